@@ -1,0 +1,14 @@
+// Main of the headless test programs: initialises wxBase (string conversions, the event loop
+// classes) once for the whole run.
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    wxInitializer wx;
+    if (!wx.IsOk()) {
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}
