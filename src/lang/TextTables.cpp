@@ -1,32 +1,57 @@
-#include "TextTables.h"
+#include "lang/TextTables.h"
 
-// Placeholder tables until the real ones land.
-preferenceMap get_en_lang()
-{
-    return {};
-}
-
-preferenceMap get_de_lang()
-{
-    return {};
-}
-
+// French, Spanish, Portuguese and Turkish hold no texts yet: every key shows its English text.
 preferenceMap get_fr_lang()
 {
-    return {};
+    return preferenceMap();
 }
 
 preferenceMap get_es_lang()
 {
-    return {};
+    return preferenceMap();
 }
 
 preferenceMap get_pt_lang()
 {
-    return {};
+    return preferenceMap();
 }
 
 preferenceMap get_tr_lang()
 {
-    return {};
+    return preferenceMap();
+}
+
+const std::vector<wxString>& overlayLanguageIds()
+{
+    static const std::vector<wxString> ids = {"de", "fr", "tr", "pt", "es"};
+    return ids;
+}
+
+preferenceMap getLanguageTable(const wxString& languageId)
+{
+    using Builder = preferenceMap (*)();
+    static const Builder builders[] = {get_de_lang, get_fr_lang, get_tr_lang, get_pt_lang,
+                                       get_es_lang};
+    const std::vector<wxString>& ids = overlayLanguageIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (languageId == ids[i]) {
+            return builders[i]();
+        }
+    }
+    return preferenceMap();
+}
+
+void layOver(preferenceMap& base, const preferenceMap& overlay)
+{
+    for (const auto& [key, text] : overlay) {
+        base[key] = text;
+    }
+}
+
+preferenceMap buildTextTable(const wxString& languageId, const TextAddresses& addresses)
+{
+    preferenceMap table = get_en_lang();
+    layOver(table, getLanguageTable(languageId));
+    applyTextAddresses(table, addresses);
+    return table;
 }

@@ -14,6 +14,10 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        // Listing needs no display: CTest lists every suite before it runs any.
+        return RUN_ALL_TESTS();
+    }
     wxApp::SetInstance(new TestApp());
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         return 2;

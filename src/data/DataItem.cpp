@@ -1,0 +1,80 @@
+#include "data/DataItem.h"
+
+#include "data/Project.h"
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+std::atomic<int> nextId{0};
+
+struct ItemTable {
+    std::mutex mutex;
+    std::unordered_map<int, DataItem*> items;
+};
+
+/// Created on first use and never destroyed, so items that outlive static destruction can still
+/// leave it.
+ItemTable& items()
+{
+    static ItemTable* table = new ItemTable;
+    return *table;
+}
+
+}  // namespace
+
+DataItem::DataItem() : m_project(NullProject::getShPtr()), m_id(++nextId)
+{
+    setTag(DataItemType::DATA_ITEM, dataItemTagSet(DataItemType::DATA_ITEM));
+    enter();
+}
+
+DataItem::DataItem(const DataItem& other)
+    : TypedObjectBase(other), TypedObject<DataItemType>(other), Hashable(other),
+      m_project(other.m_project), m_id(++nextId)
+{
+    enter();
+}
+
+DataItem& DataItem::operator=(const DataItem& other)
+{
+    if (this != &other) {
+        TypedObject<DataItemType>::operator=(other);
+        m_project = other.m_project;
+    }
+    return *this;
+}
+
+DataItem::~DataItem()
+{
+    ItemTable& table = items();
+    std::lock_guard lock(table.mutex);
+    table.items.erase(m_id);
+}
+
+void DataItem::enter()
+{
+    ItemTable& table = items();
+    std::lock_guard lock(table.mutex);
+    table.items.emplace(m_id, this);
+}
+
+std::shared_ptr<Project> DataItem::getProject() const
+{
+    return m_project;
+}
+
+void DataItem::setProject(const std::shared_ptr<Project>& project)
+{
+    m_project = project;
+}
+
+DataItem* DataItem::findById(int id)
+{
+    ItemTable& table = items();
+    std::lock_guard lock(table.mutex);
+    const auto found = table.items.find(id);
+    return found == table.items.end() ? nullptr : found->second;
+}

@@ -1,0 +1,161 @@
+#include "data/ProjectRegistry.h"
+
+#include "data/Project.h"
+#include "data/RegistryObserverMap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+namespace {
+
+struct Projects {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Project>> registered;
+    std::shared_ptr<Project> recent;
+};
+
+Projects& projects()
+{
+    static Projects* instance = new Projects;
+    return *instance;
+}
+
+RegistryObserverMap<ProjectRegistryObserver>& observers()
+{
+    static auto* instance = new RegistryObserverMap<ProjectRegistryObserver>;
+    return *instance;
+}
+
+bool hasBit(std::uint64_t mask, int bit)
+{
+    return (mask & (std::uint64_t{1} << bit)) != 0;
+}
+
+}  // namespace
+
+std::shared_ptr<Project> ProjectRegistry::create()
+{
+    auto project = std::make_shared<Project>(nullptr, nullptr, nullptr);
+    {
+        Projects& all = projects();
+        std::lock_guard lock(all.mutex);
+        all.recent = project;
+        all.registered.push_back(project);
+    }
+    afterCreateNotification(project.get());
+    return project;
+}
+
+void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
+{
+    Projects& all = projects();
+    {
+        std::lock_guard lock(all.mutex);
+        if (std::find(all.registered.begin(), all.registered.end(), project) ==
+            all.registered.end()) {
+            return;
+        }
+    }
+    beforeDeleteNotification(project.get());
+    {
+        std::lock_guard lock(all.mutex);
+        std::erase(all.registered, project);
+    }
+    afterDeleteNotification(project.get());
+}
+
+std::shared_ptr<Project> ProjectRegistry::getRecent()
+{
+    Projects& all = projects();
+    std::lock_guard lock(all.mutex);
+    return all.recent;
+}
+
+std::vector<std::shared_ptr<Project>> ProjectRegistry::getProjects()
+{
+    Projects& all = projects();
+    std::lock_guard lock(all.mutex);
+    return all.registered;
+}
+
+void ProjectRegistry::afterCreateNotification(Project* project)
+{
+    observers().notify(project, [project](auto& o) { o.afterCreateProject(project); });
+}
+
+void ProjectRegistry::beforeDeleteNotification(Project* project)
+{
+    observers().notify(project, [project](auto& o) { o.beforeDeleteProject(project); });
+}
+
+void ProjectRegistry::afterDeleteNotification(Project* project)
+{
+    observers().notify(project, [project](auto& o) { o.afterDeleteProject(project); });
+}
+
+void ProjectRegistry::beforeClearRegistryNotification(Project* project)
+{
+    observers().notify(project, [project](auto& o) { o.beforeClearRegistries(project); });
+}
+
+void ProjectRegistry::afterClearRegistryNotification(const std::shared_ptr<Project>& project)
+{
+    observers().notify(project.get(), [&project](auto& o) {
+        o.afterClearRegistries(project.get());
+        o.afterClearRegistries(project);
+    });
+}
+
+void ProjectRegistry::afterInitNotification(const std::shared_ptr<Project>& project)
+{
+    observers().notify(project.get(), [&project](auto& o) {
+        o.afterInitProject(project.get());
+        o.afterInitProject(project);
+    });
+}
+
+void ProjectRegistry::beforeUpdateNotification(const std::shared_ptr<ProjectEvent>& event)
+{
+    if (event) {
+        observers().notify(event->getProject(),
+                           [&event](auto& o) { o.beforeUpdateProject(event); });
+    }
+}
+
+void ProjectRegistry::afterUpdateNotification(const std::shared_ptr<ProjectEvent>& event)
+{
+    if (event) {
+        observers().notify(event->getProject(), [&event](auto& o) { o.afterUpdateProject(event); });
+    }
+}
+
+void ProjectRegistry::flushPropertyNotification(const std::shared_ptr<ProjectEvent>& event,
+                                                ProjectState oldState)
+{
+    if (!event || event->getProject() == nullptr) {
+        return;
+    }
+    const Project* project = event->getProject();
+    observers().notifyWhere(
+        [project, oldState](const Subscription& s) {
+            return s.byState && s.lets(project) && !hasBit(s.stateMask, static_cast<int>(oldState));
+        },
+        [&event](auto& o) { o.afterUpdateProject(event); });
+}
+
+void ProjectRegistry::enregisterObserver(ProjectRegistryObserver& observer, bool activeOnly)
+{
+    observers().enregister(observer, Subscription::forActive(activeOnly));
+}
+
+void ProjectRegistry::enregisterObserver(ProjectRegistryObserver& observer,
+                                         const Subscription& subscription)
+{
+    observers().enregister(observer, subscription);
+}
+
+void ProjectRegistry::deregisterObserver(ProjectRegistryObserver& observer)
+{
+    observers().deregister(observer);
+}

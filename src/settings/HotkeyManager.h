@@ -1,0 +1,128 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+class PreferenceManager;
+class PreferenceObserver;
+class wxKeyEvent;
+
+/// One key press as the hotkey table sees it: the GUI library's key code of the key-down event
+/// and the modifiers. `control` is the library's control state and `rawControl` the physical
+/// Control key (the same key on Linux).
+struct KeyPress {
+    int keyCode = 0;
+    bool control = false;
+    bool rawControl = false;
+    bool shift = false;
+    bool alt = false;
+};
+
+/// The table of the program's hotkeys: per hotkey id a label text key, a default key string and
+/// the current key string, the latter kept in "hotkeys.pref".
+///
+/// A key string is zero or more of the modifier words "CTRL", "SHIFT", "ALT" (in this order,
+/// each followed by "+") and then the key code in decimal, e.g. "CTRL+SHIFT+67"; the empty text
+/// means no key. CTRL is the Control key.
+///
+/// Static hotkeys get their default key at every start, whatever the file holds. After `init`
+/// no two hotkeys hold the same key string. An event with key code 0 (dead keys, input-method
+/// keys) is never a hotkey, so it always reaches the editor.
+///
+/// Threads: main thread only. The current-key store notifies its observers on the thread of
+/// the change; see `PreferenceManager`.
+class HotkeyManager {
+public:
+    /// The process-wide instance, created on first use and never destroyed.
+    static HotkeyManager* getInstance();
+
+    /// An empty table; the process uses `getInstance`, tests make their own.
+    HotkeyManager();
+    ~HotkeyManager();
+    HotkeyManager(const HotkeyManager&) = delete;
+    HotkeyManager& operator=(const HotkeyManager&) = delete;
+
+    /// Builds the table and resolves the current keys from `settingsDir` + "hotkeys.pref"
+    /// (a path separator is added when `settingsDir` lacks one). Once per instance; every other
+    /// operation needs it. A missing or unreadable file gives the defaults; an unreadable file
+    /// is then never overwritten in this session.
+    void init(const wxString& settingsDir);
+
+    /// Adds one row while the table is built.
+    void addHotkey(const wxString& id, const wxString& labelKey, const wxString& defaultKey);
+    void addStaticHotkey(const wxString& id, const wxString& labelKey, const wxString& defaultKey);
+
+    /// Resolves the current key strings from the file (part of `init`): stored keys in table
+    /// order as long as no earlier hotkey holds the same key, then every static hotkey's default
+    /// (an earlier holder of it loses its key, announced and written at once), then the defaults
+    /// of the rest where they are free (else no key).
+    void load();
+    /// Writes the current key strings; false when the file could not be written.
+    bool save();
+    /// Gives every hotkey its default; each change is announced and written at once.
+    void resetToDefaultKeys();
+
+    /// `observer` (not owned) is told (CHANGED) of every later change of the key string of `id`.
+    void registerObserver(PreferenceObserver* observer, const wxString& id);
+    /// Removes the first registration of `observer` for `id`.
+    void deregisterObserver(PreferenceObserver* observer, const wxString& id);
+    /// Removes every registration of `observer`; call it before the observer is destroyed.
+    void deregisterObserver(PreferenceObserver* observer);
+
+    /// The current key string; empty for an id not in the table.
+    wxString getHotkey(const wxString& id) const;
+    /// Changes the current key string (static hotkeys included; until the next start for
+    /// those). When it differs, announced to the id's observers and written at once. Does not
+    /// check for other holders of the key: the caller clears them first.
+    void setHotkey(const wxString& id, const wxString& keyString);
+
+    /// Whether the key press is the hotkey of `id`: its modifiers match the key string's words
+    /// (CTRL accepts either control state; the meta state is ignored) and its key code the
+    /// number after the last "+". False for key code 0, an empty key string and an unknown id.
+    bool isHotkeyEvent(const KeyPress& key, const wxString& id) const;
+    bool isHotkeyEvent(const wxKeyEvent& event, const wxString& id) const;
+    /// The id whose current key string is the key string of the key press; empty when none or
+    /// for key code 0.
+    wxString getKeyId(const KeyPress& key) const;
+    wxString getKeyId(const wxKeyEvent& event) const;
+    /// The id whose current key string equals `keyString`; empty when none or when `keyString`
+    /// is empty.
+    wxString getKeyId(const wxString& keyString) const;
+    /// The key string of a key press: modifier prefix (control = either control state) and key
+    /// code in decimal. The hotkey capture control stores keys in this form.
+    static wxString keyStringOf(const KeyPress& key);
+
+    bool isStaticHotkey(const wxString& id) const;
+    /// The ids in table order.
+    const std::vector<wxString>& getHotkeyIds() const { return m_hotkeyIds; }
+    /// The label text key of `id`; empty for an id not in the table.
+    wxString getI18nId(const wxString& id) const;
+    /// The label text in the user-interface language; empty when the id or its text is missing.
+    wxString getI18n(const wxString& id) const;
+    /// The readable key of `id`'s current key string in the user-interface language, such as
+    /// "Ctrl+Shift+C"; empty without a key.
+    wxString getLabel(const wxString& id) const;
+    /// `getI18n(id)` + " (" + `getLabel(id)` + ")".
+    wxString getTooltip(const wxString& id) const;
+    /// `text` + " (" + `getLabel(id)` + ")".
+    wxString addLabelWithBrackets(const wxString& text, const wxString& id) const;
+    /// The label text of the hotkey holding `keyString` (its id when the text is empty); empty
+    /// when no hotkey holds it.
+    wxString getLabelForKeyString(const wxString& keyString) const;
+
+    /// The readable form of a key string, as `getLabel` makes it.
+    static wxString labelOf(const wxString& keyString);
+
+private:
+    bool inTable(const wxString& id) const;
+
+    std::vector<wxString> m_hotkeyIds;
+    std::set<wxString> m_staticHotkeys;
+    std::unique_ptr<PreferenceManager> m_currentKeys;
+    std::unique_ptr<PreferenceManager> m_defaultKeys;
+    std::unique_ptr<PreferenceManager> m_labelKeys;
+    wxString m_settingsDir;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ExceptionLogging.h"
+#include "ThreadName.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+/// Starts named worker threads that never let an exception escape.
+class SafeThread {
+public:
+    /// Starts a thread that names itself `name` (in `gThreadName`, and cut to the system's limit
+    /// in the operating system) and invokes `callable` with `args` as std::invoke does (a member
+    /// function pointer with an object pointer is allowed). The callable and the arguments are
+    /// decay-copied or moved into the thread. An exception escaping the callable is written to
+    /// the log file with the thread's name and a stack trace; the thread then ends normally and
+    /// the starter learns nothing of it.
+    ///
+    /// Returns the running thread, which the caller joins, keeps or detaches. Throws
+    /// std::system_error when the thread cannot be started. A worker hands results to windows
+    /// only through `SafeCallAfter` or queued events.
+    template <typename Callable, typename... Args>
+    static std::thread create(std::string name, Callable&& callable, Args&&... args)
+    {
+        auto sharedName = std::make_shared<const std::string>(std::move(name));
+        return std::thread([sharedName, function = std::forward<Callable>(callable),
+                            ... arguments = std::forward<Args>(args)]() mutable {
+            setCurrentThreadName(*sharedName);
+            setOsThreadName(*sharedName);
+            try {
+                std::invoke(std::move(function), std::move(arguments)...);
+            } catch (...) {
+                ExceptionLogging::logThreadException(*sharedName);
+            }
+        });
+    }
+};

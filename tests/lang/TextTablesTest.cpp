@@ -1,0 +1,443 @@
+#include "lang/TextTables.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/regex.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+// Shows wxString values as text in failure messages.
+static void PrintTo(const wxString& s, std::ostream* os)
+{
+    *os << '"' << s.utf8_string() << '"';
+}
+
+namespace {
+
+constexpr std::size_t kKeyCount = 961;
+
+std::string utf8(const wxString& s)
+{
+    return s.utf8_string();
+}
+
+std::set<std::string> keysOf(const preferenceMap& table)
+{
+    std::set<std::string> keys;
+    for (const auto& entry : table) {
+        keys.insert(entry.first.utf8_string());
+    }
+    return keys;
+}
+
+/// The keys of `a` that `b` lacks, for a readable failure.
+std::string keysMissingIn(const preferenceMap& b, const preferenceMap& a)
+{
+    std::string missing;
+    for (const auto& entry : a) {
+        if (b.find(entry.first) == b.end()) {
+            missing += entry.first.utf8_string() + " ";
+        }
+    }
+    return missing;
+}
+
+const wxString kNamedPlaceholder = "%[a-z0-9]+%";
+
+/// The printf conversions of a text in their order ("%d", "%ls", ...), named placeholders left
+/// out. A lone "%" counts as a conversion of its own, so that it cannot go unnoticed.
+std::vector<wxString> printfConversions(wxString text)
+{
+    wxRegEx named(kNamedPlaceholder);
+    named.ReplaceAll(&text, "");
+    wxRegEx conversion("%[-+ #0]*[0-9]*(\\.[0-9]+)?(hh|h|ll|l|L|z|j|t)?[a-zA-Z%]?");
+    std::vector<wxString> found;
+    while (conversion.Matches(text)) {
+        size_t start = 0;
+        size_t length = 0;
+        conversion.GetMatch(&start, &length);
+        found.push_back(text.Mid(start, length));
+        text = text.Mid(start + length);
+    }
+    return found;
+}
+
+/// Named placeholders ("%code%", ...), sorted: their order may differ between languages.
+std::vector<wxString> namedPlaceholders(wxString text)
+{
+    wxRegEx named(kNamedPlaceholder);
+    std::vector<wxString> found;
+    while (named.Matches(text)) {
+        size_t start = 0;
+        size_t length = 0;
+        named.GetMatch(&start, &length);
+        found.push_back(text.Mid(start, length));
+        text = text.Mid(start + length);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+/// The "<em>" and "</em>" marks in their order.
+std::vector<wxString> marks(wxString text)
+{
+    wxRegEx mark("</?em>");
+    std::vector<wxString> found;
+    while (mark.Matches(text)) {
+        size_t start = 0;
+        size_t length = 0;
+        mark.GetMatch(&start, &length);
+        found.push_back(text.Mid(start, length));
+        text = text.Mid(start + length);
+    }
+    return found;
+}
+
+wxString textOf(const preferenceMap& table, const wxString& key)
+{
+    auto it = table.find(key);
+    return it == table.end() ? wxString("<missing " + key + ">") : it->second;
+}
+
+std::string joined(const std::vector<wxString>& parts)
+{
+    std::string result;
+    for (const wxString& part : parts) {
+        result += part.utf8_string() + " ";
+    }
+    return result;
+}
+
+class TextTablesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_en = new preferenceMap(get_en_lang());
+        s_de = new preferenceMap(get_de_lang());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_en;
+        delete s_de;
+        s_en = nullptr;
+        s_de = nullptr;
+    }
+
+    static const preferenceMap& en() { return *s_en; }
+    static const preferenceMap& de() { return *s_de; }
+
+private:
+    static preferenceMap* s_en;
+    static preferenceMap* s_de;
+};
+
+preferenceMap* TextTablesTest::s_en = nullptr;
+preferenceMap* TextTablesTest::s_de = nullptr;
+
+}  // namespace
+
+TEST_F(TextTablesTest, EnglishAndGermanHoldTheSameCompleteKeySet)
+{
+    EXPECT_EQ(en().size(), kKeyCount);
+    EXPECT_EQ(keysMissingIn(de(), en()), "");
+    EXPECT_EQ(keysMissingIn(en(), de()), "");
+
+    wxRegEx keyForm("^[A-Z0-9_]+(/[A-Z0-9_]+)?$");
+    for (const auto& [key, english] : en()) {
+        SCOPED_TRACE(utf8(key));
+        EXPECT_TRUE(keyForm.Matches(key));
+        EXPECT_FALSE(english.empty());
+        auto german = de().find(key);
+        ASSERT_TRUE(german != de().end()) << "no German text";
+        EXPECT_FALSE(german->second.empty());
+    }
+}
+
+TEST_F(TextTablesTest, GermanKeepsTheConversionsPlaceholdersAndMarksOfEnglish)
+{
+    for (const auto& [key, english] : en()) {
+        SCOPED_TRACE(utf8(key));
+        auto german = de().find(key);
+        ASSERT_TRUE(german != de().end()) << "no German text";
+        EXPECT_EQ(joined(printfConversions(english)), joined(printfConversions(german->second)));
+        EXPECT_EQ(joined(namedPlaceholders(english)), joined(namedPlaceholders(german->second)));
+        EXPECT_EQ(joined(marks(english)), joined(marks(german->second)));
+    }
+}
+
+// Every printf pattern in the tables, with arguments of the matching types: formatting each text
+// must succeed and put in every argument. A new pattern fails here until it gets a case.
+TEST_F(TextTablesTest, EveryTextFormatsWithTheArgumentsItsConversionsAsk)
+{
+    auto format = [](const std::string& pattern, const wxString& text) -> wxString {
+        if (pattern == "%d " || pattern == "%i ") {
+            return wxString::Format(text, 4711);
+        }
+        if (pattern == "%d %d ") {
+            return wxString::Format(text, 4711, 4711);
+        }
+        if (pattern == "%s ") {
+            return wxString::Format(text, "ARG");
+        }
+        if (pattern == "%s %s ") {
+            return wxString::Format(text, "ARG", "ARG");
+        }
+        if (pattern == "%ls ") {
+            return wxString::Format(text, L"ARG");
+        }
+        if (pattern == "%s %ls ") {
+            return wxString::Format(text, "ARG", L"ARG");
+        }
+        ADD_FAILURE() << "no case for the conversions " << pattern;
+        return text;
+    };
+    for (const preferenceMap* table : {&en(), &de()}) {
+        for (const auto& [key, text] : *table) {
+            const std::vector<wxString> conversions = printfConversions(text);
+            if (conversions.empty()) {
+                continue;
+            }
+            SCOPED_TRACE(utf8(key));
+            const wxString formatted = format(joined(conversions), text);
+            const bool numeric = conversions[0] == "%d" || conversions[0] == "%i";
+            const wxString argument = numeric ? "4711" : "ARG";
+            EXPECT_EQ(formatted.Freq('%'), text.Freq('%') - conversions.size());
+            EXPECT_EQ(formatted.length(), text.length() + conversions.size() * argument.length() -
+                                              joined(conversions).length() + conversions.size());
+        }
+    }
+}
+
+TEST_F(TextTablesTest, TextsStandExactlyAsWritten)
+{
+    struct Case {
+        const char* key;
+        const wchar_t* english;
+        const wchar_t* german;
+    };
+    const Case cases[] = {
+        {"ABOUT", L"About q7", L"\u00DCber q7"},
+        {"ADD_PROJECT", L"Add project\u2026", L"Projekt hinzuf\u00FCgen\u2026"},
+        {"AI", L"<em>AI</em>", L"<em>AI</em>"},
+        {"AI_DIALOG_INFO_STEPS",
+         L"First, open a text\nSelect a passage in it\nChoose \u2018<em>AI</em> \u2192 <em>AI</em> "
+         L"Dialogue\u2019",
+         L"\u00D6ffne zuerst einen Text\nMarkiere dort eine Textstelle\nW\u00E4hle "
+         L"\u201E<em>AI</em> \u2192 <em>AI</em> Dialog\u201C"},
+        {"AI_TEMP_THINKING", L"[Thinking...]", L"[Denkt nach...]"},
+        {"CALCULATION_FREQUENCY_ABSOLUTE_CELL_TOOLTIP_MEMO",
+         L"There are %number% memo(s) in the text \"%text%\".",
+         L"Im Text \u201E%text%\u201C gibt es %number% Memo(s)."},
+        {"CALCULATION_PERCENTAGES_PER_CODE_AGGREGATION_ROW_TOOLTIP",
+         L"The code \"%code%\" has been assigned %number% times in the selected texts",
+         L"Der Code \"%code%\" ist insgesamt %number% Mal in den ausgew\u00E4hlten Texten vergeben "
+         L"worden "},
+        {"FILTER_TEXTS_AND_GROUPS_WITH_AI", L"Click on texts, groups or <em>AI</em>\u00A0Dialogs",
+         L"Klicke auf Texte, Gruppen oder <em>AI</em>\u00A0Dialoge"},
+        {"GLOBAL_HOTKEY_PLAYER_REGISTRATION_FAILED",
+         L"The playback shortcuts currently only work while the q7 window is in the "
+         L"foreground.\n\nq7 is probably already open a second time, or another program is using "
+         L"the same keys.",
+         L"Die Tastenk\u00FCrzel zum Abspielen funktionieren gerade nur, solange das q7-Fenster im "
+         L"Vordergrund ist.\n\nWahrscheinlich ist q7 bereits ein zweites Mal ge\u00F6ffnet oder "
+         L"ein anderes Programm nutzt dieselben Tasten."},
+        {"HOTKEY_USED", L"The shortcut %s is already used for \u2018%ls\u2019. ",
+         L"Das Tastenk\u00FCrzel %s ist bereits f\u00FCr \u201E%ls\u201C vergeben. "},
+        {"IMPORT_AND_EXPORT_LABEL", L"Import && Export", L"Im- & Export"},
+        {"PROJECT_LOAD_PROCESS_1", L"Loading ", L"Lade "},
+        {"PROJECT_LOAD_PROCESS_2", L" of ", L" von "},
+        {"QUOTE_OPENSIGN", L"\u201C\u200A", L"\u201E"},
+        {"QUOTE_CLOSESIGN", L"\u200A\u201D", L"\u201C"},
+        {"REFI_TEXT_IMPORT_WARNING", L"Could not import text: ",
+         L"Text konnte nicht importiert werden: "},
+        {"SET_COLOUR_TO_CHILDS",
+         L"The subcodes have different\ncolours. Do you want to give them all\nthe new colour?",
+         L"Die Subcodes haben andere Farben. Sollen sie alle die neue Farbe bekommen?"},
+        {"TABLEVIEW_TEXTS/CODES", L"Frequencies", L"H\u00E4ufigkeiten"},
+        {"YES", L"Yes", L"Ja"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(textOf(en(), c.key), wxString(c.english));
+        EXPECT_EQ(textOf(de(), c.key), wxString(c.german));
+    }
+}
+
+TEST_F(TextTablesTest, WordsSharedByBothLanguagesStayTheSame)
+{
+    for (const char* key : {"AI",
+                            "AI_DIALOG_CHATTEXT",
+                            "EXPORT_AI_DIALOG_METHOD_TEXT_LINE2",
+                            "ALL_MEMOS",
+                            "AUTOPLAYPAUSE_MODE",
+                            "AVV_DETAILS_LINK",
+                            "CODE",
+                            "CODES",
+                            "CODE_MANAGER_LABEL",
+                            "EDITOR_MODE_LABEL_01",
+                            "EXPORT_AI_DOCUMENTATION_LLMS",
+                            "EXPORT_AI_DOCUMENTATION_PROMPT",
+                            "EXPORT_AI_DOCUMENTATION_DIALOG",
+                            "EXPORT_REFI_QDA_CODEBOOK",
+                            "Q7X_LOGIN",
+                            "Q7X_LOGOUT",
+                            "PREF_ACCOUNT_LAST_NAME",
+                            "PREF_ACCOUNT_INSTITUTION_OPTIONAL",
+                            "FILE_DESCRIPTION_RTF",
+                            "FUSION",
+                            "HOTKEYLABEL_STOP",
+                            "HOTKEYS",
+                            "IN",
+                            "INFO_LABEL_VERSION",
+                            "KEY_ALT",
+                            "KEY_ENTER",
+                            "MEMO",
+                            "MEMOS",
+                            "MEMO_FROM",
+                            "MEMO_MODE_LABEL",
+                            "OK",
+                            "PERSON",
+                            "PERSON_NEW_NUMBERED",
+                            "SINGLE_VIEW_TEXTEXPORT_HEADER",
+                            "SUMMARY_MEMOS_BUT",
+                            "TEXT",
+                            "TEXTMEMO_MODE_LABEL",
+                            "TEXT_MEMOS",
+                            "TEXT_MODE_LABEL",
+                            "VIDEO"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(textOf(en(), key), textOf(de(), key));
+    }
+}
+
+TEST_F(TextTablesTest, SeriesFollowTheirRule)
+{
+    const char* const ordinalsEn[] = {"First", "Second",  "Third",  "Fourth", "Fifth",
+                                      "Sixth", "Seventh", "Eighth", "Ninth",  "Tenth"};
+    const wchar_t* const ordinalsDe[] = {L"Erste",       L"Zweite",  L"Dritte", L"Vierte",
+                                         L"F\u00FCnfte", L"Sechste", L"Siebte", L"Achte",
+                                         L"Neunte",      L"Zehnte"};
+    for (int n = 0; n < 10; ++n) {
+        const wxString autotext = wxString::Format("HOTKEYLABEL_AUTOTEXT_%d", n);
+        SCOPED_TRACE(utf8(autotext));
+        EXPECT_EQ(textOf(en(), autotext), wxString::Format("Insert autotext %d", n + 1));
+        EXPECT_EQ(textOf(de(), autotext), wxString::Format(L"Autotext %d einf\u00FCgen", n + 1));
+
+        const wxString person = wxString::Format("HOTKEYLABEL_PERSON%d", n + 1);
+        EXPECT_EQ(textOf(en(), person), wxString(ordinalsEn[n]) + " person of a text");
+        EXPECT_EQ(textOf(de(), person), wxString(ordinalsDe[n]) + " Person eines Textes");
+    }
+}
+
+TEST_F(TextTablesTest, ComposedKeysExistInBothLanguages)
+{
+    std::vector<wxString> keys;
+    for (const char* code : {"Q7CE00", "Q7CE01", "Q7CE02", "Q7CE03", "Q7CE04", "Q7CE05", "Q7CE06",
+                             "Q7CE07", "Q7CE08", "Q7CE09", "Q7E05", "Q7E13", "Q7E23"}) {
+        keys.push_back(wxString("Q7X_") + code + "_TITLE");
+        keys.push_back(wxString("Q7X_") + code + "_MESSAGE");
+    }
+    for (const char* op : {"AND", "OR", "NAND"}) {
+        keys.push_back(wxString("EXPORT_FILTER_OP_") + op);
+    }
+    for (const wxString& key : keys) {
+        SCOPED_TRACE(utf8(key));
+        EXPECT_TRUE(en().find(key) != en().end());
+        EXPECT_TRUE(de().find(key) != de().end());
+    }
+    EXPECT_TRUE(en().find("Q7X_Q7E99_TITLE") == en().end());
+}
+
+TEST_F(TextTablesTest, TextsNameTheLinuxDesktopNotMacOS)
+{
+    for (const preferenceMap* table : {&en(), &de()}) {
+        for (const auto& [key, text] : *table) {
+            SCOPED_TRACE(utf8(key));
+            EXPECT_EQ(text.Lower().Find("macos"), wxNOT_FOUND);
+            EXPECT_EQ(text.Find("Keychain"), wxNOT_FOUND);
+        }
+    }
+    EXPECT_EQ(textOf(en(), "KEY_CTRL"), "Ctrl");
+    EXPECT_EQ(textOf(de(), "KEY_CTRL"), "Strg");
+    EXPECT_EQ(textOf(de(), "MENU_FILE"), "Datei");
+    EXPECT_NE(textOf(en(), "Q7X_STORE_CREDENTIALS").Find("keyring"), wxNOT_FOUND);
+}
+
+TEST_F(TextTablesTest, AddressesAreSettingsWithPerLanguageDefaults)
+{
+    for (const wxString& key : webAddressKeys()) {
+        SCOPED_TRACE(utf8(key));
+        EXPECT_TRUE(textOf(en(), key).StartsWith("https://"));
+        EXPECT_TRUE(textOf(de(), key).StartsWith("https://"));
+        EXPECT_NE(textOf(en(), key), textOf(de(), key));
+    }
+    for (const preferenceMap* table : {&en(), &de()}) {
+        const wxString hint = textOf(*table, "BETA_HINT");
+        EXPECT_NE(hint.Find(defaultSupportMailAddress()), wxNOT_FOUND);
+        EXPECT_EQ(hint.Find("%mail%"), wxNOT_FOUND);
+    }
+
+    TextAddresses settings;
+    settings.webPages["MANUAL_LINK"] = "https://manual.invalid/de";
+    settings.webPages["ABOUT"] = "not an address key";
+    settings.supportMail = "help@mail.invalid";
+    const preferenceMap table = buildTextTable("de", settings);
+    EXPECT_EQ(textOf(table, "MANUAL_LINK"), "https://manual.invalid/de");
+    EXPECT_EQ(textOf(table, "Q7X_WEB_URI"), textOf(de(), "Q7X_WEB_URI"));
+    EXPECT_EQ(textOf(table, "ABOUT"), textOf(de(), "ABOUT"));
+    const wxString hint = textOf(table, "BETA_HINT");
+    EXPECT_TRUE(hint.StartsWith(L"Sch\u00F6n, dass du unsere neue Betaversion nutzt."));
+    EXPECT_TRUE(hint.EndsWith(" help@mail.invalid. Viel Freude bei der Arbeit!"));
+}
+
+TEST_F(TextTablesTest, LayOverGivesEveryKeyForEveryLanguageId)
+{
+    struct Case {
+        const char* languageId;
+        bool german;
+    };
+    const Case cases[] = {{"en", false}, {"de", true},   {"DE", false}, {"fr", false},
+                          {"es", false}, {"pt", false},  {"tr", false}, {"xx", false},
+                          {"", false},   {"NONE", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageId);
+        const preferenceMap table = buildTextTable(c.languageId);
+        EXPECT_EQ(keysOf(table), keysOf(en()));
+        const preferenceMap& expected = c.german ? de() : en();
+        for (const auto& [key, text] : table) {
+            if (text != textOf(expected, key)) {
+                ADD_FAILURE() << utf8(key) << ": " << utf8(text);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(TextTablesTest, LayOverKeepsEnglishForKeysTheLanguageLacks)
+{
+    preferenceMap table = get_en_lang();
+    preferenceMap overlay;
+    overlay["ABOUT"] = "A propos de q7";
+    overlay["YES"] = "Oui";
+    layOver(table, overlay);
+
+    EXPECT_EQ(table.size(), kKeyCount);
+    EXPECT_EQ(textOf(table, "ABOUT"), "A propos de q7");
+    EXPECT_EQ(textOf(table, "YES"), "Oui");
+    EXPECT_EQ(textOf(table, "AVV_NAV_LABEL"), textOf(en(), "AVV_NAV_LABEL"));
+    EXPECT_EQ(textOf(table, "PREF_BOOKINGS_PAGE_INDICATOR"), "Page %d of %d");
+}
+
+TEST(LanguageTableTest, OnlyExactOverlayIdsHaveATable)
+{
+    EXPECT_EQ(overlayLanguageIds(), (std::vector<wxString>{"de", "fr", "tr", "pt", "es"}));
+    EXPECT_EQ(getLanguageTable("de").size(), kKeyCount);
+    for (const char* id : {"en", "De", "de ", "german", ""}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(getLanguageTable(id).empty());
+    }
+}
