@@ -30,4 +30,5 @@ void layOver(preferenceMap& base, const preferenceMap& overlay);
 /// The complete text table of `languageId`: the English table with the language's own table
 /// laid over it (English alone for an id that names no table), then the given addresses put in
 /// (see `applyTextAddresses`; the default leaves the built-in addresses).
-preferenceMap buildTextTable(const wxString& languageId, const TextAddresses& addresses = TextAddresses());
+preferenceMap buildTextTable(const wxString& languageId,
+                             const TextAddresses& addresses = TextAddresses());
