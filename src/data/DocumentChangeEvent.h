@@ -10,12 +10,14 @@ class TextReplacementMap;
 /// The kind of a change, shared by the events and commands of documents, passages, codes,
 /// groups, stylings and timestamps.
 enum class EditMode : int {
+    NEW = 0,
     CHANGE = 1,
     INSERT = 2,
     INSERT_UNSTYLED = 3,
     APPEND = 4,
     DELETE = 5,
     REPLACE = 6,
+    MOVE_MEMBER = 7,
     EXPAND = 8,
     NARROW = 9,
     RENAME = 10,

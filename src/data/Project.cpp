@@ -1,5 +1,6 @@
 #include "data/Project.h"
 
+#include "data/Code.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 
@@ -25,6 +26,11 @@ Project::Project(NullTag) : m_maxCodeDepth(-1), m_id(-1)
 }
 
 Project::~Project() = default;
+
+std::list<std::shared_ptr<Code>> Project::getCodes() const
+{
+    return m_rootCode ? m_rootCode->getDescendants() : std::list<std::shared_ptr<Code>>();
+}
 
 int Project::getMaxCodeDepth() const
 {

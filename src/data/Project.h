@@ -2,6 +2,7 @@
 
 #include "utils/EnumNames.h"
 
+#include <list>
 #include <memory>
 
 class Code;
@@ -39,6 +40,9 @@ public:
     const std::shared_ptr<Code>& getRootCode() const { return m_rootCode; }
     const std::shared_ptr<Code>& getMemoCode() const { return m_memoCode; }
     const std::shared_ptr<Code>& getAIMemoCode() const { return m_aiMemoCode; }
+    /// The codes of the tree below the root code in pre-order, the root not included; empty
+    /// without a root code.
+    std::list<std::shared_ptr<Code>> getCodes() const;
     /// The deepest code level below which the user may still create a subcode; 8 unless set
     /// otherwise.
     int getMaxCodeDepth() const;

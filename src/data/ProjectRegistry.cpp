@@ -1,7 +1,11 @@
 #include "data/ProjectRegistry.h"
 
+#include "data/DocumentRegistry.h"
+#include "data/LanguageText.h"
+#include "data/Memo.h"
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
+#include "data/SpecialCodes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +17,7 @@ struct Projects {
     std::mutex mutex;
     std::vector<std::shared_ptr<Project>> registered;
     std::shared_ptr<Project> recent;
+    ProjectRegistry::CommandStackHooks stackHooks;
 };
 
 Projects& projects()
@@ -36,13 +41,27 @@ bool hasBit(std::uint64_t mask, int bit)
 
 std::shared_ptr<Project> ProjectRegistry::create()
 {
-    auto project = std::make_shared<Project>(nullptr, nullptr, nullptr);
+    auto rootCode = std::make_shared<Code>(L"Codes");
+    auto memoCode = std::make_shared<AllMemoCode>();
+    memoCode->setName(languageText("ALL_MEMOS"));
+    auto aiMemoCode = std::make_shared<AllAIMemoCode>();
+    aiMemoCode->setName(languageText("AI_IMPULSES"));
+    auto project = std::make_shared<Project>(rootCode, memoCode, aiMemoCode);
+    rootCode->setProject(project);
+    memoCode->setProject(project);
+    aiMemoCode->setProject(project);
+    ProjectRegistry::CommandStackHooks hooks;
     {
         Projects& all = projects();
         std::lock_guard lock(all.mutex);
         all.recent = project;
         all.registered.push_back(project);
+        hooks = all.stackHooks;
     }
+    if (hooks.create != nullptr) {
+        hooks.create(project);
+    }
+    ensureSpecialCodeComments(project);
     afterCreateNotification(project.get());
     return project;
 }
@@ -50,19 +69,37 @@ std::shared_ptr<Project> ProjectRegistry::create()
 void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
 {
     Projects& all = projects();
+    ProjectRegistry::CommandStackHooks hooks;
     {
         std::lock_guard lock(all.mutex);
         if (std::find(all.registered.begin(), all.registered.end(), project) ==
             all.registered.end()) {
             return;
         }
+        hooks = all.stackHooks;
     }
     beforeDeleteNotification(project.get());
+    DocumentRegistry::clear(project);
+    if (hooks.remove != nullptr) {
+        hooks.remove(project);
+    }
     {
         std::lock_guard lock(all.mutex);
         std::erase(all.registered, project);
     }
     afterDeleteNotification(project.get());
+}
+
+void ProjectRegistry::ensureSpecialCodeComments(const std::shared_ptr<Project>& project)
+{
+    for (const std::shared_ptr<Code>& code : {project->getMemoCode(), project->getAIMemoCode()}) {
+        if (!code || code->hasMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
+            continue;
+        }
+        const std::shared_ptr<Memo> memo = DocumentRegistry::createMemo(code);
+        DocumentRegistry::insert(memo, -1, project, false);
+        code->addMemo(memo);
+    }
 }
 
 std::shared_ptr<Project> ProjectRegistry::getRecent()
@@ -142,6 +179,13 @@ void ProjectRegistry::flushPropertyNotification(const std::shared_ptr<ProjectEve
             return s.byState && s.lets(project) && !hasBit(s.stateMask, static_cast<int>(oldState));
         },
         [&event](auto& o) { o.afterUpdateProject(event); });
+}
+
+void ProjectRegistry::setCommandStackHooks(CommandStackHooks hooks)
+{
+    Projects& all = projects();
+    std::lock_guard lock(all.mutex);
+    all.stackHooks = hooks;
 }
 
 void ProjectRegistry::enregisterObserver(ProjectRegistryObserver& observer, bool activeOnly)

@@ -17,11 +17,16 @@ class ProjectRegistry {
 public:
     ProjectRegistry() = delete;
 
-    /// Makes, registers and returns a new project (`DEFAULT`, `INACTIVE_READY`), which becomes
-    /// the recent project; then sends `afterCreateProject`.
+    /// Makes, registers and returns a new project (`DEFAULT`, `INACTIVE_READY`) with its root
+    /// code "Codes", its memo code and its AI memo code (named in the chosen language), each
+    /// special code holding one empty comment memo; the project becomes the recent project;
+    /// then sends `afterCreateProject`.
     static std::shared_ptr<Project> create();
-    /// Unregisters the project between `beforeDeleteProject` and `afterDeleteProject`; nothing
-    /// happens for a project that is not registered.
+    /// Gives the memo code, then the AI memo code, a new empty memo (registered without
+    /// notification) when it has no plain memo.
+    static void ensureSpecialCodeComments(const std::shared_ptr<Project>& project);
+    /// Unregisters the project between `beforeDeleteProject` and `afterDeleteProject`, clearing
+    /// its documents in between; nothing happens for a project that is not registered.
     static void remove(const std::shared_ptr<Project>& project);
     /// The project created last (kept after it was removed); null before the first.
     static std::shared_ptr<Project> getRecent();
@@ -46,4 +51,15 @@ public:
     static void enregisterObserver(ProjectRegistryObserver& observer,
                                    const Subscription& subscription);
     static void deregisterObserver(ProjectRegistryObserver& observer);
+
+    /// How the command layer follows the projects: `create` makes a project's command stack
+    /// right after the project is registered (before `afterCreateProject`), `remove` drops it
+    /// while the project is removed (after `beforeDeleteProject`). Installed once by the command
+    /// registry when it is linked in; until then projects get no command stack. Null functions
+    /// do nothing.
+    struct CommandStackHooks {
+        void (*create)(const std::shared_ptr<Project>& project) = nullptr;
+        void (*remove)(const std::shared_ptr<Project>& project) = nullptr;
+    };
+    static void setCommandStackHooks(CommandStackHooks hooks);
 };

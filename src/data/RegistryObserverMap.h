@@ -2,12 +2,13 @@
 
 #include "data/Subscription.h"
 
-#include <map>
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-/// The observers of one registry with their subscriptions, visited in address order.
+/// The observers of one registry with their subscriptions, visited in the order they entered
+/// (never in address order, so notifications run the same way every time).
 ///
 /// Threads: entering, leaving and notifying may happen on any thread. A notification works on a
 /// copy of the map taken under the lock and calls the hooks without it, skipping observers that
@@ -20,20 +21,26 @@ public:
     void enregister(Observer& observer, const Subscription& subscription)
     {
         std::lock_guard lock(m_mutex);
-        m_observers[&observer] = subscription;
+        if (auto entry = find(&observer); entry != m_observers.end()) {
+            entry->second = subscription;
+            return;
+        }
+        m_observers.emplace_back(&observer, subscription);
     }
 
     /// Nothing happens when the observer is not entered.
     void deregister(Observer& observer)
     {
         std::lock_guard lock(m_mutex);
-        m_observers.erase(&observer);
+        if (auto entry = find(&observer); entry != m_observers.end()) {
+            m_observers.erase(entry);
+        }
     }
 
     bool contains(Observer& observer) const
     {
         std::lock_guard lock(m_mutex);
-        return m_observers.count(&observer) != 0;
+        return find(&observer) != m_observers.end();
     }
 
     /// Calls `hook(observer)` for every observer whose subscription lets `project` through;
@@ -68,6 +75,20 @@ public:
     }
 
 private:
+    using Entries = std::vector<std::pair<Observer*, Subscription>>;
+
+    // A registry has a few dozen observers at most: a linear search beats a second index.
+    typename Entries::iterator find(Observer* observer)
+    {
+        return std::find_if(m_observers.begin(), m_observers.end(),
+                            [observer](const auto& entry) { return entry.first == observer; });
+    }
+    typename Entries::const_iterator find(Observer* observer) const
+    {
+        return std::find_if(m_observers.begin(), m_observers.end(),
+                            [observer](const auto& entry) { return entry.first == observer; });
+    }
+
     mutable std::mutex m_mutex;
-    std::map<Observer*, Subscription> m_observers;
+    Entries m_observers;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/StyleList.h"
+#include "utils/timestamp/Timestamp.h"
 
 #include <memory>
 
@@ -122,6 +123,20 @@ public:
 
 private:
     Style m_style;
+};
+
+/// A timestamp placeholder opens with its timestamp, or closes one position later with
+/// `Timestamp::NULL_TIMESTAMP`.
+class TimestampEvent : public TextEvent {
+public:
+    TimestampEvent(int position, TextEventAction action, Timestamp timestamp)
+        : TextEvent(TextEventType::TIMESTAMP, position, action), m_timestamp(std::move(timestamp))
+    {
+    }
+    const Timestamp& getTimestamp() const { return m_timestamp; }
+
+private:
+    Timestamp m_timestamp;
 };
 
 /// A speaker mark opens with its person, or closes one position later with none.

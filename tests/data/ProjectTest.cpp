@@ -196,11 +196,10 @@ TEST_F(ProjectTest, ObserverMayLeaveWhileBeingNotified)
         void afterCreateProject(Project*) override { ProjectRegistry::deregisterObserver(*other); }
     } leaving;
     leaving.other = &all;
-    // Observers are visited in address order: `all` hears the project only when its turn came
-    // before `leaving` took it out.
+    // Observers are visited in the order they entered: `leaving` takes `all` out before its turn.
     ProjectRegistry::enregisterObserver(leaving, false);
     ProjectRegistry::enregisterObserver(all, false);
-    const std::size_t heard = static_cast<ProjectRegistryObserver*>(&all) < &leaving ? 1u : 0u;
+    const std::size_t heard = 0;
     create();
     ProjectRegistry::deregisterObserver(leaving);
     EXPECT_EQ(all.seen.size(), heard);

@@ -1,0 +1,300 @@
+#include "commands/CommandStack.h"
+
+#include "commands/Command.h"
+#include "commands/CommandEvent.h"
+#include "commands/CommandRegistry.h"
+#include "commands/CommandStackEvent.h"
+#include "commands/ContextCommand.h"
+#include "data/ProjectMutator.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+/// Releases the commands newest first.
+void releaseNewestFirst(std::vector<std::shared_ptr<Command>>& commands)
+{
+    while (!commands.empty()) {
+        commands.pop_back();
+    }
+}
+
+}  // namespace
+
+CommandStack::CommandStack(std::shared_ptr<Project> project) : m_project(std::move(project))
+{
+}
+
+CommandStack::~CommandStack()
+{
+    while (!m_undoCommands.empty()) {
+        m_undoCommands.pop_back();
+    }
+    releaseNewestFirst(m_redoCommands);
+    releaseNewestFirst(m_toDelete);
+}
+
+void CommandStack::setSelf(const std::shared_ptr<CommandStack>& self)
+{
+    m_self = self;
+}
+
+bool CommandStack::isUndoneEntry(const Command* command) const
+{
+    const auto undone = m_redoCommands.end() - m_redoCount;
+    return std::any_of(undone, m_redoCommands.end(),
+                       [command](const auto& entry) { return entry.get() == command; });
+}
+
+void CommandStack::appendRedo(const std::shared_ptr<Command>& command)
+{
+    const bool parkUnlessUndone =
+        m_mode == ExecMode::REDOING || (m_depth >= 0 && m_mode == ExecMode::NORMAL);
+    if (m_depth < 0 && m_mode == ExecMode::NORMAL) {
+        while (m_redoCount > 0) {
+            std::shared_ptr<Command> discarded = std::move(m_redoCommands.back());
+            m_redoCommands.pop_back();
+            --m_redoCount;
+            raise(CommandStackEventType::REDO_CHANGED);
+        }
+        m_redoCommands.push_back(command);
+        raise(CommandStackEventType::REDO_CHANGED);
+    } else if (parkUnlessUndone) {
+        if (!isUndoneEntry(command.get())) {
+            m_toDelete.push_back(command);
+        }
+    } else if (m_depth >= 0 || m_mode == ExecMode::NO_STACK) {
+        m_toDelete.push_back(command);
+    }
+    // A top-level command in UNDOING mode is the inverse that `undo` runs and owns.
+    reportDirty();
+}
+
+void CommandStack::appendUndo(std::shared_ptr<Command> inverse)
+{
+    if (m_mode == ExecMode::NORMAL || m_mode == ExecMode::REDOING) {
+        m_undoCommands.emplace_back(m_depth, std::move(inverse));
+        raise(CommandStackEventType::UNDO_CHANGED);
+    }
+    reportDirty();
+}
+
+int CommandStack::requestId()
+{
+    return ++m_depth;
+}
+
+void CommandStack::freeId()
+{
+    const bool outermost = m_depth <= 0;
+    --m_depth;
+    if (outermost && m_mode != ExecMode::NO_STACK) {
+        execToDelete();
+    }
+}
+
+void CommandStack::undo()
+{
+    if (m_undoCommands.empty()) {
+        return;
+    }
+    m_mode = ExecMode::UNDOING;
+    const int n = static_cast<int>(m_redoCommands.size());
+    int group = Command::SOLITARY;
+    bool stepBegun = false;
+    try {
+        while (true) {
+            stepBegun = false;
+            if (m_undoCommands.back().first == 0 && m_redoCount < n) {
+                ++m_redoCount;
+                stepBegun = true;
+                raise(CommandStackEventType::POSITION_CHANGED);
+                group = m_redoCommands[n - m_redoCount]->getGroupId();
+            }
+            std::shared_ptr<Command> inverse = m_undoCommands.back().second;
+            inverse->execute();
+            stepBegun = false;
+            CommandRegistry::notifyAndTakeOwnership(
+                std::make_unique<CommandEvent>(inverse.get(), CommandEventType::UNDONE, m_context));
+            const auto entry =
+                std::find_if(m_undoCommands.rbegin(), m_undoCommands.rend(),
+                             [&inverse](const UndoEntry& e) { return e.second == inverse; });
+            if (entry != m_undoCommands.rend()) {
+                m_undoCommands.erase(std::next(entry).base());
+            }
+            raise(CommandStackEventType::UNDO_CHANGED);
+            inverse.reset();
+
+            if (m_undoCommands.empty()) {
+                break;
+            }
+            if (m_undoCommands.back().first > 0) {
+                continue;
+            }
+            const bool sameGroup = group > 0 && m_redoCount < n &&
+                                   m_redoCommands[n - 1 - m_redoCount]->getGroupId() == group;
+            if (!sameGroup) {
+                break;
+            }
+        }
+    } catch (...) {
+        if (stepBegun) {
+            --m_redoCount;
+            raise(CommandStackEventType::POSITION_CHANGED);
+        }
+        m_mode = ExecMode::NORMAL;
+        execToDelete();
+        reportDirty();
+        throw;
+    }
+    m_mode = ExecMode::NORMAL;
+    execToDelete();
+    reportDirty();
+}
+
+void CommandStack::redo()
+{
+    if (m_redoCount <= 0) {
+        return;
+    }
+    m_mode = ExecMode::REDOING;
+    const int n = static_cast<int>(m_redoCommands.size());
+    const int group = m_redoCommands[n - m_redoCount]->getGroupId();
+    try {
+        do {
+            std::shared_ptr<Command> command = m_redoCommands[n - m_redoCount];
+            command->execute();
+            --m_redoCount;
+            raise(CommandStackEventType::POSITION_CHANGED);
+            CommandRegistry::notifyAndTakeOwnership(
+                std::make_unique<CommandEvent>(command.get(), CommandEventType::REDONE, m_context));
+        } while (m_redoCount > 0 && group > 0 &&
+                 m_redoCommands[n - m_redoCount]->getGroupId() == group);
+    } catch (...) {
+        m_mode = ExecMode::NORMAL;
+        execToDelete();
+        reportDirty();
+        throw;
+    }
+    m_mode = ExecMode::NORMAL;
+    execToDelete();
+    reportDirty();
+}
+
+bool CommandStack::isDirty() const
+{
+    if (m_dirty) {
+        return true;
+    }
+    const int n = static_cast<int>(m_redoCommands.size());
+    if (n == 0) {
+        return false;
+    }
+    if (m_redoCount < n) {
+        return m_dirtyCommand != m_redoCommands[n - 1 - m_redoCount]->getSerial();
+    }
+    return m_dirtyCommand != 0;
+}
+
+void CommandStack::setDirty(bool dirty)
+{
+    m_dirty = dirty;
+    if (!dirty) {
+        const int n = static_cast<int>(m_redoCommands.size());
+        m_dirtyCommand = m_redoCount < n ? m_redoCommands[n - 1 - m_redoCount]->getSerial() : 0;
+    }
+    ProjectMutator::getInstance().setDirty(m_project, dirty);
+}
+
+void CommandStack::cleanUp()
+{
+    std::vector<UndoEntry> undoCommands;
+    undoCommands.swap(m_undoCommands);
+    std::vector<std::shared_ptr<Command>> redoCommands;
+    redoCommands.swap(m_redoCommands);
+    m_redoCount = 0;
+    while (!undoCommands.empty()) {
+        undoCommands.pop_back();
+    }
+    releaseNewestFirst(redoCommands);
+    raise(CommandStackEventType::UNDO_CHANGED);
+    raise(CommandStackEventType::REDO_CHANGED);
+    execToDelete();
+    m_dirty = false;
+    m_dirtyCommand = 0;
+    ProjectMutator::getInstance().setDirty(m_project, false);
+}
+
+void CommandStack::execToDelete()
+{
+    // Destructors of the released commands may run commands that park further ones.
+    while (!m_toDelete.empty()) {
+        std::vector<std::shared_ptr<Command>> released;
+        released.swap(m_toDelete);
+        releaseNewestFirst(released);
+    }
+}
+
+void CommandStack::cleanupNoStack()
+{
+    execToDelete();
+}
+
+bool CommandStack::undoHasContext(int context) const
+{
+    if (m_undoCommands.empty()) {
+        return false;
+    }
+    const auto* command = dynamic_cast<const ContextCommand*>(m_undoCommands.back().second.get());
+    return command != nullptr && command->getAction() == ContextCommand::Action::START &&
+           command->getContext() == context;
+}
+
+void CommandStack::abandon(const std::shared_ptr<Command>& command, int depth, std::size_t undoMark,
+                           bool enteredAsNew)
+{
+    m_depth = depth - 1;
+    if (depth == 0 && (m_mode == ExecMode::NORMAL || m_mode == ExecMode::REDOING)) {
+        // Take back the nested changes the failed command had made, newest first.
+        const ExecMode mode = m_mode;
+        m_mode = ExecMode::UNDOING;
+        while (m_undoCommands.size() > undoMark) {
+            std::shared_ptr<Command> inverse = std::move(m_undoCommands.back().second);
+            m_undoCommands.pop_back();
+            raise(CommandStackEventType::UNDO_CHANGED);
+            try {
+                inverse->execute();
+            } catch (const std::exception& e) {
+                wxLogError("Taking back the changes of a failed command failed: %s", e.what());
+            } catch (...) {
+                wxLogError("Taking back the changes of a failed command failed");
+            }
+        }
+        m_mode = mode;
+    }
+    if (enteredAsNew) {
+        const auto entry = std::find(m_redoCommands.rbegin(), m_redoCommands.rend(), command);
+        if (entry != m_redoCommands.rend()) {
+            m_redoCommands.erase(std::next(entry).base());
+            raise(CommandStackEventType::REDO_CHANGED);
+        }
+    }
+    if (m_depth < 0 && m_mode != ExecMode::NO_STACK) {
+        execToDelete();
+    }
+    reportDirty();
+}
+
+void CommandStack::raise(CommandStackEventType type)
+{
+    CommandRegistry::notifyAndTakeOwnership(
+        std::make_unique<CommandStackEvent>(m_self.lock(), type));
+}
+
+void CommandStack::reportDirty()
+{
+    ProjectMutator::getInstance().setDirty(m_project, isDirty());
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "commands/ExecMode.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Command;
+class Project;
+enum class CommandStackEventType : int;
+
+/// The undo and redo history of one project, made and removed with the project by
+/// `CommandRegistry`. It records the project's top-level commands (oldest first) and the
+/// inverses that undo them (newest last, each with its execution depth: 0 for a top-level
+/// command, more for a nested one); the last `getRedoCount()` top-level commands are undone and
+/// can be redone. It reports the project's dirty state to `ProjectMutator` after every change.
+///
+/// Ownership: the stack holds shared references to the commands of its lists and drops them
+/// when they leave the history (undone inverse, discarded redo entry, `cleanUp`, end of the
+/// outermost command for nested ones). The clean mark is the serial number of a command
+/// (`Command::getSerial`), so a released command can never match it again.
+///
+/// Events: `CommandStackEvent`s (`UNDO_CHANGED`, `REDO_CHANGED`, `POSITION_CHANGED`) and the
+/// `UNDONE` and `REDONE` `CommandEvent`s, delivered synchronously through `CommandRegistry`.
+///
+/// Threads: used by the thread that works on the project; nothing is locked.
+class CommandStack {
+public:
+    using UndoEntry = std::pair<int, std::shared_ptr<Command>>;
+
+    /// An empty, clean stack in `NORMAL` mode at depth -1 without context.
+    explicit CommandStack(std::shared_ptr<Project> project);
+    CommandStack(const CommandStack&) = delete;
+    CommandStack& operator=(const CommandStack&) = delete;
+    ~CommandStack();
+
+    /// The weak self reference that every stack event carries as a shared reference; set by
+    /// the registry right after creation.
+    void setSelf(const std::shared_ptr<CommandStack>& self);
+    const std::shared_ptr<Project>& getProject() const { return m_project; }
+
+    /// Records a command that is about to run, by depth and mode: a new top-level command in
+    /// `NORMAL` mode discards every undone entry and becomes the newest history entry; a
+    /// command that a redo runs again is found among the undone entries and not recorded
+    /// twice; nested and fired commands are parked until the outermost command ends. Then the
+    /// dirty report.
+    void appendRedo(const std::shared_ptr<Command>& command);
+    /// Records the inverse of a command that ran, at the current depth (`NORMAL`, `REDOING`),
+    /// or drops it (`UNDOING`, `NO_STACK`). Then the dirty report.
+    void appendUndo(std::shared_ptr<Command> inverse);
+    /// Enters one level deeper and returns the new depth (0 for a top-level command).
+    int requestId();
+    /// Leaves one level; when the outermost command has finished outside `NO_STACK` mode, the
+    /// parked commands are released.
+    void freeId();
+
+    /// Takes one step back: the newest inverse and everything recorded with it (nested
+    /// inverses, and the inverses of the following top-level commands of the same group).
+    /// Nothing happens when there is nothing to undo. When an inverse throws, the entries
+    /// taken back so far stay taken back, the failed one stays in the history, the mode is
+    /// `NORMAL` again and the exception propagates.
+    void undo();
+    /// Runs the oldest undone top-level command again, with the following undone ones of the
+    /// same group. Nothing happens when nothing is undone. When a command throws, it stays
+    /// undone (see `Command::execute`), the mode is `NORMAL` again and the exception propagates.
+    void redo();
+    bool canUndo() const { return !m_undoCommands.empty(); }
+    bool canRedo() const { return m_redoCount > 0; }
+
+    /// The context number in force; -1 for none.
+    int getContext() const { return m_context; }
+    void setContext(int context) { m_context = context; }
+    ExecMode getMode() const { return m_mode; }
+    void setMode(ExecMode mode) { m_mode = mode; }
+
+    /// True when forced dirty, or when the newest applied command is not the one marked clean
+    /// by the last `setDirty(false)` (an empty history is clean).
+    bool isDirty() const;
+    /// Forces the dirty state (true) or marks the present position clean (false), then tells
+    /// `ProjectMutator`. A save calls it with its outcome.
+    void setDirty(bool dirty);
+    /// Empties the history, clears the dirty state and the clean mark; raises `UNDO_CHANGED`,
+    /// then `REDO_CHANGED`, and reports the project clean.
+    void cleanUp();
+    /// Releases the parked commands now.
+    void execToDelete();
+    /// Releases the parked commands after a fire.
+    void cleanupNoStack();
+
+    /// Whether the newest inverse is a `ContextCommand` that starts `context`: the newest undo
+    /// step was made in that context.
+    bool undoHasContext(int context) const;
+
+    /// The recorded inverses with their depths, newest last.
+    const std::vector<UndoEntry>& getUndoCommands() const { return m_undoCommands; }
+    /// The top-level commands of the history, oldest first.
+    const std::vector<std::shared_ptr<Command>>& getRedoCommands() const { return m_redoCommands; }
+    /// How many entries at the end of `getRedoCommands()` are undone.
+    int getRedoCount() const { return m_redoCount; }
+    /// -1 while no command runs, 0 while a top-level command runs, n for a command nested n deep.
+    int getDepth() const { return m_depth; }
+
+private:
+    friend class Command;
+
+    /// Called by `Command::execute` when the command run at `depth` failed after `appendRedo`
+    /// and `requestId`: restores the depth, takes back what was recorded beyond
+    /// `undoMark` (top-level runs in `NORMAL` or `REDOING` mode), removes `command` again when
+    /// it was entered as new history, releases the parked commands and makes the dirty report.
+    void abandon(const std::shared_ptr<Command>& command, int depth, std::size_t undoMark,
+                 bool enteredAsNew);
+    bool isUndoneEntry(const Command* command) const;
+    void raise(CommandStackEventType type);
+    void reportDirty();
+
+    std::shared_ptr<Project> m_project;
+    std::weak_ptr<CommandStack> m_self;
+    std::vector<UndoEntry> m_undoCommands;
+    std::vector<std::shared_ptr<Command>> m_redoCommands;
+    std::vector<std::shared_ptr<Command>> m_toDelete;
+    ExecMode m_mode = ExecMode::NORMAL;
+    /// Serial of the newest applied command when the project was marked clean; 0 for none.
+    std::uint64_t m_dirtyCommand = 0;
+    int m_redoCount = 0;
+    int m_depth = -1;
+    int m_context = -1;
+    bool m_dirty = false;
+};

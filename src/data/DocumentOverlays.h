@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class Document;
+class Memoable;
+
+/// What documents need to know of the passages and speakers laid over them, which live in the
+/// passage and person registries. Those registries install their answers at start-up with
+/// `install`; until then a document has no passages and no speakers, and every operation answers
+/// as for such a document.
+///
+/// Threads: installed once on the main thread before documents are used; the answers are
+/// asked on the thread that works on the document's project.
+class DocumentOverlays {
+public:
+    virtual ~DocumentOverlays() = default;
+
+    /// The name of the speaker whose speaker range contains `position`; none when there is no
+    /// such speaker.
+    virtual std::optional<std::wstring> getSpeakerName(const std::shared_ptr<Document>& document,
+                                                       int position) const;
+    /// Copies the codings and comments (with copies of their memos) of `source` into `target`,
+    /// moved by `offset`, and registers the copies.
+    virtual void copyPassages(const std::shared_ptr<Document>& source,
+                              const std::shared_ptr<Document>& target, int offset) const;
+    /// Whether at least one coding lies in the document.
+    virtual bool hasCodings(const std::shared_ptr<Document>& document) const;
+    /// For an owner that is a passage (a comment): the reference string of its document for its
+    /// range. Empty for any other owner.
+    virtual std::wstring getPassageReference(const Memoable& owner) const;
+
+    /// The installed overlays (the empty default until one is installed).
+    static const DocumentOverlays& get();
+    /// Replaces the installed overlays; null restores the empty default.
+    static void install(std::shared_ptr<const DocumentOverlays> overlays);
+};

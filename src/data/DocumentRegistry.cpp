@@ -1,0 +1,512 @@
+#include "data/DocumentRegistry.h"
+
+#include "data/Code.h"
+#include "data/DocumentOverlays.h"
+#include "data/Memo.h"
+#include "data/NullDocument.h"
+#include "data/Paragraph.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "utils/Converter.h"
+#include "utils/LogManager.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using DocumentList = std::vector<std::shared_ptr<Document>>;
+
+struct Registry {
+    std::mutex mutex;
+    // Map nodes stay where they are while other projects come and go, so a list may be used
+    // without the lock by the thread that works on its project.
+    std::map<std::shared_ptr<Project>, DocumentList, std::owner_less<std::shared_ptr<Project>>>
+        documents;
+    std::shared_ptr<Document> recentDocument;
+    std::shared_ptr<Text> recentText;
+};
+
+Registry& registry()
+{
+    static auto* instance = new Registry;
+    return *instance;
+}
+
+/// The observers in the order they were first entered, so that notifications run in the same
+/// order in every run.
+class Observers {
+public:
+    void enregister(DocumentRegistryObserver& observer, const Subscription& subscription)
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& entry : m_entries) {
+            if (entry.first == &observer) {
+                entry.second = subscription;
+                return;
+            }
+        }
+        m_entries.emplace_back(&observer, subscription);
+    }
+
+    void deregister(DocumentRegistryObserver& observer)
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_entries,
+                      [&observer](const auto& entry) { return entry.first == &observer; });
+    }
+
+    /// Calls `hook` for every observer whose subscription lets the project through; observers
+    /// that leave during the notification are skipped.
+    template <class Hook> void notify(const Project* project, Hook&& hook)
+    {
+        if (project == nullptr) {
+            return;
+        }
+        std::vector<DocumentRegistryObserver*> targets;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const auto& [observer, subscription] : m_entries) {
+                if (subscription.lets(project)) {
+                    targets.push_back(observer);
+                }
+            }
+        }
+        for (DocumentRegistryObserver* observer : targets) {
+            if (contains(observer)) {
+                hook(*observer);
+            }
+        }
+    }
+
+private:
+    bool contains(DocumentRegistryObserver* observer)
+    {
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_entries.begin(), m_entries.end(),
+                           [observer](const auto& entry) { return entry.first == observer; });
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::pair<DocumentRegistryObserver*, Subscription>> m_entries;
+};
+
+Observers& observers()
+{
+    static auto* instance = new Observers;
+    return *instance;
+}
+
+/// The project's list, created empty when missing.
+DocumentList& listOf(const std::shared_ptr<Project>& project)
+{
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    return all.documents[project];
+}
+
+DocumentList& listOf(const Document& document)
+{
+    return listOf(document.getProject());
+}
+
+void remember(const std::shared_ptr<Document>& document, const std::shared_ptr<Text>& text)
+{
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    all.recentDocument = document;
+    if (text) {
+        all.recentText = text;
+    }
+}
+
+std::shared_ptr<Text> rememberText(std::shared_ptr<Text> text)
+{
+    remember(text, text);
+    return text;
+}
+
+template <class T> std::shared_ptr<T> rememberDocument(std::shared_ptr<T> document)
+{
+    remember(document, nullptr);
+    return document;
+}
+
+}  // namespace
+
+std::shared_ptr<Text> DocumentRegistry::createText(const std::wstring& title,
+                                                   const std::shared_ptr<Project>& project)
+{
+    return rememberText(std::make_shared<Text>(testTitle(title, project), project));
+}
+
+std::shared_ptr<Text> DocumentRegistry::createText(const std::wstring& title,
+                                                   const std::vector<std::wstring>& paragraphs,
+                                                   const std::shared_ptr<Project>& project)
+{
+    return rememberText(std::make_shared<Text>(testTitle(title, project), paragraphs, project));
+}
+
+std::shared_ptr<Text> DocumentRegistry::createText(const std::wstring& title,
+                                                   const std::wstring& content,
+                                                   const std::vector<int>& paraStarts,
+                                                   const std::shared_ptr<Memo>& memo,
+                                                   const std::shared_ptr<Project>& project)
+{
+    return rememberText(
+        std::make_shared<Text>(testTitle(title, project), content, paraStarts, memo, project));
+}
+
+std::shared_ptr<Text> DocumentRegistry::createText(const std::wstring& title,
+                                                   const std::wstring& content,
+                                                   const std::vector<int>& paraStarts,
+                                                   const std::shared_ptr<Project>& project)
+{
+    return rememberText(
+        std::make_shared<Text>(testTitle(title, project), content, paraStarts, project));
+}
+
+std::shared_ptr<Text> DocumentRegistry::createText(const std::string& title,
+                                                   const std::shared_ptr<Project>& project)
+{
+    return createText(Converter::str2wstr(title), project);
+}
+
+std::shared_ptr<Text> DocumentRegistry::createText(const std::string& title,
+                                                   const std::vector<std::wstring>& paragraphs,
+                                                   const std::shared_ptr<Project>& project)
+{
+    return createText(Converter::str2wstr(title), paragraphs, project);
+}
+
+std::shared_ptr<Memo> DocumentRegistry::createMemo(const std::weak_ptr<Memoable>& owner)
+{
+    return rememberDocument(std::make_shared<Memo>(owner));
+}
+
+std::shared_ptr<Memo> DocumentRegistry::createMemo(const std::weak_ptr<Memoable>& owner,
+                                                   const std::vector<std::wstring>& paragraphs)
+{
+    return rememberDocument(std::make_shared<Memo>(owner, paragraphs));
+}
+
+std::shared_ptr<Memo> DocumentRegistry::createMemo(const std::weak_ptr<Memoable>& owner,
+                                                   const std::wstring& content,
+                                                   const std::vector<int>& paraStarts)
+{
+    return rememberDocument(std::make_shared<Memo>(owner, content, paraStarts));
+}
+
+std::shared_ptr<AIImpuls> DocumentRegistry::createImpuls(const std::weak_ptr<Memoable>& owner)
+{
+    return rememberDocument(std::make_shared<AIImpuls>(owner));
+}
+
+std::shared_ptr<AIImpuls>
+DocumentRegistry::createImpuls(const std::weak_ptr<Memoable>& owner,
+                               const std::vector<std::wstring>& paragraphs)
+{
+    return rememberDocument(std::make_shared<AIImpuls>(owner, paragraphs));
+}
+
+std::shared_ptr<AIImpuls> DocumentRegistry::createImpuls(const std::weak_ptr<Memoable>& owner,
+                                                         const std::wstring& content,
+                                                         const std::vector<int>& paraStarts)
+{
+    return rememberDocument(std::make_shared<AIImpuls>(owner, content, paraStarts));
+}
+
+std::wstring DocumentRegistry::testTitle(const std::wstring& title,
+                                         const std::shared_ptr<Project>& project)
+{
+    const std::list<std::shared_ptr<Text>> texts = getAllTexts(project);
+    std::wstring candidate = title;
+    unsigned counter = 0;
+    bool taken = true;
+    while (taken) {
+        taken = std::any_of(texts.begin(), texts.end(), [&candidate](const auto& text) {
+            return text->getName() == candidate;
+        });
+        if (taken) {
+            ++counter;
+            candidate = title + L"_" + std::to_wstring(counter);
+        }
+    }
+    return candidate;
+}
+
+void DocumentRegistry::insert(const std::shared_ptr<Document>& document, int index,
+                              const std::shared_ptr<Project>& project, bool notify)
+{
+    document->setProject(project);
+    DocumentList& list = listOf(project);
+    if (std::find(list.begin(), list.end(), document) != list.end()) {
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        list.push_back(document);
+    } else {
+        list.insert(list.begin() + index, document);
+    }
+    remember(document, nullptr);
+    if (notify) {
+        Document* raw = document.get();
+        observers().notify(raw->getProject().get(),
+                           [raw](DocumentRegistryObserver& o) { o.afterCreateDocument(raw); });
+    }
+}
+
+void DocumentRegistry::remove(const std::shared_ptr<Document>& document)
+{
+    DocumentList& list = listOf(*document);
+    if (std::find(list.begin(), list.end(), document) == list.end()) {
+        return;
+    }
+    Document* raw = document.get();
+    const std::shared_ptr<Project> project = raw->getProject();
+    observers().notify(project.get(),
+                       [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
+    std::erase(list, document);
+    observers().notify(project.get(),
+                       [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
+}
+
+void DocumentRegistry::moveBefore(const std::shared_ptr<Document>& document,
+                                  const std::shared_ptr<Document>& before)
+{
+    DocumentList& list = listOf(*document);
+    const auto found = std::find(list.begin(), list.end(), document);
+    if (found == list.end()) {
+        LogManager::getInstance()->log("DocumentRegistry::moveBefore: document not in registry");
+        return;
+    }
+    list.erase(found);
+    const auto place = before ? std::find(list.begin(), list.end(), before) : list.end();
+    list.insert(place, document);
+    Document* raw = document.get();
+    observers().notify(raw->getProject().get(),
+                       [raw](DocumentRegistryObserver& o) { o.afterMoveDocument(raw); });
+}
+
+std::shared_ptr<Document> DocumentRegistry::getSuccessor(const std::shared_ptr<Document>& document)
+{
+    const DocumentList& list = listOf(*document);
+    const auto found = std::find(list.begin(), list.end(), document);
+    if (found == list.end() || std::next(found) == list.end()) {
+        return nullptr;
+    }
+    return *std::next(found);
+}
+
+int DocumentRegistry::getIndex(const std::shared_ptr<Document>& document)
+{
+    const DocumentList& list = listOf(*document);
+    const auto found = std::find(list.begin(), list.end(), document);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+int DocumentRegistry::getTextIndex(const std::shared_ptr<Text>& text)
+{
+    if (!text) {
+        return 0;
+    }
+    int index = 0;
+    for (const auto& listed : getAllTexts(text->getProject())) {
+        if (listed == text) {
+            return index;
+        }
+        ++index;
+    }
+    return index;
+}
+
+std::shared_ptr<Document> DocumentRegistry::getDocument(const Document* document)
+{
+    if (document == nullptr) {
+        return nullptr;
+    }
+    const DocumentList& list = listOf(*document);
+    const auto found = std::find_if(list.begin(), list.end(), [document](const auto& listed) {
+        return listed.get() == document;
+    });
+    return found == list.end() ? nullptr : *found;
+}
+
+std::shared_ptr<Document> DocumentRegistry::getNullDocument()
+{
+    return NullDocument::getShPtr();
+}
+
+std::list<std::shared_ptr<Document>>
+DocumentRegistry::getAllDocuments(const std::shared_ptr<Project>& project)
+{
+    const DocumentList& list = listOf(project);
+    return std::list<std::shared_ptr<Document>>(list.begin(), list.end());
+}
+
+std::list<std::shared_ptr<Text>>
+DocumentRegistry::getAllTexts(const std::shared_ptr<Project>& project)
+{
+    std::list<std::shared_ptr<Text>> texts;
+    for (const auto& document : listOf(project)) {
+        if ((document->getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) != 0) {
+            texts.push_back(std::dynamic_pointer_cast<Text>(document));
+        }
+    }
+    return texts;
+}
+
+std::list<std::shared_ptr<Memo>>
+DocumentRegistry::getAllMemos(const std::shared_ptr<Project>& project)
+{
+    std::list<std::shared_ptr<Memo>> memos;
+    for (const auto& document : listOf(project)) {
+        if ((document->getTagSet() & static_cast<std::uint64_t>(DataItemType::MEMO)) != 0) {
+            memos.push_back(std::dynamic_pointer_cast<Memo>(document));
+        }
+    }
+    return memos;
+}
+
+std::list<std::shared_ptr<Memo>>
+DocumentRegistry::getAllAIImpulses(const std::shared_ptr<Project>& project)
+{
+    std::list<std::shared_ptr<Memo>> impulses;
+    for (const auto& document : listOf(project)) {
+        if (document->getTagValue() == DataItemType::AI_IMPULS) {
+            impulses.push_back(std::dynamic_pointer_cast<Memo>(document));
+        }
+    }
+    return impulses;
+}
+
+std::list<std::shared_ptr<Memo>>
+DocumentRegistry::getAllCodeComments(const std::shared_ptr<Project>& project)
+{
+    std::list<std::shared_ptr<Memo>> memos;
+    if (!project || !project->getRootCode()) {
+        return memos;
+    }
+    for (const auto& code : project->getCodes()) {
+        if (code->hasMemos()) {
+            memos.splice(memos.end(), code->getMemos(TypeFilter<Memo>()));
+        }
+    }
+    return memos;
+}
+
+bool DocumentRegistry::isCodingInMemoExisting(const std::shared_ptr<Project>& project)
+{
+    const DocumentOverlays& overlays = DocumentOverlays::get();
+    for (const auto& memo : getAllMemos(project)) {
+        if (overlays.hasCodings(memo)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<Text> DocumentRegistry::getText(const std::shared_ptr<Project>& project,
+                                                const std::wstring& title)
+{
+    for (const auto& text : getAllTexts(project)) {
+        if (text->getName() == title) {
+            return text;
+        }
+    }
+    return nullptr;
+}
+
+std::list<std::shared_ptr<Paragraph>>
+DocumentRegistry::buildParagraphList(const std::shared_ptr<Document>& document)
+{
+    std::list<std::shared_ptr<Paragraph>> paragraphs;
+    const std::vector<int>& starts = document->getParaStartsRef();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : document->getContentLength();
+        paragraphs.push_back(
+            std::make_shared<Paragraph>(document, Range(starts[i], end - starts[i])));
+    }
+    return paragraphs;
+}
+
+std::shared_ptr<Document> DocumentRegistry::getRecent()
+{
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    return all.recentDocument;
+}
+
+std::shared_ptr<Text> DocumentRegistry::getRecentText(const std::shared_ptr<Project>&)
+{
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    return all.recentText;
+}
+
+void DocumentRegistry::clear(const std::shared_ptr<Project>& project)
+{
+    DocumentList& list = listOf(project);
+    while (!list.empty()) {
+        const std::shared_ptr<Document> document = list.front();
+        Document* raw = document.get();
+        observers().notify(project.get(),
+                           [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
+        list.erase(list.begin());
+        observers().notify(project.get(),
+                           [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
+    }
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    all.documents.erase(project);
+}
+
+void DocumentRegistry::bulkClear(const std::shared_ptr<Project>& project)
+{
+    std::shared_ptr<Document> dropped;
+    std::shared_ptr<Text> droppedText;
+    DocumentList droppedList;
+    {
+        Registry& all = registry();
+        std::lock_guard lock(all.mutex);
+        const auto found = all.documents.find(project);
+        if (found != all.documents.end()) {
+            droppedList.swap(found->second);
+            all.documents.erase(found);
+        }
+        if (all.recentDocument && all.recentDocument->getProject().get() == project.get()) {
+            dropped.swap(all.recentDocument);
+        }
+        if (all.recentText && all.recentText->getProject().get() == project.get()) {
+            droppedText.swap(all.recentText);
+        }
+    }
+    // The documents are released here, outside the lock.
+}
+
+void DocumentRegistry::enregisterObserver(DocumentRegistryObserver& observer, bool activeOnly)
+{
+    observers().enregister(observer, Subscription::forActive(activeOnly));
+}
+
+void DocumentRegistry::enregisterObserver(DocumentRegistryObserver& observer,
+                                          const Subscription& subscription)
+{
+    observers().enregister(observer, subscription);
+}
+
+void DocumentRegistry::deregisterObserver(DocumentRegistryObserver& observer)
+{
+    observers().deregister(observer);
+}
+
+void DocumentRegistry::updateNotification(const DocumentChangeEvent& event)
+{
+    Document* document = event.getDocument();
+    if (document == nullptr || !document->getInfoOnUpdate()) {
+        return;
+    }
+    observers().notify(document->getProject().get(),
+                       [&event](DocumentRegistryObserver& o) { o.afterUpdateDocument(event); });
+}

@@ -1,0 +1,479 @@
+// The read-only word, paragraph and search queries of Document.
+#include "data/Document.h"
+
+#include "data/FixedWidthLines.h"
+#include "utils/DefinitionRegexes.h"
+#include "utils/Definitions.h"
+#include "utils/LogManager.h"
+
+#include <boost/regex.hpp>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t PAR_CHAR = 0x2029;
+constexpr wchar_t TS_CHAR = 62581;
+
+UChar32 cp(wchar_t c)
+{
+    return static_cast<UChar32>(c);
+}
+
+bool isIgnorable(wchar_t c)
+{
+    return u_hasBinaryProperty(cp(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+}
+
+bool isAlnum(wchar_t c)
+{
+    return u_isalnum(cp(c)) != 0;
+}
+
+bool isSpace(wchar_t c)
+{
+    return u_isspace(cp(c)) != 0;
+}
+
+}  // namespace
+
+bool Document::isUnicodeWhitespace(int pos) const
+{
+    if (pos < 0 || pos >= getContentLength()) {
+        return false;
+    }
+    const wchar_t c = getContent()[pos];
+    return u_isUWhiteSpace(cp(c)) != 0 || c == L'\n' || c == PAR_CHAR;
+}
+
+bool Document::isUnicodePunctuation(int pos) const
+{
+    return pos >= 0 && pos < getContentLength() && u_ispunct(cp(getContent()[pos])) != 0;
+}
+
+bool Document::isInvisiblePosition(int pos) const
+{
+    return pos < 0 || pos >= getContentLength() || u_isUWhiteSpace(cp(getContent()[pos])) != 0;
+}
+
+bool Document::isInvisibleRange(const Range& range) const
+{
+    const int from = std::max(range.getStart(), 0);
+    const int to = std::min(range.getEnd(), getContentLength());
+    for (int pos = from; pos < to; ++pos) {
+        if (u_isUWhiteSpace(cp(getContent()[pos])) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Document::isParSign(int pos) const
+{
+    return pos >= 0 && pos < getContentLength() && getContent()[pos] == PAR_CHAR;
+}
+
+Range Document::getWordRange(int pos) const
+{
+    const std::wstring& content = getContent();
+    const int length = getContentLength();
+    if (pos < 0 || pos >= length) {
+        return Range(0, 0);
+    }
+    int probe = pos;
+    while (probe < length - 1 && isIgnorable(content[probe])) {
+        ++probe;
+    }
+    const wchar_t c = content[probe];
+    bool (*member)(wchar_t);
+    if (isAlnum(c)) {
+        member = [](wchar_t x) { return isAlnum(x) || x == TS_CHAR || isIgnorable(x); };
+    } else if (u_ispunct(cp(c))) {
+        member = [](wchar_t x) { return u_ispunct(cp(x)) != 0 || isIgnorable(x); };
+    } else if (isSpace(c)) {
+        member = [](wchar_t x) { return isSpace(x) || isIgnorable(x); };
+    } else {
+        member = [](wchar_t x) { return (u_isgraph(cp(x)) != 0 && !isAlnum(x)) || isIgnorable(x); };
+    }
+    int start = pos - 1;
+    while (start >= 0 && member(content[start])) {
+        --start;
+    }
+    ++start;
+    int end = pos + 1;
+    while (end < length && content[end] != 0 && member(content[end])) {
+        ++end;
+    }
+    return Range(start, end - start);
+}
+
+Range Document::getWordBefore(int pos) const
+{
+    const int s = getWordRange(pos).getStart();
+    if (s <= 0) {
+        return Range(s, 0);
+    }
+    const Range w = getWordRange(s - 1);
+    if (isSpace(getContent()[w.getStart()])) {
+        return getWordBefore(w.getStart());
+    }
+    return w;
+}
+
+Range Document::getWordAfter(int pos) const
+{
+    const int length = getContentLength();
+    if (pos > length) {
+        LogManager::getInstance()->log(
+            "ERROR: Invalid parameter pos for getWordAfter: " + std::to_string(pos) +
+            ". Content length: " + std::to_string(length));
+    }
+    const Range r = pos == length ? getWordRange(pos - 1) : getWordRange(pos);
+    const int e = r.getEnd();
+    if (e < length) {
+        const Range w = getWordRange(e);
+        if (std::iswspace(static_cast<wint_t>(getContent()[w.getStart()]))) {
+            return getWordAfter(w.getStart());
+        }
+        return w;
+    }
+    return Range(e, 0);
+}
+
+int Document::getWordstartOnLeft(int pos) const
+{
+    const int s = getWordRange(pos).getStart();
+    if (s != pos) {
+        return s;
+    }
+    return getWordBefore(pos).getStart();
+}
+
+int Document::getAlnumWordstartOnLeft(int pos) const
+{
+    int start = getWordstartOnLeft(pos);
+    while (start > 0 && !isAlnum(getContent()[start])) {
+        start = getWordstartOnLeft(start);
+    }
+    return start;
+}
+
+int Document::getNextWordBegin(int pos) const
+{
+    return getWordAfter(pos).getStart();
+}
+
+int Document::getNextWordEnd(int pos) const
+{
+    return getWordAfter(pos).getEnd();
+}
+
+int Document::getNextAlnumWordEnd(int pos) const
+{
+    int end = getWordAfter(pos).getEnd();
+    while (end < getContentLength() && isAlnum(getContent()[end])) {
+        end = getWordAfter(end).getEnd();
+    }
+    return end;
+}
+
+Range Document::getRangeByWords(const Range& range, int n) const
+{
+    int b = getWordRange(range.getStart()).getStart();
+    int c = getWordRange(range.getLast()).getEnd();
+    for (int i = 0; i < n && b > 0; ++i) {
+        b = getAlnumWordstartOnLeft(b);
+    }
+    for (int i = 0; i < n && c < getContentLength(); ++i) {
+        c = getNextAlnumWordEnd(c);
+    }
+    return Range(b, c - b);
+}
+
+Range Document::getRangeBoundedByCharClass(int pos,
+                                           const std::unordered_set<wchar_t>& delimiters) const
+{
+    const std::wstring& content = getContent();
+    const int length = getContentLength();
+    if (pos < 0 || pos >= length) {
+        return Range::NULL_RANGE;
+    }
+    int start = pos - 1;
+    while (start >= 0 && delimiters.count(content[start]) == 0) {
+        --start;
+    }
+    ++start;
+    int end = start;
+    while (end < length && delimiters.count(content[end]) == 0) {
+        ++end;
+    }
+    return Range(start, end - start);
+}
+
+int Document::getWordCountInRange(const Range& range) const
+{
+    const std::wstring text = getSubcontent(range);
+    return static_cast<int>(std::distance(
+        boost::wsregex_iterator(text.begin(), text.end(), WORD_REGEX), boost::wsregex_iterator()));
+}
+
+int Document::getParagraphIndexByCharIndex(int pos) const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    if (starts.empty()) {
+        return -1;
+    }
+    const auto after = std::upper_bound(starts.begin(), starts.end(), pos);
+    return std::max(static_cast<int>(after - starts.begin()) - 1, 0);
+}
+
+int Document::getNonemptyParagraphByPosition(int pos) const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    if (starts.empty()) {
+        return -1;
+    }
+    int count = 0;
+    for (std::size_t k = 0; k < starts.size() && starts[k] <= pos; ++k) {
+        if (getParaRange(static_cast<int>(k)).getLength() > 0) {
+            ++count;
+        }
+    }
+    return count - 1;
+}
+
+bool Document::isLastPara(int index) const
+{
+    return index == static_cast<int>(getParaStartsRef().size()) - 1;
+}
+
+Range Document::getParaRange(int index) const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    Range range;
+    if (isLastPara(index)) {
+        range.setLimits(starts[index], getContentLength());
+    } else {
+        range.setLimits(starts[index], starts[index + 1] - 1);
+    }
+    return range;
+}
+
+std::vector<int> Document::getParaStartsInRange(const Range& range) const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    return std::vector<int>(std::lower_bound(starts.begin(), starts.end(), range.getStart()),
+                            std::upper_bound(starts.begin(), starts.end(), range.getEnd()));
+}
+
+int Document::getParaStartPosition(int index) const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    if (index < 0 || index >= static_cast<int>(starts.size())) {
+        return -1;
+    }
+    return starts[index];
+}
+
+int Document::getParaStartForPosition(int pos) const
+{
+    int index = 0;
+    return getParaStartForPosition(pos, index);
+}
+
+int Document::getParaStartForPosition(int pos, int& index) const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    const auto after = std::upper_bound(starts.begin(), starts.end(), pos);
+    if (after == starts.begin()) {
+        index = -1;
+        return 0;
+    }
+    index = static_cast<int>(after - starts.begin()) - 1;
+    return starts[index];
+}
+
+Range Document::getRangeByParagraphBounding(const Range& range) const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    const int first = getParagraphIndexByCharIndex(range.getStart());
+    const int last = getParagraphIndexByCharIndex(range.getEnd());
+    if (first < 0) {
+        return Range(0, getContentLength());
+    }
+    const int end = isLastPara(last) ? getContentLength() : starts[last + 1];
+    Range result;
+    result.setLimits(starts[first], end);
+    return result;
+}
+
+std::list<Range> Document::getParaTextRanges() const
+{
+    const std::vector<int>& starts = getParaStartsRef();
+    std::list<Range> ranges;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        if (k + 1 < starts.size()) {
+            ranges.emplace_back(starts[k], starts[k + 1] - starts[k] - 1);
+        } else {
+            ranges.emplace_back(starts[k], getContentLength() - starts[k]);
+        }
+    }
+    return ranges;
+}
+
+std::wstring Document::getTextForParagraph(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(getParaStartsRef().size())) {
+        return {};
+    }
+    return getSubcontent(getParaRange(index));
+}
+
+int Document::findFirstInRange(const std::wstring& characters, int start, int length) const
+{
+    if (characters.empty() || start < 0 || start >= getContentLength()) {
+        return -1;
+    }
+    const std::size_t found = getContent().find_first_of(characters, start);
+    if (found == std::wstring::npos ||
+        static_cast<long long>(found) >= static_cast<long long>(start) + length) {
+        return -1;
+    }
+    return static_cast<int>(found) - start;
+}
+
+int Document::findFirstInRange(const std::wstring& characters, const Range& range) const
+{
+    return findFirstInRange(characters, range.getStart(), range.getLength());
+}
+
+std::list<Range> Document::find(const std::wstring& text, int mode) const
+{
+    return find(text, Range(0, getContentLength()), mode);
+}
+
+namespace {
+
+/// The regular expression of one search term; empty when the term finds nothing.
+std::wstring searchPattern(std::wstring term, int mode)
+{
+    if ((mode & REGULAR_EXPRESSION) == 0) {
+        std::wstring escaped;
+        for (wchar_t c : term) {
+            if (c == L'\\') {
+                escaped += L"\\\\";
+            } else if (std::wstring(L".[]{}()+|^$").find(c) != std::wstring::npos) {
+                escaped += L'\\';
+                escaped += c;
+            } else {
+                escaped += c;
+            }
+        }
+        if (escaped.find_first_not_of(L'*') == std::wstring::npos) {
+            return {};
+        }
+        const std::wstring cls = L"[^" + TS_STRING + PERSON_STRING + PAR_SIGN + L"]";
+        const bool trailingStar = escaped.back() == L'*';
+        if (trailingStar) {
+            escaped.pop_back();
+        }
+        term.clear();
+        for (wchar_t c : escaped) {
+            if (c == L'?') {
+                term += cls;
+            } else if (c == L'*') {
+                term += cls + L"*?";
+            } else {
+                term += c;
+            }
+        }
+        if (trailingStar) {
+            term += cls + L"*";
+        }
+    }
+    if ((mode & WHOLE_WORDS) != 0) {
+        term = L"\\b" + term + L"\\b";
+    }
+    return term;
+}
+
+}  // namespace
+
+std::list<Range> Document::find(const std::wstring& text, const Range& range, int mode) const
+{
+    const std::wstring& content = getContent();
+    const int from = std::clamp(range.getStart(), 0, getContentLength());
+    const int to = std::clamp(range.getEnd(), from, getContentLength());
+    std::list<Range> hits;
+    std::size_t termStart = 0;
+    while (termStart <= text.size()) {
+        std::size_t termEnd = text.find(L';', termStart);
+        if (termEnd == std::wstring::npos) {
+            termEnd = text.size();
+        }
+        const std::wstring term = text.substr(termStart, termEnd - termStart);
+        termStart = termEnd + 1;
+        if (term.empty()) {
+            continue;
+        }
+        const std::wstring pattern = searchPattern(term, mode);
+        if (pattern.empty()) {
+            continue;
+        }
+        boost::regex_constants::syntax_option_type flags = boost::regex_constants::perl;
+        if ((mode & MATCH_CASE) == 0) {
+            flags |= boost::regex_constants::icase;
+        }
+        const boost::wregex expression(pattern, flags);
+        auto position = content.begin() + from;
+        const auto end = content.begin() + to;
+        boost::wsmatch match;
+        while (position < end && boost::regex_search(position, end, match, expression)) {
+            const int start = static_cast<int>(match[0].first - content.begin());
+            const int length = static_cast<int>(match[0].length());
+            if (length == 0) {
+                // An empty match would be found again at the same place: go on behind it.
+                position = match[0].first + 1;
+                continue;
+            }
+            hits.emplace_back(start, length);
+            position = match[0].second;
+        }
+    }
+    hits.sort([](const Range& a, const Range& b) {
+        if (a.getStart() != b.getStart()) {
+            return a.getStart() < b.getStart();
+        }
+        return a.getLength() > b.getLength();
+    });
+    int bound = -1;
+    for (auto hit = hits.begin(); hit != hits.end();) {
+        if (hit->getStart() < bound) {
+            hit = hits.erase(hit);
+        } else {
+            bound = hit->getEnd();
+            ++hit;
+        }
+    }
+    return hits;
+}
+
+int Document::getLineStartForPosOnFixedWidth(int& pos, int lineWidth) const
+{
+    const std::wstring& content = getContent();
+    const std::size_t at = static_cast<std::size_t>(std::max(pos, 0));
+    const std::size_t newline = content.rfind(L'\n', at);
+    const std::size_t separator = content.rfind(PAR_CHAR, at);
+    const int nl = newline == std::wstring::npos ? -1 : static_cast<int>(newline);
+    const int ps = separator == std::wstring::npos ? -1 : static_cast<int>(separator);
+    const int h = std::max(nl, ps) + 1;
+    const int g = std::max(getWordAfter(pos).getStart(), h);
+    int inner = pos - h;
+    const int lineStart = FixedWidthLines::get().getInnerLineStartForInnerPos(
+        *this, Range(h, g - h), inner, lineWidth);
+    pos = h + inner;
+    return h + lineStart;
+}

@@ -1,0 +1,600 @@
+#include "data/Text.h"
+
+#include "data/DocumentOverlays.h"
+#include "data/Memo.h"
+#include "utils/Converter.h"
+#include "utils/DefinitionRegexes.h"
+#include "utils/Definitions.h"
+#include "utils/LogManager.h"
+
+#include <boost/regex.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+namespace {
+
+constexpr wchar_t TS_CHAR = 62581;
+constexpr wchar_t PERSON_CHAR = 62582;
+constexpr wchar_t PAR_CHAR = 0x2029;
+
+std::vector<std::shared_ptr<Memo>> memoList(const std::shared_ptr<Memo>& memo)
+{
+    return memo ? std::vector<std::shared_ptr<Memo>>{memo} : std::vector<std::shared_ptr<Memo>>{};
+}
+
+bool byPosition(const TimestampEntry& a, const TimestampEntry& b)
+{
+    return a.first < b.first;
+}
+
+}  // namespace
+
+Text::Text(const std::wstring& title, std::wstring content, std::vector<int> paraStarts,
+           const std::shared_ptr<Memo>& memo, const std::shared_ptr<Project>& project)
+    : Memoable(memoList(memo)), Document(std::move(content), std::move(paraStarts))
+{
+    setTag(DataItemType::TEXT, dataItemTagSet(DataItemType::TEXT));
+    setMemoableName(title);
+    setProject(project);
+}
+
+Text::Text(const std::wstring& title, std::wstring content, std::vector<int> paraStarts,
+           const std::shared_ptr<Project>& project)
+    : Document(std::move(content), std::move(paraStarts))
+{
+    setTag(DataItemType::TEXT, dataItemTagSet(DataItemType::TEXT));
+    setMemoableName(title);
+    setProject(project);
+}
+
+Text::Text(const std::wstring& title, const std::vector<std::wstring>& paragraphs,
+           const std::shared_ptr<Memo>& memo, const std::shared_ptr<Project>& project)
+    : Memoable(memoList(memo)), Document(paragraphs)
+{
+    setTag(DataItemType::TEXT, dataItemTagSet(DataItemType::TEXT));
+    setMemoableName(title);
+    setProject(project);
+}
+
+Text::Text(const std::wstring& title, const std::vector<std::wstring>& paragraphs,
+           const std::shared_ptr<Project>& project)
+    : Document(paragraphs)
+{
+    setTag(DataItemType::TEXT, dataItemTagSet(DataItemType::TEXT));
+    setMemoableName(title);
+    setProject(project);
+}
+
+Text::Text(const std::wstring& title, const std::shared_ptr<Memo>& memo,
+           const std::shared_ptr<Project>& project)
+    : Memoable(memoList(memo))
+{
+    setTag(DataItemType::TEXT, dataItemTagSet(DataItemType::TEXT));
+    setMemoableName(title);
+    setProject(project);
+}
+
+Text::Text(const std::wstring& title, const std::shared_ptr<Project>& project)
+{
+    setTag(DataItemType::TEXT, dataItemTagSet(DataItemType::TEXT));
+    setMemoableName(title);
+    setProject(project);
+}
+
+Text::Text(const std::wstring& title, const std::shared_ptr<Project>& project,
+           const std::shared_ptr<Document>& source, const Range& range)
+    : Document(source, range)
+{
+    setTag(DataItemType::TEXT, dataItemTagSet(DataItemType::TEXT));
+    setMemoableName(title);
+    setProject(project);
+    if (const auto* text = dynamic_cast<const Text*>(source.get())) {
+        m_timeOffset = text->m_timeOffset;
+        for (const TimestampEntry& entry : text->m_timestamps) {
+            if (range.inRange(entry.first)) {
+                m_timestamps.emplace_back(entry.first - range.getStart(), entry.second);
+            }
+        }
+    }
+}
+
+Text::~Text() = default;
+
+void Text::setProject(const std::shared_ptr<Project>& project)
+{
+    DataItem::setProject(project);
+}
+
+void Text::notifyTimestamps(const Range& range, EditMode mode)
+{
+    m_wordTimeRatio.reset();
+    notifyChange(range, mode, DocumentProperty::TIMESTAMPS);
+}
+
+void Text::insertTimestamp(int position, long milliseconds)
+{
+    TimestampEntry entry(position, Timestamp(milliseconds));
+    if (m_timestamps.empty() || m_timestamps.back().first < position) {
+        m_timestamps.push_back(std::move(entry));
+    } else {
+        const auto place =
+            std::lower_bound(m_timestamps.begin(), m_timestamps.end(), entry, byPosition);
+        m_timestamps.insert(place, std::move(entry));
+    }
+    notifyTimestamps(Range(position, 1), EditMode::CHANGE);
+}
+
+void Text::bulkInsertTimestamps(std::vector<TimestampEntry> entries)
+{
+    if (entries.empty()) {
+        return;
+    }
+    if (!std::is_sorted(entries.begin(), entries.end(), byPosition)) {
+        std::stable_sort(entries.begin(), entries.end(), byPosition);
+    }
+    const int first = entries.front().first;
+    const int last = entries.back().first;
+    if (m_timestamps.empty()) {
+        m_timestamps = std::move(entries);
+    } else if (m_timestamps.back().first < first) {
+        m_timestamps.insert(m_timestamps.end(), std::make_move_iterator(entries.begin()),
+                            std::make_move_iterator(entries.end()));
+    } else {
+        std::vector<TimestampEntry> merged;
+        merged.reserve(m_timestamps.size() + entries.size());
+        // std::merge takes from the first range on ties: the new entries come first.
+        std::merge(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()),
+                   std::make_move_iterator(m_timestamps.begin()),
+                   std::make_move_iterator(m_timestamps.end()), std::back_inserter(merged),
+                   byPosition);
+        m_timestamps = std::move(merged);
+    }
+    notifyTimestamps(Range(first, last - first + 1), EditMode::CHANGE);
+}
+
+void Text::replaceTimestamps(std::vector<TimestampEntry> entries)
+{
+    if (!std::is_sorted(entries.begin(), entries.end(), byPosition)) {
+        std::stable_sort(entries.begin(), entries.end(), byPosition);
+    }
+    if (entries == m_timestamps) {
+        return;
+    }
+    m_timestamps = std::move(entries);
+    notifyTimestamps(Range(0, getContentLength()), EditMode::REPLACE);
+}
+
+void Text::removeTimestamp(int position)
+{
+    const auto found = std::find_if(m_timestamps.begin(), m_timestamps.end(),
+                                    [position](const auto& e) { return e.first == position; });
+    if (found != m_timestamps.end()) {
+        m_timestamps.erase(found);
+        m_wordTimeRatio.reset();
+    }
+}
+
+void Text::changeTimestamp(int position, const Timestamp& timestamp)
+{
+    for (TimestampEntry& entry : m_timestamps) {
+        if (entry.first == position) {
+            entry.second = timestamp;
+        }
+    }
+}
+
+void Text::moveTimestamps(int from, int distance)
+{
+    const auto first =
+        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
+                         TimestampEntry(from, Timestamp::NULL_TIMESTAMP), byPosition);
+    for (auto entry = first; entry != m_timestamps.end(); ++entry) {
+        entry->first += distance;
+    }
+    if (first != m_timestamps.begin() && first != m_timestamps.end() &&
+        first->first < std::prev(first)->first) {
+        std::inplace_merge(m_timestamps.begin(), first, m_timestamps.end(), byPosition);
+    }
+    notifyTimestamps(Range(from, distance), EditMode::MOVE);
+}
+
+std::list<TimestampEntry> Text::getTimestampsAsList() const
+{
+    return std::list<TimestampEntry>(m_timestamps.begin(), m_timestamps.end());
+}
+
+bool Text::isTimestamp(int position) const
+{
+    return position >= 0 && position < getContentLength() && getContent()[position] == TS_CHAR;
+}
+
+std::list<TimestampEntry> Text::getVisibleTimestamps() const
+{
+    std::list<TimestampEntry> result;
+    for (const TimestampEntry& entry : m_timestamps) {
+        if (isTimestamp(entry.first)) {
+            result.push_back(entry);
+        }
+    }
+    return result;
+}
+
+std::list<TimestampEntry> Text::getTimestampsInRange(Range range) const
+{
+    const auto first =
+        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
+                         TimestampEntry(range.getStart(), Timestamp::NULL_TIMESTAMP), byPosition);
+    std::list<TimestampEntry> result;
+    for (auto entry = first; entry != m_timestamps.end() && entry->first < range.getEnd();
+         ++entry) {
+        result.push_back(*entry);
+    }
+    return result;
+}
+
+std::list<TimestampEntry> Text::getVisibleTimestampsInRange(Range range) const
+{
+    std::list<TimestampEntry> result = getTimestampsInRange(range);
+    result.remove_if([this](const TimestampEntry& entry) { return !isTimestamp(entry.first); });
+    return result;
+}
+
+Timestamp Text::getTimeStampOn(int position) const
+{
+    return getTimeStampOn(position, m_timestamps);
+}
+
+Timestamp Text::getTimeStampOn(int position, const std::vector<TimestampEntry>& entries)
+{
+    const auto found =
+        std::lower_bound(entries.begin(), entries.end(),
+                         TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
+    if (found != entries.end() && found->first == position) {
+        return found->second;
+    }
+    return Timestamp();
+}
+
+TimestampEntry Text::getPrevTimestampFrom(int position) const
+{
+    return getPrevTimestampFrom(position, m_timestamps);
+}
+
+TimestampEntry Text::getPrevTimestampFrom(int position, const std::vector<TimestampEntry>& entries)
+{
+    TimestampEntry result(-1, Timestamp());
+    for (const TimestampEntry& entry : entries) {
+        if (entry.first < position) {
+            result = entry;
+        }
+    }
+    return result;
+}
+
+TimestampEntry Text::getNextTimestampFrom(int position) const
+{
+    return getNextTimestampFrom(position, m_timestamps);
+}
+
+TimestampEntry Text::getNextTimestampFrom(int position, const std::vector<TimestampEntry>& entries)
+{
+    for (const TimestampEntry& entry : entries) {
+        if (entry.first > position) {
+            return entry;
+        }
+    }
+    return TimestampEntry(-1, Timestamp());
+}
+
+std::int64_t Text::toDisplayTime(std::int64_t mediaTime) const
+{
+    return std::max<std::int64_t>(mediaTime + m_timeOffset, 0);
+}
+
+std::int64_t Text::toMediaTime(std::int64_t displayTime) const
+{
+    return std::max<std::int64_t>(displayTime - m_timeOffset, 0);
+}
+
+Timestamp Text::toDisplayTimestamp(const Timestamp& timestamp) const
+{
+    if (timestamp.getMillis() < 0) {
+        return timestamp;
+    }
+    return Timestamp(static_cast<long>(toDisplayTime(timestamp.getMillis())));
+}
+
+void Text::setMediaFile(const std::wstring& path)
+{
+    setMedia(Media(path));
+}
+
+std::wstring Text::getReferenceString(Range range) const
+{
+    std::wstring result;
+    result.reserve(1000);
+    result += getName();
+    result += L", ";
+    result += Document::getReferenceString(range);
+    return result;
+}
+
+std::wstring Text::getPlainContent(const Range& range) const
+{
+    if (range.getStart() > getContentLength()) {
+        throw std::out_of_range("Text::getPlainContent: start " + std::to_string(range.getStart()) +
+                                " beyond the content");
+    }
+    const std::shared_ptr<Document> self = std::const_pointer_cast<Document>(shared_from_this());
+    std::wstring text = range.getLength() < 0
+                            ? getContent().substr(range.getStart())
+                            : getContent().substr(range.getStart(), range.getLength());
+    const DocumentOverlays& overlays = DocumentOverlays::get();
+    for (std::size_t i = text.size(); i-- > 0;) {
+        const int position = range.getStart() + static_cast<int>(i);
+        if (text[i] == TS_CHAR) {
+            const auto found =
+                std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
+                                 TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
+            if (found != m_timestamps.end() && found->first == position) {
+                text.replace(i, 1, found->second.getIsoString());
+            }
+        } else if (text[i] == PERSON_CHAR) {
+            if (auto name = overlays.getSpeakerName(self, position)) {
+                text.replace(i, 1, *name + L": ");
+            }
+        }
+    }
+    return text;
+}
+
+std::wstring Text::toString() const
+{
+    return L"\"" + getName() + L"\": " + Document::toString(true);
+}
+
+int Text::hashCode() const
+{
+    return HashCode()
+        .add(Document::hashCode())
+        .add(wxString(getName()))
+        .add(static_cast<long>(m_timeOffset))
+        .getHashCode();
+}
+
+int Text::getWordTimeRatio() const
+{
+    if (m_wordTimeRatio) {
+        return *m_wordTimeRatio;
+    }
+    const int words = getWordCountInRange(Range(0, getContentLength()));
+    const int stamps = static_cast<int>(m_timestamps.size());
+    int ratio = 0;
+    if (stamps == 0 || words <= 0) {
+        ratio = -1;
+    } else if (words < stamps) {
+        ratio = 0;
+    } else {
+        ratio = words / stamps;
+    }
+    m_wordTimeRatio = ratio;
+    return ratio;
+}
+
+bool Text::isAutomaticTranscript() const
+{
+    return static_cast<unsigned>(getWordTimeRatio()) < 5;
+}
+
+bool Text::isWhiteSpace(int position) const
+{
+    return position >= 0 && position < getContentLength() && getContent()[position] == L' ';
+}
+
+bool Text::isPersonChar(int position) const
+{
+    return isPersonCharAt(position);
+}
+
+boost::wregex Text::createPersonRegex(const Memoable& person, bool optionalBlank)
+{
+    std::wstring pattern =
+        L"(^|" + PAR_SIGN + L")(" + Converter::escape2wstr(person.getName()) + L"):";
+    if (optionalBlank) {
+        pattern += L" ?";
+    }
+    return boost::wregex(pattern, boost::regex_constants::perl);
+}
+
+namespace {
+
+enum class TokenKind { WORD, PAUSE, TIMESTAMP, SPEAKER, PARAGRAPH };
+
+struct Token {
+    TokenKind kind;
+    std::int64_t duration = 0;
+    Range range;
+};
+
+}  // namespace
+
+std::optional<std::vector<WordTime>> Text::getWordTimes(int start, int end,
+                                                        const std::wstring& content,
+                                                        const std::vector<TimestampEntry>& entries)
+{
+    const int length = static_cast<int>(content.size());
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+
+    std::unordered_map<int, long> times;
+    for (const TimestampEntry& entry : entries) {
+        times[entry.first] = entry.second.getMillis();
+    }
+    auto timeAt = [&times](int position) -> std::optional<long> {
+        const auto found = times.find(position);
+        if (found == times.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
+
+    int scanStart = 0;
+    std::int64_t startTime = 0;
+    if (start > 0) {
+        const TimestampEntry* best = nullptr;
+        for (const TimestampEntry& entry : entries) {
+            if (entry.first < start && (best == nullptr || entry.first > best->first)) {
+                best = &entry;
+            }
+        }
+        if (best != nullptr) {
+            scanStart = std::clamp(best->first, 0, length);
+            startTime = best->second.getMillis();
+        }
+    }
+    int scanEnd = length;
+    std::int64_t endTime = -1;
+    if (scanStart < end && end < length) {
+        const TimestampEntry* best = nullptr;
+        for (const TimestampEntry& entry : entries) {
+            if (entry.first > end && (best == nullptr || entry.first < best->first)) {
+                best = &entry;
+            }
+        }
+        if (best != nullptr) {
+            scanEnd = std::clamp(best->first + 1, scanStart, length);
+            endTime = best->second.getMillis();
+        }
+    }
+
+    const boost::wregex pattern(L"(^|" + PAR_SIGN + L")(" + PERSON_STRING + L")|" +
+                                    WORD_REGEX_STRING + L"|" + BREAK1_REGEX_STRING + L"|" +
+                                    BREAK2_REGEX_STRING + L"|" + TS_STRING + L"|" + PAR_SIGN,
+                                boost::regex_constants::perl | boost::regex_constants::no_except);
+
+    std::vector<Token> tokens;
+    auto position = content.begin() + scanStart;
+    const auto stop = content.begin() + scanEnd;
+    boost::wsmatch match;
+    while (position < stop && boost::regex_search(position, stop, match, pattern)) {
+        const int p = static_cast<int>(match[0].first - content.begin());
+        const int n = static_cast<int>(match[0].length());
+        if (n == 0) {
+            position = match[0].first + 1;
+            continue;
+        }
+        const std::wstring text = match.str(0);
+        if (times.count(p) != 0) {
+            tokens.push_back({TokenKind::TIMESTAMP, 0, Range(p, 0)});
+        }
+        boost::wsmatch pause;
+        if (n == 1 && text[0] == PERSON_CHAR) {
+            tokens.push_back({TokenKind::SPEAKER, 0, Range(p, 1)});
+        } else if (boost::regex_match(text, WORD_REGEX)) {
+            tokens.push_back({TokenKind::WORD, 0, Range(p, n)});
+        } else if (n == 1 && text[0] == PAR_CHAR) {
+            tokens.push_back({TokenKind::PARAGRAPH, 0, Range(p, 1)});
+        } else if (n == 1 && text[0] == TS_CHAR) {
+            tokens.push_back({TokenKind::TIMESTAMP, 0, Range(p, 1)});
+        } else if (boost::regex_match(text, pause, BREAK1_REGEX)) {
+            tokens.push_back({TokenKind::PAUSE, 1000 * static_cast<std::int64_t>(pause[1].length()),
+                              Range(p, n)});
+        } else if (boost::regex_match(text, pause, BREAK2_REGEX)) {
+            const std::wstring digits = pause.str(1);
+            const std::wstring limit = std::to_wstring(INT_MAX);
+            const std::size_t significant = std::min(digits.find_first_not_of(L'0'), digits.size());
+            const std::wstring number = digits.substr(significant);
+            if (number.size() > limit.size() || (number.size() == limit.size() && number > limit)) {
+                LogManager::getInstance()->log("Text::getWordTimes: pause too long: " +
+                                               Converter::wstr2str(text));
+                return std::nullopt;
+            }
+            const std::int64_t seconds = number.empty() ? 0 : std::stoll(number);
+            tokens.push_back({TokenKind::PAUSE, seconds * 1000, Range(p, n)});
+        }
+        if (times.count(p + n) != 0) {
+            tokens.push_back({TokenKind::TIMESTAMP, 0, Range(p + n, 0)});
+        }
+        position = match[0].second;
+    }
+
+    auto tokenTime = [&timeAt](const Token& token) -> std::int64_t {
+        return timeAt(token.range.getStart()).value_or(-1);
+    };
+
+    std::size_t groupBegin = 0;
+    std::int64_t groupStartTime = startTime;
+    while (groupBegin <= tokens.size()) {
+        std::size_t groupEnd = groupBegin;
+        while (groupEnd < tokens.size() && tokens[groupEnd].kind != TokenKind::TIMESTAMP) {
+            ++groupEnd;
+        }
+        const std::int64_t groupEndTime =
+            groupEnd < tokens.size() ? tokenTime(tokens[groupEnd]) : endTime;
+        std::int64_t words = 0;
+        std::int64_t pauses = 0;
+        for (std::size_t i = groupBegin; i < groupEnd; ++i) {
+            if (tokens[i].kind == TokenKind::WORD) {
+                ++words;
+            } else if (tokens[i].kind == TokenKind::PAUSE) {
+                pauses += tokens[i].duration;
+            }
+        }
+        std::int64_t duration = 300;
+        if (groupEndTime > 0 && words > 0) {
+            // A later timestamp earlier than the one before gives no backwards running words.
+            duration = std::max<std::int64_t>((groupEndTime - groupStartTime - pauses) / words, 0);
+        }
+        for (std::size_t i = groupBegin; i < groupEnd; ++i) {
+            if (tokens[i].kind == TokenKind::WORD) {
+                tokens[i].duration = duration;
+            }
+        }
+        if (groupEnd >= tokens.size()) {
+            break;
+        }
+        groupStartTime = groupEndTime;
+        groupBegin = groupEnd + 1;
+    }
+
+    std::vector<WordTime> result;
+    std::int64_t running = startTime;
+    for (const Token& token : tokens) {
+        switch (token.kind) {
+        case TokenKind::WORD:
+        case TokenKind::PAUSE:
+            result.push_back({running, token.range});
+            running += token.duration;
+            break;
+        case TokenKind::TIMESTAMP:
+            running = tokenTime(token);
+            break;
+        case TokenKind::SPEAKER:
+        case TokenKind::PARAGRAPH:
+            break;
+        }
+    }
+    return result;
+}
+
+std::optional<std::vector<WordTime>> Text::getWordTimes(const std::shared_ptr<Text>& text,
+                                                        int start, int end)
+{
+    return getWordTimes(start, end, text->getContent(), text->getTimestamps());
+}
+
+std::optional<std::int64_t> Text::getTimeInMillis(int position, const std::shared_ptr<Text>& text)
+{
+    const auto times = getWordTimes(text, position, position + 1);
+    if (!times) {
+        return std::nullopt;
+    }
+    for (const WordTime& time : *times) {
+        if (time.range.getEnd() >= position) {
+            return time.millis;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,365 @@
+#include "commands/CommandStack.h"
+
+#include "TestCommands.h"
+
+#include <algorithm>
+
+namespace {
+
+using CommandStackTest = CommandFixture;
+
+std::vector<std::shared_ptr<Command>> commands(std::initializer_list<std::shared_ptr<Command>> list)
+{
+    return list;
+}
+
+}  // namespace
+
+TEST_F(CommandStackTest, GroupIsUndoneAndRedoneInOneStep)
+{
+    set(0, 1)->execute();
+    auto a = set(1, 1);
+    auto b = set(2, 1);
+    auto c = set(3, 1);
+    a->execute();
+    a->executeAndBundleWith(b);
+    a->executeAndBundleWith(c);
+    ASSERT_GT(a->getGroupId(), 0);
+
+    stack->undo();
+    EXPECT_EQ(model.cells, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(stack->getRedoCount(), 3);
+    stack->redo();
+    EXPECT_EQ(model.cells, (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(stack->getRedoCount(), 0);
+
+    stack->undo();
+    stack->undo();  // the ungrouped command before the group, alone
+    EXPECT_EQ(model.cells, std::vector<int>(8, 0));
+    EXPECT_FALSE(stack->canUndo());
+    EXPECT_EQ(stack->getRedoCount(), 4);
+}
+
+TEST_F(CommandStackTest, UngroupedCommandsAreUndoneOnePerCall)
+{
+    set(0, 1)->execute();
+    set(1, 1)->execute();
+    stack->undo();
+    EXPECT_EQ(model.cells[0], 1);
+    EXPECT_EQ(model.cells[1], 0);
+    stack->undo();
+    EXPECT_EQ(model.cells[0], 0);
+}
+
+TEST_F(CommandStackTest, NestedInversesShareTheOuterStep)
+{
+    auto outer = set(0, 1);
+    outer->nested = [this] { return commands({set(1, 1), set(2, 1)}); };
+    outer->execute();
+    EXPECT_EQ(depths(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(stack->getRedoCommands().size(), 1u);
+
+    model.journal.clear();
+    stack->undo();
+    // The outer inverse first, then the nested ones, newest first.
+    EXPECT_EQ(model.journal, (std::vector<std::string>{"set0=0", "set2=0", "set1=0"}));
+    EXPECT_FALSE(stack->canUndo());
+
+    // Redo runs the same outer command again; it makes fresh nested commands.
+    stack->redo();
+    EXPECT_EQ(model.cells[1], 1);
+    EXPECT_EQ(depths(), (std::vector<int>{1, 1, 0}));
+}
+
+TEST_F(CommandStackTest, NewCommandDiscardsUndoneSteps)
+{
+    set(0, 1)->execute();
+    auto second = set(1, 1);
+    second->execute();
+    set(2, 1)->execute();
+    std::weak_ptr<Command> discarded = second;
+    second.reset();
+    stack->undo();
+    stack->undo();
+    observe();
+
+    set(3, 1)->execute();
+    EXPECT_EQ(log.countStack("REDO_CHANGED"), 3);
+    EXPECT_EQ(log.stackEvents.front(), "REDO_CHANGED");
+    EXPECT_FALSE(stack->canRedo());
+    EXPECT_EQ(stack->getRedoCommands().size(), 2u);
+    EXPECT_TRUE(discarded.expired());
+    EXPECT_EQ(log.commandEvents, (std::vector<std::string>{"BEFORE", "AFTER"}));
+}
+
+TEST_F(CommandStackTest, DirtyFlagFollowsCleanMark)
+{
+    enum Op { SAVE, EXEC, UNDO, REDO, FORCE_DIRTY };
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"fresh", {}, false},
+        {"execute", {EXEC}, true},
+        {"save", {EXEC, SAVE}, false},
+        {"save, execute, undo", {SAVE, EXEC, UNDO}, false},
+        {"execute, save, undo", {EXEC, SAVE, UNDO}, true},
+        {"execute, save, undo, redo", {EXEC, SAVE, UNDO, REDO}, false},
+        {"save, undo, execute", {EXEC, EXEC, SAVE, UNDO, EXEC}, true},
+        {"save, undo, execute, undo", {EXEC, EXEC, SAVE, UNDO, EXEC, UNDO}, true},
+        {"everything undone after save of empty", {SAVE, EXEC, EXEC, UNDO, UNDO}, false},
+        {"forced dirty across undo and redo", {EXEC, SAVE, FORCE_DIRTY, UNDO, REDO}, true},
+        {"forced dirty, then saved", {EXEC, FORCE_DIRTY, SAVE}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack->cleanUp();
+        ASSERT_FALSE(project->isDirty());
+        int cell = 0;
+        for (Op op : c.ops) {
+            switch (op) {
+            case SAVE:
+                stack->setDirty(false);
+                break;
+            case EXEC:
+                set(cell % 8, cell + 1)->execute();
+                ++cell;
+                break;
+            case UNDO:
+                stack->undo();
+                break;
+            case REDO:
+                stack->redo();
+                break;
+            case FORCE_DIRTY:
+                stack->setDirty(true);
+                break;
+            }
+        }
+        EXPECT_EQ(stack->isDirty(), c.dirty);
+        EXPECT_EQ(project->isDirty(), c.dirty);
+    }
+}
+
+TEST_F(CommandStackTest, CleanUpEmptiesHistoryAndReportsClean)
+{
+    set(0, 1)->execute();
+    set(1, 1)->execute();
+    stack->undo();
+    stack->setDirty(true);
+    observe();
+    stack->cleanUp();
+    EXPECT_FALSE(stack->canUndo());
+    EXPECT_FALSE(stack->canRedo());
+    EXPECT_TRUE(stack->getRedoCommands().empty());
+    EXPECT_FALSE(project->isDirty());
+    EXPECT_EQ(log.stackEvents, (std::vector<std::string>{"UNDO_CHANGED", "REDO_CHANGED"}));
+}
+
+TEST_F(CommandStackTest, EventOrderOfExecuteUndoAndRedo)
+{
+    observe();
+    auto outer = set(0, 1);
+    outer->nested = [this] { return commands({set(1, 1)}); };
+    outer->execute();
+    EXPECT_EQ(log.stackEvents,
+              (std::vector<std::string>{"REDO_CHANGED", "UNDO_CHANGED", "UNDO_CHANGED"}));
+    EXPECT_EQ(log.commandEvents, (std::vector<std::string>{"BEFORE", "AFTER"}));
+
+    log.clear();
+    stack->undo();
+    EXPECT_EQ(log.commandEvents,
+              (std::vector<std::string>{"BEFORE", "AFTER", "UNDONE", "BEFORE", "AFTER", "UNDONE"}));
+    EXPECT_EQ(log.stackEvents.front(), "POSITION_CHANGED");
+    EXPECT_EQ(log.countStack("UNDO_CHANGED"), 2);
+
+    log.clear();
+    stack->redo();
+    EXPECT_EQ(log.commandEvents, (std::vector<std::string>{"BEFORE", "AFTER", "REDONE"}));
+    EXPECT_EQ(log.countStack("POSITION_CHANGED"), 1);
+}
+
+TEST_F(CommandStackTest, FireLeavesHistoryAloneAndMarksDirty)
+{
+    set(0, 1)->execute();
+    stack->setDirty(false);
+    observe();
+
+    auto fired = set(1, 1);
+    std::weak_ptr<Command> parked;
+    bool parkedSurvivedInnerFire = false;
+    fired->nested = [&] {
+        auto first = set(2, 1);
+        parked = first;
+        auto second = set(3, 1);
+        second->nested = [&] {
+            // A fire inside the fire must not release the outer fire's parked commands early.
+            set(4, 1)->fire();
+            parkedSurvivedInnerFire = !parked.expired();
+            return commands({});
+        };
+        return commands({first, second});
+    };
+    fired->fire();
+
+    EXPECT_TRUE(fired->isExecuted());
+    EXPECT_EQ(model.cells, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(depths(), (std::vector<int>{0}));
+    EXPECT_EQ(stack->getRedoCommands().size(), 1u);
+    EXPECT_EQ(stack->getMode(), ExecMode::NORMAL);
+    EXPECT_EQ(stack->getDepth(), -1);
+    EXPECT_TRUE(log.commandEvents.empty());
+    EXPECT_TRUE(project->isDirty());
+    EXPECT_TRUE(parkedSurvivedInnerFire);
+    EXPECT_TRUE(parked.expired());
+}
+
+TEST_F(CommandStackTest, BundleWithAssignsGroups)
+{
+    auto a = set(0, 1);
+    auto b = set(1, 1);
+    const int next = CommandRegistry::getGroupId() + 1;
+    a->bundleWith(b.get());
+    EXPECT_EQ(a->getGroupId(), next);
+    EXPECT_EQ(b->getGroupId(), next);
+
+    auto c = set(2, 1);
+    c->bundleWith(a.get());  // ungrouped joins the other's group
+    EXPECT_EQ(c->getGroupId(), next);
+
+    auto d = set(3, 1);
+    auto e = set(4, 1);
+    d->bundleWith(e.get());
+    testing::internal::CaptureStderr();
+    a->bundleWith(d.get());  // both grouped differently: the other moves over
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Both commands are already members of different groups.\n");
+    EXPECT_EQ(d->getGroupId(), next);
+    EXPECT_NE(e->getGroupId(), next);
+
+    a->bundleWith(nullptr);
+    EXPECT_EQ(a->getGroupId(), next);
+}
+
+TEST_F(CommandStackTest, ThrowingCommandLeavesStackAsBefore)
+{
+    set(0, 1)->execute();
+    set(1, 1)->execute();
+    stack->undo();  // one undone step, which the failed command discards
+    stack->setDirty(false);
+    observe();
+
+    auto failing = set(4, 1);
+    failing->nested = [this] { return commands({set(5, 1), set(6, 1)}); };
+    failing->throwAfter = true;
+    EXPECT_THROW(failing->execute(), std::runtime_error);
+
+    EXPECT_EQ(stack->getDepth(), -1);
+    EXPECT_EQ(stack->getMode(), ExecMode::NORMAL);
+    EXPECT_EQ(depths(), (std::vector<int>{0}));
+    EXPECT_EQ(stack->getRedoCommands().size(), 1u);
+    EXPECT_EQ(stack->getRedoCount(), 0);
+    EXPECT_FALSE(failing->isExecuted());
+    // The nested changes were taken back again.
+    EXPECT_EQ(model.cells, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(log.commandEvents,
+              (std::vector<std::string>{"BEFORE", "BEFORE", "AFTER", "BEFORE", "AFTER"}));
+
+    // The history still works.
+    stack->undo();
+    EXPECT_EQ(model.cells[0], 0);
+    EXPECT_FALSE(stack->canUndo());
+    set(2, 1)->execute();
+    EXPECT_EQ(depths(), (std::vector<int>{0}));
+}
+
+TEST_F(CommandStackTest, FailuresAreProgrammingErrorsCaughtAtOnce)
+{
+    auto noInverse = set(0, 1);
+    noInverse->returnNull = true;
+    EXPECT_THROW(noInverse->execute(), std::logic_error);
+    EXPECT_THROW(noInverse->fire(), std::logic_error);
+    EXPECT_FALSE(stack->canUndo());
+    EXPECT_TRUE(stack->getRedoCommands().empty());
+    EXPECT_EQ(stack->getDepth(), -1);
+    EXPECT_EQ(stack->getMode(), ExecMode::NORMAL);
+
+    SetCommand unowned(model, project, 1, 1);
+    EXPECT_THROW(unowned.execute(), std::logic_error);
+    EXPECT_EQ(model.cells[1], 0);
+    unowned.fire();  // a fire records nothing and needs no shared owner
+    EXPECT_EQ(model.cells[1], 1);
+}
+
+TEST_F(CommandStackTest, NestedFailureCaughtByOuterStaysInItsStep)
+{
+    auto outer = set(0, 1);
+    outer->nested = [this] {
+        auto failing = set(1, 1);
+        failing->nested = [this] { return commands({set(2, 1)}); };
+        failing->throwAfter = true;
+        try {
+            failing->execute();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(stack->getDepth(), 0);
+        return commands({});
+    };
+    outer->execute();
+    // The nested command of the failed one did change cell 2; its inverse is in the step.
+    EXPECT_EQ(depths(), (std::vector<int>{2, 0}));
+    stack->undo();
+    EXPECT_EQ(model.cells, std::vector<int>(8, 0));
+}
+
+TEST_F(CommandStackTest, FailingRedoKeepsTheStepUndone)
+{
+    auto command = set(0, 1);
+    command->execute();
+    stack->undo();
+    command->nested = [this] { return commands({set(1, 1)}); };
+    command->throwAfter = true;
+
+    EXPECT_THROW(stack->redo(), std::runtime_error);
+    EXPECT_EQ(stack->getMode(), ExecMode::NORMAL);
+    EXPECT_EQ(stack->getDepth(), -1);
+    EXPECT_EQ(stack->getRedoCount(), 1);
+    EXPECT_FALSE(stack->canUndo());
+    EXPECT_EQ(model.cells[1], 0);
+
+    command->nested = nullptr;
+    command->throwAfter = false;
+    stack->redo();
+    EXPECT_EQ(model.cells[0], 1);
+    EXPECT_EQ(stack->getRedoCount(), 0);
+}
+
+TEST_F(CommandStackTest, FailingUndoKeepsTheStepApplied)
+{
+    set(0, 1)->execute();
+    auto failingInverse = set(1, 1);  // stands in for an inverse that fails
+    failingInverse->throwAfter = true;
+    stack->appendRedo(set(2, 2));
+    stack->requestId();
+    stack->appendUndo(failingInverse);
+    stack->freeId();
+
+    EXPECT_THROW(stack->undo(), std::runtime_error);
+    EXPECT_EQ(stack->getMode(), ExecMode::NORMAL);
+    EXPECT_EQ(stack->getRedoCount(), 0);
+    EXPECT_EQ(depths(), (std::vector<int>{0, 0}));
+}
+
+TEST_F(CommandStackTest, CommandWithoutStackRunsWithoutHistory)
+{
+    auto orphan = ProjectRegistry::create();
+    ProjectRegistry::remove(orphan);
+    auto command = std::make_shared<SetCommand>(model, orphan, 0, 1);
+    command->execute();
+    EXPECT_EQ(model.cells[0], 1);
+    EXPECT_TRUE(command->isExecuted());
+    EXPECT_EQ(command.use_count(), 1);
+    EXPECT_FALSE(stack->canUndo());
+}

@@ -1,0 +1,293 @@
+#include "commands/DocumentCommand.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/CommandStack.h"
+#include "data/Code.h"
+#include "data/DocumentRegistry.h"
+#include "data/DocumentRegistryObserver.h"
+#include "data/Memo.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring SEP(1, wchar_t(0x2029));
+const std::wstring TS(1, wchar_t(62581));
+
+/// Everything the document commands may change, written out so that two states compare.
+std::wstring describe(const Document& document)
+{
+    std::wostringstream out;
+    out << document.getContent() << L"|" << document.getParaStartsString() << L"|";
+    for (Style style : StyleList::styleTypes) {
+        for (const Range& range : document.getStyles().getStyleRanges(style)) {
+            out << static_cast<int>(style) << L":" << range.getStart() << L"+" << range.getLength()
+                << L" ";
+        }
+    }
+    if (const auto* text = dynamic_cast<const Text*>(&document)) {
+        out << L"|" << text->getName() << L"|" << text->getMediaFile() << L"|"
+            << text->getTimeOffset() << L"|";
+        for (const auto& entry : text->getTimestampsRef()) {
+            out << entry.first << L"@" << entry.second.getMillis() << L" ";
+        }
+    }
+    if (const auto* owner = dynamic_cast<const Memoable*>(&document)) {
+        for (const auto& memo : owner->getMemos(TypeFilter<Memo>())) {
+            out << L"|memo " << memo->getId();
+        }
+    }
+    return out.str();
+}
+
+class DocumentCommandTest : public ::testing::Test {
+protected:
+    DocumentCommandTest()
+    {
+        if (!CommandRegistry::findCommandStack(m_project)) {
+            CommandRegistry::createCommandStack(m_project);
+        }
+    }
+
+    std::shared_ptr<Text> newText(const std::wstring& title, const std::wstring& content = L"")
+    {
+        DocumentCommand::createNewTextCommand(title, content, {}, nullptr, m_project)->execute();
+        return std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+    }
+
+    std::vector<std::shared_ptr<Document>> texts()
+    {
+        const auto all = DocumentRegistry::getAllTexts(m_project);
+        return {all.begin(), all.end()};
+    }
+
+    /// The project's documents and their states.
+    std::wstring state()
+    {
+        std::wstring result;
+        for (const auto& document : DocumentRegistry::getAllDocuments(m_project)) {
+            result += std::to_wstring(document->getId()) + L"=" + describe(*document) + L"\n";
+        }
+        return result;
+    }
+
+    void undo() { CommandRegistry::undo(m_project); }
+    void redo() { CommandRegistry::redo(m_project); }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+};
+
+}  // namespace
+
+TEST_F(DocumentCommandTest, NewTextUndoRedoKeepsTheObject)
+{
+    const std::wstring before = state();
+    auto text = newText(L"Interview", L"a" + SEP + L"b");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0, 2}));
+    const std::wstring after = state();
+    undo();
+    EXPECT_EQ(state(), before);
+    redo();
+    EXPECT_EQ(state(), after);
+    EXPECT_EQ(texts(), std::vector<std::shared_ptr<Document>>{text});
+    EXPECT_EQ(newText(L"Interview")->getName(), L"Interview_1");
+}
+
+TEST_F(DocumentCommandTest, NewMemoOfACodeAtItsIndex)
+{
+    auto code = Code::create(L"c", m_project->getRootCode());
+    m_project->getRootCode()->addChild(code, -1);
+    DocumentCommand::createNewMemoCommand(code, -1)->execute();
+    auto first = std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
+    DocumentCommand::createNewMemoCommand(code, 0)->execute();
+    auto second = std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
+    EXPECT_EQ(code->indexOfMemo(second), 0);
+    EXPECT_EQ(code->indexOfMemo(first), 1);
+    undo();
+    EXPECT_EQ(code->indexOfMemo(second), -1);
+    EXPECT_EQ(DocumentRegistry::getIndex(second), -1);
+    redo();
+    EXPECT_EQ(code->indexOfMemo(second), 0);
+    EXPECT_GE(DocumentRegistry::getIndex(second), 0);
+}
+
+TEST_F(DocumentCommandTest, DeleteTextWithMemosAndUndo)
+{
+    auto a = newText(L"a");
+    auto b = newText(L"b");
+    auto c = newText(L"c");
+    DocumentCommand::createNewMemoCommand(b, L"note", {0})->execute();
+    DocumentCommand::createNewImpulsCommand(b)->execute();
+    const std::wstring before = state();
+    DocumentCommand::createDeleteDocumentCommand(b)->execute();
+    EXPECT_EQ(texts(), (std::vector<std::shared_ptr<Document>>{a, c}));
+    EXPECT_TRUE(DocumentRegistry::getAllMemos(m_project).size() == 2u);
+    undo();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(texts(), (std::vector<std::shared_ptr<Document>>{a, b, c}));
+    redo();
+    EXPECT_EQ(texts(), (std::vector<std::shared_ptr<Document>>{a, c}));
+    undo();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(DocumentCommandTest, DeleteOwnedMemoDetachesAndUndoReattaches)
+{
+    auto text = newText(L"t");
+    DocumentCommand::createNewMemoCommand(text, L"one", {0})->execute();
+    DocumentCommand::createNewMemoCommand(text, L"two", {0})->execute();
+    auto two = std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
+    DocumentCommand::createNewMemoCommand(text, L"three", {0})->execute();
+    const std::wstring before = state();
+    DocumentCommand::createDeleteDocumentCommand(two)->execute();
+    EXPECT_FALSE(text->hasMemo(two));
+    EXPECT_TRUE(two->getOwner().expired());
+    undo();
+    EXPECT_EQ(text->indexOfMemo(two), 1);
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(DocumentCommandTest, MoveAndUndo)
+{
+    auto a = newText(L"a");
+    auto b = newText(L"b");
+    DocumentCommand::createMoveCommand(b, a)->execute();
+    EXPECT_EQ(texts(), (std::vector<std::shared_ptr<Document>>{b, a}));
+    undo();
+    EXPECT_EQ(texts(), (std::vector<std::shared_ptr<Document>>{a, b}));
+    redo();
+    EXPECT_EQ(texts(), (std::vector<std::shared_ptr<Document>>{b, a}));
+}
+
+TEST_F(DocumentCommandTest, MergeMemos)
+{
+    auto text = newText(L"t");
+    auto a = std::make_shared<Memo>(text, L"A", std::vector<int>{0});
+    auto b = std::make_shared<Memo>(text, L"B", std::vector<int>{0});
+    DocumentCommand::createMergeMemoCommand(text, a, b)->execute();
+    auto merged = DocumentRegistry::getRecent();
+    EXPECT_EQ(merged->getContent(), L"A" + SEP + L"====" + SEP + L"B");
+    EXPECT_EQ(merged->getParaStarts(), (std::vector<int>{0, 2, 7}));
+    EXPECT_TRUE(text->hasMemo(std::dynamic_pointer_cast<Memo>(merged)));
+
+    auto emptyA = std::make_shared<Memo>(text);
+    auto emptyB = std::make_shared<Memo>(text);
+    DocumentCommand::createMergeMemoCommand(text, emptyA, emptyB)->execute();
+    EXPECT_EQ(DocumentRegistry::getRecent()->getParaStarts(), (std::vector<int>{0, 1}));
+
+    DocumentCommand::createMergeMemoCommand(text, nullptr, b)->execute();
+    EXPECT_EQ(DocumentRegistry::getRecent()->getContent(), L"B");
+
+    // Kinds must match: two plain memos do not make an AI impulse merge.
+    const auto before = DocumentRegistry::getRecent();
+    DocumentCommand::createMergeImpulsCommand(text, a, b)->execute();
+    EXPECT_EQ(DocumentRegistry::getRecent(), before);
+}
+
+TEST_F(DocumentCommandTest, TextPropertiesNotifyAndUndo)
+{
+    struct Recorder : DocumentRegistryObserver {
+        void afterUpdateDocument(DocumentChangeEvent event) override
+        {
+            properties.push_back(event.getProperty());
+        }
+        std::vector<DocumentProperty> properties;
+    } recorder;
+    auto text = newText(L"old");
+    const std::wstring before = state();
+    DocumentRegistry::enregisterObserver(recorder, false);
+    DocumentCommand::createSetTitleCommand(text, L"new")->execute();
+    DocumentCommand::createSetMediaCommand(text, L"/m.wav")->execute();
+    DocumentCommand::createSetTimeOffsetCommand(text, 500)->execute();
+    EXPECT_EQ(text->getName(), L"new");
+    EXPECT_EQ(text->getMediaFile(), L"/m.wav");
+    EXPECT_EQ(text->getTimeOffset(), 500);
+    EXPECT_EQ(recorder.properties,
+              (std::vector<DocumentProperty>{DocumentProperty::TITLE, DocumentProperty::MEDIA,
+                                             DocumentProperty::TIME_OFFSET}));
+    undo();
+    undo();
+    undo();
+    DocumentRegistry::deregisterObserver(recorder);
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(DocumentCommandTest, ContentEditsUndoToTheExactState)
+{
+    auto text = newText(L"t", L"ab" + TS + L"cd" + SEP + L"ef");
+    text->insertTimestamp(2, 1234);
+    text->addStyling(Range(0, 4), Style::BOLD);
+    text->addStyling(Range(6, 2), Style::ITALIC);
+    const std::wstring start = state();
+
+    DocumentCommand::createInsertTextCommand(text, 1, L"x" + SEP + L"y", {2})->execute();
+    EXPECT_EQ(text->getContent(), L"ax" + SEP + L"yb" + TS + L"cd" + SEP + L"ef");
+    EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0, 3, 9}));
+    EXPECT_EQ(text->getTimestampsRef().front().first, 5);
+    const std::wstring inserted = state();
+
+    DocumentCommand::createDeleteContentCommand(text, Range(2, 6))->execute();
+    EXPECT_EQ(text->getContent(), L"ax" + SEP + L"ef");
+    EXPECT_TRUE(text->getTimestampsRef().empty());
+    const std::wstring deleted = state();
+
+    undo();
+    EXPECT_EQ(state(), inserted);
+    undo();
+    EXPECT_EQ(state(), start);
+    redo();
+    EXPECT_EQ(state(), inserted);
+    redo();
+    EXPECT_EQ(state(), deleted);
+}
+
+TEST_F(DocumentCommandTest, DeleteWithNegativeStartStartsAtZero)
+{
+    auto text = newText(L"t", L"abcdef");
+    DocumentCommand::createDeleteContentCommand(text, Range(2, 0))->execute();
+    EXPECT_EQ(text->getContent(), L"abcdef");
+    // A range beyond the content is refused with an error; nothing changes.
+    const std::wstring before = state();
+    EXPECT_THROW(DocumentCommand::createDeleteContentCommand(text, Range(4, 9))->execute(),
+                 std::out_of_range);
+    EXPECT_EQ(state(), before);
+    Range range(0, 0);
+    range.setStart(-2);
+    range.setLength(3);
+    DocumentCommand::createDeleteContentCommand(text, range)->execute();
+    EXPECT_EQ(text->getContent(), L"def");
+}
+
+TEST_F(DocumentCommandTest, TabsBecomeBlanksOneUndoGroupEach)
+{
+    auto text = newText(L"t", L"ab\tc" + SEP + std::wstring(60, L'x') + L"\ty");
+    const std::wstring before = state();
+    text->convertTabsInSpaces(62, 4);
+    EXPECT_EQ(text->getContent(), L"ab  c" + SEP + std::wstring(60, L'x') + L"  y");
+    undo();
+    EXPECT_EQ(text->getContent(), L"ab  c" + SEP + std::wstring(60, L'x') + L"\ty");
+    undo();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(DocumentCommandTest, UnsuitableInputsChangeNothing)
+{
+    auto plain = std::make_shared<Document>(L"x");
+    plain->setProject(m_project);
+    DocumentRegistry::insert(plain, -1, m_project, false);
+    const std::wstring before = state();
+    DocumentCommand::createSetTitleCommand(nullptr, L"t")->execute();
+    DocumentCommand::createDeleteDocumentCommand(nullptr)->execute();
+    DocumentCommand::createMoveCommand(nullptr, nullptr)->execute();
+    DocumentCommand::createMergeMemoCommand(nullptr, nullptr, nullptr)->execute();
+    EXPECT_EQ(state(), before);
+}

@@ -1,0 +1,196 @@
+#include "data/Document.h"
+
+#include "data/DocumentOverlays.h"
+#include "data/DocumentRegistry.h"
+#include "data/DocumentRegistryObserver.h"
+#include "data/NullDocument.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring SEP(1, wchar_t(0x2029));
+const std::wstring PERSON(1, wchar_t(62582));
+
+/// Records the change events of one project's documents.
+class EventRecorder : public DocumentRegistryObserver {
+public:
+    EventRecorder() { DocumentRegistry::enregisterObserver(*this, false); }
+    ~EventRecorder() override { DocumentRegistry::deregisterObserver(*this); }
+    void afterUpdateDocument(DocumentChangeEvent event) override { events.push_back(event); }
+    std::vector<DocumentChangeEvent> events;
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Document> make(std::wstring content)
+    {
+        auto document = std::make_shared<Document>(std::move(content));
+        document->setProject(m_project);
+        return document;
+    }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+    EventRecorder m_recorder;
+};
+
+}  // namespace
+
+TEST_F(DocumentTest, ConstructionDerivesParagraphStarts)
+{
+    EXPECT_EQ(Document().getParaStarts(), std::vector<int>{0});
+    // A content with separators gets a start after each of them.
+    EXPECT_EQ(Document(L"a" + SEP + L"b").getParaStarts(), (std::vector<int>{0, 2}));
+    const Document fromParagraphs(std::vector<std::wstring>{L"a", L"b"});
+    EXPECT_EQ(fromParagraphs.getContent(), L"a" + SEP + L"b");
+    EXPECT_EQ(fromParagraphs.getParaStarts(), (std::vector<int>{0, 2}));
+    // Explicit starts are taken over as given.
+    EXPECT_EQ(Document(L"a" + SEP + L"b", {0}).getParaStarts(), std::vector<int>{0});
+}
+
+TEST_F(DocumentTest, EmptyContentKeepsOneParagraph)
+{
+    Document document(L"abc");
+    document.setContent(std::vector<std::wstring>{});
+    EXPECT_EQ(document.getContent(), L"");
+    EXPECT_EQ(document.getParaStarts(), std::vector<int>{0});
+    document.setContent(L"", {});
+    EXPECT_EQ(document.getParaStarts(), std::vector<int>{0});
+    EXPECT_EQ(document.getParagraphIndexByCharIndex(0), 0);
+}
+
+TEST_F(DocumentTest, AppendParagraphToEmptyDocument)
+{
+    auto document = make(L"");
+    document->appendParagraph(L"x");
+    EXPECT_EQ(document->getContent(), SEP + L"x");
+    EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 1}));
+    ASSERT_EQ(m_recorder.events.size(), 1u);
+    EXPECT_EQ(m_recorder.events[0].getRange(), Range(1, 1));
+    EXPECT_EQ(m_recorder.events[0].getMode(), EditMode::APPEND);
+    EXPECT_EQ(m_recorder.events[0].getProperty(), DocumentProperty::CONTENT);
+}
+
+TEST_F(DocumentTest, InsertKeepsStartsAndNotifies)
+{
+    auto document = make(L"ab" + SEP + L"cd" + SEP + L"ef");
+    document->insertTextWithParStarts(3, L"xy", {});
+    EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3, 8}));
+    document->insertTextWithParStarts(1, L"-" + SEP + L"+", {2});
+    EXPECT_EQ(document->getContent(), L"a-" + SEP + L"+b" + SEP + L"xycd" + SEP + L"ef");
+    EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3, 6, 11}));
+    ASSERT_EQ(m_recorder.events.size(), 2u);
+    EXPECT_EQ(m_recorder.events[1].getRange(), Range(1, 3));
+    EXPECT_EQ(m_recorder.events[1].getMode(), EditMode::INSERT);
+    EXPECT_THROW(document->insertText(99, L"x"), std::out_of_range);
+    EXPECT_THROW(document->insertText(-1, L"x"), std::out_of_range);
+    EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3, 6, 11}));
+}
+
+TEST_F(DocumentTest, RemoveMergesParagraphsAndRefusesRangesOutside)
+{
+    auto document = make(L"ab" + SEP + L"cd" + SEP + L"ef");
+    document->removeContent(Range(2, 1));
+    EXPECT_EQ(document->getContent(), L"abcd" + SEP + L"ef");
+    EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 5}));
+    // A range ending right before a separator keeps the paragraph count.
+    document->removeContent(Range(2, 2));
+    EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3}));
+    // Past the end: refused without touching anything.
+    EXPECT_THROW(document->removeContent(Range(3, 10)), std::out_of_range);
+    EXPECT_EQ(document->getContent(), L"ab" + SEP + L"ef");
+    EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3}));
+}
+
+TEST_F(DocumentTest, CopyOfARange)
+{
+    auto source = make(L"ab" + SEP + L"cd");
+    source->addStyling(Range(1, 3), Style::BOLD);
+    const Document second(source, Range(3, 2));
+    EXPECT_EQ(second.getContent(), L"cd");
+    EXPECT_EQ(second.getParaStarts(), std::vector<int>{0});
+    const Document spanning(source, Range(1, 3));
+    EXPECT_EQ(spanning.getContent(), L"b" + SEP + L"c");
+    EXPECT_EQ(spanning.getParaStarts(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(spanning.getStyles().getStyleRanges(Style::BOLD), std::vector<Range>{Range(0, 3)});
+}
+
+TEST_F(DocumentTest, AppendDocumentReusesEmptyParagraph)
+{
+    auto target = make(L"");
+    auto other = make(L"x" + SEP + L"y");
+    target->appendDocument(other);
+    EXPECT_EQ(target->getContent(), L"x" + SEP + L"y");
+    EXPECT_EQ(target->getParaStarts(), (std::vector<int>{0, 2}));
+    target->appendDocument(other);
+    EXPECT_EQ(target->getContent(), L"x" + SEP + L"y" + SEP + L"x" + SEP + L"y");
+    EXPECT_EQ(target->getParaStarts(), (std::vector<int>{0, 2, 4, 6}));
+    target->appendDocument(NullDocument::getShPtr());
+    EXPECT_EQ(target->getContentLength(), 7);
+}
+
+TEST_F(DocumentTest, StylingToggles)
+{
+    auto document = make(L"0123456789");
+    document->addStyling(Range(0, 10), Style::BOLD);
+    document->insertStyling(Range(2, 3), Style::BOLD);
+    EXPECT_EQ(document->getStyles().getStyleRanges(Style::BOLD),
+              (std::vector<Range>{Range(0, 2), Range(5, 5)}));
+    // Partly bold: the whole range becomes bold.
+    document->insertStyling(Range(1, 5), Style::BOLD);
+    EXPECT_EQ(document->getStyles().getStyleRanges(Style::BOLD), std::vector<Range>{Range(0, 10)});
+    EXPECT_TRUE(document->hasStyleInEntireRange(Range(3, 4), Style::BOLD));
+    EXPECT_FALSE(document->hasStyle(Range(3, 4), Style::ITALIC));
+}
+
+TEST_F(DocumentTest, NotificationsFollowInfoOnUpdate)
+{
+    auto document = make(L"abc");
+    document->setInfoOnUpdate(false);
+    document->appendText(L"d");
+    EXPECT_TRUE(m_recorder.events.empty());
+}
+
+TEST_F(DocumentTest, PlainContentKeepsUnknownSpeakers)
+{
+    auto document = make(PERSON + L"hi");
+    EXPECT_EQ(document->getPlainContent(), PERSON + L"hi");
+
+    struct Speakers : DocumentOverlays {
+        std::optional<std::wstring> getSpeakerName(const std::shared_ptr<Document>&,
+                                                   int position) const override
+        {
+            return position == 0 ? std::optional<std::wstring>(L"Ann") : std::nullopt;
+        }
+    };
+    DocumentOverlays::install(std::make_shared<Speakers>());
+    EXPECT_EQ(document->getPlainContent(), L"Ann: hi");
+    DocumentOverlays::install(nullptr);
+    EXPECT_THROW(document->getPlainContent(Range(9, 1)), std::out_of_range);
+    EXPECT_THROW(Document(L"x").getPlainContent(), std::bad_weak_ptr);
+}
+
+TEST_F(DocumentTest, ReferenceStringCountsNonEmptyParagraphs)
+{
+    auto document = make(SEP + L"a" + SEP + L"b");
+    EXPECT_EQ(document->getReferenceString(Range(0, 0)), L" 0");
+    EXPECT_EQ(document->getReferenceString(Range(1, 3)), L" 1 - 2");
+    EXPECT_EQ(document->getReferenceString(Range::NULL_RANGE), L"");
+}
+
+TEST_F(DocumentTest, TextFormsAreReproducible)
+{
+    auto document = make(L"ab");
+    EXPECT_EQ(document->getParaStartsString(), L"[0]");
+    const std::wstring form = document->toString(true);
+    EXPECT_EQ(form.rfind(L"Document: 2 chars in 1 paragraphs. [0] @ " +
+                             std::to_wstring(document->getId()) + L":",
+                         0),
+              0u);
+}

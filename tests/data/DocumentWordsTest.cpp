@@ -1,0 +1,163 @@
+#include "data/Document.h"
+
+#include "data/FixedWidthLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring SEP(1, wchar_t(0x2029));
+const std::wstring TS(1, wchar_t(62581));
+const std::wstring PERSON(1, wchar_t(62582));
+
+std::vector<Range> hits(const std::wstring& content, const std::wstring& text, int mode = 0)
+{
+    const Document document(content);
+    const auto found = document.find(text, mode);
+    return std::vector<Range>(found.begin(), found.end());
+}
+
+}  // namespace
+
+TEST(DocumentWordsTest, WordRangesInHelloWorld)
+{
+    const Document document(L"Hello, world");
+    EXPECT_EQ(document.getWordRange(2), Range(0, 5));
+    EXPECT_EQ(document.getWordRange(5), Range(5, 1));
+    EXPECT_EQ(document.getWordRange(6), Range(6, 1));
+    EXPECT_EQ(document.getWordAfter(0), Range(5, 1));
+    EXPECT_EQ(document.getWordAfter(5), Range(7, 5));
+    EXPECT_EQ(document.getWordRange(-1), Range(0, 0));
+    EXPECT_EQ(document.getWordRange(12), Range(0, 0));
+    EXPECT_EQ(document.getWordBefore(8), Range(5, 1));
+    EXPECT_EQ(document.getRangeByWords(Range(7, 1), 1), Range(0, 12));
+}
+
+TEST(DocumentWordsTest, PlaceholdersInWords)
+{
+    const Document withStamp(L"ab" + TS + L"cd");
+    EXPECT_EQ(withStamp.getWordRange(0), Range(0, 5));
+    const Document withSpeaker(L"ab" + PERSON + L"cd");
+    EXPECT_EQ(withSpeaker.getWordRange(0), Range(0, 2));
+}
+
+TEST(DocumentWordsTest, WordCount)
+{
+    const Document laughs(L"(laughs) yes");
+    EXPECT_EQ(laughs.getWordCountInRange(Range(0, laughs.getContentLength())), 2);
+    const Document placeholders(TS + L" " + PERSON + L" " + SEP);
+    EXPECT_EQ(placeholders.getWordCountInRange(Range(0, placeholders.getContentLength())), 0);
+}
+
+TEST(DocumentWordsTest, ParagraphQueries)
+{
+    const Document document(L"a" + SEP + SEP + L"b");  // a, (empty), b
+    EXPECT_EQ(document.getParaStarts(), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(document.getParagraphIndexByCharIndex(0), 0);
+    EXPECT_EQ(document.getParagraphIndexByCharIndex(1), 0);
+    EXPECT_EQ(document.getParagraphIndexByCharIndex(2), 1);
+    EXPECT_EQ(document.getParagraphIndexByCharIndex(3), 2);
+    EXPECT_EQ(document.getParagraphIndexByCharIndex(99), 2);
+    EXPECT_EQ(document.getNonemptyParagraphByPosition(3), 1);
+    EXPECT_EQ(document.getParaRange(1), Range(2, 0));
+    EXPECT_EQ(document.getParaRange(2), Range(3, 1));
+    EXPECT_EQ(document.getParaStartsInRange(Range(0, 2)), (std::vector<int>{0, 2}));
+    EXPECT_EQ(document.getRangeByParagraphBounding(Range(0, 2)), Range(0, 3));
+    EXPECT_EQ(document.getTextForParagraph(2), L"b");
+    EXPECT_EQ(document.getTextForParagraph(3), L"");
+    EXPECT_EQ(document.getParaStartPosition(3), -1);
+    int index = 0;
+    EXPECT_EQ(document.getParaStartForPosition(1, index), 0);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(document.getParaStartForPosition(-1, index), 0);
+    EXPECT_EQ(index, -1);
+    const auto ranges = document.getParaTextRanges();
+    EXPECT_EQ(std::vector<Range>(ranges.begin(), ranges.end()),
+              (std::vector<Range>{Range(0, 1), Range(2, 0), Range(3, 1)}));
+}
+
+TEST(DocumentWordsTest, FindCases)
+{
+    struct Case {
+        const wchar_t* content;
+        const wchar_t* text;
+        int mode;
+        std::vector<Range> expected;
+    };
+    const Case cases[] = {
+        {L"abc abd", L"a*", 0, {Range(0, 7)}},
+        {L"abc abd", L"a*c", 0, {Range(0, 3)}},
+        {L"abc", L"ab;b", 0, {Range(0, 2)}},
+        {L"abc", L"*", 0, {}},
+        {L"ab", L"?", 0, {Range(0, 1), Range(1, 1)}},
+        {L"abc", L"ab", WHOLE_WORDS, {}},
+        {L"ab.c", L"ab", WHOLE_WORDS, {Range(0, 2)}},
+        {L"ABC", L"b", 0, {Range(1, 1)}},
+        {L"ABC", L"b", MATCH_CASE, {}},
+        {L"a.b", L".", 0, {Range(1, 1)}},
+        {L"x;y", L";;y;", 0, {Range(2, 1)}},
+        // A pattern that matches the empty text ends instead of repeating forever.
+        {L"aXa", L"X*", REGULAR_EXPRESSION, {Range(1, 1)}},
+        {L"abc", L"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.content) + L" / " + c.text);
+        EXPECT_EQ(hits(c.content, c.text, c.mode), c.expected);
+    }
+}
+
+TEST(DocumentWordsTest, WildcardsStopAtSeparators)
+{
+    EXPECT_EQ(hits(L"ab" + SEP + L"cd", L"a*"), std::vector<Range>{Range(0, 2)});
+    EXPECT_EQ(hits(L"a" + TS + L"b", L"?"), (std::vector<Range>{Range(0, 1), Range(2, 1)}));
+}
+
+TEST(DocumentWordsTest, MalformedRegularExpressionIsReported)
+{
+    const Document document(L"abc");
+    EXPECT_ANY_THROW(document.find(L"(", REGULAR_EXPRESSION));
+}
+
+TEST(DocumentWordsTest, CharacterTests)
+{
+    const Document document(L"a ,\n" + SEP);
+    EXPECT_FALSE(document.isUnicodeWhitespace(0));
+    EXPECT_TRUE(document.isUnicodeWhitespace(1));
+    EXPECT_TRUE(document.isUnicodeWhitespace(3));
+    EXPECT_TRUE(document.isUnicodeWhitespace(4));
+    EXPECT_TRUE(document.isUnicodePunctuation(2));
+    EXPECT_TRUE(document.isInvisiblePosition(-1));
+    EXPECT_TRUE(document.isInvisibleRange(Range(1, 0)));
+    EXPECT_FALSE(document.isInvisibleRange(Range(0, 2)));
+    EXPECT_TRUE(document.isParSign(4));
+    EXPECT_EQ(document.findFirstInRange(L",\n", 0, 5), 2);
+    EXPECT_EQ(document.findFirstInRange(L",", 0, 2), -1);
+    EXPECT_EQ(document.getRangeBoundedByCharClass(1, {L' '}), Range(0, 1));
+    EXPECT_EQ(document.getRangeBoundedByCharClass(9, {L' '}), Range::NULL_RANGE);
+}
+
+TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
+{
+    // Lines of at most 10 characters: "aaaa bbbb " then "cccc".
+    const Document document(L"aaaa bbbb cccc");
+    int pos = 12;
+    EXPECT_EQ(document.getLineStartForPosOnFixedWidth(pos, 10), 10);
+    EXPECT_EQ(pos, 12);
+    pos = 6;
+    EXPECT_EQ(document.getLineStartForPosOnFixedWidth(pos, 10), 0);
+
+    struct EveryThree : FixedWidthLines {
+        int getInnerLineStartForInnerPos(const Document&, const Range&, int& innerPos,
+                                         int) const override
+        {
+            return innerPos - innerPos % 3;
+        }
+    };
+    FixedWidthLines::install(std::make_shared<EveryThree>());
+    pos = 7;
+    EXPECT_EQ(document.getLineStartForPosOnFixedWidth(pos, 10), 6);
+    FixedWidthLines::install(nullptr);
+}
