@@ -1,0 +1,252 @@
+#include "clipboard/Q7Clipboard.h"
+
+#include "clipboard/ClipboardCapture.h"
+#include "clipboard/ClipboardMaterializer.h"
+#include "clipboard/ClipboardRtfWriter.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<std::uint64_t> nextToken{0};
+
+std::wstring text(const char* key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key).ToStdWstring() : std::wstring();
+}
+
+bool startsWithParSign(const std::wstring& text)
+{
+    return !text.empty() && text[0] == PAR_SIGN[0];
+}
+
+MaterializedClipboardSelection fromPlainText(const std::wstring& plainText)
+{
+    MaterializedClipboardSelection selection;
+    selection.content = plainText;
+    selection.paraStarts = paraStartsFromParaSeps(plainText);
+    return selection;
+}
+
+struct Captured {
+    ClipboardSelectionPtr selection;
+    ClipboardDocumentPtr document;
+    bool memo;
+    ClipboardSelection data;
+};
+
+void frameQuoteGroups(std::vector<Captured>& captured)
+{
+    const ClipboardModel& model = ClipboardModel::get();
+    const std::wstring open = text("QUOTE_OPENSIGN");
+    const std::wstring close = text("QUOTE_CLOSESIGN");
+    std::size_t first = 0;
+    std::size_t count = 0;
+    const auto closeGroup = [&] {
+        if (count == 0) {
+            return;
+        }
+        Captured& head = captured[first];
+        Captured& tail = captured[first + count - 1];
+        head.data.payload.prefix = open + head.data.payload.prefix;
+        tail.data.payload.suffix += close;
+        const int start = head.data.source.range.getStart();
+        const int end = tail.data.source.range.getEnd();
+        const std::wstring reference =
+            model.getReferenceString(head.document, Range(start, end - start));
+        if (!reference.empty()) {
+            tail.data.payload.suffix += L" (" + reference + L")";
+        }
+        count = 0;
+    };
+    for (std::size_t i = 0; i < captured.size(); ++i) {
+        if (captured[i].memo) {
+            closeGroup();
+            continue;
+        }
+        if (count > 0) {
+            const Captured& previous = captured[first + count - 1];
+            if (previous.document == captured[i].document &&
+                previous.data.source.range.getEnd() == captured[i].data.source.range.getStart()) {
+                ++count;
+                continue;
+            }
+            closeGroup();
+        }
+        first = i;
+        count = 1;
+    }
+    closeGroup();
+}
+
+}  // namespace
+
+Q7Clipboard::Q7Clipboard(std::unique_ptr<ClipboardBackend> backend) : m_backend(std::move(backend))
+{
+}
+
+Q7Clipboard::~Q7Clipboard() = default;
+
+const std::string& Q7Clipboard::instancePart()
+{
+    static const std::string part = [] {
+        std::random_device random;
+        const std::uint64_t value = (std::uint64_t(random()) << 32) ^ random();
+        std::ostringstream out;
+        out << ::getpid() << "-" << std::hex << value;
+        return out.str();
+    }();
+    return part;
+}
+
+std::string Q7Clipboard::createToken()
+{
+    const std::uint64_t number = ++nextToken;
+    return "q7-clipboard-" + instancePart() + "-" + std::to_string(number);
+}
+
+bool Q7Clipboard::copy(const std::list<ClipboardSelectionPtr>& selections,
+                       const wxString& timestampFormat, SelectionCopyType type,
+                       const std::wstring& separator)
+{
+    const ClipboardModel& model = ClipboardModel::get();
+    if (type == SelectionCopyType::COPY_REFERENCE_ONLY) {
+        const std::wstring plain = model.createClipboardData(selections, type).ToStdWstring();
+        m_token.clear();
+        m_content.reset();
+        return m_backend->write({plain, std::string(), std::string()});
+    }
+
+    std::vector<Captured> captured;
+    for (const ClipboardSelectionPtr& selection : selections) {
+        ClipboardDocumentPtr document = model.getDocument(selection);
+        if (!document) {
+            continue;
+        }
+        const bool memo = model.getDocType(document) == 2;
+        Captured entry{selection, document, memo,
+                       ClipboardCapture::capture(selection, timestampFormat)};
+        if (memo) {
+            for (auto it = captured.rbegin(); it != captured.rend(); ++it) {
+                if (it->memo) {
+                    continue;
+                }
+                if (model.containsEndOfMemoPassage(it->selection, selection)) {
+                    entry.data.payload.prefix =
+                        L"[" + wxString(text("MEMO")).Upper().ToStdWstring() + L": ";
+                    entry.data.payload.suffix = L"]";
+                }
+                break;
+            }
+        }
+        captured.push_back(std::move(entry));
+    }
+    if (type == SelectionCopyType::COPY_WITH_REFERENCE) {
+        frameQuoteGroups(captured);
+    }
+
+    std::wstring plain;
+    std::string rtfBody;
+    for (const Captured& entry : captured) {
+        const ClipboardPayload& payload = entry.data.payload;
+        const std::wstring selectionText = payload.prefix + payload.plainText + payload.suffix;
+        bool separated = false;
+        if (!plain.empty() && !startsWithParSign(selectionText)) {
+            plain += separator;
+            separated = true;
+        }
+        plain += selectionText;
+        const MaterializedClipboardSelection inline_ =
+            ClipboardMaterializer::materialize(entry.data, nullptr);
+        if (separated) {
+            rtfBody += ClipboardRtfWriter::escape(separator);
+        }
+        rtfBody += ClipboardRtfWriter::buildBody(inline_.content, inline_.styles);
+    }
+
+    m_token = createToken();
+    const bool written =
+        m_backend->write({plain, m_token, ClipboardRtfWriter::wrapDocument(rtfBody)});
+    if (written) {
+        ClipboardContent content;
+        for (Captured& entry : captured) {
+            content.selections.push_back(std::move(entry.data));
+        }
+        content.plainText = plain;
+        content.separator = PAR_SIGN;
+        m_content = std::move(content);
+    } else {
+        m_token.clear();
+        m_content.reset();
+    }
+    return written;
+}
+
+ClipboardReadResult Q7Clipboard::read() const
+{
+    ClipboardReadResult result;
+    const std::optional<ClipboardBackendData> data = m_backend->read();
+    if (!data) {
+        return result;
+    }
+    result.plainText = data->plainText;
+    if (m_content && !m_token.empty() && data->token == m_token) {
+        result.content = m_content;
+    }
+    return result;
+}
+
+std::vector<MaterializedClipboardSelection>
+Q7Clipboard::materializeFor(const ClipboardDocumentPtr& target) const
+{
+    const ClipboardReadResult result = read();
+    std::vector<MaterializedClipboardSelection> selections;
+    if (!result.content) {
+        selections.push_back(fromPlainText(result.plainText));
+        return selections;
+    }
+    for (const ClipboardSelection& selection : result.content->selections) {
+        selections.push_back(ClipboardMaterializer::materialize(selection, target));
+    }
+    return selections;
+}
+
+MaterializedClipboardSelection
+Q7Clipboard::materializeCombinedFor(const ClipboardDocumentPtr& target) const
+{
+    const ClipboardReadResult result = read();
+    if (!result.content) {
+        return fromPlainText(result.plainText);
+    }
+    MaterializedClipboardSelection combined;
+    const auto& selections = result.content->selections;
+    for (std::size_t i = 0; i < selections.size(); ++i) {
+        MaterializedClipboardSelection m =
+            ClipboardMaterializer::materialize(selections[i], target);
+        if (i > 0 && !startsWithParSign(m.content)) {
+            combined.content += result.content->separator;
+        }
+        const int offset = static_cast<int>(combined.content.size());
+        combined.content += m.content;
+        for (const auto& [position, timestamp] : m.timestamps) {
+            combined.timestamps.emplace_back(position + offset, timestamp);
+        }
+        for (const MaterializedPersonChange& change : m.personChanges) {
+            combined.personChanges.push_back({change.position + offset, change.personName});
+        }
+        for (const Style style : StyleList::styleTypes) {
+            for (const Range& range : m.styles.getStyleRanges(style)) {
+                combined.styles.addStyle(Range(range.getStart() + offset, range.getLength()),
+                                         style);
+            }
+        }
+    }
+    combined.paraStarts = paraStartsFromParaSeps(combined.content);
+    return combined;
+}

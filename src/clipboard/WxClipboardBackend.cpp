@@ -1,0 +1,100 @@
+#include "clipboard/WxClipboardBackend.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+namespace {
+
+// Releases the clipboard on every path out of a scope that opened it.
+class ClipboardOpener {
+public:
+    ClipboardOpener() : m_open(wxTheClipboard->Open()) {}
+    ~ClipboardOpener()
+    {
+        if (m_open) {
+            wxTheClipboard->Close();
+        }
+    }
+    ClipboardOpener(const ClipboardOpener&) = delete;
+    ClipboardOpener& operator=(const ClipboardOpener&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open;
+};
+
+wxCustomDataObject* makeBytesObject(const wxDataFormat& format, const std::string& bytes)
+{
+    auto* object = new wxCustomDataObject(format);
+    object->SetData(bytes.size(), bytes.data());
+    return object;
+}
+
+}  // namespace
+
+const wxDataFormat& WxClipboardBackend::internalFormat()
+{
+    static const wxDataFormat format("application/x-q7-editor-content");
+    return format;
+}
+
+const std::vector<wxDataFormat>& WxClipboardBackend::rtfFormats()
+{
+    static const std::vector<wxDataFormat> formats{wxDataFormat("text/rtf"),
+                                                   wxDataFormat("application/rtf")};
+    return formats;
+}
+
+const wxDataFormat& WxClipboardBackend::rtfFormat()
+{
+    return rtfFormats().front();
+}
+
+bool WxClipboardBackend::write(const ClipboardBackendData& data)
+{
+    ClipboardOpener clipboard;
+    if (!clipboard.isOpen()) {
+        return false;
+    }
+    auto* composite = new wxDataObjectComposite();
+    composite->Add(new wxTextDataObject(wxString(data.plainText)), true);
+    // An empty token is offered as no own format at all: GTK cannot hand over an empty
+    // selection, so reading one back would fail instead of giving an empty token.
+    if (!data.token.empty()) {
+        composite->Add(makeBytesObject(internalFormat(), data.token));
+    }
+    if (!data.rtf.empty()) {
+        for (const wxDataFormat& format : rtfFormats()) {
+            composite->Add(makeBytesObject(format, data.rtf));
+        }
+    }
+    wxTheClipboard->Clear();
+    const bool set = wxTheClipboard->SetData(composite);
+    // The clipboard owns the data object whether or not setting succeeded.
+    if (set) {
+        wxTheClipboard->Flush();
+    }
+    return set;
+}
+
+std::optional<ClipboardBackendData> WxClipboardBackend::read() const
+{
+    ClipboardOpener clipboard;
+    if (!clipboard.isOpen()) {
+        return std::nullopt;
+    }
+    wxTextDataObject text;
+    if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(text)) {
+        return std::nullopt;
+    }
+    ClipboardBackendData data;
+    data.plainText = text.GetText().ToStdWstring();
+    if (wxTheClipboard->IsSupported(internalFormat())) {
+        wxCustomDataObject token(internalFormat());
+        if (wxTheClipboard->GetData(token) && token.GetSize() > 0) {
+            data.token.assign(static_cast<const char*>(token.GetData()), token.GetSize());
+        }
+    }
+    return data;
+}
