@@ -1,19 +1,12 @@
-// The q7 program. Until the application object exists this only opens an empty main window.
-#include <wx/app.h>
-#include <wx/frame.h>
+// The q7 program: hands its arguments to the GUI library, which creates the application object,
+// starts it and runs the event loop.
+#include "app/Q7App.h"
 
-namespace {
+#include <wx/init.h>
 
-class Q7App : public wxApp {
-public:
-    bool OnInit() override
-    {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "q7", wxDefaultPosition, wxSize(1024, 700));
-        frame->Show();
-        return true;
-    }
-};
+wxIMPLEMENT_APP_NO_MAIN(Q7App);
 
-}  // namespace
-
-wxIMPLEMENT_APP(Q7App);
+int main(int argc, char** argv)
+{
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,45 @@
+#include "AppHooks.h"
+
+#include "DefaultAppUi.h"
+#include "PlaceholderMainFrame.h"
+
+#include <wx/log.h>
+
+AppHooks& AppHooks::get()
+{
+    static AppHooks hooks;
+    return hooks;
+}
+
+AppHooks::AppHooks()
+{
+    const auto nothing = [] {};
+    initFonts = nothing;
+    configureServices = [](const ServiceStartup& startup) {
+        if (!startup.settings.isConfigured()) {
+            wxLogMessage("Online services are not configured (no server or client credentials "
+                         "in the settings)");
+        }
+    };
+    chooseLanguage = &DefaultAppUi::chooseLanguage;
+    createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
+        return new PlaceholderMainFrame(position, size);
+    };
+    loadTextSubstitutions = [](const wxString&) { return false; };
+    enableModes = [](bool) {};
+    setGlobalMode = [](int) {};
+    logGuiResourceInfo = nothing;
+    createTestHotkeyController = nothing;
+    crashRecoveryUi = [](MainWindowLink* mainWindow) -> std::unique_ptr<CrashRecoveryUi> {
+        return std::make_unique<DefaultCrashRecoveryUi>(mainWindow);
+    };
+    notifyHint = &DefaultAppUi::notifyHint;
+    endDragOnLeftDown = nothing;
+    stopDragOnLeftUp = nothing;
+    stopStatusChecks = nothing;
+    stopQ7XWorkers = nothing;
+    cleanupWaveforms = nothing;
+    cleanupStyles = nothing;
+    saveTextSubstitutions = nothing;
+    projectCounts = [] { return ProjectCounts(); };
+}

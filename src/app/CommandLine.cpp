@@ -1,0 +1,55 @@
+#include "CommandLine.h"
+
+#include "features/FeatureController.h"
+
+const wxCmdLineEntryDesc cmdLineDesc[] = {
+    {wxCMD_LINE_OPTION, "p", "proxy", "use a proxy: user:password@host:port", wxCMD_LINE_VAL_STRING,
+     0},
+    {wxCMD_LINE_OPTION, "r", "recognitionServer",
+     "use recognition Server: [user:password@]host:port", wxCMD_LINE_VAL_STRING,
+     wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
+    {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
+     wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
+    {wxCMD_LINE_SWITCH, "", "disableAnalysis", "Use to disabled mode analysis",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "", "disableAI", "Disable AI Features", wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "", "disableAsserts", "Disable assertions (debug builds only)",
+     wxCMD_LINE_VAL_NONE, wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
+    {wxCMD_LINE_SWITCH, "", "disableQ7X", "Disable q7x", wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "", "disableFootSwitch", "Disable foot switch support",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "", "enableTestHotkeys", "Enable test hotkeys (Ctrl+Alt+Shift+Key)",
+     wxCMD_LINE_VAL_NONE, wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
+    {wxCMD_LINE_SWITCH, "", "enablePersonHighlight", "Enable Highligth of Person-MetaInfoRanges ",
+     wxCMD_LINE_VAL_NONE, wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
+    {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+};
+
+CommandLineOptions CommandLineOptions::fromParser(const wxCmdLineParser& parser)
+{
+    CommandLineOptions options;
+    for (size_t i = 0; i < parser.GetParamCount(); ++i) {
+        options.files.Add(parser.GetParam(i));
+    }
+    parser.Found("proxy", &options.proxy);
+    options.hasRecognitionServer = parser.Found("recognitionServer", &options.recognitionServer);
+    options.disableAnalysis = parser.Found("disableAnalysis");
+    options.disableAsserts = parser.Found("disableAsserts");
+    options.disableQ7X = parser.Found("disableQ7X");
+    options.disableAI = parser.Found("disableAI");
+    options.disableFootSwitch = parser.Found("disableFootSwitch");
+    options.enablePersonHighlight = parser.Found("enablePersonHighlight");
+    options.enableTestHotkeys = parser.Found("enableTestHotkeys");
+    return options;
+}
+
+void evaluateCmdLineForFeatures(const CommandLineOptions& options, FeatureController& features)
+{
+    const FeatureCondition condition = FeatureCondition::COMMAND_LINE;
+    features.setFeatureCondition(FeatureId::AI_SHORT_IMPULSE_CREATE, condition, !options.disableAI);
+    features.setFeatureCondition(FeatureId::AI_DIALOG_CREATE, condition, !options.disableAI);
+    features.setFeatureCondition(FeatureId::Q7X_SERVICE, condition, !options.disableQ7X);
+    features.setFeatureCondition(FeatureId::FOOT_SWITCH, condition, !options.disableFootSwitch);
+    features.setFeatureCondition(FeatureId::PERSON_HIGHLIGHT, condition,
+                                 options.enablePersonHighlight);
+}

@@ -1,0 +1,71 @@
+#include "MainWindowLink.h"
+
+#include "StartupUtils.h"
+
+#include "crash/LockfileData.h"
+
+#include <wx/log.h>
+#include <wx/toplevel.h>
+
+bool isChildOf(const wxWindow* parent, const wxWindow* window)
+{
+    if (parent == nullptr) {
+        return false;
+    }
+    for (const wxWindow* current = window; current != nullptr; current = current->GetParent()) {
+        if (current == parent) {
+            return true;
+        }
+    }
+    return false;
+}
+
+MainWindowLink::~MainWindowLink()
+{
+    if (m_goneCallback) {
+        m_goneCallback();
+    }
+}
+
+bool MainWindowLink::blockEventsFor(wxWindow* window) const
+{
+    if (window == nullptr || !isLocked()) {
+        return false;
+    }
+    const wxWindow* exception = getLockException();
+    if (exception == nullptr || isChildOf(exception, window)) {
+        return false;
+    }
+    return isChildOf(const_cast<MainWindowLink*>(this)->getWindow(), window);
+}
+
+void MainWindowLink::onKeyDown(wxKeyEvent&)
+{
+}
+
+void MainWindowLink::open(const wxArrayString& paths)
+{
+    for (const wxString& path : paths) {
+        wxLogWarning("Opening documents is not available yet: %s", path);
+    }
+}
+
+void MainWindowLink::recoverProject(const LockfileData& data)
+{
+    wxLogMessage("Recover project: %s", wxString::FromUTF8(data.getSavePath()));
+}
+
+wxWindow* MainWindowLink::getFirstToFocus()
+{
+    return getWindow();
+}
+
+int MainWindowLink::getScaledCollapseThreshold() const
+{
+    return StartupUtils::scale(1200, getScaleFactor());
+}
+
+int MainWindowLink::getScaledMinWidth() const
+{
+    return StartupUtils::scale(960, getScaleFactor());
+}

@@ -1,0 +1,488 @@
+#include "Q7App.h"
+
+#include "AppEventFilter.h"
+#include "AppHooks.h"
+#include "CommandLine.h"
+#include "Mail.h"
+#include "MainWindowLink.h"
+#include "ParseUtils.h"
+#include "ServiceSettings.h"
+#include "ShutdownSequence.h"
+#include "StartupUtils.h"
+
+#include "crash/CrashGuard.h"
+#include "crash/CrashHandler.h"
+#include "crash/CrashRecovery.h"
+#include "features/FeatureController.h"
+#include "settings/HotkeyManager.h"
+#include "settings/Inits.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+#include "utils/EnvironmentInfo.h"
+#include "utils/ExceptionLogging.h"
+#include "utils/GlobalEventManager.h"
+#include "utils/LogManager.h"
+#include "utils/OsInfo.h"
+#include "utils/ProcessFinder.h"
+#include "utils/ThreadName.h"
+#include "utils/xml/XmlUtils.h"
+
+#include <boost/filesystem/path.hpp>
+#include <wx/cmdline.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/log.h>
+#include <wx/tooltip.h>
+#include <wx/toplevel.h>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+/// The build number logged at start-up.
+constexpr int BUILD_NUMBER = 48;
+
+/// Whether `object` is a window outside `limit` (neither `limit` nor inside it): the global
+/// event catchers' limit test.
+bool isOutsideLimit(wxWindow* limit, wxObject* object)
+{
+    wxWindow* window = wxDynamicCast(object, wxWindow);
+    return window != nullptr && !isChildOf(limit, window);
+}
+
+wxDisplay displayUnderPointer()
+{
+    const int index = wxDisplay::GetFromPoint(wxGetMousePosition());
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
+}
+
+}  // namespace
+
+Q7App* Q7App::get()
+{
+    return dynamic_cast<Q7App*>(wxAppConsole::GetInstance());
+}
+
+bool Q7App::OnInit()
+{
+    SetSignalHandler(SIGTERM, &Q7App::onTerminateSignal);
+    SetSignalHandler(SIGINT, &Q7App::onTerminateSignal);
+    if (!initializeApplication() || m_state != 0) {
+        cleanupApplication(true, false);
+        return false;
+    }
+    m_state = 2;
+    if (m_quitRequested) {
+        CallAfter([this] { requestQuit(); });
+    }
+    return true;
+}
+
+int Q7App::OnExit()
+{
+    cleanupApplication(false, true);
+    return wxApp::OnExit();
+}
+
+void Q7App::OnFatalException()
+{
+    ExceptionLogging::logFatalException();
+}
+
+int Q7App::FilterEvent(wxEvent& event)
+{
+    return AppEventFilter::filter(event, getMainWindow());
+}
+
+void Q7App::OnUnhandledException()
+{
+    ExceptionLogging::logUnhandledException();
+}
+
+bool Q7App::OnExceptionInMainLoop()
+{
+    ExceptionLogging::logExceptionInMainLoop();
+    CrashHandler::getInstance()->fixMainLoop();
+    return true;
+}
+
+void Q7App::MacOpenFiles(const wxArrayString& paths)
+{
+    if (MainWindowLink* mainWindow = getMainWindow()) {
+        mainWindow->open(paths);
+    }
+}
+
+void Q7App::MacOpenFile(const wxString& path)
+{
+    wxArrayString paths;
+    paths.Add(path);
+    MacOpenFiles(paths);
+}
+
+MainWindowLink* Q7App::getMainWindow() const
+{
+    return m_mainFrame;
+}
+
+std::locale Q7App::make_robust_locale()
+{
+    return StartupUtils::make_robust_locale(std::cerr);
+}
+
+bool Q7App::initializeApplication()
+{
+    setCurrentThreadName("MainThread");
+    m_mainFrame = nullptr;
+    AppHooks& hooks = AppHooks::get();
+    // Until the log file is open, log lines go to standard error rather than into message
+    // boxes.
+    wxLog* const earlyLog = new wxLogStderr();
+    delete wxLog::SetActiveTarget(earlyLog);
+    GlobalEventManager::setOutsideLimitTest(&isOutsideLimit);
+
+    const std::string preferredLocale = SystemLocale::getPreferredLocale();
+    std::setlocale(LC_ALL, preferredLocale.empty() ? "" : (preferredLocale + ".UTF-8").c_str());
+    const std::locale base = make_robust_locale();
+    std::locale::global(StartupUtils::withoutDigitGrouping(base));
+    boost::filesystem::path::imbue(StartupUtils::withUtf8Paths(base));
+
+    const wxString settingsDirectory =
+        EnvironmentInfo::getInstance()->getPreferenceDirectory().GetPath(wxPATH_GET_VOLUME |
+                                                                         wxPATH_GET_SEPARATOR);
+    wxString directoryError;
+    if (!StartupUtils::ensureDirectory(settingsDirectory, directoryError)) {
+        const wxString message = wxString::Format("q7 cannot create its settings folder %s: %s",
+                                                  settingsDirectory, directoryError);
+        std::fprintf(stderr, "%s\n", message.utf8_str().data());
+        std::fflush(stderr);
+        wxGenericMessageDialog dialog(nullptr, message, "q7", wxOK | wxICON_ERROR);
+        dialog.ShowModal();
+        return false;
+    }
+
+    const wxString logsDirectory = settingsDirectory + "logs";
+    LogManager::getInstance()->init(logsDirectory.ToStdWstring(), 5);
+    const wxString logFile =
+        wxString(LogManager::getInstance()->initializeLogger(ProcessFinder::getCurrentProcessId()));
+    if (wxLog::GetActiveTarget() != earlyLog) {
+        delete earlyLog;
+    }
+
+    Inits::setMainPrefs(settingsDirectory);
+    m_prefsLoaded = true;
+    findOrCreateDirectory(PREFID_AUTOSAVE_DIR, settingsDirectory + "autosave");
+    const wxString lastVersion = mainPrefs->GetPref(PREFID_LAST_VERSION);
+    if (lastVersion != VERSION) {
+        mainPrefs->ChangePref(PREFID_LAST_VERSION, VERSION);
+    }
+
+    CrashHandler::getInstance()->setUp();
+    m_crashHandlerSetUp = true;
+    initCrashGuard(logFile);
+    m_crashGuardInitialised = true;
+    logVersionInfo();
+    initXerces();
+    if (!m_xercesInitialised) {
+        return false;
+    }
+    SetAppName("q7");
+    SetVendorName("velmora");
+    wxLogMessage("LOCALE IS %s", std::setlocale(LC_ALL, nullptr));
+
+    wxCmdLineParser parser(cmdLineDesc, argc, argv);
+    parser.Parse(true);
+    const CommandLineOptions options = CommandLineOptions::fromParser(parser);
+
+    hooks.initFonts();
+    for (const wxString& file : options.files) {
+        m_filesToOpen.Add(file);
+        wxLogMessage("File to load: %s", file);
+    }
+
+    ServiceStartup services;
+    services.settings = ServiceSettings::load(settingsDirectory);
+    services.jobPath = settingsDirectory;
+    Mail::setReceivers(services.settings.supportMail, services.settings.crashReportMail);
+    if (options.hasRecognitionServer) {
+        if (const auto server = ParseUtils::parseServerString(options.recognitionServer)) {
+            services.settings.recognitionServer = ParseUtils::getHostPortString(*server);
+            services.settings.recognitionProxy.clear();
+            wxLogMessage("use another recognition Server: %s", services.settings.recognitionServer);
+            if (server->user) {
+                services.settings.clientId = *server->user;
+            }
+            if (server->password) {
+                services.settings.wipe();
+                services.settings.clientPassword = server->password->utf8_string();
+            }
+        }
+    }
+    if (options.disableAsserts) {
+        wxLogMessage("Disabling assertions");
+    }
+    evaluateCmdLineForFeatures(options, *FeatureController::getInstance());
+    wxToolTip::SetDelay(200);
+    if (!options.proxy.empty()) {
+        // The password is not written to "prefs.pref": it serves this session only.
+        const wxString proxy = ParseUtils::withoutPassword(options.proxy);
+        wxLogMessage("Proxy: %s", proxy);
+        mainPrefs->ChangePref(PREFID_PROXY, proxy);
+        services.proxyPassword = ParseUtils::passwordOf(options.proxy).utf8_string();
+    }
+
+    HotkeyManager::getInstance()->init(settingsDirectory);
+    m_hotkeysLoaded = true;
+    if (languagePrefs == nullptr) {
+        languagePrefs = new PreferenceManager("lang");
+    }
+    if (mainPrefs->GetPref(PREFID_LANGUAGE) == "NONE") {
+        wxLogMessage("Locale not set, open dialog for user");
+        const wxString language = hooks.chooseLanguage();
+        mainPrefs->ChangePref(PREFID_LANGUAGE, language);
+        wxLogMessage("Locale set by user to %s", language);
+    }
+    Inits::setLanguage();
+
+    FeatureController* features = FeatureController::getInstance();
+    const FeatureCondition released = FeatureCondition::RELEASED;
+    features->setFeatureCondition(FeatureId::AI_COMMENT_IMPULSE, released, false);
+    for (const FeatureId id : {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_SHORT_IMPULSE_READ,
+                               FeatureId::AI_DIALOG_CREATE, FeatureId::AI_DIALOG_READ,
+                               FeatureId::FOOT_SWITCH, FeatureId::Q7X_SERVICE}) {
+        features->setFeatureCondition(id, released, true);
+    }
+
+    hooks.configureServices(services);
+    services.settings.wipe();
+    explicit_bzero(services.proxyPassword.data(), services.proxyPassword.size());
+    services.proxyPassword.clear();
+
+    const wxDisplay display = displayUnderPointer();
+    const wxRect displayArea = display.GetGeometry();
+    const StartupUtils::InitialSize initialSize = StartupUtils::initialWindowSize(
+        mainPrefs->GetPrefInt(PREFID_WINDOW_WIDTH), mainPrefs->GetPrefInt(PREFID_WINDOW_HEIGHT),
+        displayArea.GetSize());
+    std::setlocale(LC_NUMERIC, "C");
+
+    m_state = 1;
+    try {
+        m_mainFrame = hooks.createMainWindow(wxDefaultPosition, wxDefaultSize);
+    } catch (...) {
+        m_state = 0;
+        throw;
+    }
+    m_state = 0;
+    m_mainFrame->setGoneCallback([this] { m_mainFrame = nullptr; });
+
+    m_mnemonicsLoaded = hooks.loadTextSubstitutions(settingsDirectory);
+    placeMainWindow(initialSize.size, initialSize.computed);
+    if (mainPrefs->GetPrefBool(PREFID_WINDOW_MAXIMIZED)) {
+        m_mainFrame->getWindow()->Maximize(true);
+    }
+    SetTopWindow(m_mainFrame->getWindow());
+
+    const bool analysisEnabled = !options.disableAnalysis;
+    hooks.enableModes(analysisEnabled);
+    const int storedMode = mainPrefs->GetPrefInt(PREFID_GLOBAL_MODE);
+    m_mainFrame->finishStartup();
+    features->finishStartup();
+    m_mainFrame->updateAIReadFeatureConditions();
+    wxTopLevelWindow* window = m_mainFrame->getWindow();
+    window->Show(true);
+    window->Refresh(true);
+    window->Update();
+    hooks.setGlobalMode(StartupUtils::startMode(analysisEnabled, storedMode));
+    hooks.logGuiResourceInfo();
+    m_mainFrame->initHotkeyPlayerController();
+    if (options.enableTestHotkeys) {
+        hooks.createTestHotkeyController();
+    }
+
+    evaluateCrashGuard(m_filesToOpen.empty(), lastVersion);
+    if (!m_filesToOpen.empty() && m_mainFrame != nullptr) {
+        m_mainFrame->open(m_filesToOpen);
+    }
+    LogManager::getInstance()->cleanupOldLogFiles();
+
+    if (m_mainFrame != nullptr) {
+        const int index = wxDisplay::GetFromWindow(m_mainFrame->getWindow());
+        const wxDisplay shown(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
+        if (StartupUtils::needsResolutionHint(shown.GetGeometry().GetWidth(),
+                                              m_mainFrame->getScaleFactor())) {
+            hooks.notifyHint(m_mainFrame->getWindow(), languagePrefs->GetPref("RESOLUTION_HINT"),
+                             PREFID_RESOLUTION_HINT);
+        }
+    }
+    if (m_mainFrame != nullptr) {
+        if (wxWindow* first = m_mainFrame->getFirstToFocus()) {
+            first->SetFocus();
+        }
+    }
+    wxLogMessage("q7 start finished");
+    return true;
+}
+
+void Q7App::placeMainWindow(const wxSize& size, bool computed)
+{
+    wxTopLevelWindow* window = m_mainFrame->getWindow();
+    const wxRect display = displayUnderPointer().GetGeometry();
+    const wxPoint centre(display.x + display.width / 2, display.y + display.height / 2);
+    window->Move(centre);
+    const StartupUtils::InitialSize initial{size, computed};
+    const int width =
+        StartupUtils::placedWindowWidth(initial, m_mainFrame->getScaledCollapseThreshold(),
+                                        m_mainFrame->getScaledMinWidth(), display.width);
+    window->SetSize(wxSize(width, size.y));
+    const wxSize actual = window->GetSize();
+    window->Move(wxPoint(centre.x - actual.x / 2, centre.y - actual.y / 2));
+}
+
+void Q7App::findOrCreateDirectory(const wxString& key, const wxString& defaultDirectory)
+{
+    StartupUtils::findOrCreateDirectory(*mainPrefs, key, defaultDirectory);
+}
+
+void Q7App::initCrashGuard(const wxString& logFile)
+{
+    wxLogMessage("Init CrashGuard");
+    CrashGuard* guard = CrashGuard::getInstance();
+    guard->setPath(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    guard->write(CrashGuard::KEY_LOG_FILE, logFile.utf8_string());
+    wxLogMessage("CrashGuard initialized");
+}
+
+void Q7App::logVersionInfo()
+{
+    const OsInfo* os = OsInfo::getInstance();
+    wxLogMessage("General infos");
+    wxLogMessage("q7 %s", VERSION);
+    wxLogMessage("prefVersion: %s", mainPrefs->GetPref(PREFID_LAST_VERSION));
+    wxLogMessage("BUILD %d", BUILD_NUMBER);
+    wxLogMessage("%s", wxString::FromUTF8(os->getFullVersion()));
+    wxLogMessage("%s", wxString::FromUTF8(os->getArchitecture()));
+    wxLogMessage("Emulated: %s", os->isEmulated() ? "yes" : "no");
+}
+
+void Q7App::initXerces()
+{
+    try {
+        xercesc::XMLPlatformUtils::Initialize();
+        m_xercesInitialised = true;
+    } catch (const xercesc::XMLException& e) {
+        wxLogMessage("Failed to initialize Xerces-C - %s",
+                     wxString::FromUTF8(XmlUtils::xmlCh2Str(e.getMessage())));
+    }
+}
+
+void Q7App::evaluateCrashGuard(bool tryProjectRecovery, const wxString& lastVersion)
+{
+    const std::list<int> running = ProcessFinder::findQ7Instances();
+    const std::unique_ptr<CrashRecoveryUi> ui = AppHooks::get().crashRecoveryUi(m_mainFrame);
+    CrashRecovery::evaluate(*CrashGuard::getInstance(), running, tryProjectRecovery,
+                            lastVersion.utf8_string(), VERSION.utf8_string(), *ui);
+}
+
+void Q7App::cleanupApplication(bool closeWindows, bool saveState)
+{
+    if (m_state == 1 || m_state == 3 || m_state == 4) {
+        return;
+    }
+    m_state = 3;
+    AppHooks& hooks = AppHooks::get();
+    ShutdownSequence steps;
+    steps.add("status checks", [&hooks] { hooks.stopStatusChecks(); });
+    steps.add("q7x workers", [&hooks] { hooks.stopQ7XWorkers(); });
+    steps.add("waveforms", [&hooks] { hooks.cleanupWaveforms(); });
+    steps.add(
+        "windows",
+        [this] {
+            DeletePendingEvents();
+            DeleteAllTLWs();
+            m_mainFrame = nullptr;
+            SetTopWindow(nullptr);
+            DeletePendingEvents();
+        },
+        [closeWindows] { return closeWindows; });
+    steps.add("PPI", [&hooks] { hooks.cleanupStyles(); });
+    steps.add(
+        "hotkeys",
+        [] {
+            if (!HotkeyManager::getInstance()->save()) {
+                throw std::runtime_error("hotkeys.pref could not be written");
+            }
+        },
+        [this, saveState] { return saveState && m_hotkeysLoaded; });
+    steps.add(
+        "mnemonics", [&hooks] { hooks.saveTextSubstitutions(); },
+        [this, saveState] { return saveState && m_mnemonicsLoaded; });
+    steps.add(
+        "preferences",
+        [] {
+            if (!mainPrefs->Save()) {
+                throw std::runtime_error("prefs.pref could not be written");
+            }
+        },
+        [this, saveState] { return saveState && m_prefsLoaded; });
+    steps.add(
+        "Xerces",
+        [this] {
+            m_xercesInitialised = false;
+            xercesc::XMLPlatformUtils::Terminate();
+        },
+        [this] { return m_xercesInitialised; });
+    steps.add(
+        "crash handler", [] { CrashHandler::getInstance()->tearDown(); },
+        [this] { return m_crashHandlerSetUp; });
+    steps.addWhenClean(
+        "crash guard",
+        [] {
+            if (!CrashGuard::getInstance()->tearDown()) {
+                wxLogWarning("Crash guard lock was already absent");
+            }
+        },
+        [this] { return m_crashGuardInitialised; });
+    steps.run();
+    wxLog::FlushActive();
+    m_state = 4;
+}
+
+void Q7App::tearDown()
+{
+    cleanupApplication(false, false);
+}
+
+void Q7App::requestQuit()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        wxDialog* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog != nullptr && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
+    if (m_state != 2) {
+        m_quitRequested = true;
+        return;
+    }
+    if (MainWindowLink* mainWindow = getMainWindow()) {
+        mainWindow->getWindow()->Close(true);
+    } else {
+        ExitMainLoop();
+    }
+}
+
+void Q7App::onTerminateSignal(int)
+{
+    if (Q7App* app = get()) {
+        wxLogMessage("Termination requested");
+        app->requestQuit();
+    }
+}

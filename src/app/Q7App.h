@@ -1,0 +1,86 @@
+#pragma once
+
+#include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
+
+#include <locale>
+
+class MainWindowLink;
+
+/// The application object: starts the program in one fixed order (thread name, locales,
+/// settings directory, log file, preferences, crash logger and guard, XML parser, command line,
+/// service settings, language, main window, crash recovery, documents of the command line),
+/// filters every event, logs exceptions that escape event handlers and shuts the program down
+/// in isolated, logged steps. Hooks for the subsystems built on top of it are in `AppHooks`.
+///
+/// State: 0 initial, 1 while the main window is being built, 2 running, 3 cleaning up, 4
+/// cleaned up. A shut-down requested in state 1, 3 or 4 returns at once.
+///
+/// SIGTERM and SIGINT (the session ending, Ctrl+C) ask for a normal quit: open modal dialogs
+/// are cancelled and the main window is closed, so the shut-down saves and removes the lock
+/// file as after a quit from the menu. Main thread only.
+class Q7App : public wxApp {
+public:
+    /// The application object, or null when the running application is another one (tests).
+    static Q7App* get();
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnFatalException() override;
+    int FilterEvent(wxEvent& event) override;
+    void OnUnhandledException() override;
+    bool OnExceptionInMainLoop() override;
+
+    /// Opens `paths` through the main window as its open command does; ignored before the main
+    /// window exists. (On Linux documents arrive on the command line.)
+    void MacOpenFiles(const wxArrayString& paths);
+    void MacOpenFile(const wxString& path);
+
+    /// The start-up sequence; true when the program may run.
+    bool initializeApplication();
+    /// The shut-down: closes the windows when `closeWindows` (after a failed start), saves the
+    /// stores that start-up loaded when `saveState`, releases the XML parser and the crash
+    /// logger, and removes the lock file when every step succeeded. Throws nothing.
+    void cleanupApplication(bool closeWindows, bool saveState);
+    /// A shut-down that neither closes windows nor writes any store.
+    void tearDown();
+
+    /// The environment's locale with fallbacks; refused names are reported on standard error.
+    static std::locale make_robust_locale();
+    /// Ensures the folder stored in the main preference `key` (see `StartupUtils`).
+    void findOrCreateDirectory(const wxString& key, const wxString& defaultDirectory);
+    /// Sets up the crash guard's lock file in the "AUTOSAVE_DIR" folder and records `logFile`.
+    void initCrashGuard(const wxString& logFile);
+    /// Logs the version, build and system lines.
+    void logVersionInfo();
+    /// Initialises the XML parser library; on failure logs it and leaves it uninitialised.
+    void initXerces();
+    /// Evaluates the lock files of crashed instances (dialog, mail, recovery).
+    void evaluateCrashGuard(bool tryProjectRecovery, const wxString& lastVersion);
+
+    /// Cancels open modal dialogs and closes the main window (a normal quit). During start-up
+    /// the quit follows as soon as start-up has finished.
+    void requestQuit();
+
+    int getState() const { return m_state; }
+    /// The main window, null before it is built and after it is gone.
+    MainWindowLink* getMainWindow() const;
+    const wxArrayString& getFilesToOpen() const { return m_filesToOpen; }
+
+private:
+    static void onTerminateSignal(int signal);
+    void placeMainWindow(const wxSize& size, bool computed);
+
+    MainWindowLink* m_mainFrame = nullptr;
+    wxArrayString m_filesToOpen;
+    int m_state = 0;
+    bool m_prefsLoaded = false;
+    bool m_hotkeysLoaded = false;
+    bool m_mnemonicsLoaded = false;
+    bool m_xercesInitialised = false;
+    bool m_crashGuardInitialised = false;
+    bool m_crashHandlerSetUp = false;
+    bool m_quitRequested = false;
+};

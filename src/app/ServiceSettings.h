@@ -1,0 +1,60 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <map>
+#include <string>
+
+/// The endpoints and client credentials of the online services and the receivers of the
+/// support and crash-report mails. They are settings, never part of the source: read from the
+/// file "service.conf" in the settings directory ("KEY=value" lines; "#" starts a comment) and
+/// overridden by the environment (Q7_RECOGNITION_SERVER, Q7_RECOGNITION_PROXY, Q7_CLIENT_ID,
+/// Q7_CLIENT_PASSWORD, Q7_SUPPORT_MAIL, Q7_CRASH_REPORT_MAIL).
+///
+/// The file's client credentials are taken only when the file is a regular file of the user's
+/// own that no other user may read or write (mode 0600 or stricter); otherwise they are ignored
+/// with a warning that names the file, never its content. The client password is never logged
+/// or shown; `wipe` overwrites it once it has been handed on.
+class ServiceSettings {
+public:
+    /// The keys of the file; the environment variables are "Q7_" followed by the key.
+    static const char* const KEY_RECOGNITION_SERVER;
+    static const char* const KEY_RECOGNITION_PROXY;
+    static const char* const KEY_CLIENT_ID;
+    static const char* const KEY_CLIENT_PASSWORD;
+    static const char* const KEY_SUPPORT_MAIL;
+    static const char* const KEY_CRASH_REPORT_MAIL;
+    /// The file name inside the settings directory.
+    static const char* const FILE_NAME;
+
+    ServiceSettings() = default;
+    ~ServiceSettings() { wipe(); }
+    ServiceSettings(const ServiceSettings&) = default;
+    ServiceSettings& operator=(const ServiceSettings&) = default;
+
+    /// Reads the file of `settingsDir` (ending with a separator) and the environment. Missing
+    /// settings stay empty; problems are logged as warnings.
+    static ServiceSettings load(const wxString& settingsDir);
+    /// The settings in `content` (the text of a service file); `credentialsAllowed` false drops
+    /// the client id and password.
+    static ServiceSettings parse(const std::string& content, bool credentialsAllowed);
+    /// Whether a file with these owner and mode bits may hold credentials for user `uid`.
+    static bool isPrivateFile(unsigned ownerUid, unsigned mode, unsigned uid);
+
+    /// Whether the online services can be used: a server, a client id and a client password.
+    bool isConfigured() const;
+
+    wxString recognitionServer;
+    wxString recognitionProxy;
+    wxString clientId;
+    /// UTF-8; wiped by `wipe` and the destructor.
+    std::string clientPassword;
+    wxString supportMail;
+    wxString crashReportMail;
+
+    /// Overwrites the client password in memory and empties it.
+    void wipe();
+
+private:
+    void set(const std::string& key, const std::string& value, bool credentialsAllowed);
+};

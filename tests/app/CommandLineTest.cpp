@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include "features/FeatureController.h"
+
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+#include <vector>
+
+namespace {
+
+class TestFeatures : public FeatureController {};
+
+CommandLineOptions parse(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "q7");
+    wxLogNull quiet;
+    wxCmdLineParser parser(cmdLineDesc, static_cast<int>(args.size()),
+                           const_cast<char**>(args.data()));
+    parser.Parse(false);
+    return CommandLineOptions::fromParser(parser);
+}
+
+}  // namespace
+
+TEST(CommandLineTest, OptionsSwitchesAndFilesAreRead)
+{
+    const CommandLineOptions options =
+        parse({"--proxy", "u:p@px:3128", "a.q7project", "-r", "srv:80", "--disableAnalysis",
+               "--disableAI", "--disableQ7X", "--disableFootSwitch", "--enableTestHotkeys",
+               "--enablePersonHighlight", "--disableAsserts", "b.txt"});
+    ASSERT_EQ(options.files.size(), 2u);
+    EXPECT_EQ(options.files[0], "a.q7project");
+    EXPECT_EQ(options.files[1], "b.txt");
+    EXPECT_EQ(options.proxy, "u:p@px:3128");
+    EXPECT_TRUE(options.hasRecognitionServer);
+    EXPECT_EQ(options.recognitionServer, "srv:80");
+    EXPECT_TRUE(options.disableAnalysis);
+    EXPECT_TRUE(options.disableAI);
+    EXPECT_TRUE(options.disableQ7X);
+    EXPECT_TRUE(options.disableFootSwitch);
+    EXPECT_TRUE(options.enableTestHotkeys);
+    EXPECT_TRUE(options.enablePersonHighlight);
+    EXPECT_TRUE(options.disableAsserts);
+}
+
+TEST(CommandLineTest, ShortNamesAndNothingGiven)
+{
+    const CommandLineOptions shortNames = parse({"-p", "px:1", "--recognitionServer", "x"});
+    EXPECT_EQ(shortNames.proxy, "px:1");
+    EXPECT_EQ(shortNames.recognitionServer, "x");
+
+    const CommandLineOptions none = parse({});
+    EXPECT_TRUE(none.files.empty());
+    EXPECT_TRUE(none.proxy.empty());
+    EXPECT_FALSE(none.hasRecognitionServer);
+    EXPECT_FALSE(none.disableAnalysis);
+}
+
+TEST(CommandLineTest, UnknownOptionKeepsWhatWasRecognisedBeforeIt)
+{
+    const CommandLineOptions options = parse({"--disableAI", "--bogus", "file.txt"});
+    EXPECT_TRUE(options.disableAI);
+}
+
+TEST(CommandLineTest, SwitchesSetTheCommandLineConditionOfFeatures)
+{
+    struct Case {
+        std::vector<const char*> args;
+        bool aiCreate, q7x, footSwitch, personHighlight;
+    };
+    const Case cases[] = {
+        {{}, true, true, true, false},
+        {{"--disableAI"}, false, true, true, false},
+        {{"--disableQ7X"}, true, false, true, false},
+        {{"--disableFootSwitch"}, true, true, false, false},
+        {{"--enablePersonHighlight"}, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no switch" : c.args[0]);
+        TestFeatures features;
+        evaluateCmdLineForFeatures(parse(c.args), features);
+        // Every other condition switched on, the feature follows the command line alone.
+        for (const FeatureId id :
+             {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE,
+              FeatureId::Q7X_SERVICE, FeatureId::FOOT_SWITCH, FeatureId::PERSON_HIGHLIGHT}) {
+            for (const FeatureCondition other :
+                 {FeatureCondition::RELEASED, FeatureCondition::AI_PREFERENCE,
+                  FeatureCondition::STARTUP_FINISHED}) {
+                features.setFeatureCondition(id, other, true);
+            }
+        }
+        EXPECT_EQ(features.isFeatureEnabled(FeatureId::AI_SHORT_IMPULSE_CREATE), c.aiCreate);
+        EXPECT_EQ(features.isFeatureEnabled(FeatureId::AI_DIALOG_CREATE), c.aiCreate);
+        EXPECT_EQ(features.isFeatureEnabled(FeatureId::Q7X_SERVICE), c.q7x);
+        EXPECT_EQ(features.isFeatureEnabled(FeatureId::FOOT_SWITCH), c.footSwitch);
+        EXPECT_EQ(features.isFeatureEnabled(FeatureId::PERSON_HIGHLIGHT), c.personHighlight);
+    }
+}

@@ -1,0 +1,225 @@
+// Starts the real q7 program as a child process on the test's display and drives it by signals:
+// a normal quit, a killed instance, and the start after it.
+#include "crash/CrashGuard.h"
+
+#include "support/TempDir.h"
+#include "utils/ProcessFinder.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+/// The program next to this test program: build/<dir>/src/app/q7.
+fs::path programPath()
+{
+    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "app" / "q7";
+}
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path.string(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+/// A settings folder of its own, a fake desktop mail handler, and the running children.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs a display";
+        }
+        if (!fs::exists(programPath())) {
+            GTEST_SKIP() << "the q7 program is not built: " << programPath();
+        }
+        fs::create_directories(settings());
+        fs::create_directories(m_dir / "home");
+        fs::create_directories(m_dir / "bin");
+        m_dir.writeFile("config/q7/prefs.pref", "LANGUAGE=en\nRESOLUTION_HINT=1\n");
+        const fs::path handler =
+            m_dir.writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" +
+                                                (m_dir / "mail.txt").string() + "\"\nexit 0\n");
+        ::chmod(handler.string().c_str(), 0755);
+    }
+
+    void TearDown() override
+    {
+        for (const pid_t pid : m_children) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    fs::path settings() const { return m_dir / "config" / "q7"; }
+    fs::path lockFile(pid_t pid) const
+    {
+        return settings() / "autosave" / (std::to_string(pid) + ".lock");
+    }
+
+    pid_t start()
+    {
+        std::vector<std::string> environment = {
+            "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+            "HOME=" + (m_dir / "home").string(),
+            "XDG_DATA_HOME=" + (m_dir / "home").string(),
+            "PATH=" + (m_dir / "bin").string() + ":/usr/bin:/bin",
+            "DISPLAY=" + std::string(std::getenv("DISPLAY")),
+            "NO_AT_BRIDGE=1",
+            "LANG=C.UTF-8",
+        };
+        if (const char* authority = std::getenv("XAUTHORITY")) {
+            environment.push_back(std::string("XAUTHORITY=") + authority);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        const std::string program = programPath().string();
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string output = (m_dir / "output.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(error, 0);
+        m_children.push_back(pid);
+        return pid;
+    }
+
+    /// The content of the child's log file (empty until it exists).
+    std::string logOf(pid_t pid) const
+    {
+        const std::string suffix = "_" + std::to_string(pid) + ".txt";
+        boost::system::error_code error;
+        for (fs::directory_iterator it(settings() / "logs", error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() > suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                return readAll(it->path());
+            }
+        }
+        return {};
+    }
+
+    bool waitForLog(pid_t pid, const std::string& text)
+    {
+        return waitFor([&] { return logOf(pid).find(text) != std::string::npos; },
+                       std::chrono::seconds(60));
+    }
+
+    /// Waits for the child to end; its exit code, or -1 when it did not end normally.
+    int waitForExit(pid_t pid)
+    {
+        int status = 0;
+        const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
+                                   std::chrono::seconds(60));
+        if (!ended) {
+            return -2;
+        }
+        m_children.erase(std::remove(m_children.begin(), m_children.end(), pid), m_children.end());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempDir m_dir;
+    std::vector<pid_t> m_children;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNextStart)
+{
+    const pid_t first = start();
+    ASSERT_TRUE(waitForLog(first, "q7 start finished")) << readAll(m_dir / "output.txt");
+    const std::string log = logOf(first);
+    EXPECT_NE(log.find("Signal Exception Handler erfolgreich initialisiert"), std::string::npos);
+    EXPECT_NE(log.find("CrashGuard initialized"), std::string::npos);
+    ASSERT_TRUE(fs::exists(lockFile(first)));
+    EXPECT_NE(readAll(lockFile(first)).find("LOG_FILE=" + settings().string() + "/logs/log_"),
+              std::string::npos);
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(waitForExit(first), 0) << logOf(first);
+    EXPECT_TRUE(fs::exists(settings() / "hotkeys.pref"));
+    EXPECT_FALSE(fs::exists(lockFile(first)));
+    EXPECT_EQ(logOf(first).find("Cleanup "), std::string::npos) << logOf(first);
+
+    const pid_t killed = start();
+    ASSERT_TRUE(waitForLog(killed, "q7 start finished"));
+    ::kill(killed, SIGKILL);
+    EXPECT_EQ(waitForExit(killed), -1);
+    ASSERT_TRUE(fs::exists(lockFile(killed)));
+    EXPECT_EQ(CrashGuard::getNewestOrphanedLockFile(settings() / "autosave",
+                                                    ProcessFinder::findQ7Instances()),
+              lockFile(killed));
+
+    // The next start finds the orphan, offers the crash report and removes the orphan.
+    const pid_t next = start();
+    ASSERT_TRUE(waitForLog(next, "Project recovery will be tried")) << logOf(next);
+    ::kill(next, SIGTERM);
+    EXPECT_EQ(waitForExit(next), 0) << logOf(next);
+    const std::string nextLog = logOf(next);
+    EXPECT_NE(nextLog.find("Orphaned lock file found"), std::string::npos);
+    EXPECT_TRUE(nextLog.find("Crash report mail opened") != std::string::npos ||
+                nextLog.find("Failed to open crash report mail") != std::string::npos)
+        << nextLog;
+    EXPECT_FALSE(fs::exists(lockFile(killed)));
+    EXPECT_FALSE(fs::exists(lockFile(next)));
+    const std::string mail = readAll(m_dir / "mail.txt");
+    if (!mail.empty()) {
+        EXPECT_EQ(mail.rfind("mailto:", 0), 0u) << mail;
+    }
+}
+
+TEST_F(ProgramTest, SettingsFolderThatCannotBeCreatedStopsTheStart)
+{
+    fs::remove_all(m_dir / "config");
+    m_dir.writeFile("config", "a file where the folder should be");
+    const pid_t pid = start();
+    // The message goes to standard error and into a dialog, which the quit request closes.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return readAll(m_dir / "output.txt").find("cannot create its settings folder") !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid), 255);
+    EXPECT_FALSE(fs::exists(m_dir / "q7"));
+}
