@@ -4,6 +4,10 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 namespace {
 class TestApp : public wxApp {
 public:
@@ -18,8 +22,22 @@ int main(int argc, char** argv)
         // Listing needs no display: CTest lists every suite before it runs any.
         return RUN_ALL_TESTS();
     }
-    wxApp::SetInstance(new TestApp());
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    // Under a loaded virtual display the first connection attempt occasionally fails; a few
+    // tries separate that from a missing display.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+        }
+        wxApp::SetInstance(new TestApp());
+        started = wxEntryStart(argc, argv);
+    }
+    if (!started) {
+        std::fprintf(stderr, "The GUI library could not start (is a display available?)\n");
+        return 2;
+    }
+    if (!wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "The test application did not initialise\n");
         return 2;
     }
     const int result = RUN_ALL_TESTS();
