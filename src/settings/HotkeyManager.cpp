@@ -1,5 +1,6 @@
 #include "HotkeyManager.h"
 
+#include "settings/GlobalHotkeyPlatform.h"
 #include "settings/KeyUtils.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -249,6 +250,23 @@ void HotkeyManager::setHotkey(const wxString& id, const wxString& keyString)
     if (m_currentKeys) {
         m_currentKeys->ChangePref(id, keyString);
     }
+    if (m_globalHotkeysSuspended) {
+        return;
+    }
+    const auto found = m_globalHotkeys.find(id);
+    if (found == m_globalHotkeys.end() || !isAlive(found->second)) {
+        return;
+    }
+    const GlobalHotkey hotkey = found->second;
+    unregisterGlobalHotkey(*hotkey.target, hotkey.number);
+    if (!keyString.empty() && !registerGlobalHotkey(*hotkey.target, id, hotkey.number)) {
+        if (GlobalHotkeyPlatform* platform = GlobalHotkeyPlatform::get()) {
+            const wxString text = languagePrefs != nullptr
+                                      ? languagePrefs->GetPref("GLOBAL_HOTKEY_REGISTER_FAILED")
+                                      : wxString();
+            platform->notify(text.empty() ? wxString("GLOBAL_HOTKEY_REGISTER_FAILED") : text);
+        }
+    }
 }
 
 bool HotkeyManager::isHotkeyEvent(const KeyPress& key, const wxString& id) const
@@ -364,4 +382,138 @@ wxString HotkeyManager::getLabelForKeyString(const wxString& keyString) const
     }
     const wxString text = getI18n(id);
     return text.empty() ? id : text;
+}
+
+bool HotkeyManager::supportsGlobalHotkeys()
+{
+    const GlobalHotkeyPlatform* platform = GlobalHotkeyPlatform::get();
+    return platform != nullptr && platform->isSupported();
+}
+
+bool HotkeyManager::isAlive(const GlobalHotkey& hotkey)
+{
+    return hotkey.target && hotkey.target->isAlive();
+}
+
+bool HotkeyManager::defineGlobalHotkeys(wxWindow* window, const std::vector<wxString>& ids)
+{
+    GlobalHotkeyPlatform* platform = GlobalHotkeyPlatform::get();
+    std::shared_ptr<GlobalHotkeyTarget> target =
+        platform != nullptr && window != nullptr ? platform->targetOf(window) : nullptr;
+    bool failed = false;
+    for (const wxString& id : ids) {
+        const int number = m_nextHotkeyNumber++;
+        m_globalHotkeys[id] = GlobalHotkey{target, number};
+        if (m_globalHotkeysSuspended || getHotkey(id).empty()) {
+            continue;
+        }
+        if (!target || !registerGlobalHotkey(*target, id, number)) {
+            failed = true;
+        }
+    }
+    return !failed;
+}
+
+void HotkeyManager::undefineGlobalHotkeys(const std::vector<wxString>& ids)
+{
+    for (const wxString& id : ids) {
+        const auto found = m_globalHotkeys.find(id);
+        if (found == m_globalHotkeys.end()) {
+            continue;
+        }
+        if (isAlive(found->second)) {
+            unregisterGlobalHotkey(*found->second.target, found->second.number);
+        }
+        m_globalHotkeys.erase(found);
+    }
+}
+
+bool HotkeyManager::registerGlobalHotkey(wxWindow* window, const wxString& id, int hotkeyNumber)
+{
+    GlobalHotkeyPlatform* platform = GlobalHotkeyPlatform::get();
+    if (getHotkey(id).empty()) {
+        return true;
+    }
+    const std::shared_ptr<GlobalHotkeyTarget> target =
+        platform != nullptr && window != nullptr ? platform->targetOf(window) : nullptr;
+    return target && registerGlobalHotkey(*target, id, hotkeyNumber);
+}
+
+bool HotkeyManager::registerGlobalHotkey(GlobalHotkeyTarget& target, const wxString& id,
+                                         int hotkeyNumber)
+{
+    const wxString keyString = getHotkey(id);
+    if (keyString.empty()) {
+        return true;
+    }
+    int modifiers = 0;
+    if (keyString.Contains("ALT")) {
+        modifiers |= 1;
+    }
+    if (keyString.Contains("CTRL")) {
+        modifiers |= 2;
+    }
+    if (keyString.Contains("SHIFT")) {
+        modifiers |= 4;
+    }
+    // Stricter than the key code reading of key events: the whole code part must be a number.
+    const wxString code = keyString.AfterLast('+').Strip(wxString::both);
+    unsigned long keyCode = 0;
+    if (code.empty() || !code.IsNumber() || code.StartsWith("-") || code.StartsWith("+") ||
+        !code.ToULong(&keyCode) || keyCode == 0 || keyCode > 0x7FFFFFFFUL) {
+        return false;
+    }
+    if (!target.registerHotKey(hotkeyNumber, modifiers, static_cast<int>(keyCode))) {
+        return false;
+    }
+    m_registeredHotkeyIds[hotkeyNumber] = id;
+    return true;
+}
+
+bool HotkeyManager::unregisterGlobalHotkey(wxWindow* window, int hotkeyNumber)
+{
+    GlobalHotkeyPlatform* platform = GlobalHotkeyPlatform::get();
+    const std::shared_ptr<GlobalHotkeyTarget> target =
+        platform != nullptr && window != nullptr ? platform->targetOf(window) : nullptr;
+    return target && unregisterGlobalHotkey(*target, hotkeyNumber);
+}
+
+bool HotkeyManager::unregisterGlobalHotkey(GlobalHotkeyTarget& target, int hotkeyNumber)
+{
+    if (!target.unregisterHotKey(hotkeyNumber)) {
+        return false;
+    }
+    m_registeredHotkeyIds.erase(hotkeyNumber);
+    return true;
+}
+
+wxString HotkeyManager::getKeyIdFromHotkeyId(int hotkeyNumber) const
+{
+    const auto found = m_registeredHotkeyIds.find(hotkeyNumber);
+    return found == m_registeredHotkeyIds.end() ? wxString() : found->second;
+}
+
+void HotkeyManager::suspendGlobalHotkeys()
+{
+    m_globalHotkeysSuspended = true;
+    for (const auto& [id, hotkey] : m_globalHotkeys) {
+        if (isAlive(hotkey)) {
+            unregisterGlobalHotkey(*hotkey.target, hotkey.number);
+        }
+    }
+}
+
+bool HotkeyManager::resumeGlobalHotkeys()
+{
+    bool failed = false;
+    for (const auto& [id, hotkey] : m_globalHotkeys) {
+        if (!isAlive(hotkey) || getHotkey(id).empty()) {
+            continue;
+        }
+        if (!registerGlobalHotkey(*hotkey.target, id, hotkey.number)) {
+            failed = true;
+        }
+    }
+    m_globalHotkeysSuspended = false;
+    return !failed;
 }

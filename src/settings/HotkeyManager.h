@@ -2,13 +2,16 @@
 
 #include <wx/string.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
+class GlobalHotkeyTarget;
 class PreferenceManager;
 class PreferenceObserver;
 class wxKeyEvent;
+class wxWindow;
 
 /// One key press as the hotkey table sees it: the GUI library's key code of the key-down event
 /// and the modifiers. `control` is the library's control state and `rawControl` the physical
@@ -76,7 +79,9 @@ public:
     wxString getHotkey(const wxString& id) const;
     /// Changes the current key string (static hotkeys included; until the next start for
     /// those). When it differs, announced to the id's observers and written at once. Does not
-    /// check for other holders of the key: the caller clears them first.
+    /// check for other holders of the key: the caller clears them first. A system-wide hotkey
+    /// (not suspended, window alive) is then registered again with the new key; when that
+    /// fails the user is told ("GLOBAL_HOTKEY_REGISTER_FAILED").
     void setHotkey(const wxString& id, const wxString& keyString);
 
     /// Whether the key press is the hotkey of `id`: its modifiers match the key string's words
@@ -116,7 +121,44 @@ public:
     /// The readable form of a key string, as `getLabel` makes it.
     static wxString labelOf(const wxString& keyString);
 
+    // System-wide hotkeys: ids defined on a window are registered with the system through the
+    // installed `GlobalHotkeyPlatform`, and the window receives them as events whose id is the
+    // hotkey number. Each definition takes a new number, counting from 5000; numbers are never
+    // reused within a process.
+
+    /// Whether the installed platform layer can register system-wide hotkeys (X11); false
+    /// without one, and the preferences then do not offer them.
+    static bool supportsGlobalHotkeys();
+    /// Defines `ids` as system-wide on `window`, in list order, each under a new number, and
+    /// registers those with a key unless suspended. True when no registration failed; failed
+    /// ids stay defined and are tried again by `resumeGlobalHotkeys` and `setHotkey`.
+    bool defineGlobalHotkeys(wxWindow* window, const std::vector<wxString>& ids);
+    /// Unregisters (when the window still exists) and forgets each defined id of `ids`.
+    void undefineGlobalHotkeys(const std::vector<wxString>& ids);
+    /// Registers the current key of `id` on `window` under `hotkeyNumber`. True without a key
+    /// (nothing registered); false when the key's code is no positive number or the system
+    /// refuses.
+    bool registerGlobalHotkey(wxWindow* window, const wxString& id, int hotkeyNumber);
+    /// Withdraws the registration of `hotkeyNumber` from `window`; the window's answer.
+    bool unregisterGlobalHotkey(wxWindow* window, int hotkeyNumber);
+    /// The id registered under `hotkeyNumber`; empty when none.
+    wxString getKeyIdFromHotkeyId(int hotkeyNumber) const;
+    /// Withdraws every registration (the definitions stay) until `resumeGlobalHotkeys`, so that
+    /// the hotkey capture controls receive every key. Does not nest.
+    void suspendGlobalHotkeys();
+    /// Registers every defined id with a key again and ends the suspension; true when no
+    /// registration failed.
+    bool resumeGlobalHotkeys();
+
 private:
+    struct GlobalHotkey {
+        std::shared_ptr<GlobalHotkeyTarget> target;
+        int number = 0;
+    };
+    static bool isAlive(const GlobalHotkey& hotkey);
+    bool registerGlobalHotkey(GlobalHotkeyTarget& target, const wxString& id, int hotkeyNumber);
+    bool unregisterGlobalHotkey(GlobalHotkeyTarget& target, int hotkeyNumber);
+
     bool inTable(const wxString& id) const;
 
     std::vector<wxString> m_hotkeyIds;
@@ -125,4 +167,11 @@ private:
     std::unique_ptr<PreferenceManager> m_defaultKeys;
     std::unique_ptr<PreferenceManager> m_labelKeys;
     wxString m_settingsDir;
+
+    /// Defined system-wide hotkeys by id (registered or not).
+    std::map<wxString, GlobalHotkey> m_globalHotkeys;
+    /// Registrations that succeeded and were not withdrawn since: number to id.
+    std::map<int, wxString> m_registeredHotkeyIds;
+    int m_nextHotkeyNumber = 5000;
+    bool m_globalHotkeysSuspended = false;
 };

@@ -5,6 +5,9 @@
 
 #include <string>
 
+class wxDC;
+class wxFont;
+
 /// A media time of a transcript in milliseconds (-1 when unset), with the text it shows in a
 /// transcript format, the ISO-like form of project files, and the reading of typed timestamps.
 ///
@@ -60,6 +63,14 @@ public:
     std::wstring getQ7String() const;
     /// A diagnostic text with the time and the object's address.
     std::wstring toString() const;
+
+    /// Draws the render text in `font` at `position` (the font stays selected in `dc`). With
+    /// `measureOnly` or `highlight` the text is measured first and the size kept (`getSize`);
+    /// `highlight` puts it on an orange box; `measureOnly` draws nothing but that box. In the
+    /// editor's monospaced font the text is drawn character by character. Defined in the GUI
+    /// toolkit (q7_guikit), which its callers link.
+    void render(wxDC* dc, bool measureOnly, const wxFont& font, const wxPoint& position,
+                bool highlight);
 
     /// "#HH:MM:SS#".
     static wxString getDefaultFormat();

@@ -1,0 +1,102 @@
+#include "TextSizeCache.h"
+
+#include "utils/Converter.h"
+
+#include <wx/dc.h>
+#include <wx/font.h>
+
+#include <functional>
+
+namespace {
+
+void combine(std::size_t& seed, std::size_t value)
+{
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+TextCacheKey fontKey(const wxFont& font, double scale, double contentScale)
+{
+    TextCacheKey key;
+    key.faceName = Converter::wxstr2str(font.GetFaceName());
+    key.pointSize = font.GetPointSize();
+    key.style = static_cast<int>(font.GetStyle());
+    key.weight = font.GetNumericWeight();
+    key.underlined = font.GetUnderlined() ? 1 : 0;
+    key.scale = scale;
+    key.contentScale = contentScale;
+    return key;
+}
+
+}  // namespace
+
+std::size_t TextCacheKeyHash::operator()(const TextCacheKey& key) const
+{
+    std::size_t seed = std::hash<std::string>()(key.text);
+    combine(seed, std::hash<std::string>()(key.faceName));
+    combine(seed, std::hash<int>()(key.pointSize));
+    combine(seed, std::hash<int>()(key.style));
+    combine(seed, std::hash<int>()(key.weight));
+    combine(seed, std::hash<int>()(key.underlined));
+    // Equal doubles hash alike, except 0.0 and -0.0, which std::hash already treats as equal.
+    combine(seed, std::hash<double>()(key.scale));
+    combine(seed, std::hash<double>()(key.contentScale));
+    combine(seed, std::hash<int>()(key.lengthKey));
+    combine(seed, std::hash<unsigned>()(key.sampleLength));
+    return seed;
+}
+
+TextSizeCache* TextSizeCache::getInstance()
+{
+    static TextSizeCache instance(CACHE_LIMIT);
+    return &instance;
+}
+
+TextCacheKey TextSizeCache::makeKey(const wxFont& font, double scale, double contentScale,
+                                    const wxString& text)
+{
+    TextCacheKey key = fontKey(font, scale, contentScale);
+    key.text = Converter::wxstr2str(text);
+    return key;
+}
+
+TextCacheKey TextSizeCache::makeKey(const wxFont& font, double scale, double contentScale,
+                                    unsigned length)
+{
+    TextCacheKey key = fontKey(font, scale, contentScale);
+    key.lengthKey = 1;
+    key.sampleLength = length;
+    return key;
+}
+
+wxSize TextSizeCache::getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
+                                    const wxString& text)
+{
+    return lookupOrMeasure(dc, font, makeKey(font, scale, contentScale, text), text);
+}
+
+wxSize TextSizeCache::getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
+                                    unsigned length)
+{
+    const TextCacheKey key = makeKey(font, scale, contentScale, length);
+    if (const wxSize* cached = find(key)) {
+        return *cached;
+    }
+    wxString sample;
+    if (length > 0) {
+        sample = wxString('g') + wxString('9', length - 1);
+    }
+    return lookupOrMeasure(dc, font, key, sample);
+}
+
+wxSize TextSizeCache::lookupOrMeasure(wxDC& dc, const wxFont& font, const TextCacheKey& key,
+                                      const wxString& text)
+{
+    if (const wxSize* cached = find(key)) {
+        return *cached;
+    }
+    dc.SetFont(font);
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetTextExtent(text, &width, &height);
+    return add(key, wxSize(width, height));
+}

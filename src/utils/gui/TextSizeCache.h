@@ -1,0 +1,71 @@
+#pragma once
+
+#include "utils/gui/FastLRUCache.h"
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+class wxDC;
+class wxFont;
+
+/// The key of a measured text extent: the text (or a sample length), the font's face, size,
+/// style, weight and underline, and the scale and content scale of the measuring context.
+struct TextCacheKey {
+    /// The measured text as UTF-8; empty for a length key.
+    std::string text;
+    /// The font's face name as UTF-8.
+    std::string faceName;
+    int pointSize = 0;
+    int style = 0;
+    int weight = 0;
+    int underlined = 0;
+    /// The context's horizontal resolution divided by 96, as the caller passes it.
+    double scale = 1.0;
+    /// The context's content scale factor, as the caller passes it.
+    double contentScale = 1.0;
+    /// 1 for a key that stands for a sample text of `sampleLength` characters, else 0.
+    int lengthKey = 0;
+    unsigned sampleLength = 0;
+
+    bool operator==(const TextCacheKey& other) const = default;
+};
+
+struct TextCacheKeyHash {
+    std::size_t operator()(const TextCacheKey& key) const;
+};
+
+/// The process-wide cache of text extents (at most `CACHE_LIMIT`), through which painting
+/// measures text. A hit does not touch the device context. Main thread only.
+class TextSizeCache : public FastLRUCache<TextCacheKey, wxSize, TextCacheKeyHash> {
+public:
+    static constexpr std::size_t CACHE_LIMIT = 2000;
+
+    /// The instance, created on first use and destroyed at exit.
+    static TextSizeCache* getInstance();
+
+    /// The extent (width and height) of `text` in `font`. On a miss the font is set on `dc`
+    /// (and stays set) and the text is measured; on a hit `dc` is not touched.
+    wxSize getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
+                         const wxString& text);
+    /// The room needed for a number of `length` digits: the extent of "g" followed by
+    /// `length` - 1 nines (the empty text for 0), cached under a length key.
+    wxSize getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
+                         unsigned length);
+
+    /// The key of `text` measured in `font`.
+    static TextCacheKey makeKey(const wxFont& font, double scale, double contentScale,
+                                const wxString& text);
+    /// The length key of a sample text of `length` characters.
+    static TextCacheKey makeKey(const wxFont& font, double scale, double contentScale,
+                                unsigned length);
+
+    /// A separate cache of the given capacity; the program uses `getInstance`.
+    explicit TextSizeCache(std::size_t capacity = CACHE_LIMIT) : FastLRUCache(capacity) {}
+
+private:
+    wxSize lookupOrMeasure(wxDC& dc, const wxFont& font, const TextCacheKey& key,
+                           const wxString& text);
+};

@@ -1,0 +1,98 @@
+#include "utils/gui/CachedBrushList.h"
+#include "utils/gui/CachedPenList.h"
+#include "utils/gui/TextSizeCache.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+namespace {
+
+class TextSizeCacheTest : public ::testing::Test {
+protected:
+    TextSizeCacheTest() : bitmap(50, 50), dc(bitmap) {}
+
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    wxFont small{wxFontInfo(9).Family(wxFONTFAMILY_SWISS)};
+    wxFont large{wxFontInfo(20).Family(wxFONTFAMILY_SWISS)};
+};
+
+}  // namespace
+
+TEST_F(TextSizeCacheTest, TheEntryAfterTheLimitEvictsTheLeastRecentlyUsedText)
+{
+    TextSizeCache cache;
+    for (int i = 0; i < static_cast<int>(TextSizeCache::CACHE_LIMIT); ++i) {
+        cache.getTextExtent(dc, small, 1.0, 1.0, wxString::Format("text %d", i));
+    }
+    EXPECT_EQ(cache.size(), TextSizeCache::CACHE_LIMIT);
+    cache.getTextExtent(dc, small, 1.0, 1.0, "text 0");  // refreshed: "text 1" is now oldest
+    cache.getTextExtent(dc, small, 1.0, 1.0, "one more");
+    EXPECT_EQ(cache.size(), TextSizeCache::CACHE_LIMIT);
+    EXPECT_TRUE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 0")));
+    EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 1")));
+}
+
+TEST_F(TextSizeCacheTest, AMissMeasuresAndLeavesTheFontSetAHitDoesNotTouchTheContext)
+{
+    TextSizeCache cache;
+    const wxSize measured = cache.getTextExtent(dc, large, 1.0, 1.0, "Hello");
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 20);
+    EXPECT_EQ(measured, dc.GetTextExtent("Hello"));
+
+    dc.SetFont(small);
+    EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, "Hello"), measured);
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 9);
+    // A different scale is another key.
+    cache.getTextExtent(dc, large, 2.0, 1.0, "Hello");
+    EXPECT_EQ(cache.size(), 2U);
+}
+
+TEST_F(TextSizeCacheTest, LengthKeysMeasureAgFollowedByNines)
+{
+    TextSizeCache cache;
+    dc.SetFont(large);
+    EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, 4U), dc.GetTextExtent("g999"));
+    EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, 0U).GetWidth(), 0);
+    // A length key never meets the text key of its sample.
+    EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(large, 1.0, 1.0, "g999")));
+}
+
+TEST(CachedGdiListsTest, PensAndBrushesAreCreatedOnceWithTheirArguments)
+{
+    CachedPenList pens;
+    wxPen* pen = pens.findOrCreatePen(wxColour(1, 2, 3), 4, wxPENSTYLE_DOT);
+    EXPECT_EQ(pen->GetColour(), wxColour(1, 2, 3));
+    EXPECT_EQ(pen->GetWidth(), 4);
+    EXPECT_EQ(pen->GetStyle(), wxPENSTYLE_DOT);
+    EXPECT_EQ(pens.findOrCreatePen(wxColour(1, 2, 3), 4, wxPENSTYLE_DOT), pen);
+    EXPECT_NE(pens.findOrCreatePen(wxColour(1, 2, 3), 5, wxPENSTYLE_DOT), pen);
+
+    CachedBrushList brushes;
+    wxBrush* brush = brushes.findOrCreateBrush(wxColour(9, 8, 7), wxBRUSHSTYLE_SOLID);
+    EXPECT_EQ(brush->GetColour(), wxColour(9, 8, 7));
+    EXPECT_EQ(brushes.findOrCreateBrush(wxColour(9, 8, 7), wxBRUSHSTYLE_SOLID), brush);
+    EXPECT_EQ(brushes.size(), 1U);
+}
+
+TEST(CachedGdiListsTest, TheProcessWideCachesHoldTwoHundredEntries)
+{
+    CachedBrushList* brushes = CachedBrushList::getInstance();
+    EXPECT_EQ(brushes, CachedBrushList::getInstance());
+    for (int i = 0; i < 250; ++i) {
+        brushes->findOrCreateBrush(wxColour(static_cast<unsigned char>(i), 1, 1));
+        CachedPenList::getInstance()->findOrCreatePen(
+            wxColour(1, static_cast<unsigned char>(i), 1));
+    }
+    EXPECT_EQ(brushes->size(), 200U);
+    EXPECT_EQ(CachedPenList::getInstance()->size(), 200U);
+    // An evicted brush handed out before stays usable as a copy.
+    const wxBrush copy = *brushes->findOrCreateBrush(wxColour(0, 0, 0));
+    for (int i = 0; i < 250; ++i) {
+        brushes->findOrCreateBrush(wxColour(2, static_cast<unsigned char>(i), 2));
+    }
+    EXPECT_TRUE(copy.IsOk());
+    EXPECT_EQ(copy.GetColour(), wxColour(0, 0, 0));
+}

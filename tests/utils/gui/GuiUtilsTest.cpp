@@ -1,0 +1,271 @@
+#include "utils/gui/GuiUtils.h"
+
+#include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
+#include "utils/Definitions.h"
+#include "utils/gui/MessageNotifier.h"
+#include "utils/gui/TextSizeCache.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/font.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class CutTextTest : public ::testing::Test {
+protected:
+    CutTextTest() : bitmap(10, 10), dc(bitmap)
+    {
+        dc.SetFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS));
+        ellipsis = dc.GetTextExtent(OMISSION_POINTS).GetWidth();
+    }
+
+    std::vector<int> widths(const wxString& text)
+    {
+        wxArrayInt extents;
+        dc.GetPartialTextExtents(text, extents);
+        return std::vector<int>(extents.begin(), extents.end());
+    }
+
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    int ellipsis = 0;
+};
+
+}  // namespace
+
+TEST_F(CutTextTest, TextsThatFitOrCannotBeCutStayWhole)
+{
+    wxSize size;
+    EXPECT_EQ(GuiUtils::cutStringToLength(dc, "", 5, size), "");
+    EXPECT_EQ(size, wxSize(0, dc.GetCharHeight()));
+
+    const wxString text = "Interview";
+    const int full = widths(text).back();
+    EXPECT_EQ(GuiUtils::cutStringToLength(dc, text, full, size), text);
+    EXPECT_EQ(size, wxSize(full, dc.GetCharHeight()));
+
+    // One character is never cut, even when it is wider than the room.
+    EXPECT_EQ(GuiUtils::cutStringToLength(dc, "W", 1, size), "W");
+    EXPECT_EQ(size.GetWidth(), widths("W").back());
+}
+
+TEST_F(CutTextTest, CutKeepsTheMostCharactersThatFitBesideTheEllipsis)
+{
+    const wxString text = "Qualitative interview";
+    const std::vector<int> w = widths(text);
+    struct Case {
+        const char* name;
+        bool atFront;
+        int keep;  // characters expected beside the ellipsis
+    };
+    const Case cases[] = {{"end, keep 5", false, 5},
+                          {"end, keep 1", false, 1},
+                          {"front, keep 4", true, 4},
+                          {"front, keep 1", true, 1}};
+    const int n = static_cast<int>(w.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int keptWidth = c.atFront ? w[n - 1] - w[n - c.keep - 1] : w[c.keep - 1];
+        const int maxWidth = keptWidth + ellipsis;
+        wxSize size;
+        const wxString result = GuiUtils::cutStringToLength(dc, text, maxWidth, size, c.atFront);
+        const wxString expected =
+            c.atFront ? OMISSION_POINTS + text.Right(c.keep) : text.Left(c.keep) + OMISSION_POINTS;
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(size.GetWidth(), maxWidth);
+        EXPECT_LE(size.GetWidth(), maxWidth);
+        EXPECT_EQ(size.GetHeight(), dc.GetCharHeight());
+        // One pixel less drops one more character.
+        const wxString tighter =
+            GuiUtils::cutStringToLength(dc, text, maxWidth - 1, size, c.atFront);
+        EXPECT_EQ(tighter.length(), result.length() - 1);
+    }
+}
+
+TEST_F(CutTextTest, WhenNothingFitsOnlyTheEllipsisIsLeft)
+{
+    for (const bool atFront : {false, true}) {
+        SCOPED_TRACE(atFront ? "front" : "end");
+        wxSize size;
+        EXPECT_EQ(GuiUtils::cutStringToLength(dc, "Memo", 1, size, atFront), OMISSION_POINTS);
+        EXPECT_EQ(size.GetWidth(), ellipsis);
+    }
+}
+
+namespace {
+
+struct FakeCode {
+    std::wstring path;
+    std::wstring name;
+    std::wstring getPath() const { return path; }
+    std::wstring getName() const { return name; }
+};
+
+}  // namespace
+
+TEST_F(CutTextTest, CodeLabelsPutAsMuchOfThePathAsFitsBeforeTheWholeName)
+{
+    const wxFont font = dc.GetFont();
+    const FakeCode code{L"Emotions" + CODE_PATH_SEP + L"Joy", L"Joy"};
+    wxSize size(7, 7);
+    EXPECT_EQ(GuiUtils::getSnippedCodeLabel(nullptr, code, font, -1, size), code.path);
+    EXPECT_EQ(size, wxSize(7, 7));
+    EXPECT_EQ(GuiUtils::getSnippedCodeLabel(&dc, code, font, -1, size), code.path);
+    EXPECT_EQ(size, dc.GetTextExtent(code.path));
+
+    const int nameWidth = widths("Joy").back();
+    // Room for the name and the ellipsis only: the path prefix shrinks to the ellipsis.
+    const wxString label =
+        GuiUtils::getSnippedCodeLabel(&dc, code, font, nameWidth + ellipsis, size);
+    EXPECT_EQ(label, OMISSION_POINTS + "Joy");
+    EXPECT_EQ(size.GetWidth(), nameWidth + ellipsis);
+
+    // A name too wide for the room is cut by itself.
+    const FakeCode longName{L"Top" + CODE_PATH_SEP + L"Disappointment", L"Disappointment"};
+    const wxString cut =
+        GuiUtils::getSnippedCodeLabel(&dc, longName, font, nameWidth + ellipsis, size);
+    EXPECT_TRUE(cut.EndsWith(OMISSION_POINTS));
+    EXPECT_TRUE(cut.StartsWith("D"));
+}
+
+TEST(GuiUtilsColourTest, HoverLuminanceAndPacking)
+{
+    struct Case {
+        wxColour in;
+        wxColour hover;
+    };
+    const Case cases[] = {{wxColour(0, 0, 0), wxColour(153, 153, 153)},
+                          {wxColour(255, 255, 255), wxColour(204, 204, 204)},
+                          {wxColour(100, 150, 200), wxColour(80, 120, 160)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.GetAsString().utf8_string());
+        EXPECT_EQ(GuiUtils::getHoverClr(c.in), c.hover);
+    }
+    EXPECT_FALSE(GuiUtils::isDarkClr(wxColour(128, 128, 128)));
+    EXPECT_TRUE(GuiUtils::isDarkClr(wxColour(127, 128, 128)));
+    EXPECT_EQ(GuiUtils::wxColourToInt(wxColour(1, 2, 3)), 65536 + 512 + 3);
+    EXPECT_EQ(GuiUtils::makeDarker(wxColour(10, 100, 200), 20), wxColour(0, 80, 180));
+    EXPECT_EQ(GuiUtils::makeLighter(wxColour(10, 100, 250), 20), wxColour(30, 120, 255));
+    EXPECT_EQ(GuiUtils::getDistance(wxPoint(0, 0), wxPoint(3, 5)), 5);
+}
+
+TEST(GuiUtilsKeyTest, NumpadDigitsFormANumber)
+{
+    struct Case {
+        std::vector<int> keys;
+        int number;
+    };
+    const Case cases[] = {{{WXK_NUMPAD1, WXK_NUMPAD0, WXK_NUMPAD5}, 105},
+                          {{'1', WXK_F1, WXK_NUMPAD_ADD}, 0},
+                          {{WXK_NUMPAD0, WXK_NUMPAD0, WXK_NUMPAD7}, 7},
+                          {{WXK_NUMPAD4, 'A', WXK_NUMPAD2}, 42},
+                          {std::vector<int>(12, WXK_NUMPAD9), 2147483647}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(GuiUtils::createKeyCodeOfNumpadCombination(c.keys), c.number);
+    }
+}
+
+TEST(GuiUtilsDrawTest, BorderedRectangleDrawsOnlyTheChosenSides)
+{
+    wxBitmap bitmap(12, 12, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        GuiUtils::drawBorderedRectangle(dc, wxRect(2, 2, 8, 8), *wxRED, wxTOP | wxRIGHT, *wxBLUE,
+                                        1);
+        GuiUtils::drawBorderedRectangle(dc, wxRect(0, 11, 12, 1), *wxGREEN, wxTOP, wxNullColour, 1);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const auto at = [&image](int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    EXPECT_EQ(at(5, 2), *wxBLUE);    // top
+    EXPECT_EQ(at(9, 5), *wxBLUE);    // right, one pixel inside the right edge
+    EXPECT_EQ(at(5, 9), *wxRED);     // no bottom line
+    EXPECT_EQ(at(2, 5), *wxRED);     // no left line
+    EXPECT_EQ(at(5, 5), *wxRED);     // filled
+    EXPECT_EQ(at(1, 1), *wxWHITE);   // outside
+    EXPECT_EQ(at(5, 11), *wxGREEN);  // invalid border colour: fill only
+}
+
+TEST(GuiUtilsWindowTest, WindowTreeTests)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "test");
+    auto* outer = new wxPanel(frame);
+    auto* inner = new wxPanel(outer);
+    auto* other = new wxPanel(frame);
+    EXPECT_TRUE(GuiUtils::isChildOf(outer, inner));
+    EXPECT_TRUE(GuiUtils::isChildOf(inner, inner));
+    EXPECT_FALSE(GuiUtils::isChildOf(inner, outer));
+    EXPECT_FALSE(GuiUtils::isChildOf(other, inner));
+    EXPECT_FALSE(GuiUtils::isChildOf(nullptr, inner));
+    EXPECT_FALSE(GuiUtils::isChildOf(outer, nullptr));
+
+    EXPECT_FALSE(GuiUtils::isHierarchicalVisible(inner));  // the frame is not shown yet
+    frame->Show();
+    EXPECT_TRUE(GuiUtils::isHierarchicalVisible(inner));
+    outer->Hide();
+    EXPECT_FALSE(GuiUtils::isHierarchicalVisible(inner));
+
+    int clicks = 0;
+    struct Counter : wxEvtHandler {
+        int* count = nullptr;
+        void onChar(wxKeyEvent& event) { *count += event.GetKeyCode(); }
+    } counter;
+    counter.count = &clicks;
+    GuiUtils::connectRecursive(&counter, outer, -1, wxEVT_CHAR, &Counter::onChar);
+    GuiUtils::emulateKeyPressed(inner, 5);
+    GuiUtils::emulateKeyPressed(outer, 7);
+    GuiUtils::emulateKeyPressed(other, 100);
+    EXPECT_EQ(clicks, 12);
+    frame->Destroy();
+}
+
+TEST(GuiUtilsDisplayTest, CentreOfThePrimaryDisplay)
+{
+    ASSERT_GT(wxDisplay::GetCount(), 0U);
+    const wxRect geometry = wxDisplay(0U).GetGeometry();
+    const wxPoint centre(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
+    EXPECT_EQ(GuiUtils::getDisplayCentre(true), centre);
+    EXPECT_EQ(GuiUtils::getDisplayCentre(wxSize(101, 50), true), centre - wxPoint(50, 25));
+    EXPECT_EQ(GuiUtils::getDisplayCentre(false), centre);  // one display: the pointer is on it
+}
+
+TEST(GuiUtilsFileTest, AMissingFileIsReportedWithItsName)
+{
+    TempDir dir;
+    std::vector<std::string> messages;
+    MessageNotifier::setHandler([&messages](wxWindow*, const wxString& message, const wxString&) {
+        messages.push_back(message.utf8_string());
+    });
+    PreferenceManager* previous = languagePrefs;
+    PreferenceManager texts("lang");
+    texts.Add("ERROR_FILE_NOT_EXISTS", "The file %ls was not found.", false);
+    languagePrefs = &texts;
+
+    const boost::filesystem::path file = dir.writeFile("present.txt", "x");
+    EXPECT_TRUE(GuiUtils::checkFileExistenceWithGuiErrorNotification(nullptr, file.string()));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(GuiUtils::checkFileExistenceWithGuiErrorNotification(
+        nullptr, (dir / "missing 100%s.txt").string()));
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0], "The file missing 100%s.txt was not found.");
+    // A folder is no file.
+    EXPECT_FALSE(
+        GuiUtils::checkFileExistenceWithGuiErrorNotification(nullptr, dir.path().string()));
+
+    languagePrefs = previous;
+    MessageNotifier::setHandler(nullptr);
+}
