@@ -3,6 +3,8 @@
 #include "DefaultAppUi.h"
 #include "PlaceholderMainFrame.h"
 
+#include "gui/ppi/PPISupport.h"
+
 #include <wx/log.h>
 
 AppHooks& AppHooks::get()
@@ -39,7 +41,7 @@ AppHooks::AppHooks()
     stopStatusChecks = nothing;
     stopQ7XWorkers = nothing;
     cleanupWaveforms = nothing;
-    cleanupStyles = nothing;
+    cleanupStyles = [] { PPISupport::cleanUp(); };
     saveTextSubstitutions = nothing;
     projectCounts = [] { return ProjectCounts(); };
 }

@@ -14,6 +14,7 @@
 #include "crash/CrashHandler.h"
 #include "crash/CrashRecovery.h"
 #include "features/FeatureController.h"
+#include "gui/hotkeys/GlobalHotkeys.h"
 #include "settings/HotkeyManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -239,6 +240,7 @@ bool Q7App::initializeApplication()
         services.proxyPassword = ParseUtils::passwordOf(options.proxy).utf8_string();
     }
 
+    GlobalHotkeys::install();
     HotkeyManager::getInstance()->init(settingsDirectory);
     m_hotkeysLoaded = true;
     if (languagePrefs == nullptr) {
