@@ -3,9 +3,13 @@
 #include "DefaultAppUi.h"
 #include "PlaceholderMainFrame.h"
 
+#include "data/Mnemonics.h"
 #include "gui/ppi/PPISupport.h"
+#include "utils/Converter.h"
 
 #include <wx/log.h>
+
+#include <stdexcept>
 
 AppHooks& AppHooks::get()
 {
@@ -27,7 +31,11 @@ AppHooks::AppHooks()
     createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
         return new PlaceholderMainFrame(position, size);
     };
-    loadTextSubstitutions = [](const wxString&) { return false; };
+    loadTextSubstitutions = [](const wxString& settingsDir) {
+        Mnemonics& mnemonics = Mnemonics::getInstance();
+        mnemonics.setCurPath(Converter::wxstr2BoostPath(settingsDir));
+        return mnemonics.load();
+    };
     enableModes = [](bool) {};
     setGlobalMode = [](int) {};
     logGuiResourceInfo = nothing;
@@ -42,6 +50,10 @@ AppHooks::AppHooks()
     stopQ7XWorkers = nothing;
     cleanupWaveforms = nothing;
     cleanupStyles = [] { PPISupport::cleanUp(); };
-    saveTextSubstitutions = nothing;
+    saveTextSubstitutions = [] {
+        if (!Mnemonics::getInstance().save()) {
+            throw std::runtime_error("the text substitutions could not be written");
+        }
+    };
     projectCounts = [] { return ProjectCounts(); };
 }

@@ -10,9 +10,9 @@ class MetaInfoRange;
 
 /// The passage work that the document commands hand on: deleting a document's passages with
 /// it, keeping an AI impulse's meta-information ranges across its removal, and keeping passages
-/// and person ranges in step with content edits. The passage commands install the real steps at
-/// start-up with `install`; each step runs commands in the undo step of the running document
-/// command. Until then documents have no passages and every step does nothing.
+/// and person ranges in step with content edits. The installed default carries them out through
+/// passage commands, in the undo step of the running document command; this base class does
+/// nothing (for documents without passages).
 ///
 /// Threads: installed once on the main thread; used on the thread that runs the commands.
 class DocumentPassageSteps {
@@ -34,6 +34,6 @@ public:
     virtual void narrowPassages(const std::shared_ptr<Document>& document, Range removed) const;
 
     static const DocumentPassageSteps& get();
-    /// Replaces the installed steps; null restores the default that does nothing.
+    /// Replaces the installed steps; null restores the passage-command default.
     static void install(std::shared_ptr<const DocumentPassageSteps> steps);
 };

@@ -1,11 +1,13 @@
 #include "data/DocumentOverlays.h"
 
+#include "data/PassageOverlays.h"
+
 namespace {
 
 std::shared_ptr<const DocumentOverlays>& installed()
 {
     static auto* overlays =
-        new std::shared_ptr<const DocumentOverlays>(std::make_shared<DocumentOverlays>());
+        new std::shared_ptr<const DocumentOverlays>(std::make_shared<PassageOverlays>());
     return *overlays;
 }
 
@@ -39,5 +41,5 @@ const DocumentOverlays& DocumentOverlays::get()
 
 void DocumentOverlays::install(std::shared_ptr<const DocumentOverlays> overlays)
 {
-    installed() = overlays ? std::move(overlays) : std::make_shared<DocumentOverlays>();
+    installed() = overlays ? std::move(overlays) : std::make_shared<PassageOverlays>();
 }

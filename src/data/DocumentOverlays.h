@@ -8,9 +8,8 @@ class Document;
 class Memoable;
 
 /// What documents need to know of the passages and speakers laid over them, which live in the
-/// passage and person registries. Those registries install their answers at start-up with
-/// `install`; until then a document has no passages and no speakers, and every operation answers
-/// as for such a document.
+/// passage and person registries. The passage registry's answers (`PassageOverlays`) are
+/// installed by default; this base answers as for a document without passages and speakers.
 ///
 /// Threads: installed once on the main thread before documents are used; the answers are
 /// asked on the thread that works on the document's project.
@@ -34,6 +33,6 @@ public:
 
     /// The installed overlays (the empty default until one is installed).
     static const DocumentOverlays& get();
-    /// Replaces the installed overlays; null restores the empty default.
+    /// Replaces the installed overlays; null restores `PassageOverlays`.
     static void install(std::shared_ptr<const DocumentOverlays> overlays);
 };

@@ -1,28 +1,52 @@
 #include "data/ProjectRegistry.h"
 
+#include "data/AIDialog.h"
+#include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/GroupRegistry.h"
 #include "data/LanguageText.h"
 #include "data/Memo.h"
+#include "data/MetaInfoRegistry.h"
+#include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
 #include "data/SpecialCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <mutex>
 
 namespace {
+
+using ItemRegistry = ProjectRegistry::ItemRegistry;
+using Cleaners = std::array<ProjectRegistry::RegistryCleaner, 6>;
 
 struct Projects {
     std::mutex mutex;
     std::vector<std::shared_ptr<Project>> registered;
     std::shared_ptr<Project> recent;
     ProjectRegistry::CommandStackHooks stackHooks;
+    Cleaners cleaners;
 };
 
 Projects& projects()
 {
-    static Projects* instance = new Projects;
+    static Projects* instance = [] {
+        auto* made = new Projects;
+        // The registries of this library that need no wiring from outside.
+        made->cleaners[static_cast<int>(ItemRegistry::CODES)] = {&CodeRegistry::clear,
+                                                                 &CodeRegistry::bulkClear};
+        made->cleaners[static_cast<int>(ItemRegistry::AI_DIALOGS)] = {&AIDialogRegistry::clear,
+                                                                      &AIDialogRegistry::bulkClear};
+        made->cleaners[static_cast<int>(ItemRegistry::PASSAGES)] = {&PassageRegistry::clear,
+                                                                    &PassageRegistry::bulkClear};
+        made->cleaners[static_cast<int>(ItemRegistry::META_INFO)] = {&MetaInfoRegistry::clear,
+                                                                     &MetaInfoRegistry::bulkClear};
+        // Removing a project empties its groups silently: their notifying clear is for users.
+        made->cleaners[static_cast<int>(ItemRegistry::GROUPS)] = {{}, &GroupRegistry::bulkClear};
+        return made;
+    }();
     return *instance;
 }
 
@@ -35,6 +59,33 @@ RegistryObserverMap<ProjectRegistryObserver>& observers()
 bool hasBit(std::uint64_t mask, int bit)
 {
     return (mask & (std::uint64_t{1} << bit)) != 0;
+}
+
+Cleaners cleanersCopy()
+{
+    Projects& all = projects();
+    std::lock_guard lock(all.mutex);
+    return all.cleaners;
+}
+
+void clearWithNotifications(const Cleaners& cleaners, ItemRegistry registry,
+                            const std::shared_ptr<Project>& project)
+{
+    const ProjectRegistry::RegistryCleaner& cleaner = cleaners[static_cast<int>(registry)];
+    if (cleaner.clear) {
+        cleaner.clear(project);
+    } else if (cleaner.bulkClear) {
+        cleaner.bulkClear(project);
+    }
+}
+
+void bulkClear(const Cleaners& cleaners, ItemRegistry registry,
+               const std::shared_ptr<Project>& project)
+{
+    const ProjectRegistry::RegistryCleaner& cleaner = cleaners[static_cast<int>(registry)];
+    if (cleaner.bulkClear) {
+        cleaner.bulkClear(project);
+    }
 }
 
 }  // namespace
@@ -72,17 +123,30 @@ void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
     ProjectRegistry::CommandStackHooks hooks;
     {
         std::lock_guard lock(all.mutex);
-        if (std::find(all.registered.begin(), all.registered.end(), project) ==
-            all.registered.end()) {
+        if (!project || std::find(all.registered.begin(), all.registered.end(), project) ==
+                            all.registered.end()) {
             return;
         }
         hooks = all.stackHooks;
     }
+    const Cleaners cleaners = cleanersCopy();
     beforeDeleteNotification(project.get());
+    clearWithNotifications(cleaners, ItemRegistry::CODES, project);
     DocumentRegistry::clear(project);
+    clearWithNotifications(cleaners, ItemRegistry::PASSAGES, project);
     if (hooks.remove != nullptr) {
         hooks.remove(project);
     }
+    clearWithNotifications(cleaners, ItemRegistry::META_INFO, project);
+    clearWithNotifications(cleaners, ItemRegistry::AI_DIALOGS, project);
+    // The notifying clears may keep entries (codes never attached to the tree, recent items),
+    // and groups and persons have no notifying clear here: drop whatever is left.
+    for (ItemRegistry registry :
+         {ItemRegistry::CODES, ItemRegistry::PASSAGES, ItemRegistry::GROUPS, ItemRegistry::PERSONS,
+          ItemRegistry::META_INFO, ItemRegistry::AI_DIALOGS}) {
+        bulkClear(cleaners, registry, project);
+    }
+    DocumentRegistry::bulkClear(project);
     {
         std::lock_guard lock(all.mutex);
         std::erase(all.registered, project);
@@ -90,8 +154,47 @@ void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
     afterDeleteNotification(project.get());
 }
 
+void ProjectRegistry::clearRegistries(const std::shared_ptr<Project>& project)
+{
+    if (!project) {
+        return;
+    }
+    const Cleaners cleaners = cleanersCopy();
+    beforeClearRegistryNotification(project.get());
+    bulkClear(cleaners, ItemRegistry::PASSAGES, project);
+    bulkClear(cleaners, ItemRegistry::CODES, project);
+    DocumentRegistry::bulkClear(project);
+    bulkClear(cleaners, ItemRegistry::GROUPS, project);
+    bulkClear(cleaners, ItemRegistry::AI_DIALOGS, project);
+    bulkClear(cleaners, ItemRegistry::META_INFO, project);
+    bulkClear(cleaners, ItemRegistry::PERSONS, project);
+    // The comment memos went with the documents; the special codes must not keep them.
+    for (const std::shared_ptr<Code>& code : {project->getMemoCode(), project->getAIMemoCode()}) {
+        if (code) {
+            code->clearMemosAndImpulses();
+        }
+    }
+    ensureSpecialCodeComments(project);
+    afterClearRegistryNotification(project);
+}
+
+ProjectRegistry::RegistryCleaner ProjectRegistry::getRegistryCleaner(ItemRegistry registry)
+{
+    return cleanersCopy()[static_cast<int>(registry)];
+}
+
+void ProjectRegistry::addRegistryCleaner(ItemRegistry registry, RegistryCleaner cleaner)
+{
+    Projects& all = projects();
+    std::lock_guard lock(all.mutex);
+    all.cleaners[static_cast<int>(registry)] = std::move(cleaner);
+}
+
 void ProjectRegistry::ensureSpecialCodeComments(const std::shared_ptr<Project>& project)
 {
+    if (!project) {
+        return;
+    }
     for (const std::shared_ptr<Code>& code : {project->getMemoCode(), project->getAIMemoCode()}) {
         if (!code || code->hasMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
             continue;

@@ -4,11 +4,16 @@
 #include "data/Subscription.h"
 #include "utils/EnumNames.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-/// Creates and removes projects and tells the `ProjectRegistryObserver`s about projects.
+/// Creates, clears and removes projects and tells the `ProjectRegistryObserver`s about projects.
 /// Notifications about a null project (or an event without one) are not sent.
+///
+/// The per-project item registries (codes, passages, groups, persons, meta information, AI
+/// dialogs) are emptied through the cleaners they enter with `addRegistryCleaner`, so that this
+/// registry needs none of them; the document registry and the command stacks are handled here.
 ///
 /// Threads: the list of projects and the observers are guarded, so a worker may create and
 /// remove a project of its own (a snapshot) while the main thread works on others. Observers
@@ -25,9 +30,20 @@ public:
     /// Gives the memo code, then the AI memo code, a new empty memo (registered without
     /// notification) when it has no plain memo.
     static void ensureSpecialCodeComments(const std::shared_ptr<Project>& project);
-    /// Unregisters the project between `beforeDeleteProject` and `afterDeleteProject`, clearing
-    /// its documents in between; nothing happens for a project that is not registered.
+    /// Unregisters the project between `beforeDeleteProject` and `afterDeleteProject`. In
+    /// between, with their own notifications: the codes, the documents and the passages are
+    /// cleared, the command stack is dropped, then the meta information and the AI dialogs are
+    /// cleared; after that every registry (those cleared already included) drops whatever it
+    /// still keeps of the project without notifications, so no entry is left behind. Nothing
+    /// happens for a project that is not registered. The recent project is not reset.
     static void remove(const std::shared_ptr<Project>& project);
+    /// Empties the registries of a project that stays registered (keeping its three codes, its
+    /// command stack and its place): `beforeClearRegistries`, then without item notifications
+    /// the passages, codes, documents and groups, then the AI dialogs, the meta information and
+    /// the persons; then the special codes lose their memos and AI impulses and each gets a fresh
+    /// empty comment memo; `afterClearRegistries`.
+    /// Nothing happens for null.
+    static void clearRegistries(const std::shared_ptr<Project>& project);
     /// The project created last (kept after it was removed); null before the first.
     static std::shared_ptr<Project> getRecent();
     /// The registered projects in creation order.
@@ -62,4 +78,31 @@ public:
         void (*remove)(const std::shared_ptr<Project>& project) = nullptr;
     };
     static void setCommandStackHooks(CommandStackHooks hooks);
+
+    /// The per-project item registries that `remove` and `clearRegistries` empty.
+    enum class ItemRegistry { CODES, PASSAGES, GROUPS, PERSONS, META_INFO, AI_DIALOGS };
+    /// How one item registry forgets a project. `clear` removes the project's items with the
+    /// registry's own delete notifications; `bulkClear` drops everything the registry keeps of
+    /// the project (lists, recent items, the entry itself) without notifications and must be
+    /// harmless for a project the registry does not know or has cleared already. An empty
+    /// `clear` falls back to `bulkClear`.
+    struct RegistryCleaner {
+        std::function<void(const std::shared_ptr<Project>&)> clear;
+        std::function<void(const std::shared_ptr<Project>&)> bulkClear;
+    };
+    /// Enters the cleaner of an item registry, replacing the one it had; an empty cleaner takes
+    /// it out. The registries of the data library (codes, passages, groups, meta information, AI
+    /// dialogs) are entered from the start; each other registry enters its own once at start-up (or
+    /// on its first use), before the first project is removed or cleared; until then that registry
+    /// is skipped.
+    ///
+    /// Order of use. `remove`: `clear` of CODES, the documents, `clear` of PASSAGES, the
+    /// command stack, `clear` of META_INFO and AI_DIALOGS; then `bulkClear` of CODES, PASSAGES,
+    /// GROUPS, PERSONS, META_INFO, AI_DIALOGS and the documents. `clearRegistries`: `bulkClear`
+    /// of PASSAGES, CODES, the documents, GROUPS, AI_DIALOGS, META_INFO, PERSONS (the code
+    /// registry's `bulkClear` also empties the memo lists of the two special codes and the tree
+    /// below the root code).
+    static void addRegistryCleaner(ItemRegistry registry, RegistryCleaner cleaner);
+    /// The cleaner entered for the registry (empty when none).
+    static RegistryCleaner getRegistryCleaner(ItemRegistry registry);
 };

@@ -1,0 +1,71 @@
+#include "PassageFixture.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
+#include "commands/PassageCommand.h"
+#include "data/Coding.h"
+#include "data/Document.h"
+#include "data/PassageRegistry.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A new coding in a text that already holds 2,000 passages, with merge search and undo record.
+void BM_NewCodingInDenseText(benchmark::State& state)
+{
+    PassageFixture& fixture = PassageFixture::get();
+    const auto& text = fixture.texts[0];
+    int k = 0;
+    for (auto _ : state) {
+        const Range range((k * 7919) % 49000, 12);
+        benchmark::DoNotOptimize(
+            PassageCommand::executeNewCoding(text, range, fixture.codes[(k * 31) % 2000]));
+        state.PauseTiming();
+        CommandRegistry::undo(fixture.project);
+        state.ResumeTiming();
+        ++k;
+    }
+}
+BENCHMARK(BM_NewCodingInDenseText)->Unit(benchmark::kMicrosecond);
+
+// One character typed at the start of the dense text: content, styles, all 2,000 passages moved,
+// and the undo record.
+void BM_TypeAtStartOfDenseText(benchmark::State& state)
+{
+    PassageFixture& fixture = PassageFixture::get();
+    const auto& text = fixture.texts[0];
+    for (auto _ : state) {
+        DocumentCommand::createInsertTextCommand(text, 0, L"a", {})->execute();
+        state.PauseTiming();
+        CommandRegistry::undo(fixture.project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TypeAtStartOfDenseText)->Unit(benchmark::kMicrosecond);
+
+// All codings of one code across the project (200 texts, 100,000 codings).
+void BM_CodingsOfOneCode(benchmark::State& state)
+{
+    PassageFixture& fixture = PassageFixture::get();
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PassageRegistry::getCodings(fixture.codes[k++ % 2000]));
+    }
+}
+BENCHMARK(BM_CodingsOfOneCode)->Unit(benchmark::kMicrosecond);
+
+// The codings that intersect a range of 500 characters of the dense text.
+void BM_CodingsInRange(benchmark::State& state)
+{
+    PassageFixture& fixture = PassageFixture::get();
+    const auto& text = fixture.texts[0];
+    int k = 0;
+    for (auto _ : state) {
+        const Range range((k++ * 7919) % 49000, 500);
+        benchmark::DoNotOptimize(PassageRegistry::getCodings(text, range));
+    }
+}
+BENCHMARK(BM_CodingsInRange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

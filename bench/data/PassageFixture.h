@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class Code;
+class Document;
+class Project;
+
+/// A large coded project for the passage benchmarks: 200 texts of 50,000 characters, 2,000
+/// codes, 100,000 codings and 10,000 comments, spread evenly; the first text is dense (2,000
+/// passages). Built once per process, deterministically, with a command stack.
+struct PassageFixture {
+    std::shared_ptr<Project> project;
+    std::vector<std::shared_ptr<Document>> texts;
+    std::vector<std::shared_ptr<Code>> codes;
+
+    static PassageFixture& get();
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <list>
+#include <memory>
+
+class Memo;
+class Memoable;
+class Project;
+
+/// The memo steps shared by merges. Every command they make runs with `Command::execute`, so it
+/// joins the undo step being executed. Main thread.
+class FusionUtils {
+public:
+    FusionUtils() = delete;
+
+    /// A memo used by a project merge, with where it stood when it was used.
+    struct CreatedMemo {
+        std::shared_ptr<Memo> memo;
+        /// Its position in its project's document list.
+        int registryIndex = -1;
+        std::shared_ptr<Memoable> owner;
+        /// Its position in the owner's memo list; -1 without owner.
+        int memoIndex = -1;
+    };
+
+    /// Gives `target` one new memo per entry of `first`, combined with the first not yet taken
+    /// entry of `second` of the same exact kind (memo or AI impulse), then one new memo per
+    /// entry of `second` left over, in order. The source memos stay; the caller deletes the
+    /// merged items with their memos.
+    static void mergeMemos(const std::shared_ptr<Memoable>& target,
+                           std::list<std::shared_ptr<Memo>> first,
+                           std::list<std::shared_ptr<Memo>> second);
+    /// Registers the record's memo again when it is no longer listed in `project` and puts it
+    /// back at its recorded place in its owner's list. An empty record does nothing.
+    static void restoreCreatedMemo(const CreatedMemo& createdMemo,
+                                   const std::shared_ptr<Project>& project);
+};

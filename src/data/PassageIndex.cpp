@@ -1,0 +1,94 @@
+#include "data/PassageIndex.h"
+
+#include <algorithm>
+#include <climits>
+
+std::size_t PassageIndex::find(const Entry& key) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key);
+    if (it == m_entries.end() || it->seq != key.seq) {
+        // Should not happen: the index mirrors the stored ranges. Fall back to a search by id.
+        const auto byId = std::find_if(m_entries.begin(), m_entries.end(),
+                                       [&](const Entry& e) { return e.seq == key.seq; });
+        return static_cast<std::size_t>(byId - m_entries.begin());
+    }
+    return static_cast<std::size_t>(it - m_entries.begin());
+}
+
+std::size_t PassageIndex::upperByStart(int start) const
+{
+    const auto it = std::upper_bound(m_entries.begin(), m_entries.end(), start,
+                                     [](int value, const Entry& e) { return value < e.start; });
+    return static_cast<std::size_t>(it - m_entries.begin());
+}
+
+void PassageIndex::refreshBlocks(std::size_t from, std::size_t to)
+{
+    const std::size_t blocks = (m_entries.size() + BLOCK - 1) / BLOCK;
+    m_blockMaxEnd.resize(blocks);
+    const std::size_t first = from / BLOCK;
+    const std::size_t last = std::min(blocks, to / BLOCK + 1);
+    for (std::size_t block = first; block < last; ++block) {
+        int maxEnd = INT_MIN;
+        const std::size_t end = std::min(m_entries.size(), (block + 1) * BLOCK);
+        for (std::size_t k = block * BLOCK; k < end; ++k) {
+            maxEnd = std::max(maxEnd, m_entries[k].end());
+        }
+        m_blockMaxEnd[block] = maxEnd;
+    }
+}
+
+void PassageIndex::insert(Passage* passage, const void* handle, const Range& range,
+                          std::uint64_t seq)
+{
+    const Entry entry{range.getStart(), range.getLength(), seq, passage, handle};
+    const auto it = std::upper_bound(m_entries.begin(), m_entries.end(), entry);
+    const std::size_t at = static_cast<std::size_t>(it - m_entries.begin());
+    m_entries.insert(it, entry);
+    refreshBlocks(at, m_entries.size());
+}
+
+void PassageIndex::erase(const Range& range, std::uint64_t seq)
+{
+    const std::size_t at = find(Entry{range.getStart(), range.getLength(), seq, nullptr, nullptr});
+    if (at >= m_entries.size()) {
+        return;
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
+    refreshBlocks(at, m_entries.size());
+}
+
+void PassageIndex::update(const Range& before, const Range& now, std::uint64_t seq)
+{
+    std::size_t at = find(Entry{before.getStart(), before.getLength(), seq, nullptr, nullptr});
+    if (at >= m_entries.size()) {
+        return;
+    }
+    Entry entry = m_entries[at];
+    entry.start = now.getStart();
+    entry.length = now.getLength();
+    const bool afterPrevious = at == 0 || m_entries[at - 1] < entry;
+    const bool beforeNext = at + 1 == m_entries.size() || entry < m_entries[at + 1];
+    if (afterPrevious && beforeNext) {
+        m_entries[at] = entry;
+        int& blockMax = m_blockMaxEnd[at / BLOCK];
+        if (entry.end() >= blockMax) {
+            blockMax = entry.end();
+        } else {
+            refreshBlocks(at, at);
+        }
+        return;
+    }
+    const std::size_t old = at;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto it = std::upper_bound(m_entries.begin(), m_entries.end(), entry);
+    at = static_cast<std::size_t>(it - m_entries.begin());
+    m_entries.insert(it, entry);
+    refreshBlocks(std::min(old, at), std::max(old, at));
+}
+
+void PassageIndex::clear()
+{
+    m_entries.clear();
+    m_blockMaxEnd.clear();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "utils/Range.h"
+
+#include <cstdint>
+#include <vector>
+
+class Passage;
+
+/// The stored passages of one kind in one document, ordered by position: start, then length,
+/// then the order of storing. Finds the passages near a range without visiting the others: the
+/// entries are kept in blocks that know the greatest end inside them, so a search skips every
+/// block that ends before the range. Updating a passage that keeps its place among its
+/// neighbours (a move of all passages behind an edit) costs a binary search.
+class PassageIndex {
+public:
+    struct Entry {
+        int start;
+        int length;
+        std::uint64_t seq;
+        Passage* passage;
+        /// The owner's handle of the stored passage (opaque here).
+        const void* handle;
+
+        int end() const { return start + length; }
+        bool operator<(const Entry& other) const
+        {
+            if (start != other.start) {
+                return start < other.start;
+            }
+            if (length != other.length) {
+                return length < other.length;
+            }
+            return seq < other.seq;
+        }
+    };
+
+    void insert(Passage* passage, const void* handle, const Range& range, std::uint64_t seq);
+    void erase(const Range& range, std::uint64_t seq);
+    /// The passage stored as (`before`, `seq`) now covers `now`.
+    void update(const Range& before, const Range& now, std::uint64_t seq);
+    void clear();
+
+    std::size_t size() const { return m_entries.size(); }
+    /// All entries in position order.
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+    /// Calls `visit(entry)`, in position order, for every entry with start <= `to` and end >=
+    /// `from`: every passage that overlaps, touches or lies in [from, to].
+    template <class Visit> void forEachNear(int from, int to, Visit&& visit) const
+    {
+        const std::size_t limit = upperByStart(to);
+        for (std::size_t block = 0; block * BLOCK < limit; ++block) {
+            if (m_blockMaxEnd[block] < from) {
+                continue;
+            }
+            const std::size_t last = std::min(limit, (block + 1) * BLOCK);
+            for (std::size_t k = block * BLOCK; k < last; ++k) {
+                if (m_entries[k].end() >= from) {
+                    visit(m_entries[k]);
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t BLOCK = 32;
+
+    std::size_t find(const Entry& key) const;
+    /// The index of the first entry whose start is greater than `start`.
+    std::size_t upperByStart(int start) const;
+    void refreshBlocks(std::size_t from, std::size_t to);
+
+    std::vector<Entry> m_entries;
+    std::vector<int> m_blockMaxEnd;
+};

@@ -1,0 +1,239 @@
+#pragma once
+
+#include "data/MergeIntent.h"
+#include "data/PassageEvent.h"
+#include "data/TypeFilter.h"
+#include "utils/EnumNames.h"
+#include "utils/Range.h"
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class AIComment;
+class Code;
+class Coding;
+class Comment;
+class DataItem;
+class Document;
+class Memo;
+class MetaInfo;
+class MetaInfoRange;
+class Passage;
+class PassageRegistryObserver;
+class Project;
+class Text;
+struct Subscription;
+
+/// The process-wide store of the codings, comments (AI comments included) and meta-information
+/// ranges that lie on documents, with merging (candidate searches and the repair pass after
+/// loading), the adjustment of passages to text edits and the queries over the store.
+///
+/// Per document each kind is kept in insertion order; searches that promise that order return
+/// it. Behind the lists a position index per kind and document and an index per code answer the
+/// searches by position and by code without visiting unrelated passages. The index follows
+/// every range change of a stored passage, whoever makes it.
+///
+/// Notifications: `PassageRegistryObserver` hooks, delivered in the order the observers entered,
+/// filtered by their subscription against the project of the passage's document. Update hooks
+/// are sent only for documents whose `getInfoOnUpdate()` is set.
+///
+/// Ownership: the registry holds one shared reference per stored passage and keeps each
+/// document with an entry alive until its project's passages are cleared. Main thread only.
+class PassageRegistry {
+public:
+    using SubPassage = std::pair<Range, std::shared_ptr<Passage>>;
+    using SubPassages = std::list<SubPassage>;
+
+    PassageRegistry() = delete;
+
+    // Creation: builds the passage and makes it the recent one of its kind; does not store it.
+    static std::shared_ptr<Coding> create(const std::shared_ptr<Document>& doc, Range range,
+                                          const std::shared_ptr<Code>& code);
+    static std::shared_ptr<Comment> create(const std::shared_ptr<Document>& doc, Range range,
+                                           std::shared_ptr<Memo> memo);
+    static std::shared_ptr<Comment> create(const std::shared_ptr<Document>& doc, Range range);
+    static std::shared_ptr<AIComment> createAIComment(const std::shared_ptr<Document>& doc,
+                                                      Range range, std::shared_ptr<Memo> memo);
+    static std::shared_ptr<AIComment> createAIComment(const std::shared_ptr<Document>& doc,
+                                                      Range range);
+    /// A speaker range (person item) gets the speaker policies: text typed at its end widens it,
+    /// and it does not join a neighbour at a paragraph boundary.
+    static std::shared_ptr<MetaInfoRange>
+    createMetaInfoRange(const std::shared_ptr<Document>& doc, Range range,
+                        const std::shared_ptr<MetaInfo>& metaInfo);
+
+    // Storing: appends to the list of the passage's kind in its document, makes it the recent
+    // one and, with `notify`, sends `afterInsertPassage`. A passage that is stored already, or
+    // that has no document, is refused: false and nothing changes.
+    static bool insert(const std::shared_ptr<Coding>& coding, bool notify);
+    static bool insert(const std::shared_ptr<Comment>& comment, bool notify);
+    static bool insert(const std::shared_ptr<MetaInfoRange>& range, bool notify);
+    /// Appends without notification; the last one becomes the recent coding. Codings stored
+    /// already are skipped.
+    static void bulkInsert(const std::vector<std::shared_ptr<Coding>>& codings);
+    /// Removes a stored passage between `beforeDeletePassage` and `afterDeletePassage` and
+    /// returns true. A passage that is not stored returns false and notifies nobody.
+    static bool remove(const std::shared_ptr<Passage>& passage);
+    /// Removes every passage of the project's documents (codings, then comments, then
+    /// meta-information ranges of each document) with delete notifications.
+    static void clear(const std::shared_ptr<Project>& project);
+    /// The same without notifications.
+    static void bulkClear(const std::shared_ptr<Project>& project);
+
+    static void setRecent(std::shared_ptr<Coding> coding);
+    static void setRecent(std::shared_ptr<Comment> comment);
+    static void setRecent(const std::shared_ptr<MetaInfoRange>& range);
+    /// The recent coding, else the recent comment (may be empty).
+    static std::shared_ptr<Passage> getRecent();
+    static std::shared_ptr<Coding> getRecentCoding();
+    static std::shared_ptr<Comment> getRecentComment();
+    static std::shared_ptr<MetaInfoRange> getRecentMetaInfoRange();
+
+    /// The stored shared pointer of this very object, or empty.
+    static std::shared_ptr<Coding> getCoding(const Coding* coding);
+    static std::shared_ptr<Comment> getComment(Comment* comment);
+    /// A coding or comment; meta-information ranges are never found here.
+    static std::shared_ptr<Passage> getPassage(Passage* passage);
+
+    static void enregisterObserver(PassageRegistryObserver& observer, bool activeOnly);
+    static void enregisterObserver(PassageRegistryObserver& observer,
+                                   const Subscription& subscription);
+    static void deregisterObserver(PassageRegistryObserver& observer);
+    static void beforeInsertNotification(const std::shared_ptr<Passage>& passage,
+                                         const std::list<std::shared_ptr<Passage>>& mergeList);
+    static void afterInsertNotification(Passage* passage);
+    static void beforeUpdateNotification(PassageEvent event);
+    static void updateNotification(PassageEvent event);
+    static void beforeDeleteNotification(const std::shared_ptr<Passage>& passage);
+    static void afterDeleteNotification(const std::shared_ptr<Passage>& passage);
+
+    /// Stored, of a kind the project file writes, and in a document still registered.
+    static bool isPassageRegisteredAndRelevant(const std::shared_ptr<Passage>& passage);
+    /// Diagnostic dump to standard output.
+    static void printPassages();
+    /// Whether the range carries a person (a speaker range).
+    static bool isPersonRange(const std::shared_ptr<MetaInfoRange>& range);
+
+    // Merging. Candidates come in the order the document's list holds them.
+    static std::list<std::shared_ptr<Coding>>
+    findMergeCandidates(const std::shared_ptr<Coding>& coding);
+    static std::list<std::shared_ptr<Coding>>
+    findMergeCandidates(const std::shared_ptr<Coding>& coding, Range range);
+    /// Stored codings of `code` in the coding's document that overlap or touch `range`, the
+    /// coding itself excluded.
+    static std::list<std::shared_ptr<Coding>>
+    findMergeCandidates(const std::shared_ptr<Coding>& coding, Range range,
+                        const std::shared_ptr<Code>& code);
+    static std::list<std::shared_ptr<MetaInfoRange>>
+    findMergeCandidates(const std::shared_ptr<MetaInfoRange>& range);
+    static std::list<std::shared_ptr<MetaInfoRange>>
+    findMergeCandidates(const std::shared_ptr<MetaInfoRange>& mir, Range range, MergeIntent intent);
+    static std::list<std::shared_ptr<Comment>>
+    findMergeCandidates(const std::shared_ptr<Comment>& comment);
+    /// Comments of the same kind that chain onto `range` through overlapping or touching
+    /// comments, whatever order they were stored in.
+    static std::list<std::shared_ptr<Comment>>
+    findMergeCandidates(const std::shared_ptr<Comment>& comment, Range range);
+    /// The leading run of a list sorted by start that chains onto the passage.
+    static std::list<std::shared_ptr<Passage>>
+    findRealMergeCandidates(const std::shared_ptr<Passage>& passage,
+                            const std::list<std::shared_ptr<Passage>>& sorted);
+    /// Joins every chained run of the sorted list into its first passage; the others are
+    /// removed (comments hand their memos to the survivor first). Not undoable.
+    static void mergePassages(std::list<std::shared_ptr<Passage>> sorted);
+    /// The repair pass after loading: merges adjoining comments of one kind and codings of one
+    /// code in every text, and codings of one code in every memo.
+    static void fixPassages(const std::shared_ptr<Project>& project);
+    static std::list<std::shared_ptr<Passage>>
+    asPassageList(const std::list<std::shared_ptr<Comment>>& comments);
+    static std::list<std::shared_ptr<Passage>>
+    asPassageList(const std::list<std::shared_ptr<Coding>>& codings);
+
+    // Text edits: each adjustment runs through the installed `PassageSteps` (undoable commands
+    // once the command layer is installed).
+    /// After text was inserted over `inserted`: passages behind it move, passages whose append
+    /// policy accepts it grow.
+    static void expandPassages(Range inserted, const std::shared_ptr<Document>& doc);
+    /// After `removed` was removed: passages lose its characters, move back, or go.
+    static void narrowPassages(Range removed, const std::shared_ptr<Document>& doc);
+
+    // Queries; every result is a new list. "Sorted" is the position order (start, length, code
+    // path of codings over the same characters; equal ones in collection order).
+    static std::list<std::shared_ptr<Passage>> getPassages(const std::shared_ptr<Document>& doc);
+    static std::list<std::weak_ptr<Passage>> getPassages(Document* doc);
+    /// Not sorted: codings, then comments, then meta-information ranges, in stored order.
+    static std::list<std::shared_ptr<Passage>> getPassages(const std::shared_ptr<Document>& doc,
+                                                           const TypeFilter<Passage>& filter);
+    static std::list<std::shared_ptr<Passage>> getPassages(const std::shared_ptr<Document>& doc,
+                                                           Range range,
+                                                           const TypeFilter<Passage>& filter);
+    static std::list<std::weak_ptr<Passage>> getPassages(Document* doc, Range range,
+                                                         const TypeFilter<Passage>& filter);
+    static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc);
+    static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,
+                                                         const std::shared_ptr<Code>& code);
+    static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,
+                                                         const Range& range);
+    static std::list<std::shared_ptr<Comment>> getComments(const std::shared_ptr<Document>& doc,
+                                                           const TypeFilter<Passage>& filter);
+    static std::list<std::shared_ptr<Comment>> getComments(const std::shared_ptr<Document>& doc,
+                                                           Range range);
+    static std::list<Comment*> getComments(const Document* doc, Range range);
+    static std::list<std::shared_ptr<MetaInfoRange>>
+    getMetaInfoRanges(const std::shared_ptr<Document>& doc);
+    /// Throws std::bad_function_call for an empty predicate when the document has ranges.
+    static std::list<std::shared_ptr<MetaInfoRange>>
+    getMetaInfoRanges(const std::shared_ptr<Document>& doc,
+                      const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate);
+
+    /// Every coding of the code in every document; stored order, not sorted.
+    static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Code>& code);
+    static std::list<std::shared_ptr<Coding>>
+    getCodings(const std::vector<std::shared_ptr<Memo>>& memos);
+    static std::list<std::shared_ptr<Coding>>
+    getCodings(const std::list<std::shared_ptr<Memo>>& memos, const std::shared_ptr<Code>& code);
+    static std::list<std::shared_ptr<Coding>>
+    getCodings(const std::vector<std::shared_ptr<Memo>>& memos, const std::shared_ptr<Code>& code);
+    static std::list<std::shared_ptr<Comment>> getComments(const std::shared_ptr<Project>& project);
+    static std::list<std::shared_ptr<Comment>> getComments(const std::shared_ptr<Project>& project,
+                                                           const TypeFilter<Passage>& filter);
+    static std::list<std::shared_ptr<Passage>> getPassages(const std::shared_ptr<Project>& project,
+                                                           const TypeFilter<Passage>& filter);
+
+    static int getCodingCount(const std::shared_ptr<Code>& code);
+    /// The codings of all descendants of the code (the code itself not included).
+    static int getChildCodingCount(const std::shared_ptr<Code>& code);
+    static int getCommentCount(const std::shared_ptr<Project>& project,
+                               const TypeFilter<Passage>& filter);
+
+    /// The text's codings of the code, then those of the memos of its comments, then those of
+    /// its own memos.
+    static std::list<std::shared_ptr<Coding>>
+    getAllConnectedCodings(const std::shared_ptr<Text>& text, const std::shared_ptr<Code>& code);
+    static std::list<std::shared_ptr<Coding>>
+    getAllConnectedCodings(const std::shared_ptr<Text>& text);
+
+    /// OR: a then b. AND: the parts of a that lie inside sub-passages of b of the same
+    /// document. NAND: the parts of a that lie inside none.
+    static SubPassages combineSubPassages(SubPassages a, SubPassages b, CodeFilterOperator op);
+    /// Sorted for output by the place of each passage relative to `order` (reversed first when
+    /// it holds two or more items), then by start.
+    static SubPassages orderSubPassages(SubPassages subPassages,
+                                        std::list<std::shared_ptr<DataItem>> order);
+    static void appendComments(SubPassages& subPassages, const std::shared_ptr<Text>& text);
+
+    /// a before b in position order (`isLessThen`).
+    static bool compare_pos_code(const std::shared_ptr<Passage>& a,
+                                 const std::shared_ptr<Passage>& b);
+    static bool compare_raw_doc_pos_code(Passage* a, Passage* b);
+    static bool compare_shared_doc_pos_code(const std::shared_ptr<Passage>& a,
+                                            const std::shared_ptr<Passage>& b);
+
+private:
+    friend class Coding;
+    /// Keeps the code index in step when a stored coding changes its code.
+    static void codeChanged(Coding& coding, const std::shared_ptr<Code>& before);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+class Project;
+
+/// The base of the project readers: holds the project being filled and its name, and offers the
+/// tag test and the number checks the readers share.
+///
+/// Construction puts the project into `LOADING` (through `ProjectMutator`, which announces it);
+/// the loader never sets the state back, the caller of `loadProject` decides the next state.
+/// Main thread, like the project it fills.
+class ProjectLoader {
+public:
+    /// Takes over the project (may be null: then nothing is announced).
+    explicit ProjectLoader(std::shared_ptr<Project> project);
+    ProjectLoader(const ProjectLoader&) = delete;
+    ProjectLoader& operator=(const ProjectLoader&) = delete;
+    /// Releases the project reference and nothing else.
+    virtual ~ProjectLoader();
+
+    /// Reads the file into the project; true when everything was read. A reader must return
+    /// false, not throw, for any fault of the file, and must leave no half-read items behind.
+    virtual bool loadProject(const boost::filesystem::path& path) = 0;
+    virtual void loadCodes() {}
+    virtual void loadTexts() {}
+    virtual void loadGroups() {}
+    virtual void loadAllMemosMemo() {}
+
+    /// The project name (the stem of the loaded file) through the file system's path conversion.
+    std::wstring getProjectName() const;
+    std::shared_ptr<Project> getProject() const { return m_project; }
+
+    /// True when the element's tag name as written, prefix included, equals `name` (for example
+    /// "q7:code"); false for a null element or name.
+    static bool isTagType(const char* name, const xercesc::DOMElement* element);
+
+    /// The text of "projectVersion" as the format version: a decimal int, white space around it
+    /// allowed (`XmlUtils::parseXmlInt`). Nothing for any other text (a valid file may hold one,
+    /// the grammar types it as a string) or a value out of the range of int; never throws.
+    static std::optional<int> parseProjectVersion(std::string_view text);
+
+protected:
+    /// Sets the name from the stem of the file being loaded.
+    void setProjectName(const boost::filesystem::path& file);
+
+    std::string m_projectName;
+    std::shared_ptr<Project> m_project;
+};

@@ -1,0 +1,56 @@
+#include "import/Q7SchemaResolver.h"
+
+#include "import/grammar/BuiltinGrammars.h"
+#include "utils/xml/XmlUtils.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr std::array<Q7SchemaResolver::GrammarEntry, 1> kGrammarTable{{
+    {Q7SchemaResolver::Q7PROJECT_V3_NAMESPACE, Q7SchemaResolver::Q7PROJECT_V3_SCHEMA_FILE},
+}};
+
+}  // namespace
+
+const std::string_view Q7SchemaResolver::Q7PROJECT_V3_PROJECT_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::Q7PROJECT_V3_SCHEMA_FILE);
+
+std::span<const Q7SchemaResolver::GrammarEntry> Q7SchemaResolver::grammarTable()
+{
+    return kGrammarTable;
+}
+
+std::string_view Q7SchemaResolver::findGrammar(std::string_view namespaceUri)
+{
+    for (const GrammarEntry& entry : kGrammarTable) {
+        if (entry.namespaceUri == namespaceUri) {
+            return builtinGrammar(entry.grammarFile);
+        }
+    }
+    return {};
+}
+
+xercesc::InputSource* Q7SchemaResolver::resolveEntity(xercesc::XMLResourceIdentifier* identifier)
+{
+    if (identifier == nullptr ||
+        identifier->getResourceIdentifierType() != xercesc::XMLResourceIdentifier::SchemaGrammar) {
+        return nullptr;
+    }
+    try {
+        const std::string_view grammar =
+            findGrammar(XmlUtils::xmlCh2Str(identifier->getNameSpace()));
+        if (grammar.empty()) {
+            return nullptr;
+        }
+        return new xercesc::MemBufInputSource(reinterpret_cast<const XMLByte*>(grammar.data()),
+                                              grammar.size(), "Raw-XML-Doc", false);
+    } catch (...) {
+        // A namespace the transcoder cannot read names no built-in grammar.
+        return nullptr;
+    }
+}

@@ -1,0 +1,288 @@
+#include "import/XmlLoader.h"
+
+#include "files/FileUtils.h"
+#include "utils/Converter.h"
+#include "utils/xml/XmlErrorHandler.h"
+#include "utils/xml/XmlSecurity.h"
+#include "utils/xml/XmlUtils.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/log.h>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <istream>
+
+namespace {
+
+wxString pathText(const boost::filesystem::path& path)
+{
+    return Converter::boostPath2wxstr(path);
+}
+
+wxString utf8Text(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+/// The attribute name in the library's form, transcoded from UTF-8.
+std::u16string attributeName(const char* name)
+{
+    return XmlUtils::str2XmlStr(name != nullptr ? std::string_view(name) : std::string_view());
+}
+
+const XMLCh kEmpty[] = {0};
+
+}  // namespace
+
+XmlLoader::XmlLoader(xercesc::XMLEntityResolver& resolver, const char* externalSchemaLocation)
+    : m_externalSchemaLocation(externalSchemaLocation),
+      m_errorHandler(std::make_unique<XmlErrorHandler>()),
+      m_parser(std::make_unique<HardenedDOMParser>()), m_entityResolver(resolver)
+{
+}
+
+XmlLoader::~XmlLoader()
+{
+    releaseDocumentMembers();
+}
+
+void XmlLoader::releaseDocumentMembers()
+{
+    if (m_rootNSResolver != nullptr) {
+        m_rootNSResolver->release();
+        m_rootNSResolver = nullptr;
+    }
+    m_document = nullptr;
+    m_rootElement = nullptr;
+}
+
+void XmlLoader::initParser()
+{
+    m_parser->setValidationScheme(xercesc::XercesDOMParser::Val_Always);
+    if (m_externalSchemaLocation != nullptr) {
+        m_parser->setExternalSchemaLocation(m_externalSchemaLocation);
+    }
+    m_parser->setDoNamespaces(true);
+    m_parser->setDoSchema(true);
+    m_parser->setValidationSchemaFullChecking(true);
+    m_parser->setErrorHandler(m_errorHandler.get());
+    m_parser->setXMLEntityResolver(&m_entityResolver);
+    XmlSecurity::harden(*m_parser);
+}
+
+void XmlLoader::initWeakParser()
+{
+    m_parser->setValidationScheme(xercesc::XercesDOMParser::Val_Never);
+    m_parser->setDoNamespaces(false);
+    m_parser->setDoSchema(false);
+    m_parser->setValidationSchemaFullChecking(false);
+    m_parser->setErrorHandler(m_errorHandler.get());
+    m_parser->setXMLEntityResolver(&m_entityResolver);
+    XmlSecurity::harden(*m_parser);
+}
+
+bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
+{
+    try {
+        if (validate) {
+            initParser();
+        } else {
+            initWeakParser();
+        }
+        const std::string content = loadFileContent(path);
+        parseFileContent(content, validate);
+        initMembers();
+        return true;
+    } catch (const std::logic_error& e) {
+        wxLogWarning("Validation of XML file '%s' failed: %s", pathText(path), utf8Text(e.what()));
+    } catch (const std::exception& e) {
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
+    } catch (const xercesc::XMLException& e) {
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path),
+                     utf8Text(XmlUtils::xmlCh2Str(e.getMessage())));
+    } catch (const xercesc::DOMException& e) {
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path),
+                     utf8Text(XmlUtils::xmlCh2Str(e.getMessage())));
+    } catch (const xercesc::OutOfMemoryException&) {
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path), "out of memory");
+    }
+    releaseDocumentMembers();
+    return false;
+}
+
+bool XmlLoader::importString(const std::string& xml, bool validate)
+{
+    try {
+        if (validate) {
+            initParser();
+        } else {
+            initWeakParser();
+        }
+        if (xml.size() > m_maxInputBytes) {
+            throw std::runtime_error("XML text is larger than the limit of " +
+                                     std::to_string(m_maxInputBytes) + " bytes");
+        }
+        parseFileContent(xml, validate);
+        initMembers();
+        return true;
+    } catch (const std::exception& e) {
+        wxLogWarning("Failed to import XML from string: %s", utf8Text(e.what()));
+    } catch (const xercesc::XMLException& e) {
+        wxLogWarning("Failed to import XML from string: %s",
+                     utf8Text(XmlUtils::xmlCh2Str(e.getMessage())));
+    } catch (const xercesc::DOMException& e) {
+        wxLogWarning("Failed to import XML from string: %s",
+                     utf8Text(XmlUtils::xmlCh2Str(e.getMessage())));
+    } catch (const xercesc::OutOfMemoryException&) {
+        wxLogWarning("Failed to import XML from string: %s", "out of memory");
+    }
+    releaseDocumentMembers();
+    return false;
+}
+
+std::string XmlLoader::loadFileContent(const boost::filesystem::path& path) const
+{
+    const std::uintmax_t limit = m_maxInputBytes;
+    const auto tooLarge = [&path, limit] {
+        return std::runtime_error("Failed to read XML file: " + path.string() +
+                                  " (larger than the limit of " + std::to_string(limit) +
+                                  " bytes)");
+    };
+    // A regular file says its size up front; other files are bounded while reading.
+    boost::system::error_code error;
+    if (boost::filesystem::is_regular_file(path, error)) {
+        const std::uintmax_t size = boost::filesystem::file_size(path, error);
+        if (!error && size > limit) {
+            throw tooLarge();
+        }
+    }
+    std::string content;
+    bool exceeded = false;
+    const bool read = FileUtils::streamReadOperation(path, [&](std::istream& in) {
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            const auto count = static_cast<std::size_t>(in.gcount());
+            if (content.size() + count > limit) {
+                exceeded = true;
+                return false;
+            }
+            content.append(buffer, count);
+        }
+        return !in.bad();
+    });
+    if (exceeded) {
+        throw tooLarge();
+    }
+    if (!read) {
+        throw std::runtime_error("Failed to read XML file: " + path.string());
+    }
+    XmlUtils::cleanXmlBytes(content);
+    return content;
+}
+
+void XmlLoader::parseFileContent(const std::string& content, bool validate)
+{
+    releaseDocumentMembers();
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()),
+                                      content.size(), "Q7_PROJECT", false);
+    m_parser->parse(source);
+    if (validate && m_parser->getErrorCount() > 0) {
+        throw std::logic_error("Validation of XML failed.");
+    }
+}
+
+void XmlLoader::initMembers()
+{
+    releaseDocumentMembers();
+    xercesc::DOMDocument* document = m_parser->getDocument();
+    xercesc::DOMElement* root = document != nullptr ? document->getDocumentElement() : nullptr;
+    if (root == nullptr) {
+        // Without validation the error count is not looked at, so a broken document ends here.
+        throw std::logic_error("The XML document has no root element.");
+    }
+    m_document = document;
+    m_rootElement = root;
+    m_rootNSResolver = document->createNSResolver(root);
+}
+
+xercesc::DOMElement* XmlLoader::getElement(const std::string& path)
+{
+    return getElement(path, m_rootElement);
+}
+
+xercesc::DOMElement* XmlLoader::getElement(const std::string& path, const xercesc::DOMNode* context)
+{
+    if (m_document == nullptr) {
+        wxLogWarning("Unerwarteter Fehler: document ist null in XmlLoader::getElement");
+        return nullptr;
+    }
+    if (context == nullptr) {
+        wxLogWarning("Unerwarteter Fehler: parentNode ist null in XmlLoader::getElement");
+        return nullptr;
+    }
+    if (m_rootNSResolver == nullptr) {
+        wxLogWarning("Unerwarteter Fehler: rootNSResolver ist null in XmlLoader::getElement");
+        return nullptr;
+    }
+    try {
+        const std::shared_ptr<XMLCh> expression = XmlUtils::ch2XmlChShPtr(path.c_str());
+        xercesc::DOMXPathResult* result = m_document->evaluate(
+            expression.get(), const_cast<xercesc::DOMNode*>(context), m_rootNSResolver,
+            xercesc::DOMXPathResult::ORDERED_NODE_SNAPSHOT_TYPE, nullptr);
+        if (result == nullptr) {
+            wxLogWarning(
+                "Unerwarteter Fehler: evaluate hat nullptr zurückgegeben in XmlLoader::getElement");
+            return nullptr;
+        }
+        xercesc::DOMElement* element = nullptr;
+        if (result->getSnapshotLength() > 0 && result->snapshotItem(0)) {
+            xercesc::DOMNode* node = result->getNodeValue();
+            if (node != nullptr && node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
+                element = static_cast<xercesc::DOMElement*>(node);
+            }
+        }
+        result->release();
+        return element;
+    } catch (const std::exception& e) {
+        wxLogWarning("Exception in XmlLoader::getElement: %s", utf8Text(e.what()));
+    } catch (...) {
+        wxLogWarning("Unbekannte Exception in XmlLoader::getElement");
+    }
+    return nullptr;
+}
+
+xercesc::DOMElement* XmlLoader::getRootElement() const
+{
+    return m_rootElement;
+}
+
+std::string XmlLoader::getAttributeVal(const char* name, const xercesc::DOMElement* element)
+{
+    return XmlUtils::xmlCh2Str(getAttributeXmlChVal(name, element));
+}
+
+const XMLCh* XmlLoader::getAttributeXmlChVal(const char* name,
+                                             const xercesc::DOMElement* element) const
+{
+    if (element == nullptr) {
+        return kEmpty;
+    }
+    const std::u16string attribute = attributeName(name);
+    const XMLCh* value = element->getAttribute(attribute.c_str());
+    return value != nullptr ? value : kEmpty;
+}
+
+int XmlLoader::getAttributeIntVal(const char* name, const xercesc::DOMElement* element)
+{
+    const std::string value = getAttributeVal(name, element);
+    if (const std::optional<int> number = XmlUtils::parseXmlInt(value)) {
+        return *number;
+    }
+    throw XmlNumberFormatError(std::string("Attribute '") + (name != nullptr ? name : "") +
+                               "' is not a decimal integer: '" + value + "'");
+}

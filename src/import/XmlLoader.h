@@ -1,0 +1,115 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
+class DOMElement;
+class DOMNode;
+class DOMXPathNSResolver;
+class XMLEntityResolver;
+XERCES_CPP_NAMESPACE_END
+
+class HardenedDOMParser;
+class XmlErrorHandler;
+
+/// An attribute that should hold a decimal integer does not (`XmlLoader::getAttributeIntVal`).
+class XmlNumberFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads one XML document (a file or a string) into a DOM tree, validating it against the
+/// grammar that its entity resolver hands out, and serves element lookups by path and typed
+/// attribute reads while its owner walks the tree.
+///
+/// The parser is hardened (`XmlSecurity`): a document type declaration fails the import, nothing
+/// is fetched from disk or network, and input above `getMaxInputBytes()` is refused before it is
+/// read. Files are cleaned before parsing (`XmlUtils::cleanXmlBytes`); strings are not.
+///
+/// Failures of an import are logged as warnings and give false; no exception leaves
+/// `importFile` or `importString`. The document, and every element and string handed out, live
+/// until the loader is destroyed. One thread; the XML library must be initialised for the
+/// process while any loader exists.
+class XmlLoader {
+public:
+    /// 512 MiB: far above any project file, far below what a DOM of it would cost in memory.
+    static constexpr std::uintmax_t DEFAULT_MAX_INPUT_BYTES = std::uintmax_t{512} << 20;
+
+    /// Keeps both references (not owned; the resolver must outlive the loader). The external
+    /// schema location is a list of namespace and location pairs, or null. Parses nothing.
+    XmlLoader(xercesc::XMLEntityResolver& resolver, const char* externalSchemaLocation = nullptr);
+    XmlLoader(const XmlLoader&) = delete;
+    XmlLoader& operator=(const XmlLoader&) = delete;
+    /// Releases the path resolver, then the parser with every document and element it built.
+    virtual ~XmlLoader();
+
+    /// Reads, cleans, parses and (with `validate`) validates the file. False, with a warning
+    /// "Validation of XML file '%s' failed: %s" or "Failed to import XML file '%s': %s", when it
+    /// cannot be read, is too large, is not well-formed or not valid, or declares a document
+    /// type; nothing is then available to read.
+    bool importFile(const boost::filesystem::path& path, bool validate);
+    /// The same for XML held in memory (not cleaned); failures are logged as "Failed to import
+    /// XML from string: %s".
+    bool importString(const std::string& xml, bool validate);
+
+    /// Validating settings: validation always, namespaces, schema processing and full schema
+    /// constraint checking on, the external schema location when there is one.
+    void initParser();
+    /// Non-validating settings: validation never, namespaces and schema processing off.
+    void initWeakParser();
+
+    /// The file's bytes after `XmlUtils::cleanXmlBytes`. Throws `std::runtime_error` ("Failed to
+    /// read XML file: " and the path) when it cannot be read or is larger than the limit.
+    std::string loadFileContent(const boost::filesystem::path& path) const;
+    /// Parses the bytes from memory (buffer id "Q7_PROJECT"). Throws `std::logic_error`
+    /// "Validation of XML failed." when `validate` is set and the parser counted an error or
+    /// fatal error; `XmlSecurityError` for a document type declaration.
+    void parseFileContent(const std::string& content, bool validate);
+    /// Takes the parser's document, its root element and a path resolver on the root. Throws
+    /// `std::logic_error` when the parse gave no document element.
+    void initMembers();
+
+    /// The first element the path selects (the XPath subset of XML Schema identity constraints:
+    /// child and descendant steps, prefixed name tests resolved at the root element), or null;
+    /// problems are logged as warnings.
+    xercesc::DOMElement* getElement(const std::string& path, const xercesc::DOMNode* context);
+    /// The same with the root element as context.
+    xercesc::DOMElement* getElement(const std::string& path);
+    /// The document element; null before a successful import.
+    xercesc::DOMElement* getRootElement() const;
+
+    /// The attribute's value as UTF-8; empty when the element (or the attribute) is missing.
+    /// Attribute names are UTF-8.
+    std::string getAttributeVal(const char* name, const xercesc::DOMElement* element);
+    /// The attribute's value as the document holds it (owned by the document); an empty string
+    /// when the element or the attribute is missing.
+    const XMLCh* getAttributeXmlChVal(const char* name, const xercesc::DOMElement* element) const;
+    /// The attribute's value as a decimal int (`XmlUtils::parseXmlInt`). Throws
+    /// `XmlNumberFormatError` naming the attribute and the value when it is missing, empty, not
+    /// a decimal integer or out of the range of int.
+    int getAttributeIntVal(const char* name, const xercesc::DOMElement* element);
+
+    std::uintmax_t getMaxInputBytes() const { return m_maxInputBytes; }
+    /// Changes the input size limit of later imports.
+    void setMaxInputBytes(std::uintmax_t bytes) { m_maxInputBytes = bytes; }
+
+private:
+    void releaseDocumentMembers();
+
+    const char* m_externalSchemaLocation;
+    // Declared before the parser, which refers to it, so that it outlives the parser.
+    std::unique_ptr<XmlErrorHandler> m_errorHandler;
+    std::unique_ptr<HardenedDOMParser> m_parser;
+    xercesc::XMLEntityResolver& m_entityResolver;
+    xercesc::DOMDocument* m_document = nullptr;
+    xercesc::DOMElement* m_rootElement = nullptr;
+    xercesc::DOMXPathNSResolver* m_rootNSResolver = nullptr;
+    std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
+};

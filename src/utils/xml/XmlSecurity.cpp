@@ -1,0 +1,70 @@
+#include "utils/xml/XmlSecurity.h"
+
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+namespace {
+
+class LimitedSecurityManager : public xercesc::SecurityManager {
+public:
+    LimitedSecurityManager() { setEntityExpansionLimit(XmlSecurity::ENTITY_EXPANSION_LIMIT); }
+};
+
+/// Shared by every parser: the library only reads the limit.
+xercesc::SecurityManager& securityManager()
+{
+    static LimitedSecurityManager manager;
+    return manager;
+}
+
+HardenedSaxHandler& doctypeGuard()
+{
+    static HardenedSaxHandler guard;
+    return guard;
+}
+
+}  // namespace
+
+void XmlSecurity::harden(xercesc::AbstractDOMParser& parser)
+{
+    parser.setDisableDefaultEntityResolution(true);
+    parser.setLoadExternalDTD(false);
+    parser.setSkipDTDValidation(true);
+    parser.setDoXInclude(false);
+    parser.setSecurityManager(&securityManager());
+}
+
+void XmlSecurity::harden(xercesc::SAX2XMLReader& reader)
+{
+    using xercesc::XMLUni;
+    reader.setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader.setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    reader.setFeature(XMLUni::fgXercesSkipDTDValidation, true);
+    reader.setFeature(XMLUni::fgXercesLoadSchema, false);
+    reader.setProperty(XMLUni::fgXercesSecurityManager, &securityManager());
+    if (reader.getLexicalHandler() == nullptr) {
+        reader.setLexicalHandler(&doctypeGuard());
+    }
+}
+
+void XmlSecurity::rejectDoctype()
+{
+    throw XmlSecurityError("Document type declarations are not allowed");
+}
+
+HardenedDOMParser::HardenedDOMParser()
+{
+    XmlSecurity::harden(*this);
+}
+
+void HardenedDOMParser::doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const,
+                                    const XMLCh* const, const bool, const bool)
+{
+    XmlSecurity::rejectDoctype();
+}
+
+void HardenedSaxHandler::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)
+{
+    XmlSecurity::rejectDoctype();
+}

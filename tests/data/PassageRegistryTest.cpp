@@ -1,0 +1,346 @@
+#include "data/PassageRegistry.h"
+
+#include "data/AIComment.h"
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/DocRange.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/PassageRegistryObserver.h"
+#include "data/Person.h"
+#include "data/ProjectRegistry.h"
+#include "data/StyledPassage.h"
+#include "data/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring PAR(1, wchar_t(0x2029));
+
+struct Recorder : PassageRegistryObserver {
+    std::vector<std::string> events;
+    void afterInsertPassage(Passage*) override { events.push_back("insert"); }
+    void beforeDeletePassage(Passage*) override { events.push_back("beforeDelete"); }
+    void afterDeletePassage(void*) override { events.push_back("afterDelete"); }
+    void afterUpdatePassage(PassageEvent) override { events.push_back("update"); }
+};
+
+std::vector<Range> rangesOf(const auto& passages)
+{
+    std::vector<Range> out;
+    for (const auto& passage : passages) {
+        out.push_back(passage->getRange());
+    }
+    return out;
+}
+
+class PassageRegistryTest : public ::testing::Test {
+protected:
+    PassageRegistryTest()
+    {
+        m_text =
+            DocumentRegistry::createText(L"Interview", std::wstring(100, L'x'), {0}, m_project);
+        DocumentRegistry::insert(m_text, -1, m_project, false);
+        m_doc = m_text;
+        m_code = Code::create(L"A", m_project);
+        PassageRegistry::enregisterObserver(m_recorder, false);
+    }
+    ~PassageRegistryTest() override
+    {
+        PassageRegistry::deregisterObserver(m_recorder);
+        PassageRegistry::bulkClear(m_project);
+    }
+
+    std::shared_ptr<Coding> store(Range range, const std::shared_ptr<Code>& code = nullptr)
+    {
+        auto coding = PassageRegistry::create(m_doc, range, code ? code : m_code);
+        PassageRegistry::insert(coding, false);
+        return coding;
+    }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+    std::shared_ptr<Text> m_text;
+    std::shared_ptr<Document> m_doc;
+    std::shared_ptr<Code> m_code;
+    Recorder m_recorder;
+};
+
+}  // namespace
+
+TEST(PassageTest, DefaultAppendPolicyWidensOnlyStrictlyInside)
+{
+    const DocRange passage(nullptr, Range(10, 5));
+    struct Case {
+        int at;
+        bool widens;
+    };
+    for (const Case c : {Case{10, false}, Case{11, true}, Case{14, true}, Case{15, false}}) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(passage.appendPolicyMet(Range(c.at, 3)), c.widens);
+    }
+}
+
+TEST_F(PassageRegistryTest, TrimCutsBlanksFromBothEnds)
+{
+    auto text = DocumentRegistry::createText(L"T", L"  ab  ", {0}, m_project);
+    DocRange passage(text, Range(0, 6));
+    passage.trim();
+    EXPECT_EQ(passage.getRange(), Range(2, 2));
+}
+
+TEST_F(PassageRegistryTest, CodingsOfDifferentCodesAreNeverMergeable)
+{
+    auto other = Code::create(L"B", m_project);
+    auto a = PassageRegistry::create(m_doc, Range(0, 10), m_code);
+    auto b = PassageRegistry::create(m_doc, Range(10, 5), other);
+    auto c = PassageRegistry::create(m_doc, Range(10, 5), m_code);
+    EXPECT_FALSE(a->mergeable(static_cast<Passage*>(b.get())));
+    EXPECT_FALSE(a->mergeable(std::static_pointer_cast<Passage>(b)));
+    EXPECT_TRUE(a->mergeable(static_cast<Passage*>(c.get())));
+}
+
+TEST_F(PassageRegistryTest, QueriesSortByPositionThenCodePath)
+{
+    store(Range(20, 10));
+    store(Range(0, 5));
+    store(Range(0, 3));
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc)),
+              (std::vector<Range>{Range(0, 3), Range(0, 5), Range(20, 10)}));
+
+    auto b = Code::create(L"B", m_project);
+    auto a = Code::create(L"A2", m_project);
+    auto ofB = store(Range(50, 5), b);
+    auto ofA = store(Range(50, 5), a);
+    const auto hits = PassageRegistry::getCodings(m_doc, Range(50, 5));
+    ASSERT_EQ(hits.size(), 2U);
+    EXPECT_EQ(hits.front(), ofA);
+
+    auto comment = PassageRegistry::create(m_doc, Range(0, 3));
+    PassageRegistry::insert(comment, false);
+    EXPECT_EQ(PassageRegistry::getPassages(m_doc).front()->getRange(), Range(0, 3));
+    EXPECT_NE(PassageRegistry::getPassages(m_doc).front(),
+              std::static_pointer_cast<Passage>(comment));
+}
+
+TEST_F(PassageRegistryTest, RangeQueriesSkipTouchingPassages)
+{
+    auto touching = PassageRegistry::create(m_doc, Range(20, 10));
+    auto overlapping = PassageRegistry::create(m_doc, Range(19, 11));
+    PassageRegistry::insert(touching, false);
+    PassageRegistry::insert(overlapping, false);
+    const auto hits = PassageRegistry::getComments(m_doc, Range(10, 10));
+    ASSERT_EQ(hits.size(), 1U);
+    EXPECT_EQ(hits.front(), overlapping);
+}
+
+TEST_F(PassageRegistryTest, QueriesFollowRangeChangesOfStoredPassages)
+{
+    auto coding = store(Range(0, 5));
+    coding->setRange(Range(60, 5));
+    EXPECT_TRUE(PassageRegistry::getCodings(m_doc, Range(0, 10)).empty());
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc, Range(62, 1)).size(), 1U);
+    EXPECT_EQ(
+        PassageRegistry::findMergeCandidates(PassageRegistry::create(m_doc, Range(65, 2), m_code))
+            .size(),
+        1U);
+}
+
+TEST_F(PassageRegistryTest, RemovingAnUnstoredPassageReportsFalseAndNotifiesNothing)
+{
+    store(Range(0, 5));
+    auto never = PassageRegistry::create(m_doc, Range(10, 5), m_code);
+    m_recorder.events.clear();
+    EXPECT_FALSE(PassageRegistry::remove(never));
+    EXPECT_TRUE(m_recorder.events.empty());
+}
+
+TEST_F(PassageRegistryTest, InsertingTwiceIsRefused)
+{
+    auto coding = PassageRegistry::create(m_doc, Range(0, 5), m_code);
+    EXPECT_TRUE(PassageRegistry::insert(coding, true));
+    EXPECT_FALSE(PassageRegistry::insert(coding, true));
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc).size(), 1U);
+    EXPECT_EQ(PassageRegistry::getCodingCount(m_code), 1);
+    EXPECT_EQ(m_recorder.events, (std::vector<std::string>{"insert"}));
+}
+
+TEST_F(PassageRegistryTest, RecentPointersExcludeEachOther)
+{
+    auto coding = PassageRegistry::create(m_doc, Range(0, 5), m_code);
+    EXPECT_EQ(PassageRegistry::getRecentCoding(), coding);
+    EXPECT_FALSE(PassageRegistry::getRecentComment());
+    auto comment = PassageRegistry::create(m_doc, Range(0, 5));
+    PassageRegistry::insert(comment, false);
+    EXPECT_EQ(PassageRegistry::getRecent(), std::static_pointer_cast<Passage>(comment));
+    EXPECT_FALSE(PassageRegistry::getRecentCoding());
+}
+
+TEST_F(PassageRegistryTest, CodingCandidatesTouchButNeverFindThemselves)
+{
+    auto stored = store(Range(10, 10));
+    EXPECT_EQ(
+        PassageRegistry::findMergeCandidates(PassageRegistry::create(m_doc, Range(5, 5), m_code))
+            .size(),
+        1U);
+    EXPECT_TRUE(PassageRegistry::findMergeCandidates(stored).empty());
+    auto apart = Code::create(L"B", m_project);
+    EXPECT_TRUE(
+        PassageRegistry::findMergeCandidates(PassageRegistry::create(m_doc, Range(15, 10), apart))
+            .empty());
+}
+
+TEST_F(PassageRegistryTest, CommentCandidatesDoNotDependOnStoringOrder)
+{
+    auto later = PassageRegistry::create(m_doc, Range(20, 5));
+    auto earlier = PassageRegistry::create(m_doc, Range(10, 10));
+    PassageRegistry::insert(later, false);
+    PassageRegistry::insert(earlier, false);
+    auto probe = PassageRegistry::create(m_doc, Range(0, 12));
+    const auto found = PassageRegistry::findMergeCandidates(probe);
+    EXPECT_EQ(found.size(), 2U);
+
+    auto ai = PassageRegistry::createAIComment(m_doc, Range(25, 5));
+    PassageRegistry::insert(std::static_pointer_cast<Comment>(ai), false);
+    EXPECT_EQ(PassageRegistry::findMergeCandidates(probe).size(), 2U);
+}
+
+TEST_F(PassageRegistryTest, MergePassagesJoinsChainedRunsIntoTheFirst)
+{
+    auto first = store(Range(0, 5));
+    store(Range(3, 5));
+    store(Range(8, 2));
+    store(Range(12, 3));
+    const int id = first->getId();
+    m_recorder.events.clear();
+    PassageRegistry::mergePassages(
+        PassageRegistry::asPassageList(PassageRegistry::getCodings(m_doc)));
+    const auto left = PassageRegistry::getCodings(m_doc);
+    EXPECT_EQ(rangesOf(left), (std::vector<Range>{Range(0, 10), Range(12, 3)}));
+    EXPECT_EQ(left.front()->getId(), id);
+    EXPECT_EQ(m_recorder.events, (std::vector<std::string>{"beforeDelete", "afterDelete",
+                                                           "beforeDelete", "afterDelete"}));
+}
+
+TEST_F(PassageRegistryTest, MergingCommentsAppendsTheOthersMemosInOrder)
+{
+    std::vector<std::shared_ptr<Comment>> comments;
+    std::vector<std::shared_ptr<Memo>> memos;
+    for (const Range range : {Range(0, 10), Range(5, 10)}) {
+        auto comment = PassageRegistry::create(m_doc, range);
+        for (int k = 0; k < 2; ++k) {
+            auto memo = DocumentRegistry::createMemo(comment);
+            comment->insertMemo(memo, -1);
+            memos.push_back(memo);
+        }
+        PassageRegistry::insert(comment, false);
+        comments.push_back(comment);
+    }
+    PassageRegistry::mergePassages(
+        PassageRegistry::asPassageList(PassageRegistry::getComments(m_doc, TypeFilter<Passage>())));
+    const auto left = PassageRegistry::getComments(m_doc, TypeFilter<Passage>());
+    ASSERT_EQ(left.size(), 1U);
+    const auto list = left.front()->getMemos(TypeFilter<Memo>());
+    EXPECT_EQ(std::vector<std::shared_ptr<Memo>>(list.begin(), list.end()), memos);
+    EXPECT_EQ(memos[3]->getOwner().lock(), std::static_pointer_cast<Memoable>(comments[0]));
+}
+
+TEST_F(PassageRegistryTest, ACommentCopyHoldsCopiesOfTheMemos)
+{
+    auto comment = PassageRegistry::create(m_doc, Range(0, 5));
+    auto memo = DocumentRegistry::createMemo(comment);
+    comment->insertMemo(memo, -1);
+    std::shared_ptr<Comment> copy(comment->clone());
+    ASSERT_EQ(copy->getMemos(TypeFilter<Memo>()).size(), 1U);
+    EXPECT_NE(copy->getMemos(TypeFilter<Memo>()).front(), memo);
+    EXPECT_NE(copy->getId(), comment->getId());
+}
+
+TEST_F(PassageRegistryTest, SpeakersWithTheSameNameAreDifferentSpeakers)
+{
+    auto anna = std::make_shared<Person>(L"Anna", m_doc, m_project);
+    auto otherAnna = std::make_shared<Person>(L"Anna", m_doc, m_project);
+    const PersonMetaInfo first(anna);
+    const PersonMetaInfo second(otherAnna);
+    const PersonMetaInfo again(anna);
+    EXPECT_FALSE(first.equals(second));
+    EXPECT_TRUE(first.equals(again));
+}
+
+TEST_F(PassageRegistryTest, SpeakerRangesMeetingAtAParagraphStayApart)
+{
+    auto text = DocumentRegistry::createText(
+        L"T", std::wstring(9, L'a') + PAR + std::wstring(10, L'b'), {0, 10}, m_project);
+    auto anna = std::make_shared<Person>(L"Anna", text, m_project);
+    auto item = std::make_shared<PersonMetaInfo>(anna);
+    auto first = PassageRegistry::createMetaInfoRange(text, Range(0, 10), item);
+    PassageRegistry::insert(first, false);
+    auto second = PassageRegistry::createMetaInfoRange(text, Range(10, 10), item);
+    EXPECT_TRUE(PassageRegistry::findMergeCandidates(second, second->getRange(), {0, 0}).empty());
+    EXPECT_EQ(PassageRegistry::findMergeCandidates(second, second->getRange(), {1, 1}).size(), 1U);
+    EXPECT_TRUE(PassageRegistry::findMergeCandidates(second, second->getRange(), {2, 2}).empty());
+    EXPECT_TRUE(first->appendPolicyMet(Range(10, 3)));
+    PassageRegistry::bulkClear(m_project);
+}
+
+TEST_F(PassageRegistryTest, CombinesSubPassages)
+{
+    auto p = store(Range(0, 10));
+    auto q = store(Range(40, 10));
+    auto elsewhere = DocumentRegistry::createText(L"T", std::wstring(20, L'x'), {0}, m_project);
+    auto r = PassageRegistry::create(elsewhere, Range(0, 20), m_code);
+    const PassageRegistry::SubPassages a{{Range(0, 10), p}};
+    const PassageRegistry::SubPassages b{{Range(5, 3), q}};
+    struct Case {
+        CodeFilterOperator op;
+        PassageRegistry::SubPassages b;
+        std::vector<Range> expected;
+    };
+    const Case cases[] = {
+        {CodeFilterOperator::AND, b, {Range(5, 3)}},
+        {CodeFilterOperator::NAND, b, {Range(0, 5), Range(8, 2)}},
+        {CodeFilterOperator::AND, {{Range(0, 20), r}}, {}},
+        {CodeFilterOperator::NAND, {{Range(0, 20), r}}, {Range(0, 10)}},
+        {CodeFilterOperator::OR, b, {Range(0, 10), Range(5, 3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.op));
+        std::vector<Range> got;
+        for (const auto& [range, passage] : PassageRegistry::combineSubPassages(a, c.b, c.op)) {
+            got.push_back(range);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(PassageRegistryTest, StyledPassagesSplitAtStyleBorders)
+{
+    auto text = DocumentRegistry::createText(L"T", L"abcdefghij", {0}, m_project);
+    text->addStyling(Range(0, 5), Style::BOLD);
+    text->addStyling(Range(3, 5), Style::ITALIC);
+    const auto runs = StyledPassage::createStyledPassages(text);
+    EXPECT_EQ(rangesOf(runs), (std::vector<Range>{Range(0, 3), Range(3, 2), Range(5, 3)}));
+    std::vector<int> styles;
+    for (const auto& run : runs) {
+        styles.push_back(static_cast<int>(run->getStyle()));
+    }
+    EXPECT_EQ(styles, (std::vector<int>{1, 3, 2}));
+}
+
+TEST_F(PassageRegistryTest, ClearSendsDeletesKindByKind)
+{
+    store(Range(0, 5));
+    store(Range(10, 5));
+    PassageRegistry::insert(PassageRegistry::create(m_doc, Range(30, 5)), false);
+    m_recorder.events.clear();
+    PassageRegistry::clear(m_project);
+    EXPECT_EQ(m_recorder.events.size(), 6U);
+    EXPECT_TRUE(PassageRegistry::getPassages(m_doc).empty());
+    EXPECT_EQ(PassageRegistry::getCodingCount(m_code), 0);
+}

@@ -1,0 +1,263 @@
+#include "import/XmlLoader.h"
+
+#include "import/Q7SchemaResolver.h"
+#include "import/XmlTestSupport.h"
+#include "support/TempDir.h"
+#include "utils/xml/XmlUtils.h"
+
+#include <gtest/gtest.h>
+#include <xercesc/dom/DOM.hpp>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+const char kHead[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
+    "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion>"
+    "<q7:persons/><q7:metaInfos/><q7:texts>";
+const char kTail[] =
+    "</q7:texts><q7:dialogs/><q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\"/></q7:codes>"
+    "<q7:groups/></q7:project>";
+
+/// A valid project with one text whose only paragraph holds `paragraph` (raw bytes) and whose
+/// title is `title`.
+std::string projectWith(const std::string& paragraph, const std::string& title = "T")
+{
+    return std::string(kHead) + "<q7:text id=\"t_0\" title=\"" + title + "\"><q7:content><q7:p>" +
+           paragraph + "</q7:p></q7:content></q7:text>" + kTail;
+}
+
+std::string paragraphText(XmlLoader& loader)
+{
+    xercesc::DOMElement* p = loader.getElement("/q7:project/q7:texts/q7:text/q7:content/q7:p");
+    return p != nullptr ? XmlUtils::xmlCh2Str(p->getTextContent()) : std::string("<none>");
+}
+
+class XmlLoaderTest : public XmlTest {
+protected:
+    Q7SchemaResolver m_resolver;
+    XmlLoader m_loader{m_resolver};
+    XmlLogCapture m_log;
+    TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(XmlLoaderTest, ForbiddenCharactersInTheFileBecomeSpacesAndKeepPositions)
+{
+    struct Case {
+        const char* name;
+        std::string raw;
+        std::string loaded;
+    };
+    const Case cases[] = {
+        {"form feed and vertical tab",
+         "a\x0c"
+         "b\x0b"
+         "c",
+         "a b c"},
+        {"NUL and other controls",
+         std::string("a\0b\x01\x1f"
+                     "c",
+                     6),
+         "a b  c"},
+        {"U+FFFE and U+FFFF",
+         "a\xEF\xBF\xBE"
+         "b\xEF\xBF\xBF",
+         "a b "},
+        {"encoded surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "a b"},
+        {"tab, line feed, private use and U+FFFD stay", "a\tb\nc\xEF\x96\xB5\xEF\xBF\xBD",
+         "a\tb\nc\xEF\x96\xB5\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Q7SchemaResolver resolver;
+        XmlLoader loader(resolver);
+        ASSERT_TRUE(loader.importFile(m_dir.writeFile("p.q7project", projectWith(c.raw)), true));
+        EXPECT_EQ(paragraphText(loader), c.loaded);
+    }
+}
+
+TEST_F(XmlLoaderTest, FileContentKeepsLineEndsAndTabsByteForByte)
+{
+    const auto path = m_dir.writeFile("raw.xml", "<a>\r\n\t\x0c</a>");
+    EXPECT_EQ(m_loader.loadFileContent(path), "<a>\r\n\t </a>");
+}
+
+TEST_F(XmlLoaderTest, ForbiddenCharacterAsReferenceFailsValidation)
+{
+    EXPECT_FALSE(
+        m_loader.importFile(m_dir.writeFile("ref.q7project", projectWith("a&#12;b")), true));
+    EXPECT_TRUE(m_log.contains("Validation of XML file"));
+    EXPECT_TRUE(m_log.contains("Validation of XML failed."));
+    EXPECT_EQ(m_loader.getRootElement(), nullptr);
+}
+
+TEST_F(XmlLoaderTest, UnreadableOrBrokenFilesFail)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty file", "", "Validation of XML failed."},
+        {"not well-formed", "<q7:project", "Validation of XML failed."},
+        {"no schema location hint", "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\"/>",
+         "Validation of XML failed."},
+        {"namespace without a built-in grammar, hint on a web server",
+         "<x:project xmlns:x=\"http://unknown.invalid/ns\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:schemaLocation=\"http://unknown.invalid/ns http://127.0.0.1:9/x.xsd\"/>",
+         "Validation of XML failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Q7SchemaResolver resolver;
+        XmlLoader loader(resolver);
+        m_log.entries.clear();
+        EXPECT_FALSE(loader.importFile(m_dir.writeFile("broken.xml", c.content), true));
+        EXPECT_TRUE(m_log.contains(c.logged));
+        EXPECT_EQ(loader.getRootElement(), nullptr);
+    }
+    EXPECT_FALSE(m_loader.importFile(m_dir / "missing.q7project", true));
+    EXPECT_TRUE(m_log.contains("Failed to read XML file: "));
+}
+
+TEST_F(XmlLoaderTest, ValidationFollowsTheNamespaceWhateverTheHintNames)
+{
+    ASSERT_TRUE(m_loader.importFile(v3DataDir() / "beyond-writer.q7project", true));
+    Q7SchemaResolver resolver;
+    XmlLoader other(resolver);
+    ASSERT_TRUE(other.importFile(v3DataDir() / "other-prefix.q7project", true));
+}
+
+TEST_F(XmlLoaderTest, GetElementTakesAbsolutePathsFromTheDocument)
+{
+    ASSERT_TRUE(m_loader.importFile(v3DataDir() / "full.q7project", true));
+    xercesc::DOMElement* texts = m_loader.getElement("/q7:project/q7:texts");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(XmlUtils::xmlCh2Str(texts->getLocalName()), "texts");
+    xercesc::DOMElement* firstCode = m_loader.getElement("/q7:project/q7:codes/q7:code", texts);
+    ASSERT_NE(firstCode, nullptr);
+    EXPECT_EQ(m_loader.getAttributeVal("id", firstCode), "c_0");
+
+    m_log.entries.clear();
+    EXPECT_EQ(m_loader.getElement("/q7:texts"), nullptr);
+    EXPECT_TRUE(m_log.entries.empty());
+
+    EXPECT_EQ(m_loader.getElement("/undeclared:project"), nullptr);
+    EXPECT_TRUE(m_log.contains("Unbekannte Exception in XmlLoader::getElement"));
+
+    EXPECT_EQ(m_loader.getElement("/q7:project", nullptr), nullptr);
+    EXPECT_TRUE(m_log.contains("parentNode ist null"));
+}
+
+TEST_F(XmlLoaderTest, GetElementBeforeAnImportLogsAndGivesNull)
+{
+    EXPECT_EQ(m_loader.getElement("/q7:project"), nullptr);
+    EXPECT_TRUE(m_log.contains("document ist null"));
+}
+
+TEST_F(XmlLoaderTest, AttributesAreReadAsUtf8AndIntegers)
+{
+    ASSERT_TRUE(m_loader.importString(
+        "<a title=\"&quot;&amp;&lt; \xC3\xA4\" n=\" 12 \" neg=\"-3\" empty=\"\" mixed=\"12a\" "
+        "big=\"2147483648\" text=\"three\"/>",
+        false));
+    xercesc::DOMElement* a = m_loader.getRootElement();
+    EXPECT_EQ(m_loader.getAttributeVal("title", a), "\"&< \xC3\xA4");
+    EXPECT_EQ(m_loader.getAttributeVal("missing", a), "");
+    EXPECT_EQ(XmlUtils::xmlCh2Str(m_loader.getAttributeXmlChVal("missing", a)), "");
+    EXPECT_EQ(m_loader.getAttributeIntVal("n", a), 12);
+    EXPECT_EQ(m_loader.getAttributeIntVal("neg", a), -3);
+    for (const char* bad : {"empty", "mixed", "big", "text", "missing"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(m_loader.getAttributeIntVal(bad, a), XmlNumberFormatError);
+    }
+}
+
+TEST_F(XmlLoaderTest, HostileDocumentsFailCleanly)
+{
+    struct Case {
+        const char* name;
+        std::string xml;
+    };
+    const Case cases[] = {
+        {"external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<a>&x;</a>"},
+        {"external DTD on a web server",
+         "<?xml version=\"1.0\"?><!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a/>"},
+        {"billion laughs",
+         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY l0 \"ha\">"
+         "<!ENTITY l1 \"&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;\">"
+         "<!ENTITY l2 \"&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;\">"
+         "<!ENTITY l3 \"&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;\">"
+         "<!ENTITY l4 \"&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;\">"
+         "<!ENTITY l5 \"&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;\">"
+         "<!ENTITY l6 \"&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;\">"
+         "<!ENTITY l7 \"&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;\">"
+         "<!ENTITY l8 \"&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;\">"
+         "<!ENTITY l9 \"&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;\">]><a>&l9;</a>"},
+    };
+    for (const Case& c : cases) {
+        for (const bool validate : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (validate ? " validating" : " not validating"));
+            Q7SchemaResolver resolver;
+            XmlLoader loader(resolver);
+            m_log.entries.clear();
+            EXPECT_FALSE(loader.importFile(m_dir.writeFile("hostile.xml", c.xml), validate));
+            EXPECT_TRUE(m_log.contains("Document type declarations are not allowed"));
+            EXPECT_EQ(loader.getRootElement(), nullptr);
+            EXPECT_FALSE(loader.importString(c.xml, validate));
+        }
+    }
+}
+
+TEST_F(XmlLoaderTest, InputAboveTheLimitIsRefusedBeforeParsing)
+{
+    // A 2 MiB attribute, streamed to disk, against a limit of 1 MiB.
+    const auto path = m_dir / "big.xml";
+    {
+        std::ofstream out(path.string(), std::ios::binary);
+        out << "<a v=\"";
+        const std::string chunk(64 * 1024, 'x');
+        for (int i = 0; i < 32; ++i) {
+            out << chunk;
+        }
+        out << "\"/>";
+    }
+    m_loader.setMaxInputBytes(std::uintmax_t{1} << 20);
+    EXPECT_FALSE(m_loader.importFile(path, false));
+    EXPECT_TRUE(m_log.contains("larger than the limit"));
+    EXPECT_FALSE(m_loader.importString(readBytes(path), false));
+
+    // Under the default limit the same attribute is read in full.
+    Q7SchemaResolver resolver;
+    XmlLoader roomy(resolver);
+    ASSERT_TRUE(roomy.importFile(path, false));
+    EXPECT_EQ(roomy.getAttributeVal("v", roomy.getRootElement()).size(), std::size_t{2} << 20);
+}
+
+TEST_F(XmlLoaderTest, OneGigabyteAttributeFailsWithoutBeingRead)
+{
+    // Sparse: the file claims 1 GiB on disk without occupying it.
+    const auto path = m_dir / "huge.xml";
+    {
+        std::ofstream out(path.string(), std::ios::binary);
+        out << "<a v=\"";
+        out.seekp(std::streamoff{1} << 30);
+        out << "\"/>";
+    }
+    EXPECT_FALSE(m_loader.importFile(path, true));
+    EXPECT_TRUE(m_log.contains("larger than the limit"));
+}
