@@ -1,0 +1,230 @@
+#include "import/JsonImporter.h"
+
+#include "data/Text.h"
+#include "import/TextImportHooks.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+
+#include <jansson.h>
+#include <wx/log.h>
+
+#include <cmath>
+
+bool JsonImporter::nextTokenWithoutLeadingWhitespace = false;
+
+namespace {
+
+const std::wstring SPEAKER_MARK(1, static_cast<wchar_t>(62582));
+
+struct JsonReleaser {
+    void operator()(json_t* value) const { json_decref(value); }
+};
+
+std::int64_t millis(const json_t* value)
+{
+    const double seconds = json_is_number(value) ? json_number_value(value) : 0.0;
+    return static_cast<std::int64_t>(std::trunc(seconds * 1000.0));
+}
+
+std::wstring personName(int number)
+{
+    wxString pattern = languagePrefs ? languagePrefs->GetPref("PERSON_NEW_NUMBERED") : wxString();
+    if (pattern.empty()) {
+        pattern = "Person %d";
+    }
+    pattern.Replace("%d", wxString::Format("%d", number));
+    return Converter::wxstr2wstr(pattern);
+}
+
+}  // namespace
+
+void JsonImporter::getResults(const json_t* root, std::list<Token>& tokens)
+{
+    const json_t* results = json_object_get(root, "results");
+    if (!json_is_array(results)) {
+        return;
+    }
+    for (std::size_t i = 0; i < json_array_size(results); ++i) {
+        const json_t* item = json_array_get(results, i);
+        if (item == nullptr) {
+            break;
+        }
+        if (!json_is_object(item)) {
+            continue;
+        }
+        Token token;
+        const json_t* alternatives = json_object_get(item, "alternatives");
+        for (std::size_t a = 0; json_is_array(alternatives) && a < json_array_size(alternatives);
+             ++a) {
+            const json_t* alternative = json_array_get(alternatives, a);
+            if (alternative == nullptr) {
+                break;
+            }
+            if (!json_is_object(alternative)) {
+                continue;
+            }
+            const json_t* confidence = json_object_get(alternative, "confidence");
+            if (confidence == nullptr ||
+                (json_is_number(confidence) ? json_number_value(confidence) : 0.0) <= 0.0) {
+                continue;
+            }
+            if (const json_t* speaker = json_object_get(alternative, "speaker");
+                json_is_string(speaker)) {
+                token.speaker = json_string_value(speaker);
+            }
+            if (const json_t* content = json_object_get(alternative, "content");
+                json_is_string(content)) {
+                token.content = json_string_value(content);
+            }
+        }
+        if (const json_t* start = json_object_get(item, "start_time")) {
+            token.startTime = millis(start);
+        }
+        if (const json_t* end = json_object_get(item, "end_time")) {
+            token.endTime = millis(end);
+        }
+        const json_t* type = json_object_get(item, "type");
+        const std::string kind = json_is_string(type) ? json_string_value(type) : "";
+        token.kind = kind == "punctuation" ? 2 : kind == "word" ? 1 : 0;
+        tokens.push_back(std::move(token));
+    }
+}
+
+bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> text,
+                                const Q7XJobOptions& options)
+{
+    json_error_t error;
+    std::unique_ptr<json_t, JsonReleaser> root(json_loads(json.c_str(), 0, &error));
+    if (!root) {
+        wxLogError("Import of text failed. No valid JSON");
+        return false;
+    }
+    if (!text) {
+        return true;
+    }
+    std::list<Token> all;
+    getResults(root.get(), all);
+
+    // Items of another type write nothing and take no part in the speaker and pause logic.
+    std::list<Token> tokens;
+    for (Token& token : all) {
+        if (token.kind != 0) {
+            tokens.push_back(std::move(token));
+        }
+    }
+    if (tokens.empty()) {
+        return true;
+    }
+
+    std::map<std::string, Speaker> speakers;
+    Speaker current;
+    Speaker before;
+    const Token* previous = nullptr;
+    // Punctuation usually comes without times: pauses are measured from the last known end.
+    std::int64_t lastEnd = -1;
+    const Q7XJobOptions::PauseType pauseType = options.getPauseType();
+    for (const Token& token : tokens) {
+        const bool speakerChanged = previous == nullptr || previous->speaker != token.speaker;
+        if (speakerChanged) {
+            before = current;
+            auto found = speakers.find(token.speaker);
+            if (found == speakers.end()) {
+                const std::wstring name = personName(static_cast<int>(speakers.size()) + 1);
+                found = speakers
+                            .emplace(token.speaker,
+                                     Speaker{TextImportHooks::get().createPerson(text, name), name})
+                            .first;
+            }
+            current = found->second;
+        }
+        if (previous == nullptr) {
+            writeParagraphBegin(text, options, token, current);
+        } else {
+            if (speakerChanged) {
+                writeParagraphEnd(text, options, *previous, before);
+                writeParagraphBegin(text, options, token, current);
+            }
+            const std::int64_t pause = token.startTime - lastEnd;
+            if (pauseType != Q7XJobOptions::NONE && token.startTime >= 0 && lastEnd >= 0 &&
+                pause > options.getPauseTreshhold()) {
+                std::wstring mark = L"(";
+                if (pauseType == Q7XJobOptions::FIX) {
+                    mark += L"...";
+                } else if (pauseType == Q7XJobOptions::DOTS_PER_SECOND) {
+                    mark += std::wstring(static_cast<std::size_t>(pause / 1000), L'.');
+                } else {
+                    mark += std::to_wstring(pause / 1000);
+                }
+                writeText(mark + L")", text, current);
+            }
+        }
+        const std::wstring content = Converter::str2wstr(token.content);
+        if (token.kind == 2) {
+            nextTokenWithoutLeadingWhitespace = true;
+            writeText(content, text, current);
+        } else {
+            const int position =
+                text->getContentLength() + (nextTokenWithoutLeadingWhitespace ? 0 : 1);
+            text->insertTimestamp(position, static_cast<long>(token.startTime));
+            writeText(content, text, current);
+            text->insertTimestamp(position + static_cast<int>(content.size()),
+                                  static_cast<long>(token.endTime));
+        }
+        previous = &token;
+        if (token.endTime >= 0) {
+            lastEnd = token.endTime;
+        }
+    }
+    writeParagraphEnd(text, options, *previous, current);
+    return true;
+}
+
+void JsonImporter::writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
+                                       const Token& token, const Speaker& speaker)
+{
+    nextTokenWithoutLeadingWhitespace = true;
+    writeText(speaker.person ? SPEAKER_MARK : speaker.name + L": ", text, speaker);
+    nextTokenWithoutLeadingWhitespace = true;
+    const auto placement = options.getTsPlacement();
+    if (placement == Q7XJobOptions::BEGIN_OF_PARAGRAPH ||
+        placement == Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH) {
+        insertTimestamp(text, static_cast<long>(token.startTime), speaker);
+    }
+}
+
+void JsonImporter::writeParagraphEnd(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
+                                     const Token& token, const Speaker& speaker)
+{
+    const auto placement = options.getTsPlacement();
+    if (placement == Q7XJobOptions::END_OF_PARAGRAPH ||
+        placement == Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH) {
+        insertTimestamp(text, static_cast<long>(token.endTime), speaker);
+    }
+    const int length = text->getContentLength();
+    text->insertTextWithParStarts(length, PAR_SIGN, {1});
+    if (speaker.person) {
+        TextImportHooks::get().assignToPerson(speaker.person, text, Range(length, 1));
+    }
+}
+
+void JsonImporter::writeText(const std::wstring& piece, const std::shared_ptr<Text>& text,
+                             const Speaker& speaker)
+{
+    const std::wstring written = nextTokenWithoutLeadingWhitespace ? piece : L" " + piece;
+    const int start = text->getContentLength();
+    text->appendText(written);
+    if (speaker.person) {
+        TextImportHooks::get().assignToPerson(speaker.person, text,
+                                              Range(start, static_cast<int>(written.size())));
+    }
+    nextTokenWithoutLeadingWhitespace = false;
+}
+
+void JsonImporter::insertTimestamp(std::shared_ptr<Text>& text, long milliseconds,
+                                   const Speaker& speaker)
+{
+    const int position = text->getContentLength() + (nextTokenWithoutLeadingWhitespace ? 0 : 1);
+    writeText(TS_STRING, text, speaker);
+    text->insertTimestamp(position, milliseconds);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "import/Q7XJobOptions.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+class Document;
+class Person;
+class Text;
+struct json_t;
+
+/// Writes the result of a transcription job (JSON: "results" with "alternatives" holding
+/// "confidence", "content" and "speaker", "start_time" and "end_time" in seconds, "type" "word"
+/// or "punctuation") into a new, empty text: one paragraph per run of one speaker opened by a
+/// speaker mark, words separated by blanks, punctuation attached, timestamps at the paragraph
+/// borders as the options ask, pause marks, and the start and end time of every word.
+///
+/// Each new speaker label becomes a person of the text through `TextImportHooks::createPerson`,
+/// named by the text "PERSON_NEW_NUMBERED"; while persons cannot be made, the person's name and a
+/// colon stand as text in place of the speaker mark. The import writes into the text directly and
+/// makes no undoable command (the caller's undo step removes the text with everything in it).
+/// Main thread; one import at a time.
+class JsonImporter {
+public:
+    struct Token {
+        std::string content;
+        std::string speaker;
+        std::int64_t startTime = -1;
+        std::int64_t endTime = -1;
+        /// 0 other, 1 word, 2 punctuation.
+        int kind = 0;
+    };
+
+    JsonImporter() = delete;
+
+    /// Fills `text` from the JSON. Returns false, leaving the text empty, when the JSON cannot
+    /// be parsed (also logged as "Import of text failed. No valid JSON").
+    static bool importToText(const std::string& json, std::shared_ptr<Text> text,
+                             const Q7XJobOptions& options);
+    /// Appends one token per result item, in array order.
+    static void getResults(const json_t* root, std::list<Token>& tokens);
+
+private:
+    struct Speaker {
+        std::shared_ptr<Person> person;
+        std::wstring name;
+    };
+
+    static void writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
+                                    const Token& token, const Speaker& speaker);
+    static void writeParagraphEnd(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
+                                  const Token& token, const Speaker& speaker);
+    static void writeText(const std::wstring& piece, const std::shared_ptr<Text>& text,
+                          const Speaker& speaker);
+    static void insertTimestamp(std::shared_ptr<Text>& text, long milliseconds,
+                                const Speaker& speaker);
+
+    static bool nextTokenWithoutLeadingWhitespace;
+};

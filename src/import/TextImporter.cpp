@@ -1,0 +1,336 @@
+#include "import/TextImporter.h"
+
+#include "commands/ContextCommand.h"
+#include "commands/DocumentCommand.h"
+#include "data/DataItemType.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "data/TypeFilter.h"
+#include "files/FileUtils.h"
+#include "import/Q7DocumentUtils.h"
+#include "import/TextImportHooks.h"
+#include "ooxml/DocxReader.h"
+#include "rtf/Q7Document.h"
+#include "rtf/RtfGrammar.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <boost/iostreams/device/mapped_file.hpp>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace {
+
+constexpr int IMPORT_CONTEXT = 14;
+const std::wstring COMMENT_START = L"###comment_start###";
+const std::wstring COMMENT_END = L"###comment_end###";
+const std::string PAR_UTF8 = "\xE2\x80\xA9";
+
+void executeAndJoin(Command* head, const std::shared_ptr<Command>& command)
+{
+    if (command) {
+        command->execute();
+        head->bundleWith(command.get());
+    }
+}
+
+/// Whether every element's text is valid UTF-8, so that the conversion cannot fail halfway.
+bool isDecodable(const Q7Document& document)
+{
+    try {
+        for (auto it = document.getElementsBegin(); it != document.getElementsEnd(); ++it) {
+            Converter::str2wstr((*it)->getTextRef());
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::shared_ptr<Memo> firstMemo(const std::shared_ptr<Text>& text)
+{
+    const auto memos = text->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO));
+    return memos.empty() ? nullptr : memos.front();
+}
+
+void deleteFirstHit(Command* head, const std::shared_ptr<Document>& document,
+                    const std::wstring& marker)
+{
+    const auto hits = document->find(marker, SEARCH_PLAIN);
+    if (!hits.empty()) {
+        executeAndJoin(head, DocumentCommand::createDeleteContentCommand(document, hits.front()));
+    }
+}
+
+}  // namespace
+
+TextImporter::TextImporter(std::shared_ptr<Project> project,
+                           std::shared_ptr<std::map<std::wstring, bool>> timestampFormats)
+    : m_project(std::move(project)), m_timestampFormats(std::move(timestampFormats))
+{
+    if (!m_timestampFormats) {
+        m_timestampFormats = std::make_shared<std::map<std::wstring, bool>>();
+    }
+}
+
+bool TextImporter::import(const wxArrayString& paths)
+{
+    bool any = false;
+    for (const wxString& path : paths) {
+        try {
+            any = import(Converter::wxstr2BoostPath(path)) || any;
+        } catch (const std::exception& e) {
+            // A path that cannot be converted is logged by the converter; the batch goes on.
+            wxLogWarning("Import of \"%s\" failed: %s", path, e.what());
+        }
+    }
+    return any;
+}
+
+bool TextImporter::import(const boost::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool imported = false;
+    if (extension == ".rtf") {
+        imported = importRtf(path);
+    } else if (extension == ".docx") {
+        imported = importDocx(path);
+    } else if (extension == ".txt") {
+        imported = importTxt(path);
+    } else {
+        return false;
+    }
+    if (imported && !m_textToAutoLoad) {
+        m_textToAutoLoad = DocumentRegistry::getRecentText(m_project);
+    }
+    return imported;
+}
+
+void TextImporter::importPlainText(const std::wstring& title, std::string text)
+{
+    finishTextImport(title, Q7Document(text), L"", L"", {});
+}
+
+bool TextImporter::importRTFString(const std::wstring& title, std::string& content,
+                                   const std::wstring& mediaPath, const std::wstring& memoText,
+                                   std::vector<int> memoParagraphStarts)
+{
+    Q7Document document;
+    if (!RtfGrammar::parse(content, document)) {
+        return false;
+    }
+    return finishTextImport(title, document, mediaPath, memoText, std::move(memoParagraphStarts));
+}
+
+bool TextImporter::importDocxString(const std::wstring& title, std::string& content,
+                                    const std::wstring& mediaPath, const std::wstring& memoText,
+                                    std::vector<int> memoParagraphStarts)
+{
+    Q7Document document;
+    try {
+        document = DocxReader().parseDocxContent(content);
+    } catch (const std::exception& e) {
+        wxLogWarning("DOCX content could not be read: %s", e.what());
+        return false;
+    }
+    return finishTextImport(title, document, mediaPath, memoText, std::move(memoParagraphStarts));
+}
+
+bool TextImporter::importRtf(const boost::filesystem::path& path)
+{
+    Q7Document document;
+    bool parsed = false;
+    try {
+        if (boost::filesystem::file_size(path) > 0) {
+            const boost::iostreams::mapped_file_source file(path);
+            parsed = RtfGrammar::parse(file.data(), file.data() + file.size(), document);
+        }
+    } catch (const std::exception& e) {
+        wxLogWarning("RTF file \"%s\" could not be read: %s", path.string(), e.what());
+    }
+    if (!parsed ||
+        !finishTextImport(Converter::boostPath2q7str(path.stem()), document, L"", L"", {})) {
+        showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+        return false;
+    }
+    return true;
+}
+
+bool TextImporter::importDocx(const boost::filesystem::path& path)
+{
+    Q7Document document;
+    try {
+        document = DocxReader().parseDocx(path);
+    } catch (const std::exception& e) {
+        wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
+        showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+        return false;
+    }
+    if (!finishTextImport(Converter::boostPath2q7str(path.stem()), document, L"", L"", {})) {
+        showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+        return false;
+    }
+    return true;
+}
+
+bool TextImporter::importTxt(const boost::filesystem::path& path)
+{
+    bool readable = false;
+    boost::uintmax_t size = 0;
+    try {
+        readable = FileUtils::isReadableFile(path, true);
+        size = readable ? boost::filesystem::file_size(path) : 0;
+    } catch (const std::exception&) {
+        readable = false;
+    }
+    const std::vector<wxString> lines =
+        readable ? FileUtils::readTextFile(Converter::boostPath2wxstr(path))
+                 : std::vector<wxString>();
+    // An empty line list from a file with bytes means it could not be read or decoded.
+    if (!readable || (lines.empty() && size > 0)) {
+        showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+        return false;
+    }
+    std::string text;
+    for (const wxString& line : lines) {
+        text += Converter::wxstr2str(line);
+        text += PAR_UTF8;
+    }
+    return finishTextImport(Converter::boostPath2q7str(path.stem()), Q7Document(text), L"", L"",
+                            {});
+}
+
+bool TextImporter::finishTextImport(const std::wstring& title, const Q7Document& document,
+                                    const std::wstring& mediaPath, const std::wstring& memoText,
+                                    std::vector<int> memoParagraphStarts)
+{
+    if (!isDecodable(document)) {
+        return false;
+    }
+    const auto head = ContextCommand::createStartCommand(IMPORT_CONTEXT, m_project);
+    head->execute();
+    try {
+        executeAndJoin(head.get(), DocumentCommand::createNewTextCommand(title, m_project));
+        const auto recent = DocumentRegistry::getRecent();
+        Q7DocumentUtils::q7docToDoc(document, recent);
+        if (const auto text = std::dynamic_pointer_cast<Text>(recent)) {
+            text->setInfoOnUpdate(false);
+            extractQ7tComment(head.get(), text);
+            if (!text->hasMemos(TypeFilter<Memo>::exact(DataItemType::MEMO)) &&
+                !(m_skipEmptyMemoCreation && memoText.empty())) {
+                executeAndJoin(head.get(), DocumentCommand::createNewMemoCommand(text, -1));
+            }
+            if (!memoText.empty()) {
+                if (const auto memo = firstMemo(text)) {
+                    executeAndJoin(head.get(), DocumentCommand::createInsertTextCommand(
+                                                   memo, memo->getContentLength(), memoText,
+                                                   memoParagraphStarts));
+                }
+            }
+            if (!mediaPath.empty()) {
+                executeAndJoin(head.get(), DocumentCommand::createSetMediaCommand(text, mediaPath));
+            }
+            removeParagraphNumbers(head.get(), text);
+            const bool detect =
+                mainPrefs == nullptr || mainPrefs->GetPrefBool(PREFID_PERSON_DETECTION_IMPORT);
+            if (!m_skipPersonDetection && detect) {
+                const long words = mainPrefs == nullptr
+                                       ? 3
+                                       : mainPrefs->GetPrefLong(PREFID_PERSON_DETECTION_WORDS);
+                TextImportHooks::get().detectAndInsertPersonsForImport(
+                    text, static_cast<unsigned int>(std::max(0L, words)), head.get());
+            }
+            if (!m_skipTsReplacement) {
+                TextImportHooks::get().replaceTimestamps(text, m_timestampFormats, head.get());
+            }
+            text->setInfoOnUpdate(true);
+        }
+    } catch (...) {
+        // The step is closed whatever happened inside it, so the stack stays consistent.
+        executeAndJoin(head.get(), ContextCommand::createEndCommand(IMPORT_CONTEXT, m_project));
+        throw;
+    }
+    executeAndJoin(head.get(), ContextCommand::createEndCommand(IMPORT_CONTEXT, m_project));
+    return true;
+}
+
+void TextImporter::extractQ7tComment(Command* stepHead, const std::shared_ptr<Text>& text)
+{
+    const auto starts = text->find(COMMENT_START, SEARCH_PLAIN);
+    const auto ends = text->find(COMMENT_END, SEARCH_PLAIN);
+    if (starts.empty() || ends.empty() || starts.front().getStart() >= ends.front().getStart()) {
+        return;
+    }
+    const int blockStart = starts.front().getStart();
+    const Range block(blockStart, ends.front().getEnd() - blockStart);
+    const std::wstring content = text->getSubcontent(block);
+    StyleList stylings = text->getStylingsInRange(block);
+    stylings.shiftAll(-blockStart);
+    std::vector<int> paragraphStarts{0};
+    for (const int start : text->getParaStartsInRange(block)) {
+        if (start > block.getStart() && start < block.getEnd()) {
+            paragraphStarts.push_back(start - blockStart);
+        }
+    }
+
+    executeAndJoin(stepHead, DocumentCommand::createDeleteContentCommand(text, block));
+    executeAndJoin(stepHead, DocumentCommand::createNewMemoCommand(text, content, paragraphStarts));
+    const auto memo = DocumentRegistry::getRecent();
+    if (!memo) {
+        return;
+    }
+    memo->overrideStylings(stylings);
+    deleteFirstHit(stepHead, memo, COMMENT_START);
+    deleteFirstHit(stepHead, memo, COMMENT_END);
+
+    const auto textStarts = text->getParaStarts();
+    if (textStarts.size() >= 3 && textStarts[2] - textStarts[1] == 2) {
+        executeAndJoin(stepHead,
+                       DocumentCommand::createDeleteContentCommand(text, Range(textStarts[1], 2)));
+    }
+    const auto memoStarts = memo->getParaStarts();
+    if (memoStarts.size() >= 2 && memoStarts[1] == 1) {
+        executeAndJoin(stepHead, DocumentCommand::createDeleteContentCommand(memo, Range(0, 1)));
+    }
+}
+
+void TextImporter::removeParagraphNumbers(Command* stepHead, const std::shared_ptr<Text>& text)
+{
+    const std::vector<int> starts = text->getParaStarts();
+    if (starts.empty()) {
+        return;
+    }
+    std::vector<int> prefixLengths;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::wstring prefix = std::to_wstring(i + 1) + L".\t";
+        const std::wstring plain = text->getPlainContent(text->getParaRange(static_cast<int>(i)));
+        if (plain.compare(0, prefix.size(), prefix) != 0) {
+            return;
+        }
+        prefixLengths.push_back(static_cast<int>(prefix.size()));
+    }
+    for (std::size_t i = 0; i < prefixLengths.size(); ++i) {
+        const int start = text->getParaStartPosition(static_cast<int>(i));
+        executeAndJoin(stepHead, DocumentCommand::createDeleteContentCommand(
+                                     text, Range(start, prefixLengths[i])));
+    }
+}
+
+void TextImporter::showFileErrorDlg(const wxString& fileName) const
+{
+    wxString message = languagePrefs ? languagePrefs->GetPref("FILE_ERROR") : wxString();
+    if (message.empty()) {
+        message = "'%ls' is damaged or in a format that q7 does not support.";
+    }
+    message.Replace("%ls", fileName);
+    TextImportHooks::get().notifyFileError(message);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Command;
+class Project;
+class Q7Document;
+class Text;
+
+/// Turns .txt, .rtf and .docx files and plain texts into new texts of a project, each in one
+/// undo step (context 14): the new text titled with the file's stem, its converted content, the
+/// comment block ("###comment_start###" ... "###comment_end###") moved into a memo, an empty memo,
+/// paragraph numbers ("1.<tab>", "2.<tab>", ...) removed, speakers detected and written
+/// timestamps replaced (the last two through `TextImportHooks`).
+///
+/// A file that cannot be read or decoded is reported through `TextImportHooks::notifyFileError`
+/// with the text of "FILE_ERROR" and makes no text; the other files of a batch are imported all
+/// the same. One importer serves one batch; main thread only.
+class TextImporter {
+public:
+    /// `timestampFormats` holds the answers to the timestamp-format question; a new map is made
+    /// when it is null. It is filled by every timestamp replacement of this importer.
+    TextImporter(std::shared_ptr<Project> project,
+                 std::shared_ptr<std::map<std::wstring, bool>> timestampFormats);
+
+    /// Imports every path in order; true when at least one text was made.
+    bool import(const wxArrayString& paths);
+    /// Imports one file by its lower-cased extension (".txt", ".rtf", ".docx"); false for any
+    /// other extension (nothing shown) and for a file that could not be used (message shown).
+    bool import(const boost::filesystem::path& path);
+    /// Makes a text with the title from UTF-8 text whose paragraphs end with U+2029. Nothing is
+    /// made when the text is not valid UTF-8.
+    void importPlainText(const std::wstring& title, std::string text);
+    /// RTF or DOCX content held in memory, with a media path, a memo text and the memo's
+    /// paragraph starts for the new text; false without a message when it cannot be read.
+    bool importRTFString(const std::wstring& title, std::string& content,
+                         const std::wstring& mediaPath, const std::wstring& memoText,
+                         std::vector<int> memoParagraphStarts);
+    bool importDocxString(const std::wstring& title, std::string& content,
+                          const std::wstring& mediaPath, const std::wstring& memoText,
+                          std::vector<int> memoParagraphStarts);
+
+    /// The first text this importer made from a file; null when none.
+    std::shared_ptr<Text> getTextToAutoLoad() const { return m_textToAutoLoad; }
+
+    void doSkipTsReplacement() { m_skipTsReplacement = true; }
+    void doSkipPersonDetection() { m_skipPersonDetection = true; }
+    void doSkipEmptyMemoCreation() { m_skipEmptyMemoCreation = true; }
+
+private:
+    bool importRtf(const boost::filesystem::path& path);
+    bool importDocx(const boost::filesystem::path& path);
+    bool importTxt(const boost::filesystem::path& path);
+    /// Makes the text in one undo step; false (nothing made) when the document's text cannot
+    /// be decoded.
+    bool finishTextImport(const std::wstring& title, const Q7Document& document,
+                          const std::wstring& mediaPath, const std::wstring& memoText,
+                          std::vector<int> memoParagraphStarts);
+    void extractQ7tComment(Command* stepHead, const std::shared_ptr<Text>& text);
+    void removeParagraphNumbers(Command* stepHead, const std::shared_ptr<Text>& text);
+    void showFileErrorDlg(const wxString& fileName) const;
+
+    std::shared_ptr<Project> m_project;
+    std::shared_ptr<std::map<std::wstring, bool>> m_timestampFormats;
+    std::shared_ptr<Text> m_textToAutoLoad;
+    bool m_skipTsReplacement = false;
+    bool m_skipPersonDetection = false;
+    bool m_skipEmptyMemoCreation = false;
+};

@@ -1,0 +1,348 @@
+#include "ooxml/DocxReader.h"
+
+#include "utils/xml/XmlUtils.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Zip/ZipArchive.h>
+#include <Poco/Zip/ZipStream.h>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+using namespace xercesc;
+
+namespace {
+
+const std::string PARA = "\xE2\x80\xA9";
+
+/// Keeps the XML library initialised for the duration of a parse (its initialisation counts).
+class XercesScope {
+public:
+    XercesScope() { XMLPlatformUtils::Initialize(); }
+    ~XercesScope() { XMLPlatformUtils::Terminate(); }
+    XercesScope(const XercesScope&) = delete;
+    XercesScope& operator=(const XercesScope&) = delete;
+};
+
+/// An element or attribute name in the parser's character type, released with the object.
+class XmlName {
+public:
+    explicit XmlName(const char* name) : m_name(XMLString::transcode(name)) {}
+    ~XmlName() { XMLString::release(&m_name); }
+    XmlName(const XmlName&) = delete;
+    XmlName& operator=(const XmlName&) = delete;
+    bool operator==(const XMLCh* other) const { return XMLString::equals(m_name, other); }
+    const XMLCh* get() const { return m_name; }
+
+private:
+    XMLCh* m_name;
+};
+
+std::string toUtf8(const XMLCh* text)
+{
+    return XmlUtils::xmlCh2Str(text);
+}
+
+class DocxStylesHandler : public DefaultHandler {
+public:
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                      const Attributes& attributes) override
+    {
+        if (m_style == qname) {
+            newStyle(attributes);
+        } else if (m_b == qname) {
+            m_currentStyle.add(BOLD);
+        } else if (m_i == qname) {
+            m_currentStyle.add(ITALIC);
+        } else if (m_u == qname) {
+            m_currentStyle.add(UNDERLINE);
+        } else if (m_strike == qname) {
+            m_currentStyle.add(STRIKETHROUGH);
+        }
+    }
+
+    void endDocument() override
+    {
+        m_styles.push_back(m_currentStyle);
+        // The first entry gathered the document defaults before the first named style.
+        m_styles.pop_front();
+    }
+
+    std::list<DocxStyle> getAllStyles() const { return m_styles; }
+
+private:
+    void newStyle(const Attributes& attributes)
+    {
+        const XMLCh* id = attributes.getValue(m_styleId.get());
+        if (id == nullptr) {
+            return;
+        }
+        m_styles.push_back(m_currentStyle);
+        m_currentStyle = DocxStyle(toUtf8(id));
+    }
+
+    std::list<DocxStyle> m_styles;
+    DocxStyle m_currentStyle;
+    XmlName m_style{"w:style"}, m_styleId{"w:styleId"}, m_b{"w:b"}, m_i{"w:i"}, m_u{"w:u"},
+        m_strike{"w:strike"};
+};
+
+class DocxDocumentHandler : public DefaultHandler {
+public:
+    explicit DocxDocumentHandler(const std::list<DocxStyle>& styles) : m_styles(styles) {}
+
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                      const Attributes& attributes) override
+    {
+        if (m_skipping) {
+            return;
+        }
+        std::string value;
+        bool hasValue = false;
+        if (const XMLCh* val = attributes.getValue(m_val.get())) {
+            value = toUtf8(val);
+            hasValue = true;
+        }
+        const bool off = hasValue && (value == "0" || value == "false" || value == "none");
+        if (!(m_t == qname)) {
+            m_inText = false;
+        }
+        if (m_drawing == qname || m_instrText == qname || m_object == qname || m_tabs == qname) {
+            m_skipping = true;
+        } else if (m_p == qname) {
+            m_paragraphStyle = DocxStyle();
+        } else if (m_pStyle == qname) {
+            if (const DocxStyle* style = find(value)) {
+                m_paragraphStyle = *style;
+            }
+        } else if (m_rStyle == qname) {
+            if (const DocxStyle* style = find(value)) {
+                m_runStyle = *style;
+            }
+        } else if (m_b == qname) {
+            toggle(BOLD, off);
+        } else if (m_i == qname) {
+            toggle(ITALIC, off);
+        } else if (m_u == qname) {
+            toggle(UNDERLINE, off);
+        } else if (m_strike == qname) {
+            toggle(STRIKETHROUGH, off);
+        } else if (m_r == qname) {
+            m_runStyle = m_paragraphStyle;
+        } else if (m_t == qname) {
+            m_inText = true;
+            for (const auto& command : m_runStyle.getStyleCommands()) {
+                m_document.startCommand(command->getCommandEnum());
+            }
+        } else if (m_br == qname) {
+            if (attributes.getLength() == 0) {
+                m_document.addText("\n");
+            }
+        } else if (m_cr == qname) {
+            m_document.addText("\n");
+        } else if (m_tab == qname) {
+            m_document.addText("\t");
+        }
+    }
+
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override
+    {
+        m_inText = false;
+        if (m_drawing == qname || m_instrText == qname || m_object == qname || m_tabs == qname) {
+            m_skipping = false;
+        } else if (m_r == qname) {
+            for (const auto& command : m_runStyle.getStyleCommands()) {
+                m_document.stopCommand(command->getCommandEnum());
+            }
+        } else if (m_p == qname) {
+            m_document.addText(PARA);
+        }
+    }
+
+    void characters(const XMLCh* const chars, const XMLSize_t) override
+    {
+        if (!m_skipping && m_inText) {
+            m_document.addText(toUtf8(chars));
+        }
+    }
+
+    const Q7Document& getQ7Document() const { return m_document; }
+
+private:
+    const DocxStyle* find(const std::string& id) const
+    {
+        for (const DocxStyle& style : m_styles) {
+            if (style.getStyleId() == id) {
+                return &style;
+            }
+        }
+        return nullptr;
+    }
+
+    void toggle(CommandEnum command, bool off)
+    {
+        if (off) {
+            m_runStyle.remove(command);
+        } else {
+            m_runStyle.add(command);
+        }
+    }
+
+    Q7Document m_document;
+    const std::list<DocxStyle>& m_styles;
+    DocxStyle m_paragraphStyle;
+    DocxStyle m_runStyle;
+    bool m_skipping = false;
+    bool m_inText = false;
+    XmlName m_drawing{"w:drawing"}, m_instrText{"w:instrText"}, m_object{"w:object"},
+        m_tabs{"w:tabs"}, m_p{"w:p"}, m_pStyle{"w:pStyle"}, m_r{"w:r"}, m_rStyle{"w:rStyle"},
+        m_t{"w:t"}, m_tab{"w:tab"}, m_br{"w:br"}, m_cr{"w:cr"}, m_val{"w:val"}, m_b{"w:b"},
+        m_i{"w:i"}, m_u{"w:u"}, m_strike{"w:strike"};
+};
+
+void initSaxReader(SAX2XMLReader* reader, SecurityManager* security)
+{
+    reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
+    reader->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, true);
+    reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
+    reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setProperty(XMLUni::fgXercesSecurityManager, security);
+}
+
+/// Parses `content` with `handler`; every parser failure becomes `std::runtime_error`.
+void parseWith(const std::string& content, DefaultHandler& handler)
+{
+    XercesScope scope;
+    SecurityManager security;
+    security.setEntityExpansionLimit(100);
+    std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
+    initSaxReader(reader.get(), &security);
+    reader->setContentHandler(&handler);
+    reader->setErrorHandler(&handler);
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
+                             "Q7_PROJECT");
+    try {
+        reader->parse(source);
+    } catch (const SAXParseException& e) {
+        throw std::runtime_error("XML error in line " + std::to_string(e.getLineNumber()) + ": " +
+                                 toUtf8(e.getMessage()));
+    } catch (const XMLException& e) {
+        throw std::runtime_error("XML error: " + toUtf8(e.getMessage()));
+    }
+}
+
+/// The bytes of one part of the package; empty when `required` is false and the part is missing.
+std::string readPart(std::istream& in, const Poco::Zip::ZipArchive& archive,
+                     const std::string& name, bool required)
+{
+    const auto header = archive.findHeader(name);
+    if (header == archive.headerEnd()) {
+        if (required) {
+            throw std::runtime_error("Failed to open file " + name);
+        }
+        return {};
+    }
+    if (header->second.getUncompressedSize() > DocxReader::MAX_PART_SIZE) {
+        throw std::runtime_error("Part too large: " + name);
+    }
+    in.clear();
+    Poco::Zip::ZipInputStream zip(in, header->second, true);
+    std::string result;
+    char buffer[16384];
+    while (zip.read(buffer, sizeof(buffer)) || zip.gcount() > 0) {
+        result.append(buffer, static_cast<std::size_t>(zip.gcount()));
+        if (result.size() > DocxReader::MAX_PART_SIZE) {
+            throw std::runtime_error("Part too large: " + name);
+        }
+    }
+    if (zip.bad()) {
+        throw std::runtime_error("Damaged part: " + name);
+    }
+    return result;
+}
+
+}  // namespace
+
+void DocxStyle::add(CommandEnum command)
+{
+    m_styleCommands.push_back(std::make_shared<ControlCommand>(command));
+}
+
+void DocxStyle::remove(CommandEnum command)
+{
+    m_styleCommands.remove_if([command](const std::shared_ptr<ControlCommand>& c) {
+        return c->getCommandEnum() == command;
+    });
+}
+
+Q7Document DocxReader::parseDocx(const boost::filesystem::path& path)
+{
+    return parseDocxContent(readFileContent(path.string()));
+}
+
+Q7Document DocxReader::parseDocxContent(const std::string& package)
+{
+    std::string document;
+    std::string styles;
+    try {
+        std::istringstream in(package);
+        const Poco::Zip::ZipArchive archive(in);
+        styles = readPart(in, archive, "word/styles.xml", false);
+        document = readPart(in, archive, "word/document.xml", true);
+    } catch (const Poco::Exception& e) {
+        throw std::runtime_error("Not a readable package: " + e.displayText());
+    }
+    std::list<DocxStyle> styleList;
+    if (!styles.empty()) {
+        styleList = parseStylesXml(styles);
+    }
+    return parseDocumentXml(document, styleList);
+}
+
+std::string DocxReader::readFileContent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("Failed to open file " + path);
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::size_t>(size) > MAX_PACKAGE_SIZE) {
+        throw std::runtime_error("Failed to open file " + path);
+    }
+    in.seekg(0);
+    std::string content(static_cast<std::size_t>(size), '\0');
+    if (!in.read(content.data(), size)) {
+        throw std::runtime_error("Failed to open file " + path);
+    }
+    return content;
+}
+
+std::list<DocxStyle> DocxReader::parseStylesXml(const std::string& content)
+{
+    XercesScope scope;
+    DocxStylesHandler handler;
+    parseWith(content, handler);
+    return handler.getAllStyles();
+}
+
+Q7Document DocxReader::parseDocumentXml(const std::string& content,
+                                        const std::list<DocxStyle>& styles)
+{
+    XercesScope scope;
+    DocxDocumentHandler handler(styles);
+    parseWith(content, handler);
+    return handler.getQ7Document();
+}

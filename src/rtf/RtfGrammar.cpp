@@ -1,0 +1,306 @@
+#include "rtf/RtfGrammar.h"
+
+#include "rtf/RtfState.h"
+
+#include <boost/phoenix/bind/bind_function.hpp>
+#include <boost/phoenix/bind/bind_member_function.hpp>
+#include <boost/phoenix/core.hpp>
+#include <boost/phoenix/object/construct.hpp>
+#include <boost/phoenix/operator.hpp>
+#include <boost/phoenix/stl/container.hpp>
+#include <boost/spirit/include/qi.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace qi = boost::spirit::qi;
+namespace phx = boost::phoenix;
+
+namespace {
+
+const std::string PAR = "\xE2\x80\xA9";
+
+// The keyword tables, built during static initialisation and only read afterwards.
+
+struct cwords_ : qi::symbols<char, CommandEnum> {
+    cwords_()
+    {
+        add("unknown", UNKNOWN)("b", BOLD)("i", ITALIC);
+        for (const char* word : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
+                                 "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
+                                 "ulthldash", "ululdbwave", "ulw", "ulwave"}) {
+            add(word, UNDERLINE);
+        }
+        add("strike", STRIKETHROUGH)("striked", STRIKETHROUGH)("ulnone", NO_UNDERLINE);
+        add("plain", RESET);
+    }
+} const cwords;
+
+struct specChars_ : qi::symbols<char, std::string> {
+    specChars_()
+    {
+        add("sect", PAR)("par", PAR)("line", "\n")("tab", "\t")("bullet", "\xE2\x80\xA2");
+        add("emdash", "\xE2\x80\x94")("emspace", "\xE2\x80\x83")("endash", "\xE2\x80\x93");
+        add("enspace", "\xE2\x80\x82")("qmspace", "\xE2\x80\x85")("lquote", "\xE2\x80\x98");
+        add("rquote", "\xE2\x80\x99")("ldblquote", "\xE2\x80\x9C")("rdblquote", "\xE2\x80\x9D");
+        add("trowd", "\n");
+    }
+} const specChars;
+
+struct csymbols_ : qi::symbols<char, std::string> {
+    csymbols_()
+    {
+        add("\\", "\\")("{", "{")("}", "}")("~", "\xC2\xA0")("_", "\xE2\x80\x91");
+        add("|", "")("-", "")(":", "")("\n", PAR)("\r", PAR);
+    }
+} const csymbols;
+
+struct ignDests_ : qi::symbols<char> {
+    ignDests_()
+    {
+        for (const char* key :
+             {"aftncn",       "aftnsep",      "aftnsepc", "author",    "buptim",       "category",
+              "colortbl",     "comment",      "company",  "creatim",   "field",        "header",
+              "footer",       "headerl",      "headerr",  "headerf",   "footerl",      "footerr",
+              "footerf",      "footnote",     "ftncn",    "ftnsep",    "ftnsepc",      "g",
+              "gridtbl",      "hl",           "hlloc",    "hlsrc",     "hlfr",         "keycode",
+              "keywords",     "listlevel",    "listtext", "leveltext", "levelnumbers", "manager",
+              "nonesttables", "operator",     "password", "printim",   "private",      "revtim",
+              "xe",           "shp",          "sp",       "pict",      "stylesheet",   "subject",
+              "title",        "windowcaption"}) {
+            add(key);
+        }
+    }
+} const ignDests;
+
+// Character classes of ISO 8859-1 on single bytes.
+
+bool isLetter(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+bool isLetterOrDigit(std::uint8_t c)
+{
+    return isLetter(c) || (c >= '0' && c <= '9') || c == 0xB2 || c == 0xB3 || c == 0xB9;
+}
+
+/// Control characters that are dropped from plain text. The bytes 0x80 to 0x9F are not among
+/// them: they are characters of the Windows code pages and are decoded like any other byte.
+bool isDroppedControl(std::uint8_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+bool isWhite(std::uint8_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0;
+}
+
+bool isPlain(std::uint8_t c)
+{
+    return c != '{' && c != '}' && c != '\\' && !isDroppedControl(c);
+}
+
+bool isTsByte(std::uint8_t c)
+{
+    return c != '{' && c != '}' && c != '\\' && c != ' ';
+}
+
+bool isSpeakerByte(std::uint8_t c)
+{
+    return isTsByte(c) && c != '#';
+}
+
+void setNumber(RtfFont& font, int value)
+{
+    font.number = value;
+}
+
+void setCodePage(RtfFont& font, int value)
+{
+    font.codePage = value;
+}
+
+void setCharset(RtfFont& font, int value)
+{
+    font.charset = value;
+}
+
+template <typename It> class RtfGrammarImpl : public qi::grammar<It> {
+public:
+    explicit RtfGrammarImpl(Q7Document& document)
+        : RtfGrammarImpl::base_type(m_document), m_doc(document)
+    {
+        using phx::ref;
+        using qi::_1;
+        using qi::_a;
+        using qi::_b;
+        using qi::_pass;
+        using qi::_val;
+        using qi::byte_;
+        using qi::eps;
+        using qi::lit;
+        using qi::omit;
+
+        m_letter %= byte_[_pass = phx::bind(&isLetter, _1)];
+        m_letterOrDigit %= byte_[_pass = phx::bind(&isLetterOrDigit, _1)];
+        m_white %= byte_[_pass = phx::bind(&isWhite, _1)];
+        m_controlByte %= byte_[_pass = phx::bind(&isDroppedControl, _1)];
+        m_plainByte %= byte_[_pass = phx::bind(&isPlain, _1)];
+        m_tsByte %= byte_[_pass = phx::bind(&isTsByte, _1)];
+        m_speakerByte %= byte_[_pass = phx::bind(&isSpeakerByte, _1)];
+
+        m_open = lit('{')[_pass = phx::bind(&RtfGrammarImpl::enter, this)];
+        m_close = lit('}')[phx::bind(&RtfGrammarImpl::leave, this)];
+        // Takes back the save of a group attempt that failed after its opening brace.
+        m_failRestore = eps[phx::bind(&RtfGrammarImpl::leave, this)] >> !eps;
+
+        m_document = lit('{') >> +(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >>
+                     lit('}') >> omit[*byte_];
+
+        m_item = m_textItem[_val = _1] | m_control | m_ignoredGroup | m_group;
+
+        m_group =
+            m_open >> ((*(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >> m_close) |
+                       m_failRestore);
+
+        m_textGroup = m_open >> ((*(m_item[_val += _1]) >> m_close) | m_failRestore);
+
+        m_ignoredGroup = lit('{') >> lit('\\') >> (lit('*') | (ignDests >> !m_letter)) >>
+                         eps[_pass = phx::bind(&RtfGrammarImpl::enter, this)] >>
+                         ((*m_skippedItem >> m_close) | m_failRestore);
+
+        m_skippedItem = omit[m_textItem] | m_control | m_ignoredGroup | omit[m_textGroup];
+
+        m_escape %= lit('\\') >> (m_specChar | m_controlSymbol | m_unicodeChar | m_hexChar);
+        m_textItem = m_escape[_val = _1] | byte_(std::uint8_t(0x09))[_val = "\t"] |
+                     omit[m_controlByte] |
+                     m_plainByte[_val = phx::bind(&RtfState::evalTextByte, ref(m_state), _1)];
+
+        m_specChar %= specChars >> !m_letter >> omit[m_parameter];
+        m_controlSymbol %= csymbols;
+
+        m_unicodeChar = lit('u') >> !m_letter >> m_parameter[_a = _1] >>
+                        eps[_val = phx::bind(&RtfState::evalUnicodeChar, ref(m_state), _a)] >>
+                        qi::repeat(phx::bind(&RtfGrammarImpl::skipCount,
+                                             this))[omit[*m_white] >> omit[m_textItem]];
+
+        m_hexChar = lit('\'') >>
+                    qi::uint_parser<unsigned, 16, 2, 2>()[_val = phx::bind(&RtfState::evalHexChar,
+                                                                           ref(m_state), _1)];
+
+        m_control = lit('\\') >> (m_fontTable[phx::bind(&RtfState::addFonts, ref(m_state), _1)] |
+                                  m_info | m_controlWord);
+
+        m_controlWord = m_word[_a = _1] >> m_parameter[_b = _1] >>
+                        eps[(phx::bind(&Q7Document::evaluateCommand, ref(m_doc),
+                                       phx::bind(&RtfGrammar::getCE, _a), _b),
+                             phx::bind(&RtfState::evalControl, ref(m_state), _a, _b))];
+
+        m_word %= +m_letter;
+        m_parameter %=
+            (qi::int_parser<int, 10, 1, 10>() | qi::attr(1)) >> (lit(' ') | !m_letterOrDigit);
+
+        m_fontTable =
+            lit("fonttbl") >> -lit(' ') >>
+            +((m_open >> ((m_fontEntry[phx::push_back(_val, _1)] >> m_close) | m_failRestore) >>
+               *m_lineBreak) |
+              (m_fontEntry[phx::push_back(_val, _1)] >> *m_lineBreak));
+
+        m_fontEntry =
+            eps[_val = phx::construct<RtfFont>()] >> -m_themeFont >> lit("\\f") >>
+            m_parameter[phx::bind(&setNumber, _val, _1)] >>
+            +(!lit(';') >> ((lit("\\fcharset") >> m_parameter[phx::bind(&setCharset, _val, _1)]) |
+                            (lit("\\cpg") >> m_parameter[phx::bind(&setCodePage, _val, _1)]) |
+                            omit[m_textItem] | m_control | m_ignoredGroup | omit[m_textGroup])) >>
+            lit(';');
+
+        m_themeFont = lit("\\flomajor") | lit("\\fhimajor") | lit("\\fdbmajor") |
+                      lit("\\fbimajor") | lit("\\flominor") | lit("\\fhiminor") |
+                      lit("\\fdbminor") | lit("\\fbiminor");
+
+        m_info = lit("info") >> -lit(' ') >> *m_lineBreak >>
+                 +((m_open >> ((m_docComment >> m_close) | m_failRestore) >> *m_lineBreak) |
+                   m_docComment | m_control | m_ignoredGroup | omit[m_textGroup]);
+
+        m_docComment = lit("\\doccomm") >>
+                       *(-lit(' ') >>
+                         (m_tsFormat[phx::bind(&Q7Document::setTsFormat, ref(m_doc), _1)] |
+                          m_speakerList[phx::bind(&Q7Document::setSpeakerList, ref(m_doc), _1)]) >>
+                         *m_lineBreak);
+
+        m_tsFormat %= lit("TS:") >> *m_tsByte;
+        m_speakerList %= lit("#SPEAKER_LIST_START#") >> *m_speakerByte >> lit("#SPEAKER_LIST_END#");
+        m_lineBreak = (-lit('\r') >> lit('\n')) | lit('\r');
+    }
+
+    bool depthExceeded() const { return m_depthExceeded; }
+
+private:
+    bool enter()
+    {
+        if (m_depthExceeded || m_depth >= RtfGrammar::MAX_GROUP_DEPTH) {
+            m_depthExceeded = true;
+            return false;
+        }
+        ++m_depth;
+        m_state.saveState();
+        m_doc.saveCommands();
+        return true;
+    }
+
+    void leave()
+    {
+        --m_depth;
+        m_state.restoreState();
+        m_doc.restoreCommands();
+    }
+
+    std::size_t skipCount() const
+    {
+        return static_cast<std::size_t>(std::max(0, m_state.getUnicodeCount()));
+    }
+
+    using Byte = qi::rule<It, std::uint8_t()>;
+    using Text = qi::rule<It, std::string()>;
+    using Plain = qi::rule<It>;
+
+    Byte m_letter, m_letterOrDigit, m_white, m_controlByte, m_plainByte, m_tsByte, m_speakerByte;
+    Plain m_open, m_close, m_failRestore;
+    Plain m_document, m_group, m_ignoredGroup, m_skippedItem, m_control, m_themeFont, m_lineBreak;
+    Text m_item, m_textGroup, m_textItem, m_escape, m_specChar, m_controlSymbol, m_hexChar, m_word,
+        m_info, m_docComment, m_tsFormat, m_speakerList;
+    qi::rule<It, std::string(), qi::locals<int>> m_unicodeChar;
+    qi::rule<It, qi::locals<std::string, int>> m_controlWord;
+    qi::rule<It, int()> m_parameter;
+    qi::rule<It, std::vector<RtfFont>()> m_fontTable;
+    qi::rule<It, RtfFont()> m_fontEntry;
+
+    Q7Document& m_doc;
+    RtfState m_state;
+    int m_depth = 0;
+    bool m_depthExceeded = false;
+};
+
+}  // namespace
+
+bool RtfGrammar::parse(const char* first, const char* last, Q7Document& document)
+{
+    RtfGrammarImpl<const char*> grammar(document);
+    const bool ok = qi::parse(first, last, grammar);
+    return ok && !grammar.depthExceeded();
+}
+
+bool RtfGrammar::parse(const std::string& content, Q7Document& document)
+{
+    return parse(content.data(), content.data() + content.size(), document);
+}
+
+CommandEnum RtfGrammar::getCE(const std::string& name)
+{
+    const CommandEnum* found = cwords.find(name);
+    return found ? *found : UNKNOWN;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/Document.h"
+#include "data/StyleList.h"
+#include "import/TextImportHooks.h"
+
+#include <boost/filesystem/path.hpp>
+#include <wx/string.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+/// The folder of the committed fixture files (tests/import/data below the source tree named by
+/// Q7_TEST_SOURCE_DIR).
+inline boost::filesystem::path importFixture(const std::string& name)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    return boost::filesystem::path(root ? root : ".") / "tests" / "import" / "data" / name;
+}
+
+/// The content with U+2029 written as "|" and each style bit's ranges appended, e.g.
+/// "a|b {b:0+1}".
+inline std::wstring describeContent(const Document& document)
+{
+    std::wstring result;
+    for (const wchar_t c : document.getContent()) {
+        result += c == 0x2029 ? L'|' : c;
+    }
+    const std::pair<Style, const wchar_t*> names[] = {{Style::BOLD, L"b"},
+                                                      {Style::ITALIC, L"i"},
+                                                      {Style::UNDERLINE, L"u"},
+                                                      {Style::STRIKETHROUGH, L"s"}};
+    for (const auto& [style, name] : names) {
+        for (const Range& range : document.getStyles().getStyleRanges(style)) {
+            result += L" {" + std::wstring(name) + L":" + std::to_wstring(range.getStart()) + L"+" +
+                      std::to_wstring(range.getLength()) + L"}";
+        }
+    }
+    return result;
+}
+
+/// Records the file error messages instead of showing them; restores the defaults when destroyed.
+class RecordingImportHooks : public TextImportHooks {
+public:
+    void notifyFileError(const wxString& message) override { messages->push_back(message); }
+    void detectAndInsertPersonsForImport(const std::shared_ptr<Document>&, unsigned int,
+                                         Command*) override
+    {
+        ++detections;
+    }
+    void replaceTimestamps(const std::shared_ptr<Text>&,
+                           const std::shared_ptr<std::map<std::wstring, bool>>&, Command*) override
+    {
+        ++replacements;
+    }
+
+    int detections = 0;
+    int replacements = 0;
+
+    std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
+};

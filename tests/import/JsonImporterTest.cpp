@@ -1,0 +1,153 @@
+#include "import/JsonImporter.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "import/ImportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <jansson.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class JsonImporterTest : public ::testing::Test {
+protected:
+    JsonImporterTest()
+    {
+        CommandRegistry::createCommandStack(m_project);
+        DocumentCommand::createNewTextCommand(L"Job", m_project)->execute();
+        m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+    }
+
+    /// The content with the timestamp placeholder as "@" and the paragraph sign as "|".
+    std::wstring content() const
+    {
+        std::wstring result;
+        for (const wchar_t c : m_text->getContent()) {
+            result += c == 62581 ? L'@' : c == 0x2029 ? L'|' : c;
+        }
+        return result;
+    }
+
+    std::wstring times() const
+    {
+        std::wstring result;
+        for (const auto& [position, time] : m_text->getTimestampsRef()) {
+            result += std::to_wstring(position) + L":" + std::to_wstring(time.getMillis()) + L" ";
+        }
+        return result;
+    }
+
+    static std::string word(const char* content, const char* speaker, double start, double end,
+                            const char* type = "word")
+    {
+        std::ostringstream out;
+        out << R"({"alternatives":[{"confidence":0.9,"content":")" << content << R"(","speaker":")"
+            << speaker << R"("}],"start_time":)" << start << R"(,"end_time":)" << end
+            << R"(,"type":")" << type << R"("})";
+        return out.str();
+    }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+    std::shared_ptr<Text> m_text;
+};
+
+}  // namespace
+
+TEST_F(JsonImporterTest, SpeakersPausesAndTimestamps)
+{
+    const std::string json = R"({"results":[)" + word("Hello", "A", 0.5, 0.9) + "," +
+                             word(",", "A", 0.9, 0.9, "punctuation") + "," +
+                             word("world", "A", 1.0, 1.4) + "," + word("Yes", "B", 5.0, 5.3) + "," +
+                             word(".", "B", 5.3, 5.3, "punctuation") + "]}";
+    ASSERT_TRUE(JsonImporter::importToText(
+        json, m_text, Q7XJobOptions(Q7XJobOptions::BEGIN_OF_PARAGRAPH, Q7XJobOptions::FIX, 0)));
+    // Without a person registry each speaker's name stands as text in place of the mark.
+    EXPECT_EQ(content(), L"Person 1: @ Hello, world|Person 2: @ (...) Yes.|");
+    EXPECT_EQ(times(), L"10:500 12:500 17:900 19:1000 24:1400 35:5000 43:5000 46:5300 ");
+}
+
+TEST_F(JsonImporterTest, PauseKindsAndPlacements)
+{
+    struct Case {
+        Q7XJobOptions options;
+        std::wstring expected;
+    };
+    const std::string json = R"({"results":[)" + word("a", "S", 0, 1) + "," +
+                             word("b", "S", 3.5, 4) + "," + word("c", "S", 16.345, 17) + "]}";
+    const Case cases[] = {
+        {{Q7XJobOptions::NOWHERE, Q7XJobOptions::DOTS_PER_SECOND, 1000},
+         L"Person 1: a (..) b (............) c|"},
+        {{Q7XJobOptions::END_OF_PARAGRAPH, Q7XJobOptions::NUMBER_PER_SECOND, 2500},
+         L"Person 1: a b (12) c @|"},
+        {{Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH, Q7XJobOptions::NONE, 0},
+         L"Person 1: @ a b c @|"},
+        {{Q7XJobOptions::NOWHERE, Q7XJobOptions::NUMBER_PER_SECOND, 12345}, L"Person 1: a b c|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        DocumentCommand::createNewTextCommand(L"Job", m_project)->execute();
+        m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+        ASSERT_TRUE(JsonImporter::importToText(json, m_text, c.options));
+        EXPECT_EQ(content(), c.expected);
+    }
+}
+
+TEST_F(JsonImporterTest, TokensFromAlternatives)
+{
+    const std::string json = R"({"results":[
+        {"alternatives":[{"confidence":0.9,"content":"first","speaker":"A"},
+                         {"confidence":0.8,"content":"second"},
+                         {"confidence":0,"content":"zero"},{"content":"none"}],
+         "start_time":1.2345,"type":"word"},
+        {"alternatives":[{"confidence":1,"content":"M\u00fcller","speaker":"A"}],
+         "start_time":2,"end_time":2.5,"type":"word"},
+        {"alternatives":[{"confidence":1,"content":"skip","speaker":"B"}],"type":"other"},
+        "not an object"]})";
+    json_error_t error;
+    json_t* root = json_loads(json.c_str(), 0, &error);
+    ASSERT_TRUE(root);
+    std::list<JsonImporter::Token> tokens;
+    JsonImporter::getResults(root, tokens);
+    json_decref(root);
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens.front().content, "second");
+    EXPECT_EQ(tokens.front().speaker, "A");
+    EXPECT_EQ(tokens.front().startTime, 1234);
+    EXPECT_EQ(tokens.front().endTime, -1);
+    EXPECT_EQ(tokens.back().kind, 0);
+
+    ASSERT_TRUE(JsonImporter::importToText(
+        json, m_text, Q7XJobOptions(Q7XJobOptions::NOWHERE, Q7XJobOptions::NONE, 0)));
+    EXPECT_EQ(content(), L"Person 1: second M\u00fcller|");
+    EXPECT_EQ(times(), L"10:1234 16:-1 17:2000 23:2500 ");
+}
+
+TEST_F(JsonImporterTest, InvalidOrEmptyResults)
+{
+    const Q7XJobOptions options;
+    EXPECT_FALSE(JsonImporter::importToText("{not json", m_text, options));
+    EXPECT_TRUE(JsonImporter::importToText(R"({"results":[]})", m_text, options));
+    EXPECT_TRUE(JsonImporter::importToText(R"({"other":1})", m_text, options));
+    EXPECT_EQ(m_text->getContentLength(), 0);
+}
+
+TEST_F(JsonImporterTest, FixtureWithSpeakersPausesAndConfidence)
+{
+    std::ifstream in(importFixture("job-result.json").string());
+    ASSERT_TRUE(in);
+    std::stringstream json;
+    json << in.rdbuf();
+    ASSERT_TRUE(JsonImporter::importToText(
+        json.str(), m_text,
+        Q7XJobOptions(Q7XJobOptions::BEGIN_OF_PARAGRAPH, Q7XJobOptions::DOTS_PER_SECOND, 2000)));
+    EXPECT_EQ(content(), L"Person 1: @ Guten Morgen, Frau M\u00fcller.|"
+                         L"Person 2: @ (...) Morgen!|Person 1: @ Wie geht's?|");
+}

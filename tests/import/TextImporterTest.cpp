@@ -1,0 +1,302 @@
+#include "import/TextImporter.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/CommandStack.h"
+#include "data/DataItemType.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "data/TypeFilter.h"
+#include "import/ImportTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string SEP = "\xE2\x80\xA9";
+
+class TextImporterTest : public ::testing::Test {
+protected:
+    TextImporterTest()
+    {
+        CommandRegistry::createCommandStack(m_project);
+        auto hooks = std::make_unique<RecordingImportHooks>();
+        m_messages = hooks->messages;
+        m_hooks = hooks.get();
+        TextImportHooks::set(std::move(hooks));
+    }
+    ~TextImporterTest() override { TextImportHooks::set(nullptr); }
+
+    std::vector<std::shared_ptr<Text>> texts() const
+    {
+        const auto all = DocumentRegistry::getAllTexts(m_project);
+        return {all.begin(), all.end()};
+    }
+
+    static std::vector<std::shared_ptr<Memo>> memos(const std::shared_ptr<Text>& text)
+    {
+        const auto all = text->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO));
+        return {all.begin(), all.end()};
+    }
+
+    /// Imports one file and returns the description of the single text it made.
+    std::wstring importOne(const boost::filesystem::path& path)
+    {
+        TextImporter importer(m_project, nullptr);
+        EXPECT_TRUE(importer.import(path)) << path.string();
+        const auto all = texts();
+        return all.size() == 1 ? describeContent(*all.front())
+                               : L"<" + std::to_wstring(all.size()) + L" texts>";
+    }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+    std::shared_ptr<std::vector<wxString>> m_messages;
+    RecordingImportHooks* m_hooks = nullptr;
+    TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(TextImporterTest, TxtEncodingsAndLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"lf.txt", "A\n\nB\n", L"A|B"},
+        {"crlf.txt", "A\r\n\r\nB", L"A|B"},
+        {"cr.txt", "A\r\rB\r", L"A|B"},
+        {"latin1.txt", "caf\xE9", L"caf\u00E9"},
+        {"utf8.txt", "caf\xC3\xA9", L"caf\u00E9"},
+        {"utf8bom.txt",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         L"caf\u00E9"},
+        {"utf16le.txt",
+         std::string("\xFF\xFE"
+                     "a\0\xE9\0\n\0b\0",
+                     10),
+         L"a\u00E9|b"},
+        {"utf16be.txt", std::string("\xFE\xFF\0a\0\xE9", 6), L"a\u00E9"},
+        {"utf32le.txt",
+         std::string("\xFF\xFE\0\0"
+                     "a\0\0\0\x3D\xD8\x01\0",
+                     12),
+         L"a\U0001D83D"},
+        {"leading.txt", "\n\nA", L"|A"},
+        {"empty.txt", "", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        TextImporter importer(project, nullptr);
+        ASSERT_TRUE(importer.import(dir.writeFile(c.name, c.bytes)));
+        const auto all = DocumentRegistry::getAllTexts(project);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(describeContent(*all.front()), c.expected);
+        EXPECT_EQ(all.front()->getName(),
+                  std::wstring(c.name, c.name + std::string(c.name).size() - 4));
+        EXPECT_EQ(memos(all.front()).size(), 1u);  // the empty memo
+        EXPECT_EQ(importer.getTextToAutoLoad(), all.front());
+    }
+    EXPECT_TRUE(m_messages->empty());
+}
+
+TEST_F(TextImporterTest, FixtureTextFiles)
+{
+    struct Case {
+        const char* file;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"utf8-bom-crlf.txt", L"Interviewer: Gr\u00FC\u00DFe aus K\u00F6ln|Anna: Danke"},
+        {"utf16le-bom.txt", L"Interviewer: Gr\u00FC\u00DFe aus K\u00F6ln|Anna: Danke"},
+        {"utf16be-bom.txt", L"Interviewer: Gr\u00FC\u00DFe aus K\u00F6ln|Anna: Danke"},
+        {"utf32le-bom.txt", L"Interviewer: Gr\u00FC\u00DFe aus K\u00F6ln|Anna: Danke"},
+        {"iso-8859-1-cr.txt", L"Interviewer: Gr\u00FC\u00DFe aus K\u00F6ln|Anna: Danke"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        TextImporter importer(project, nullptr);
+        ASSERT_TRUE(importer.import(importFixture(c.file)));
+        const auto all = DocumentRegistry::getAllTexts(project);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(describeContent(*all.front()), c.expected);
+    }
+}
+
+TEST_F(TextImporterTest, ExtensionsAndBatches)
+{
+    TextImporter importer(m_project, nullptr);
+    EXPECT_FALSE(importer.import(m_dir.writeFile("notes.odt", "x")));
+    EXPECT_TRUE(m_messages->empty());
+
+    wxArrayString paths;
+    paths.Add(wxString((m_dir / "notes.odt").string()));
+    paths.Add(wxString(m_dir.writeFile("damaged.rtf", "{\\rtf1 {\\b x}").string()));
+    paths.Add(wxString(m_dir.writeFile("broken.docx", "PK\x03\x04 not a zip").string()));
+    paths.Add(wxString((m_dir / "missing.txt").string()));
+    paths.Add(wxString(m_dir.writeFile("Interview.RTF", "{\\rtf1 Hello}").string()));
+    paths.Add(wxString(m_dir.writeFile("second.txt", "x").string()));
+    EXPECT_TRUE(importer.import(paths));
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts()[0]->getName(), L"Interview");
+    EXPECT_EQ(importer.getTextToAutoLoad(), texts()[0]);
+    ASSERT_EQ(m_messages->size(), 3u);
+    EXPECT_EQ((*m_messages)[0],
+              "'damaged.rtf' is damaged or in a format that q7 does not support.");
+    EXPECT_EQ((*m_messages)[1],
+              "'broken.docx' is damaged or in a format that q7 does not support.");
+    EXPECT_EQ((*m_messages)[2],
+              "'missing.txt' is damaged or in a format that q7 does not support.");
+}
+
+TEST_F(TextImporterTest, ParagraphNumbersAreRemovedOnlyWhenAllMatch)
+{
+    struct Case {
+        std::string bytes;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"1.\tAlpha\n2.\tBeta", L"Alpha|Beta"},
+        {"1.\tAlpha\n3.\tBeta", L"1.\tAlpha|3.\tBeta"},
+        {"1. Alpha\n2. Beta", L"1. Alpha|2. Beta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        TextImporter importer(project, nullptr);
+        ASSERT_TRUE(importer.import(m_dir.writeFile("numbers.txt", c.bytes)));
+        EXPECT_EQ(describeContent(*DocumentRegistry::getAllTexts(project).front()), c.expected);
+    }
+}
+
+TEST_F(TextImporterTest, CommentBlockBecomesTheMemo)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring text;
+        std::wstring memo;  // empty: the empty memo
+    };
+    const Case cases[] = {
+        {"one line", "Intro\n###comment_start###Note###comment_end###\nBody", L"Intro||Body",
+         L"Note"},
+        {"three paragraphs", "###comment_start###\nLine\n###comment_end###\nBody", L"|Body",
+         L"Line|"},
+        {"capitals", "A\n###COMMENT_START###N###COMMENT_END###", L"A|", L"N"},
+        {"end only", "A ###comment_end###", L"A ###comment_end###", L""},
+        {"reversed", "###comment_end### ###comment_start###",
+         L"###comment_end### ###comment_start###", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        TextImporter importer(project, nullptr);
+        ASSERT_TRUE(importer.import(m_dir.writeFile("comment.txt", c.bytes)));
+        const auto text = DocumentRegistry::getAllTexts(project).front();
+        EXPECT_EQ(describeContent(*text), c.text);
+        const auto all = memos(text);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(describeContent(*all.front()), c.memo);
+    }
+}
+
+TEST_F(TextImporterTest, StyledCommentBlockKeepsItsStyles)
+{
+    TextImporter importer(m_project, nullptr);
+    std::string rtf = "{\\rtf1 Intro\\par ###comment_start###a{\\b bold}###comment_end###}";
+    ASSERT_TRUE(importer.importRTFString(L"T", rtf, L"", L"", {}));
+    const auto text = texts().front();
+    const auto memo = memos(text).front();
+    EXPECT_EQ(describeContent(*memo), L"abold {b:1+4}");
+}
+
+TEST_F(TextImporterTest, SkipSwitchesAndInMemoryExtras)
+{
+    TextImporter importer(m_project, nullptr);
+    importer.doSkipEmptyMemoCreation();
+    importer.doSkipPersonDetection();
+    importer.doSkipTsReplacement();
+    importer.importPlainText(L"Plain", "Anna: [00:00:01] hi" + SEP);
+    auto text = texts().back();
+    EXPECT_EQ(describeContent(*text), L"Anna: [00:00:01] hi");
+    EXPECT_TRUE(memos(text).empty());
+    EXPECT_EQ(m_hooks->detections, 0);
+    EXPECT_EQ(m_hooks->replacements, 0);
+
+    std::string rtf = "{\\rtf1 x}";
+    ASSERT_TRUE(importer.importRTFString(L"Media", rtf, L"/media/a.mp3", L"memo", {0}));
+    text = texts().back();
+    EXPECT_EQ(text->getMediaFile(), L"/media/a.mp3");
+    ASSERT_EQ(memos(text).size(), 1u);
+    EXPECT_EQ(memos(text).front()->getContent(), L"memo");
+    std::string bad = "{\\rtf1";
+    EXPECT_FALSE(importer.importRTFString(L"Bad", bad, L"", L"", {}));
+    std::string notDocx = "nope";
+    EXPECT_FALSE(importer.importDocxString(L"Bad", notDocx, L"", L"", {}));
+    EXPECT_TRUE(m_messages->empty());
+}
+
+TEST_F(TextImporterTest, UndoTakesBackTheWholeImport)
+{
+    TextImporter importer(m_project, nullptr);
+    ASSERT_TRUE(importer.import(m_dir.writeFile(
+        "undo.txt", "1.\tIntro\n2.\t###comment_start###Note###comment_end###\n3.\tBody")));
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(describeContent(*texts().front()), L"Intro||Body");
+    EXPECT_EQ(m_hooks->detections, 1);
+    EXPECT_EQ(m_hooks->replacements, 1);
+    const auto memo = memos(texts().front()).front();
+    ASSERT_TRUE(DocumentRegistry::getDocument(memo.get()));
+    CommandRegistry::findCommandStack(m_project)->undo();
+    EXPECT_TRUE(texts().empty());
+    EXPECT_FALSE(DocumentRegistry::getDocument(memo.get()));
+}
+
+TEST_F(TextImporterTest, RtfFixturesWrittenByOtherPrograms)
+{
+    struct Case {
+        const char* file;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"formatting.rtf",
+         L"Plain bold italic under strike|line one|line two\tafter tab|Special: \u00fc\u00df "
+         L"\u20ac \u201cquoted\u201d \u2013 \u0416 \u65e5\u672c|Heading style text|not bold"
+         L" {b:6+4} {b:89+19} {i:11+6} {u:18+5} {s:24+6}"},
+        {"transcript.rtf", L"Interviewer: [00:00:05] Wie geht es Ihnen?|Anna: [00:00:09] Gut, "
+                           L"danke.|Interviewer: [00:00:14] Erz\u00e4hlen Sie."},
+        {"transcript-pandoc.rtf",
+         L"Interviewer: [00:00:05] Wie geht es Ihnen?|Anna: [00:00:09] Gut, danke.|"
+         L"Interviewer: [00:00:14] Erz\u00e4hlen Sie. {b:65+5}"},
+        // A field is a skipped destination: its result does not reach the text.
+        {"codepages.rtf", L"caf\u00e9 \u20ac|\u041f\u0440\u0438\u0432\u0435\u0442|\u65e5\u672c|"
+                          L"\u4e2d\u6587||\u20ac\uf020 end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        TextImporter importer(project, nullptr);
+        ASSERT_TRUE(importer.import(importFixture(c.file)));
+        const auto all = DocumentRegistry::getAllTexts(project);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(describeContent(*all.front()), c.expected);
+    }
+    EXPECT_TRUE(m_messages->empty());
+}

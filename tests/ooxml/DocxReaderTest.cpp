@@ -1,0 +1,149 @@
+#include "ooxml/DocxReader.h"
+
+#include "import/ImportTestSupport.h"
+#include "import/Q7DocumentUtils.h"
+#include "support/TempDir.h"
+
+#include <Poco/Zip/Compress.h>
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+const std::string W = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+
+std::wstring convert(const Q7Document& q7doc)
+{
+    auto document = std::make_shared<Document>();
+    Q7DocumentUtils::q7docToDoc(q7doc, document);
+    return describeContent(*document);
+}
+
+std::wstring readBody(const std::string& body, const std::string& styles = "")
+{
+    DocxReader reader;
+    const auto styleList =
+        styles.empty() ? std::list<DocxStyle>()
+                       : reader.parseStylesXml("<w:styles " + W + ">" + styles + "</w:styles>");
+    return convert(reader.parseDocumentXml(
+        "<w:document " + W + "><w:body>" + body + "</w:body></w:document>", styleList));
+}
+
+/// A zip package holding the given entries.
+std::string package(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::ostringstream out;
+    Poco::Zip::Compress compress(out, true);
+    for (const auto& [name, content] : entries) {
+        std::istringstream in(content);
+        compress.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
+    }
+    compress.close();
+    return out.str();
+}
+
+}  // namespace
+
+TEST(DocxReaderTest, RunsStylesAndBreaks)
+{
+    const std::string boldPara =
+        R"(<w:style w:styleId="Strong"><w:rPr><w:b w:val="0"/></w:rPr></w:style>
+        <w:style w:styleId="Plain"><w:basedOn w:val="Strong"/></w:style>
+        <w:style w:styleId="Emph"><w:rPr><w:i/></w:rPr></w:style>)";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"paragraphs", "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p/><w:p><w:r><w:t>b</w:t></w:r></w:p>",
+         L"a|b"},
+        {"style bold with value 0 counts",
+         R"(<w:p><w:pPr><w:pStyle w:val="Strong"/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>)",
+         L"x {b:0+1}"},
+        {"direct false ends bold",
+         R"(<w:p><w:pPr><w:pStyle w:val="Strong"/></w:pPr><w:r><w:rPr><w:b w:val="false"/></w:rPr><w:t>x</w:t></w:r></w:p>)",
+         L"x"},
+        {"based-on not followed",
+         R"(<w:p><w:pPr><w:pStyle w:val="Plain"/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>)", L"x"},
+        {"character style replaces paragraph style",
+         R"(<w:p><w:pPr><w:pStyle w:val="Strong"/></w:pPr><w:r><w:rPr><w:rStyle w:val="Emph"/></w:rPr><w:t>x</w:t></w:r></w:p>)",
+         L"x {i:0+1}"},
+        {"underline none and double",
+         R"(<w:p><w:r><w:rPr><w:u w:val="double"/></w:rPr><w:t>a</w:t></w:r><w:r><w:rPr><w:u w:val="none"/></w:rPr><w:t>b</w:t></w:r></w:p>)",
+         L"ab {u:0+1}"},
+        {"breaks and tabs",
+         R"(<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="720"/></w:tabs></w:pPr><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:br w:type="page"/><w:tab/><w:t>c</w:t><w:cr/></w:r></w:p>)",
+         L"a|b\tc"},
+        {"field result only",
+         R"(<w:p><w:r><w:instrText>HYPERLINK "x"</w:instrText></w:r><w:hyperlink><w:r><w:t>shown</w:t></w:r></w:hyperlink></w:p>)",
+         L"shown"},
+        {"two texts in one bold run",
+         "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>a</w:t><w:t>b</w:t></w:r><w:r><w:t>c</w:t></w:r></"
+         "w:p>",
+         L"abc {b:0+2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readBody(c.body, boldPara), c.expected);
+    }
+    DocxReader reader;
+    EXPECT_EQ(
+        convert(reader.parseDocumentXml(
+            R"(<x:document xmlns:x="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><x:body><x:p><x:r><x:t>a</x:t></x:r></x:p></x:body></x:document>)",
+            {})),
+        L"");
+}
+
+TEST(DocxReaderTest, FixturesWrittenByOtherPrograms)
+{
+    DocxReader reader;
+    EXPECT_EQ(convert(reader.parseDocx(importFixture("formatting.docx"))),
+              L"Plain bold italic under strike|line one|line two\tafter tab|Special: \u00fc\u00df "
+              L"\u20ac \u201cquoted\u201d \u2013 \u0416 \u65e5\u672c|Heading style text|not bold"
+              L" {b:6+4} {b:89+18} {i:11+6} {u:18+5} {s:24+6}");
+    EXPECT_EQ(convert(reader.parseDocx(importFixture("transcript.docx"))),
+              L"Interviewer: [00:00:05] Wie geht es Ihnen?|Anna: [00:00:09] Gut, danke.|"
+              L"Interviewer: [00:00:14] Erz\u00e4hlen Sie.");
+    EXPECT_EQ(convert(reader.parseDocx(importFixture("transcript-pandoc.docx"))),
+              L"Interviewer: [00:00:05] Wie geht es Ihnen?|Anna: [00:00:09] Gut, danke.|"
+              L"Interviewer: [00:00:14] Erz\u00e4hlen Sie. {b:65+5}");
+}
+
+TEST(DocxReaderTest, HostilePackagesFail)
+{
+    const std::string doc =
+        "<w:document " + W + "><w:body><w:p><w:r><w:t>ok</w:t></w:r></w:p></w:body></w:document>";
+    DocxReader reader;
+    EXPECT_EQ(convert(reader.parseDocxContent(package({{"word/document.xml", doc}}))), L"ok");
+    // Entry names that leave a folder are never used as paths: the package is read in memory.
+    EXPECT_EQ(convert(reader.parseDocx(importFixture("evil-entry.docx"))), L"ok");
+    EXPECT_FALSE(boost::filesystem::exists("/tmp/q7_evil_absolute.txt"));
+    EXPECT_THROW(reader.parseDocxContent(package({{"word/other.xml", doc}})), std::runtime_error);
+    EXPECT_THROW(reader.parseDocxContent("not a zip"), std::runtime_error);
+    EXPECT_THROW(reader.parseDocxContent(package({{"word/document.xml", "<w:document"}})),
+                 std::runtime_error);
+    const std::string bomb(DocxReader::MAX_PART_SIZE + 1, ' ');
+    EXPECT_THROW(reader.parseDocxContent(package({{"word/document.xml", bomb}})),
+                 std::runtime_error);
+    TempDir dir;
+    const std::string external =
+        R"(<!DOCTYPE d [<!ENTITY x SYSTEM "file://)" +
+        dir.writeFile("secret.txt", "SECRET").string() + R"(">]>)" + "<w:document " + W +
+        "><w:body><w:p><w:r><w:t>&x;</w:t></w:r></w:p></w:body></w:document>";
+    std::wstring read;
+    try {
+        read = convert(reader.parseDocumentXml(external, {}));
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(read.find(L"SECRET"), std::wstring::npos);
+    const std::string laughs =
+        R"(<!DOCTYPE d [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;">]>)"
+        "<w:document " +
+        W +
+        "><w:body><w:p><w:r><w:t>&d;&d;&d;&d;&d;&d;&d;&d;</w:t></w:r></w:p></w:body></w:document>";
+    EXPECT_THROW(reader.parseDocumentXml(laughs, {}), std::runtime_error);
+}

@@ -1,0 +1,172 @@
+#include "rtf/RtfGrammar.h"
+
+#include "rtf/RtfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string PAR = "\xE2\x80\xA9";
+
+struct Case {
+    const char* name;
+    std::string input;
+    bool ok;
+    std::string expected;  // rendered document; only checked when ok
+};
+
+void runCases(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Q7Document doc;
+        EXPECT_EQ(RtfGrammar::parse(c.input, doc), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(renderQ7Document(doc), c.expected);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(RtfGrammarTest, TextBreaksAndSpecialCharacters)
+{
+    runCases({
+        {"paragraph", "{\\rtf1\\ansi Hello\\par World}", true, "Hello" + PAR + "World"},
+        {"tab word and byte", "{\\rtf1 a\\tab b\tc\r\nd}", true, "a\tb\tcd"},
+        {"par before pard", "{\\rtf1 a\\par\\pard b}", true, "a" + PAR + "b"},
+        {"line", "{\\rtf1 a\\line b}", true, "a\nb"},
+        {"backslash newline", "{\\rtf1 a\\\nb}", true, "a" + PAR + "b"},
+        {"symbols", "{\\rtf1 \\~\\_\\-\\{\\}\\\\\\|\\:}", true, "\xC2\xA0\xE2\x80\x91{}\\"},
+        {"quotes and dashes", "{\\rtf1 \\lquote x\\rquote \\endash\\emdash\\bullet}", true,
+         "\xE2\x80\x98x\xE2\x80\x99\xE2\x80\x93\xE2\x80\x94\xE2\x80\xA2"},
+        {"unknown word eats its space", "{\\rtf1 \\foo12 x}", true, "x"},
+        {"trailing garbage", "{\\rtf1 x}garbage", true, "x"},
+        {"case sensitive", "{\\rtf1 a\\PAR b}", true, "ab"},
+    });
+}
+
+TEST(RtfGrammarTest, Formatting)
+{
+    runCases({
+        {"bold on and off", "{\\rtf1 \\b bold\\b0  plain}", true, "[bold:bold] plain"},
+        {"group restores", "{\\rtf1 x{\\i y}z}", true, "x[italic:y]z"},
+        {"underline words", "{\\rtf1 \\uldb a\\ulnone b\\ulwave c}", true,
+         "[underline:a]b[underline:c]"},
+        {"strike", "{\\rtf1 \\striked1 s\\strike0 t}", true, "[strikethrough:s]t"},
+        {"plain resets", "{\\rtf1 \\b\\i x\\plain y}", true, "[bold,italic:x][reset:y]"},
+    });
+}
+
+TEST(RtfGrammarTest, Escapes)
+{
+    runCases({
+        {"hex 1252", "{\\rtf1 \\'e9}", true, "\xC3\xA9"},
+        {"hex cut", "{\\rtf1 \\'e}", false, ""},
+        {"unicode skips one", "{\\rtf1 \\u233?x}", true, "\xC3\xA9x"},
+        {"uc0 skips none", "{\\rtf1 \\uc0\\u233?}", true, "\xC3\xA9?"},
+        {"skip hex escape", "{\\rtf1 \\u233 \\'3fx}", true, "\xC3\xA9x"},
+        {"negative", "{\\rtf1 \\u-3913?}", true, "\xEF\x82\xB7"},
+        {"surrogates", "{\\rtf1 \\u55357?\\u56832?}", true, "\xF0\x9F\x98\x80"},
+        {"lone high", "{\\rtf1 \\u55357?\\u65?}", true,
+         "\xEF\xBF\xBD"
+         "A"},
+        {"brace cuts skip", "{\\rtf1 {\\i \\u233}}", true, ""},
+        {"uc restored by group", "{\\rtf1 {\\uc2 a}\\u8364??}", true, "a\xE2\x82\xAC?"},
+        {"ul is a word", "{\\rtf1 \\ul x\\ulnone y}", true, "[underline:x]y"},
+        {"raw latin byte decoded", "{\\rtf1 caf\xE9 \x93q\x94}", true,
+         "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
+    });
+}
+
+TEST(RtfGrammarTest, CodePagesFromTheFontTable)
+{
+    runCases({
+        {"cp1251 by cpg", "{\\rtf1{\\fonttbl{\\f1\\fcharset0\\cpg1251 A;}}{\\f1 \\'e9}\\'e9}", true,
+         "\xD0\xB9\xC3\xA9"},
+        {"cp1251 by charset", "{\\rtf1{\\fonttbl\\f0\\fcharset204 Arial;}\\f0 \\'cf\\'f0}", true,
+         "\xD0\x9F\xD1\x80"},
+        {"shift-jis double byte", "{\\rtf1{\\fonttbl{\\f1\\fcharset128 Gothic;}}\\f1\\'82x\\'a0}",
+         true, "x\xE3\x81\x82"},
+        {"undefined font", "{\\rtf1 \\f5\\'e9\\'41}", true,
+         "\xEF\xBF\xBD"
+         "A"},
+        {"first definition wins",
+         "{\\rtf1{\\fonttbl{\\f2\\cpg1251 A;}{\\f2\\cpg1253 B;}}\\f2\\'e9}", true, "\xD0\xB9"},
+        {"space ends table", "{\\rtf1{\\fonttbl{\\f0\\cpg1251 A;} {\\f1 B;}}x}", true, " B;x"},
+        {"entry needs an item", "{\\rtf1{\\fonttbl{\\f0;}}y}", true, ";y"},
+        {"theme font", "{\\rtf1{\\fonttbl{\\flomajor\\f31500\\fcharset204 X;}}\\f31500\\'e9}", true,
+         "\xD0\xB9"},
+        {"hex zero", "{\\rtf1 \\'00}", true, ""},
+    });
+}
+
+TEST(RtfGrammarTest, DestinationsAndInfo)
+{
+    runCases({
+        {"ignored destinations", "{\\rtf1 {\\*\\generator x;}{\\stylesheet{\\s0 Normal;}}A}", true,
+         "A"},
+        {"nested plain group reaches", "{\\rtf1 {\\*\\x {{abc}}}}", true, "abc"},
+        {"text group dropped", "{\\rtf1 {\\*\\x {abc}}}", true, ""},
+        {"header", "{\\rtf1 {\\header abc}{\\headerx d}}", true, "d"},
+        {"colour table", "{\\rtf1{\\colortbl;\\red0\\green0\\blue0;}x}", true, "x"},
+    });
+    Q7Document doc;
+    ASSERT_TRUE(RtfGrammar::parse("{\\rtf1{\\info{\\title T}{\\doccomm TS:hh:mm:ss "
+                                  "#SPEAKER_LIST_START#A;B#SPEAKER_LIST_END#}}x}",
+                                  doc));
+    EXPECT_EQ(renderQ7Document(doc), "x");
+    EXPECT_EQ(doc.getTsFormat(), "hh:mm:ss");
+    EXPECT_EQ(doc.getSpeakerList(), "A;B");
+
+    Q7Document more;
+    ASSERT_TRUE(RtfGrammar::parse("{\\rtf1{\\info{\\doccomm TS:mm:ss and more}}{\\b x}y}", more));
+    EXPECT_EQ(more.getTsFormat(), "mm:ss");
+    EXPECT_EQ(renderQ7Document(more), "[bold:x]y");
+}
+
+TEST(RtfGrammarTest, MalformedInputFails)
+{
+    runCases({
+        {"control symbol unknown", "{\\rtf1 \\%}", false, ""},
+        {"letter after number", "{\\rtf1 \\fs24x}", false, ""},
+        {"eleven digits", "{\\rtf1 \\fs12345678901 x}", false, ""},
+        {"leading space", " {\\rtf1 x}", false, ""},
+        {"empty group", "{}", false, ""},
+        {"unclosed", "{\\rtf1 {\\b x}", false, ""},
+        {"not rtf", "PK\x03\x04", false, ""},
+        {"empty", "", false, ""},
+    });
+}
+
+TEST(RtfGrammarTest, DeepNestingFailsWithoutExhaustingTheStack)
+{
+    const int depth = 100000;
+    std::string input = "{\\rtf1 " + std::string(depth, '{') + "x" + std::string(depth, '}') + "}";
+    Q7Document doc;
+    EXPECT_FALSE(RtfGrammar::parse(input, doc));
+
+    const int allowed = RtfGrammar::MAX_GROUP_DEPTH;
+    std::string ok =
+        "{\\rtf1 " + std::string(allowed, '{') + "\\b x" + std::string(allowed, '}') + "y}";
+    Q7Document fine;
+    EXPECT_TRUE(RtfGrammar::parse(ok, fine));
+    EXPECT_EQ(renderQ7Document(fine), "[bold:x]y");
+}
+
+TEST(RtfGrammarTest, KeywordLookup)
+{
+    struct Lookup {
+        const char* word;
+        CommandEnum expected;
+    };
+    for (const Lookup& l :
+         {Lookup{"b", BOLD}, Lookup{"uldb", UNDERLINE}, Lookup{"ulwave", UNDERLINE},
+          Lookup{"ulnone", NO_UNDERLINE}, Lookup{"striked", STRIKETHROUGH}, Lookup{"plain", RESET},
+          Lookup{"fs", UNKNOWN}, Lookup{"pard", UNKNOWN}, Lookup{"B", UNKNOWN}}) {
+        SCOPED_TRACE(l.word);
+        EXPECT_EQ(RtfGrammar::getCE(l.word), l.expected);
+    }
+}
