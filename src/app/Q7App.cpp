@@ -10,9 +10,12 @@
 #include "ShutdownSequence.h"
 #include "StartupUtils.h"
 
+#include "commands/PassageCommand.h"
+#include "commands/PersonRangeSteps.h"
 #include "crash/CrashGuard.h"
 #include "crash/CrashHandler.h"
 #include "crash/CrashRecovery.h"
+#include "data/Q7XJob.h"
 #include "features/FeatureController.h"
 #include "gui/hotkeys/GlobalHotkeys.h"
 #include "settings/HotkeyManager.h"
@@ -27,6 +30,7 @@
 #include "utils/OsInfo.h"
 #include "utils/ProcessFinder.h"
 #include "utils/ThreadName.h"
+#include "utils/crypt/CryptUtils.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <boost/filesystem/path.hpp>
@@ -274,6 +278,10 @@ bool Q7App::initializeApplication()
         mainPrefs->GetPrefInt(PREFID_WINDOW_WIDTH), mainPrefs->GetPrefInt(PREFID_WINDOW_HEIGHT),
         displayArea.GetSize());
     std::setlocale(LC_NUMERIC, "C");
+    // Text edits move passages and speaker ranges through undoable steps from the first edit on.
+    PassageCommand::installSteps();
+    PersonRangeSteps::installSteps();
+    Q7XJob::setKeyPairFactory(&CryptUtils::createQ7XKeyPair);
 
     m_state = 1;
     try {

@@ -1,63 +1,33 @@
 #include "commands/DocumentCommand.h"
 
+#include "commands/BulkTimestampReplacementCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandStack.h"
 #include "commands/DocumentPassageSteps.h"
 #include "commands/EmptyCommand.h"
 #include "commands/ExecMode.h"
 #include "commands/MemoOwnershipCommand.h"
+#include "commands/PersonRangeAdjustment.h"
 #include "commands/StylingCommand.h"
+#include "commands/TimestampCommand.h"
+#include "commands/TimestampReplaceQuestion.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
 #include "data/Memoable.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "utils/Definitions.h"
+#include "utils/timestamp/Timestamp.h"
+#include "utils/timestamp/TimestampFormatDetector.h"
+
+#include <boost/regex.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 
 const std::wstring DocumentCommand::MEMO_SEPARATOR = L"====";
 
 namespace {
-
-/// Keeps a text's timestamps in step with a content edit: `EXPAND` moves the timestamps at or
-/// after the range's start by its length (and puts back the timestamps a removal took away),
-/// `NARROW` removes the timestamps inside the range and moves the later ones back.
-class TimestampFollowCommand : public Command {
-public:
-    TimestampFollowCommand(std::shared_ptr<Text> text, Range range, bool expand,
-                           std::vector<TimestampEntry> restore = {})
-        : m_text(std::move(text)), m_range(range), m_expand(expand), m_restore(std::move(restore))
-    {
-        setProject(m_text->getProject());
-    }
-
-protected:
-    std::shared_ptr<Command> doStuff() override
-    {
-        if (m_expand) {
-            m_text->moveTimestamps(m_range.getStart(), m_range.getLength());
-            if (!m_restore.empty()) {
-                m_text->bulkInsertTimestamps(m_restore);
-            }
-            return std::make_shared<TimestampFollowCommand>(m_text, m_range, false);
-        }
-        std::vector<TimestampEntry> removed;
-        for (const TimestampEntry& entry : m_text->getTimestampsInRange(m_range)) {
-            removed.push_back(entry);
-        }
-        for (const TimestampEntry& entry : removed) {
-            m_text->removeTimestamp(entry.first);
-        }
-        m_text->moveTimestamps(m_range.getEnd(), -m_range.getLength());
-        return std::make_shared<TimestampFollowCommand>(m_text, m_range, true, std::move(removed));
-    }
-
-private:
-    std::shared_ptr<Text> m_text;
-    Range m_range;
-    bool m_expand;
-    std::vector<TimestampEntry> m_restore;
-};
 
 std::shared_ptr<Text> asText(const std::shared_ptr<Document>& document)
 {
@@ -306,11 +276,72 @@ DocumentCommand::createDeleteContentCommand(const std::shared_ptr<Document>& doc
     auto command = std::make_shared<DocumentCommand>();
     command->m_mode = EditMode::DELETE;
     command->m_document = document;
-    command->m_range = range;
+    if (range.getStart() < 0 && range.getLength() >= 0) {
+        range.setStart(0);
+    }
+    // A deletion of content must never reach the removal of the whole document, which the null
+    // range selects: a range of negative length deletes nothing.
+    command->m_range = range.getLength() < 0 ? Range(0, 0) : range;
     if (document) {
         command->setProject(document->getProject());
     }
     return command;
+}
+
+std::shared_ptr<DocumentCommand>
+DocumentCommand::createInsertLineBreakCommand(const std::shared_ptr<Document>& document,
+                                              int position)
+{
+    return createInsertTextCommand(document, position, PAR_SIGN, {1});
+}
+
+std::shared_ptr<DocumentCommand>
+DocumentCommand::createInsertPlainLineBreakCommand(const std::shared_ptr<Document>& document,
+                                                   int position)
+{
+    return createInsertPlainTextCommand(document, position, PAR_SIGN, {1});
+}
+
+std::shared_ptr<DocumentCommand>
+DocumentCommand::createWhiteSpaceCommand(const std::shared_ptr<Document>& document, int position)
+{
+    return createInsertTextCommand(document, position, WHITESPACE_CHAR_STRING, {});
+}
+
+std::shared_ptr<DocumentCommand>
+DocumentCommand::createPlainWhiteSpaceCommand(const std::shared_ptr<Document>& document,
+                                              int position)
+{
+    return createInsertPlainTextCommand(document, position, WHITESPACE_CHAR_STRING, {});
+}
+
+std::shared_ptr<DocumentCommand>
+DocumentCommand::createFindAndReplaceTimestampsCommand(const std::shared_ptr<Document>& document,
+                                                       Range range)
+{
+    return createReplaceTimestampsCommand(document, range, L"");
+}
+
+std::shared_ptr<DocumentCommand>
+DocumentCommand::createReplaceTimestampsCommand(const std::shared_ptr<Document>& document,
+                                                Range range, const std::wstring& format)
+{
+    auto command = std::make_shared<DocumentCommand>();
+    command->m_mode = EditMode::REPLACE;
+    command->m_document = document;
+    command->m_range = range;
+    command->m_replaceMode = 0;
+    command->m_timestampFormat = format;
+    command->m_adjustDependents = false;
+    if (document) {
+        command->setProject(document->getProject());
+    }
+    return command;
+}
+
+bool DocumentCommand::askForReplace(const std::wstring& format)
+{
+    return TimestampReplaceQuestion::askForReplace(format);
 }
 
 std::shared_ptr<Command> DocumentCommand::doStuff()
@@ -326,6 +357,8 @@ std::shared_ptr<Command> DocumentCommand::doStuff()
         return m_range == Range::NULL_RANGE ? insertDocument() : insertContent();
     case EditMode::DELETE:
         return m_range == Range::NULL_RANGE ? removeDocument() : deleteContent();
+    case EditMode::REPLACE:
+        return findAndReplaceTimestamps();
     case EditMode::MOVE:
         return moveDocument();
     case EditMode::MERGE:
@@ -519,7 +552,7 @@ std::shared_ptr<Command> DocumentCommand::insertContent()
             ->execute();
         DocumentPassageSteps::get().expandPassages(m_document, inserted);
         if (const auto text = asText(m_document)) {
-            std::make_shared<TimestampFollowCommand>(text, inserted, true)->execute();
+            TimestampCommand::createExpandCommand(text, inserted)->execute();
         }
     }
     return inverse;
@@ -537,6 +570,12 @@ std::shared_ptr<Command> DocumentCommand::deleteContent()
     if (range.getLength() <= 0) {
         return empty();
     }
+    if (range.getEnd() > static_cast<int>(m_document->getContent().size())) {
+        throw std::out_of_range("DocumentCommand: deletion range (" +
+                                std::to_string(range.getStart()) + ", " +
+                                std::to_string(range.getLength()) + ") leaves the content of " +
+                                std::to_string(m_document->getContent().size()) + " characters");
+    }
     std::vector<int> starts = m_document->getParaStartsInRange(range);
     for (int& start : starts) {
         start -= range.getStart();
@@ -548,9 +587,80 @@ std::shared_ptr<Command> DocumentCommand::deleteContent()
     if (m_adjustDependents) {
         StylingCommand::createNarrowCommand(m_document, range)->execute();
         DocumentPassageSteps::get().narrowPassages(m_document, range);
+        PersonRangeAdjustment::get().adjustPersonRanges(m_document, range);
         if (const auto text = asText(m_document)) {
-            std::make_shared<TimestampFollowCommand>(text, range, false)->execute();
+            TimestampCommand::createNarrowCommand(text, range)->execute();
         }
     }
     return inverse;
+}
+
+std::shared_ptr<Command> DocumentCommand::findAndReplaceTimestamps()
+{
+    const auto text = asText(m_document);
+    if (!text || m_replaceMode != 0) {
+        return empty();
+    }
+    const std::wstring content = text->getContent();
+    const int length = static_cast<int>(content.size());
+    Range window = m_range == Range::NULL_RANGE ? Range(0, length) : m_range;
+    const int windowStart = std::clamp(window.getStart(), 0, length);
+    const int windowEnd = std::clamp(window.getEnd(), windowStart, length);
+    const auto begin = content.begin() + windowStart;
+    const auto end = content.begin() + windowEnd;
+
+    if (m_timestampFormat.empty()) {
+        const TimestampFormatDetector::Result detected =
+            TimestampFormatDetector().detect(begin, end);
+        if (!detected.found) {
+            return empty();
+        }
+        bool replace = false;
+        const auto known = m_timestampContext ? m_timestampContext->find(detected.format)
+                                              : decltype(m_timestampContext->end()){};
+        if (m_timestampContext && known != m_timestampContext->end()) {
+            replace = known->second;
+        } else {
+            replace = askForReplace(detected.format);
+            if (m_timestampContext) {
+                (*m_timestampContext)[detected.format] = replace;
+            }
+        }
+        if (!replace) {
+            return empty();
+        }
+        m_timestampFormat = detected.format;
+    }
+
+    const boost::wregex expression(Timestamp::timeFormatToRegexStr(m_timestampFormat),
+                                   boost::regex::perl | boost::regex::icase);
+    std::vector<BulkTimestampReplacementCommand::Entry> entries;
+    int previousEnd = windowStart;
+    for (boost::wsregex_iterator it(begin, end, expression), last; it != last; ++it) {
+        const int start = static_cast<int>((*it)[0].first - content.begin());
+        const int matchLength = static_cast<int>((*it)[0].length());
+        if (start < previousEnd || matchLength == 0) {
+            continue;
+        }
+        long millis = 0;
+        try {
+            millis = Timestamp::stringToMillis(it->str());
+        } catch (const std::exception&) {
+            // A number too large for a time (or digits of another script) is not a time.
+            continue;
+        }
+        entries.emplace_back(Range(start, matchLength), millis);
+        previousEnd = start + matchLength;
+    }
+    if (auto bulk = BulkTimestampReplacementCommand::create(text, entries)) {
+        bulk->execute();
+        return empty();
+    }
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        createDeleteContentCommand(text, entry->first)->execute();
+        TimestampCommand::createNewTimestampCommand(text, entry->first.getStart(),
+                                                    Timestamp(entry->second))
+            ->execute();
+    }
+    return empty();
 }

@@ -5,6 +5,7 @@
 #include "utils/Range.h"
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,10 +99,42 @@ public:
     static std::shared_ptr<DocumentCommand>
     createInsertPlainTextCommand(const std::shared_ptr<Document>& document, int position,
                                  const std::wstring& text, const std::vector<int>& paragraphStarts);
+    /// A paragraph sign at the position, starting a new paragraph after it.
+    static std::shared_ptr<DocumentCommand>
+    createInsertLineBreakCommand(const std::shared_ptr<Document>& document, int position);
+    static std::shared_ptr<DocumentCommand>
+    createInsertPlainLineBreakCommand(const std::shared_ptr<Document>& document, int position);
+    /// One space at the position.
+    static std::shared_ptr<DocumentCommand>
+    createWhiteSpaceCommand(const std::shared_ptr<Document>& document, int position);
+    static std::shared_ptr<DocumentCommand>
+    createPlainWhiteSpaceCommand(const std::shared_ptr<Document>& document, int position);
     /// Deletes the range (a negative start with a non-negative length starts at 0); stylings,
-    /// passages and timestamps follow. Undo restores text, paragraphs, stylings and timestamps.
+    /// passages, person ranges and timestamps follow. Undo restores text, paragraphs, stylings,
+    /// passages and timestamps. A range of negative length (`Range::NULL_RANGE` among them)
+    /// deletes nothing, never the document; executing a range that leaves the content throws
+    /// `std::out_of_range` and changes nothing.
     static std::shared_ptr<DocumentCommand>
     createDeleteContentCommand(const std::shared_ptr<Document>& document, Range range);
+    /// Replaces the times written in the range (`Range::NULL_RANGE`: the whole content) of a
+    /// text by timestamps, in the format detected there; the user is asked once per format
+    /// (see `setTimestampContext`, `askForReplace`). Undone through the commands it runs.
+    static std::shared_ptr<DocumentCommand>
+    createFindAndReplaceTimestampsCommand(const std::shared_ptr<Document>& document, Range range);
+    /// The same with the format given: nothing is detected or asked.
+    static std::shared_ptr<DocumentCommand>
+    createReplaceTimestampsCommand(const std::shared_ptr<Document>& document, Range range,
+                                   const std::wstring& format);
+
+    /// The answers per detected format, shared by the find-and-replace commands of one import;
+    /// an answer found there is used without asking, a new answer is stored there.
+    void setTimestampContext(std::shared_ptr<std::map<std::wstring, bool>> context)
+    {
+        m_timestampContext = std::move(context);
+    }
+    /// Whether the format is to be replaced: the remembered answer, else the user's
+    /// (`TimestampReplaceQuestion`).
+    static bool askForReplace(const std::wstring& format);
 
     /// The document created by the first run of a create command; null before.
     const std::shared_ptr<Document>& getDocument() const { return m_document; }
@@ -122,6 +155,7 @@ private:
     std::shared_ptr<Command> mergeMemos();
     std::shared_ptr<Command> insertContent();
     std::shared_ptr<Command> deleteContent();
+    std::shared_ptr<Command> findAndReplaceTimestamps();
 
     std::shared_ptr<Document> m_document;
     std::shared_ptr<Document> m_secondDocument;
@@ -140,7 +174,10 @@ private:
     int m_memoIndex = -1;
     std::vector<int> m_paragraphStarts;
     EditMode m_mode = EditMode::NEW;
+    int m_replaceMode = 0;
     bool m_adjustDependents = true;
+    std::wstring m_timestampFormat;
+    std::shared_ptr<std::map<std::wstring, bool>> m_timestampContext;
     std::shared_ptr<MetaInfoRanges> m_aiImpulseRangesToRestore;
     bool m_plain = false;
 };

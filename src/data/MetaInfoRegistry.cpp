@@ -1,5 +1,6 @@
 #include "data/MetaInfoRegistry.h"
 
+#include "data/AIMetaInfo.h"
 #include "data/Document.h"
 #include "data/Person.h"
 
@@ -26,4 +27,22 @@ MetaInfoRegistry::createAnchor(const std::shared_ptr<Document>& document, Range 
                                const std::shared_ptr<Project>& project)
 {
     return std::make_shared<AnchorMetaInfo>(document, range, project);
+}
+
+std::shared_ptr<AIMetaInfo>
+MetaInfoRegistry::createAndInsertAIMetaInfo(const std::shared_ptr<LLM>& llm,
+                                            const std::shared_ptr<Project>& project)
+{
+    auto created = std::make_shared<AIMetaInfo>(llm, project);
+    insert(created, -1, true);
+    return created;
+}
+
+std::shared_ptr<AIStatusMetaInfo>
+MetaInfoRegistry::createAndInsertAIStatusMetaInfo(AIStatus status,
+                                                  const std::shared_ptr<Project>& project)
+{
+    auto created = std::make_shared<AIStatusMetaInfo>(status, project);
+    insert(created, -1, true);
+    return created;
 }

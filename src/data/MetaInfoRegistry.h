@@ -6,6 +6,11 @@
 
 #include <memory>
 
+class AIMetaInfo;
+class AIStatusMetaInfo;
+struct LLM;
+enum class AIStatus;
+
 // clang-format off
 Q7_ENUM(MetaInfoAction, CREATED, MODIFIED, BEFORE_DELETE, DELETED, MOVED)
 // clang-format on
@@ -24,6 +29,13 @@ public:
     static std::shared_ptr<PersonMetaInfo>
     createAndInsertPersonMetaInfo(const std::shared_ptr<Person>& person,
                                   const std::shared_ptr<Project>& project);
+    /// A new AI meta information of the model, appended with `CREATED`.
+    static std::shared_ptr<AIMetaInfo>
+    createAndInsertAIMetaInfo(const std::shared_ptr<LLM>& llm,
+                              const std::shared_ptr<Project>& project);
+    /// A new status meta information, appended with `CREATED`.
+    static std::shared_ptr<AIStatusMetaInfo>
+    createAndInsertAIStatusMetaInfo(AIStatus status, const std::shared_ptr<Project>& project);
     /// A new anchor for the document's range; not inserted.
     static std::shared_ptr<AnchorMetaInfo> createAnchor(const std::shared_ptr<Document>& document,
                                                         Range range,

@@ -8,6 +8,7 @@
 #include "data/Memo.h"
 #include "data/MetaInfoRegistry.h"
 #include "data/PassageRegistry.h"
+#include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
 #include "data/SpecialCodes.h"
@@ -41,6 +42,8 @@ Projects& projects()
                                                                       &AIDialogRegistry::bulkClear};
         made->cleaners[static_cast<int>(ItemRegistry::PASSAGES)] = {&PassageRegistry::clear,
                                                                     &PassageRegistry::bulkClear};
+        made->cleaners[static_cast<int>(ItemRegistry::PERSONS)] = {&PersonRegistry::clear,
+                                                                   &PersonRegistry::bulkClear};
         made->cleaners[static_cast<int>(ItemRegistry::META_INFO)] = {&MetaInfoRegistry::clear,
                                                                      &MetaInfoRegistry::bulkClear};
         // Removing a project empties its groups silently: their notifying clear is for users.

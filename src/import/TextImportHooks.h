@@ -12,12 +12,11 @@ class Person;
 class Range;
 class Text;
 
-/// What the text import needs of parts of the program that sit above it or are not there yet:
-/// the file error message, speaker detection and persons, and the replacement of written
-/// timestamps. The dialog framework and the person registry register an implementation at
-/// start-up; until then the defaults apply: the message is logged as a warning, no speaker is
-/// detected, no person is made (the job-result import then writes each speaker's name as text
-/// at the start of the paragraph), and written timestamps stay text. Main thread only.
+/// What the text import needs of the file error message, speaker detection and persons, and the
+/// replacement of written timestamps. The defaults detect speakers and make persons through the
+/// person registry and commands, and replace written timestamps through the timestamp
+/// commands; the file error message is logged as a warning until the dialog framework
+/// registers its message at start-up. Tests may install their own. Main thread only.
 class TextImportHooks {
 public:
     virtual ~TextImportHooks();

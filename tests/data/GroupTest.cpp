@@ -146,10 +146,10 @@ TEST_F(GroupTest, TextContentIncludesTheTextsOfAIDialogs)
 {
     auto project = NullProject::getShPtr();
     auto text = std::make_shared<Text>(L"T", project);
-    auto original = std::make_shared<Text>(L"original", project);
-    auto prompt = std::make_shared<Text>(L"prompt", project);
-    auto dialogText = std::make_shared<Text>(L"dialog", project);
-    auto dialog = std::make_shared<AIDialog>(L"D", original, prompt, dialogText);
+    auto dialog = std::make_shared<AIDialog>(L"D");
+    dialog->getOriginal()->setTitle(L"original");
+    dialog->getUserPrompt()->setTitle(L"prompt");
+    dialog->getDialogText()->setTitle(L"dialog");
     m_group.add(text);
     m_group.add(item(0));
     m_group.add(dialog);
@@ -157,7 +157,7 @@ TEST_F(GroupTest, TextContentIncludesTheTextsOfAIDialogs)
     for (const auto& content : m_group.getTextContent()) {
         names.push_back(content->getName());
     }
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"T", L"original", L"prompt", L"dialog"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"T", L"original", L"dialog"}));
     EXPECT_EQ(m_group.getTextByName(L"T"), text);
     EXPECT_EQ(m_group.getTextByName(L"prompt"), nullptr);
 }

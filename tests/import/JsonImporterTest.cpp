@@ -3,6 +3,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
 #include "data/DocumentRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
@@ -26,12 +28,23 @@ protected:
         m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
     }
 
-    /// The content with the timestamp placeholder as "@" and the paragraph sign as "|".
+    /// The content with the timestamp placeholder as "@", the speaker mark as "§" and the
+    /// paragraph sign as "|".
     std::wstring content() const
     {
         std::wstring result;
         for (const wchar_t c : m_text->getContent()) {
-            result += c == 62581 ? L'@' : c == 0x2029 ? L'|' : c;
+            result += c == 62581 ? L'@' : c == 62582 ? L'\u00a7' : c == 0x2029 ? L'|' : c;
+        }
+        return result;
+    }
+
+    /// The names of the text's speakers, in order, separated by ",".
+    std::wstring speakers() const
+    {
+        std::wstring result;
+        for (const auto& person : PersonRegistry::getPersons(m_text)) {
+            result += (result.empty() ? L"" : L",") + person->getName();
         }
         return result;
     }
@@ -69,9 +82,10 @@ TEST_F(JsonImporterTest, SpeakersPausesAndTimestamps)
                              word(".", "B", 5.3, 5.3, "punctuation") + "]}";
     ASSERT_TRUE(JsonImporter::importToText(
         json, m_text, Q7XJobOptions(Q7XJobOptions::BEGIN_OF_PARAGRAPH, Q7XJobOptions::FIX, 0)));
-    // Without a person registry each speaker's name stands as text in place of the mark.
-    EXPECT_EQ(content(), L"Person 1: @ Hello, world|Person 2: @ (...) Yes.|");
-    EXPECT_EQ(times(), L"10:500 12:500 17:900 19:1000 24:1400 35:5000 43:5000 46:5300 ");
+    // Each speaker's turn starts with a speaker mark of a person made for that speaker.
+    EXPECT_EQ(content(), L"\u00a7@ Hello, world|\u00a7@ (...) Yes.|");
+    EXPECT_EQ(speakers(), L"Person 1,Person 2");
+    EXPECT_EQ(times(), L"1:500 3:500 8:900 10:1000 15:1400 17:5000 25:5000 28:5300 ");
 }
 
 TEST_F(JsonImporterTest, PauseKindsAndPlacements)
@@ -84,12 +98,11 @@ TEST_F(JsonImporterTest, PauseKindsAndPlacements)
                              word("b", "S", 3.5, 4) + "," + word("c", "S", 16.345, 17) + "]}";
     const Case cases[] = {
         {{Q7XJobOptions::NOWHERE, Q7XJobOptions::DOTS_PER_SECOND, 1000},
-         L"Person 1: a (..) b (............) c|"},
+         L"\u00a7a (..) b (............) c|"},
         {{Q7XJobOptions::END_OF_PARAGRAPH, Q7XJobOptions::NUMBER_PER_SECOND, 2500},
-         L"Person 1: a b (12) c @|"},
-        {{Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH, Q7XJobOptions::NONE, 0},
-         L"Person 1: @ a b c @|"},
-        {{Q7XJobOptions::NOWHERE, Q7XJobOptions::NUMBER_PER_SECOND, 12345}, L"Person 1: a b c|"},
+         L"\u00a7a b (12) c @|"},
+        {{Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH, Q7XJobOptions::NONE, 0}, L"\u00a7@ a b c @|"},
+        {{Q7XJobOptions::NOWHERE, Q7XJobOptions::NUMBER_PER_SECOND, 12345}, L"\u00a7a b c|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -126,8 +139,8 @@ TEST_F(JsonImporterTest, TokensFromAlternatives)
 
     ASSERT_TRUE(JsonImporter::importToText(
         json, m_text, Q7XJobOptions(Q7XJobOptions::NOWHERE, Q7XJobOptions::NONE, 0)));
-    EXPECT_EQ(content(), L"Person 1: second M\u00fcller|");
-    EXPECT_EQ(times(), L"10:1234 16:-1 17:2000 23:2500 ");
+    EXPECT_EQ(content(), L"\u00a7second M\u00fcller|");
+    EXPECT_EQ(times(), L"1:1234 7:-1 8:2000 14:2500 ");
 }
 
 TEST_F(JsonImporterTest, InvalidOrEmptyResults)
@@ -148,6 +161,7 @@ TEST_F(JsonImporterTest, FixtureWithSpeakersPausesAndConfidence)
     ASSERT_TRUE(JsonImporter::importToText(
         json.str(), m_text,
         Q7XJobOptions(Q7XJobOptions::BEGIN_OF_PARAGRAPH, Q7XJobOptions::DOTS_PER_SECOND, 2000)));
-    EXPECT_EQ(content(), L"Person 1: @ Guten Morgen, Frau M\u00fcller.|"
-                         L"Person 2: @ (...) Morgen!|Person 1: @ Wie geht's?|");
+    EXPECT_EQ(content(), L"\u00a7@ Guten Morgen, Frau M\u00fcller.|"
+                         L"\u00a7@ (...) Morgen!|\u00a7@ Wie geht's?|");
+    EXPECT_EQ(speakers(), L"Person 1,Person 2");
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "commands/Command.h"
+#include "data/StyleList.h"
+#include "data/Text.h"
+#include "utils/Range.h"
+#include "utils/TextReplacementMap.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Passage;
+
+/// Replaces many written time expressions of one text by timestamps in one step: the resulting
+/// content, paragraph starts, stylings, timestamps and changed passage ranges are computed
+/// beforehand and swapped in at once, with one document notification that carries the position
+/// map. The inverse is the same kind of command holding the state before and the inverse map,
+/// so undo and redo alternate between the two states exactly. Main thread.
+class BulkTimestampReplacementCommand : public Command {
+public:
+    /// Everything the command puts into the text.
+    struct State {
+        std::wstring content;
+        std::vector<int> paragraphStarts;
+        StyleList styles;
+        std::vector<TimestampEntry> timestamps;
+        std::vector<std::pair<std::shared_ptr<Passage>, Range>> passageRanges;
+    };
+
+    /// One written time expression: its range in the content and its time.
+    using Entry = std::pair<Range, long>;
+
+    /// Takes the state and the map over; the project is the text's.
+    BulkTimestampReplacementCommand(std::shared_ptr<Text> text, State state,
+                                    std::shared_ptr<const TextReplacementMap> replacementMap);
+
+    /// The command replacing every entry (sorted, not overlapping, inside the content) by a
+    /// timestamp placeholder with its time. Null when there are no entries or they cannot be
+    /// replaced in one step: an expression holding a paragraph sign, a newline or a speaker
+    /// mark, a passage outside the content or of no length, a person range not starting at a
+    /// speaker mark, a passage that would vanish, or two passages that would become mergeable.
+    /// The caller then replaces the expressions one by one.
+    static std::shared_ptr<BulkTimestampReplacementCommand>
+    create(const std::shared_ptr<Text>& text, const std::vector<Entry>& entries);
+
+    const State& getState() const { return m_state; }
+    const std::shared_ptr<const TextReplacementMap>& getReplacementMap() const
+    {
+        return m_replacementMap;
+    }
+
+protected:
+    std::shared_ptr<Command> doStuff() override;
+
+private:
+    std::shared_ptr<Text> m_text;
+    State m_state;
+    std::shared_ptr<const TextReplacementMap> m_replacementMap;
+};

@@ -1,0 +1,363 @@
+#include "commands/PersonRangeSteps.h"
+
+#include "commands/CommandChain.h"
+#include "commands/MetaInfoCommand.h"
+#include "commands/PassageCommand.h"
+#include "commands/PersonRangeAdjustment.h"
+#include "data/Document.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/MetaInfoRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<Project> projectOf(const std::shared_ptr<Document>& document)
+{
+    return document ? document->getProject() : nullptr;
+}
+
+std::list<std::shared_ptr<MetaInfoRange>> personRanges(const std::shared_ptr<Document>& document)
+{
+    return PassageRegistry::getMetaInfoRanges(document, &PassageRegistry::isPersonRange);
+}
+
+std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
+{
+    return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
+}
+
+bool isParagraphStart(const Document& document, int position)
+{
+    return position == 0 || document.isParSign(position - 1);
+}
+
+class StepsAdjustment : public PersonRangeAdjustment {
+public:
+    void adjustPersonRanges(const std::shared_ptr<Document>& document, Range removed) override
+    {
+        PersonRangeSteps::executeAdjustPersonRanges(document, removed);
+    }
+};
+
+}  // namespace
+
+void PersonRangeSteps::installSteps()
+{
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        PersonRangeAdjustment::install(std::make_unique<StepsAdjustment>());
+    }
+}
+
+std::shared_ptr<PersonMetaInfo>
+PersonRangeSteps::findPersonMetaInfo(const std::shared_ptr<Person>& person)
+{
+    if (!person) {
+        return nullptr;
+    }
+    for (const auto& item : MetaInfoRegistry::getAllItems(person->getProject())) {
+        if (item->getTagValue() == MetaInfoType::PERSON_META_INFO) {
+            auto personItem = std::static_pointer_cast<PersonMetaInfo>(item);
+            if (personItem->getPerson() == person) {
+                return personItem;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<PersonRangeSteps::PersonRangeOp>
+PersonRangeSteps::planInsertPersonRange(const std::shared_ptr<Person>& person,
+                                        const std::shared_ptr<Document>& document, Range range,
+                                        bool extend)
+{
+    const auto ranges = personRanges(document);
+    if (extend) {
+        int limit = document->getContentLength();
+        bool endInside = false;
+        for (const auto& existing : ranges) {
+            const Range r = existing->getRange();
+            if (r.inRange(range.getEnd())) {
+                endInside = true;
+                break;
+            }
+            if (r.getStart() >= range.getEnd()) {
+                limit = std::min(limit, r.getStart());
+            }
+        }
+        if (!endInside && range.getEnd() < limit) {
+            range.setLimits(range.getStart(), limit);
+        }
+    }
+    std::vector<std::shared_ptr<MetaInfoRange>> others;
+    for (const auto& existing : ranges) {
+        if (personOf(existing) != person && existing->getRange().intersects(range)) {
+            others.push_back(existing);
+        }
+    }
+    std::reverse(others.begin(), others.end());
+
+    std::vector<PersonRangeOp> plan;
+    const int s = range.getStart();
+    const int e = range.getEnd();
+    for (const auto& other : others) {
+        const int xs = other->getRange().getStart();
+        const int xe = other->getRange().getEnd();
+        PersonRangeOp op;
+        op.existing = other;
+        if (xs < s && xe > e) {
+            op.kind = PersonRangeOp::MODIFY_RANGE;
+            op.range.setLimits(xs, s);
+            plan.push_back(op);
+            PersonRangeOp after;
+            after.kind = PersonRangeOp::INSERT_RANGE;
+            after.metaInfo = other->getMetaInfo();
+            after.document = document;
+            after.range.setLimits(e, xe);
+            plan.push_back(after);
+        } else if (xs < s) {
+            op.kind = PersonRangeOp::MODIFY_RANGE;
+            op.range.setLimits(xs, s);
+            plan.push_back(op);
+        } else if (xe > e) {
+            op.kind = PersonRangeOp::MODIFY_RANGE;
+            op.range.setLimits(e, xe);
+            plan.push_back(op);
+        } else {
+            op.kind = PersonRangeOp::DELETE_RANGE;
+            plan.push_back(op);
+        }
+    }
+    PersonRangeOp insert;
+    insert.kind = PersonRangeOp::INSERT_RANGE;
+    insert.person = person;
+    insert.document = document;
+    insert.range = range;
+    plan.push_back(insert);
+    return plan;
+}
+
+void PersonRangeSteps::chainInsertPersonRange(CommandChain& chain,
+                                              const std::shared_ptr<Person>& person,
+                                              const std::shared_ptr<Document>& document,
+                                              Range range, MergeIntent intent)
+{
+    installSteps();
+    for (const PersonRangeOp& op : planInsertPersonRange(person, document, range, true)) {
+        chain.addDeferred([op, intent](CommandChain& nested) {
+            std::shared_ptr<MetaInfoRange> ignored;
+            chainPersonRangeOp(nested, op, ignored, intent);
+        });
+    }
+}
+
+void PersonRangeSteps::chainPersonRangeOp(CommandChain& chain, const PersonRangeOp& op,
+                                          std::shared_ptr<MetaInfoRange>& out, MergeIntent intent)
+{
+    switch (op.kind) {
+    case PersonRangeOp::INSERT_RANGE: {
+        std::shared_ptr<MetaInfo> metaInfo = op.metaInfo;
+        if (!metaInfo) {
+            if (!op.person) {
+                return;
+            }
+            metaInfo = findPersonMetaInfo(op.person);
+            if (!metaInfo) {
+                // Registered through a command, so that undo does not leave it behind.
+                auto created = std::make_shared<PersonMetaInfo>(op.person);
+                created->setProject(projectOf(op.document));
+                chain.add([created] { return MetaInfoCommand::createInsertMetaInfoCmd(created); });
+                metaInfo = created;
+            }
+        }
+        chainNewMetaInfoRange(chain, metaInfo, op.document, op.range, out, intent);
+        break;
+    }
+    case PersonRangeOp::MODIFY_RANGE:
+        PassageCommand::chainModifyMetaInfoRange(chain, op.existing, op.range, out,
+                                                 MergeIntent{0, 0});
+        break;
+    case PersonRangeOp::DELETE_RANGE: {
+        const auto existing = op.existing;
+        chain.add([existing] { return PassageCommand::createDeletePassageOnlyCommand(existing); });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PersonRangeSteps::executeInsertPersonRange(const std::shared_ptr<Person>& person,
+                                                const std::shared_ptr<Document>& document,
+                                                Range range, MergeIntent intent)
+{
+    if (!person) {
+        return;
+    }
+    const auto own = person->getLockedParent();
+    if (!own) {
+        return;
+    }
+    CommandChain chain(projectOf(own), -1);
+    chainInsertPersonRange(chain, person, document, range, intent);
+    chain.execute();
+}
+
+void PersonRangeSteps::chainNewMetaInfoRange(CommandChain& chain,
+                                             const std::shared_ptr<MetaInfo>& metaInfo,
+                                             const std::shared_ptr<Document>& document, Range range,
+                                             std::shared_ptr<MetaInfoRange>& out,
+                                             MergeIntent intent)
+{
+    PassageCommand::installSteps();
+    installSteps();
+    auto created = PassageRegistry::createMetaInfoRange(document, range, metaInfo);
+    const auto candidates =
+        PassageRegistry::findMergeCandidates(created, created->getRange(), intent);
+    if (!candidates.empty()) {
+        std::list<Range> all{created->getRange()};
+        for (const auto& candidate : candidates) {
+            all.push_back(candidate->getRange());
+        }
+        created->setRange(Range::calcCoverage(all));
+    }
+    for (const auto& candidate : candidates) {
+        chain.add(
+            [candidate] { return PassageCommand::createDeletePassageOnlyCommand(candidate); });
+    }
+    const std::list<std::shared_ptr<Passage>> replaced(candidates.begin(), candidates.end());
+    chain.add([created, replaced] {
+        return PassageCommand::createInsertPassageOnlyCommand(created, replaced);
+    });
+    out = created;
+}
+
+std::shared_ptr<MetaInfoRange>
+PersonRangeSteps::executeNewMetaInfoRange(const std::shared_ptr<MetaInfo>& metaInfo,
+                                          const std::shared_ptr<Document>& document, Range range)
+{
+    CommandChain chain(projectOf(document), -1);
+    std::shared_ptr<MetaInfoRange> out;
+    chainNewMetaInfoRange(chain, metaInfo, document, range, out, MergeIntent{0, 0});
+    chain.execute();
+    return out;
+}
+
+std::shared_ptr<MetaInfoRange>
+PersonRangeSteps::fireNewMetaInfoRange(const std::shared_ptr<MetaInfo>& metaInfo,
+                                       const std::shared_ptr<Document>& document, Range range,
+                                       MergeIntent intent)
+{
+    CommandChain chain(projectOf(document), -1);
+    std::shared_ptr<MetaInfoRange> out;
+    chainNewMetaInfoRange(chain, metaInfo, document, range, out, intent);
+    chain.fire();
+    return out;
+}
+
+void PersonRangeSteps::chainDeletePersonRangeSteps(CommandChain& chain,
+                                                   const std::shared_ptr<MetaInfoRange>& range)
+{
+    const int ms = range->getRange().getStart();
+    const int me = range->getRange().getEnd();
+    std::vector<std::shared_ptr<MetaInfoRange>> before;
+    for (const auto& existing : personRanges(range->getDocument())) {
+        if (existing != range && existing->getRange().getEnd() == ms) {
+            before.push_back(existing);
+        }
+    }
+    chain.add([range] { return PassageCommand::createDeletePassageOnlyCommand(range); });
+    for (const auto& previous : before) {
+        chain.addDeferred([previous, me](CommandChain& nested) {
+            std::shared_ptr<MetaInfoRange> ignored;
+            Range widened;
+            widened.setLimits(previous->getRange().getStart(), me);
+            PassageCommand::chainModifyMetaInfoRange(nested, previous, widened, ignored,
+                                                     MergeIntent{0, 0});
+        });
+    }
+}
+
+void PersonRangeSteps::chainDeletePersonRange(CommandChain& chain,
+                                              const std::shared_ptr<MetaInfoRange>& range)
+{
+    chainDeletePersonRangeSteps(chain, range);
+}
+
+void PersonRangeSteps::bundleDeletePersonRange(Command* command,
+                                               const std::shared_ptr<MetaInfoRange>& range)
+{
+    CommandChain chain(command);
+    chainDeletePersonRangeSteps(chain, range);
+    chain.execute();
+}
+
+void PersonRangeSteps::executeDeletePersonRange(const std::shared_ptr<MetaInfoRange>& range)
+{
+    CommandChain chain(projectOf(range->getDocument()), -1);
+    chainDeletePersonRangeSteps(chain, range);
+    chain.execute();
+}
+
+void PersonRangeSteps::chainAdjustPersonRanges(CommandChain& chain,
+                                               const std::shared_ptr<Document>& document,
+                                               Range removed)
+{
+    for (const auto& range : personRanges(document)) {
+        const Range r = range->getRange();
+        if (!removed.inRange(r.getStart())) {
+            continue;
+        }
+        if (isParagraphStart(*document, r.getStart()) && document->isPersonCharAt(r.getStart())) {
+            continue;
+        }
+        chain.addDeferred(
+            [range](CommandChain& nested) { chainDeletePersonRangeSteps(nested, range); });
+        // The first later paragraph of the range that opens with a mark goes back to the person.
+        int marked = -1;
+        for (int p = r.getStart() + 1; p < r.getEnd(); ++p) {
+            if (isParagraphStart(*document, p) && document->isPersonCharAt(p)) {
+                marked = p;
+                break;
+            }
+        }
+        if (marked < 0) {
+            continue;
+        }
+        const auto person = personOf(range);
+        const Range back(marked, r.getEnd() - marked);
+        chain.addDeferred([person, document, back](CommandChain& nested) {
+            chainInsertPersonRange(nested, person, document, back, MergeIntent{1, 1});
+        });
+    }
+}
+
+void PersonRangeSteps::executeAdjustPersonRanges(const std::shared_ptr<Document>& document,
+                                                 Range removed)
+{
+    CommandChain chain(projectOf(document), -1);
+    chainAdjustPersonRanges(chain, document, removed);
+    chain.execute();
+}
+
+void PersonRangeSteps::chainSplitPersonRangeAt(CommandChain& chain,
+                                               const std::shared_ptr<MetaInfoRange>& range,
+                                               int position)
+{
+    const Range r = range->getRange();
+    if (position <= r.getStart() || position >= r.getEnd()) {
+        return;
+    }
+    const auto metaInfo = range->getMetaInfo();
+    const auto document = range->getDocument();
+    const Range head(r.getStart(), position - r.getStart());
+    const Range tail(position, r.getEnd() - position);
+    chain.add([range, head] { return PassageCommand::createSetRangeOnlyCommand(range, head); });
+    auto created = PassageRegistry::createMetaInfoRange(document, tail, metaInfo);
+    chain.add([created] { return PassageCommand::createInsertPassageOnlyCommand(created, {}); });
+}

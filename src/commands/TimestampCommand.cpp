@@ -1,0 +1,192 @@
+#include "commands/TimestampCommand.h"
+
+#include "commands/DocumentCommand.h"
+#include "commands/EmptyCommand.h"
+#include "utils/DefinitionRegexes.h"
+#include "utils/Definitions.h"
+
+#include <boost/regex.hpp>
+
+#include <utility>
+
+TimestampCommand::TimestampCommand(std::shared_ptr<Text> text, EditMode mode, int position,
+                                   Timestamp timestamp, Range range)
+    : m_timestamp(std::move(timestamp)), m_text(std::move(text)), m_position(position),
+      m_mode(mode), m_range(range)
+{
+    if (m_text) {
+        setProject(m_text->getProject());
+    }
+}
+
+TimestampCommand::TimestampCommand(std::shared_ptr<Text> text, Entries timestamps)
+    : m_text(std::move(text)), m_mode(EditMode::REPLACE), m_timestamps(std::move(timestamps))
+{
+    if (m_text) {
+        setProject(m_text->getProject());
+    }
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createNewTimestampCommand(const std::shared_ptr<Text>& text, int position,
+                                            const Timestamp& timestamp)
+{
+    return std::make_shared<TimestampCommand>(text, EditMode::NEW, position, timestamp);
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createNewCalculatedTimestampCommand(const std::shared_ptr<Text>& text,
+                                                      int position)
+{
+    auto command = std::make_shared<TimestampCommand>(text, EditMode::NEW, position);
+    command->m_calculated = true;
+    return command;
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createInsertTimestampCommand(const std::shared_ptr<Text>& text, int position,
+                                               const Timestamp& timestamp)
+{
+    return std::make_shared<TimestampCommand>(text, EditMode::INSERT, position, timestamp);
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createModifyTimestampCommand(const std::shared_ptr<Text>& text, int position,
+                                               const Timestamp& timestamp)
+{
+    return std::make_shared<TimestampCommand>(text, EditMode::CHANGE, position, timestamp);
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createDeleteTimestampCommand(const std::shared_ptr<Text>& text, int position)
+{
+    return std::make_shared<TimestampCommand>(text, EditMode::DELETE, position);
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createExpandCommand(const std::shared_ptr<Text>& text, Range range)
+{
+    return std::make_shared<TimestampCommand>(text, EditMode::EXPAND, 0, Timestamp(), range);
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createNarrowCommand(const std::shared_ptr<Text>& text, Range range)
+{
+    return std::make_shared<TimestampCommand>(text, EditMode::NARROW, 0, Timestamp(), range);
+}
+
+std::shared_ptr<TimestampCommand>
+TimestampCommand::createMergeUniqueCommand(const std::shared_ptr<Text>& text,
+                                           const Entries& timestamps)
+{
+    if (!text) {
+        return nullptr;
+    }
+    const Entries& current = text->getTimestampsRef();
+    Entries merged;
+    merged.reserve(timestamps.size() + current.size());
+    auto given = timestamps.begin();
+    auto own = current.begin();
+    auto append = [&merged](const TimestampEntry& entry) {
+        if (merged.empty() || merged.back().first != entry.first) {
+            merged.push_back(entry);
+        }
+    };
+    while (given != timestamps.end() || own != current.end()) {
+        if (own == current.end() || (given != timestamps.end() && given->first <= own->first)) {
+            append(*given++);
+        } else {
+            append(*own++);
+        }
+    }
+    if (merged.size() == current.size()) {
+        bool same = true;
+        for (std::size_t i = 0; same && i < merged.size(); ++i) {
+            same = merged[i].first == current[i].first && merged[i].second == current[i].second;
+        }
+        if (same) {
+            return nullptr;
+        }
+    }
+    return std::make_shared<TimestampCommand>(text, std::move(merged));
+}
+
+std::shared_ptr<Command> TimestampCommand::empty() const
+{
+    return std::make_shared<EmptyCommand>(getProject());
+}
+
+std::shared_ptr<Command> TimestampCommand::doStuff()
+{
+    if (!m_text) {
+        return empty();
+    }
+    switch (m_mode) {
+    case EditMode::NEW:
+        return newTimestamp();
+    case EditMode::CHANGE: {
+        auto inverse =
+            createModifyTimestampCommand(m_text, m_position, m_text->getTimeStampOn(m_position));
+        m_text->changeTimestamp(m_position, m_timestamp);
+        return inverse;
+    }
+    case EditMode::INSERT:
+        m_text->insertTimestamp(m_position, m_timestamp.getMillis());
+        return createDeleteTimestampCommand(m_text, m_position);
+    case EditMode::DELETE:
+        m_timestamp = m_text->getTimeStampOn(m_position);
+        m_text->removeTimestamp(m_position);
+        return createInsertTimestampCommand(m_text, m_position, m_timestamp);
+    case EditMode::REPLACE: {
+        auto inverse = std::make_shared<TimestampCommand>(m_text, m_text->getTimestamps());
+        m_text->replaceTimestamps(m_timestamps);
+        return inverse;
+    }
+    case EditMode::EXPAND:
+        m_text->moveTimestamps(m_range.getStart(), m_range.getLength());
+        return createNarrowCommand(m_text, m_range);
+    case EditMode::NARROW:
+        return narrow();
+    default:
+        return empty();
+    }
+}
+
+std::shared_ptr<Command> TimestampCommand::newTimestamp()
+{
+    const long millis = m_calculated ? calculateMillis() : m_timestamp.getMillis();
+    DocumentCommand::createInsertTextCommand(m_text, m_position, TS_STRING, {})->execute();
+    m_text->insertTimestamp(m_position, millis);
+    return createDeleteTimestampCommand(m_text, m_position);
+}
+
+long TimestampCommand::calculateMillis() const
+{
+    const Timestamp on = m_text->getTimeStampOn(m_position);
+    if (on.getMillis() >= 0) {
+        return on.getMillis();
+    }
+    const TimestampEntry previous = m_text->getPrevTimestampFrom(m_position);
+    long millis = previous.second.getMillis();
+    const int from = std::max(previous.first, 0);
+    if (m_position > from) {
+        const std::wstring between = m_text->getPlainContent(Range(from, m_position - from));
+        if (boost::regex_search(between, WORD_REGEX)) {
+            if (const auto time = Text::getTimeInMillis(m_position, m_text)) {
+                millis = static_cast<long>(*time);
+            }
+        }
+    }
+    // Without any time to go by the timestamp starts the recording rather than storing the
+    // unset time, which no later calculation or display could use.
+    return millis < 0 ? 0 : millis;
+}
+
+std::shared_ptr<Command> TimestampCommand::narrow()
+{
+    for (const TimestampEntry& entry : m_text->getTimestampsInRange(m_range)) {
+        createDeleteTimestampCommand(m_text, entry.first)->execute();
+    }
+    m_text->moveTimestamps(m_range.getEnd(), -m_range.getLength());
+    return createExpandCommand(m_text, m_range);
+}

@@ -1,0 +1,625 @@
+#include "data/PersonRegistry.h"
+
+#include "commands/Command.h"
+#include "commands/CommandChain.h"
+#include "commands/DocumentCommand.h"
+#include "commands/EmptyCommand.h"
+#include "commands/PersonCommand.h"
+#include "commands/PersonRangeSteps.h"
+#include "data/Document.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/Project.h"
+#include "data/Text.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr wchar_t PERSON_CHAR = static_cast<wchar_t>(62582);
+
+struct ProjectEntry {
+    std::vector<std::shared_ptr<Person>> items;
+    std::weak_ptr<Person> recent;
+};
+
+struct State {
+    std::map<std::weak_ptr<Document>, PersonRegistry::PersonList,
+             std::owner_less<std::weak_ptr<Document>>>
+        byDocument;
+    std::map<std::shared_ptr<Project>, ProjectEntry, std::owner_less<std::shared_ptr<Project>>>
+        byProject;
+};
+
+State& state()
+{
+    static State* instance = new State;
+    return *instance;
+}
+
+/// Forgets the lists of documents that no longer exist.
+void pruneGoneDocuments()
+{
+    std::erase_if(state().byDocument, [](const auto& entry) { return entry.first.expired(); });
+}
+
+PersonRegistry::PersonList* listOf(const std::shared_ptr<Document>& document)
+{
+    if (!document) {
+        return nullptr;
+    }
+    auto& byDocument = state().byDocument;
+    const auto found = byDocument.find(document);
+    return found == byDocument.end() ? nullptr : &found->second;
+}
+
+/// The live document whose list holds the person, with that list.
+std::pair<std::shared_ptr<Document>, PersonRegistry::PersonList*>
+findHolder(const std::shared_ptr<Person>& person)
+{
+    for (auto& [document, list] : state().byDocument) {
+        if (std::find(list.begin(), list.end(), person) != list.end()) {
+            if (auto locked = document.lock()) {
+                return {locked, &list};
+            }
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+SlotResult send(PersonAction action, const std::shared_ptr<Person>& person,
+                const std::shared_ptr<Document>& document)
+{
+    PersonActionData data{person, document};
+    return PersonRegistry::actions.notify(action, data);
+}
+
+std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
+{
+    return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
+}
+
+void runJoined(const std::shared_ptr<Command>& command, Command* group)
+{
+    if (!command) {
+        return;
+    }
+    if (group != nullptr) {
+        group->executeAndBundleWith(command);
+    } else {
+        command->execute();
+    }
+}
+
+}  // namespace
+
+SlotResult PersonNotifier::doNotifyOnInsert(const std::shared_ptr<Person>& person,
+                                            const std::shared_ptr<Document>& document)
+{
+    return send(PersonAction::CREATED, person, document);
+}
+
+SlotResult PersonNotifier::doNotifyOnModify(const std::shared_ptr<Person>& person,
+                                            const std::shared_ptr<Document>& document)
+{
+    return send(PersonAction::MODIFIED, person, document);
+}
+
+SlotResult PersonNotifier::doNotifyBeforeRemove(const std::shared_ptr<Person>& person,
+                                                const std::shared_ptr<Document>& document)
+{
+    return send(PersonAction::BEFORE_DELETE, person, document);
+}
+
+SlotResult PersonNotifier::doNotifyAfterRemove(const std::shared_ptr<Person>& person,
+                                               const std::shared_ptr<Document>& document)
+{
+    return send(PersonAction::DELETED, person, document);
+}
+
+SlotResult PersonNotifier::doNotifyOnMove(const std::shared_ptr<Person>& person,
+                                          const std::shared_ptr<Document>& document)
+{
+    return send(PersonAction::MOVED, person, document);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage and order
+
+void PersonRegistry::insert(const PersonPtr& person, const std::shared_ptr<Document>& document,
+                            int index, bool notify)
+{
+    if (!person || !document) {
+        return;
+    }
+    pruneGoneDocuments();
+    PersonList& list = state().byDocument[document];
+    if (std::find(list.begin(), list.end(), person) != list.end()) {
+        return;
+    }
+    if (index >= 0 && index < static_cast<int>(list.size())) {
+        list.insert(std::next(list.begin(), index), person);
+    } else {
+        list.push_back(person);
+    }
+    person->setParent(document);
+    ProjectEntry& entry = state().byProject[person->getProject()];
+    if (std::find(entry.items.begin(), entry.items.end(), person) == entry.items.end()) {
+        entry.items.push_back(person);
+        entry.recent = person;
+    }
+    if (notify) {
+        PersonNotifier::doNotifyOnInsert(person, document);
+    }
+}
+
+void PersonRegistry::remove(const PersonPtr& person)
+{
+    if (!person) {
+        return;
+    }
+    const auto [document, list] = findHolder(person);
+    if (document) {
+        PersonNotifier::doNotifyBeforeRemove(person, document);
+        // An observer may have changed the lists: look again.
+        if (PersonList* current = listOf(document)) {
+            current->remove(person);
+            if (current->empty()) {
+                state().byDocument.erase(document);
+            }
+        }
+    }
+    const auto entry = state().byProject.find(person->getProject());
+    if (entry != state().byProject.end()) {
+        std::erase(entry->second.items, person);
+    }
+    if (document) {
+        PersonNotifier::doNotifyAfterRemove(person, document);
+    }
+}
+
+std::shared_ptr<Document> PersonRegistry::getDocument(const PersonPtr& person)
+{
+    return findHolder(person).first;
+}
+
+void PersonRegistry::clear(const std::shared_ptr<Project>& project)
+{
+    pruneGoneDocuments();
+    std::vector<std::shared_ptr<Document>> documents;
+    for (const auto& [document, list] : state().byDocument) {
+        auto locked = document.lock();
+        if (locked && locked->getProject() == project) {
+            documents.push_back(locked);
+        }
+    }
+    for (const auto& document : documents) {
+        const PersonList persons = getPersons(document);
+        for (const auto& person : persons) {
+            PersonNotifier::doNotifyBeforeRemove(person, document);
+            if (PersonList* list = listOf(document)) {
+                list->remove(person);
+            }
+            PersonNotifier::doNotifyAfterRemove(person, document);
+        }
+        state().byDocument.erase(document);
+    }
+    state().byProject.erase(project);
+}
+
+void PersonRegistry::bulkClear(const std::shared_ptr<Project>& project)
+{
+    std::erase_if(state().byDocument, [&project](const auto& entry) {
+        const auto document = entry.first.lock();
+        if (!document) {
+            return true;
+        }
+        if (document->getProject() == project) {
+            return true;
+        }
+        return std::any_of(
+            entry.second.begin(), entry.second.end(),
+            [&project](const auto& person) { return person->getProject() == project; });
+    });
+    state().byProject.erase(project);
+}
+
+void PersonRegistry::moveBefore(const PersonPtr& person, const PersonPtr& before)
+{
+    const auto [document, list] = findHolder(person);
+    if (!document) {
+        wxLogWarning("PersonRegistry::moveBefore: Person not in registry");
+        return;
+    }
+    list->remove(person);
+    auto place = before ? std::find(list->begin(), list->end(), before) : list->end();
+    list->insert(place, person);
+    PersonNotifier::doNotifyOnMove(person, document);
+}
+
+bool PersonRegistry::movePerson(const PersonPtr& person, const PersonPtr& target, int position)
+{
+    const auto [document, list] = findHolder(person);
+    if (!document) {
+        wxLogWarning("PersonRegistry::moveBefore: Person not in registry");
+        return false;
+    }
+    if (person == target) {
+        return false;
+    }
+    const auto self = std::find(list->begin(), list->end(), person);
+    const auto other = std::find(list->begin(), list->end(), target);
+    if (self == list->end() || other == list->end()) {
+        return false;
+    }
+    if (position == 1) {
+        if (std::next(self) == other) {
+            return false;
+        }
+        list->erase(self);
+        list->insert(std::find(list->begin(), list->end(), target), person);
+    } else {
+        if (std::next(other) == self) {
+            return false;
+        }
+        list->erase(self);
+        list->insert(std::next(std::find(list->begin(), list->end(), target)), person);
+    }
+    PersonNotifier::doNotifyOnMove(person, document);
+    return true;
+}
+
+std::vector<PersonRegistry::PersonPtr>
+PersonRegistry::getAllItems(const std::shared_ptr<Project>& project)
+{
+    const auto found = state().byProject.find(project);
+    return found == state().byProject.end() ? std::vector<PersonPtr>() : found->second.items;
+}
+
+PersonRegistry::PersonPtr PersonRegistry::getRecent(const std::shared_ptr<Project>& project)
+{
+    const auto found = state().byProject.find(project);
+    return found == state().byProject.end() ? nullptr : found->second.recent.lock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+PersonRegistry::PersonList PersonRegistry::getPersons(const std::shared_ptr<Document>& document)
+{
+    const PersonList* list = listOf(document);
+    return list ? *list : PersonList();
+}
+
+bool PersonRegistry::hasPersons(const std::shared_ptr<Document>& document)
+{
+    const PersonList* list = listOf(document);
+    return list && !list->empty();
+}
+
+bool PersonRegistry::hasPerson(const std::shared_ptr<Document>& document, const PersonPtr& person)
+{
+    const PersonList* list = listOf(document);
+    return list && std::find(list->begin(), list->end(), person) != list->end();
+}
+
+int PersonRegistry::getPersonPosition(const PersonPtr& person)
+{
+    const auto [document, list] = findHolder(person);
+    if (!document) {
+        return -1;
+    }
+    return static_cast<int>(
+        std::distance(list->begin(), std::find(list->begin(), list->end(), person)));
+}
+
+std::optional<PersonRegistry::PersonPtr>
+PersonRegistry::getNthPerson(const std::shared_ptr<Document>& document, int n)
+{
+    const PersonList* list = listOf(document);
+    if (!list || n < 1 || n > static_cast<int>(list->size())) {
+        return std::nullopt;
+    }
+    return *std::next(list->begin(), n - 1);
+}
+
+std::wstring PersonRegistry::getNewPersonName(const std::shared_ptr<Document>& document,
+                                              const wxString& format)
+{
+    const PersonList persons = getPersons(document);
+    int n = static_cast<int>(persons.size());
+    while (true) {
+        ++n;
+        const std::wstring candidate = wxString::Format(format, n).ToStdWstring();
+        const bool taken = std::any_of(persons.begin(), persons.end(), [&](const auto& person) {
+            return person->getName() == candidate;
+        });
+        if (!taken) {
+            return candidate;
+        }
+    }
+}
+
+std::list<std::shared_ptr<MetaInfoRange>>
+PersonRegistry::getSpeakerRanges(const std::shared_ptr<Document>& document)
+{
+    if (!document) {
+        return {};
+    }
+    return PassageRegistry::getMetaInfoRanges(document, &PassageRegistry::isPersonRange);
+}
+
+PersonRegistry::PersonPtr
+PersonRegistry::findPersonByName(const std::shared_ptr<Document>& document,
+                                 const std::wstring& name)
+{
+    for (const auto& person : getPersons(document)) {
+        if (person->getName() == name) {
+            return person;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<PersonRegistry::PersonPtr>
+PersonRegistry::getPerson(const std::shared_ptr<Document>& document, int position)
+{
+    for (const auto& range : getSpeakerRanges(document)) {
+        if (range->getRange().inRange(position)) {
+            return personOf(range);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PersonRegistry::PersonPtr>
+PersonRegistry::getActivePersonAtCaret(const std::shared_ptr<Document>& document, int position)
+{
+    for (const auto& range : getSpeakerRanges(document)) {
+        if (range->appendPolicyMet(Range(position, 1))) {
+            return personOf(range);
+        }
+    }
+    return getPerson(document, position);
+}
+
+PersonRegistry::PersonList
+PersonRegistry::getPersonsInRange(const std::shared_ptr<Document>& document, const Range& range)
+{
+    PersonList out;
+    for (const auto& speakerRange : getSpeakerRanges(document)) {
+        if (!speakerRange->getRange().intersects(range)) {
+            continue;
+        }
+        const auto person = personOf(speakerRange);
+        if (std::find(out.begin(), out.end(), person) == out.end()) {
+            out.push_back(person);
+        }
+    }
+    return out;
+}
+
+std::multimap<PersonRegistry::PersonPtr, Range>
+PersonRegistry::getPersonTextRanges(const std::shared_ptr<Document>& document)
+{
+    std::multimap<PersonPtr, Range> out;
+    for (const auto& range : getSpeakerRanges(document)) {
+        out.emplace(personOf(range), range->getRange());
+    }
+    return out;
+}
+
+void PersonRegistry::adjustRangeToPersons(const std::shared_ptr<Document>& document, Range& range)
+{
+    if (!document) {
+        return;
+    }
+    const std::wstring& content = document->getContent();
+    const int length = static_cast<int>(content.size());
+    const int start = range.getStart();
+    if (start >= 0 && start < length && content[start] == PERSON_CHAR) {
+        range.setLimits(start, std::max(start + 1, range.getEnd()));
+    }
+    const int end = range.getEnd();
+    if (end >= 0 && end < length && content[end] == PERSON_CHAR && end > range.getStart()) {
+        range.setLimits(range.getStart(), end - 1);
+    }
+}
+
+std::optional<Range> PersonRegistry::getPersonRange(const std::shared_ptr<Document>& document,
+                                                    int position)
+{
+    const Range original(position, 1);
+    Range adjusted = original;
+    adjustRangeToPersons(document, adjusted);
+    if (adjusted == original) {
+        return std::nullopt;
+    }
+    return adjusted;
+}
+
+void PersonRegistry::findPersonsRanges(const std::shared_ptr<Document>& document,
+                                       const Range& range, std::vector<Range>& out)
+{
+    if (!document) {
+        return;
+    }
+    const std::wstring& content = document->getContent();
+    const int stop = std::min(range.getEnd(), static_cast<int>(content.size()));
+    for (int p = std::max(0, range.getStart()); p < stop; ++p) {
+        if (content[p] == PERSON_CHAR) {
+            out.emplace_back(p, 1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Speaker detection
+
+std::vector<PersonRegistry::PersonDesignator>
+PersonRegistry::detectPersonDesignators(const std::shared_ptr<Document>& document,
+                                        unsigned int limit)
+{
+    std::vector<PersonDesignator> out;
+    if (!document || limit == 0) {
+        return out;
+    }
+    const std::wstring& content = document->getContent();
+    const int length = static_cast<int>(content.size());
+    const std::vector<int>& starts = document->getParaStartsRef();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int start = starts[i];
+        const int stop = std::min(length, i + 1 < starts.size() ? starts[i + 1] : length);
+        if (start < 0 || start >= stop || content[start] == PERSON_CHAR) {
+            continue;
+        }
+        std::wstring name;
+        int colon = -1;
+        int pos = start;
+        for (unsigned int taken = 0; taken < limit && pos < stop && colon < 0; ++taken) {
+            int tokenEnd = pos;
+            while (tokenEnd < stop && content[tokenEnd] != L' ') {
+                ++tokenEnd;
+            }
+            if (tokenEnd > pos) {
+                std::wstring token = content.substr(pos, tokenEnd - pos);
+                const auto colonAt = token.find(L':');
+                if (colonAt != std::wstring::npos) {
+                    token.resize(colonAt);
+                    colon = pos + static_cast<int>(colonAt);
+                }
+                if (!name.empty()) {
+                    name += L' ';
+                }
+                name += token;
+            }
+            pos = tokenEnd + 1;
+        }
+        if (colon < 0) {
+            continue;
+        }
+        const int end = (colon + 1 < stop && content[colon + 1] == L' ') ? colon + 2 : colon + 1;
+        // Written as "Anna : text", the blank belongs to the layout, not to the name.
+        while (!name.empty() && name.back() == L' ') {
+            name.pop_back();
+        }
+        out.push_back({std::move(name), Range(start, end - start)});
+    }
+    return out;
+}
+
+std::vector<std::wstring> PersonRegistry::detectPersons(const std::shared_ptr<Document>& document,
+                                                        unsigned int limit)
+{
+    std::vector<std::wstring> names;
+    for (const auto& designator : detectPersonDesignators(document, limit)) {
+        if (designator.name.empty()) {
+            continue;
+        }
+        if (std::find(names.begin(), names.end(), designator.name) == names.end()) {
+            names.push_back(designator.name);
+        }
+    }
+    return names;
+}
+
+void PersonRegistry::detectAndInsertPersons(const std::shared_ptr<Document>& document,
+                                            unsigned int limit, Command* group)
+{
+    std::vector<PersonDesignator> designators = detectPersonDesignators(document, limit);
+    // A speaker needs a name: a paragraph that merely starts with a colon is left as it is.
+    std::erase_if(designators, [](const PersonDesignator& d) { return d.name.empty(); });
+    if (designators.empty()) {
+        return;
+    }
+    for (const auto& designator : designators) {
+        if (!findPersonByName(document, designator.name)) {
+            runJoined(PersonCommand::createNewPersonCommand(designator.name, document), group);
+        }
+    }
+    for (int k = static_cast<int>(designators.size()) - 1; k >= 0; --k) {
+        const PersonDesignator& designator = designators[k];
+        const auto person = findPersonByName(document, designator.name);
+        if (!person) {
+            continue;
+        }
+        const int e = designator.range.getStart();
+        std::optional<std::wstring> previous;
+        int f = -1;
+        if (k > 0) {
+            previous = designators[k - 1].name;
+            f = designators[k - 1].range.getStart();
+        }
+        for (const auto& range : getSpeakerRanges(document)) {
+            const Range r = range->getRange();
+            if (r.getStart() > f && r.getStart() < e && e < r.getEnd()) {
+                previous = personOf(range)->getName();
+                f = r.getStart();
+            }
+        }
+        runJoined(DocumentCommand::createDeleteContentCommand(document, designator.range), group);
+        if (previous && *previous == designator.name) {
+            continue;
+        }
+        runJoined(DocumentCommand::createInsertTextCommand(document, e, PERSON_STRING, {}), group);
+
+        std::shared_ptr<MetaInfoRange> sameSpeaker;
+        if (std::dynamic_pointer_cast<Text>(document)) {
+            for (const auto& range : getSpeakerRanges(document)) {
+                const Range r = range->getRange();
+                if (r.getStart() < e && e < r.getEnd() && personOf(range) == person) {
+                    sameSpeaker = range;
+                    break;
+                }
+            }
+        }
+        if (sameSpeaker) {
+            if (group != nullptr) {
+                CommandChain chain(group);
+                PersonRangeSteps::chainSplitPersonRangeAt(chain, sameSpeaker, e);
+                chain.execute();
+            } else {
+                auto head = std::make_shared<EmptyCommand>(document->getProject());
+                head->execute();
+                CommandChain chain(head.get());
+                PersonRangeSteps::chainSplitPersonRangeAt(chain, sameSpeaker, e);
+                chain.execute();
+            }
+            continue;
+        }
+        int end = document->getContentLength();
+        for (const auto& range : getSpeakerRanges(document)) {
+            if (range->getRange().getStart() > e) {
+                end = std::min(end, range->getRange().getStart());
+            }
+        }
+        const Range given(e, end - e);
+        if (group != nullptr) {
+            CommandChain chain(group);
+            PersonRangeSteps::chainInsertPersonRange(chain, person, document, given,
+                                                     MergeIntent{0, 0});
+            chain.execute();
+        } else {
+            PersonRangeSteps::executeInsertPersonRange(person, document, given, MergeIntent{0, 0});
+        }
+    }
+}
+
+void PersonRegistry::detectAndInsertPersonsForImport(const std::shared_ptr<Document>& document,
+                                                     unsigned int limit, Command* group)
+{
+    const auto text = std::dynamic_pointer_cast<Text>(document);
+    if (!text) {
+        detectAndInsertPersons(document, limit, group);
+        return;
+    }
+    if (detectPersons(document, limit).empty()) {
+        return;
+    }
+    detectAndInsertPersons(document, limit, group);
+}

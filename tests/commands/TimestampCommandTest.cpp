@@ -1,0 +1,294 @@
+#include "commands/TimestampCommand.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
+#include "commands/DocumentPassageSteps.h"
+#include "commands/PassageCommand.h"
+#include "commands/PersonRangeAdjustment.h"
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/DocumentRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring SEP(1, wchar_t(0x2029));
+const std::wstring TS(1, wchar_t(62581));
+
+using Entries = std::vector<TimestampEntry>;
+
+Entries stamps(std::initializer_list<std::pair<int, long>> list)
+{
+    Entries out;
+    for (const auto& [position, millis] : list) {
+        out.emplace_back(position, Timestamp(millis));
+    }
+    return out;
+}
+
+/// Content, paragraph starts, stylings, timestamps and passage ranges of a text.
+std::wstring describe(const std::shared_ptr<Text>& text)
+{
+    std::wostringstream out;
+    out << text->getContent() << L"|" << text->getParaStartsString() << L"|";
+    for (Style style : StyleList::styleTypes) {
+        for (const Range& range : text->getStyles().getStyleRanges(style)) {
+            out << static_cast<int>(style) << L":" << range.getStart() << L"+" << range.getLength()
+                << L" ";
+        }
+    }
+    out << L"|";
+    for (const auto& entry : text->getTimestampsRef()) {
+        out << entry.first << L"@" << entry.second.getMillis() << L" ";
+    }
+    out << L"|";
+    for (const auto& passage : PassageRegistry::getPassages(std::shared_ptr<Document>(text))) {
+        out << passage.get() << L":" << passage->getStart() << L"+" << passage->getLength() << L" ";
+    }
+    return out.str();
+}
+
+class TimestampCommandTest : public ::testing::Test {
+protected:
+    TimestampCommandTest() { CommandRegistry::createCommandStack(m_project); }
+    ~TimestampCommandTest() override { PassageRegistry::bulkClear(m_project); }
+
+    std::shared_ptr<Text> newText(const std::wstring& content, const Entries& timestamps = {})
+    {
+        DocumentCommand::createNewTextCommand(L"t", content, {}, nullptr, m_project)->execute();
+        auto text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+        text->replaceTimestamps(timestamps);
+        return text;
+    }
+
+    void undo() { CommandRegistry::undo(m_project); }
+    void redo() { CommandRegistry::redo(m_project); }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+};
+
+}  // namespace
+
+TEST_F(TimestampCommandTest, TypingAtATimestampMovesItAndTakesTheStyles)
+{
+    for (bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "styled");
+        auto text = newText(L"ab" + TS + L"cd", stamps({{2, 5000}}));
+        text->addStyling(Range(0, 5), Style::BOLD);
+        const std::wstring before = describe(text);
+
+        (plain ? DocumentCommand::createInsertPlainTextCommand(text, 2, L"x", {})
+               : DocumentCommand::createInsertTextCommand(text, 2, L"x", {}))
+            ->execute();
+        EXPECT_EQ(text->getContent(), L"abx" + TS + L"cd");
+        EXPECT_EQ(text->getTimestampsRef(), stamps({{3, 5000}}));
+        EXPECT_EQ(text->hasStyle(Range(2, 1), Style::BOLD), !plain);
+        const std::wstring typed = describe(text);
+
+        undo();
+        EXPECT_EQ(describe(text), before);
+        redo();
+        EXPECT_EQ(describe(text), typed);
+    }
+}
+
+TEST_F(TimestampCommandTest, LineBreakAndWhiteSpace)
+{
+    auto text = newText(L"abcd");
+    DocumentCommand::createInsertLineBreakCommand(text, 2)->execute();
+    EXPECT_EQ(text->getContent(), L"ab" + SEP + L"cd");
+    EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0, 3}));
+    DocumentCommand::createWhiteSpaceCommand(text, 0)->execute();
+    EXPECT_EQ(text->getContent(), L" ab" + SEP + L"cd");
+    undo();
+    undo();
+    EXPECT_EQ(text->getContent(), L"abcd");
+    EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0}));
+}
+
+TEST_F(TimestampCommandTest, DeletingTimestampsAndUndoRestoresThemWithTheirTimes)
+{
+    auto text = newText(L"a" + TS + L"b" + TS + L"cd" + TS + L"e",
+                        stamps({{1, 1000}, {3, 2000}, {6, 3000}}));
+    text->addStyling(Range(0, 8), Style::ITALIC);
+    auto code = Code::create(L"A", m_project);
+    PassageCommand::executeNewCoding(text, Range(2, 5), code);
+    const std::wstring before = describe(text);
+
+    DocumentCommand::createDeleteContentCommand(text, Range(1, 3))->execute();
+    EXPECT_EQ(text->getContent(), L"acd" + TS + L"e");
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{3, 3000}}));
+    const auto codings = PassageRegistry::getCodings(text);
+    ASSERT_EQ(codings.size(), 1u);
+    EXPECT_EQ(codings.front()->getRange(), Range(1, 3));
+    const std::wstring deleted = describe(text);
+
+    undo();
+    EXPECT_EQ(describe(text), before);
+    redo();
+    EXPECT_EQ(describe(text), deleted);
+}
+
+TEST_F(TimestampCommandTest, ContentDeletionChecksItsRange)
+{
+    auto text = newText(L"abcdef");
+    const std::wstring before = describe(text);
+    // The null range would select the removal of the whole document.
+    DocumentCommand::createDeleteContentCommand(text, Range::NULL_RANGE)->execute();
+    const auto texts = DocumentRegistry::getAllTexts(m_project);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end());
+    EXPECT_EQ(describe(text), before);
+    EXPECT_THROW(DocumentCommand::createDeleteContentCommand(text, Range(5, 2))->execute(),
+                 std::out_of_range);
+    EXPECT_EQ(describe(text), before);
+}
+
+TEST_F(TimestampCommandTest, AdjustmentsRunInOrder)
+{
+    struct Probe : DocumentPassageSteps, PersonRangeAdjustment {
+        std::shared_ptr<Text> text;
+        std::vector<std::wstring>* log = nullptr;
+        std::wstring snapshot(const wchar_t* step) const
+        {
+            std::wstring out = step;
+            out +=
+                L" bold=" +
+                std::to_wstring(text->getStyles().getStyleRanges(Style::BOLD).front().getLength());
+            out += L" ts=" + std::to_wstring(text->getTimestampsRef().front().first);
+            return out;
+        }
+        void expandPassages(const std::shared_ptr<Document>&, Range) const override
+        {
+            log->push_back(snapshot(L"passages"));
+        }
+        void narrowPassages(const std::shared_ptr<Document>&, Range) const override
+        {
+            log->push_back(snapshot(L"passages"));
+        }
+        void adjustPersonRanges(const std::shared_ptr<Document>&, Range) override
+        {
+            log->push_back(snapshot(L"persons"));
+        }
+    };
+    auto text = newText(L"abcd" + TS, stamps({{4, 1000}}));
+    text->addStyling(Range(0, 4), Style::BOLD);
+    std::vector<std::wstring> log;
+    auto steps = std::make_shared<Probe>();
+    steps->text = text;
+    steps->log = &log;
+    auto persons = std::make_unique<Probe>();
+    persons->text = text;
+    persons->log = &log;
+    DocumentPassageSteps::install(steps);
+    auto previous = PersonRangeAdjustment::install(std::move(persons));
+
+    DocumentCommand::createInsertTextCommand(text, 1, L"xy", {})->execute();
+    DocumentCommand::createDeleteContentCommand(text, Range(1, 2))->execute();
+    DocumentPassageSteps::install(nullptr);
+    PersonRangeAdjustment::install(std::move(previous));
+
+    // Styles have followed and timestamps not yet when the passages and persons follow.
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"passages bold=6 ts=4", L"passages bold=4 ts=6",
+                                              L"persons bold=4 ts=6"}));
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{4, 1000}}));
+}
+
+TEST_F(TimestampCommandTest, NewTimestampWhereOneStands)
+{
+    auto text = newText(L"ab" + TS + L"c", stamps({{2, 7000}}));
+    const std::wstring before = describe(text);
+    TimestampCommand::createNewTimestampCommand(text, 2, Timestamp(3000))->execute();
+    EXPECT_EQ(text->getContent(), L"ab" + TS + TS + L"c");
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{2, 3000}, {3, 7000}}));
+    undo();
+    EXPECT_EQ(describe(text), before);
+}
+
+TEST_F(TimestampCommandTest, CalculatedTimestamps)
+{
+    struct Case {
+        const char* name;
+        std::wstring content;
+        Entries timestamps;
+        int position;
+        long expected;
+    };
+    const Case cases[] = {
+        {"nothing to go by stores 0, not the unset time", L"   ", {}, 1, 0},
+        {"a timestamp at the position gives its time", L"ab" + TS, stamps({{2, 4200}}), 2, 4200},
+        {"no word since the previous timestamp keeps its time", TS + L"   ", stamps({{0, 9000}}), 3,
+         9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = newText(c.content, c.timestamps);
+        TimestampCommand::createNewCalculatedTimestampCommand(text, c.position)->execute();
+        EXPECT_EQ(text->getTimeStampOn(c.position).getMillis(), c.expected);
+        for (const auto& entry : text->getTimestampsRef()) {
+            EXPECT_GE(entry.second.getMillis(), 0);
+        }
+    }
+}
+
+TEST_F(TimestampCommandTest, RecordsChangeAndNarrow)
+{
+    auto text = newText(L"abcdefgh", stamps({{1, 100}, {6, 600}}));
+    TimestampCommand::createModifyTimestampCommand(text, 6, Timestamp(650))->execute();
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{1, 100}, {6, 650}}));
+    // A narrowed range without records only moves the later ones.
+    TimestampCommand::createNarrowCommand(text, Range(2, 3))->execute();
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{1, 100}, {3, 650}}));
+    undo();
+    undo();
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{1, 100}, {6, 600}}));
+}
+
+TEST_F(TimestampCommandTest, MergeUnique)
+{
+    struct Case {
+        const char* name;
+        Entries given;
+        bool command;
+        Entries result;
+    };
+    const Case cases[] = {
+        {"empty list, nothing to do", {}, false, {}},
+        {"same record, nothing to do", stamps({{4, 400}}), false, {}},
+        {"a new position is added", stamps({{2, 200}}), true, stamps({{2, 200}, {4, 400}})},
+        {"a new time replaces the old", stamps({{4, 450}}), true, stamps({{4, 450}})},
+        {"the first of two given records wins", stamps({{4, 470}, {4, 480}}), true,
+         stamps({{4, 470}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = newText(L"abcdef", stamps({{4, 400}}));
+        auto command = TimestampCommand::createMergeUniqueCommand(text, c.given);
+        ASSERT_EQ(command != nullptr, c.command);
+        if (command) {
+            command->execute();
+            EXPECT_EQ(text->getTimestampsRef(), c.result);
+        }
+    }
+}
+
+TEST_F(TimestampCommandTest, UndoingAListReplacementRestoresDroppedRecords)
+{
+    auto text = newText(L"abcdef", stamps({{1, 100}, {1, 150}, {4, 400}}));
+    std::make_shared<TimestampCommand>(text, stamps({{2, 200}}))->execute();
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{2, 200}}));
+    undo();
+    EXPECT_EQ(text->getTimestampsRef(), stamps({{1, 100}, {1, 150}, {4, 400}}));
+}
