@@ -74,10 +74,12 @@ function(q7_add_library name)
   set_property(GLOBAL APPEND PROPERTY Q7_LIBRARIES ${name})
 endfunction()
 
-# q7_add_test_suite(<name> FOLDERS <folders below tests> LIBS <targets> [GUI] [PCH <headers>])
-# GUI suites are labelled "gui" and run under a virtual display.
+# q7_add_test_suite(<name> FOLDERS <folders below tests> LIBS <targets> [GUI] [PCH <headers>]
+#                   [RESOURCE_LOCK <name>])
+# GUI suites are labelled "gui" and run under a virtual display. Tests of suites that share a
+# resource lock never run at the same time (the X11 clipboard is one for the whole display).
 function(q7_add_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "FOLDERS;LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "RESOURCE_LOCK" "FOLDERS;LIBS;PCH" ${ARGN})
   q7_glob_sources(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_FOLDERS})
   q7_all_targets_exist(libs_exist ${ARG_LIBS})
   if(NOT libs_exist OR NOT sources)
@@ -99,9 +101,14 @@ function(q7_add_test_suite name)
   if(ARG_GUI)
     set(label gui)
   endif()
+  set(lock "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${label}
-                                  ENVIRONMENT "Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                                  ENVIRONMENT "Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                                  ${lock})
 endfunction()
 
 # q7_add_benchmark(<name> FOLDERS <folders below bench> LIBS <targets>)
