@@ -108,6 +108,8 @@ function(q7_add_test_suite name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${label}
                                   ENVIRONMENT "Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                                  # a hung test fails instead of holding the run
+                                  TIMEOUT 300
                                   ${lock})
 endfunction()
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/msgout.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +37,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The GUI library could not start (is a display available?)\n");
         return 2;
     }
+    // Messages and failed assertions go to stderr: a modal box would wait forever under the
+    // virtual display.
+    delete wxMessageOutput::Set(new wxMessageOutputStderr);
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+        std::fprintf(stderr, "wx assertion \"%s\" failed in %s (%s:%d): %s\n",
+                     static_cast<const char*>(cond.utf8_str()),
+                     static_cast<const char*>(func.utf8_str()),
+                     static_cast<const char*>(file.utf8_str()), line,
+                     static_cast<const char*>(msg.utf8_str()));
+    });
     if (!wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "The test application did not initialise\n");
         return 2;
