@@ -4,7 +4,7 @@
 #include "data/Memo.h"
 #include "data/Memoable.h"
 #include "data/PassageSteps.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 
 MemoOwnershipCommand::MemoOwnershipCommand(std::shared_ptr<Memo> memo,
                                            std::shared_ptr<Memoable> newOwner, int index)

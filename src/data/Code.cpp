@@ -1,7 +1,7 @@
 #include "data/Code.h"
 
 #include "data/Project.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 #include "utils/Definitions.h"
 
 #include <algorithm>

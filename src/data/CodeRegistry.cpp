@@ -3,7 +3,7 @@
 #include "data/Code.h"
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 #include "utils/Converter.h"
 
 #include <algorithm>

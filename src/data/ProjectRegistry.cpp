@@ -11,7 +11,7 @@
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "data/Memo.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "data/Memo.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST_F(CodeTest, PathsAndSnippedPaths)
     EXPECT_EQ(long_->getSnippedPath(10), L"Alphabeti" + ELLIPSIS);
 }
 
-TEST_F(CodeTest, SpecialCodes)
+TEST_F(CodeTest, ReservedCodes)
 {
     EXPECT_EQ(NullCode::getShPtr().get(), NullCode::getShPtr().get());
     auto null = NullCode::getShPtr();

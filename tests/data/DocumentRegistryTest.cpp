@@ -7,7 +7,7 @@
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 #include "data/Text.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "data/Memoable.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 #include "data/Text.h"
 
 #include <gtest/gtest.h>

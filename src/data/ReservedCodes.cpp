@@ -1,4 +1,4 @@
-#include "data/SpecialCodes.h"
+#include "data/ReservedCodes.h"
 
 #include <wx/string.h>
 
