@@ -38,39 +38,37 @@ std::wstring AIDialogCommand::defaultSpeakerName()
     return name.empty() ? L"Du" : name;
 }
 
-std::shared_ptr<AIDialogCommand>
-AIDialogCommand::createInsertAIDialogCommand(const std::shared_ptr<AIDialog>& dialog, int index)
+std::shared_ptr<AIDialogCommand> AIDialogCommand::forDialog(EditMode mode,
+                                                            const std::shared_ptr<AIDialog>& dialog)
 {
-    auto command = std::make_shared<AIDialogCommand>(EditMode::INSERT);
+    auto command = std::make_shared<AIDialogCommand>(mode);
     command->m_dialog = dialog;
-    command->m_index = index;
     if (dialog) {
         command->setProject(dialog->getProject());
     }
+    return command;
+}
+
+std::shared_ptr<AIDialogCommand>
+AIDialogCommand::createInsertAIDialogCommand(const std::shared_ptr<AIDialog>& dialog, int index)
+{
+    auto command = forDialog(EditMode::INSERT, dialog);
+    command->m_index = index;
     return command;
 }
 
 std::shared_ptr<AIDialogCommand>
 AIDialogCommand::createDeleteAIDialogCommand(const std::shared_ptr<AIDialog>& dialog)
 {
-    auto command = std::make_shared<AIDialogCommand>(EditMode::DELETE);
-    command->m_dialog = dialog;
-    if (dialog) {
-        command->setProject(dialog->getProject());
-    }
-    return command;
+    return forDialog(EditMode::DELETE, dialog);
 }
 
 std::shared_ptr<AIDialogCommand>
 AIDialogCommand::createMoveAIDialogCommand(const std::shared_ptr<AIDialog>& dialog,
                                            const std::shared_ptr<AIDialog>& before)
 {
-    auto command = std::make_shared<AIDialogCommand>(EditMode::MOVE);
-    command->m_dialog = dialog;
+    auto command = forDialog(EditMode::MOVE, dialog);
     command->m_beforeDialog = before;
-    if (dialog) {
-        command->setProject(dialog->getProject());
-    }
     return command;
 }
 
@@ -78,12 +76,8 @@ std::shared_ptr<AIDialogCommand>
 AIDialogCommand::createRenameAIDialogCommand(const std::shared_ptr<AIDialog>& dialog,
                                              const std::wstring& name)
 {
-    auto command = std::make_shared<AIDialogCommand>(EditMode::RENAME);
-    command->m_dialog = dialog;
+    auto command = forDialog(EditMode::RENAME, dialog);
     command->m_name = name;
-    if (dialog) {
-        command->setProject(dialog->getProject());
-    }
     return command;
 }
 
@@ -91,12 +85,8 @@ std::shared_ptr<AIDialogCommand>
 AIDialogCommand::createChangeSpeakerNameAIDialogCommand(const std::shared_ptr<AIDialog>& dialog,
                                                         const std::wstring& name)
 {
-    auto command = std::make_shared<AIDialogCommand>(EditMode::CHANGE);
-    command->m_dialog = dialog;
+    auto command = forDialog(EditMode::CHANGE, dialog);
     command->m_name = name;
-    if (dialog) {
-        command->setProject(dialog->getProject());
-    }
     return command;
 }
 

@@ -74,6 +74,10 @@ protected:
     std::shared_ptr<Command> doStuff() override;
 
 private:
+    /// A command of `mode` on `dialog`, in the dialog's project.
+    static std::shared_ptr<AIDialogCommand> forDialog(EditMode mode,
+                                                      const std::shared_ptr<AIDialog>& dialog);
+
     int m_index = -1;
     EditMode m_mode;
     std::shared_ptr<AIDialog> m_dialog;
