@@ -98,8 +98,11 @@ function(q7_add_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} q7_testsupport ${main} GTest::gmock GTest::gtest)
   target_precompile_headers(${name} PRIVATE ${pch} <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
   set(label core)
+  set(timeout 300)
   if(ARG_GUI)
     set(label gui)
+    # the main of GUI tests reports a hang after 90 s
+    set(timeout 120)
   endif()
   set(lock "")
   if(ARG_RESOURCE_LOCK)
@@ -109,7 +112,7 @@ function(q7_add_test_suite name)
                        PROPERTIES LABELS ${label}
                                   ENVIRONMENT "Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                                   # a hung test fails instead of holding the run
-                                  TIMEOUT 300
+                                  TIMEOUT ${timeout}
                                   ${lock})
 endfunction()
 

@@ -5,11 +5,41 @@
 #include <wx/init.h>
 #include <wx/msgout.h>
 
+#include <execinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
+// What the program is doing, for the hang report.
+const char* volatile stage = "starting";
+
+// A test that hangs is killed by CTest without a word; shortly before that, this reports where
+// the main thread waits, which tells a hang in the toolkit's start or end from one in a test.
+void reportHang(int)
+{
+    const char header[] = "\nThe test program has not finished; stage: ";
+    (void)!write(STDERR_FILENO, header, sizeof header - 1);
+    const char* text = stage;
+    (void)!write(STDERR_FILENO, text, std::strlen(text));
+    (void)!write(STDERR_FILENO, "\n", 1);
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+}
+
+void armHangReport()
+{
+    constexpr unsigned secondsBeforeReport = 90;  // CTest kills GUI tests after 120 s
+    struct sigaction action {};
+    action.sa_handler = reportHang;
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(secondsBeforeReport);
+}
+
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -23,6 +53,11 @@ int main(int argc, char** argv)
         // Listing needs no display: CTest lists every suite before it runs any.
         return RUN_ALL_TESTS();
     }
+    armHangReport();
+    // No accessibility bus and no settings daemon: the toolkit's start must not wait on
+    // services a virtual display lacks.
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GSETTINGS_BACKEND", "memory", 0);
     // Under a loaded virtual display the first connection attempt occasionally fails; a few
     // tries separate that from a missing display.
     bool started = false;
@@ -48,11 +83,14 @@ int main(int argc, char** argv)
                      static_cast<const char*>(file.utf8_str()), line,
                      static_cast<const char*>(msg.utf8_str()));
     });
+    stage = "initialising the application object";
     if (!wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "The test application did not initialise\n");
         return 2;
     }
+    stage = "running tests";
     const int result = RUN_ALL_TESTS();
+    stage = "cleaning up";
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
