@@ -1,4 +1,4 @@
-#include "PassageFixture.h"
+#include "support/LargeProjectFixture.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
@@ -14,7 +14,7 @@ namespace {
 // A new coding in a text that already holds 2,000 passages, with merge search and undo record.
 void BM_NewCodingInDenseText(benchmark::State& state)
 {
-    PassageFixture& fixture = PassageFixture::get();
+    LargeProjectFixture& fixture = LargeProjectFixture::get();
     const auto& text = fixture.texts[0];
     int k = 0;
     for (auto _ : state) {
@@ -33,7 +33,7 @@ BENCHMARK(BM_NewCodingInDenseText)->Unit(benchmark::kMicrosecond);
 // and the undo record.
 void BM_TypeAtStartOfDenseText(benchmark::State& state)
 {
-    PassageFixture& fixture = PassageFixture::get();
+    LargeProjectFixture& fixture = LargeProjectFixture::get();
     const auto& text = fixture.texts[0];
     for (auto _ : state) {
         DocumentCommand::createInsertTextCommand(text, 0, L"a", {})->execute();
@@ -47,7 +47,7 @@ BENCHMARK(BM_TypeAtStartOfDenseText)->Unit(benchmark::kMicrosecond);
 // All codings of one code across the project (200 texts, 100,000 codings).
 void BM_CodingsOfOneCode(benchmark::State& state)
 {
-    PassageFixture& fixture = PassageFixture::get();
+    LargeProjectFixture& fixture = LargeProjectFixture::get();
     int k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(PassageRegistry::getCodings(fixture.codes[k++ % 2000]));
@@ -58,7 +58,7 @@ BENCHMARK(BM_CodingsOfOneCode)->Unit(benchmark::kMicrosecond);
 // The codings that intersect a range of 500 characters of the dense text.
 void BM_CodingsInRange(benchmark::State& state)
 {
-    PassageFixture& fixture = PassageFixture::get();
+    LargeProjectFixture& fixture = LargeProjectFixture::get();
     const auto& text = fixture.texts[0];
     int k = 0;
     for (auto _ : state) {

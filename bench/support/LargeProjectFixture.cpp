@@ -1,4 +1,4 @@
-#include "PassageFixture.h"
+#include "support/LargeProjectFixture.h"
 
 #include "commands/CommandRegistry.h"
 #include "data/Code.h"
@@ -39,9 +39,9 @@ Range slot(int index, int count)
     return Range(index * step, step * 4 / 5);
 }
 
-PassageFixture build()
+LargeProjectFixture build()
 {
-    PassageFixture fixture;
+    LargeProjectFixture fixture;
     fixture.project = ProjectRegistry::create();
     CommandRegistry::createCommandStack(fixture.project);
     const std::wstring body = content();
@@ -87,8 +87,8 @@ PassageFixture build()
 
 }  // namespace
 
-PassageFixture& PassageFixture::get()
+LargeProjectFixture& LargeProjectFixture::get()
 {
-    static PassageFixture fixture = build();
+    static LargeProjectFixture fixture = build();
     return fixture;
 }
