@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/msgout.h>
 
 #include <execinfo.h>
@@ -58,6 +59,9 @@ int main(int argc, char** argv)
     // services a virtual display lacks.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    // Log messages go to stderr from the start: a failed connection attempt logs an error, and
+    // the toolkit's own log target would show it in a modal box once the display answers.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     // Under a loaded virtual display the first connection attempt occasionally fails; a few
     // tries separate that from a missing display.
     bool started = false;
