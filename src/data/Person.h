@@ -2,6 +2,7 @@
 
 #include "data/LifeCycle.h"
 #include "data/Memoable.h"
+#include "utils/Definitions.h"
 
 #include <memory>
 #include <string>
@@ -9,8 +10,8 @@
 class Document;
 class Project;
 
-/// The speaker mark: the first character of the paragraph where a speaker's turn begins.
-inline const std::wstring PERSON_STRING(1, static_cast<wchar_t>(62582));
+// The speaker mark `PERSON_STRING` (the first character of the paragraph where a speaker's turn
+// begins) comes with utils/Definitions.h.
 
 /// A speaker of one document, with a name and memos. The person refers to its document weakly,
 /// so it never keeps the document alive. Nothing here notifies: the person commands announce.

@@ -1,5 +1,6 @@
 #include "data/PersonRegistry.h"
 
+#include "commands/BulkImportedPersonsCommand.h"
 #include "commands/Command.h"
 #include "commands/CommandChain.h"
 #include "commands/DocumentCommand.h"
@@ -618,7 +619,14 @@ void PersonRegistry::detectAndInsertPersonsForImport(const std::shared_ptr<Docum
         detectAndInsertPersons(document, limit, group);
         return;
     }
-    if (detectPersons(document, limit).empty()) {
+    std::vector<PersonDesignator> designators = detectPersonDesignators(document, limit);
+    // As in the step-by-step path, a paragraph that merely starts with a colon has no speaker.
+    std::erase_if(designators, [](const PersonDesignator& d) { return d.name.empty(); });
+    if (designators.empty()) {
+        return;
+    }
+    if (const auto bulk = BulkImportedPersonsCommand::create(text, designators)) {
+        runJoined(bulk, group);
         return;
     }
     detectAndInsertPersons(document, limit, group);

@@ -147,7 +147,9 @@ public:
     /// through undoable commands; with `group` every step joins its undo group.
     static void detectAndInsertPersons(const std::shared_ptr<Document>& document,
                                        unsigned int limit, Command* group);
-    /// The same for a freshly imported text.
+    /// The same for a freshly imported text: a bare text (no timestamps, passages or marks) gets
+    /// all its speakers in one command (`BulkImportedPersonsCommand`), joined to `group` when
+    /// given; any other document takes the step-by-step path.
     static void detectAndInsertPersonsForImport(const std::shared_ptr<Document>& document,
                                                 unsigned int limit, Command* group);
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "commands/Command.h"
+#include "data/PersonRegistry.h"
+#include "data/StyleList.h"
+#include "utils/Range.h"
+#include "utils/TextReplacementMap.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MetaInfoRange;
+class Person;
+class PersonMetaInfo;
+class Text;
+
+/// Turns the speaker labels detected at the paragraph starts of a freshly imported, bare text
+/// into persons, speaker marks and speaker ranges in one undoable step: the new content,
+/// paragraph starts and stylings are computed beforehand and installed at once, announced by one
+/// document change that carries the position map.
+///
+/// Redo runs the same object again: it inserts the same persons, person items and ranges, so
+/// what refers to them stays valid. Undo restores content, paragraph starts and stylings
+/// exactly and takes the persons, the person items registered for them and the ranges away
+/// again. The text must not change between `create` and the first run, nor between undo and
+/// redo. Main thread only.
+class BulkImportedPersonsCommand : public Command {
+public:
+    /// What a run installs.
+    struct State {
+        std::wstring content;
+        std::vector<int> paraStarts;
+        StyleList styles;
+    };
+
+    /// Takes everything over; the project is the text's.
+    BulkImportedPersonsCommand(std::shared_ptr<Text> text, State state,
+                               std::shared_ptr<const TextReplacementMap> replacementMap);
+
+    /// The command for the designators (in text order), or null when the text does not
+    /// qualify: it has timestamps, passages, speaker marks or timestamp placeholders, the list
+    /// is empty, or a label leaves the content, overlaps the one before or holds a paragraph
+    /// sign or line feed. The caller then detects step by step.
+    static std::shared_ptr<BulkImportedPersonsCommand>
+    create(const std::shared_ptr<Text>& text,
+           const std::vector<PersonRegistry::PersonDesignator>& designators);
+    /// One edit per designator replacing its label: by the speaker mark, or by nothing for a
+    /// label repeating the name of the label right before it (a continuation of that turn).
+    static std::vector<TextReplacementMap::Edit>
+    plannedEdits(const std::vector<PersonRegistry::PersonDesignator>& designators);
+
+    const State& getState() const { return m_state; }
+    const std::shared_ptr<const TextReplacementMap>& getReplacementMap() const
+    {
+        return m_replacementMap;
+    }
+    const std::list<std::shared_ptr<Person>>& getNewPersons() const { return m_newPersons; }
+    const std::list<std::pair<std::shared_ptr<Person>, Range>>& getPersonRanges() const
+    {
+        return m_personRanges;
+    }
+
+protected:
+    std::shared_ptr<Command> doStuff() override;
+
+private:
+    void install();
+
+    std::shared_ptr<Text> m_text;
+    State m_state;
+    std::shared_ptr<const TextReplacementMap> m_replacementMap;
+    std::list<std::shared_ptr<Person>> m_newPersons;
+    std::list<std::pair<std::shared_ptr<Person>, Range>> m_personRanges;
+    std::list<std::shared_ptr<MetaInfoRange>> m_createdRanges;
+    /// The person items this command made for its persons (registered through commands).
+    std::list<std::shared_ptr<PersonMetaInfo>> m_createdMetaInfos;
+    bool m_isInverse = false;
+};

@@ -1,0 +1,32 @@
+#include "commands/CaretCommandFactory.h"
+
+#include "commands/Command.h"
+
+namespace {
+
+std::unique_ptr<CaretCommandFactory>& installed()
+{
+    static std::unique_ptr<CaretCommandFactory> factory = std::make_unique<CaretCommandFactory>();
+    return factory;
+}
+
+}  // namespace
+
+std::shared_ptr<Command>
+CaretCommandFactory::createSetCaretCommand(const std::shared_ptr<Document>&, int, int, int)
+{
+    return nullptr;
+}
+
+CaretCommandFactory& CaretCommandFactory::get()
+{
+    return *installed();
+}
+
+std::unique_ptr<CaretCommandFactory>
+CaretCommandFactory::install(std::unique_ptr<CaretCommandFactory> factory)
+{
+    auto previous = std::move(installed());
+    installed() = factory ? std::move(factory) : std::make_unique<CaretCommandFactory>();
+    return previous;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// The text of a document prepared for an AI request: a copy of the text and the number of the
+/// last paragraph when paragraph numbers were added. The preparation steps themselves (collapsing
+/// paragraphs, converting paragraphs to line feeds, trimming, numbering paragraphs) belong to the
+/// AI assistant client, which works on these fields; until a step ran, `result()` is the text as
+/// given. A plain value.
+class ContentTransformer {
+public:
+    explicit ContentTransformer(std::wstring text) : m_text(std::move(text)) {}
+
+    /// The prepared text.
+    const std::wstring& result() const { return m_text; }
+    std::wstring& text() { return m_text; }
+    /// The number of the last paragraph; empty until paragraph numbers were added.
+    const std::optional<int>& getLastParagraphNumber() const { return m_lastParagraphNumber; }
+    void setLastParagraphNumber(int number) { m_lastParagraphNumber = number; }
+
+private:
+    std::wstring m_text;
+    std::optional<int> m_lastParagraphNumber;
+};
