@@ -4,8 +4,13 @@
 
 AIComment::AIComment(const std::shared_ptr<Document>& document, Range range,
                      std::vector<std::shared_ptr<Memo>> memos)
-    : Comment(document, range, std::list<std::shared_ptr<Memo>>(memos.begin(), memos.end()),
-              NoTag{})
+    : AIComment(document, range, std::list<std::shared_ptr<Memo>>(memos.begin(), memos.end()))
+{
+}
+
+AIComment::AIComment(const std::shared_ptr<Document>& document, Range range,
+                     const std::list<std::shared_ptr<Memo>>& memos)
+    : Comment(document, range, memos, NoTag{})
 {
     TypedObject<PassageType>::setTag(PassageType::AI_COMMENT,
                                      passageTagSet(PassageType::AI_COMMENT));
@@ -14,11 +19,8 @@ AIComment::AIComment(const std::shared_ptr<Document>& document, Range range,
 }
 
 AIComment::AIComment(const AIComment& other)
-    : AIComment(other.getDocument(), other.getRange(), std::vector<std::shared_ptr<Memo>>())
+    : AIComment(other.getDocument(), other.getRange(), other.getMemos(TypeFilter<Memo>()))
 {
-    for (const auto& memo : other.getMemos(TypeFilter<Memo>())) {
-        insertMemo(memo->clone({}), -1);
-    }
 }
 
 AIComment* AIComment::clone() const

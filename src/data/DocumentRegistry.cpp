@@ -106,9 +106,30 @@ DocumentList& listOf(const std::shared_ptr<Project>& project)
     return all.documents[project];
 }
 
+bool holds(const DocumentList& list, const Document& document)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [&document](const auto& listed) { return listed.get() == &document; });
+}
+
+/// The list that holds the document. Usually its project's list; a memo, though, reports the
+/// project of its owner, which can differ from the project it was registered in (its owner was
+/// moved or belongs to another project), so the other lists are searched before giving up. The
+/// project's (possibly empty) list when no list holds it.
 DocumentList& listOf(const Document& document)
 {
-    return listOf(document.getProject());
+    DocumentList& own = listOf(document.getProject());
+    if (holds(own, document)) {
+        return own;
+    }
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    for (auto& [project, list] : all.documents) {
+        if (holds(list, document)) {
+            return list;
+        }
+    }
+    return own;
 }
 
 void remember(const std::shared_ptr<Document>& document, const std::shared_ptr<Text>& text)

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "utils/Range.h"
+#include "data/Passage.h"
 
 #include <memory>
 
 class Document;
 
-/// One paragraph of a document: the document and the paragraph's range, separator included.
-/// A plain value handed out by `DocumentRegistry::buildParagraphList`.
-class Paragraph {
+/// One paragraph of a document as a passage: the document and the paragraph's range, separator
+/// included. Tagged as a document range; equality, order, text and hash are those of `Passage`.
+/// Handed out by `DocumentRegistry::buildParagraphList`.
+class Paragraph : public Passage {
 public:
-    Paragraph(std::shared_ptr<Document> document, Range range)
-        : m_document(std::move(document)), m_range(range)
-    {
-    }
-    virtual ~Paragraph() = default;
+    Paragraph(std::shared_ptr<Document> document, Range range);
+    Paragraph(const Paragraph& other) = default;
 
-    const std::shared_ptr<Document>& getDocument() const { return m_document; }
-    Range getRange() const { return m_range; }
-    /// A copy, owned by the caller.
-    Paragraph* clone() const { return new Paragraph(*this); }
-
-private:
-    std::shared_ptr<Document> m_document;
-    Range m_range;
+    /// A copy, type tags included, owned by the caller.
+    Paragraph* clone() const override;
 };

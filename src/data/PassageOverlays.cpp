@@ -1,8 +1,10 @@
 #include "data/PassageOverlays.h"
 
+#include "data/AIComment.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
+#include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
@@ -36,13 +38,19 @@ void PassageOverlays::copyPassages(const std::shared_ptr<Document>& source,
         PassageRegistry::insert(std::make_shared<Coding>(target, range, coding->getCode()), false);
     }
     for (const auto& comment : PassageRegistry::getComments(source, TypeFilter<Passage>())) {
-        std::shared_ptr<Comment> copy(comment->clone());
-        copy->setDocument(target);
-        copy->DataItem::setProject(target->getProject());
-        Range range = copy->getRange();
+        Range range = comment->getRange();
         range.move(offset);
-        copy->setRange(range);
-        Comment::adoptMemos(copy);
+        const bool isAI =
+            comment->TypedObject<PassageType>::getTagValue() == PassageType::AI_COMMENT;
+        const std::shared_ptr<Comment> copy =
+            isAI
+                ? std::static_pointer_cast<Comment>(PassageRegistry::createAIComment(target, range))
+                : PassageRegistry::create(target, range);
+        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+            const auto memoCopy = memo->clone(std::static_pointer_cast<Memoable>(copy));
+            copy->addMemo(memoCopy);
+            memo->copyPassages(memoCopy, 0);
+        }
         PassageRegistry::insert(copy, false);
     }
 }

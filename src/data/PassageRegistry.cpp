@@ -1,11 +1,14 @@
 #include "data/PassageRegistry.h"
 
 #include "data/AIComment.h"
+#include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
 #include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
@@ -23,6 +26,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace {
@@ -342,24 +346,112 @@ std::wstring docDescription(const Passage* passage)
 // ---------------------------------------------------------------------------------------------
 // Creation
 
+namespace {
+
+/// The list of the scope open on this thread and which of its passages were handed out since
+/// the scope opened.
+struct ReuseState {
+    std::shared_ptr<PassageRegistry::ReuseScope::Passages> made;
+    std::vector<bool> handedOut;
+};
+
+thread_local ReuseState reuseState;
+
+/// The first recorded passage of class exactly `T` in `doc` that is not stored, not handed out
+/// in this run and accepted by `fits`, marked as handed out and given `range`; null when no
+/// scope is open or none fits.
+template <class T, class Fits> std::shared_ptr<T> reuse(const DocPtr& doc, Range range, Fits&& fits)
+{
+    if (!reuseState.made) {
+        return nullptr;
+    }
+    const auto& made = *reuseState.made;
+    reuseState.handedOut.resize(made.size(), false);
+    const DocEntry* entry = findEntry(doc);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const PassagePtr& passage = made[i];
+        if (reuseState.handedOut[i] || !passage || typeid(*passage) != typeid(T) ||
+            passage->getDocument() != doc ||
+            (entry != nullptr && isStored(*entry, passage.get()))) {
+            continue;
+        }
+        auto typed = std::dynamic_pointer_cast<T>(passage);
+        if (!typed || !fits(*typed)) {
+            continue;
+        }
+        reuseState.handedOut[i] = true;
+        typed->setRange(range);
+        return typed;
+    }
+    return nullptr;
+}
+
+void record(const PassagePtr& passage)
+{
+    if (reuseState.made) {
+        reuseState.made->push_back(passage);
+        reuseState.handedOut.resize(reuseState.made->size(), false);
+        reuseState.handedOut.back() = true;
+    }
+}
+
+}  // namespace
+
+PassageRegistry::ReuseScope::ReuseScope(std::shared_ptr<Passages> made)
+    : m_outermost(!reuseState.made && made)
+{
+    if (m_outermost) {
+        reuseState.made = std::move(made);
+        reuseState.handedOut.assign(reuseState.made->size(), false);
+    }
+}
+
+PassageRegistry::ReuseScope::~ReuseScope()
+{
+    if (m_outermost) {
+        reuseState = ReuseState();
+    }
+}
+
 std::shared_ptr<Coding> PassageRegistry::create(const std::shared_ptr<Document>& doc, Range range,
                                                 const std::shared_ptr<Code>& code)
 {
-    auto coding = std::make_shared<Coding>(doc, range, code);
+    auto coding = reuse<Coding>(doc, range, [&](const Coding& c) { return c.getCode() == code; });
+    if (!coding) {
+        coding = std::make_shared<Coding>(doc, range, code);
+        record(coding);
+    }
     setRecent(coding);
     return coding;
 }
 
+namespace {
+
+template <class T>
+std::shared_ptr<T> createComment(const DocPtr& doc, Range range, std::shared_ptr<Memo> memo)
+{
+    std::shared_ptr<T> comment;
+    if (!memo) {
+        comment = reuse<T>(doc, range, [](const T& c) { return !c.hasMemos(); });
+    }
+    if (!comment) {
+        std::vector<std::shared_ptr<Memo>> memos;
+        if (memo) {
+            memos.push_back(std::move(memo));
+        }
+        comment = std::make_shared<T>(doc, range, std::move(memos));
+        record(comment);
+    }
+    PassageRegistry::setRecent(std::static_pointer_cast<Comment>(comment));
+    return comment;
+}
+
+}  // namespace
+
 std::shared_ptr<Comment> PassageRegistry::create(const std::shared_ptr<Document>& doc, Range range,
                                                  std::shared_ptr<Memo> memo)
 {
-    std::vector<std::shared_ptr<Memo>> memos;
-    if (memo) {
-        memos.push_back(std::move(memo));
-    }
-    auto comment = std::make_shared<Comment>(doc, range, std::move(memos));
-    setRecent(comment);
-    return comment;
+    return createComment<Comment>(doc, range, std::move(memo));
 }
 
 std::shared_ptr<Comment> PassageRegistry::create(const std::shared_ptr<Document>& doc, Range range)
@@ -370,13 +462,7 @@ std::shared_ptr<Comment> PassageRegistry::create(const std::shared_ptr<Document>
 std::shared_ptr<AIComment> PassageRegistry::createAIComment(const std::shared_ptr<Document>& doc,
                                                             Range range, std::shared_ptr<Memo> memo)
 {
-    std::vector<std::shared_ptr<Memo>> memos;
-    if (memo) {
-        memos.push_back(std::move(memo));
-    }
-    auto comment = std::make_shared<AIComment>(doc, range, std::move(memos));
-    setRecent(std::static_pointer_cast<Comment>(comment));
-    return comment;
+    return createComment<AIComment>(doc, range, std::move(memo));
 }
 
 std::shared_ptr<AIComment> PassageRegistry::createAIComment(const std::shared_ptr<Document>& doc,
@@ -389,10 +475,15 @@ std::shared_ptr<MetaInfoRange>
 PassageRegistry::createMetaInfoRange(const std::shared_ptr<Document>& doc, Range range,
                                      const std::shared_ptr<MetaInfo>& metaInfo)
 {
-    auto created = std::make_shared<MetaInfoRange>(metaInfo, doc, range);
-    if (metaInfo && metaInfo->getTagValue() == MetaInfoType::PERSON_META_INFO) {
-        created->setAppendPolicy(speakerAppendPolicy);
-        created->setMergePolicy(speakerMergePolicy);
+    auto created = reuse<MetaInfoRange>(
+        doc, range, [&](const MetaInfoRange& r) { return r.getMetaInfo() == metaInfo; });
+    if (!created) {
+        created = std::make_shared<MetaInfoRange>(metaInfo, doc, range);
+        if (metaInfo && metaInfo->getTagValue() == MetaInfoType::PERSON_META_INFO) {
+            created->setAppendPolicy(speakerAppendPolicy);
+            created->setMergePolicy(speakerMergePolicy);
+        }
+        record(created);
     }
     setRecent(created);
     return created;
@@ -1399,6 +1490,121 @@ PassageRegistry::getAllConnectedCodings(const std::shared_ptr<Text>& text)
     return connectedCodings(text, [](const DocPtr& document) { return getCodings(document); });
 }
 
+namespace {
+
+std::list<std::shared_ptr<Coding>> memoCodings(const Memoable& owner,
+                                               const std::shared_ptr<Code>& code)
+{
+    std::list<std::shared_ptr<Coding>> out;
+    for (const auto& memo : owner.getMemos(TypeFilter<Memo>())) {
+        out.splice(out.end(),
+                   PassageRegistry::getCodings(std::static_pointer_cast<Document>(memo), code));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::list<std::shared_ptr<Coding>>
+PassageRegistry::getAllConnectedCodings(const std::shared_ptr<Group>& group,
+                                        const std::shared_ptr<Code>& code)
+{
+    std::list<std::shared_ptr<Coding>> out;
+    if (!group) {
+        return out;
+    }
+    for (const auto& text : GroupRegistry::getTextMembers(group)) {
+        out.splice(out.end(), getAllConnectedCodings(text, code));
+    }
+    out.splice(out.end(), memoCodings(*group, code));
+    return out;
+}
+
+std::list<std::shared_ptr<Coding>>
+PassageRegistry::getAllConnectedCodings(const std::shared_ptr<AIDialog>& dialog,
+                                        const std::shared_ptr<Code>& code)
+{
+    std::list<std::shared_ptr<Coding>> out;
+    if (!dialog) {
+        return out;
+    }
+    out.splice(out.end(),
+               getAllConnectedCodings(std::static_pointer_cast<Text>(dialog->getOriginal()), code));
+    out.splice(out.end(), getAllConnectedCodings(
+                              std::static_pointer_cast<Text>(dialog->getDialogText()), code));
+    out.splice(out.end(), memoCodings(*dialog, code));
+    return out;
+}
+
+namespace {
+
+bool isExactly(const DataItem& item, DataItemType type)
+{
+    return item.getTagValue() == type;
+}
+
+void appendTextItems(std::list<int>& ids, const std::shared_ptr<Text>& text)
+{
+    ids.push_back(text->getId());
+    const std::weak_ptr<Groupable> member = std::static_pointer_cast<Groupable>(text);
+    for (const auto& group : GroupRegistry::getAllGroups(Project::getActiveProject())) {
+        if (group->contains(member)) {
+            ids.push_back(group->getId());
+        }
+    }
+}
+
+std::shared_ptr<Text> asPlainText(const std::shared_ptr<Document>& document)
+{
+    if (!document || !isExactly(*document, DataItemType::TEXT)) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<Text>(document);
+}
+
+}  // namespace
+
+std::list<int> PassageRegistry::getConnectedLeftItems(const Passage* passage)
+{
+    std::list<int> ids;
+    if (!passage || !passage->getDocument()) {
+        return ids;
+    }
+    const DocPtr& document = passage->getDocument();
+    if (const auto text = asPlainText(document)) {
+        appendTextItems(ids, text);
+        return ids;
+    }
+    if (const auto* reference = dynamic_cast<const AIDialogReference*>(document.get())) {
+        if (const auto dialog = reference->getDialogReference()) {
+            ids.push_back(dialog->getId());
+        }
+        return ids;
+    }
+    if (!isExactly(*document, DataItemType::MEMO)) {
+        return ids;
+    }
+    const auto memo = std::dynamic_pointer_cast<Memo>(document);
+    const auto owner = memo ? memo->getOwner().lock() : nullptr;
+    if (!owner) {
+        return ids;
+    }
+    const std::uint64_t commentBit = static_cast<std::uint64_t>(DataItemType::COMMENT);
+    if ((owner->getTagSet() & commentBit) != 0) {
+        if (const auto* comment = dynamic_cast<const Comment*>(owner.get())) {
+            if (const auto text = asPlainText(comment->getDocument())) {
+                appendTextItems(ids, text);
+            }
+        }
+    } else if (isExactly(*owner, DataItemType::TEXT)) {
+        appendTextItems(ids, std::dynamic_pointer_cast<Text>(owner));
+    } else if (isExactly(*owner, DataItemType::AI_DIALOG) ||
+               isExactly(*owner, DataItemType::GROUP)) {
+        ids.push_back(owner->getId());
+    }
+    return ids;
+}
+
 PassageRegistry::SubPassages PassageRegistry::combineSubPassages(SubPassages a, SubPassages b,
                                                                  CodeFilterOperator op)
 {
@@ -1466,6 +1672,16 @@ void PassageRegistry::appendComments(SubPassages& subPassages, const std::shared
     for (const auto& comment :
          getComments(std::static_pointer_cast<Document>(text), TypeFilter<Passage>())) {
         subPassages.emplace_back(comment->getRange(), comment);
+    }
+}
+
+void PassageRegistry::appendMemos(SubPassages& subPassages, const std::shared_ptr<Group>& group)
+{
+    if (!group) {
+        return;
+    }
+    for (const auto& text : GroupRegistry::getTextMembers(group)) {
+        appendComments(subPassages, text);
     }
 }
 

@@ -13,11 +13,13 @@
 #include <vector>
 
 class AIComment;
+class AIDialog;
 class Code;
 class Coding;
 class Comment;
 class DataItem;
 class Document;
+class Group;
 class Memo;
 class MetaInfo;
 class MetaInfoRange;
@@ -64,6 +66,31 @@ public:
     static std::shared_ptr<MetaInfoRange>
     createMetaInfoRange(const std::shared_ptr<Document>& doc, Range range,
                         const std::shared_ptr<MetaInfo>& metaInfo);
+
+    /// Makes the creation functions above hand out again, while the scope is open, the passages
+    /// that earlier runs recorded in `made`: a passage of the same class, document and code (or
+    /// meta information, or a comment without memos, asked for without memo) that is not stored
+    /// and not yet handed out since the scope opened comes back with the range asked for and
+    /// otherwise unchanged (id, creation time). Each new passage is appended to `made`.
+    ///
+    /// A command whose every run works out passage changes afresh (a content edit adjusting the
+    /// passages around it) keeps such a list and opens a scope on it in each run, so that its
+    /// redo makes the very objects its first run made and the commands recorded after it, which
+    /// hold those objects, act on stored passages again. A scope opened while another is open on
+    /// this thread changes nothing: the outer list records and hands out for both. The scope
+    /// belongs to the thread that opened it.
+    class ReuseScope {
+    public:
+        using Passages = std::vector<std::shared_ptr<Passage>>;
+
+        explicit ReuseScope(std::shared_ptr<Passages> made);
+        ~ReuseScope();
+        ReuseScope(const ReuseScope&) = delete;
+        ReuseScope& operator=(const ReuseScope&) = delete;
+
+    private:
+        bool m_outermost;
+    };
 
     // Storing: appends to the list of the passage's kind in its document, makes it the recent
     // one and, with `notify`, sends `afterInsertPassage`. A passage that is stored already, or
@@ -215,6 +242,22 @@ public:
     getAllConnectedCodings(const std::shared_ptr<Text>& text, const std::shared_ptr<Code>& code);
     static std::list<std::shared_ptr<Coding>>
     getAllConnectedCodings(const std::shared_ptr<Text>& text);
+    /// The connected codings of the code of each live text member, in member order, then the
+    /// codings of the code of the group's own memos. Empty for a null group.
+    static std::list<std::shared_ptr<Coding>>
+    getAllConnectedCodings(const std::shared_ptr<Group>& group, const std::shared_ptr<Code>& code);
+    /// The connected codings of the code of the dialog's original, then of its conversation
+    /// text, then the codings of the code of the dialog's memos; the prompt is not included.
+    /// Empty for a null dialog.
+    static std::list<std::shared_ptr<Coding>>
+    getAllConnectedCodings(const std::shared_ptr<AIDialog>& dialog,
+                           const std::shared_ptr<Code>& code);
+
+    /// The ids of the side-panel items a passage counts for: for a passage in a text the text
+    /// and the groups of the active project that contain it; in a document of an AI dialog the
+    /// dialog; in a memo those of its owner (a text, a comment in a text, an AI dialog or a
+    /// group). Empty otherwise, for a null passage and for a memo whose owner is gone.
+    static std::list<int> getConnectedLeftItems(const Passage* passage);
 
     /// OR: a then b. AND: the parts of a that lie inside sub-passages of b of the same
     /// document. NAND: the parts of a that lie inside none.
@@ -224,6 +267,8 @@ public:
     static SubPassages orderSubPassages(SubPassages subPassages,
                                         std::list<std::shared_ptr<DataItem>> order);
     static void appendComments(SubPassages& subPassages, const std::shared_ptr<Text>& text);
+    /// `appendComments` for each live text member of the group, in member order.
+    static void appendMemos(SubPassages& subPassages, const std::shared_ptr<Group>& group);
 
     /// a before b in position order (`isLessThen`).
     static bool compare_pos_code(const std::shared_ptr<Passage>& a,

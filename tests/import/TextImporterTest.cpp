@@ -268,6 +268,76 @@ TEST_F(TextImporterTest, UndoTakesBackTheWholeImport)
     EXPECT_FALSE(DocumentRegistry::getDocument(memo.get()));
 }
 
+TEST_F(TextImporterTest, UndoLeavesNoMemoInTheProject)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool realHooks;
+        bool activeElsewhere;
+        std::wstring memoText = L"";
+    };
+    const Case cases[] = {
+        {"empty memo", "Intro\nBody", false, false},
+        {"comment block", "Intro\n###comment_start###Note###comment_end###\nBody", false, false},
+        {"speakers and timestamps",
+         "Anna: hello #00:00:01-0#\nBen: hi there #00:00:02-0#\nAnna: bye\n"
+         "###comment_start###Note###comment_end###",
+         true, false},
+        {"into a project that is not the active one",
+         "Anna: hello #00:00:01-0#\nBen: hi there\n###comment_start###Note###comment_end###", true,
+         true},
+        {"memo text and media", "{\\rtf1 Intro\\par Body}", true, false, L"memo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.realHooks) {
+            TextImportHooks::set(nullptr);
+        }
+        auto project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        const auto previous = Project::getActiveProject();
+        auto elsewhere = ProjectRegistry::create();
+        if (c.activeElsewhere) {
+            Project::setActiveProject(elsewhere);
+        }
+        const auto elsewhereMemos = DocumentRegistry::getAllMemos(elsewhere);
+        const auto allMemos = [] {
+            std::size_t count = 0;
+            for (const auto& registered : ProjectRegistry::getProjects()) {
+                count += DocumentRegistry::getAllMemos(registered).size();
+            }
+            count += DocumentRegistry::getAllMemos(nullptr).size();
+            count += DocumentRegistry::getAllMemos(NullProject::getShPtr()).size();
+            return count;
+        };
+        const std::size_t memosEverywhere = allMemos();
+        // The special codes' memos belong to the project from its start.
+        const auto before = DocumentRegistry::getAllMemos(project);
+        TextImporter importer(project, nullptr);
+        if (c.memoText.empty()) {
+            ASSERT_TRUE(importer.import(m_dir.writeFile("memo.txt", c.bytes)));
+        } else {
+            std::string rtf = c.bytes;
+            ASSERT_TRUE(importer.importRTFString(L"T", rtf, L"/media/a.mp3", c.memoText, {0}));
+        }
+        ASSERT_EQ(DocumentRegistry::getAllMemos(project).size(), before.size() + 1);
+        CommandRegistry::findCommandStack(project)->undo();
+        EXPECT_TRUE(DocumentRegistry::getAllTexts(project).empty());
+        EXPECT_EQ(DocumentRegistry::getAllMemos(project), before);
+        CommandRegistry::findCommandStack(project)->redo();
+        EXPECT_EQ(DocumentRegistry::getAllMemos(project).size(), before.size() + 1);
+        CommandRegistry::findCommandStack(project)->undo();
+        EXPECT_EQ(DocumentRegistry::getAllMemos(project), before);
+        EXPECT_EQ(DocumentRegistry::getAllMemos(elsewhere), elsewhereMemos);
+        EXPECT_EQ(allMemos(), memosEverywhere);
+        EXPECT_TRUE(DocumentRegistry::getAllDocuments(elsewhere).size() == elsewhereMemos.size());
+        Project::setActiveProject(previous);
+        ProjectRegistry::remove(elsewhere);
+        ProjectRegistry::remove(project);
+    }
+}
+
 TEST_F(TextImporterTest, RtfFixturesWrittenByOtherPrograms)
 {
     struct Case {
