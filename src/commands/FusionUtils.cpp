@@ -1,6 +1,8 @@
 #include "commands/FusionUtils.h"
 
 #include "commands/DocumentCommand.h"
+#include "commands/Fusion/FusionDocumentContentCommand.h"
+#include "commands/Fusion/ProjectMapping.h"
 #include "commands/MemoOwnershipCommand.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
@@ -50,6 +52,54 @@ void FusionUtils::mergeMemos(const std::shared_ptr<Memoable>& target,
     }
     for (const auto& leftOver : second) {
         executeMerge(target, nullptr, leftOver);
+    }
+}
+
+void FusionUtils::fusionMemos(
+    const std::shared_ptr<Memoable>& target, std::list<std::shared_ptr<Memo>> sourceMemos,
+    std::list<std::shared_ptr<Memo>> targetMemos, const std::shared_ptr<ProjectMapping>& mapping,
+    const std::wstring& identifier, std::list<CreatedMemo>& createdMemos,
+    std::list<std::shared_ptr<FusionDocumentContentCommand>>& contentCommands)
+{
+    if (!target) {
+        return;
+    }
+    targetMemos.remove(nullptr);
+    for (const auto& sourceMemo : sourceMemos) {
+        if (!sourceMemo) {
+            continue;
+        }
+        const DataItemType kind = kindOf(*sourceMemo);
+        if (kind != DataItemType::MEMO && kind != DataItemType::AI_IMPULS) {
+            continue;
+        }
+        std::shared_ptr<Memo> picked;
+        const auto free = std::find_if(targetMemos.begin(), targetMemos.end(),
+                                       [kind](const auto& memo) { return kindOf(*memo) == kind; });
+        if (free != targetMemos.end()) {
+            picked = *free;
+            targetMemos.erase(free);
+        } else {
+            if (kind == DataItemType::AI_IMPULS) {
+                DocumentCommand::createNewImpulsCommand(target)->execute();
+            } else {
+                DocumentCommand::createNewMemoCommand(target, -1)->execute();
+            }
+            picked = std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
+            if (!picked) {
+                continue;
+            }
+        }
+        if (mapping) {
+            mapping->addMapping(std::static_pointer_cast<Document>(sourceMemo),
+                                std::static_pointer_cast<Document>(picked));
+        }
+        createdMemos.push_back(CreatedMemo{picked, DocumentRegistry::getIndex(picked), target,
+                                           target->indexOfMemo(picked)});
+        auto merge = FusionDocumentContentCommand::createFusionDocumentContentCommand(
+            picked, sourceMemo, mapping, identifier);
+        merge->execute();
+        contentCommands.push_back(merge->copy());
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include <list>
 #include <memory>
+#include <string>
 
+class FusionDocumentContentCommand;
 class Memo;
 class Memoable;
 class Project;
+class ProjectMapping;
 
 /// The memo steps shared by merges. Every command they make runs with `Command::execute`, so it
 /// joins the undo step being executed. Main thread.
@@ -30,6 +33,20 @@ public:
     static void mergeMemos(const std::shared_ptr<Memoable>& target,
                            std::list<std::shared_ptr<Memo>> first,
                            std::list<std::shared_ptr<Memo>> second);
+    /// Brings the memos of an item of another project into `target`: each source memo, in order,
+    /// goes to the first entry of `targetMemos` of the same exact kind (memo or AI impulse) that
+    /// has not received one yet, or, when none is left, to a new memo (AI impulse) appended to
+    /// `target`. Each pair is entered into the mapping's document map, recorded in `createdMemos`
+    /// and merged by a content merge with `identifier`, whose copy is appended to
+    /// `contentCommands`. Entries of other kinds are skipped. Every command runs with
+    /// `Command::execute`.
+    static void
+    fusionMemos(const std::shared_ptr<Memoable>& target,
+                std::list<std::shared_ptr<Memo>> sourceMemos,
+                std::list<std::shared_ptr<Memo>> targetMemos,
+                const std::shared_ptr<ProjectMapping>& mapping, const std::wstring& identifier,
+                std::list<CreatedMemo>& createdMemos,
+                std::list<std::shared_ptr<FusionDocumentContentCommand>>& contentCommands);
     /// Registers the record's memo again when it is no longer listed in `project` and puts it
     /// back at its recorded place in its owner's list. An empty record does nothing.
     static void restoreCreatedMemo(const CreatedMemo& createdMemo,

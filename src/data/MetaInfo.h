@@ -91,6 +91,8 @@ public:
 
     PersonMetaInfo* clone() const override;
     const std::shared_ptr<Person>& getPerson() const { return m_person; }
+    /// Names another person; no notification (a project merge hands copied items over).
+    void setPerson(const std::shared_ptr<Person>& person) { m_person = person; }
 
     /// True only for an item of the very same person: two persons who share a name are two
     /// speakers.

@@ -1,0 +1,449 @@
+#include "commands/Fusion/FusionDocumentContentCommand.h"
+
+#include "commands/CommandChain.h"
+#include "commands/CommandUtils.h"
+#include "commands/DocumentCommand.h"
+#include "commands/EmptyCommand.h"
+#include "commands/Fusion/FusionMemoCommand.h"
+#include "commands/Fusion/ProjectMapping.h"
+#include "commands/PassageCommand.h"
+#include "commands/PersonCommand.h"
+#include "commands/PersonRangeSteps.h"
+#include "commands/StylingCommand.h"
+#include "commands/TimestampCommand.h"
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/DocumentRegistry.h"
+#include "data/LanguageText.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/MetaInfoRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
+#include "data/Project.h"
+#include "data/Text.h"
+
+#include <wx/string.h>
+
+#include <vector>
+
+namespace {
+
+constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
+
+/// The header line written ahead of content that a merge with an identifier appends.
+std::wstring headerLine(const std::wstring& identifier)
+{
+    std::wstring format = languageText("ORIGINATES_FROM");
+    if (format.empty()) {
+        format = L"--- added from project [%s]\n";
+    }
+    return wxString::Format(wxString(format), wxString(identifier)).ToStdWstring();
+}
+
+void copyTimes(LifeCycle& target, const LifeCycle& source)
+{
+    target = source;
+}
+
+}  // namespace
+
+FusionDocumentContentCommand::FusionDocumentContentCommand(std::shared_ptr<Document> target,
+                                                           std::shared_ptr<Document> source,
+                                                           std::shared_ptr<ProjectMapping> mapping,
+                                                           std::wstring identifier)
+    : m_target(std::move(target)), m_source(std::move(source)), m_mapping(std::move(mapping)),
+      m_identifier(std::move(identifier))
+{
+    if (m_target) {
+        setProject(m_target->getProject());
+    }
+}
+
+FusionDocumentContentCommand::FusionDocumentContentCommand(
+    const FusionDocumentContentCommand& other)
+    : Command(), m_target(other.m_target), m_source(other.m_source), m_mapping(other.m_mapping),
+      m_identifier(other.m_identifier), m_copiedCodings(other.m_copiedCodings),
+      m_createdMetaInfoRanges(other.m_createdMetaInfoRanges),
+      m_personRangeSteps(other.m_personRangeSteps), m_commentMerges(other.m_commentMerges),
+      m_newPersonCommands(other.m_newPersonCommands), m_personMap(other.m_personMap),
+      m_offset(other.m_offset), m_state(other.m_state)
+{
+    setProject(other.getProject());
+    setGroupId(other.getGroupId());
+}
+
+std::shared_ptr<FusionDocumentContentCommand>
+FusionDocumentContentCommand::createFusionDocumentContentCommand(
+    const std::shared_ptr<Document>& target, const std::shared_ptr<Document>& source,
+    const std::shared_ptr<ProjectMapping>& mapping, const std::wstring& identifier)
+{
+    return std::make_shared<FusionDocumentContentCommand>(target, source, mapping, identifier);
+}
+
+std::shared_ptr<FusionDocumentContentCommand> FusionDocumentContentCommand::copy() const
+{
+    return std::shared_ptr<FusionDocumentContentCommand>(new FusionDocumentContentCommand(*this));
+}
+
+bool FusionDocumentContentCommand::hasSourceContent() const
+{
+    return m_source && m_source != DocumentRegistry::getNullDocument() &&
+           m_source->getContentLength() > 0;
+}
+
+bool FusionDocumentContentCommand::intoSnapshot() const
+{
+    return getProject() && getProject()->getProjectType() == ProjectType::SNAPSHOT;
+}
+
+std::shared_ptr<Command> FusionDocumentContentCommand::empty() const
+{
+    return std::make_shared<EmptyCommand>(getProject());
+}
+
+std::shared_ptr<Command> FusionDocumentContentCommand::doStuff()
+{
+    if (m_state == 2) {
+        return redoStuff();
+    }
+    if (!m_target) {
+        m_state = 2;
+        return empty();
+    }
+    doCopyPersons();
+    doCopyMedia();
+    if (hasSourceContent()) {
+        m_offset = copyContent();
+        doCopyTimestamps(m_offset);
+        copyStyles(m_offset);
+        doCopyCodings(m_offset);
+        doCopyMetaInfoRanges(m_offset);
+        doCopyComments(m_offset);
+    } else {
+        doCopyTimestamps(0);
+    }
+    if (intoSnapshot() && m_source) {
+        copyTimes(*m_target, *m_source);
+    }
+    m_state = 2;
+    return empty();
+}
+
+std::shared_ptr<Command> FusionDocumentContentCommand::undoStuff()
+{
+    return empty();
+}
+
+std::shared_ptr<Command> FusionDocumentContentCommand::redoStuff()
+{
+    if (!m_target) {
+        return empty();
+    }
+    doCopyMedia();
+    if (hasSourceContent()) {
+        copyContent();
+        copyStyles(m_offset);
+        redoCopyCodings();
+        redoCopyMetaInfoRanges();
+        redoCopyPersons();
+        redoCopyComments();
+        doCopyTimestamps(m_offset);
+    } else {
+        doCopyTimestamps(0);
+    }
+    return empty();
+}
+
+void FusionDocumentContentCommand::doCopyPersons()
+{
+    if (!m_source) {
+        return;
+    }
+    const auto project = m_target->getProject();
+    for (const auto& person : PersonRegistry::getPersons(m_source)) {
+        std::shared_ptr<Person> counterpart;
+        if (!intoSnapshot()) {
+            for (const auto& candidate : PersonRegistry::getAllItems(project)) {
+                if (candidate->getLockedParent() == m_target &&
+                    candidate->getName() == person->getName()) {
+                    counterpart = candidate;
+                    break;
+                }
+            }
+        }
+        if (!counterpart) {
+            auto command = PersonCommand::createNewPersonCommand(person->getName(), m_target);
+            command->execute();
+            counterpart = PersonRegistry::getRecent(project);
+            m_newPersonCommands.push_back(command);
+            if (counterpart && intoSnapshot()) {
+                copyTimes(*counterpart, *person);
+            }
+        }
+        if (!counterpart) {
+            continue;
+        }
+        m_personMap[person] = counterpart;
+        for (const auto& metaInfo : MetaInfoRegistry::getAllItems(project)) {
+            auto named = std::dynamic_pointer_cast<PersonMetaInfo>(metaInfo);
+            if (named && named->getPerson() == person) {
+                named->setPerson(counterpart);
+            }
+        }
+    }
+}
+
+void FusionDocumentContentCommand::doCopyMedia()
+{
+    auto targetText = std::dynamic_pointer_cast<Text>(m_target);
+    auto sourceText = std::dynamic_pointer_cast<Text>(m_source);
+    if (!targetText || !sourceText) {
+        return;
+    }
+    if (intoSnapshot()) {
+        targetText->setTimeOffset(sourceText->getTimeOffset());
+    }
+    // A source without media leaves the target's media file alone.
+    if (sourceText->getMediaFile().empty()) {
+        return;
+    }
+    DocumentCommand::createSetMediaCommand(targetText, sourceText->getMediaFile())->execute();
+    if (intoSnapshot()) {
+        targetText->setMedia(sourceText->getMedia());
+    }
+}
+
+int FusionDocumentContentCommand::copyContent()
+{
+    if (m_target->getContentLength() == 0) {
+        return copyContent(0);
+    }
+    const int found = CommandUtils::find(m_target->getContent(), m_source->getContent());
+    if (found >= 0) {
+        return found;
+    }
+    return copyContent(m_target->getContentLength());
+}
+
+int FusionDocumentContentCommand::copyContent(int position)
+{
+    // Plain insertions: the stylings at the end of the target must not grow over what the
+    // source brings; its own styles follow in `copyStyles`.
+    if (position > 0) {
+        DocumentCommand::createInsertPlainTextCommand(m_target, position,
+                                                      std::wstring(1, PARAGRAPH_SEPARATOR), {1})
+            ->execute();
+        ++position;
+    }
+    if (!m_identifier.empty()) {
+        const std::wstring header = headerLine(m_identifier);
+        DocumentCommand::createInsertPlainTextCommand(m_target, position, header, {0})->execute();
+        StylingCommand::createAddCommand(
+            m_target, Range(position, static_cast<int>(header.size()) - 1), Style::BOLD)
+            ->execute();
+        position += static_cast<int>(header.size());
+    }
+    DocumentCommand::createInsertPlainTextCommand(m_target, position, m_source->getContent(),
+                                                  m_source->getParaStarts())
+        ->execute();
+    return position;
+}
+
+void FusionDocumentContentCommand::doCopyTimestamps(int offset)
+{
+    auto targetText = std::dynamic_pointer_cast<Text>(m_target);
+    if (!targetText) {
+        return;
+    }
+    std::vector<TimestampEntry> entries;
+    auto sourceText = std::dynamic_pointer_cast<Text>(m_source);
+    if (hasSourceContent() && sourceText) {
+        entries.reserve(sourceText->getTimestampsRef().size());
+        for (const auto& [position, stamp] : sourceText->getTimestampsRef()) {
+            entries.emplace_back(position + offset, stamp);
+        }
+    }
+    if (intoSnapshot()) {
+        if (!entries.empty()) {
+            targetText->bulkInsertTimestamps(std::move(entries));
+        }
+        return;
+    }
+    if (auto command = TimestampCommand::createMergeUniqueCommand(targetText, entries)) {
+        command->execute();
+    }
+}
+
+void FusionDocumentContentCommand::copyStyles(int offset)
+{
+    const StyleList styles = m_source->getStyles();
+    for (const Style style : StyleList::styleTypes) {
+        for (Range range : styles.getStyleRanges(style)) {
+            range.move(offset);
+            StylingCommand::createAddCommand(m_target, range, style)->execute();
+        }
+    }
+}
+
+void FusionDocumentContentCommand::doCopyCodings(int offset)
+{
+    const bool mapCodes = m_mapping && m_mapping->hasCodes();
+    if (intoSnapshot()) {
+        // A snapshot takes the codings as they are, in one go: nothing to merge, no history, and
+        // nobody to tell about the codings of a project that is never shown.
+        std::vector<std::shared_ptr<Coding>> copies;
+        for (const auto& coding : PassageRegistry::getCodings(m_source)) {
+            const auto code =
+                mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
+            if (!code) {
+                continue;
+            }
+            Range range = coding->getRange();
+            range.move(offset);
+            auto copy = std::make_shared<Coding>(m_target, range, code);
+            copyTimes(*copy, *coding);
+            copies.push_back(std::move(copy));
+        }
+        PassageRegistry::bulkInsert(copies);
+        return;
+    }
+    for (const auto& coding : PassageRegistry::getCodings(m_source)) {
+        Range range = coding->getRange();
+        range.move(offset);
+        const auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
+        if (!code) {
+            // A coding needs a code; one without a counterpart is not carried over.
+            continue;
+        }
+        auto made = PassageCommand::executeNewCoding(m_target, range, code);
+        if (!made) {
+            made = PassageRegistry::getRecentCoding();
+        }
+        if (!made) {
+            continue;
+        }
+        copyTimes(*made, *coding);
+        m_copiedCodings.push_back(made);
+    }
+}
+
+void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
+{
+    const bool mapMetaInfos = m_mapping && m_mapping->hasMetaInfos();
+    const auto project = m_target->getProject();
+    for (const auto& source : PassageRegistry::getMetaInfoRanges(m_source)) {
+        Range range = source->getRange();
+        range.move(offset);
+        if (auto personInfo = std::dynamic_pointer_cast<PersonMetaInfo>(source->getMetaInfo())) {
+            auto person = personInfo->getPerson();
+            if (const auto mapped = m_personMap.find(person); mapped != m_personMap.end()) {
+                person = mapped->second;
+            }
+            if (!person) {
+                continue;
+            }
+            for (const auto& op :
+                 PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {
+                CommandChain chain(project, -1);
+                std::shared_ptr<MetaInfoRange> made;
+                PersonRangeSteps::chainPersonRangeOp(chain, op, made, MergeIntent{});
+                chain.execute();
+                PersonRangeRedoStep step;
+                step.kind = static_cast<int>(op.kind);
+                if (op.kind == PersonRangeSteps::PersonRangeOp::INSERT_RANGE) {
+                    step.range = made;
+                    if (made) {
+                        copyTimes(*made, *source);
+                    }
+                } else {
+                    step.range = op.existing;
+                    if (op.kind == PersonRangeSteps::PersonRangeOp::MODIFY_RANGE) {
+                        step.newRange = op.range;
+                    }
+                }
+                if (step.range) {
+                    m_personRangeSteps.push_back(step);
+                }
+            }
+            continue;
+        }
+        const auto metaInfo =
+            mapMetaInfos ? m_mapping->getMapping(source->getMetaInfo()) : source->getMetaInfo();
+        if (!metaInfo) {
+            // A range needs its meta information; one without a counterpart is not carried over.
+            continue;
+        }
+        auto made = PersonRangeSteps::executeNewMetaInfoRange(metaInfo, m_target, range);
+        if (!made) {
+            continue;
+        }
+        copyTimes(*made, *source);
+        if (auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(made->getMetaInfo())) {
+            if (anchor->getSrcMetaInfoRange() == source) {
+                anchor->setSrcMetaInfoRange(made);
+            }
+            if (anchor->getDstMetaInfoRange() == source) {
+                anchor->setDstMetaInfoRange(made);
+            }
+        }
+        m_createdMetaInfoRanges.push_back(made);
+    }
+}
+
+void FusionDocumentContentCommand::doCopyComments(int offset)
+{
+    auto targetText = std::dynamic_pointer_cast<Text>(m_target);
+    if (!targetText) {
+        return;
+    }
+    for (const auto& comment : PassageRegistry::getComments(m_source, TypeFilter<Passage>())) {
+        auto merge = FusionMemoCommand::createFusionMemoCommand(targetText, comment, m_mapping,
+                                                                m_identifier, offset);
+        merge->execute();
+        m_commentMerges.push_back(merge->copy());
+    }
+}
+
+void FusionDocumentContentCommand::redoCopyCodings()
+{
+    for (const auto& coding : m_copiedCodings) {
+        PassageCommand::createInsertPassageCommand(coding)->execute();
+    }
+}
+
+void FusionDocumentContentCommand::redoCopyMetaInfoRanges()
+{
+    for (const auto& range : m_createdMetaInfoRanges) {
+        PassageCommand::createInsertPassageCommand(range)->execute();
+    }
+    for (const auto& step : m_personRangeSteps) {
+        switch (step.kind) {
+        case 2:
+            PassageCommand::createInsertPassageCommand(step.range)->execute();
+            break;
+        case 1:
+            PassageCommand::executeModifyMetaInfoRange(step.range, step.newRange);
+            break;
+        default:
+            PassageCommand::createDeletePassageCommand(step.range)->execute();
+            break;
+        }
+    }
+}
+
+void FusionDocumentContentCommand::redoCopyPersons()
+{
+    for (const auto& command : m_newPersonCommands) {
+        command->execute();
+    }
+}
+
+void FusionDocumentContentCommand::redoCopyComments()
+{
+    for (const auto& merge : m_commentMerges) {
+        merge->copy()->execute();
+    }
+}

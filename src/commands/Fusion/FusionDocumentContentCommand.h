@@ -1,0 +1,96 @@
+#pragma once
+
+#include "commands/Command.h"
+#include "utils/Range.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+class Coding;
+class Document;
+class FusionMemoCommand;
+class MetaInfoRange;
+class Person;
+class PersonCommand;
+class ProjectMapping;
+
+/// Carries the content of one source document into one target document with everything that
+/// hangs on its positions: persons, media file, timestamps, styles, codings, meta-information
+/// ranges (person ranges among them) and comments with their memos. The source content is found
+/// in the target (case-insensitively; nothing is inserted) or inserted at the start of an empty
+/// target, or at the end of a non-empty one behind a paragraph separator and, with an identifier,
+/// a bold header line naming it. Every source position is moved by the offset where the source
+/// content begins in the target.
+///
+/// The first run makes every change through nested commands, so they join the running undo step,
+/// and returns an `EmptyCommand`; running the command (or a `copy`) again replays the kept
+/// objects instead of merging anew. Into a project of type `SNAPSHOT` the copy is exact: persons
+/// are never matched by name, timestamps are added without a command and the document's own
+/// created and modified times are taken over. Main thread (or the thread making a snapshot).
+class FusionDocumentContentCommand : public Command {
+public:
+    /// One person-range operation of the first run, for redo.
+    struct PersonRangeRedoStep {
+        /// 0 deleted, 1 given `newRange`, 2 inserted.
+        int kind = 0;
+        std::shared_ptr<MetaInfoRange> range;
+        Range newRange;
+    };
+
+    /// `source` may be null; `mapping` may be null (codes and meta information stay the
+    /// source's then).
+    FusionDocumentContentCommand(std::shared_ptr<Document> target, std::shared_ptr<Document> source,
+                                 std::shared_ptr<ProjectMapping> mapping, std::wstring identifier);
+
+    static std::shared_ptr<FusionDocumentContentCommand> createFusionDocumentContentCommand(
+        const std::shared_ptr<Document>& target, const std::shared_ptr<Document>& source,
+        const std::shared_ptr<ProjectMapping>& mapping, const std::wstring& identifier);
+
+    /// A member-wise copy sharing the kept objects; a copy of a done command replays on run.
+    std::shared_ptr<FusionDocumentContentCommand> copy() const;
+
+    /// The source is set, is not the null document and has content.
+    bool hasSourceContent() const;
+    /// Where the source content begins in the target; 0 before the first run.
+    int getOffset() const { return m_offset; }
+
+protected:
+    std::shared_ptr<Command> doStuff() override;
+    std::shared_ptr<Command> undoStuff() override;
+    std::shared_ptr<Command> redoStuff() override;
+
+private:
+    FusionDocumentContentCommand(const FusionDocumentContentCommand& other);
+
+    bool intoSnapshot() const;
+    std::shared_ptr<Command> empty() const;
+
+    void doCopyPersons();
+    void doCopyMedia();
+    int copyContent();
+    int copyContent(int position);
+    void doCopyTimestamps(int offset);
+    void copyStyles(int offset);
+    void doCopyCodings(int offset);
+    void doCopyMetaInfoRanges(int offset);
+    void doCopyComments(int offset);
+    void redoCopyCodings();
+    void redoCopyMetaInfoRanges();
+    void redoCopyPersons();
+    void redoCopyComments();
+
+    std::shared_ptr<Document> m_target;
+    std::shared_ptr<Document> m_source;
+    std::shared_ptr<ProjectMapping> m_mapping;
+    std::wstring m_identifier;
+    std::list<std::shared_ptr<Coding>> m_copiedCodings;
+    std::list<std::shared_ptr<MetaInfoRange>> m_createdMetaInfoRanges;
+    std::list<PersonRangeRedoStep> m_personRangeSteps;
+    std::list<std::shared_ptr<FusionMemoCommand>> m_commentMerges;
+    std::list<std::shared_ptr<PersonCommand>> m_newPersonCommands;
+    std::map<std::shared_ptr<Person>, std::shared_ptr<Person>> m_personMap;
+    int m_offset = 0;
+    int m_state = 0;
+};

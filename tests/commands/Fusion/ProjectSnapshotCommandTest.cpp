@@ -1,0 +1,126 @@
+// The snapshot is on the save path: it must equal its source item by item, leave the live
+// project's history alone and share no item with it.
+#include "commands/ProjectSnapshotCommand.h"
+
+#include "commands/Fusion/FusionTestData.h"
+#include "commands/Fusion/ProjectMapping.h"
+#include "data/PassageRegistry.h"
+#include "support/data/ProjectComparison.h"
+
+#include <gtest/gtest.h>
+
+using namespace fusiontest;
+
+namespace {
+
+std::shared_ptr<Project> snapshotOf(const std::shared_ptr<Project>& project,
+                                    std::shared_ptr<ProjectMapping>* mapping = nullptr)
+{
+    auto command = ProjectSnapshotCommand::create(project);
+    command->fire();
+    if (mapping) {
+        *mapping = command->getMapping();
+    }
+    return command->getSnapShotProject();
+}
+
+}  // namespace
+
+TEST(ProjectSnapshotCommandTest, SnapshotEqualsItsSource)
+{
+    auto source = richProject();
+    source->setVersion(3);
+    Project::setActiveProject(source);
+    const auto stack = CommandRegistry::findCommandStack(source);
+    const auto undoSteps = stack->getUndoCommands().size();
+
+    std::shared_ptr<ProjectMapping> mapping;
+    auto snapshot = snapshotOf(source, &mapping);
+
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(projectsEqual(source, snapshot));
+    EXPECT_EQ(snapshot->getProjectType(), ProjectType::SNAPSHOT);
+    EXPECT_EQ(snapshot->getVersion(), 3);
+    EXPECT_EQ(Project::getActiveProject(), source);
+    EXPECT_EQ(stack->getUndoCommands().size(), undoSteps) << "no undo step in the live project";
+    const auto snapshotStack = CommandRegistry::findCommandStack(snapshot);
+    EXPECT_TRUE(!snapshotStack || snapshotStack->getUndoCommands().empty());
+
+    for (const auto& text : DocumentRegistry::getAllTexts(source)) {
+        const auto copy = mapping->getMapping(text);
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy, text);
+        EXPECT_EQ(copy->getProject(), snapshot);
+    }
+    for (const auto& dialog : AIDialogRegistry::getAllItems(source)) {
+        EXPECT_EQ(mapping->getMapping(dialog)->getProject(), snapshot);
+    }
+    for (const auto& group : GroupRegistry::getAllGroups(source)) {
+        EXPECT_EQ(mapping->getMapping(group)->getProject(), snapshot);
+    }
+    for (const auto& metaInfo : MetaInfoRegistry::getAllItems(source)) {
+        EXPECT_EQ(mapping->getMapping(metaInfo)->getProject(), snapshot);
+    }
+    Project::setActiveProject(nullptr);
+    ProjectRegistry::remove(snapshot);
+    ProjectRegistry::remove(source);
+}
+
+TEST(ProjectSnapshotCommandTest, SnapshotSharesNothingWithTheLiveProject)
+{
+    auto source = richProject();
+    auto snapshot = snapshotOf(source);
+    auto reference = snapshotOf(source);
+    ASSERT_TRUE(projectsEqual(snapshot, reference));
+
+    auto text = DocumentRegistry::getAllTexts(source).front();
+    DocumentCommand::createInsertTextCommand(text, 2, L"more", {0})->execute();
+    text->getMemos().front()->insertText(0, L"changed ");
+    source->getRootCode()->getChildren().front()->setName(L"Renamed");
+
+    EXPECT_FALSE(projectsEqual(source, snapshot));
+    EXPECT_TRUE(projectsEqual(reference, snapshot)) << "the snapshot did not follow the edits";
+    for (auto* project : {&snapshot, &reference, &source}) {
+        ProjectRegistry::remove(*project);
+    }
+}
+
+TEST(ProjectSnapshotCommandTest, CopiesItemsAsTheyAre)
+{
+    auto source = newProject();
+    const auto root = source->getRootCode();
+    // Loaded files may hold siblings of one name; a snapshot keeps them apart.
+    auto first = newCode(L"Same", root, "#FF0000");
+    auto second = Code::create(L"Same", root);
+    CodeRegistry::insert(second);
+    root->addChild(second, -1);
+    second->setParent(root);
+    newMemo(second, L"memo of the second");
+    auto text = newText(source, L"T", L"abc def");
+    PassageCommand::executeNewCoding(text, Range(0, 3), first);
+    PassageCommand::executeNewCoding(text, Range(4, 3), second);
+    // A comment without memos stays without; a person of a name used twice stays two persons.
+    PassageRegistry::insert(
+        std::make_shared<Comment>(text, Range(1, 2), std::vector<std::shared_ptr<Memo>>()), false);
+    PersonRegistry::insert(std::make_shared<Person>(L"Pat", text, source), text, -1, false);
+    PersonRegistry::insert(std::make_shared<Person>(L"Pat", text, source), text, -1, false);
+
+    auto snapshot = snapshotOf(source);
+    EXPECT_EQ(snapshot->getRootCode()->getChildCount(), 2);
+    EXPECT_TRUE(projectsEqual(source, snapshot));
+    ProjectRegistry::remove(snapshot);
+    ProjectRegistry::remove(source);
+}
+
+TEST(ProjectSnapshotCommandTest, EmptyProjectGivesAnEmptySnapshot)
+{
+    auto source = newProject();
+    auto snapshot = snapshotOf(source);
+    EXPECT_TRUE(projectsEqual(source, snapshot));
+    EXPECT_TRUE(DocumentRegistry::getAllTexts(snapshot).empty());
+    EXPECT_TRUE(AIDialogRegistry::getAllItems(snapshot).empty());
+    EXPECT_TRUE(GroupRegistry::getAllGroups(snapshot).empty());
+    EXPECT_TRUE(MetaInfoRegistry::getAllItems(snapshot).empty());
+    ProjectRegistry::remove(snapshot);
+    ProjectRegistry::remove(source);
+}
