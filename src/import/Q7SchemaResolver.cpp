@@ -11,14 +11,37 @@
 
 namespace {
 
-constexpr std::array<Q7SchemaResolver::GrammarEntry, 1> kGrammarTable{{
+constexpr std::array<Q7SchemaResolver::GrammarEntry, 8> kGrammarTable{{
     {Q7SchemaResolver::Q7PROJECT_V3_NAMESPACE, Q7SchemaResolver::Q7PROJECT_V3_SCHEMA_FILE},
+    {Q7SchemaResolver::Q7PROJECT_V2_NAMESPACE, Q7SchemaResolver::Q7PROJECT_V2_SCHEMA_FILE},
+    {Q7SchemaResolver::Q7PROJECT_V1_NAMESPACE, Q7SchemaResolver::Q7PROJECT_V1_SCHEMA_FILE},
+    {Q7SchemaResolver::Q7A3_PROJECT_NAMESPACE, Q7SchemaResolver::Q7A3_PROJECT_SCHEMA_FILE},
+    {Q7SchemaResolver::Q7_PROJECT_NAMESPACE, Q7SchemaResolver::Q7_PROJECT_SCHEMA_FILE},
+    {Q7SchemaResolver::REFI_QDA_PROJECT_NAMESPACE, Q7SchemaResolver::REFI_QDA_PROJECT_SCHEMA_FILE},
+    {Q7SchemaResolver::REFI_QDA_CODEBOOK_NAMESPACE,
+     Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA_FILE},
+    {Q7SchemaResolver::REFI_QDA_CODEBOOK_04_NAMESPACE,
+     Q7SchemaResolver::REFI_QDA_CODEBOOK_04_SCHEMA_FILE},
 }};
 
 }  // namespace
 
 const std::string_view Q7SchemaResolver::Q7PROJECT_V3_PROJECT_SCHEMA =
     builtinGrammar(Q7SchemaResolver::Q7PROJECT_V3_SCHEMA_FILE);
+const std::string_view Q7SchemaResolver::Q7PROJECT_V2_PROJECT_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::Q7PROJECT_V2_SCHEMA_FILE);
+const std::string_view Q7SchemaResolver::Q7PROJECT_V1_PROJECT_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::Q7PROJECT_V1_SCHEMA_FILE);
+const std::string_view Q7SchemaResolver::Q7A3_PROJECT_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::Q7A3_PROJECT_SCHEMA_FILE);
+const std::string_view Q7SchemaResolver::Q7_PROJECT_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::Q7_PROJECT_SCHEMA_FILE);
+const std::string_view Q7SchemaResolver::REFI_QDA_PROJECT_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::REFI_QDA_PROJECT_SCHEMA_FILE);
+const std::string_view Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA_FILE);
+const std::string_view Q7SchemaResolver::REFI_QDA_CODEBOOK_04_SCHEMA =
+    builtinGrammar(Q7SchemaResolver::REFI_QDA_CODEBOOK_04_SCHEMA_FILE);
 
 std::span<const Q7SchemaResolver::GrammarEntry> Q7SchemaResolver::grammarTable()
 {

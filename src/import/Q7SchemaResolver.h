@@ -28,6 +28,46 @@ public:
     /// The complete text of the V3 grammar.
     static const std::string_view Q7PROJECT_V3_PROJECT_SCHEMA;
 
+    /// The namespaces and grammar files of the earlier generations, which are read but never
+    /// written: the V2 and V1 formats, and the project files of tarvik 3 (".q7a3") and tarvik 2
+    /// (".q7").
+    static constexpr std::string_view Q7PROJECT_V2_NAMESPACE = "http://q7.example/2025/q7projectV2";
+    static constexpr std::string_view Q7PROJECT_V2_SCHEMA_FILE = "q7project-V2-project.xsd";
+    static constexpr std::string_view Q7PROJECT_V1_NAMESPACE = "http://q7.example/2024/q7projectV1";
+    static constexpr std::string_view Q7PROJECT_V1_SCHEMA_FILE = "q7project-V1-project.xsd";
+    static constexpr std::string_view Q7A3_PROJECT_NAMESPACE = "http://q7.example/2020/tarvik";
+    static constexpr std::string_view Q7A3_PROJECT_SCHEMA_FILE = "q7a3-project.xsd";
+    static constexpr std::string_view Q7_PROJECT_NAMESPACE = "http://q7.example/2013/tarvik";
+    static constexpr std::string_view Q7_PROJECT_SCHEMA_FILE = "q7-project.xsd";
+
+    /// The complete texts of the grammars of the earlier generations. Set during static
+    /// initialisation: read them from functions, not from other static initialisers.
+    static const std::string_view Q7PROJECT_V2_PROJECT_SCHEMA;
+    static const std::string_view Q7PROJECT_V1_PROJECT_SCHEMA;
+    static const std::string_view Q7A3_PROJECT_SCHEMA;
+    static const std::string_view Q7_PROJECT_SCHEMA;
+
+    /// The namespaces of the REFI-QDA exchange formats: project (".qde" inside ".qdpx"), code
+    /// book 1.0 (".qdc") and the earlier code book draft 0.4.
+    static constexpr std::string_view REFI_QDA_PROJECT_NAMESPACE = "urn:QDA-XML:project:1.0";
+    static constexpr std::string_view REFI_QDA_CODEBOOK_NAMESPACE = "urn:QDA-XML:codebook:1.0";
+    static constexpr std::string_view REFI_QDA_CODEBOOK_04_NAMESPACE = "urn:QDA-XML:codebook:0:4";
+    /// The published location of the REFI-QDA project and code book grammars, as written into
+    /// schema location hints; the grammars themselves are built in.
+    static constexpr std::string_view REFI_QDA_PROJECT_SCHEMA_URL =
+        "https://www.qdasoftware.org/versions/Project/v1.0/Project.xsd";
+    static constexpr std::string_view REFI_QDA_CODEBOOK_SCHEMA_URL =
+        "https://www.qdasoftware.org/versions/Codebook/v1.0/Codebook.xsd";
+    static constexpr std::string_view REFI_QDA_PROJECT_SCHEMA_FILE = "refi-qda-project-1.0.xsd";
+    static constexpr std::string_view REFI_QDA_CODEBOOK_SCHEMA_FILE = "refi-qda-codebook-1.0.xsd";
+    static constexpr std::string_view REFI_QDA_CODEBOOK_04_SCHEMA_FILE =
+        "refi-qda-codebook-0.4.xsd";
+
+    /// The complete texts of the REFI-QDA grammars.
+    static const std::string_view REFI_QDA_PROJECT_SCHEMA;
+    static const std::string_view REFI_QDA_CODEBOOK_SCHEMA;
+    static const std::string_view REFI_QDA_CODEBOOK_04_SCHEMA;
+
     struct GrammarEntry {
         /// The namespace that a request must name exactly.
         std::string_view namespaceUri;

@@ -18,7 +18,8 @@ static void PrintTo(const wxString& s, std::ostream* os)
 
 namespace {
 
-constexpr std::size_t kKeyCount = 961;
+// The base tables and the warnings of the REFI-QDA import (13).
+constexpr std::size_t kKeyCount = 974;
 
 std::string utf8(const wxString& s)
 {

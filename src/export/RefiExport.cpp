@@ -1,0 +1,123 @@
+#include "export/RefiExport.h"
+
+#include "data/Document.h"
+#include "export/QdcWriter.h"
+#include "export/QdeWriter.h"
+#include "export/RefiExportUtils.h"
+#include "files/FileUtils.h"
+#include "utils/Converter.h"
+
+#include <Poco/DateTime.h>
+#include <Poco/Path.h>
+#include <Poco/Zip/Compress.h>
+#include <boost/filesystem/operations.hpp>
+#include <tinyxml2.h>
+#include <wx/log.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string printIndented(tinyxml2::XMLDocument& document)
+{
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    document.Print(&printer);
+    return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
+}
+
+/// A folder of this process only (mode 0700), removed with its content when it goes.
+class PrivateTempFolder {
+public:
+    PrivateTempFolder()
+    {
+        namespace fs = boost::filesystem;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / fs::unique_path("q7-refi-%%%%-%%%%-%%%%-%%%%");
+            if (fs::create_directory(candidate)) {
+                fs::permissions(candidate, fs::owner_all);
+                m_path = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("No private temporary folder could be made");
+    }
+    ~PrivateTempFolder()
+    {
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(m_path, ignored);
+    }
+    PrivateTempFolder(const PrivateTempFolder&) = delete;
+    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+
+    const boost::filesystem::path& path() const { return m_path; }
+
+private:
+    boost::filesystem::path m_path;
+};
+
+void buildArchive(QdeWriter& writer, const boost::filesystem::path& qdeFile,
+                  const boost::filesystem::path& archive)
+{
+    std::ofstream out(archive.string(), std::ios::binary | std::ios::trunc);
+    if (!out) {
+        throw std::runtime_error("The archive could not be created: " + archive.string());
+    }
+    Poco::Zip::Compress zip(out, true);
+    const Poco::DateTime now;
+    zip.addFile(Poco::Path(qdeFile.string()), Poco::Path("project.qde", Poco::Path::PATH_UNIX),
+                Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+    zip.addDirectory(Poco::Path("sources/", Poco::Path::PATH_UNIX), now);
+    for (const auto& [document, guid] : writer.getDocumentUuidMap()) {
+        std::istringstream plain(RefiExportUtils::extractPlainText(document));
+        zip.addFile(plain, now, Poco::Path("sources/" + guid + ".txt", Poco::Path::PATH_UNIX),
+                    Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+    }
+    zip.close();
+    out.close();
+    if (!out) {
+        throw std::runtime_error("The archive could not be written: " + archive.string());
+    }
+}
+
+}  // namespace
+
+bool RefiExport::writeCodebook(const std::shared_ptr<Project>& project,
+                               const boost::filesystem::path& target)
+{
+    try {
+        QdcWriter writer(project);
+        const std::string xml = printIndented(writer.getDocument());
+        return FileUtils::streamOperation(target, [&xml](std::ostream& out) {
+            out << xml;
+            return static_cast<bool>(out);
+        });
+    } catch (const std::exception& e) {
+        wxLogError("The code book \"%s\" could not be written: %s", target.string(), e.what());
+        return false;
+    }
+}
+
+bool RefiExport::writeProjectArchive(const std::shared_ptr<Project>& project,
+                                     const boost::filesystem::path& target)
+{
+    try {
+        QdeWriter writer(project);
+        const std::string xml = printIndented(writer.getDocument(target.stem().string()));
+        const PrivateTempFolder folder;
+        const boost::filesystem::path qdeFile = folder.path() / "project.qde";
+        if (!FileUtils::writeTextFile(xml, qdeFile)) {
+            return false;
+        }
+        const boost::filesystem::path archive = folder.path() / "archive.qdpx";
+        buildArchive(writer, qdeFile, archive);
+        FileUtils::replaceFile(archive, target);
+        return true;
+    } catch (const std::exception& e) {
+        wxLogError("The REFI-QDA archive \"%s\" could not be written: %s", target.string(),
+                   e.what());
+        return false;
+    }
+}

@@ -1,0 +1,61 @@
+#include "import/ProjectLoadHooks.h"
+
+namespace {
+
+std::unique_ptr<ProjectLoadHooks>& registered()
+{
+    static std::unique_ptr<ProjectLoadHooks> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+ProjectLoadHooks::~ProjectLoadHooks() = default;
+
+void ProjectLoadHooks::showProgress(const wxString&, int)
+{
+}
+
+void ProjectLoadHooks::endProgress(const wxString&)
+{
+}
+
+ProjectLoadHooks& ProjectLoadHooks::get()
+{
+    static ProjectLoadHooks defaults;
+    return registered() ? *registered() : defaults;
+}
+
+void ProjectLoadHooks::set(std::unique_ptr<ProjectLoadHooks> hooks)
+{
+    registered() = std::move(hooks);
+}
+
+LoadProgress::LoadProgress(wxString text, bool show) : m_text(std::move(text)), m_show(show)
+{
+    if (m_show) {
+        m_shown = 0;
+        ProjectLoadHooks::get().showProgress(m_text, 0);
+    }
+}
+
+LoadProgress::~LoadProgress()
+{
+    if (m_show) {
+        ProjectLoadHooks::get().endProgress(m_text);
+    }
+}
+
+void LoadProgress::update(int done, int total)
+{
+    int percent = 0;
+    if (total > 0 && done <= total) {
+        percent = static_cast<int>(static_cast<long long>(done) * 100 / total);
+    }
+    if (percent > m_shown && percent <= 100) {
+        m_shown = percent;
+        if (m_show) {
+            ProjectLoadHooks::get().showProgress(m_text, percent);
+        }
+    }
+}

@@ -1,0 +1,457 @@
+#include "import/Q7ProjectLoader.h"
+
+#include "commands/AIDialogCommand.h"
+#include "data/AIDialog.h"
+#include "data/AIMetaInfo.h"
+#include "data/Code.h"
+#include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
+#include "data/LanguageText.h"
+#include "data/Memo.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "import/ProjectLoadHooks.h"
+#include "import/Q7ProjectLoaderXml.h"
+#include "utils/Converter.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/log.h>
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include <cctype>
+#include <climits>
+#include <list>
+#include <optional>
+
+using X = Q7ProjectXml;
+
+namespace {
+
+/// The format version as the reader takes it: a decimal integer with white space around it,
+/// else, as a lenient reading of hand-edited files, the leading number of the text ("3abc" is
+/// 3). Nothing when the text does not start with a number or the number does not fit an int.
+std::optional<int> readVersion(const std::string& text)
+{
+    if (const std::optional<int> exact = ProjectLoader::parseProjectVersion(text)) {
+        return exact;
+    }
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) {
+            return std::nullopt;
+        }
+    }
+    value = negative ? -value : value;
+    if (value < INT_MIN || value > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+/// A non-negative decimal integer element text ("llmToUse").
+int readIntText(const X::DOMElement* element, const char* what)
+{
+    const std::string text = X::asciiNumber(X::view(element->getTextContent()));
+    const std::optional<int> value = XmlUtils::parseXmlInt(text);
+    if (!value) {
+        throw ProjectFileError(std::string("The ") + what + " '" + text +
+                               "' is no number in the range of int");
+    }
+    return *value;
+}
+
+}  // namespace
+
+Q7ProjectLoader::Q7ProjectLoader() : Q7ProjectLoader(ProjectRegistry::create())
+{
+}
+
+Q7ProjectLoader::Q7ProjectLoader(std::shared_ptr<Project> project)
+    : ProjectLoader(std::move(project)), m_xml(m_resolver)
+{
+}
+
+Q7ProjectLoader::~Q7ProjectLoader()
+{
+    clear();
+}
+
+Q7ProjectLoader::Generation Q7ProjectLoader::generationOf(std::string_view namespaceUri)
+{
+    const std::pair<std::string_view, Generation> paths[] = {{"/2013/tarvik", Generation::TARVIK2},
+                                                             {"/2020/tarvik", Generation::TARVIK3},
+                                                             {"/2024/q7projectV1", Generation::V1},
+                                                             {"/2025/q7projectV2", Generation::V2},
+                                                             {"/2026/q7projectV3", Generation::V3}};
+    for (const auto& [path, generation] : paths) {
+        if (namespaceUri.size() >= path.size() &&
+            namespaceUri.substr(namespaceUri.size() - path.size()) == path) {
+            return generation;
+        }
+    }
+    return Generation::UNKNOWN;
+}
+
+bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
+{
+    const ProjectLoadLock lock;
+    if (!m_project || !importProjectXml(path)) {
+        return false;
+    }
+    const int previousVersion = m_project->getVersion();
+    wxString failure;
+    try {
+        m_projectDir = (path.parent_path() / ".").string();
+        setProjectName(path);
+        m_generation = generationOf(XmlUtils::xmlCh2Str(m_xml.getRootElement()->getNamespaceURI()));
+
+        loadProjectInfos();
+        m_deferParts = true;
+        preloadPersons();
+        loadMetaInfos();
+        m_deferParts = false;
+        for (const auto& [document, element] : m_deferredRanges) {
+            importMetaInfoRanges(document, element);
+        }
+        m_deferredRanges.clear();
+        loadResources();
+        loadCodes();
+        for (const auto& [document, element] : m_deferredCodings) {
+            importCodings(document, element);
+        }
+        m_deferredCodings.clear();
+        loadAllMemosMemo();
+        loadTexts();
+        loadDialogs();
+        loadGroups();
+        finalizePersons();
+        fixProjectPassages();
+        clear();
+        return true;
+    } catch (const std::exception& e) {
+        failure = wxString::FromUTF8(e.what());
+    } catch (const xercesc::XMLException& e) {
+        failure = wxString::FromUTF8(XmlUtils::xmlCh2Str(e.getMessage()));
+    } catch (const xercesc::DOMException& e) {
+        failure = wxString::FromUTF8(XmlUtils::xmlCh2Str(e.getMessage()));
+    } catch (const xercesc::OutOfMemoryException&) {
+        failure = "out of memory";
+    }
+    wxLogWarning("Failed to read project file '%s': %s", Converter::boostPath2wxstr(path), failure);
+    m_deferParts = false;
+    discardPartialProject();
+    m_project->setVersion(previousVersion);
+    return false;
+}
+
+void Q7ProjectLoader::discardPartialProject()
+{
+    m_deferredCodings.clear();
+    m_deferredRanges.clear();
+    clear();
+    m_persons.clear();
+    m_personsByDocument.clear();
+    m_metaInfos.clear();
+    m_anchorEnds.clear();
+    // Held until the registries are cleared: a dialog that dies inside the registry's clearing
+    // would remove its prompt project while the registry is still locked.
+    const auto dialogs = AIDialogRegistry::getAllItems(m_project);
+    ProjectRegistry::clearRegistries(m_project);
+}
+
+bool Q7ProjectLoader::importProjectXml(const boost::filesystem::path& path)
+{
+    return m_xml.importFile(path, true);
+}
+
+void Q7ProjectLoader::clear()
+{
+    m_resources.clear();
+    m_codes.clear();
+    m_texts.clear();
+    m_dialogs.clear();
+    m_codeElements.clear();
+    m_deferredCodings.clear();
+    m_deferredRanges.clear();
+}
+
+void Q7ProjectLoader::loadProjectInfos()
+{
+    const X::DOMElement* element = X::getDirectChild(m_xml.getRootElement(), u"projectVersion");
+    if (element == nullptr) {
+        return;
+    }
+    const std::string text = XmlUtils::xmlCh2Str(element->getTextContent());
+    const std::optional<int> version = readVersion(text);
+    if (!version) {
+        throw ProjectFileError("The format version '" + text + "' is not a number");
+    }
+    m_project->setVersion(*version);
+}
+
+void Q7ProjectLoader::loadResources()
+{
+    const X::DOMElement* resources = X::getDirectChild(m_xml.getRootElement(), u"resources");
+    for (X::DOMElement* child = resources ? resources->getFirstElementChild() : nullptr;
+         child != nullptr; child = child->getNextElementSibling()) {
+        m_resources.emplace(X::attr(child, u"id"), normalizePath(X::wattr(child, u"uri")));
+    }
+}
+
+std::wstring Q7ProjectLoader::normalizePath(const std::wstring& text) const
+{
+    try {
+        const boost::filesystem::path path(text);
+        if (!path.has_root_directory()) {
+            const boost::filesystem::path candidate = boost::filesystem::path(m_projectDir) / path;
+            boost::system::error_code error;
+            if (boost::filesystem::exists(candidate, error) && !error) {
+                return candidate.wstring();
+            }
+        }
+    } catch (const std::exception&) {
+        // A path that the file system cannot take stays as written.
+    }
+    return text;
+}
+
+std::wstring Q7ProjectLoader::getResource(const std::string& id)
+{
+    return m_resources[id];
+}
+
+void Q7ProjectLoader::preloadPersons()
+{
+    const X::DOMElement* persons = X::getDirectChild(m_xml.getRootElement(), u"persons");
+    for (X::DOMElement* child = persons ? persons->getFirstElementChild() : nullptr;
+         child != nullptr; child = child->getNextElementSibling()) {
+        auto person = std::make_shared<Person>(X::wattr(child, u"name"),
+                                               DocumentRegistry::getNullDocument(), m_project);
+        importLifeCycle(child, *person);
+        importOwnedMemos(child, person);
+        m_persons.emplace(X::attr(child, u"id"), person);
+        m_personsByDocument.emplace(X::attr(child, u"document"), person);
+    }
+}
+
+void Q7ProjectLoader::finalizePersons()
+{
+    for (const auto& [documentId, person] : m_personsByDocument) {
+        if (const auto text = m_texts.find(documentId); text != m_texts.end()) {
+            PersonRegistry::insert(person, text->second, -1, false);
+        }
+    }
+}
+
+void Q7ProjectLoader::loadMetaInfos()
+{
+    const X::DOMElement* metaInfos = X::getDirectChild(m_xml.getRootElement(), u"metaInfos");
+    for (X::DOMElement* child = metaInfos ? metaInfos->getFirstElementChild() : nullptr;
+         child != nullptr; child = child->getNextElementSibling()) {
+        const std::string id = X::attr(child, u"id");
+        if (X::hasTag(child, u"q7:PersonMetaInfo")) {
+            const auto person = m_persons.find(X::attr(child, u"person"));
+            if (person == m_persons.end()) {
+                continue;
+            }
+            const std::shared_ptr<PersonMetaInfo> metaInfo =
+                MetaInfoRegistry::createAndInsertPersonMetaInfo(person->second, m_project);
+            importLifeCycle(child, *metaInfo);
+            m_metaInfos.emplace(id, metaInfo);
+        } else if (X::hasTag(child, u"q7:AIMetaInfo")) {
+            const int llmId =
+                XmlUtils::parseXmlInt(X::asciiNumber(X::view(child->getAttribute(u"llmid"))))
+                    .value_or(-1);
+            if (llmId < 0) {
+                throw ProjectFileError("The model id '" + X::attr(child, u"llmid") +
+                                       "' is no number in the range of int");
+            }
+            auto prompt = std::make_shared<AIMetaInfoText>(m_project);
+            for (X::DOMElement* part = child->getFirstElementChild(); part != nullptr;
+                 part = part->getNextElementSibling()) {
+                if (X::hasTag(part, u"q7:aiMetaInfoPrompt")) {
+                    importDocument(prompt, part, false);
+                    if (X::DOMElement* codings = X::getDirectChild(part, u"codings")) {
+                        m_deferredCodings.emplace_back(prompt, codings);
+                    }
+                    importLifeCycle(part, *prompt);
+                }
+            }
+            auto metaInfo = std::make_shared<AIMetaInfo>(
+                llmId, X::attr(child, u"name"), X::attr(child, u"model"),
+                X::attr(child, u"apiVersion"), X::attr(child, u"temperature"), m_project);
+            MetaInfoRegistry::insert(metaInfo, -1, true);
+            metaInfo->setSystemPromptText(prompt);
+            importLifeCycle(child, *metaInfo);
+            m_metaInfos.emplace(id, metaInfo);
+        } else if (X::hasTag(child, u"q7:AnchorMetaInfo")) {
+            auto anchor =
+                std::make_shared<AnchorMetaInfo>(X::wattr(child, u"initialRefString"), m_project);
+            MetaInfoRegistry::insert(anchor, -1, true);
+            importLifeCycle(child, *anchor);
+            m_metaInfos.emplace(id, anchor);
+            m_anchorEnds.emplace(id, std::make_pair(X::attr(child, u"sourceMetaInfoRange"),
+                                                    X::attr(child, u"destMetaInfoRange")));
+        }
+    }
+}
+
+void Q7ProjectLoader::loadSpecialCodeMemos(const char16_t* container,
+                                           const std::shared_ptr<Code>& code)
+{
+    const X::DOMElement* element = X::getDirectChild(m_xml.getRootElement(), container);
+    if (element == nullptr || !code) {
+        return;
+    }
+    std::vector<X::DOMElement*> memos;
+    if (const X::DOMElement* list = X::getDirectChild(element, u"memos")) {
+        for (X::DOMElement* child = list->getFirstElementChild(); child != nullptr;
+             child = child->getNextElementSibling()) {
+            memos.push_back(child);
+        }
+    } else if (X::DOMElement* single = X::getDirectChild(element, u"memo")) {
+        memos.push_back(single);
+    }
+    std::shared_ptr<Memo> existing;
+    for (const std::shared_ptr<Memo>& memo :
+         code->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
+        existing = memo;
+        break;
+    }
+    for (X::DOMElement* memo : memos) {
+        if (X::view(memo->getLocalName()) == u"memo" && existing) {
+            importMemo(memo, code, false, existing);
+            // The comment memo takes its place behind the memos read before it.
+            code->removeMemo(existing);
+            code->addMemo(existing);
+            existing.reset();
+        } else {
+            importMemo(memo, code, false, nullptr);
+        }
+    }
+}
+
+void Q7ProjectLoader::loadAllMemosMemo()
+{
+    ProjectRegistry::ensureSpecialCodeComments(m_project);
+    loadSpecialCodeMemos(u"allMemos", m_project->getMemoCode());
+    loadSpecialCodeMemos(u"allAIMemos", m_project->getAIMemoCode());
+}
+
+void Q7ProjectLoader::loadTexts()
+{
+    const X::DOMElement* texts = X::getDirectChild(m_xml.getRootElement(), u"texts");
+    if (!X::hasChildElements(texts)) {
+        return;
+    }
+    const int count = X::countChildElements(texts);
+    LoadProgress progress(languageText("PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT"), true);
+    int n = 0;
+    for (X::DOMElement* child = texts->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        progress.update(++n, count);
+        std::shared_ptr<Text> text = DocumentRegistry::createText(std::wstring(), m_project);
+        loadText(text, child);
+        DocumentRegistry::insert(text, -1, m_project, false);
+        importOwnedMemos(child, text);
+        ensureObjectComment(text);
+    }
+}
+
+void Q7ProjectLoader::loadDialogs()
+{
+    const X::DOMElement* dialogs = X::getDirectChild(m_xml.getRootElement(), u"dialogs");
+    for (X::DOMElement* element = dialogs ? dialogs->getFirstElementChild() : nullptr;
+         element != nullptr; element = element->getNextElementSibling()) {
+        const std::string id = X::attr(element, u"id");
+        const std::shared_ptr<AIDialog> dialog =
+            AIDialogRegistry::create(X::wattr(element, u"name"), m_project, -1, true);
+        dialog->setDlgId(X::attr(element, u"dlgID"));
+        AIDialogCommand::createChangeSpeakerNameAIDialogCommand(dialog,
+                                                                X::wattr(element, u"userName"))
+            ->fireAndForget();
+        auto original = std::make_shared<AIDialogOriginal>(m_project);
+        auto conversation = std::make_shared<AIDialogText>(m_project);
+        std::list<int> llms;
+        for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+             child = child->getNextElementSibling()) {
+            if (X::hasTag(child, u"q7:dialogText")) {
+                loadText(conversation, child);
+            } else if (X::hasTag(child, u"q7:dialogOriginal")) {
+                loadText(original, child);
+            } else if (X::hasTag(child, u"q7:memos")) {
+                importMemos(child, dialog);
+            } else if (X::hasTag(child, u"q7:llmToUse")) {
+                llms.push_back(readIntText(child, "model id"));
+            }
+        }
+        ensureObjectComment(dialog);
+        dialog->setOriginal(original);
+        dialog->setDialogText(conversation);
+        dialog->updateDialogReferences(dialog);
+        dialog->setLLMsToUse(llms);
+        importLifeCycle(element, *dialog);
+        if (!id.empty()) {
+            m_dialogs.emplace(id, dialog);
+        }
+    }
+}
+
+void Q7ProjectLoader::loadGroups()
+{
+    const X::DOMElement* groups = X::getDirectChild(m_xml.getRootElement(), u"groups");
+    if (!X::hasChildElements(groups)) {
+        return;
+    }
+    for (X::DOMElement* element = groups->getFirstElementChild(); element != nullptr;
+         element = element->getNextElementSibling()) {
+        const std::shared_ptr<Group> group =
+            GroupRegistry::create(X::attr(element, u"name"), m_project, -1, false);
+        for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+             child = child->getNextElementSibling()) {
+            if (!X::hasAttr(child, u"ref")) {
+                continue;
+            }
+            const std::string ref = X::attr(child, u"ref");
+            if (const auto text = m_texts.find(ref); text != m_texts.end()) {
+                group->add(std::static_pointer_cast<Groupable>(text->second));
+            } else if (const auto dialog = m_dialogs.find(ref); dialog != m_dialogs.end()) {
+                group->add(std::static_pointer_cast<Groupable>(dialog->second));
+            } else if (const auto code = m_codes.find(ref); code != m_codes.end()) {
+                // The writer stores code members too; dropping them would lose them on every
+                // save and load.
+                group->add(std::static_pointer_cast<Groupable>(code->second));
+            }
+        }
+        importLifeCycle(element, *group);
+        importOwnedMemos(element, group);
+        ensureObjectComment(group);
+    }
+}
+
+void Q7ProjectLoader::fixProjectPassages()
+{
+    PassageRegistry::fixPassages(m_project);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "import/ProjectLoader.h"
+#include "import/Q7SchemaResolver.h"
+#include "import/XmlLoader.h"
+#include "utils/Range.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class AIDialog;
+class Code;
+class Document;
+class LifeCycle;
+class Memo;
+class Memoable;
+class MetaInfo;
+class Person;
+class Text;
+
+/// A fault of a project file that its grammar lets through (a number out of range, a version
+/// that is no number): the load fails cleanly with this message.
+class ProjectFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One code element of the flat code list of a project file, kept while the code tree is
+/// rebuilt: the code, its id, its place among its siblings and the id of its parent (empty for
+/// a top-level code).
+class CodeElement {
+public:
+    CodeElement(std::shared_ptr<Code> code, std::string id, int pos, std::string parentId);
+
+    /// By parent id (shorter first, then byte by byte), then by position.
+    static bool parentPosCompare(const CodeElement& a, const CodeElement& b);
+    /// The same order on the parent id alone.
+    static bool parentStrCompare(const CodeElement& a, const CodeElement& b);
+
+    std::shared_ptr<Code> code;
+    std::string id;
+    int pos;
+    std::string parentId;
+};
+
+/// Reads a native project file into a project: the current format (V3) and, told apart by the
+/// namespace of the root element (`getGeneration`), the earlier generations, whose reading
+/// differences are recognised by the elements present (memo lists or single memos, comments
+/// that hold their own document, persons inside texts).
+///
+/// One reader serves one file: construct it, call `loadProject` once, destroy it. The base puts
+/// the project into `LOADING`; the caller decides its next state. While `loadProject` runs the
+/// main window's busy lock is held (`ProjectLoadHooks`), documents notify nothing and items are
+/// inserted without notification (AI dialogs and AI meta information excepted).
+///
+/// Failure: a file that cannot be read, parsed or validated gives false with nothing added; a
+/// file whose content cannot be taken over (a number out of range, a version that is no number)
+/// gives false too, and everything read from it so far is removed from the project again. No
+/// exception leaves `loadProject`. Main thread only.
+class Q7ProjectLoader : public ProjectLoader {
+public:
+    /// The generations of the format, by the namespace of their root element.
+    enum class Generation { UNKNOWN, TARVIK2, TARVIK3, V1, V2, V3 };
+
+    /// Reads into a new project of its own (`ProjectRegistry::create`); used by merging.
+    Q7ProjectLoader();
+    /// Reads into the given project, which is expected to be new and empty.
+    explicit Q7ProjectLoader(std::shared_ptr<Project> project);
+    ~Q7ProjectLoader() override;
+
+    bool loadProject(const boost::filesystem::path& path) override;
+    void loadCodes() override;
+    void loadTexts() override;
+    void loadGroups() override;
+    void loadAllMemosMemo() override;
+
+    /// Empties the tables of resources, codes, texts and AI dialogs, the code records and the
+    /// deferred parts; the tables of persons and meta information stay until destruction.
+    void clear();
+
+    /// The generation of the file read (after a successful parse); `UNKNOWN` before.
+    Generation getGeneration() const { return m_generation; }
+    /// The generation whose namespace path ends the URI; `UNKNOWN` for any other.
+    static Generation generationOf(std::string_view namespaceUri);
+
+    /// A relative path whose file exists beside the project file, joined to the project
+    /// directory; any other path unchanged.
+    std::wstring normalizePath(const std::wstring& text) const;
+    /// The media path of the resource; empty (and remembered as such) for an unknown id.
+    std::wstring getResource(const std::string& id);
+
+protected:
+    virtual bool importProjectXml(const boost::filesystem::path& path);
+    virtual void loadMetaInfos();
+    virtual void loadDialogs();
+    virtual void loadProjectInfos();
+    virtual void loadResources();
+    virtual void preloadPersons();
+    virtual void finalizePersons();
+    virtual void fixProjectPassages();
+
+    // Documents.
+    void importDocument(const std::shared_ptr<Document>& document, xercesc::DOMElement* element,
+                        bool withCodings);
+    std::vector<std::wstring> importContent(xercesc::DOMElement* element);
+    void importStylings(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
+    void importMetaInfoRanges(const std::shared_ptr<Document>& document,
+                              xercesc::DOMElement* element);
+    void importCodings(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
+    void importTimestamps(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
+    void importComments(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
+    void importMemo(xercesc::DOMElement* element, const std::shared_ptr<Memoable>& owner,
+                    bool asImpulse, std::shared_ptr<Memo> target);
+    void importMemos(xercesc::DOMElement* memosElement, const std::shared_ptr<Memoable>& owner);
+    /// The owner's "memos" list, else its single "memo" (earlier generations).
+    void importOwnedMemos(xercesc::DOMElement* ownerElement,
+                          const std::shared_ptr<Memoable>& owner);
+    void ensureObjectComment(const std::shared_ptr<Memoable>& owner);
+    void importLifeCycle(xercesc::DOMElement* element, LifeCycle& lifeCycle);
+    Range importRange(xercesc::DOMElement* element);
+
+    // Texts.
+    std::shared_ptr<Text> loadText(const std::shared_ptr<Text>& text, xercesc::DOMElement* element);
+    void importPersons(const std::shared_ptr<Text>& text, xercesc::DOMElement* personsElement);
+    void assignLabelledSpeakers(const std::shared_ptr<Text>& text);
+    void migratePersonChars(const std::shared_ptr<Text>& text);
+    void removePersonCharsWithoutRange(const std::shared_ptr<Text>& text);
+
+    // Codes.
+    void buildCodeTree();
+
+private:
+    void discardPartialProject();
+    void loadSpecialCodeMemos(const char16_t* container, const std::shared_ptr<Code>& code);
+
+    Q7SchemaResolver m_resolver;
+    XmlLoader m_xml;
+    Generation m_generation = Generation::UNKNOWN;
+    std::string m_projectDir;
+
+    std::map<std::string, std::wstring> m_resources;
+    std::map<std::string, std::shared_ptr<Person>> m_persons;
+    std::multimap<std::string, std::shared_ptr<Person>> m_personsByDocument;
+    std::map<std::string, std::shared_ptr<MetaInfo>> m_metaInfos;
+    std::map<std::string, std::pair<std::string, std::string>> m_anchorEnds;
+    std::map<std::string, std::shared_ptr<Code>> m_codes;
+    std::map<std::string, std::shared_ptr<Text>> m_texts;
+    std::map<std::string, std::shared_ptr<AIDialog>> m_dialogs;
+    std::vector<CodeElement> m_codeElements;
+
+    // Documents read before the codes (persons' memos, AI prompts) or before all meta
+    // information: their codings and meta-information ranges wait here.
+    bool m_deferParts = false;
+    std::vector<std::pair<std::shared_ptr<Document>, xercesc::DOMElement*>> m_deferredCodings;
+    std::vector<std::pair<std::shared_ptr<Document>, xercesc::DOMElement*>> m_deferredRanges;
+};

@@ -1,0 +1,358 @@
+// The document readers of the project file reader: content, stylings, meta-information ranges,
+// codings, timestamps, comments, memos and item times.
+#include "import/Q7ProjectLoader.h"
+
+#include "data/AIComment.h"
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/LifeCycle.h"
+#include "data/Memo.h"
+#include "data/Memoable.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/PassageRegistry.h"
+#include "data/Project.h"
+#include "data/StyleList.h"
+#include "data/Text.h"
+#include "import/Q7ProjectLoaderXml.h"
+#include "utils/timestamp/Timestamp.h"
+
+#include <algorithm>
+
+using X = Q7ProjectXml;
+
+namespace {
+
+constexpr wchar_t TIMESTAMP_CHAR = static_cast<wchar_t>(62581);
+
+/// The integer attribute; a missing, empty or malformed one, or one out of the range of int,
+/// is a fault of the file.
+int intAttr(const X::DOMElement* element, const char16_t* name)
+{
+    const std::string text = X::asciiNumber(X::view(element->getAttribute(name)));
+    const std::optional<int> value = XmlUtils::parseXmlInt(text);
+    if (!value) {
+        throw XmlNumberFormatError("Attribute '" + X::asciiNumber(name) + "' holds '" + text +
+                                   "', which is no number in the range of int");
+    }
+    return *value;
+}
+
+Style styleOf(std::u16string_view type)
+{
+    if (type == u"bold") {
+        return Style::BOLD;
+    }
+    if (type == u"italic") {
+        return Style::ITALIC;
+    }
+    if (type == u"underline") {
+        return Style::UNDERLINE;
+    }
+    if (type == u"strikethrough") {
+        return Style::STRIKETHROUGH;
+    }
+    if (type == u"emphase") {
+        return Style::EMPHASIS;
+    }
+    return Style::NONE;
+}
+
+/// The milliseconds of a twelve-character media time "HH:MM:SS,mmm"; 0 for any other form.
+long mediaMillis(std::u16string_view time)
+{
+    if (time.size() != 12 || time[2] != u':' || time[5] != u':' || time[8] != u',') {
+        return 0;
+    }
+    for (const size_t i : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+        if (time[i] < u'0' || time[i] > u'9') {
+            return 0;
+        }
+    }
+    const auto digit = [&time](size_t i) { return static_cast<long>(time[i] - u'0'); };
+    return ((digit(0) * 10 + digit(1)) * 3600 + (digit(3) * 10 + digit(4)) * 60 +
+            (digit(6) * 10 + digit(7))) *
+               1000 +
+           digit(9) * 100 + digit(10) * 10 + digit(11);
+}
+
+/// Switches a document's notifications off for a scope and restores them.
+class QuietDocument {
+public:
+    explicit QuietDocument(Document& document)
+        : m_document(document), m_previous(document.getInfoOnUpdate())
+    {
+        m_document.setInfoOnUpdate(false);
+    }
+    ~QuietDocument() { m_document.setInfoOnUpdate(m_previous); }
+    QuietDocument(const QuietDocument&) = delete;
+    QuietDocument& operator=(const QuietDocument&) = delete;
+
+private:
+    Document& m_document;
+    bool m_previous;
+};
+
+}  // namespace
+
+Range Q7ProjectLoader::importRange(xercesc::DOMElement* element)
+{
+    return Range(intAttr(element, u"start"), intAttr(element, u"length"));
+}
+
+void Q7ProjectLoader::importDocument(const std::shared_ptr<Document>& document,
+                                     xercesc::DOMElement* element, bool withCodings)
+{
+    const QuietDocument quiet(*document);
+    X::DOMElement* content = X::getDirectChild(element, u"content");
+    if (X::hasChildElements(content)) {
+        document->setContent(importContent(content));
+    }
+    if (X::DOMElement* stylings = X::getDirectChild(element, u"stylings")) {
+        importStylings(document, stylings);
+    }
+    if (X::DOMElement* ranges = X::getDirectChild(element, u"metaInfoRanges")) {
+        if (m_deferParts) {
+            m_deferredRanges.emplace_back(document, ranges);
+        } else {
+            importMetaInfoRanges(document, ranges);
+        }
+    }
+    if (withCodings) {
+        if (X::DOMElement* codings = X::getDirectChild(element, u"codings")) {
+            if (m_deferParts) {
+                m_deferredCodings.emplace_back(document, codings);
+            } else {
+                importCodings(document, codings);
+            }
+        }
+    }
+}
+
+std::vector<std::wstring> Q7ProjectLoader::importContent(xercesc::DOMElement* element)
+{
+    std::vector<std::wstring> paragraphs;
+    paragraphs.reserve(static_cast<size_t>(X::countChildElements(element)));
+    for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        paragraphs.push_back(X::toWide(X::view(child->getTextContent())));
+    }
+    return paragraphs;
+}
+
+void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
+                                     xercesc::DOMElement* element)
+{
+    for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        const Range range = importRange(child);
+        const Style style = styleOf(X::view(child->getAttribute(u"type")));
+        // A type the format does not know carries no style bit: nothing to add.
+        if (style != Style::NONE) {
+            document->addStyling(range, style);
+        }
+    }
+}
+
+void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& document,
+                                           xercesc::DOMElement* element)
+{
+    for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        const Range range = importRange(child);
+        const std::string id = X::attr(child, u"id");
+        const std::string metaInfoId = X::attr(child, u"metaInfo");
+        const auto found = m_metaInfos.find(metaInfoId);
+        if (found == m_metaInfos.end()) {
+            continue;
+        }
+        const std::shared_ptr<MetaInfoRange> metaInfoRange =
+            PassageRegistry::createMetaInfoRange(document, range, found->second);
+        importLifeCycle(child, *metaInfoRange);
+        PassageRegistry::insert(metaInfoRange, false);
+        if (const auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(found->second)) {
+            if (const auto ends = m_anchorEnds.find(metaInfoId); ends != m_anchorEnds.end()) {
+                if (ends->second.first == id) {
+                    anchor->setSrcMetaInfoRange(metaInfoRange);
+                }
+                if (ends->second.second == id) {
+                    anchor->setDstMetaInfoRange(metaInfoRange);
+                }
+            }
+        }
+    }
+}
+
+void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
+                                    xercesc::DOMElement* element)
+{
+    const int length = document->getContentLength();
+    std::vector<std::shared_ptr<Coding>> codings;
+    codings.reserve(static_cast<size_t>(X::countChildElements(element)));
+    for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        const Range range = importRange(child);
+        if (range.getStart() >= length) {
+            continue;
+        }
+        const auto code = m_codes.find(X::attr(child, u"code"));
+        if (code == m_codes.end()) {
+            continue;
+        }
+        auto coding = std::make_shared<Coding>(document, range, code->second);
+        coding->trim();
+        coding->extendEmptyPassage();
+        importLifeCycle(child, *coding);
+        codings.push_back(std::move(coding));
+    }
+    if (!codings.empty()) {
+        PassageRegistry::bulkInsert(codings);
+    }
+}
+
+void Q7ProjectLoader::importTimestamps(const std::shared_ptr<Document>& document,
+                                       xercesc::DOMElement* element)
+{
+    const std::shared_ptr<Text> text = std::dynamic_pointer_cast<Text>(document);
+    if (!text) {
+        return;
+    }
+    std::vector<int> placeholders;
+    const std::wstring& content = text->getContent();
+    for (size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == TIMESTAMP_CHAR) {
+            placeholders.push_back(static_cast<int>(i));
+        }
+    }
+    const int count = X::countChildElements(element);
+    const bool byPlaceholder = count == static_cast<int>(placeholders.size());
+    std::vector<TimestampEntry> entries;
+    entries.reserve(static_cast<size_t>(count));
+    int k = 0;
+    for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling(), ++k) {
+        const int position =
+            byPlaceholder ? placeholders[static_cast<size_t>(k)] : intAttr(child, u"pos");
+        entries.emplace_back(position,
+                             Timestamp(mediaMillis(X::view(child->getAttribute(u"time")))));
+    }
+    text->bulkInsertTimestamps(std::move(entries));
+}
+
+void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
+                                     xercesc::DOMElement* element)
+{
+    const int length = document->getContentLength();
+    for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        const Range range = importRange(child);
+        if (range.getLast() > length) {
+            continue;
+        }
+        const bool aiComment = X::hasTag(child, u"q7:aicomment");
+        std::shared_ptr<Comment> comment;
+        if (aiComment) {
+            comment = PassageRegistry::createAIComment(document, range);
+        } else {
+            comment = PassageRegistry::create(document, range);
+        }
+        importLifeCycle(child, *comment);
+        X::DOMElement* memos = X::getDirectChild(child, u"memos");
+        if (aiComment) {
+            if (memos != nullptr) {
+                bool impulse = false;
+                int plainMemos = 0;
+                for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
+                     memo = memo->getNextElementSibling()) {
+                    impulse = impulse || X::hasTag(memo, u"q7:impuls");
+                    plainMemos += X::hasTag(memo, u"q7:memo") ? 1 : 0;
+                }
+                // An AI comment of an earlier writer kept its one impulse as a plain memo.
+                const bool singleMemoIsImpulse = !impulse && plainMemos == 1;
+                for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
+                     memo = memo->getNextElementSibling()) {
+                    importMemo(memo, comment, singleMemoIsImpulse && X::hasTag(memo, u"q7:memo"),
+                               nullptr);
+                }
+            } else {
+                importMemo(child, comment, true, nullptr);
+            }
+        } else if (memos != nullptr) {
+            importMemos(memos, comment);
+        } else {
+            // Earlier generations: the comment element holds the document of its one memo.
+            const std::shared_ptr<Memo> memo = DocumentRegistry::createMemo(comment);
+            DocumentRegistry::insert(memo, -1, m_project, false);
+            importDocument(memo, child, true);
+            importLifeCycle(child, *memo);
+            comment->addMemo(memo);
+        }
+        comment->trim();
+        comment->extendEmptyPassage();
+        PassageRegistry::insert(comment, false);
+    }
+}
+
+void Q7ProjectLoader::importMemo(xercesc::DOMElement* element,
+                                 const std::shared_ptr<Memoable>& owner, bool asImpulse,
+                                 std::shared_ptr<Memo> target)
+{
+    if (!target) {
+        if (asImpulse || X::hasTag(element, u"q7:impuls")) {
+            target = DocumentRegistry::createImpuls(owner);
+        } else {
+            target = DocumentRegistry::createMemo(owner);
+        }
+    }
+    DocumentRegistry::insert(target, -1, m_project, false);
+    owner->addMemo(target);
+    if (element != nullptr) {
+        importDocument(target, element, true);
+        importLifeCycle(element, *target);
+    }
+}
+
+void Q7ProjectLoader::importMemos(xercesc::DOMElement* memosElement,
+                                  const std::shared_ptr<Memoable>& owner)
+{
+    if (memosElement == nullptr) {
+        return;
+    }
+    for (X::DOMElement* child = memosElement->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        importMemo(child, owner, false, nullptr);
+    }
+}
+
+void Q7ProjectLoader::importOwnedMemos(xercesc::DOMElement* ownerElement,
+                                       const std::shared_ptr<Memoable>& owner)
+{
+    if (X::DOMElement* memos = X::getDirectChild(ownerElement, u"memos")) {
+        importMemos(memos, owner);
+    } else if (X::DOMElement* memo = X::getDirectChild(ownerElement, u"memo")) {
+        importMemo(memo, owner, false, nullptr);
+    }
+}
+
+void Q7ProjectLoader::ensureObjectComment(const std::shared_ptr<Memoable>& owner)
+{
+    if (owner->hasMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
+        return;
+    }
+    const std::shared_ptr<Memo> memo = DocumentRegistry::createMemo(owner);
+    DocumentRegistry::insert(memo, -1, m_project, false);
+    owner->addMemo(memo);
+}
+
+void Q7ProjectLoader::importLifeCycle(xercesc::DOMElement* element, LifeCycle& lifeCycle)
+{
+    if (X::hasAttr(element, u"createdUTC")) {
+        lifeCycle.setCreated(X::attr(element, u"createdUTC"));
+    }
+    if (X::hasAttr(element, u"modifiedUTC")) {
+        lifeCycle.setModified(X::attr(element, u"modifiedUTC"));
+    }
+}

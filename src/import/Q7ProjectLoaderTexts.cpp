@@ -1,0 +1,202 @@
+// Text reading of the project file reader: title, media, time offset, and the speakers brought
+// into the current form (speaker marks at the start of each turn).
+#include "import/Q7ProjectLoader.h"
+
+#include "commands/DocumentCommand.h"
+#include "commands/PersonRangeSteps.h"
+#include "data/MergeIntent.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/MetaInfoRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "import/Q7ProjectLoaderXml.h"
+
+#include <boost/regex.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <map>
+
+using X = Q7ProjectXml;
+
+namespace {
+
+/// "timeOffset" as a signed 64-bit number: the leading integer of the text (white space before
+/// it skipped). A text that does not start with a number, or a number out of range, is a fault
+/// of the file.
+std::int64_t readTimeOffset(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+        throw ProjectFileError("The time offset '" + text + "' is not a number");
+    }
+    unsigned long long value = 0;
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(INT64_MAX) + 1 : INT64_MAX;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (value > (limit - digit) / 10) {
+            throw ProjectFileError("The time offset '" + text + "' is out of range");
+        }
+        value = value * 10 + digit;
+    }
+    if (negative) {
+        return value == static_cast<unsigned long long>(INT64_MAX) + 1
+                   ? INT64_MIN
+                   : -static_cast<std::int64_t>(value);
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+bool isPersonRange(const std::shared_ptr<MetaInfoRange>& range)
+{
+    return range && std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo()) != nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& text,
+                                                xercesc::DOMElement* element)
+{
+    const std::wstring title = X::wattr(element, u"title");
+    const std::string res = X::attr(element, u"res");
+    const std::string id = X::attr(element, u"id");
+    const std::string timeOffset = X::attr(element, u"timeOffset");
+    if (!timeOffset.empty()) {
+        text->setTimeOffset(readTimeOffset(timeOffset));
+    }
+    const bool previous = text->getInfoOnUpdate();
+    text->setInfoOnUpdate(false);
+    importDocument(text, element, true);
+    if (X::DOMElement* timestamps = X::getDirectChild(element, u"timestamps")) {
+        importTimestamps(text, timestamps);
+    }
+    if (X::DOMElement* comments = X::getDirectChild(element, u"comments")) {
+        importComments(text, comments);
+    }
+    if (X::DOMElement* persons = X::getDirectChild(element, u"persons")) {
+        importPersons(text, persons);
+        assignLabelledSpeakers(text);
+    }
+    migratePersonChars(text);
+    removePersonCharsWithoutRange(text);
+    text->setInfoOnUpdate(previous);
+    if (!id.empty()) {
+        m_texts.emplace(id, text);
+    }
+    text->setTitle(title);
+    text->setMediaFile(getResource(res));
+    importLifeCycle(element, *text);
+    return text;
+}
+
+void Q7ProjectLoader::importPersons(const std::shared_ptr<Text>& text,
+                                    xercesc::DOMElement* personsElement)
+{
+    for (X::DOMElement* child = personsElement->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        auto person = std::make_shared<Person>(X::wattr(child, u"name"), text, m_project);
+        PersonRegistry::insert(person, text, -1, true);
+    }
+}
+
+void Q7ProjectLoader::assignLabelledSpeakers(const std::shared_ptr<Text>& text)
+{
+    const std::wstring content = text->getContent();
+    std::map<Range, std::shared_ptr<Person>> labels;
+    for (const std::shared_ptr<Person>& person : PersonRegistry::getPersons(text)) {
+        const boost::wregex pattern = Text::createPersonRegex(*person, true);
+        auto from = content.cbegin();
+        boost::wsmatch match;
+        while (from != content.cend() &&
+               boost::regex_search(from, content.cend(), match, pattern)) {
+            const int p = static_cast<int>(match[0].first - content.cbegin());
+            const int n = static_cast<int>(match[0].length());
+            const int s = content[static_cast<size_t>(p)] == L'\u2029' ? p + 1 : p;
+            const int length = s != 0 ? n - 1 : n;
+            labels.emplace(Range(s, length), person);
+            from = match[0].second;
+            if (n == 0) {
+                break;
+            }
+        }
+    }
+    for (auto it = labels.begin(); it != labels.end(); ++it) {
+        const auto next = std::next(it);
+        const int start = it->first.getStart();
+        const int end = next != labels.end() ? next->first.getStart() : text->getContentLength();
+        const std::shared_ptr<PersonMetaInfo> metaInfo =
+            MetaInfoRegistry::createAndInsertPersonMetaInfo(it->second, m_project);
+        PersonRangeSteps::fireNewMetaInfoRange(metaInfo, text, Range(start, end - start),
+                                               MergeIntent{1, 1});
+    }
+}
+
+void Q7ProjectLoader::migratePersonChars(const std::shared_ptr<Text>& text)
+{
+    const std::wstring& content = text->getContent();
+    if (content.find(PERSON_STRING) != std::wstring::npos) {
+        return;
+    }
+    std::vector<Range> labels;
+    for (const std::shared_ptr<MetaInfoRange>& range : PassageRegistry::getMetaInfoRanges(text)) {
+        const auto metaInfo = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+        if (!metaInfo || !metaInfo->getPerson()) {
+            continue;
+        }
+        const std::wstring label = metaInfo->getPerson()->getName() + L":";
+        const size_t start = static_cast<size_t>(std::max(0, range->getStart()));
+        if (content.compare(start, label.size(), label) != 0) {
+            continue;
+        }
+        int length = static_cast<int>(label.size());
+        if (start + label.size() < content.size() && content[start + label.size()] == L' ') {
+            ++length;
+        }
+        labels.emplace_back(static_cast<int>(start), length);
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const Range& a, const Range& b) { return a.getStart() > b.getStart(); });
+    for (const Range& label : labels) {
+        DocumentCommand::createInsertTextCommand(text, label.getEnd(), PERSON_STRING, {})
+            ->fireAndForget();
+        DocumentCommand::createDeleteContentCommand(text, label)->fireAndForget();
+    }
+}
+
+void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>& text)
+{
+    const std::list<int> marks = text->getPersonCharPositions();
+    if (marks.empty()) {
+        return;
+    }
+    const auto ranges = PassageRegistry::getMetaInfoRanges(text, isPersonRange);
+    std::vector<Range> markedRanges;
+    for (const std::shared_ptr<MetaInfoRange>& range : ranges) {
+        if (text->isPersonCharAt(range->getStart())) {
+            markedRanges.push_back(range->getRange());
+        }
+    }
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+        const int b = *mark;
+        const bool inside =
+            std::any_of(markedRanges.begin(), markedRanges.end(),
+                        [b](const Range& r) { return r.getStart() < b && b < r.getEnd(); });
+        if (inside) {
+            DocumentCommand::createDeleteContentCommand(text, Range(b, 1))->fireAndForget();
+        }
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// Element and attribute helpers shared by the sources of the project file reader. Internal to
+// the import library: it pulls in the XML library's DOM.
+
+#include "utils/xml/XmlUtils.h"
+
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Static helpers only.
+struct Q7ProjectXml {
+    using DOMElement = xercesc::DOMElement;
+
+    static std::u16string_view view(const XMLCh* text)
+    {
+        return text != nullptr ? std::u16string_view(text) : std::u16string_view();
+    }
+
+    /// The first child element of `parent` with that local name in the parent's namespace (no
+    /// namespace under a parent without one); null when none or for a null parent.
+    static DOMElement* getDirectChild(const DOMElement* parent, std::u16string_view localName)
+    {
+        if (parent == nullptr) {
+            return nullptr;
+        }
+        const std::u16string_view ns = view(parent->getNamespaceURI());
+        for (DOMElement* child = parent->getFirstElementChild(); child != nullptr;
+             child = child->getNextElementSibling()) {
+            if (view(child->getLocalName()) == localName && view(child->getNamespaceURI()) == ns) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Whether the tag name as written, prefix included, is `name` ("q7:impuls").
+    static bool hasTag(const DOMElement* element, std::u16string_view name)
+    {
+        return element != nullptr && view(element->getTagName()) == name;
+    }
+
+    static bool hasChildElements(const DOMElement* element)
+    {
+        return element != nullptr && element->getFirstElementChild() != nullptr;
+    }
+
+    static int countChildElements(const DOMElement* element)
+    {
+        return element != nullptr ? static_cast<int>(element->getChildElementCount()) : 0;
+    }
+
+    /// UTF-16 of the parser to a wide string (one element per code point); a lone surrogate
+    /// becomes U+FFFD.
+    static std::wstring toWide(std::u16string_view text)
+    {
+        std::wstring out;
+        out.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char32_t c = text[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF) {
+                out.push_back(
+                    static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00)));
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                out.push_back(static_cast<wchar_t>(0xFFFD));
+            } else {
+                out.push_back(static_cast<wchar_t>(c));
+            }
+        }
+        return out;
+    }
+
+    static bool hasAttr(const DOMElement* element, const char16_t* name)
+    {
+        return element->getAttributeNode(name) != nullptr;
+    }
+
+    /// The attribute as UTF-8; empty when missing.
+    static std::string attr(const DOMElement* element, const char16_t* name)
+    {
+        const XMLCh* value = element->getAttribute(name);
+        return value != nullptr && *value != 0 ? XmlUtils::xmlCh2Str(value) : std::string();
+    }
+
+    /// The attribute as a wide string; empty when missing.
+    static std::wstring wattr(const DOMElement* element, const char16_t* name)
+    {
+        return toWide(view(element->getAttribute(name)));
+    }
+
+    /// The ASCII form of a numeric text; any other character becomes "?" so that it fails to
+    /// parse.
+    static std::string asciiNumber(std::u16string_view text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        for (const char16_t c : text) {
+            out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        }
+        return out;
+    }
+};

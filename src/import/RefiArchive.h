@@ -1,0 +1,73 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// The archive cannot be unpacked as a whole: it is no zip archive, or it breaks one of the
+/// limits (`RefiArchive::Limits`).
+class RefiArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A REFI-QDA project archive (".qdpx") unpacked into a private temporary folder: made fresh
+/// for this archive (mode 0700, a random name below the system's temporary folder) and removed
+/// with everything in it when the object goes.
+///
+/// Untrusted input is handled so:
+/// - an entry name that is absolute, holds a ".." step, a drive letter or a NUL, or is empty
+///   is not written; it is listed in `getSkippedEntries()` (a backslash counts as a folder
+///   separator);
+/// - an entry that fails to unpack (unsupported method, encryption, broken data) is left out
+///   and listed there too; its partly written file is removed;
+/// - an entry larger than `Limits::maxEntryBytes`, more than `Limits::maxTotalBytes` in all or
+///   more than `Limits::maxEntries` entries throw `RefiArchiveError` (sizes are counted while
+///   unpacking, not taken from the headers), and nothing stays on disk.
+///
+/// Entries are found by name without regard to case (`find`). One thread.
+class RefiArchive {
+public:
+    struct Limits {
+        std::uint64_t maxEntryBytes = std::uint64_t{1} << 30;
+        std::uint64_t maxTotalBytes = std::uint64_t{4} << 30;
+        std::size_t maxEntries = 100000;
+    };
+
+    /// Unpacks the archive. Throws `RefiArchiveError` (also for an unreadable or malformed
+    /// archive) or the file system's error when the temporary folder cannot be made.
+    explicit RefiArchive(const boost::filesystem::path& archive);
+    RefiArchive(const boost::filesystem::path& archive, const Limits& limits);
+    ~RefiArchive();
+    RefiArchive(const RefiArchive&) = delete;
+    RefiArchive& operator=(const RefiArchive&) = delete;
+
+    /// The private folder holding the unpacked entries.
+    const boost::filesystem::path& getFolder() const { return m_folder; }
+
+    /// The unpacked file of the entry named `entryName` ("project.qde", "sources/x.txt"; "/"
+    /// between folders): the exact name first, else a name that differs only in the case of
+    /// ASCII letters. None when there is no such file or the name is unsafe.
+    std::optional<boost::filesystem::path> find(const std::string& entryName) const;
+
+    /// The names of the entries that were not unpacked, in archive order.
+    const std::vector<std::string>& getSkippedEntries() const { return m_skipped; }
+
+    /// The steps of a safe relative entry name ("a/./b/" gives "a", "b"); none when the name is
+    /// unsafe (see the class comment).
+    static std::optional<std::vector<std::string>> safeSteps(const std::string& name);
+
+private:
+    void unpack(const boost::filesystem::path& archive, const Limits& limits);
+    void removeFolder() noexcept;
+
+    boost::filesystem::path m_folder;
+    std::map<std::string, boost::filesystem::path> m_exact;
+    std::map<std::string, boost::filesystem::path> m_folded;
+    std::vector<std::string> m_skipped;
+};

@@ -1,0 +1,28 @@
+#include "import/RefiImportHooks.h"
+
+namespace {
+
+std::unique_ptr<RefiImportHooks>& registered()
+{
+    static std::unique_ptr<RefiImportHooks> hooks = std::make_unique<RefiImportHooks>();
+    return hooks;
+}
+
+}  // namespace
+
+RefiImportHooks::~RefiImportHooks() = default;
+
+bool RefiImportHooks::allowAbsolutePaths(const std::vector<std::wstring>&)
+{
+    return false;
+}
+
+RefiImportHooks& RefiImportHooks::get()
+{
+    return *registered();
+}
+
+void RefiImportHooks::set(std::unique_ptr<RefiImportHooks> hooks)
+{
+    registered() = hooks ? std::move(hooks) : std::make_unique<RefiImportHooks>();
+}

@@ -1,0 +1,1027 @@
+#include "import/RefiProjectLoader.h"
+
+#include "commands/BulkImportedPersonsCommand.h"
+#include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/DataItemType.h"
+#include "data/DocumentChangeEvent.h"
+#include "data/DocumentRegistry.h"
+#include "data/DocumentRegistryObserver.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
+#include "data/Memo.h"
+#include "data/PassageRegistry.h"
+#include "data/PersonRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Subscription.h"
+#include "data/Text.h"
+#include "data/TypeFilter.h"
+#include "files/FileUtils.h"
+#include "import/ProjectLoadHooks.h"
+#include "import/Q7DocumentUtils.h"
+#include "import/Q7SchemaResolver.h"
+#include "import/RefiArchive.h"
+#include "import/RefiImportHooks.h"
+#include "import/TextImporter.h"
+#include "import/XmlLoader.h"
+#include "ooxml/DocxReader.h"
+#include "rtf/Q7Document.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+#include "utils/Range.h"
+#include "utils/TextReplacementMap.h"
+#include "utils/timestamp/TimestampFormatDetector.h"
+#include "utils/xml/XmlUtils.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/convauto.h>
+#include <wx/log.h>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace fs = boost::filesystem;
+using xercesc::DOMElement;
+
+namespace {
+
+constexpr wchar_t PAR = 0x2029;
+const std::string INTERNAL_PREFIX = "internal://";
+const std::string RELATIVE_PREFIX = "relative://";
+const std::string ABSOLUTE_PREFIX = "absolute://";
+
+/// How far, in either text, the matcher looks ahead after a mismatch for the place where the
+/// source and the imported text agree again, and how many characters must agree there.
+constexpr int RESYNC_WINDOW = 256;
+constexpr int RESYNC_MATCH = 8;
+constexpr int MAX_FAILED_RESYNCS = 1000;
+
+std::string localName(const DOMElement* element)
+{
+    const XMLCh* name = element->getLocalName();
+    return XmlUtils::xmlCh2Str(name != nullptr ? name : element->getTagName());
+}
+
+bool isNamed(const DOMElement* element, const char* name)
+{
+    return element != nullptr && localName(element) == name;
+}
+
+template <class F> void forEachChild(const DOMElement* element, F&& visit)
+{
+    if (element == nullptr) {
+        return;
+    }
+    for (const DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        visit(child);
+    }
+}
+
+const DOMElement* firstChild(const DOMElement* element, const char* name)
+{
+    for (const DOMElement* child = element ? element->getFirstElementChild() : nullptr;
+         child != nullptr; child = child->getNextElementSibling()) {
+        if (isNamed(child, name)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool isLineEnd(wchar_t c)
+{
+    return c == L'\r' || c == L'\n' || c == PAR;
+}
+
+wchar_t normalised(wchar_t c)
+{
+    return isLineEnd(c) ? PAR : c;
+}
+
+/// Whether source and target agree from i and j on: for `RESYNC_MATCH` characters, up to a line
+/// end that both have there, or up to the end of both.
+bool agreeAt(const std::wstring& source, std::size_t i, const std::wstring& target, std::size_t j)
+{
+    if (i == source.size() && j == target.size()) {
+        return true;
+    }
+    std::size_t k = 0;
+    for (; k < static_cast<std::size_t>(RESYNC_MATCH) && i + k < source.size() &&
+           j + k < target.size();
+         ++k) {
+        const wchar_t a = source[i + k];
+        const wchar_t b = target[j + k];
+        if (isLineEnd(a) && b == PAR) {
+            return k > 0;
+        }
+        if (normalised(a) != normalised(b)) {
+            return false;
+        }
+    }
+    return k == static_cast<std::size_t>(RESYNC_MATCH) ||
+           (k > 0 && i + k == source.size() && j + k == target.size());
+}
+
+/// The characters of a text file as the text importer decodes them: by its byte-order mark,
+/// else UTF-8, else ISO 8859-1. None when it cannot be read.
+std::optional<std::wstring> readPlainFile(const fs::path& path)
+{
+    std::ifstream in(path.string(), std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    const wxBOM bom = wxConvAuto::DetectBOM(bytes.data(), bytes.size());
+    wxString text;
+    if (bom != wxBOM_None && bom != wxBOM_Unknown) {
+        text = wxString(bytes.data(), wxConvAuto(), bytes.size());
+    } else {
+        text = wxString::FromUTF8(bytes.data(), bytes.size());
+        if (text.empty() && !bytes.empty()) {
+            text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+        }
+    }
+    return text.ToStdWstring();
+}
+
+/// Replaces every CR LF, CR and LF by a paragraph separator; the positions after them.
+std::vector<int> convertNewlineToParaStart(std::wstring& text)
+{
+    std::wstring converted;
+    converted.reserve(text.size());
+    std::vector<int> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+                ++i;
+            }
+            converted += PAR;
+            starts.push_back(static_cast<int>(converted.size()));
+        } else {
+            converted += c;
+        }
+    }
+    text = std::move(converted);
+    return starts;
+}
+
+/// Takes out the speaker labels that are the start of a written time ("#00:01:02#" reads as
+/// the label "#00:"): the times become timestamps later, and a time is never a speaker.
+void dropWrittenTimes(const std::wstring& content,
+                      std::vector<PersonRegistry::PersonDesignator>& designators)
+{
+    const TimestampFormatDetector detector;
+    std::erase_if(designators, [&](const PersonRegistry::PersonDesignator& designator) {
+        if (designator.name.empty()) {
+            return true;
+        }
+        const int start = std::max(0, designator.range.getStart());
+        const int end = std::min(designator.range.getEnd(), static_cast<int>(content.size()));
+        for (int position = start; position < end; ++position) {
+            if (detector.readCandidate(content.begin(), content.begin() + position,
+                                       content.end())) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+/// Records the content changes of one document, so that positions of the content before them
+/// can be carried across.
+class ContentEditRecorder : public DocumentRegistryObserver {
+public:
+    explicit ContentEditRecorder(const std::shared_ptr<Document>& document) : m_document(document)
+    {
+        DocumentRegistry::enregisterObserver(*this, Subscription{});
+    }
+    ~ContentEditRecorder() override { DocumentRegistry::deregisterObserver(*this); }
+    ContentEditRecorder(const ContentEditRecorder&) = delete;
+    ContentEditRecorder& operator=(const ContentEditRecorder&) = delete;
+
+    void afterUpdateDocument(DocumentChangeEvent event) override
+    {
+        if (event.getProperty() != DocumentProperty::CONTENT ||
+            event.getDocument() != m_document.get()) {
+            return;
+        }
+        if (event.replacementMap) {
+            const std::shared_ptr<const TextReplacementMap> map = event.replacementMap;
+            edits.emplace_back([map](int position) { return map->mapPosition(position, true); });
+            return;
+        }
+        const int start = event.getRange().getStart();
+        const int length = event.getRange().getLength();
+        if (length <= 0) {
+            return;
+        }
+        switch (event.getMode()) {
+        case EditMode::INSERT:
+        case EditMode::INSERT_UNSTYLED:
+        case EditMode::APPEND:
+            // A position at the insertion goes behind the inserted text: a selection that
+            // started at a replaced speaker label starts after its speaker mark.
+            edits.emplace_back([start, length](int position) {
+                return position >= start ? position + length : position;
+            });
+            break;
+        case EditMode::DELETE:
+            edits.emplace_back([start, length](int position) {
+                if (position >= start + length) {
+                    return position - length;
+                }
+                return std::min(position, start);
+            });
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::vector<std::function<int(int)>> edits;
+
+private:
+    std::shared_ptr<Document> m_document;
+};
+
+wxString languageText(const std::string& key, const std::string& fallback)
+{
+    wxString text = languagePrefs ? languagePrefs->GetPref(wxString::FromUTF8(key)) : wxString();
+    return text.empty() ? wxString::FromUTF8(fallback) : text;
+}
+
+}  // namespace
+
+int RefiProjectLoader::PositionMap::map(int position, int length) const
+{
+    int mapped = position;
+    if (!alignment.empty()) {
+        const int last = static_cast<int>(alignment.size()) - 1;
+        mapped = alignment[static_cast<std::size_t>(std::clamp(position, 0, last))];
+    }
+    for (const auto& edit : edits) {
+        mapped = edit(mapped);
+    }
+    return std::clamp(mapped, 0, std::max(0, length));
+}
+
+std::vector<int> RefiProjectLoader::alignPositions(const std::wstring& source,
+                                                   const std::wstring& target)
+{
+    const std::size_t n = source.size();
+    const std::size_t m = target.size();
+    std::vector<int> map(n + 1, 0);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    int failedResyncs = 0;
+    while (i < n) {
+        if (j >= m) {
+            map[i++] = static_cast<int>(m);
+            continue;
+        }
+        const wchar_t c = source[i];
+        const wchar_t d = target[j];
+        if (isLineEnd(c)) {
+            std::size_t k = i;
+            while (k < n && isLineEnd(source[k])) {
+                ++k;
+            }
+            std::size_t l = j;
+            while (l < m && target[l] == PAR) {
+                ++l;
+            }
+            for (; i < k; ++i) {
+                map[i] = static_cast<int>(j);
+            }
+            j = l;
+            continue;
+        }
+        if (c == d) {
+            map[i++] = static_cast<int>(j++);
+            continue;
+        }
+        if (d == PAR) {
+            ++j;
+            continue;
+        }
+        bool resynced = false;
+        // Texts that differ throughout are walked character by character after a while, so
+        // the search stays linear in the length of the text.
+        const std::size_t window =
+            failedResyncs < MAX_FAILED_RESYNCS ? static_cast<std::size_t>(RESYNC_WINDOW) : 0;
+        for (std::size_t shift = 1; shift <= window; ++shift) {
+            if (i + shift <= n && agreeAt(source, i + shift, target, j)) {
+                for (std::size_t k = 0; k < shift; ++k) {
+                    map[i + k] = static_cast<int>(j);
+                }
+                i += shift;
+                resynced = true;
+                break;
+            }
+            if (j + shift <= m && agreeAt(source, i, target, j + shift)) {
+                j += shift;
+                resynced = true;
+                break;
+            }
+        }
+        if (!resynced) {
+            ++failedResyncs;
+            map[i++] = static_cast<int>(j++);
+        }
+    }
+    map[n] = static_cast<int>(std::min(j, m));
+    return map;
+}
+
+RefiProjectLoader::RefiProjectLoader()
+    : ProjectLoader(ProjectRegistry::create()), m_resolver(std::make_unique<Q7SchemaResolver>())
+{
+    static const std::string schemaLocations =
+        std::string(Q7SchemaResolver::REFI_QDA_PROJECT_NAMESPACE) + " " +
+        std::string(Q7SchemaResolver::REFI_QDA_PROJECT_SCHEMA_URL) + " " +
+        std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_NAMESPACE) + " " +
+        std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA_URL) + " " +
+        std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_04_NAMESPACE) + " " +
+        std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA_URL);
+    m_xml = std::make_unique<XmlLoader>(*m_resolver, schemaLocations.c_str());
+    const RefiArchive::Limits limits;
+    m_maxEntryBytes = limits.maxEntryBytes;
+    m_maxTotalBytes = limits.maxTotalBytes;
+    m_maxEntries = limits.maxEntries;
+    if (m_project && !CommandRegistry::findCommandStack(m_project)) {
+        CommandRegistry::createCommandStack(m_project);
+    }
+}
+
+RefiProjectLoader::~RefiProjectLoader()
+{
+    // The document and its elements go before the unpacked files.
+    m_dateSources.clear();
+    m_descriptions.clear();
+    m_selectionElements.clear();
+    m_xml.reset();
+    m_archive.reset();
+}
+
+void RefiProjectLoader::setArchiveLimits(std::uint64_t maxEntryBytes, std::uint64_t maxTotalBytes,
+                                         std::size_t maxEntries)
+{
+    m_maxEntryBytes = maxEntryBytes;
+    m_maxTotalBytes = maxTotalBytes;
+    m_maxEntries = maxEntries;
+}
+
+bool RefiProjectLoader::loadProject(const fs::path& path)
+{
+    const ProjectLoadLock lock;
+    try {
+        return loadProjectFile(path);
+    } catch (const std::exception& e) {
+        wxLogWarning("The REFI-QDA file \"%s\" could not be read: %s", path.string(), e.what());
+        addWarning("REFI_FILE_NOT_READ", "The file could not be read: ", e.what());
+        return false;
+    }
+}
+
+bool RefiProjectLoader::loadProjectFile(const fs::path& path)
+{
+    const std::string extension = lower(path.extension().string());
+    m_fileDir = path.parent_path();
+    setProjectName(path);
+    fs::path xmlFile = path;
+    const bool isArchive = extension == ".qdpx";
+    if (isArchive) {
+        unzipQdpx(path);
+        const auto qde = m_archive->find("project.qde");
+        if (!qde) {
+            wxLogWarning("The archive \"%s\" holds no project.qde", path.string());
+            addWarning("REFI_NO_PROJECT_FILE",
+                       "The archive holds no project.qde: ", path.filename().string());
+            return false;
+        }
+        xmlFile = *qde;
+        m_rootPath = "/Project";
+    }
+    if (!m_xml->importFile(xmlFile, true)) {
+        return false;
+    }
+    loadCodes();
+    if (isArchive) {
+        loadTexts();
+        loadNotes();
+        loadGroups();
+        reportUnsupported();
+    }
+    ensureSingleMemos();
+    ProjectRegistry::ensureSpecialCodeComments(m_project);
+    if (isArchive) {
+        replaceTimestamps();
+    }
+    PassageRegistry::fixPassages(m_project);
+    restoreLifeCycles();
+    return true;
+}
+
+void RefiProjectLoader::unzipQdpx(const fs::path& path)
+{
+    RefiArchive::Limits limits;
+    limits.maxEntryBytes = m_maxEntryBytes;
+    limits.maxTotalBytes = m_maxTotalBytes;
+    limits.maxEntries = m_maxEntries;
+    m_archive = std::make_unique<RefiArchive>(path, limits);
+    for (const std::string& name : m_archive->getSkippedEntries()) {
+        addWarning("REFI_ARCHIVE_ENTRY_SKIPPED", "Archive entry not unpacked: ", name);
+    }
+}
+
+void RefiProjectLoader::loadCodes()
+{
+    const DOMElement* codes = m_xml->getElement(m_rootPath + "/CodeBook/Codes");
+    if (codes != nullptr) {
+        importCodes(codes, m_project->getRootCode());
+    }
+}
+
+void RefiProjectLoader::importCodes(const DOMElement* element, const std::shared_ptr<Code>& parent)
+{
+    bool noteRefSeen = false;
+    forEachChild(element, [&](const DOMElement* child) {
+        const std::string name = localName(child);
+        if (name == "Description") {
+            m_descriptions[parent.get()] = child;
+        } else if (name == "NoteRef") {
+            if (!noteRefSeen) {
+                noteRefSeen = true;
+                m_codeNotes.emplace(m_xml->getAttributeVal("targetGUID", child), parent);
+            }
+        } else if (name == "Code") {
+            CodeRegistry::create(parent, getUtfAttribute(child, "name"), -1, false);
+            const std::shared_ptr<Code> code = CodeRegistry::getRecent();
+            const std::string colour = m_xml->getAttributeVal("color", child);
+            if (colour.empty()) {
+                code->setColour(CodeColour::DEFAULT);
+            } else {
+                code->setColour(colour);
+            }
+            m_codes.emplace(m_xml->getAttributeVal("guid", child), code);
+            if (child->getFirstElementChild() != nullptr) {
+                importCodes(child, code);
+            }
+        }
+    });
+}
+
+void RefiProjectLoader::loadTexts()
+{
+    const DOMElement* sources = m_xml->getElement(m_rootPath + "/Sources");
+    if (sources == nullptr) {
+        return;
+    }
+    askForAbsolutePaths(sources);
+    TextImporter importer(m_project, nullptr);
+    importer.doSkipTsReplacement();
+    importer.doSkipPersonDetection();
+    importer.doSkipEmptyMemoCreation();
+    forEachChild(sources, [&](const DOMElement* source) {
+        if (isNamed(source, "TextSource")) {
+            importTextSource(source, importer);
+        } else {
+            addWarning("REFI_SOURCE_NOT_SUPPORTED",
+                       "Source not imported (only text sources can be imported): ",
+                       Converter::wstr2str(getUtfAttribute(source, "name")) + " (" +
+                           localName(source) + ")");
+        }
+    });
+}
+
+void RefiProjectLoader::askForAbsolutePaths(const DOMElement* sources)
+{
+    std::vector<std::wstring> paths;
+    forEachChild(sources, [&](const DOMElement* source) {
+        if (!isNamed(source, "TextSource")) {
+            return;
+        }
+        for (const char* attribute : {"richTextPath", "plainTextPath"}) {
+            const std::string value = m_xml->getAttributeVal(attribute, source);
+            if (value.rfind(ABSOLUTE_PREFIX, 0) == 0) {
+                paths.push_back(Converter::str2wstr(value.substr(ABSOLUTE_PREFIX.size())));
+            }
+        }
+    });
+    if (paths.empty()) {
+        return;
+    }
+    m_absoluteAllowed = RefiImportHooks::get().allowAbsolutePaths(paths);
+    if (!*m_absoluteAllowed) {
+        for (const std::wstring& path : paths) {
+            addWarning("REFI_ABSOLUTE_PATH_DECLINED",
+                       "Not read (a file outside the project, reading was not allowed): ",
+                       Converter::wstr2str(path));
+        }
+    }
+}
+
+std::optional<fs::path> RefiProjectLoader::getSourcePath(const std::string& refiPath)
+{
+    try {
+        if (refiPath.rfind(INTERNAL_PREFIX, 0) == 0) {
+            if (!m_archive) {
+                return std::nullopt;
+            }
+            const std::string name = refiPath.substr(INTERNAL_PREFIX.size());
+            if (!RefiArchive::safeSteps(name)) {
+                return std::nullopt;
+            }
+            return m_archive->find("sources/" + name);
+        }
+        if (refiPath.rfind(RELATIVE_PREFIX, 0) == 0) {
+            const fs::path relative(refiPath.substr(RELATIVE_PREFIX.size()));
+            if (relative.empty() || relative.has_root_path()) {
+                return std::nullopt;
+            }
+            for (const fs::path& step : relative.lexically_normal()) {
+                if (step == "..") {
+                    return std::nullopt;
+                }
+            }
+            const fs::path folder = fs::canonical(m_fileDir.empty() ? fs::path(".") : m_fileDir);
+            const fs::path candidate = fs::weakly_canonical(folder / relative);
+            // A symbolic link below the folder must not lead out of it either.
+            const fs::path inside = candidate.lexically_relative(folder);
+            if (inside.empty() || *inside.begin() == "..") {
+                return std::nullopt;
+            }
+            if (fs::is_regular_file(candidate)) {
+                return candidate;
+            }
+            return std::nullopt;
+        }
+        if (refiPath.rfind(ABSOLUTE_PREFIX, 0) == 0) {
+            const fs::path absolute(refiPath.substr(ABSOLUTE_PREFIX.size()));
+            if (!m_absoluteAllowed.value_or(false) || !absolute.is_absolute()) {
+                return std::nullopt;
+            }
+            if (fs::is_regular_file(absolute)) {
+                return absolute;
+            }
+        }
+    } catch (const std::exception& e) {
+        wxLogWarning("The source path \"%s\" cannot be used: %s", refiPath, e.what());
+    }
+    return std::nullopt;
+}
+
+void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter& importer)
+{
+    const std::wstring name = getUtfAttribute(source, "name");
+    const auto rich = getSourcePath(m_xml->getAttributeVal("richTextPath", source));
+    const auto plain = getSourcePath(m_xml->getAttributeVal("plainTextPath", source));
+    const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
+    std::optional<std::wstring> reference;
+    bool imported = false;
+    for (const auto& file : {rich, plain}) {
+        if (file && importer.import(*file)) {
+            imported = true;
+            break;
+        }
+    }
+    if (imported && plain) {
+        reference = readPlainFile(*plain);
+    }
+    if (!imported) {
+        forEachChild(source, [&](const DOMElement* child) {
+            if (imported || !isNamed(child, "PlainTextContent")) {
+                return;
+            }
+            std::wstring content = getUtfContent(child);
+            if (content.empty()) {
+                return;
+            }
+            std::wstring converted = content;
+            convertNewlineToParaStart(converted);
+            importer.importPlainText(name, Converter::wstr2str(converted));
+            imported = DocumentRegistry::getRecentText(m_project) != before;
+            if (imported) {
+                reference = std::move(content);
+            }
+        });
+    }
+    const std::shared_ptr<Text> text = DocumentRegistry::getRecentText(m_project);
+    if (!imported || !text || text == before) {
+        addWarning("REFI_TEXT_IMPORT_WARNING",
+                   "Could not import text: ", Converter::wstr2str(name));
+        return;
+    }
+    text->setTitle(name);
+    m_texts.emplace(m_xml->getAttributeVal("guid", source), text);
+    m_dateSources.emplace_back(text, source);
+
+    PositionMap positions;
+    if (reference) {
+        positions.alignment = alignPositions(*reference, text->getContent());
+    }
+    const bool detect =
+        mainPrefs == nullptr || mainPrefs->GetPrefBool(PREFID_PERSON_DETECTION_IMPORT);
+    if (detect) {
+        const long words =
+            mainPrefs == nullptr ? 3 : mainPrefs->GetPrefLong(PREFID_PERSON_DETECTION_WORDS);
+        const auto limit = static_cast<unsigned int>(std::max(0L, words));
+        auto designators = PersonRegistry::detectPersonDesignators(text, limit);
+        dropWrittenTimes(text->getContent(), designators);
+        if (!designators.empty()) {
+            ContentEditRecorder recorder(text);
+            const bool info = text->getInfoOnUpdate();
+            text->setInfoOnUpdate(true);
+            if (const auto command = BulkImportedPersonsCommand::create(text, designators)) {
+                command->execute();
+            } else {
+                PersonRegistry::detectAndInsertPersons(text, limit, nullptr);
+            }
+            text->setInfoOnUpdate(info);
+            positions.edits = std::move(recorder.edits);
+        }
+    }
+
+    bool noteRefSeen = false;
+    forEachChild(source, [&](const DOMElement* child) {
+        const std::string kind = localName(child);
+        if (kind == "Description") {
+            m_descriptions[text.get()] = child;
+        } else if (kind == "NoteRef") {
+            if (!noteRefSeen) {
+                noteRefSeen = true;
+                m_textNotes.emplace(m_xml->getAttributeVal("targetGUID", child), text);
+            }
+        } else if (kind == "PlainTextSelection") {
+            const auto range = readSelection(child, positions, text->getContentLength());
+            if (!range) {
+                return;
+            }
+            forEachChild(child, [&](const DOMElement* part) {
+                if (isNamed(part, "NoteRef")) {
+                    const std::string guid = m_xml->getAttributeVal("targetGUID", part);
+                    m_textNotes.emplace(guid, text);
+                    m_selectionRanges.emplace(
+                        guid, std::make_pair(range->getStart(), range->getLength()));
+                    m_selectionElements.emplace(guid, child);
+                } else if (isNamed(part, "Coding")) {
+                    importCoding(part, *range, text);
+                }
+            });
+        } else if (kind == "Coding") {
+            addWarningOnce("REFI_SOURCE_CODING_SKIPPED",
+                           "Codings of whole sources were not imported.", "");
+        } else if (kind == "VariableValue") {
+            addWarningOnce("REFI_VARIABLES_SKIPPED", "Variables were not imported.", "");
+        }
+    });
+}
+
+std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selection,
+                                                      const PositionMap& positions, int length)
+{
+    try {
+        const int start = m_xml->getAttributeIntVal("startPosition", selection);
+        const int end = m_xml->getAttributeIntVal("endPosition", selection);
+        const int mappedStart = positions.map(start, length);
+        const int mappedEnd = positions.map(end, length);
+        return Range(mappedStart, mappedEnd - mappedStart);
+    } catch (const std::exception& e) {
+        wxLogWarning("A selection was skipped: %s", e.what());
+        addWarningOnce("REFI_SELECTION_SKIPPED",
+                       "Selections with positions out of range were not imported.", "");
+        return std::nullopt;
+    }
+}
+
+void RefiProjectLoader::importCoding(const DOMElement* coding, const Range& range,
+                                     const std::shared_ptr<Document>& document)
+{
+    const DOMElement* codeRef = firstChild(coding, "CodeRef");
+    if (codeRef == nullptr) {
+        return;
+    }
+    const auto code = m_codes.find(m_xml->getAttributeVal("targetGUID", codeRef));
+    if (code == m_codes.end()) {
+        addWarningOnce("REFI_UNKNOWN_CODE",
+                       "Codings of codes that the file does not hold were "
+                       "not imported.",
+                       "");
+        return;
+    }
+    auto passage = std::make_shared<Coding>(document, range, code->second);
+    passage->trim();
+    passage->extendEmptyPassage();
+    PassageRegistry::insert(passage, false);
+    const auto* parent = dynamic_cast<const DOMElement*>(coding->getParentNode());
+    if (parent != nullptr) {
+        m_dateSources.emplace_back(passage, parent);
+    }
+    m_dateSources.emplace_back(passage, coding);
+}
+
+void RefiProjectLoader::loadNotes()
+{
+    const DOMElement* notes = m_xml->getElement(m_rootPath + "/Notes");
+    if (notes == nullptr) {
+        return;
+    }
+    int unreferenced = 0;
+    forEachChild(notes, [&](const DOMElement* note) {
+        if (!isNamed(note, "Note")) {
+            return;
+        }
+        const std::string guid = m_xml->getAttributeVal("guid", note);
+        if (const auto code = m_codeNotes.find(guid); code != m_codeNotes.end()) {
+            if (!importMemo(note, code->second, nullptr)) {
+                addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
+                           Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
+            }
+            return;
+        }
+        const auto text = m_textNotes.find(guid);
+        if (text == m_textNotes.end()) {
+            ++unreferenced;
+            return;
+        }
+        std::shared_ptr<Memo> memo;
+        std::wstring reference;
+        if (const auto range = m_selectionRanges.find(guid); range != m_selectionRanges.end()) {
+            const auto comment = PassageRegistry::create(
+                text->second, Range(range->second.first, range->second.second));
+            memo = importMemo(note, comment, &reference);
+            if (memo) {
+                comment->trim();
+                comment->extendEmptyPassage();
+                PassageRegistry::insert(comment, false);
+                m_dateSources.emplace_back(comment, m_selectionElements[guid]);
+            }
+        } else {
+            memo = importMemo(note, text->second, &reference);
+        }
+        if (!memo) {
+            addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
+                       Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
+            return;
+        }
+        PositionMap positions;
+        if (!reference.empty()) {
+            positions.alignment = alignPositions(reference, memo->getContent());
+        }
+        forEachChild(note, [&](const DOMElement* selection) {
+            if (!isNamed(selection, "PlainTextSelection")) {
+                return;
+            }
+            const auto range = readSelection(selection, positions, memo->getContentLength());
+            if (!range) {
+                return;
+            }
+            forEachChild(selection, [&](const DOMElement* part) {
+                if (isNamed(part, "Coding")) {
+                    importCoding(part, *range, memo);
+                }
+            });
+        });
+    });
+    if (unreferenced > 0) {
+        addWarning("REFI_NOTES_UNREFERENCED",
+                   "Notes not imported (no code, source or selection refers to them): ",
+                   std::to_string(unreferenced));
+    }
+}
+
+std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
+                                                    const std::shared_ptr<Memoable>& owner,
+                                                    std::wstring* reference)
+{
+    if (!m_archive || !owner) {
+        return nullptr;
+    }
+    const std::string guid = m_xml->getAttributeVal("guid", note);
+    const auto docx = m_archive->find("sources/" + guid + ".docx");
+    const auto txt = m_archive->find("sources/" + guid + ".txt");
+    std::optional<Q7Document> content;
+    if (docx) {
+        try {
+            content = DocxReader().parseDocx(*docx);
+        } catch (const std::exception& e) {
+            wxLogWarning("The note \"%s\" could not be read: %s", docx->string(), e.what());
+        }
+    }
+    if (!content && txt) {
+        if (auto text = readPlainFile(*txt)) {
+            std::wstring joined;
+            for (const wxString& line : FileUtils::readTextFile(Converter::boostPath2wxstr(*txt))) {
+                joined += line.ToStdWstring();
+                joined += PAR;
+            }
+            while (!joined.empty() && joined.back() < 0x80 &&
+                   std::isspace(static_cast<unsigned char>(joined.back()))) {
+                joined.pop_back();
+            }
+            content = Q7Document(Converter::wstr2str(joined));
+            if (reference != nullptr && !docx) {
+                *reference = std::move(*text);
+            }
+        }
+    }
+    if (!content) {
+        // Programs that embed the note's text instead of a file.
+        if (const DOMElement* embedded = firstChild(note, "PlainTextContent")) {
+            std::wstring text = getUtfContent(embedded);
+            if (!text.empty()) {
+                std::wstring converted = text;
+                convertNewlineToParaStart(converted);
+                content = Q7Document(Converter::wstr2str(converted));
+                if (reference != nullptr) {
+                    *reference = std::move(text);
+                }
+            }
+        }
+    }
+    if (!content) {
+        return nullptr;
+    }
+    const std::shared_ptr<Memo> memo = DocumentRegistry::createMemo(owner);
+    DocumentRegistry::insert(memo, -1, m_project, false);
+    memo->setInfoOnUpdate(false);
+    Q7DocumentUtils::q7docToDoc(*content, memo);
+    memo->setInfoOnUpdate(true);
+    owner->addMemo(memo);
+    m_dateSources.emplace_back(memo, note);
+    return memo;
+}
+
+void RefiProjectLoader::loadGroups()
+{
+    const DOMElement* sets = m_xml->getElement(m_rootPath + "/Sets");
+    if (sets == nullptr) {
+        return;
+    }
+    forEachChild(sets, [&](const DOMElement* set) {
+        if (!isNamed(set, "Set")) {
+            return;
+        }
+        const auto group =
+            GroupRegistry::create(getUtfAttribute(set, "name"), m_project, -1, false);
+        m_groups.push_back(group);
+        forEachChild(set, [&](const DOMElement* child) {
+            const std::string kind = localName(child);
+            if (kind == "Description") {
+                m_descriptions[group.get()] = child;
+            } else if (kind == "MemberSource") {
+                const auto text = m_texts.find(m_xml->getAttributeVal("targetGUID", child));
+                if (text != m_texts.end()) {
+                    group->add(text->second);
+                }
+            } else if (kind == "MemberCode" || kind == "MemberNote") {
+                addWarningOnce("REFI_SET_MEMBERS_SKIPPED",
+                               "Codes and notes as members of sets were not imported.", "");
+            }
+        });
+    });
+}
+
+void RefiProjectLoader::ensureSingleMemos()
+{
+    std::vector<std::shared_ptr<Memoable>> items;
+    for (const auto& [guid, text] : m_texts) {
+        items.push_back(text);
+    }
+    for (const auto& [guid, code] : m_codes) {
+        items.push_back(code);
+    }
+    for (const auto& group : m_groups) {
+        items.push_back(group);
+    }
+    const auto plainMemos = TypeFilter<Memo>::exact(DataItemType::MEMO);
+    for (const auto& item : items) {
+        if (item->hasMemos(plainMemos)) {
+            continue;
+        }
+        if (const auto description = m_descriptions.find(item.get());
+            description != m_descriptions.end()) {
+            importDescription(description->second, item);
+            continue;
+        }
+        const auto memo = DocumentRegistry::createMemo(item);
+        DocumentRegistry::insert(memo, -1, m_project, false);
+        item->addMemo(memo);
+    }
+}
+
+void RefiProjectLoader::importDescription(const DOMElement* element,
+                                          const std::shared_ptr<Memoable>& item)
+{
+    std::wstring content = getUtfContent(element);
+    std::vector<int> starts = convertNewlineToParaStart(content);
+    starts.insert(starts.begin(), 0);
+    const auto memo = DocumentRegistry::createMemo(item, content, starts);
+    DocumentRegistry::insert(memo, -1, m_project, false);
+    item->addMemo(memo);
+}
+
+void RefiProjectLoader::replaceTimestamps()
+{
+    const auto context = std::make_shared<std::map<std::wstring, bool>>();
+    for (const auto& [guid, text] : m_texts) {
+        const auto command =
+            DocumentCommand::createFindAndReplaceTimestampsCommand(text, Range::NULL_RANGE);
+        if (command) {
+            command->setTimestampContext(context);
+            command->execute();
+        }
+    }
+}
+
+void RefiProjectLoader::restoreLifeCycles()
+{
+    for (const auto& [lifeCycle, element] : m_dateSources) {
+        if (!lifeCycle || element == nullptr) {
+            continue;
+        }
+        const std::string created = m_xml->getAttributeVal("creationDateTime", element);
+        if (!created.empty()) {
+            lifeCycle->setCreated(created);
+        }
+        const std::string modified = m_xml->getAttributeVal("modifiedDateTime", element);
+        if (!modified.empty()) {
+            lifeCycle->setModified(modified);
+        }
+    }
+    m_dateSources.clear();
+}
+
+void RefiProjectLoader::reportUnsupported()
+{
+    const std::pair<const char*, const char*> parts[] = {
+        {"/Variables", "Variables"},
+        {"/Cases", "Cases"},
+        {"/Links", "Links"},
+        {"/Graphs", "Graphs"},
+        {"/Description", "Project description"},
+        {"/NoteRef", "Project notes"},
+    };
+    for (const auto& [path, what] : parts) {
+        if (m_xml->getElement(m_rootPath + path) != nullptr) {
+            addWarning("REFI_PART_NOT_IMPORTED", "Not imported (no counterpart in q7): ", what);
+        }
+    }
+}
+
+std::wstring RefiProjectLoader::getUtfAttribute(const DOMElement* element, const char* name)
+{
+    try {
+        return Converter::str2wstr(m_xml->getAttributeVal(name, element));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::wstring RefiProjectLoader::getUtfContent(const DOMElement* element) const
+{
+    if (element == nullptr) {
+        return {};
+    }
+    try {
+        return Converter::str2wstr(XmlUtils::xmlCh2Str(element->getTextContent()));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void RefiProjectLoader::addWarning(const std::string& key, const std::string& fallback,
+                                   const std::string& detail)
+{
+    m_warnings.push_back(languageText(key, fallback).utf8_string() + detail);
+}
+
+void RefiProjectLoader::addWarningOnce(const std::string& key, const std::string& fallback,
+                                       const std::string& detail)
+{
+    if (m_warnedKeys.insert(key).second) {
+        addWarning(key, fallback, detail);
+    }
+}

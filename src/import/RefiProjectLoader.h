@@ -1,0 +1,150 @@
+#pragma once
+
+#include "import/ProjectLoader.h"
+
+#include <boost/filesystem/path.hpp>
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+class Code;
+class Document;
+class Group;
+class LifeCycle;
+class Memo;
+class Memoable;
+class Q7SchemaResolver;
+class Range;
+class RefiArchive;
+class Text;
+class TextImporter;
+class XmlLoader;
+
+/// Reads a REFI-QDA file into a new project: a project archive (".qdpx": "project.qde" and the
+/// source files under "sources/") or a code book (".qdc", any other extension). The document is
+/// validated against the built-in grammar of its namespace before anything is read.
+///
+/// What is taken over: the code tree with colours and descriptions; from an archive also the
+/// text sources (through the text importer, from the rich file when there is one, else the
+/// plain file, else the embedded plain text), their codings, the notes as memos of codes, texts
+/// and comments, and the sets as groups. Speakers written as "name:" become speaker marks and
+/// written times timestamps; positions follow both. Every item without a memo gets one (its
+/// description or an empty one). Times of the file are applied last.
+///
+/// Positions of the file count the characters of the source's plain text. When that text is
+/// at hand (the plain file or the embedded text), it is matched against the imported text, so
+/// that a selection lands on the same characters whatever the text importer changed (line ends
+/// such as CR LF, blank lines, a dropped last line end, paragraph numbers).
+///
+/// What cannot be taken over (picture, PDF, audio and video sources, variables, cases, links,
+/// graphs, set members that are codes or notes, unreferenced notes, ...) and sources that
+/// cannot be read are reported in `getWarnings()`.
+///
+/// Paths in the file are confined: "internal://" names stay inside the archive's "sources"
+/// folder, "relative://" paths inside the folder of the loaded file, and "absolute://" paths
+/// are read only when the user allows it (`RefiImportHooks::allowAbsolutePaths`, default no).
+/// The archive is unpacked into a private temporary folder with size limits
+/// (`RefiArchive`), removed when the loader goes.
+///
+/// Main thread; the main window's busy lock (`ProjectLoadHooks`) is held while `loadProject`
+/// runs.
+/// The project stays in `LOADING`; the caller activates it.
+class RefiProjectLoader : public ProjectLoader {
+public:
+    /// Creates the project (`ProjectRegistry::create`), with a command stack when it has none.
+    RefiProjectLoader();
+    ~RefiProjectLoader() override;
+
+    /// True when the file was parsed and validated and read to its end. False, with the reason
+    /// logged (and, for an archive that cannot be unpacked, in the warnings), for an archive
+    /// that breaks the limits or is damaged, a missing "project.qde", or a document that is not
+    /// valid; nothing has then been added to the project. Never throws for faults of the file.
+    bool loadProject(const boost::filesystem::path& path) override;
+
+    void loadCodes() override;
+    void loadTexts() override;
+    void loadGroups() override;
+
+    /// The warnings in the order they arose (UTF-8).
+    const std::vector<std::string>& getWarnings() const { return m_warnings; }
+
+    /// The size limits of the archive (tests use small ones).
+    void setArchiveLimits(std::uint64_t maxEntryBytes, std::uint64_t maxTotalBytes,
+                          std::size_t maxEntries);
+
+    /// The map from positions of `source` to positions of `target`, for every position
+    /// 0..source.size(): characters that both hold map to each other; a run of line ends (CR,
+    /// LF, U+2029) maps to one run of paragraph separators; characters that only `source` holds
+    /// map to the next position of `target`. Non-decreasing; every value lies in
+    /// 0..target.size().
+    static std::vector<int> alignPositions(const std::wstring& source, const std::wstring& target);
+
+private:
+    /// How the positions of one source reach the positions of its imported text.
+    struct PositionMap {
+        std::vector<int> alignment;  // empty: positions are taken as they are
+        std::vector<std::function<int(int)>> edits;
+        int map(int position, int length) const;
+    };
+
+    bool loadProjectFile(const boost::filesystem::path& path);
+    void unzipQdpx(const boost::filesystem::path& path);
+    void importCodes(const xercesc::DOMElement* element, const std::shared_ptr<Code>& parent);
+    void importTextSource(const xercesc::DOMElement* source, TextImporter& importer);
+    std::optional<boost::filesystem::path> getSourcePath(const std::string& refiPath);
+    void importCoding(const xercesc::DOMElement* coding, const Range& range,
+                      const std::shared_ptr<Document>& document);
+    void loadNotes();
+    std::shared_ptr<Memo> importMemo(const xercesc::DOMElement* note,
+                                     const std::shared_ptr<Memoable>& owner,
+                                     std::wstring* reference);
+    void ensureSingleMemos();
+    void importDescription(const xercesc::DOMElement* element,
+                           const std::shared_ptr<Memoable>& item);
+    void replaceTimestamps();
+    void restoreLifeCycles();
+    void askForAbsolutePaths(const xercesc::DOMElement* sources);
+    void reportUnsupported();
+
+    std::wstring getUtfAttribute(const xercesc::DOMElement* element, const char* name);
+    std::wstring getUtfContent(const xercesc::DOMElement* element) const;
+    std::optional<Range> readSelection(const xercesc::DOMElement* selection,
+                                       const PositionMap& positions, int length);
+    void addWarning(const std::string& key, const std::string& fallback, const std::string& detail);
+    /// One warning per key for the whole import.
+    void addWarningOnce(const std::string& key, const std::string& fallback,
+                        const std::string& detail);
+
+    std::unique_ptr<Q7SchemaResolver> m_resolver;
+    std::unique_ptr<XmlLoader> m_xml;
+    std::string m_rootPath;
+    std::unique_ptr<RefiArchive> m_archive;
+    boost::filesystem::path m_fileDir;
+    std::vector<std::string> m_warnings;
+    std::set<std::string> m_warnedKeys;
+    std::uint64_t m_maxEntryBytes;
+    std::uint64_t m_maxTotalBytes;
+    std::size_t m_maxEntries;
+    std::optional<bool> m_absoluteAllowed;
+
+    std::map<std::string, std::shared_ptr<Text>> m_texts;
+    std::map<std::string, std::shared_ptr<Code>> m_codes;
+    std::map<std::string, std::shared_ptr<Code>> m_codeNotes;
+    std::map<std::string, std::shared_ptr<Text>> m_textNotes;
+    std::map<std::string, std::pair<int, int>> m_selectionRanges;
+    std::map<std::string, const xercesc::DOMElement*> m_selectionElements;
+    std::vector<std::shared_ptr<Group>> m_groups;
+    std::map<const Memoable*, const xercesc::DOMElement*> m_descriptions;
+    std::vector<std::pair<std::shared_ptr<LifeCycle>, const xercesc::DOMElement*>> m_dateSources;
+};

@@ -1,0 +1,276 @@
+#include "export/Q7ProjectXmlBuilder.h"
+
+#include "export/RichProject.h"
+#include "import/Q7ProjectLoader.h"
+#include "import/Q7SchemaResolver.h"
+#include "import/XmlTestSupport.h"
+#include "support/TempDir.h"
+#include "support/data/ProjectComparison.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string build(const std::shared_ptr<Project>& project)
+{
+    Q7ProjectXmlBuilder builder(project);
+    builder.addProjectElements();
+    return Q7ProjectXmlBuilder::printDocument(builder.getDocument());
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class Q7ProjectXmlBuilderTest : public XmlTest {
+protected:
+    ~Q7ProjectXmlBuilderTest() override
+    {
+        for (const auto& project : m_projects) {
+            ProjectRegistry::remove(project);
+        }
+    }
+    std::shared_ptr<Project> track(std::shared_ptr<Project> project)
+    {
+        m_projects.push_back(project);
+        return project;
+    }
+    std::shared_ptr<Project> newProject() { return track(ProjectRegistry::create()); }
+
+    /// Reads the file into a new project; fails the test when the reader refuses it.
+    std::shared_ptr<Project> load(const boost::filesystem::path& file)
+    {
+        const std::shared_ptr<Project> project = newProject();
+        Q7ProjectLoader loader(project);
+        EXPECT_TRUE(loader.loadProject(file));
+        return project;
+    }
+
+    TempDir m_dir;
+    std::vector<std::shared_ptr<Project>> m_projects;
+};
+
+}  // namespace
+
+TEST_F(Q7ProjectXmlBuilderTest, NamespaceIsTheReadersOne)
+{
+    EXPECT_EQ(std::string(Q7ProjectXmlBuilder::V3_NAMESPACE),
+              std::string(Q7SchemaResolver::Q7PROJECT_V3_NAMESPACE));
+    EXPECT_EQ(std::string(Q7ProjectXmlBuilder::V3_SCHEMA_FILE),
+              std::string(Q7SchemaResolver::Q7PROJECT_V3_SCHEMA_FILE));
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, EmptyProjectGivesTheBareFile)
+{
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">\n"
+        "    <q7:version>2026</q7:version>\n"
+        "    <q7:projectVersion>3</q7:projectVersion>\n"
+        "    <q7:persons/>\n"
+        "    <q7:metaInfos/>\n"
+        "    <q7:texts/>\n"
+        "    <q7:dialogs/>\n"
+        "    <q7:codes/>\n"
+        "    <q7:groups/>\n"
+        "</q7:project>\n";
+    EXPECT_EQ(build(newProject()), expected);
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, WritesIdsPlacesResourcesAndOptionalParts)
+{
+    const std::shared_ptr<Project> project = newProject();
+    CodeRegistry::create(project->getRootCode(), L"Parent", -1, false);
+    const auto parent = CodeRegistry::getRecent();
+    CodeRegistry::create(parent, L"Child", -1, false);
+    auto first = RichProject::addText(project, L"A", {L"ab", L"", L"c"});
+    first->setMediaFile(L"/media/x.mp3");
+    auto second = RichProject::addText(project, L"B", {L""});
+    second->setMediaFile(L"/media/x.mp3");
+    RichProject::addText(project, L"C", {L"xy"});
+    RichProject::code(first, Range(4, 1), CodeRegistry::getRecent());
+    PassageRegistry::insert(PassageRegistry::create(first, Range(0, 2)), false);
+    first->bulkInsertTimestamps({{0, Timestamp(0)}, {5, Timestamp(5)}});
+    RichProject::addMemo(first, project, {L""});
+    AIDialogRegistry::create(L"D1", project, -1, false);
+    AIDialogRegistry::create(L"D2", project, -1, false);
+
+    const std::string xml = build(project);
+    struct Case {
+        const char* part;
+        bool present;
+    };
+    const Case cases[] = {
+        {"<q7:resource id=\"r_1\" mimetype=\"", true},
+        {"title=\"x\" uri=\"/media/x.mp3\"/>", true},
+        {"id=\"r_2\"", false},
+        {"<q7:text title=\"A\" createdUTC=", true},
+        {"id=\"t_0\" res=\"r_1\">", true},
+        {"id=\"t_1\" res=\"r_1\">", true},
+        {"id=\"t_2\">", true},
+        {"<q7:p>ab</q7:p>\n                <q7:p></q7:p>\n                <q7:p>c</q7:p>", true},
+        {"<q7:code id=\"c_0\" name=\"Parent\" color=\"", true},
+        {"pos=\"0\" createdUTC", true},
+        {"<q7:code id=\"c_1\" name=\"Child\" color=\"", true},
+        {"pos=\"0\" parent=\"c_0\"", true},
+        {"<q7:coding start=\"4\" length=\"1\" createdUTC=", true},
+        {"code=\"c_1\"/>", true},
+        {"<q7:memos/>", true},
+        {"<q7:timestamp pos=\"0\" time=\"00:00:00,000\"/>", true},
+        {"pos=\"5\"", false},
+        {"<q7:memo ", false},
+        {"id=\"dlg_t_0\"", true},
+        {"id=\"dlg_t_3\"", true},
+        {"<q7:dialog id=\"dlg_1\" name=\"D1\"", true},
+        {"<q7:dialog id=\"dlg_2\" name=\"D2\"", true},
+        {"timeOffset", false},
+        {"q7:allMemos", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(contains(xml, c.part), c.present);
+    }
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, MediaTimesKeepTheirHoursAndClampBeyondTheGrammar)
+{
+    struct Case {
+        long millis;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-1, "00:00:00,000"},
+        {0, "00:00:00,000"},
+        {3723456, "01:02:03,456"},
+        {60L * 3600 * 1000, "60:00:00,000"},
+        {99L * 3600 * 1000 + 59 * 60000 + 59999, "99:59:59,999"},
+        {100L * 3600 * 1000, "99:59:59,999"},
+        {1000L * 3600 * 1000, "99:59:59,999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.millis);
+        EXPECT_EQ(Q7ProjectXmlBuilder::mediaTimeText(c.millis), c.text);
+    }
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, PersonsOutsideTheWrittenDocumentsAreSkippedWithTheirRanges)
+{
+    const std::shared_ptr<Project> project = newProject();
+    auto text = RichProject::addText(project, L"T", {L"hello"});
+    auto stray = DocumentRegistry::createText(L"not inserted", {L"x"}, project);
+    const auto person = std::make_shared<Person>(L"Ghost", stray, project);
+    PersonRegistry::insert(person, stray, -1, false);
+    const auto info = MetaInfoRegistry::createAndInsertPersonMetaInfo(person, project);
+    PassageRegistry::insert(PassageRegistry::createMetaInfoRange(text, Range(0, 5), info), false);
+
+    XmlLogCapture log;
+    const std::string xml = build(project);
+    EXPECT_FALSE(contains(xml, "Ghost"));
+    EXPECT_FALSE(contains(xml, "q7:metaInfoRange"));
+    EXPECT_TRUE(log.contains("Skipping person 'Ghost': parent document is not part of the "
+                             "exported document set (documentId=" +
+                             std::to_string(stray->getId()) + ")"));
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, AnchorWithoutSourceIsLeftOutAndOneWithoutDestinationKept)
+{
+    const std::shared_ptr<Project> project = newProject();
+    auto text = RichProject::addText(project, L"T", {L"hello world"});
+    const auto kept = std::make_shared<AnchorMetaInfo>(L"kept", project);
+    MetaInfoRegistry::insert(kept, -1, false);
+    const auto source = PassageRegistry::createMetaInfoRange(text, Range(0, 5), kept);
+    PassageRegistry::insert(source, false);
+    kept->setSrcMetaInfoRange(source);
+    const auto lost = std::make_shared<AnchorMetaInfo>(L"lost", project);
+    MetaInfoRegistry::insert(lost, -1, false);
+    const auto destination = PassageRegistry::createMetaInfoRange(text, Range(6, 5), lost);
+    PassageRegistry::insert(destination, false);
+    lost->setDstMetaInfoRange(destination);
+
+    const std::string xml = build(project);
+    EXPECT_TRUE(contains(xml, "initialRefString=\"kept\""));
+    EXPECT_FALSE(contains(xml, "destMetaInfoRange"));
+    EXPECT_FALSE(contains(xml, "initialRefString=\"lost\""));
+    EXPECT_FALSE(contains(xml, "start=\"6\" length=\"5\""));
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, CharactersXmlCannotCarryBecomeBlanksAndTheFileLoads)
+{
+    const std::shared_ptr<Project> project = newProject();
+    const std::wstring bad = std::wstring(L"a") + wchar_t(0x01) + L"b" + wchar_t(0x0C) +
+                             wchar_t(0xFFFE) + wchar_t(0xFFFF) + wchar_t(0xD800) + L"c";
+    auto text = RichProject::addText(project, bad, {bad, L"tab\there"});
+    text->setTimeOffset(0);
+    CodeRegistry::create(project->getRootCode(), bad, -1, false);
+    RichProject::ensureComment(text, project);
+    RichProject::ensureComment(CodeRegistry::getRecent(), project);
+    const auto file = m_dir / "bad.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, file));
+
+    const std::shared_ptr<Project> loaded = load(file);
+    const auto texts = DocumentRegistry::getAllTexts(loaded);
+    ASSERT_EQ(texts.size(), 1u);
+    // One blank for each character: every stored position stays valid.
+    EXPECT_EQ(texts.front()->getName(), L"a b    c");
+    EXPECT_EQ(texts.front()->getContent(),
+              std::wstring(L"a b    c") + wchar_t(0x2029) + L"tab\there");
+    EXPECT_EQ(CodeRegistry::getAllCodes(loaded).front()->getName(), L"a b    c");
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, RichProjectRoundTripsItemByItemAndSavesToTheSameFile)
+{
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    const auto first = m_dir / "first.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, first));
+    const std::string written = readBytes(first);
+    EXPECT_NE(written.find("\r\n"), std::string::npos);
+    EXPECT_EQ(written.find("\n\n"), std::string::npos);
+
+    const std::shared_ptr<Project> loaded = load(first);
+    EXPECT_TRUE(projectsEqual(project, loaded));
+
+    // The parts a comparison may not look at closely.
+    const auto texts = DocumentRegistry::getAllTexts(loaded);
+    ASSERT_EQ(texts.size(), 3u);
+    const auto interview = texts.front();
+    EXPECT_EQ(interview->getName(), L"Interview 1\nsecond title line");
+    EXPECT_EQ(interview->getContent(),
+              DocumentRegistry::getAllTexts(project).front()->getContent());
+    EXPECT_EQ(interview->getTimeOffset(), -1500);
+    EXPECT_EQ(interview->getMediaFile(), L"/nonexistent/media/interview one.mp3");
+    EXPECT_EQ(texts.back()->getTimestampsRef().front().second.getMillis(), 70L * 3600 * 1000 + 1);
+    EXPECT_EQ(PersonRegistry::getPersons(interview).size(), 2u);
+    EXPECT_EQ(AIDialogRegistry::getAllItems(loaded).front()->getLLMsToUse(),
+              (std::list<int>{7, 9}));
+    const auto group = GroupRegistry::getAllGroups(loaded).front();
+    EXPECT_EQ(group->getMember().size(), 3u);
+
+    const auto again = m_dir / "again.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(loaded, again));
+    EXPECT_EQ(readBytes(again), written);
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, XmllintAcceptsWhatTheWriterWrites)
+{
+    if (std::system("command -v xmllint > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xmllint is not installed";
+    }
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    const auto file = m_dir / "lint.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, file));
+    const auto grammar =
+        m_dir.writeFile(Q7ProjectXmlBuilder::V3_SCHEMA_FILE,
+                        std::string(Q7SchemaResolver::Q7PROJECT_V3_PROJECT_SCHEMA));
+    const auto output = m_dir / "xmllint.txt";
+    const std::string command = "xmllint --noout --nonet --schema '" + grammar.string() + "' '" +
+                                file.string() + "' > '" + output.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << readBytes(output);
+}

@@ -1,0 +1,167 @@
+#include "export/RefiExport.h"
+
+#include "data/DataItemType.h"
+#include "data/TypeFilter.h"
+#include "export/RefiExportFixture.h"
+#include "import/RefiArchive.h"
+#include "import/RefiProjectLoader.h"
+#include "import/XmlTestSupport.h"
+#include "utils/Definitions.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> memoContents(const Memoable& item)
+{
+    std::vector<std::wstring> result;
+    for (const auto& memo : item.getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
+        result.push_back(memo->getContent());
+    }
+    return result;
+}
+
+/// Code path -> (colour, memo contents), for the whole tree below the root.
+std::map<std::wstring, std::pair<std::string, std::vector<std::wstring>>>
+codeTree(const std::shared_ptr<Project>& project)
+{
+    std::map<std::wstring, std::pair<std::string, std::vector<std::wstring>>> tree;
+    for (const auto& code : project->getRootCode()->getDescendants()) {
+        tree[code->getPath()] = {code->getColourString(), memoContents(*code)};
+    }
+    return tree;
+}
+
+/// For each text: (code path, covered characters) of every coding.
+std::multimap<std::wstring, std::wstring> codings(const std::shared_ptr<Document>& text)
+{
+    std::multimap<std::wstring, std::wstring> result;
+    for (const auto& coding : PassageRegistry::getCodings(text)) {
+        result.emplace(coding->getCode()->getPath(), text->getSubcontent(coding->getRange()));
+    }
+    return result;
+}
+
+class RefiExportTest : public XmlTest {
+protected:
+    TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(RefiExportTest, TheArchiveHoldsTheProjectDocumentAndOnePlainTextPerSourceAndNote)
+{
+    RefiSampleProject sample;
+    const auto file = m_dir / "Study.qdpx";
+    ASSERT_TRUE(RefiExport::writeProjectArchive(sample.project, file));
+    EXPECT_FALSE(boost::filesystem::exists(m_dir / "Study.qdpx.q7tmp"));
+
+    RefiArchive archive(file);
+    EXPECT_TRUE(archive.getSkippedEntries().empty());
+    const auto qde = archive.find("project.qde");
+    ASSERT_TRUE(qde);
+    const std::string xml = readBytes(*qde);
+    EXPECT_NE(xml.find("name=\"Study\""), std::string::npos);
+    EXPECT_TRUE(validatesBuiltIn(xml));
+    EXPECT_TRUE(boost::filesystem::is_directory(archive.getFolder() / "sources"));
+    int sources = 0;
+    for (const auto& entry :
+         boost::filesystem::directory_iterator(archive.getFolder() / "sources")) {
+        EXPECT_EQ(entry.path().extension(), ".txt");
+        ++sources;
+    }
+    EXPECT_EQ(sources, 6) << "two texts and four non-empty memos";
+    EXPECT_XMLLINT_VALID(m_dir, *qde, Q7SchemaResolver::REFI_QDA_PROJECT_SCHEMA);
+}
+
+TEST_F(RefiExportTest, ExportThenImportGivesBackTheProject)
+{
+    RefiSampleProject sample;
+    const auto file = m_dir / "Round trip.qdpx";
+    ASSERT_TRUE(RefiExport::writeProjectArchive(sample.project, file));
+
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(file));
+    const auto imported = loader.getProject();
+    // Of the two memos of a code only the one referenced first comes back; the other is
+    // reported.
+    ASSERT_EQ(loader.getWarnings().size(), 1u);
+    EXPECT_NE(loader.getWarnings().front().find("no code, source or selection refers to them"),
+              std::string::npos);
+    EXPECT_EQ(loader.getProjectName(), L"Round trip");
+
+    auto expectedTree = codeTree(sample.project);
+    // An empty memo makes no note; the import gives every code without memo an empty one.
+    EXPECT_EQ(codeTree(imported).size(), expectedTree.size());
+    for (const auto& [path, entry] : codeTree(imported)) {
+        SCOPED_TRACE(Converter::wstr2str(path));
+        ASSERT_EQ(expectedTree.count(path), 1u);
+        EXPECT_EQ(entry.first, expectedTree[path].first) << "colour";
+    }
+    EXPECT_EQ(codeTree(imported)[L"Other"].second, std::vector<std::wstring>{L""});
+    EXPECT_EQ(codeTree(imported)[L"Parent \u00e4"].second, std::vector<std::wstring>{L"memo B"})
+        << "one note reference of a code is read: the last memo's, written first";
+
+    const auto texts = DocumentRegistry::getAllTexts(imported);
+    ASSERT_EQ(texts.size(), 2u);
+    const auto text = texts.front();
+    EXPECT_EQ(text->getName(), L"Interview");
+    EXPECT_EQ(text->getContent(), sample.text->getContent())
+        << "speaker marks and timestamps come back";
+    EXPECT_EQ(text->getVisibleTimestamps().size(), 1u);
+    EXPECT_EQ(text->getVisibleTimestamps().front().second.getMillis(), 62000);
+    EXPECT_EQ(codings(text), codings(sample.text));
+    EXPECT_EQ(codings(texts.back()), codings(sample.second));
+    EXPECT_EQ(memoContents(*text), std::vector<std::wstring>{L"text memo"});
+    const auto textMemo = text->getFirstMemo();
+    ASSERT_TRUE(textMemo);
+    EXPECT_EQ(codings(textMemo), (std::multimap<std::wstring, std::wstring>{
+                                     {L"Parent \u00e4" + CODE_PATH_SEP + L"Child", L"memo"}}))
+        << "codings inside a memo come back";
+
+    const auto comments = PassageRegistry::getComments(text, TypeFilter<Passage>());
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(text->getSubcontent(comments.front()->getRange()), L"Smile");
+    EXPECT_EQ(memoContents(*comments.front()), std::vector<std::wstring>{L"about the smile"});
+
+    const auto groups = GroupRegistry::getAllGroups(imported);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups.front()->getName(), L"Group");
+    EXPECT_EQ(GroupRegistry::getTextMembers(groups.front()).size(), 1u);
+    EXPECT_EQ(memoContents(*groups.front()), std::vector<std::wstring>{L"group memo"});
+    EXPECT_EQ(groups.back()->getName(), L"Empty");
+
+    // Times come back to the second.
+    EXPECT_EQ(text->getCreatedString(), sample.text->getCreatedString());
+    ProjectRegistry::remove(imported);
+}
+
+TEST_F(RefiExportTest, ACodeBookRoundTripsItsTree)
+{
+    RefiSampleProject sample;
+    const auto file = m_dir / "codes.qdc";
+    ASSERT_TRUE(RefiExport::writeCodebook(sample.project, file));
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(file));
+    auto tree = codeTree(loader.getProject());
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(tree[L"Parent \u00e4"].first, "#FF0000");
+    EXPECT_EQ(tree[L"Parent \u00e4"].second,
+              std::vector<std::wstring>{L"memo A\u2029line two\u2029\u2029memo B"})
+        << "the description joins the memos";
+}
+
+TEST_F(RefiExportTest, AnUnwritableTargetFailsAndChangesNothing)
+{
+    RefiSampleProject sample;
+    boost::filesystem::create_directory(m_dir / "blocked.qdpx");
+    EXPECT_FALSE(RefiExport::writeProjectArchive(sample.project, m_dir / "blocked.qdpx"));
+    EXPECT_TRUE(boost::filesystem::is_directory(m_dir / "blocked.qdpx"));
+    EXPECT_FALSE(RefiExport::writeProjectArchive(sample.project, m_dir / "missing" / "x.qdpx"));
+    EXPECT_FALSE(RefiExport::writeCodebook(sample.project, m_dir / "missing" / "x.qdc"));
+}

@@ -1,0 +1,458 @@
+#include "import/Q7ProjectLoader.h"
+
+#include "data/AIDialog.h"
+#include "data/AIMetaInfo.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
+#include "data/Memo.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/MetaInfoRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "import/ProjectLoadHooks.h"
+#include "import/XmlTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr wchar_t PAR = static_cast<wchar_t>(0x2029);
+constexpr wchar_t MARK = static_cast<wchar_t>(62582);
+
+/// Counts the busy lock and progress calls of the readers.
+class CountingHooks : public ProjectLoadHooks {
+public:
+    void addLock() override { ++(*locks); }
+    void removeLock() override { --(*locks); }
+    void showProgress(const wxString&, int percent) override { progress->push_back(percent); }
+
+    std::shared_ptr<int> locks = std::make_shared<int>(0);
+    std::shared_ptr<std::vector<int>> progress = std::make_shared<std::vector<int>>();
+};
+
+struct Parts {
+    std::string persons{};
+    std::string metaInfos{};
+    std::string texts{};
+    std::string codes{};
+    std::string groups{};
+    std::string version = "3";
+    std::string dialogs{};
+};
+
+/// A V3 file with the given container contents.
+std::string v3File(const Parts& parts)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
+           "<q7:version>2026</q7:version><q7:projectVersion>" +
+           parts.version + "</q7:projectVersion><q7:persons>" + parts.persons +
+           "</q7:persons><q7:metaInfos>" + parts.metaInfos + "</q7:metaInfos><q7:texts>" +
+           parts.texts + "</q7:texts><q7:dialogs>" + parts.dialogs + "</q7:dialogs><q7:codes>" +
+           parts.codes + "</q7:codes><q7:groups>" + parts.groups + "</q7:groups></q7:project>";
+}
+
+std::string text(const std::string& id, const std::string& paragraphs, const std::string& more = "",
+                 const std::string& attributes = "")
+{
+    return "<q7:text id=\"" + id + "\" title=\"" + id + "\"" + attributes + "><q7:content>" +
+           paragraphs + "</q7:content>" + more + "</q7:text>";
+}
+
+class Q7ProjectLoaderTest : public XmlTest {
+protected:
+    Q7ProjectLoaderTest()
+    {
+        auto hooks = std::make_unique<CountingHooks>();
+        m_locks = hooks->locks;
+        m_progress = hooks->progress;
+        ProjectLoadHooks::set(std::move(hooks));
+    }
+    ~Q7ProjectLoaderTest() override
+    {
+        ProjectLoadHooks::set(nullptr);
+        for (const auto& project : m_projects) {
+            ProjectRegistry::remove(project);
+        }
+    }
+
+    std::shared_ptr<Project> newProject()
+    {
+        m_projects.push_back(ProjectRegistry::create());
+        return m_projects.back();
+    }
+
+    /// Loads the file into a new project; `ok` receives the result.
+    std::shared_ptr<Project> load(const boost::filesystem::path& file, bool& ok)
+    {
+        const std::shared_ptr<Project> project = newProject();
+        Q7ProjectLoader loader(project);
+        ok = loader.loadProject(file);
+        return project;
+    }
+    std::shared_ptr<Project> loadXml(const std::string& xml, bool& ok)
+    {
+        return load(m_dir.writeFile("p.q7project", xml), ok);
+    }
+
+    static bool isEmpty(const std::shared_ptr<Project>& project)
+    {
+        return DocumentRegistry::getAllTexts(project).empty() &&
+               CodeRegistry::getAllCodes(project).empty() &&
+               GroupRegistry::getAllGroups(project).empty() &&
+               MetaInfoRegistry::getAllItems(project).empty() &&
+               AIDialogRegistry::getAllItems(project).empty() &&
+               PersonRegistry::getAllItems(project).empty();
+    }
+
+    TempDir m_dir;
+    std::shared_ptr<int> m_locks;
+    std::shared_ptr<std::vector<int>> m_progress;
+    std::vector<std::shared_ptr<Project>> m_projects;
+};
+
+}  // namespace
+
+TEST_F(Q7ProjectLoaderTest, GenerationComesFromTheNamespace)
+{
+    using G = Q7ProjectLoader::Generation;
+    EXPECT_EQ(Q7ProjectLoader::generationOf("http://q7.example/2026/q7projectV3"), G::V3);
+    EXPECT_EQ(Q7ProjectLoader::generationOf("http://q7.example/2025/q7projectV2"), G::V2);
+    EXPECT_EQ(Q7ProjectLoader::generationOf("http://q7.example/2024/q7projectV1"), G::V1);
+    EXPECT_EQ(Q7ProjectLoader::generationOf("http://q7.example/2020/tarvik"), G::TARVIK3);
+    EXPECT_EQ(Q7ProjectLoader::generationOf("http://q7.example/2013/tarvik"), G::TARVIK2);
+    EXPECT_EQ(Q7ProjectLoader::generationOf("urn:QDA-XML:project:1.0"), G::UNKNOWN);
+}
+
+TEST_F(Q7ProjectLoaderTest, ReadsEveryPartOfAFullFile)
+{
+    // The media file of the fixture's resource lies beside a copy of the file.
+    const auto file = m_dir / "full.q7project";
+    boost::filesystem::copy_file(v3DataDir() / "full.q7project", file);
+    boost::filesystem::create_directories(m_dir / "media");
+    m_dir.writeFile("media/interview.mp3", "");
+
+    bool ok = false;
+    const std::shared_ptr<Project> project = load(file, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(*m_locks, 0);
+    EXPECT_EQ(project->getVersion(), 3);
+
+    const auto texts = DocumentRegistry::getAllTexts(project);
+    ASSERT_EQ(texts.size(), 1u);
+    const auto text = texts.front();
+    EXPECT_EQ(text->getName(), L"Interview 1");
+    EXPECT_EQ(text->getContent(), std::wstring(L"ab") + PAR + PAR + L"c");
+    EXPECT_EQ(text->getTimeOffset(), -1500);
+    EXPECT_EQ(text->getMediaFile(), ((m_dir.path() / ".") / "media/interview.mp3").wstring());
+    ASSERT_EQ(text->getTimestampsRef().size(), 2u);
+    EXPECT_EQ(text->getTimestampsRef()[1].second.getMillis(), 99L * 3600000 + 59 * 60000 + 59999);
+    EXPECT_EQ(text->getStyles().getStyleRanges(Style::EMPHASIS).size(), 1u);
+    EXPECT_EQ(PersonRegistry::getPersons(text).front()->getName(), L"Anna \"A\" <B>");
+
+    const auto codes = project->getRootCode()->getChildren();
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0]->getName(), L"Topic");
+    EXPECT_EQ(codes[0]->getColourString(), "#FF8000");
+    ASSERT_EQ(codes[0]->getChildCount(), 1);
+    const auto sub = codes[0]->getChild(0);
+    EXPECT_EQ(PassageRegistry::getCodings(text).front()->getCode(), sub);
+
+    const auto comments = PassageRegistry::getComments(text, TypeFilter<Passage>());
+    ASSERT_EQ(comments.size(), 2u);
+    EXPECT_EQ(comments.back()->getImpulses().size(), 1u);
+
+    const auto dialogs = AIDialogRegistry::getAllItems(project);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->getUserName(), L"Anna");
+    EXPECT_EQ(dialogs[0]->getLLMsToUse(), (std::list<int>{7, 9}));
+    EXPECT_EQ(dialogs[0]->getDialogText()->getContent(),
+              std::wstring(L"Question?") + PAR + L"Answer.");
+    // The prompt's coding waited for the codes.
+    std::shared_ptr<AIMetaInfo> ai;
+    std::shared_ptr<AnchorMetaInfo> anchor;
+    for (const auto& item : MetaInfoRegistry::getAllItems(project)) {
+        ai = ai ? ai : std::dynamic_pointer_cast<AIMetaInfo>(item);
+        anchor = anchor ? anchor : std::dynamic_pointer_cast<AnchorMetaInfo>(item);
+    }
+    ASSERT_TRUE(ai && anchor);
+    EXPECT_EQ(PassageRegistry::getCodings(ai->getSystemPromptText()).size(), 1u);
+    ASSERT_TRUE(anchor->getSrcMetaInfoRange() && anchor->getDstMetaInfoRange());
+    EXPECT_EQ(anchor->getDstMetaInfoRange()->getDocument(), dialogs[0]->getOriginal());
+
+    // Group members: the text, the code and the dialog.
+    const auto group = GroupRegistry::getAllGroups(project).front();
+    EXPECT_EQ(group->getMember().size(), 3u);
+    // Special codes: the memo, and the impulse followed by the comment memo.
+    EXPECT_EQ(project->getMemoCode()->getMemos().front()->getContent(), L"About all memos.");
+    EXPECT_EQ(project->getAIMemoCode()->getImpulses().size(), 1u);
+    EXPECT_EQ(project->getAIMemoCode()->getMemos().size(), 1u);
+}
+
+TEST_F(Q7ProjectLoaderTest, InvalidFileLeavesTheProjectEmptyAndReleasesTheLock)
+{
+    bool ok = true;
+    const auto project = loadXml(v3File({.texts = "<q7:bogus/>"}), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(*m_locks, 0);
+    EXPECT_TRUE(isEmpty(project));
+}
+
+TEST_F(Q7ProjectLoaderTest, MalformedNumbersFailCleanlyWithNothingLeftBehind)
+{
+    const std::string code = "<q7:code id=\"c_0\" name=\"C\" pos=\"0\"/>";
+    struct Case {
+        const char* name;
+        Parts parts;
+    };
+    const Case cases[] = {
+        {"version that is no number", {.texts = text("t_0", "<q7:p>a</q7:p>"), .version = "three"}},
+        {"version beyond int", {.texts = text("t_0", "<q7:p>a</q7:p>"), .version = "99999999999"}},
+        {"coding start beyond int",
+         {.texts = text("t_0", "<q7:p>abc</q7:p>",
+                        "<q7:codings><q7:coding start=\"99999999999\" length=\"1\" "
+                        "code=\"c_0\"/></q7:codings>"),
+          .codes = code}},
+        {"styling length beyond int",
+         {.texts = text("t_0", "<q7:p>abc</q7:p>",
+                        "<q7:stylings><q7:styling start=\"0\" length=\"-99999999999\" "
+                        "type=\"bold\"/></q7:stylings>"),
+          .codes = code}},
+        {"time offset beyond 64 bits",
+         {.texts = text("t_0", "<q7:p>a</q7:p>", "", " timeOffset=\"99999999999999999999\""),
+          .codes = code}},
+        {"code place beyond int",
+         {.texts = text("t_0", "<q7:p>a</q7:p>"),
+          .codes = "<q7:code id=\"c_0\" name=\"C\" pos=\"99999999999\"/>"}},
+        {"model id beyond int",
+         {.metaInfos = "<q7:AIMetaInfo id=\"mi_0\" name=\"n\" llmid=\"99999999999\" model=\"m\" "
+                       "apiVersion=\"1\" temperature=\"0\"/>",
+          .texts = text("t_0", "<q7:p>a</q7:p>")}},
+        {"used model beyond int",
+         {.texts = text("t_0", "<q7:p>a</q7:p>"),
+          .dialogs =
+              "<q7:dialog id=\"dlg_1\" name=\"d\" dlgID=\"x\" userName=\"u\">"
+              "<q7:llmToUse>99999999999</q7:llmToUse>"
+              "<q7:dialogOriginal id=\"dlg_t_0\" title=\"o\"><q7:content/></q7:dialogOriginal>"
+              "<q7:dialogText id=\"dlg_t_1\" title=\"t\"><q7:content/></q7:dialogText>"
+              "</q7:dialog>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = true;
+        XmlLogCapture log;
+        std::shared_ptr<Project> project;
+        EXPECT_NO_THROW(project = loadXml(v3File(c.parts), ok));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(*m_locks, 0);
+        EXPECT_TRUE(isEmpty(project));
+        EXPECT_EQ(project->getVersion(), 0);
+        EXPECT_TRUE(log.contains("Failed to read project file"));
+    }
+}
+
+TEST_F(Q7ProjectLoaderTest, VersionWithTextAfterTheNumberGivesTheNumber)
+{
+    bool ok = false;
+    const auto project = loadXml(v3File({.version = " 3abc"}), ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(project->getVersion(), 3);
+}
+
+TEST_F(Q7ProjectLoaderTest, HostileFilesFailFastAndCleanly)
+{
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    std::string laughs = declaration + "<!DOCTYPE q7:project [<!ENTITY a \"aaaaaaaaaa\">";
+    const char* previous = "a";
+    for (const char* name : {"b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
+        laughs += std::string("<!ENTITY ") + name + " \"&" + previous + ";&" + previous + ";&" +
+                  previous + ";&" + previous + ";&" + previous + ";&" + previous + ";&" + previous +
+                  ";&" + previous + ";&" + previous + ";&" + previous + ";\">";
+        previous = name;
+    }
+    laughs += "]>" + v3File({.texts = text("t_0", "<q7:p>&j;</q7:p>")}).substr(declaration.size());
+    const std::string external =
+        declaration + "<!DOCTYPE q7:project [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
+        v3File({.texts = text("t_0", "<q7:p>&x;</q7:p>")}).substr(declaration.size());
+
+    for (const std::string& xml : {laughs, external}) {
+        bool ok = true;
+        const auto start = std::chrono::steady_clock::now();
+        const auto project = loadXml(xml, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(isEmpty(project));
+        EXPECT_EQ(*m_locks, 0);
+    }
+
+    // A file of more than the input limit (here with a 1 GiB attribute) is refused before it is
+    // read; the file is sparse, so nothing of that size is written.
+    const auto huge = m_dir / "huge.q7project";
+    {
+        std::ofstream out(huge.string(), std::ios::binary);
+        out << declaration << "<q7:project title=\"";
+    }
+    boost::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 64);
+    bool ok = true;
+    const auto project = load(huge, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(isEmpty(project));
+}
+
+TEST_F(Q7ProjectLoaderTest, CodeTreeIsRebuiltFromParentsAndPlaces)
+{
+    const std::string codes = "<q7:code id=\"c_2\" name=\"Second\" pos=\"1\" parent=\"c_0\"/>"
+                              "<q7:code id=\"c_1\" name=\"First\" pos=\"0\" parent=\"c_0\"/>"
+                              "<q7:code id=\"c_0\" name=\"Top\" pos=\"0\"/>"
+                              "<q7:code id=\"c_3\" name=\"Empty parent\" pos=\"1\"/>";
+    bool ok = false;
+    const auto project = loadXml(v3File({.codes = codes}), ok);
+    ASSERT_TRUE(ok);
+    const auto top = project->getRootCode()->getChildren();
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]->getName(), L"Top");
+    EXPECT_EQ(top[1]->getName(), L"Empty parent");
+    ASSERT_EQ(top[0]->getChildCount(), 2);
+    EXPECT_EQ(top[0]->getChild(0)->getName(), L"First");
+    EXPECT_EQ(top[0]->getChild(1)->getName(), L"Second");
+    EXPECT_EQ(top[0]->getChild(1)->getParent().lock(), top[0]);
+    // Every code got its comment memo.
+    EXPECT_EQ(top[0]->getMemos().size(), 1u);
+    ASSERT_EQ(*m_progress, (std::vector<int>{0, 25, 50, 75, 100}));
+}
+
+TEST_F(Q7ProjectLoaderTest, CodesInACycleOfParentsGoToTheTopLevelWithTheirCodings)
+{
+    const std::string codes = "<q7:code id=\"c_0\" name=\"Self\" pos=\"0\" parent=\"c_0\"/>"
+                              "<q7:code id=\"c_1\" name=\"A\" pos=\"0\" parent=\"c_2\"/>"
+                              "<q7:code id=\"c_2\" name=\"B\" pos=\"0\" parent=\"c_1\"/>";
+    const std::string texts =
+        text("t_0", "<q7:p>abc def</q7:p>",
+             "<q7:codings><q7:coding start=\"0\" length=\"3\" code=\"c_2\"/></q7:codings>");
+    bool ok = false;
+    XmlLogCapture log;
+    const auto project = loadXml(v3File({.texts = texts, .codes = codes}), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(log.contains("placed at the top level"));
+    int reachable = 0;
+    for (const auto& code : CodeRegistry::getAllCodes(project)) {
+        reachable += code->isDescendantOf(project->getRootCode()) ? 1 : 0;
+    }
+    EXPECT_EQ(reachable, 3);
+    const auto coding = PassageRegistry::getCodings(DocumentRegistry::getAllTexts(project).front());
+    ASSERT_EQ(coding.size(), 1u);
+    EXPECT_TRUE(coding.front()->getCode()->isDescendantOf(project->getRootCode()));
+}
+
+TEST_F(Q7ProjectLoaderTest, TimestampsTakeThePlaceholdersWhenTheCountsAgree)
+{
+    const std::string ts = "\xEF\x91\xB5";  // U+F475, the timestamp placeholder
+    struct Case {
+        const char* name;
+        std::string paragraph;
+        std::string stamps;
+        std::vector<std::pair<int, long>> expected;
+    };
+    const Case cases[] = {
+        {"by placeholder",
+         ts + "a" + ts,
+         "<q7:timestamp pos=\"5\" time=\"01:02:03,456\"/><q7:timestamp pos=\"9\" "
+         "time=\"00:00:01,000\"/>",
+         {{0, 3723456}, {2, 1000}}},
+        {"by position",
+         ts + "ab",
+         "<q7:timestamp pos=\"1\" time=\"00:00:01,5\"/><q7:timestamp pos=\"2\" "
+         "time=\"61:00:00,000\"/>",
+         {{1, 0}, {2, 61L * 3600000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = false;
+        const auto project =
+            loadXml(v3File({.texts = text("t_0", "<q7:p>" + c.paragraph + "</q7:p>",
+                                          "<q7:timestamps>" + c.stamps + "</q7:timestamps>")}),
+                    ok);
+        ASSERT_TRUE(ok);
+        std::vector<std::pair<int, long>> actual;
+        for (const auto& [pos, stamp] :
+             DocumentRegistry::getAllTexts(project).front()->getTimestampsRef()) {
+            actual.emplace_back(pos, stamp.getMillis());
+        }
+        EXPECT_EQ(actual, c.expected);
+    }
+}
+
+TEST_F(Q7ProjectLoaderTest, SpeakerLabelsOfEarlierWritersBecomeSpeakerMarks)
+{
+    const std::string persons = "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
+                                "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/>";
+    const std::string metaInfos = "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
+                                  "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/>";
+    const std::string texts =
+        text("t_0", "<q7:p>Anna: Hallo</q7:p><q7:p>Ben:Hi</q7:p>",
+             "<q7:metaInfoRanges><q7:metaInfoRange id=\"mir_0\" start=\"0\" length=\"12\" "
+             "metaInfo=\"mi_0\"/><q7:metaInfoRange id=\"mir_1\" start=\"12\" length=\"6\" "
+             "metaInfo=\"mi_1\"/></q7:metaInfoRanges>");
+    bool ok = false;
+    const auto project =
+        loadXml(v3File({.persons = persons, .metaInfos = metaInfos, .texts = texts}), ok);
+    ASSERT_TRUE(ok);
+    const auto loaded = DocumentRegistry::getAllTexts(project).front();
+    EXPECT_EQ(loaded->getContent(), std::wstring(1, MARK) + L"Hallo" + PAR + MARK + L"Hi");
+    const auto speakers = PersonRegistry::getSpeakerRanges(loaded);
+    ASSERT_EQ(speakers.size(), 2u);
+    EXPECT_EQ(speakers.front()->getRange().getStart(), 0);
+    EXPECT_EQ(speakers.back()->getRange().getStart(), 7);
+    EXPECT_EQ(PersonRegistry::getPersons(loaded).size(), 2u);
+}
+
+TEST_F(Q7ProjectLoaderTest, CommentsAndCodingsOutsideTheContentAreSkipped)
+{
+    const std::string code = "<q7:code id=\"c_0\" name=\"C\" pos=\"0\"/>";
+    const std::string texts =
+        text("t_0", "<q7:p>ab cd</q7:p>",
+             "<q7:codings><q7:coding start=\"5\" length=\"1\" code=\"c_0\"/>"
+             "<q7:coding start=\"3\" length=\"9\" code=\"c_0\"/></q7:codings>"
+             "<q7:comments><q7:comment start=\"5\" length=\"0\"><q7:memos/></q7:comment>"
+             "<q7:comment start=\"5\" length=\"2\"><q7:memos/></q7:comment>"
+             "<q7:aicomment start=\"0\" length=\"2\"><q7:memos><q7:memo><q7:content><q7:p>x</q7:p>"
+             "</q7:content></q7:memo></q7:memos></q7:aicomment></q7:comments>");
+    bool ok = false;
+    const auto project = loadXml(v3File({.texts = texts, .codes = code}), ok);
+    ASSERT_TRUE(ok);
+    const auto loaded = DocumentRegistry::getAllTexts(project).front();
+    const auto codings = PassageRegistry::getCodings(loaded);
+    ASSERT_EQ(codings.size(), 1u);
+    EXPECT_EQ(codings.front()->getRange().getStart(), 3);
+    const auto comments = PassageRegistry::getComments(loaded, TypeFilter<Passage>());
+    ASSERT_EQ(comments.size(), 2u);
+    // The empty comment at the end became the last visible character; the AI comment's single
+    // memo became an impulse.
+    for (const auto& comment : comments) {
+        if (comment->getRange().getStart() == 0) {
+            EXPECT_EQ(comment->getImpulses().size(), 1u);
+        } else {
+            EXPECT_EQ(comment->getRange().getStart(), 4);
+            EXPECT_EQ(comment->getRange().getLength(), 1);
+        }
+    }
+}

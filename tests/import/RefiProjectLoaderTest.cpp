@@ -1,0 +1,503 @@
+#include "import/RefiProjectLoader.h"
+
+#include "data/Code.h"
+#include "data/CodeColour.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/DataItemType.h"
+#include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
+#include "data/Memo.h"
+#include "data/PassageRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "data/TypeFilter.h"
+#include "import/ProjectLoadHooks.h"
+#include "import/RefiImportHooks.h"
+#include "import/RefiTestSupport.h"
+#include "import/XmlTestSupport.h"
+#include "support/TempDir.h"
+#include "utils/Converter.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr wchar_t PERSON_MARK = 62582;
+
+std::vector<std::shared_ptr<Text>> texts(const std::shared_ptr<Project>& project)
+{
+    const auto all = DocumentRegistry::getAllTexts(project);
+    return {all.begin(), all.end()};
+}
+
+std::vector<std::shared_ptr<Memo>> memos(const Memoable& item)
+{
+    const auto all = item.getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO));
+    return {all.begin(), all.end()};
+}
+
+/// The code-point position of `part` in `text` (UTF-8 both), as a REFI file counts it.
+int positionOf(const std::string& text, const std::string& part)
+{
+    const std::size_t byte = text.find(part);
+    EXPECT_NE(byte, std::string::npos) << part;
+    return static_cast<int>(Converter::str2wstr(text.substr(0, byte)).size());
+}
+
+int lengthOf(const std::string& part)
+{
+    return static_cast<int>(Converter::str2wstr(part).size());
+}
+
+/// Answers the absolute-path question as told.
+class RecordingRefiHooks : public RefiImportHooks {
+public:
+    explicit RecordingRefiHooks(bool allow) : m_allow(allow) {}
+    bool allowAbsolutePaths(const std::vector<std::wstring>& paths) override
+    {
+        asked.insert(asked.end(), paths.begin(), paths.end());
+        return m_allow;
+    }
+
+    std::vector<std::wstring> asked;
+
+private:
+    bool m_allow;
+};
+
+/// Counts the busy locks held.
+class CountingLoadHooks : public ProjectLoadHooks {
+public:
+    void addLock() override
+    {
+        ++*locks;
+        ++*taken;
+    }
+    void removeLock() override { --*locks; }
+
+    std::shared_ptr<int> locks = std::make_shared<int>(0);
+    std::shared_ptr<int> taken = std::make_shared<int>(0);
+};
+
+class RefiProjectLoaderTest : public XmlTest {
+protected:
+    ~RefiProjectLoaderTest() override
+    {
+        RefiImportHooks::set(nullptr);
+        ProjectLoadHooks::set(nullptr);
+    }
+
+    bool hasWarning(const RefiProjectLoader& loader, const std::string& part) const
+    {
+        for (const std::string& warning : loader.getWarnings()) {
+            if (warning.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string warningsOf(const RefiProjectLoader& loader) const
+    {
+        std::string all;
+        for (const std::string& warning : loader.getWarnings()) {
+            all += warning + "\n";
+        }
+        return all;
+    }
+
+    /// A text source whose plain text is the archive entry "sources/<guid>.txt".
+    static std::string textSource(int guid, const std::string& name, const std::string& inner)
+    {
+        return "<TextSource guid=\"" + refiGuid(guid) + "\" name=\"" + name +
+               "\" plainTextPath=\"internal://" + refiGuid(guid) + ".txt\">" + inner +
+               "</TextSource>\n";
+    }
+
+    static std::string coding(int guid, int codeGuid, int start, int end)
+    {
+        return "<PlainTextSelection guid=\"" + refiGuid(guid) + "\" startPosition=\"" +
+               std::to_string(start) + "\" endPosition=\"" + std::to_string(end) +
+               "\"><Coding guid=\"" + refiGuid(guid + 1) + "\"><CodeRef targetGUID=\"" +
+               refiGuid(codeGuid) + "\"/></Coding></PlainTextSelection>";
+    }
+
+    static std::string codebook(const std::string& codes)
+    {
+        return "<CodeBook><Codes>" + codes + "</Codes></CodeBook>\n";
+    }
+
+    TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(RefiProjectLoaderTest, CodeBookGivesTheCodeTreeWithColoursAndDescriptions)
+{
+    const std::string qdc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<CodeBook xmlns=\"urn:QDA-XML:codebook:1.0\" origin=\"other\">\n"
+                            "<Codes>\n"
+                            "<Code guid=\"" +
+                            refiGuid(1) +
+                            "\" name=\"Parent \xC3\xA4\" isCodable=\"true\" color=\"#FF0000\">"
+                            "<Description>line one\nline two</Description>"
+                            "<Code guid=\"" +
+                            refiGuid(2) +
+                            "\" name=\"Child\" isCodable=\"false\"/></Code>\n"
+                            "<Code guid=\"" +
+                            refiGuid(3) +
+                            "\" name=\"Other\" isCodable=\"true\" color=\"#00ff00\"/>\n"
+                            "</Codes>\n"
+                            "<Sets><Set guid=\"" +
+                            refiGuid(4) + "\" name=\"Set\"/></Sets>\n</CodeBook>\n";
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir.writeFile("book.qdc", qdc)));
+    const auto project = loader.getProject();
+    EXPECT_EQ(loader.getProjectName(), L"book");
+
+    const auto top = project->getRootCode()->getChildren();
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]->getName(), L"Parent \u00e4");
+    EXPECT_EQ(top[0]->getColourString(), "#FF0000");
+    EXPECT_EQ(top[1]->getColourString(), "#00FF00");
+    ASSERT_EQ(top[0]->getChildCount(), 1);
+    const auto child = top[0]->getChild(0);
+    EXPECT_EQ(child->getName(), L"Child");
+    EXPECT_EQ(child->getColour(), CodeColour::DEFAULT);
+
+    ASSERT_EQ(memos(*top[0]).size(), 1u);
+    EXPECT_EQ(memos(*top[0]).front()->getContent(), L"line one\u2029line two");
+    EXPECT_EQ(memos(*top[0]).front()->getParaStarts(), (std::vector<int>{0, 9}));
+    ASSERT_EQ(memos(*child).size(), 1u);
+    EXPECT_TRUE(memos(*child).front()->isEmpty());
+    EXPECT_TRUE(GroupRegistry::getAllGroups(project).empty()) << "sets of a code book are not read";
+    EXPECT_TRUE(loader.getWarnings().empty()) << warningsOf(loader);
+}
+
+TEST_F(RefiProjectLoaderTest, DraftCodeBooksWithSeveralCodeListsLoadTheFirst)
+{
+    const std::string qdc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<CodeBook xmlns=\"urn:QDA-XML:codebook:0:4\">"
+                            "<Codes><Code guid=\"" +
+                            refiGuid(1) +
+                            "\" name=\"First\" isCodable=\"true\"/></Codes>"
+                            "<Codes><Code guid=\"" +
+                            refiGuid(2) +
+                            "\" name=\"Second\" isCodable=\"true\"/></Codes></CodeBook>";
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir.writeFile("draft.qdc", qdc)));
+    const auto top = loader.getProject()->getRootCode()->getChildren();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0]->getName(), L"First");
+}
+
+TEST_F(RefiProjectLoaderTest, SelectionsLandOnTheirCharactersWhateverTheLineEnds)
+{
+    // CR LF line ends and a blank line (both collapsed by the text import), an astral character,
+    // a speaker label that becomes a speaker mark, and no line end after the last line.
+    const std::string plain = "Anna said hello\r\n\r\nNext \xF0\x9F\x98\x80 line ends\r\n"
+                              "Bob: yes indeed\r\nTail \xF0\x9F\x98\x80 end";
+    struct Case {
+        const char* part;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"hello", L"hello"},
+        {"line ends", L"line ends"},
+        {"\xF0\x9F\x98\x80 line", L"\U0001F600 line"},
+        {"yes", L"yes"},
+        {"\xF0\x9F\x98\x80 end", L"\U0001F600 end"},
+        {"Tail \xF0\x9F\x98\x80", L"Tail \U0001F600"},
+    };
+    // One code per case, so that overlapping codings stay apart.
+    std::string codes;
+    std::string selections;
+    int code = 1;
+    int guid = 100;
+    for (const Case& c : cases) {
+        codes += "<Code guid=\"" + refiGuid(code) + "\" name=\"C\" isCodable=\"true\"/>";
+        const int start = positionOf(plain, c.part);
+        selections += coding(guid, code, start, start + lengthOf(c.part));
+        guid += 2;
+        ++code;
+    }
+    // A selection that starts inside the speaker label starts after the speaker mark; it has
+    // the code of "yes" and merges with that coding.
+    const int label = positionOf(plain, "Bob:");
+    selections += coding(guid, 4, label + 1, label + lengthOf("Bob: yes"));
+    const std::string qde = refiProject(codebook(codes) + "<Sources>" +
+                                        textSource(10, "Interview", selections) + "</Sources>\n");
+    writeZip(m_dir / "positions.qdpx",
+             {{"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".txt", plain}});
+
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir / "positions.qdpx")) << warningsOf(loader);
+    const auto all = texts(loader.getProject());
+    ASSERT_EQ(all.size(), 1u);
+    const auto text = all.front();
+    EXPECT_EQ(text->getName(), L"Interview");
+    EXPECT_EQ(text->getContent(), L"Anna said hello\u2029Next \U0001F600 line ends\u2029" +
+                                      std::wstring(1, PERSON_MARK) + L"yes indeed\u2029Tail " +
+                                      L"\U0001F600 end");
+    const auto codings = PassageRegistry::getCodings(text);
+    std::vector<std::wstring> covered;
+    for (const auto& passage : codings) {
+        covered.push_back(text->getSubcontent(passage->getRange()));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        EXPECT_NE(std::find(covered.begin(), covered.end(), c.expected), covered.end());
+    }
+    EXPECT_NE(std::find(covered.begin(), covered.end(), L"yes"), covered.end());
+    EXPECT_EQ(codings.size(), std::size(cases)) << "the selection inside the label merges with "
+                                                   "the coding of \"yes\"";
+}
+
+TEST_F(RefiProjectLoaderTest, ArchiveNamesAreMatchedWithoutRegardToCase)
+{
+    const std::string qde = refiProject("<Sources>" + textSource(10, "T", "") + "</Sources>\n");
+    const std::string upperGuid = refiGuid(10);
+    // Made on Windows: a backslash between folder and file.
+    writeZip(m_dir / "CASE.QDPX",
+             {{"PROJECT.QDE", qde},
+              {"Sources/" + upperGuid + ".TXT", "some text", "Sources\\" + upperGuid + ".TXT"}});
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir / "CASE.QDPX")) << "the extension is also read so";
+    ASSERT_EQ(texts(loader.getProject()).size(), 1u);
+    EXPECT_EQ(texts(loader.getProject()).front()->getContent(), L"some text");
+}
+
+TEST_F(RefiProjectLoaderTest, HostileArchiveEntriesAreNotWrittenOutside)
+{
+    const std::string evil = "q7-refi-evil-" + fs::unique_path().string() + ".txt";
+    const std::string qde = refiProject("<Sources>" + textSource(10, "T", "") + "</Sources>\n");
+    writeZip(m_dir / "hostile.qdpx",
+             {{"project.qde", qde},
+              {"zz/zz/zz/zz/zz/zz/zz/zz/" + evil, "bad", "../../../../../../../../" + evil},
+              {"xtmp/" + evil, "bad", "/tmp/" + evil},
+              {"yy/yy/yy/yy/yy/yy/yy/yy/" + evil, "bad", "..\\..\\..\\..\\..\\..\\..\\..\\" + evil},
+              {"sources/" + refiGuid(10) + ".txt", "fine"}});
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir / "hostile.qdpx")) << warningsOf(loader);
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / evil));
+    EXPECT_FALSE(fs::exists(fs::path("/tmp") / evil));
+    EXPECT_TRUE(hasWarning(loader, "../../" + evil)) << warningsOf(loader);
+    EXPECT_TRUE(hasWarning(loader, "/tmp/" + evil)) << warningsOf(loader);
+    EXPECT_TRUE(hasWarning(loader, "..\\..\\" + evil)) << warningsOf(loader);
+    ASSERT_EQ(texts(loader.getProject()).size(), 1u) << "the sound entries are read";
+}
+
+TEST_F(RefiProjectLoaderTest, OversizedOrDamagedArchivesFailCleanly)
+{
+    const std::string qde = refiProject("<Sources>" + textSource(10, "T", "") + "</Sources>\n");
+    writeZip(m_dir / "big.qdpx", {{"project.qde", qde},
+                                  {"sources/" + refiGuid(10) + ".txt", std::string(1 << 20, 'a')}});
+    {
+        RefiProjectLoader loader;
+        loader.setArchiveLimits(64 * 1024, 1 << 30, 100);
+        EXPECT_FALSE(loader.loadProject(m_dir / "big.qdpx"));
+        EXPECT_FALSE(loader.getWarnings().empty());
+        EXPECT_TRUE(texts(loader.getProject()).empty());
+    }
+    {
+        RefiProjectLoader loader;
+        loader.setArchiveLimits(1 << 30, 512 * 1024, 100);
+        EXPECT_FALSE(loader.loadProject(m_dir / "big.qdpx")) << "the total limit counts too";
+    }
+    {
+        RefiProjectLoader loader;
+        loader.setArchiveLimits(1 << 30, 1 << 30, 1);
+        EXPECT_FALSE(loader.loadProject(m_dir / "big.qdpx")) << "and the number of entries";
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case damaged[] = {
+        {"empty.qdpx", ""},
+        {"text.qdpx", "this is no zip archive"},
+        {"truncated.qdpx", m_dir.readFile("big.qdpx").substr(0, 200)},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.name);
+        RefiProjectLoader loader;
+        EXPECT_FALSE(loader.loadProject(m_dir.writeFile(c.name, c.bytes)));
+        EXPECT_TRUE(texts(loader.getProject()).empty());
+    }
+    {
+        writeZip(m_dir / "noproject.qdpx", {{"sources/a.txt", "x"}});
+        RefiProjectLoader loader;
+        EXPECT_FALSE(loader.loadProject(m_dir / "noproject.qdpx"));
+    }
+}
+
+TEST_F(RefiProjectLoaderTest, AnInvalidProjectDocumentLoadsNothing)
+{
+    const std::string qde =
+        refiProject(codebook("<Code guid=\"" + refiGuid(1) + "\" name=\"C\" isCodable=\"true\"/>") +
+                    "<Unknown/>\n");
+    writeZip(m_dir / "invalid.qdpx", {{"project.qde", qde}});
+    RefiProjectLoader loader;
+    EXPECT_FALSE(loader.loadProject(m_dir / "invalid.qdpx"));
+    EXPECT_FALSE(loader.getProject()->getRootCode()->hasChildren());
+}
+
+TEST_F(RefiProjectLoaderTest, SourcePathsAreConfined)
+{
+    // The archive lies in "inner"; "outside.txt" lies beside that folder.
+    fs::create_directory(m_dir / "inner");
+    m_dir.writeFile("outside.txt", "outside");
+    m_dir.writeFile("inner/beside.txt", "beside");
+    const std::string outside = (m_dir / "outside.txt").string();
+    auto source = [](int guid, const std::string& path) {
+        return "<TextSource guid=\"" + refiGuid(guid) + "\" name=\"S" + std::to_string(guid) +
+               "\" plainTextPath=\"" + path + "\"/>\n";
+    };
+    const std::string qde = refiProject(
+        "<Sources>" + source(1, "internal://../../outside.txt") +
+        source(2, "internal://../project.qde") + source(3, "relative://../outside.txt") +
+        source(4, "relative://beside.txt") + source(5, "absolute://" + outside) +
+        source(6, "relative://" + outside) + source(7, "ftp://host/x.txt") + "</Sources>\n");
+    writeZip(m_dir / "inner" / "paths.qdpx", {{"project.qde", qde}});
+
+    struct Case {
+        bool allowAbsolute;
+        std::vector<std::wstring> expectedTexts;
+    };
+    const Case cases[] = {{false, {L"beside"}}, {true, {L"beside", L"outside"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allowAbsolute);
+        auto hooks = std::make_unique<RecordingRefiHooks>(c.allowAbsolute);
+        RecordingRefiHooks* recorded = hooks.get();
+        RefiImportHooks::set(std::move(hooks));
+        auto loadHooks = std::make_unique<CountingLoadHooks>();
+        const auto locks = loadHooks->locks;
+        const auto taken = loadHooks->taken;
+        ProjectLoadHooks::set(std::move(loadHooks));
+        RefiProjectLoader loader;
+        ASSERT_TRUE(loader.loadProject(m_dir / "inner" / "paths.qdpx"));
+        std::vector<std::wstring> contents;
+        for (const auto& text : texts(loader.getProject())) {
+            contents.push_back(text->getContent());
+        }
+        EXPECT_EQ(contents, c.expectedTexts);
+        EXPECT_EQ(recorded->asked, std::vector<std::wstring>{Converter::str2wstr(outside)})
+            << "asked once, before anything is read";
+        EXPECT_EQ(*taken, 1) << "the busy lock is held while loading";
+        EXPECT_EQ(*locks, 0) << "and released afterwards";
+        for (const char* name : {"S1", "S2", "S3", "S6", "S7"}) {
+            EXPECT_TRUE(hasWarning(loader, std::string("Could not import text: ") + name))
+                << name << "\n"
+                << warningsOf(loader);
+        }
+        EXPECT_EQ(hasWarning(loader, "Could not import text: S5"), !c.allowAbsolute);
+        RefiImportHooks::set(nullptr);
+    }
+}
+
+TEST_F(RefiProjectLoaderTest, NotesSetsDatesAndWhatCannotBeTakenOver)
+{
+    const std::string plain = "First paragraph here.\nSecond one.";
+    const std::string body =
+        codebook("<Code guid=\"" + refiGuid(1) + "\" name=\"Coded\" isCodable=\"true\">" +
+                 "<NoteRef targetGUID=\"" + refiGuid(50) + "\"/></Code>" + "<Code guid=\"" +
+                 refiGuid(2) + "\" name=\"Plain\" isCodable=\"true\"/>") +
+        "<Variables><Variable guid=\"" + refiGuid(3) +
+        "\" name=\"Age\" typeOfVariable=\"Integer\"/></Variables>\n"
+        "<Sources>" +
+        textSource(10, "Text",
+                   "<PlainTextSelection guid=\"" + refiGuid(20) +
+                       "\" startPosition=\"6\" endPosition=\"15\" "
+                       "creationDateTime=\"2024-03-01T10:00:00+02:00\">"
+                       "<NoteRef targetGUID=\"" +
+                       refiGuid(52) + "\"/></PlainTextSelection>" + coding(22, 1, 0, 5) +
+                       "<NoteRef targetGUID=\"" + refiGuid(51) + "\"/>") +
+        "<PictureSource guid=\"" + refiGuid(11) + "\" name=\"Photo\" path=\"internal://p.png\"/>" +
+        "</Sources>\n<Notes>" + "<Note guid=\"" + refiGuid(50) + "\" plainTextPath=\"internal://" +
+        refiGuid(50) + ".txt\"/>" + "<Note guid=\"" + refiGuid(51) +
+        "\" plainTextPath=\"internal://" + refiGuid(51) + ".txt\">" + coding(60, 1, 5, 9) +
+        "</Note>" + "<Note guid=\"" + refiGuid(52) + "\" plainTextPath=\"internal://" +
+        refiGuid(52) + ".txt\"/>" + "<Note guid=\"" + refiGuid(53) +
+        "\" plainTextPath=\"internal://" + refiGuid(53) + ".txt\"/>" + "</Notes>\n<Sets>" +
+        "<Set guid=\"" + refiGuid(70) +
+        "\" name=\"Twice\"><Description>about\nthe set</Description><MemberCode targetGUID=\"" +
+        refiGuid(1) + "\"/><MemberSource targetGUID=\"" + refiGuid(10) + "\"/></Set>" +
+        "<Set guid=\"" + refiGuid(71) + "\" name=\"Twice\"/>" + "</Sets>\n";
+    writeZip(m_dir / "full.qdpx", {{"project.qde", refiProject(body)},
+                                   {"sources/" + refiGuid(10) + ".txt", plain},
+                                   {"sources/" + refiGuid(50) + ".txt", "code note"},
+                                   {"sources/" + refiGuid(51) + ".txt", "text note\r\n"},
+                                   {"sources/" + refiGuid(52) + ".txt", "comment note"},
+                                   {"sources/" + refiGuid(53) + ".txt", "nobody's note"}});
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir / "full.qdpx")) << warningsOf(loader);
+    const auto project = loader.getProject();
+    const auto codes = project->getRootCode()->getChildren();
+    ASSERT_EQ(codes.size(), 2u);
+    ASSERT_EQ(memos(*codes[0]).size(), 1u);
+    EXPECT_EQ(memos(*codes[0]).front()->getContent(), L"code note");
+    ASSERT_EQ(memos(*codes[1]).size(), 1u) << "a code without note gets an empty memo";
+    EXPECT_TRUE(memos(*codes[1]).front()->isEmpty());
+
+    const auto text = texts(project).at(0);
+    ASSERT_EQ(memos(*text).size(), 1u);
+    const auto textMemo = memos(*text).front();
+    EXPECT_EQ(textMemo->getContent(), L"text note");
+    const auto memoCodings = PassageRegistry::getCodings(textMemo);
+    ASSERT_EQ(memoCodings.size(), 1u) << "codings inside a note come back";
+    EXPECT_EQ(textMemo->getSubcontent(memoCodings.front()->getRange()), L"note");
+
+    const auto comments = PassageRegistry::getComments(text, TypeFilter<Passage>());
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(text->getSubcontent(comments.front()->getRange()), L"paragraph");
+    ASSERT_EQ(memos(*comments.front()).size(), 1u);
+    EXPECT_EQ(memos(*comments.front()).front()->getContent(), L"comment note");
+    EXPECT_EQ(LifeCycle::formatUtc(comments.front()->getCreated()), "2024-03-01T08:00:00")
+        << "the zone offset is applied";
+
+    const auto groupList = GroupRegistry::getAllGroups(project);
+    const std::vector<std::shared_ptr<Group>> groups(groupList.begin(), groupList.end());
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->getName(), L"Twice");
+    EXPECT_EQ(groups[1]->getName(), L"Twice");
+    EXPECT_EQ(GroupRegistry::getTextMembers(groups[0]).size(), 1u);
+    ASSERT_EQ(memos(*groups[0]).size(), 1u);
+    EXPECT_EQ(memos(*groups[0]).front()->getContent(), L"about\u2029the set");
+    ASSERT_EQ(memos(*groups[1]).size(), 1u);
+
+    EXPECT_TRUE(hasWarning(loader, "Photo")) << warningsOf(loader);
+    EXPECT_TRUE(hasWarning(loader, "Variables")) << warningsOf(loader);
+    EXPECT_TRUE(hasWarning(loader, "members of sets")) << warningsOf(loader);
+    EXPECT_TRUE(hasWarning(loader, "no code, source or selection refers to them"))
+        << warningsOf(loader);
+}
+
+TEST_F(RefiProjectLoaderTest, AlignmentMapsEveryPositionMonotonically)
+{
+    struct Case {
+        std::wstring source;
+        std::wstring target;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {L"ab", L"ab", {0, 1, 2}},
+        {L"a\r\nb", L"a\u2029b", {0, 1, 1, 2, 3}},
+        {L"a\n\n\nb\n", L"a\u2029b", {0, 1, 1, 1, 2, 3, 3}},
+        {L"1.\tab\n2.\tcd", L"ab\u2029cd", {0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 4, 5}},
+        {L"", L"xyz", {0}},
+        {L"abc", L"", {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Converter::wstr2str(c.source));
+        EXPECT_EQ(RefiProjectLoader::alignPositions(c.source, c.target), c.expected);
+    }
+}
