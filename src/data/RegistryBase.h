@@ -150,12 +150,20 @@ public:
         bulkClear(project);
     }
 
-    /// Forgets the project's list and recent item without notifications.
+    /// Forgets the project's list and recent item without notifications. The items are let go
+    /// after the lock is released: the last reference to an item may go here, and its
+    /// destructor may clear another project of this registry (an AI dialog its prompt project).
     static void bulkClear(const std::shared_ptr<Project>& project)
     {
         State& state = getState();
-        std::lock_guard lock(state.mutex);
-        state.entries.erase(project);
+        typename decltype(state.entries)::node_type forgotten;
+        {
+            std::lock_guard lock(state.mutex);
+            const auto found = state.entries.find(project);
+            if (found != state.entries.end()) {
+                forgotten = state.entries.extract(found);
+            }
+        }
     }
 
 private:

@@ -321,3 +321,33 @@ TEST(RegistryActionsTest, EndlessRestartsAreCutShort)
     testing::internal::GetCapturedStderr();
     EXPECT_LT(calls.size(), 10000u);
 }
+
+namespace {
+/// An item that clears another project of the registry when it dies, as an AI dialog removes
+/// its prompt project.
+class ClearingItem : public PlainItem {
+public:
+    explicit ClearingItem(std::shared_ptr<Project> other) : m_other(std::move(other)) {}
+    ~ClearingItem() override { TestRegistry::bulkClear(m_other); }
+
+private:
+    std::shared_ptr<Project> m_other;
+};
+}  // namespace
+
+TEST_F(RegistryBaseTest, ClearingLetsGoOfItemsWhoseDestructorClearsAnotherProject)
+{
+    const auto other = std::make_shared<Project>(nullptr, nullptr, nullptr);
+    auto inOther = std::make_shared<PlainItem>();
+    inOther->setProject(other);
+    TestRegistry::insert(inOther, -1, false);
+    auto item = std::make_shared<ClearingItem>(other);
+    item->setProject(project);
+    TestRegistry::insert(item, -1, false);
+    item.reset();  // the registry holds the last reference
+
+    TestRegistry::clear(project);  // must not deadlock
+
+    EXPECT_TRUE(items().empty());
+    EXPECT_TRUE(TestRegistry::getAllItems(other).empty());
+}
