@@ -14,6 +14,7 @@
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
 #include "data/Memoable.h"
+#include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
 #include "utils/Definitions.h"
@@ -547,6 +548,7 @@ std::shared_ptr<Command> DocumentCommand::insertContent()
     inverse->m_adjustDependents = false;
     m_document->insertTextWithParStarts(m_position, m_text, m_paragraphStarts);
     if (m_adjustDependents) {
+        const PassageRegistry::ReuseScope sameObjects(madePassages());
         (m_plain ? StylingCommand::createInsertUnstyledCommand(m_document, inserted)
                  : StylingCommand::createExpandCommand(m_document, inserted))
             ->execute();
@@ -585,6 +587,7 @@ std::shared_ptr<Command> DocumentCommand::deleteContent()
     inverse->m_adjustDependents = false;
     m_document->removeContent(range);
     if (m_adjustDependents) {
+        const PassageRegistry::ReuseScope sameObjects(madePassages());
         StylingCommand::createNarrowCommand(m_document, range)->execute();
         DocumentPassageSteps::get().narrowPassages(m_document, range);
         PersonRangeAdjustment::get().adjustPersonRanges(m_document, range);
@@ -593,6 +596,14 @@ std::shared_ptr<Command> DocumentCommand::deleteContent()
         }
     }
     return inverse;
+}
+
+const std::shared_ptr<std::vector<std::shared_ptr<Passage>>>& DocumentCommand::madePassages()
+{
+    if (!m_madePassages) {
+        m_madePassages = std::make_shared<std::vector<std::shared_ptr<Passage>>>();
+    }
+    return m_madePassages;
 }
 
 std::shared_ptr<Command> DocumentCommand::findAndReplaceTimestamps()
@@ -652,6 +663,7 @@ std::shared_ptr<Command> DocumentCommand::findAndReplaceTimestamps()
         entries.emplace_back(Range(start, matchLength), millis);
         previousEnd = start + matchLength;
     }
+    const PassageRegistry::ReuseScope sameObjects(madePassages());
     if (auto bulk = BulkTimestampReplacementCommand::create(text, entries)) {
         bulk->execute();
         return empty();

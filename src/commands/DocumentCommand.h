@@ -14,6 +14,7 @@ class Document;
 class Memo;
 class Memoable;
 class MetaInfoRange;
+class Passage;
 class Project;
 class Text;
 
@@ -22,9 +23,12 @@ class Text;
 /// content. The mode chooses the operation; `doStuff` performs it and returns the inverse.
 ///
 /// A command that creates a document keeps it after the first run and registers that same
-/// object again on redo. Operations that run further commands while they work (deleting a
-/// text's memos and passages, creating the memo of a merge, the style and timestamp follow-ups
-/// of a content edit) record those commands' inverses in the same undo step.
+/// object again on redo. Likewise a content edit keeps the passages its adjustments made (the
+/// ranges that merged neighbours were replaced by, among them) and makes the same objects again
+/// on redo, so that commands recorded after it still act on stored passages. Operations that run
+/// further commands while they work (deleting a text's memos and passages, creating the memo of a
+/// merge, the style and timestamp follow-ups of a content edit) record those commands' inverses in
+/// the same undo step.
 ///
 /// Missing or unsuitable inputs (a document of another kind, a gone owner, a mode or property
 /// not listed) change nothing and return an `EmptyCommand`. Main thread.
@@ -156,6 +160,8 @@ private:
     std::shared_ptr<Command> insertContent();
     std::shared_ptr<Command> deleteContent();
     std::shared_ptr<Command> findAndReplaceTimestamps();
+    /// The list of `m_madePassages`, made on first use.
+    const std::shared_ptr<std::vector<std::shared_ptr<Passage>>>& madePassages();
 
     std::shared_ptr<Document> m_document;
     std::shared_ptr<Document> m_secondDocument;
@@ -180,4 +186,8 @@ private:
     std::shared_ptr<std::map<std::wstring, bool>> m_timestampContext;
     std::shared_ptr<MetaInfoRanges> m_aiImpulseRangesToRestore;
     bool m_plain = false;
+    /// The passages that the adjustments of a content edit (and of find-and-replace) made in
+    /// the first run; every later run (redo) makes the same objects again
+    /// (`PassageRegistry::ReuseScope`).
+    std::shared_ptr<std::vector<std::shared_ptr<Passage>>> m_madePassages;
 };

@@ -152,6 +152,10 @@ std::shared_ptr<Command> PersonCommand::doStuff()
     }
     case RENAME:
         if (m_person) {
+            if (!m_madePassages) {
+                m_madePassages = std::make_shared<PassageRegistry::ReuseScope::Passages>();
+            }
+            const PassageRegistry::ReuseScope sameObjects(m_madePassages);
             executeRenamePerson(m_person, m_name);
         }
         return empty();

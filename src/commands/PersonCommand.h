@@ -5,6 +5,9 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
+
+class Passage;
 
 class CommandChain;
 class Coding;
@@ -92,4 +95,7 @@ private:
     std::shared_ptr<Document> m_document;
     std::shared_ptr<Person> m_relativePerson;
     int m_position = 0;
+    // The ranges a rename made by merging, made again as the same objects on redo, so that
+    // later undo steps holding them still find them.
+    std::shared_ptr<std::vector<std::shared_ptr<Passage>>> m_madePassages;
 };

@@ -344,3 +344,71 @@ TEST_F(PassageRegistryTest, ClearSendsDeletesKindByKind)
     EXPECT_TRUE(PassageRegistry::getPassages(m_doc).empty());
     EXPECT_EQ(PassageRegistry::getCodingCount(m_code), 0);
 }
+
+TEST_F(PassageRegistryTest, AReuseScopeHandsOutTheSamePassagesToTheNextRun)
+{
+    using Passages = PassageRegistry::ReuseScope::Passages;
+    const auto item =
+        std::make_shared<PersonMetaInfo>(std::make_shared<Person>(L"Anna", m_doc, m_project));
+    const auto made = std::make_shared<Passages>();
+    std::shared_ptr<Coding> coding;
+    std::shared_ptr<Comment> comment;
+    std::shared_ptr<AIComment> aiComment;
+    std::shared_ptr<MetaInfoRange> speaker;
+    {
+        const PassageRegistry::ReuseScope run(made);
+        coding = PassageRegistry::create(m_doc, Range(0, 5), m_code);
+        comment = PassageRegistry::create(m_doc, Range(1, 2));
+        {
+            // Inside a run, the run's list records.
+            const PassageRegistry::ReuseScope nested(std::make_shared<Passages>());
+            aiComment = PassageRegistry::createAIComment(m_doc, Range(2, 2));
+        }
+        speaker = PassageRegistry::createMetaInfoRange(m_doc, Range(0, 10), item);
+    }
+    ASSERT_EQ(made->size(), 4U);
+
+    // The next run asks in another order and for other ranges: the same objects come back.
+    {
+        const PassageRegistry::ReuseScope run(made);
+        EXPECT_EQ(PassageRegistry::createMetaInfoRange(m_doc, Range(3, 4), item), speaker);
+        EXPECT_EQ(PassageRegistry::createAIComment(m_doc, Range(5, 1)), aiComment);
+        EXPECT_EQ(PassageRegistry::create(m_doc, Range(6, 1)), comment);
+        EXPECT_EQ(PassageRegistry::create(m_doc, Range(7, 3), m_code), coding);
+        // Each object only once per run.
+        EXPECT_NE(PassageRegistry::create(m_doc, Range(7, 3), m_code), coding);
+    }
+    EXPECT_EQ(speaker->getRange(), Range(3, 4));
+    EXPECT_EQ(coding->getRange(), Range(7, 3));
+    EXPECT_EQ(made->size(), 5U);
+    // Outside a scope every call makes a new passage and nothing is recorded.
+    EXPECT_NE(PassageRegistry::create(m_doc, Range(7, 3), m_code), coding);
+    EXPECT_EQ(made->size(), 5U);
+}
+
+TEST_F(PassageRegistryTest, AReuseScopeNeverHandsOutStoredOrDifferentPassages)
+{
+    const auto made = std::make_shared<PassageRegistry::ReuseScope::Passages>();
+    std::shared_ptr<Coding> stored;
+    std::shared_ptr<Coding> ofA;
+    std::shared_ptr<Comment> withMemo;
+    {
+        const PassageRegistry::ReuseScope run(made);
+        stored = PassageRegistry::create(m_doc, Range(0, 5), m_code);
+        ofA = PassageRegistry::create(m_doc, Range(10, 5), m_code);
+        withMemo = PassageRegistry::create(m_doc, Range(20, 5));
+    }
+    PassageRegistry::insert(stored, false);
+    withMemo->addMemo(DocumentRegistry::createMemo(withMemo));
+    const auto other =
+        DocumentRegistry::createText(L"Other", std::wstring(50, L'y'), {0}, m_project);
+    {
+        const PassageRegistry::ReuseScope run(made);
+        EXPECT_NE(PassageRegistry::create(m_doc, Range(0, 5), Code::create(L"B", m_project)), ofA);
+        EXPECT_NE(PassageRegistry::create(other, Range(0, 5), m_code), ofA);
+        EXPECT_NE(PassageRegistry::create(m_doc, Range(20, 5)), withMemo);
+        EXPECT_NE(PassageRegistry::createAIComment(m_doc, Range(20, 5)), withMemo);
+        // The stored coding is passed over; the unstored one of the same code comes back.
+        EXPECT_EQ(PassageRegistry::create(m_doc, Range(0, 5), m_code), ofA);
+    }
+}
