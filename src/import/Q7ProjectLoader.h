@@ -49,10 +49,11 @@ public:
     std::string parentId;
 };
 
-/// Reads a native project file into a project: the current format (V3) and, told apart by the
-/// namespace of the root element (`getGeneration`), the earlier generations, whose reading
-/// differences are recognised by the elements present (memo lists or single memos, comments
-/// that hold their own document, persons inside texts).
+/// Reads a native project file into a project: the current format (V3) and the earlier
+/// generations (V1, V2, Tarvik 2, Tarvik 3). One reading path serves them all: what a generation
+/// does differently is recognised by the elements present (memo lists or single memos, comments
+/// that hold their own document, persons inside texts, missing containers), never by the
+/// namespace; `getGeneration` only reports which one was read.
 ///
 /// One reader serves one file: construct it, call `loadProject` once, destroy it. The base puts
 /// the project into `LOADING`; the caller decides its next state. While `loadProject` runs the

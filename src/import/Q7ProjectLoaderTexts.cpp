@@ -4,10 +4,12 @@
 
 #include "commands/DocumentCommand.h"
 #include "commands/PersonRangeSteps.h"
+#include "data/LifeCycle.h"
 #include "data/MergeIntent.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/MetaInfoRegistry.h"
+#include "data/Passage.h"
 #include "data/PassageRegistry.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
@@ -66,6 +68,31 @@ bool isPersonRange(const std::shared_ptr<MetaInfoRange>& range)
     return range && std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo()) != nullptr;
 }
 
+/// Keeps the times of a document's passages across the content edits of the speaker migration:
+/// the edits move and resize passages, which would otherwise stamp them with the load time and
+/// lose the times the file holds.
+class PassageTimesKept {
+public:
+    explicit PassageTimesKept(const std::shared_ptr<Document>& document)
+    {
+        for (std::shared_ptr<Passage>& passage : PassageRegistry::getPassages(document)) {
+            const LifeCycle times = *passage;
+            m_times.emplace_back(std::move(passage), times);
+        }
+    }
+    ~PassageTimesKept()
+    {
+        for (const auto& [passage, times] : m_times) {
+            static_cast<LifeCycle&>(*passage) = times;
+        }
+    }
+    PassageTimesKept(const PassageTimesKept&) = delete;
+    PassageTimesKept& operator=(const PassageTimesKept&) = delete;
+
+private:
+    std::vector<std::pair<std::shared_ptr<Passage>, LifeCycle>> m_times;
+};
+
 }  // namespace
 
 std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& text,
@@ -91,8 +118,11 @@ std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& tex
         importPersons(text, persons);
         assignLabelledSpeakers(text);
     }
-    migratePersonChars(text);
-    removePersonCharsWithoutRange(text);
+    {
+        const PassageTimesKept times(text);
+        migratePersonChars(text);
+        removePersonCharsWithoutRange(text);
+    }
     text->setInfoOnUpdate(previous);
     if (!id.empty()) {
         m_texts.emplace(id, text);
@@ -159,7 +189,7 @@ void Q7ProjectLoader::migratePersonChars(const std::shared_ptr<Text>& text)
         }
         const std::wstring label = metaInfo->getPerson()->getName() + L":";
         const size_t start = static_cast<size_t>(std::max(0, range->getStart()));
-        if (content.compare(start, label.size(), label) != 0) {
+        if (start > content.size() || content.compare(start, label.size(), label) != 0) {
             continue;
         }
         int length = static_cast<int>(label.size());
