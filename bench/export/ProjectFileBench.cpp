@@ -1,9 +1,13 @@
 // Saving and loading the project file of the large fixture project (200 texts of 50,000
 // characters, 2,000 codes, 100,000 codings, 10,000 comments), each next to its floor:
-// - save: building the tree from the model, printing it and writing it through the safe write,
-//   against printing an equal tree with the plain library printer and writing it unsafely;
+// - save: building the tree from the model, printing it and writing it through the safe write
+//   (CR LF line ends, temporary file, fsync, rename), against the floor: a bare tinyxml2 print
+//   plus write of an equal-sized tree (the same file parsed back, printed with the library's
+//   own printer into memory and written with one fwrite, no line-end conversion, no fsync);
 // - load: reading, validating and taking over the file into a new project, against a bare
 //   validating parse of the same bytes.
+// The floor leaves out building the tree and the durability of the safe write on purpose; the
+// step benchmarks below show what each of those costs.
 #include "export/Q7ProjectXmlBuilder.h"
 
 #include "data/Project.h"
@@ -25,7 +29,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +49,9 @@ struct Environment {
         std::ifstream in(file.string(), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         tree.Parse(bytes.data(), bytes.size());
+        Q7ProjectXmlBuilder builder(LargeProjectFixture::get().project);
+        builder.addProjectElements();
+        printed = Q7ProjectXmlBuilder::printDocument(builder.getDocument());
     }
     ~Environment()
     {
@@ -52,6 +63,7 @@ struct Environment {
     boost::filesystem::path folder;
     boost::filesystem::path file;
     std::string bytes;
+    std::string printed;
     tinyxml2::XMLDocument tree;
 };
 
@@ -74,18 +86,43 @@ void BM_SaveProjectFile(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// The three steps of a save, for finding where its time goes.
+/// The steps of a save, for finding where its time goes.
 void BM_SaveStepBuildTree(benchmark::State& state)
 {
     environment();
     const auto project = LargeProjectFixture::get().project;
     for (auto _ : state) {
-        Q7ProjectXmlBuilder builder(project);
-        builder.addProjectElements();
-        benchmark::DoNotOptimize(&builder.getDocument());
+        auto builder = std::make_unique<Q7ProjectXmlBuilder>(project);
+        builder->addProjectElements();
+        benchmark::DoNotOptimize(&builder->getDocument());
+        state.PauseTiming();
+        builder.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SaveStepBuildTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveStepFreeTree(benchmark::State& state)
+{
+    environment();
+    const auto project = LargeProjectFixture::get().project;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto builder = std::make_unique<Q7ProjectXmlBuilder>(project);
+        builder->addProjectElements();
+        benchmark::DoNotOptimize(&builder->getDocument());
+        state.ResumeTiming();
+        builder.reset();
+    }
+}
+BENCHMARK(BM_SaveStepFreeTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Takes every byte and keeps none: the printing alone, without a file.
+class DiscardingBuffer : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
 
 void BM_SaveStepPrint(benchmark::State& state)
 {
@@ -93,26 +130,30 @@ void BM_SaveStepPrint(benchmark::State& state)
     Q7ProjectXmlBuilder builder(LargeProjectFixture::get().project);
     builder.addProjectElements();
     const tinyxml2::XMLDocument& document = builder.getDocument();
+    DiscardingBuffer buffer;
+    std::ostream out(&buffer);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Q7ProjectXmlBuilder::printDocument(document));
+        Q7ProjectXmlBuilder::printDocument(document, out);
     }
 }
 BENCHMARK(BM_SaveStepPrint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// The safe write of the printed text (LF line ends, as the printer gives it).
 void BM_SaveStepSafeWrite(benchmark::State& state)
 {
     Environment& env = environment();
     const auto target = env.folder / "safe.q7project";
     for (auto _ : state) {
         FileUtils::streamOperation(target, [&env](std::ostream& out) {
-            out.write(env.bytes.data(), static_cast<std::streamsize>(env.bytes.size()));
+            out.write(env.printed.data(), static_cast<std::streamsize>(env.printed.size()));
             return static_cast<bool>(out);
         });
     }
 }
 BENCHMARK(BM_SaveStepSafeWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// The floor of saving: the plain printer over a tree of the same file, written unsafely.
+/// The floor of saving: a bare tinyxml2 print plus write of an equal-sized tree (the saved file
+/// parsed back), with the library's printer into memory and one unsynced write.
 void BM_SaveFloorPrintAndWrite(benchmark::State& state)
 {
     Environment& env = environment();
@@ -126,6 +167,43 @@ void BM_SaveFloorPrintAndWrite(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveFloorPrintAndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Not a floor: the floor's file also synced to the disk, i.e. what the durability of the safe
+/// write (fsync) adds on this machine.
+void BM_SaveFloorPrintWriteAndSync(benchmark::State& state)
+{
+    Environment& env = environment();
+    const std::string target = (env.folder / "floor-sync.q7project").string();
+    for (auto _ : state) {
+        tinyxml2::XMLPrinter printer(nullptr, false, 0);
+        env.tree.Print(&printer);
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        std::fwrite(printer.CStr(), 1, static_cast<size_t>(printer.CStrSize() - 1), out);
+        std::fflush(out);
+        ::fsync(::fileno(out));
+        std::fclose(out);
+    }
+}
+BENCHMARK(BM_SaveFloorPrintWriteAndSync)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Not a floor: the bare print plus write of a tree assembled node by node (a deep copy of the
+/// parsed tree), whose names and values each sit in their own allocation as in any built tree,
+/// while the parsed tree of the floor keeps them in one contiguous buffer.
+void BM_SaveFloorPrintAndWriteOfACopiedTree(benchmark::State& state)
+{
+    Environment& env = environment();
+    tinyxml2::XMLDocument copy;
+    env.tree.DeepCopy(&copy);
+    const std::string target = (env.folder / "floor-copy.q7project").string();
+    for (auto _ : state) {
+        tinyxml2::XMLPrinter printer(nullptr, false, 0);
+        copy.Print(&printer);
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        std::fwrite(printer.CStr(), 1, static_cast<size_t>(printer.CStrSize() - 1), out);
+        std::fclose(out);
+    }
+}
+BENCHMARK(BM_SaveFloorPrintAndWriteOfACopiedTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 bool loadOnce(const boost::filesystem::path& file, std::shared_ptr<Project>& project)
 {

@@ -32,6 +32,7 @@
 #include <wx/mimetype.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <ostream>
 
@@ -62,15 +63,24 @@ inline void appendXmlSafe(std::string& out, char32_t c)
     }
 }
 
-/// The UTF-8 form of a wide text with every character that XML cannot carry replaced by a space
-/// (the rule of `XmlUtils::toXmlSafeText`).
+/// Appends the UTF-8 form of a wide text with every character that XML cannot carry replaced by
+/// a space (the rule of `XmlUtils::toXmlSafeText`).
+void appendXmlText(std::string& out, std::wstring_view text)
+{
+    out.reserve(out.size() + text.size() + text.size() / 4);
+    for (const wchar_t c : text) {
+        if (c >= 0x20 && c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            appendXmlSafe(out, static_cast<char32_t>(c));
+        }
+    }
+}
+
 std::string xmlText(std::wstring_view text)
 {
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (const wchar_t c : text) {
-        appendXmlSafe(out, static_cast<char32_t>(c));
-    }
+    appendXmlText(out, text);
     return out;
 }
 
@@ -139,9 +149,27 @@ std::string mimeTypeOf(const boost::filesystem::path& path)
 /// attribute values, and carriage returns inside text, as character references: a parser
 /// normalises the literal characters in attribute values to blanks and the safe write turns a
 /// lone carriage return into a line end, so neither would come back as written.
+///
+/// Without a stream it collects the text in memory (`CStr`). With a stream it hands the text on
+/// in blocks of a fixed size as it goes, so that a large file never exists as one growing string
+/// (whose repeated doubling and first touch of fresh memory cost more than the printing itself).
 class Q7ProjectPrinter : public tinyxml2::XMLPrinter {
 public:
     Q7ProjectPrinter() : tinyxml2::XMLPrinter(nullptr, false, 0) {}
+    explicit Q7ProjectPrinter(std::ostream& out)
+        : tinyxml2::XMLPrinter(nullptr, false, 0), m_out(&out)
+    {
+        m_block.reserve(BLOCK_SIZE + BLOCK_SIZE / 4);
+    }
+
+    /// Hands the rest of the text to the stream; call once after printing.
+    void flush()
+    {
+        if (m_out != nullptr && !m_block.empty()) {
+            m_out->write(m_block.data(), static_cast<std::streamsize>(m_block.size()));
+            m_block.clear();
+        }
+    }
 
     bool VisitEnter(const tinyxml2::XMLElement& element,
                     const tinyxml2::XMLAttribute* attribute) override
@@ -165,7 +193,55 @@ public:
         return true;
     }
 
+protected:
+    using tinyxml2::XMLPrinter::Write;
+
+    void Write(const char* data, size_t size) override
+    {
+        if (m_out == nullptr) {
+            tinyxml2::XMLPrinter::Write(data, size);
+            return;
+        }
+        m_block.append(data, size);
+        if (m_block.size() >= BLOCK_SIZE) {
+            flush();
+        }
+    }
+
+    void Putc(char c) override
+    {
+        if (m_out == nullptr) {
+            tinyxml2::XMLPrinter::Putc(c);
+            return;
+        }
+        m_block.push_back(c);
+        if (m_block.size() >= BLOCK_SIZE) {
+            flush();
+        }
+    }
+
+    void Print(const char* format, ...) override
+    {
+        std::va_list arguments;
+        va_start(arguments, format);
+        std::va_list copy;
+        va_copy(copy, arguments);
+        const int length = std::vsnprintf(nullptr, 0, format, copy);
+        va_end(copy);
+        if (length > 0) {
+            std::string text(static_cast<size_t>(length) + 1, '\0');
+            std::vsnprintf(text.data(), text.size(), format, arguments);
+            Write(text.data(), static_cast<size_t>(length));
+        }
+        va_end(arguments);
+    }
+
 private:
+    static constexpr size_t BLOCK_SIZE = 256 * 1024;
+
+    std::ostream* m_out = nullptr;
+    std::string m_block;
+
     void writeEscaped(const char* text, bool attribute)
     {
         const char* run = text;
@@ -310,18 +386,23 @@ std::string Q7ProjectXmlBuilder::printDocument(const tinyxml2::XMLDocument& docu
     return std::string(printer.CStr(), static_cast<size_t>(std::max(0, printer.CStrSize() - 1)));
 }
 
+void Q7ProjectXmlBuilder::printDocument(const tinyxml2::XMLDocument& document, std::ostream& out)
+{
+    Q7ProjectPrinter printer(out);
+    document.Print(&printer);
+    printer.flush();
+}
+
 bool Q7ProjectXmlBuilder::writeProjectFile(const std::shared_ptr<Project>& project,
                                            const boost::filesystem::path& path)
 {
-    Q7ProjectPrinter printer;
-    {
-        Q7ProjectXmlBuilder builder(project);
-        builder.addProjectElements();
-        builder.getDocument().Print(&printer);
-    }
-    const auto size = static_cast<std::streamsize>(std::max(0, printer.CStrSize() - 1));
-    return FileUtils::streamOperation(path, [&printer, size](std::ostream& out) {
-        out.write(printer.CStr(), size);
+    Q7ProjectXmlBuilder builder(project);
+    builder.addProjectElements();
+    const tinyxml2::XMLDocument& document = builder.getDocument();
+    // Printed straight into the safe write's stream, block by block, instead of into one string
+    // that is then copied through the stream: the text is never held whole.
+    return FileUtils::streamOperation(path, [&document](std::ostream& out) {
+        printDocument(document, out);
         return static_cast<bool>(out);
     });
 }
@@ -546,7 +627,11 @@ tinyxml2::XMLElement* Q7ProjectXmlBuilder::createContentElement(const Document& 
         size_t end = i + 1 < starts.size() ? static_cast<size_t>(starts[i + 1]) - 1 : text.size();
         end = std::min(end, text.size());
         Element* paragraph = newElement("q7:p");
-        paragraph->SetText(start < end ? xmlText(text.substr(start, end - start)).c_str() : "");
+        m_textBuffer.clear();
+        if (start < end) {
+            appendXmlText(m_textBuffer, text.substr(start, end - start));
+        }
+        paragraph->SetText(m_textBuffer.c_str());
         content->InsertEndChild(paragraph);
     }
     return content;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <iosfwd>
 
 #include <map>
 #include <memory>
@@ -82,6 +83,9 @@ public:
     /// feeds, carriage returns and tabs inside attribute values, and carriage returns inside
     /// text, are written as character references so that a parser gives them back unchanged.
     static std::string printDocument(const tinyxml2::XMLDocument& document);
+    /// The same text put into `out` in blocks of a fixed size while the tree is printed, so the
+    /// whole text is never held in memory. A failed write shows only in the stream's state.
+    static void printDocument(const tinyxml2::XMLDocument& document, std::ostream& out);
     /// Builds, prints and safely writes the project file (CR LF line ends). True when the file
     /// was written completely and moved into place; on false the target is unchanged.
     static bool writeProjectFile(const std::shared_ptr<Project>& project,
@@ -173,6 +177,8 @@ private:
         bool valid = false;
     };
     std::array<TimeText, 2> m_timeTexts;
+    // Reused for the UTF-8 form of each paragraph.
+    std::string m_textBuffer;
     std::unordered_set<std::string> m_writtenRangeIds;
     std::unordered_map<std::string, std::vector<Element*>> m_rangeElementsByMetaInfo;
 };

@@ -4,15 +4,18 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/iostreams/categories.hpp>
+#include <boost/iostreams/concepts.hpp>
 #include <boost/iostreams/device/file_descriptor.hpp>
-#include <boost/iostreams/filter/newline.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
+#include <boost/iostreams/operations.hpp>
 #include <wx/convauto.h>
 #include <wx/file.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
@@ -110,6 +113,73 @@ private:
     std::shared_ptr<TemporaryFile> m_file;
 };
 
+// Gives every line end of the written bytes (LF, CR or CR LF) as one CR LF, as the DOS target of
+// the library's newline filter does, but copies the runs between line ends in bulk instead of
+// putting one character at a time. A CR at the end of one block is written as CR LF at once; an
+// LF that opens the next block belongs to it and is dropped.
+class CrLfFilter : public io::multichar_output_filter {
+public:
+    template <typename Sink>
+    std::streamsize write(Sink& sink, const char* bytes, std::streamsize count)
+    {
+        const char* p = bytes;
+        const char* const end = bytes + std::max<std::streamsize>(count, 0);
+        if (m_pendingCr && p != end) {
+            m_pendingCr = false;
+            if (*p == '\n') {
+                ++p;
+            }
+        }
+        const char* lf = nullptr;
+        const char* cr = nullptr;
+        while (p != end) {
+            if (lf == nullptr || lf < p) {
+                lf = find(p, end, '\n');
+            }
+            if (cr == nullptr || cr < p) {
+                cr = find(p, end, '\r');
+            }
+            const char* lineEnd = std::min(lf, cr);
+            if (lineEnd > p) {
+                io::write(sink, p, lineEnd - p);
+            }
+            if (lineEnd == end) {
+                break;
+            }
+            io::write(sink, "\r\n", 2);
+            p = lineEnd + 1;
+            if (*lineEnd == '\r') {
+                if (p == end) {
+                    m_pendingCr = true;
+                } else if (*p == '\n') {
+                    ++p;
+                }
+            }
+        }
+        return count;
+    }
+
+    template <typename Sink> void close(Sink&)
+    {
+        // The pending CR was already written as CR LF; nothing more follows it.
+        m_pendingCr = false;
+    }
+
+private:
+    static const char* find(const char* from, const char* end, char c)
+    {
+        const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+        return found != nullptr ? static_cast<const char*>(found) : end;
+    }
+
+    bool m_pendingCr = false;
+};
+
+// Blocks handed between the writer, the line-end filter and the file; large blocks keep the
+// number of system calls of a big file small.
+constexpr std::streamsize FILTER_BUFFER_SIZE = 64 * 1024;
+constexpr std::streamsize SINK_BUFFER_SIZE = 1024 * 1024;
+
 // Creates the temporary file afresh: a leftover of an earlier run is removed first, so neither
 // its permission bits nor a link placed there decide where the content goes.
 int createTemporary(const fs::path& temporary)
@@ -201,8 +271,8 @@ bool safeWrite(const fs::path& target, const std::function<bool(std::ostream&)>&
         file->fd = createTemporary(temporary);
         {
             io::filtering_ostream out;
-            out.push(io::newline_filter(io::newline::dos));
-            out.push(CompleteFileSink(file));
+            out.push(CrLfFilter(), FILTER_BUFFER_SIZE);
+            out.push(CompleteFileSink(file), SINK_BUFFER_SIZE);
             if (!out.good()) {
                 wxLogError("Stream error while opening file \"%s\"", pathText(target));
                 return abandon();

@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,6 +258,41 @@ TEST_F(Q7ProjectXmlBuilderTest, RichProjectRoundTripsItemByItemAndSavesToTheSame
     const auto again = m_dir / "again.q7project";
     ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(loaded, again));
     EXPECT_EQ(readBytes(again), written);
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, FileIsThePrintedTreeWithCrLfLineEnds)
+{
+    // The file is printed into the safe write block by block; it must be exactly the tree
+    // printed into memory with every line end made CR LF, also where a block boundary falls
+    // inside an escaped character or a line end.
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    std::vector<std::wstring> paragraphs;
+    for (int i = 0; i < 8000; ++i) {
+        paragraphs.push_back(L"line " + std::to_wstring(i) +
+                             L" with <markup> & \"quotes\"\r and a break\nin it \u00e4\u20ac");
+    }
+    RichProject::addText(project, L"Long \"text\"\r\n", paragraphs);
+
+    Q7ProjectXmlBuilder builder(project);
+    builder.addProjectElements();
+    const tinyxml2::XMLDocument& document = builder.getDocument();
+    const std::string printed = Q7ProjectXmlBuilder::printDocument(document);
+    ASSERT_GT(printed.size(), 2u * 256 * 1024);
+    std::ostringstream streamed;
+    Q7ProjectXmlBuilder::printDocument(document, streamed);
+    EXPECT_TRUE(streamed.str() == printed);
+
+    std::string expected;
+    for (const char c : printed) {
+        ASSERT_NE(c, '\r');
+        if (c == '\n') {
+            expected += '\r';
+        }
+        expected += c;
+    }
+    const auto file = m_dir / "long.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, file));
+    EXPECT_TRUE(readBytes(file) == expected);
 }
 
 TEST_F(Q7ProjectXmlBuilderTest, XmllintAcceptsWhatTheWriterWrites)

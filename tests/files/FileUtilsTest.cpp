@@ -103,6 +103,36 @@ TEST_F(FileUtilsTest, SafeWriteTurnsEveryLineEndIntoCrLf)
     EXPECT_TRUE(log.records.empty()) << log.text();
 }
 
+TEST_F(FileUtilsTest, LineEndsSplitAcrossWritesAndBuffersStayOneCrLf)
+{
+    // The writer's pieces reach the filter in separate blocks; a CR at the end of one block and
+    // the LF at the start of the next are still one line end.
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::string stored;
+    };
+    const std::string run(64 * 1024 - 1, 'x');
+    const Case cases[] = {
+        {"CR | LF", {"a\r", "\nb"}, "a\r\nb"},
+        {"CR | CR", {"a\r", "\rb"}, "a\r\n\r\nb"},
+        {"CR | text", {"a\r", "b"}, "a\r\nb"},
+        {"CR | LF LF", {"\r", "\n\n"}, "\r\n\r\n"},
+        {"CR LF at a block edge", {run + "\r\n" + run + "\r\n\n"}, run + "\r\n" + run + "\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(FileUtils::streamOperation(dir / "split.txt", [&c](std::ostream& out) {
+            for (const std::string& piece : c.pieces) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                out.flush();
+            }
+            return true;
+        }));
+        EXPECT_EQ(dir.readFile("split.txt"), c.stored);
+    }
+}
+
 TEST_F(FileUtilsTest, FailedSafeWriteKeepsTheOldTarget)
 {
     struct Case {
