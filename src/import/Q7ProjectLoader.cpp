@@ -44,30 +44,11 @@ std::optional<int> readVersion(const std::string& text)
     if (const std::optional<int> exact = ProjectLoader::parseProjectVersion(text)) {
         return exact;
     }
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+    const std::optional<std::int64_t> leading = X::leadingInteger(text);
+    if (!leading || *leading < INT_MIN || *leading > INT_MAX) {
         return std::nullopt;
     }
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) {
-            return std::nullopt;
-        }
-    }
-    value = negative ? -value : value;
-    if (value < INT_MIN || value > INT_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(*leading);
 }
 
 /// A non-negative decimal integer element text ("llmToUse").

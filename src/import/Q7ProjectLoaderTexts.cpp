@@ -33,34 +33,12 @@ namespace {
 /// of the file.
 std::int64_t readTimeOffset(const std::string& text)
 {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
-        ++i;
+    const std::optional<std::int64_t> offset = X::leadingInteger(text);
+    if (!offset) {
+        throw ProjectFileError("The time offset '" + text +
+                               "' is not a number in the range of 64 bits");
     }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
-        throw ProjectFileError("The time offset '" + text + "' is not a number");
-    }
-    unsigned long long value = 0;
-    const unsigned long long limit =
-        negative ? static_cast<unsigned long long>(INT64_MAX) + 1 : INT64_MAX;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
-        const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (value > (limit - digit) / 10) {
-            throw ProjectFileError("The time offset '" + text + "' is out of range");
-        }
-        value = value * 10 + digit;
-    }
-    if (negative) {
-        return value == static_cast<unsigned long long>(INT64_MAX) + 1
-                   ? INT64_MIN
-                   : -static_cast<std::int64_t>(value);
-    }
-    return static_cast<std::int64_t>(value);
+    return *offset;
 }
 
 bool isPersonRange(const std::shared_ptr<MetaInfoRange>& range)

@@ -8,7 +8,9 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
+#include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,5 +106,38 @@ struct Q7ProjectXml {
             out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
         }
         return out;
+    }
+
+    /// The integer at the start of `text` (white space before it skipped, an optional sign);
+    /// what follows it is ignored. Nothing when the text does not start with a number or the
+    /// number does not fit 64 bits.
+    static std::optional<std::int64_t> leadingInteger(std::string_view text)
+    {
+        std::size_t i = 0;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
+            ++i;
+        }
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negative = text[i] == '-';
+            ++i;
+        }
+        if (i >= text.size() || std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+            return std::nullopt;
+        }
+        const std::uint64_t limit = negative ? std::uint64_t(INT64_MAX) + 1 : INT64_MAX;
+        std::uint64_t value = 0;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
+            const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+            if (value > (limit - digit) / 10) {
+                return std::nullopt;
+            }
+            value = value * 10 + digit;
+        }
+        if (negative) {
+            return value == std::uint64_t(INT64_MAX) + 1 ? INT64_MIN
+                                                         : -static_cast<std::int64_t>(value);
+        }
+        return static_cast<std::int64_t>(value);
     }
 };
