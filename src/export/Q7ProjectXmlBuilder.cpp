@@ -653,11 +653,16 @@ tinyxml2::XMLElement* Q7ProjectXmlBuilder::createStylingsElement(const Document&
             stylings->InsertEndChild(styling);
         }
     }
-    if (stylings->NoChildren()) {
-        m_document->DeleteNode(stylings);
+    return keepIfFilled(stylings);
+}
+
+tinyxml2::XMLElement* Q7ProjectXmlBuilder::keepIfFilled(Element* element)
+{
+    if (element->NoChildren()) {
+        m_document->DeleteNode(element);
         return nullptr;
     }
-    return stylings;
+    return element;
 }
 
 tinyxml2::XMLElement*
@@ -673,11 +678,7 @@ Q7ProjectXmlBuilder::createMetaInfoRangesElement(const std::shared_ptr<Document>
             element->InsertEndChild(child);
         }
     }
-    if (element->NoChildren()) {
-        m_document->DeleteNode(element);
-        return nullptr;
-    }
-    return element;
+    return keepIfFilled(element);
 }
 
 tinyxml2::XMLElement*
@@ -693,11 +694,7 @@ Q7ProjectXmlBuilder::createCodingsElement(const std::shared_ptr<Document>& docum
             element->InsertEndChild(child);
         }
     }
-    if (element->NoChildren()) {
-        m_document->DeleteNode(element);
-        return nullptr;
-    }
-    return element;
+    return keepIfFilled(element);
 }
 
 tinyxml2::XMLElement*
@@ -933,11 +930,7 @@ Q7ProjectXmlBuilder::createMemosElement(const std::shared_ptr<Memoable>& memoabl
         }
         element->InsertEndChild(createMemoElement(memo));
     }
-    if (element->NoChildren()) {
-        m_document->DeleteNode(element);
-        return nullptr;
-    }
-    return element;
+    return keepIfFilled(element);
 }
 
 tinyxml2::XMLElement*

@@ -137,6 +137,9 @@ private:
     /// `LifeCycle::formatUtc` of the time, remembered per second.
     const std::string& timeText(LifeCycle::Time time);
     Element* newElement(const char* name);
+    /// The element, or null (and the element deleted) when it has no children: containers
+    /// without items are left out of the file.
+    Element* keepIfFilled(Element* element);
     bool isWritableRange(const std::shared_ptr<MetaInfoRange>& range) const;
 
     std::unique_ptr<tinyxml2::XMLDocument> m_document;
