@@ -58,15 +58,7 @@ void ProjectSnapshotCommand::doCopyMetaInfos()
         static_cast<LifeCycle&>(*clone) = static_cast<const LifeCycle&>(*metaInfo);
         clone->setProject(m_snapshot);
         MetaInfoCommand::createInsertMetaInfoCmd(clone)->fireAndForget();
-        const auto sourceAI = std::dynamic_pointer_cast<AIMetaInfo>(metaInfo);
-        const auto cloneAI = std::dynamic_pointer_cast<AIMetaInfo>(clone);
-        if (sourceAI && cloneAI && sourceAI->getSystemPromptText() &&
-            cloneAI->getSystemPromptText()) {
-            cloneAI->getSystemPromptText()->setProject(m_snapshot);
-            m_mapping->addMapping(
-                std::static_pointer_cast<Document>(sourceAI->getSystemPromptText()),
-                std::static_pointer_cast<Document>(cloneAI->getSystemPromptText()));
-        }
+        m_mapping->addPromptTextMapping(metaInfo, clone, m_snapshot);
         m_mapping->addMapping(metaInfo, clone);
     }
 }

@@ -232,15 +232,7 @@ void FusionProjectCommand::doCopyAndMergeMetaInfos()
             m_metaInfoInserts.push_back(counterpart);
         }
         m_mapping->addMapping(metaInfo, counterpart);
-        const auto sourceAI = std::dynamic_pointer_cast<AIMetaInfo>(metaInfo);
-        const auto targetAI = std::dynamic_pointer_cast<AIMetaInfo>(counterpart);
-        if (sourceAI && targetAI && sourceAI->getSystemPromptText() &&
-            targetAI->getSystemPromptText()) {
-            targetAI->getSystemPromptText()->setProject(m_target);
-            m_mapping->addMapping(
-                std::static_pointer_cast<Document>(sourceAI->getSystemPromptText()),
-                std::static_pointer_cast<Document>(targetAI->getSystemPromptText()));
-        }
+        m_mapping->addPromptTextMapping(metaInfo, counterpart, m_target);
     }
 }
 

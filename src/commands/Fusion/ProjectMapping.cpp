@@ -1,6 +1,7 @@
 #include "commands/Fusion/ProjectMapping.h"
 
 #include "data/AIDialog.h"
+#include "data/AIMetaInfo.h"
 #include "data/Code.h"
 #include "data/Group.h"
 #include "data/Memo.h"
@@ -140,4 +141,19 @@ ProjectMapping::Map<Text> ProjectMapping::getTextMapping() const
         }
     }
     return texts;
+}
+
+void ProjectMapping::addPromptTextMapping(const std::shared_ptr<MetaInfo>& source,
+                                          const std::shared_ptr<MetaInfo>& counterpart,
+                                          const std::shared_ptr<Project>& targetProject)
+{
+    const auto sourceAI = std::dynamic_pointer_cast<AIMetaInfo>(source);
+    const auto targetAI = std::dynamic_pointer_cast<AIMetaInfo>(counterpart);
+    if (!sourceAI || !targetAI || !sourceAI->getSystemPromptText() ||
+        !targetAI->getSystemPromptText()) {
+        return;
+    }
+    targetAI->getSystemPromptText()->setProject(targetProject);
+    addMapping(std::static_pointer_cast<Document>(sourceAI->getSystemPromptText()),
+               std::static_pointer_cast<Document>(targetAI->getSystemPromptText()));
 }

@@ -11,6 +11,7 @@ class Document;
 class Group;
 class Memo;
 class MetaInfo;
+class Project;
 class Text;
 
 /// Which item of the target project stands for each item of the source project, for one project
@@ -37,6 +38,12 @@ public:
     void addMapping(const std::shared_ptr<Group>& source, const std::shared_ptr<Group>& target);
     void addMapping(const std::shared_ptr<AIDialog>& source,
                     const std::shared_ptr<AIDialog>& target);
+    /// For AI meta information and its counterpart that both have a system prompt text: moves
+    /// the counterpart's text into `targetProject` and maps the source's text to it. Nothing for
+    /// other meta information.
+    void addPromptTextMapping(const std::shared_ptr<MetaInfo>& source,
+                              const std::shared_ptr<MetaInfo>& counterpart,
+                              const std::shared_ptr<Project>& targetProject);
 
     /// The counterpart of `source`, or null when it has none (also for null). Never throws.
     std::shared_ptr<MetaInfo> getMapping(const std::shared_ptr<MetaInfo>& source) const;
