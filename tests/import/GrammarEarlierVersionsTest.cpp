@@ -119,24 +119,7 @@ std::string intoNamespace(const std::string& xml, const Generation& from, const 
                       to.grammarFile);
 }
 
-class GrammarEarlierVersionsTest : public XmlTest {
-protected:
-    bool xercesAccepts(const std::string& xml)
-    {
-        Q7SchemaResolver resolver;
-        XmlLoader loader(resolver);
-        return loader.importString(xml, true);
-    }
-
-    bool xercesAcceptsFile(const boost::filesystem::path& file)
-    {
-        Q7SchemaResolver resolver;
-        XmlLoader loader(resolver);
-        return loader.importFile(file, true);
-    }
-
-    XmlLogCapture m_log;
-};
+class GrammarEarlierVersionsTest : public GrammarTest {};
 
 }  // namespace
 

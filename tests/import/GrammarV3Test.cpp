@@ -35,24 +35,7 @@ bool xmllintAccepts(const boost::filesystem::path& file)
     return std::system(command.c_str()) == 0;
 }
 
-class GrammarV3Test : public XmlTest {
-protected:
-    bool xercesAccepts(const std::string& xml)
-    {
-        Q7SchemaResolver resolver;
-        XmlLoader loader(resolver);
-        return loader.importString(xml, true);
-    }
-
-    bool xercesAcceptsFile(const boost::filesystem::path& file)
-    {
-        Q7SchemaResolver resolver;
-        XmlLoader loader(resolver);
-        return loader.importFile(file, true);
-    }
-
-    XmlLogCapture m_log;
-};
+class GrammarV3Test : public GrammarTest {};
 
 const char* const kValidSamples[] = {"empty.q7project", "full.q7project", "beyond-writer.q7project",
                                      "other-prefix.q7project"};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "import/Q7SchemaResolver.h"
+#include "import/XmlLoader.h"
+
 #include <boost/filesystem/path.hpp>
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -45,6 +48,27 @@ class XmlTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
     static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
+};
+
+/// Base of the grammar suites: validates documents against the built-in grammars, with the
+/// parser's messages captured.
+class GrammarTest : public XmlTest {
+protected:
+    bool xercesAccepts(const std::string& xml)
+    {
+        Q7SchemaResolver resolver;
+        XmlLoader loader(resolver);
+        return loader.importString(xml, true);
+    }
+
+    bool xercesAcceptsFile(const boost::filesystem::path& file)
+    {
+        Q7SchemaResolver resolver;
+        XmlLoader loader(resolver);
+        return loader.importFile(file, true);
+    }
+
+    XmlLogCapture m_log;
 };
 
 /// The source tree (Q7_TEST_SOURCE_DIR); the test fails when it is not set.
