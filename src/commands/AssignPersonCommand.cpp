@@ -123,7 +123,8 @@ void insertText(Command* head, const std::shared_ptr<Document>& document, int po
 /// One step of a speaker operation: runs its body inside its own run, so that every command
 /// the body makes is nested and lands in this step's undo record. Redo runs the body again on
 /// the restored text and so recomputes the step: later commands never refer to ranges that an
-/// earlier edit replaced (text edits merge and split ranges anew on every run).
+/// earlier edit replaced (text edits merge and split ranges anew on every run). A rerun makes
+/// the very passages of the first run again, since later undo steps hold them.
 class StepCommand : public Command {
 public:
     StepCommand(std::shared_ptr<Project> project, std::function<void(Command*)> body)
@@ -135,20 +136,26 @@ public:
 protected:
     std::shared_ptr<Command> doStuff() override
     {
+        const PassageRegistry::ReuseScope sameObjects(m_madePassages);
         m_body(this);
         return std::make_shared<EmptyCommand>(getProject());
     }
 
 private:
     std::function<void(Command*)> m_body;
+    std::shared_ptr<PassageRegistry::ReuseScope::Passages> m_madePassages =
+        std::make_shared<PassageRegistry::ReuseScope::Passages>();
 };
 
 /// Runs `body` as one step in `head`'s undo group.
 void runAsOneStep(Command* head, const std::shared_ptr<Document>& document,
                   std::function<void(Command*)> body)
 {
-    head->executeAndBundleWith(
-        std::make_shared<StepCommand>(document->getProject(), std::move(body)));
+    auto step = std::make_shared<StepCommand>(document->getProject(), std::move(body));
+    // The step bundles what it runs with itself; in the head's group already, those commands
+    // join that group instead of a group of their own that the step would have to leave.
+    step->setGroupId(head->getGroupId());
+    head->executeAndBundleWith(step);
 }
 
 // The steps themselves; `head` is the running step, so what they execute is nested in it.

@@ -12,6 +12,8 @@
 #include "data/Person.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,30 @@ std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
 bool isParagraphStart(const Document& document, int position)
 {
     return position == 0 || document.isParSign(position - 1);
+}
+
+/// The person meta information these steps made, while anything still holds it.
+std::vector<std::weak_ptr<PersonMetaInfo>>& madePersonMetaInfos()
+{
+    static std::vector<std::weak_ptr<PersonMetaInfo>> made;
+    std::erase_if(made, [](const auto& item) { return item.expired(); });
+    return made;
+}
+
+/// A person's meta information that these steps made and an undo took out of the registry
+/// again. A step that is worked out afresh on redo puts this very object back instead of a new
+/// one, so that the ranges and the later undo steps that hold it match again. Empty when none
+/// is left; only asked while the person has no registered meta information.
+std::shared_ptr<PersonMetaInfo> takenOutPersonMetaInfo(const std::shared_ptr<Person>& person,
+                                                       const std::shared_ptr<Project>& project)
+{
+    for (const auto& item : madePersonMetaInfos()) {
+        auto made = item.lock();
+        if (made && made->getPerson() == person && made->getProject() == project) {
+            return made;
+        }
+    }
+    return nullptr;
 }
 
 class StepsAdjustment : public PersonRangeAdjustment {
@@ -169,8 +195,12 @@ void PersonRangeSteps::chainPersonRangeOp(CommandChain& chain, const PersonRange
             metaInfo = findPersonMetaInfo(op.person);
             if (!metaInfo) {
                 // Registered through a command, so that undo does not leave it behind.
-                auto created = std::make_shared<PersonMetaInfo>(op.person);
-                created->setProject(projectOf(op.document));
+                auto created = takenOutPersonMetaInfo(op.person, projectOf(op.document));
+                if (!created) {
+                    created = std::make_shared<PersonMetaInfo>(op.person);
+                    created->setProject(projectOf(op.document));
+                    madePersonMetaInfos().push_back(created);
+                }
                 chain.add([created] { return MetaInfoCommand::createInsertMetaInfoCmd(created); });
                 metaInfo = created;
             }

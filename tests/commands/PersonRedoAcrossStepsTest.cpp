@@ -1,5 +1,6 @@
 // A person operation that merges ranges, followed by a later undo step that holds the merged
 // range: undoing both and redoing both must give the same ranges again, twice over.
+#include "commands/AssignPersonCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "data/DocRange.h"
@@ -48,4 +49,31 @@ TEST_F(PersonRedoAcrossStepsTest, MergingPersonsThenDeletingTheMergedRange)
     speak(a, text, 0);
     speak(a, text, 8);
     checkRoundTrips(text, [&] { PersonCommand::executeMergePersons(a, b); });
+}
+
+// B has no ranges yet, so the change also registers B's meta information, which undo takes out.
+TEST_F(PersonRedoAcrossStepsTest, ChangingTheSpeakerThenDeletingTheLastRange)
+{
+    const auto text = makeText(L"@aa|@bb|@cc");
+    addPerson(text, L"A");
+    const auto b = addPerson(text, L"B");
+    speak(PersonRegistry::getPersons(text).front(), text, 0);
+    testing::internal::CaptureStderr();
+    checkRoundTrips(text,
+                    [&] { AssignPersonCommand::executePersonChange(text, DocPos(text, 4), b); });
+    // Every command of the change joins the one undo group of the chain.
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("different groups"), std::string::npos);
+}
+
+// The second step hands the deleted range's text to A's part after the change, a range the
+// change itself made.
+TEST_F(PersonRedoAcrossStepsTest, ChangingToAKnownSpeakerThenDeletingTheLastRange)
+{
+    const auto text = makeText(L"@aa|@bb|@cc|@dd");
+    const auto a = addPerson(text, L"A");
+    const auto b = addPerson(text, L"B");
+    speak(b, text, 12);
+    speak(a, text, 0);
+    checkRoundTrips(text,
+                    [&] { AssignPersonCommand::executePersonChange(text, DocPos(text, 4), b); });
 }
