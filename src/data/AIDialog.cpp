@@ -11,6 +11,7 @@
 #include "data/Person.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
+#include "data/TextPassageCopy.h"
 #include "utils/Converter.h"
 
 #include <wx/string.h>
@@ -145,9 +146,8 @@ AIDialog::AIDialog(const std::wstring& name, const std::shared_ptr<Text>& text, 
     m_dialogText = std::make_shared<AIDialogText>(getProject());
     const Range adjusted = adjustRangeToPersons(text, range);
     m_original = std::make_shared<AIDialogOriginal>(text->getName(), getProject(), text, adjusted);
-    const std::wstring prefix = getOriginalPreviewPlainPrefix(text, adjusted);
-    if (!prefix.empty()) {
-        m_original->insertText(0, prefix);
+    if (adjusted.getLength() > 0) {
+        TextPassageCopy::copyPersons(text, adjusted, m_original);
     }
     makePrompt();
 }

@@ -85,7 +85,9 @@ public:
     /// An empty dialog in the active project, with a new prompt project.
     explicit AIDialog(const std::wstring& name);
     /// A dialog in the project of `text` whose original copies `range` of `text`, adjusted to
-    /// the speaker marks, led by "..." unless the range starts a speaker turn.
+    /// the speaker marks, with its speakers (see `TextPassageCopy::copyPersons`: persons of the
+    /// same names in this project, made without undo history). An empty range gives an empty
+    /// original.
     AIDialog(const std::wstring& name, const std::shared_ptr<Text>& text, const Range& range);
     ~AIDialog() override;
 

@@ -99,8 +99,11 @@ void TextPassageCopy::copyPersons(const std::shared_ptr<Document>& source, const
         const std::wstring name = sourcePerson->getName();
         std::shared_ptr<Person> person = PersonRegistry::findPersonByName(target, name);
         if (!person) {
-            PersonCommand::createNewPersonCommand(name, target)->fire();
-            person = PersonRegistry::getRecent(target->getProject());
+            // The person this command made, not the project's recent person: the target may
+            // share its project with the source and its other documents.
+            const auto create = PersonCommand::createNewPersonCommand(name, target);
+            create->fire();
+            person = create->getPerson();
         }
         if (!person) {
             continue;
