@@ -35,6 +35,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ostream>
+#include <unordered_set>
 
 namespace {
 
@@ -1068,8 +1069,24 @@ void Q7ProjectXmlBuilder::addGroupElements(Element* element, const std::shared_p
 
 void Q7ProjectXmlBuilder::addPersons()
 {
-    for (const std::shared_ptr<Person>& person : PersonRegistry::getAllItems(m_project)) {
+    const auto persons = PersonRegistry::getAllItems(m_project);
+    for (const std::shared_ptr<Person>& person : persons) {
         addPerson(person);
+    }
+    // Ids follow the order in which the persons were first met, but the reader gives each
+    // document its persons in the order of the elements: write them in each document's order.
+    std::unordered_set<const Document*> ordered;
+    for (const std::shared_ptr<Person>& person : persons) {
+        const std::shared_ptr<Document> document = person ? person->getLockedParent() : nullptr;
+        if (!document || !ordered.insert(document.get()).second) {
+            continue;
+        }
+        for (const std::shared_ptr<Person>& inOrder : PersonRegistry::getPersons(document)) {
+            if (const auto element = m_personElements.find(inOrder.get());
+                element != m_personElements.end()) {
+                m_persons->InsertEndChild(element->second);
+            }
+        }
     }
 }
 
@@ -1108,5 +1125,6 @@ std::optional<std::string> Q7ProjectXmlBuilder::addPerson(const std::shared_ptr<
     element->SetAttribute("document", documentId->second.c_str());
     addLifeCycle(element, *person);
     m_persons->InsertEndChild(element);
+    m_personElements.emplace(person.get(), element);
     return id;
 }

@@ -160,6 +160,7 @@ private:
     std::unordered_map<const Document*, std::string> m_documentIds;
     std::unordered_map<const Code*, std::string> m_codeIds;
     std::unordered_map<const Person*, std::string> m_personIds;
+    std::unordered_map<const Person*, Element*> m_personElements;
     std::unordered_map<const AIDialog*, std::string> m_dialogIds;
     std::unordered_map<const MetaInfo*, std::string> m_metaInfoIds;
     std::unordered_map<const MetaInfoRange*, std::string> m_metaInfoRangeIds;

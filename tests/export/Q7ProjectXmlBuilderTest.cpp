@@ -260,6 +260,34 @@ TEST_F(Q7ProjectXmlBuilderTest, RichProjectRoundTripsItemByItemAndSavesToTheSame
     EXPECT_EQ(readBytes(again), written);
 }
 
+TEST_F(Q7ProjectXmlBuilderTest, PersonsComeBackInTheirDocumentsOrder)
+{
+    // Ben is the text's first person, but Anna speaks first, so the file meets her first.
+    const std::shared_ptr<Project> project = newProject();
+    const std::wstring mark(1, RichProject::MARK);
+    const auto text = RichProject::addText(project, L"T", {mark + L"aa", mark + L"bb"});
+    const auto ben = std::make_shared<Person>(L"Ben", text, project);
+    PersonRegistry::insert(ben, text, -1, false);
+    const auto anna = std::make_shared<Person>(L"Anna", text, project);
+    PersonRegistry::insert(anna, text, -1, false);
+    const auto annaInfo = MetaInfoRegistry::createAndInsertPersonMetaInfo(anna, project);
+    const auto benInfo = MetaInfoRegistry::createAndInsertPersonMetaInfo(ben, project);
+    PassageRegistry::insert(PassageRegistry::createMetaInfoRange(text, Range(0, 4), annaInfo),
+                            false);
+    PassageRegistry::insert(PassageRegistry::createMetaInfoRange(text, Range(4, 3), benInfo),
+                            false);
+
+    const auto file = m_dir / "persons.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, file));
+    const std::shared_ptr<Project> loaded = load(file);
+    std::vector<std::wstring> names;
+    for (const auto& person :
+         PersonRegistry::getPersons(DocumentRegistry::getAllTexts(loaded).front())) {
+        names.push_back(person->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Ben", L"Anna"}));
+}
+
 TEST_F(Q7ProjectXmlBuilderTest, FileIsThePrintedTreeWithCrLfLineEnds)
 {
     // The file is printed into the safe write block by block; it must be exactly the tree
