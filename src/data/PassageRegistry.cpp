@@ -492,17 +492,34 @@ PassageRegistry::createMetaInfoRange(const std::shared_ptr<Document>& doc, Range
 // ---------------------------------------------------------------------------------------------
 // Storing and removing
 
+namespace {
+
+/// Stores the passage in the list of its kind in its document and tells `stored` its sequence
+/// number. A null passage, one without a document or one the list holds already is refused.
+template <typename P, typename ListOf, typename Stored>
+bool storePassage(const std::shared_ptr<P>& passage, ListOf listOf, Stored stored)
+{
+    if (!passage || !passage->getDocument()) {
+        return false;
+    }
+    DocEntry& entry = state().registeredPassages[passage->getDocument()];
+    const std::uint64_t seq = nextSeq();
+    if (!listOf(entry).add(passage, seq)) {
+        return false;
+    }
+    stored(seq);
+    return true;
+}
+
+}  // namespace
+
 bool PassageRegistry::insert(const std::shared_ptr<Coding>& coding, bool notify)
 {
-    if (!coding || !coding->getDocument()) {
+    if (!storePassage(
+            coding, [](DocEntry & entry) -> auto& { return entry.codings; },
+            [&](std::uint64_t seq) { indexCode(coding, seq); })) {
         return false;
     }
-    DocEntry& entry = state().registeredPassages[coding->getDocument()];
-    const std::uint64_t seq = nextSeq();
-    if (!entry.codings.add(coding, seq)) {
-        return false;
-    }
-    indexCode(coding, seq);
     setRecent(coding);
     if (notify) {
         afterInsertNotification(coding.get());
@@ -512,11 +529,9 @@ bool PassageRegistry::insert(const std::shared_ptr<Coding>& coding, bool notify)
 
 bool PassageRegistry::insert(const std::shared_ptr<Comment>& comment, bool notify)
 {
-    if (!comment || !comment->getDocument()) {
-        return false;
-    }
-    DocEntry& entry = state().registeredPassages[comment->getDocument()];
-    if (!entry.comments.add(comment, nextSeq())) {
+    if (!storePassage(
+            comment, [](DocEntry & entry) -> auto& { return entry.comments; },
+            [](std::uint64_t) {})) {
         return false;
     }
     setRecent(comment);
@@ -528,11 +543,9 @@ bool PassageRegistry::insert(const std::shared_ptr<Comment>& comment, bool notif
 
 bool PassageRegistry::insert(const std::shared_ptr<MetaInfoRange>& range, bool notify)
 {
-    if (!range || !range->getDocument()) {
-        return false;
-    }
-    DocEntry& entry = state().registeredPassages[range->getDocument()];
-    if (!entry.metaInfoRanges.add(range, nextSeq())) {
+    if (!storePassage(
+            range, [](DocEntry & entry) -> auto& { return entry.metaInfoRanges; },
+            [](std::uint64_t) {})) {
         return false;
     }
     setRecent(range);
