@@ -10,6 +10,7 @@
 #include "ShutdownSequence.h"
 #include "StartupUtils.h"
 
+#include "clipboard/DataClipboardModel.h"
 #include "commands/PassageCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "crash/CrashGuard.h"
@@ -281,6 +282,7 @@ bool Q7App::initializeApplication()
     // Text edits move passages and speaker ranges through undoable steps from the first edit on.
     PassageCommand::installSteps();
     PersonRangeSteps::installSteps();
+    DataClipboardModel::install();
     Q7XJob::setKeyPairFactory(&CryptUtils::createQ7XKeyPair);
 
     m_state = 1;

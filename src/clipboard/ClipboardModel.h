@@ -13,11 +13,13 @@
 #include <vector>
 
 class DataItem;
+class Selection;
 
 /// A document of the data model (a `Document`, possibly a `Text`) as the clipboard holds it.
 using ClipboardDocumentPtr = std::shared_ptr<DataItem>;
-/// One editor selection (a passage: a document and a range) handed to a copy.
-using ClipboardSelectionPtr = std::shared_ptr<DataItem>;
+/// One editor selection (a passage: a document and a range) handed to a copy, exactly as the
+/// editor holds it.
+using ClipboardSelectionPtr = std::shared_ptr<Selection>;
 /// A speaker of a document (a `Person`).
 using ClipboardPersonPtr = std::shared_ptr<DataItem>;
 
@@ -30,9 +32,11 @@ enum class SelectionCopyType : int {
 };
 
 /// What the clipboard reads of documents, texts, persons and editor selections. The clipboard
-/// sees these items only through their `DataItem` base; the document model and the editor
-/// register the implementation that knows them at start-up. Until then the defaults answer as
-/// for nothing: no document, empty content, no stylings, timestamps or persons.
+/// sees documents and persons only through their `DataItem` base and asks even a selection for
+/// its document and range through here, so that tests can run it over stand-ins. Start-up
+/// installs the implementation over the data model (`DataClipboardModel::install`). Until then
+/// the defaults answer as for nothing: no document, empty content, no stylings, timestamps or
+/// persons.
 ///
 /// Positions are code-point offsets into a document's content. Main thread only.
 class ClipboardModel {
@@ -46,8 +50,8 @@ public:
     /// contains the last position of that comment.
     virtual bool containsEndOfMemoPassage(const ClipboardSelectionPtr& first,
                                           const ClipboardSelectionPtr& second) const;
-    /// The plain clipboard text of the selections for a copy kind (for a reference-only copy the
-    /// source reference of each selection in parentheses).
+    /// The plain clipboard text of the selections for a copy kind; the clipboard asks only for
+    /// a reference-only copy (the source reference of each selection in parentheses).
     virtual wxString createClipboardData(const std::list<ClipboardSelectionPtr>& selections,
                                          SelectionCopyType type) const;
 

@@ -2,6 +2,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "data/DataItem.h"
+#include "data/Selection.h"
 #include "data/StyleList.h"
 #include "utils/Definitions.h"
 
@@ -39,16 +40,15 @@ public:
     std::wstring name;
 };
 
-class FakeSelection : public DataItem {
+/// A real selection (for its range) on no real document; the fake document rides along.
+class FakeSelection : public Selection {
 public:
     FakeSelection(std::shared_ptr<FakeDocument> doc, Range selected)
-        : document(std::move(doc)), range(selected)
+        : Selection(nullptr, selected), document(std::move(doc))
     {
     }
-    std::wstring toString() const override { return L"selection"; }
-    int hashCode() const override { return getId(); }
+    FakeSelection* clone() const override { return new FakeSelection(*this); }
     std::shared_ptr<FakeDocument> document;
-    Range range;
     /// Set on a memo selection: the selection whose range holds the end of the memo's comment.
     std::shared_ptr<FakeSelection> memoOwner;
 };
@@ -71,7 +71,7 @@ public:
     }
     Range getRange(const ClipboardSelectionPtr& selection) const override
     {
-        return sel(selection)->range;
+        return sel(selection)->getRange();
     }
     bool containsEndOfMemoPassage(const ClipboardSelectionPtr& first,
                                   const ClipboardSelectionPtr& second) const override

@@ -347,7 +347,7 @@ TEST(ClipboardModelTest, DefaultsAnswerAsForNothing)
 {
     ClipboardModel::set(nullptr);
     Q7Clipboard clipboard(std::make_unique<MemoryClipboardBackend>());
-    auto item = std::make_shared<FakeDocument>();
+    auto item = std::make_shared<FakeSelection>(std::make_shared<FakeDocument>(), Range(0, 1));
     EXPECT_TRUE(
         clipboard.copy({item}, "#HH:MM:SS#", SelectionCopyType::COPY_WITH_REFERENCE, L"\n"));
     ASSERT_TRUE(clipboard.read().content);

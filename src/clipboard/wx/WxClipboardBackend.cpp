@@ -1,4 +1,4 @@
-#include "clipboard/WxClipboardBackend.h"
+#include "clipboard/wx/WxClipboardBackend.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>

@@ -1,4 +1,4 @@
-#include "clipboard/WxClipboardBackend.h"
+#include "clipboard/wx/WxClipboardBackend.h"
 
 #include "clipboard/FakeClipboardModel.h"
 #include "clipboard/Q7Clipboard.h"
