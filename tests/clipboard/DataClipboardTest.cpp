@@ -239,6 +239,28 @@ TEST_F(DataClipboardTest, PasteIntoAnotherTextIsOneUndoStep)
     EXPECT_TRUE(projectsEqual(before, m_target, ProjectComparisonOptions{false}));
 }
 
+TEST_F(DataClipboardTest, PasteOverASelectionJoinsTheDeletionsUndoStep)
+{
+    ASSERT_TRUE(m_clipboard->copy({select(m_source, 1, 3)}, FORMAT,
+                                  SelectionCopyType::COPY_WITHOUT_REFERENCE, L"\n"));
+    const auto before = snapshot(m_target);
+
+    // As the editor replaces a selection: the deletion first, the paste joined to it.
+    std::shared_ptr<Command> last =
+        DocumentCommand::createDeleteContentCommand(m_text, Range(7, 4));
+    last->execute();
+    const int end =
+        ClipboardPaste::insert(m_clipboard->materializeCombinedFor(m_text), m_text, 7, last);
+
+    EXPECT_EQ(notation(m_text->getContent()), L"@alpha one #|@gamma delta");
+    EXPECT_EQ(end, 10);
+    // Unstyled where it was copied, unstyled where it goes, though it follows bold text.
+    EXPECT_EQ(styled(m_text, Style::BOLD), std::vector<std::wstring>{L"alpha "});
+    EXPECT_EQ(codedTexts(m_text), std::vector<std::wstring>{L"gamma delta"});
+    CommandRegistry::undo(m_target);
+    EXPECT_TRUE(projectsEqual(before, m_target, ProjectComparisonOptions{false}));
+}
+
 TEST_F(DataClipboardTest, PasteIntoAMemoWritesSpeakersAndTimesAsText)
 {
     ASSERT_TRUE(m_clipboard->copy({select(m_source, 5, 22)}, FORMAT,
