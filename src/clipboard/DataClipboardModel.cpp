@@ -5,6 +5,7 @@
 #include "data/Memo.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
+#include "data/Project.h"
 #include "data/Selection.h"
 #include "data/Text.h"
 #include "utils/Definitions.h"
@@ -117,8 +118,9 @@ std::wstring DataClipboardModel::getReferenceString(const ClipboardDocumentPtr& 
 ClipboardDocumentPtr DataClipboardModel::createSnapshot(const ClipboardDocumentPtr& document,
                                                         const Range& range) const
 {
+    // In no project: a kept copy must not keep a closed project (its code tree) alive.
     if (const auto text = asText(document)) {
-        return std::make_shared<Text>(text->getName(), text->getProject(), text, range);
+        return std::make_shared<Text>(text->getName(), NullProject::getShPtr(), text, range);
     }
     if (const auto source = asDocument(document)) {
         return std::make_shared<Document>(source, range);

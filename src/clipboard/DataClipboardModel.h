@@ -7,9 +7,9 @@
 /// `Person`s. Items of other kinds, and null, answer as for nothing. A selection's range is cut
 /// to its document's content, so a selection left behind by an edit copies what is there.
 ///
-/// Snapshots are plain copies of the range (a `Text` with the source's title, project, time
-/// offset and timestamps for a text) that no registry holds; passages are not copied. Main
-/// thread only.
+/// Snapshots are plain copies of the range (a `Text` with the source's title, time offset and
+/// timestamps for a text) that no registry and no project holds, so that a kept copy keeps no
+/// closed project alive; passages are not copied. Main thread only.
 class DataClipboardModel : public ClipboardModel {
 public:
     ClipboardDocumentPtr getDocument(const ClipboardSelectionPtr& selection) const override;
