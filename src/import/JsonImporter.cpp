@@ -9,7 +9,10 @@
 #include <jansson.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 bool JsonImporter::nextTokenWithoutLeadingWhitespace = false;
 
@@ -21,9 +24,22 @@ struct JsonReleaser {
     void operator()(json_t* value) const { json_decref(value); }
 };
 
-std::int64_t millis(const json_t* value)
+// A time of a recording lies below 100 hours, the longest media time a project file holds. The
+// bound keeps every time, every pause between two times and every pause mark small: a pause
+// longer than a recording can be is a broken result, never a mark of millions of dots.
+constexpr double MAX_SECONDS = 100.0 * 3600.0;
+
+/// The time in milliseconds (a value that is not a number counts as 0), or nothing when the
+/// number is not finite or lies outside [0, `MAX_SECONDS`).
+std::optional<std::int64_t> millis(const json_t* value)
 {
-    const double seconds = json_is_number(value) ? json_number_value(value) : 0.0;
+    if (!json_is_number(value)) {
+        return 0;
+    }
+    const double seconds = json_number_value(value);
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds >= MAX_SECONDS) {
+        return std::nullopt;
+    }
     return static_cast<std::int64_t>(std::trunc(seconds * 1000.0));
 }
 
@@ -39,11 +55,11 @@ std::wstring personName(int number)
 
 }  // namespace
 
-void JsonImporter::getResults(const json_t* root, std::list<Token>& tokens)
+bool JsonImporter::getResults(const json_t* root, std::list<Token>& tokens)
 {
     const json_t* results = json_object_get(root, "results");
     if (!json_is_array(results)) {
-        return;
+        return true;
     }
     for (std::size_t i = 0; i < json_array_size(results); ++i) {
         const json_t* item = json_array_get(results, i);
@@ -78,17 +94,22 @@ void JsonImporter::getResults(const json_t* root, std::list<Token>& tokens)
                 token.content = json_string_value(content);
             }
         }
-        if (const json_t* start = json_object_get(item, "start_time")) {
-            token.startTime = millis(start);
-        }
-        if (const json_t* end = json_object_get(item, "end_time")) {
-            token.endTime = millis(end);
+        for (const auto& [key, time] :
+             {std::pair{"start_time", &token.startTime}, std::pair{"end_time", &token.endTime}}) {
+            if (const json_t* value = json_object_get(item, key)) {
+                const std::optional<std::int64_t> milliseconds = millis(value);
+                if (!milliseconds) {
+                    return false;
+                }
+                *time = *milliseconds;
+            }
         }
         const json_t* type = json_object_get(item, "type");
         const std::string kind = json_is_string(type) ? json_string_value(type) : "";
         token.kind = kind == "punctuation" ? 2 : kind == "word" ? 1 : 0;
         tokens.push_back(std::move(token));
     }
+    return true;
 }
 
 bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> text,
@@ -104,7 +125,10 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
         return true;
     }
     std::list<Token> all;
-    getResults(root.get(), all);
+    if (!getResults(root.get(), all)) {
+        wxLogError("Import of text failed. A time lies outside the recording");
+        return false;
+    }
 
     // Items of another type write nothing and take no part in the speaker and pause logic.
     std::list<Token> tokens;
@@ -145,6 +169,8 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
                 writeParagraphEnd(text, options, *previous, before);
                 writeParagraphBegin(text, options, token, current);
             }
+            // Both times lie in the range of a recording, so the difference cannot overflow and
+            // a mark has at most one dot per second of a recording.
             const std::int64_t pause = token.startTime - lastEnd;
             if (pauseType != Q7XJobOptions::NONE && token.startTime >= 0 && lastEnd >= 0 &&
                 pause > options.getPauseTreshhold()) {
@@ -152,7 +178,8 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
                 if (pauseType == Q7XJobOptions::FIX) {
                     mark += L"...";
                 } else if (pauseType == Q7XJobOptions::DOTS_PER_SECOND) {
-                    mark += std::wstring(static_cast<std::size_t>(pause / 1000), L'.');
+                    mark += std::wstring(
+                        static_cast<std::size_t>(std::max<std::int64_t>(0, pause / 1000)), L'.');
                 } else {
                     mark += std::to_wstring(pause / 1000);
                 }

@@ -37,12 +37,14 @@ public:
 
     JsonImporter() = delete;
 
-    /// Fills `text` from the JSON. Returns false, leaving the text empty, when the JSON cannot
-    /// be parsed (also logged as "Import of text failed. No valid JSON").
+    /// Fills `text` from the JSON. Returns false, leaving the text empty and logging why, when
+    /// the JSON cannot be parsed or `getResults` refuses a time.
     static bool importToText(const std::string& json, std::shared_ptr<Text> text,
                              const Q7XJobOptions& options);
-    /// Appends one token per result item, in array order.
-    static void getResults(const json_t* root, std::list<Token>& tokens);
+    /// Appends one token per result item, in array order. A time must be a finite number of
+    /// seconds from 0 to below 100 hours (the longest recording a project holds); at the first
+    /// item with another time the result is false (the items before it are appended).
+    static bool getResults(const json_t* root, std::list<Token>& tokens);
 
 private:
     struct Speaker {

@@ -104,9 +104,10 @@ bool isPlain(std::uint8_t c)
     return c != '{' && c != '}' && c != '\\' && !isDroppedControl(c);
 }
 
+/// A byte of a timestamp format: a line break of the source ends the format like a space.
 bool isTsByte(std::uint8_t c)
 {
-    return c != '{' && c != '}' && c != '\\' && c != ' ';
+    return c != '{' && c != '}' && c != '\\' && c != ' ' && c != '\r' && c != '\n';
 }
 
 bool isSpeakerByte(std::uint8_t c)
@@ -153,25 +154,38 @@ public:
         m_tsByte %= byte_[_pass = phx::bind(&isTsByte, _1)];
         m_speakerByte %= byte_[_pass = phx::bind(&isSpeakerByte, _1)];
 
+        // RTF writers break lines anywhere between words and groups; outside text (where they
+        // are dropped as control characters) the grammar skips them at every place it expects
+        // a particular word or brace.
+        m_breaks = *(lit('\r') | lit('\n'));
+
         m_open = lit('{')[_pass = phx::bind(&RtfGrammarImpl::enter, this)];
         m_close = lit('}')[phx::bind(&RtfGrammarImpl::leave, this)];
-        // Takes back the save of a group attempt that failed after its opening brace.
+        // Takes back the save of a group attempt that failed after its opening brace (a group
+        // that is not a font entry or a document comment); the group is then read otherwise.
         m_failRestore = eps[phx::bind(&RtfGrammarImpl::leave, this)] >> !eps;
+        // A group whose items do not reach its closing brace (end of input, a byte no rule
+        // reads) fails in every reading, and with it the document. The parse is marked failed
+        // so that no other alternative reads the group again: each further group fails at its
+        // brace, which keeps the time of a failing parse linear in the input.
+        m_groupFail = eps[phx::bind(&RtfGrammarImpl::abandon, this)] >> !eps;
 
-        m_document = lit('{') >> +(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >>
-                     lit('}') >> omit[*byte_];
+        m_document = m_breaks >> lit('{') >>
+                     +(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >> lit('}') >>
+                     omit[*byte_];
 
         m_item = m_textItem[_val = _1] | m_control | m_ignoredGroup | m_group;
 
         m_group =
-            m_open >> ((*(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >> m_close) |
-                       m_failRestore);
+            m_open >>
+            ((*(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >> m_close) | m_groupFail);
 
-        m_textGroup = m_open >> ((*(m_item[_val += _1]) >> m_close) | m_failRestore);
+        m_textGroup = m_open >> ((*(m_item[_val += _1]) >> m_close) | m_groupFail);
 
-        m_ignoredGroup = lit('{') >> lit('\\') >> (lit('*') | (ignDests >> !m_letter)) >>
+        m_ignoredGroup = lit('{') >> m_breaks >> lit('\\') >>
+                         (lit('*') | (ignDests >> !m_letter)) >>
                          eps[_pass = phx::bind(&RtfGrammarImpl::enter, this)] >>
-                         ((*m_skippedItem >> m_close) | m_failRestore);
+                         ((*m_skippedItem >> m_close) | m_groupFail);
 
         m_skippedItem = omit[m_textItem] | m_control | m_ignoredGroup | omit[m_textGroup];
 
@@ -204,46 +218,56 @@ public:
         m_parameter %=
             (qi::int_parser<int, 10, 1, 10>() | qi::attr(1)) >> (lit(' ') | !m_letterOrDigit);
 
-        m_fontTable =
-            lit("fonttbl") >> -lit(' ') >>
-            +((m_open >> ((m_fontEntry[phx::push_back(_val, _1)] >> m_close) | m_failRestore) >>
-               *m_lineBreak) |
-              (m_fontEntry[phx::push_back(_val, _1)] >> *m_lineBreak));
+        m_fontTable = lit("fonttbl") >> -lit(' ') >> m_breaks >>
+                      +((m_bracedFontEntry[phx::push_back(_val, _1)] |
+                         m_fontEntry[phx::push_back(_val, _1)]) >>
+                        m_breaks);
 
+        // A braced entry may carry anything after its semicolon; it is dropped up to the brace.
+        m_bracedFontEntry =
+            m_open >> ((m_fontEntry[_val = _1] >> ((*m_skippedItem >> m_close) | m_groupFail)) |
+                       m_failRestore);
+
+        // Whether the input is a font entry is decided by its head alone (the font number and
+        // one item before the semicolon), so no group in it is ever read a second time; an
+        // entry without semicolon ends where its items end.
         m_fontEntry =
-            eps[_val = phx::construct<RtfFont>()] >> -m_themeFont >> lit("\\f") >>
-            m_parameter[phx::bind(&setNumber, _val, _1)] >>
-            +(!lit(';') >> ((lit("\\fcharset") >> m_parameter[phx::bind(&setCharset, _val, _1)]) |
+            eps[_val = phx::construct<RtfFont>()] >> m_breaks >> -m_themeFont >> m_breaks >>
+            lit("\\f") >> m_parameter[phx::bind(&setNumber, _val, _1)] >> !lit(';') >> !lit('}') >>
+            !qi::eoi >>
+            *(!lit(';') >> ((lit("\\fcharset") >> m_parameter[phx::bind(&setCharset, _val, _1)]) |
                             (lit("\\cpg") >> m_parameter[phx::bind(&setCodePage, _val, _1)]) |
                             omit[m_textItem] | m_control | m_ignoredGroup | omit[m_textGroup])) >>
-            lit(';');
+            -lit(';');
 
         m_themeFont = lit("\\flomajor") | lit("\\fhimajor") | lit("\\fdbmajor") |
                       lit("\\fbimajor") | lit("\\flominor") | lit("\\fhiminor") |
                       lit("\\fdbminor") | lit("\\fbiminor");
 
-        m_info = lit("info") >> -lit(' ') >> *m_lineBreak >>
-                 +((m_open >> ((m_docComment >> m_close) | m_failRestore) >> *m_lineBreak) |
-                   m_docComment | m_control | m_ignoredGroup | omit[m_textGroup]);
+        m_info = lit("info") >> -lit(' ') >> m_breaks >>
+                 +(((m_open >> m_breaks >> ((m_docComment >> m_close) | m_failRestore)) |
+                    m_docComment | m_control | m_ignoredGroup | omit[m_textGroup]) >>
+                   m_breaks);
 
         m_docComment = lit("\\doccomm") >>
-                       *(-lit(' ') >>
+                       *(m_breaks >> -lit(' ') >> m_breaks >>
                          (m_tsFormat[phx::bind(&Q7Document::setTsFormat, ref(m_doc), _1)] |
-                          m_speakerList[phx::bind(&Q7Document::setSpeakerList, ref(m_doc), _1)]) >>
-                         *m_lineBreak);
+                          m_speakerList[phx::bind(&Q7Document::setSpeakerList, ref(m_doc), _1)])) >>
+                       m_breaks;
 
         m_tsFormat %= lit("TS:") >> *m_tsByte;
-        m_speakerList %= lit("#SPEAKER_LIST_START#") >> *m_speakerByte >> lit("#SPEAKER_LIST_END#");
-        m_lineBreak = (-lit('\r') >> lit('\n')) | lit('\r');
+        m_speakerList = lit("#SPEAKER_LIST_START#") >>
+                        *(m_speakerByte[_val += _1] | lit('\r') | lit('\n')) >>
+                        lit("#SPEAKER_LIST_END#");
     }
 
-    bool depthExceeded() const { return m_depthExceeded; }
+    bool failed() const { return m_failed; }
 
 private:
     bool enter()
     {
-        if (m_depthExceeded || m_depth >= RtfGrammar::MAX_GROUP_DEPTH) {
-            m_depthExceeded = true;
+        if (m_failed || m_depth >= RtfGrammar::MAX_GROUP_DEPTH) {
+            m_failed = true;
             return false;
         }
         ++m_depth;
@@ -259,6 +283,8 @@ private:
         m_doc.restoreCommands();
     }
 
+    void abandon() { m_failed = true; }
+
     std::size_t skipCount() const
     {
         return static_cast<std::size_t>(std::max(0, m_state.getUnicodeCount()));
@@ -270,19 +296,21 @@ private:
 
     Byte m_letter, m_letterOrDigit, m_white, m_controlByte, m_plainByte, m_tsByte, m_speakerByte;
     Plain m_open, m_close, m_failRestore;
-    Plain m_document, m_group, m_ignoredGroup, m_skippedItem, m_control, m_themeFont, m_lineBreak;
+    Plain m_breaks, m_groupFail;
+    Plain m_document, m_group, m_ignoredGroup, m_skippedItem, m_control, m_themeFont;
     Text m_item, m_textGroup, m_textItem, m_escape, m_specChar, m_controlSymbol, m_hexChar, m_word,
         m_info, m_docComment, m_tsFormat, m_speakerList;
     qi::rule<It, std::string(), qi::locals<int>> m_unicodeChar;
     qi::rule<It, qi::locals<std::string, int>> m_controlWord;
     qi::rule<It, int()> m_parameter;
     qi::rule<It, std::vector<RtfFont>()> m_fontTable;
-    qi::rule<It, RtfFont()> m_fontEntry;
+    qi::rule<It, RtfFont()> m_fontEntry, m_bracedFontEntry;
 
     Q7Document& m_doc;
     RtfState m_state;
     int m_depth = 0;
-    bool m_depthExceeded = false;
+    /// Set when the parse cannot succeed any more (a group not closed, nesting too deep).
+    bool m_failed = false;
 };
 
 }  // namespace
@@ -291,7 +319,7 @@ bool RtfGrammar::parse(const char* first, const char* last, Q7Document& document
 {
     RtfGrammarImpl<const char*> grammar(document);
     const bool ok = qi::parse(first, last, grammar);
-    return ok && !grammar.depthExceeded();
+    return ok && !grammar.failed();
 }
 
 bool RtfGrammar::parse(const std::string& content, Q7Document& document)

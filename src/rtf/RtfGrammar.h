@@ -10,9 +10,18 @@
 /// table for the code pages; the timestamp format and speaker list of the document comment).
 /// Other destinations, control words and everything after the outermost group are dropped.
 ///
+/// Line breaks (CR, LF) of the source are no text: they are dropped in text and skipped wherever
+/// the grammar expects a particular word or brace (font table and its entries, info group and
+/// document comment, heads of ignored destinations, before the document); a backslash before a
+/// line break still makes a paragraph. A font entry is recognised by its head (an optional theme
+/// word, "\f" with its number and one item that is not ";"); it ends at its ";" (a braced entry
+/// drops whatever follows up to its brace) or, without one, where its items end.
+///
 /// Every parse builds its own grammar and parser state; the keyword tables are process-wide and
 /// read-only. A parse fails (false, the document partly filled and to be dropped) when the input
-/// is not RTF as the grammar reads it, or when groups nest deeper than `MAX_GROUP_DEPTH`.
+/// is not RTF as the grammar reads it: a group not closed (a truncated file), a byte no rule
+/// reads, or groups nested deeper than `MAX_GROUP_DEPTH`. No group is read twice, so the time is
+/// linear in the input, for failing parses too.
 /// The grammar itself lives in one translation unit; no Spirit type leaves it.
 class RtfGrammar {
 public:

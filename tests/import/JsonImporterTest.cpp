@@ -165,3 +165,43 @@ TEST_F(JsonImporterTest, FixtureWithSpeakersPausesAndConfidence)
                          L"\u00a7@ (...) Morgen!|\u00a7@ Wie geht's?|");
     EXPECT_EQ(speakers(), L"Person 1,Person 2");
 }
+
+TEST_F(JsonImporterTest, TimesOutsideARecordingAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* start;
+        const char* end;
+        bool ok;
+        std::wstring expected;
+    };
+    const std::wstring longPause = L"\u00a7a (" + std::wstring(359998, L'.') + L") b|";
+    const Case cases[] = {
+        {"huge start", "1e300", "1e300", false, L""},
+        {"huge end", "2", "1e300", false, L""},
+        {"beyond a double", "1e400", "1e400", false, L""},
+        {"negative", "-2", "3", false, L""},
+        {"extremes that overflow a difference", "-9.2e15", "9.2e15", false, L""},
+        {"epoch seconds", "1.7e9", "1.7e9", false, L""},
+        {"at 100 hours", "360000", "360000", false, L""},
+        {"just below 100 hours", "359999.999", "359999.999", true, longPause},
+        {"not a number counts as 0", "\"x\"", "\"x\"", true, L"\u00a7a b|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentCommand::createNewTextCommand(L"Job", m_project)->execute();
+        m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+        const std::string json =
+            R"({"results":[)" + word("a", "S", 0, 1) +
+            R"(,{"alternatives":[{"confidence":1,"content":"b","speaker":"S"}],"start_time":)" +
+            c.start + R"(,"end_time":)" + c.end + R"(,"type":"word"}]})";
+        EXPECT_EQ(JsonImporter::importToText(
+                      json, m_text,
+                      Q7XJobOptions(Q7XJobOptions::NOWHERE, Q7XJobOptions::DOTS_PER_SECOND, 1000)),
+                  c.ok);
+        EXPECT_EQ(content(), c.expected);
+        if (!c.ok) {
+            EXPECT_EQ(speakers(), L"");
+        }
+    }
+}

@@ -170,3 +170,104 @@ TEST(RtfGrammarTest, KeywordLookup)
         EXPECT_EQ(RtfGrammar::getCE(l.word), l.expected);
     }
 }
+
+TEST(RtfGrammarTest, LineBreaksOutsideTextAreIgnoredEverywhere)
+{
+    // "^" marks where a writer broke the line; each case is read with CR LF, LF and CR there.
+    struct BreakCase {
+        const char* name;
+        std::string input;
+        std::string expected;
+        std::string tsFormat = {};
+        std::string speakerList = {};
+    };
+    const std::string pe = "\xD0\x9F";  // \'cf in code page 1251
+    const BreakCase cases[] = {
+        {"after the font table word", "{\\rtf1{\\fonttbl^{\\f0\\fcharset204 Arial;}}\\f0 \\'cf}",
+         pe},
+        {"between and after entries",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset204 A;}^{\\f1 B;}^}\\f0 \\'cf{\\f1 \\'e9}}",
+         pe + "\xC3\xA9"},
+        {"inside a braced entry",
+         "{\\rtf1{\\fonttbl{^\\flomajor^\\f0^\\fcharset204^ Arial;^}}\\f0 \\'cf}", pe},
+        {"bare entries", "{\\rtf1{\\fonttbl^\\f1 B;^\\f0\\fcharset204 A;^}\\f0 \\'cf}", pe},
+        {"group inside an entry",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset204{^\\*\\panose 0202^0603}Times;}}\\f0\\'cf}", pe},
+        {"colour table", "{\\rtf1{^\\colortbl;^\\red0\\green0\\blue0;^}x}", "x"},
+        {"stylesheet", "{\\rtf1{^\\stylesheet{^\\s0 Normal;}^{\\s1 Heading;}}x}", "x"},
+        {"ignored destination", "{\\rtf1{^\\*\\generator Writer;}x}", "x"},
+        {"header", "{\\rtf1{^\\header h}x}", "x"},
+        {"pictures", "{\\rtf1 a{^\\*\\shppict{^\\pict^\\pngblip^8950^4e47}}{\\pict 01^02}b}", "ab"},
+        {"info and document comment",
+         "{\\rtf1{\\info^{\\title T}^{^\\doccomm^TS:hh:mm:ss^#SPEAKER_LIST_START#A;^B"
+         "#SPEAKER_LIST_END#^}^}x}",
+         "x", "hh:mm:ss", "A;B"},
+        {"document comment in the info group", "{\\rtf1{\\info^\\doccomm^TS:mm:ss^}x}", "x",
+         "mm:ss"},
+        {"before the document", "^{\\rtf1 x}", "x"},
+        {"in text", "{\\rtf1 a^b\\par^c}", "ab" + PAR + "c"},
+        {"before a Unicode escape's fallback", "{\\rtf1 \\u233^?x}", "\xC3\xA9x"},
+        {"after a backslash it is a paragraph", "{\\rtf1 a\\^b}", "a" + PAR + "b"},
+    };
+    for (const char* lineBreak : {"\r\n", "\n", "\r"}) {
+        for (const BreakCase& c : cases) {
+            std::string input = c.input;
+            for (std::size_t at = input.find('^'); at != std::string::npos;
+                 at = input.find('^', at)) {
+                input.replace(at, 1, lineBreak);
+            }
+            SCOPED_TRACE(std::string(c.name) + (lineBreak[1]           ? " CR LF"
+                                                : lineBreak[0] == '\r' ? " CR"
+                                                                       : " LF"));
+            Q7Document doc;
+            ASSERT_TRUE(RtfGrammar::parse(input, doc));
+            EXPECT_EQ(renderQ7Document(doc), c.expected);
+            EXPECT_EQ(doc.getTsFormat(), c.tsFormat);
+            EXPECT_EQ(doc.getSpeakerList(), c.speakerList);
+        }
+    }
+}
+
+TEST(RtfGrammarTest, FontEntriesAreReadOnce)
+{
+    // An entry is recognised by its font number and first item; one without semicolon ends with
+    // its group instead of being read again as text.
+    std::string nested = "{\\rtf1";
+    for (int level = 0; level < 40; ++level) {
+        nested += "{\\fonttbl{\\f0 ";
+    }
+    nested += "x" + std::string(80, '}') + "\\f0\\'e9}";
+    runCases({
+        {"without semicolon", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial}}\\f0\\'cf}", true,
+         "\xD0\x9F"},
+        {"bare without semicolon", "{\\rtf1{\\fonttbl\\f0\\fcharset204 Arial}\\f0\\'cf}", true,
+         "\xD0\x9F"},
+        {"text after the semicolon", "{\\rtf1{\\fonttbl{\\f0\\cpg1251 A;B}}\\f0\\'cf}", true,
+         "\xD0\x9F"},
+        {"tables nested in entries", nested, true, "\xC3\xA9"},
+    });
+}
+
+TEST(RtfGrammarTest, UnclosedGroupsFailInLinearTime)
+{
+    // Each of these took time exponential in the nesting depth: every failed group was read
+    // again by the next alternative, and every group inside it too.
+    const auto repeat = [](const std::string& piece, int count) {
+        std::string result;
+        for (int i = 0; i < count; ++i) {
+            result += piece;
+        }
+        return result;
+    };
+    const int depth = RtfGrammar::MAX_GROUP_DEPTH - 2;
+    runCases({
+        {"ignored groups", "{\\rtf1 " + repeat("{\\comment ", depth), false, ""},
+        {"plain groups", "{\\rtf1 " + repeat("{x", depth), false, ""},
+        {"pictures", "{\\rtf1 " + repeat("{\\*\\shppict{\\pict ab", depth / 2), false, ""},
+        {"font entries", "{\\rtf1 " + repeat("{\\fonttbl{\\f0 ", depth / 2), false, ""},
+        {"info groups", "{\\rtf1 " + repeat("{\\info{\\doccomm TS:x ", depth / 2), false, ""},
+        {"closed but a bad escape inside",
+         "{\\rtf1 " + repeat("{\\comment ", depth) + "\\%" + std::string(depth, '}') + "}", false,
+         ""},
+    });
+}
