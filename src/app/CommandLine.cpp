@@ -2,7 +2,31 @@
 
 #include "features/FeatureController.h"
 
+#include <wx/msgout.h>
+
+namespace {
+
+/// Collects what the parser would print, so that the caller decides where it goes.
+class CollectedOutput : public wxMessageOutput {
+public:
+    CollectedOutput() : m_previous(wxMessageOutput::Set(this)) {}
+    ~CollectedOutput() override { wxMessageOutput::Set(m_previous); }
+    CollectedOutput(const CollectedOutput&) = delete;
+    CollectedOutput& operator=(const CollectedOutput&) = delete;
+
+    void Output(const wxString& text) override { m_text += text; }
+    const wxString& text() const { return m_text; }
+
+private:
+    wxMessageOutput* m_previous;
+    wxString m_text;
+};
+
+}  // namespace
+
 const wxCmdLineEntryDesc cmdLineDesc[] = {
+    {wxCMD_LINE_SWITCH, "h", "help", "show this help and end", wxCMD_LINE_VAL_NONE,
+     wxCMD_LINE_OPTION_HELP},
     {wxCMD_LINE_OPTION, "p", "proxy", "use a proxy: user:password@host:port", wxCMD_LINE_VAL_STRING,
      0},
     {wxCMD_LINE_OPTION, "r", "recognitionServer",
@@ -24,6 +48,37 @@ const wxCmdLineEntryDesc cmdLineDesc[] = {
      wxCMD_LINE_VAL_NONE, wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
     {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
 };
+
+CommandLineCheck CommandLineCheck::of(wxCmdLineParser& parser)
+{
+    int result = 0;
+    wxString errors;
+    {
+        const CollectedOutput collected;
+        result = parser.Parse(false);
+        errors = collected.text();
+    }
+    CommandLineCheck check;
+    if (result == 0) {
+        return check;
+    }
+    check.endsProgram = true;
+    const std::string usage = parser.GetUsageString().utf8_string();
+    if (result < 0) {
+        check.exitCode = EXIT_HELP;
+        check.output = usage;
+        return check;
+    }
+    check.exitCode = EXIT_USAGE_ERROR;
+    check.toStandardError = true;
+    wxString error = errors.BeforeFirst('\n');
+    error.Trim();
+    if (error.empty()) {
+        error = "invalid command line";
+    }
+    check.output = "q7: " + error.utf8_string() + "\n" + usage;
+    return check;
+}
 
 CommandLineOptions CommandLineOptions::fromParser(const wxCmdLineParser& parser)
 {

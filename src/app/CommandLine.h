@@ -4,13 +4,36 @@
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
+#include <string>
+
 class FeatureController;
 
-/// The program's command-line table: the options "proxy" (-p) and "recognitionServer" (-r,
-/// hidden), input files, and the switches "disableAnalysis", "disableAI", "disableAsserts"
-/// (hidden), "disableQ7X", "disableFootSwitch", "enableTestHotkeys" (hidden) and
-/// "enablePersonHighlight" (hidden). Closed by a wxCMD_LINE_NONE record.
+/// The program's command-line table: the help switch "help" (-h), the options "proxy" (-p) and
+/// "recognitionServer" (-r, hidden), input files, and the switches "disableAnalysis",
+/// "disableAI", "disableAsserts" (hidden), "disableQ7X", "disableFootSwitch",
+/// "enableTestHotkeys" (hidden) and "enablePersonHighlight" (hidden). Closed by a
+/// wxCMD_LINE_NONE record.
 extern const wxCmdLineEntryDesc cmdLineDesc[];
+
+/// The verdict on the command line, taken before anything is started: run, or end at once.
+struct CommandLineCheck {
+    /// Exit code after "--help" or "-h".
+    static constexpr int EXIT_HELP = 0;
+    /// Exit code after an unknown option, a missing value or a similar error.
+    static constexpr int EXIT_USAGE_ERROR = 2;
+
+    /// Whether the program ends at once with `exitCode` after writing `output`.
+    bool endsProgram = false;
+    int exitCode = 0;
+    /// The usage text (help), or one line "q7: <error>" followed by the usage text (error).
+    std::string output;
+    /// Whether `output` belongs on standard error (an error) rather than standard output.
+    bool toStandardError = false;
+
+    /// Parses `parser` (built on `cmdLineDesc`) without writing anything anywhere; afterwards
+    /// `CommandLineOptions::fromParser(parser)` reads what was recognised.
+    static CommandLineCheck of(wxCmdLineParser& parser);
+};
 
 /// What start-up takes from a parsed command line. Passwords in it are never logged.
 struct CommandLineOptions {

@@ -52,7 +52,7 @@ void DefaultAppUi::notifyHint(wxWindow* parent, const wxString& message, const w
     }
 }
 
-bool DefaultCrashRecoveryUi::showCrashDialog()
+bool DefaultCrashRecoveryUi::showCrashDialog(bool projectWillOpen)
 {
     wxWindow* parent = m_mainWindow == nullptr ? nullptr : m_mainWindow->getWindow();
     wxDialog dialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
@@ -60,7 +60,8 @@ bool DefaultCrashRecoveryUi::showCrashDialog()
     auto* intro = new wxStaticText(&dialog, wxID_ANY, text("CRASH_INTRO"));
     intro->SetFont(intro->GetFont().Bold().Larger());
     sizer->Add(intro, 0, wxALL, 12);
-    auto* message = new wxStaticText(&dialog, wxID_ANY, text("CRASH_MESSAGE"));
+    auto* message = new wxStaticText(
+        &dialog, wxID_ANY, text(projectWillOpen ? "CRASH_MESSAGE" : "CRASH_MESSAGE_NO_PROJECT"));
     message->Wrap(440);
     sizer->Add(message, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     auto* declineMail = new wxCheckBox(&dialog, wxID_ANY, text("CRASH_HINT"));

@@ -27,7 +27,7 @@ public:
     /// `mainWindow` may be null (no recovery then); not owned.
     explicit DefaultCrashRecoveryUi(MainWindowLink* mainWindow) : m_mainWindow(mainWindow) {}
 
-    bool showCrashDialog() override;
+    bool showCrashDialog(bool projectWillOpen) override;
     bool openCrashReportMail(const std::string& logFilePath) override;
     void recoverProject(const LockfileData& data) override;
 

@@ -135,6 +135,9 @@ wxString Mail::createMailToString() const
 
 bool Mail::launchMailClient() const
 {
+    // The GUI library would log a link it cannot hand over, and with it the attached log;
+    // callers log the failure without the link.
+    const wxLogNull withoutLinkInTheLog;
     return wxLaunchDefaultBrowser(createMailToString());
 }
 

@@ -39,7 +39,8 @@ public:
     void addLogSection(const wxString& heading, const std::vector<wxString>& lines);
     /// "mailto:<receiver>?subject=<subject>&body=<body>" (each field only when not empty).
     wxString createMailToString() const;
-    /// Hands the link to the desktop; whether it was accepted.
+    /// Hands the link to the desktop; whether it was accepted. Logs nothing (the link may carry
+    /// a log).
     bool launchMailClient() const;
 
     /// Opens the support mail with the version, the project's counts, system information and

@@ -45,10 +45,14 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+#include <glib-unix.h>
+#include <glib.h>
+
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +66,17 @@ bool isOutsideLimit(wxWindow* limit, wxObject* object)
 {
     wxWindow* window = wxDynamicCast(object, wxWindow);
     return window != nullptr && !isChildOf(limit, window);
+}
+
+/// A quit signal, dispatched by the main loop on the main thread (the signal handler itself only
+/// wakes the loop).
+gboolean onQuitSignal(gpointer)
+{
+    if (Q7App* app = Q7App::get()) {
+        wxLogMessage("Termination requested");
+        app->requestQuit();
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 wxDisplay displayUnderPointer()
@@ -79,10 +94,21 @@ Q7App* Q7App::get()
 
 bool Q7App::OnInit()
 {
-    SetSignalHandler(SIGTERM, &Q7App::onTerminateSignal);
-    SetSignalHandler(SIGINT, &Q7App::onTerminateSignal);
+    wxCmdLineParser parser(cmdLineDesc, argc, argv);
+    const CommandLineCheck check = CommandLineCheck::of(parser);
+    if (check.endsProgram) {
+        std::FILE* stream = check.toStandardError ? stderr : stdout;
+        std::fputs(check.output.c_str(), stream);
+        std::fflush(stream);
+        m_endedByCommandLine = true;
+        m_commandLineExitCode = check.exitCode;
+        return true;  // `OnRun` ends with the exit code, without a main loop
+    }
+    m_options = CommandLineOptions::fromParser(parser);
+    watchQuitSignals();
     if (!initializeApplication() || m_state != 0) {
         cleanupApplication(true, false);
+        unwatchQuitSignals();
         return false;
     }
     m_state = 2;
@@ -92,10 +118,36 @@ bool Q7App::OnInit()
     return true;
 }
 
+int Q7App::OnRun()
+{
+    return m_endedByCommandLine ? m_commandLineExitCode : wxApp::OnRun();
+}
+
 int Q7App::OnExit()
 {
-    cleanupApplication(false, true);
+    if (!m_endedByCommandLine) {
+        cleanupApplication(false, true);
+    }
+    unwatchQuitSignals();
     return wxApp::OnExit();
+}
+
+void Q7App::watchQuitSignals()
+{
+    const int signals[] = {SIGTERM, SIGINT};
+    for (std::size_t i = 0; i < std::size(signals); ++i) {
+        m_signalSources[i] = g_unix_signal_add(signals[i], &onQuitSignal, nullptr);
+    }
+}
+
+void Q7App::unwatchQuitSignals()
+{
+    for (unsigned& source : m_signalSources) {
+        if (source != 0) {
+            g_source_remove(source);
+            source = 0;
+        }
+    }
 }
 
 void Q7App::OnFatalException()
@@ -204,9 +256,7 @@ bool Q7App::initializeApplication()
     SetVendorName("velmora");
     wxLogMessage("LOCALE IS %s", std::setlocale(LC_ALL, nullptr));
 
-    wxCmdLineParser parser(cmdLineDesc, argc, argv);
-    parser.Parse(true);
-    const CommandLineOptions options = CommandLineOptions::fromParser(parser);
+    const CommandLineOptions& options = m_options;
 
     hooks.initFonts();
     for (const wxString& file : options.files) {
@@ -486,15 +536,10 @@ void Q7App::requestQuit()
     }
     if (MainWindowLink* mainWindow = getMainWindow()) {
         mainWindow->getWindow()->Close(true);
+        // The closed window is destroyed, and the loop ended, at the next idle time, which a
+        // program waiting for input would not reach by itself.
+        wxWakeUpIdle();
     } else {
         ExitMainLoop();
-    }
-}
-
-void Q7App::onTerminateSignal(int)
-{
-    if (Q7App* app = get()) {
-        wxLogMessage("Termination requested");
-        app->requestQuit();
     }
 }

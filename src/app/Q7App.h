@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -18,15 +20,21 @@ class MainWindowLink;
 /// State: 0 initial, 1 while the main window is being built, 2 running, 3 cleaning up, 4
 /// cleaned up. A shut-down requested in state 1, 3 or 4 returns at once.
 ///
+/// The command line is checked first: "--help" prints the usage and ends the program with 0, an
+/// unknown option or a missing value prints one error line and the usage and ends it with 2,
+/// before anything is created.
+///
 /// SIGTERM and SIGINT (the session ending, Ctrl+C) ask for a normal quit: open modal dialogs
 /// are cancelled and the main window is closed, so the shut-down saves and removes the lock
-/// file as after a quit from the menu. Main thread only.
+/// file as after a quit from the menu. The signal only wakes the main loop, which handles the
+/// request at once, whether it was idle or not. Main thread only.
 class Q7App : public wxApp {
 public:
     /// The application object, or null when the running application is another one (tests).
     static Q7App* get();
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
     void OnFatalException() override;
     int FilterEvent(wxEvent& event) override;
@@ -38,7 +46,8 @@ public:
     void MacOpenFiles(const wxArrayString& paths);
     void MacOpenFile(const wxString& path);
 
-    /// The start-up sequence; true when the program may run.
+    /// The start-up sequence, with the command line that `OnInit` checked; true when the program
+    /// may run.
     bool initializeApplication();
     /// The shut-down: closes the windows when `closeWindows` (after a failed start), saves the
     /// stores that start-up loaded when `saveState`, releases the XML parser and the crash
@@ -60,8 +69,8 @@ public:
     /// Evaluates the lock files of crashed instances (dialog, mail, recovery).
     void evaluateCrashGuard(bool tryProjectRecovery, const wxString& lastVersion);
 
-    /// Cancels open modal dialogs and closes the main window (a normal quit). During start-up
-    /// the quit follows as soon as start-up has finished.
+    /// Cancels open modal dialogs and closes the main window (a normal quit), which ends the
+    /// main loop. During start-up the quit follows as soon as start-up has finished.
     void requestQuit();
 
     int getState() const { return m_state; }
@@ -70,10 +79,18 @@ public:
     const wxArrayString& getFilesToOpen() const { return m_filesToOpen; }
 
 private:
-    static void onTerminateSignal(int signal);
+    /// Routes SIGTERM and SIGINT through the main loop to `requestQuit`.
+    void watchQuitSignals();
+    void unwatchQuitSignals();
     void placeMainWindow(const wxSize& size, bool computed);
 
     MainWindowLink* m_mainFrame = nullptr;
+    CommandLineOptions m_options;
+    /// Set when the command line ended the program before start-up.
+    bool m_endedByCommandLine = false;
+    int m_commandLineExitCode = 0;
+    /// The main-loop sources of the quit signals (0: none).
+    unsigned m_signalSources[2] = {0, 0};
     wxArrayString m_filesToOpen;
     int m_state = 0;
     bool m_prefsLoaded = false;

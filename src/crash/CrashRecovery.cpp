@@ -30,7 +30,8 @@ CrashRecovery::evaluate(const CrashGuard& guard, const CrashGuard::ProcessIds& r
             wxLogMessage("Orphaned lock file found");
             const LockfileData data = guard.getOrphanLockData(runningIds);
             wxLogMessage("Project recovery will be tried");
-            const bool declined = ui.showCrashDialog();
+            const bool recover = tryProjectRecovery && CrashGuard::isValidLockfileData(data);
+            const bool declined = ui.showCrashDialog(recover);
             if (!declined) {
                 if (ui.openCrashReportMail(data.getLogFilePath())) {
                     wxLogMessage("Crash report mail opened");
@@ -38,7 +39,7 @@ CrashRecovery::evaluate(const CrashGuard& guard, const CrashGuard::ProcessIds& r
                     wxLogWarning("Failed to open crash report mail");
                 }
             }
-            if (tryProjectRecovery && CrashGuard::isValidLockfileData(data)) {
+            if (recover) {
                 ui.recoverProject(data);
             }
             outcome = Outcome::OFFERED;

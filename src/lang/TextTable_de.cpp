@@ -270,6 +270,7 @@ const TextEntry kEntries[] = {
     {"CRASH_MAIL_SUBJECT", "Fehlerbericht: q7 ist abgestürzt"},
     {"CRASH_MAIL_THANKS", "vielen Dank, dass du uns bei der Fehlersuche hilfst!"},
     {"CRASH_MESSAGE", "Gleich öffnet sich die letzte Sicherheitskopie deines Projekts. Falls sich dein letzter Stand nicht von selbst öffnet: Alle automatisch gespeicherten Versionen findest du im Menü unter Einstellungen → Sicherheitskopien.\nDamit wir das Problem beheben können, freuen wir uns über einen Fehlerbericht. Dafür öffnen wir dir ein E-Mail-Fenster mit technischen Angaben. Bitte ergänze kurz, was du davor in q7 gemacht hast."},
+    {"CRASH_MESSAGE_NO_PROJECT", "Falls du an einem Projekt gearbeitet hast: Alle automatisch gespeicherten Versionen findest du im Menü unter Einstellungen → Sicherheitskopien.\nDamit wir das Problem beheben können, freuen wir uns über einen Fehlerbericht. Dafür öffnen wir dir ein E-Mail-Fenster mit technischen Angaben. Bitte ergänze kurz, was du davor in q7 gemacht hast."},
     {"DEFAULT_STRING_NO_SELECTION", "Keine Auswahl"},
     {"DELETE", "Löschen"},
     {"DELETE_CODE", "Löschen"},

@@ -270,6 +270,7 @@ const TextEntry kEntries[] = {
     {"CRASH_MAIL_SUBJECT", "Crash report: q7 crashed"},
     {"CRASH_MAIL_THANKS", "thank you for helping us troubleshoot!"},
     {"CRASH_MESSAGE", "The last backup of your project will open in a moment. If your latest version doesn't open by itself, you'll find all automatically saved versions in the menu under Settings → Autosave.\nTo help us fix the problem, we'd appreciate a crash report. We'll open an email window with technical details for you. Please add a short note on what you were doing in q7 before the crash."},
+    {"CRASH_MESSAGE_NO_PROJECT", "If you were working on a project, you'll find all of its automatically saved versions in the menu under Settings → Autosave.\nTo help us fix the problem, we'd appreciate a crash report. We'll open an email window with technical details for you. Please add a short note on what you were doing in q7 before the crash."},
     {"DEFAULT_STRING_NO_SELECTION", "No selection"},
     {"DELETE", "Delete"},
     {"DELETE_CODE", "Delete"},

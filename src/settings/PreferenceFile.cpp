@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -14,14 +15,43 @@
 namespace {
 
 const wxUniChar ESCAPE = '\\';
+/// The byte-order mark: at the start of a file it is taken for the encoding's mark, not text.
+const wxUniChar BYTE_ORDER_MARK = 0xFEFF;
+
+/// A Unicode scalar value: UTF-8 can carry it and every reader decodes it alike.
+bool isScalarValue(wxUniChar c)
+{
+    const auto code = static_cast<std::uint32_t>(c.GetValue());
+    return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
+bool holdsOnlyScalarValues(const wxString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](wxUniChar c) { return isScalarValue(c); });
+}
+
+/// `text` with every code point that is no scalar value replaced by U+FFFD, so that the line
+/// is written rather than lost in the conversion to UTF-8.
+wxString withScalarValuesOnly(const wxString& text)
+{
+    if (holdsOnlyScalarValues(text)) {
+        return text;
+    }
+    wxString result;
+    for (const wxUniChar c : text) {
+        result += isScalarValue(c) ? c : wxUniChar(0xFFFD);
+    }
+    return result;
+}
 
 bool needsEscaping(const wxString& key, const wxString& value)
 {
     const auto hasBreak = [](const wxString& text) {
         return text.find_first_of(wxS("\r\n")) != wxString::npos;
     };
+    // A key that starts with the byte-order mark would lose it on the first line of a file.
     return hasBreak(key) || hasBreak(value) || key.find('=') != wxString::npos ||
-           key.StartsWith(wxS("\\"));
+           key.StartsWith(wxS("\\")) || (!key.empty() && key[0] == BYTE_ORDER_MARK);
 }
 
 void appendEscaped(wxString& line, const wxString& text, bool escapeEquals)
@@ -106,7 +136,8 @@ wxString decodeLine(const char* begin, size_t length)
         return {};
     }
     wxString line = wxString::FromUTF8(begin, length);
-    if (line.empty()) {  // not valid UTF-8
+    // The library's decoder lets encoded surrogates and code points beyond U+10FFFF through.
+    if (line.empty() || !holdsOnlyScalarValues(line)) {  // not valid UTF-8
         line = wxString(begin, wxConvISO8859_1, length);
     }
     return line;
@@ -149,7 +180,8 @@ std::string PreferenceFile::format(const preferenceMap& entries)
     lines.reserve(entries.size());
     for (const auto& [key, value] : entries) {
         // UTF-8 byte order is code-point order, so sorting the bytes sorts the texts.
-        lines.push_back(lineOf(key, value).utf8_string());
+        lines.push_back(
+            lineOf(withScalarValuesOnly(key), withScalarValuesOnly(value)).utf8_string());
     }
     std::sort(lines.begin(), lines.end());
     std::string content;
@@ -181,7 +213,7 @@ bool PreferenceFile::parse(const std::string& bytes, std::vector<Entry>& entries
         if (startsWith(bytes, bom.mark, bom.length)) {
             const size_t length = bytes.size() - bom.length;
             const wxString text(bytes.data() + bom.length, *bom.conv, length);
-            if (text.empty() && length > 0) {
+            if ((text.empty() && length > 0) || !holdsOnlyScalarValues(text)) {
                 return false;
             }
             const std::wstring wide = text.ToStdWstring();

@@ -63,6 +63,52 @@ TEST(CommandLineTest, UnknownOptionKeepsWhatWasRecognisedBeforeIt)
     EXPECT_TRUE(options.disableAI);
 }
 
+TEST(CommandLineTest, HelpAndErrorsEndTheProgramBeforeItStarts)
+{
+    struct Case {
+        std::vector<const char*> args;
+        bool endsProgram;
+        int exitCode;
+        bool toStandardError;
+        const char* outputStart;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, 0, false, "Usage: q7 [-h] [-p <str>] [--disableAnalysis]"},
+        {{"--disableAI", "-h", "a.txt"}, true, 0, false, "Usage: q7 "},
+        {{"--bogus"}, true, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 "},
+        {{"-x", "--bogus"}, true, 2, true, "q7: Unknown option 'x'\nUsage: q7 "},
+        {{"a.txt", "-p"}, true, 2, true, "q7: Option 'p' requires a value.\nUsage: q7 "},
+        {{"--disableAI", "a.txt"}, false, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "/somewhere/q7");
+        wxCmdLineParser parser(cmdLineDesc, static_cast<int>(args.size()),
+                               const_cast<char**>(args.data()));
+        const CommandLineCheck check = CommandLineCheck::of(parser);
+        EXPECT_EQ(check.endsProgram, c.endsProgram);
+        if (!c.endsProgram) {
+            EXPECT_TRUE(check.output.empty());
+            continue;
+        }
+        EXPECT_EQ(check.exitCode, c.exitCode);
+        EXPECT_EQ(check.toStandardError, c.toStandardError);
+        EXPECT_EQ(check.output.rfind(c.outputStart, 0), 0u) << check.output;
+        // The usage lists the switches a user may need and hides the ones for developers.
+        EXPECT_NE(check.output.find("--disableFootSwitch"), std::string::npos);
+        EXPECT_EQ(check.output.find("enableTestHotkeys"), std::string::npos);
+        EXPECT_EQ(check.output.back(), '\n');
+    }
+    // What follows "--" is a file, whatever it looks like.
+    std::vector<const char*> args = {"q7", "--", "--help"};
+    wxCmdLineParser parser(cmdLineDesc, 3, const_cast<char**>(args.data()));
+    ASSERT_FALSE(CommandLineCheck::of(parser).endsProgram);
+    const CommandLineOptions options = CommandLineOptions::fromParser(parser);
+    ASSERT_EQ(options.files.size(), 1u);
+    EXPECT_EQ(options.files[0], "--help");
+}
+
 TEST(CommandLineTest, SwitchesSetTheCommandLineConditionOfFeatures)
 {
     struct Case {

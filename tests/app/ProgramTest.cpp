@@ -1,5 +1,5 @@
 // Starts the real q7 program as a child process on the test's display and drives it by signals:
-// a normal quit, a killed instance, and the start after it.
+// a normal quit, a killed instance, and the start after it; and its command line.
 #include "crash/CrashGuard.h"
 
 #include "support/TempDir.h"
@@ -16,7 +16,9 @@
 #include <functional>
 #include <iterator>
 #include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -49,6 +51,51 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return condition();
+}
+
+/// The numbers of the main thread of `pid` that show whether it waits for input in its main loop:
+/// its state, the system call it is in and how often it was switched out. Empty when unknown.
+std::string mainThreadActivity(pid_t pid)
+{
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    std::istringstream stat(readAll(task + "/stat"));
+    std::string field;
+    // After "pid (name)" comes the state; the name may hold blanks but no ")".
+    std::getline(stat, field, ')');
+    std::string state;
+    stat >> state;
+    std::istringstream call(readAll(task + "/syscall"));
+    long number = -1;
+    call >> number;
+    bool polling = false;
+#ifdef SYS_poll
+    polling = polling || number == SYS_poll;
+#endif
+#ifdef SYS_ppoll
+    polling = polling || number == SYS_ppoll;
+#endif
+    const std::string status = readAll(task + "/status");
+    const std::size_t switches = status.find("voluntary_ctxt_switches");
+    if (state != "S" || !polling || switches == std::string::npos) {
+        return {};
+    }
+    return status.substr(switches);
+}
+
+/// Waits until the main thread of `pid` sleeps in its main loop's poll and has not woken up
+/// for several looks in a row: the program is idle, with nothing left to do.
+bool waitUntilIdle(pid_t pid)
+{
+    std::string last;
+    int quiet = 0;
+    return waitFor(
+        [&] {
+            const std::string now = mainThreadActivity(pid);
+            quiet = !now.empty() && now == last ? quiet + 1 : 0;
+            last = now;
+            return quiet >= 5;
+        },
+        std::chrono::seconds(60));
 }
 
 /// A settings folder of its own, a fake desktop mail handler, and the running children.
@@ -86,13 +133,13 @@ protected:
         return settings() / "autosave" / (std::to_string(pid) + ".lock");
     }
 
-    pid_t start()
+    pid_t start(const std::vector<std::string>& arguments = {})
     {
         std::vector<std::string> environment = {
             "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
             "HOME=" + (m_dir / "home").string(),
             "XDG_DATA_HOME=" + (m_dir / "home").string(),
-            "PATH=" + (m_dir / "bin").string() + ":/usr/bin:/bin",
+            "PATH=" + m_path,
             "DISPLAY=" + std::string(std::getenv("DISPLAY")),
             "NO_AT_BRIDGE=1",
             "LANG=C.UTF-8",
@@ -106,15 +153,22 @@ protected:
         }
         envp.push_back(nullptr);
         const std::string program = programPath().string();
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        const std::string output = (m_dir / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const std::string standardError = (m_dir / "stderr.txt").string();
+        const std::string standardOutput = (m_dir / "stdout.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, standardOutput.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, standardError.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
         pid_t pid = 0;
-        const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int error =
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(error, 0);
         m_children.push_back(pid);
@@ -157,6 +211,7 @@ protected:
     }
 
     TempDir m_dir;
+    std::string m_path = (m_dir / "bin").string() + ":/usr/bin:/bin";
     std::vector<pid_t> m_children;
 };
 
@@ -165,7 +220,7 @@ protected:
 TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNextStart)
 {
     const pid_t first = start();
-    ASSERT_TRUE(waitForLog(first, "q7 start finished")) << readAll(m_dir / "output.txt");
+    ASSERT_TRUE(waitForLog(first, "q7 start finished")) << readAll(m_dir / "stderr.txt");
     const std::string log = logOf(first);
     EXPECT_NE(log.find("Signal Exception Handler erfolgreich initialisiert"), std::string::npos);
     EXPECT_NE(log.find("CrashGuard initialized"), std::string::npos);
@@ -173,6 +228,8 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
     EXPECT_NE(readAll(lockFile(first)).find("LOG_FILE=" + settings().string() + "/logs/log_"),
               std::string::npos);
 
+    // Quit while the program waits for input: nothing but the request may wake it.
+    ASSERT_TRUE(waitUntilIdle(first));
     ::kill(first, SIGTERM);
     EXPECT_EQ(waitForExit(first), 0) << logOf(first);
     EXPECT_TRUE(fs::exists(settings() / "hotkeys.pref"));
@@ -188,10 +245,11 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
                                                     ProcessFinder::findQ7Instances()),
               lockFile(killed));
 
-    // The next start finds the orphan, offers the crash report and removes the orphan.
+    // The next start finds the orphan, offers the crash report and removes the orphan. Ctrl+C
+    // closes the crash dialog and then quits like SIGTERM.
     const pid_t next = start();
     ASSERT_TRUE(waitForLog(next, "Project recovery will be tried")) << logOf(next);
-    ::kill(next, SIGTERM);
+    ::kill(next, SIGINT);
     EXPECT_EQ(waitForExit(next), 0) << logOf(next);
     const std::string nextLog = logOf(next);
     EXPECT_NE(nextLog.find("Orphaned lock file found"), std::string::npos);
@@ -204,6 +262,53 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
     if (!mail.empty()) {
         EXPECT_EQ(mail.rfind("mailto:", 0), 0u) << mail;
     }
+
+    // Without any program to take the crash-report mail, the failure is logged without the
+    // link, which carries the previous log.
+    const pid_t killedAgain = start();
+    ASSERT_TRUE(waitForLog(killedAgain, "q7 start finished"));
+    ::kill(killedAgain, SIGKILL);
+    EXPECT_EQ(waitForExit(killedAgain), -1);
+    m_path = (m_dir / "home").string();
+    const pid_t withoutMail = start();
+    ASSERT_TRUE(waitForLog(withoutMail, "Project recovery will be tried")) << logOf(withoutMail);
+    ::kill(withoutMail, SIGTERM);
+    EXPECT_EQ(waitForExit(withoutMail), 0) << logOf(withoutMail);
+    const std::string withoutMailLog = logOf(withoutMail);
+    EXPECT_NE(withoutMailLog.find("Failed to open crash report mail"), std::string::npos)
+        << withoutMailLog;
+    EXPECT_EQ(withoutMailLog.find("mailto:"), std::string::npos) << withoutMailLog;
+}
+
+TEST_F(ProgramTest, HelpAndCommandLineErrorsEndTheProgramBeforeItStarts)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        bool usageIsAnError;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, false, ""},
+        {{"-h", "a.txt"}, 0, false, ""},
+        {{"--bogus", "a.txt"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        fs::remove(m_dir / "stdout.txt");
+        fs::remove(m_dir / "stderr.txt");
+        EXPECT_EQ(waitForExit(start(c.arguments)), c.exitCode);
+        const std::string standardOutput = readAll(m_dir / "stdout.txt");
+        const std::string standardError = readAll(m_dir / "stderr.txt");
+        const std::string& usageStream = c.usageIsAnError ? standardError : standardOutput;
+        const std::string& otherStream = c.usageIsAnError ? standardOutput : standardError;
+        EXPECT_NE(usageStream.find("Usage: q7 [-h]"), std::string::npos) << usageStream;
+        EXPECT_NE(usageStream.find(c.error), std::string::npos) << usageStream;
+        EXPECT_EQ(otherStream.find("Usage:"), std::string::npos) << otherStream;
+        // Nothing was started: no log, no lock file.
+        EXPECT_FALSE(fs::exists(settings() / "logs"));
+        EXPECT_FALSE(fs::exists(settings() / "autosave"));
+    }
 }
 
 TEST_F(ProgramTest, SettingsFolderThatCannotBeCreatedStopsTheStart)
@@ -214,7 +319,7 @@ TEST_F(ProgramTest, SettingsFolderThatCannotBeCreatedStopsTheStart)
     // The message goes to standard error and into a dialog, which the quit request closes.
     EXPECT_TRUE(waitFor(
         [&] {
-            return readAll(m_dir / "output.txt").find("cannot create its settings folder") !=
+            return readAll(m_dir / "stderr.txt").find("cannot create its settings folder") !=
                    std::string::npos;
         },
         std::chrono::seconds(60)));

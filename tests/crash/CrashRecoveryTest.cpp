@@ -15,12 +15,14 @@ public:
     bool declineMail = false;
     bool mailAccepted = true;
     int dialogs = 0;
+    bool projectWillOpen = false;
     std::vector<std::string> mails;
     std::vector<LockfileData> recovered;
 
-    bool showCrashDialog() override
+    bool showCrashDialog(bool willOpen) override
     {
         ++dialogs;
+        projectWillOpen = willOpen;
         return declineMail;
     }
     bool openCrashReportMail(const std::string& logFilePath) override
@@ -78,6 +80,7 @@ TEST_F(CrashRecoveryTest, OrphanOffersDialogMailAndRecoveryThenRemovesAllOrphans
 
     EXPECT_EQ(evaluate(true), CrashRecovery::Outcome::OFFERED);
     EXPECT_EQ(m_ui.dialogs, 1);
+    EXPECT_TRUE(m_ui.projectWillOpen);
     ASSERT_EQ(m_ui.mails.size(), 1u);
     EXPECT_EQ(m_ui.mails[0], "/logs/crashed.txt");
     ASSERT_EQ(m_ui.recovered.size(), 1u);
@@ -102,21 +105,22 @@ TEST_F(CrashRecoveryTest, DecisionTable)
         int dialogs;
         std::size_t mails;
         std::size_t recoveries;
+        bool dialogPromisesProject;
         const char* logged;
     };
     const Case cases[] = {
         {"no orphan", "", true, "1.0", false, true, CrashRecovery::Outcome::NO_ORPHAN, 0, 0, 0,
-         "Evaluate CrashGuard (tryProjectRecovery: 1)"},
+         false, "Evaluate CrashGuard (tryProjectRecovery: 1)"},
         {"older version crashed", CRASHED, true, "0.9", false, true,
-         CrashRecovery::Outcome::VERSION_MISMATCH, 0, 0, 0, "version mismatch"},
+         CrashRecovery::Outcome::VERSION_MISMATCH, 0, 0, 0, false, "version mismatch"},
         {"files on the command line", CRASHED, false, "1.0", false, true,
-         CrashRecovery::Outcome::OFFERED, 1, 1, 0, "Project recovery will be tried"},
+         CrashRecovery::Outcome::OFFERED, 1, 1, 0, false, "Project recovery will be tried"},
         {"mail declined", CRASHED, true, "1.0", true, true, CrashRecovery::Outcome::OFFERED, 1, 0,
-         1, "Orphaned lock file found"},
+         1, true, "Orphaned lock file found"},
         {"mail client missing", CRASHED, true, "1.0", false, false, CrashRecovery::Outcome::OFFERED,
-         1, 1, 1, "Failed to open crash report mail"},
+         1, 1, 1, true, "Failed to open crash report mail"},
         {"nothing saved yet", "LOG_FILE=/l.txt\r\n", true, "1.0", false, true,
-         CrashRecovery::Outcome::OFFERED, 1, 1, 0, "Orphaned lock file found"},
+         CrashRecovery::Outcome::OFFERED, 1, 1, 0, false, "Orphaned lock file found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +139,7 @@ TEST_F(CrashRecoveryTest, DecisionTable)
         EXPECT_EQ(ui.dialogs, c.dialogs);
         EXPECT_EQ(ui.mails.size(), c.mails);
         EXPECT_EQ(ui.recovered.size(), c.recoveries);
+        EXPECT_EQ(ui.projectWillOpen, c.dialogPromisesProject);
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_FALSE(fs::exists(dir / "77.lock"));
         EXPECT_TRUE(fs::exists(guard.getLockFile()));

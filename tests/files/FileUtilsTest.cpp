@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <linux/capability.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -55,6 +59,29 @@ unsigned permissionsOf(const fs::path& path)
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
 }
+
+/// While it lives, the calling thread lacks the capabilities that let root read any file, so
+/// that the permission bits decide for root as for anyone else (capabilities are per thread).
+class WithoutReadOverride {
+public:
+    WithoutReadOverride()
+    {
+        m_ok = ::syscall(SYS_capget, &m_header, m_saved) == 0;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_ok = m_ok && ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutReadOverride() { ::syscall(SYS_capset, &m_header, m_saved); }
+    WithoutReadOverride(const WithoutReadOverride&) = delete;
+    WithoutReadOverride& operator=(const WithoutReadOverride&) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_ok = false;
+};
 
 class FileUtilsTest : public ::testing::Test {
 protected:
@@ -443,15 +470,18 @@ TEST_F(FileUtilsTest, IsReadableFileChecksPathTypeAndAccess)
     EXPECT_FALSE(FileUtils::isRegularFile(dir.path()));
 }
 
-TEST_F(FileUtilsTest, IsReadableFileAsksTheSystemNotTheOwnerBit)
+TEST_F(FileUtilsTest, IsReadableFileAsksTheSystemNotTheReadBits)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may read every file";
-    }
-    const fs::path file = dir.writeFile("locked.txt", "x");
-    ASSERT_EQ(::chmod(file.c_str(), 0044), 0);
-    EXPECT_FALSE(FileUtils::isReadableFile(file, true));
-    EXPECT_EQ(log.text(), "File is not readable: " + file.string() + "\n");
+    // The owner may not read a file that only its group and others may read.
+    const fs::path locked = dir.writeFile("locked.txt", "x");
+    ASSERT_EQ(::chmod(locked.c_str(), 0044), 0);
+    const fs::path ownerOnly = dir.writeFile("owner.txt", "x");
+    ASSERT_EQ(::chmod(ownerOnly.c_str(), 0400), 0);
+    const WithoutReadOverride limited;  // root too, as in CI
+    ASSERT_TRUE(limited.ok()) << std::strerror(errno);
+    EXPECT_FALSE(FileUtils::isReadableFile(locked, true));
+    EXPECT_EQ(log.text(), "File is not readable: " + locked.string() + "\n");
+    EXPECT_TRUE(FileUtils::isReadableFile(ownerOnly, true));
 }
 
 TEST_F(FileUtilsTest, IsFileWritableChangesNothing)

@@ -19,7 +19,7 @@ static void PrintTo(const wxString& s, std::ostream* os)
 namespace {
 
 // The base tables and the warnings of the REFI-QDA import (13).
-constexpr std::size_t kKeyCount = 974;
+constexpr std::size_t kKeyCount = 975;
 
 std::string utf8(const wxString& s)
 {

@@ -6,6 +6,9 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <iterator>
+#include <map>
+
 namespace {
 
 using Entries = std::vector<PreferenceFile::Entry>;
@@ -59,12 +62,127 @@ TEST(PreferenceFileTest, ParsesLinesAsTheyStand)
 
 TEST(PreferenceFileTest, BrokenByteOrderMarkContentIsRefused)
 {
-    Entries entries;
-    EXPECT_FALSE(PreferenceFile::parse(std::string("\xFF\xFE"
-                                                   "A\0=",
-                                                   5),
-                                       entries));
-    EXPECT_TRUE(entries.empty());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"odd UTF-16 length", std::string("\xFF\xFE"
+                                          "A\0=",
+                                          5)},
+        {"UTF-16 lone high surrogate", std::string("\xFF\xFE"
+                                                   "A\0=\0\x00\xD8",
+                                                   8)},
+        {"UTF-16 lone low surrogate", std::string("\xFE\xFF\0A\0=\xDC\x00", 8)},
+        {"UTF-32 beyond U+10FFFF", std::string("\xFF\xFE\0\0A\0\0\0=\0\0\0\0\0\x11\0", 16)},
+        {"UTF-32 surrogate", std::string("\x00\x00\xFE\xFF\0\0\0A\0\0\0=\0\0\xD8\0", 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entries entries;
+        EXPECT_FALSE(PreferenceFile::parse(c.bytes, entries));
+        EXPECT_TRUE(entries.empty());
+    }
+}
+
+namespace {
+
+using Sorted = std::map<wxString, wxString>;
+
+Sorted applied(const Entries& entries)
+{
+    Sorted map;
+    for (const auto& [key, value] : entries) {
+        map[key] = value;
+    }
+    return map;
+}
+
+/// Parses `bytes`; when that succeeds, writes the entries and parses them again, which must give
+/// the same entries. The entries of the first read.
+Sorted readWriteRead(const std::string& bytes)
+{
+    Entries first;
+    if (!PreferenceFile::parse(bytes, first)) {
+        return {};
+    }
+    const Sorted map = applied(first);
+    preferenceMap toWrite;
+    for (const auto& [key, value] : map) {
+        toWrite[key] = value;
+    }
+    const std::string written = PreferenceFile::format(toWrite);
+    Entries second;
+    EXPECT_TRUE(PreferenceFile::parse(written, second));
+    EXPECT_EQ(applied(second), map) << written;
+    return map;
+}
+
+}  // namespace
+
+TEST(PreferenceFileTest, WhatWasReadIsWrittenSoThatItReadsTheSame)
+{
+    const wxString bom(wxUniChar(0xFEFF));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Sorted expected;
+    };
+    const Case cases[] = {
+        {"key starting with U+FEFF on a later line",
+         "A=1\n\xEF\xBB\xBF"
+         "B=2\n",
+         {{"A", "1"}, {bom + "B", "2"}}},
+        {"key starting with U+FEFF after the mark",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "B=2\n",
+         {{bom + "B", "2"}}},
+        {"key starting with U+FEFF in UTF-16",
+         std::string("\xFF\xFE\xFF\xFE"
+                     "B\0=\0"
+                     "2\0",
+                     10),
+         {{bom + "B", "2"}}},
+        {"encoded surrogate is not UTF-8",
+         "K=\xED\xA0\x80\n",
+         {{"K", utf8("\xC3\xAD\xC2\xA0\xC2\x80")}}},
+        {"encoded code point beyond U+10FFFF is not UTF-8",
+         "K=\xF4\x90\x80\x80\n",
+         {{"K", utf8("\xC3\xB4\xC2\x90\xC2\x80\xC2\x80")}}},
+        {"NUL in a value", std::string("K=a\0b\n", 6), {{"K", wxString("a\0b", 3)}}},
+        {"unknown escape and trailing backslash", "\\a\\qb=c\\\n", {{"a\\qb", "c\\"}}},
+        {"ISO 8859-1 line starting with a backslash", "\\\xFC=1\n", {{utf8("\xC3\xBC"), "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readWriteRead(c.bytes), c.expected);
+    }
+
+    // Every line made of up to four of these pieces, alone and behind a UTF-8 byte-order mark
+    // with another line after it.
+    const std::string pieces[] = {
+        "\\", "=", "\xEF\xBB\xBF", "\r", "\n", "a", "\xFC", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+    const std::size_t count = std::size(pieces);
+    const std::size_t base = count + 1;  // digit 0: no piece
+    for (std::size_t code = 0; code < base * base * base * base; ++code) {
+        std::string line;
+        for (std::size_t rest = code; rest > 0; rest /= base) {
+            if (rest % base != 0) {
+                line += pieces[rest % base - 1];
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "line " << testing::PrintToString(line));
+        readWriteRead(line);
+        readWriteRead("\xEF\xBB\xBF" + line + "\nZ=1");
+    }
+}
+
+TEST(PreferenceFileTest, CodePointsThatAreNoScalarValuesAreWrittenAsReplacementCharacters)
+{
+    preferenceMap entries;
+    entries["A"] = wxString(wxUniChar(0xD800)) + "x";
+    entries["B"] = wxString(wxUniChar(0x110000));
+    EXPECT_EQ(PreferenceFile::format(entries), "A=\xEF\xBF\xBDx\nB=\xEF\xBF\xBD\n");
 }
 
 TEST(PreferenceFileTest, WritesSortedLinesEachWithALineFeed)
