@@ -68,6 +68,18 @@ private:
     PreferenceManager* m_previous;
 };
 
+/// A failure for `key` whose arguments begin with `arguments`.
+void expectReason(const LoadResult& result, const std::string& key,
+                  const std::vector<std::string>& arguments)
+{
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.getKey(), key) << result.message();
+    ASSERT_GE(result.getArguments().size(), arguments.size());
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        EXPECT_EQ(result.getArguments()[i].utf8_string(), arguments[i]);
+    }
+}
+
 class ProjectFileReadingTest : public XmlTest {
 protected:
     ~ProjectFileReadingTest() override
@@ -207,12 +219,7 @@ TEST_F(ProjectFileReadingTest, EveryFailedProjectLoadNamesItsReason)
             m_dir.writeFile(c.file, *c.bytes);
         }
         const ProjectFileRead read = keep(loadProjectFile(m_dir / c.file));
-        EXPECT_FALSE(read.result.ok());
-        EXPECT_EQ(read.result.getKey(), c.key) << read.result.message();
-        ASSERT_GE(read.result.getArguments().size(), c.arguments.size());
-        for (std::size_t i = 0; i < c.arguments.size(); ++i) {
-            EXPECT_EQ(read.result.getArguments()[i].utf8_string(), c.arguments[i]);
-        }
+        expectReason(read.result, c.key, c.arguments);
         ASSERT_TRUE(read.project);
         EXPECT_TRUE(CodeRegistry::getAllCodes(read.project).empty());
     }
@@ -279,12 +286,7 @@ TEST_F(ProjectFileReadingTest, EveryFailedRefiImportNamesItsReason)
         loader.setArchiveLimits(1024, 1 << 20, 100);
         EXPECT_FALSE(loader.loadProject(m_dir / c.file));
         keep({loader.getResult(), loader.getProject(), {}});
-        const LoadResult& result = loader.getResult();
-        EXPECT_EQ(result.getKey(), c.key) << result.message();
-        ASSERT_GE(result.getArguments().size(), c.arguments.size());
-        for (std::size_t i = 0; i < c.arguments.size(); ++i) {
-            EXPECT_EQ(result.getArguments()[i].utf8_string(), c.arguments[i]);
-        }
+        expectReason(loader.getResult(), c.key, c.arguments);
         EXPECT_TRUE(CodeRegistry::getAllCodes(loader.getProject()).empty());
     }
 }
