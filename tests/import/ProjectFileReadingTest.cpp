@@ -1,5 +1,10 @@
 #include "import/ProjectFileReading.h"
 
+// The window includes only this header: no XML or zip library may come with it.
+#if defined(XERCES_VERSION_MAJOR) || defined(POCO_VERSION)
+#error "ProjectFileReading.h brings in a Xerces or POCO header"
+#endif
+
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
