@@ -476,7 +476,7 @@ std::string Q7ProjectXmlBuilder::addCode(const std::shared_ptr<Code>& code, bool
 void Q7ProjectXmlBuilder::addCodeComments()
 {
     for (const auto& [code, element] : m_codeElements) {
-        if (Element* memos = createMemosElement(code, true)) {
+        if (Element* memos = createMemosElement(code)) {
             element->InsertEndChild(memos);
         }
     }
@@ -493,7 +493,7 @@ void Q7ProjectXmlBuilder::addAllMemosComment()
         if (!code) {
             continue;
         }
-        if (Element* memos = createMemosElement(code, true)) {
+        if (Element* memos = createMemosElement(code)) {
             Element* container = newElement(name);
             container->InsertEndChild(memos);
             m_root->InsertEndChild(container);
@@ -550,7 +550,7 @@ tinyxml2::XMLElement* Q7ProjectXmlBuilder::createTextElement(const std::shared_p
     if (Element* comments = createCommentsElement(text)) {
         element->InsertEndChild(comments);
     }
-    if (Element* memos = createMemosElement(text, true)) {
+    if (Element* memos = createMemosElement(text)) {
         element->InsertEndChild(memos);
     }
     return element;
@@ -913,25 +913,13 @@ Q7ProjectXmlBuilder::createAICommentElement(const std::shared_ptr<Comment>& aiCo
 }
 
 tinyxml2::XMLElement*
-Q7ProjectXmlBuilder::createMemosElement(const std::shared_ptr<Memoable>& memoable,
-                                        bool skipEmptyMemos)
+Q7ProjectXmlBuilder::createMemosElement(const std::shared_ptr<Memoable>& memoable)
 {
     if (!memoable || !memoable->hasMemos()) {
         return nullptr;
     }
-    Element* element = newElement("q7:memos");
-    for (const std::shared_ptr<Memo>& memo : memoable->getMemos(TypeFilter<Memo>())) {
-        if (!memo) {
-            continue;
-        }
-        if (skipEmptyMemos && !isAIImpuls(*memo) && memo->isEmpty() &&
-            memo->getStyles().isEmpty() && PassageRegistry::getPassages(memo).empty() &&
-            PersonRegistry::getPersons(memo).empty()) {
-            continue;
-        }
-        element->InsertEndChild(createMemoElement(memo));
-    }
-    return keepIfFilled(element);
+    // Empty memos are written too: left out, a reload would make them anew with new times.
+    return keepIfFilled(createRequiredMemosElement(memoable));
 }
 
 tinyxml2::XMLElement*
@@ -988,7 +976,7 @@ void Q7ProjectXmlBuilder::addDialogs()
             }
             element->InsertEndChild(part);
         }
-        if (Element* memos = createMemosElement(dialog, true)) {
+        if (Element* memos = createMemosElement(dialog)) {
             element->InsertEndChild(memos);
         }
         const std::string id = "dlg_" + std::to_string(k + 1);
@@ -1027,7 +1015,7 @@ tinyxml2::XMLElement* Q7ProjectXmlBuilder::createGroupElement(const std::shared_
     Element* element = newElement("q7:group");
     element->SetAttribute("name", xmlText(group->getName()).c_str());
     addGroupElements(element, group);
-    if (Element* memos = createMemosElement(group, true)) {
+    if (Element* memos = createMemosElement(group)) {
         element->InsertEndChild(memos);
     }
     return element;

@@ -122,7 +122,7 @@ private:
     Element* createCommentsElement(const std::shared_ptr<Document>& document);
     Element* createCommentElement(const std::shared_ptr<Comment>& comment);
     Element* createAICommentElement(const std::shared_ptr<Comment>& aiComment);
-    Element* createMemosElement(const std::shared_ptr<Memoable>& memoable, bool skipEmptyMemos);
+    Element* createMemosElement(const std::shared_ptr<Memoable>& memoable);
     Element* createRequiredMemosElement(const std::shared_ptr<Memoable>& memoable);
     Element* createMemoElement(const std::shared_ptr<Memo>& memo);
     void addDialogs();

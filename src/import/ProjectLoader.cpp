@@ -2,6 +2,8 @@
 
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
+#include "import/XmlLoader.h"
+#include "utils/Converter.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <xercesc/dom/DOMElement.hpp>
@@ -38,4 +40,35 @@ bool ProjectLoader::isTagType(const char* name, const xercesc::DOMElement* eleme
 std::optional<int> ProjectLoader::parseProjectVersion(std::string_view text)
 {
     return XmlUtils::parseXmlInt(text);
+}
+
+wxString ProjectLoader::displayName(const boost::filesystem::path& path)
+{
+    return Converter::boostPath2wxstr(path.filename());
+}
+
+LoadResult ProjectLoader::xmlFailureResult(const XmlImportFailure& failure, const wxString& name,
+                                           std::uintmax_t maxBytes)
+{
+    using Kind = XmlImportFailure::Kind;
+    switch (failure.kind) {
+    case Kind::NOT_FOUND:
+        return LoadResult::createError("LOAD_ERROR_NOT_FOUND", {name});
+    case Kind::TOO_LARGE:
+        return LoadResult::createError(
+            "LOAD_ERROR_TOO_LARGE",
+            {name, wxString::Format("%llu", static_cast<unsigned long long>(maxBytes >> 20))});
+    case Kind::REFUSED:
+        return LoadResult::createError("LOAD_ERROR_REFUSED", {name});
+    case Kind::MALFORMED:
+        return LoadResult::createError("LOAD_ERROR_DAMAGED",
+                                       {name, wxString::Format("%d", failure.line),
+                                        wxString::Format("%d", failure.column),
+                                        wxString::FromUTF8(failure.message)});
+    case Kind::NOT_READABLE:
+    case Kind::NONE:
+        break;
+    }
+    return LoadResult::createError("LOAD_ERROR_NOT_READABLE",
+                                   {name, wxString::FromUTF8(failure.message)});
 }

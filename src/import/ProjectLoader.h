@@ -1,8 +1,11 @@
 #pragma once
 
+#include "import/LoadResult.h"
+
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@ class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
 class Project;
+struct XmlImportFailure;
 
 /// The base of the project readers: holds the project being filled and its name, and offers the
 /// tag test and the number checks the readers share.
@@ -31,7 +35,11 @@ public:
 
     /// Reads the file into the project; true when everything was read. A reader must return
     /// false, not throw, for any fault of the file, and must leave no half-read items behind.
+    /// Either way `getResult()` then says why it failed and what was left out.
     virtual bool loadProject(const boost::filesystem::path& path) = 0;
+    /// The outcome of the last `loadProject`: ok with its warnings, or the reason of the failure
+    /// for the user. Ok (without warnings) before the first.
+    const LoadResult& getResult() const { return m_result; }
     virtual void loadCodes() {}
     virtual void loadTexts() {}
     virtual void loadGroups() {}
@@ -50,10 +58,19 @@ public:
     /// the grammar types it as a string) or a value out of the range of int; never throws.
     static std::optional<int> parseProjectVersion(std::string_view text);
 
+    /// The failure result for an XML file that could not be read as such: not found, not
+    /// readable, too large (`maxBytes`), refused or malformed (with line, column and the
+    /// parser's message). `name` is the file as the user knows it.
+    static LoadResult xmlFailureResult(const XmlImportFailure& failure, const wxString& name,
+                                       std::uintmax_t maxBytes);
+    /// The file name for messages.
+    static wxString displayName(const boost::filesystem::path& path);
+
 protected:
     /// Sets the name from the stem of the file being loaded.
     void setProjectName(const boost::filesystem::path& file);
 
     std::string m_projectName;
     std::shared_ptr<Project> m_project;
+    LoadResult m_result = LoadResult::createOk();
 };

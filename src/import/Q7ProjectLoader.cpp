@@ -17,6 +17,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "import/ContentSniffer.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
 #include "utils/Converter.h"
@@ -98,7 +99,20 @@ Q7ProjectLoader::Generation Q7ProjectLoader::generationOf(std::string_view names
 bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
 {
     const ProjectLoadLock lock;
-    if (!m_project || !importProjectXml(path)) {
+    m_result = LoadResult::createOk();
+    m_warnings.clear();
+    m_droppedRanges = 0;
+    m_trimmedRanges = 0;
+    if (!m_project) {
+        m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE", {displayName(path), ""});
+        return false;
+    }
+    if (const LoadResult unreadable = probe(path); !unreadable.ok()) {
+        m_result = unreadable;
+        return false;
+    }
+    if (!importProjectXml(path)) {
+        m_result = importFailure(path);
         return false;
     }
     const int previousVersion = m_project->getVersion();
@@ -130,6 +144,8 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         finalizePersons();
         fixProjectPassages();
         clear();
+        reportRangeFixes();
+        m_result = LoadResult::createOk(m_warnings);
         return true;
     } catch (const std::exception& e) {
         failure = wxString::FromUTF8(e.what());
@@ -141,10 +157,62 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         failure = "out of memory";
     }
     wxLogWarning("Failed to read project file '%s': %s", Converter::boostPath2wxstr(path), failure);
+    m_result = LoadResult::createError("LOAD_ERROR_CONTENT", {displayName(path), failure});
     m_deferParts = false;
     discardPartialProject();
     m_project->setVersion(previousVersion);
     return false;
+}
+
+LoadResult Q7ProjectLoader::probe(const boost::filesystem::path& path)
+{
+    using Status = ContentSniffer::FileProbe::Status;
+    const ContentSniffer::FileProbe probe = ContentSniffer::probeFile(path, 0);
+    if (probe.status == Status::NOT_FOUND) {
+        return LoadResult::createError("LOAD_ERROR_NOT_FOUND", {displayName(path)});
+    }
+    if (probe.status == Status::NOT_READABLE) {
+        return LoadResult::createError("LOAD_ERROR_NOT_READABLE",
+                                       {displayName(path), wxString::FromUTF8(probe.detail)});
+    }
+    return LoadResult::createOk();
+}
+
+LoadResult Q7ProjectLoader::importFailure(const boost::filesystem::path& path) const
+{
+    const XmlImportFailure& failure = m_xml.getFailure();
+    if (failure.kind != XmlImportFailure::Kind::MALFORMED) {
+        return xmlFailureResult(failure, displayName(path), m_xml.getMaxInputBytes());
+    }
+    // A file that fails the grammar is damaged only when it is a project file at all.
+    const std::optional<XmlRootName>& root = m_xml.getSniffedRoot();
+    if (!root) {
+        return LoadResult::createError("LOAD_ERROR_NOT_PROJECT", {displayName(path)});
+    }
+    if (generationOf(root->namespaceUri) == Generation::UNKNOWN) {
+        const std::string ownHost = std::string(Q7SchemaResolver::NAMESPACE_HOST) + "/";
+        if (root->namespaceUri.rfind(ownHost, 0) == 0) {
+            return LoadResult::createError("LOAD_ERROR_NEWER_VERSION", {displayName(path)});
+        }
+        return LoadResult::createError("LOAD_ERROR_NOT_PROJECT", {displayName(path)});
+    }
+    return xmlFailureResult(failure, displayName(path), m_xml.getMaxInputBytes());
+}
+
+void Q7ProjectLoader::reportRangeFixes()
+{
+    if (m_droppedRanges > 0) {
+        wxLogWarning("%d meta-information ranges outside their documents were left out",
+                     m_droppedRanges);
+        m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_RANGES_DROPPED",
+                                                    {wxString::Format("%d", m_droppedRanges)}));
+    }
+    if (m_trimmedRanges > 0) {
+        wxLogWarning("%d meta-information ranges reaching past their documents were shortened",
+                     m_trimmedRanges);
+        m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_RANGES_TRIMMED",
+                                                    {wxString::Format("%d", m_trimmedRanges)}));
+    }
 }
 
 void Q7ProjectLoader::discardPartialProject()

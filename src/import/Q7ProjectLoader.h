@@ -63,7 +63,15 @@ public:
 /// Failure: a file that cannot be read, parsed or validated gives false with nothing added; a
 /// file whose content cannot be taken over (a number out of range, a version that is no number)
 /// gives false too, and everything read from it so far is removed from the project again. No
-/// exception leaves `loadProject`. Main thread only.
+/// exception leaves `loadProject`. `getResult()` names the reason: "LOAD_ERROR_NOT_FOUND",
+/// "LOAD_ERROR_NOT_READABLE", "LOAD_ERROR_TOO_LARGE", "LOAD_ERROR_REFUSED" (a document type
+/// declaration), "LOAD_ERROR_NOT_PROJECT" (no XML, or the root is in no native namespace),
+/// "LOAD_ERROR_NEWER_VERSION" (a native namespace of a generation this reader does not know),
+/// "LOAD_ERROR_DAMAGED" (line, column and the parser's message) or "LOAD_ERROR_CONTENT".
+///
+/// Meta-information ranges are checked against their document as codings are: one that starts
+/// outside it is left out, one that reaches past its end is shortened; a successful result
+/// counts both in its warnings. Main thread only.
 class Q7ProjectLoader : public ProjectLoader {
 public:
     /// The generations of the format, by the namespace of their root element.
@@ -137,6 +145,10 @@ protected:
     void buildCodeTree();
 
 private:
+    static LoadResult probe(const boost::filesystem::path& path);
+    LoadResult importFailure(const boost::filesystem::path& path) const;
+    /// Turns the counts of dropped and shortened ranges into warnings.
+    void reportRangeFixes();
     void discardPartialProject();
     void loadSpecialCodeMemos(const char16_t* container, const std::shared_ptr<Code>& code);
 
@@ -154,6 +166,9 @@ private:
     std::map<std::string, std::shared_ptr<Text>> m_texts;
     std::map<std::string, std::shared_ptr<AIDialog>> m_dialogs;
     std::vector<CodeElement> m_codeElements;
+    std::vector<std::string> m_warnings;
+    int m_droppedRanges = 0;
+    int m_trimmedRanges = 0;
 
     // Documents read before the codes (persons' memos, AI prompts) or before all meta
     // information: their codings and meta-information ranges wait here.

@@ -21,6 +21,7 @@
 #include "utils/timestamp/Timestamp.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using X = Q7ProjectXml;
 
@@ -160,9 +161,22 @@ void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
 void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& document,
                                            xercesc::DOMElement* element)
 {
+    const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        const Range range = importRange(child);
+        Range range = importRange(child);
+        // Outside the text a range would break the passage index (its end may not even be a
+        // number): such a range is left out, one reaching past the end is shortened.
+        const int start = range.getStart();
+        if (start < 0 || range.getLength() < 0 || start > length ||
+            (start == length && range.getLength() > 0)) {
+            ++m_droppedRanges;
+            continue;
+        }
+        if (static_cast<std::int64_t>(start) + range.getLength() > length) {
+            range.setLength(length - start);
+            ++m_trimmedRanges;
+        }
         const std::string id = X::attr(child, u"id");
         const std::string metaInfoId = X::attr(child, u"metaInfo");
         const auto found = m_metaInfos.find(metaInfoId);

@@ -126,7 +126,8 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
     for (auto it = zip.headerBegin(); it != zip.headerEnd(); ++it) {
         const Poco::Zip::ZipLocalFileHeader& header = it->second;
         if (++entries > limits.maxEntries) {
-            throw RefiArchiveError("The archive holds too many entries");
+            throw RefiArchiveError("The archive holds too many entries",
+                                   RefiArchiveError::Reason::LIMITS);
         }
         const std::string& name = header.getFileName();
         const auto steps = safeSteps(name);
@@ -149,7 +150,8 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
             continue;
         }
         if (header.getUncompressedSize() > limits.maxEntryBytes) {
-            throw RefiArchiveError("The archive entry \"" + name + "\" is too large");
+            throw RefiArchiveError("The archive entry \"" + name + "\" is too large",
+                                   RefiArchiveError::Reason::LIMITS);
         }
         try {
             fs::create_directories(target.parent_path());
@@ -173,10 +175,12 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
                 written += static_cast<std::uint64_t>(got);
                 total += static_cast<std::uint64_t>(got);
                 if (written > limits.maxEntryBytes) {
-                    throw RefiArchiveError("The archive entry \"" + name + "\" is too large");
+                    throw RefiArchiveError("The archive entry \"" + name + "\" is too large",
+                                           RefiArchiveError::Reason::LIMITS);
                 }
                 if (total > limits.maxTotalBytes) {
-                    throw RefiArchiveError("The archive unpacks to too many bytes");
+                    throw RefiArchiveError("The archive unpacks to too many bytes",
+                                           RefiArchiveError::Reason::LIMITS);
                 }
                 out.write(buffer, got);
             }

@@ -13,7 +13,18 @@
 /// limits (`RefiArchive::Limits`).
 class RefiArchiveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Reason {
+        DAMAGED,  ///< no zip archive, unreadable or malformed, or no temporary folder
+        LIMITS    ///< an entry, the total or the number of entries above `Limits`
+    };
+    explicit RefiArchiveError(const std::string& message, Reason reason = Reason::DAMAGED)
+        : std::runtime_error(message), m_reason(reason)
+    {
+    }
+    Reason getReason() const { return m_reason; }
+
+private:
+    Reason m_reason;
 };
 
 /// A REFI-QDA project archive (".qdpx") unpacked into a private temporary folder: made fresh

@@ -22,6 +22,7 @@
 #include "data/Text.h"
 #include "data/TypeFilter.h"
 #include "files/FileUtils.h"
+#include "import/ContentSniffer.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7DocumentUtils.h"
 #include "import/Q7SchemaResolver.h"
@@ -97,13 +98,6 @@ const DOMElement* firstChild(const DOMElement* element, const char* name)
         }
     }
     return nullptr;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 bool isLineEnd(wchar_t c)
@@ -266,6 +260,14 @@ private:
     std::shared_ptr<Document> m_document;
 };
 
+/// Whole megabytes, rounded up, for messages.
+wxString megabytes(std::uint64_t bytes)
+{
+    constexpr std::uint64_t MB = std::uint64_t{1} << 20;
+    return wxString::Format("%llu",
+                            static_cast<unsigned long long>(bytes / MB + (bytes % MB != 0)));
+}
+
 wxString languageText(const std::string& key, const std::string& fallback)
 {
     wxString text = languagePrefs ? languagePrefs->GetPref(wxString::FromUTF8(key)) : wxString();
@@ -396,22 +398,93 @@ void RefiProjectLoader::setArchiveLimits(std::uint64_t maxEntryBytes, std::uint6
 bool RefiProjectLoader::loadProject(const fs::path& path)
 {
     const ProjectLoadLock lock;
+    m_result = LoadResult::createOk();
+    bool loaded = false;
     try {
-        return loadProjectFile(path);
+        loaded = loadProjectFile(path);
+    } catch (const RefiArchiveError& e) {
+        wxLogWarning("The REFI-QDA file \"%s\" could not be read: %s", path.string(), e.what());
+        addWarning("REFI_FILE_NOT_READ", "The file could not be read: ", e.what());
+        m_result = archiveFailure(path, e);
     } catch (const std::exception& e) {
         wxLogWarning("The REFI-QDA file \"%s\" could not be read: %s", path.string(), e.what());
         addWarning("REFI_FILE_NOT_READ", "The file could not be read: ", e.what());
-        return false;
+        m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE",
+                                           {displayName(path), wxString::FromUTF8(e.what())});
     }
+    if (loaded) {
+        m_result = LoadResult::createOk(m_warnings);
+    } else {
+        m_result.setWarnings(m_warnings);
+    }
+    return loaded;
+}
+
+RefiProjectLoader::RefiKind RefiProjectLoader::kindOf(const std::string& localName,
+                                                      const std::string& namespaceUri)
+{
+    if (namespaceUri == Q7SchemaResolver::REFI_QDA_PROJECT_NAMESPACE) {
+        return localName == "Project" ? RefiKind::PROJECT : RefiKind::NOT_REFI;
+    }
+    if (namespaceUri == Q7SchemaResolver::REFI_QDA_CODEBOOK_NAMESPACE ||
+        namespaceUri == Q7SchemaResolver::REFI_QDA_CODEBOOK_04_NAMESPACE) {
+        return localName == "CodeBook" ? RefiKind::CODE_BOOK : RefiKind::NOT_REFI;
+    }
+    if (namespaceUri.rfind("urn:QDA-XML:", 0) == 0) {
+        return RefiKind::UNSUPPORTED_VERSION;
+    }
+    return RefiKind::NOT_REFI;
+}
+
+LoadResult RefiProjectLoader::archiveFailure(const fs::path& path, const RefiArchiveError& error)
+{
+    if (error.getReason() == RefiArchiveError::Reason::LIMITS) {
+        return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_LIMITS",
+                                       {displayName(path), wxString::Format("%zu", m_maxEntries),
+                                        megabytes(m_maxEntryBytes), megabytes(m_maxTotalBytes)});
+    }
+    return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
+                                   {displayName(path), wxString::FromUTF8(error.what())});
+}
+
+LoadResult RefiProjectLoader::documentFailure(const wxString& name) const
+{
+    const XmlImportFailure& failure = m_xml->getFailure();
+    if (failure.kind == XmlImportFailure::Kind::MALFORMED) {
+        const std::optional<XmlRootName>& root = m_xml->getSniffedRoot();
+        const RefiKind kind =
+            root ? kindOf(root->localName, root->namespaceUri) : RefiKind::NOT_REFI;
+        if (kind == RefiKind::NOT_REFI) {
+            return LoadResult::createError("LOAD_ERROR_REFI_NOT_REFI", {name});
+        }
+        if (kind == RefiKind::UNSUPPORTED_VERSION) {
+            return LoadResult::createError("LOAD_ERROR_REFI_UNSUPPORTED_VERSION",
+                                           {name, wxString::FromUTF8(root->namespaceUri)});
+        }
+    }
+    return xmlFailureResult(failure, name, m_xml->getMaxInputBytes());
 }
 
 bool RefiProjectLoader::loadProjectFile(const fs::path& path)
 {
-    const std::string extension = lower(path.extension().string());
     m_fileDir = path.parent_path();
     setProjectName(path);
+    // The kind of file is told by its content: a zip archive, else a project or code book
+    // document by its root element and namespace. The name decides nothing.
+    using Status = ContentSniffer::FileProbe::Status;
+    const ContentSniffer::FileProbe probe = ContentSniffer::probeFile(path, 4);
+    if (probe.status == Status::NOT_FOUND) {
+        m_result = LoadResult::createError("LOAD_ERROR_NOT_FOUND", {displayName(path)});
+        return false;
+    }
+    if (probe.status == Status::NOT_READABLE) {
+        m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE",
+                                           {displayName(path), wxString::FromUTF8(probe.detail)});
+        return false;
+    }
     fs::path xmlFile = path;
-    const bool isArchive = extension == ".qdpx";
+    wxString documentName = displayName(path);
+    const bool isArchive = ContentSniffer::hasZipSignature(probe.head);
     if (isArchive) {
         unzipQdpx(path);
         const auto qde = m_archive->find("project.qde");
@@ -419,16 +492,37 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
             wxLogWarning("The archive \"%s\" holds no project.qde", path.string());
             addWarning("REFI_NO_PROJECT_FILE",
                        "The archive holds no project.qde: ", path.filename().string());
+            m_result =
+                LoadResult::createError("LOAD_ERROR_REFI_NO_PROJECT_FILE", {displayName(path)});
+            for (const std::string& skipped : m_archive->getSkippedEntries()) {
+                if (wxString::FromUTF8(skipped).IsSameAs("project.qde", false)) {
+                    m_result =
+                        LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
+                                                {displayName(path), wxString::FromUTF8(skipped)});
+                }
+            }
             return false;
         }
         xmlFile = *qde;
-        m_rootPath = "/Project";
+        documentName += "/project.qde";
     }
     if (!m_xml->importFile(xmlFile, true)) {
+        m_result = documentFailure(documentName);
         return false;
     }
+    const DOMElement* root = m_xml->getRootElement();
+    const XMLCh* namespaceUri = root->getNamespaceURI();
+    const RefiKind kind =
+        kindOf(localName(root), namespaceUri != nullptr ? XmlUtils::xmlCh2Str(namespaceUri) : "");
+    if (kind != RefiKind::PROJECT && kind != RefiKind::CODE_BOOK) {
+        // Valid against another built-in grammar: a native project file, for one.
+        m_result = LoadResult::createError("LOAD_ERROR_REFI_NOT_REFI", {documentName});
+        return false;
+    }
+    const bool isProject = kind == RefiKind::PROJECT;
+    m_rootPath = isProject ? "/Project" : "";
     loadCodes();
-    if (isArchive) {
+    if (isProject) {
         loadTexts();
         loadNotes();
         loadGroups();
@@ -436,7 +530,7 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
     }
     ensureSingleMemos();
     ProjectRegistry::ensureSpecialCodeComments(m_project);
-    if (isArchive) {
+    if (isProject) {
         replaceTimestamps();
     }
     PassageRegistry::fixPassages(m_project);
@@ -547,36 +641,18 @@ std::optional<fs::path> RefiProjectLoader::getSourcePath(const std::string& refi
 {
     try {
         if (refiPath.rfind(INTERNAL_PREFIX, 0) == 0) {
-            if (!m_archive) {
-                return std::nullopt;
-            }
             const std::string name = refiPath.substr(INTERNAL_PREFIX.size());
             if (!RefiArchive::safeSteps(name)) {
                 return std::nullopt;
             }
-            return m_archive->find("sources/" + name);
+            const auto found = findInternal("sources/" + name);
+            if (!found && !m_archive) {
+                warnBareProjectFile();
+            }
+            return found;
         }
         if (refiPath.rfind(RELATIVE_PREFIX, 0) == 0) {
-            const fs::path relative(refiPath.substr(RELATIVE_PREFIX.size()));
-            if (relative.empty() || relative.has_root_path()) {
-                return std::nullopt;
-            }
-            for (const fs::path& step : relative.lexically_normal()) {
-                if (step == "..") {
-                    return std::nullopt;
-                }
-            }
-            const fs::path folder = fs::canonical(m_fileDir.empty() ? fs::path(".") : m_fileDir);
-            const fs::path candidate = fs::weakly_canonical(folder / relative);
-            // A symbolic link below the folder must not lead out of it either.
-            const fs::path inside = candidate.lexically_relative(folder);
-            if (inside.empty() || *inside.begin() == "..") {
-                return std::nullopt;
-            }
-            if (fs::is_regular_file(candidate)) {
-                return candidate;
-            }
-            return std::nullopt;
+            return fileBeside(fs::path(refiPath.substr(RELATIVE_PREFIX.size())));
         }
         if (refiPath.rfind(ABSOLUTE_PREFIX, 0) == 0) {
             const fs::path absolute(refiPath.substr(ABSOLUTE_PREFIX.size()));
@@ -591,6 +667,59 @@ std::optional<fs::path> RefiProjectLoader::getSourcePath(const std::string& refi
         wxLogWarning("The source path \"%s\" cannot be used: %s", refiPath, e.what());
     }
     return std::nullopt;
+}
+
+std::optional<fs::path> RefiProjectLoader::fileBeside(const fs::path& relative) const
+{
+    try {
+        if (relative.empty() || relative.has_root_path()) {
+            return std::nullopt;
+        }
+        for (const fs::path& step : relative.lexically_normal()) {
+            if (step == "..") {
+                return std::nullopt;
+            }
+        }
+        const fs::path folder = fs::canonical(m_fileDir.empty() ? fs::path(".") : m_fileDir);
+        const fs::path candidate = fs::weakly_canonical(folder / relative);
+        // A symbolic link below the folder must not lead out of it either.
+        const fs::path inside = candidate.lexically_relative(folder);
+        if (inside.empty() || *inside.begin() == "..") {
+            return std::nullopt;
+        }
+        if (fs::is_regular_file(candidate)) {
+            return candidate;
+        }
+    } catch (const std::exception& e) {
+        wxLogWarning("The source path \"%s\" cannot be used: %s", relative.string(), e.what());
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> RefiProjectLoader::findInternal(const std::string& entryName) const
+{
+    if (m_archive) {
+        return m_archive->find(entryName);
+    }
+    // A project file without its archive: an unpacked archive keeps the entries beside it.
+    const auto steps = RefiArchive::safeSteps(entryName);
+    if (!steps) {
+        return std::nullopt;
+    }
+    fs::path relative;
+    for (const std::string& step : *steps) {
+        relative /= step;
+    }
+    return fileBeside(relative);
+}
+
+void RefiProjectLoader::warnBareProjectFile()
+{
+    addWarningOnce("REFI_BARE_PROJECT_FILE",
+                   "Only the project file was opened, not its archive (.qdpx): files that the "
+                   "archive holds and that are not in the folder \"sources\" beside the project "
+                   "file were not imported.",
+                   "");
 }
 
 void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter& importer)
@@ -816,12 +945,12 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
                                                     const std::shared_ptr<Memoable>& owner,
                                                     std::wstring* reference)
 {
-    if (!m_archive || !owner) {
+    if (!owner) {
         return nullptr;
     }
     const std::string guid = m_xml->getAttributeVal("guid", note);
-    const auto docx = m_archive->find("sources/" + guid + ".docx");
-    const auto txt = m_archive->find("sources/" + guid + ".txt");
+    const auto docx = findInternal("sources/" + guid + ".docx");
+    const auto txt = findInternal("sources/" + guid + ".txt");
     std::optional<Q7Document> content;
     if (docx) {
         try {
@@ -862,6 +991,9 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
         }
     }
     if (!content) {
+        if (!m_archive) {
+            warnBareProjectFile();
+        }
         return nullptr;
     }
     const std::shared_ptr<Memo> memo = DocumentRegistry::createMemo(owner);

@@ -27,15 +27,19 @@ class Memoable;
 class Q7SchemaResolver;
 class Range;
 class RefiArchive;
+class RefiArchiveError;
 class Text;
 class TextImporter;
 class XmlLoader;
 
 /// Reads a REFI-QDA file into a new project: a project archive (".qdpx": "project.qde" and the
-/// source files under "sources/") or a code book (".qdc", any other extension). The document is
-/// validated against the built-in grammar of its namespace before anything is read.
+/// source files under "sources/"), a project document on its own ("project.qde"), or a code
+/// book (".qdc"). What a file is follows from its content, whatever its name: a zip archive is
+/// a project archive; a document is a project or a code book by its root element and
+/// namespace (project 1.0, code book 1.0 or 0.4). The document is validated against the
+/// built-in grammar of its namespace before anything is read.
 ///
-/// What is taken over: the code tree with colours and descriptions; from an archive also the
+/// What is taken over: the code tree with colours and descriptions; from a project also the
 /// text sources (through the text importer, from the rich file when there is one, else the
 /// plain file, else the embedded plain text), their codings, the notes as memos of codes, texts
 /// and comments, and the sets as groups. Speakers written as "name:" become speaker marks and
@@ -52,9 +56,11 @@ class XmlLoader;
 /// cannot be read are reported in `getWarnings()`.
 ///
 /// Paths in the file are confined: "internal://" names stay inside the archive's "sources"
-/// folder, "relative://" paths inside the folder of the loaded file, and "absolute://" paths
-/// are read only when the user allows it (`RefiImportHooks::allowAbsolutePaths`, default no).
-/// The archive is unpacked into a private temporary folder with size limits
+/// folder (for a project document read without its archive: the folder "sources" beside it;
+/// what is not found there is reported once), "relative://" paths inside the folder of the loaded
+/// file, and "absolute://" paths are read only when the user allows it
+/// (`RefiImportHooks::allowAbsolutePaths`, default no). The archive is unpacked into a private
+/// temporary folder with size limits
 /// (`RefiArchive`), removed when the loader goes.
 ///
 /// Main thread; the main window's busy lock (`ProjectLoadHooks`) is held while `loadProject`
@@ -70,6 +76,11 @@ public:
     /// logged (and, for an archive that cannot be unpacked, in the warnings), for an archive
     /// that breaks the limits or is damaged, a missing "project.qde", or a document that is not
     /// valid; nothing has then been added to the project. Never throws for faults of the file.
+    /// `getResult()` names the reason: "LOAD_ERROR_NOT_FOUND", "LOAD_ERROR_NOT_READABLE",
+    /// "LOAD_ERROR_REFI_ARCHIVE_DAMAGED", "LOAD_ERROR_REFI_ARCHIVE_LIMITS",
+    /// "LOAD_ERROR_REFI_NO_PROJECT_FILE", "LOAD_ERROR_REFI_UNSUPPORTED_VERSION" (a QDA-XML
+    /// namespace without a built-in grammar), "LOAD_ERROR_REFI_NOT_REFI", "LOAD_ERROR_DAMAGED"
+    /// and the other failures of `xmlFailureResult`; its warnings are `getWarnings()`.
     bool loadProject(const boost::filesystem::path& path) override;
 
     void loadCodes() override;
@@ -91,6 +102,10 @@ public:
     static std::vector<int> alignPositions(const std::wstring& source, const std::wstring& target);
 
 private:
+    /// What a document is by its root element and namespace.
+    enum class RefiKind { PROJECT, CODE_BOOK, UNSUPPORTED_VERSION, NOT_REFI };
+    static RefiKind kindOf(const std::string& localName, const std::string& namespaceUri);
+
     /// How the positions of one source reach the positions of its imported text.
     struct PositionMap {
         std::vector<int> alignment;  // empty: positions are taken as they are
@@ -99,6 +114,16 @@ private:
     };
 
     bool loadProjectFile(const boost::filesystem::path& path);
+    LoadResult archiveFailure(const boost::filesystem::path& path, const RefiArchiveError& error);
+    LoadResult documentFailure(const wxString& name) const;
+    /// The regular file at `relative` inside the folder of the loaded file (links followed, but
+    /// never out of it); none for any other path.
+    std::optional<boost::filesystem::path>
+    fileBeside(const boost::filesystem::path& relative) const;
+    /// An archive entry ("sources/<name>"): from the archive, or, for a project file read
+    /// without its archive, the file of that name beside it.
+    std::optional<boost::filesystem::path> findInternal(const std::string& entryName) const;
+    void warnBareProjectFile();
     void unzipQdpx(const boost::filesystem::path& path);
     void importCodes(const xercesc::DOMElement* element, const std::shared_ptr<Code>& parent);
     void importTextSource(const xercesc::DOMElement* source, TextImporter& importer);

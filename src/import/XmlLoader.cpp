@@ -39,9 +39,49 @@ const XMLCh kEmpty[] = {0};
 
 }  // namespace
 
+/// The program's parser error handler that also keeps the first error or fatal error, so that a
+/// failed import can name the place and the parser's message.
+class XmlErrorRecorder : public XmlErrorHandler {
+public:
+    void error(const xercesc::SAXParseException& exception) override
+    {
+        record(exception);
+        XmlErrorHandler::error(exception);
+    }
+    void fatalError(const xercesc::SAXParseException& exception) override
+    {
+        record(exception);
+        XmlErrorHandler::fatalError(exception);
+    }
+    void resetErrors() override { m_first.reset(); }
+
+    /// The first error since the last reset.
+    const std::optional<XmlImportFailure>& first() const { return m_first; }
+
+private:
+    void record(const xercesc::SAXParseException& exception)
+    {
+        if (m_first) {
+            return;
+        }
+        XmlImportFailure failure;
+        failure.kind = XmlImportFailure::Kind::MALFORMED;
+        failure.line = static_cast<int>(exception.getLineNumber());
+        failure.column = static_cast<int>(exception.getColumnNumber());
+        try {
+            failure.message = XmlUtils::xmlCh2Str(exception.getMessage());
+        } catch (...) {
+            failure.message.clear();
+        }
+        m_first = std::move(failure);
+    }
+
+    std::optional<XmlImportFailure> m_first;
+};
+
 XmlLoader::XmlLoader(xercesc::XMLEntityResolver& resolver, const char* externalSchemaLocation)
     : m_externalSchemaLocation(externalSchemaLocation),
-      m_errorHandler(std::make_unique<XmlErrorHandler>()),
+      m_errorHandler(std::make_unique<XmlErrorRecorder>()),
       m_parser(std::make_unique<HardenedDOMParser>()), m_entityResolver(resolver)
 {
 }
@@ -88,6 +128,9 @@ void XmlLoader::initWeakParser()
 
 bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
 {
+    m_failure = XmlImportFailure();
+    m_sniffedRoot.reset();
+    m_errorHandler->resetErrors();
     try {
         if (validate) {
             initParser();
@@ -95,28 +138,57 @@ bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
             initWeakParser();
         }
         const std::string content = loadFileContent(path);
+        m_sniffedRoot = ContentSniffer::sniffXmlRoot(content);
         parseFileContent(content, validate);
         initMembers();
         return true;
+    } catch (const XmlReadError& e) {
+        m_failure.kind = e.getKind();
+        m_failure.message = e.what();
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
+    } catch (const XmlSecurityError& e) {
+        m_failure.kind = XmlImportFailure::Kind::REFUSED;
+        m_failure.message = e.what();
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
     } catch (const std::logic_error& e) {
+        recordMalformed(e.what());
         wxLogWarning("Validation of XML file '%s' failed: %s", pathText(path), utf8Text(e.what()));
     } catch (const std::exception& e) {
+        recordMalformed(e.what());
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
     } catch (const xercesc::XMLException& e) {
+        recordMalformed(XmlUtils::xmlCh2Str(e.getMessage()));
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path),
-                     utf8Text(XmlUtils::xmlCh2Str(e.getMessage())));
+                     utf8Text(m_failure.message));
     } catch (const xercesc::DOMException& e) {
+        recordMalformed(XmlUtils::xmlCh2Str(e.getMessage()));
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path),
-                     utf8Text(XmlUtils::xmlCh2Str(e.getMessage())));
+                     utf8Text(m_failure.message));
     } catch (const xercesc::OutOfMemoryException&) {
+        m_failure.kind = XmlImportFailure::Kind::TOO_LARGE;
+        m_failure.message = "out of memory";
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), "out of memory");
     }
     releaseDocumentMembers();
     return false;
 }
 
+void XmlLoader::recordMalformed(const std::string& fallbackMessage)
+{
+    // The parser's first complaint names the place; the exception only says that it failed.
+    if (const auto& first = m_errorHandler->first()) {
+        m_failure = *first;
+    } else {
+        m_failure.kind = XmlImportFailure::Kind::MALFORMED;
+        m_failure.message = fallbackMessage;
+    }
+}
+
 bool XmlLoader::importString(const std::string& xml, bool validate)
 {
+    m_failure = XmlImportFailure();
+    m_sniffedRoot = ContentSniffer::sniffXmlRoot(xml);
+    m_errorHandler->resetErrors();
     try {
         if (validate) {
             initParser();
@@ -149,13 +221,22 @@ std::string XmlLoader::loadFileContent(const boost::filesystem::path& path) cons
 {
     const std::uintmax_t limit = m_maxInputBytes;
     const auto tooLarge = [&path, limit] {
-        return std::runtime_error("Failed to read XML file: " + path.string() +
-                                  " (larger than the limit of " + std::to_string(limit) +
-                                  " bytes)");
+        return XmlReadError("Failed to read XML file: " + path.string() +
+                                " (larger than the limit of " + std::to_string(limit) + " bytes)",
+                            XmlImportFailure::Kind::TOO_LARGE);
     };
     // A regular file says its size up front; other files are bounded while reading.
     boost::system::error_code error;
-    if (boost::filesystem::is_regular_file(path, error)) {
+    const boost::filesystem::file_status status = boost::filesystem::status(path, error);
+    if (status.type() == boost::filesystem::file_not_found) {
+        throw XmlReadError("Failed to read XML file: " + path.string() + " (not found)",
+                           XmlImportFailure::Kind::NOT_FOUND);
+    }
+    if (status.type() == boost::filesystem::directory_file) {
+        throw XmlReadError("Failed to read XML file: " + path.string() + " (a folder)",
+                           XmlImportFailure::Kind::NOT_READABLE);
+    }
+    if (boost::filesystem::is_regular_file(status)) {
         const std::uintmax_t size = boost::filesystem::file_size(path, error);
         if (!error && size > limit) {
             throw tooLarge();
@@ -179,7 +260,8 @@ std::string XmlLoader::loadFileContent(const boost::filesystem::path& path) cons
         throw tooLarge();
     }
     if (!read) {
-        throw std::runtime_error("Failed to read XML file: " + path.string());
+        throw XmlReadError("Failed to read XML file: " + path.string(),
+                           XmlImportFailure::Kind::NOT_READABLE);
     }
     XmlUtils::cleanXmlBytes(content);
     return content;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "import/ContentSniffer.h"
+
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -17,12 +20,44 @@ class XMLEntityResolver;
 XERCES_CPP_NAMESPACE_END
 
 class HardenedDOMParser;
-class XmlErrorHandler;
+class XmlErrorRecorder;
 
 /// An attribute that should hold a decimal integer does not (`XmlLoader::getAttributeIntVal`).
 class XmlNumberFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+/// Why the last import of an `XmlLoader` failed, in enough detail to tell the user.
+struct XmlImportFailure {
+    enum class Kind {
+        NONE,          ///< the last import succeeded (or none ran)
+        NOT_FOUND,     ///< nothing exists at the path
+        NOT_READABLE,  ///< a folder, no permission, a read error
+        TOO_LARGE,     ///< above `XmlLoader::getMaxInputBytes()`
+        REFUSED,       ///< a document type declaration (`XmlSecurity`)
+        MALFORMED      ///< not well-formed or not valid: `line`, `column`, `message`
+    };
+    Kind kind = Kind::NONE;
+    /// The first error the parser reported (1-based; 0 when it named no place).
+    int line = 0;
+    int column = 0;
+    /// The parser's or the system's message (UTF-8, English).
+    std::string message;
+};
+
+/// A file could not be read (`XmlLoader::loadFileContent`); the kind says why.
+class XmlReadError : public std::runtime_error {
+public:
+    XmlReadError(const std::string& message, XmlImportFailure::Kind kind)
+        : std::runtime_error(message), m_kind(kind)
+    {
+    }
+    /// `NOT_FOUND`, `NOT_READABLE` or `TOO_LARGE`.
+    XmlImportFailure::Kind getKind() const { return m_kind; }
+
+private:
+    XmlImportFailure::Kind m_kind;
 };
 
 /// Reads one XML document (a file or a string) into a DOM tree, validating it against the
@@ -65,8 +100,8 @@ public:
     /// Non-validating settings: validation never, namespaces and schema processing off.
     void initWeakParser();
 
-    /// The file's bytes after `XmlUtils::cleanXmlBytes`. Throws `std::runtime_error` ("Failed to
-    /// read XML file: " and the path) when it cannot be read or is larger than the limit.
+    /// The file's bytes after `XmlUtils::cleanXmlBytes`. Throws `XmlReadError` ("Failed to read
+    /// XML file: " and the path) when it cannot be read or is larger than the limit.
     std::string loadFileContent(const boost::filesystem::path& path) const;
     /// Parses the bytes from memory (buffer id "Q7_PROJECT"). Throws `std::logic_error`
     /// "Validation of XML failed." when `validate` is set and the parser counted an error or
@@ -96,20 +131,30 @@ public:
     /// a decimal integer or out of the range of int.
     int getAttributeIntVal(const char* name, const xercesc::DOMElement* element);
 
+    /// Why the last import failed; kind `NONE` after a successful one.
+    const XmlImportFailure& getFailure() const { return m_failure; }
+    /// The root element that the start of the last file's bytes names
+    /// (`ContentSniffer::sniffXmlRoot`), read whether or not the parse succeeded; none when the
+    /// file could not be read or its bytes name no root.
+    const std::optional<XmlRootName>& getSniffedRoot() const { return m_sniffedRoot; }
+
     std::uintmax_t getMaxInputBytes() const { return m_maxInputBytes; }
     /// Changes the input size limit of later imports.
     void setMaxInputBytes(std::uintmax_t bytes) { m_maxInputBytes = bytes; }
 
 private:
     void releaseDocumentMembers();
+    void recordMalformed(const std::string& fallbackMessage);
 
     const char* m_externalSchemaLocation;
     // Declared before the parser, which refers to it, so that it outlives the parser.
-    std::unique_ptr<XmlErrorHandler> m_errorHandler;
+    std::unique_ptr<XmlErrorRecorder> m_errorHandler;
     std::unique_ptr<HardenedDOMParser> m_parser;
     xercesc::XMLEntityResolver& m_entityResolver;
     xercesc::DOMDocument* m_document = nullptr;
     xercesc::DOMElement* m_rootElement = nullptr;
     xercesc::DOMXPathNSResolver* m_rootNSResolver = nullptr;
     std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
+    XmlImportFailure m_failure;
+    std::optional<XmlRootName> m_sniffedRoot;
 };

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,15 @@ TEST_F(Q7ProjectXmlBuilderTest, NamespaceIsTheReadersOne)
 
 TEST_F(Q7ProjectXmlBuilderTest, EmptyProjectGivesTheBareFile)
 {
+    // The comment memos of the two special codes are written, empty as they are, so that their
+    // times survive a reload.
+    const std::string memos = "        <q7:memos>\n"
+                              "            <q7:memo createdUTC=\"T\" modifiedUTC=\"T\">\n"
+                              "                <q7:content>\n"
+                              "                    <q7:p></q7:p>\n"
+                              "                </q7:content>\n"
+                              "            </q7:memo>\n"
+                              "        </q7:memos>\n";
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
@@ -83,8 +93,15 @@ TEST_F(Q7ProjectXmlBuilderTest, EmptyProjectGivesTheBareFile)
         "    <q7:dialogs/>\n"
         "    <q7:codes/>\n"
         "    <q7:groups/>\n"
+        "    <q7:allMemos>\n" +
+        memos +
+        "    </q7:allMemos>\n"
+        "    <q7:allAIMemos>\n" +
+        memos +
+        "    </q7:allAIMemos>\n"
         "</q7:project>\n";
-    EXPECT_EQ(build(newProject()), expected);
+    const std::regex times("(createdUTC|modifiedUTC)=\"[^\"]*\"");
+    EXPECT_EQ(std::regex_replace(build(newProject()), times, "$1=\"T\""), expected);
 }
 
 TEST_F(Q7ProjectXmlBuilderTest, WritesIdsPlacesResourcesAndOptionalParts)
@@ -128,13 +145,13 @@ TEST_F(Q7ProjectXmlBuilderTest, WritesIdsPlacesResourcesAndOptionalParts)
         {"<q7:memos/>", true},
         {"<q7:timestamp pos=\"0\" time=\"00:00:00,000\"/>", true},
         {"pos=\"5\"", false},
-        {"<q7:memo ", false},
+        {"<q7:memo ", true},
         {"id=\"dlg_t_0\"", true},
         {"id=\"dlg_t_3\"", true},
         {"<q7:dialog id=\"dlg_1\" name=\"D1\"", true},
         {"<q7:dialog id=\"dlg_2\" name=\"D2\"", true},
         {"timeOffset", false},
-        {"q7:allMemos", false},
+        {"q7:allMemos", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
@@ -338,4 +355,38 @@ TEST_F(Q7ProjectXmlBuilderTest, XmllintAcceptsWhatTheWriterWrites)
     const std::string command = "xmllint --noout --nonet --schema '" + grammar.string() + "' '" +
                                 file.string() + "' > '" + output.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << readBytes(output);
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, EmptyMemosKeepTheirTimesThroughSaveAndLoad)
+{
+    // Every kind of memo owner with only its empty comment memo, all from long ago: a reload
+    // that made the memos anew would give them the time of the reload.
+    const std::shared_ptr<Project> project = newProject();
+    ProjectRegistry::ensureSpecialCodeComments(project);
+    const auto text = RichProject::addText(project, L"T", {L"hello"});
+    CodeRegistry::create(project->getRootCode(), L"C", -1, false);
+    const auto code = CodeRegistry::getRecent();
+    const auto group = GroupRegistry::create(L"G", project, -1, false);
+    group->add(std::static_pointer_cast<Groupable>(text));
+    const auto dialog = AIDialogRegistry::create(L"D", project, -1, false);
+    std::vector<std::shared_ptr<Memo>> memos;
+    for (const std::shared_ptr<Memoable>& owner : std::vector<std::shared_ptr<Memoable>>{
+             text, code, group, dialog, project->getMemoCode(), project->getAIMemoCode()}) {
+        RichProject::ensureComment(owner, project);
+        for (const auto& memo : owner->getMemos(TypeFilter<Memo>())) {
+            memo->setCreated("2001-02-03T04:05:06");
+            memo->setModified("2002-03-04T05:06:07");
+            memos.push_back(memo);
+        }
+    }
+    ASSERT_EQ(memos.size(), 6u);
+    const auto file = m_dir / "empty-memos.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, file));
+
+    const std::shared_ptr<Project> loaded = load(file);
+    EXPECT_TRUE(projectsEqual(project, loaded, ProjectComparisonOptions{.times = true}));
+    const auto loadedMemos = DocumentRegistry::getAllTexts(loaded).front()->getMemos(
+        TypeFilter<Memo>::exact(DataItemType::MEMO));
+    ASSERT_EQ(loadedMemos.size(), 1u);
+    EXPECT_EQ(loadedMemos.front()->getCreatedString(), memos.front()->getCreatedString());
 }

@@ -123,7 +123,7 @@ public:
         PassageRegistry::insert(
             PassageRegistry::createMetaInfoRange(interview, Range(0, 15), annaInfo), false);
         PassageRegistry::insert(
-            PassageRegistry::createMetaInfoRange(interview, Range(15, 31), benInfo), false);
+            PassageRegistry::createMetaInfoRange(interview, Range(15, 30), benInfo), false);
         code(interview, Range(1, 5), topic);
         code(interview, Range(9, 4), sub);
         code(interview, Range(16, 5), other);

@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -453,6 +454,58 @@ TEST_F(Q7ProjectLoaderTest, CommentsAndCodingsOutsideTheContentAreSkipped)
         } else {
             EXPECT_EQ(comment->getRange().getStart(), 4);
             EXPECT_EQ(comment->getRange().getLength(), 1);
+        }
+    }
+}
+
+TEST_F(Q7ProjectLoaderTest, MetaInfoRangesOutsideTheirTextAreDroppedOrShortenedWithAWarning)
+{
+    // "hello world" has 11 characters.
+    struct Case {
+        const char* start;
+        const char* length;
+        std::optional<Range> kept;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"0", "5", Range(0, 5), nullptr},
+        {"6", "5", Range(6, 5), nullptr},
+        {"11", "0", Range(11, 0), nullptr},
+        {"6", "100", Range(6, 5), "LOAD_WARNING_RANGES_TRIMMED"},
+        {"0", "2147483647", Range(0, 11), "LOAD_WARNING_RANGES_TRIMMED"},
+        {"2147483600", "100", std::nullopt, "LOAD_WARNING_RANGES_DROPPED"},
+        {"11", "3", std::nullopt, "LOAD_WARNING_RANGES_DROPPED"},
+        {"50", "1", std::nullopt, "LOAD_WARNING_RANGES_DROPPED"},
+        // A negative length counts back from the start, as for every range.
+        {"2", "-1", Range(1, 1), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "+" + c.length);
+        const std::string texts = text("t_0", "<q7:p>hello world</q7:p>",
+                                       std::string("<q7:metaInfoRanges><q7:metaInfoRange "
+                                                   "id=\"mir_0\" start=\"") +
+                                           c.start + "\" length=\"" + c.length +
+                                           "\" metaInfo=\"mi_0\"/></q7:metaInfoRanges>");
+        const auto project = newProject();
+        Q7ProjectLoader loader(project);
+        ASSERT_TRUE(loader.loadProject(m_dir.writeFile(
+            "p.q7project",
+            v3File({.persons = "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>",
+                    .metaInfos = "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>",
+                    .texts = texts}))));
+        const auto ranges =
+            PassageRegistry::getMetaInfoRanges(DocumentRegistry::getAllTexts(project).front());
+        ASSERT_EQ(ranges.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(ranges.front()->getRange().getStart(), c.kept->getStart());
+            EXPECT_EQ(ranges.front()->getRange().getLength(), c.kept->getLength());
+        }
+        const std::vector<std::string>& warnings = loader.getResult().getWarnings();
+        ASSERT_EQ(warnings.size(), c.warning ? 1u : 0u);
+        if (c.warning) {
+            // Without a text table the warning is its key and the count.
+            EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
+            EXPECT_NE(warnings.front().find("\"1\""), std::string::npos) << warnings.front();
         }
     }
 }

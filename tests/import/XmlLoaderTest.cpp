@@ -6,6 +6,8 @@
 #include "utils/xml/XmlUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/filesystem/operations.hpp>
 #include <xercesc/dom/DOM.hpp>
 
 #include <fstream>
@@ -260,4 +262,37 @@ TEST_F(XmlLoaderTest, OneGigabyteAttributeFailsWithoutBeingRead)
     }
     EXPECT_FALSE(m_loader.importFile(path, true));
     EXPECT_TRUE(m_log.contains("larger than the limit"));
+}
+
+TEST_F(XmlLoaderTest, AFailedImportSaysWhyAndWhere)
+{
+    using Kind = XmlImportFailure::Kind;
+    boost::filesystem::create_directory(m_dir / "folder");
+    m_dir.writeFile("cut.xml", std::string(kHead) + "\n\n<q7:text id=\"t_0\"");
+    m_dir.writeFile("doctype.xml", "<!DOCTYPE a>\n<a/>");
+    m_dir.writeFile("big.xml", "<a>" + std::string(100, 'x') + "</a>");
+    m_dir.writeFile("good.xml", projectWith("fine"));
+    struct Case {
+        const char* file;
+        Kind kind;
+        int line;
+        bool root;  // whether the bytes that were read name a root element
+    };
+    const Case cases[] = {
+        {"missing.xml", Kind::NOT_FOUND, 0, false}, {"folder", Kind::NOT_READABLE, 0, false},
+        {"big.xml", Kind::TOO_LARGE, 0, false},     {"doctype.xml", Kind::REFUSED, 0, true},
+        {"cut.xml", Kind::MALFORMED, 4, true},      {"good.xml", Kind::NONE, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Q7SchemaResolver resolver;
+        XmlLoader loader(resolver);
+        loader.setMaxInputBytes(c.kind == Kind::TOO_LARGE ? 50 : 1 << 20);
+        EXPECT_EQ(loader.importFile(m_dir / c.file, true), c.kind == Kind::NONE);
+        EXPECT_EQ(loader.getFailure().kind, c.kind) << loader.getFailure().message;
+        EXPECT_EQ(loader.getFailure().line, c.line);
+        EXPECT_EQ(loader.getFailure().message.empty(), c.kind == Kind::NONE);
+        // The root is read from the bytes also when the parse fails.
+        EXPECT_EQ(loader.getSniffedRoot().has_value(), c.root);
+    }
 }

@@ -18,8 +18,9 @@ static void PrintTo(const wxString& s, std::ostream* os)
 
 namespace {
 
-// The base tables and the warnings of the REFI-QDA import (13).
-constexpr std::size_t kKeyCount = 975;
+// The base tables, the warnings of the REFI-QDA import (14), the reasons and warnings of
+// loading (15) and the crash notice without a project to reopen (1).
+constexpr std::size_t kKeyCount = 991;
 
 std::string utf8(const wxString& s)
 {
@@ -186,6 +187,12 @@ TEST_F(TextTablesTest, EveryTextFormatsWithTheArgumentsItsConversionsAsk)
         }
         if (pattern == "%s %s ") {
             return wxString::Format(text, "ARG", "ARG");
+        }
+        if (pattern == "%s %s %s ") {
+            return wxString::Format(text, "ARG", "ARG", "ARG");
+        }
+        if (pattern == "%s %s %s %s ") {
+            return wxString::Format(text, "ARG", "ARG", "ARG", "ARG");
         }
         if (pattern == "%ls ") {
             return wxString::Format(text, L"ARG");
