@@ -24,6 +24,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -499,5 +500,58 @@ TEST_F(RefiProjectLoaderTest, AlignmentMapsEveryPositionMonotonically)
     for (const Case& c : cases) {
         SCOPED_TRACE(Converter::wstr2str(c.source));
         EXPECT_EQ(RefiProjectLoader::alignPositions(c.source, c.target), c.expected);
+    }
+}
+
+TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheirMarks)
+{
+    constexpr wchar_t TIMESTAMP = 62581;
+    const std::string plain = "Anna: hello #00:01:02# there\nBob: yes indeed";
+    struct Case {
+        const char* part;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        // A written time becomes a timestamp, a speaker label a speaker mark: a selection of
+        // either alone selects the mark that took its place.
+        {"#00:01:02#", std::wstring(1, TIMESTAMP)},
+        {"01:02", std::wstring(1, TIMESTAMP)},
+        {"Anna", std::wstring(1, PERSON_MARK)},
+        {"Anna:", std::wstring(1, PERSON_MARK)},
+        // One that goes on into the text keeps to the text.
+        {"Bob: yes", L"yes"},
+    };
+    std::string codes;
+    std::string selections;
+    int code = 1;
+    int guid = 100;
+    for (const Case& c : cases) {
+        codes += "<Code guid=\"" + refiGuid(code) + "\" name=\"C" + std::to_string(code) +
+                 "\" isCodable=\"true\"/>";
+        const int start = positionOf(plain, c.part);
+        selections += coding(guid, code, start, start + lengthOf(c.part));
+        guid += 2;
+        ++code;
+    }
+    const std::string qde = refiProject(codebook(codes) + "<Sources>" +
+                                        textSource(10, "Interview", selections) + "</Sources>\n");
+    writeZip(m_dir / "marks.qdpx",
+             {{"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".txt", plain}});
+
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir / "marks.qdpx")) << warningsOf(loader);
+    EXPECT_TRUE(loader.getWarnings().empty()) << warningsOf(loader);
+    const auto text = texts(loader.getProject()).at(0);
+    ASSERT_EQ(text->getContent(), std::wstring(1, PERSON_MARK) + L"hello " +
+                                      std::wstring(1, TIMESTAMP) + L" there\u2029" +
+                                      std::wstring(1, PERSON_MARK) + L"yes indeed");
+    std::map<std::wstring, std::wstring> covered;
+    for (const auto& passage : PassageRegistry::getCodings(text)) {
+        covered[passage->getCode()->getName()] = text->getSubcontent(passage->getRange());
+    }
+    code = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(covered[L"C" + std::to_wstring(code++)], c.expected);
     }
 }
