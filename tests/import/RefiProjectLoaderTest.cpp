@@ -132,6 +132,23 @@ protected:
                refiGuid(codeGuid) + "\"/></Coding></PlainTextSelection>";
     }
 
+    /// A coding of the first place of each part in `plain` (selection GUIDs 100, 102, ...), each
+    /// with a code of its own, appended to `codes`: "C1" (GUID 1) for the first part, and so on.
+    static std::string codePerPart(const std::string& plain, const std::vector<std::string>& parts,
+                                   std::string& codes)
+    {
+        std::string selections;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const int code = static_cast<int>(i) + 1;
+            codes += "<Code guid=\"" + refiGuid(code) + "\" name=\"C" + std::to_string(code) +
+                     "\" isCodable=\"true\"/>";
+            const int start = positionOf(plain, parts[i]);
+            selections +=
+                coding(100 + 2 * static_cast<int>(i), code, start, start + lengthOf(parts[i]));
+        }
+        return selections;
+    }
+
     static std::string codebook(const std::string& codes)
     {
         return "<CodeBook><Codes>" + codes + "</Codes></CodeBook>\n";
@@ -220,17 +237,13 @@ TEST_F(RefiProjectLoaderTest, SelectionsLandOnTheirCharactersWhateverTheLineEnds
         {"Tail \xF0\x9F\x98\x80", L"Tail \U0001F600"},
     };
     // One code per case, so that overlapping codings stay apart.
-    std::string codes;
-    std::string selections;
-    int code = 1;
-    int guid = 100;
+    std::vector<std::string> parts;
     for (const Case& c : cases) {
-        codes += "<Code guid=\"" + refiGuid(code) + "\" name=\"C\" isCodable=\"true\"/>";
-        const int start = positionOf(plain, c.part);
-        selections += coding(guid, code, start, start + lengthOf(c.part));
-        guid += 2;
-        ++code;
+        parts.emplace_back(c.part);
     }
+    std::string codes;
+    std::string selections = codePerPart(plain, parts, codes);
+    const int guid = 100 + 2 * static_cast<int>(parts.size());
     // A selection that starts inside the speaker label starts after the speaker mark; it has
     // the code of "yes" and merges with that coding.
     const int label = positionOf(plain, "Bob:");
@@ -521,18 +534,12 @@ TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheir
         // One that goes on into the text keeps to the text.
         {"Bob: yes", L"yes"},
     };
-    std::string codes;
-    std::string selections;
-    int code = 1;
-    int guid = 100;
+    std::vector<std::string> parts;
     for (const Case& c : cases) {
-        codes += "<Code guid=\"" + refiGuid(code) + "\" name=\"C" + std::to_string(code) +
-                 "\" isCodable=\"true\"/>";
-        const int start = positionOf(plain, c.part);
-        selections += coding(guid, code, start, start + lengthOf(c.part));
-        guid += 2;
-        ++code;
+        parts.emplace_back(c.part);
     }
+    std::string codes;
+    const std::string selections = codePerPart(plain, parts, codes);
     const std::string qde = refiProject(codebook(codes) + "<Sources>" +
                                         textSource(10, "Interview", selections) + "</Sources>\n");
     writeZip(m_dir / "marks.qdpx",
@@ -549,7 +556,7 @@ TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheir
     for (const auto& passage : PassageRegistry::getCodings(text)) {
         covered[passage->getCode()->getName()] = text->getSubcontent(passage->getRange());
     }
-    code = 1;
+    int code = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
         EXPECT_EQ(covered[L"C" + std::to_wstring(code++)], c.expected);
