@@ -30,7 +30,8 @@ const std::map<std::string, std::string> KNOWN_TO_FAIL = {
     {"preferences/key-starting-with-bom.pref", "the key loses its U+FEFF when written and read"},
     {"preferences/utf32-beyond-unicode.pref",
      "a code point above U+10FFFF is read but dropped when written"},
-    {"preferences/utf16-lone-surrogate.pref", "a lone surrogate is read but dropped when written"},
+    {"preferences/utf32-value-beyond-unicode-found-by-fuzzing.pref",
+     "a code point above U+10FFFF is read but dropped when written"},
 };
 
 fs::path regressionFolder()

@@ -149,6 +149,20 @@ protected:
         return selections;
     }
 
+    /// An archive with the codes and one text source "Interview" (GUID 10) of the plain text
+    /// with the selections.
+    fs::path interviewArchive(const std::string& name, const std::string& codes,
+                              const std::string& selections, const std::string& plain) const
+    {
+        const std::string qde =
+            refiProject(codebook(codes) + "<Sources>" + textSource(10, "Interview", selections) +
+                        "</Sources>\n");
+        writeZip(
+            m_dir / name,
+            {{"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".txt", plain}});
+        return m_dir / name;
+    }
+
     static std::string codebook(const std::string& codes)
     {
         return "<CodeBook><Codes>" + codes + "</Codes></CodeBook>\n";
@@ -248,13 +262,9 @@ TEST_F(RefiProjectLoaderTest, SelectionsLandOnTheirCharactersWhateverTheLineEnds
     // the code of "yes" and merges with that coding.
     const int label = positionOf(plain, "Bob:");
     selections += coding(guid, 4, label + 1, label + lengthOf("Bob: yes"));
-    const std::string qde = refiProject(codebook(codes) + "<Sources>" +
-                                        textSource(10, "Interview", selections) + "</Sources>\n");
-    writeZip(m_dir / "positions.qdpx",
-             {{"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".txt", plain}});
-
     RefiProjectLoader loader;
-    ASSERT_TRUE(loader.loadProject(m_dir / "positions.qdpx")) << warningsOf(loader);
+    ASSERT_TRUE(loader.loadProject(interviewArchive("positions.qdpx", codes, selections, plain)))
+        << warningsOf(loader);
     const auto all = texts(loader.getProject());
     ASSERT_EQ(all.size(), 1u);
     const auto text = all.front();
@@ -540,13 +550,9 @@ TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheir
     }
     std::string codes;
     const std::string selections = codePerPart(plain, parts, codes);
-    const std::string qde = refiProject(codebook(codes) + "<Sources>" +
-                                        textSource(10, "Interview", selections) + "</Sources>\n");
-    writeZip(m_dir / "marks.qdpx",
-             {{"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".txt", plain}});
-
     RefiProjectLoader loader;
-    ASSERT_TRUE(loader.loadProject(m_dir / "marks.qdpx")) << warningsOf(loader);
+    ASSERT_TRUE(loader.loadProject(interviewArchive("marks.qdpx", codes, selections, plain)))
+        << warningsOf(loader);
     EXPECT_TRUE(loader.getWarnings().empty()) << warningsOf(loader);
     const auto text = texts(loader.getProject()).at(0);
     ASSERT_EQ(text->getContent(), std::wstring(1, PERSON_MARK) + L"hello " +

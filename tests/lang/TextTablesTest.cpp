@@ -18,8 +18,8 @@ static void PrintTo(const wxString& s, std::ostream* os)
 
 namespace {
 
-// The base tables and the warnings of the REFI-QDA import (13).
-constexpr std::size_t kKeyCount = 974;
+// The base tables and the warnings of the REFI-QDA import (15).
+constexpr std::size_t kKeyCount = 976;
 
 std::string utf8(const wxString& s)
 {
