@@ -1,6 +1,7 @@
 #include "export/RefiExport.h"
 
 #include "data/Document.h"
+#include "data/Text.h"
 #include "export/QdcWriter.h"
 #include "export/QdeWriter.h"
 #include "export/RefiExportUtils.h"
@@ -71,7 +72,13 @@ void buildArchive(QdeWriter& writer, const boost::filesystem::path& qdeFile,
                 Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
     zip.addDirectory(Poco::Path("sources/", Poco::Path::PATH_UNIX), now);
     for (const auto& [document, guid] : writer.getDocumentUuidMap()) {
-        std::istringstream plain(RefiExportUtils::extractPlainText(document));
+        std::string text = RefiExportUtils::extractPlainText(document);
+        // Readers take a file's last line end for the end of its last line: a note that ends
+        // with a paragraph break gets one more, so that the break comes back.
+        if (!std::dynamic_pointer_cast<Text>(document) && !text.empty() && text.back() == '\n') {
+            text += '\n';
+        }
+        std::istringstream plain(text);
         zip.addFile(plain, now, Poco::Path("sources/" + guid + ".txt", Poco::Path::PATH_UNIX),
                     Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
     }

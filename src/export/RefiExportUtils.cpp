@@ -6,6 +6,7 @@
 #include "data/Text.h"
 #include "utils/Converter.h"
 #include "utils/TextReplacementMap.h"
+#include "utils/timestamp/Timestamp.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <boost/uuid/random_generator.hpp>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <list>
+#include <stdexcept>
 
 namespace {
 
@@ -28,6 +31,31 @@ bool isUtf8Encodable(wchar_t c)
 {
     const auto value = static_cast<std::uint32_t>(c);
     return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
+
+/// Written so, every time is read back to the millisecond by the import's timestamp detection.
+constexpr const char* EXACT_TIMESTAMP_FORMAT = "#HH:MM:SS.mmm#";
+
+/// The configured timestamp format when it writes each of the times exactly, else
+/// `EXACT_TIMESTAMP_FORMAT`. One format for all times of a text: the import reads one format
+/// per text.
+wxString timestampFormat(const std::list<TimestampEntry>& timestamps)
+{
+    const wxString configured = Timestamp::getConfiguredFormat();
+    for (const auto& [position, timestamp] : timestamps) {
+        bool exact = false;
+        try {
+            exact =
+                Timestamp::stringToMillis(timestamp.millisToString(configured).ToStdWstring()) ==
+                timestamp.getMillis();
+        } catch (const std::exception&) {
+            exact = false;
+        }
+        if (!exact) {
+            return EXACT_TIMESTAMP_FORMAT;
+        }
+    }
+    return configured;
 }
 
 }  // namespace
@@ -88,7 +116,9 @@ RefiExportUtils::getExpansions(const std::shared_ptr<Document>& document)
     }
     const std::wstring& content = document->getContent();
     if (const auto text = std::dynamic_pointer_cast<Text>(document)) {
-        for (const TimestampEntry& entry : text->getVisibleTimestamps()) {
+        const std::list<TimestampEntry> timestamps = text->getVisibleTimestamps();
+        const wxString format = timestampFormat(timestamps);
+        for (const TimestampEntry& entry : timestamps) {
             const int position = entry.first;
             if (position < 0 || position >= static_cast<int>(content.size()) ||
                 content[position] != TS_CHAR) {
@@ -97,7 +127,7 @@ RefiExportUtils::getExpansions(const std::shared_ptr<Document>& document)
             if (!expansions.empty() && expansions.back().first == position) {
                 continue;
             }
-            expansions.emplace_back(position, entry.second.getQ7String());
+            expansions.emplace_back(position, entry.second.millisToString(format).ToStdWstring());
         }
     }
     const std::size_t timestampCount = expansions.size();

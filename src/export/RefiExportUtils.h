@@ -63,8 +63,9 @@ public:
 
     /// The characters that a document position stands for in the plain text, where this is
     /// not the character itself: each visible timestamp of a text (its time in the configured
-    /// timestamp format) and each speaker mark whose person is known ("name: "). Ascending by
-    /// position, one entry per position.
+    /// timestamp format; in "#HH:MM:SS.mmm#" for all timestamps of a text when the configured
+    /// format would drop or round a fraction of one of them) and each speaker mark whose person
+    /// is known ("name: "). Ascending by position, one entry per position.
     using Expansion = std::pair<int, std::wstring>;
     static std::vector<Expansion> getExpansions(const std::shared_ptr<Document>& document);
 

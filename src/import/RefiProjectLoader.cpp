@@ -181,6 +181,20 @@ std::vector<int> convertNewlineToParaStart(std::wstring& text)
     return starts;
 }
 
+/// The text without the one line end (CR LF, LF or CR) it ends with.
+std::wstring withoutFinalLineEnd(std::wstring text)
+{
+    if (!text.empty() && text.back() == L'\n') {
+        text.pop_back();
+        if (!text.empty() && text.back() == L'\r') {
+            text.pop_back();
+        }
+    } else if (!text.empty() && text.back() == L'\r') {
+        text.pop_back();
+    }
+    return text;
+}
+
 /// Takes out the speaker labels that are the start of a written time ("#00:01:02#" reads as
 /// the label "#00:"): the times become timestamps later, and a time is never a speaker.
 void dropWrittenTimes(const std::wstring& content,
@@ -268,6 +282,19 @@ wxString megabytes(std::uint64_t bytes)
                             static_cast<unsigned long long>(bytes / MB + (bytes % MB != 0)));
 }
 
+/// Registers a passage again (without notification) with a new range.
+bool reinsertPassage(const std::shared_ptr<Passage>& passage, const Range& range)
+{
+    passage->setRange(range);
+    if (const auto coding = std::dynamic_pointer_cast<Coding>(passage)) {
+        return PassageRegistry::insert(coding, false);
+    }
+    if (const auto comment = std::dynamic_pointer_cast<Comment>(passage)) {
+        return PassageRegistry::insert(comment, false);
+    }
+    return false;
+}
+
 wxString languageText(const std::string& key, const std::string& fallback)
 {
     wxString text = languagePrefs ? languagePrefs->GetPref(wxString::FromUTF8(key)) : wxString();
@@ -276,13 +303,18 @@ wxString languageText(const std::string& key, const std::string& fallback)
 
 }  // namespace
 
-int RefiProjectLoader::PositionMap::map(int position, int length) const
+int RefiProjectLoader::PositionMap::align(int position) const
+{
+    if (alignment.empty()) {
+        return position;
+    }
+    const int last = static_cast<int>(alignment.size()) - 1;
+    return alignment[static_cast<std::size_t>(std::clamp(position, 0, last))];
+}
+
+int RefiProjectLoader::PositionMap::follow(int position, int length) const
 {
     int mapped = position;
-    if (!alignment.empty()) {
-        const int last = static_cast<int>(alignment.size()) - 1;
-        mapped = alignment[static_cast<std::size_t>(std::clamp(position, 0, last))];
-    }
     for (const auto& edit : edits) {
         mapped = edit(mapped);
     }
@@ -779,6 +811,9 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
         const auto limit = static_cast<unsigned int>(std::max(0L, words));
         auto designators = PersonRegistry::detectPersonDesignators(text, limit);
         dropWrittenTimes(text->getContent(), designators);
+        for (const auto& designator : designators) {
+            positions.labels.push_back(designator.range);
+        }
         if (!designators.empty()) {
             ContentEditRecorder recorder(text);
             const bool info = text->getInfoOnUpdate();
@@ -804,7 +839,7 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
                 m_textNotes.emplace(m_xml->getAttributeVal("targetGUID", child), text);
             }
         } else if (kind == "PlainTextSelection") {
-            const auto range = readSelection(child, positions, text->getContentLength());
+            const auto range = readSelection(child, positions, *text);
             if (!range) {
                 return;
             }
@@ -829,13 +864,31 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
 }
 
 std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selection,
-                                                      const PositionMap& positions, int length)
+                                                      const PositionMap& positions,
+                                                      const Document& document)
 {
     try {
-        const int start = m_xml->getAttributeIntVal("startPosition", selection);
-        const int end = m_xml->getAttributeIntVal("endPosition", selection);
-        const int mappedStart = positions.map(start, length);
-        const int mappedEnd = positions.map(end, length);
+        const int length = document.getContentLength();
+        const int start = positions.align(m_xml->getAttributeIntVal("startPosition", selection));
+        const int end = positions.align(m_xml->getAttributeIntVal("endPosition", selection));
+        // A selection of (part of) a speaker label alone selects its speaker mark: the label's
+        // characters are gone, and the text after the mark was not selected.
+        for (const Range& label : positions.labels) {
+            if (start < end && label.getStart() <= start && end <= label.getEnd()) {
+                const int mark = positions.follow(label.getEnd(), length) - 1;
+                if (document.isPersonCharAt(mark)) {
+                    return Range(mark, 1);
+                }
+                addWarningOnce(
+                    "REFI_SELECTION_IN_LABEL_SKIPPED",
+                    "Selections of speaker names alone were not imported (no speaker mark took "
+                    "their place).",
+                    "");
+                return std::nullopt;
+            }
+        }
+        const int mappedStart = positions.follow(start, length);
+        const int mappedEnd = positions.follow(end, length);
         return Range(mappedStart, mappedEnd - mappedStart);
     } catch (const std::exception& e) {
         wxLogWarning("A selection was skipped: %s", e.what());
@@ -923,7 +976,7 @@ void RefiProjectLoader::loadNotes()
             if (!isNamed(selection, "PlainTextSelection")) {
                 return;
             }
-            const auto range = readSelection(selection, positions, memo->getContentLength());
+            const auto range = readSelection(selection, positions, *memo);
             if (!range) {
                 return;
             }
@@ -952,6 +1005,9 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
     const auto docx = findInternal("sources/" + guid + ".docx");
     const auto txt = findInternal("sources/" + guid + ".txt");
     std::optional<Q7Document> content;
+    // The paragraphs of a plain file, taken as they are (blank and last ones too).
+    std::optional<std::wstring> paragraphs;
+    std::vector<int> starts{0};
     if (docx) {
         try {
             content = DocxReader().parseDocx(*docx);
@@ -961,22 +1017,17 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
     }
     if (!content && txt) {
         if (auto text = readPlainFile(*txt)) {
-            std::wstring joined;
-            for (const wxString& line : FileUtils::readTextFile(Converter::boostPath2wxstr(*txt))) {
-                joined += line.ToStdWstring();
-                joined += PAR;
-            }
-            while (!joined.empty() && joined.back() < 0x80 &&
-                   std::isspace(static_cast<unsigned char>(joined.back()))) {
-                joined.pop_back();
-            }
-            content = Q7Document(Converter::wstr2str(joined));
+            // The file's last line end ends its last line; any line end before it is a
+            // paragraph break of the note.
+            paragraphs = withoutFinalLineEnd(*text);
+            const std::vector<int> more = convertNewlineToParaStart(*paragraphs);
+            starts.insert(starts.end(), more.begin(), more.end());
             if (reference != nullptr && !docx) {
                 *reference = std::move(*text);
             }
         }
     }
-    if (!content) {
+    if (!content && !paragraphs) {
         // Programs that embed the note's text instead of a file.
         if (const DOMElement* embedded = firstChild(note, "PlainTextContent")) {
             std::wstring text = getUtfContent(embedded);
@@ -990,17 +1041,21 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
             }
         }
     }
-    if (!content) {
+    if (!content && !paragraphs) {
         if (!m_archive) {
             warnBareProjectFile();
         }
         return nullptr;
     }
-    const std::shared_ptr<Memo> memo = DocumentRegistry::createMemo(owner);
+    const std::shared_ptr<Memo> memo =
+        paragraphs ? DocumentRegistry::createMemo(owner, *paragraphs, starts)
+                   : DocumentRegistry::createMemo(owner);
     DocumentRegistry::insert(memo, -1, m_project, false);
-    memo->setInfoOnUpdate(false);
-    Q7DocumentUtils::q7docToDoc(*content, memo);
-    memo->setInfoOnUpdate(true);
+    if (content) {
+        memo->setInfoOnUpdate(false);
+        Q7DocumentUtils::q7docToDoc(*content, memo);
+        memo->setInfoOnUpdate(true);
+    }
     owner->addMemo(memo);
     m_dateSources.emplace_back(memo, note);
     return memo;
@@ -1081,9 +1136,39 @@ void RefiProjectLoader::replaceTimestamps()
     for (const auto& [guid, text] : m_texts) {
         const auto command =
             DocumentCommand::createFindAndReplaceTimestampsCommand(text, Range::NULL_RANGE);
-        if (command) {
-            command->setTimestampContext(context);
-            command->execute();
+        if (!command) {
+            continue;
+        }
+        command->setTimestampContext(context);
+        // A selection of a written time alone vanishes with the time's characters; it is put
+        // back on the timestamp that took their place.
+        std::vector<std::pair<std::shared_ptr<Passage>, Range>> before;
+        for (const auto& passage : PassageRegistry::getPassages(text)) {
+            if (std::dynamic_pointer_cast<Coding>(passage) ||
+                std::dynamic_pointer_cast<Comment>(passage)) {
+                before.emplace_back(passage, passage->getRange());
+            }
+        }
+        ContentEditRecorder recorder(text);
+        command->execute();
+        for (const auto& [passage, range] : before) {
+            if (PassageRegistry::isPassageRegisteredAndRelevant(passage)) {
+                continue;
+            }
+            int position = range.getEnd();
+            for (const auto& edit : recorder.edits) {
+                position = edit(position);
+            }
+            // The end of a replaced time lies right after its timestamp.
+            const int timestamp = position - 1;
+            if (text->isTimestamp(timestamp) && reinsertPassage(passage, Range(timestamp, 1))) {
+                continue;
+            }
+            addWarningOnce(
+                "REFI_SELECTION_OF_TIME_SKIPPED",
+                "Selections of a written time alone were not imported (no timestamp took its "
+                "place).",
+                "");
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/ProjectLoader.h"
+#include "utils/Range.h"
 
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/XercesDefs.hpp>
@@ -25,7 +26,6 @@ class LifeCycle;
 class Memo;
 class Memoable;
 class Q7SchemaResolver;
-class Range;
 class RefiArchive;
 class RefiArchiveError;
 class Text;
@@ -43,8 +43,10 @@ class XmlLoader;
 /// text sources (through the text importer, from the rich file when there is one, else the
 /// plain file, else the embedded plain text), their codings, the notes as memos of codes, texts
 /// and comments, and the sets as groups. Speakers written as "name:" become speaker marks and
-/// written times timestamps; positions follow both. Every item without a memo gets one (its
-/// description or an empty one). Times of the file are applied last.
+/// written times timestamps; positions follow both, and a selection of a label or a time alone
+/// selects the mark that took its place (never the text after it). A note's plain file loses only
+/// its final line end. Every item without a memo gets one (its description or an empty one).
+/// Times of the file are applied last.
 ///
 /// Positions of the file count the characters of the source's plain text. When that text is
 /// at hand (the plain file or the embedded text), it is matched against the imported text, so
@@ -110,7 +112,12 @@ private:
     struct PositionMap {
         std::vector<int> alignment;  // empty: positions are taken as they are
         std::vector<std::function<int(int)>> edits;
-        int map(int position, int length) const;
+        /// The speaker labels that became speaker marks, in positions after the alignment and
+        /// before the edits.
+        std::vector<Range> labels;
+        int align(int position) const;
+        int follow(int position, int length) const;
+        int map(int position, int length) const { return follow(align(position), length); }
     };
 
     bool loadProjectFile(const boost::filesystem::path& path);
@@ -145,7 +152,7 @@ private:
     std::wstring getUtfAttribute(const xercesc::DOMElement* element, const char* name);
     std::wstring getUtfContent(const xercesc::DOMElement* element) const;
     std::optional<Range> readSelection(const xercesc::DOMElement* selection,
-                                       const PositionMap& positions, int length);
+                                       const PositionMap& positions, const Document& document);
     void addWarning(const std::string& key, const std::string& fallback, const std::string& detail);
     /// One warning per key for the whole import.
     void addWarningOnce(const std::string& key, const std::string& fallback,

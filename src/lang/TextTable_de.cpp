@@ -853,6 +853,8 @@ const TextEntry kEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Notiz nicht importiert (ihre Datei fehlt): "},
     {"REFI_NO_PROJECT_FILE", "Das Archiv enthält keine project.qde: "},
     {"REFI_PART_NOT_IMPORTED", "Nicht importiert (keine Entsprechung in q7): "},
+    {"REFI_SELECTION_IN_LABEL_SKIPPED", "Auswahlen, die nur einen Sprechernamen umfassen, wurden nicht importiert (keine Sprechermarke trat an seine Stelle)."},
+    {"REFI_SELECTION_OF_TIME_SKIPPED", "Auswahlen, die nur eine geschriebene Zeit umfassen, wurden nicht importiert (kein Zeitstempel trat an ihre Stelle)."},
     {"REFI_SELECTION_SKIPPED", "Auswahlen mit Positionen außerhalb des Textes wurden nicht importiert."},
     {"REFI_SET_MEMBERS_SKIPPED", "Codes und Notizen als Mitglieder von Sets wurden nicht importiert."},
     {"REFI_SOURCE_CODING_SKIPPED", "Codierungen ganzer Quellen wurden nicht importiert."},

@@ -853,6 +853,8 @@ const TextEntry kEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): "},
     {"REFI_NO_PROJECT_FILE", "The archive holds no project.qde: "},
     {"REFI_PART_NOT_IMPORTED", "Not imported (no counterpart in q7): "},
+    {"REFI_SELECTION_IN_LABEL_SKIPPED", "Selections of speaker names alone were not imported (no speaker mark took their place)."},
+    {"REFI_SELECTION_OF_TIME_SKIPPED", "Selections of a written time alone were not imported (no timestamp took its place)."},
     {"REFI_SELECTION_SKIPPED", "Selections with positions out of range were not imported."},
     {"REFI_SET_MEMBERS_SKIPPED", "Codes and notes as members of sets were not imported."},
     {"REFI_SOURCE_CODING_SKIPPED", "Codings of whole sources were not imported."},

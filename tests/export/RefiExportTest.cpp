@@ -165,3 +165,59 @@ TEST_F(RefiExportTest, AnUnwritableTargetFailsAndChangesNothing)
     EXPECT_FALSE(RefiExport::writeProjectArchive(sample.project, m_dir / "missing" / "x.qdpx"));
     EXPECT_FALSE(RefiExport::writeCodebook(sample.project, m_dir / "missing" / "x.qdc"));
 }
+
+TEST_F(RefiExportTest, TimesWithFractionsAndMemosEndingInABreakComeBackExactly)
+{
+    constexpr wchar_t TS = RefiSampleProject::TS;
+    RefiSampleProject sample;
+    // The sample's text has a timestamp on a whole second; this one has one on a fraction too,
+    // with a coding of the timestamp alone.
+    const auto times = DocumentRegistry::createText(
+        L"Times", std::wstring(1, TS) + L" first " + std::wstring(1, TS) + L" second", {0},
+        sample.project);
+    DocumentRegistry::insert(times, -1, sample.project, false);
+    const int fraction = static_cast<int>(times->getContent().rfind(TS));
+    times->bulkInsertTimestamps({{0, Timestamp(62000)}, {fraction, Timestamp(156060)}});
+    PassageRegistry::insert(std::make_shared<Coding>(times, Range(fraction, 1), sample.other),
+                            false);
+    // Memos that end in paragraph breaks, one per code.
+    const std::wstring memoTexts[] = {L"one break\u2029", L"two breaks\u2029\u2029",
+                                      L"\u2029break only"};
+    std::vector<std::wstring> names;
+    for (const std::wstring& content : memoTexts) {
+        names.push_back(L"Memo " + std::to_wstring(names.size()));
+        sample.memo(RefiSampleProject::code(sample.project->getRootCode(), names.back(), "#000000"),
+                    content);
+    }
+
+    const auto file = m_dir / "fractions.qdpx";
+    ASSERT_TRUE(RefiExport::writeProjectArchive(sample.project, file));
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(file));
+    const auto imported = loader.getProject();
+
+    std::map<std::wstring, std::shared_ptr<Text>> texts;
+    for (const auto& text : DocumentRegistry::getAllTexts(imported)) {
+        texts[text->getName()] = text;
+    }
+    ASSERT_EQ(texts.count(L"Times"), 1u);
+    const auto text = texts[L"Times"];
+    EXPECT_EQ(text->getContent(), times->getContent());
+    std::vector<long> millis;
+    for (const auto& [position, timestamp] : text->getVisibleTimestamps()) {
+        millis.push_back(timestamp.getMillis());
+    }
+    EXPECT_EQ(millis, (std::vector<long>{62000, 156060}));
+    EXPECT_EQ(codings(text),
+              (std::multimap<std::wstring, std::wstring>{{L"Other", std::wstring(1, TS)}}))
+        << "a coding of a timestamp alone stays on it";
+    EXPECT_EQ(texts[L"Interview"]->getVisibleTimestamps().front().second.getMillis(), 62000);
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(Converter::wstr2str(names[i]));
+        const auto code = imported->getRootCode()->getChild(static_cast<int>(2 + i));
+        ASSERT_EQ(code->getName(), names[i]);
+        EXPECT_EQ(memoContents(*code), std::vector<std::wstring>{memoTexts[i]});
+    }
+    ProjectRegistry::remove(imported);
+}

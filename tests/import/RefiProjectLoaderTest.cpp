@@ -24,6 +24,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,37 @@ protected:
                refiGuid(codeGuid) + "\"/></Coding></PlainTextSelection>";
     }
 
+    /// A coding of the first place of each part in `plain` (selection GUIDs 100, 102, ...), each
+    /// with a code of its own, appended to `codes`: "C1" (GUID 1) for the first part, and so on.
+    static std::string codePerPart(const std::string& plain, const std::vector<std::string>& parts,
+                                   std::string& codes)
+    {
+        std::string selections;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const int code = static_cast<int>(i) + 1;
+            codes += "<Code guid=\"" + refiGuid(code) + "\" name=\"C" + std::to_string(code) +
+                     "\" isCodable=\"true\"/>";
+            const int start = positionOf(plain, parts[i]);
+            selections +=
+                coding(100 + 2 * static_cast<int>(i), code, start, start + lengthOf(parts[i]));
+        }
+        return selections;
+    }
+
+    /// An archive with the codes and one text source "Interview" (GUID 10) of the plain text
+    /// with the selections.
+    fs::path interviewArchive(const std::string& name, const std::string& codes,
+                              const std::string& selections, const std::string& plain) const
+    {
+        const std::string qde =
+            refiProject(codebook(codes) + "<Sources>" + textSource(10, "Interview", selections) +
+                        "</Sources>\n");
+        writeZip(
+            m_dir / name,
+            {{"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".txt", plain}});
+        return m_dir / name;
+    }
+
     static std::string codebook(const std::string& codes)
     {
         return "<CodeBook><Codes>" + codes + "</Codes></CodeBook>\n";
@@ -219,28 +251,20 @@ TEST_F(RefiProjectLoaderTest, SelectionsLandOnTheirCharactersWhateverTheLineEnds
         {"Tail \xF0\x9F\x98\x80", L"Tail \U0001F600"},
     };
     // One code per case, so that overlapping codings stay apart.
-    std::string codes;
-    std::string selections;
-    int code = 1;
-    int guid = 100;
+    std::vector<std::string> parts;
     for (const Case& c : cases) {
-        codes += "<Code guid=\"" + refiGuid(code) + "\" name=\"C\" isCodable=\"true\"/>";
-        const int start = positionOf(plain, c.part);
-        selections += coding(guid, code, start, start + lengthOf(c.part));
-        guid += 2;
-        ++code;
+        parts.emplace_back(c.part);
     }
+    std::string codes;
+    std::string selections = codePerPart(plain, parts, codes);
+    const int guid = 100 + 2 * static_cast<int>(parts.size());
     // A selection that starts inside the speaker label starts after the speaker mark; it has
     // the code of "yes" and merges with that coding.
     const int label = positionOf(plain, "Bob:");
     selections += coding(guid, 4, label + 1, label + lengthOf("Bob: yes"));
-    const std::string qde = refiProject(codebook(codes) + "<Sources>" +
-                                        textSource(10, "Interview", selections) + "</Sources>\n");
-    writeZip(m_dir / "positions.qdpx",
-             {{"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".txt", plain}});
-
     RefiProjectLoader loader;
-    ASSERT_TRUE(loader.loadProject(m_dir / "positions.qdpx")) << warningsOf(loader);
+    ASSERT_TRUE(loader.loadProject(interviewArchive("positions.qdpx", codes, selections, plain)))
+        << warningsOf(loader);
     const auto all = texts(loader.getProject());
     ASSERT_EQ(all.size(), 1u);
     const auto text = all.front();
@@ -499,5 +523,48 @@ TEST_F(RefiProjectLoaderTest, AlignmentMapsEveryPositionMonotonically)
     for (const Case& c : cases) {
         SCOPED_TRACE(Converter::wstr2str(c.source));
         EXPECT_EQ(RefiProjectLoader::alignPositions(c.source, c.target), c.expected);
+    }
+}
+
+TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheirMarks)
+{
+    constexpr wchar_t TIMESTAMP = 62581;
+    const std::string plain = "Anna: hello #00:01:02# there\nBob: yes indeed";
+    struct Case {
+        const char* part;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        // A written time becomes a timestamp, a speaker label a speaker mark: a selection of
+        // either alone selects the mark that took its place.
+        {"#00:01:02#", std::wstring(1, TIMESTAMP)},
+        {"01:02", std::wstring(1, TIMESTAMP)},
+        {"Anna", std::wstring(1, PERSON_MARK)},
+        {"Anna:", std::wstring(1, PERSON_MARK)},
+        // One that goes on into the text keeps to the text.
+        {"Bob: yes", L"yes"},
+    };
+    std::vector<std::string> parts;
+    for (const Case& c : cases) {
+        parts.emplace_back(c.part);
+    }
+    std::string codes;
+    const std::string selections = codePerPart(plain, parts, codes);
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(interviewArchive("marks.qdpx", codes, selections, plain)))
+        << warningsOf(loader);
+    EXPECT_TRUE(loader.getWarnings().empty()) << warningsOf(loader);
+    const auto text = texts(loader.getProject()).at(0);
+    ASSERT_EQ(text->getContent(), std::wstring(1, PERSON_MARK) + L"hello " +
+                                      std::wstring(1, TIMESTAMP) + L" there\u2029" +
+                                      std::wstring(1, PERSON_MARK) + L"yes indeed");
+    std::map<std::wstring, std::wstring> covered;
+    for (const auto& passage : PassageRegistry::getCodings(text)) {
+        covered[passage->getCode()->getName()] = text->getSubcontent(passage->getRange());
+    }
+    int code = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(covered[L"C" + std::to_wstring(code++)], c.expected);
     }
 }

@@ -18,9 +18,9 @@ static void PrintTo(const wxString& s, std::ostream* os)
 
 namespace {
 
-// The base tables, the warnings of the REFI-QDA import (14), the reasons and warnings of
+// The base tables, the warnings of the REFI-QDA import (16), the reasons and warnings of
 // loading (15) and the crash notice without a project to reopen (1).
-constexpr std::size_t kKeyCount = 991;
+constexpr std::size_t kKeyCount = 993;
 
 std::string utf8(const wxString& s)
 {
