@@ -20,6 +20,7 @@
 #include "import/XmlTestSupport.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
+#include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
@@ -90,12 +91,6 @@ public:
 
 class RefiProjectLoaderTest : public XmlTest {
 protected:
-    ~RefiProjectLoaderTest() override
-    {
-        RefiImportHooks::set(nullptr);
-        ProjectLoadHooks::set(nullptr);
-    }
-
     bool hasWarning(const RefiProjectLoader& loader, const std::string& part) const
     {
         for (const std::string& warning : loader.getWarnings()) {
@@ -378,11 +373,11 @@ TEST_F(RefiProjectLoaderTest, SourcePathsAreConfined)
         SCOPED_TRACE(c.allowAbsolute);
         auto hooks = std::make_unique<RecordingRefiHooks>(c.allowAbsolute);
         RecordingRefiHooks* recorded = hooks.get();
-        RefiImportHooks::set(std::move(hooks));
+        const ScopedHook refiHooks(&RefiImportHooks::set, std::move(hooks));
         auto loadHooks = std::make_unique<CountingLoadHooks>();
         const auto locks = loadHooks->locks;
         const auto taken = loadHooks->taken;
-        ProjectLoadHooks::set(std::move(loadHooks));
+        const ScopedHook loadHooksInForce(&ProjectLoadHooks::set, std::move(loadHooks));
         RefiProjectLoader loader;
         ASSERT_TRUE(loader.loadProject(m_dir / "inner" / "paths.qdpx"));
         std::vector<std::wstring> contents;
@@ -400,7 +395,6 @@ TEST_F(RefiProjectLoaderTest, SourcePathsAreConfined)
                 << warningsOf(loader);
         }
         EXPECT_EQ(hasWarning(loader, "Could not import text: S5"), !c.allowAbsolute);
-        RefiImportHooks::set(nullptr);
     }
 }
 
