@@ -140,11 +140,6 @@ bool Q7App::initializeApplication()
     // boxes.
     wxLog* const earlyLog = new wxLogStderr();
     delete wxLog::SetActiveTarget(earlyLog);
-    // Each library puts its implementations into the hooks of the libraries below it, lowest
-    // first; the steps of start-up below rely on them.
-    installCommands();
-    installGuiKit();
-    installApp();
     const AppHooks& hooks = AppHooks::get();
 
     const std::string preferredLocale = SystemLocale::getPreferredLocale();
@@ -237,6 +232,11 @@ bool Q7App::initializeApplication()
         services.proxyPassword = ParseUtils::passwordOf(options.proxy).utf8_string();
     }
 
+    // Each library puts its implementations into the hooks of the libraries below it, lowest
+    // first; the rest of start-up relies on them. (After the log file is open: they log.)
+    installCommands();
+    installGuiKit();
+    installApp();
     HotkeyManager::getInstance()->init(settingsDirectory);
     m_hotkeysLoaded = true;
     if (languagePrefs == nullptr) {
