@@ -53,6 +53,10 @@ fi
 
 status=0
 for archive in "$@"; do
+  if [ ! -f "$archive" ]; then
+    echo "$archive is missing (build everything first)" >&2
+    exit 2
+  fi
   # "archive:member.o:   U symbol" for each undefined reference of each member.
   "$nm_tool" -A -u "$archive" 2>/dev/null |
     awk 'NR == FNR { gui[$1] = 1; next }
