@@ -1,6 +1,7 @@
 #include "support/LargeProjectFixture.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/InstallCommands.h"
 #include "data/Code.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
@@ -41,6 +42,8 @@ Range slot(int index, int count)
 
 LargeProjectFixture build()
 {
+    // Passage edits run through undoable commands, as in the program.
+    installCommands();
     LargeProjectFixture fixture;
     fixture.project = ProjectRegistry::create();
     CommandRegistry::createCommandStack(fixture.project);

@@ -10,11 +10,26 @@
 #include <wx/log.h>
 
 #include <stdexcept>
+#include <utility>
 
-AppHooks& AppHooks::get()
+namespace {
+
+AppHooks& current()
 {
     static AppHooks hooks;
     return hooks;
+}
+
+}  // namespace
+
+const AppHooks& AppHooks::get()
+{
+    return current();
+}
+
+AppHooks AppHooks::set(AppHooks hooks)
+{
+    return std::exchange(current(), std::move(hooks));
 }
 
 AppHooks::AppHooks()

@@ -35,11 +35,15 @@ struct ProjectCounts {
 
 /// The steps of start-up, shut-down and the event filter that belong to subsystems built on top
 /// of the application shell. Each is a named hook with a safe default; the subsystem that owns
-/// the step replaces it (before `wxEntry`, from the program's start-up registration). Main
-/// thread only; a hook may throw only where the caller says so.
+/// the step replaces it through `set` (before `wxEntry`, from its library's install function).
+/// Main thread only; a hook may throw only where the caller says so.
 struct AppHooks {
     /// The hooks in force, with their defaults until replaced.
-    static AppHooks& get();
+    static const AppHooks& get();
+    /// Puts `hooks` in force and hands back the hooks they replaced. To change one step, copy
+    /// `get()`, change the copy and set it.
+    static AppHooks set(AppHooks hooks);
+    /// Every hook with its default.
     AppHooks();
 
     // Start-up, in call order.
@@ -54,7 +58,8 @@ struct AppHooks {
     /// Builds the main window (its constructor may throw). Default: the placeholder frame.
     std::function<MainWindowLink*(const wxPoint&, const wxSize&)> createMainWindow;
     /// Loads the text substitutions from the settings directory; whether they were loaded (and
-    /// are to be saved at shut-down). Default: false.
+    /// are to be saved at shut-down). Default: `Mnemonics` reads them from the settings
+    /// directory.
     std::function<bool(const wxString& settingsDir)> loadTextSubstitutions;
     /// Enables the global modes: transcription always, analysis when `analysisEnabled`.
     /// Default: nothing.
@@ -85,9 +90,10 @@ struct AppHooks {
     std::function<void()> stopQ7XWorkers;
     /// Ends running audio extractions and removes their files. Default: nothing.
     std::function<void()> cleanupWaveforms;
-    /// Deletes the style records queued for deletion. Default: nothing.
+    /// Deletes the style records queued for deletion. Default: `PPISupport::cleanUp`.
     std::function<void()> cleanupStyles;
-    /// Writes the text substitutions (only when they were loaded). Default: nothing.
+    /// Writes the text substitutions (only when they were loaded). Default: `Mnemonics` saves
+    /// them; throws when they could not be written.
     std::function<void()> saveTextSubstitutions;
 
     // The support mail.

@@ -3,6 +3,7 @@
 #include "AppEventFilter.h"
 #include "AppHooks.h"
 #include "CommandLine.h"
+#include "InstallApp.h"
 #include "Mail.h"
 #include "MainWindowLink.h"
 #include "ParseUtils.h"
@@ -10,15 +11,13 @@
 #include "ShutdownSequence.h"
 #include "StartupUtils.h"
 
-#include "clipboard/DataClipboardModel.h"
-#include "commands/PassageCommand.h"
-#include "commands/PersonRangeSteps.h"
+#include "clipboard/InstallClipboard.h"
+#include "commands/InstallCommands.h"
 #include "crash/CrashGuard.h"
 #include "crash/CrashHandler.h"
 #include "crash/CrashRecovery.h"
-#include "data/Q7XJob.h"
 #include "features/FeatureController.h"
-#include "gui/hotkeys/GlobalHotkeys.h"
+#include "gui/utils/InstallGuiKit.h"
 #include "settings/HotkeyManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -26,12 +25,10 @@
 #include "utils/Definitions.h"
 #include "utils/EnvironmentInfo.h"
 #include "utils/ExceptionLogging.h"
-#include "utils/GlobalEventManager.h"
 #include "utils/LogManager.h"
 #include "utils/OsInfo.h"
 #include "utils/ProcessFinder.h"
 #include "utils/ThreadName.h"
-#include "utils/crypt/CryptUtils.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <boost/filesystem/path.hpp>
@@ -59,14 +56,6 @@ namespace {
 
 /// The build number logged at start-up.
 constexpr int BUILD_NUMBER = 48;
-
-/// Whether `object` is a window outside `limit` (neither `limit` nor inside it): the global
-/// event catchers' limit test.
-bool isOutsideLimit(wxWindow* limit, wxObject* object)
-{
-    wxWindow* window = wxDynamicCast(object, wxWindow);
-    return window != nullptr && !isChildOf(limit, window);
-}
 
 /// A quit signal, dispatched by the main loop on the main thread (the signal handler itself only
 /// wakes the loop).
@@ -200,12 +189,11 @@ bool Q7App::initializeApplication()
 {
     setCurrentThreadName("MainThread");
     m_mainFrame = nullptr;
-    AppHooks& hooks = AppHooks::get();
     // Until the log file is open, log lines go to standard error rather than into message
     // boxes.
     wxLog* const earlyLog = new wxLogStderr();
     delete wxLog::SetActiveTarget(earlyLog);
-    GlobalEventManager::setOutsideLimitTest(&isOutsideLimit);
+    const AppHooks& hooks = AppHooks::get();
 
     const std::string preferredLocale = SystemLocale::getPreferredLocale();
     std::setlocale(LC_ALL, preferredLocale.empty() ? "" : (preferredLocale + ".UTF-8").c_str());
@@ -295,7 +283,12 @@ bool Q7App::initializeApplication()
         services.proxyPassword = ParseUtils::passwordOf(options.proxy).utf8_string();
     }
 
-    GlobalHotkeys::install();
+    // Each library puts its implementations into the hooks of the libraries below it, lowest
+    // first; the rest of start-up relies on them. (After the log file is open: they log.)
+    installCommands();
+    installClipboard();
+    installGuiKit();
+    installApp();
     HotkeyManager::getInstance()->init(settingsDirectory);
     m_hotkeysLoaded = true;
     if (languagePrefs == nullptr) {
@@ -329,11 +322,6 @@ bool Q7App::initializeApplication()
         mainPrefs->GetPrefInt(PREFID_WINDOW_WIDTH), mainPrefs->GetPrefInt(PREFID_WINDOW_HEIGHT),
         displayArea.GetSize());
     std::setlocale(LC_NUMERIC, "C");
-    // Text edits move passages and speaker ranges through undoable steps from the first edit on.
-    PassageCommand::installSteps();
-    PersonRangeSteps::installSteps();
-    DataClipboardModel::install();
-    Q7XJob::setKeyPairFactory(&CryptUtils::createQ7XKeyPair);
 
     m_state = 1;
     try {
@@ -459,7 +447,7 @@ void Q7App::cleanupApplication(bool closeWindows, bool saveState)
         return;
     }
     m_state = 3;
-    AppHooks& hooks = AppHooks::get();
+    const AppHooks& hooks = AppHooks::get();
     ShutdownSequence steps;
     steps.add("status checks", [&hooks] { hooks.stopStatusChecks(); });
     steps.add("q7x workers", [&hooks] { hooks.stopQ7XWorkers(); });

@@ -1,5 +1,7 @@
 #include "clipboard/ClipboardModel.h"
 
+#include <utility>
+
 namespace {
 
 std::unique_ptr<ClipboardModel>& current()
@@ -111,7 +113,7 @@ const ClipboardModel& ClipboardModel::get()
     return *current();
 }
 
-void ClipboardModel::set(std::unique_ptr<ClipboardModel> model)
+std::unique_ptr<ClipboardModel> ClipboardModel::set(std::unique_ptr<ClipboardModel> model)
 {
-    current() = model ? std::move(model) : std::make_unique<ClipboardModel>();
+    return std::exchange(current(), model ? std::move(model) : std::make_unique<ClipboardModel>());
 }

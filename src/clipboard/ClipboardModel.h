@@ -88,6 +88,7 @@ public:
 
     /// The registered implementation, or the defaults.
     static const ClipboardModel& get();
-    /// Replaces the implementation; null restores the defaults.
-    static void set(std::unique_ptr<ClipboardModel> model);
+    /// Replaces the implementation (null restores the defaults) and hands back the one it
+    /// replaced.
+    static std::unique_ptr<ClipboardModel> set(std::unique_ptr<ClipboardModel> model);
 };

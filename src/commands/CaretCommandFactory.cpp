@@ -1,5 +1,7 @@
 #include "commands/CaretCommandFactory.h"
 
+#include <utility>
+
 #include "commands/Command.h"
 
 namespace {
@@ -24,9 +26,8 @@ CaretCommandFactory& CaretCommandFactory::get()
 }
 
 std::unique_ptr<CaretCommandFactory>
-CaretCommandFactory::install(std::unique_ptr<CaretCommandFactory> factory)
+CaretCommandFactory::set(std::unique_ptr<CaretCommandFactory> factory)
 {
-    auto previous = std::move(installed());
-    installed() = factory ? std::move(factory) : std::make_unique<CaretCommandFactory>();
-    return previous;
+    return std::exchange(installed(),
+                         factory ? std::move(factory) : std::make_unique<CaretCommandFactory>());
 }

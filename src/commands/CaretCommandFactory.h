@@ -6,7 +6,7 @@ class Command;
 class Document;
 
 /// Makes the commands that move the caret of the active editor, for command steps that place
-/// the caret after their edits (speaker assignment). The editor installs its implementation at
+/// the caret after their edits (speaker assignment). The editor sets its implementation at
 /// start-up; the default makes no command, so those steps change nothing but the data. Main
 /// thread.
 class CaretCommandFactory {
@@ -22,6 +22,5 @@ public:
 
     static CaretCommandFactory& get();
     /// Replaces the factory (null restores the default) and hands back the one it replaced.
-    static std::unique_ptr<CaretCommandFactory>
-    install(std::unique_ptr<CaretCommandFactory> factory);
+    static std::unique_ptr<CaretCommandFactory> set(std::unique_ptr<CaretCommandFactory> factory);
 };

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Every merge of equally named codes from now on runs the merge command.
-[[maybe_unused]] const bool mergeInstalled = [] {
-    CodeRegistry::setMergeCodes([](const std::wstring& title, const std::shared_ptr<Code>& first,
-                                   const std::shared_ptr<Code>& second) {
-        CodeCommand::createMergeCodesCommand(title, first, second)->execute();
-    });
-    return true;
-}();
-
 std::shared_ptr<CodeCommand> make(EditMode mode, const std::shared_ptr<Code>& projectOf)
 {
     auto command = std::make_shared<CodeCommand>(mode);

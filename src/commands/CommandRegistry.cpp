@@ -55,17 +55,6 @@ void raiseStackChanged(const std::shared_ptr<CommandStack>& stack)
         std::make_unique<CommandStackEvent>(stack, CommandStackEventType::STACK_CHANGED));
 }
 
-// Every project the project registry creates from now on gets its stack.
-[[maybe_unused]] const bool stackHooksInstalled = [] {
-    ProjectRegistry::setCommandStackHooks({[](const std::shared_ptr<Project>& project) {
-                                               CommandRegistry::createCommandStack(project);
-                                           },
-                                           [](const std::shared_ptr<Project>& project) {
-                                               CommandRegistry::removeCommandStack(project);
-                                           }});
-    return true;
-}();
-
 }  // namespace
 
 std::shared_ptr<CommandStack> CommandRegistry::createCommandStack(std::shared_ptr<Project> project)

@@ -65,11 +65,8 @@ public:
 
 std::shared_ptr<const DocumentPassageSteps>& installed()
 {
-    static auto* steps = [] {
-        PassageCommand::installSteps();
-        return new std::shared_ptr<const DocumentPassageSteps>(
-            std::make_shared<PassageDocumentSteps>());
-    }();
+    static auto* steps =
+        new std::shared_ptr<const DocumentPassageSteps>(std::make_shared<PassageDocumentSteps>());
     return *steps;
 }
 
@@ -102,7 +99,9 @@ const DocumentPassageSteps& DocumentPassageSteps::get()
     return *installed();
 }
 
-void DocumentPassageSteps::install(std::shared_ptr<const DocumentPassageSteps> steps)
+std::shared_ptr<const DocumentPassageSteps>
+DocumentPassageSteps::set(std::shared_ptr<const DocumentPassageSteps> steps)
 {
-    installed() = steps ? std::move(steps) : std::make_shared<PassageDocumentSteps>();
+    return std::exchange(installed(),
+                         steps ? std::move(steps) : std::make_shared<PassageDocumentSteps>());
 }

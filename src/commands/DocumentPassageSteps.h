@@ -10,11 +10,11 @@ class MetaInfoRange;
 
 /// The passage work that the document commands hand on: deleting a document's passages with
 /// it, keeping an AI impulse's meta-information ranges across its removal, and keeping passages
-/// and person ranges in step with content edits. The installed default carries them out through
-/// passage commands, in the undo step of the running document command; this base class does
-/// nothing (for documents without passages).
+/// and person ranges in step with content edits. The default carries them out through passage
+/// commands, in the undo step of the running document command; this base class does nothing
+/// (for documents without passages).
 ///
-/// Threads: installed once on the main thread; used on the thread that runs the commands.
+/// Threads: replaced only on the main thread; used on the thread that runs the commands.
 class DocumentPassageSteps {
 public:
     using MetaInfoRanges = std::list<std::shared_ptr<MetaInfoRange>>;
@@ -34,6 +34,8 @@ public:
     virtual void narrowPassages(const std::shared_ptr<Document>& document, Range removed) const;
 
     static const DocumentPassageSteps& get();
-    /// Replaces the installed steps; null restores the passage-command default.
-    static void install(std::shared_ptr<const DocumentPassageSteps> steps);
+    /// Replaces the steps (null restores the passage-command default) and hands back the ones
+    /// it replaced.
+    static std::shared_ptr<const DocumentPassageSteps>
+    set(std::shared_ptr<const DocumentPassageSteps> steps);
 };

@@ -12,15 +12,6 @@
 
 namespace {
 
-// Every group clean-up from now on removes items through undoable commands.
-[[maybe_unused]] const bool removeFromGroupInstalled = [] {
-    GroupRegistry::setRemoveFromGroup(
-        [](const std::shared_ptr<Group>& group, const std::shared_ptr<Groupable>& member) {
-            GroupCommand::createRemoveFromGroupCommand(group, member)->execute();
-        });
-    return true;
-}();
-
 std::shared_ptr<GroupCommand> make(EditMode mode, const std::shared_ptr<Group>& group)
 {
     auto command = std::make_shared<GroupCommand>(mode);

@@ -15,7 +15,6 @@
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
-#include "data/PassageSteps.h"
 
 #include <algorithm>
 
@@ -65,55 +64,10 @@ std::list<std::shared_ptr<Passage>> asPassages(const std::list<std::shared_ptr<T
     return {passages.begin(), passages.end()};
 }
 
-/// The passage steps the registry runs while it adjusts passages to text edits.
-class CommandPassageSteps : public PassageSteps {
-public:
-    std::shared_ptr<Coding> modifyCoding(const std::shared_ptr<Coding>& coding,
-                                         Range range) const override
-    {
-        return PassageCommand::executeModifyCoding(coding, range);
-    }
-    std::shared_ptr<Comment> modifyComment(const std::shared_ptr<Comment>& comment,
-                                           Range range) const override
-    {
-        return PassageCommand::executeModifyComment(comment, range);
-    }
-    std::shared_ptr<MetaInfoRange> modifyMetaInfoRange(const std::shared_ptr<MetaInfoRange>& range,
-                                                       Range newRange) const override
-    {
-        return PassageCommand::executeModifyMetaInfoRange(range, newRange);
-    }
-    void movePassages(const Moves& moves) const override
-    {
-        if (moves.size() == 1) {
-            PassageCommand::createMoveCommand(moves.front().first, moves.front().second)->execute();
-        } else if (!moves.empty()) {
-            PassageCommand::createMovePassagesCommand(moves)->execute();
-        }
-    }
-    void deleteComment(const std::shared_ptr<Comment>& comment) const override
-    {
-        PassageCommand::executeDeleteComment(comment);
-    }
-    void deletePassage(const std::shared_ptr<Passage>& passage) const override
-    {
-        PassageCommand::createDeletePassageCommand(passage)->execute();
-    }
-};
-
 }  // namespace
 
 PassageCommand::PassageCommand(EditMode mode) : m_mode(mode)
 {
-}
-
-void PassageCommand::installSteps()
-{
-    static const bool installed = [] {
-        PassageSteps::install(std::make_shared<CommandPassageSteps>());
-        return true;
-    }();
-    static_cast<void>(installed);
 }
 
 void PassageCommand::projectFromPassage()
@@ -126,7 +80,6 @@ void PassageCommand::projectFromPassage()
 std::shared_ptr<PassageCommand>
 PassageCommand::createInsertPassageCommand(const std::shared_ptr<Passage>& passage)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::INSERT);
     command->m_passage = passage;
     command->projectFromPassage();
@@ -146,7 +99,6 @@ PassageCommand::createInsertPassageOnlyCommand(const std::shared_ptr<Passage>& p
 std::shared_ptr<PassageCommand>
 PassageCommand::createDeletePassageCommand(const std::shared_ptr<Passage>& passage)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::DELETE);
     command->m_passage = passage;
     command->projectFromPassage();
@@ -164,7 +116,6 @@ PassageCommand::createDeletePassageOnlyCommand(const std::shared_ptr<Passage>& p
 std::shared_ptr<PassageCommand>
 PassageCommand::createSetRangeOnlyCommand(const std::shared_ptr<Passage>& passage, Range range)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::CHANGE);
     command->m_passage = passage;
     command->m_range = range;
@@ -177,7 +128,6 @@ std::shared_ptr<PassageCommand>
 PassageCommand::createSetCodeOnlyCommand(const std::shared_ptr<Coding>& coding,
                                          const std::shared_ptr<Code>& code)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::CHANGE);
     command->m_passage = coding;
     command->m_code = code;
@@ -189,7 +139,6 @@ PassageCommand::createSetCodeOnlyCommand(const std::shared_ptr<Coding>& coding,
 std::shared_ptr<PassageCommand>
 PassageCommand::createMoveCommand(const std::shared_ptr<Passage>& passage, int distance)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::MOVE);
     command->m_passage = passage;
     command->m_offset = distance;
@@ -200,7 +149,6 @@ PassageCommand::createMoveCommand(const std::shared_ptr<Passage>& passage, int d
 std::shared_ptr<PassageCommand> PassageCommand::createMovePassagesCommand(
     std::vector<std::pair<std::shared_ptr<Passage>, int>> moves)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::MOVE);
     if (!moves.empty()) {
         command->setProject(projectOf(moves.front().first->getDocument()));
@@ -212,7 +160,6 @@ std::shared_ptr<PassageCommand> PassageCommand::createMovePassagesCommand(
 std::shared_ptr<PassageCommand>
 PassageCommand::createExpandCommand(const std::shared_ptr<Document>& document, Range inserted)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::EXPAND);
     command->m_document = document;
     command->m_range = inserted;
@@ -223,7 +170,6 @@ PassageCommand::createExpandCommand(const std::shared_ptr<Document>& document, R
 std::shared_ptr<PassageCommand>
 PassageCommand::createNarrowCommand(const std::shared_ptr<Document>& document, Range removed)
 {
-    installSteps();
     auto command = std::make_shared<PassageCommand>(EditMode::NARROW);
     command->m_document = document;
     command->m_range = removed;
@@ -421,7 +367,6 @@ void PassageCommand::chainNewCoding(CommandChain& chain, const std::shared_ptr<D
                                     Range range, const std::shared_ptr<Code>& code,
                                     std::shared_ptr<Coding>& out)
 {
-    installSteps();
     auto coding = PassageRegistry::create(document, range, code);
     const auto candidates = PassageRegistry::findMergeCandidates(coding);
     if (!candidates.empty()) {
@@ -476,7 +421,6 @@ void chainReplaceCoding(CommandChain& chain, const std::shared_ptr<Coding>& codi
 void PassageCommand::chainSetCode(CommandChain& chain, const std::shared_ptr<Coding>& coding,
                                   const std::shared_ptr<Code>& code, std::shared_ptr<Coding>& out)
 {
-    installSteps();
     const auto candidates = PassageRegistry::findMergeCandidates(coding, coding->getRange(), code);
     if (candidates.empty()) {
         chain.add([coding, code] { return createSetCodeOnlyCommand(coding, code); });
@@ -499,7 +443,6 @@ std::shared_ptr<Coding> PassageCommand::executeSetCode(const std::shared_ptr<Cod
 void PassageCommand::chainModifyCoding(CommandChain& chain, const std::shared_ptr<Coding>& coding,
                                        Range range, std::shared_ptr<Coding>& out)
 {
-    installSteps();
     const auto candidates = PassageRegistry::findMergeCandidates(coding, range);
     if (candidates.empty()) {
         chain.add([coding, range] { return createSetRangeOnlyCommand(coding, range); });
@@ -564,7 +507,6 @@ void PassageCommand::chainNewCommentImpl(CommandChain& chain,
                                          const std::shared_ptr<Document>& document, Range range,
                                          std::shared_ptr<Comment>& out, bool ai)
 {
-    installSteps();
     const auto create = [&]() -> std::shared_ptr<Comment> {
         if (ai) {
             return PassageRegistry::createAIComment(document, range);
@@ -631,7 +573,6 @@ void PassageCommand::chainModifyComment(CommandChain& chain,
                                         const std::shared_ptr<Comment>& comment, Range range,
                                         std::shared_ptr<Comment>& out)
 {
-    installSteps();
     const auto candidates = PassageRegistry::findMergeCandidates(comment, range);
     if (candidates.empty()) {
         chain.add([comment, range] { return createSetRangeOnlyCommand(comment, range); });
@@ -681,7 +622,6 @@ PassageCommand::executeModifyComment(const std::shared_ptr<Comment>& comment, Ra
 void PassageCommand::chainDeleteComment(CommandChain& chain,
                                         const std::shared_ptr<Comment>& comment)
 {
-    installSteps();
     for (const auto& memo : memosOf(*comment)) {
         chain.add([memo] { return DocumentCommand::createDeleteDocumentCommand(memo); });
     }
@@ -719,7 +659,6 @@ void PassageCommand::chainModifyMetaInfoRange(CommandChain& chain,
                                               Range newRange, std::shared_ptr<MetaInfoRange>& out,
                                               MergeIntent intent)
 {
-    installSteps();
     const auto candidates = PassageRegistry::findMergeCandidates(range, newRange, intent);
     if (candidates.empty()) {
         chain.add([range, newRange] { return createSetRangeOnlyCommand(range, newRange); });

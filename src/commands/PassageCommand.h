@@ -113,10 +113,6 @@ public:
     static std::shared_ptr<MetaInfoRange>
     executeModifyMetaInfoRange(const std::shared_ptr<MetaInfoRange>& range, Range newRange);
 
-    /// Makes the passage registry run its edit adjustments and merges through these commands
-    /// (undoable, in the undo step of the running command). Called by every factory; idempotent.
-    static void installSteps();
-
     EditMode getMode() const { return m_mode; }
     const std::shared_ptr<Passage>& getPassage() const { return m_passage; }
 

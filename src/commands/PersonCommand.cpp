@@ -119,7 +119,6 @@ std::shared_ptr<Command> PersonCommand::empty() const
 
 std::shared_ptr<Command> PersonCommand::doStuff()
 {
-    PersonRangeSteps::installSteps();
     switch (m_mode) {
     case CREATE: {
         if (!m_document) {

@@ -1,5 +1,9 @@
 #include "commands/PersonRangeAdjustment.h"
 
+#include "commands/PersonRangeSteps.h"
+
+#include <utility>
+
 namespace {
 
 std::unique_ptr<PersonRangeAdjustment>& installed()
@@ -11,8 +15,10 @@ std::unique_ptr<PersonRangeAdjustment>& installed()
 
 }  // namespace
 
-void PersonRangeAdjustment::adjustPersonRanges(const std::shared_ptr<Document>&, Range)
+void PersonRangeAdjustment::adjustPersonRanges(const std::shared_ptr<Document>& document,
+                                               Range removed)
 {
+    PersonRangeSteps::executeAdjustPersonRanges(document, removed);
 }
 
 PersonRangeAdjustment& PersonRangeAdjustment::get()
@@ -21,9 +27,8 @@ PersonRangeAdjustment& PersonRangeAdjustment::get()
 }
 
 std::unique_ptr<PersonRangeAdjustment>
-PersonRangeAdjustment::install(std::unique_ptr<PersonRangeAdjustment> adjustment)
+PersonRangeAdjustment::set(std::unique_ptr<PersonRangeAdjustment> adjustment)
 {
-    auto previous = std::move(installed());
-    installed() = adjustment ? std::move(adjustment) : std::make_unique<PersonRangeAdjustment>();
-    return previous;
+    return std::exchange(installed(), adjustment ? std::move(adjustment)
+                                                 : std::make_unique<PersonRangeAdjustment>());
 }

@@ -9,7 +9,9 @@ class Document;
 /// The person-range step of a content deletion: after the styles and passages followed the
 /// removal of a range, the speaker ranges of the document are set right again (marks only at
 /// the start of a range, no overlaps), as commands in the undo step of the running deletion.
-/// The person commands install the implementation; this default does nothing. Main thread.
+/// This base is the real adjustment (`PersonRangeSteps::executeAdjustPersonRanges`), so every
+/// deletion through the document commands repairs speaker ranges; tests may put another in
+/// place. Main thread.
 class PersonRangeAdjustment {
 public:
     virtual ~PersonRangeAdjustment() = default;
@@ -19,7 +21,7 @@ public:
 
     static PersonRangeAdjustment& get();
     /// Replaces the implementation (null restores the default) and hands back the one it
-    /// replaced, so that a caller can put it back.
+    /// replaced.
     static std::unique_ptr<PersonRangeAdjustment>
-    install(std::unique_ptr<PersonRangeAdjustment> adjustment);
+    set(std::unique_ptr<PersonRangeAdjustment> adjustment);
 };

@@ -3,7 +3,6 @@
 #include "commands/CommandChain.h"
 #include "commands/MetaInfoCommand.h"
 #include "commands/PassageCommand.h"
-#include "commands/PersonRangeAdjustment.h"
 #include "data/Document.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
@@ -61,24 +60,7 @@ std::shared_ptr<PersonMetaInfo> takenOutPersonMetaInfo(const std::shared_ptr<Per
     return nullptr;
 }
 
-class StepsAdjustment : public PersonRangeAdjustment {
-public:
-    void adjustPersonRanges(const std::shared_ptr<Document>& document, Range removed) override
-    {
-        PersonRangeSteps::executeAdjustPersonRanges(document, removed);
-    }
-};
-
 }  // namespace
-
-void PersonRangeSteps::installSteps()
-{
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        PersonRangeAdjustment::install(std::make_unique<StepsAdjustment>());
-    }
-}
 
 std::shared_ptr<PersonMetaInfo>
 PersonRangeSteps::findPersonMetaInfo(const std::shared_ptr<Person>& person)
@@ -173,7 +155,6 @@ void PersonRangeSteps::chainInsertPersonRange(CommandChain& chain,
                                               const std::shared_ptr<Document>& document,
                                               Range range, MergeIntent intent)
 {
-    installSteps();
     for (const PersonRangeOp& op : planInsertPersonRange(person, document, range, true)) {
         chain.addDeferred([op, intent](CommandChain& nested) {
             std::shared_ptr<MetaInfoRange> ignored;
@@ -244,8 +225,6 @@ void PersonRangeSteps::chainNewMetaInfoRange(CommandChain& chain,
                                              std::shared_ptr<MetaInfoRange>& out,
                                              MergeIntent intent)
 {
-    PassageCommand::installSteps();
-    installSteps();
     auto created = PassageRegistry::createMetaInfoRange(document, range, metaInfo);
     const auto candidates =
         PassageRegistry::findMergeCandidates(created, created->getRange(), intent);

@@ -89,11 +89,6 @@ public:
     static void chainSplitPersonRangeAt(CommandChain& chain,
                                         const std::shared_ptr<MetaInfoRange>& range, int position);
 
-    /// Makes content deletions repair person ranges through `executeAdjustPersonRanges`
-    /// (`PersonRangeAdjustment`). Called by the builders here and by the person commands;
-    /// idempotent.
-    static void installSteps();
-
     /// The first person meta information of the person's project naming the person; null when
     /// none.
     static std::shared_ptr<PersonMetaInfo>

@@ -1,5 +1,7 @@
 #include "commands/TimestampReplaceQuestion.h"
 
+#include <utility>
+
 const std::wstring TimestampReplaceQuestion::HINT_KEY = L"REPLACE_TIMESTAMPS_HINT";
 
 namespace {
@@ -37,7 +39,9 @@ TimestampReplaceQuestion& TimestampReplaceQuestion::get()
     return *installed();
 }
 
-void TimestampReplaceQuestion::install(std::unique_ptr<TimestampReplaceQuestion> question)
+std::unique_ptr<TimestampReplaceQuestion>
+TimestampReplaceQuestion::set(std::unique_ptr<TimestampReplaceQuestion> question)
 {
-    installed() = question ? std::move(question) : std::make_unique<TimestampReplaceQuestion>();
+    return std::exchange(installed(), question ? std::move(question)
+                                               : std::make_unique<TimestampReplaceQuestion>());
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 /// The question whether written times in a recognised format are to be replaced by timestamps.
-/// The dialog layer installs an implementation at start-up that shows the Yes/No message with
-/// the format and lets the user have the answer remembered under the hint key. Until then this
+/// The dialog layer sets an implementation at start-up that shows the Yes/No message with the
+/// format and lets the user have the answer remembered under the hint key. Until then this
 /// default applies: nothing is remembered and the answer is yes. Main thread.
 class TimestampReplaceQuestion {
 public:
@@ -25,6 +25,8 @@ public:
     static bool askForReplace(const std::wstring& format);
 
     static TimestampReplaceQuestion& get();
-    /// Replaces the implementation; null restores the default.
-    static void install(std::unique_ptr<TimestampReplaceQuestion> question);
+    /// Replaces the implementation (null restores the default) and hands back the one it
+    /// replaced.
+    static std::unique_ptr<TimestampReplaceQuestion>
+    set(std::unique_ptr<TimestampReplaceQuestion> question);
 };

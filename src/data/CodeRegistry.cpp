@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -346,9 +347,9 @@ void CodeRegistry::afterDeleteNotification(Code* code)
     notify(code, [code](CodeRegistryObserver& observer) { observer.afterDeleteCode(code); });
 }
 
-void CodeRegistry::setMergeCodes(MergeCodes merge)
+CodeRegistry::MergeCodes CodeRegistry::setMergeCodes(MergeCodes merge)
 {
     Registry& all = registry();
     std::lock_guard lock(all.mutex);
-    all.merge = merge;
+    return std::exchange(all.merge, merge);
 }

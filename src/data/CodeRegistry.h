@@ -96,10 +96,10 @@ public:
     static void beforeDeleteNotification(Code* code);
     static void afterDeleteNotification(Code* code);
 
-    /// How `mergeAddedCodes` merges two codes: the command layer installs a function that
-    /// executes the merge command (title, surviving earlier code, added code). Until then no
-    /// codes are merged.
+    /// How `mergeAddedCodes` merges two codes: `installCommands` sets a function that executes
+    /// the merge command (title, surviving earlier code, added code). Until then no codes are
+    /// merged. The setter hands back the function it replaced.
     using MergeCodes = void (*)(const std::wstring& title, const std::shared_ptr<Code>& first,
                                 const std::shared_ptr<Code>& second);
-    static void setMergeCodes(MergeCodes merge);
+    static MergeCodes setMergeCodes(MergeCodes merge);
 };

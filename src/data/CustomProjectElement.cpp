@@ -1,5 +1,7 @@
 #include "data/CustomProjectElement.h"
 
+#include <utility>
+
 #include "data/Project.h"
 
 namespace {
@@ -24,9 +26,10 @@ CustomProjectElementController& CustomProjectElementController::getInstance()
     return controller != nullptr ? *controller : doNothing;
 }
 
-void CustomProjectElementController::setInstance(CustomProjectElementController* controller)
+CustomProjectElementController*
+CustomProjectElementController::setInstance(CustomProjectElementController* controller)
 {
-    installed() = controller;
+    return std::exchange(installed(), controller);
 }
 
 CustomProjectElement::CustomProjectElement()

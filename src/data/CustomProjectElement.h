@@ -62,8 +62,9 @@ public:
     /// The installed controller; a do-nothing one until `setInstance`.
     static CustomProjectElementController& getInstance();
     /// Installs `controller` (not owned; it lives until exit) for the elements made from now
-    /// on; null installs the do-nothing one again. Main thread, before the first element.
-    static void setInstance(CustomProjectElementController* controller);
+    /// on; null installs the do-nothing one again. Hands back the controller it replaced (null
+    /// for the do-nothing one). Main thread, before the first element.
+    static CustomProjectElementController* setInstance(CustomProjectElementController* controller);
 };
 
 /// A component that may work on a project of its own (a custom project) instead of the active

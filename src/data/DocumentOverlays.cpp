@@ -1,5 +1,7 @@
 #include "data/DocumentOverlays.h"
 
+#include <utility>
+
 #include "data/PassageOverlays.h"
 
 namespace {
@@ -39,7 +41,9 @@ const DocumentOverlays& DocumentOverlays::get()
     return *installed();
 }
 
-void DocumentOverlays::install(std::shared_ptr<const DocumentOverlays> overlays)
+std::shared_ptr<const DocumentOverlays>
+DocumentOverlays::set(std::shared_ptr<const DocumentOverlays> overlays)
 {
-    installed() = overlays ? std::move(overlays) : std::make_shared<PassageOverlays>();
+    return std::exchange(installed(),
+                         overlays ? std::move(overlays) : std::make_shared<PassageOverlays>());
 }

@@ -8,10 +8,11 @@ class Document;
 class Memoable;
 
 /// What documents need to know of the passages and speakers laid over them, which live in the
-/// passage and person registries. The passage registry's answers (`PassageOverlays`) are
-/// installed by default; this base answers as for a document without passages and speakers.
+/// passage and person registries. The default is the passage registry's answers
+/// (`PassageOverlays`), in force from the start; this base class answers as for a document
+/// without passages and speakers (for tests that need such documents).
 ///
-/// Threads: installed once on the main thread before documents are used; the answers are
+/// Threads: replaced only on the main thread, before documents are used; the answers are
 /// asked on the thread that works on the document's project.
 class DocumentOverlays {
 public:
@@ -31,8 +32,10 @@ public:
     /// range. Empty for any other owner.
     virtual std::wstring getPassageReference(const Memoable& owner) const;
 
-    /// The installed overlays (the empty default until one is installed).
+    /// The overlays in force (`PassageOverlays` unless replaced).
     static const DocumentOverlays& get();
-    /// Replaces the installed overlays; null restores `PassageOverlays`.
-    static void install(std::shared_ptr<const DocumentOverlays> overlays);
+    /// Replaces the overlays (null restores `PassageOverlays`) and hands back the ones it
+    /// replaced.
+    static std::shared_ptr<const DocumentOverlays>
+    set(std::shared_ptr<const DocumentOverlays> overlays);
 };

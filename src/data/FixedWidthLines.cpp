@@ -3,6 +3,7 @@
 #include "data/Document.h"
 
 #include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -67,7 +68,9 @@ const FixedWidthLines& FixedWidthLines::get()
     return *installed();
 }
 
-void FixedWidthLines::install(std::shared_ptr<const FixedWidthLines> lines)
+std::shared_ptr<const FixedWidthLines>
+FixedWidthLines::set(std::shared_ptr<const FixedWidthLines> lines)
 {
-    installed() = lines ? std::move(lines) : std::make_shared<FixedWidthLines>();
+    return std::exchange(installed(),
+                         lines ? std::move(lines) : std::make_shared<FixedWidthLines>());
 }

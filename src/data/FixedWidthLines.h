@@ -7,12 +7,12 @@
 class Document;
 
 /// Wraps a stretch of a document into lines of a fixed width for the fixed-width text mode.
-/// The editor installs the wrapping of its styled text; the default wraps by character count:
+/// The editor puts the wrapping of its styled text in place; the default wraps by character count:
 /// words (a run of non-blank characters with the blanks after it) fill a line while its
 /// characters, trailing blanks not counted, fit into the width; a word longer than the width is
 /// cut at the width.
 ///
-/// Threads: installed once on the main thread at start-up; used on the main thread.
+/// Threads: replaced on the main thread at start-up; used on the main thread.
 class FixedWidthLines {
 public:
     virtual ~FixedWidthLines() = default;
@@ -24,8 +24,8 @@ public:
     virtual int getInnerLineStartForInnerPos(const Document& document, const Range& range,
                                              int& innerPos, int lineWidth) const;
 
-    /// The installed wrapping (the character-count default until one is installed).
+    /// The wrapping in force (the character-count default until another is set).
     static const FixedWidthLines& get();
-    /// Replaces the installed wrapping; null restores the default.
-    static void install(std::shared_ptr<const FixedWidthLines> lines);
+    /// Replaces the wrapping (null restores the default) and hands back the one it replaced.
+    static std::shared_ptr<const FixedWidthLines> set(std::shared_ptr<const FixedWidthLines> lines);
 };

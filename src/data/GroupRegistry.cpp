@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -384,8 +385,8 @@ void GroupRegistry::deleteFromGroups(const std::weak_ptr<Groupable>& item)
     }
 }
 
-void GroupRegistry::setRemoveFromGroup(RemoveFromGroup remove)
+GroupRegistry::RemoveFromGroup GroupRegistry::setRemoveFromGroup(RemoveFromGroup remove)
 {
     std::lock_guard lock(registry().mutex);
-    registry().removeFromGroup = remove;
+    return std::exchange(registry().removeFromGroup, remove);
 }

@@ -96,9 +96,10 @@ public:
     /// installed removal (the remove-from-group command, executed as history).
     static void deleteFromGroups(const std::weak_ptr<Groupable>& item);
 
-    /// How `deleteFromGroups` takes an item out of one group: the command layer installs a
-    /// function that executes the remove-from-group command. Until then nothing is removed.
+    /// How `deleteFromGroups` takes an item out of one group: `installCommands` sets a function
+    /// that executes the remove-from-group command. Until then nothing is removed. The setter
+    /// hands back the function it replaced.
     using RemoveFromGroup = void (*)(const std::shared_ptr<Group>& group,
                                      const std::shared_ptr<Groupable>& member);
-    static void setRemoveFromGroup(RemoveFromGroup remove);
+    static RemoveFromGroup setRemoveFromGroup(RemoveFromGroup remove);
 };

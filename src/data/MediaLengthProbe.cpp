@@ -1,5 +1,7 @@
 #include "data/MediaLengthProbe.h"
 
+#include <utility>
+
 namespace {
 
 MediaLengthProbe::Probe& probe()
@@ -10,9 +12,9 @@ MediaLengthProbe::Probe& probe()
 
 }  // namespace
 
-void MediaLengthProbe::setProbe(Probe newProbe)
+MediaLengthProbe::Probe MediaLengthProbe::setProbe(Probe newProbe)
 {
-    probe() = std::move(newProbe);
+    return std::exchange(probe(), std::move(newProbe));
 }
 
 std::optional<std::int64_t> MediaLengthProbe::getMediaLengthMillis(const std::wstring& path)

@@ -12,7 +12,8 @@ public:
     /// The length in milliseconds; none when unknown. May throw std::runtime_error.
     using Probe = std::function<std::optional<std::int64_t>(const std::wstring& path)>;
 
-    /// Replaces the probe; an empty one restores "unknown". Set at start-up, before use.
-    static void setProbe(Probe probe);
+    /// Replaces the probe (an empty one restores "unknown") and hands back the one it replaced.
+    /// Set at start-up, before use.
+    static Probe setProbe(Probe probe);
     static std::optional<std::int64_t> getMediaLengthMillis(const std::wstring& path);
 };

@@ -1,5 +1,7 @@
 #include "data/PassageSteps.h"
 
+#include <utility>
+
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Memo.h"
@@ -105,7 +107,7 @@ const PassageSteps& PassageSteps::get()
     return *installed();
 }
 
-void PassageSteps::install(std::shared_ptr<const PassageSteps> steps)
+std::shared_ptr<const PassageSteps> PassageSteps::set(std::shared_ptr<const PassageSteps> steps)
 {
-    installed() = steps ? std::move(steps) : std::make_shared<PassageSteps>();
+    return std::exchange(installed(), steps ? std::move(steps) : std::make_shared<PassageSteps>());
 }

@@ -14,9 +14,9 @@ class MetaInfoRange;
 class Passage;
 
 /// The single passage changes that the passage registry makes when it adjusts passages to text
-/// edits. The command layer installs undoable versions at start-up (`install`); until then each
-/// change is applied directly with the registry's notifications, without undo and without
-/// merging.
+/// edits. The command library puts undoable versions in place at start-up (`installCommands`);
+/// until then each change is applied directly with the registry's notifications, without undo
+/// and without merging.
 ///
 /// Threads: installed once on the main thread; used on the main thread.
 class PassageSteps {
@@ -49,6 +49,7 @@ public:
                          int index);
 
     static const PassageSteps& get();
-    /// Replaces the installed steps; null restores the direct default.
-    static void install(std::shared_ptr<const PassageSteps> steps);
+    /// Replaces the steps (null restores the direct default) and hands back the ones it
+    /// replaced.
+    static std::shared_ptr<const PassageSteps> set(std::shared_ptr<const PassageSteps> steps);
 };

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -287,11 +288,11 @@ void ProjectRegistry::flushPropertyNotification(const std::shared_ptr<ProjectEve
         [&event](auto& o) { o.afterUpdateProject(event); });
 }
 
-void ProjectRegistry::setCommandStackHooks(CommandStackHooks hooks)
+ProjectRegistry::CommandStackHooks ProjectRegistry::setCommandStackHooks(CommandStackHooks hooks)
 {
     Projects& all = projects();
     std::lock_guard lock(all.mutex);
-    all.stackHooks = hooks;
+    return std::exchange(all.stackHooks, hooks);
 }
 
 void ProjectRegistry::enregisterObserver(ProjectRegistryObserver& observer, bool activeOnly)

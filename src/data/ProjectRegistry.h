@@ -70,14 +70,14 @@ public:
 
     /// How the command layer follows the projects: `create` makes a project's command stack
     /// right after the project is registered (before `afterCreateProject`), `remove` drops it
-    /// while the project is removed (after `beforeDeleteProject`). Installed once by the command
-    /// registry when it is linked in; until then projects get no command stack. Null functions
-    /// do nothing.
+    /// while the project is removed (after `beforeDeleteProject`). Set by `installCommands` at
+    /// start-up; until then projects get no command stack. Null functions do nothing. The
+    /// setter hands back the hooks it replaced.
     struct CommandStackHooks {
         void (*create)(const std::shared_ptr<Project>& project) = nullptr;
         void (*remove)(const std::shared_ptr<Project>& project) = nullptr;
     };
-    static void setCommandStackHooks(CommandStackHooks hooks);
+    static CommandStackHooks setCommandStackHooks(CommandStackHooks hooks);
 
     /// The per-project item registries that `remove` and `clearRegistries` empty.
     enum class ItemRegistry { CODES, PASSAGES, GROUPS, PERSONS, META_INFO, AI_DIALOGS };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -98,9 +99,9 @@ Q7XJob::Quality::Quality(const json_t* json)
     }
 }
 
-void Q7XJob::setKeyPairFactory(std::function<KeyPair()> factory)
+std::function<Q7XJob::KeyPair()> Q7XJob::setKeyPairFactory(std::function<KeyPair()> factory)
 {
-    keyPairFactory() = std::move(factory);
+    return std::exchange(keyPairFactory(), std::move(factory));
 }
 
 Q7XJob::Q7XJob() : Q7XJobEventObserveable(1)

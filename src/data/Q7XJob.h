@@ -57,8 +57,9 @@ public:
     /// The public key (Base64 text) and the private key (raw bytes) of a new key pair.
     using KeyPair = std::pair<std::string, std::string>;
     /// Makes the key pair of a new job; registered at start-up by the layer that has the
-    /// cryptography. Without a factory, `create(filePath, ...)` gives no record.
-    static void setKeyPairFactory(std::function<KeyPair()> factory);
+    /// cryptography. Without a factory, `create(filePath, ...)` gives no record. Hands back the
+    /// factory it replaced.
+    static std::function<KeyPair()> setKeyPairFactory(std::function<KeyPair()> factory);
 
     Q7XJob();
     Q7XJob(const Q7XJob&) = delete;

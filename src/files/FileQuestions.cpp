@@ -1,5 +1,7 @@
 #include "files/FileQuestions.h"
 
+#include <utility>
+
 namespace {
 
 std::unique_ptr<FileQuestions>& current()
@@ -40,7 +42,8 @@ FileQuestions& FileQuestions::get()
     return *current();
 }
 
-void FileQuestions::set(std::unique_ptr<FileQuestions> questions)
+std::unique_ptr<FileQuestions> FileQuestions::set(std::unique_ptr<FileQuestions> questions)
 {
-    current() = questions ? std::move(questions) : std::make_unique<FileQuestions>();
+    return std::exchange(current(),
+                         questions ? std::move(questions) : std::make_unique<FileQuestions>());
 }

@@ -31,6 +31,7 @@ public:
 
     /// The registered implementation, or the defaults.
     static FileQuestions& get();
-    /// Replaces the implementation; null restores the defaults.
-    static void set(std::unique_ptr<FileQuestions> questions);
+    /// Replaces the implementation (null restores the defaults) and hands back the one it
+    /// replaced.
+    static std::unique_ptr<FileQuestions> set(std::unique_ptr<FileQuestions> questions);
 };

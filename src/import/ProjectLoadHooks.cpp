@@ -1,5 +1,7 @@
 #include "import/ProjectLoadHooks.h"
 
+#include <utility>
+
 namespace {
 
 std::unique_ptr<ProjectLoadHooks>& registered()
@@ -26,9 +28,9 @@ ProjectLoadHooks& ProjectLoadHooks::get()
     return registered() ? *registered() : defaults;
 }
 
-void ProjectLoadHooks::set(std::unique_ptr<ProjectLoadHooks> hooks)
+std::unique_ptr<ProjectLoadHooks> ProjectLoadHooks::set(std::unique_ptr<ProjectLoadHooks> hooks)
 {
-    registered() = std::move(hooks);
+    return std::exchange(registered(), std::move(hooks));
 }
 
 LoadProgress::LoadProgress(wxString text, bool show) : m_text(std::move(text)), m_show(show)

@@ -22,8 +22,9 @@ public:
 
     /// The registered implementation, or the defaults.
     static ProjectLoadHooks& get();
-    /// Replaces the implementation; null restores the defaults.
-    static void set(std::unique_ptr<ProjectLoadHooks> hooks);
+    /// Replaces the implementation (null restores the defaults) and hands back the one it
+    /// replaced (null for the defaults).
+    static std::unique_ptr<ProjectLoadHooks> set(std::unique_ptr<ProjectLoadHooks> hooks);
 };
 
 /// Holds the busy lock of `ProjectLoadHooks` for its lifetime.

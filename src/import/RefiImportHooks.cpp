@@ -1,5 +1,7 @@
 #include "import/RefiImportHooks.h"
 
+#include <utility>
+
 namespace {
 
 std::unique_ptr<RefiImportHooks>& registered()
@@ -22,7 +24,8 @@ RefiImportHooks& RefiImportHooks::get()
     return *registered();
 }
 
-void RefiImportHooks::set(std::unique_ptr<RefiImportHooks> hooks)
+std::unique_ptr<RefiImportHooks> RefiImportHooks::set(std::unique_ptr<RefiImportHooks> hooks)
 {
-    registered() = hooks ? std::move(hooks) : std::make_unique<RefiImportHooks>();
+    return std::exchange(registered(),
+                         hooks ? std::move(hooks) : std::make_unique<RefiImportHooks>());
 }

@@ -6,8 +6,8 @@
 
 /// What the REFI-QDA import needs of the user interface beyond the busy lock of
 /// `ProjectLoadHooks`: consent to read files at absolute paths that a project file names. The
-/// default answers no; the GUI registers its implementation at start-up, tests may install
-/// their own. Main thread only.
+/// default answers no; the GUI sets its implementation at start-up, tests may set their own. Main
+/// thread only.
 class RefiImportHooks {
 public:
     virtual ~RefiImportHooks();
@@ -18,6 +18,7 @@ public:
 
     /// The registered implementation, or the defaults.
     static RefiImportHooks& get();
-    /// Replaces the implementation; null restores the defaults.
-    static void set(std::unique_ptr<RefiImportHooks> hooks);
+    /// Replaces the implementation (null restores the defaults) and hands back the one it
+    /// replaced.
+    static std::unique_ptr<RefiImportHooks> set(std::unique_ptr<RefiImportHooks> hooks);
 };

@@ -8,25 +8,6 @@
 #include "data/Text.h"
 #include "utils/Range.h"
 
-#include <wx/log.h>
-
-namespace {
-
-std::unique_ptr<TextImportHooks>& registered()
-{
-    static std::unique_ptr<TextImportHooks> hooks = std::make_unique<TextImportHooks>();
-    return hooks;
-}
-
-}  // namespace
-
-TextImportHooks::~TextImportHooks() = default;
-
-void TextImportHooks::notifyFileError(const wxString& message)
-{
-    wxLogWarning("%s", message);
-}
-
 void TextImportHooks::detectAndInsertPersonsForImport(const std::shared_ptr<Document>& text,
                                                       unsigned int words, Command* stepHead)
 {
@@ -72,10 +53,6 @@ void TextImportHooks::assignToPerson(const std::shared_ptr<Person>& person,
 
 TextImportHooks& TextImportHooks::get()
 {
-    return *registered();
-}
-
-void TextImportHooks::set(std::unique_ptr<TextImportHooks> hooks)
-{
-    registered() = hooks ? std::move(hooks) : std::make_unique<TextImportHooks>();
+    static TextImportHooks steps;
+    return steps;
 }

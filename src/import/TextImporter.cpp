@@ -11,6 +11,7 @@
 #include "files/FileUtils.h"
 #include "import/Q7DocumentUtils.h"
 #include "import/TextImportHooks.h"
+#include "import/TextImportQuestions.h"
 #include "ooxml/DocxReader.h"
 #include "rtf/Q7Document.h"
 #include "rtf/RtfGrammar.h"
@@ -332,5 +333,5 @@ void TextImporter::showFileErrorDlg(const wxString& fileName) const
         message = "'%ls' is damaged or in a format that q7 does not support.";
     }
     message.Replace("%ls", fileName);
-    TextImportHooks::get().notifyFileError(message);
+    TextImportQuestions::get().notifyFileError(message);
 }

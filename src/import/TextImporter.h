@@ -20,9 +20,10 @@ class Text;
 /// paragraph numbers ("1.<tab>", "2.<tab>", ...) removed, speakers detected and written
 /// timestamps replaced (the last two through `TextImportHooks`).
 ///
-/// A file that cannot be read or decoded is reported through `TextImportHooks::notifyFileError`
-/// with the text of "FILE_ERROR" and makes no text; the other files of a batch are imported all
-/// the same. One importer serves one batch; main thread only.
+/// A file that cannot be read or decoded is reported through
+/// `TextImportQuestions::notifyFileError` with the text of "FILE_ERROR" and makes no text; the
+/// other files of a batch are imported all the same. One importer serves one batch; main thread
+/// only.
 class TextImporter {
 public:
     /// `timestampFormats` holds the answers to the timestamp-format question; a new map is made

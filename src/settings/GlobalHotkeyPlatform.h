@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <utility>
 
 class wxWindow;
 
@@ -23,8 +24,8 @@ public:
     virtual bool unregisterHotKey(int hotkeyNumber) = 0;
 };
 
-/// The platform side of system-wide hotkeys. The GUI layer installs its implementation at
-/// start-up with `install`; until then the process has none and system-wide hotkeys are
+/// The platform side of system-wide hotkeys. The GUI toolkit library sets its implementation at
+/// start-up (`installGuiKit`); until then the process has none and system-wide hotkeys are
 /// unsupported. Main thread only.
 class GlobalHotkeyPlatform {
 public:
@@ -37,12 +38,12 @@ public:
     /// Tells the user of a failure (an information message without a parent window).
     virtual void notify(const wxString& message) = 0;
 
-    /// The installed platform; null when none is installed.
+    /// The platform in force; null when none is set.
     static GlobalHotkeyPlatform* get() { return holder().get(); }
-    /// Installs `platform` (replacing and deleting an earlier one); null uninstalls.
-    static void install(std::unique_ptr<GlobalHotkeyPlatform> platform)
+    /// Replaces the platform (null leaves none) and hands back the one it replaced.
+    static std::unique_ptr<GlobalHotkeyPlatform> set(std::unique_ptr<GlobalHotkeyPlatform> platform)
     {
-        holder() = std::move(platform);
+        return std::exchange(holder(), std::move(platform));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,9 +31,9 @@ Registry& registry()
 
 }  // namespace
 
-void GlobalEventManager::setOutsideLimitTest(OutsideLimitTest test)
+GlobalEventManager::OutsideLimitTest GlobalEventManager::setOutsideLimitTest(OutsideLimitTest test)
 {
-    registry().outsideLimit = std::move(test);
+    return std::exchange(registry().outsideLimit, std::move(test));
 }
 
 void GlobalEventManager::registerCatcher(GlobalEventCatcher* catcher, int eventType, bool putFirst)

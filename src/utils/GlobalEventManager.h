@@ -20,10 +20,10 @@ public:
     GlobalEventManager() = delete;
 
     /// Whether the object of an event is a window lying outside `limit` (neither `limit` nor
-    /// inside it). The window layer installs its test at start-up; without one no object counts
-    /// as a window, so a limit never rejects anything.
+    /// inside it). The application sets its test at start-up; without one no object counts as
+    /// a window, so a limit never rejects anything. The setter hands back the test it replaced.
     using OutsideLimitTest = std::function<bool(wxWindow* limit, wxObject* eventObject)>;
-    static void setOutsideLimitTest(OutsideLimitTest test);
+    static OutsideLimitTest setOutsideLimitTest(OutsideLimitTest test);
 
     /// Adds `catcher` for `eventType`: at the front with `putFirst`, else at the back. A catcher
     /// already registered for the type keeps its place.

@@ -7,6 +7,7 @@
 #include "utils/Definitions.h"
 #include "utils/GlobalEventCatcher.h"
 #include "utils/GlobalEventManager.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -81,10 +82,6 @@ protected:
         m_dialog = new wxFrame(m_main, wxID_ANY, "dialog");
         m_dialogButton = new wxButton(m_dialog, 5, "in dialog");
         m_other = new wxFrame(nullptr, wxID_ANY, "other");
-        GlobalEventManager::setOutsideLimitTest([](wxWindow* limit, wxObject* object) {
-            wxWindow* window = wxDynamicCast(object, wxWindow);
-            return window != nullptr && !isChildOf(limit, window);
-        });
     }
     ~AppEventFilterTest() override
     {
@@ -201,11 +198,12 @@ TEST_F(AppEventFilterTest, KeyWithoutHotkeyAndNoMainWindow)
 
 TEST_F(AppEventFilterTest, LeftButtonEndsAndStopsInternalDrags)
 {
-    AppHooks& hooks = AppHooks::get();
     int downs = 0;
     int ups = 0;
+    AppHooks hooks = AppHooks::get();
     hooks.endDragOnLeftDown = [&downs] { ++downs; };
     hooks.stopDragOnLeftUp = [&ups] { ++ups; };
+    const ScopedHook scoped(&AppHooks::set, std::move(hooks));
     wxMouseEvent down(wxEVT_LEFT_DOWN);
     wxMouseEvent up(wxEVT_LEFT_UP);
     filter(down);
@@ -214,8 +212,6 @@ TEST_F(AppEventFilterTest, LeftButtonEndsAndStopsInternalDrags)
     filter(down);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);
-    hooks.endDragOnLeftDown = [] {};
-    hooks.stopDragOnLeftUp = [] {};
 }
 
 TEST_F(AppEventFilterTest, FullScreenHotkeyTogglesTwiceBackToNormal)

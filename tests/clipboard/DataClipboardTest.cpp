@@ -15,6 +15,7 @@
 #include "data/SpeakerTexts.h"
 #include "settings/PreferenceManager.h"
 #include "support/data/ProjectComparison.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,6 @@ protected:
         m_texts.Add("QUOTE_OPENSIGN", wxString::FromUTF8("\u201C"), false);
         m_texts.Add("QUOTE_CLOSESIGN", wxString::FromUTF8("\u201D"), false);
         languagePrefs = &m_texts;
-        DataClipboardModel::install();
         if (!CommandRegistry::findCommandStack(m_target)) {
             CommandRegistry::createCommandStack(m_target);
         }
@@ -73,7 +73,6 @@ protected:
     }
     ~DataClipboardTest() override
     {
-        ClipboardModel::set(nullptr);
         languagePrefs = m_previousTexts;
         for (const auto& project : m_snapshots) {
             ProjectRegistry::remove(project);
@@ -145,6 +144,8 @@ protected:
         return out;
     }
 
+    ScopedHook<std::unique_ptr<ClipboardModel>> m_model{&ClipboardModel::set,
+                                                        std::make_unique<DataClipboardModel>()};
     PreferenceManager m_texts;
     PreferenceManager* m_previousTexts;
     std::shared_ptr<Project> m_target = ProjectRegistry::create();

@@ -5,6 +5,7 @@
 #include "clipboard/ClipboardRtfWriter.h"
 #include "clipboard/FakeClipboardModel.h"
 #include "settings/PreferenceManager.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -44,16 +45,11 @@ protected:
         m_texts.Add("QUOTE_OPENSIGN", wxString::FromUTF8("\u201C\u200A"), false);
         m_texts.Add("QUOTE_CLOSESIGN", wxString::FromUTF8("\u200A\u201D"), false);
         languagePrefs = &m_texts;
-        ClipboardModel::set(std::make_unique<FakeClipboardModel>());
         auto backend = std::make_unique<MemoryClipboardBackend>();
         m_backend = backend.get();
         m_clipboard = std::make_unique<Q7Clipboard>(std::move(backend));
     }
-    ~Q7ClipboardTest() override
-    {
-        ClipboardModel::set(nullptr);
-        languagePrefs = m_previousTexts;
-    }
+    ~Q7ClipboardTest() override { languagePrefs = m_previousTexts; }
 
     bool copy(std::list<ClipboardSelectionPtr> selections,
               SelectionCopyType type = SelectionCopyType::COPY_WITHOUT_REFERENCE)
@@ -61,6 +57,8 @@ protected:
         return m_clipboard->copy(selections, "#HH:MM:SS#", type, L"\n");
     }
 
+    ScopedHook<std::unique_ptr<ClipboardModel>> m_model{&ClipboardModel::set,
+                                                        std::make_unique<FakeClipboardModel>()};
     PreferenceManager m_texts;
     PreferenceManager* m_previousTexts;
     MemoryClipboardBackend* m_backend = nullptr;
@@ -316,7 +314,7 @@ TEST(ClipboardSourceTest, MatchesLivingDocumentOrNullWhenGone)
 
 TEST(ClipboardPersonResolverTest, FindsFirstExactName)
 {
-    ClipboardModel::set(std::make_unique<FakeClipboardModel>());
+    ScopedHook model(&ClipboardModel::set, std::make_unique<FakeClipboardModel>());
     auto document = std::make_shared<FakeDocument>();
     document->speakers[0] = L"Anna";
     document->speakers[5] = L"anna";
@@ -324,7 +322,6 @@ TEST(ClipboardPersonResolverTest, FindsFirstExactName)
     ASSERT_TRUE(found);
     EXPECT_EQ(ClipboardModel::get().getPersonName(found), L"anna");
     EXPECT_FALSE(ClipboardPersonResolver::findByName(document, L"Ann"));
-    ClipboardModel::set(nullptr);
 }
 
 TEST(PositionMapTest, MapsPositionsAroundReplacements)
@@ -345,7 +342,7 @@ TEST(PositionMapTest, MapsPositionsAroundReplacements)
 
 TEST(ClipboardModelTest, DefaultsAnswerAsForNothing)
 {
-    ClipboardModel::set(nullptr);
+    ScopedHook model(&ClipboardModel::set, nullptr);
     Q7Clipboard clipboard(std::make_unique<MemoryClipboardBackend>());
     auto item = std::make_shared<FakeSelection>(std::make_shared<FakeDocument>(), Range(0, 1));
     EXPECT_TRUE(

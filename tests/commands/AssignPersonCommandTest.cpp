@@ -11,6 +11,7 @@
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -202,14 +203,16 @@ TEST_F(AssignPersonCommandTest, TheSpeakerAlreadyThereChangesNothing)
 TEST_F(AssignPersonCommandTest, SeveralSelectionsFollowTheEditsBeforeThem)
 {
     std::vector<std::pair<int, int>> moves;
-    auto previous = CaretCommandFactory::install(std::make_unique<RecordingCarets>(moves));
     const auto text = threeTurns();
     const auto d = addPerson(text, L"D");
     const auto other = makeText(L"elsewhere");
     auto chosen = selections(text, {Range(14, 0), Range(2, 0)});
     chosen.push_back(std::make_shared<Selection>(other, Range(0, 3)));
-    AssignPersonCommand::executeAssignPerson(text, chosen, DocPos(text, 2), d);
-    CaretCommandFactory::install(std::move(previous));
+    {
+        const ScopedHook carets(&CaretCommandFactory::set,
+                                std::make_unique<RecordingCarets>(moves));
+        AssignPersonCommand::executeAssignPerson(text, chosen, DocPos(text, 2), d);
+    }
 
     EXPECT_EQ(notation(text->getContent()), L"@a|@aaa|@bbbb|@c|@ccc");
     EXPECT_EQ(speakers(text), (Speakers{{L"A", Range(0, 3)},

@@ -14,6 +14,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,7 @@ protected:
         CommandRegistry::createCommandStack(m_project);
         useQuestion(true);
     }
-    ~BulkTimestampReplacementTest() override
-    {
-        TimestampReplaceQuestion::install(nullptr);
-        PassageRegistry::bulkClear(m_project);
-    }
+    ~BulkTimestampReplacementTest() override { PassageRegistry::bulkClear(m_project); }
 
     void useQuestion(bool answer, std::optional<bool> remembered = std::nullopt)
     {
@@ -89,7 +86,7 @@ protected:
         question->asked = &m_asked;
         question->answer = answer;
         question->remembered = remembered;
-        TimestampReplaceQuestion::install(std::move(question));
+        m_question.emplace(&TimestampReplaceQuestion::set, std::move(question));
     }
 
     std::shared_ptr<Text> newText(const std::wstring& content)
@@ -112,6 +109,7 @@ protected:
 
     std::shared_ptr<Project> m_project = ProjectRegistry::create();
     int m_asked = 0;
+    std::optional<ScopedHook<std::unique_ptr<TimestampReplaceQuestion>>> m_question;
 };
 
 // "#00:00:05#" is ten characters long.

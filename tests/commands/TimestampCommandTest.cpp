@@ -12,6 +12,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -192,13 +193,12 @@ TEST_F(TimestampCommandTest, AdjustmentsRunInOrder)
     auto persons = std::make_unique<Probe>();
     persons->text = text;
     persons->log = &log;
-    DocumentPassageSteps::install(steps);
-    auto previous = PersonRangeAdjustment::install(std::move(persons));
-
-    DocumentCommand::createInsertTextCommand(text, 1, L"xy", {})->execute();
-    DocumentCommand::createDeleteContentCommand(text, Range(1, 2))->execute();
-    DocumentPassageSteps::install(nullptr);
-    PersonRangeAdjustment::install(std::move(previous));
+    {
+        const ScopedHook passageSteps(&DocumentPassageSteps::set, steps);
+        const ScopedHook personSteps(&PersonRangeAdjustment::set, std::move(persons));
+        DocumentCommand::createInsertTextCommand(text, 1, L"xy", {})->execute();
+        DocumentCommand::createDeleteContentCommand(text, Range(1, 2))->execute();
+    }
 
     // Styles have followed and timestamps not yet when the passages and persons follow.
     EXPECT_EQ(log, (std::vector<std::wstring>{L"passages bold=6 ts=4", L"passages bold=4 ts=6",

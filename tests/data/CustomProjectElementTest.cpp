@@ -2,6 +2,7 @@
 
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,13 @@ TEST(CustomProjectElementTest, UsedProjectIsCustomOrActive)
 TEST(CustomProjectElementTest, ElementsAnnounceThemselvesToTheInstalledController)
 {
     RecordingController controller;
-    CustomProjectElementController::setInstance(&controller);
     {
+        const ScopedHook installed(&CustomProjectElementController::setInstance, &controller);
         CustomProjectElement element;
         element.setCustomProjectActive(false);  // never active: still sent
         element.setCustomProjectActive(true);
         element.setCustomProject(ProjectRegistry::getRecent());  // sends nothing
     }
-    CustomProjectElementController::setInstance(nullptr);
     EXPECT_EQ(controller.seen, (std::vector<std::string>{"add", "event", "event", "remove"}));
 
     CustomProjectElement withoutController;  // the do-nothing controller

@@ -6,6 +6,7 @@
 #include "data/NullDocument.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -169,9 +170,10 @@ TEST_F(DocumentTest, PlainContentKeepsUnknownSpeakers)
             return position == 0 ? std::optional<std::wstring>(L"Ann") : std::nullopt;
         }
     };
-    DocumentOverlays::install(std::make_shared<Speakers>());
-    EXPECT_EQ(document->getPlainContent(), L"Ann: hi");
-    DocumentOverlays::install(nullptr);
+    {
+        const ScopedHook overlays(&DocumentOverlays::set, std::make_shared<Speakers>());
+        EXPECT_EQ(document->getPlainContent(), L"Ann: hi");
+    }
     EXPECT_THROW(document->getPlainContent(Range(9, 1)), std::out_of_range);
     EXPECT_THROW(Document(L"x").getPlainContent(), std::bad_weak_ptr);
 }

@@ -1,6 +1,7 @@
 #include "data/Document.h"
 
 #include "data/FixedWidthLines.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -156,8 +157,7 @@ TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
             return innerPos - innerPos % 3;
         }
     };
-    FixedWidthLines::install(std::make_shared<EveryThree>());
+    const ScopedHook lines(&FixedWidthLines::set, std::make_shared<EveryThree>());
     pos = 7;
     EXPECT_EQ(document.getLineStartForPosOnFixedWidth(pos, 10), 6);
-    FixedWidthLines::install(nullptr);
 }

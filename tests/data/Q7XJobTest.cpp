@@ -1,6 +1,7 @@
 #include "data/Q7XJob.h"
 
 #include "data/MediaLengthProbe.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <jansson.h>
@@ -89,8 +90,9 @@ TEST(Q7XJobTest, CreateChecksFileAndMediaLength)
     }
     EXPECT_EQ(Q7XJob::calcCRC(path.string()), 0xCBF43926u);
     EXPECT_FALSE(Q7XJob::calcCRC("/nonexistent/file"));
-    Q7XJob::setKeyPairFactory([] { return Q7XJob::KeyPair{"p", "k"}; });
-    MediaLengthProbe::setProbe([](const std::wstring&) { return 999; });
+    const ScopedHook keys(&Q7XJob::setKeyPairFactory, [] { return Q7XJob::KeyPair{"p", "k"}; });
+    const ScopedHook probe(&MediaLengthProbe::setProbe,
+                           [](const std::wstring&) -> std::optional<std::int64_t> { return 999; });
     EXPECT_FALSE(Q7XJob::create(path.wstring(), "en", {}));
     MediaLengthProbe::setProbe([](const std::wstring&) { return 1000; });
     const auto job = Q7XJob::create(path.wstring(), "en", {});
@@ -98,7 +100,5 @@ TEST(Q7XJobTest, CreateChecksFileAndMediaLength)
     EXPECT_EQ(job->getMediaLengthSeconds(), 1);
     EXPECT_EQ(job->getFileSize(), 9u);
     EXPECT_EQ(job->getPrivKey(), "k");
-    MediaLengthProbe::setProbe({});
-    Q7XJob::setKeyPairFactory({});
     std::filesystem::remove(path);
 }

@@ -5,6 +5,7 @@
 #include "data/DocumentRegistryObserver.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
+#include "utils/ScopedHook.h"
 
 #include <boost/regex.hpp>
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F(TextTest, PlainContentWithTimestampAndSpeaker)
             return position == 3 ? std::optional<std::wstring>(L"Ann") : std::nullopt;
         }
     };
-    DocumentOverlays::install(std::make_shared<Speakers>());
+    const ScopedHook overlays(&DocumentOverlays::set, std::make_shared<Speakers>());
     auto text = std::make_shared<Text>(L"T", L"a" + TS + SEP + PERSON + L"hi",
                                        std::vector<int>{0, 3}, m_project);
     text->insertTimestamp(1, 3723004);
@@ -186,7 +187,6 @@ TEST_F(TextTest, PlainContentWithTimestampAndSpeaker)
     // Hours beyond 59 are written as they are.
     text->changeTimestamp(1, Timestamp(100L * 3600 * 1000));
     EXPECT_EQ(text->getPlainContent(Range(1, 1)), L"100:00:00,000");
-    DocumentOverlays::install(nullptr);
 }
 
 TEST_F(TextTest, CopyOfARangeTakesTimestamps)

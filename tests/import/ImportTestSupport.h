@@ -2,7 +2,7 @@
 
 #include "data/Document.h"
 #include "data/StyleList.h"
-#include "import/TextImportHooks.h"
+#include "import/TextImportQuestions.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/string.h>
@@ -40,23 +40,10 @@ inline std::wstring describeContent(const Document& document)
     return result;
 }
 
-/// Records the file error messages instead of showing them; restores the defaults when destroyed.
-class RecordingImportHooks : public TextImportHooks {
+/// Records the file error messages instead of showing them.
+class RecordingImportQuestions : public TextImportQuestions {
 public:
     void notifyFileError(const wxString& message) override { messages->push_back(message); }
-    void detectAndInsertPersonsForImport(const std::shared_ptr<Document>&, unsigned int,
-                                         Command*) override
-    {
-        ++detections;
-    }
-    void replaceTimestamps(const std::shared_ptr<Text>&,
-                           const std::shared_ptr<std::map<std::wstring, bool>>&, Command*) override
-    {
-        ++replacements;
-    }
-
-    int detections = 0;
-    int replacements = 0;
 
     std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
 };

@@ -22,6 +22,7 @@
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlTestSupport.h"
 #include "support/TempDir.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +87,10 @@ protected:
         auto hooks = std::make_unique<CountingHooks>();
         m_locks = hooks->locks;
         m_progress = hooks->progress;
-        ProjectLoadHooks::set(std::move(hooks));
+        m_hooks.emplace(&ProjectLoadHooks::set, std::move(hooks));
     }
     ~Q7ProjectLoaderTest() override
     {
-        ProjectLoadHooks::set(nullptr);
         for (const auto& project : m_projects) {
             ProjectRegistry::remove(project);
         }
@@ -129,6 +129,7 @@ protected:
     std::shared_ptr<int> m_locks;
     std::shared_ptr<std::vector<int>> m_progress;
     std::vector<std::shared_ptr<Project>> m_projects;
+    std::optional<ScopedHook<std::unique_ptr<ProjectLoadHooks>>> m_hooks;
 };
 
 }  // namespace

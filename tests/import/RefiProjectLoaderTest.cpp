@@ -20,6 +20,7 @@
 #include "import/XmlTestSupport.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
+#include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
@@ -91,12 +92,6 @@ public:
 
 class RefiProjectLoaderTest : public XmlTest {
 protected:
-    ~RefiProjectLoaderTest() override
-    {
-        RefiImportHooks::set(nullptr);
-        ProjectLoadHooks::set(nullptr);
-    }
-
     bool hasWarning(const RefiProjectLoader& loader, const std::string& part) const
     {
         for (const std::string& warning : loader.getWarnings()) {
@@ -402,11 +397,11 @@ TEST_F(RefiProjectLoaderTest, SourcePathsAreConfined)
         SCOPED_TRACE(c.allowAbsolute);
         auto hooks = std::make_unique<RecordingRefiHooks>(c.allowAbsolute);
         RecordingRefiHooks* recorded = hooks.get();
-        RefiImportHooks::set(std::move(hooks));
+        const ScopedHook refiHooks(&RefiImportHooks::set, std::move(hooks));
         auto loadHooks = std::make_unique<CountingLoadHooks>();
         const auto locks = loadHooks->locks;
         const auto taken = loadHooks->taken;
-        ProjectLoadHooks::set(std::move(loadHooks));
+        const ScopedHook loadHooksInForce(&ProjectLoadHooks::set, std::move(loadHooks));
         RefiProjectLoader loader;
         ASSERT_TRUE(loader.loadProject(m_dir / "inner" / "paths.qdpx"));
         std::vector<std::wstring> contents;
@@ -424,7 +419,6 @@ TEST_F(RefiProjectLoaderTest, SourcePathsAreConfined)
                 << warningsOf(loader);
         }
         EXPECT_EQ(hasWarning(loader, "Could not import text: S5"), !c.allowAbsolute);
-        RefiImportHooks::set(nullptr);
     }
 }
 

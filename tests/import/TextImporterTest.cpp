@@ -5,12 +5,15 @@
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "data/TypeFilter.h"
 #include "import/ImportTestSupport.h"
 #include "support/TempDir.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +26,7 @@ const std::string SEP = "\xE2\x80\xA9";
 
 class TextImporterTest : public ::testing::Test {
 protected:
-    TextImporterTest()
-    {
-        CommandRegistry::createCommandStack(m_project);
-        auto hooks = std::make_unique<RecordingImportHooks>();
-        m_messages = hooks->messages;
-        m_hooks = hooks.get();
-        TextImportHooks::set(std::move(hooks));
-    }
-    ~TextImporterTest() override { TextImportHooks::set(nullptr); }
+    TextImporterTest() { CommandRegistry::createCommandStack(m_project); }
 
     std::vector<std::shared_ptr<Text>> texts() const
     {
@@ -56,8 +51,11 @@ protected:
     }
 
     std::shared_ptr<Project> m_project = ProjectRegistry::create();
-    std::shared_ptr<std::vector<wxString>> m_messages;
-    RecordingImportHooks* m_hooks = nullptr;
+    std::unique_ptr<RecordingImportQuestions> m_recording =
+        std::make_unique<RecordingImportQuestions>();
+    std::shared_ptr<std::vector<wxString>> m_messages = m_recording->messages;
+    const ScopedHook<std::unique_ptr<TextImportQuestions>> m_questions{&TextImportQuestions::set,
+                                                                       std::move(m_recording)};
     TempDir m_dir;
 };
 
@@ -130,6 +128,9 @@ TEST_F(TextImporterTest, FixtureTextFiles)
         auto project = ProjectRegistry::create();
         CommandRegistry::createCommandStack(project);
         TextImporter importer(project, nullptr);
+        // The content as decoded: speakers and timestamps are tested on their own.
+        importer.doSkipPersonDetection();
+        importer.doSkipTsReplacement();
         ASSERT_TRUE(importer.import(importFixture(c.file)));
         const auto all = DocumentRegistry::getAllTexts(project);
         ASSERT_EQ(all.size(), 1u);
@@ -236,8 +237,8 @@ TEST_F(TextImporterTest, SkipSwitchesAndInMemoryExtras)
     auto text = texts().back();
     EXPECT_EQ(describeContent(*text), L"Anna: [00:00:01] hi");
     EXPECT_TRUE(memos(text).empty());
-    EXPECT_EQ(m_hooks->detections, 0);
-    EXPECT_EQ(m_hooks->replacements, 0);
+    EXPECT_TRUE(PersonRegistry::getPersons(text).empty());
+    EXPECT_TRUE(text->getTimestamps().empty());
 
     std::string rtf = "{\\rtf1 x}";
     ASSERT_TRUE(importer.importRTFString(L"Media", rtf, L"/media/a.mp3", L"memo", {0}));
@@ -252,6 +253,24 @@ TEST_F(TextImporterTest, SkipSwitchesAndInMemoryExtras)
     EXPECT_TRUE(m_messages->empty());
 }
 
+TEST_F(TextImporterTest, SpeakersAndTimestampsComeFromTheImportItselfNotFromTheQuestions)
+{
+    // The fixture has replaced the user questions: detection and replacement still run.
+    TextImporter importer(m_project, nullptr);
+    ASSERT_TRUE(importer.import(
+        m_dir.writeFile("turns.txt", "Anna: hello #00:00:01-0#\nBen: hi there\nAnna: bye")));
+    const auto text = texts().front();
+    std::vector<std::wstring> names;
+    for (const auto& person : PersonRegistry::getPersons(text)) {
+        names.push_back(person->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Anna", L"Ben"}));
+    ASSERT_EQ(text->getTimestamps().size(), 1u);
+    EXPECT_EQ(text->getTimestamps().front().second.getMillis(), 1000);
+    EXPECT_EQ(describeContent(*text).find(L"#00:00:01-0#"), std::wstring::npos);
+    EXPECT_TRUE(m_messages->empty());
+}
+
 TEST_F(TextImporterTest, UndoTakesBackTheWholeImport)
 {
     TextImporter importer(m_project, nullptr);
@@ -259,8 +278,6 @@ TEST_F(TextImporterTest, UndoTakesBackTheWholeImport)
         "undo.txt", "1.\tIntro\n2.\t###comment_start###Note###comment_end###\n3.\tBody")));
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(describeContent(*texts().front()), L"Intro||Body");
-    EXPECT_EQ(m_hooks->detections, 1);
-    EXPECT_EQ(m_hooks->replacements, 1);
     const auto memo = memos(texts().front()).front();
     ASSERT_TRUE(DocumentRegistry::getDocument(memo.get()));
     CommandRegistry::findCommandStack(m_project)->undo();
@@ -273,27 +290,22 @@ TEST_F(TextImporterTest, UndoLeavesNoMemoInTheProject)
     struct Case {
         const char* name;
         std::string bytes;
-        bool realHooks;
         bool activeElsewhere;
         std::wstring memoText = L"";
     };
     const Case cases[] = {
-        {"empty memo", "Intro\nBody", false, false},
-        {"comment block", "Intro\n###comment_start###Note###comment_end###\nBody", false, false},
+        {"empty memo", "Intro\nBody", false},
+        {"comment block", "Intro\n###comment_start###Note###comment_end###\nBody", false},
         {"speakers and timestamps",
          "Anna: hello #00:00:01-0#\nBen: hi there #00:00:02-0#\nAnna: bye\n"
          "###comment_start###Note###comment_end###",
-         true, false},
+         false},
         {"into a project that is not the active one",
-         "Anna: hello #00:00:01-0#\nBen: hi there\n###comment_start###Note###comment_end###", true,
-         true},
-        {"memo text and media", "{\\rtf1 Intro\\par Body}", true, false, L"memo"},
+         "Anna: hello #00:00:01-0#\nBen: hi there\n###comment_start###Note###comment_end###", true},
+        {"memo text and media", "{\\rtf1 Intro\\par Body}", false, L"memo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.realHooks) {
-            TextImportHooks::set(nullptr);
-        }
         auto project = ProjectRegistry::create();
         CommandRegistry::createCommandStack(project);
         const auto previous = Project::getActiveProject();
@@ -363,6 +375,9 @@ TEST_F(TextImporterTest, RtfFixturesWrittenByOtherPrograms)
         auto project = ProjectRegistry::create();
         CommandRegistry::createCommandStack(project);
         TextImporter importer(project, nullptr);
+        // The content as decoded: speakers and timestamps are tested on their own.
+        importer.doSkipPersonDetection();
+        importer.doSkipTsReplacement();
         ASSERT_TRUE(importer.import(importFixture(c.file)));
         const auto all = DocumentRegistry::getAllTexts(project);
         ASSERT_EQ(all.size(), 1u);

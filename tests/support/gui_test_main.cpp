@@ -1,5 +1,7 @@
 // Main of the test programs that need a display: starts the GUI library without entering its
 // main loop, so tests can create windows and pump events themselves.
+#include "support/InstallTestedLibraries.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -92,6 +94,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The test application did not initialise\n");
         return 2;
     }
+    stage = "installing the libraries' hooks";
+    installTestedLibraries();
     stage = "running tests";
     const int result = RUN_ALL_TESTS();
     stage = "cleaning up";

@@ -1,5 +1,7 @@
 // Main of the headless test programs: initialises wxBase (string conversions, the event loop
-// classes) once for the whole run.
+// classes) and the hooks between the linked libraries once for the whole run.
+#include "support/InstallTestedLibraries.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
@@ -10,5 +12,6 @@ int main(int argc, char** argv)
     if (!wx.IsOk()) {
         return 2;
     }
+    installTestedLibraries();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "utils/GlobalEventManager.h"
 
 #include "utils/GlobalEventCatcher.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <wx/event.h>
@@ -51,9 +52,8 @@ private:
 
 class GlobalEventManagerTest : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        GlobalEventManager::setOutsideLimitTest([](wxWindow* limit, wxObject* object) {
+    const ScopedHook<GlobalEventManager::OutsideLimitTest> m_limitTest{
+        &GlobalEventManager::setOutsideLimitTest, [](wxWindow* limit, wxObject* object) {
             const auto* window = dynamic_cast<FakeWindow*>(object);
             if (window == nullptr) {
                 return false;
@@ -65,9 +65,7 @@ public:
                 }
             }
             return true;
-        });
-    }
-    void TearDown() override { GlobalEventManager::setOutsideLimitTest(nullptr); }
+        }};
 
     bool send(wxObject* object = nullptr, wxWindow* limit = nullptr)
     {

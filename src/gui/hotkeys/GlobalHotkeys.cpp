@@ -1,8 +1,8 @@
 #include "GlobalHotkeys.h"
 
 #include "gui/hotkeys/X11HotkeyPlatform.h"
+#include "gui/utils/MessageNotifier.h"
 #include "settings/GlobalHotkeyPlatform.h"
-#include "utils/gui/MessageNotifier.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -32,9 +32,4 @@ std::unique_ptr<GlobalHotkeyPlatform> GlobalHotkeys::createPlatform()
         wxLogMessage("Global hotkeys: not supported on this display");
     }
     return std::make_unique<UnsupportedHotkeyPlatform>();
-}
-
-void GlobalHotkeys::install()
-{
-    GlobalHotkeyPlatform::install(createPlatform());
 }

@@ -11,7 +11,7 @@ class GlobalHotkeyPlatform;
 /// the registered key. Queued on the main thread.
 wxDECLARE_EVENT(Q7_EVT_HOTKEY, wxKeyEvent);
 
-/// Chooses the platform layer of system-wide hotkeys for this process.
+/// Chooses the platform layer of system-wide hotkeys for this process (set by `installGuiKit`).
 class GlobalHotkeys {
 public:
     GlobalHotkeys() = delete;
@@ -20,6 +20,4 @@ public:
     /// X11 display that can be opened, else a layer that reports system-wide hotkeys as
     /// unsupported. Needs the GUI library to be initialised.
     static std::unique_ptr<GlobalHotkeyPlatform> createPlatform();
-    /// Installs `createPlatform()` for the hotkey table; once at start-up.
-    static void install();
 };

@@ -1,7 +1,7 @@
 #include "X11HotkeyPlatform.h"
 
 #include "gui/hotkeys/GlobalHotkeys.h"
-#include "utils/gui/MessageNotifier.h"
+#include "gui/utils/MessageNotifier.h"
 
 #include <wx/defs.h>
 #include <wx/evtloop.h>

@@ -4,9 +4,9 @@
 #include "gui/images/Q7ImageResource.h"
 #include "gui/scaling/ScalingSizerInfo.h"
 #include "gui/styles/Styles.h"
-#include "utils/gui/CachedBrushList.h"
-#include "utils/gui/CachedPenList.h"
-#include "utils/gui/GuiUtils.h"
+#include "gui/utils/CachedBrushList.h"
+#include "gui/utils/CachedPenList.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>

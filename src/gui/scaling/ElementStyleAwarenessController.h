@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <list>
+#include <utility>
 #include <vector>
 
 class ElementStyleAwareness;
@@ -52,8 +53,12 @@ public:
     /// Sets the in-progress flag of every component.
     void setStyleChangeInProgress(bool inProgress);
 
-    void setMainFrame(MainFrameLink* mainFrame) { m_mainFrame = mainFrame; }
-    void setToolBar(ToolBarLink* toolBar) { m_toolBar = toolBar; }
+    /// Replace the main window and tool bar links (null: none) and hand back the ones replaced.
+    MainFrameLink* setMainFrame(MainFrameLink* mainFrame)
+    {
+        return std::exchange(m_mainFrame, mainFrame);
+    }
+    ToolBarLink* setToolBar(ToolBarLink* toolBar) { return std::exchange(m_toolBar, toolBar); }
 
     /// Follows changes of the horizontal breakpoint only.
     void onBreakpointChange(const BreakpointEvent& event) override;

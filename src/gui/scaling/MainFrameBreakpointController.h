@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <utility>
 #include <vector>
 
 class BreakpointAwareness;
@@ -23,7 +24,11 @@ public:
     /// The ratio base of a vertical breakpoint (1080 for 0 and 1080, 1440 for 1440).
     static double verticalRatioBase(int breakpoint);
 
-    void setMainFrame(MainFrameLink* mainFrame) { m_mainFrame = mainFrame; }
+    /// Replaces the main window link (null: none) and hands back the one replaced.
+    MainFrameLink* setMainFrame(MainFrameLink* mainFrame)
+    {
+        return std::exchange(m_mainFrame, mainFrame);
+    }
 
     /// Appends a component; `BreakpointAwareness` registers itself.
     void addComponent(BreakpointAwareness* component);

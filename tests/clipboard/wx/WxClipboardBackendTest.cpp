@@ -2,6 +2,7 @@
 
 #include "clipboard/FakeClipboardModel.h"
 #include "clipboard/Q7Clipboard.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -58,7 +59,7 @@ TEST(WxClipboardBackendTest, OwnFormatWithoutTextReadsAsNothing)
 
 TEST(WxClipboardBackendTest, ApplicationClipboardKeepsContentThroughSystemClipboard)
 {
-    ClipboardModel::set(std::make_unique<FakeClipboardModel>());
+    ScopedHook model(&ClipboardModel::set, std::make_unique<FakeClipboardModel>());
     auto document = std::make_shared<FakeDocument>();
     document->content = L"copied text";
     document->styles.addStyle(Range(0, 6), Style::ITALIC);
@@ -81,5 +82,4 @@ TEST(WxClipboardBackendTest, ApplicationClipboardKeepsContentThroughSystemClipbo
     const ClipboardReadResult foreign = clipboard.read();
     EXPECT_EQ(foreign.plainText, L"elsewhere");
     EXPECT_FALSE(foreign.content);
-    ClipboardModel::set(nullptr);
 }

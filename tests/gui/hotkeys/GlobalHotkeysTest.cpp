@@ -1,10 +1,12 @@
 #include "gui/hotkeys/GlobalHotkeys.h"
 #include "gui/hotkeys/X11HotkeyPlatform.h"
+#include "gui/utils/InstallGuiKit.h"
 
 #include "settings/GlobalHotkeyPlatform.h"
 #include "settings/HotkeyManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -68,18 +70,15 @@ class GlobalHotkeyTableTest : public ::testing::Test {
 protected:
     GlobalHotkeyTableTest()
     {
-        GlobalHotkeyPlatform::install(std::make_unique<FakePlatform>(state));
         hotkeys.init(wxString(dir.path().string()));
         frame = new wxFrame(nullptr, wxID_ANY, "hotkeys");
     }
-    ~GlobalHotkeyTableTest() override
-    {
-        GlobalHotkeyPlatform::install(nullptr);
-        frame->Destroy();
-    }
+    ~GlobalHotkeyTableTest() override { frame->Destroy(); }
 
     TempDir dir;
     FakePlatform::State state;
+    ScopedHook<std::unique_ptr<GlobalHotkeyPlatform>> platform{
+        &GlobalHotkeyPlatform::set, std::make_unique<FakePlatform>(state)};
     HotkeyManager hotkeys;
     wxFrame* frame;
 };
@@ -179,11 +178,10 @@ TEST_F(GlobalHotkeyTableTest, GoneWindowsAreSkippedAndFailuresKeepTheDefinition)
 
 TEST(GlobalHotkeysTest, WithoutAPlatformHotkeysAreUnsupported)
 {
-    GlobalHotkeyPlatform::install(nullptr);
+    const ScopedHook none(&GlobalHotkeyPlatform::set, nullptr);
     EXPECT_FALSE(HotkeyManager::supportsGlobalHotkeys());
-    GlobalHotkeys::install();
+    installGuiKit();
     EXPECT_TRUE(HotkeyManager::supportsGlobalHotkeys());  // the tests run on an X11 display
-    GlobalHotkeyPlatform::install(nullptr);
 }
 
 namespace {

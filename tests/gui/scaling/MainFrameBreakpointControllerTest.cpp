@@ -2,6 +2,7 @@
 
 #include "gui/scaling/BreakpointAwareness.h"
 #include "gui/scaling/MainFrameLink.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +50,13 @@ class MainFrameBreakpointControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        controller->setMainFrame(&frame);
         controller->forceEvaluateAndNotify();  // start from the frame's breakpoints
     }
-    void TearDown() override { controller->setMainFrame(nullptr); }
 
     MainFrameBreakpointController* controller = MainFrameBreakpointController::getInstance();
     FakeMainFrame frame;
+    const ScopedHook<MainFrameLink*> link{
+        [this](MainFrameLink* mainFrame) { return controller->setMainFrame(mainFrame); }, &frame};
     std::vector<Seen> seen;
 };
 

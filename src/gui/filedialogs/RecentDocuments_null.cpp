@@ -1,4 +1,4 @@
-#include "files/dialogs/RecentDocuments.h"
+#include "gui/filedialogs/RecentDocuments.h"
 
 #if !defined(__WXGTK__)
 

@@ -1,10 +1,11 @@
-#include "files/dialogs/Files.h"
+#include "gui/filedialogs/Files.h"
 
 #include "files/FileQuestions.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
@@ -46,14 +47,6 @@ protected:
     {
         Inits::setMainPrefs(wxString(m_settings.path().string() + "/"));
         Inits::setLanguage();
-        auto questions = std::make_unique<FakeQuestions>();
-        m_questions = questions.get();
-        FileQuestions::set(std::move(questions));
-    }
-    ~FilesTest() override
-    {
-        Files::setDialogRunner(nullptr);
-        FileQuestions::set(nullptr);
     }
 
     // Answers every dialog with `outcome` and records what the dialog was built with.
@@ -78,7 +71,11 @@ protected:
 
     TempDir m_settings;
     TempDir m_work;
-    FakeQuestions* m_questions = nullptr;
+    FakeQuestions* m_questions = new FakeQuestions;
+    ScopedHook<std::unique_ptr<FileQuestions>> m_questionsHook{
+        &FileQuestions::set, std::unique_ptr<FileQuestions>(m_questions)};
+    // Each test's runner is replaced by the one before the test when it ends.
+    ScopedHook<Files::DialogRunner> m_runnerHook{&Files::setDialogRunner, nullptr};
     long style = 0;
     wxString wildcard, title;
 };

@@ -3,9 +3,9 @@
 
 #include "gui/fonts/Fonts.h"
 #include "gui/styles/Colours.h"
-#include "utils/gui/CachedBrushList.h"
-#include "utils/gui/CachedPenList.h"
-#include "utils/gui/GuiUtils.h"
+#include "gui/utils/CachedBrushList.h"
+#include "gui/utils/CachedPenList.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>

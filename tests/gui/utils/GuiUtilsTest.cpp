@@ -1,10 +1,11 @@
-#include "utils/gui/GuiUtils.h"
+#include "gui/utils/GuiUtils.h"
 
+#include "gui/utils/MessageNotifier.h"
+#include "gui/utils/TextSizeCache.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
-#include "utils/gui/MessageNotifier.h"
-#include "utils/gui/TextSizeCache.h"
+#include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -247,9 +248,10 @@ TEST(GuiUtilsFileTest, AMissingFileIsReportedWithItsName)
 {
     TempDir dir;
     std::vector<std::string> messages;
-    MessageNotifier::setHandler([&messages](wxWindow*, const wxString& message, const wxString&) {
-        messages.push_back(message.utf8_string());
-    });
+    const ScopedHook handler(&MessageNotifier::setHandler,
+                             [&messages](wxWindow*, const wxString& message, const wxString&) {
+                                 messages.push_back(message.utf8_string());
+                             });
     PreferenceManager* previous = languagePrefs;
     PreferenceManager texts("lang");
     texts.Add("ERROR_FILE_NOT_EXISTS", "The file %ls was not found.", false);
@@ -267,5 +269,4 @@ TEST(GuiUtilsFileTest, AMissingFileIsReportedWithItsName)
         GuiUtils::checkFileExistenceWithGuiErrorNotification(nullptr, dir.path().string()));
 
     languagePrefs = previous;
-    MessageNotifier::setHandler(nullptr);
 }

@@ -1,4 +1,4 @@
-#include "utils/gui/FastLRUCache.h"
+#include "gui/utils/FastLRUCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "GuiUtils.h"
 
+#include "gui/utils/CachedBrushList.h"
+#include "gui/utils/CachedPenList.h"
+#include "gui/utils/MessageNotifier.h"
+#include "gui/utils/TextSizeCache.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
-#include "utils/gui/CachedBrushList.h"
-#include "utils/gui/CachedPenList.h"
-#include "utils/gui/MessageNotifier.h"
-#include "utils/gui/TextSizeCache.h"
 
 #include <wx/dc.h>
 #include <wx/display.h>

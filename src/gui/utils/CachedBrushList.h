@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/gui/FastLRUCache.h"
+#include "gui/utils/FastLRUCache.h"
 
 #include <wx/brush.h>
 #include <wx/colour.h>

@@ -1,6 +1,6 @@
-#include "utils/gui/CachedBrushList.h"
-#include "utils/gui/CachedPenList.h"
-#include "utils/gui/TextSizeCache.h"
+#include "gui/utils/CachedBrushList.h"
+#include "gui/utils/CachedPenList.h"
+#include "gui/utils/TextSizeCache.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>

@@ -1,7 +1,7 @@
-#include "files/dialogs/FileHistory.h"
+#include "gui/filedialogs/FileHistory.h"
 
 #include "files/FileHistorySlots.h"
-#include "files/dialogs/RecentDocuments.h"
+#include "gui/filedialogs/RecentDocuments.h"
 #include "settings/PreferenceManager.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "files/dialogs/FileDialogCustomizeHook.h"
+#include "gui/filedialogs/FileDialogCustomizeHook.h"
 
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"

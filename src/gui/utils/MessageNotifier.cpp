@@ -2,6 +2,7 @@
 
 #include "settings/PreferenceManager.h"
 
+#include <utility>
 #include <wx/log.h>
 
 namespace {
@@ -31,7 +32,7 @@ void MessageNotifier::notify(const wxString& message, const wxString& rememberKe
     notify(nullptr, message, rememberKey);
 }
 
-void MessageNotifier::setHandler(Handler newHandler)
+MessageNotifier::Handler MessageNotifier::setHandler(Handler newHandler)
 {
-    handler() = std::move(newHandler);
+    return std::exchange(handler(), std::move(newHandler));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/gui/FastLRUCache.h"
+#include "gui/utils/FastLRUCache.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>

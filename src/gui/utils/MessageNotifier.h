@@ -24,6 +24,7 @@ public:
     /// The same without a parent window.
     static void notify(const wxString& message, const wxString& rememberKey);
 
-    /// Replaces the handler; an empty handler restores the logging default.
-    static void setHandler(Handler handler);
+    /// Replaces the handler (an empty handler restores the logging default) and hands back the
+    /// one it replaced.
+    static Handler setHandler(Handler handler);
 };

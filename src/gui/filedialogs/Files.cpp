@@ -1,4 +1,4 @@
-#include "files/dialogs/Files.h"
+#include "gui/filedialogs/Files.h"
 
 #include "files/FileQuestions.h"
 #include "files/FileUtils.h"
@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/toplevel.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,9 +47,9 @@ Files::DialogOutcome showModally(wxFileDialog& dialog)
 
 }  // namespace
 
-void Files::setDialogRunner(DialogRunner newRunner)
+Files::DialogRunner Files::setDialogRunner(DialogRunner newRunner)
 {
-    runner() = std::move(newRunner);
+    return std::exchange(runner(), std::move(newRunner));
 }
 
 Files::DialogOutcome Files::run(wxFileDialog& dialog)

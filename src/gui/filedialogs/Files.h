@@ -2,7 +2,7 @@
 
 #include "files/FileDialogResult.h"
 #include "files/FileKinds.h"
-#include "files/dialogs/FileDialogCustomizeHook.h"
+#include "gui/filedialogs/FileDialogCustomizeHook.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -68,9 +68,9 @@ public:
     static bool checkAndAskForMedia(wxTopLevelWindow* parent,
                                     const std::shared_ptr<MediaProvider>& provider);
 
-    /// Replaces how dialogs are shown (tests answer without a person); empty restores the modal
-    /// dialog.
-    static void setDialogRunner(DialogRunner runner);
+    /// Replaces how dialogs are shown (tests answer without a person; empty restores the modal
+    /// dialog) and hands back the runner it replaced.
+    static DialogRunner setDialogRunner(DialogRunner runner);
 
 private:
     static DialogOutcome run(wxFileDialog& dialog);

@@ -1,0 +1,8 @@
+#include "InstallClipboard.h"
+
+#include "DataClipboardModel.h"
+
+void installClipboard()
+{
+    DataClipboardModel::install();
+}
