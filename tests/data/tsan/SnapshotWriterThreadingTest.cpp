@@ -6,8 +6,11 @@
 #include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/ProjectSnapshotCommand.h"
+#include "data/AIDialog.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "export/Q7ProjectXmlBuilder.h"
@@ -20,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,22 @@ std::string writeToMemory(const std::shared_ptr<Project>& project)
     Q7ProjectXmlBuilder builder(project);
     builder.addProjectElements();
     return Q7ProjectXmlBuilder::printDocument(builder.getDocument());
+}
+
+/// What the registries hold for the documents: passages of each kind and persons. Reads only,
+/// and no lock besides the registries' own, so that nothing else orders them after the main
+/// thread's changes.
+std::size_t countEntries(const std::shared_ptr<Project>& project,
+                         const std::vector<std::shared_ptr<Document>>& documents)
+{
+    std::size_t count = PersonRegistry::getAllItems(project).size();
+    for (const auto& document : documents) {
+        count += PassageRegistry::getCodings(document).size() +
+                 PassageRegistry::getComments(document, TypeFilter<Passage>()).size() +
+                 PassageRegistry::getMetaInfoRanges(document).size() +
+                 PersonRegistry::getPersons(document).size();
+    }
+    return count;
 }
 
 }  // namespace
@@ -49,7 +69,19 @@ TEST(SnapshotWriterThreadingTest, WriterReadsSnapshotWhileMainThreadEdits)
     ASSERT_NE(expected.find("Everything"), std::string::npos);
     ASSERT_NE(expected.find("Dialog"), std::string::npos);
 
+    std::vector<std::shared_ptr<Document>> documents;
+    for (const auto& text : DocumentRegistry::getAllTexts(snapshot)) {
+        documents.push_back(text);
+    }
+    for (const auto& dialog : AIDialogRegistry::getAllItems(snapshot)) {
+        documents.push_back(dialog->getOriginal());
+        documents.push_back(dialog->getDialogText());
+    }
+    const std::size_t entries = countEntries(snapshot, documents);
+    ASSERT_GT(entries, 10U);
+
     constexpr int writes = 6;
+    constexpr int readsPerWrite = 50;
     std::atomic<bool> writerDone = false;
     std::atomic<int> differing = 0;
     std::thread writer([&] {
@@ -57,13 +89,18 @@ TEST(SnapshotWriterThreadingTest, WriterReadsSnapshotWhileMainThreadEdits)
             if (writeToMemory(snapshot) != expected) {
                 ++differing;
             }
+            for (int k = 0; k < readsPerWrite; ++k) {
+                if (countEntries(snapshot, documents) != entries) {
+                    ++differing;
+                }
+            }
         }
         writerDone = true;
     });
 
     // Edits go on while the writer works, at least a few rounds and never without end.
     constexpr int minRounds = 20;
-    constexpr int maxRounds = 2000;
+    constexpr int maxRounds = 500;
     int round = 0;
     for (; round < maxRounds && (round < minRounds || !writerDone); ++round) {
         DocumentCommand::createInsertTextCommand(interview, 1, L"ab", {})->execute();
@@ -72,13 +109,16 @@ TEST(SnapshotWriterThreadingTest, WriterReadsSnapshotWhileMainThreadEdits)
             PersonCommand::createNewPersonCommand(L"Speaker " + std::to_wstring(round), interview)
                 ->execute();
         }
-        if (round % 10 == 0) {
-            DocumentCommand::createNewTextCommand(L"Added " + std::to_wstring(round), L"new text",
-                                                  {0}, nullptr, active)
-                ->execute();
-        }
+        // A new text gets its first passages and persons while the writer works.
+        DocumentCommand::createNewTextCommand(L"Added " + std::to_wstring(round), L"new text", {0},
+                                              nullptr, active)
+            ->execute();
+        const auto added = DocumentRegistry::getAllTexts(active).back();
+        PassageCommand::executeNewCoding(added, Range(0, 3), code);
+        PersonCommand::createNewPersonCommand(L"Guest", added)->execute();
     }
     writer.join();
+    RecordProperty("editRounds", round);
 
     EXPECT_EQ(differing, 0) << "the snapshot changed while it was written";
     EXPECT_NE(writeToMemory(active), expected);
