@@ -10,6 +10,7 @@
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
 #include "data/PassageRegistry.h"
+#include "data/PassageStore.h"
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
@@ -76,6 +77,11 @@ TEST(SnapshotWriterThreadingTest, WriterReadsSnapshotWhileMainThreadEdits)
     for (const auto& dialog : AIDialogRegistry::getAllItems(snapshot)) {
         documents.push_back(dialog->getOriginal());
         documents.push_back(dialog->getDialogText());
+    }
+    for (const auto& document : documents) {
+        const DocumentPassages* passages = PassageStore::find(document.get());
+        EXPECT_TRUE(passages == nullptr || &passages->store == PassageStore::find(snapshot))
+            << "the snapshot's passages are kept with another project's";
     }
     const std::size_t entries = countEntries(snapshot, documents);
     ASSERT_GT(entries, 10U);
