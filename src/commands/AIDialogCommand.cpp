@@ -5,12 +5,14 @@
 #include "commands/EmptyCommand.h"
 #include "commands/MetaInfoCommand.h"
 #include "commands/PersonCommand.h"
+#include "commands/TextPassageCopy.h"
 #include "data/AIDialog.h"
 #include "data/LanguageText.h"
 #include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
+#include "data/Text.h"
 
 #include <algorithm>
 
@@ -155,6 +157,20 @@ std::shared_ptr<Command> AIDialogCommand::doStuff()
     }
 }
 
+std::shared_ptr<AIDialog>
+AIDialogCommand::createQuotingDialog(const std::wstring& name, const std::shared_ptr<Text>& text,
+                                     const Range& range, const std::shared_ptr<Project>& project,
+                                     int index, bool notify)
+{
+    auto dialog = std::make_shared<AIDialog>(name, text, range);
+    const Range adjusted = AIDialog::adjustRangeToPersons(text, range);
+    if (adjusted.getLength() > 0) {
+        TextPassageCopy::copyPersons(text, adjusted, dialog->getOriginal());
+    }
+    AIDialogRegistry::enter(dialog, project, index, notify);
+    return dialog;
+}
+
 void AIDialogCommand::chainNewAIDialog(CommandChain& chain, const std::wstring& name,
                                        const std::shared_ptr<Project>& project, int index,
                                        std::shared_ptr<std::shared_ptr<AIDialog>> dialog)
@@ -171,7 +187,7 @@ void AIDialogCommand::chainNewAIDialog(CommandChain& chain, const std::wstring& 
                                        std::shared_ptr<std::shared_ptr<AIDialog>> dialog)
 {
     chain.add([name, project, text, range, index, dialog]() -> std::shared_ptr<Command> {
-        *dialog = AIDialogRegistry::create(name, text, range, project, -1, true);
+        *dialog = createQuotingDialog(name, text, range, project, -1, true);
         (*dialog)->setSpeakerName(defaultSpeakerName());
         return createInsertAIDialogCommand(*dialog, index);
     });

@@ -38,6 +38,16 @@ public:
     static std::shared_ptr<AIDialogCommand>
     createNewAIDialogCommand(const std::shared_ptr<Project>& project, int index);
 
+    /// A new dialog quoting `range` of `text` (adjusted to the speaker marks), its original
+    /// with the quote's speakers (`TextPassageCopy::copyPersons`: persons of the same names,
+    /// made without undo history), moved to `project` and inserted at `index`. Records no
+    /// history itself.
+    static std::shared_ptr<AIDialog> createQuotingDialog(const std::wstring& name,
+                                                         const std::shared_ptr<Text>& text,
+                                                         const Range& range,
+                                                         const std::shared_ptr<Project>& project,
+                                                         int index, bool notify);
+
     /// One step creating a dialog; `dialog` receives it when the step runs.
     static void chainNewAIDialog(CommandChain& chain, const std::wstring& name,
                                  const std::shared_ptr<Project>& project, int index,

@@ -11,7 +11,6 @@
 #include "data/Person.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
-#include "data/TextPassageCopy.h"
 #include "utils/Converter.h"
 
 #include <wx/string.h>
@@ -146,9 +145,6 @@ AIDialog::AIDialog(const std::wstring& name, const std::shared_ptr<Text>& text, 
     m_dialogText = std::make_shared<AIDialogText>(getProject());
     const Range adjusted = adjustRangeToPersons(text, range);
     m_original = std::make_shared<AIDialogOriginal>(text->getName(), getProject(), text, adjusted);
-    if (adjusted.getLength() > 0) {
-        TextPassageCopy::copyPersons(text, adjusted, m_original);
-    }
     makePrompt();
 }
 
@@ -329,23 +325,16 @@ std::shared_ptr<AIDialog> AIDialogRegistry::create(const std::wstring& name,
                                                    int index, bool notify)
 {
     auto dialog = std::make_shared<AIDialog>(name);
-    dialog->setProject(project);
-    dialog->updateDialogReferences(dialog);
-    insert(dialog, index, notify);
+    enter(dialog, project, index, notify);
     return dialog;
 }
 
-std::shared_ptr<AIDialog> AIDialogRegistry::create(const std::wstring& name,
-                                                   const std::shared_ptr<Text>& text,
-                                                   const Range& range,
-                                                   const std::shared_ptr<Project>& project,
-                                                   int index, bool notify)
+void AIDialogRegistry::enter(const std::shared_ptr<AIDialog>& dialog,
+                             const std::shared_ptr<Project>& project, int index, bool notify)
 {
-    auto dialog = std::make_shared<AIDialog>(name, text, range);
     dialog->setProject(project);
     dialog->updateDialogReferences(dialog);
     insert(dialog, index, notify);
-    return dialog;
 }
 
 std::wstring AIDialogRegistry::testTitle(const std::wstring& title,

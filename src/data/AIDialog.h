@@ -85,8 +85,8 @@ public:
     /// An empty dialog in the active project, with a new prompt project.
     explicit AIDialog(const std::wstring& name);
     /// A dialog in the project of `text` whose original copies `range` of `text`, adjusted to
-    /// the speaker marks, with its speakers (see `TextPassageCopy::copyPersons`: persons of the
-    /// same names in this project, made without undo history). An empty range gives an empty
+    /// the speaker marks (`adjustRangeToPersons`), without its speakers: the command layer lays
+    /// them over it (`AIDialogCommand::createQuotingDialog`). An empty range gives an empty
     /// original.
     AIDialog(const std::wstring& name, const std::shared_ptr<Text>& text, const Range& range);
     ~AIDialog() override;
@@ -166,11 +166,10 @@ public:
     static std::shared_ptr<AIDialog> create(const std::wstring& name,
                                             const std::shared_ptr<Project>& project, int index,
                                             bool notify);
-    /// A new dialog quoting `range` of `text`, moved to `project` and inserted at `index`.
-    static std::shared_ptr<AIDialog> create(const std::wstring& name,
-                                            const std::shared_ptr<Text>& text, const Range& range,
-                                            const std::shared_ptr<Project>& project, int index,
-                                            bool notify);
+    /// Moves a new dialog to `project`, points its documents back to it and inserts it at
+    /// `index`.
+    static void enter(const std::shared_ptr<AIDialog>& dialog,
+                      const std::shared_ptr<Project>& project, int index, bool notify);
     /// `title` when no dialog of the project bears it, else the first free "title_n" (n from 1).
     static std::wstring testTitle(const std::wstring& title,
                                   const std::shared_ptr<Project>& project);

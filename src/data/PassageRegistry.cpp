@@ -1,206 +1,49 @@
 #include "data/PassageRegistry.h"
 
 #include "data/AIComment.h"
-#include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
-#include "data/Group.h"
-#include "data/GroupRegistry.h"
 #include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
-#include "data/PassageIndex.h"
 #include "data/PassageRegistryObserver.h"
 #include "data/PassageSteps.h"
+#include "data/PassageStore.h"
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
-#include "data/SubPassageOrder.h"
-#include "data/Text.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <iostream>
-#include <map>
-#include <set>
+#include <mutex>
 #include <typeinfo>
-#include <unordered_map>
+
+using passages::hasBit;
+using passages::PassagePtr;
 
 namespace {
 
 using DocPtr = std::shared_ptr<Document>;
-using PassagePtr = std::shared_ptr<Passage>;
 
-std::uint64_t nextSeq()
-{
-    static std::uint64_t seq = 0;
-    return ++seq;
-}
-
-bool hasPassageBit(const Passage& passage, PassageType type)
-{
-    return (passage.TypedObject<PassageType>::getTagSet() & static_cast<std::uint64_t>(type)) != 0;
-}
-
-/// The stored passages of one kind in one document: insertion order, the lookup of a stored
-/// object and the position index.
-template <class T> class KindList : public PassageRangeListener {
-public:
-    using Ptr = std::shared_ptr<T>;
-    using Map = std::map<std::uint64_t, Ptr>;
-
-    KindList() = default;
-    KindList(const KindList&) = delete;
-    KindList& operator=(const KindList&) = delete;
-    ~KindList() override
-    {
-        for (auto& [seq, passage] : m_bySeq) {
-            static_cast<Passage&>(*passage).setRangeListener(nullptr);
-        }
-    }
-
-    /// False when the passage is stored already.
-    bool add(const Ptr& passage, std::uint64_t seq)
-    {
-        if (m_where.count(passage.get()) != 0) {
-            return false;
-        }
-        const auto it = m_bySeq.emplace(seq, passage).first;
-        m_where.emplace(passage.get(), it);
-        m_index.insert(passage.get(), &it->second, passage->getRange(), seq);
-        static_cast<Passage&>(*passage).setRangeListener(this);
-        return true;
-    }
-
-    bool contains(const Passage* passage) const { return m_where.count(passage) != 0; }
-
-    Ptr find(const Passage* passage) const
-    {
-        const auto it = m_where.find(passage);
-        return it == m_where.end() ? Ptr() : it->second->second;
-    }
-
-    std::uint64_t seqOf(const Passage* passage) const
-    {
-        const auto it = m_where.find(passage);
-        return it == m_where.end() ? 0 : it->second->first;
-    }
-
-    bool erase(const Passage* passage)
-    {
-        const auto it = m_where.find(passage);
-        if (it == m_where.end()) {
-            return false;
-        }
-        const auto node = it->second;
-        m_index.erase(node->second->getRange(), node->first);
-        static_cast<Passage&>(*node->second).setRangeListener(nullptr);
-        m_where.erase(it);
-        m_bySeq.erase(node);
-        return true;
-    }
-
-    void passageRangeChanged(Passage& passage, const Range& before) override
-    {
-        const auto it = m_where.find(&passage);
-        if (it != m_where.end()) {
-            m_index.update(before, passage.getRange(), it->second->first);
-        }
-    }
-
-    const Map& items() const { return m_bySeq; }
-    bool empty() const { return m_bySeq.empty(); }
-    const PassageIndex& index() const { return m_index; }
-
-    static const Ptr& handleOf(const PassageIndex::Entry& entry)
-    {
-        return *static_cast<const Ptr*>(entry.handle);
-    }
-
-private:
-    Map m_bySeq;
-    std::unordered_map<const Passage*, typename Map::iterator> m_where;
-    PassageIndex m_index;
-};
-
-struct DocEntry {
-    KindList<Comment> comments;
-    KindList<Coding> codings;
-    KindList<MetaInfoRange> metaInfoRanges;
-};
-
-/// A coding in the index of its code, ordered like a walk over the store: documents in the
-/// store's order, then insertion order.
-struct CodeKey {
-    DocPtr document;
-    std::uint64_t seq;
+/// The passage made or stored last, whichever thread did it.
+struct Recent {
+    std::mutex mutex;
     std::shared_ptr<Coding> coding;
+    std::shared_ptr<Comment> comment;
+    std::shared_ptr<MetaInfoRange> metaInfo;
 };
 
-struct CodeKeyLess {
-    bool operator()(const CodeKey& a, const CodeKey& b) const
-    {
-        if (a.document.owner_before(b.document)) {
-            return true;
-        }
-        if (b.document.owner_before(a.document)) {
-            return false;
-        }
-        return a.seq < b.seq;
-    }
-};
-
-using CodeSet = std::set<CodeKey, CodeKeyLess>;
-
-struct State {
-    std::map<DocPtr, DocEntry, std::owner_less<DocPtr>> registeredPassages;
-    std::unordered_map<const Code*, CodeSet> byCode;
-    RegistryObserverMap<PassageRegistryObserver> observers;
-    std::shared_ptr<Coding> recentCoding;
-    std::shared_ptr<Comment> recentComment;
-    std::shared_ptr<MetaInfoRange> recentMetaInfo;
-};
-
-State& state()
+Recent& recent()
 {
-    static auto* instance = new State;
+    static auto* instance = new Recent;
     return *instance;
 }
 
-DocEntry* findEntry(const DocPtr& document)
+RegistryObserverMap<PassageRegistryObserver>& observers()
 {
-    if (!document) {
-        return nullptr;
-    }
-    auto& passages = state().registeredPassages;
-    const auto it = passages.find(document);
-    return it == passages.end() ? nullptr : &it->second;
-}
-
-void indexCode(const std::shared_ptr<Coding>& coding, std::uint64_t seq)
-{
-    if (coding->getCode()) {
-        state().byCode[coding->getCode().get()].insert(CodeKey{coding->getDocument(), seq, coding});
-    }
-}
-
-void unindexCode(const Coding& coding, const Code* code, std::uint64_t seq)
-{
-    if (code == nullptr) {
-        return;
-    }
-    auto& byCode = state().byCode;
-    const auto it = byCode.find(code);
-    if (it == byCode.end()) {
-        return;
-    }
-    it->second.erase(CodeKey{coding.getDocument(), seq, nullptr});
-    if (it->second.empty()) {
-        byCode.erase(it);
-    }
+    static auto* instance = new RegistryObserverMap<PassageRegistryObserver>;
+    return *instance;
 }
 
 template <class Hook> void notifyAll(const Passage* passage, Hook&& hook)
@@ -209,136 +52,7 @@ template <class Hook> void notifyAll(const Passage* passage, Hook&& hook)
         return;
     }
     const std::shared_ptr<Project> project = passage->getDocument()->getProject();
-    state().observers.notify(project.get(), hook);
-}
-
-/// Position order of two passages: `isLessThen`.
-bool lessPos(const PassagePtr& a, const PassagePtr& b)
-{
-    return a->isLessThen(b.get());
-}
-
-/// Range order only (start, then length).
-bool lessRange(const PassagePtr& a, const PassagePtr& b)
-{
-    return a->getRange() < b->getRange();
-}
-
-/// The entries of one kind that pass `accept`, in position order (codings over the same
-/// characters by code path), visiting only the passages near `near` when it is given.
-template <class T, class Accept>
-std::vector<PassagePtr> collectSorted(const KindList<T>& list, const Range* near, Accept&& accept)
-{
-    std::vector<PassagePtr> out;
-    const auto take = [&](const PassageIndex::Entry& entry) {
-        const auto& passage = KindList<T>::handleOf(entry);
-        if (accept(passage)) {
-            out.push_back(passage);
-        }
-    };
-    if (near != nullptr) {
-        list.index().forEachNear(near->getStart(), near->getEnd(), take);
-    } else {
-        out.reserve(list.index().size());
-        for (const auto& entry : list.index().entries()) {
-            take(entry);
-        }
-    }
-    if constexpr (std::is_same_v<T, Coding>) {
-        // Codings over the same characters are ordered by the path of their codes.
-        for (std::size_t k = 0; k < out.size();) {
-            std::size_t end = k + 1;
-            while (end < out.size() && out[end]->getRange() == out[k]->getRange()) {
-                ++end;
-            }
-            if (end - k > 1) {
-                std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(k),
-                                 out.begin() + static_cast<std::ptrdiff_t>(end), lessPos);
-            }
-            k = end;
-        }
-    }
-    return out;
-}
-
-/// Joins two position-ordered runs; on equal positions the first run comes first.
-std::vector<PassagePtr> mergeRuns(const std::vector<PassagePtr>& first,
-                                  const std::vector<PassagePtr>& second)
-{
-    if (first.empty()) {
-        return second;
-    }
-    if (second.empty()) {
-        return first;
-    }
-    std::vector<PassagePtr> out;
-    out.reserve(first.size() + second.size());
-    std::merge(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(out),
-               lessRange);
-    return out;
-}
-
-template <class Accept>
-std::vector<PassagePtr> sortedPassages(const DocEntry& entry, const Range* near, Accept&& accept)
-{
-    return mergeRuns(mergeRuns(collectSorted(entry.codings, near, accept),
-                               collectSorted(entry.comments, near, accept)),
-                     collectSorted(entry.metaInfoRanges, near, accept));
-}
-
-template <class T> std::list<std::shared_ptr<T>> castList(const std::vector<PassagePtr>& passages)
-{
-    std::list<std::shared_ptr<T>> out;
-    for (const auto& passage : passages) {
-        out.push_back(std::static_pointer_cast<T>(passage));
-    }
-    return out;
-}
-
-template <class T> std::list<std::shared_ptr<T>> sortedKind(const KindList<T>& list)
-{
-    return castList<T>(collectSorted(list, nullptr, [](const PassagePtr&) { return true; }));
-}
-
-bool isStored(const DocEntry& entry, const Passage* passage)
-{
-    return entry.codings.contains(passage) || entry.comments.contains(passage) ||
-           entry.metaInfoRanges.contains(passage);
-}
-
-bool isProjectOf(const DocPtr& document, const std::shared_ptr<Project>& project)
-{
-    return document && document->getProject() == project;
-}
-
-bool speakerAppendPolicy(const Passage& passage, const Range& inserted)
-{
-    return passage.getStart() < inserted.getStart() && inserted.getStart() <= passage.getEnd();
-}
-
-bool speakerMergePolicy(const Passage& passage, const Passage&, const Range& range)
-{
-    const Range own = passage.getRange();
-    if (own.intersects(range)) {
-        return true;
-    }
-    int meeting = -1;
-    if (own.getEnd() == range.getStart()) {
-        meeting = own.getEnd();
-    } else if (range.getEnd() == own.getStart()) {
-        meeting = range.getEnd();
-    } else {
-        return true;
-    }
-    if (meeting <= 0 || !passage.getDocument()) {
-        return true;
-    }
-    return !passage.getDocument()->isParSign(meeting - 1);
-}
-
-std::wstring docDescription(const Passage* passage)
-{
-    return passage->getDocument() ? passage->getDocument()->toString(true) : std::wstring();
+    observers().notify(project.get(), hook);
 }
 
 }  // namespace
@@ -367,12 +81,11 @@ template <class T, class Fits> std::shared_ptr<T> reuse(const DocPtr& doc, Range
     }
     const auto& made = *reuseState.made;
     reuseState.handedOut.resize(made.size(), false);
-    const DocEntry* entry = findEntry(doc);
+    const DocumentPassages* entry = PassageStore::find(doc.get());
     for (std::size_t i = 0; i < made.size(); ++i) {
         const PassagePtr& passage = made[i];
         if (reuseState.handedOut[i] || !passage || typeid(*passage) != typeid(T) ||
-            passage->getDocument() != doc ||
-            (entry != nullptr && isStored(*entry, passage.get()))) {
+            passage->getDocument() != doc || (entry != nullptr && entry->contains(passage.get()))) {
             continue;
         }
         auto typed = std::dynamic_pointer_cast<T>(passage);
@@ -480,8 +193,8 @@ PassageRegistry::createMetaInfoRange(const std::shared_ptr<Document>& doc, Range
     if (!created) {
         created = std::make_shared<MetaInfoRange>(metaInfo, doc, range);
         if (metaInfo && metaInfo->getTagValue() == MetaInfoType::PERSON_META_INFO) {
-            created->setAppendPolicy(speakerAppendPolicy);
-            created->setMergePolicy(speakerMergePolicy);
+            created->setAppendPolicy(passages::speakerAppendPolicy);
+            created->setMergePolicy(passages::speakerMergePolicy);
         }
         record(created);
     }
@@ -494,63 +207,68 @@ PassageRegistry::createMetaInfoRange(const std::shared_ptr<Document>& doc, Range
 
 namespace {
 
-/// Stores the passage in the list of its kind in its document and tells `stored` its sequence
-/// number. A null passage, one without a document or one the list holds already is refused.
-template <typename P, typename ListOf, typename Stored>
-bool storePassage(const std::shared_ptr<P>& passage, ListOf listOf, Stored stored)
+/// The list of the passage's kind in the document's passages, or null for no known kind.
+template <class Visit>
+bool visitKind(DocumentPassages& entry, const PassagePtr& passage, Visit&& visit)
 {
-    if (!passage || !passage->getDocument()) {
+    if (hasBit(*passage, PassageType::CODING)) {
+        return visit(entry.codings, std::static_pointer_cast<Coding>(passage));
+    }
+    if (hasBit(*passage, PassageType::COMMENT)) {
+        return visit(entry.comments, std::static_pointer_cast<Comment>(passage));
+    }
+    if (hasBit(*passage, PassageType::META_INFO_RANGE)) {
+        return visit(entry.metaInfoRanges, std::static_pointer_cast<MetaInfoRange>(passage));
+    }
+    return false;
+}
+
+/// Makes the passage the recent one of its kind.
+void setRecentOfKind(const PassagePtr& passage)
+{
+    if (hasBit(*passage, PassageType::CODING)) {
+        PassageRegistry::setRecent(std::static_pointer_cast<Coding>(passage));
+    } else if (hasBit(*passage, PassageType::COMMENT)) {
+        PassageRegistry::setRecent(std::static_pointer_cast<Comment>(passage));
+    } else {
+        PassageRegistry::setRecent(std::static_pointer_cast<MetaInfoRange>(passage));
+    }
+}
+
+/// Stores a coding in its document's list and the index of its code; false when it is stored
+/// already.
+bool storeCoding(DocumentPassages& entry, const std::shared_ptr<Coding>& coding)
+{
+    const std::uint64_t seq = PassageStore::nextSeq();
+    if (!entry.codings.add(coding, seq)) {
         return false;
     }
-    DocEntry& entry = state().registeredPassages[passage->getDocument()];
-    const std::uint64_t seq = nextSeq();
-    if (!listOf(entry).add(passage, seq)) {
-        return false;
-    }
-    stored(seq);
+    entry.store.indexCode(coding, seq);
     return true;
 }
 
 }  // namespace
 
-bool PassageRegistry::insert(const std::shared_ptr<Coding>& coding, bool notify)
+bool PassageRegistry::insert(const std::shared_ptr<Passage>& passage, bool notify)
 {
-    if (!storePassage(
-            coding, [](DocEntry & entry) -> auto& { return entry.codings; },
-            [&](std::uint64_t seq) { indexCode(coding, seq); })) {
+    if (!passage || !passage->getDocument()) {
         return false;
     }
-    setRecent(coding);
-    if (notify) {
-        afterInsertNotification(coding.get());
-    }
-    return true;
-}
-
-bool PassageRegistry::insert(const std::shared_ptr<Comment>& comment, bool notify)
-{
-    if (!storePassage(
-            comment, [](DocEntry & entry) -> auto& { return entry.comments; },
-            [](std::uint64_t) {})) {
+    DocumentPassages& entry = PassageStore::findOrCreate(passage->getDocument());
+    const bool stored = visitKind(entry, passage, [&](auto& list, const auto& typed) {
+        using Typed = typename std::decay_t<decltype(typed)>::element_type;
+        if constexpr (std::is_same_v<Typed, Coding>) {
+            return storeCoding(entry, typed);
+        } else {
+            return list.add(typed, PassageStore::nextSeq());
+        }
+    });
+    if (!stored) {
         return false;
     }
-    setRecent(comment);
+    setRecentOfKind(passage);
     if (notify) {
-        afterInsertNotification(comment.get());
-    }
-    return true;
-}
-
-bool PassageRegistry::insert(const std::shared_ptr<MetaInfoRange>& range, bool notify)
-{
-    if (!storePassage(
-            range, [](DocEntry & entry) -> auto& { return entry.metaInfoRanges; },
-            [](std::uint64_t) {})) {
-        return false;
-    }
-    setRecent(range);
-    if (notify) {
-        afterInsertNotification(range.get());
+        afterInsertNotification(passage.get());
     }
     return true;
 }
@@ -561,13 +279,8 @@ void PassageRegistry::bulkInsert(const std::vector<std::shared_ptr<Coding>>& cod
         return;
     }
     for (const auto& coding : codings) {
-        if (!coding || !coding->getDocument()) {
-            continue;
-        }
-        DocEntry& entry = state().registeredPassages[coding->getDocument()];
-        const std::uint64_t seq = nextSeq();
-        if (entry.codings.add(coding, seq)) {
-            indexCode(coding, seq);
+        if (coding && coding->getDocument()) {
+            storeCoding(PassageStore::findOrCreate(coding->getDocument()), coding);
         }
     }
     setRecent(codings.back());
@@ -578,107 +291,84 @@ bool PassageRegistry::remove(const std::shared_ptr<Passage>& passage)
     if (!passage) {
         return false;
     }
-    DocEntry* entry = findEntry(passage->getDocument());
+    DocumentPassages* entry = PassageStore::find(passage->getDocument().get());
     if (entry == nullptr) {
         return false;
     }
-    const Passage* raw = passage.get();
-    if (hasPassageBit(*passage, PassageType::CODING)) {
-        const std::uint64_t seq = entry->codings.seqOf(raw);
+    return visitKind(*entry, passage, [&](auto& list, const auto& typed) {
+        const std::uint64_t seq = list.seqOf(typed.get());
         if (seq == 0) {
             return false;
         }
         beforeDeleteNotification(passage);
-        const auto& coding = static_cast<const Coding&>(*passage);
-        unindexCode(coding, coding.getCode().get(), seq);
-        entry->codings.erase(raw);
-    } else if (hasPassageBit(*passage, PassageType::COMMENT)) {
-        if (!entry->comments.contains(raw)) {
-            return false;
+        using Typed = typename std::decay_t<decltype(typed)>::element_type;
+        if constexpr (std::is_same_v<Typed, Coding>) {
+            entry->store.unindexCode(*typed, typed->getCode().get(), seq);
         }
-        beforeDeleteNotification(passage);
-        entry->comments.erase(raw);
-    } else if (hasPassageBit(*passage, PassageType::META_INFO_RANGE)) {
-        if (!entry->metaInfoRanges.contains(raw)) {
-            return false;
-        }
-        beforeDeleteNotification(passage);
-        entry->metaInfoRanges.erase(raw);
-    } else {
-        return false;
-    }
-    afterDeleteNotification(passage);
-    return true;
+        list.erase(typed.get());
+        afterDeleteNotification(passage);
+        return true;
+    });
 }
+
+namespace {
+
+/// Takes every passage of the list out between the delete notifications; the recent passage
+/// of the kind is forgotten when it goes.
+template <class T>
+void clearKind(KindList<T>& list, std::shared_ptr<T> Recent::*recentOfKind, PassageStore& store)
+{
+    const auto items = list.items();
+    for (const auto& [seq, passage] : items) {
+        PassageRegistry::beforeDeleteNotification(passage);
+        if constexpr (std::is_same_v<T, Coding>) {
+            store.unindexCode(*passage, passage->getCode().get(), seq);
+        }
+        list.erase(passage.get());
+        {
+            std::lock_guard lock(recent().mutex);
+            if (recent().*recentOfKind == passage) {
+                (recent().*recentOfKind).reset();
+            }
+        }
+        PassageRegistry::afterDeleteNotification(passage);
+    }
+}
+
+}  // namespace
 
 void PassageRegistry::clear(const std::shared_ptr<Project>& project)
 {
-    auto& passages = state().registeredPassages;
-    for (auto it = passages.begin(); it != passages.end();) {
-        if (!isProjectOf(it->first, project)) {
-            ++it;
-            continue;
-        }
-        DocEntry& entry = it->second;
-        const auto codings = entry.codings.items();
-        for (const auto& [seq, coding] : codings) {
-            beforeDeleteNotification(coding);
-            unindexCode(*coding, coding->getCode().get(), seq);
-            entry.codings.erase(coding.get());
-            if (state().recentCoding == coding) {
-                state().recentCoding.reset();
-            }
-            afterDeleteNotification(coding);
-        }
-        const auto comments = entry.comments.items();
-        for (const auto& [seq, comment] : comments) {
-            beforeDeleteNotification(comment);
-            entry.comments.erase(comment.get());
-            if (state().recentComment == comment) {
-                state().recentComment.reset();
-            }
-            afterDeleteNotification(comment);
-        }
-        const auto ranges = entry.metaInfoRanges.items();
-        for (const auto& [seq, range] : ranges) {
-            beforeDeleteNotification(range);
-            entry.metaInfoRanges.erase(range.get());
-            if (state().recentMetaInfo == range) {
-                state().recentMetaInfo.reset();
-            }
-            afterDeleteNotification(range);
-        }
-        it = passages.erase(it);
+    PassageStore* store = PassageStore::find(project);
+    if (store == nullptr) {
+        return;
     }
+    for (const auto& [document, entry] : store->documents()) {
+        clearKind(entry->codings, &Recent::coding, *store);
+        clearKind(entry->comments, &Recent::comment, *store);
+        clearKind(entry->metaInfoRanges, &Recent::metaInfo, *store);
+    }
+    PassageStore::extract(project).reset();
 }
 
 void PassageRegistry::bulkClear(const std::shared_ptr<Project>& project)
 {
-    auto& passages = state().registeredPassages;
-    for (auto it = passages.begin(); it != passages.end();) {
-        if (!isProjectOf(it->first, project)) {
-            ++it;
-            continue;
-        }
-        for (const auto& [seq, coding] : it->second.codings.items()) {
-            unindexCode(*coding, coding->getCode().get(), seq);
-        }
-        it = passages.erase(it);
+    // Let go of the passages outside the lock of the stores.
+    std::unique_ptr<PassageStore> forgotten = PassageStore::extract(project);
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    if (last.coding && last.coding->getCode() && last.coding->getCode()->getProject() == project) {
+        last.coding.reset();
     }
-    auto& recentCoding = state().recentCoding;
-    if (recentCoding && recentCoding->getCode() &&
-        recentCoding->getCode()->getProject() == project) {
-        recentCoding.reset();
-    }
-    auto& recentComment = state().recentComment;
-    if (recentComment && isProjectOf(recentComment->getDocument(), project)) {
-        recentComment.reset();
+    if (last.comment && last.comment->getDocument() &&
+        last.comment->getDocument()->getProject() == project) {
+        last.comment.reset();
     }
 }
 
 void PassageRegistry::codeChanged(Coding& coding, const std::shared_ptr<Code>& before)
 {
-    DocEntry* entry = findEntry(coding.getDocument());
+    DocumentPassages* entry = PassageStore::find(coding.getDocument().get());
     if (entry == nullptr) {
         return;
     }
@@ -686,8 +376,8 @@ void PassageRegistry::codeChanged(Coding& coding, const std::shared_ptr<Code>& b
     if (seq == 0) {
         return;
     }
-    unindexCode(coding, before.get(), seq);
-    indexCode(entry->codings.find(&coding), seq);
+    entry->store.unindexCode(coding, before.get(), seq);
+    entry->store.indexCode(entry->codings.find(&coding), seq);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -695,46 +385,60 @@ void PassageRegistry::codeChanged(Coding& coding, const std::shared_ptr<Code>& b
 
 void PassageRegistry::setRecent(std::shared_ptr<Coding> coding)
 {
-    state().recentCoding = std::move(coding);
-    state().recentComment.reset();
-    state().recentMetaInfo.reset();
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    last.coding = std::move(coding);
+    last.comment.reset();
+    last.metaInfo.reset();
 }
 
 void PassageRegistry::setRecent(std::shared_ptr<Comment> comment)
 {
-    state().recentComment = std::move(comment);
-    state().recentCoding.reset();
-    state().recentMetaInfo.reset();
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    last.comment = std::move(comment);
+    last.coding.reset();
+    last.metaInfo.reset();
 }
 
 void PassageRegistry::setRecent(const std::shared_ptr<MetaInfoRange>& range)
 {
-    state().recentMetaInfo = range;
-    state().recentCoding.reset();
-    state().recentComment.reset();
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    last.metaInfo = range;
+    last.coding.reset();
+    last.comment.reset();
 }
 
 std::shared_ptr<Passage> PassageRegistry::getRecent()
 {
-    if (state().recentCoding) {
-        return state().recentCoding;
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    if (last.coding) {
+        return last.coding;
     }
-    return state().recentComment;
+    return last.comment;
 }
 
 std::shared_ptr<Coding> PassageRegistry::getRecentCoding()
 {
-    return state().recentCoding;
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    return last.coding;
 }
 
 std::shared_ptr<Comment> PassageRegistry::getRecentComment()
 {
-    return state().recentComment;
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    return last.comment;
 }
 
 std::shared_ptr<MetaInfoRange> PassageRegistry::getRecentMetaInfoRange()
 {
-    return state().recentMetaInfo;
+    Recent& last = recent();
+    std::lock_guard lock(last.mutex);
+    return last.metaInfo;
 }
 
 std::shared_ptr<Coding> PassageRegistry::getCoding(const Coding* coding)
@@ -742,7 +446,7 @@ std::shared_ptr<Coding> PassageRegistry::getCoding(const Coding* coding)
     if (coding == nullptr) {
         return nullptr;
     }
-    DocEntry* entry = findEntry(coding->getDocument());
+    DocumentPassages* entry = PassageStore::find(coding->getDocument().get());
     return entry == nullptr ? nullptr : entry->codings.find(coding);
 }
 
@@ -751,7 +455,7 @@ std::shared_ptr<Comment> PassageRegistry::getComment(Comment* comment)
     if (comment == nullptr) {
         return nullptr;
     }
-    DocEntry* entry = findEntry(comment->getDocument());
+    DocumentPassages* entry = PassageStore::find(comment->getDocument().get());
     return entry == nullptr ? nullptr : entry->comments.find(comment);
 }
 
@@ -760,10 +464,10 @@ std::shared_ptr<Passage> PassageRegistry::getPassage(Passage* passage)
     if (passage == nullptr) {
         return nullptr;
     }
-    if (hasPassageBit(*passage, PassageType::CODING)) {
+    if (hasBit(*passage, PassageType::CODING)) {
         return getCoding(dynamic_cast<Coding*>(passage));
     }
-    if (hasPassageBit(*passage, PassageType::COMMENT)) {
+    if (hasBit(*passage, PassageType::COMMENT)) {
         return getComment(dynamic_cast<Comment*>(passage));
     }
     return nullptr;
@@ -774,18 +478,18 @@ std::shared_ptr<Passage> PassageRegistry::getPassage(Passage* passage)
 
 void PassageRegistry::enregisterObserver(PassageRegistryObserver& observer, bool activeOnly)
 {
-    state().observers.enregister(observer, Subscription::forActive(activeOnly));
+    observers().enregister(observer, Subscription::forActive(activeOnly));
 }
 
 void PassageRegistry::enregisterObserver(PassageRegistryObserver& observer,
                                          const Subscription& subscription)
 {
-    state().observers.enregister(observer, subscription);
+    observers().enregister(observer, subscription);
 }
 
 void PassageRegistry::deregisterObserver(PassageRegistryObserver& observer)
 {
-    state().observers.deregister(observer);
+    observers().deregister(observer);
 }
 
 void PassageRegistry::beforeInsertNotification(const std::shared_ptr<Passage>& passage,
@@ -846,7 +550,7 @@ bool PassageRegistry::isPassageRegisteredAndRelevant(const std::shared_ptr<Passa
     if (!passage) {
         return false;
     }
-    DocEntry* entry = findEntry(passage->getDocument());
+    DocumentPassages* entry = PassageStore::find(passage->getDocument().get());
     if (entry == nullptr) {
         return false;
     }
@@ -869,7 +573,12 @@ bool PassageRegistry::isPassageRegisteredAndRelevant(const std::shared_ptr<Passa
 
 void PassageRegistry::printPassages()
 {
-    for (const auto& [document, entry] : state().registeredPassages) {
+    const PassageStore* store = PassageStore::find(Project::getActiveProject());
+    if (store == nullptr) {
+        return;
+    }
+    for (const auto& [document, passages] : store->documents()) {
+        const DocumentPassages& entry = *passages;
         for (const auto& [seq, coding] : entry.codings.items()) {
             std::printf("Coding mit Range: %d %d\n", coding->getStart(), coding->getEnd());
         }
@@ -889,221 +598,17 @@ bool PassageRegistry::isPersonRange(const std::shared_ptr<MetaInfoRange>& range)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Merging
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding)
-{
-    return findMergeCandidates(coding, coding->getRange(), coding->getCode());
-}
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding, Range range)
-{
-    return findMergeCandidates(coding, range, coding->getCode());
-}
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding, Range range,
-                                     const std::shared_ptr<Code>& code)
-{
-    std::list<std::shared_ptr<Coding>> result;
-    DocEntry* entry = coding ? findEntry(coding->getDocument()) : nullptr;
-    if (entry == nullptr) {
-        return result;
-    }
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Coding>>> found;
-    entry->codings.index().forEachNear(
-        range.getStart(), range.getEnd(), [&](const PassageIndex::Entry& e) {
-            const auto& candidate = KindList<Coding>::handleOf(e);
-            if (candidate->getCode() == code && candidate->getId() != coding->getId()) {
-                found.emplace_back(e.seq, candidate);
-            }
-        });
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [seq, candidate] : found) {
-        result.push_back(std::move(candidate));
-    }
-    return result;
-}
-
-std::list<std::shared_ptr<MetaInfoRange>>
-PassageRegistry::findMergeCandidates(const std::shared_ptr<MetaInfoRange>& range)
-{
-    return findMergeCandidates(range, range->getRange(), MergeIntent{0, 0});
-}
-
-std::list<std::shared_ptr<MetaInfoRange>>
-PassageRegistry::findMergeCandidates(const std::shared_ptr<MetaInfoRange>& mir, Range range,
-                                     MergeIntent intent)
-{
-    std::list<std::shared_ptr<MetaInfoRange>> result;
-    DocEntry* entry = mir ? findEntry(mir->getDocument()) : nullptr;
-    if (entry == nullptr) {
-        return result;
-    }
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<MetaInfoRange>>> found;
-    entry->metaInfoRanges.index().forEachNear(
-        range.getStart(), range.getEnd(), [&](const PassageIndex::Entry& e) {
-            const auto& candidate = KindList<MetaInfoRange>::handleOf(e);
-            if (candidate == mir || !candidate->mergeable(mir.get(), range)) {
-                return;
-            }
-            const int setting =
-                candidate->getStart() < range.getStart() ? intent.left : intent.right;
-            if (setting == 1 || (setting == 0 && candidate->mergePolicyMet(*mir, range))) {
-                found.emplace_back(e.seq, candidate);
-            }
-        });
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [seq, candidate] : found) {
-        result.push_back(std::move(candidate));
-    }
-    return result;
-}
-
-std::list<std::shared_ptr<Comment>>
-PassageRegistry::findMergeCandidates(const std::shared_ptr<Comment>& comment)
-{
-    return findMergeCandidates(comment, comment->getRange());
-}
-
-std::list<std::shared_ptr<Comment>>
-PassageRegistry::findMergeCandidates(const std::shared_ptr<Comment>& comment, Range range)
-{
-    std::list<std::shared_ptr<Comment>> result;
-    DocEntry* entry = comment ? findEntry(comment->getDocument()) : nullptr;
-    if (entry == nullptr) {
-        return result;
-    }
-    const auto kind = comment->TypedObject<DataItemType>::getTagValue();
-    // The chain grows until no further comment of the kind touches it, so the result does not
-    // depend on the order the comments were stored in.
-    std::map<std::uint64_t, std::shared_ptr<Comment>> found;
-    Range reach = range;
-    bool grew = true;
-    while (grew) {
-        grew = false;
-        entry->comments.index().forEachNear(
-            reach.getStart(), reach.getEnd(), [&](const PassageIndex::Entry& e) {
-                const auto& candidate = KindList<Comment>::handleOf(e);
-                if (candidate->getId() == comment->getId() ||
-                    candidate->TypedObject<DataItemType>::getTagValue() != kind ||
-                    found.count(e.seq) != 0 || !reach.mergeable(candidate->getRange())) {
-                    return;
-                }
-                found.emplace(e.seq, candidate);
-                const Range before = reach;
-                reach.merge(candidate->getRange());
-                grew = grew || !(before == reach);
-            });
-    }
-    for (auto& [seq, candidate] : found) {
-        result.push_back(std::move(candidate));
-    }
-    return result;
-}
-
-std::list<std::shared_ptr<Passage>>
-PassageRegistry::findRealMergeCandidates(const std::shared_ptr<Passage>& passage,
-                                         const std::list<std::shared_ptr<Passage>>& sorted)
-{
-    std::list<std::shared_ptr<Passage>> result;
-    Range reach = passage->getRange();
-    for (const auto& candidate : sorted) {
-        if (reach.mergeable(candidate->getRange())) {
-            result.push_back(candidate);
-            reach.merge(candidate->getRange());
-        } else if (reach.getEnd() < candidate->getStart()) {
-            break;
-        }
-    }
-    return result;
-}
-
-void PassageRegistry::mergePassages(std::list<std::shared_ptr<Passage>> sorted)
-{
-    while (sorted.size() > 1) {
-        const PassagePtr first = sorted.front();
-        sorted.pop_front();
-        const auto candidates = findRealMergeCandidates(first, sorted);
-        if (candidates.empty()) {
-            continue;
-        }
-        std::list<Range> ranges{first->getRange()};
-        for (const auto& candidate : candidates) {
-            ranges.push_back(candidate->getRange());
-        }
-        first->setRange(Range::calcCoverage(ranges));
-        auto* firstComment = dynamic_cast<Comment*>(first.get());
-        for (const auto& candidate : candidates) {
-            auto* otherComment = dynamic_cast<Comment*>(candidate.get());
-            if (firstComment != nullptr && otherComment != nullptr) {
-                const auto owner = std::dynamic_pointer_cast<Memoable>(first);
-                for (const auto& memo : otherComment->getMemos(TypeFilter<Memo>())) {
-                    PassageSteps::moveMemo(memo, owner, -1);
-                }
-            }
-            remove(candidate);
-            // The absorbed passage leaves the list wherever it stands.
-            sorted.remove(candidate);
-        }
-    }
-}
-
-void PassageRegistry::fixPassages(const std::shared_ptr<Project>& project)
-{
-    const auto texts = DocumentRegistry::getAllTexts(project);
-    const auto memos = DocumentRegistry::getAllMemos(project);
-    const auto codes = project ? project->getCodes() : std::list<std::shared_ptr<Code>>();
-    const auto mergeCodings = [&](const DocPtr& document) {
-        for (const auto& code : codes) {
-            const auto codings = getCodings(document, code);
-            if (codings.size() >= 2) {
-                mergePassages(asPassageList(codings));
-            }
-        }
-    };
-    for (const auto& text : texts) {
-        const DocPtr document = std::static_pointer_cast<Document>(text);
-        for (const DataItemType kind : {DataItemType::COMMENT, DataItemType::AI_COMMENT}) {
-            const auto comments = getComments(document, TypeFilter<Passage>::exact(kind));
-            if (comments.size() >= 2) {
-                mergePassages(asPassageList(comments));
-            }
-        }
-        mergeCodings(document);
-    }
-    for (const auto& memo : memos) {
-        mergeCodings(std::static_pointer_cast<Document>(memo));
-    }
-}
-
-std::list<std::shared_ptr<Passage>>
-PassageRegistry::asPassageList(const std::list<std::shared_ptr<Comment>>& comments)
-{
-    return {comments.begin(), comments.end()};
-}
-
-std::list<std::shared_ptr<Passage>>
-PassageRegistry::asPassageList(const std::list<std::shared_ptr<Coding>>& codings)
-{
-    return {codings.begin(), codings.end()};
-}
-
-// ---------------------------------------------------------------------------------------------
 // Text edits
 
 void PassageRegistry::expandPassages(Range inserted, const std::shared_ptr<Document>& doc)
 {
-    DocEntry* entry = findEntry(doc);
+    DocumentPassages* entry = PassageStore::find(doc.get());
     if (entry == nullptr || inserted.getLength() <= 0) {
         return;
     }
     const PassageSteps& steps = PassageSteps::get();
-    const auto passages = sortedPassages(*entry, nullptr, [](const PassagePtr&) { return true; });
+    const auto passages =
+        passages::sortedPassages(*entry, nullptr, [](const PassagePtr&) { return true; });
     const int position = inserted.getStart();
     const int distance = inserted.getLength();
     PassageSteps::Moves moves;
@@ -1115,14 +620,14 @@ void PassageRegistry::expandPassages(Range inserted, const std::shared_ptr<Docum
     };
     for (auto it = passages.rbegin(); it != passages.rend(); ++it) {
         const PassagePtr& passage = *it;
-        if (!isStored(*entry, passage.get())) {
+        if (!entry->contains(passage.get())) {
             continue;
         }
         if (passage->appendPolicyMet(inserted)) {
             flushMoves();
             Range grown = passage->getRange();
             grown.setLength(grown.getLength() + distance);
-            if (hasPassageBit(*passage, PassageType::COMMENT)) {
+            if (hasBit(*passage, PassageType::COMMENT)) {
                 steps.modifyComment(std::static_pointer_cast<Comment>(passage), grown);
             } else if (passage->TypedObject<PassageType>::getTagValue() == PassageType::CODING) {
                 steps.modifyCoding(std::static_pointer_cast<Coding>(passage), grown);
@@ -1138,14 +643,15 @@ void PassageRegistry::expandPassages(Range inserted, const std::shared_ptr<Docum
 
 void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Document>& doc)
 {
-    DocEntry* entry = findEntry(doc);
+    DocumentPassages* entry = PassageStore::find(doc.get());
     if (entry == nullptr) {
         return;
     }
     const PassageSteps& steps = PassageSteps::get();
-    const auto passages = sortedPassages(*entry, nullptr, [](const PassagePtr&) { return true; });
+    const auto passages =
+        passages::sortedPassages(*entry, nullptr, [](const PassagePtr&) { return true; });
     for (const PassagePtr& passage : passages) {
-        if (!isStored(*entry, passage.get())) {
+        if (!entry->contains(passage.get())) {
             continue;
         }
         Range range = passage->getRange();
@@ -1159,7 +665,7 @@ void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Docume
         } else if (!intersects) {
             continue;
         }
-        const bool isComment = hasPassageBit(*passage, PassageType::COMMENT);
+        const bool isComment = hasBit(*passage, PassageType::COMMENT);
         if (range.getLength() <= 0) {
             if (isComment) {
                 steps.deleteComment(std::static_pointer_cast<Comment>(passage));
@@ -1174,546 +680,4 @@ void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Docume
             steps.modifyMetaInfoRange(std::static_pointer_cast<MetaInfoRange>(passage), range);
         }
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Queries
-
-namespace {
-
-const auto acceptAll = [](const PassagePtr&) { return true; };
-
-template <class T, class Accept>
-void appendStored(const KindList<T>& list, Accept&& accept, std::list<PassagePtr>& out)
-{
-    for (const auto& [seq, passage] : list.items()) {
-        if (accept(passage)) {
-            out.push_back(passage);
-        }
-    }
-}
-
-std::list<std::weak_ptr<Passage>> asWeak(const std::list<PassagePtr>& passages)
-{
-    return {passages.begin(), passages.end()};
-}
-
-}  // namespace
-
-std::list<std::shared_ptr<Passage>>
-PassageRegistry::getPassages(const std::shared_ptr<Document>& doc)
-{
-    DocEntry* entry = findEntry(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    const auto sorted = sortedPassages(*entry, nullptr, acceptAll);
-    return {sorted.begin(), sorted.end()};
-}
-
-std::list<std::weak_ptr<Passage>> PassageRegistry::getPassages(Document* doc)
-{
-    return asWeak(getPassages(DocumentRegistry::getDocument(doc)));
-}
-
-std::list<std::shared_ptr<Passage>>
-PassageRegistry::getPassages(const std::shared_ptr<Document>& doc,
-                             const TypeFilter<Passage>& filter)
-{
-    std::list<PassagePtr> out;
-    DocEntry* entry = findEntry(doc);
-    if (entry == nullptr) {
-        return out;
-    }
-    const auto accept = [&](const PassagePtr& passage) { return filter(*passage); };
-    appendStored(entry->codings, accept, out);
-    appendStored(entry->comments, accept, out);
-    appendStored(entry->metaInfoRanges, accept, out);
-    return out;
-}
-
-std::list<std::shared_ptr<Passage>>
-PassageRegistry::getPassages(const std::shared_ptr<Document>& doc, Range range,
-                             const TypeFilter<Passage>& filter)
-{
-    DocEntry* entry = findEntry(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    const auto sorted = sortedPassages(*entry, &range, [&](const PassagePtr& passage) {
-        return passage->intersects(range) && filter(*passage);
-    });
-    return {sorted.begin(), sorted.end()};
-}
-
-std::list<std::weak_ptr<Passage>> PassageRegistry::getPassages(Document* doc, Range range,
-                                                               const TypeFilter<Passage>& filter)
-{
-    return asWeak(getPassages(DocumentRegistry::getDocument(doc), range, filter));
-}
-
-std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc)
-{
-    DocEntry* entry = findEntry(doc);
-    return entry == nullptr ? std::list<std::shared_ptr<Coding>>() : sortedKind(entry->codings);
-}
-
-std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
-                                                               const std::shared_ptr<Code>& code)
-{
-    if (findEntry(doc) == nullptr || !code) {
-        return {};
-    }
-    std::vector<PassagePtr> found;
-    // The codings of the code are indexed per code; ids are never reused, so the code object
-    // stands for its id.
-    const auto& byCode = state().byCode;
-    if (const auto it = byCode.find(code.get()); it != byCode.end()) {
-        const CodeSet& set = it->second;
-        for (auto k = set.lower_bound(CodeKey{doc, 0, nullptr});
-             k != set.end() && !k->document.owner_before(doc) && !doc.owner_before(k->document);
-             ++k) {
-            found.push_back(k->coding);
-        }
-    }
-    std::stable_sort(found.begin(), found.end(), lessPos);
-    return castList<Coding>(found);
-}
-
-std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
-                                                               const Range& range)
-{
-    DocEntry* entry = findEntry(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    return castList<Coding>(collectSorted(entry->codings, &range, [&](const PassagePtr& passage) {
-        return passage->intersects(range);
-    }));
-}
-
-std::list<std::shared_ptr<Comment>>
-PassageRegistry::getComments(const std::shared_ptr<Document>& doc,
-                             const TypeFilter<Passage>& filter)
-{
-    DocEntry* entry = findEntry(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    return castList<Comment>(collectSorted(
-        entry->comments, nullptr, [&](const PassagePtr& passage) { return filter(*passage); }));
-}
-
-std::list<std::shared_ptr<Comment>>
-PassageRegistry::getComments(const std::shared_ptr<Document>& doc, Range range)
-{
-    DocEntry* entry = findEntry(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    return castList<Comment>(collectSorted(entry->comments, &range, [&](const PassagePtr& passage) {
-        return passage->intersects(range);
-    }));
-}
-
-std::list<Comment*> PassageRegistry::getComments(const Document* doc, Range range)
-{
-    std::list<Comment*> out;
-    for (const auto& [document, entry] : state().registeredPassages) {
-        if (document.get() != doc) {
-            continue;
-        }
-        for (const auto& comment : castList<Comment>(
-                 collectSorted(entry.comments, &range, [&](const PassagePtr& passage) {
-                     return passage->intersects(range);
-                 }))) {
-            out.push_back(comment.get());
-        }
-        break;
-    }
-    out.sort([](Comment* a, Comment* b) { return compare_raw_doc_pos_code(a, b); });
-    return out;
-}
-
-std::list<std::shared_ptr<MetaInfoRange>>
-PassageRegistry::getMetaInfoRanges(const std::shared_ptr<Document>& doc)
-{
-    DocEntry* entry = findEntry(doc);
-    return entry == nullptr ? std::list<std::shared_ptr<MetaInfoRange>>()
-                            : sortedKind(entry->metaInfoRanges);
-}
-
-std::list<std::shared_ptr<MetaInfoRange>> PassageRegistry::getMetaInfoRanges(
-    const std::shared_ptr<Document>& doc,
-    const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate)
-{
-    DocEntry* entry = findEntry(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    return castList<MetaInfoRange>(
-        collectSorted(entry->metaInfoRanges, nullptr, [&](const PassagePtr& passage) {
-            return predicate(std::static_pointer_cast<MetaInfoRange>(passage));
-        }));
-}
-
-std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Code>& code)
-{
-    std::list<std::shared_ptr<Coding>> out;
-    const auto& byCode = state().byCode;
-    if (const auto it = code ? byCode.find(code.get()) : byCode.end(); it != byCode.end()) {
-        for (const CodeKey& key : it->second) {
-            out.push_back(key.coding);
-        }
-    }
-    return out;
-}
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::getCodings(const std::vector<std::shared_ptr<Memo>>& memos)
-{
-    std::vector<PassagePtr> all;
-    for (const auto& memo : memos) {
-        for (const auto& coding : getCodings(std::static_pointer_cast<Document>(memo))) {
-            all.push_back(coding);
-        }
-    }
-    std::stable_sort(all.begin(), all.end(), lessPos);
-    return castList<Coding>(all);
-}
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::getCodings(const std::list<std::shared_ptr<Memo>>& memos,
-                            const std::shared_ptr<Code>& code)
-{
-    std::list<std::shared_ptr<Coding>> out;
-    for (const auto& memo : memos) {
-        out.splice(out.end(), getCodings(std::static_pointer_cast<Document>(memo), code));
-    }
-    return out;
-}
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::getCodings(const std::vector<std::shared_ptr<Memo>>& memos,
-                            const std::shared_ptr<Code>& code)
-{
-    return getCodings(std::list<std::shared_ptr<Memo>>(memos.begin(), memos.end()), code);
-}
-
-std::list<std::shared_ptr<Comment>>
-PassageRegistry::getComments(const std::shared_ptr<Project>& project)
-{
-    return getComments(project, TypeFilter<Passage>());
-}
-
-std::list<std::shared_ptr<Comment>>
-PassageRegistry::getComments(const std::shared_ptr<Project>& project,
-                             const TypeFilter<Passage>& filter)
-{
-    std::list<std::shared_ptr<Comment>> out;
-    for (const auto& [document, entry] : state().registeredPassages) {
-        if (!isProjectOf(document, project)) {
-            continue;
-        }
-        for (const auto& [seq, comment] : entry.comments.items()) {
-            if (filter(*comment)) {
-                out.push_back(comment);
-            }
-        }
-    }
-    return out;
-}
-
-std::list<std::shared_ptr<Passage>>
-PassageRegistry::getPassages(const std::shared_ptr<Project>& project,
-                             const TypeFilter<Passage>& filter)
-{
-    std::list<PassagePtr> out;
-    const auto accept = [&](const PassagePtr& passage) { return filter(*passage); };
-    for (const auto& [document, entry] : state().registeredPassages) {
-        if (isProjectOf(document, project)) {
-            appendStored(entry.codings, accept, out);
-            appendStored(entry.comments, accept, out);
-            appendStored(entry.metaInfoRanges, accept, out);
-        }
-    }
-    return out;
-}
-
-int PassageRegistry::getCodingCount(const std::shared_ptr<Code>& code)
-{
-    const auto& byCode = state().byCode;
-    const auto it = code ? byCode.find(code.get()) : byCode.end();
-    return it == byCode.end() ? 0 : static_cast<int>(it->second.size());
-}
-
-int PassageRegistry::getChildCodingCount(const std::shared_ptr<Code>& code)
-{
-    int count = 0;
-    if (code) {
-        for (const auto& descendant : code->getDescendants()) {
-            count += getCodingCount(descendant);
-        }
-    }
-    return count;
-}
-
-int PassageRegistry::getCommentCount(const std::shared_ptr<Project>& project,
-                                     const TypeFilter<Passage>& filter)
-{
-    return static_cast<int>(getComments(project, filter).size());
-}
-
-namespace {
-
-template <class CodingsOf>
-std::list<std::shared_ptr<Coding>> connectedCodings(const std::shared_ptr<Text>& text,
-                                                    CodingsOf&& codingsOf)
-{
-    std::list<std::shared_ptr<Coding>> out;
-    if (!text) {
-        return out;
-    }
-    const DocPtr document = std::static_pointer_cast<Document>(text);
-    out.splice(out.end(), codingsOf(document));
-    for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
-        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
-            out.splice(out.end(), codingsOf(std::static_pointer_cast<Document>(memo)));
-        }
-    }
-    for (const auto& memo : text->getMemos(TypeFilter<Memo>())) {
-        out.splice(out.end(), codingsOf(std::static_pointer_cast<Document>(memo)));
-    }
-    return out;
-}
-
-}  // namespace
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::getAllConnectedCodings(const std::shared_ptr<Text>& text,
-                                        const std::shared_ptr<Code>& code)
-{
-    return connectedCodings(text,
-                            [&](const DocPtr& document) { return getCodings(document, code); });
-}
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::getAllConnectedCodings(const std::shared_ptr<Text>& text)
-{
-    return connectedCodings(text, [](const DocPtr& document) { return getCodings(document); });
-}
-
-namespace {
-
-std::list<std::shared_ptr<Coding>> memoCodings(const Memoable& owner,
-                                               const std::shared_ptr<Code>& code)
-{
-    std::list<std::shared_ptr<Coding>> out;
-    for (const auto& memo : owner.getMemos(TypeFilter<Memo>())) {
-        out.splice(out.end(),
-                   PassageRegistry::getCodings(std::static_pointer_cast<Document>(memo), code));
-    }
-    return out;
-}
-
-}  // namespace
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::getAllConnectedCodings(const std::shared_ptr<Group>& group,
-                                        const std::shared_ptr<Code>& code)
-{
-    std::list<std::shared_ptr<Coding>> out;
-    if (!group) {
-        return out;
-    }
-    for (const auto& text : GroupRegistry::getTextMembers(group)) {
-        out.splice(out.end(), getAllConnectedCodings(text, code));
-    }
-    out.splice(out.end(), memoCodings(*group, code));
-    return out;
-}
-
-std::list<std::shared_ptr<Coding>>
-PassageRegistry::getAllConnectedCodings(const std::shared_ptr<AIDialog>& dialog,
-                                        const std::shared_ptr<Code>& code)
-{
-    std::list<std::shared_ptr<Coding>> out;
-    if (!dialog) {
-        return out;
-    }
-    out.splice(out.end(),
-               getAllConnectedCodings(std::static_pointer_cast<Text>(dialog->getOriginal()), code));
-    out.splice(out.end(), getAllConnectedCodings(
-                              std::static_pointer_cast<Text>(dialog->getDialogText()), code));
-    out.splice(out.end(), memoCodings(*dialog, code));
-    return out;
-}
-
-namespace {
-
-bool isExactly(const DataItem& item, DataItemType type)
-{
-    return item.getTagValue() == type;
-}
-
-void appendTextItems(std::list<int>& ids, const std::shared_ptr<Text>& text)
-{
-    ids.push_back(text->getId());
-    const std::weak_ptr<Groupable> member = std::static_pointer_cast<Groupable>(text);
-    for (const auto& group : GroupRegistry::getAllGroups(Project::getActiveProject())) {
-        if (group->contains(member)) {
-            ids.push_back(group->getId());
-        }
-    }
-}
-
-std::shared_ptr<Text> asPlainText(const std::shared_ptr<Document>& document)
-{
-    if (!document || !isExactly(*document, DataItemType::TEXT)) {
-        return nullptr;
-    }
-    return std::dynamic_pointer_cast<Text>(document);
-}
-
-}  // namespace
-
-std::list<int> PassageRegistry::getConnectedLeftItems(const Passage* passage)
-{
-    std::list<int> ids;
-    if (!passage || !passage->getDocument()) {
-        return ids;
-    }
-    const DocPtr& document = passage->getDocument();
-    if (const auto text = asPlainText(document)) {
-        appendTextItems(ids, text);
-        return ids;
-    }
-    if (const auto* reference = dynamic_cast<const AIDialogReference*>(document.get())) {
-        if (const auto dialog = reference->getDialogReference()) {
-            ids.push_back(dialog->getId());
-        }
-        return ids;
-    }
-    if (!isExactly(*document, DataItemType::MEMO)) {
-        return ids;
-    }
-    const auto memo = std::dynamic_pointer_cast<Memo>(document);
-    const auto owner = memo ? memo->getOwner().lock() : nullptr;
-    if (!owner) {
-        return ids;
-    }
-    const std::uint64_t commentBit = static_cast<std::uint64_t>(DataItemType::COMMENT);
-    if ((owner->getTagSet() & commentBit) != 0) {
-        if (const auto* comment = dynamic_cast<const Comment*>(owner.get())) {
-            if (const auto text = asPlainText(comment->getDocument())) {
-                appendTextItems(ids, text);
-            }
-        }
-    } else if (isExactly(*owner, DataItemType::TEXT)) {
-        appendTextItems(ids, std::dynamic_pointer_cast<Text>(owner));
-    } else if (isExactly(*owner, DataItemType::AI_DIALOG) ||
-               isExactly(*owner, DataItemType::GROUP)) {
-        ids.push_back(owner->getId());
-    }
-    return ids;
-}
-
-PassageRegistry::SubPassages PassageRegistry::combineSubPassages(SubPassages a, SubPassages b,
-                                                                 CodeFilterOperator op)
-{
-    if (op == CodeFilterOperator::OR) {
-        a.splice(a.end(), b);
-        return a;
-    }
-    if (op == CodeFilterOperator::NAND && !a.empty() && b.empty()) {
-        return a;
-    }
-    for (auto current = a.begin(); current != a.end();) {
-        bool covered = false;
-        for (const auto& [range, passage] : b) {
-            if (!current->second->isInSameDocument(passage.get()) ||
-                !current->first.intersects(range)) {
-                continue;
-            }
-            const Range x = current->first;
-            const Range middle = x.getIntersection(range);
-            if (middle == x) {
-                covered = true;
-                continue;
-            }
-            const PassagePtr owner = current->second;
-            auto next = std::next(current);
-            a.erase(current);
-            auto insertAt = next;
-            if (middle.getEnd() < x.getEnd()) {
-                insertAt = a.insert(insertAt,
-                                    {Range(middle.getEnd(), x.getEnd() - middle.getEnd()), owner});
-            }
-            insertAt = a.insert(insertAt, {middle, owner});
-            if (x.getStart() < middle.getStart()) {
-                current = a.insert(insertAt,
-                                   {Range(x.getStart(), middle.getStart() - x.getStart()), owner});
-            } else {
-                current = insertAt;
-                covered = true;
-            }
-        }
-        const bool drop = op == CodeFilterOperator::AND ? !covered : covered;
-        current = drop ? a.erase(current) : std::next(current);
-    }
-    return a;
-}
-
-PassageRegistry::SubPassages
-PassageRegistry::orderSubPassages(SubPassages subPassages,
-                                  std::list<std::shared_ptr<DataItem>> order)
-{
-    if (order.size() >= 2) {
-        order.reverse();
-    }
-    const SubPassageOrder less(order);
-    std::vector<SubPassage> sorted(subPassages.begin(), subPassages.end());
-    std::stable_sort(sorted.begin(), sorted.end(), less);
-    return {sorted.begin(), sorted.end()};
-}
-
-void PassageRegistry::appendComments(SubPassages& subPassages, const std::shared_ptr<Text>& text)
-{
-    if (!text) {
-        return;
-    }
-    for (const auto& comment :
-         getComments(std::static_pointer_cast<Document>(text), TypeFilter<Passage>())) {
-        subPassages.emplace_back(comment->getRange(), comment);
-    }
-}
-
-void PassageRegistry::appendMemos(SubPassages& subPassages, const std::shared_ptr<Group>& group)
-{
-    if (!group) {
-        return;
-    }
-    for (const auto& text : GroupRegistry::getTextMembers(group)) {
-        appendComments(subPassages, text);
-    }
-}
-
-bool PassageRegistry::compare_pos_code(const std::shared_ptr<Passage>& a,
-                                       const std::shared_ptr<Passage>& b)
-{
-    return a->isLessThen(b.get());
-}
-
-bool PassageRegistry::compare_raw_doc_pos_code(Passage* a, Passage* b)
-{
-    if (a->getDocument() == b->getDocument()) {
-        return a->isLessThen(b);
-    }
-    return docDescription(a) < docDescription(b);
-}
-
-bool PassageRegistry::compare_shared_doc_pos_code(const std::shared_ptr<Passage>& a,
-                                                  const std::shared_ptr<Passage>& b)
-{
-    return compare_raw_doc_pos_code(a.get(), b.get());
 }

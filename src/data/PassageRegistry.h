@@ -43,7 +43,12 @@ struct Subscription;
 /// are sent only for documents whose `getInfoOnUpdate()` is set.
 ///
 /// Ownership: the registry holds one shared reference per stored passage and keeps each
-/// document with an entry alive until its project's passages are cleared. Main thread only.
+/// document with an entry alive until its project's passages are cleared.
+///
+/// Threads: the passages are kept per project (`PassageStore`) behind a guarded map of the
+/// projects, so one thread may read a project's passages (the save thread writing a snapshot)
+/// while another changes another project. A project's passages are used by one thread at a
+/// time. The recent passages and the observers are guarded.
 class PassageRegistry {
 public:
     using SubPassage = std::pair<Range, std::shared_ptr<Passage>>;
@@ -92,12 +97,11 @@ public:
         bool m_outermost;
     };
 
-    // Storing: appends to the list of the passage's kind in its document, makes it the recent
-    // one and, with `notify`, sends `afterInsertPassage`. A passage that is stored already, or
-    // that has no document, is refused: false and nothing changes.
-    static bool insert(const std::shared_ptr<Coding>& coding, bool notify);
-    static bool insert(const std::shared_ptr<Comment>& comment, bool notify);
-    static bool insert(const std::shared_ptr<MetaInfoRange>& range, bool notify);
+    /// Appends a coding, comment or meta-information range to the list of its kind in its
+    /// document, makes it the recent one and, with `notify`, sends `afterInsertPassage`. A
+    /// passage that is stored already, has no document or is of none of these kinds is
+    /// refused: false and nothing changes.
+    static bool insert(const std::shared_ptr<Passage>& passage, bool notify);
     /// Appends without notification; the last one becomes the recent coding. Codings stored
     /// already are skipped.
     static void bulkInsert(const std::vector<std::shared_ptr<Coding>>& codings);
@@ -139,7 +143,7 @@ public:
 
     /// Stored, of a kind the project file writes, and in a document still registered.
     static bool isPassageRegisteredAndRelevant(const std::shared_ptr<Passage>& passage);
-    /// Diagnostic dump to standard output.
+    /// Diagnostic dump of the active project's passages to standard output.
     static void printPassages();
     /// Whether the range carries a person (a speaker range).
     static bool isPersonRange(const std::shared_ptr<MetaInfoRange>& range);

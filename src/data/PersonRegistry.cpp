@@ -1,12 +1,5 @@
 #include "data/PersonRegistry.h"
 
-#include "commands/BulkImportedPersonsCommand.h"
-#include "commands/Command.h"
-#include "commands/CommandChain.h"
-#include "commands/DocumentCommand.h"
-#include "commands/EmptyCommand.h"
-#include "commands/PersonCommand.h"
-#include "commands/PersonRangeSteps.h"
 #include "data/Document.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
@@ -18,57 +11,144 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <set>
+#include <shared_mutex>
 
 namespace {
 
 constexpr wchar_t PERSON_CHAR = static_cast<wchar_t>(62582);
 
-struct ProjectEntry {
+using DocKey = std::weak_ptr<Document>;
+
+/// The persons of one project: the lists of its documents and its persons in insertion order.
+/// Used by one thread at a time, the one that works on the project.
+struct ProjectPersons {
+    std::map<DocKey, PersonRegistry::PersonList, std::owner_less<DocKey>> byDocument;
     std::vector<std::shared_ptr<Person>> items;
     std::weak_ptr<Person> recent;
 };
 
-struct State {
-    std::map<std::weak_ptr<Document>, PersonRegistry::PersonList,
-             std::owner_less<std::weak_ptr<Document>>>
-        byDocument;
-    std::map<std::shared_ptr<Project>, ProjectEntry, std::owner_less<std::shared_ptr<Project>>>
+/// Every project's persons, and which project keeps the list of each document (the project the
+/// document had when its first person came). Guarded, so threads may work on different
+/// projects at once.
+struct AllPersons {
+    std::shared_mutex mutex;
+    std::map<std::shared_ptr<Project>, std::unique_ptr<ProjectPersons>,
+             std::owner_less<std::shared_ptr<Project>>>
         byProject;
+    std::map<DocKey, ProjectPersons*, std::owner_less<DocKey>> byDocument;
 };
 
-State& state()
+AllPersons& all()
 {
-    static State* instance = new State;
+    static AllPersons* instance = new AllPersons;
     return *instance;
 }
 
-/// Forgets the lists of documents that no longer exist.
-void pruneGoneDocuments()
+ProjectPersons* findStore(const std::shared_ptr<Project>& project)
 {
-    std::erase_if(state().byDocument, [](const auto& entry) { return entry.first.expired(); });
+    std::shared_lock lock(all().mutex);
+    const auto found = all().byProject.find(project);
+    return found == all().byProject.end() ? nullptr : found->second.get();
 }
 
-PersonRegistry::PersonList* listOf(const std::shared_ptr<Document>& document)
+ProjectPersons& storeOf(const std::shared_ptr<Project>& project)
+{
+    std::unique_lock lock(all().mutex);
+    auto& store = all().byProject[project];
+    if (!store) {
+        store = std::make_unique<ProjectPersons>();
+    }
+    return *store;
+}
+
+/// The store that keeps the document's list, or null.
+ProjectPersons* storeOfDocument(const std::shared_ptr<Document>& document)
 {
     if (!document) {
         return nullptr;
     }
-    auto& byDocument = state().byDocument;
-    const auto found = byDocument.find(document);
-    return found == byDocument.end() ? nullptr : &found->second;
+    std::shared_lock lock(all().mutex);
+    const auto found = all().byDocument.find(document);
+    return found == all().byDocument.end() ? nullptr : found->second;
 }
 
-/// The live document whose list holds the person, with that list.
+PersonRegistry::PersonList* listOf(const std::shared_ptr<Document>& document)
+{
+    ProjectPersons* store = storeOfDocument(document);
+    if (store == nullptr) {
+        return nullptr;
+    }
+    const auto found = store->byDocument.find(document);
+    return found == store->byDocument.end() ? nullptr : &found->second;
+}
+
+/// The document's list, created empty in the store of the document's project when missing.
+PersonRegistry::PersonList& createList(const std::shared_ptr<Document>& document)
+{
+    if (PersonRegistry::PersonList* list = listOf(document)) {
+        return *list;
+    }
+    ProjectPersons& store = storeOf(document->getProject());
+    {
+        std::unique_lock lock(all().mutex);
+        all().byDocument[document] = &store;
+    }
+    return store.byDocument[document];
+}
+
+/// Forgets the lists of the store's documents.
+void forget(ProjectPersons& store, const std::vector<DocKey>& documents)
+{
+    for (const auto& document : documents) {
+        store.byDocument.erase(document);
+    }
+    std::unique_lock lock(all().mutex);
+    for (const auto& document : documents) {
+        all().byDocument.erase(document);
+    }
+}
+
+/// Forgets the lists of the store's documents that no longer exist.
+void pruneGoneDocuments(ProjectPersons* store)
+{
+    if (store == nullptr) {
+        return;
+    }
+    std::vector<DocKey> gone;
+    for (const auto& [document, list] : store->byDocument) {
+        if (document.expired()) {
+            gone.push_back(document);
+        }
+    }
+    if (!gone.empty()) {
+        forget(*store, gone);
+    }
+}
+
+/// The live document whose list holds the person, with that list: the first such document of
+/// the person's project, else the person's own document.
 std::pair<std::shared_ptr<Document>, PersonRegistry::PersonList*>
 findHolder(const std::shared_ptr<Person>& person)
 {
-    for (auto& [document, list] : state().byDocument) {
-        if (std::find(list.begin(), list.end(), person) != list.end()) {
-            if (auto locked = document.lock()) {
-                return {locked, &list};
+    if (!person) {
+        return {nullptr, nullptr};
+    }
+    if (ProjectPersons* store = findStore(person->getProject())) {
+        for (auto& [document, list] : store->byDocument) {
+            if (std::find(list.begin(), list.end(), person) != list.end()) {
+                if (auto locked = document.lock()) {
+                    return {locked, &list};
+                }
             }
         }
+    }
+    const auto parent = person->getLockedParent();
+    PersonRegistry::PersonList* list = listOf(parent);
+    if (list != nullptr && std::find(list->begin(), list->end(), person) != list->end()) {
+        return {parent, list};
     }
     return {nullptr, nullptr};
 }
@@ -83,18 +163,6 @@ SlotResult send(PersonAction action, const std::shared_ptr<Person>& person,
 std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
 {
     return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
-}
-
-void runJoined(const std::shared_ptr<Command>& command, Command* group)
-{
-    if (!command) {
-        return;
-    }
-    if (group != nullptr) {
-        group->executeAndBundleWith(command);
-    } else {
-        command->execute();
-    }
 }
 
 }  // namespace
@@ -138,8 +206,8 @@ void PersonRegistry::insert(const PersonPtr& person, const std::shared_ptr<Docum
     if (!person || !document) {
         return;
     }
-    pruneGoneDocuments();
-    PersonList& list = state().byDocument[document];
+    pruneGoneDocuments(storeOfDocument(document));
+    PersonList& list = createList(document);
     if (std::find(list.begin(), list.end(), person) != list.end()) {
         return;
     }
@@ -149,7 +217,7 @@ void PersonRegistry::insert(const PersonPtr& person, const std::shared_ptr<Docum
         list.push_back(person);
     }
     person->setParent(document);
-    ProjectEntry& entry = state().byProject[person->getProject()];
+    ProjectPersons& entry = storeOf(person->getProject());
     if (std::find(entry.items.begin(), entry.items.end(), person) == entry.items.end()) {
         entry.items.push_back(person);
         entry.recent = person;
@@ -171,13 +239,12 @@ void PersonRegistry::remove(const PersonPtr& person)
         if (PersonList* current = listOf(document)) {
             current->remove(person);
             if (current->empty()) {
-                state().byDocument.erase(document);
+                forget(*storeOfDocument(document), {document});
             }
         }
     }
-    const auto entry = state().byProject.find(person->getProject());
-    if (entry != state().byProject.end()) {
-        std::erase(entry->second.items, person);
+    if (ProjectPersons* entry = findStore(person->getProject())) {
+        std::erase(entry->items, person);
     }
     if (document) {
         PersonNotifier::doNotifyAfterRemove(person, document);
@@ -191,12 +258,15 @@ std::shared_ptr<Document> PersonRegistry::getDocument(const PersonPtr& person)
 
 void PersonRegistry::clear(const std::shared_ptr<Project>& project)
 {
-    pruneGoneDocuments();
+    ProjectPersons* store = findStore(project);
+    if (store == nullptr) {
+        return;
+    }
+    pruneGoneDocuments(store);
     std::vector<std::shared_ptr<Document>> documents;
-    for (const auto& [document, list] : state().byDocument) {
-        auto locked = document.lock();
-        if (locked && locked->getProject() == project) {
-            documents.push_back(locked);
+    for (const auto& [document, list] : store->byDocument) {
+        if (auto locked = document.lock()) {
+            documents.push_back(std::move(locked));
         }
     }
     for (const auto& document : documents) {
@@ -208,26 +278,25 @@ void PersonRegistry::clear(const std::shared_ptr<Project>& project)
             }
             PersonNotifier::doNotifyAfterRemove(person, document);
         }
-        state().byDocument.erase(document);
     }
-    state().byProject.erase(project);
+    bulkClear(project);
 }
 
 void PersonRegistry::bulkClear(const std::shared_ptr<Project>& project)
 {
-    std::erase_if(state().byDocument, [&project](const auto& entry) {
-        const auto document = entry.first.lock();
-        if (!document) {
-            return true;
-        }
-        if (document->getProject() == project) {
-            return true;
-        }
-        return std::any_of(
-            entry.second.begin(), entry.second.end(),
-            [&project](const auto& person) { return person->getProject() == project; });
-    });
-    state().byProject.erase(project);
+    // The persons are let go after the lock is released.
+    std::unique_ptr<ProjectPersons> forgotten;
+    std::unique_lock lock(all().mutex);
+    const auto found = all().byProject.find(project);
+    if (found == all().byProject.end()) {
+        return;
+    }
+    forgotten = std::move(found->second);
+    all().byProject.erase(found);
+    for (const auto& [document, list] : forgotten->byDocument) {
+        all().byDocument.erase(document);
+    }
+    lock.unlock();
 }
 
 void PersonRegistry::moveBefore(const PersonPtr& person, const PersonPtr& before)
@@ -278,14 +347,14 @@ bool PersonRegistry::movePerson(const PersonPtr& person, const PersonPtr& target
 std::vector<PersonRegistry::PersonPtr>
 PersonRegistry::getAllItems(const std::shared_ptr<Project>& project)
 {
-    const auto found = state().byProject.find(project);
-    return found == state().byProject.end() ? std::vector<PersonPtr>() : found->second.items;
+    const ProjectPersons* store = findStore(project);
+    return store == nullptr ? std::vector<PersonPtr>() : store->items;
 }
 
 PersonRegistry::PersonPtr PersonRegistry::getRecent(const std::shared_ptr<Project>& project)
 {
-    const auto found = state().byProject.find(project);
-    return found == state().byProject.end() ? nullptr : found->second.recent.lock();
+    const ProjectPersons* store = findStore(project);
+    return store == nullptr ? nullptr : store->recent.lock();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,6 +559,10 @@ PersonRegistry::detectPersonDesignators(const std::shared_ptr<Document>& documen
             if (tokenEnd > pos) {
                 std::wstring token = content.substr(pos, tokenEnd - pos);
                 const auto colonAt = token.find(L':');
+                // A colon that begins "://" starts a web address, which names no speaker.
+                if (colonAt != std::wstring::npos && token.compare(colonAt, 3, L"://") == 0) {
+                    break;
+                }
                 if (colonAt != std::wstring::npos) {
                     token.resize(colonAt);
                     colon = pos + static_cast<int>(colonAt);
@@ -527,107 +600,4 @@ std::vector<std::wstring> PersonRegistry::detectPersons(const std::shared_ptr<Do
         }
     }
     return names;
-}
-
-void PersonRegistry::detectAndInsertPersons(const std::shared_ptr<Document>& document,
-                                            unsigned int limit, Command* group)
-{
-    std::vector<PersonDesignator> designators = detectPersonDesignators(document, limit);
-    // A speaker needs a name: a paragraph that merely starts with a colon is left as it is.
-    std::erase_if(designators, [](const PersonDesignator& d) { return d.name.empty(); });
-    if (designators.empty()) {
-        return;
-    }
-    for (const auto& designator : designators) {
-        if (!findPersonByName(document, designator.name)) {
-            runJoined(PersonCommand::createNewPersonCommand(designator.name, document), group);
-        }
-    }
-    for (int k = static_cast<int>(designators.size()) - 1; k >= 0; --k) {
-        const PersonDesignator& designator = designators[k];
-        const auto person = findPersonByName(document, designator.name);
-        if (!person) {
-            continue;
-        }
-        const int e = designator.range.getStart();
-        std::optional<std::wstring> previous;
-        int f = -1;
-        if (k > 0) {
-            previous = designators[k - 1].name;
-            f = designators[k - 1].range.getStart();
-        }
-        for (const auto& range : getSpeakerRanges(document)) {
-            const Range r = range->getRange();
-            if (r.getStart() > f && r.getStart() < e && e < r.getEnd()) {
-                previous = personOf(range)->getName();
-                f = r.getStart();
-            }
-        }
-        runJoined(DocumentCommand::createDeleteContentCommand(document, designator.range), group);
-        if (previous && *previous == designator.name) {
-            continue;
-        }
-        runJoined(DocumentCommand::createInsertTextCommand(document, e, PERSON_STRING, {}), group);
-
-        std::shared_ptr<MetaInfoRange> sameSpeaker;
-        if (std::dynamic_pointer_cast<Text>(document)) {
-            for (const auto& range : getSpeakerRanges(document)) {
-                const Range r = range->getRange();
-                if (r.getStart() < e && e < r.getEnd() && personOf(range) == person) {
-                    sameSpeaker = range;
-                    break;
-                }
-            }
-        }
-        if (sameSpeaker) {
-            if (group != nullptr) {
-                CommandChain chain(group);
-                PersonRangeSteps::chainSplitPersonRangeAt(chain, sameSpeaker, e);
-                chain.execute();
-            } else {
-                auto head = std::make_shared<EmptyCommand>(document->getProject());
-                head->execute();
-                CommandChain chain(head.get());
-                PersonRangeSteps::chainSplitPersonRangeAt(chain, sameSpeaker, e);
-                chain.execute();
-            }
-            continue;
-        }
-        int end = document->getContentLength();
-        for (const auto& range : getSpeakerRanges(document)) {
-            if (range->getRange().getStart() > e) {
-                end = std::min(end, range->getRange().getStart());
-            }
-        }
-        const Range given(e, end - e);
-        if (group != nullptr) {
-            CommandChain chain(group);
-            PersonRangeSteps::chainInsertPersonRange(chain, person, document, given,
-                                                     MergeIntent{0, 0});
-            chain.execute();
-        } else {
-            PersonRangeSteps::executeInsertPersonRange(person, document, given, MergeIntent{0, 0});
-        }
-    }
-}
-
-void PersonRegistry::detectAndInsertPersonsForImport(const std::shared_ptr<Document>& document,
-                                                     unsigned int limit, Command* group)
-{
-    const auto text = std::dynamic_pointer_cast<Text>(document);
-    if (!text) {
-        detectAndInsertPersons(document, limit, group);
-        return;
-    }
-    std::vector<PersonDesignator> designators = detectPersonDesignators(document, limit);
-    // As in the step-by-step path, a paragraph that merely starts with a colon has no speaker.
-    std::erase_if(designators, [](const PersonDesignator& d) { return d.name.empty(); });
-    if (designators.empty()) {
-        return;
-    }
-    if (const auto bulk = BulkImportedPersonsCommand::create(text, designators)) {
-        runJoined(bulk, group);
-        return;
-    }
-    detectAndInsertPersons(document, limit, group);
 }

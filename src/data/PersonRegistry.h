@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class Command;
 class Document;
 class MetaInfoRange;
 class Person;
@@ -44,11 +43,15 @@ public:
 
 /// The persons (speakers) of every document in their user order, a per-project list of the
 /// same persons in insertion order, the speaker queries over the speaker ranges of a document
-/// and speaker detection.
+/// and the search for speaker designators (`SpeakerDetection` turns them into speakers).
 ///
 /// Ownership: the lists hold the persons; a document is referred to weakly, so a document that
 /// nobody else keeps (removed and dropped from the undo history) is not kept alive here, and its
-/// entry is forgotten. Notifications go out synchronously through `actions`. Main thread only.
+/// entry is forgotten. Notifications go out synchronously through `actions`.
+///
+/// Threads: the lists are kept per project behind a guarded map of the projects, so one thread
+/// may read a project's persons (the save thread writing a snapshot) while another changes
+/// another project. A project's persons are used by one thread at a time.
 class PersonRegistry {
 public:
     using PersonPtr = std::shared_ptr<Person>;
@@ -137,19 +140,12 @@ public:
 
     // Speaker detection.
     /// The designators within the first `limit` blank-separated tokens of each paragraph that
-    /// does not start with a mark; changes nothing.
+    /// does not start with a mark: the tokens up to the first colon ("Anna:Hello" names
+    /// "Anna"). A colon that begins "://" starts a web address and ends no designator; the
+    /// paragraph then has none. Changes nothing.
     static std::vector<PersonDesignator>
     detectPersonDesignators(const std::shared_ptr<Document>& document, unsigned int limit);
     /// The distinct designator names in order of first appearance.
     static std::vector<std::wstring> detectPersons(const std::shared_ptr<Document>& document,
                                                    unsigned int limit);
-    /// Creates the missing persons and replaces every designator by a mark and a speaker range,
-    /// through undoable commands; with `group` every step joins its undo group.
-    static void detectAndInsertPersons(const std::shared_ptr<Document>& document,
-                                       unsigned int limit, Command* group);
-    /// The same for a freshly imported text: a bare text (no timestamps, passages or marks) gets
-    /// all its speakers in one command (`BulkImportedPersonsCommand`), joined to `group` when
-    /// given; any other document takes the step-by-step path.
-    static void detectAndInsertPersonsForImport(const std::shared_ptr<Document>& document,
-                                                unsigned int limit, Command* group);
 };

@@ -3,6 +3,7 @@
 #include "commands/BulkImportedPersonsCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
+#include "commands/SpeakerDetection.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
@@ -821,7 +822,7 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
             if (const auto command = BulkImportedPersonsCommand::create(text, designators)) {
                 command->execute();
             } else {
-                PersonRegistry::detectAndInsertPersons(text, limit, nullptr);
+                SpeakerDetection::detectAndInsertPersons(text, limit, nullptr);
             }
             text->setInfoOnUpdate(info);
             positions.edits = std::move(recorder.edits);

@@ -3,6 +3,7 @@
 #include "commands/DocumentCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
+#include "commands/SpeakerDetection.h"
 #include "data/MetaInfoRegistry.h"
 #include "data/PersonRegistry.h"
 #include "data/Text.h"
@@ -11,7 +12,7 @@
 void TextImportHooks::detectAndInsertPersonsForImport(const std::shared_ptr<Document>& text,
                                                       unsigned int words, Command* stepHead)
 {
-    PersonRegistry::detectAndInsertPersonsForImport(text, words, stepHead);
+    SpeakerDetection::detectAndInsertPersonsForImport(text, words, stepHead);
 }
 
 void TextImportHooks::replaceTimestamps(

@@ -7,7 +7,7 @@
 #include "data/DocRange.h"
 #include "data/Selection.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"

@@ -1,9 +1,10 @@
 #include "commands/BulkImportedPersonsCommand.h"
+#include "commands/SpeakerDetection.h"
 
 #include "data/Code.h"
 #include "data/Coding.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST_F(BulkImportedPersonsCommandTest, UndoRestoresExactlyAndRedoReusesTheObject
 TEST_F(BulkImportedPersonsCommandTest, ImportDetectionTakesTheBulkPathAsOneStep)
 {
     const auto text = makeText(L"Anna: a|Ben: b");
-    PersonRegistry::detectAndInsertPersonsForImport(text, 3, nullptr);
+    SpeakerDetection::detectAndInsertPersonsForImport(text, 3, nullptr);
     EXPECT_EQ(notation(text->getContent()), L"@a|@b");
     EXPECT_EQ(speakers(text), (Speakers{{L"Anna", Range(0, 3)}, {L"Ben", Range(3, 2)}}));
     undo();

@@ -4,7 +4,7 @@
 #include "commands/DocumentCommand.h"
 #include "commands/EmptyCommand.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "commands/PersonRangeSteps.h"
 #include "data/DocRange.h"
 #include "data/PersonRegistry.h"
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 

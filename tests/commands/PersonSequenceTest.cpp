@@ -7,7 +7,7 @@
 #include "data/DocRange.h"
 #include "data/Selection.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 

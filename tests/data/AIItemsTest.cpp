@@ -264,7 +264,8 @@ TEST_F(AIItemsTest, DialogCitations)
     auto text = DocumentRegistry::createText(L"Interview", std::wstring(L"first") + PAR + L"second",
                                              {0, 6}, m_project);
     DocumentRegistry::insert(text, -1, m_project, false);
-    auto dialog = AIDialogRegistry::create(L"Talk", text, Range(6, 6), m_project, -1, false);
+    auto dialog = std::make_shared<AIDialog>(L"Talk", text, Range(6, 6));
+    AIDialogRegistry::enter(dialog, m_project, -1, false);
 
     auto conversation = dialog->getDialogText();
     conversation->insertText(0, L"abc");

@@ -3,6 +3,7 @@
 #include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
+#include "data/Coding.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
 #include "data/PassageRegistry.h"

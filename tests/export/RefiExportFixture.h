@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandRegistry.h"
+#include "commands/SpeakerDetection.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
@@ -57,7 +58,7 @@ struct RefiSampleProject {
                                             {0, 18, 31}, project);
         DocumentRegistry::insert(text, -1, project, false);
         text->bulkInsertTimestamps({{31, Timestamp(62000)}});
-        PersonRegistry::detectAndInsertPersons(text, 3, nullptr);
+        SpeakerDetection::detectAndInsertPersons(text, 3, nullptr);
         coding(memo(text, L"text memo"), L"memo", child);
         memo(text, L"");
         second = DocumentRegistry::createText(L"Second", L"Just one line", {0}, project);

@@ -5,6 +5,7 @@
 #include "commands/EmptyCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
+#include "commands/SpeakerDetection.h"
 #include "data/DocumentRegistry.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
@@ -207,6 +208,12 @@ TEST_F(PersonRegistryTest, DesignatorsWithinTheWordLimit)
         {L"Anna: x", 0, false, L"", 0},
         {L"Anna:", 3, true, L"Anna", 5},
         {std::wstring(1, MARK) + L"Anna: x", 3, false, L"", 0},
+        // A colon that begins "://" starts a web address, not a label.
+        {L"https://doi.org/10.1000/182 is cited", 3, false, L"", 0},
+        {L"See https://example.org: x", 3, false, L"", 0},
+        {L"Anna:https://example.org", 3, true, L"Anna", 5},
+        {L"Anna: https://example.org", 3, true, L"Anna", 6},
+        {L"ftp://host", 3, false, L"", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paragraph.begin(), c.paragraph.end()));
@@ -230,7 +237,7 @@ TEST_F(PersonRegistryTest, DetectionCreatesPersonsMarksAndRangesAndUndoesInOneSt
 
     auto group = std::make_shared<EmptyCommand>(m_project);
     group->execute();
-    PersonRegistry::detectAndInsertPersons(doc, 3, group.get());
+    SpeakerDetection::detectAndInsertPersons(doc, 3, group.get());
 
     const std::wstring m(1, MARK);
     const std::wstring p(1, PAR);
@@ -258,13 +265,47 @@ TEST_F(PersonRegistryTest, DetectionCreatesPersonsMarksAndRangesAndUndoesInOneSt
     EXPECT_EQ(speakers(doc), expected);
 }
 
+TEST_F(PersonRegistryTest, DetectionLeavesWebAddressesAndTheTextAroundLabelsUnchanged)
+{
+    const std::wstring m(1, MARK);
+    struct Case {
+        std::wstring paragraph;
+        std::wstring after;
+    };
+    const Case cases[] = {
+        {L"https://doi.org/10.1000/182", L"https://doi.org/10.1000/182"},
+        {L"http://example.org:8080/a b", L"http://example.org:8080/a b"},
+        {L"Anna:Hello https://x.org", m + L"Hello https://x.org"},
+        {L"Anna: https://doi.org/1", m + L"https://doi.org/1"},
+        {L"Anna :  two blanks", m + L" two blanks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paragraph.begin(), c.paragraph.end()));
+        const auto doc = makeText({L"Intro", c.paragraph});
+        SpeakerDetection::detectAndInsertPersons(doc, 3, nullptr);
+        EXPECT_EQ(doc->getContent(), L"Intro" + std::wstring(1, PAR) + c.after);
+        SpeakerDetection::detectAndInsertPersonsForImport(doc, 3, nullptr);
+        EXPECT_EQ(doc->getContent(), L"Intro" + std::wstring(1, PAR) + c.after)
+            << "a second run changes nothing";
+    }
+}
+
+TEST_F(PersonRegistryTest, ImportDetectionKeepsWebAddresses)
+{
+    const auto doc = makeText({L"https://doi.org/10.1000/182", L"Anna: see https://a.org"});
+    SpeakerDetection::detectAndInsertPersonsForImport(doc, 3, nullptr);
+    EXPECT_EQ(doc->getContent(), L"https://doi.org/10.1000/182" + std::wstring(1, PAR) +
+                                     std::wstring(1, MARK) + L"see https://a.org");
+    EXPECT_EQ(names(doc), (std::vector<std::wstring>{L"Anna"}));
+}
+
 TEST_F(PersonRegistryTest, DetectionSplitsAnExistingRangeOfTheSameSpeaker)
 {
     const auto doc = makeText({L"one", L"Ben: two", L"Anna: three"});
     const auto anna = addPerson(doc, L"Anna");
     PersonRangeSteps::executeInsertPersonRange(anna, doc, Range(0, 3), MergeIntent{0, 0});
     ASSERT_EQ(speakers(doc).size(), 1U);
-    PersonRegistry::detectAndInsertPersons(doc, 3, nullptr);
+    SpeakerDetection::detectAndInsertPersons(doc, 3, nullptr);
     EXPECT_EQ(names(doc), (std::vector<std::wstring>{L"Anna", L"Ben"}));
     const std::list<int> marks = doc->getPersonCharPositions();
     ASSERT_EQ(marks.size(), 2U);

@@ -1,4 +1,4 @@
-#include "data/TextPassageCopy.h"
+#include "commands/TextPassageCopy.h"
 
 #include "commands/CommandChain.h"
 #include "commands/DocumentCommand.h"

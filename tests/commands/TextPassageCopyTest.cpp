@@ -1,9 +1,9 @@
-#include "data/TextPassageCopy.h"
+#include "commands/TextPassageCopy.h"
 
 #include "data/Memo.h"
 #include "data/Text.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 

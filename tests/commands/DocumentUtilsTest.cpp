@@ -5,7 +5,7 @@
 #include "utils/Converter.h"
 #include "utils/Range.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "data/PassageRegistry.h"
 #include "data/Text.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 

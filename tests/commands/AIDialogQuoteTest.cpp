@@ -2,7 +2,7 @@
 
 #include "commands/AIDialogCommand.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST_F(AIDialogQuoteTest, OriginalCarriesTheSpeakersOfTheQuote)
         SCOPED_TRACE(::testing::Message() << c.quoted.getStart() << "," << c.quoted.getLength());
         const auto before = history();
         const auto dialog =
-            AIDialogRegistry::create(L"Talk", m_text, c.quoted, m_project, -1, false);
+            AIDialogCommand::createQuotingDialog(L"Talk", m_text, c.quoted, m_project, -1, false);
         const auto& original = dialog->getOriginal();
         EXPECT_EQ(notation(original->getContent()), c.content);
         EXPECT_EQ(speakers(original), c.speakers);
@@ -106,11 +106,13 @@ TEST_F(AIDialogQuoteTest, StartNoTurnCoversGetsDotsAlone)
 {
     const auto text = makeText(L"xx|@aa");
     speak(addPerson(text, L"Cleo"), text, 3);
-    const auto dialog = AIDialogRegistry::create(L"Talk", text, Range(1, 4), m_project, -1, false);
+    const auto dialog =
+        AIDialogCommand::createQuotingDialog(L"Talk", text, Range(1, 4), m_project, -1, false);
     EXPECT_EQ(notation(dialog->getOriginal()->getContent()), L"...x|@a");
     EXPECT_EQ(speakers(dialog->getOriginal()), (Speakers{{L"Cleo", Range(5, 2)}}));
 
-    const auto empty = AIDialogRegistry::create(L"Empty", text, Range(1, 0), m_project, -1, false);
+    const auto empty =
+        AIDialogCommand::createQuotingDialog(L"Empty", text, Range(1, 0), m_project, -1, false);
     EXPECT_EQ(empty->getOriginal()->getContent(), L"");
     EXPECT_FALSE(PersonRegistry::hasPersons(empty->getOriginal()));
 }

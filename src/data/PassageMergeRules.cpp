@@ -1,0 +1,252 @@
+#include "data/PassageRegistry.h"
+
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/MetaInfoRange.h"
+#include "data/PassageSteps.h"
+#include "data/PassageStore.h"
+#include "data/Project.h"
+#include "data/Text.h"
+
+#include <algorithm>
+#include <map>
+
+// The merge rules: which stored passages a passage joins, and the repair pass after loading.
+
+using passages::PassagePtr;
+using DocPtr = std::shared_ptr<Document>;
+
+namespace passages {
+
+bool speakerAppendPolicy(const Passage& passage, const Range& inserted)
+{
+    return passage.getStart() < inserted.getStart() && inserted.getStart() <= passage.getEnd();
+}
+
+bool speakerMergePolicy(const Passage& passage, const Passage&, const Range& range)
+{
+    const Range own = passage.getRange();
+    if (own.intersects(range)) {
+        return true;
+    }
+    int meeting = -1;
+    if (own.getEnd() == range.getStart()) {
+        meeting = own.getEnd();
+    } else if (range.getEnd() == own.getStart()) {
+        meeting = range.getEnd();
+    } else {
+        return true;
+    }
+    if (meeting <= 0 || !passage.getDocument()) {
+        return true;
+    }
+    return !passage.getDocument()->isParSign(meeting - 1);
+}
+
+}  // namespace passages
+
+std::list<std::shared_ptr<Coding>>
+PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding)
+{
+    return findMergeCandidates(coding, coding->getRange(), coding->getCode());
+}
+
+std::list<std::shared_ptr<Coding>>
+PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding, Range range)
+{
+    return findMergeCandidates(coding, range, coding->getCode());
+}
+
+std::list<std::shared_ptr<Coding>>
+PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding, Range range,
+                                     const std::shared_ptr<Code>& code)
+{
+    std::list<std::shared_ptr<Coding>> result;
+    DocumentPassages* entry = coding ? PassageStore::find(coding->getDocument().get()) : nullptr;
+    if (entry == nullptr) {
+        return result;
+    }
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<Coding>>> found;
+    entry->codings.index().forEachNear(
+        range.getStart(), range.getEnd(), [&](const PassageIndex::Entry& e) {
+            const auto& candidate = KindList<Coding>::handleOf(e);
+            if (candidate->getCode() == code && candidate->getId() != coding->getId()) {
+                found.emplace_back(e.seq, candidate);
+            }
+        });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [seq, candidate] : found) {
+        result.push_back(std::move(candidate));
+    }
+    return result;
+}
+
+std::list<std::shared_ptr<MetaInfoRange>>
+PassageRegistry::findMergeCandidates(const std::shared_ptr<MetaInfoRange>& range)
+{
+    return findMergeCandidates(range, range->getRange(), MergeIntent{0, 0});
+}
+
+std::list<std::shared_ptr<MetaInfoRange>>
+PassageRegistry::findMergeCandidates(const std::shared_ptr<MetaInfoRange>& mir, Range range,
+                                     MergeIntent intent)
+{
+    std::list<std::shared_ptr<MetaInfoRange>> result;
+    DocumentPassages* entry = mir ? PassageStore::find(mir->getDocument().get()) : nullptr;
+    if (entry == nullptr) {
+        return result;
+    }
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<MetaInfoRange>>> found;
+    entry->metaInfoRanges.index().forEachNear(
+        range.getStart(), range.getEnd(), [&](const PassageIndex::Entry& e) {
+            const auto& candidate = KindList<MetaInfoRange>::handleOf(e);
+            if (candidate == mir || !candidate->mergeable(mir.get(), range)) {
+                return;
+            }
+            const int setting =
+                candidate->getStart() < range.getStart() ? intent.left : intent.right;
+            if (setting == 1 || (setting == 0 && candidate->mergePolicyMet(*mir, range))) {
+                found.emplace_back(e.seq, candidate);
+            }
+        });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [seq, candidate] : found) {
+        result.push_back(std::move(candidate));
+    }
+    return result;
+}
+
+std::list<std::shared_ptr<Comment>>
+PassageRegistry::findMergeCandidates(const std::shared_ptr<Comment>& comment)
+{
+    return findMergeCandidates(comment, comment->getRange());
+}
+
+std::list<std::shared_ptr<Comment>>
+PassageRegistry::findMergeCandidates(const std::shared_ptr<Comment>& comment, Range range)
+{
+    std::list<std::shared_ptr<Comment>> result;
+    DocumentPassages* entry = comment ? PassageStore::find(comment->getDocument().get()) : nullptr;
+    if (entry == nullptr) {
+        return result;
+    }
+    const auto kind = comment->TypedObject<DataItemType>::getTagValue();
+    // The chain grows until no further comment of the kind touches it, so the result does not
+    // depend on the order the comments were stored in.
+    std::map<std::uint64_t, std::shared_ptr<Comment>> found;
+    Range reach = range;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        entry->comments.index().forEachNear(
+            reach.getStart(), reach.getEnd(), [&](const PassageIndex::Entry& e) {
+                const auto& candidate = KindList<Comment>::handleOf(e);
+                if (candidate->getId() == comment->getId() ||
+                    candidate->TypedObject<DataItemType>::getTagValue() != kind ||
+                    found.count(e.seq) != 0 || !reach.mergeable(candidate->getRange())) {
+                    return;
+                }
+                found.emplace(e.seq, candidate);
+                const Range before = reach;
+                reach.merge(candidate->getRange());
+                grew = grew || !(before == reach);
+            });
+    }
+    for (auto& [seq, candidate] : found) {
+        result.push_back(std::move(candidate));
+    }
+    return result;
+}
+
+std::list<std::shared_ptr<Passage>>
+PassageRegistry::findRealMergeCandidates(const std::shared_ptr<Passage>& passage,
+                                         const std::list<std::shared_ptr<Passage>>& sorted)
+{
+    std::list<std::shared_ptr<Passage>> result;
+    Range reach = passage->getRange();
+    for (const auto& candidate : sorted) {
+        if (reach.mergeable(candidate->getRange())) {
+            result.push_back(candidate);
+            reach.merge(candidate->getRange());
+        } else if (reach.getEnd() < candidate->getStart()) {
+            break;
+        }
+    }
+    return result;
+}
+
+void PassageRegistry::mergePassages(std::list<std::shared_ptr<Passage>> sorted)
+{
+    while (sorted.size() > 1) {
+        const PassagePtr first = sorted.front();
+        sorted.pop_front();
+        const auto candidates = findRealMergeCandidates(first, sorted);
+        if (candidates.empty()) {
+            continue;
+        }
+        std::list<Range> ranges{first->getRange()};
+        for (const auto& candidate : candidates) {
+            ranges.push_back(candidate->getRange());
+        }
+        first->setRange(Range::calcCoverage(ranges));
+        auto* firstComment = dynamic_cast<Comment*>(first.get());
+        for (const auto& candidate : candidates) {
+            auto* otherComment = dynamic_cast<Comment*>(candidate.get());
+            if (firstComment != nullptr && otherComment != nullptr) {
+                const auto owner = std::dynamic_pointer_cast<Memoable>(first);
+                for (const auto& memo : otherComment->getMemos(TypeFilter<Memo>())) {
+                    PassageSteps::moveMemo(memo, owner, -1);
+                }
+            }
+            remove(candidate);
+            // The absorbed passage leaves the list wherever it stands.
+            sorted.remove(candidate);
+        }
+    }
+}
+
+void PassageRegistry::fixPassages(const std::shared_ptr<Project>& project)
+{
+    const auto texts = DocumentRegistry::getAllTexts(project);
+    const auto memos = DocumentRegistry::getAllMemos(project);
+    const auto codes = project ? project->getCodes() : std::list<std::shared_ptr<Code>>();
+    const auto mergeCodings = [&](const DocPtr& document) {
+        for (const auto& code : codes) {
+            const auto codings = getCodings(document, code);
+            if (codings.size() >= 2) {
+                mergePassages(asPassageList(codings));
+            }
+        }
+    };
+    for (const auto& text : texts) {
+        const DocPtr document = std::static_pointer_cast<Document>(text);
+        for (const DataItemType kind : {DataItemType::COMMENT, DataItemType::AI_COMMENT}) {
+            const auto comments = getComments(document, TypeFilter<Passage>::exact(kind));
+            if (comments.size() >= 2) {
+                mergePassages(asPassageList(comments));
+            }
+        }
+        mergeCodings(document);
+    }
+    for (const auto& memo : memos) {
+        mergeCodings(std::static_pointer_cast<Document>(memo));
+    }
+}
+
+std::list<std::shared_ptr<Passage>>
+PassageRegistry::asPassageList(const std::list<std::shared_ptr<Comment>>& comments)
+{
+    return {comments.begin(), comments.end()};
+}
+
+std::list<std::shared_ptr<Passage>>
+PassageRegistry::asPassageList(const std::list<std::shared_ptr<Coding>>& codings)
+{
+    return {codings.begin(), codings.end()};
+}

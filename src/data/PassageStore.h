@@ -1,0 +1,260 @@
+#pragma once
+
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/Document.h"
+#include "data/MetaInfoRange.h"
+#include "data/Passage.h"
+#include "data/PassageIndex.h"
+#include "data/PassageType.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+class Project;
+
+/// The stored passages of one kind in one document: insertion order, the lookup of a stored
+/// object and the position index, which follows every range change of a stored passage.
+template <class T> class KindList : public PassageRangeListener {
+public:
+    using Ptr = std::shared_ptr<T>;
+    using Map = std::map<std::uint64_t, Ptr>;
+
+    KindList() = default;
+    KindList(const KindList&) = delete;
+    KindList& operator=(const KindList&) = delete;
+    ~KindList() override
+    {
+        for (auto& [seq, passage] : m_bySeq) {
+            static_cast<Passage&>(*passage).setRangeListener(nullptr);
+        }
+    }
+
+    /// False when the passage is stored already.
+    bool add(const Ptr& passage, std::uint64_t seq)
+    {
+        if (m_where.count(passage.get()) != 0) {
+            return false;
+        }
+        const auto it = m_bySeq.emplace(seq, passage).first;
+        m_where.emplace(passage.get(), it);
+        m_index.insert(passage.get(), &it->second, passage->getRange(), seq);
+        static_cast<Passage&>(*passage).setRangeListener(this);
+        return true;
+    }
+
+    bool contains(const Passage* passage) const { return m_where.count(passage) != 0; }
+
+    Ptr find(const Passage* passage) const
+    {
+        const auto it = m_where.find(passage);
+        return it == m_where.end() ? Ptr() : it->second->second;
+    }
+
+    /// 0 when the passage is not stored.
+    std::uint64_t seqOf(const Passage* passage) const
+    {
+        const auto it = m_where.find(passage);
+        return it == m_where.end() ? 0 : it->second->first;
+    }
+
+    bool erase(const Passage* passage)
+    {
+        const auto it = m_where.find(passage);
+        if (it == m_where.end()) {
+            return false;
+        }
+        const auto node = it->second;
+        m_index.erase(node->second->getRange(), node->first);
+        static_cast<Passage&>(*node->second).setRangeListener(nullptr);
+        m_where.erase(it);
+        m_bySeq.erase(node);
+        return true;
+    }
+
+    void passageRangeChanged(Passage& passage, const Range& before) override
+    {
+        const auto it = m_where.find(&passage);
+        if (it != m_where.end()) {
+            m_index.update(before, passage.getRange(), it->second->first);
+        }
+    }
+
+    const Map& items() const { return m_bySeq; }
+    bool empty() const { return m_bySeq.empty(); }
+    const PassageIndex& index() const { return m_index; }
+
+    static const Ptr& handleOf(const PassageIndex::Entry& entry)
+    {
+        return *static_cast<const Ptr*>(entry.handle);
+    }
+
+private:
+    Map m_bySeq;
+    std::unordered_map<const Passage*, typename Map::iterator> m_where;
+    PassageIndex m_index;
+};
+
+class PassageStore;
+
+/// The passages of one document, and the store of the project they are kept in.
+struct DocumentPassages {
+    explicit DocumentPassages(PassageStore& owner) : store(owner) {}
+
+    bool contains(const Passage* passage) const
+    {
+        return codings.contains(passage) || comments.contains(passage) ||
+               metaInfoRanges.contains(passage);
+    }
+
+    PassageStore& store;
+    KindList<Comment> comments;
+    KindList<Coding> codings;
+    KindList<MetaInfoRange> metaInfoRanges;
+};
+
+/// The passages of the documents of one project and the index of their codings by code.
+///
+/// Threads: a store is used by one thread at a time, the one that works on its project; the map
+/// of all stores (`find`, `findOrCreate`, `extract`) is guarded, so another thread may work on
+/// another project's store meanwhile. A document's passages stay in the store of the project
+/// the document had when its first passage was stored.
+class PassageStore {
+public:
+    using DocPtr = std::shared_ptr<Document>;
+    using Documents = std::map<DocPtr, std::unique_ptr<DocumentPassages>, std::owner_less<DocPtr>>;
+
+    /// A coding in the index of its code, ordered like a walk over the store: documents in the
+    /// store's order, then insertion order.
+    struct CodeKey {
+        DocPtr document;
+        std::uint64_t seq;
+        std::shared_ptr<Coding> coding;
+    };
+    struct CodeKeyLess {
+        bool operator()(const CodeKey& a, const CodeKey& b) const
+        {
+            if (a.document.owner_before(b.document)) {
+                return true;
+            }
+            if (b.document.owner_before(a.document)) {
+                return false;
+            }
+            return a.seq < b.seq;
+        }
+    };
+    using CodeSet = std::set<CodeKey, CodeKeyLess>;
+
+    PassageStore() = default;
+    PassageStore(const PassageStore&) = delete;
+    PassageStore& operator=(const PassageStore&) = delete;
+    ~PassageStore();
+
+    /// The passages of the document, or null when none were ever stored for it.
+    static DocumentPassages* find(const Document* document);
+    /// The same, created (in the store of the document's project) when missing.
+    static DocumentPassages& findOrCreate(const DocPtr& document);
+    /// The store of the project, or null.
+    static PassageStore* find(const std::shared_ptr<Project>& project);
+    /// Takes the project's store and its documents out of the map of all stores; the caller
+    /// lets it go (outside any lock, as destroying passages may reach other registries).
+    static std::unique_ptr<PassageStore> extract(const std::shared_ptr<Project>& project);
+    /// A number above every number handed out before, on any thread.
+    static std::uint64_t nextSeq();
+
+    const Documents& documents() const { return m_documents; }
+
+    void indexCode(const std::shared_ptr<Coding>& coding, std::uint64_t seq);
+    void unindexCode(const Coding& coding, const Code* code, std::uint64_t seq);
+    /// The stored codings of the code, or null when it has none.
+    const CodeSet* codingsOf(const Code* code) const;
+
+private:
+    Documents m_documents;
+    std::unordered_map<const Code*, CodeSet> m_byCode;
+};
+
+// Helpers shared by the registry's sources.
+namespace passages {
+
+using PassagePtr = std::shared_ptr<Passage>;
+
+inline bool hasBit(const Passage& passage, PassageType type)
+{
+    return (passage.TypedObject<PassageType>::getTagSet() & static_cast<std::uint64_t>(type)) != 0;
+}
+
+/// Position order of two passages: `isLessThen`.
+inline bool lessPos(const PassagePtr& a, const PassagePtr& b)
+{
+    return a->isLessThen(b.get());
+}
+
+/// Range order only (start, then length).
+inline bool lessRange(const PassagePtr& a, const PassagePtr& b)
+{
+    return a->getRange() < b->getRange();
+}
+
+/// The entries of one kind that pass `accept`, in position order (codings over the same
+/// characters by code path), visiting only the passages near `near` when it is given.
+template <class T, class Accept>
+std::vector<PassagePtr> collectSorted(const KindList<T>& list, const Range* near, Accept&& accept)
+{
+    std::vector<PassagePtr> out;
+    const auto take = [&](const PassageIndex::Entry& entry) {
+        const auto& passage = KindList<T>::handleOf(entry);
+        if (accept(passage)) {
+            out.push_back(passage);
+        }
+    };
+    if (near != nullptr) {
+        list.index().forEachNear(near->getStart(), near->getEnd(), take);
+    } else {
+        out.reserve(list.index().size());
+        for (const auto& entry : list.index().entries()) {
+            take(entry);
+        }
+    }
+    if constexpr (std::is_same_v<T, Coding>) {
+        // Codings over the same characters are ordered by the path of their codes.
+        for (std::size_t k = 0; k < out.size();) {
+            std::size_t end = k + 1;
+            while (end < out.size() && out[end]->getRange() == out[k]->getRange()) {
+                ++end;
+            }
+            if (end - k > 1) {
+                std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(k),
+                                 out.begin() + static_cast<std::ptrdiff_t>(end), lessPos);
+            }
+            k = end;
+        }
+    }
+    return out;
+}
+
+/// Joins two position-ordered runs; on equal positions the first run comes first.
+std::vector<PassagePtr> mergeRuns(const std::vector<PassagePtr>& first,
+                                  const std::vector<PassagePtr>& second);
+
+/// Codings, comments and meta-information ranges of the document that pass `accept`, in
+/// position order.
+template <class Accept>
+std::vector<PassagePtr> sortedPassages(const DocumentPassages& entry, const Range* near,
+                                       Accept&& accept)
+{
+    return mergeRuns(mergeRuns(collectSorted(entry.codings, near, accept),
+                               collectSorted(entry.comments, near, accept)),
+                     collectSorted(entry.metaInfoRanges, near, accept));
+}
+
+/// The speaker policies of a speaker range: text typed at its end widens it, and it does not
+/// join a neighbour at a paragraph boundary.
+bool speakerAppendPolicy(const Passage& passage, const Range& inserted);
+bool speakerMergePolicy(const Passage& passage, const Passage& other, const Range& range);
+
+}  // namespace passages
