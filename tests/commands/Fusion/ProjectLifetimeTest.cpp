@@ -109,6 +109,8 @@ TEST(ProjectLifetimeTest, RemovingAProjectFreesItWithItsItems)
             watched = watch(project);
             ProjectRegistry::remove(project);
         }
+        // The registry keeps the project created last, removed or not.
+        ProjectRegistry::remove(ProjectRegistry::create());
         expectFreed(watched);
     }
     ProjectRegistry::remove(source);
