@@ -17,8 +17,10 @@ class ProjectMapping;
 /// The command is applied once with `fire` (it never enters an undo history); the sub-commands
 /// mark the snapshot dirty, and `fire` marks the source dirty, so a caller that took the snapshot
 /// of a clean project marks it clean again. The caller removes the snapshot from the project
-/// registry when done with it. The snapshot and the mapping outlive the command. Runs on the
-/// main thread; afterwards the snapshot may be read on a worker thread.
+/// registry when done with it; removing it frees it with all its items. The snapshot and the
+/// mapping outlive the command. Runs on the main thread; afterwards the snapshot may be read on
+/// a worker thread, which hands its removal back (`ProjectRegistry::removeOnMainThread`). The
+/// command and its mapping (which holds items of the live project too) stay on the main thread.
 class ProjectSnapshotCommand : public Command {
 public:
     explicit ProjectSnapshotCommand(const std::shared_ptr<Project>& project);

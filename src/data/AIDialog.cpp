@@ -160,7 +160,8 @@ AIDialog::~AIDialog()
     if (m_userPrompt) {
         const std::shared_ptr<Project> promptProject = m_userPrompt->getProject();
         if (promptProject && promptProject != NullProject::getShPtr()) {
-            ProjectRegistry::remove(promptProject);
+            // The last reference to a dialog may go on a worker (with a snapshot it wrote).
+            ProjectRegistry::removeOnMainThread(promptProject);
         }
     }
 }

@@ -33,7 +33,7 @@ DataItem::DataItem() : m_project(NullProject::getShPtr()), m_id(++nextId)
 
 DataItem::DataItem(const DataItem& other)
     : TypedObjectBase(other), TypedObject<DataItemType>(other), Hashable(other),
-      m_project(other.m_project), m_id(++nextId)
+      m_project(other.m_project), m_id(++nextId), m_hasProject(other.m_hasProject)
 {
     enter();
 }
@@ -43,6 +43,7 @@ DataItem& DataItem::operator=(const DataItem& other)
     if (this != &other) {
         TypedObject<DataItemType>::operator=(other);
         m_project = other.m_project;
+        m_hasProject = other.m_hasProject;
     }
     return *this;
 }
@@ -63,12 +64,16 @@ void DataItem::enter()
 
 std::shared_ptr<Project> DataItem::getProject() const
 {
-    return m_project;
+    if (std::shared_ptr<Project> project = m_project.lock()) {
+        return project;
+    }
+    return m_hasProject ? NullProject::getShPtr() : nullptr;
 }
 
 void DataItem::setProject(const std::shared_ptr<Project>& project)
 {
     m_project = project;
+    m_hasProject = project != nullptr;
 }
 
 DataItem* DataItem::findById(int id)
@@ -77,4 +82,11 @@ DataItem* DataItem::findById(int id)
     std::lock_guard lock(table.mutex);
     const auto found = table.items.find(id);
     return found == table.items.end() ? nullptr : found->second;
+}
+
+std::size_t DataItem::countLiving()
+{
+    ItemTable& table = items();
+    std::lock_guard lock(table.mutex);
+    return table.items.size();
 }

@@ -12,14 +12,15 @@ enum class ProjectProperty { DIRTY = 0, EMPTY = 1, STATE = 3 };
 
 /// One body of analysis data: the three fixed codes of its code tree, its file format version,
 /// its kind, its state and the dirty and empty flags. Its items live in the per-project
-/// registries and point back to it; one project at a time is the active one.
+/// registries and point back to it without owning it (the project owns its three codes); one
+/// project at a time is the active one.
 ///
 /// The dirty and empty flags and the state are changed through `ProjectMutator`, which announces
 /// the change; the setters here only store.
 ///
-/// Threads: a project belongs to the main thread, except a snapshot that a worker writes while
-/// the main thread leaves it alone. The statics (active and temporary project) are main-thread
-/// only; ids are handed out atomically.
+/// Threads: a project belongs to the main thread, except a snapshot that a worker reads while
+/// the main thread leaves it alone; only the main thread creates and removes projects. The statics
+/// (active and temporary project) are main-thread only; ids are handed out atomically.
 class Project {
 public:
     static constexpr int DEFAULT_MAX_CODE_DEPTH = 8;

@@ -12,6 +12,7 @@
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
 #include "data/ReservedCodes.h"
+#include "utils/MainThread.h"
 
 #include <algorithm>
 #include <array>
@@ -123,6 +124,10 @@ std::shared_ptr<Project> ProjectRegistry::create()
 
 void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
 {
+    // Observers are windows and registries of the main thread.
+    if (!MainThread::expect("ProjectRegistry::remove")) {
+        return;
+    }
     Projects& all = projects();
     ProjectRegistry::CommandStackHooks hooks;
     {
@@ -156,6 +161,15 @@ void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
         std::erase(all.registered, project);
     }
     afterDeleteNotification(project.get());
+}
+
+bool ProjectRegistry::removeOnMainThread(std::shared_ptr<Project> project)
+{
+    if (MainThread::isCurrent()) {
+        remove(project);
+        return true;
+    }
+    return MainThread::post([project = std::move(project)] { remove(project); });
 }
 
 void ProjectRegistry::clearRegistries(const std::shared_ptr<Project>& project)

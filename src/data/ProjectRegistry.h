@@ -15,9 +15,10 @@
 /// dialogs) are emptied through the cleaners they enter with `addRegistryCleaner`, so that this
 /// registry needs none of them; the document registry and the command stacks are handled here.
 ///
-/// Threads: the list of projects and the observers are guarded, so a worker may create and
-/// remove a project of its own (a snapshot) while the main thread works on others. Observers
-/// hear about a project on the thread that works on it.
+/// Threads: only the main thread creates and removes projects, so observers hear about projects
+/// on the main thread. The list of projects and the observers are guarded all the same, so that
+/// a worker may look at the list while it reads a snapshot. A worker done with a snapshot hands
+/// its removal back with `removeOnMainThread`.
 class ProjectRegistry {
 public:
     ProjectRegistry() = delete;
@@ -36,7 +37,14 @@ public:
     /// cleared; after that every registry (those cleared already included) drops whatever it
     /// still keeps of the project without notifications, so no entry is left behind. Nothing
     /// happens for a project that is not registered. The recent project is not reset.
+    ///
+    /// Main thread only: called on another thread it removes nothing and logs the misuse.
     static void remove(const std::shared_ptr<Project>& project);
+    /// `remove` from any thread: at once on the main thread; from another thread the removal is
+    /// queued to the main thread (`MainThread::post`) and runs there after the events queued
+    /// before it, holding the project until then. Returns false when it could not be queued (no
+    /// main loop runs: start-up, shut-down); the project then stays registered.
+    static bool removeOnMainThread(std::shared_ptr<Project> project);
     /// Empties the registries of a project that stays registered (keeping its three codes, its
     /// command stack and its place): `beforeClearRegistries`, then without item notifications
     /// the passages, codes, documents and groups, then the AI dialogs, the meta information and

@@ -10,6 +10,14 @@
 #include <utility>
 
 /// Starts named worker threads that never let an exception escape.
+///
+/// The threading rule of the program: the main thread runs the event loop and owns the windows
+/// and the data model. Only the main thread changes registries and creates or removes projects,
+/// so every registry observer runs on the main thread. A worker reads a snapshot that the main
+/// thread made for it and leaves alone, and reports back through `SafeCallAfter` (or
+/// `MainThread::post`); when done with the snapshot it hands its removal back to the main thread
+/// (`ProjectRegistry::removeOnMainThread`) instead of removing it itself, so that no observer
+/// hears of the removal on the worker.
 class SafeThread {
 public:
     /// Starts a thread that names itself `name` (in `gThreadName`, and cut to the system's limit
@@ -21,7 +29,7 @@ public:
     ///
     /// Returns the running thread, which the caller joins, keeps or detaches. Throws
     /// std::system_error when the thread cannot be started. A worker hands results to windows
-    /// only through `SafeCallAfter` or queued events.
+    /// only through `SafeCallAfter` (its worker form) or `MainThread::post`.
     template <typename Callable, typename... Args>
     static std::thread create(std::string name, Callable&& callable, Args&&... args)
     {

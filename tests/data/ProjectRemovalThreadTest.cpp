@@ -1,0 +1,100 @@
+// Observers of the project registry are windows of the main thread: a worker done with a snapshot
+// must not remove it on its own thread, but hand the removal back.
+#include "data/ProjectRegistry.h"
+
+#include "data/Project.h"
+#include "utils/LogFileFixture.h"
+#include "utils/MainLoopRunner.h"
+#include "utils/SafeThread.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// Records on which threads it heard of removals.
+class RemovalObserver : public ProjectRegistryObserver {
+public:
+    RemovalObserver() { ProjectRegistry::enregisterObserver(*this, false); }
+    ~RemovalObserver() override { ProjectRegistry::deregisterObserver(*this); }
+
+    void beforeDeleteProject(Project*) override { threads.push_back(std::this_thread::get_id()); }
+    void afterDeleteProject(Project*) override
+    {
+        threads.push_back(std::this_thread::get_id());
+        removed = true;
+    }
+
+    std::vector<std::thread::id> threads;
+    std::atomic<bool> removed = false;
+};
+
+bool isRegistered(const std::shared_ptr<Project>& project)
+{
+    const auto projects = ProjectRegistry::getProjects();
+    return std::find(projects.begin(), projects.end(), project) != projects.end();
+}
+
+class ProjectRemovalThreadTest : public LogFileFixture {};
+
+}  // namespace
+
+TEST_F(ProjectRemovalThreadTest, AWorkerHandsTheRemovalToTheMainThread)
+{
+    auto snapshot = ProjectRegistry::create();
+    snapshot->setProjectType(ProjectType::SNAPSHOT);
+    const std::weak_ptr<Project> watched = snapshot;
+    // The registry keeps the project created last, removed or not.
+    const auto later = ProjectRegistry::create();
+    RemovalObserver observer;
+    bool refusedOnWorker = false;
+    bool queued = false;
+    std::thread worker;
+    runMainLoop(
+        [&] {
+            worker = SafeThread::create(
+                "MainFrame::saveProjectAsync",
+                [&](std::shared_ptr<Project> written) {
+                    ProjectRegistry::remove(written);
+                    refusedOnWorker = isRegistered(written);
+                    queued = ProjectRegistry::removeOnMainThread(std::move(written));
+                },
+                std::move(snapshot));
+            worker.join();
+            EXPECT_TRUE(observer.threads.empty()) << "nothing removed before the queue ran";
+        },
+        [&] { return observer.removed.load(); });
+
+    EXPECT_TRUE(refusedOnWorker);
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(observer.threads, std::vector<std::thread::id>(2, std::this_thread::get_id()));
+    EXPECT_TRUE(watched.expired()) << "removed and freed";
+    ProjectRegistry::remove(later);
+    EXPECT_NE(logText().find("ProjectRegistry::remove called off the main thread (thread "
+                             "MainFrame::saveProjectAsync); refused"),
+              std::string::npos)
+        << logText();
+}
+
+TEST_F(ProjectRemovalThreadTest, WithoutAMainLoopTheProjectStaysRegistered)
+{
+    auto project = ProjectRegistry::create();
+    RemovalObserver observer;
+    bool queued = true;
+    SafeThread::create("Worker", [&] {
+        queued = ProjectRegistry::removeOnMainThread(project);
+    }).join();
+    EXPECT_FALSE(queued);
+    EXPECT_TRUE(isRegistered(project));
+    EXPECT_TRUE(observer.threads.empty());
+
+    EXPECT_TRUE(ProjectRegistry::removeOnMainThread(project)) << "on the main thread at once";
+    EXPECT_FALSE(isRegistered(project));
+    EXPECT_EQ(observer.threads, std::vector<std::thread::id>(2, std::this_thread::get_id()));
+}
