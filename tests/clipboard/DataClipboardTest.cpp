@@ -12,7 +12,7 @@
 #include "commands/TimestampCommand.h"
 #include "data/Coding.h"
 #include "data/Selection.h"
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 #include "settings/PreferenceManager.h"
 #include "support/data/ProjectComparison.h"
 #include "utils/ScopedHook.h"

@@ -1,6 +1,6 @@
 #include "commands/PersonRangeAdjustment.h"
 
-#include "data/SpeakerTexts.h"
+#include "commands/SpeakerTexts.h"
 
 #include <gtest/gtest.h>
 
