@@ -49,6 +49,29 @@ bool speakerMergePolicy(const Passage& passage, const Passage&, const Range& ran
 
 }  // namespace passages
 
+namespace {
+
+/// The stored passages of one kind near `range` that `accept` takes, oldest first, so that the
+/// result does not depend on how the index orders them.
+template <class T, class Accept>
+std::list<std::shared_ptr<T>> acceptedNear(KindList<T>& list, Range range, Accept accept)
+{
+    std::map<std::uint64_t, std::shared_ptr<T>> found;
+    list.index().forEachNear(range.getStart(), range.getEnd(), [&](const PassageIndex::Entry& e) {
+        const auto& candidate = KindList<T>::handleOf(e);
+        if (accept(candidate)) {
+            found.emplace(e.seq, candidate);
+        }
+    });
+    std::list<std::shared_ptr<T>> result;
+    for (auto& [seq, candidate] : found) {
+        result.push_back(std::move(candidate));
+    }
+    return result;
+}
+
+}  // namespace
+
 std::list<std::shared_ptr<Coding>>
 PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding)
 {
@@ -65,25 +88,13 @@ std::list<std::shared_ptr<Coding>>
 PassageRegistry::findMergeCandidates(const std::shared_ptr<Coding>& coding, Range range,
                                      const std::shared_ptr<Code>& code)
 {
-    std::list<std::shared_ptr<Coding>> result;
     DocumentPassages* entry = coding ? PassageStore::find(coding->getDocument().get()) : nullptr;
     if (entry == nullptr) {
-        return result;
+        return {};
     }
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Coding>>> found;
-    entry->codings.index().forEachNear(
-        range.getStart(), range.getEnd(), [&](const PassageIndex::Entry& e) {
-            const auto& candidate = KindList<Coding>::handleOf(e);
-            if (candidate->getCode() == code && candidate->getId() != coding->getId()) {
-                found.emplace_back(e.seq, candidate);
-            }
-        });
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [seq, candidate] : found) {
-        result.push_back(std::move(candidate));
-    }
-    return result;
+    return acceptedNear(entry->codings, range, [&](const std::shared_ptr<Coding>& candidate) {
+        return candidate->getCode() == code && candidate->getId() != coding->getId();
+    });
 }
 
 std::list<std::shared_ptr<MetaInfoRange>>
@@ -96,30 +107,19 @@ std::list<std::shared_ptr<MetaInfoRange>>
 PassageRegistry::findMergeCandidates(const std::shared_ptr<MetaInfoRange>& mir, Range range,
                                      MergeIntent intent)
 {
-    std::list<std::shared_ptr<MetaInfoRange>> result;
     DocumentPassages* entry = mir ? PassageStore::find(mir->getDocument().get()) : nullptr;
     if (entry == nullptr) {
-        return result;
+        return {};
     }
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<MetaInfoRange>>> found;
-    entry->metaInfoRanges.index().forEachNear(
-        range.getStart(), range.getEnd(), [&](const PassageIndex::Entry& e) {
-            const auto& candidate = KindList<MetaInfoRange>::handleOf(e);
+    return acceptedNear(
+        entry->metaInfoRanges, range, [&](const std::shared_ptr<MetaInfoRange>& candidate) {
             if (candidate == mir || !candidate->mergeable(mir.get(), range)) {
-                return;
+                return false;
             }
             const int setting =
                 candidate->getStart() < range.getStart() ? intent.left : intent.right;
-            if (setting == 1 || (setting == 0 && candidate->mergePolicyMet(*mir, range))) {
-                found.emplace_back(e.seq, candidate);
-            }
+            return setting == 1 || (setting == 0 && candidate->mergePolicyMet(*mir, range));
         });
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [seq, candidate] : found) {
-        result.push_back(std::move(candidate));
-    }
-    return result;
 }
 
 std::list<std::shared_ptr<Comment>>
