@@ -80,6 +80,16 @@ CommandLineCheck CommandLineCheck::of(wxCmdLineParser& parser)
     return check;
 }
 
+std::optional<std::string> CommandLineCheck::helpBeforeToolkit(int argc, char** argv)
+{
+    wxCmdLineParser parser(cmdLineDesc, argc, argv);
+    const CommandLineCheck check = of(parser);
+    if (check.endsProgram && check.exitCode == EXIT_HELP) {
+        return check.output;
+    }
+    return std::nullopt;
+}
+
 CommandLineOptions CommandLineOptions::fromParser(const wxCmdLineParser& parser)
 {
     CommandLineOptions options;

@@ -4,6 +4,7 @@
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <string>
 
 class FeatureController;
@@ -33,6 +34,11 @@ struct CommandLineCheck {
     /// Parses `parser` (built on `cmdLineDesc`) without writing anything anywhere; afterwards
     /// `CommandLineOptions::fromParser(parser)` reads what was recognised.
     static CommandLineCheck of(wxCmdLineParser& parser);
+
+    /// The usage text when `argv` asks for help and parses cleanly, so that help is answered
+    /// before the toolkit starts and needs no display. Nothing otherwise: the application
+    /// object parses again once the toolkit has taken its own options (such as "--display").
+    static std::optional<std::string> helpBeforeToolkit(int argc, char** argv);
 };
 
 /// What start-up takes from a parsed command line. Passwords in it are never logged.

@@ -133,17 +133,19 @@ protected:
         return settings() / "autosave" / (std::to_string(pid) + ".lock");
     }
 
-    pid_t start(const std::vector<std::string>& arguments = {})
+    pid_t start(const std::vector<std::string>& arguments = {}, bool withDisplay = true)
     {
         std::vector<std::string> environment = {
             "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
             "HOME=" + (m_dir / "home").string(),
             "XDG_DATA_HOME=" + (m_dir / "home").string(),
             "PATH=" + m_path,
-            "DISPLAY=" + std::string(std::getenv("DISPLAY")),
             "NO_AT_BRIDGE=1",
             "LANG=C.UTF-8",
         };
+        if (withDisplay) {
+            environment.push_back("DISPLAY=" + std::string(std::getenv("DISPLAY")));
+        }
         if (const char* authority = std::getenv("XAUTHORITY")) {
             environment.push_back(std::string("XAUTHORITY=") + authority);
         }
@@ -287,17 +289,20 @@ TEST_F(ProgramTest, HelpAndCommandLineErrorsEndTheProgramBeforeItStarts)
         int exitCode;
         bool usageIsAnError;
         const char* error;
+        bool withDisplay = true;
     };
     const Case cases[] = {
         {{"--help"}, 0, false, ""},
         {{"-h", "a.txt"}, 0, false, ""},
         {{"--bogus", "a.txt"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]"},
+        // Help is answered before the toolkit starts, so it needs no display.
+        {{"--help"}, 0, false, "", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments[0]);
+        SCOPED_TRACE(c.arguments[0] + (c.withDisplay ? "" : " without a display"));
         fs::remove(m_dir / "stdout.txt");
         fs::remove(m_dir / "stderr.txt");
-        EXPECT_EQ(waitForExit(start(c.arguments)), c.exitCode);
+        EXPECT_EQ(waitForExit(start(c.arguments, c.withDisplay)), c.exitCode);
         const std::string standardOutput = readAll(m_dir / "stdout.txt");
         const std::string standardError = readAll(m_dir / "stderr.txt");
         const std::string& usageStream = c.usageIsAnError ? standardError : standardOutput;
