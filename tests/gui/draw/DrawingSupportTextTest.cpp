@@ -43,11 +43,17 @@ protected:
     }
 
     /// The leftmost column with a dark pixel within rows [top, bottom), or -1.
-    int leftmostInk(int top, int bottom)
+    wxImage snapshot()
     {
         m_dc.SelectObject(wxNullBitmap);
-        const wxImage image = m_bitmap.ConvertToImage();
+        wxImage image = m_bitmap.ConvertToImage();
         m_dc.SelectObject(m_bitmap);
+        return image;
+    }
+
+    int leftmostInk(int top, int bottom)
+    {
+        const wxImage image = snapshot();
         for (int x = 0; x < image.GetWidth(); ++x) {
             for (int y = top; y < bottom; ++y) {
                 if (image.GetRed(x, y) < 128) {
@@ -61,9 +67,7 @@ protected:
     /// Whether some pixel is clearly red.
     bool hasRedInk()
     {
-        m_dc.SelectObject(wxNullBitmap);
-        const wxImage image = m_bitmap.ConvertToImage();
-        m_dc.SelectObject(m_bitmap);
+        const wxImage image = snapshot();
         for (int x = 0; x < image.GetWidth(); ++x) {
             for (int y = 0; y < image.GetHeight(); ++y) {
                 if (image.GetRed(x, y) > 150 && image.GetGreen(x, y) < 100) {
