@@ -39,6 +39,10 @@ void wxDrawingSupport::enterGraphicsMode()
         m_paintContext.retina = true;
         delete m_paintContext.gc;
         m_paintContext.gc = wxGraphicsContext::CreateFromUnknownDC(*m_paintContext.dc);
+        // The toolkit's own half-pixel offset of thin lines would add to the translation.
+        if (m_paintContext.gc) {
+            m_paintContext.gc->DisableOffset();
+        }
         double scaleY = 1.0;
         m_paintContext.dc->GetUserScale(&m_paintContext.dcDefaultScale, &scaleY);
     }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
+
+#include <memory>
 
 namespace {
 
@@ -111,4 +114,35 @@ TEST(DrawingSupportHelpersTest, PointsTruncateAndSizesSwap)
     EXPECT_EQ(transformPoint(matrix, wxPoint(1, 2)), wxPoint(11, 7));
     EXPECT_EQ(invertSize(wxSize(3, 7)), wxSize(7, 3));
     EXPECT_EQ(invertSize(wxRect(1, 2, 3, 7)), wxRect(1, 2, 7, 3));
+}
+
+TEST_F(DrawingPrimitivesTest, GraphicsContextBorderIsOnePixelWideWhateverTheWidth)
+{
+    struct Case {
+        const char* name;
+        bool graphicsMode;
+        bool besideTheLine;
+    };
+    const Case cases[] = {{"DC: a 3 pixel pen", false, true},
+                          {"graphics context: 1 pixel", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dc.Clear();
+        std::unique_ptr<wxGraphicsContext> gc;
+        if (c.graphicsMode) {
+            gc.reset(wxGraphicsContext::Create(m_dc));
+            // As the paint cycle does: the context's translation is the only half-pixel shift.
+            gc->DisableOffset();
+            m_context.gc = gc.get();
+            m_context.retina = true;
+        }
+        m_support.drawBorder(wxRect(10, 5, 20, 30), *wxBLACK, wxLEFT, 3);
+        gc.reset();
+        m_context.gc = nullptr;
+        m_context.retina = false;
+        const wxImage drawn = image();
+        EXPECT_TRUE(isBlack(drawn, 10, 20));
+        EXPECT_EQ(isBlack(drawn, 9, 20), c.besideTheLine);
+        EXPECT_EQ(isBlack(drawn, 11, 20), c.besideTheLine);
+    }
 }
