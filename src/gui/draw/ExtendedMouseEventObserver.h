@@ -9,7 +9,9 @@ class wxWindow;
 class ExtendedMouseEvents;
 
 /// Mix-in of a window that wants click sequences and drags instead of raw mouse events. Drag
-/// phases reach both the virtual operations below and the slots of the signal base.
+/// phases reach both the virtual operations below and the slots of the signal base. List the
+/// window class before this mix-in among the bases, so that the tracker unbinds its handlers
+/// while the window still exists.
 class ExtendedMouseEventObserver : public ExtendedMouseActionObserveable {
 public:
     /// `window` is the deriving window itself.
