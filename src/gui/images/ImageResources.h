@@ -90,6 +90,8 @@ public:
     static Q7ImageResource* const USER_WHITE;
     static Q7ImageResource* const ZOOM_PLUS_WHITE;
     static Q7ImageResource* const ZOOM_MINUS_WHITE;
+    /// The application logo, from which the window icons are made.
+    static Q7ImageResource* const APP_LOGO;
 
     /// Every built-in image with its resource name, in the order of the image list.
     static const std::vector<std::pair<std::string, Q7ImageResource*>>& all();

@@ -32,7 +32,7 @@ TEST(ImageResourcesTest, EveryIconRastersAtItsSizes)
 {
     LogCapture log;
     const auto& images = ImageResources::all();
-    EXPECT_EQ(images.size(), 76U);
+    EXPECT_EQ(images.size(), 77U);
     std::set<Q7ImageResource*> distinct;
     for (const auto& [name, image] : images) {
         SCOPED_TRACE(name);
@@ -57,7 +57,7 @@ TEST(ImageResourcesTest, EveryIconRastersAtItsSizes)
         const wxBitmap opaque = image->getBitmapWithoutAlpha(wxSize(24, 24), 100, *wxLIGHT_GREY);
         EXPECT_TRUE(opaque.IsOk());
     }
-    EXPECT_EQ(distinct.size(), 76U);
+    EXPECT_EQ(distinct.size(), 77U);
     EXPECT_TRUE(log.errors().empty());
 }
 
