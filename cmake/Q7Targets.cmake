@@ -177,12 +177,13 @@ ${calls}}
   set(${out} ${source} PARENT_SCOPE)
 endfunction()
 
-# q7_add_test_suite(<name> FOLDERS <folders below tests> LIBS <targets> [GUI] [PCH <headers>]
-#                   [RESOURCE_LOCK <name>])
+# q7_add_test_suite(<name> FOLDERS <folders below tests> LIBS <targets> [GUI] [SERIAL]
+#                   [PCH <headers>] [RESOURCE_LOCK <name>])
 # GUI suites are labelled "gui" and run under a virtual display. Tests of suites that share a
-# resource lock never run at the same time (the X11 clipboard is one for the whole display).
+# resource lock never run at the same time (the X11 clipboard is one for the whole display);
+# tests of a SERIAL suite run while no other test runs (the real pointer is one for the display).
 function(q7_add_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "RESOURCE_LOCK" "FOLDERS;LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SERIAL" "RESOURCE_LOCK" "FOLDERS;LIBS;PCH" ${ARGN})
   q7_glob_sources(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_FOLDERS})
   q7_all_targets_exist(libs_exist ${ARG_LIBS})
   if(NOT libs_exist OR NOT sources)
@@ -212,6 +213,10 @@ function(q7_add_test_suite name)
   set(lock "")
   if(ARG_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  if(ARG_SERIAL)
+    # Tests that drive the real pointer and keyboard: no other window may appear meanwhile.
+    list(APPEND lock RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${label}
