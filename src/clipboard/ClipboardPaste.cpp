@@ -42,17 +42,6 @@ std::vector<int> separatorStarts(const std::vector<int>& starts, const std::wstr
     return kept;
 }
 
-std::shared_ptr<Person> findPerson(const std::shared_ptr<Document>& document,
-                                   const std::wstring& name)
-{
-    for (const auto& person : PersonRegistry::getPersons(document)) {
-        if (person && person->getName() == name) {
-            return person;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 int ClipboardPaste::insert(const MaterializedClipboardSelection& selection,
@@ -96,10 +85,10 @@ int ClipboardPaste::insert(const MaterializedClipboardSelection& selection,
     DocumentPositionTracker end(document, {inserted.getEnd()});
     std::vector<AssignPersonCommand::PastedPersonMarker> markers;
     for (const MaterializedPersonChange& change : selection.personChanges) {
-        auto person = findPerson(document, change.personName);
+        auto person = PersonRegistry::findPersonByName(document, change.personName);
         if (!person) {
             run(PersonCommand::createNewPersonCommand(change.personName, document), last);
-            person = findPerson(document, change.personName);
+            person = PersonRegistry::findPersonByName(document, change.personName);
         }
         if (person) {
             markers.push_back({position + change.position, person});
