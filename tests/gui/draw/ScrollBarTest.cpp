@@ -2,6 +2,7 @@
 
 #include "ScrollTestSupport.h"
 #include "gui/styles/BaseSizes.h"
+#include "gui/styles/Colours.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,12 @@ TEST_F(ScrollBarTest, PickerGeometryAndTrackClick)
     release.SetPosition(wxPoint(12, 50));
     bar->ProcessWindowEvent(release);
     EXPECT_EQ(bar->getScrollPosition(), 450);
+
+    // GTK reports the second press of a double click only as a double click: it is a press.
+    wxMouseEvent second(wxEVT_LEFT_DCLICK);
+    second.SetPosition(wxPoint(12, 90));
+    bar->ProcessWindowEvent(second);
+    EXPECT_EQ(bar->getScrollPosition(), 900);  // 1012 centred is 962, clamped to 900
 }
 
 TEST_F(ScrollBarTest, SetScrollPositionClampsAndSendsOnlyChanges)
@@ -430,6 +437,51 @@ TEST_F(ScrollBarTest, PickerHidesAfterAWhileOnlyWhenAskedTo)
     EXPECT_EQ(bar->getVisibilityTimer().GetInterval(), 2000);
     fireTimer(bar, ScrollBar::VISIBILITY_TIMER_ID);
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(ScrollBarTest, PaintsBackgroundAndPickerInTheirColours)
+{
+    const auto colourAt = [](const wxImage& image, int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    const wxColour grey(128, 128, 128);
+    struct Case {
+        const char* name;
+        wxColour background;
+        Theme theme;
+        wxColour pickerClr;
+        bool hidden;
+        wxColour expectedBackground;
+        wxColour expectedPicker;
+    };
+    const Case cases[] = {
+        {"on white the alternative picker colour", *wxWHITE, THEME_NONE, wxNullColour, false,
+         *wxWHITE, SCROLLBAR_PICKER_ALTERNATIVE_IF_WHITE_BG_CLR},
+        {"elsewhere the standard picker colour", grey, THEME_NONE, wxNullColour, false, grey,
+         SCROLLBAR_PICKER_CLR},
+        {"a chosen picker colour", grey, THEME_NONE, *wxRED, false, grey, *wxRED},
+        {"the upload dialog's look sets the background", grey, THEME_UPLOAD_EDITOR, wxNullColour,
+         false, DIALOG_BG_CLR, SCROLLBAR_PICKER_CLR},
+        {"a hidden picker shows the background", grey, THEME_NONE, wxNullColour, true, grey, grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* painted = new ScrollBar(frame, wxID_ANY);
+        painted->SetSize(300, 0, 24, 100);
+        painted->SetBackgroundColour(c.background);
+        painted->applyTheme(c.theme);
+        painted->setPickerClr(c.pickerClr);
+        painted->setScrollObject(new TestContent(frame, 100, 1000), true);
+        sendSize(painted);
+        if (c.hidden) {
+            painted->setAlwaysVisible(false);
+        }
+        const wxImage image = drawOffscreen(painted);
+        EXPECT_EQ(colourAt(image, 1, 50), c.expectedBackground);
+        EXPECT_EQ(colourAt(image, 12, 16), c.expectedPicker);
+        EXPECT_EQ(painted->determineBackgroundColor(), c.expectedBackground);
+        painted->Destroy();
+    }
 }
 
 TEST_F(ScrollBarTest, BarWithoutSpaceReservationShowsOnlyWhenNeeded)

@@ -78,8 +78,9 @@ inline void sendSize(wxWindow* window)
     window->HandleWindowEvent(event);
 }
 
-/// Runs the bar's painting on a memory DC, so its picker geometry is that of a paint.
-inline void drawOffscreen(ScrollBar* bar)
+/// Runs the bar's painting on a memory DC, so its picker geometry is that of a paint; returns
+/// what it painted.
+inline wxImage drawOffscreen(ScrollBar* bar)
 {
     wxBitmap bitmap(bar->GetSize());
     wxMemoryDC dc(bitmap);
@@ -89,6 +90,8 @@ inline void drawOffscreen(ScrollBar* bar)
     bar->setDrawingContext(&context);
     bar->draw();
     bar->setDrawingContext(own);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
 }
 
 /// Pumps events until `done` holds or ten seconds passed; returns `done()`.
