@@ -120,11 +120,7 @@ TEST_F(Q7HtmlWindowTest, ShortPageShowsNoPickerAndPassesTheWheelOn)
     wxMouseState pointer;
     pointer.SetPosition(view()->ClientToScreen(wxPoint(20, 20)));
     ScopedHook hook(&ScrollBar::setPointerState, ScrollBar::PointerState([&] { return pointer; }));
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.SetEventObject(view());
-    wheel.m_wheelRotation = -120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_linesPerAction = 3;
+    wxMouseEvent wheel = wheelEvent(view(), -120);
     EXPECT_TRUE(GlobalEventManager::handleEvent(wheel, nullptr));
     EXPECT_EQ(bar()->getScrollPosition(), 0);
 }
@@ -136,9 +132,7 @@ TEST_F(Q7HtmlWindowTest, ItsBarIsAskedFirstOverAnotherScrollableArea)
     auto* mainFrame = new SupportFrame(wxPoint(0, 0), wxSize(600, 500));
     auto* content = new TestContent(mainFrame, 400, 4000);
     content->SetSize(0, 0, 560, 400);
-    auto* contentBar = new ScrollBar(mainFrame, wxID_ANY);
-    contentBar->SetSize(560, 0, 24, 400);
-    contentBar->setScrollObject(content, true);
+    ScrollBar* contentBar = connectBar(mainFrame, content, wxRect(560, 0, 24, 400));
     mainFrame->Show();
     WheelRecorder recorder;
     GlobalEventManager::registerCatcher(&recorder, wxEVT_MOUSEWHEEL, false);
@@ -155,11 +149,7 @@ TEST_F(Q7HtmlWindowTest, ItsBarIsAskedFirstOverAnotherScrollableArea)
     pointer.SetPosition(page->getHtmlWindow()->ClientToScreen(wxPoint(30, 30)));
     ASSERT_EQ(wxFindWindowAtPoint(pointer.GetPosition()), page->getHtmlWindow());
     ScopedHook hook(&ScrollBar::setPointerState, ScrollBar::PointerState([&] { return pointer; }));
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.SetEventObject(page->getHtmlWindow());
-    wheel.m_wheelRotation = -120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_linesPerAction = 3;
+    wxMouseEvent wheel = wheelEvent(page->getHtmlWindow(), -120);
     EXPECT_FALSE(GlobalEventManager::handleEvent(wheel, nullptr));
     EXPECT_EQ(page->getScrollBar()->getScrollPosition(), 48);  // 3 lines of 16 px
     EXPECT_EQ(contentBar->getScrollPosition(), 0);

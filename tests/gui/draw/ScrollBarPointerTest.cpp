@@ -18,16 +18,10 @@ protected:
         frame = new SupportFrame(wxPoint(60, 60), wxSize(500, 260));
         left = new TestContent(frame, 200, 1000);
         left->SetSize(0, 0, 200, 200);
-        leftBar = new ScrollBar(frame, wxID_ANY);
-        leftBar->SetSize(200, 0, 24, 200);
-        leftBar->setScrollObject(left, true);
-        left->follow(leftBar);
+        leftBar = connectBar(frame, left, wxRect(200, 0, 24, 200));
         right = new TestContent(frame, 200, 1000);
         right->SetSize(250, 0, 200, 200);
-        rightBar = new ScrollBar(frame, wxID_ANY);
-        rightBar->SetSize(450, 0, 24, 200);
-        rightBar->setScrollObject(right, true);
-        right->follow(rightBar);
+        rightBar = connectBar(frame, right, wxRect(450, 0, 24, 200));
         frame->Show();
         sendSize(leftBar);
         sendSize(rightBar);
@@ -51,13 +45,8 @@ protected:
 
     static wxMouseEvent wheelOn(wxWindow* window, int rotation)
     {
-        wxMouseEvent event(wxEVT_MOUSEWHEEL);
-        event.SetEventObject(window);
+        wxMouseEvent event = wheelEvent(window, rotation);
         event.SetPosition(window->ScreenToClient(wxGetMousePosition()));
-        event.m_wheelRotation = rotation;
-        event.m_wheelDelta = 120;
-        event.m_linesPerAction = 3;
-        event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
         return event;
     }
 

@@ -26,11 +26,8 @@ protected:
         frame = new SupportFrame(wxPoint(40, 40), wxSize(400, 300));
         content = new TestContent(frame, 100, 1000);
         content->SetSize(0, 0, 200, 100);
-        bar = new ScrollBar(frame, wxID_ANY);
-        bar->SetSize(200, 0, 24, 100);
-        bar->setScrollObject(content, true);
+        bar = connectBar(frame, content, wxRect(200, 0, 24, 100));
         bar->setUseSynchronousScrollEvents(true);
-        content->follow(bar);
         frame->Show();
         sendSize(bar);
         content->scrolls.clear();
@@ -48,16 +45,15 @@ protected:
         pointer.SetLeftDown(leftDown);
     }
 
-    static wxMouseEvent wheelEvent(wxWindow* object, int rotation,
-                                   wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)
+    /// A second content with its own bar, below the first.
+    ScrollBar* addSecondBar()
     {
-        wxMouseEvent event(wxEVT_MOUSEWHEEL);
-        event.SetEventObject(object);
-        event.m_wheelRotation = rotation;
-        event.m_wheelDelta = 120;
-        event.m_linesPerAction = 3;
-        event.m_wheelAxis = axis;
-        return event;
+        other = new TestContent(frame, 100, 1000);
+        other->SetSize(0, 150, 200, 100);
+        ScrollBar* otherBar = connectBar(frame, other, wxRect(200, 150, 24, 100));
+        otherBar->setUseSynchronousScrollEvents(true);
+        sendSize(otherBar);
+        return otherBar;
     }
 
     /// Fires one of the bar's timers as the toolkit would.
@@ -74,6 +70,7 @@ protected:
     SupportFrame* frame = nullptr;
     TestContent* content = nullptr;
     ScrollBar* bar = nullptr;
+    TestContent* other = nullptr;
 };
 
 TEST_F(ScrollBarTest, PickerGeometryAndTrackClick)
@@ -240,14 +237,7 @@ TEST_F(ScrollBarTest, WheelCanWaitForIdle)
 
 TEST_F(ScrollBarTest, RoutingFollowsTheRegistry)
 {
-    // A second content with its own bar below the first.
-    auto* other = new TestContent(frame, 100, 1000);
-    other->SetSize(0, 150, 200, 100);
-    auto* otherBar = new ScrollBar(frame, wxID_ANY);
-    otherBar->SetSize(200, 150, 24, 100);
-    otherBar->setScrollObject(other, true);
-    otherBar->setUseSynchronousScrollEvents(true);
-    sendSize(otherBar);
+    ScrollBar* otherBar = addSecondBar();
 
     // The bar itself counts only once its owner enters it.
     const wxPoint overBar = bar->ClientToScreen(wxPoint(5, 5));
@@ -312,13 +302,7 @@ TEST_F(ScrollBarTest, IgnorableWindowShieldsWhatLiesBeneath)
 
 TEST_F(ScrollBarTest, WheelEventsOfOneWindowStayWithTheFirstBar)
 {
-    auto* other = new TestContent(frame, 100, 1000);
-    other->SetSize(0, 150, 200, 100);
-    auto* otherBar = new ScrollBar(frame, wxID_ANY);
-    otherBar->SetSize(200, 150, 24, 100);
-    otherBar->setScrollObject(other, true);
-    otherBar->setUseSynchronousScrollEvents(true);
-    sendSize(otherBar);
+    ScrollBar* otherBar = addSecondBar();
 
     auto offer = [](wxMouseEvent event) { return GlobalEventManager::handleEvent(event, nullptr); };
     pointAt(content, wxPoint(10, 10));
@@ -395,9 +379,7 @@ TEST_F(ScrollBarTest, HorizontalAutoscrollMovesOnlyAwayFromItsStart)
 {
     auto* wide = new TestContent(frame, 100, 1000);
     wide->SetSize(0, 150, 100, 50);
-    auto* horizontal = new ScrollBar(frame, wxID_ANY);
-    horizontal->SetSize(0, 200, 100, 24);
-    horizontal->setScrollObject(wide, false);
+    ScrollBar* horizontal = connectBar(frame, wide, wxRect(0, 200, 100, 24), false);
     horizontal->setUseSynchronousScrollEvents(true);
     sendSize(horizontal);
     EXPECT_EQ(horizontal->GetSize().GetHeight(), 24);
@@ -466,12 +448,11 @@ TEST_F(ScrollBarTest, PaintsBackgroundAndPickerInTheirColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* painted = new ScrollBar(frame, wxID_ANY);
-        painted->SetSize(300, 0, 24, 100);
+        ScrollBar* painted =
+            connectBar(frame, new TestContent(frame, 100, 1000), wxRect(300, 0, 24, 100));
         painted->SetBackgroundColour(c.background);
         painted->applyTheme(c.theme);
         painted->setPickerClr(c.pickerClr);
-        painted->setScrollObject(new TestContent(frame, 100, 1000), true);
         sendSize(painted);
         if (c.hidden) {
             painted->setAlwaysVisible(false);

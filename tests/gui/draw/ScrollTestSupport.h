@@ -56,6 +56,30 @@ public:
     std::vector<int> scrolls;
 };
 
+/// A bar at `rect` of `parent` beside `content`, connected to it; the content follows it.
+inline ScrollBar* connectBar(wxWindow* parent, TestContent* content, const wxRect& rect,
+                             bool vertical = true)
+{
+    auto* bar = new ScrollBar(parent, wxID_ANY);
+    bar->SetSize(rect);
+    bar->setScrollObject(content, vertical);
+    content->follow(bar);
+    return bar;
+}
+
+/// A wheel event from `object` with a delta of 120 and 3 lines per action.
+inline wxMouseEvent wheelEvent(wxWindow* object, int rotation,
+                               wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)
+{
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.SetEventObject(object);
+    event.m_wheelRotation = rotation;
+    event.m_wheelDelta = 120;
+    event.m_linesPerAction = 3;
+    event.m_wheelAxis = axis;
+    return event;
+}
+
 /// Hands every event to the global catchers first, as the program's own event filter does.
 class GlobalFilter : public wxEventFilter {
 public:
