@@ -66,12 +66,14 @@ TEST_F(ScrollBarPointerTest, DraggingThePickerScrollsTheContent)
     EXPECT_EQ(leftBar->getPickerRect().height, 40);
     ASSERT_TRUE(movePointer(simulator, start));
     simulator.MouseDown();
-    const int steps[] = {20, 40, 60, 80};
-    for (int dy : steps) {
-        ASSERT_TRUE(movePointer(simulator, start + wxPoint(0, dy)));
+    // Grabbed at its centre, the picker's centre follows the pointer: 20 px of 200 are 100 px.
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(movePointer(simulator, start + wxPoint(0, 20 * step)));
+        EXPECT_TRUE(pumpUntil([&] { return leftBar->getScrollPosition() == 100 * step; }))
+            << leftBar->getScrollPosition();
     }
     simulator.MouseUp();
-    // Grabbed at its centre, the picker's centre follows the pointer: 80 px of 200 are 400 px.
     EXPECT_TRUE(pumpUntil([this] { return left->offset == 400; })) << left->offset;
     EXPECT_EQ(leftBar->getScrollPosition(), 400);
     EXPECT_EQ(pickerCentre(leftBar).y, start.y + 80);
