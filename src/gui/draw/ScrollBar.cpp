@@ -600,7 +600,7 @@ bool ScrollBar::handleEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
         const wxPoint pointer = pointerPosition();
-        if (m_autoScrollReference != nullptr && isResponsibleOnPos(pointer) &&
+        if (m_autoScrollReference.get() != nullptr && isResponsibleOnPos(pointer) &&
             m_autoScrollReference->GetScreenRect().Contains(pointer)) {
             m_clickAutoScroll = true;
             m_autoScrollSpeed = 1.0;
@@ -782,7 +782,7 @@ void ScrollBar::onAutoScrollTick()
 {
     const wxMouseState pointer = readPointer();
     if (!pointer.LeftIsDown() || (!m_clickAutoScroll && !m_dragAutoScroll) ||
-        m_autoScrollReference == nullptr) {
+        m_autoScrollReference.get() == nullptr) {
         return;
     }
     const wxRect ref = m_autoScrollReference->GetScreenRect();

@@ -216,7 +216,7 @@ private:
     Scrollable* m_scrollObject = nullptr;
     wxWeakRef<wxWindow> m_contentWindow;
     bool m_contentIsWindow = false;
-    wxWindow* m_autoScrollReference = nullptr;
+    wxWeakRef<wxWindow> m_autoScrollReference;
     bool m_vertical = true;
     bool m_alwaysVisible = true;
     bool m_alwaysHide = false;

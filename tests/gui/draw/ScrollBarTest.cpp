@@ -476,6 +476,24 @@ TEST_F(ScrollBarTest, BarWithoutSpaceReservationShowsOnlyWhenNeeded)
     EXPECT_TRUE(bar->IsShown());
 }
 
+TEST_F(ScrollBarTest, ContentDestroyedFirstLeavesAnInertBar)
+{
+    bar->setScrollPosition(300, ScrollBar::SCROLL_PLAIN);
+    pointAt(content, wxPoint(50, 50), true);
+    bar->enableAutoScrollForDragging();
+    content->Destroy();
+    EXPECT_EQ(bar->getScrollable(), nullptr);
+    EXPECT_FALSE(bar->isActive());
+    fireTimer(bar, ScrollBar::AUTOSCROLL_TIMER_ID);
+    wxMouseEvent wheel = wheelEvent(bar, -120);
+    EXPECT_TRUE(bar->handleEvent(wheel));
+    bar->setScrollPosition(100, ScrollBar::SCROLL_PLAIN);
+    EXPECT_EQ(bar->getScrollPosition(), 300);
+    EXPECT_EQ(ScrollBar::getScrollElements(true), (std::vector<wxWindow*>{nullptr}));
+    bar->Destroy();
+    EXPECT_TRUE(ScrollBar::getScrollElements(true).empty());
+}
+
 TEST(ScrollBarWithoutContentTest, IsInert)
 {
     auto* frame = new SupportFrame(wxPoint(40, 40), wxSize(200, 200));
