@@ -4,6 +4,8 @@
 
 #include <wx/html/htmlcell.h>
 
+#include <algorithm>
+
 Q7HtmlContent::Q7HtmlContent(wxWindow* parent, ScrollBar* bar, long style)
     : wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style | wxHW_SCROLLBAR_NEVER,
                    "htmlWindow"),
@@ -13,6 +15,14 @@ Q7HtmlContent::Q7HtmlContent(wxWindow* parent, ScrollBar* bar, long style)
     SetScrollRate(SCROLL_UNIT, SCROLL_UNIT);
     m_scrollBar->Bind(wxEVT_SCROLLBAR, &Q7HtmlContent::onScrollEvent, this, m_scrollBar->GetId());
     Bind(wxEVT_SIZE, &Q7HtmlContent::onSize, this);
+    // The keys that scroll the page (arrows, page keys, Home, End) reach the library as scroll
+    // events of the view; the bar follows them.
+    for (const auto& type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+          wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+          wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+        Bind(type, &Q7HtmlContent::onOwnScroll, this);
+    }
 }
 
 bool Q7HtmlContent::SetPage(const wxString& html)
@@ -44,6 +54,19 @@ void Q7HtmlContent::onScrollEvent(wxCommandEvent& event)
 {
     // The bar's event is a wxScrollEvent, whose position is the command integer.
     scroll(event.GetInt());
+}
+
+void Q7HtmlContent::onOwnScroll(wxScrollWinEvent& event)
+{
+    event.Skip();
+    CallAfter(&Q7HtmlContent::followOwnScroll);
+}
+
+void Q7HtmlContent::followOwnScroll()
+{
+    const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    const int end = getScrollSize().GetHeight() - getScrollViewSize().GetHeight();
+    m_scrollBar->setCurScrollPos(std::max(0, std::min(top, end)));
 }
 
 void Q7HtmlContent::onSize(wxSizeEvent& event)

@@ -6,6 +6,7 @@
 
 class ScrollBar;
 class wxCommandEvent;
+class wxScrollWinEvent;
 class wxSizeEvent;
 
 /// The HTML view inside `Q7HtmlWindow`: the library's HTML window without native scroll bars,
@@ -34,6 +35,9 @@ public:
 private:
     void onScrollEvent(wxCommandEvent& event);
     void onSize(wxSizeEvent& event);
+    void onOwnScroll(wxScrollWinEvent& event);
+    /// Tells the bar where the view went by itself (keyboard scrolling).
+    void followOwnScroll();
     void updateScrollSize();
 
     ScrollBar* m_scrollBar;

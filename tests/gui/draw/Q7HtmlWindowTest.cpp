@@ -97,6 +97,24 @@ TEST_F(Q7HtmlWindowTest, BarScrollsThePageAndANewPageStartsAtTheTop)
     EXPECT_TRUE(pumpUntil([this] { return viewTop() == 0; })) << viewTop();
 }
 
+TEST_F(Q7HtmlWindowTest, BarFollowsKeyboardScrollingOfThePage)
+{
+    html->SetPage(longPage("keys", 80));
+    wxUIActionSimulator simulator;
+    ASSERT_TRUE(movePointer(simulator, view()->ClientToScreen(wxPoint(20, 20))));
+    simulator.MouseClick();
+    ASSERT_TRUE(pumpUntil([this] { return wxWindow::FindFocus() == view(); }));
+    simulator.Char(WXK_PAGEDOWN);
+    ASSERT_TRUE(pumpUntil([this] { return bar()->getScrollPosition() > 0; }));
+    EXPECT_EQ(bar()->getScrollPosition(), viewTop());
+    simulator.Char(WXK_END);
+    ASSERT_TRUE(pumpUntil([this] {
+        return bar()->getScrollPosition() == bar()->getScrollLength() - view()->GetClientSize().y;
+    })) << bar()->getScrollPosition();
+    simulator.Char(WXK_HOME);
+    EXPECT_TRUE(pumpUntil([this] { return bar()->getScrollPosition() == 0; }));
+}
+
 TEST_F(Q7HtmlWindowTest, WideningKeepsTheRelativePosition)
 {
     html->SetPage(longPage("wrap", 60));
