@@ -150,6 +150,20 @@ wxImage WindowCapture::captureClientArea(wxWindow* window)
     return picture;
 }
 
+void WindowCapture::movePointerAway()
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (info.type != wxDisplayX11 || info.dpy == nullptr) {
+        return;
+    }
+    auto* display = static_cast<Display*>(info.dpy);
+    const int screen = DefaultScreen(display);
+    XWarpPointer(display, 0, RootWindow(display, screen), 0, 0, 0, 0,
+                 DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1);
+    XSync(display, False);
+    pumpEvents();
+}
+
 wxImage WindowCapture::captureWhenSettled(wxWindow* window, int timeoutMs)
 {
     if (!waitUntilPainted(window, timeoutMs)) {

@@ -24,6 +24,10 @@ public:
     /// empty or not wholly on the screen, or the display is no X server.
     static wxImage captureClientArea(wxWindow* window);
 
+    /// Moves the pointer to the bottom right corner of the X screen, so that no control under it
+    /// shows its hover look. Nothing on other displays.
+    static void movePointerAway();
+
     /// `waitUntilPainted`, then pictures taken with events pumped in between until two in a row
     /// agree (a late layout or repaint shows in the first), the last one after a few tries. An
     /// invalid image when the window did not paint in time or the area is not on the screen.
