@@ -70,12 +70,12 @@ private:
     Painter m_painter;
 };
 
-/// Fills the page with one canvas.
-std::function<void(wxPanel*)> canvasPage(Canvas::Painter painter)
+/// Fills the page with the one window that `make` creates on it.
+std::function<void(wxPanel*)> wholePage(std::function<wxWindow*(wxPanel*)> make)
 {
-    return [painter = std::move(painter)](wxPanel* page) {
+    return [make = std::move(make)](wxPanel* page) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(new Canvas(page, painter), 1, wxEXPAND);
+        sizer->Add(make(page), 1, wxEXPAND);
         page->SetSizer(sizer);
     };
 }
@@ -283,8 +283,10 @@ void fillWrapSizer(wxPanel* page)
 std::vector<GalleryPage> drawPages()
 {
     return {
-        {"primitives", wxSize(700, 410), canvasPage(paintPrimitives)},
-        {"text", wxSize(700, 430), canvasPage(paintTextLayouts)},
+        {"primitives", wxSize(700, 410),
+         wholePage([](wxPanel* page) { return new Canvas(page, paintPrimitives); })},
+        {"text", wxSize(700, 430),
+         wholePage([](wxPanel* page) { return new Canvas(page, paintTextLayouts); })},
         {"vertical-label", wxSize(240, 240), fillVerticalLabels},
         {"wrap-sizer", wxSize(520, 180), fillWrapSizer},
     };
