@@ -33,6 +33,9 @@ namespace {
 /// Milliseconds a page may take to appear on the screen.
 constexpr int PAINT_TIMEOUT_MS = 20000;
 
+/// The toolkit's failed assertions so far: a page that fails one fails.
+int g_assertions = 0;
+
 class GalleryApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -60,13 +63,11 @@ bool startGui(int& argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(wxLOG_Warning);
     delete wxMessageOutput::Set(new wxMessageOutputStderr);
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& /*func*/,
                           const wxString& cond, const wxString& msg) {
-        std::fprintf(stderr, "wx assertion \"%s\" failed in %s (%s:%d): %s\n",
-                     static_cast<const char*>(cond.utf8_str()),
-                     static_cast<const char*>(func.utf8_str()),
-                     static_cast<const char*>(file.utf8_str()), line,
-                     static_cast<const char*>(msg.utf8_str()));
+        ++g_assertions;
+        std::fprintf(stderr, "%s:%d: failed assertion %s %s\n", file.utf8_string().c_str(), line,
+                     cond.utf8_string().c_str(), msg.utf8_string().c_str());
     });
     wxInitAllImageHandlers();
     installGuiKit();
@@ -74,9 +75,11 @@ bool startGui(int& argc, char** argv)
 }
 
 /// Shows the page, saves its picture and closes it again; false (with a message) when the
-/// picture could not be taken, has not the page's size or could not be saved.
+/// picture could not be taken, has not the page's size or could not be saved, or the toolkit
+/// failed an assertion meanwhile.
 bool savePage(const GalleryPage& page, const wxString& folder)
 {
+    const int assertionsBefore = g_assertions;
     auto* frame =
         new wxFrame(nullptr, wxID_ANY, "q7 gallery: " + page.name, wxPoint(0, 0), wxDefaultSize);
     frame->SetClientSize(page.size);
@@ -110,6 +113,10 @@ bool savePage(const GalleryPage& page, const wxString& folder)
             std::fprintf(stderr, "%s: cannot write %s\n", name,
                          static_cast<const char*>(path.utf8_str()));
         }
+    }
+    if (g_assertions != assertionsBefore) {
+        std::fprintf(stderr, "%s: the toolkit failed an assertion\n", name);
+        saved = false;
     }
     frame->Destroy();
     // Closes the frame for good before the next one shows up in its place.
