@@ -78,8 +78,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The GUI library could not start (is a display available?)\n");
         return 2;
     }
-    // Messages and failed assertions go to stderr: a modal box would wait forever under the
-    // virtual display.
+    // Messages, log lines and failed assertions go to stderr: a modal box would wait forever
+    // under the virtual display. The toolkit's start drops the log target set above, so it is
+    // set again here.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     delete wxMessageOutput::Set(new wxMessageOutputStderr);
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
                           const wxString& cond, const wxString& msg) {

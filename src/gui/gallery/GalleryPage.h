@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxPanel;
+
+/// One page of the widget gallery: its name (the picture is saved as "<name>.png"), the client
+/// size of its frame in logical pixels, and the function that builds the page's windows into
+/// the frame's root panel, which fills the frame.
+struct GalleryPage {
+    std::string name;
+    wxSize size;
+    std::function<void(wxPanel* page)> fill;
+};
+
+// The pages of each GUI library, one source file per library.
+/// q7_draw: drawing primitives, text layout, vertical label, wrap sizer, HTML page.
+std::vector<GalleryPage> drawPages();
+
+/// Every page of the gallery, library by library in the order of the layers.
+std::vector<GalleryPage> galleryPages();

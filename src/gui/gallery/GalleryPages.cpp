@@ -1,0 +1,12 @@
+#include "GalleryPage.h"
+
+std::vector<GalleryPage> galleryPages()
+{
+    std::vector<GalleryPage> pages;
+    for (const auto& libraryPages : {drawPages}) {
+        for (GalleryPage& page : libraryPages()) {
+            pages.push_back(std::move(page));
+        }
+    }
+    return pages;
+}
