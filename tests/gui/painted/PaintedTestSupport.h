@@ -18,6 +18,8 @@ public:
     }
     SizedPainted* clone() const override { return new SizedPainted(*this); }
 
+    /// A rigid element keeps its size whatever room it gets.
+    void setRigid(bool rigid) { m_rigid = rigid; }
     void setSize(wxSize size)
     {
         m_size = size;
@@ -30,12 +32,16 @@ protected:
                            LayoutMode) override
     {
         ++m_layoutCount;
+        if (m_rigid) {
+            return LayoutResult(Boundaries(wxPoint(0, 0), m_size));
+        }
         return LayoutResult(geometry::calcBoundaries(outer, inner, m_size));
     }
 
 private:
     wxSize m_size;
     int m_layoutCount = 0;
+    bool m_rigid = false;
 };
 
 /// Deletes what a disposal of a container that the test owns itself collects, so that tests
