@@ -91,7 +91,8 @@ static void BM_PanelFillTree(benchmark::State& state)
 }
 BENCHMARK(BM_PanelFillTree)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-static void BM_PanelPointQuery(benchmark::State& state)
+/// Runs `query(panel, point, found)` at points spread over a filled panel of 10,000 rows.
+template <class Query> void runQueries(benchmark::State& state, int x, Query query)
 {
     RowPanel rows(10000);
     rows.panel.fillTree(false, LayoutMode::Force);
@@ -99,25 +100,25 @@ static void BM_PanelPointQuery(benchmark::State& state)
     int y = 0;
     for (auto _ : state) {
         found.clear();
-        rows.panel.findAtPos(wxPoint(100, y), found);
+        query(rows.panel, wxPoint(x, y), found);
         benchmark::DoNotOptimize(found.data());
         y = (y + 7919) % 200000;
     }
+}
+
+static void BM_PanelPointQuery(benchmark::State& state)
+{
+    runQueries(state, 100, [](PaintedPanel& panel, wxPoint point, auto& found) {
+        panel.findAtPos(point, found);
+    });
 }
 BENCHMARK(BM_PanelPointQuery);
 
 static void BM_PanelNearestByCentre(benchmark::State& state)
 {
-    RowPanel rows(10000);
-    rows.panel.fillTree(false, LayoutMode::Force);
-    std::vector<PaintedScope> found;
-    int y = 0;
-    for (auto _ : state) {
-        found.clear();
-        rows.panel.findNearestAtPosByCenter(wxPoint(250, y), found, 15);
-        benchmark::DoNotOptimize(found.data());
-        y = (y + 7919) % 200000;
-    }
+    runQueries(state, 250, [](PaintedPanel& panel, wxPoint point, auto& found) {
+        panel.findNearestAtPosByCenter(point, found, 15);
+    });
 }
 BENCHMARK(BM_PanelNearestByCentre);
 

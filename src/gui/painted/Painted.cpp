@@ -147,18 +147,24 @@ const wxString& Painted::getDisabledToolTip() const
     return m_toolTips ? m_toolTips->disabledToolTip : emptyText();
 }
 
-std::optional<wxString> Painted::provideToolTip(ScopeId id, const wxPoint& position)
+std::optional<InnerScope> Painted::exposedScopeAtOrigin(ScopeId id) const
 {
-    if (auto text = useProvideToolTip(id)) {
-        return text;
-    }
     const InnerScope* exposed = findExposedScope(id);
     if (exposed == nullptr) {
         return std::nullopt;
     }
     InnerScope copy = *exposed;
     copy.originate();
-    return useProvideToolTip(copy, transformRelPos(copy, position));
+    return copy;
+}
+
+std::optional<wxString> Painted::provideToolTip(ScopeId id, const wxPoint& position)
+{
+    if (auto text = useProvideToolTip(id)) {
+        return text;
+    }
+    const auto scope = exposedScopeAtOrigin(id);
+    return scope ? useProvideToolTip(*scope, transformRelPos(*scope, position)) : std::nullopt;
 }
 
 std::optional<wxCursor> Painted::provideCursor(ScopeId id, const wxPoint& position)
@@ -169,13 +175,8 @@ std::optional<wxCursor> Painted::provideCursor(ScopeId id, const wxPoint& positi
     if (auto cursor = useProvideCursor(id)) {
         return cursor;
     }
-    const InnerScope* exposed = findExposedScope(id);
-    if (exposed == nullptr) {
-        return std::nullopt;
-    }
-    InnerScope copy = *exposed;
-    copy.originate();
-    return useProvideCursor(copy, transformRelPos(copy, position));
+    const auto scope = exposedScopeAtOrigin(id);
+    return scope ? useProvideCursor(*scope, transformRelPos(*scope, position)) : std::nullopt;
 }
 
 std::optional<wxString> Painted::useProvideToolTip(ScopeId)

@@ -136,6 +136,8 @@ private:
     };
 
     void setFlag(Flag flag, bool on);
+    /// A copy of the exposed scope moved to (0, 0); none when it is not exposed.
+    std::optional<InnerScope> exposedScopeAtOrigin(ScopeId id) const;
     bool isRotatedQuarter() const;
     void setToolTipText(wxString ToolTips::*field, const wxString& text);
 

@@ -56,6 +56,20 @@ struct PaintedBoxSizer::Pass {
     int largest = 0;
 };
 
+template <class F> void PaintedBoxSizer::forEachPlacedItem(F&& function)
+{
+    for (PaintedSizerItem& item : getSizerItems()) {
+        LayoutSupport* object = displayedObject(item);
+        if (object == nullptr) {
+            continue;
+        }
+        if (!item.getLayoutResult().isValid()) {
+            break;
+        }
+        function(item, *object);
+    }
+}
+
 PaintedBoxSizer::PaintedBoxSizer(int expectedItemCount, wxOrientation orientation)
     : PaintedSizer(expectedItemCount), m_orientation(orientation)
 {
@@ -220,32 +234,21 @@ LayoutResult PaintedBoxSizer::layoutFull(Pass& pass)
         int mainCoord = axis.mainPos(pass.outer.GetPosition());
         pass.used = 0;
         gap = false;
-        for (PaintedSizerItem& item : items) {
-            const LayoutSupport* object = displayedObject(item);
-            if (object == nullptr) {
-                continue;
-            }
+        forEachPlacedItem([&](PaintedSizerItem& item, const LayoutSupport& object) {
             LayoutResult& result = item.getLayoutResult();
-            if (!result.isValid()) {
-                break;
-            }
             const int g = gap ? pass.space : 0;
             mainCoord += g;
             pass.used += g;
             result.setPosition(axis.point(mainCoord, axis.crossPos(pass.outer.GetPosition())));
-            const int position = object->getStyles()->getPosition();
-            if (position == 1) {
-                gap = false;
-                continue;
-            }
-            gap = true;
+            const int position = object.getStyles()->getPosition();
+            gap = position != 1;
             if (position == 0) {
                 const int mainSize = axis.main(result.getOuterBoundaries());
                 mainCoord += mainSize;
                 pass.used += mainSize;
                 pass.largest = std::max(pass.largest, axis.cross(result.getOuterBoundaries()));
             }
-        }
+        });
         return finish(pass.used);
     }
 
@@ -253,18 +256,11 @@ LayoutResult PaintedBoxSizer::layoutFull(Pass& pass)
     cursor = pass.outer;
     gap = false;
     double carried = 0.0;
-    for (PaintedSizerItem& item : items) {
-        LayoutSupport* object = displayedObject(item);
-        if (object == nullptr) {
-            continue;
-        }
-        if (!item.getLayoutResult().isValid()) {
-            break;
-        }
+    forEachPlacedItem([&](PaintedSizerItem& item, LayoutSupport& object) {
         if (gap) {
             axis.move(cursor, pass.space);
         }
-        const Styles& styles = *object->getStyles();
+        const Styles& styles = *object.getStyles();
         if (isStretch(styles)) {
             const double share = carried + styles.getProportion() / proportionTotal * freeRoom;
             int mainSize = static_cast<int>(share);
@@ -276,22 +272,18 @@ LayoutResult PaintedBoxSizer::layoutFull(Pass& pass)
                 carried = fraction;
             }
             const int crossMin = styles.isExpand() ? pass.crossLimit : -1;
-            item.setLayoutResult(object->layout(pass.scale, pass.elementStyle, pass.dc,
-                                                axis.box(0, 0, mainSize, pass.crossLimit),
-                                                axis.box(0, 0, mainSize, crossMin), pass.mode));
+            item.setLayoutResult(object.layout(pass.scale, pass.elementStyle, pass.dc,
+                                               axis.box(0, 0, mainSize, pass.crossLimit),
+                                               axis.box(0, 0, mainSize, crossMin), pass.mode));
         }
         LayoutResult& result = item.getLayoutResult();
         result.setPosition(cursor.GetPosition());
-        if (styles.getPosition() == 1) {
-            gap = false;
-            continue;
-        }
-        gap = true;
+        gap = styles.getPosition() != 1;
         if (styles.getPosition() == 0) {
             axis.move(cursor, axis.main(result.getOuterBoundaries()));
             pass.largest = std::max(pass.largest, axis.cross(result.getOuterBoundaries()));
         }
-    }
+    });
     return finish(pass.mainLimit);
 }
 
@@ -299,30 +291,23 @@ int PaintedBoxSizer::expandItems(Pass& pass, int crossTarget, LayoutMode mode)
 {
     const Axis& axis = pass.axis;
     int change = 0;
-    for (PaintedSizerItem& item : getSizerItems()) {
-        LayoutSupport* object = displayedObject(item);
-        if (object == nullptr) {
-            continue;
-        }
+    forEachPlacedItem([&](PaintedSizerItem& item, LayoutSupport& object) {
         LayoutResult& result = item.getLayoutResult();
-        if (!result.isValid()) {
-            break;
-        }
         const int mainSize = axis.main(result.getOuterBoundaries());
-        if (object->getStyles()->isExpand() &&
+        if (object.getStyles()->isExpand() &&
             axis.cross(result.getOuterBoundaries()) < crossTarget) {
             const wxPoint at = result.getPosition();
             const Boundaries box =
                 axis.box(axis.mainPos(at) + change, axis.crossPos(at), mainSize, crossTarget);
             LayoutResult expanded =
-                object->layout(pass.scale, pass.elementStyle, pass.dc, box, box, mode);
+                object.layout(pass.scale, pass.elementStyle, pass.dc, box, box, mode);
             expanded.setValid(true);
             change += axis.main(expanded.getOuterBoundaries()) - mainSize;
             item.setLayoutResult(std::move(expanded));
         } else if (!axis.horizontal && change != 0) {
             result.setPosition(result.getPosition() + wxPoint(0, change));
         }
-    }
+    });
     return change;
 }
 
@@ -333,16 +318,11 @@ LayoutResult PaintedBoxSizer::layoutDirtyOnly(Pass& pass)
     bool hasExpandingItems = false;
     bool gap = false;
     for (PaintedSizerItem& item : getSizerItems()) {
-        LayoutSupport* object = getPrimaryLayoutReference(item);
+        LayoutSupport* object = flowingObject(item);
         if (object == nullptr) {
             continue;
         }
         LayoutResult& last = item.getLayoutResult();
-        if (!object->isDisplayed()) {
-            last.setValid(false);
-            object->clearDirty();
-            continue;
-        }
         if (gap) {
             axis.move(cursor, pass.space);
             pass.used += pass.space;
@@ -401,19 +381,12 @@ void PaintedBoxSizer::applyCrossAxisAlignment(bool horizontal, int largest, cons
     }
     const Axis axis{horizontal};
     const int farEdge = horizontal ? wxALIGN_BOTTOM : wxALIGN_RIGHT;
-    for (PaintedSizerItem& item : getSizerItems()) {
-        const LayoutSupport* object = displayedObject(item);
-        if (object == nullptr) {
-            continue;
+    forEachPlacedItem([&](PaintedSizerItem& item, const LayoutSupport& object) {
+        const Styles& styles = *object.getStyles();
+        if (styles.isExpand() || styles.getPosition() != 0) {
+            return;
         }
         LayoutResult& result = item.getLayoutResult();
-        if (!result.isValid()) {
-            break;
-        }
-        const Styles& styles = *object->getStyles();
-        if (styles.isExpand() || styles.getPosition() != 0) {
-            continue;
-        }
         const int freeRoom = std::max(0, largest - axis.cross(result.getOuterBoundaries()));
         const int alignment = styles.getLayoutAlignment();
         int offset = 0;
@@ -425,5 +398,5 @@ void PaintedBoxSizer::applyCrossAxisAlignment(bool horizontal, int largest, cons
         const wxPoint at = result.getPosition();
         result.setPosition(
             axis.point(axis.mainPos(at), axis.crossPos(outer.GetPosition()) + offset));
-    }
+    });
 }

@@ -41,6 +41,8 @@ private:
     /// Lays expanding items out again at the target cross size; returns the main-size change.
     int expandItems(Pass& pass, int crossTarget, LayoutMode mode);
     void applyCrossAxisAlignment(bool horizontal, int largest, const Boundaries& outer);
+    /// Calls `function(item, object)` for each displayed item up to the first invalid result.
+    template <class F> void forEachPlacedItem(F&& function);
 
     wxOrientation m_orientation;
 };

@@ -327,21 +327,28 @@ void PaintedPanel::relToParent(std::vector<PaintedScope>& from, std::vector<Pain
     from.clear();
 }
 
-void PaintedPanel::findIntersecting(const wxRect& rect, std::vector<PaintedScope>& out) const
+void PaintedPanel::moveToParent(std::vector<PaintedScope>& found, std::vector<PaintedScope>& out,
+                                const ChildQuery& queryChild) const
 {
-    const wxRect relative = parentToRel(rect);
-    std::vector<PaintedScope> found;
-    found.reserve(m_tree->rtree.size() < 64 ? m_tree->rtree.size() : 64);
-    m_tree->rtree.query(bgi::intersects(toBox(relative)), std::back_inserter(found));
     for (const PaintedScope& scope : found) {
         PaintedPanel* child = scope.getPanel();
         if (child != nullptr && child != this) {
             std::vector<PaintedScope> nested;
-            child->findIntersecting(relative, nested);
+            queryChild(*child, nested);
             relToParent(nested, out);
         }
     }
     relToParent(found, out);
+}
+
+void PaintedPanel::findIntersecting(const wxRect& rect, std::vector<PaintedScope>& out) const
+{
+    const wxRect relative = parentToRel(rect);
+    std::vector<PaintedScope> found;
+    m_tree->rtree.query(bgi::intersects(toBox(relative)), std::back_inserter(found));
+    moveToParent(found, out, [&relative](const PaintedPanel& child, auto& nested) {
+        child.findIntersecting(relative, nested);
+    });
 }
 
 void PaintedPanel::findAtPos(const wxPoint& point, std::vector<PaintedScope>& out) const
@@ -349,15 +356,9 @@ void PaintedPanel::findAtPos(const wxPoint& point, std::vector<PaintedScope>& ou
     const wxPoint relative = parentToRel(point);
     std::vector<PaintedScope> found;
     m_tree->rtree.query(bgi::intersects(Point(relative.x, relative.y)), std::back_inserter(found));
-    for (const PaintedScope& scope : found) {
-        PaintedPanel* child = scope.getPanel();
-        if (child != nullptr && child != this) {
-            std::vector<PaintedScope> nested;
-            child->findAtPos(relative, nested);
-            relToParent(nested, out);
-        }
-    }
-    relToParent(found, out);
+    moveToParent(found, out, [&relative](const PaintedPanel& child, auto& nested) {
+        child.findAtPos(relative, nested);
+    });
 }
 
 void PaintedPanel::findNearestAtPos(const wxPoint& point, std::vector<PaintedScope>& out,

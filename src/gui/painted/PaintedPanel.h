@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,8 +118,13 @@ protected:
 
 private:
     struct Tree;
+    using ChildQuery = std::function<void(const PaintedPanel&, std::vector<PaintedScope>&)>;
 
     void initialise();
+    /// Queries every nested panel among `found` with `queryChild`, then moves the nested
+    /// results and `found` into the parent's coordinates in `out`.
+    void moveToParent(std::vector<PaintedScope>& found, std::vector<PaintedScope>& out,
+                      const ChildQuery& queryChild) const;
 
     PaintedPanel* m_parent = nullptr;
     std::vector<PaintedPanel*> m_children;

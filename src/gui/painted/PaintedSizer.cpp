@@ -110,6 +110,17 @@ LayoutSupport* PaintedSizer::displayedObject(const PaintedSizerItem& item)
     return object != nullptr && object->isDisplayed() ? object : nullptr;
 }
 
+LayoutSupport* PaintedSizer::flowingObject(PaintedSizerItem& item)
+{
+    LayoutSupport* object = getPrimaryLayoutReference(item);
+    if (object != nullptr && !object->isDisplayed()) {
+        item.getLayoutResult().setValid(false);
+        object->clearDirty();
+        return nullptr;
+    }
+    return object;
+}
+
 LayoutResult PaintedSizer::layoutItem(const PaintedSizerItem& item, double scale,
                                       ElementStyle elementStyle, wxDC* dc, const Boundaries& outer,
                                       const Boundaries& inner, LayoutMode mode) const

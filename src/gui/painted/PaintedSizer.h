@@ -100,6 +100,9 @@ protected:
                             LayoutMode mode) const;
     /// The item's object, when it is displayed.
     static LayoutSupport* displayedObject(const PaintedSizerItem& item);
+    /// The item's object when it is displayed; a hidden one gets an invalid result and a clear
+    /// dirty flag and, like an empty reference, gives null.
+    static LayoutSupport* flowingObject(PaintedSizerItem& item);
 
 private:
     void initialise(int expectedItemCount);

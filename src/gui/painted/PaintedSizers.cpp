@@ -176,16 +176,11 @@ LayoutResult PaintedWrapSizer::useLayout(double scale, ElementStyle elementStyle
     int widest = 0;
     int contentHeight = 0;
     for (PaintedSizerItem& item : getSizerItems()) {
-        LayoutSupport* object = getPrimaryLayoutReference(item);
+        LayoutSupport* object = flowingObject(item);
         if (object == nullptr) {
             continue;
         }
         LayoutResult& result = item.getLayoutResult();
-        if (!object->isDisplayed()) {
-            result.setValid(false);
-            object->clearDirty();
-            continue;
-        }
         if (!shouldReuseLayout(item, object, mode)) {
             const LayoutMode itemMode =
                 object->getType() == PGFItemType::PAINTED ? LayoutMode::Force : mode;

@@ -29,12 +29,11 @@ void Painted::draw(ScopeId id)
     if (!isVisible()) {
         return;
     }
-    const InnerScope* exposed = findExposedScope(id);
-    if (exposed == nullptr) {
+    const auto scope = exposedScopeAtOrigin(id);
+    if (!scope) {
         return;
     }
-    InnerScope copy = *exposed;
-    copy.originate();
+    const InnerScope& copy = *scope;
     if (isRotatedQuarter() && getDc() != nullptr) {
         // Content x runs upward: (x, y) lands at origin + (y, w - x). The device draws in
         // continuous coordinates, where the content's pixel column [x, x + 1] must land on the
