@@ -91,7 +91,17 @@ PaintedPanel::PaintedPanel(const PaintedPanel& other) : TypedObjectBase(other), 
     initialise();
 }
 
-PaintedPanel::~PaintedPanel() = default;
+PaintedPanel::~PaintedPanel()
+{
+    // Children and parent may be deleted in any order from a disposal list: each side forgets
+    // the other, so that neither keeps a pointer to a deleted panel.
+    for (PaintedPanel* child : m_children) {
+        child->m_parent = nullptr;
+    }
+    if (m_parent != nullptr) {
+        m_parent->removeChild(this);
+    }
+}
 
 void PaintedPanel::initialise()
 {

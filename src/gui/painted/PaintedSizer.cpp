@@ -56,6 +56,13 @@ PaintedSizer::PaintedSizer(const PaintedSizer& other)
 PaintedSizer::~PaintedSizer()
 {
     sizers().erase(getId());
+    // Nested sizers and the parent may be deleted in any order from a disposal list.
+    for (PaintedSizer* child : m_children) {
+        child->m_parent = nullptr;
+    }
+    if (m_parent != nullptr) {
+        std::erase(m_parent->m_children, this);
+    }
 }
 
 void PaintedSizer::initialise(int expectedItemCount)
@@ -391,6 +398,11 @@ void PaintedSizer::dispose(std::vector<LayoutSupport*>& out)
     }
     out.insert(out.end(), m_pendingDisposals.begin(), m_pendingDisposals.end());
     m_pendingDisposals.clear();
+    // A nested sizer that is not disposable stays alive without this tree above it.
+    for (PaintedSizer* child : m_children) {
+        child->m_parent = nullptr;
+        child->setOwnerPanel(nullptr);
+    }
     m_children.clear();
     m_sizerItems.clear();
     m_sizerItems.reserve(static_cast<std::size_t>(std::max(m_expectedItemCount, 0)));

@@ -113,11 +113,17 @@ TEST(PaintedPanelTest, NestedPanelScopesAreOffsetAndComeFirst)
     EXPECT_EQ(found[2].getPanel(), child);
     EXPECT_EQ(found[2].getRect(), wxRect(8, 100, 15, 15));
 
-    // A dirty child alone is rebuilt in a DirtyOnly fill.
-    inner->markDirty();
-    EXPECT_TRUE(child->isTreeDirty());
+    // A DirtyOnly fill of a clean parent rebuilds only the dirty child's tree.
+    child->invalidateTree();
     parent.fillTree(true, LayoutMode::DirtyOnly);
     EXPECT_FALSE(child->isTreeDirty());
+    EXPECT_EQ(parent.getLastTreeFillPerf().scopeCount, 2) << "the child's two scopes only";
+    EXPECT_EQ(parent.getTreeSize(), 2u);
+
+    // A change inside the child marks the whole chain up to the parent.
+    inner->markDirty();
+    EXPECT_TRUE(child->isTreeDirty());
+    EXPECT_TRUE(parent.isTreeDirty());
 
     deleteDisposed(&parent);
     EXPECT_TRUE(parent.getChildren().empty());

@@ -241,3 +241,25 @@ TEST(PaintedSizerTest, CollectPlacesNestedScopesAndSkipsEmptyOnes)
         << "moved by the nested sizer's position and its content's offset";
     deleteDisposed(&outer);
 }
+
+TEST(PaintedSizerTest, KeptNestedSizerOutlivesItsDisposedParent)
+{
+    PaintedBoxSizer kept(1, wxVERTICAL);
+    kept.setDisposable(false);
+    auto* element = new SizedPainted(wxSize(5, 5));
+    kept.addPainted(element);
+    auto* parent = PaintedBoxSizer::create(1, wxVERTICAL);
+    parent->addSizer(&kept);
+
+    std::vector<LayoutSupport*> garbage;
+    parent->dispose(garbage);
+    EXPECT_EQ(garbage, (std::vector<LayoutSupport*>{element, parent}));
+    for (LayoutSupport* item : garbage) {
+        delete item;
+    }
+    EXPECT_EQ(kept.getParent(), nullptr);
+    EXPECT_TRUE(kept.isEmpty());
+    kept.clearDirty();
+    kept.markDirty();
+    EXPECT_FALSE(kept.getContainingSizer()) << "the deleted parent is not found by its id";
+}

@@ -1,5 +1,6 @@
 #include "gui/painted/Painted.h"
 #include "gui/draw/DrawingSupport.h"
+#include "gui/images/ImageResources.h"
 #include "gui/painted/PaintedSizer.h"
 #include "gui/painted/ScaledPainted.h"
 #include "gui/styles/Styles.h"
@@ -293,6 +294,38 @@ TEST_F(PaintedDrawingTest, QuarterTurnedContentFillsTheTurnedScope)
     EXPECT_EQ(at(drawn, 10, 20), rgb(*wxWHITE));
     EXPECT_EQ(at(drawn, 10, 26), rgb(*wxWHITE));
     EXPECT_EQ(at(drawn, 16, 23), rgb(*wxWHITE));
+}
+
+TEST_F(PaintedDrawingTest, ImageIsCentredInTheScope)
+{
+    /// Draws the dark close icon 16 x 16 into a 25 x 25 scope at (10, 10).
+    class Icon : public SizedPainted {
+    public:
+        using SizedPainted::SizedPainted;
+
+    protected:
+        void useDraw(const InnerScope& scope) override
+        {
+            InnerScope placed = scope;
+            placed.setRect(wxRect(10, 10, 25, 25));
+            drawImage(placed, ImageResources::CLOSE_DARK, wxSize(16, 16));
+        }
+    };
+    Icon icon(wxSize(40, 40));
+    layoutNull(icon);
+    icon.draw(&m_canvas, wxPoint(0, 0), SCOPE_FULL);
+    const wxImage drawn = image();
+    wxRect inked;
+    for (int y = 0; y < drawn.GetHeight(); ++y) {
+        for (int x = 0; x < drawn.GetWidth(); ++x) {
+            if (at(drawn, x, y) != rgb(*wxWHITE)) {
+                inked.Union(wxRect(x, y, 1, 1));
+            }
+        }
+    }
+    ASSERT_FALSE(inked.IsEmpty());
+    EXPECT_TRUE(wxRect(14, 14, 16, 16).Contains(inked))
+        << inked.x << "," << inked.y << " " << inked.width << "x" << inked.height;
 }
 
 TEST_F(PaintedDrawingTest, InvisibleElementAndUnexposedScopeDrawNothing)
