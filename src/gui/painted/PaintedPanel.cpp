@@ -292,13 +292,19 @@ void PaintedPanel::clearTree(bool recursive)
 
 void PaintedPanel::clearAndBulkInsert(const std::vector<PaintedScope>& scopes)
 {
-    ScopeTree packed(scopes.begin(), scopes.end());
+    // A scope without area has no valid box; the tree would reject it.
+    std::vector<PaintedScope> withArea;
+    withArea.reserve(scopes.size());
+    appendWithArea(scopes, withArea);
+    ScopeTree packed(withArea.begin(), withArea.end());
     m_tree->rtree = std::move(packed);
 }
 
 void PaintedPanel::insertIntoTree(const PaintedScope& scope)
 {
-    m_tree->rtree.insert(scope);
+    if (hasArea(scope.getRect())) {
+        m_tree->rtree.insert(scope);
+    }
 }
 
 bool PaintedPanel::removeFromTree(const PaintedScope& scope)

@@ -68,6 +68,7 @@ public:
     void invalidateTree() { m_treeDirty = true; }
     bool isTreeDirty() const { return m_treeDirty; }
     void clearTree(bool recursive);
+    /// Scopes without a position or area are left out (they cannot be hit).
     void clearAndBulkInsert(const std::vector<PaintedScope>& scopes);
     void insertIntoTree(const PaintedScope& scope);
     /// Removes one stored scope with an equal rectangle; true when one was removed.
