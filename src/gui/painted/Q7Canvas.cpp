@@ -1,6 +1,8 @@
 #include "gui/painted/Q7Canvas.h"
 
 #include "features/FeatureController.h"
+#include "gui/draw/CursorManager.h"
+#include "gui/painted/CanvasDragStarter.h"
 #include "gui/painted/Geometry.h"
 #include "gui/painted/Painted.h"
 #include "gui/painted/PaintedAbsoluteSizer.h"
@@ -8,6 +10,7 @@
 #include "gui/styles/Styles.h"
 
 #include <wx/dcclient.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,8 +90,8 @@ wxRect unitUnion(const wxSize& size)
 Q7Canvas::Q7Canvas(wxWindow* parent, int id, long style, const wxString& name, bool connectInput)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, style, name),
       PPISupport(wxWeakRef<wxWindow>(this), new Styles()), wxDrawingSupport(this),
-      m_paintedPanel(1.0, ELEMENT_STYLE_NORMAL), m_overlayPanel(1.0, ELEMENT_STYLE_NORMAL),
-      m_connectInput(connectInput)
+      CursorAwareness(this), m_paintedPanel(1.0, ELEMENT_STYLE_NORMAL),
+      m_overlayPanel(1.0, ELEMENT_STYLE_NORMAL), m_clickTimer(this, CLICK_TIMER_ID)
 {
     for (PaintedPanel* panel : {&m_paintedPanel, &m_overlayPanel}) {
         panel->setDisposable(false);
@@ -98,6 +101,9 @@ Q7Canvas::Q7Canvas(wxWindow* parent, int id, long style, const wxString& name, b
     overlay->setDisposable(false);
     m_overlayPanel.setSizer(overlay);
     enableElementStyleAutoUpdate(false);
+    if (connectInput) {
+        connectComponents();
+    }
     setAutoLayout(true);
 }
 
@@ -244,6 +250,9 @@ void Q7Canvas::fillCanvas(LayoutMode mode)
     const auto spanningStart = Clock::now();
     m_spanningRect = unitUnion(m_paintedPanel.determineSpanningRect().GetSize());
     m_lastLayoutPerf.spanning = nanosSince(spanningStart);
+    const auto syncStart = Clock::now();
+    syncHostedWindows();
+    m_lastLayoutPerf.syncHosted = nanosSince(syncStart);
     const auto refreshStart = Clock::now();
     Refresh();
     m_lastLayoutPerf.refresh = nanosSince(refreshStart);
@@ -257,7 +266,9 @@ void Q7Canvas::doReLayout(LayoutMode mode)
     m_scrollAnchor = getScrollScopePosition();
     const auto clearStart = Clock::now();
     const std::int64_t scrollScope = nanosSince(start);
-    if (mode == LayoutMode::Force) {
+    if (mode == LayoutMode::DirtyOnly) {
+        invalidateEventState();
+    } else {
         m_paintedPanel.clearLayout(true);
         m_contentRect = wxRect(0, 0, 1, 1);
         m_bestSize = wxSize(WX_DEFAULT_EXTENT, WX_DEFAULT_EXTENT);
@@ -318,6 +329,7 @@ void Q7Canvas::onSize(wxSizeEvent& event)
             applyReLayoutRule();
         }
     }
+    syncHostedWindows();
     event.Skip();
 }
 
@@ -416,6 +428,15 @@ void Q7Canvas::clear()
 void Q7Canvas::clearCanvas()
 {
     m_recommendedScrollPos = wxPoint(0, 0);
+    invalidateEventState();
+    UnsetToolTip();
+    CursorManager::getInstance()->reset(nullptr);
+    for (const wxWeakRef<wxWindow>& window : m_hostedWindows) {
+        if (window) {
+            window->Hide();
+        }
+    }
+    m_hostedWindows.clear();
     m_paintedPanel.clearTree(true);
     m_spanningRect = wxRect(0, 0, 1, 1);
 }
@@ -487,6 +508,11 @@ void Q7Canvas::hscroll(const int& x)
 
 void Q7Canvas::handleMoveAndRefreshAfterScroll()
 {
+    const wxPoint mouse = wxGetMousePosition();
+    if (wxRect(GetScreenPosition(), GetSize()).Contains(mouse)) {
+        handleMove(ScreenToClient(mouse));
+    }
+    syncHostedWindows();
     refresh();
 }
 

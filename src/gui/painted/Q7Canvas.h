@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/draw/CursorAwareness.h"
 #include "gui/draw/Scrollable.h"
 #include "gui/draw/wxDrawingSupport.h"
 #include "gui/painted/LayoutResult.h"
@@ -8,13 +9,20 @@
 #include "gui/ppi/PPISupport.h"
 
 #include <wx/panel.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
+class CanvasDragStarter;
 class PaintedSizer;
+class wxMouseEvent;
 class wxSizeEvent;
+class wxTimerEvent;
 
 /// Where the scroll anchor stood before a re-layout: its scope and its offset from the view's
 /// top-left corner in units of its own width and height. Empty: empty scope, ratios 0.
@@ -46,18 +54,26 @@ struct CanvasLayoutPerf {
 /// the visible scopes (overlay above main), re-lays out on size, scale and element-style
 /// changes keeping the element at the view's top where it was (the scroll anchor), and reports
 /// through its action signal. Replaced or cleared items are disposed into a garbage list and
-/// deleted at the next paint, never the element being dragged. Main thread only.
+/// deleted at the next paint, never the element being dragged.
+///
+/// Pointer input: presses, releases and clicks on the top enabled, visible scope (with click
+/// counting up to `setMaxClickCount`, timer id 175), drags from drag handles after
+/// `dragThreshold` pixels, hover marks, PAINTED_ENTERED / PAINTED_LEFT, cursors and tool tips
+/// that the element under the pointer provides, and the placement of hosted native windows.
+/// Main thread only.
 class Q7Canvas : public wxPanel,
                  public PPISupport,
                  public Scrollable,
                  public Q7CanvasActionObserveable,
-                 public wxDrawingSupport {
+                 public wxDrawingSupport,
+                 public CursorAwareness {
 public:
     /// A client extent up to this counts as not yet sized.
     static constexpr int WX_DEFAULT_EXTENT = 20;
+    /// The id of the click-sequence timer.
+    static constexpr int CLICK_TIMER_ID = 175;
 
-    /// `connectInput` is kept for the pointer handling; the canvas paints and lays out either
-    /// way.
+    /// Without `connectInput` the canvas paints and lays out but takes no mouse input.
     Q7Canvas(wxWindow* parent, int id, long style, const wxString& name, bool connectInput);
     ~Q7Canvas() override;
 
@@ -164,6 +180,71 @@ public:
     const wxPoint& getRecommendedScrollPos() const { return m_recommendedScrollPos; }
     const ScrollScopePosition& getScrollAnchor() const { return m_scrollAnchor; }
 
+    // Pointer input.
+    /// The scopes a press, release or click can hit, best first: overlay before main, enabled
+    /// scopes of visible painted elements only.
+    void findScopesByClickOrder(const wxPoint& virtualPos, std::vector<PaintedScope>& out);
+    /// The enabled scopes under the point, overlay before main, panels and sizers included.
+    void findScopesByHoverOrder(const wxPoint& virtualPos, std::vector<PaintedScope>& out);
+    static void findScopes(const wxPoint& virtualPos, PaintedPanel& panel,
+                           std::vector<PaintedScope>& out,
+                           bool (*compare)(const PaintedScope&, const PaintedScope&),
+                           bool onlyEnabled);
+    const PaintedScope& getLeftDownScope() const { return m_leftDownScope; }
+    const PaintedScope& getLeftUpScope() const { return m_leftUpScope; }
+    const PaintedScope& getLeftClickScope() const { return m_leftClickScope; }
+    const std::vector<PaintedScope>& getHoveredScopes() const { return m_hoveredScopes; }
+    const std::vector<PaintedScope>& getEnteredScopes() const { return m_enteredScopes; }
+    const std::vector<PaintedScope>& getLeftScopes() const { return m_leftScopes; }
+    /// After this many clicks on one scope a sequence is reported at once.
+    void setMaxClickCount(int count) { m_maxClickCount = count; }
+    int getLastClickCount() const { return m_lastClickCount; }
+    /// Clicks on scopes of this id are reported at once.
+    void addOneClickScope(ScopeId id) { m_oneClickScopes.insert(id); }
+    void cancelClick();
+    /// Reports the running click sequence now.
+    void evaluateClickCountAndNotify();
+    /// The pointer handling for one client position; true when something is hovered or left.
+    bool handleMove(const wxPoint& clientPos);
+    /// Marks the elements at the point whose scope has `id` and whose z-index is `zIndex` as
+    /// hovered, without a pointer.
+    void setHover(const wxPoint& virtualPos, ScopeId id, int zIndex);
+    /// Unmarks every hovered element; the hovered list stays.
+    void unsetHover();
+    /// Queues a motion event at the resting mouse, so that hover, cursor and tool tip follow
+    /// content that changed under it.
+    void pushMouseMotionEvent();
+    void resetDragging();
+    /// Owned; a previous one is deleted.
+    void setDropSourceFactory(CanvasDragStarter* starter);
+    void setDragThreshold(double pixels) { m_dragThreshold = pixels; }
+    /// Places, shows and hides the hosted native windows for the visible area.
+    void syncHostedWindows();
+    void setAcceptFocus(bool accept) { m_acceptFocus = accept; }
+    bool AcceptsFocus() const override { return m_acceptFocus; }
+    bool AcceptsFocusFromKeyboard() const override { return m_acceptFocus; }
+    bool AcceptsFocusRecursively() const override { return m_acceptFocus; }
+    /// Forgets the hover lists and the press, release and click scopes.
+    void invalidateEventState();
+
+    // Hooks; the base sends the action named.
+    /// MOTION_ON_PAINTED, or starts a drag from a drag handle.
+    virtual void onMove(const wxPoint& clientPos, const std::vector<PaintedScope>& hovered);
+    /// PAINTED_ENTERED when something was entered.
+    virtual void onEnter(const std::vector<PaintedScope>& entered);
+    /// PAINTED_LEFT when something was left.
+    virtual void onLeave(const std::vector<PaintedScope>& left);
+    virtual void notifyLeftDown(const PaintedScope& scope);
+    virtual void notifyLeftUp(const PaintedScope& scope);
+    virtual void notifyLeftClick(const PaintedScope& scope);
+
+    // Handlers, bound when input is connected.
+    void onLeftButtonDown(wxMouseEvent& event);
+    void onLeftButtonUp(wxMouseEvent& event);
+    void onLeaveCanvas(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onClickTimer(wxTimerEvent& event);
+
 protected:
     /// Runs after each re-layout.
     virtual void useAfterLayout() {}
@@ -182,10 +263,14 @@ private:
     void drawScope(const PaintedScope& scope);
     void deleteGarbage();
     static bool isDesignEmpty(const PaintedPanel& panel);
+    void connectComponents();
+    void reportClickNow(int count);
+    void endClickSequence();
+    void updateToolTip(const wxPoint& virtualPos);
+    void startDrag(Painted& element, ScopeDragHandleType type);
 
     PaintedPanel m_paintedPanel;
     PaintedPanel m_overlayPanel;
-    bool m_connectInput;
     bool m_autoLayout = false;
     ElementStyle m_lastElementStyle = ELEMENT_STYLE_NORMAL;
     double m_lastScale = -1.0;
@@ -207,4 +292,26 @@ private:
     bool m_skipRefresh = false;
     ScrollScopePosition m_scrollAnchor;
     wxPoint m_recommendedScrollPos{0, 0};
+
+    std::unique_ptr<CanvasDragStarter> m_dragStarter;
+    int m_maxClickCount = 1;
+    std::set<ScopeId> m_oneClickScopes;
+    int m_lastClickCount = 0;
+    wxTimer m_clickTimer;
+    int m_pendingClicks = 0;
+    int m_clickInterval = 500;
+    bool m_movedWithButtonDown = false;
+    bool m_dragStarted = false;
+    wxPoint m_leftDownPos{-1, -1};
+    double m_dragThreshold = 10.0;
+    bool m_acceptFocus = false;
+    std::vector<PaintedScope> m_hoveredScopes;
+    std::vector<PaintedScope> m_enteredScopes;
+    std::vector<PaintedScope> m_leftScopes;
+    std::vector<PaintedScope> m_hoverMarkedScopes;
+    std::vector<wxWeakRef<wxWindow>> m_hostedWindows;
+    PaintedScope m_leftDownScope;
+    PaintedScope m_leftUpScope;
+    PaintedScope m_leftClickScope;
+    PaintedScope m_pendingClickScope;
 };
