@@ -3,6 +3,7 @@
 #include "gui/painted/Geometry.h"
 #include "gui/painted/Painted.h"
 #include "gui/painted/PaintedSizer.h"
+#include "gui/painted/Q7CanvasActionObserveable.h"
 #include "gui/styles/Styles.h"
 
 #include <memory>
@@ -55,3 +56,16 @@ inline void deleteDisposed(LayoutSupport* root)
         delete item;
     }
 }
+
+/// Appends its action to a shared log each time the canvas notifies it, so that tests see the
+/// order of notifications.
+struct ActionRecorder {
+    std::vector<Q7CanvasAction>* log = nullptr;
+    Q7CanvasAction action = Q7CanvasAction::LEFT_CLICK;
+
+    SlotResult record(Q7CanvasActionSlotData)
+    {
+        log->push_back(action);
+        return SlotResult::NEXT_SLOT;
+    }
+};

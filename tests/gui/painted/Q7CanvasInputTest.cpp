@@ -10,18 +10,6 @@
 
 namespace {
 
-/// Records the canvas's notifications in order.
-struct Recorder {
-    std::vector<Q7CanvasAction>* log = nullptr;
-    Q7CanvasAction action = Q7CanvasAction::LEFT_CLICK;
-
-    SlotResult record(Q7CanvasActionSlotData)
-    {
-        log->push_back(action);
-        return SlotResult::NEXT_SLOT;
-    }
-};
-
 class CountingDragStarter : public CanvasDragStarter {
 public:
     explicit CountingDragStarter(int* drags) : m_drags(drags) {}
@@ -51,8 +39,8 @@ protected:
         };
         m_recorders.resize(std::size(actions));
         for (std::size_t i = 0; i < std::size(actions); ++i) {
-            m_recorders[i] = Recorder{&m_log, actions[i]};
-            m_canvas->connectQ7CanvasAction(actions[i], &Recorder::record, &m_recorders[i]);
+            m_recorders[i] = ActionRecorder{&m_log, actions[i]};
+            m_canvas->connectQ7CanvasAction(actions[i], &ActionRecorder::record, &m_recorders[i]);
         }
         auto* box = PaintedBoxSizer::create(5, wxVERTICAL);
         for (int i = 0; i < 5; ++i) {
@@ -96,7 +84,7 @@ protected:
     wxFrame* m_frame;
     Q7Canvas* m_canvas;
     std::vector<Q7CanvasAction> m_log;
-    std::vector<Recorder> m_recorders;
+    std::vector<ActionRecorder> m_recorders;
     std::vector<SizedPainted*> m_rows;
 };
 

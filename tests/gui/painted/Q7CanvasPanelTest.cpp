@@ -20,17 +20,6 @@ using scrolltest::pumpUntil;
 
 namespace {
 
-struct Recorder {
-    std::vector<Q7CanvasAction>* log = nullptr;
-    Q7CanvasAction action = Q7CanvasAction::LEFT_CLICK;
-
-    SlotResult record(Q7CanvasActionSlotData)
-    {
-        log->push_back(action);
-        return SlotResult::NEXT_SLOT;
-    }
-};
-
 /// A shown frame filled by a canvas panel of 300 rows of 200 x 20.
 class CanvasPanelTest : public ::testing::Test {
 protected:
@@ -46,8 +35,8 @@ protected:
                                           Q7CanvasAction::MOUSE_LEFT_CANVAS};
         m_recorders.resize(std::size(actions));
         for (std::size_t i = 0; i < std::size(actions); ++i) {
-            m_recorders[i] = Recorder{&m_log, actions[i]};
-            canvas()->connectQ7CanvasAction(actions[i], &Recorder::record, &m_recorders[i]);
+            m_recorders[i] = ActionRecorder{&m_log, actions[i]};
+            canvas()->connectQ7CanvasAction(actions[i], &ActionRecorder::record, &m_recorders[i]);
         }
         m_box = PaintedBoxSizer::create(300, wxVERTICAL);
         for (int i = 0; i < 300; ++i) {
@@ -89,7 +78,7 @@ protected:
     Q7CanvasPanel* m_panel = nullptr;
     PaintedBoxSizer* m_box = nullptr;
     std::vector<Q7CanvasAction> m_log;
-    std::vector<Recorder> m_recorders;
+    std::vector<ActionRecorder> m_recorders;
 };
 
 }  // namespace
