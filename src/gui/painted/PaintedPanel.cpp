@@ -109,15 +109,42 @@ void PaintedPanel::initialise()
     m_tree = std::make_unique<Tree>();
 }
 
+namespace {
+
+/// The panels held anywhere in a sizer tree, in item order.
+void collectPanels(const PaintedSizer& sizer, std::vector<PaintedPanel*>& panels)
+{
+    for (const PaintedSizerItem& item : sizer.getSizerItems()) {
+        if (PaintedPanel* panel = item.getReference().getPanel()) {
+            panels.push_back(panel);
+        } else if (const PaintedSizer* nested = item.getReference().getSizer()) {
+            collectPanels(*nested, panels);
+        }
+    }
+}
+
+}  // namespace
+
 PaintedPanel* PaintedPanel::clone() const
 {
     auto* copy = new PaintedPanel(*this);
+    std::vector<PaintedPanel*> held;
+    std::vector<PaintedPanel*> heldCopies;
     if (m_sizer != nullptr) {
         copy->setSizer(m_sizer->clone());
+        collectPanels(*m_sizer, held);
+        collectPanels(*copy->m_sizer, heldCopies);
     }
     copy->markDirty();
-    for (const PaintedPanel* child : m_children) {
-        copy->addChild(child->clone());
+    // A child that the sizer holds is cloned with the sizer already; that clone becomes the
+    // copy's child, so that it is neither cloned twice nor left outside the copy's tree.
+    for (PaintedPanel* child : m_children) {
+        const auto found = std::find(held.begin(), held.end(), child);
+        if (found != held.end() && heldCopies.size() == held.size()) {
+            copy->addChild(heldCopies[static_cast<std::size_t>(found - held.begin())]);
+        } else {
+            copy->addChild(child->clone());
+        }
     }
     return copy;
 }

@@ -194,3 +194,22 @@ TEST(PaintedPanelTest, CloneCopiesSizerAndChildren)
         }
     }
 }
+
+TEST(PaintedPanelTest, CloneMakesTheSizersNestedPanelTheChild)
+{
+    PaintedPanel source;
+    auto* box = PaintedBoxSizer::create(1, wxVERTICAL);
+    auto* nested = new PaintedPanel(&source);
+    nested->setSizer(PaintedBoxSizer::create(1, wxVERTICAL));
+    box->addPanel(nested);
+    source.setSizer(box);
+    std::unique_ptr<PaintedPanel> copy(source.clone());
+    ASSERT_EQ(copy->getChildren().size(), 1u);
+    PaintedPanel* nestedCopy = copy->getChildren()[0];
+    EXPECT_EQ(copy->getSizer()->getSizerItems()[0].getReference().getPanel(), nestedCopy)
+        << "one clone, inside the copy's tree";
+    EXPECT_EQ(nestedCopy->getParent(), copy.get());
+    deleteDisposed(copy.get());
+    EXPECT_TRUE(copy->getChildren().empty());
+    deleteDisposed(&source);
+}
