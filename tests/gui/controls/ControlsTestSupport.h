@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -31,6 +32,18 @@ public:
         return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
     }
 };
+
+/// Log messages go to stderr: after the toolkit's start no target is active, and the one it
+/// would create on demand shows its messages in a modal box at the end, which never closes
+/// under the virtual display (the font registry logs the faces it chose).
+inline void logToStderr()
+{
+    static bool done = false;
+    if (!done) {
+        done = true;
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    }
+}
 
 /// The hotkey table with its default keys (Ctrl+Z undo, Ctrl+Y redo), built once per program.
 inline void useDefaultHotkeys()
@@ -68,6 +81,7 @@ class ShownFrameTest : public ::testing::Test {
 protected:
     ShownFrameTest()
     {
+        logToStderr();
         useDefaultHotkeys();
         frame = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(40, 40), wxSize(480, 360));
     }

@@ -1,6 +1,8 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7Label.h"
 
+#include "ControlsTestSupport.h"
+
 #include "gui/fonts/Fonts.h"
 #include "gui/styles/Styles.h"
 #include "utils/Definitions.h"
@@ -15,7 +17,11 @@ namespace {
 
 class LabelTest : public ::testing::Test {
 protected:
-    LabelTest() { frame = new wxFrame(nullptr, wxID_ANY, "labels", wxDefaultPosition, {400, 300}); }
+    LabelTest()
+    {
+        controlstest::logToStderr();
+        frame = new wxFrame(nullptr, wxID_ANY, "labels", wxDefaultPosition, {400, 300});
+    }
     ~LabelTest() override { frame->Destroy(); }
 
     /// The height of "Gg" in the label font, which the label counts its lines in.
