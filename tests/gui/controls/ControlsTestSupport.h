@@ -95,6 +95,9 @@ protected:
     void show()
     {
         frame->Layout();
+        for (wxWindow* child : frame->GetChildren()) {
+            child->Layout();
+        }
         frame->Show();
         frame->Raise();
         waitFor([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
