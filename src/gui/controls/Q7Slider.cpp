@@ -147,30 +147,22 @@ long Q7Slider::getNearestSnapPosition(long value) const
 
 void Q7Slider::increase()
 {
-    long step = static_cast<long>(static_cast<double>(m_maxValue) * 0.05);
-    if (step == 0) {
-        step = 1;
-    }
-    long candidate = m_value + step;
-    if (m_onlySnapValues && !m_snapValues.empty()) {
-        candidate = getNearestSnapPosition(candidate);
-    }
-    if (candidate == m_value) {
-        return;
-    }
-    candidate = clamp(candidate);
-    if (candidate != m_value) {
-        store(candidate);
-    }
+    step(1);
 }
 
 void Q7Slider::decrease()
 {
-    long step = static_cast<long>(static_cast<double>(m_maxValue) * 0.05);
-    if (step == 0) {
-        step = 1;
+    step(-1);
+}
+
+void Q7Slider::step(int direction)
+{
+    // Five per cent of the maximum (not of the range), at least 1.
+    long size = static_cast<long>(static_cast<double>(m_maxValue) * 0.05);
+    if (size == 0) {
+        size = 1;
     }
-    long candidate = m_value - step;
+    long candidate = m_value + direction * size;
     if (m_onlySnapValues && !m_snapValues.empty()) {
         candidate = getNearestSnapPosition(candidate);
     }

@@ -94,6 +94,8 @@ private:
     int trackLength() const;
     /// Length of the filled part for the current value.
     int filledLength(const wxRect& track) const;
+    /// One keyboard step; `direction` +1 up, -1 down.
+    void step(int direction);
     void store(long value);
     void sendSliderEvent();
     long clamp(long value) const;

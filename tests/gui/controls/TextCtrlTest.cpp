@@ -212,6 +212,28 @@ TEST_F(TextCtrlTest, FiltersDropTypedCharactersButKeepTabAndPastedText)
     EXPECT_EQ(first->GetValue(), "x y.z");
 }
 
+TEST_F(TextCtrlTest, DelayedFocusSelectsTheWholeText)
+{
+    first->changeValue("select me");
+    show();
+    ASSERT_TRUE(focus(second->getTextCtrl()));
+    first->SetFocus();
+    EXPECT_EQ(wxWindow::FindFocus(), second->getTextCtrl());  // not at once
+    ASSERT_TRUE(waitFor([this] { return wxWindow::FindFocus() == first->getTextCtrl(); }));
+    settle(50);
+    long from = -1;
+    long to = -1;
+    first->getTextCtrl()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 9);
+
+    // A disabled field does not take the focus.
+    second->Enable(false);
+    second->setFocus(true);
+    settle(50);
+    EXPECT_EQ(wxWindow::FindFocus(), first->getTextCtrl());
+}
+
 TEST_F(TextCtrlTest, AutomaticToolTipShowsOnlyATextWiderThanTheField)
 {
     frame->SetClientSize(200, 200);
