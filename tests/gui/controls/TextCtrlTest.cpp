@@ -234,6 +234,39 @@ TEST_F(TextCtrlTest, DelayedFocusSelectsTheWholeText)
     EXPECT_EQ(wxWindow::FindFocus(), first->getTextCtrl());
 }
 
+TEST_F(TextCtrlTest, AltWithKeypadDigitsInsertsNothing)
+{
+    wxTextCtrl* field = first->getTextCtrl();
+    // Whether the field would see the key (the handler passed it on).
+    const auto passedOn = [field](wxEventType type, int key, bool alt) {
+        wxKeyEvent event(type);
+        event.m_keyCode = key;
+        event.SetAltDown(alt);
+        event.SetEventObject(field);
+        field->HandleWindowEvent(event);
+        return event.GetSkipped();
+    };
+    struct Step {
+        wxEventType type;
+        int key;
+        bool alt;
+        bool passedOn;
+    };
+    const Step steps[] = {
+        {wxEVT_KEY_DOWN, WXK_NUMPAD1, true, false}, {wxEVT_KEY_DOWN, WXK_NUMPAD2, true, false},
+        {wxEVT_KEY_UP, WXK_ALT, false, false},  // two digits: the release is taken
+        {wxEVT_KEY_DOWN, WXK_NUMPAD7, true, false}, {wxEVT_KEY_UP, WXK_ALT, false, true},
+        {wxEVT_KEY_DOWN, WXK_NUMPAD8, true, false},  // with the kept 7, two digits again
+        {wxEVT_KEY_UP, WXK_ALT, false, false},      {wxEVT_KEY_DOWN, WXK_NUMPAD3, false, true},
+        {wxEVT_KEY_DOWN, 'A', true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        EXPECT_EQ(passedOn(step.type, step.key, step.alt), step.passedOn);
+    }
+    EXPECT_EQ(first->GetValue(), "");
+}
+
 TEST_F(TextCtrlTest, AutomaticToolTipShowsOnlyATextWiderThanTheField)
 {
     frame->SetClientSize(200, 200);
