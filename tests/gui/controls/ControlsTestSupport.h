@@ -23,14 +23,20 @@ namespace controlstest {
 class CatcherFilter : public wxEventFilter {
 public:
     CatcherFilter() { wxEvtHandler::AddFilter(this); }
+    /// While `limit` is set, as under a busy lock excepting it, the catchers see only the events
+    /// of windows inside it.
+    void setLimit(wxWindow* limit) { m_limit = limit; }
     ~CatcherFilter() override { wxEvtHandler::RemoveFilter(this); }
     CatcherFilter(const CatcherFilter&) = delete;
     CatcherFilter& operator=(const CatcherFilter&) = delete;
 
     int FilterEvent(wxEvent& event) override
     {
-        return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
+        return GlobalEventManager::handleEvent(event, m_limit) ? Event_Skip : Event_Processed;
     }
+
+private:
+    wxWindow* m_limit = nullptr;
 };
 
 /// Log messages go to stderr: after the toolkit's start no target is active, and the one it

@@ -4,6 +4,7 @@
 #include "ControlsTestSupport.h"
 
 #include "gui/fonts/Fonts.h"
+#include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "utils/Definitions.h"
 
@@ -11,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -195,6 +197,37 @@ TEST_F(LabelTest, TransparencyIsSwitchedOnOnce)
     label->enableTransparency();
     EXPECT_EQ(label->GetWindowStyleFlag(), 0);
     EXPECT_TRUE(label->isTransparent());
+}
+
+TEST_F(LabelTest, HoverHandsTheToolTipToThePanelAndBack)
+{
+    auto* panel = new wxPanel(frame);
+    panel->SetToolTip("panel tip");
+    auto* label = new Q7ExtendedLabel(panel, "x");
+    label->SetToolTip("label tip");
+    label->getStyles()->setForegroundColorHovered(*wxRED);
+    const auto send = [label](wxEventType type) {
+        wxMouseEvent event(type);
+        event.SetEventObject(label);
+        label->HandleWindowEvent(event);
+    };
+
+    send(wxEVT_ENTER_WINDOW);
+    EXPECT_EQ(panel->GetToolTipText(), "label tip");
+    EXPECT_EQ(label->getTextColour(), *wxRED);
+    send(wxEVT_LEAVE_WINDOW);
+    EXPECT_EQ(panel->GetToolTipText(), "panel tip");
+    EXPECT_EQ(label->getTextColour(), LABEL_CLR);
+
+    // A panel without a tooltip of its own loses the borrowed one.
+    panel->UnsetToolTip();
+    send(wxEVT_ENTER_WINDOW);
+    send(wxEVT_LEAVE_WINDOW);
+    EXPECT_TRUE(panel->GetToolTipText().empty());
+
+    label->Enable(false);
+    label->getStyles()->setForegroundColorDisabled(*wxBLUE);
+    EXPECT_EQ(label->getTextColour(), *wxBLUE);
 }
 
 TEST_F(LabelTest, NativeLabelWrapsToTheGivenWidthOrStaysOnOneLine)

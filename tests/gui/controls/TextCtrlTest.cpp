@@ -4,6 +4,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "data/ProjectRegistry.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -97,6 +98,25 @@ TEST_F(TextCtrlTest, CtrlZUndoesTypingInTheFieldAloneAndRestoresTheInsertionPoin
     CommandRegistry::removeCommandStack(project);
 }
 
+TEST_F(TextCtrlTest, UnderABusyLockExceptingItsWindowTheFieldStillUndoes)
+{
+    const auto previous =
+        GlobalEventManager::setOutsideLimitTest([](wxWindow* limit, wxObject* object) {
+            auto* window = wxDynamicCast(object, wxWindow);
+            return window != nullptr && !GuiUtils::isChildOf(limit, window);
+        });
+    filter.setLimit(frame);
+    show();
+    ASSERT_TRUE(focus(first->getTextCtrl()));
+    ASSERT_TRUE(type(first, "ab", "ab"));
+    control('Z');
+    EXPECT_EQ(first->GetValue(), "a");
+    control('Y');
+    EXPECT_EQ(first->GetValue(), "ab");
+    filter.setLimit(nullptr);
+    GlobalEventManager::setOutsideLimitTest(previous);
+}
+
 TEST_F(TextCtrlTest, TheMainWindowReachesTheFocusedFieldThroughItsNativeField)
 {
     EXPECT_EQ(Q7TextCtrl::getOwnerOf(first->getTextCtrl()), first);
@@ -141,6 +161,13 @@ TEST_F(TextCtrlTest, EnterOnFocusLossOnlyAfterAnEdit)
     ASSERT_TRUE(focus(second->getTextCtrl()));
     settle();
     EXPECT_TRUE(enters.empty());  // no edit, no Enter
+
+    // A text set by code counts as an edit of a field that never had the focus.
+    second->setValue("set");
+    ASSERT_TRUE(focus(first->getTextCtrl()));
+    ASSERT_TRUE(waitFor([this] { return !enters.empty(); }));
+    EXPECT_EQ(enters, std::vector<int>{302});
+    enters.clear();
 
     ASSERT_TRUE(focus(first->getTextCtrl()));
     ASSERT_TRUE(type(first, "q", "q"));
