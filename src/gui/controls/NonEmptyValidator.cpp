@@ -1,0 +1,16 @@
+#include "gui/controls/NonEmptyValidator.h"
+
+#include <wx/textctrl.h>
+
+wxObject* NonEmptyValidator::Clone() const
+{
+    auto* copy = new NonEmptyValidator();
+    copy->Copy(*this);
+    return copy;
+}
+
+bool NonEmptyValidator::Validate(wxWindow*)
+{
+    const auto* field = wxDynamicCast(GetWindow(), wxTextCtrl);
+    return field != nullptr && !field->GetValue().empty();
+}

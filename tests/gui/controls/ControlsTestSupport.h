@@ -1,0 +1,125 @@
+#pragma once
+
+#include "settings/HotkeyManager.h"
+#include "support/TempDir.h"
+#include "utils/GlobalEventManager.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <functional>
+
+namespace controlstest {
+
+/// Hands every event to the global event catchers first, as the application's event filter
+/// does; a consumed event reaches no window.
+class CatcherFilter : public wxEventFilter {
+public:
+    CatcherFilter() { wxEvtHandler::AddFilter(this); }
+    /// While `limit` is set, as under a busy lock excepting it, the catchers see only the events
+    /// of windows inside it.
+    void setLimit(wxWindow* limit) { m_limit = limit; }
+    ~CatcherFilter() override { wxEvtHandler::RemoveFilter(this); }
+    CatcherFilter(const CatcherFilter&) = delete;
+    CatcherFilter& operator=(const CatcherFilter&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        return GlobalEventManager::handleEvent(event, m_limit) ? Event_Skip : Event_Processed;
+    }
+
+private:
+    wxWindow* m_limit = nullptr;
+};
+
+/// Log messages go to stderr: after the toolkit's start no target is active, and the one it
+/// would create on demand shows its messages in a modal box at the end, which never closes
+/// under the virtual display (the font registry logs the faces it chose).
+inline void logToStderr()
+{
+    static bool done = false;
+    if (!done) {
+        done = true;
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    }
+}
+
+/// The hotkey table with its default keys (Ctrl+Z undo, Ctrl+Y redo), built once per program.
+inline void useDefaultHotkeys()
+{
+    static TempDir settings;
+    static bool done = false;
+    if (!done) {
+        done = true;
+        HotkeyManager::getInstance()->init(wxString::FromUTF8(settings.path().string()) + "/");
+    }
+}
+
+/// Runs the event loop until `condition` holds or `milliseconds` passed; the condition's value.
+inline bool waitFor(const std::function<bool()>& condition, long milliseconds = 5000)
+{
+    for (wxStopWatch watch; !condition() && watch.Time() < milliseconds;) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return condition();
+}
+
+/// Runs the event loop for a while, so that the effects of simulated input have arrived.
+inline void settle(long milliseconds = 150)
+{
+    for (wxStopWatch watch; watch.Time() < milliseconds;) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+/// A shown frame on the virtual display with the catcher filter installed, for tests with real
+/// input.
+class ShownFrameTest : public ::testing::Test {
+protected:
+    ShownFrameTest()
+    {
+        logToStderr();
+        useDefaultHotkeys();
+        frame = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(40, 40), wxSize(480, 360));
+    }
+    ~ShownFrameTest() override
+    {
+        frame->Destroy();
+        settle(50);
+    }
+
+    /// Shows the frame and waits until it is on screen and active.
+    void show()
+    {
+        frame->Layout();
+        for (wxWindow* child : frame->GetChildren()) {
+            child->Layout();
+        }
+        frame->Show();
+        frame->Raise();
+        waitFor([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
+        settle(100);
+    }
+
+    /// Gives `window` the keyboard focus and waits until it has it.
+    static bool focus(wxWindow* window)
+    {
+        window->SetFocus();
+        return waitFor([window] { return wxWindow::FindFocus() == window; });
+    }
+
+    CatcherFilter filter;
+    wxFrame* frame;
+    wxUIActionSimulator simulator;
+};
+
+}  // namespace controlstest
