@@ -81,6 +81,9 @@ int main(int argc, char** argv)
     // Messages and failed assertions go to stderr: a modal box would wait forever under the
     // virtual display.
     delete wxMessageOutput::Set(new wxMessageOutputStderr);
+    // The start drops the log target set above, and the toolkit's own one, made on the first
+    // message, would flush it into a modal box at clean-up.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
                           const wxString& cond, const wxString& msg) {
         std::fprintf(stderr, "wx assertion \"%s\" failed in %s (%s:%d): %s\n",
