@@ -25,6 +25,8 @@ public:
     }
 
     wxDC* dc() { return &m_dc; }
+    /// The drawing object over the bitmap, as a canvas hands it to its elements.
+    DrawingSupport& drawing() { return m_drawing; }
 
     /// Lays the item out at the origin within `outer`.
     LayoutResult layout(LayoutSupport& item, Boundaries outer = Boundaries::NULL_BOUNDARIES,
