@@ -5,6 +5,7 @@
 #include "gui/painted/ScaledPainted.h"
 #include "gui/styles/Styles.h"
 
+#include "MemoryCanvas.h"
 #include "PaintedTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,46 +32,17 @@ LayoutResult layoutNull(LayoutSupport& item)
 }
 
 /// A drawing context over a memory DC on a white bitmap.
-class PaintedDrawingTest : public ::testing::Test {
+class PaintedDrawingTest : public ::testing::Test, protected MemoryCanvas {
 protected:
-    PaintedDrawingTest() : m_bitmap(60, 60, 24)
-    {
-        m_dc.SelectObject(m_bitmap);
-        m_dc.SetBackground(*wxWHITE_BRUSH);
-        m_dc.Clear();
-        m_context.dc = &m_dc;
-        m_context.translation = 0.0;
-        m_canvas.setDrawingContext(&m_context);
-    }
+    PaintedDrawingTest() : MemoryCanvas(wxSize(60, 60)), m_canvas(drawing()) {}
 
-    wxImage image()
-    {
-        m_dc.SelectObject(wxNullBitmap);
-        wxImage result = m_bitmap.ConvertToImage();
-        m_dc.SelectObject(m_bitmap);
-        return result;
-    }
-
-    /// The pixel as "r,g,b", readable in a failure.
-    static std::string at(const wxImage& image, int x, int y)
-    {
-        return rgb(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
-    }
     /// Red with at most a trace of smoothing.
     static bool reddish(const wxImage& image, int x, int y)
     {
         return image.GetRed(x, y) > 240 && image.GetGreen(x, y) < 16 && image.GetBlue(x, y) < 16;
     }
-    static std::string rgb(const wxColour& colour)
-    {
-        return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," +
-               std::to_string(colour.Blue());
-    }
 
-    wxBitmap m_bitmap;
-    wxMemoryDC m_dc;
-    DrawingSupportContext m_context;
-    DrawingSupport m_canvas;
+    DrawingSupport& m_canvas;
 };
 
 }  // namespace

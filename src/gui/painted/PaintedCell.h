@@ -1,0 +1,52 @@
+#pragma once
+
+#include "gui/painted/Painted.h"
+
+class TableCellLabelProvider;
+class TableCellToolTipProvider;
+
+/// One cell of an analysis table. It reads the table's providers through the addresses of the
+/// owner's provider pointers at every paint and tool-tip request, so that a provider replaced
+/// behind the pointer shows at the next paint without new cells. Nothing is cached. Its box is
+/// the default item layout; its clones are plain elements.
+class PaintedCell : public Painted {
+public:
+    /// What a cell draws over its background.
+    enum Type : int {
+        /// A value cell: hovered, a light orange fill with an orange outline; the label in black.
+        VALUE = 0,
+        /// The cell of a column: hovered, a light orange fill.
+        COLUMN = 1,
+        /// The cell of a row: as a column cell.
+        ROW = 2,
+        /// The label in light grey, never a hover highlight.
+        HEADER = 3,
+        /// The corner cell: as a column cell.
+        CORNER = 4,
+    };
+
+    /// `labelProvider` and `toolTipProvider` are addresses of the owner's provider pointers
+    /// (not owned; `toolTipProvider` may be null for a cell without tool tips).
+    PaintedCell(Styles* styles, int column, int row, TableCellLabelProvider** labelProvider,
+                TableCellToolTipProvider** toolTipProvider, const Type& type);
+
+    /// The current provider's label; empty without a provider.
+    wxString getLabel() const;
+    int getRow() const { return m_row; }
+    int getColumn() const { return m_column; }
+    /// Named apart from the layout kind `getType` of every layout item.
+    Type getCellType() const { return m_type; }
+    /// The next paint uses the new kind; no repaint is requested.
+    void setCellType(Type type) { m_type = type; }
+
+protected:
+    void useDraw(const InnerScope& scope) override;
+    std::optional<wxString> useProvideToolTip(ScopeId id) override;
+
+private:
+    Type m_type;
+    int m_row;
+    int m_column;
+    TableCellLabelProvider** m_labelProvider;
+    TableCellToolTipProvider** m_toolTipProvider;
+};
