@@ -83,9 +83,6 @@ int main(int argc, char** argv)
     // set again here.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     delete wxMessageOutput::Set(new wxMessageOutputStderr);
-    // The start drops the log target set above, and the toolkit's own one, made on the first
-    // message, would flush it into a modal box at clean-up.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
                           const wxString& cond, const wxString& msg) {
         std::fprintf(stderr, "wx assertion \"%s\" failed in %s (%s:%d): %s\n",
