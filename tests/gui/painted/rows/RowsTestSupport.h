@@ -3,6 +3,8 @@
 #include "gui/draw/DrawingSupport.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/painted/rows/PaintedEntity.h"
+#include "gui/pgf/painted/theming/EntityStyles.h"
+#include "gui/styles/BaseSizes.h"
 #include "settings/PreferenceManager.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,17 @@ public:
 protected:
     unsigned useProvideItemCount() override { return count; }
     wxColour useProvideColorBarColor() override { return barColour; }
+};
+
+/// A panel's shared entity look: themed once, never deleted by the rows that use it.
+class SharedEntityStyles : public EntityStyles {
+public:
+    explicit SharedEntityStyles(Theme theme = THEME_LIGHT_ENTITY) : EntityStyles(theme)
+    {
+        setScaledStandardHeight(ITEM_HEIGHT_BASE);
+        applyTheme(theme);
+        setShared(true);
+    }
 };
 
 /// Replaces the text table with the given texts for the life of the object.
@@ -81,6 +94,14 @@ protected:
     {
         return item.layout(1.0, ELEMENT_STYLE_NORMAL, &m_dc, Boundaries(0, 0, width, height),
                            Boundaries(0, 0, innerWidth, -1), LayoutMode::Force);
+    }
+
+    /// Draws the exposed scope where the layout put it (the item at the origin).
+    void drawScope(Painted& item, ScopeId id)
+    {
+        const InnerScope* scope = item.findExposedScope(id);
+        ASSERT_NE(scope, nullptr);
+        item.draw(&m_canvas, scope->getRect().GetPosition(), id);
     }
 
     wxImage image()
