@@ -7,6 +7,7 @@
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/TypeFilter.h"
+#include "gui/painted/rows/CodeBarColour.h"
 #include "gui/utils/GuiUtils.h"
 
 #include <wx/dc.h>
@@ -102,15 +103,7 @@ void PaintedCode::drawLabel(const InnerScope& labelScope)
 
 wxColour PaintedCode::useProvideColorBarColor()
 {
-    const auto code = m_code.lock();
-    if (!code) {
-        return *wxRED;
-    }
-    const CodeColour colour = code->getColour();
-    if (!colour.isOk()) {
-        return *wxRED;
-    }
-    return wxColour(colour.red(), colour.green(), colour.blue(), colour.alpha());
+    return codeBarColour(m_code.lock());
 }
 
 unsigned PaintedCode::useProvideLevel()
