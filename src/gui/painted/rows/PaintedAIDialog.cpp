@@ -2,44 +2,24 @@
 
 #include "data/AIDialog.h"
 
-PaintedAIDialog::PaintedAIDialog(std::weak_ptr<AIDialog> dialog, bool withClose, Theme theme)
-    : PaintedEntity(withClose, theme), m_dialog(std::move(dialog))
+PaintedAIDialog::PaintedAIDialog(std::weak_ptr<AIDialog> item, bool withClose, Theme theme)
+    : PaintedItemRow(std::move(item), withClose, theme, PGF_BIT_AI_DIALOG)
 {
-    tag();
 }
 
-PaintedAIDialog::PaintedAIDialog(Styles* styles, std::weak_ptr<AIDialog> dialog, bool withClose)
-    : PaintedEntity(styles, withClose), m_dialog(std::move(dialog))
+PaintedAIDialog::PaintedAIDialog(Styles* styles, std::weak_ptr<AIDialog> item, bool withClose)
+    : PaintedItemRow(styles, std::move(item), withClose, PGF_BIT_AI_DIALOG)
 {
-    tag();
 }
 
 PaintedAIDialog::PaintedAIDialog(const PaintedAIDialog& other)
-    : TypedObjectBase(other), ScalingSupport(other), PaintedEntity(other), m_dialog(other.m_dialog)
+    : TypedObjectBase(other), ScalingSupport(other), PaintedItemRow(other, PGF_BIT_AI_DIALOG)
 {
-    tag();
 }
 
 PaintedAIDialog::~PaintedAIDialog() = default;
 
-void PaintedAIDialog::tag()
-{
-    TypedObject<PGFItemType>::setTag(pgfTypeBit(PGF_BIT_AI_DIALOG),
-                                     pgfRowSet(PGF_SET_ENTITY, PGF_BIT_AI_DIALOG));
-}
-
 PaintedAIDialog* PaintedAIDialog::clone() const
 {
     return new PaintedAIDialog(*this);
-}
-
-wxString PaintedAIDialog::getLabel() const
-{
-    const auto dialog = m_dialog.lock();
-    return dialog ? wxString(dialog->getName()) : wxString();
-}
-
-std::shared_ptr<Memoable> PaintedAIDialog::getMemoableShPtr() const
-{
-    return m_dialog.lock();
 }

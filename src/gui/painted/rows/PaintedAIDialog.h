@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/painted/rows/PaintedEntity.h"
+#include "gui/painted/rows/PaintedItemRow.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ class AIDialog;
 
 /// The row of one AI dialog: its name. Holds the dialog weakly; a deleted dialog leaves an
 /// empty label.
-class PaintedAIDialog : public PaintedEntity {
+class PaintedAIDialog : public PaintedItemRow<AIDialog> {
 public:
     PaintedAIDialog(std::weak_ptr<AIDialog> dialog, bool withClose, Theme theme);
     PaintedAIDialog(Styles* styles, std::weak_ptr<AIDialog> dialog, bool withClose);
@@ -16,13 +16,5 @@ public:
     ~PaintedAIDialog() override;
 
     PaintedAIDialog* clone() const override;
-    const std::weak_ptr<AIDialog>& getDialog() const { return m_dialog; }
-
-    wxString getLabel() const override;
-    std::shared_ptr<Memoable> getMemoableShPtr() const override;
-
-private:
-    void tag();
-
-    std::weak_ptr<AIDialog> m_dialog;
+    const std::weak_ptr<AIDialog>& getDialog() const { return item(); }
 };

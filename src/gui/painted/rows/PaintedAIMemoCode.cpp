@@ -1,5 +1,6 @@
 #include "gui/painted/rows/PaintedAIMemoCode.h"
 
+#include "data/Code.h"
 #include "data/LanguageText.h"
 
 PaintedAIMemoCode::PaintedAIMemoCode(Styles* styles, std::weak_ptr<Code> code, bool withClose)

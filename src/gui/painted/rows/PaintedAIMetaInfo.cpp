@@ -2,31 +2,22 @@
 
 #include "data/AIMetaInfo.h"
 
-PaintedAIMetaInfo::PaintedAIMetaInfo(std::weak_ptr<AIMetaInfo> info, bool withClose, Theme theme)
-    : PaintedEntity(withClose, theme), m_info(std::move(info))
+PaintedAIMetaInfo::PaintedAIMetaInfo(std::weak_ptr<AIMetaInfo> item, bool withClose, Theme theme)
+    : PaintedItemRow(std::move(item), withClose, theme, PGF_BIT_AI_META_INFO)
 {
-    tag();
 }
 
-PaintedAIMetaInfo::PaintedAIMetaInfo(Styles* styles, std::weak_ptr<AIMetaInfo> info, bool withClose)
-    : PaintedEntity(styles, withClose), m_info(std::move(info))
+PaintedAIMetaInfo::PaintedAIMetaInfo(Styles* styles, std::weak_ptr<AIMetaInfo> item, bool withClose)
+    : PaintedItemRow(styles, std::move(item), withClose, PGF_BIT_AI_META_INFO)
 {
-    tag();
 }
 
 PaintedAIMetaInfo::PaintedAIMetaInfo(const PaintedAIMetaInfo& other)
-    : TypedObjectBase(other), ScalingSupport(other), PaintedEntity(other), m_info(other.m_info)
+    : TypedObjectBase(other), ScalingSupport(other), PaintedItemRow(other, PGF_BIT_AI_META_INFO)
 {
-    tag();
 }
 
 PaintedAIMetaInfo::~PaintedAIMetaInfo() = default;
-
-void PaintedAIMetaInfo::tag()
-{
-    TypedObject<PGFItemType>::setTag(pgfTypeBit(PGF_BIT_AI_META_INFO),
-                                     pgfRowSet(PGF_SET_ENTITY, PGF_BIT_AI_META_INFO));
-}
 
 PaintedAIMetaInfo* PaintedAIMetaInfo::clone() const
 {
@@ -35,11 +26,6 @@ PaintedAIMetaInfo* PaintedAIMetaInfo::clone() const
 
 wxString PaintedAIMetaInfo::getLabel() const
 {
-    const auto info = m_info.lock();
+    const auto info = getAIMetaInfo().lock();
     return info ? wxString(info->getSourceLabel()) : wxString();
-}
-
-std::shared_ptr<Memoable> PaintedAIMetaInfo::getMemoableShPtr() const
-{
-    return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/painted/rows/PaintedEntity.h"
+#include "gui/painted/rows/PaintedItemRow.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ class AIMetaInfo;
 
 /// The row of one piece of AI meta information (a pin): the language model and the system
 /// prompt's name. Holds the record weakly; a deleted record leaves an empty label.
-class PaintedAIMetaInfo : public PaintedEntity {
+class PaintedAIMetaInfo : public PaintedItemRow<AIMetaInfo> {
 public:
     PaintedAIMetaInfo(std::weak_ptr<AIMetaInfo> info, bool withClose, Theme theme);
     PaintedAIMetaInfo(Styles* styles, std::weak_ptr<AIMetaInfo> info, bool withClose);
@@ -16,15 +16,8 @@ public:
     ~PaintedAIMetaInfo() override;
 
     PaintedAIMetaInfo* clone() const override;
-    const std::weak_ptr<AIMetaInfo>& getAIMetaInfo() const { return m_info; }
+    const std::weak_ptr<AIMetaInfo>& getAIMetaInfo() const { return item(); }
 
     /// The record's source label.
     wxString getLabel() const override;
-    /// Always empty: meta information is no memoable item.
-    std::shared_ptr<Memoable> getMemoableShPtr() const override;
-
-private:
-    void tag();
-
-    std::weak_ptr<AIMetaInfo> m_info;
 };

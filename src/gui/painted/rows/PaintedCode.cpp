@@ -32,32 +32,24 @@ unsigned countCommentMemos(const std::shared_ptr<Project>& project,
 }  // namespace
 
 PaintedCode::PaintedCode(std::weak_ptr<Code> code, bool withClose, Theme theme)
-    : PaintedEntity(withClose, theme), m_code(std::move(code))
+    : PaintedItemRow(std::move(code), withClose, theme, PGF_BIT_CODE)
 {
-    tag();
+    setWithColorBar(true);
 }
 
 PaintedCode::PaintedCode(Styles* styles, std::weak_ptr<Code> code, bool withClose)
-    : PaintedEntity(styles, withClose), m_code(std::move(code))
+    : PaintedItemRow(styles, std::move(code), withClose, PGF_BIT_CODE)
 {
-    tag();
+    setWithColorBar(true);
 }
 
 PaintedCode::PaintedCode(const PaintedCode& other)
-    : TypedObjectBase(other), ScalingSupport(other), PaintedEntity(other), m_code(other.m_code),
+    : TypedObjectBase(other), ScalingSupport(other), PaintedItemRow(other, PGF_BIT_CODE),
       m_labelWithPath(other.m_labelWithPath), m_toolTipMaxChars(other.m_toolTipMaxChars)
 {
-    tag();
 }
 
 PaintedCode::~PaintedCode() = default;
-
-void PaintedCode::tag()
-{
-    TypedObject<PGFItemType>::setTag(pgfTypeBit(PGF_BIT_CODE),
-                                     pgfRowSet(PGF_SET_ENTITY, PGF_BIT_CODE));
-    setWithColorBar(true);
-}
 
 PaintedCode* PaintedCode::clone() const
 {
@@ -66,7 +58,7 @@ PaintedCode* PaintedCode::clone() const
 
 wxString PaintedCode::getLabel() const
 {
-    const auto code = m_code.lock();
+    const auto code = getCode().lock();
     if (!code) {
         return wxString();
     }
@@ -77,18 +69,13 @@ wxString PaintedCode::getLabel() const
     return wxString(code->getName());
 }
 
-std::shared_ptr<Memoable> PaintedCode::getMemoableShPtr() const
-{
-    return m_code.lock();
-}
-
 void PaintedCode::drawLabel(const InnerScope& labelScope)
 {
     if (!m_labelWithPath) {
         PaintedEntity::drawLabel(labelScope);
         return;
     }
-    const auto code = m_code.lock();
+    const auto code = getCode().lock();
     wxDC* dc = getDc();
     if (!code || dc == nullptr) {
         return;
@@ -103,19 +90,19 @@ void PaintedCode::drawLabel(const InnerScope& labelScope)
 
 wxColour PaintedCode::useProvideColorBarColor()
 {
-    return codeBarColour(m_code.lock());
+    return codeBarColour(getCode().lock());
 }
 
 unsigned PaintedCode::useProvideLevel()
 {
-    const auto code = m_code.lock();
+    const auto code = getCode().lock();
     return code ? static_cast<unsigned>(std::max(code->getDepth() - 1, 0)) : 0;
 }
 
 std::optional<wxString> PaintedCode::useProvideToolTip(ScopeId id)
 {
     if (id == ENTITY_SCOPE_MAIN) {
-        const auto code = m_code.lock();
+        const auto code = getCode().lock();
         if (!code) {
             return std::nullopt;
         }
@@ -132,7 +119,7 @@ std::optional<wxString> PaintedCode::useProvideToolTip(ScopeId id)
 
 unsigned PaintedCode::useProvideItemCount()
 {
-    const auto code = m_code.lock();
+    const auto code = getCode().lock();
     if (!code) {
         return 0;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/painted/rows/PaintedEntity.h"
+#include "gui/painted/rows/PaintedItemRow.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class Code;
 /// of its codings (with those of the codes below it while collapsed). The project's memo code
 /// and AI memo code count the memos of comments instead. Holds the code weakly: a removed code
 /// leaves an empty label, a red bar, level 0 and count 0.
-class PaintedCode : public PaintedEntity {
+class PaintedCode : public PaintedItemRow<Code> {
 public:
     PaintedCode(std::weak_ptr<Code> code, bool withClose, Theme theme);
     PaintedCode(Styles* styles, std::weak_ptr<Code> code, bool withClose);
@@ -19,16 +19,15 @@ public:
 
     PaintedCode* clone() const override;
 
-    const std::weak_ptr<Code>& getCode() const { return m_code; }
+    const std::weak_ptr<Code>& getCode() const { return item(); }
     /// Neither marks the row dirty.
-    void setCode(const std::weak_ptr<Code>& code) { m_code = code; }
+    void setCode(const std::weak_ptr<Code>& code) { setItem(code); }
     /// The label is the code's path instead of its name; count and tag are then not drawn.
     void setLabelWithPath(bool withPath) { m_labelWithPath = withPath; }
     /// The length limit of the path shown as the main area's tool tip.
     void setToolTipMaxChars(int maxChars) { m_toolTipMaxChars = maxChars; }
 
     wxString getLabel() const override;
-    std::shared_ptr<Memoable> getMemoableShPtr() const override;
 
 protected:
     std::optional<wxString> useProvideToolTip(ScopeId id) override;
@@ -38,9 +37,6 @@ protected:
     unsigned useProvideLevel() override;
 
 private:
-    void tag();
-
-    std::weak_ptr<Code> m_code;
     bool m_labelWithPath = false;
     int m_toolTipMaxChars = 360;
 };

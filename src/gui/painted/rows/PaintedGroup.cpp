@@ -2,50 +2,30 @@
 
 #include "data/Group.h"
 
-PaintedGroup::PaintedGroup(std::weak_ptr<Group> group, bool withClose, Theme theme)
-    : PaintedEntity(withClose, theme), m_group(std::move(group))
+PaintedGroup::PaintedGroup(std::weak_ptr<Group> item, bool withClose, Theme theme)
+    : PaintedItemRow(std::move(item), withClose, theme, PGF_BIT_GROUP)
 {
-    tag();
 }
 
-PaintedGroup::PaintedGroup(Styles* styles, std::weak_ptr<Group> group, bool withClose)
-    : PaintedEntity(styles, withClose), m_group(std::move(group))
+PaintedGroup::PaintedGroup(Styles* styles, std::weak_ptr<Group> item, bool withClose)
+    : PaintedItemRow(styles, std::move(item), withClose, PGF_BIT_GROUP)
 {
-    tag();
 }
 
 PaintedGroup::PaintedGroup(const PaintedGroup& other)
-    : TypedObjectBase(other), ScalingSupport(other), PaintedEntity(other), m_group(other.m_group)
+    : TypedObjectBase(other), ScalingSupport(other), PaintedItemRow(other, PGF_BIT_GROUP)
 {
-    tag();
 }
 
 PaintedGroup::~PaintedGroup() = default;
-
-void PaintedGroup::tag()
-{
-    TypedObject<PGFItemType>::setTag(pgfTypeBit(PGF_BIT_GROUP),
-                                     pgfRowSet(PGF_SET_ENTITY, PGF_BIT_GROUP));
-}
 
 PaintedGroup* PaintedGroup::clone() const
 {
     return new PaintedGroup(*this);
 }
 
-wxString PaintedGroup::getLabel() const
-{
-    const auto group = m_group.lock();
-    return group ? wxString(group->getName()) : wxString();
-}
-
-std::shared_ptr<Memoable> PaintedGroup::getMemoableShPtr() const
-{
-    return m_group.lock();
-}
-
 unsigned PaintedGroup::useProvideItemCount()
 {
-    const auto group = m_group.lock();
+    const auto group = getGroup().lock();
     return group ? static_cast<unsigned>(group->getMember().size()) : 0;
 }
