@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class PaintedQ7XJobTest : public ::testing::Test {
@@ -133,4 +136,60 @@ TEST_F(PaintedQ7XJobTest, UploadDialogFileRow)
     file.layout(1.0, ELEMENT_STYLE_NORMAL, nullptr, LayoutMode::Force);
     EXPECT_EQ(file.provideToolTip(ENTITY_SCOPE_CLOSE, wxPoint(1, 1)).value_or(""),
               "Remove from selection");
+}
+
+namespace {
+
+class PaintedQ7XJobLayoutTest : public RowDrawingTest {};
+
+std::vector<ScopeId> scopeIds(const PaintedPanel& panel)
+{
+    std::vector<ScopeId> ids;
+    for (const PaintedScope& scope : panel.getTreeScopes()) {
+        ids.push_back(scope.getId());
+    }
+    return ids;
+}
+
+bool has(const std::vector<ScopeId>& ids, ScopeId id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+TEST_F(PaintedQ7XJobLayoutTest, HiddenButtonsTakeNoScopes)
+{
+    TextTable texts{{"Q7X_TAKE_OVER_AGAIN", "Take over again"}, {"DELETE", "Delete"}};
+    PaintedPanel parent;
+    Styles area;
+    Styles rowStyles;
+    Styles buttons;
+    for (Styles* styles : {&area, &rowStyles, &buttons}) {
+        styles->setShared(true);
+    }
+    SharedEntityStyles file;
+    file.setProportion(1);  // the file row takes the room the buttons leave
+    auto job = std::make_shared<Q7XJob>();
+    job->setFilePath(L"/media/a.mp3");
+    job->setState(Q7XJob::IN_UPLOAD);
+    auto* row = new PaintedQ7XJob(&parent, &area, &rowStyles, &file, &buttons, job);
+
+    auto relayout = [&] {
+        row->layout(1.0, ELEMENT_STYLE_NORMAL, &m_dc, Boundaries(0, 0, 600, -1),
+                    Boundaries(0, 0, -1, -1), LayoutMode::Force);
+        row->fillTree(false, LayoutMode::Force);
+        return scopeIds(*row);
+    };
+    std::vector<ScopeId> ids = relayout();
+    EXPECT_TRUE(has(ids, ENTITY_SCOPE_MAIN));
+    EXPECT_FALSE(has(ids, JOB_SCOPE_TAKE_OVER));
+    EXPECT_FALSE(has(ids, JOB_SCOPE_DELETE));
+
+    job->setState(Q7XJob::TRANSCRIPT_DELIVERED);
+    ASSERT_TRUE(row->updateState());
+    ids = relayout();
+    EXPECT_TRUE(has(ids, JOB_SCOPE_TAKE_OVER));
+    EXPECT_TRUE(has(ids, JOB_SCOPE_DELETE));
+    deleteDisposed(&parent);
 }
