@@ -297,3 +297,26 @@ TEST(PaintedEntityTest, CopyCarriesIconsAndFlagsOnly)
     EXPECT_EQ(copy->findIcon(ENTITY_SCOPE_CLOSE)->scope,
               copy->findExposedScope(ENTITY_SCOPE_CLOSE));
 }
+
+TEST_F(RowDrawingTest, IndentationAndCollapseRoomPrecedeTheLabel)
+{
+    TestEntity row;
+    row.getStyles()->setScaledIndent(BaseSize<int>(10));
+    row.setWithLevelIndent(true);
+    row.setWithCollapsible(true);
+    row.setLevel(2);
+    const LayoutResult result = layout(row, 400);
+    EXPECT_EQ(row.getIndent(), 20);
+    EXPECT_EQ(row.findScope(ENTITY_SCOPE_INDENT)->getRect(), wxRect(0, 0, 20, STANDARD_HEIGHT));
+    EXPECT_EQ(row.findExposedScope(ENTITY_SCOPE_COLLAPSE)->getRect(),
+              wxRect(20, 0, 20, STANDARD_HEIGHT));
+    const wxRect main = row.findScope(ENTITY_SCOPE_MAIN)->getRect();
+    EXPECT_EQ(main.x, 40);
+    EXPECT_EQ(row.findScope(ENTITY_SCOPE_LABEL)->getRect().x, 40 + PADDING);
+    EXPECT_EQ(result.getOuterBoundaries().width, 40 + main.width);
+
+    row.setLevel(0);
+    layout(row, 400);
+    EXPECT_EQ(row.findScope(ENTITY_SCOPE_INDENT)->getRect().width, 0);
+    EXPECT_EQ(row.findScope(ENTITY_SCOPE_MAIN)->getRect().x, 20);
+}
