@@ -1,0 +1,133 @@
+#include "gui/painted/rows/PaintedQ7XJob.h"
+
+#include "data/LanguageText.h"
+#include "data/Q7XJob.h"
+#include "gui/images/ImageResources.h"
+#include "gui/painted/Painted.h"
+#include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedExpandableSizer.h"
+#include "gui/painted/rows/PaintedQ7XFile.h"
+#include "gui/painted/rows/Q7XJobButton.h"
+#include "gui/painted/rows/RowTypes.h"
+#include "gui/styles/BaseSizes.h"
+#include "gui/styles/Styles.h"
+#include "services/transcription/DateUtils.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+namespace {
+
+wxString text(const char* key)
+{
+    return wxString(languageText(key));
+}
+
+std::string interfaceLanguage()
+{
+    return mainPrefs != nullptr ? mainPrefs->GetPref(PREFID_LANGUAGE).utf8_string() : std::string();
+}
+
+constexpr int STRAIGHT_LEFT = 16;
+constexpr int STRAIGHT_RIGHT = 32;
+
+}  // namespace
+
+PaintedQ7XJob::PaintedQ7XJob(PaintedPanel* parent, Styles* areaStyles, Styles* rowStyles,
+                             Styles* fileStyles, Styles* buttonStyles,
+                             const std::shared_ptr<Q7XJob>& job)
+    : PaintedPanel(parent), m_job(job)
+{
+    setTag(pgfTypeBit(PGF_BIT_Q7X_JOB), pgfRowSet(PGF_SET_PANEL, PGF_BIT_Q7X_JOB));
+    m_outerSizer = PaintedExpandableSizer::create(2);
+    setSizer(m_outerSizer);
+
+    areaStyles->setExpand(true);
+    m_area = new Painted(areaStyles);
+    m_outerSizer->add(m_area);
+
+    m_rowSizer = new PaintedBoxSizer(rowStyles, 2, wxHORIZONTAL);
+    m_outerSizer->add(m_rowSizer);
+    m_fileRow =
+        new PaintedQ7XFile(fileStyles, false, job ? wxString(job->getFilePath()) : wxString());
+    m_fileRow->setTagAlignment(wxALIGN_RIGHT);
+    m_rowSizer->add(m_fileRow);
+
+    m_buttonSizer = PaintedBoxSizer::create(2, wxHORIZONTAL);
+    m_rowSizer->add(m_buttonSizer);
+    m_takeOverButton = new Q7XJobButton(buttonStyles, JOB_SCOPE_TAKE_OVER, text("Q7X_TAKE_OVER"),
+                                        text("Q7X_TAKE_OVER_LONG"));
+    m_buttonSizer->add(m_takeOverButton);
+    m_deleteButton = new Q7XJobButton(buttonStyles, JOB_SCOPE_DELETE, "", text("DELETE"));
+    m_deleteButton->setImage(ImageResources::DELETE_WHITE, Q7X_JOB_ACTION_IMAGE_SIZE_BASE);
+    m_deleteButton->setStraightSides(STRAIGHT_LEFT);
+    m_buttonSizer->add(m_deleteButton);
+
+    updateState(job);
+}
+
+PaintedQ7XJob::~PaintedQ7XJob() = default;
+
+bool PaintedQ7XJob::updateState()
+{
+    const auto job = m_job.lock();
+    return job ? updateState(job) : false;
+}
+
+bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
+{
+    m_fileRow->setTag(wxString());
+    m_fileRow->setToolTip(wxString());
+    if (!job) {
+        return false;
+    }
+    const int state = job->getState();
+    const wxString stateText(job->getStateText());
+    bool buttons = false;
+    switch (state) {
+    case 2:  // shown like the upload state
+    case Q7XJob::IN_UPLOAD:
+        m_fileRow->setTag(stateText + " (" +
+                          wxString::Format("%i", static_cast<int>(job->getProgressPercent())) +
+                          "%)");
+        break;
+    case Q7XJob::IN_PROGRESS: {
+        m_fileRow->setTag(stateText);
+        const std::string finished = job->getIsoFinishedAroundDateTime();
+        if (!finished.empty()) {
+            m_fileRow->setToolTip(
+                m_fileRow->getLabel() + " " + text("Q7X_APPROXIMATELY_FINISHED") + " " +
+                wxString::FromUTF8(DateUtils::formatTime(finished, interfaceLanguage())));
+        }
+        break;
+    }
+    case Q7XJob::TRANSCRIPT_PROVIDED:
+        m_takeOverButton->setLabel(text("Q7X_TAKE_OVER"));
+        m_takeOverButton->setButtonToolTip(text("Q7X_TAKE_OVER_LONG"));
+        m_takeOverButton->setStraightSides(0);
+        buttons = true;
+        break;
+    case Q7XJob::TRANSCRIPT_DELIVERED:
+        m_takeOverButton->setLabel(text("Q7X_TAKE_OVER_AGAIN"));
+        m_takeOverButton->setButtonToolTip(text("Q7X_TAKE_OVER_AGAIN_LONG"));
+        m_takeOverButton->setStraightSides(STRAIGHT_RIGHT);
+        buttons = true;
+        break;
+    default:
+        m_fileRow->setTag(stateText);
+        break;
+    }
+    if (buttons) {
+        m_takeOverButton->setDisplay(true);
+    }
+    m_deleteButton->setDisplay(state == Q7XJob::TRANSCRIPT_DELIVERED);
+    m_buttonSizer->setDisplay(buttons);
+    return buttons;
+}
+
+void PaintedQ7XJob::useSetBusinessId(int id)
+{
+    m_area->setBusinessId(id);
+    m_fileRow->setBusinessId(id);
+    m_takeOverButton->setBusinessId(id);
+    m_deleteButton->setBusinessId(id);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gui/painted/PaintedPanel.h"
+
+#include <memory>
+
+class Painted;
+class PaintedBoxSizer;
+class PaintedExpandableSizer;
+class PaintedQ7XFile;
+class Q7XJob;
+class Q7XJobButton;
+
+/// One row of the job panel of the online transcription service: the job's media file with
+/// the state text (and upload progress) as its tag and the expected finishing time as its tool
+/// tip, and for a finished job the take-over button (5003), once taken over also the delete
+/// button (5006). The elements belong to the panel's sizer tree. Holds the job weakly.
+class PaintedQ7XJob : public PaintedPanel {
+public:
+    PaintedQ7XJob(PaintedPanel* parent, Styles* areaStyles, Styles* rowStyles, Styles* fileStyles,
+                  Styles* buttonStyles, const std::shared_ptr<Q7XJob>& job);
+    ~PaintedQ7XJob() override;
+
+    /// Brings texts and visibility in line with the job's state; whether the buttons are
+    /// displayed.
+    bool updateState(const std::shared_ptr<Q7XJob>& job);
+    /// The stored job's state; false and no change when the job is gone.
+    bool updateState();
+
+    PaintedQ7XFile* getJobEntity() const { return m_fileRow; }
+    const std::weak_ptr<Q7XJob>& getJob() const { return m_job; }
+    Q7XJobButton* getTakeOverButton() const { return m_takeOverButton; }
+    Q7XJobButton* getDeleteButton() const { return m_deleteButton; }
+    PaintedBoxSizer* getButtonSizer() const { return m_buttonSizer; }
+
+protected:
+    /// Passes the id on to the area, the file row and the buttons.
+    void useSetBusinessId(int id) override;
+
+private:
+    std::weak_ptr<Q7XJob> m_job;
+    Painted* m_area = nullptr;
+    PaintedQ7XFile* m_fileRow = nullptr;
+    Q7XJobButton* m_takeOverButton = nullptr;
+    Q7XJobButton* m_deleteButton = nullptr;
+    PaintedExpandableSizer* m_outerSizer = nullptr;
+    PaintedBoxSizer* m_rowSizer = nullptr;
+    PaintedBoxSizer* m_buttonSizer = nullptr;
+};
