@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/DataItemType.h"
-#include "data/TypedObject.h"
 #include "utils/HashCode.h"
+#include "utils/TypedObject.h"
 
 #include <cstddef>
 #include <memory>

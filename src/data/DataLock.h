@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/TypedObject.h"
 #include "utils/Range.h"
+#include "utils/TypedObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/LifeCycle.h"
-#include "data/TypedObject.h"
 #include "utils/Range.h"
+#include "utils/TypedObject.h"
 
 #include <cstdint>
 #include <memory>

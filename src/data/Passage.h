@@ -2,8 +2,8 @@
 
 #include "data/LifeCycle.h"
 #include "data/PassageType.h"
-#include "data/TypedObject.h"
 #include "utils/Range.h"
+#include "utils/TypedObject.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TypedObject.h"
+#include "utils/TypedObject.h"
 
 #include <functional>
 #include <type_traits>

@@ -2,7 +2,7 @@
 
 #include "data/DataItem.h"
 #include "data/Groupable.h"
-#include "data/TypedObject.h"
+#include "utils/TypedObject.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "data/TypedObject.h"
+#include "utils/TypedObject.h"
 
 #include <utility>
 
