@@ -9,9 +9,8 @@ Q7GroupedButton::Q7GroupedButton(wxWindow* parent, int id, ButtonStyle style)
 Q7GroupedButton* Q7GroupedButton::createLabelButton(wxWindow* parent, int id, const wxString& label,
                                                     Theme theme)
 {
-    auto* button = new Q7GroupedButton(parent, id, ButtonStyle::LABEL);
-    button->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    button->setLabel(label, FONT_3, wxNullColour);
+    // The theme comes after the label, so that a theme's font wins.
+    Q7GroupedButton* button = createLabelButton(parent, id, label);
     button->applyTheme(theme);
     button->updatePPI();
     return button;
