@@ -161,6 +161,34 @@ TEST_F(ButtonTest, PressRulesOfTheMouse)
     }
 }
 
+TEST_F(ButtonTest, MotionHoverOutlivesAPressAndOutsideAcceptanceEnds)
+{
+    show();
+    simulator.MouseMove(centre(second));
+    ASSERT_TRUE(waitFor([this] { return wxGetMousePosition() == centre(second); }));
+    auto globalMotion = [this] {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(frame);
+        GlobalEventManager::handleEvent(motion, nullptr);
+    };
+    first->setMouseMotionHover(true);
+    // A completed press ends only the press registration: the motion hover goes on.
+    down(first);
+    releaseAt(centre(first));
+    first->setMouseOver(true);
+    globalMotion();
+    EXPECT_FALSE(first->isMouseOver());
+
+    // Switching outside acceptance off ends the listening for releases.
+    settle(30);
+    log.clear();
+    first->setAcceptFromOutside(true);
+    first->setAcceptFromOutside(false);
+    releaseAt(centre(first));
+    settle(30);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ButtonTest, TogglePressFlipsThenNotifiesThenQueuesOneEvent)
 {
     show();
