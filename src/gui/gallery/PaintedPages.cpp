@@ -366,9 +366,9 @@ PaintedSizer* buildWrap(Q7Canvas& canvas)
         columns->addSizer(column);
     }
     root->addSizer(columns);
-    root->addPainted(note("one painted element per character; a line breaks where the next "
-                          "character does not fit, '\\n' forces a break"));
-    root->addPainted(note("bold and italic come from the character's style slot"));
+    root->addPainted(note("one painted element per character: a line breaks where the next "
+                          "character does not fit,"));
+    root->addPainted(note("'\\n' forces a break, and bold and italic come from the style slot"));
     return root;
 }
 
@@ -397,11 +397,18 @@ PaintedSizer* buildScrolledRows(Q7Canvas& canvas)
 void fillCanvasPanel(wxPanel* page)
 {
     page->SetBackgroundColour(PAGE_CLR);
-    auto* panel = new Q7CanvasPanel(page, wxID_ANY);
+    // A one-pixel frame marks the panel's extent; the bars lie inside it.
+    auto* frame = new wxPanel(page);
+    frame->SetBackgroundColour(FRAME_CLR);
+    auto* panel = new Q7CanvasPanel(frame, wxID_ANY);
+    panel->SetBackgroundColour(PAGE_CLR);
     panel->getCanvas()->SetBackgroundColour(PAGE_CLR);
     panel->getCanvas()->setSizer(buildScrolledRows(*panel->getCanvas()));
+    auto* inner = new wxBoxSizer(wxVERTICAL);
+    inner->Add(panel, 1, wxEXPAND | wxALL, 1);
+    frame->SetSizer(inner);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(panel, 1, wxEXPAND | wxALL, 16);
+    sizer->Add(frame, 1, wxEXPAND | wxALL, 16);
     page->SetSizer(sizer);
     page->Layout();
     panel->layout();
@@ -591,7 +598,7 @@ std::vector<GalleryPage> paintedPages()
     return {
         {"painted-sizers", wxSize(640, 420), canvasPage(buildSizers)},
         {"painted-states", wxSize(720, 300), canvasPage(buildStates)},
-        {"painted-turned", wxSize(520, 420), canvasPage(buildTurned)},
+        {"painted-turned", wxSize(520, 470), canvasPage(buildTurned)},
         {"painted-wrap", wxSize(660, 300), canvasPage(buildWrap)},
         {"painted-canvas-panel", wxSize(480, 320), fillCanvasPanel},
         {"painted-elements", wxSize(720, 480), canvasPage(buildElements)},
