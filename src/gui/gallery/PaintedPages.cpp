@@ -348,7 +348,7 @@ PaintedSizer* characters(Q7Canvas& canvas, EditorFontContext* context, const wxS
 
 PaintedSizer* buildWrap(Q7Canvas& canvas)
 {
-    // The context lives as long as the canvas: the characters do not own it.
+    // Characters do not own their font context; this one is kept for the whole run.
     static std::shared_ptr<EditorFontContext> context =
         EditorFontContextCache::get(SAMPLE_FONT, 1.0);
     PaintedBoxSizer* root = rootColumn();
@@ -560,6 +560,7 @@ PaintedSizer* buildToolBar(Q7Canvas& canvas)
     root->addSizer(switches);
 
     root->addPainted(heading("Table cells"));
+    // Cells read the providers through these pointers at every paint; kept for the whole run.
     static SampleTable table;
     static TableCellLabelProvider* labels = &table;
     static TableCellToolTipProvider* tips = &table;
