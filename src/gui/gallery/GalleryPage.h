@@ -20,6 +20,9 @@ struct GalleryPage {
 // The pages of each GUI library, one source file per library.
 /// q7_draw: drawing primitives, text layout, vertical label, wrap sizer, HTML page.
 std::vector<GalleryPage> drawPages();
+/// q7_painted: sizers, state colours, turned and overlaid elements, the wrap sizer of
+/// characters, the canvas panel, the generic elements, the tool bar, switch and table cells.
+std::vector<GalleryPage> paintedPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();
