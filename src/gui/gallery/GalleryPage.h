@@ -20,6 +20,9 @@ struct GalleryPage {
 // The pages of each GUI library, one source file per library.
 /// q7_draw: drawing primitives, text layout, vertical label, wrap sizer, HTML page.
 std::vector<GalleryPage> drawPages();
+/// q7_painted's rows: code system, texts and groups, comments and AI rows, in three looks and two
+/// element styles.
+std::vector<GalleryPage> rowsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();
