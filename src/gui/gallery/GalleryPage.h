@@ -23,6 +23,9 @@ std::vector<GalleryPage> drawPages();
 /// q7_painted: sizers, state colours, turned and overlaid elements, the wrap sizer of
 /// characters, the canvas panel, the generic elements, the tool bar, switch and table cells.
 std::vector<GalleryPage> paintedPages();
+/// q7_painted's rows: code system, texts and groups, comments and AI rows, in three looks and two
+/// element styles.
+std::vector<GalleryPage> rowsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();
