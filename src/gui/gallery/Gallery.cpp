@@ -10,6 +10,7 @@
 
 #include "gui/draw/WindowCapture.h"
 #include "gui/utils/InstallGuiKit.h"
+#include "settings/Inits.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -71,6 +72,8 @@ bool startGui(int& argc, char** argv)
     });
     wxInitAllImageHandlers();
     installGuiKit();
+    // Rows and labels look their texts up in the language table: the English one.
+    Inits::setLanguage();
     return true;
 }
 

@@ -166,6 +166,7 @@ void fillCodeSystem(PaintedBoxSizer* rows, Theme theme)
         row->setWithLevelIndent(true);
         row->setWithCollapsible(true);
         row->setLevel(level);
+        row->getStyles()->setScaledIndent(BaseSize<int>(20));
         row->updateItemCount();
         rows->addPainted(wide(row));
     };
@@ -191,6 +192,7 @@ void fillTextsAndGroups(PaintedBoxSizer* rows, Theme theme)
         auto* row = new PaintedPerson(speaker, true, theme);
         row->setLevel(1);
         row->setWithLevelIndent(true);
+        row->getStyles()->setScaledIndent(BaseSize<int>(20));
         rows->addPainted(wide(row));
     }
     rows->addPainted(wide(new PaintedText(sample.fieldNotes, false, theme)));
@@ -198,6 +200,7 @@ void fillTextsAndGroups(PaintedBoxSizer* rows, Theme theme)
     for (const auto& text : {sample.interview, sample.fieldNotes}) {
         auto* member = new PaintedText(text, true, theme);
         member->setLevel(1);
+        member->getStyles()->setScaledIndent(BaseSize<int>(20));
         member->setWithLevelIndent(true);
         rows->addPainted(wide(member));
     }
