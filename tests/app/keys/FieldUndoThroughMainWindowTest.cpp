@@ -111,21 +111,6 @@ protected:
         settle(50);
     }
 
-    void show()
-    {
-        main->Layout();
-        main->Show();
-        main->Raise();
-        waitFor([this] { return main->IsShownOnScreen() && main->IsActive(); });
-        settle(100);
-    }
-
-    static bool focus(wxWindow* window)
-    {
-        window->SetFocus();
-        return waitFor([window] { return wxWindow::FindFocus() == window; });
-    }
-
     /// Presses Ctrl+`key` and lets the events arrive.
     void control(int key)
     {
@@ -151,13 +136,13 @@ TEST_F(FieldUndoThroughMainWindowTest, CtrlZInAFieldUndoesThereAndNeverOnTheProj
     };
     const Case cases[] = {{"no busy lock", false}, {"busy lock excepting the main window", true}};
     ASSERT_TRUE(CommandRegistry::canUndo());
-    show();
+    controlstest::showAndActivate(main);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         main->locked = c.locked;
         main->exception = main;
         field->clear();
-        ASSERT_TRUE(focus(field->getTextCtrl()));
+        ASSERT_TRUE(controlstest::focusAndWait(field->getTextCtrl()));
         simulator.Text("abc");
         ASSERT_TRUE(waitFor([this] { return field->GetValue() == "abc"; }));
         const char* const steps[] = {"ab", "a", ""};
@@ -175,7 +160,7 @@ TEST_F(FieldUndoThroughMainWindowTest, CtrlZInAFieldUndoesThereAndNeverOnTheProj
     // link above really is in the path.
     main->locked = false;
     const int keyDowns = main->keyDowns;
-    ASSERT_TRUE(focus(button));
+    ASSERT_TRUE(controlstest::focusAndWait(button));
     control('Z');
     EXPECT_EQ(main->keyDowns, keyDowns + 1);
     EXPECT_TRUE(CommandRegistry::canRedo());
