@@ -1,5 +1,6 @@
 #include "gui/controls/Q7Button.h"
 
+#include "gui/controls/ControlInput.h"
 #include "gui/controls/ToolBarButtonController.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/images/Q7ImageResource.h"
@@ -506,10 +507,7 @@ void Q7Button::draw()
 
 bool Q7Button::isOnButton(const wxMouseEvent& event) const
 {
-    wxPoint screen = wxGetMousePosition();
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
-        screen = window->ClientToScreen(event.GetPosition());
-    }
+    const wxPoint screen = controlinput::screenPosition(event);
     return IsShownOnScreen() && GetScreenRect().Contains(screen);
 }
 
@@ -570,14 +568,9 @@ void Q7Button::onCharHook(wxKeyEvent& event)
 
 void Q7Button::onChar(wxKeyEvent& event)
 {
-    if ((event.GetKeyCode() == WXK_TAB || event.GetKeyCode() == WXK_NUMPAD_TAB) &&
-        GetParent() != nullptr) {
-        GetParent()->NavigateIn(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
-                                                  : wxNavigationKeyEvent::IsForward);
-        // Passed on, the key would move the focus a second time.
-        return;
+    if (!controlinput::navigateOnTab(*this, event)) {
+        event.Skip();
     }
-    event.Skip();
 }
 
 void Q7Button::onMotion(wxMouseEvent& event)

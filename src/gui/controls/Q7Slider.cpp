@@ -1,5 +1,6 @@
 #include "gui/controls/Q7Slider.h"
 
+#include "gui/controls/ControlInput.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -279,10 +280,7 @@ void Q7Slider::draw()
 
 wxPoint Q7Slider::trackPosition(const wxMouseEvent& event) const
 {
-    wxPoint screen = wxGetMousePosition();
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
-        screen = window->ClientToScreen(event.GetPosition());
-    }
+    const wxPoint screen = controlinput::screenPosition(event);
     return screen - GetScreenPosition() - getTrackRect().GetTopLeft();
 }
 
@@ -358,14 +356,9 @@ void Q7Slider::onCharHook(wxKeyEvent& event)
 
 void Q7Slider::onChar(wxKeyEvent& event)
 {
-    if ((event.GetKeyCode() == WXK_TAB || event.GetKeyCode() == WXK_NUMPAD_TAB) &&
-        GetParent() != nullptr) {
-        GetParent()->NavigateIn(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
-                                                  : wxNavigationKeyEvent::IsForward);
-        // Passed on, the key would move the focus a second time.
-        return;
+    if (!controlinput::navigateOnTab(*this, event)) {
+        event.Skip();
     }
-    event.Skip();
 }
 
 void Q7Slider::onFocus(wxFocusEvent& event)

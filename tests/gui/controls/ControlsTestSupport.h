@@ -81,6 +81,26 @@ inline void settle(long milliseconds = 150)
     }
 }
 
+/// Lays `frame` and its children out, shows it and waits until it is on screen and active.
+inline void showAndActivate(wxFrame* frame)
+{
+    frame->Layout();
+    for (wxWindow* child : frame->GetChildren()) {
+        child->Layout();
+    }
+    frame->Show();
+    frame->Raise();
+    waitFor([frame] { return frame->IsShownOnScreen() && frame->IsActive(); });
+    settle(100);
+}
+
+/// Gives `window` the keyboard focus and waits until it has it.
+inline bool focusAndWait(wxWindow* window)
+{
+    window->SetFocus();
+    return waitFor([window] { return wxWindow::FindFocus() == window; });
+}
+
 /// A shown frame on the virtual display with the catcher filter installed, for tests with real
 /// input.
 class ShownFrameTest : public ::testing::Test {
@@ -98,24 +118,10 @@ protected:
     }
 
     /// Shows the frame and waits until it is on screen and active.
-    void show()
-    {
-        frame->Layout();
-        for (wxWindow* child : frame->GetChildren()) {
-            child->Layout();
-        }
-        frame->Show();
-        frame->Raise();
-        waitFor([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
-        settle(100);
-    }
+    void show() { showAndActivate(frame); }
 
     /// Gives `window` the keyboard focus and waits until it has it.
-    static bool focus(wxWindow* window)
-    {
-        window->SetFocus();
-        return waitFor([window] { return wxWindow::FindFocus() == window; });
-    }
+    static bool focus(wxWindow* window) { return focusAndWait(window); }
 
     CatcherFilter filter;
     wxFrame* frame;
