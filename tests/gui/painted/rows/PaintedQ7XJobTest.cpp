@@ -2,8 +2,8 @@
 
 #include "data/Q7XJob.h"
 #include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
 #include "gui/painted/rows/PaintedQ7XFile.h"
-#include "gui/painted/rows/Q7XJobButton.h"
 #include "gui/styles/Styles.h"
 #include "services/transcription/DateUtils.h"
 
@@ -102,8 +102,7 @@ TEST_F(PaintedQ7XJobTest, FinishedJobsShowTheirButtons)
     m_job->setState(Q7XJob::TRANSCRIPT_DELIVERED);
     EXPECT_TRUE(row->updateState());
     EXPECT_EQ(row->getTakeOverButton()->getLabel(), "Take over again");
-    EXPECT_EQ(row->getTakeOverButton()->getButtonToolTip(),
-              "Download text again and add to project");
+    EXPECT_EQ(row->getTakeOverButton()->getToolTip(), "Download text again and add to project");
     EXPECT_EQ(row->getTakeOverButton()->getStraightSides(), 32);
     EXPECT_TRUE(row->getDeleteButton()->isDisplayed());
     EXPECT_EQ(row->getDeleteButton()->getStraightSides(), 16);
