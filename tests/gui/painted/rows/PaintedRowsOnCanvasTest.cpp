@@ -12,11 +12,10 @@
 #include "ProjectFixture.h"
 #include "RowsTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "gui/painted/CanvasPanelFrame.h"
 #include "gui/painted/PaintedTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <wx/frame.h>
-#include <wx/sizer.h>
 #include <wx/uiaction.h>
 
 using scrolltest::movePointer;
@@ -37,12 +36,7 @@ protected:
             parent = m_project.addCode(std::wstring(48, static_cast<wchar_t>(L'a' + i)), parent);
             m_codes.push_back(parent);
         }
-        m_frame = new wxFrame(nullptr, wxID_ANY, "rows", wxPoint(60, 60), wxSize(900, 420),
-                              wxBORDER_NONE);
-        m_panel = new Q7CanvasPanel(m_frame, wxID_ANY);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_panel, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
+        m_panel = m_window.panel();
         m_recorder = ActionRecorder{&m_log, Q7CanvasAction::LEFT_CLICK};
         canvas()->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK, &ActionRecorder::record,
                                         &m_recorder);
@@ -54,16 +48,9 @@ protected:
             m_box->addPainted(row);
         }
         canvas()->setSizer(m_box);
-        m_frame->Show();
-        m_frame->Layout();
-        ASSERT_TRUE(pumpUntil([this] { return m_frame->IsShownOnScreen(); }));
-        m_panel->layout();
+        ASSERT_TRUE(m_window.showAndLayout());
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        wxTheApp->Yield(true);
-    }
+    void TearDown() override { m_window.close(); }
 
     Q7Canvas* canvas() const { return m_panel->getCanvas(); }
     /// The screen point in the middle of a scope of a laid-out element of a top-level panel or
@@ -94,7 +81,7 @@ protected:
     SharedEntityStyles m_rowStyles;
     Styles m_buttonStyles;  // the tool bar's, outlives the canvas
     wxUIActionSimulator m_simulator;
-    wxFrame* m_frame = nullptr;
+    CanvasPanelFrame m_window{"rows", wxSize(900, 420)};
     Q7CanvasPanel* m_panel = nullptr;
     PaintedBoxSizer* m_box = nullptr;
     std::vector<PaintedCode*> m_rows;
