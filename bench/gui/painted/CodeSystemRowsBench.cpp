@@ -70,6 +70,12 @@ public:
         canvas()->setSizer(box);
     }
 
+    void buildAndLayout()
+    {
+        build();
+        m_panel->layout();
+    }
+
     Q7Canvas* canvas() const { return m_panel->getCanvas(); }
     Q7CanvasPanel* panel() const { return m_panel; }
     const std::vector<PaintedCode*>& rows() const { return m_rows; }
@@ -107,8 +113,7 @@ BENCHMARK(BM_CodeRowsBuildAndFirstLayout)->Unit(benchmark::kMillisecond);
 static void BM_CodeRowsDirtyOnlyAfterNewCoding(benchmark::State& state)
 {
     CodeSystemWindow window;
-    window.build();
-    window.panel()->layout();
+    window.buildAndLayout();
     const LargeProjectFixture& fixture = LargeProjectFixture::get();
     PaintedCode* row = window.rows()[window.rows().size() / 2];
     const auto code = row->getCode().lock();
@@ -134,8 +139,7 @@ BENCHMARK(BM_CodeRowsDirtyOnlyAfterNewCoding)->Unit(benchmark::kMicrosecond);
 static void BM_CodeRowsPaintOneWindow(benchmark::State& state)
 {
     CodeSystemWindow window;
-    window.build();
-    window.panel()->layout();
+    window.buildAndLayout();
     Q7Canvas* canvas = window.canvas();
     const wxSize size = canvas->GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
@@ -162,8 +166,7 @@ BENCHMARK(BM_CodeRowsPaintOneWindow)->Unit(benchmark::kMillisecond);
 static void BM_CodeRowsPointerMotion(benchmark::State& state)
 {
     CodeSystemWindow window;
-    window.build();
-    window.panel()->layout();
+    window.buildAndLayout();
     Q7Canvas* canvas = window.canvas();
     // The middles of the first rows in the view, in client coordinates.
     std::vector<wxPoint> points;
