@@ -36,6 +36,7 @@ public:
     CodeSystemWindow() : m_styles(THEME_LIGHT_ENTITY)
     {
         ensureGui();
+        LargeProjectFixture::get();  // built once, outside the measured loops
         m_styles.setScaledStandardHeight(ITEM_HEIGHT_BASE);
         m_styles.applyTheme(THEME_LIGHT_ENTITY);
         m_styles.setShared(true);
