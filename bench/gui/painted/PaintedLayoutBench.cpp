@@ -6,14 +6,12 @@
 #include "gui/pgf/utils/EditorFontContext.h"
 #include "gui/styles/Styles.h"
 
+#include "BenchGui.h"
+
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,30 +20,6 @@
 // Measuring characters needs a display: run under xvfb-run.
 
 namespace {
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-/// Starts the GUI library once (a device context for measuring needs it); aborts the run
-/// without a display.
-void ensureGui()
-{
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "q7_painted_bench";
-        static char* argv[] = {name, nullptr};
-        setenv("NO_AT_BRIDGE", "1", 0);
-        setenv("GSETTINGS_BACKEND", "memory", 0);
-        wxApp::SetInstance(new BenchApp());
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    if (!started) {
-        std::fprintf(stderr, "The GUI library could not start (run under xvfb-run)\n");
-        std::exit(2);
-    }
-}
 
 /// Deletes a tree that a panel or sizer owned by the caller holds.
 void disposeContents(LayoutSupport& root)

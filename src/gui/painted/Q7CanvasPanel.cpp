@@ -5,6 +5,20 @@
 
 #include <wx/sizer.h>
 
+namespace {
+
+/// Moves the bar to where the content went. A bar already there is left alone: setting it
+/// repaints it at once, which on every re-layout that keeps the view would cost more than the
+/// re-layout itself.
+void followContent(ScrollBar& bar, int position)
+{
+    if (bar.getScrollPosition() != position) {
+        bar.setCurScrollPos(position);
+    }
+}
+
+}  // namespace
+
 Q7CanvasPanel::Q7CanvasPanel(wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               wxPanelNameStr)
@@ -124,9 +138,9 @@ SlotResult Q7CanvasPanel::onScrollingRecommended(Q7CanvasActionSlotData)
 {
     const wxPoint position = m_canvas->getRecommendedScrollPos();
     m_canvas->hscroll(position.x);
-    m_hScrollBar->setCurScrollPos(position.x);
+    followContent(*m_hScrollBar, position.x);
     m_canvas->scroll(position.y);
-    m_vScrollBar->setCurScrollPos(position.y);
+    followContent(*m_vScrollBar, position.y);
     return SlotResult::NEXT_SLOT;
 }
 

@@ -7,6 +7,7 @@
 #include "gui/painted/wxPGFComponent.h"
 #include "gui/styles/Styles.h"
 
+#include "CanvasPanelFrame.h"
 #include "PaintedTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
 
@@ -14,6 +15,8 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
+
+#include <memory>
 
 using scrolltest::movePointer;
 using scrolltest::pumpUntil;
@@ -25,12 +28,9 @@ class CanvasPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "canvas panel", wxPoint(60, 60), wxSize(320, 240),
-                              wxBORDER_NONE);
-        m_panel = new Q7CanvasPanel(m_frame, wxID_ANY);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_panel, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
+        m_window = std::make_unique<CanvasPanelFrame>("canvas panel", wxSize(320, 240));
+        m_frame = m_window->frame();
+        m_panel = m_window->panel();
         const Q7CanvasAction actions[] = {Q7CanvasAction::LEFT_CLICK, Q7CanvasAction::PAINTED_LEFT,
                                           Q7CanvasAction::MOUSE_LEFT_CANVAS};
         m_recorders.resize(std::size(actions));
@@ -45,16 +45,9 @@ protected:
             m_box->addPainted(row);
         }
         canvas()->setSizer(m_box);
-        m_frame->Show();
-        m_frame->Layout();
-        ASSERT_TRUE(pumpUntil([this] { return m_frame->IsShownOnScreen(); }));
-        m_panel->layout();
+        ASSERT_TRUE(m_window->showAndLayout());
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        wxTheApp->Yield(true);
-    }
+    void TearDown() override { m_window->close(); }
 
     Q7Canvas* canvas() const { return m_panel->getCanvas(); }
     Painted* row(int index) const
@@ -74,6 +67,7 @@ protected:
     }
 
     wxUIActionSimulator m_simulator;
+    std::unique_ptr<CanvasPanelFrame> m_window;
     wxFrame* m_frame = nullptr;
     Q7CanvasPanel* m_panel = nullptr;
     PaintedBoxSizer* m_box = nullptr;

@@ -3,11 +3,11 @@
 #include "data/LanguageText.h"
 #include "data/Q7XJob.h"
 #include "gui/images/ImageResources.h"
-#include "gui/painted/Painted.h"
+#include "gui/painted/PaintedArea.h"
 #include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
 #include "gui/painted/PaintedExpandableSizer.h"
 #include "gui/painted/rows/PaintedQ7XFile.h"
-#include "gui/painted/rows/Q7XJobButton.h"
 #include "gui/painted/rows/RowTypes.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Styles.h"
@@ -30,6 +30,18 @@ std::string interfaceLanguage()
 constexpr int STRAIGHT_LEFT = 16;
 constexpr int STRAIGHT_RIGHT = 32;
 
+/// A changed label needs a new layout of the button (the button does not mark itself).
+void showTakeOver(PaintedButton& button, const char* labelKey, const char* toolTipKey, int sides)
+{
+    const wxString label = text(labelKey);
+    if (button.getLabel() != label) {
+        button.setLabel(label);
+        button.markDirty();
+    }
+    button.setToolTip(text(toolTipKey));
+    button.setStraightSides(sides);
+}
+
 }  // namespace
 
 PaintedQ7XJob::PaintedQ7XJob(PaintedPanel* parent, Styles* areaStyles, Styles* rowStyles,
@@ -42,7 +54,7 @@ PaintedQ7XJob::PaintedQ7XJob(PaintedPanel* parent, Styles* areaStyles, Styles* r
     setSizer(m_outerSizer);
 
     areaStyles->setExpand(true);
-    m_area = new Painted(areaStyles);
+    m_area = new PaintedArea(areaStyles);
     m_outerSizer->add(m_area);
 
     m_rowSizer = new PaintedBoxSizer(rowStyles, 2, wxHORIZONTAL);
@@ -54,10 +66,10 @@ PaintedQ7XJob::PaintedQ7XJob(PaintedPanel* parent, Styles* areaStyles, Styles* r
 
     m_buttonSizer = PaintedBoxSizer::create(2, wxHORIZONTAL);
     m_rowSizer->add(m_buttonSizer);
-    m_takeOverButton = new Q7XJobButton(buttonStyles, JOB_SCOPE_TAKE_OVER, text("Q7X_TAKE_OVER"),
-                                        text("Q7X_TAKE_OVER_LONG"));
+    m_takeOverButton = new PaintedButton(buttonStyles, JOB_SCOPE_TAKE_OVER, text("Q7X_TAKE_OVER"),
+                                         text("Q7X_TAKE_OVER_LONG"));
     m_buttonSizer->add(m_takeOverButton);
-    m_deleteButton = new Q7XJobButton(buttonStyles, JOB_SCOPE_DELETE, "", text("DELETE"));
+    m_deleteButton = new PaintedButton(buttonStyles, JOB_SCOPE_DELETE, "", text("DELETE"));
     m_deleteButton->setImage(ImageResources::DELETE_WHITE, Q7X_JOB_ACTION_IMAGE_SIZE_BASE);
     m_deleteButton->setStraightSides(STRAIGHT_LEFT);
     m_buttonSizer->add(m_deleteButton);
@@ -101,15 +113,12 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
         break;
     }
     case Q7XJob::TRANSCRIPT_PROVIDED:
-        m_takeOverButton->setLabel(text("Q7X_TAKE_OVER"));
-        m_takeOverButton->setButtonToolTip(text("Q7X_TAKE_OVER_LONG"));
-        m_takeOverButton->setStraightSides(0);
+        showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER", "Q7X_TAKE_OVER_LONG", 0);
         buttons = true;
         break;
     case Q7XJob::TRANSCRIPT_DELIVERED:
-        m_takeOverButton->setLabel(text("Q7X_TAKE_OVER_AGAIN"));
-        m_takeOverButton->setButtonToolTip(text("Q7X_TAKE_OVER_AGAIN_LONG"));
-        m_takeOverButton->setStraightSides(STRAIGHT_RIGHT);
+        showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER_AGAIN", "Q7X_TAKE_OVER_AGAIN_LONG",
+                     STRAIGHT_RIGHT);
         buttons = true;
         break;
     default:

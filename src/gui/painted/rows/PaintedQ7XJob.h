@@ -4,12 +4,12 @@
 
 #include <memory>
 
-class Painted;
+class PaintedArea;
 class PaintedBoxSizer;
+class PaintedButton;
 class PaintedExpandableSizer;
 class PaintedQ7XFile;
 class Q7XJob;
-class Q7XJobButton;
 
 /// One row of the job panel of the online transcription service: the job's media file with
 /// the state text (and upload progress) as its tag and the expected finishing time as its tool
@@ -29,8 +29,8 @@ public:
 
     PaintedQ7XFile* getJobEntity() const { return m_fileRow; }
     const std::weak_ptr<Q7XJob>& getJob() const { return m_job; }
-    Q7XJobButton* getTakeOverButton() const { return m_takeOverButton; }
-    Q7XJobButton* getDeleteButton() const { return m_deleteButton; }
+    PaintedButton* getTakeOverButton() const { return m_takeOverButton; }
+    PaintedButton* getDeleteButton() const { return m_deleteButton; }
     PaintedBoxSizer* getButtonSizer() const { return m_buttonSizer; }
 
 protected:
@@ -39,10 +39,10 @@ protected:
 
 private:
     std::weak_ptr<Q7XJob> m_job;
-    Painted* m_area = nullptr;
+    PaintedArea* m_area = nullptr;
     PaintedQ7XFile* m_fileRow = nullptr;
-    Q7XJobButton* m_takeOverButton = nullptr;
-    Q7XJobButton* m_deleteButton = nullptr;
+    PaintedButton* m_takeOverButton = nullptr;
+    PaintedButton* m_deleteButton = nullptr;
     PaintedExpandableSizer* m_outerSizer = nullptr;
     PaintedBoxSizer* m_rowSizer = nullptr;
     PaintedBoxSizer* m_buttonSizer = nullptr;

@@ -2,8 +2,8 @@
 
 #include "data/Q7XJob.h"
 #include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
 #include "gui/painted/rows/PaintedQ7XFile.h"
-#include "gui/painted/rows/Q7XJobButton.h"
 #include "gui/styles/Styles.h"
 #include "services/transcription/DateUtils.h"
 
@@ -102,8 +102,7 @@ TEST_F(PaintedQ7XJobTest, FinishedJobsShowTheirButtons)
     m_job->setState(Q7XJob::TRANSCRIPT_DELIVERED);
     EXPECT_TRUE(row->updateState());
     EXPECT_EQ(row->getTakeOverButton()->getLabel(), "Take over again");
-    EXPECT_EQ(row->getTakeOverButton()->getButtonToolTip(),
-              "Download text again and add to project");
+    EXPECT_EQ(row->getTakeOverButton()->getToolTip(), "Download text again and add to project");
     EXPECT_EQ(row->getTakeOverButton()->getStraightSides(), 32);
     EXPECT_TRUE(row->getDeleteButton()->isDisplayed());
     EXPECT_EQ(row->getDeleteButton()->getStraightSides(), 16);
@@ -191,5 +190,35 @@ TEST_F(PaintedQ7XJobLayoutTest, HiddenButtonsTakeNoScopes)
     ids = relayout();
     EXPECT_TRUE(has(ids, JOB_SCOPE_TAKE_OVER));
     EXPECT_TRUE(has(ids, JOB_SCOPE_DELETE));
+    deleteDisposed(&parent);
+}
+
+TEST_F(PaintedQ7XJobLayoutTest, NewTakeOverLabelIsLaidOutByADirtyOnlyLayout)
+{
+    TextTable texts{{"Q7X_TAKE_OVER", "Take over"}, {"Q7X_TAKE_OVER_AGAIN", "Take over again"}};
+    PaintedPanel parent;
+    Styles area;
+    Styles rowStyles;
+    Styles buttons;
+    for (Styles* styles : {&area, &rowStyles, &buttons}) {
+        styles->setShared(true);
+    }
+    SharedEntityStyles file;
+    auto job = std::make_shared<Q7XJob>();
+    job->setFilePath(L"/media/a.mp3");
+    job->setState(Q7XJob::TRANSCRIPT_PROVIDED);
+    auto* row = new PaintedQ7XJob(&parent, &area, &rowStyles, &file, &buttons, job);
+    auto buttonWidth = [&](LayoutMode mode) {
+        row->layout(1.0, ELEMENT_STYLE_NORMAL, &m_dc, Boundaries(0, 0, 600, -1),
+                    Boundaries(0, 0, -1, -1), mode);
+        const InnerScope* scope = row->getTakeOverButton()->findExposedScope(JOB_SCOPE_TAKE_OVER);
+        return scope != nullptr ? scope->getRect().width : -1;
+    };
+    const int before = buttonWidth(LayoutMode::Force);
+    ASSERT_GT(before, 0);
+
+    job->setState(Q7XJob::TRANSCRIPT_DELIVERED);
+    ASSERT_TRUE(row->updateState());
+    EXPECT_GT(buttonWidth(LayoutMode::DirtyOnly), before) << "the longer label is measured";
     deleteDisposed(&parent);
 }
