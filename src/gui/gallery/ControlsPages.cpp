@@ -1,10 +1,11 @@
-// Gallery pages of the own controls: every button kind in each state, the check box and slider,
-// the feedback banners and the text fields.
+// Gallery pages of the own controls: every button kind in each state, labels, the check box and
+// slider, the feedback banners and the text fields.
 #include "GalleryPage.h"
 
 #include "gui/controls/FeedbackBanner.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7CheckBox.h"
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7LabeledTextCtrl.h"
 #include "gui/controls/Q7Slider.h"
 #include "gui/controls/Q7TextCtrl.h"
@@ -23,6 +24,7 @@
 namespace {
 
 const wxColour PAGE_CLR(255, 255, 255);
+constexpr int LABEL_WIDTH = 520;
 
 /// The button in one state: normal, hovered, focused, selected (toggled) or disabled.
 void showState(Q7Button* button, int state)
@@ -98,10 +100,24 @@ void fillButtons(wxPanel* page)
     page->SetSizer(sizer);
 }
 
-void fillChoices(wxPanel* page)
+void fillLabelsAndChoices(wxPanel* page)
 {
     page->SetBackgroundColour(PAGE_CLR);
     auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* emphasis = new Q7ExtendedLabel(
+        page, "Labels mark <em>emphasised words</em> by colour only and wrap at the width "
+              "their owner gives them.");
+    emphasis->setMultiline(true);
+    emphasis->getEmphasisStyles()->setForegroundColor(wxColour(246, 109, 51));
+    emphasis->defineBestSize(LABEL_WIDTH);
+    column->Add(emphasis, 0, wxBOTTOM, 12);
+    auto* limited = new Q7ExtendedLabel(
+        page, "A label limited to two lines ends in an ellipsis when its text does not fit: "
+              "this sentence goes on long enough to need a third line in this column.");
+    limited->setMultiline(true);
+    limited->setMaxLines(2);
+    limited->defineBestSize(LABEL_WIDTH);
+    column->Add(limited, 0, wxBOTTOM, 16);
     auto* checks = new wxBoxSizer(wxHORIZONTAL);
     auto* on = new Q7CheckBox(page, wxID_ANY, "Show speaker marks");
     on->setChecked(true);
@@ -112,7 +128,7 @@ void fillChoices(wxPanel* page)
     auto* slider = new Q7Slider(page, wxID_ANY, wxHORIZONTAL);
     slider->setRange(0, 100);
     slider->setValue(35);
-    slider->SetMinSize(wxSize(320, -1));
+    slider->SetMinSize(wxSize(320, 32));
     column->Add(slider, 0);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -151,7 +167,7 @@ std::vector<GalleryPage> controlsPages()
 {
     return {
         {"controls-buttons", wxSize(900, 300), fillButtons},
-        {"controls-choices", wxSize(560, 140), fillChoices},
+        {"controls-labels-choices", wxSize(560, 300), fillLabelsAndChoices},
         {"controls-fields", wxSize(560, 300), fillFields},
     };
 }

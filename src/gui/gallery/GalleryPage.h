@@ -26,7 +26,8 @@ std::vector<GalleryPage> paintedPages();
 /// q7_painted's rows: code system, texts and groups, comments and AI rows, in three looks and two
 /// element styles.
 std::vector<GalleryPage> rowsPages();
-/// q7_controls: buttons of every kind and state, check box, slider, banners and text fields.
+/// q7_controls: buttons of every kind and state, labels, check box, slider, banners and text
+/// fields.
 std::vector<GalleryPage> controlsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
