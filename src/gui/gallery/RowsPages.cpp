@@ -17,6 +17,7 @@
 #include "data/Person.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
+#include "data/Q7XJob.h"
 #include "data/Text.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/Q7Canvas.h"
@@ -28,8 +29,11 @@
 #include "gui/painted/rows/PaintedGroup.h"
 #include "gui/painted/rows/PaintedMnemonic.h"
 #include "gui/painted/rows/PaintedPerson.h"
+#include "gui/painted/rows/PaintedQ7XJob.h"
 #include "gui/painted/rows/PaintedText.h"
+#include "gui/pgf/painted/theming/EntityStyles.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"
+#include "gui/styles/BaseSizes.h"
 #include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
 
@@ -216,6 +220,67 @@ void fillCommentsAndAI(PaintedBoxSizer* rows, Theme theme)
     rows->addPainted(wide(new PaintedAIMetaInfo(sample.metaInfo, true, theme)));
 }
 
+/// The job rows of the transcription service, one per state, on the panel's own looks.
+void fillJobs(wxPanel* page)
+{
+    struct Looks {
+        Styles area;
+        Styles row;
+        Styles buttons;
+        EntityStyles file{THEME_LIGHT_ENTITY};
+        Looks()
+        {
+            for (Styles* styles : {&area, &row, &buttons, static_cast<Styles*>(&file)}) {
+                styles->setShared(true);
+            }
+            area.setExpand(true);
+            row.setExpand(true);
+            file.setExpand(true);
+            file.setScaledStandardHeight(ITEM_HEIGHT_BASE);
+            file.applyTheme(THEME_LIGHT_ENTITY);
+            buttons.setBackgroundColor(wxColour(235, 235, 235))
+                .setForegroundColor(wxColour(34, 34, 34))
+                .setScaledPaddingLeft(BaseSize<int>(8))
+                .setScaledPaddingRight(BaseSize<int>(8));
+        }
+    };
+    static Looks looks;  // the rows borrow them for the whole run
+    static std::vector<std::shared_ptr<Q7XJob>> jobs;
+    const std::pair<Q7XJob::State, const wchar_t*> states[] = {
+        {Q7XJob::IN_UPLOAD, L"Uploading"},
+        {Q7XJob::QUEUED, L"Queued"},
+        {Q7XJob::IN_PROGRESS, L"In progress"},
+        {Q7XJob::TRANSCRIPT_PROVIDED, L"Transcript ready"},
+        {Q7XJob::TRANSCRIPT_DELIVERED, L"Taken over"},
+        {Q7XJob::CANCELED, L"Cancelled"},
+        {Q7XJob::ERROR, L"Error"},
+    };
+    auto* panel = new Q7CanvasPanel(page, wxID_ANY);
+    panel->SetBackgroundColour(*wxWHITE);
+    Q7Canvas* canvas = panel->getCanvas();
+    canvas->setVirtualToClientWidth(true);
+    auto* rows = PaintedBoxSizer::create(8, wxVERTICAL);
+    int number = 0;
+    for (const auto& [state, text] : states) {
+        auto job = std::make_shared<Q7XJob>();
+        job->setFilePath(L"/media/interviews/interview-" + std::to_wstring(++number) + L".mp3");
+        job->setState(state);
+        job->setStateText(text);
+        job->setProgressPercent(state == Q7XJob::IN_UPLOAD ? 40 : 0);
+        jobs.push_back(job);
+        auto* row = new PaintedQ7XJob(&canvas->getPaintedPanel(), &looks.area, &looks.row,
+                                      &looks.file, &looks.buttons, job);
+        row->updateState();
+        row->getStyles()->setExpand(true);
+        rows->addPanel(row);
+    }
+    canvas->setSizer(rows);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(panel, 1, wxEXPAND | wxALL, 12);
+    page->SetSizer(sizer);
+    panel->CallAfter([panel] { panel->layout(); });
+}
+
 /// One column: the look's name over a canvas of rows in that look.
 wxSizer* themeColumn(wxWindow* parent, const wxString& title, Theme theme, const RowFiller& fill)
 {
@@ -301,5 +366,6 @@ std::vector<GalleryPage> rowsPages()
         {"rows-texts-groups-xsmall", wxSize(900, 340), extraSmall(texts)},
         {"rows-comments-ai", wxSize(900, 400), comments},
         {"rows-comments-ai-xsmall", wxSize(900, 400), extraSmall(comments)},
+        {"rows-jobs", wxSize(640, 420), fillJobs},
     };
 }
