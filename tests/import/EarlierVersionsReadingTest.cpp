@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -161,6 +162,17 @@ struct VersionCase {
     bool allTimes;
 };
 
+/// The current UTC time as the files write it ("2025-03-01T10:00:00").
+std::string utcNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return text;
+}
+
 void PrintTo(const VersionCase& c, std::ostream* os)
 {
     *os << c.file;
@@ -176,8 +188,20 @@ class EarlierVersionsMigrationTest : public EarlierVersionsTestBase {};
 TEST_P(EarlierVersionsReadingTest, ReadsIntoTheSameProjectAsItsV3Counterpart)
 {
     const VersionCase& c = GetParam();
+    const std::string loadStart = utcNow();
     const auto expected = load(fixture(c.asV3));
     const auto actual = load(fixture(c.file));
+    // Where neither file has a memo of the AI memo code, the code keeps the memo every new
+    // project makes, stamped with the time of loading, which may fall into another second for
+    // each file: those two stamps are not the files' and are made equal.
+    const auto aiMemo = [](const std::shared_ptr<Project>& project) {
+        return project->getAIMemoCode() ? project->getAIMemoCode()->getFirstMemo() : nullptr;
+    };
+    if (aiMemo(expected) && aiMemo(actual) && aiMemo(expected)->getCreatedString() >= loadStart &&
+        aiMemo(actual)->getCreatedString() >= loadStart) {
+        aiMemo(actual)->setCreated(aiMemo(expected)->getCreatedString());
+        aiMemo(actual)->setModified(aiMemo(expected)->getModifiedString());
+    }
     EXPECT_TRUE(projectsEqual(expected, actual, ProjectComparisonOptions{.times = c.allTimes}));
     EXPECT_EQ(actual->getVersion(), c.version);
     EXPECT_FALSE(DocumentRegistry::getAllTexts(actual).empty());
