@@ -2,6 +2,7 @@
 // starts it and runs the event loop.
 #include "app/CommandLine.h"
 #include "app/Q7App.h"
+#include "app/startup/RegisterUserInterface.h"
 
 #include <wx/init.h>
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
         std::fputs(help->c_str(), stdout);
         return CommandLineCheck::EXIT_HELP;
     }
+    registerUserInterface();
     return wxEntry(argc, argv);
 }
