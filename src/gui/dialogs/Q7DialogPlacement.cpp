@@ -1,5 +1,6 @@
 // Placement, dragging and the idle-driven auto-close rules of the dialog base.
 #include "gui/controls/Q7Button.h"
+#include "gui/dialogs/MainLockStack.h"
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
@@ -286,16 +287,7 @@ bool Q7DialogBase::isChildOpen() const
 {
     return std::any_of(dialogs().begin(), dialogs().end(), [this](const auto& entry) {
         const wxWindow* other = entry.second->m_window;
-        if (other == m_window || !other->IsShown()) {
-            return false;
-        }
-        for (const wxWindow* parent = other->GetParent(); parent != nullptr;
-             parent = parent->GetParent()) {
-            if (parent == m_window) {
-                return true;
-            }
-        }
-        return false;
+        return other != m_window && other->IsShown() && isWindowInside(m_window, other);
     });
 }
 

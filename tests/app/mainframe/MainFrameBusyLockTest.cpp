@@ -4,6 +4,7 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/dialogs/DialogsTestSupport.h"
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/theming/Theme.h"
 
@@ -20,6 +21,7 @@
 
 using controlstest::settle;
 using controlstest::waitFor;
+using dialogstest::Later;
 
 namespace {
 
@@ -55,19 +57,6 @@ public:
     }
 
     Q7Button* button;
-};
-
-/// Runs `action` once after `milliseconds` from whichever event loop runs then.
-class Later : public wxTimer {
-public:
-    Later(int milliseconds, std::function<void()> action) : m_action(std::move(action))
-    {
-        StartOnce(milliseconds);
-    }
-    void Notify() override { m_action(); }
-
-private:
-    std::function<void()> m_action;
 };
 
 wxPoint centre(wxWindow* window)
