@@ -250,3 +250,60 @@ TEST_F(DialogInputTest, FrameClosesOnCtrlWThroughItsCloseEvent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogInputTest, DelayedClickCloseWaitsAndAnOpenInBetweenCancelsIt)
+{
+    auto* popup = new TestPopup(parent);
+    popup->setAutoCloseOnClick(true, true);
+    popup->move(parent->GetScreenPosition() + wxPoint(200, 100), false);
+    openFocused(popup);
+    const wxPoint outside = parent->GetScreenRect().GetBottomRight() - wxPoint(40, 40);
+
+    clickAt(outside);
+    // Opening again while the delay runs keeps the popup.
+    EXPECT_TRUE(popup->IsShown());
+    popup->open();
+    settle(450);
+    EXPECT_TRUE(popup->IsShown());
+
+    clickAt(outside);
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_TRUE(waitFor([popup] { return !popup->IsShown(); }, 2000));
+    EXPECT_EQ(wxID_CANCEL, popup->getLastAction());
+    popup->Destroy();
+}
+
+TEST_F(DialogInputTest, PointerLeavingOrAHiddenParentClosesTheDialog)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestPopup*)> configure;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"pointer leaves beyond the margin", [](TestPopup* p) { p->setAutoCloseOnMove(true); },
+         [this] { moveTo(parent->GetScreenRect().GetBottomRight() - wxPoint(20, 20)); }},
+        {"parent hidden", [](TestPopup*) {}, [this] { parent->Hide(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* popup = new TestPopup(parent);
+        popup->setAutoCloseOnClick(false, false);
+        popup->move(parent->GetScreenPosition() + wxPoint(200, 100), false);
+        openFocused(popup);
+        moveTo(centre(popup));
+        c.configure(popup);
+        settle(100);
+        EXPECT_TRUE(popup->IsShown());
+        c.act();
+        EXPECT_TRUE(waitFor([popup] { return !popup->IsShown(); }, 2000));
+        EXPECT_EQ(wxID_CANCEL, popup->getLastAction());
+        popup->Destroy();
+        parent->Show();
+        settle(80);
+    }
+}
+
+}  // namespace
