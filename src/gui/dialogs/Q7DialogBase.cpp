@@ -192,6 +192,23 @@ void Q7DialogBase::endNestedLoop()
         m_nestedLoop->Exit(0);
     } else {
         m_loopExitPending = true;
+        // A newer loop that is no pseudo-modal dialog's (a native modal dialog, a menu) does
+        // not call `exitPendingLoops` when it returns; the next idle time does.
+        if (wxTheApp != nullptr) {
+            wxTheApp->Bind(wxEVT_IDLE, &Q7DialogBase::onAppIdle);
+        }
+    }
+}
+
+void Q7DialogBase::onAppIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    exitPendingLoops();
+    const bool pending = std::any_of(dialogs().begin(), dialogs().end(), [](const auto& entry) {
+        return entry.second->m_loopExitPending;
+    });
+    if (!pending) {
+        wxTheApp->Unbind(wxEVT_IDLE, &Q7DialogBase::onAppIdle);
     }
 }
 

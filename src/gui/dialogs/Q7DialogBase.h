@@ -220,6 +220,7 @@ private:
     int openPseudoModal();
     void endNestedLoop();
     static void exitPendingLoops();
+    static void onAppIdle(wxIdleEvent& event);
     SlotResult onTrigger(Q7ButtonActionSlotData data);
     void disconnectTrigger();
     void onIdle(wxIdleEvent& event);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -457,6 +458,34 @@ TEST_F(DialogBaseTest, BorderIsDrawnAroundThePaddingUnlessSwitchedOff)
         EXPECT_EQ(DIALOG_BG_CLR, colourAt(5, 5));
         dialog->close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PseudoModalTest, ClosedDuringAForeignModalLoopEndsWhenThatLoopReturned)
+{
+    WindowPtr<RecordingFrame> dialog(new RecordingFrame(main));
+    dialog->setModal(true);
+    WindowPtr<wxDialog> native(new wxDialog(main, wxID_ANY, "native"));
+    std::unique_ptr<Later> inside;
+    Later openNative(30, [&] {
+        inside = std::make_unique<Later>(30, [&] {
+            Q7DialogBase::cancelAllDialogs();
+            native->EndModal(wxID_OK);
+        });
+        native->ShowModal();
+    });
+    // Should the loop not end, the test fails instead of waiting for ever.
+    bool forced = false;
+    Later safety(5000, [&] {
+        forced = true;
+        wxEventLoopBase::GetActive()->Exit();
+    });
+    EXPECT_EQ(wxID_CANCEL, dialog->open());
+    EXPECT_FALSE(forced);
+    EXPECT_FALSE(main->isLocked());
 }
 
 }  // namespace
