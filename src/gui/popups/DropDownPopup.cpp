@@ -165,6 +165,8 @@ void DropDownPopup::restyleRows()
 void DropDownPopup::layoutForWidth(int width)
 {
     m_optionPanel->getCanvas()->reLayout(width);
+    // The rows report their natural widths; the list is as wide as asked for.
+    m_optionPanel->SetMinSize(wxSize(width, -1));
     m_optionPanel->Layout();
     getContentPanel()->Layout();
     Fit();
