@@ -86,6 +86,10 @@ void DropDownPopup::setData(DropDownPopupData newData)
         styleRow(*row);
         sizer->addPainted(row);
     }
+    // An open list shows its new rows at once.
+    if (IsShown()) {
+        beforeOpen();
+    }
 }
 
 PaintedOption* DropDownPopup::findRow(const DropDownOption* option) const
