@@ -29,14 +29,13 @@ std::vector<GalleryPage> rowsPages();
 /// q7_controls: buttons of every kind and state, labels, check box, slider, banners and text
 /// fields.
 std::vector<GalleryPage> controlsPages();
-<<<<<<< HEAD
 /// q7_dialogs: a popup at its trigger and a secondary frame.
 std::vector<GalleryPage> dialogsPages();
-=======
 /// q7_dialogs' message dialogs: an information with emphasis and bullet lines, a question, a
 /// yes/no question with "never show again", an error; the colour and the language dialog.
 std::vector<GalleryPage> messageDialogsPages();
->>>>>>> msgdlg
+/// q7_popups: an open drop-down list with a soft selection and an option panel.
+std::vector<GalleryPage> popupsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

@@ -3,12 +3,8 @@
 std::vector<GalleryPage> galleryPages()
 {
     std::vector<GalleryPage> pages;
-<<<<<<< HEAD
-    for (const auto& libraryPages : {drawPages, paintedPages, rowsPages, controlsPages, dialogsPages}) {
-=======
-    for (const auto& libraryPages :
-         {drawPages, paintedPages, rowsPages, controlsPages, messageDialogsPages}) {
->>>>>>> msgdlg
+    for (const auto& libraryPages : {drawPages, paintedPages, rowsPages, controlsPages,
+                                     dialogsPages, messageDialogsPages, popupsPages}) {
         for (GalleryPage& page : libraryPages()) {
             pages.push_back(std::move(page));
         }
