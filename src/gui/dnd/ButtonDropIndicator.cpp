@@ -9,7 +9,10 @@ ButtonDropIndicator::ButtonDropIndicator(Q7Canvas* canvas) : DropIndicator(canva
 {
 }
 
-ButtonDropIndicator::~ButtonDropIndicator() = default;
+ButtonDropIndicator::~ButtonDropIndicator()
+{
+    releaseArea();
+}
 
 void ButtonDropIndicator::updateIndicator(const DropPosition& position, wxDragResult)
 {

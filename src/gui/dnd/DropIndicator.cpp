@@ -17,3 +17,10 @@ void DropIndicator::refreshCanvas()
 {
     m_canvas->Refresh(true, nullptr);
 }
+
+void DropIndicator::releaseArea()
+{
+    if (!m_canvas->IsBeingDeleted()) {
+        m_canvas->unsetDropIndicatorArea();
+    }
+}

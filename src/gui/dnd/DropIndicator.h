@@ -27,6 +27,9 @@ public:
 protected:
     /// Unsets the canvas's drop indicator area without refreshing.
     void unsetArea();
+    /// For the destructors of the indicators that own a mark: the canvas must not keep painting
+    /// a mark that is gone. Nothing while the canvas itself is being destroyed.
+    void releaseArea();
     void refreshCanvas();
 
 private:

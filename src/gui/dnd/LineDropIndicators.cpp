@@ -29,7 +29,10 @@ LineDropIndicatorBase::LineDropIndicatorBase(Q7Canvas* canvas)
 {
 }
 
-LineDropIndicatorBase::~LineDropIndicatorBase() = default;
+LineDropIndicatorBase::~LineDropIndicatorBase()
+{
+    releaseArea();
+}
 
 int LineDropIndicatorBase::thickness() const
 {
