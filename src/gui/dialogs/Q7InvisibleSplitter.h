@@ -159,7 +159,7 @@ private:
     int cross(const wxSize& size) const;
     wxSize withAxis(int value) const;
     bool splitWindow(wxWindow* window) const;
-    void showPreviewBar(int border, int reference);
+    void showPreviewBar(int position, int crossStart);
 
     static Q7InvisibleSplitter* s_activeSplitter;
 
