@@ -1,5 +1,6 @@
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 
+#include "gui/dialogs/Q7DialogBase.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -29,11 +30,6 @@ Q7InvisibleSplitter::PointerState& pointerReader()
 {
     static Q7InvisibleSplitter::PointerState reader;
     return reader;
-}
-
-bool dialogOpenAt(const wxPoint& /*point*/)
-{
-    return false;
 }
 
 wxMouseState readPointer()
@@ -327,7 +323,7 @@ bool Q7InvisibleSplitter::leftButtonDown() const
 bool Q7InvisibleSplitter::isInside() const
 {
     const wxPoint q = pointerPosition();
-    if (dialogOpenAt(q) && !isInsideManagedDialog(q)) {
+    if (Q7DialogBase::isDialogOpen(q) && !isInsideManagedDialog(q)) {
         return false;
     }
     auto coveringWindow = [this, q](const std::vector<wxWindow*>& windows) -> wxWindow* {

@@ -2,6 +2,7 @@
 
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7Label.h"
+#include "gui/dialogs/Q7DialogBase.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -12,6 +13,9 @@
 #include <wx/sizer.h>
 
 namespace {
+
+/// The window id of the preferences dialog.
+constexpr int PREFERENCES_DIALOG_ID = 305;
 
 PathPrefCtrl::DirectoryChooser& chooserHook()
 {
@@ -66,6 +70,8 @@ void PathPrefCtrl::onDataUpdated(wxCommandEvent& event)
         m_changeButton == nullptr || event.GetId() != CHANGE_BUTTON_ID) {
         return;
     }
+    // Clicks in the system's chooser must not close the preferences dialog.
+    LockAutoCloseOnClick lock(PREFERENCES_DIALOG_ID);
     const wxString message = text("SELECT_DIRECTORY");
     const wxString current = m_preferenceManager->GetPref(m_key);
     const DirectoryChooser& chooser = chooserHook();

@@ -1,17 +1,18 @@
 #include "gui/prefctrls/PrefCtrlMessages.h"
 
-#include <wx/log.h>
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/dialogs/Q7DialogBase.h"
 
 namespace prefctrlmessages {
 
-void notify(wxWindow* /*control*/, const wxString& text)
+void notify(wxWindow* control, const wxString& text)
 {
-    wxLogMessage("%s", text);
+    MessageDlg::notify(Q7DialogBase::resolveDialogParent(control), text, wxString());
 }
 
-bool askIfYes(wxWindow* /*control*/, const wxString& /*text*/)
+bool askIfYes(wxWindow* control, const wxString& text)
 {
-    return false;
+    return MessageDlg::askIfYes(Q7DialogBase::resolveDialogParent(control), text);
 }
 
 }  // namespace prefctrlmessages

@@ -1,6 +1,7 @@
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/dialogs/DialogsTestSupport.h"
 #include "gui/draw/CursorManager.h"
 #include "utils/GlobalEventManager.h"
 
@@ -228,6 +229,23 @@ TEST_F(SplitterTest, BandAndActiveSplitterFollowTheDrag)
     ASSERT_EQ(Q7InvisibleSplitter::getActiveSplitter(), splitter.get());
     splitter.reset();
     EXPECT_EQ(Q7InvisibleSplitter::getActiveSplitter(), nullptr);
+}
+
+TEST_F(SplitterTest, BandIsDeadUnderADialogThatDoesNotHoldTheSplitWindows)
+{
+    const wxPoint inBand = border() + wxPoint(0, -2);
+    pointerAt(inBand, false);
+    ASSERT_TRUE(splitter->isInside());
+
+    auto* dialog = new dialogstest::RecordingDialog(nullptr, inBand - wxPoint(100, 60));
+    dialog->open();
+    ASSERT_TRUE(waitFor([dialog] { return dialog->IsShownOnScreen(); }));
+    EXPECT_FALSE(splitter->isInside());
+    send(wxEVT_MOTION);
+    EXPECT_TRUE(send(wxEVT_LEFT_DOWN)) << "a press over the dialog goes to the dialog";
+    EXPECT_FALSE(splitter->isDragging());
+    dialog->Destroy();
+    settle(50);
 }
 
 TEST_F(SplitterTest, ResetAfterDraggingRestoresTheStartSizes)

@@ -3,6 +3,8 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7CheckBox.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/prefctrls/PrefCtrlsTestSupport.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -14,6 +16,8 @@ namespace {
 
 using controlstest::settle;
 using controlstest::waitFor;
+using dialogtest::click;
+using dialogtest::WhenShown;
 using prefctrlstest::PrefCtrlTest;
 
 class CheckBoxPrefCtrlTest : public PrefCtrlTest {
@@ -96,6 +100,51 @@ TEST_F(CheckBoxPrefCtrlTest, FollowsTheStore)
     EXPECT_EQ(prefs.GetPref("AUTOSAVE"), "0");
 }
 
+TEST_F(CheckBoxPrefCtrlTest, QuestionBeforeCheckingKeepsTheValueOnNo)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool checkedAfter;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {"No", wxID_NO, false, "0"},
+        {"Yes", wxID_YES, true, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckBoxPrefCtrl* control = make("0", false, "Really?");
+        controlstest::showAndActivate(frame);
+        {
+            WhenShown<MessageDlg> answer(
+                [&c](MessageDlg* dialog) { click(dialog->findButton(c.answer)); });
+            clickBox(control);
+            EXPECT_TRUE(answer.sawDialog());
+        }
+        EXPECT_EQ(control->getCheckBox()->isChecked(), c.checkedAfter);
+        EXPECT_EQ(prefs.GetPref("AUTOSAVE"), c.storedAfter);
+        control->Destroy();
+    }
+
+    // Unchecking never asks; inverted, checking asks all the same.
+    CheckBoxPrefCtrl* inverted = make("1", true, "Really?");
+    WhenShown<MessageDlg> refuse([](MessageDlg* dialog) { click(dialog->findButton(wxID_NO)); });
+    clickBox(inverted);
+    EXPECT_TRUE(refuse.sawDialog());
+    EXPECT_FALSE(inverted->getCheckBox()->isChecked());
+    EXPECT_EQ(prefs.GetPref("AUTOSAVE"), "1");
+}
+
+TEST_F(CheckBoxPrefCtrlTest, UncheckingNeverAsks)
+{
+    CheckBoxPrefCtrl* control = make("1", false, "Really?");
+    WhenShown<MessageDlg> unexpected([](MessageDlg* dialog) { dialog->close(wxID_NO); });
+    clickBox(control);
+    EXPECT_FALSE(unexpected.sawDialog());
+    EXPECT_EQ(prefs.GetPref("AUTOSAVE"), "0");
+}
+
 TEST_F(CheckBoxPrefCtrlTest, EmptyKeyTogglesWithoutStoring)
 {
     auto* control = place(new CheckBoxPrefCtrl(frame, 501, "Loose", &prefs, "", wxString(), false));
@@ -108,7 +157,6 @@ TEST_F(CheckBoxPrefCtrlTest, EmptyKeyTogglesWithoutStoring)
 // Real input: a click on the box is in the preference file at once.
 TEST_F(CheckBoxPrefCtrlTest, ClickOnTheBoxIsInThePreferenceFileAtOnce)
 {
-    controlstest::CatcherFilter filter;
     CheckBoxPrefCtrl* control = make("0", false);
     controlstest::showAndActivate(frame);
     wxUIActionSimulator simulator;

@@ -2,57 +2,38 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/prefctrls/PrefCtrlsTestSupport.h"
 #include "settings/HotkeyManager.h"
-#include "support/TempDir.h"
 #include "utils/Definitions.h"
 
 #include <gtest/gtest.h>
-#include <wx/ffile.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
 using controlstest::settle;
-using controlstest::ShownFrameTest;
 using controlstest::waitFor;
-
-/// The folder of the process-wide hotkey table, initialised on first use.
-const TempDir& hotkeyDir()
-{
-    static TempDir dir;
-    static bool done = false;
-    if (!done) {
-        done = true;
-        HotkeyManager::getInstance()->init(wxString::FromUTF8(dir.path().string()));
-    }
-    return dir;
-}
+using prefctrlstest::PrefCtrlTest;
 
 wxString hotkeyFile()
 {
-    wxString content;
-    wxFFile file(wxString::FromUTF8((hotkeyDir() / "hotkeys.pref").string()), "r");
-    if (file.IsOpened()) {
-        file.ReadAll(&content);
-    }
-    return content;
+    return prefctrlstest::readText(
+        wxString::FromUTF8((prefctrlstest::hotkeyDir() / "hotkeys.pref").string()));
 }
 
 /// A key control for the bold hotkey beside a text field, with real input on the display.
-class KeyPrefCtrlTest : public ShownFrameTest {
+class KeyPrefCtrlTest : public PrefCtrlTest {
 protected:
     KeyPrefCtrlTest()
     {
-        hotkeyDir();
         HotkeyManager::getInstance()->resetToDefaultKeys();
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        control = new KeyPrefCtrl(frame, "Bold", KEYID_BOLD);
-        field = new wxTextCtrl(frame, wxID_ANY);
-        sizer->Add(control, 0, wxEXPAND);
-        sizer->Add(field, 0, wxEXPAND);
-        frame->SetSizer(sizer);
-        show();
+        control = place(new KeyPrefCtrl(frame, "Bold", KEYID_BOLD));
+        field = place(new wxTextCtrl(frame, wxID_ANY));
+        controlstest::showAndActivate(frame);
     }
 
     /// Clicks the key button and waits until the capture runs.
@@ -66,6 +47,7 @@ protected:
                waitFor([button] { return wxWindow::FindFocus() == button; });
     }
 
+    wxUIActionSimulator simulator;
     KeyPrefCtrl* control;
     wxTextCtrl* field;
 };
@@ -107,6 +89,22 @@ TEST_F(KeyPrefCtrlTest, KeysThatEndTheCapture)
         EXPECT_EQ(HotkeyManager::getInstance()->getHotkey(KEYID_BOLD), c.boldAfter);
         EXPECT_FALSE(control->getKeyButton()->isSelected());
     }
+}
+
+TEST_F(KeyPrefCtrlTest, InvalidCombinationIsRefusedWithAMessage)
+{
+    ASSERT_TRUE(startCapture());
+    {
+        dialogtest::WhenShown<MessageDlg> told(
+            [](MessageDlg* dialog) { dialogtest::click(dialog->findButton(wxID_OK)); });
+        simulator.Char('Q');
+        EXPECT_TRUE(waitFor([&told] { return told.sawDialog(); }));
+    }
+    EXPECT_FALSE(control->isActive());
+    EXPECT_EQ(HotkeyManager::getInstance()->getHotkey(KEYID_BOLD), "CTRL+66");
+    EXPECT_TRUE(waitFor([this] { return wxWindow::FindFocus() == control->getKeyButton(); }))
+        << "the button has the focus again for the next attempt";
+    EXPECT_TRUE(field->GetValue().empty());
 }
 
 TEST_F(KeyPrefCtrlTest, FocusLeavingTheControlEndsTheCapture)
