@@ -32,6 +32,8 @@ std::vector<GalleryPage> controlsPages();
 /// q7_dialogs' message dialogs: an information with emphasis and bullet lines, a question, a
 /// yes/no question with "never show again", an error; the colour and the language dialog.
 std::vector<GalleryPage> messageDialogsPages();
+/// q7_popups: an open drop-down list with a soft selection and an option panel.
+std::vector<GalleryPage> popupsPages();
 /// q7_prefctrls: a preference page with every control kind.
 std::vector<GalleryPage> prefCtrlsPages();
 

@@ -3,8 +3,8 @@
 std::vector<GalleryPage> galleryPages()
 {
     std::vector<GalleryPage> pages;
-    for (const auto& libraryPages :
-         {drawPages, paintedPages, rowsPages, controlsPages, messageDialogsPages, prefCtrlsPages}) {
+    for (const auto& libraryPages : {drawPages, paintedPages, rowsPages, controlsPages,
+                                     messageDialogsPages, popupsPages, prefCtrlsPages}) {
         for (GalleryPage& page : libraryPages()) {
             pages.push_back(std::move(page));
         }
