@@ -1,7 +1,11 @@
 // Gallery page of the preference controls: a preference page with every control kind.
 #include "GalleryPage.h"
 
+#include "gui/painted/DropDownOption.h"
+#include "gui/popups/Q7ScrollPanel.h"
+#include "gui/popups/ScrollPanelWindow.h"
 #include "gui/prefctrls/CheckBoxPrefCtrl.h"
+#include "gui/prefctrls/DropDownPrefCtrl.h"
 #include "gui/prefctrls/KeyPrefCtrl.h"
 #include "gui/prefctrls/PathPrefCtrl.h"
 #include "gui/prefctrls/SliderPrefCtrl.h"
@@ -32,6 +36,7 @@ PreferenceManager* pageSettings()
         values["SHOW_TIPS"] = "1";
         values["EXPORT_DIR"] = "/home/anna/Interviews/Export";
         values["SPEED"] = "15";
+        values["EXPORT_FORMAT"] = "docx";
         settings.SetPreferences(values);
     }
     return &settings;
@@ -47,28 +52,49 @@ void useDefaultHotkeys()
     }
 }
 
+/// The export formats offered, alive as long as the program.
+std::vector<DropDownOption*> formatOptions()
+{
+    static TypedDropDownOption<wxString> word("Word document", "docx");
+    static TypedDropDownOption<wxString> text("Plain text", "txt");
+    static TypedDropDownOption<wxString> rich("Rich text", "rtf");
+    return {&word, &text, &rich};
+}
+
+/// The page scrolls behind the program's own bar, as the preference pages do.
 void fillPreferencePage(wxPanel* page)
 {
     page->SetBackgroundColour(PAGE_CLR);
     useDefaultHotkeys();
     PreferenceManager* settings = pageSettings();
+    auto* scrollPanel = new Q7ScrollPanel(page, wxID_ANY);
+    ScrollPanelWindow* content = scrollPanel->getContentPanel();
+    content->SetBackgroundColour(PAGE_CLR);
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto add = [column](PrefCtrl* control) { column->Add(control, 0, wxEXPAND | wxBOTTOM, 12); };
 
-    add(new CheckBoxPrefCtrl(page, wxID_ANY, "Save the project automatically", settings, "AUTOSAVE",
-                             wxString(), false));
-    add(new CheckBoxPrefCtrl(page, wxID_ANY, "Hide the tips at start", settings, "SHOW_TIPS",
+    add(new CheckBoxPrefCtrl(content, wxID_ANY, "Save the project automatically", settings,
+                             "AUTOSAVE", wxString(), false));
+    add(new CheckBoxPrefCtrl(content, wxID_ANY, "Hide the tips at start", settings, "SHOW_TIPS",
                              wxString(), true));
-    add(new PathPrefCtrl(page, wxID_ANY, "Export folder", settings, "EXPORT_DIR"));
-    auto* speed = new SliderPrefCtrl(page, wxID_ANY, "Playback speed", settings, "SPEED", 5, 20);
+    add(new DropDownPrefCtrl(content, wxID_ANY, "Export format", settings, "EXPORT_FORMAT",
+                             formatOptions()));
+    add(new PathPrefCtrl(content, wxID_ANY, "Export folder", settings, "EXPORT_DIR"));
+    auto* speed = new SliderPrefCtrl(content, wxID_ANY, "Playback speed", settings, "SPEED", 5, 20);
     speed->setValueLabel(
         [](long value) { return wxString::Format("%ld,%ld x", value / 10, value % 10); });
     add(speed);
-    add(new KeyPrefCtrl(page, "Bold", KEYID_BOLD));
+    add(new KeyPrefCtrl(content, "Bold", KEYID_BOLD));
+    add(new KeyPrefCtrl(content, "Italic", KEYID_ITALIC));
 
+    auto* inner = new wxBoxSizer(wxVERTICAL);
+    inner->Add(column, 1, wxEXPAND | wxALL, 16);
+    content->SetSizer(inner);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(column, 1, wxEXPAND | wxALL, 16);
+    sizer->Add(scrollPanel, 1, wxEXPAND);
     page->SetSizer(sizer);
+    page->Layout();
+    scrollPanel->refresh();
 }
 
 }  // namespace
