@@ -101,6 +101,7 @@ Q7InvisibleSplitter::~Q7InvisibleSplitter()
         disconnectComponents();
         setDragging(false);
     }
+    releaseHover();
     if (s_activeSplitter == this) {
         s_activeSplitter = nullptr;
     }
@@ -134,6 +135,18 @@ void Q7InvisibleSplitter::setEnabled(bool enabled)
     } else {
         disconnectComponents();
         setDragging(false);
+        releaseHover();
+    }
+}
+
+void Q7InvisibleSplitter::releaseHover()
+{
+    // The resize cursor is locked for this splitter while the pointer is in the band; a
+    // splitter that stops listening must give the lock back, or no one else could change the
+    // cursor again.
+    if (m_hover) {
+        m_hover = false;
+        CursorManager::getInstance()->reset(this);
     }
 }
 
@@ -484,10 +497,8 @@ void Q7InvisibleSplitter::setDragging(bool on)
         m_dragStart = pointerPosition();
         for (const auto* windows : {&m_firstWindows, &m_secondWindows}) {
             for (wxWindow* window : *windows) {
-                if (m_startSizes.find(window) == m_startSizes.end()) {
-                    m_startSizes[window] = window->GetSize();
-                    m_startMinSizes[window] = window->GetMinSize();
-                }
+                m_startSizes[window] = window->GetSize();
+                m_startMinSizes[window] = window->GetMinSize();
             }
         }
         for (wxWindow* window : m_doubleBufferWindows) {

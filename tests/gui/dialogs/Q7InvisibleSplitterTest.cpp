@@ -248,6 +248,28 @@ TEST_F(SplitterTest, BandIsDeadUnderADialogThatDoesNotHoldTheSplitWindows)
     settle(50);
 }
 
+TEST_F(SplitterTest, SplitterThatStopsListeningGivesBackTheCursor)
+{
+    const wxCursor& resize = CursorManager::stockCursor(wxCURSOR_SIZENS);
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+        pointerAt(border(), false);
+        send(wxEVT_MOTION);
+        ASSERT_TRUE(frame->GetCursor().IsSameAs(resize));
+        ASSERT_TRUE(CursorManager::getInstance()->isLocked());
+        if (destroy) {
+            splitter.reset();
+        } else {
+            splitter->setEnabled(false);
+        }
+        EXPECT_FALSE(CursorManager::getInstance()->isLocked());
+        EXPECT_FALSE(frame->GetCursor().IsSameAs(resize));
+        if (!destroy) {
+            splitter->setEnabled(true);
+        }
+    }
+}
+
 TEST_F(SplitterTest, ResetAfterDraggingRestoresTheStartSizes)
 {
     const int startTop = top->GetSize().y;
