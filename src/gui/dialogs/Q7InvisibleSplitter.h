@@ -42,7 +42,7 @@ public:
     /// (top and bottom sides) or wxVERTICAL (left and right); `liveResize` resizes during the
     /// drag, else a preview bar follows the pointer and the sizes change on release.
     Q7InvisibleSplitter(wxOrientation orientation, bool liveResize);
-    /// Ends a running drag and deregisters its catchers.
+    /// Ends a running drag, deregisters its catchers and gives back the resize cursor.
     ~Q7InvisibleSplitter() override;
     Q7InvisibleSplitter(const Q7InvisibleSplitter&) = delete;
     Q7InvisibleSplitter& operator=(const Q7InvisibleSplitter&) = delete;
@@ -104,8 +104,9 @@ public:
     bool isUsed() const { return m_used; }
     bool isEnabled() const { return m_enabled; }
 
-    /// Registers or deregisters the catchers; disabling ends a running drag. No effect when the
-    /// state is unchanged. Owners tie it to the visibility of the split windows.
+    /// Registers or deregisters the catchers; disabling ends a running drag and gives back the
+    /// resize cursor. No effect when the state is unchanged. Owners tie it to the visibility of the
+    /// split windows.
     void setEnabled(bool enabled);
     /// Register and deregister the catchers without changing the enabled state.
     void connectComponents();
@@ -150,6 +151,8 @@ public:
 private:
     void addWindow(wxWindow* window, bool edge, bool firstSide);
     void setDragging(bool on);
+    /// Resets the cursor when the pointer was last seen in the band.
+    void releaseHover();
     wxPoint pointerPosition() const;
     bool leftButtonDown() const;
     /// The coordinate of `point` along the axis.
@@ -159,7 +162,7 @@ private:
     int cross(const wxSize& size) const;
     wxSize withAxis(int value) const;
     bool splitWindow(wxWindow* window) const;
-    void showPreviewBar(int border, int reference);
+    void showPreviewBar(int position, int crossStart);
 
     static Q7InvisibleSplitter* s_activeSplitter;
 

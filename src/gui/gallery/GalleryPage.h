@@ -36,6 +36,8 @@ std::vector<GalleryPage> dialogsPages();
 std::vector<GalleryPage> messageDialogsPages();
 /// q7_popups: an open drop-down list with a soft selection and an option panel.
 std::vector<GalleryPage> popupsPages();
+/// q7_prefctrls: a preference page with every control kind.
+std::vector<GalleryPage> prefCtrlsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

@@ -4,7 +4,8 @@ std::vector<GalleryPage> galleryPages()
 {
     std::vector<GalleryPage> pages;
     for (const auto& libraryPages : {drawPages, paintedPages, rowsPages, controlsPages,
-                                     dialogsPages, messageDialogsPages, popupsPages}) {
+                                     dialogsPages, messageDialogsPages, popupsPages,
+                                     prefCtrlsPages}) {
         for (GalleryPage& page : libraryPages()) {
             pages.push_back(std::move(page));
         }
