@@ -1,0 +1,17 @@
+#include "RegisterDragAndDrop.h"
+
+#include "app/AppHooks.h"
+#include "dragdrop/DragClipboard.h"
+#include "gui/dnd/DnDController.h"
+
+#include <utility>
+
+void registerDragAndDrop()
+{
+    AppHooks hooks = AppHooks::get();
+    // `clear` and `stopDrag` do nothing while no object is held.
+    hooks.endDragOnLeftDown = [] { DragClipboard::clear(); };
+    hooks.stopDragOnLeftUp = [] { DragClipboard::stopDrag(); };
+    hooks.cleanupDragAndDrop = [] { DnDController::getInstance()->cleanUp(); };
+    AppHooks::set(std::move(hooks));
+}
