@@ -145,6 +145,8 @@ void Group::moveMember(const std::shared_ptr<Groupable>& member,
     case RelativePosition::BEFORE:
         moveMemberBefore(member, target);
         return;
+    case RelativePosition::ONTO:
+        break;
     }
     wxLogWarning("Group::moveMember: Invalid RelativePosition");
 }
