@@ -3,9 +3,13 @@
 #include <chrono>
 #include <utility>
 
-EventFlowLimiter::EventFlowLimiter() : m_clock(&EventFlowLimiter::systemMillis) {}
+EventFlowLimiter::EventFlowLimiter() : m_clock(&EventFlowLimiter::systemMillis)
+{
+}
 
-EventFlowLimiter::EventFlowLimiter(Clock clock) : m_clock(std::move(clock)) {}
+EventFlowLimiter::EventFlowLimiter(Clock clock) : m_clock(std::move(clock))
+{
+}
 
 bool EventFlowLimiter::isInEventFlow(const wxEvent&)
 {

@@ -23,8 +23,8 @@ public:
     /// Connects `slot` of `object` at the back of `action`'s slots; the object must outlive this
     /// one or disconnect first.
     template <typename T>
-    boost::signals2::connection connectDnDAction(DnDAction action,
-                                                SlotResult (T::*slot)(DnDActionSlotData), T* object)
+    boost::signals2::connection
+    connectDnDAction(DnDAction action, SlotResult (T::*slot)(DnDActionSlotData), T* object)
     {
         return connect(action, slot, object);
     }

@@ -4,6 +4,7 @@
 #include "gui/dnd/DropSourceBase.h"
 #include "gui/dnd/DropTarget.h"
 #include "gui/draw/ScrollBar.h"
+#include "gui/painted/LayoutSupport.h"
 
 #include <vector>
 
@@ -13,7 +14,9 @@ DnDController* DnDController::getInstance()
     return instance;
 }
 
-DnDController::DnDController() : m_dragProvider(DragProvider::create()) {}
+DnDController::DnDController() : m_dragProvider(DragProvider::create())
+{
+}
 
 DnDController::~DnDController() = default;
 
@@ -22,8 +25,7 @@ void DnDController::add(DropTarget* const& target)
     DecorableCollection<DropTarget*>::add(target);
     target->connectDropTargetAction(DropTargetAction::ENTERED, &DnDController::onDropTargetEntered,
                                     this);
-    target->connectDropTargetAction(DropTargetAction::LEFT, &DnDController::onDropTargetLeft,
-                                    this);
+    target->connectDropTargetAction(DropTargetAction::LEFT, &DnDController::onDropTargetLeft, this);
     target->connectDropTargetAction(DropTargetAction::EXTERNAL_DROP_FINISHED,
                                     &DnDController::onExternalDraggingStopped, this);
 }
@@ -59,9 +61,9 @@ void DnDController::remove(DropSourceBase* const& source)
                                        &DnDController::onInternalDraggingStopped, this);
     source->disconnectDropSourceAction(DropSourceAction::DRAG_ELEMENT_PROVIDED,
                                        &DnDController::onDragElementProvided, this);
-    // A source that dies in the middle of its drag must not stay the active one.
+    // A source that dies in the middle of its drag ends it: nothing may reach it any more.
     if (m_activeInternalSource == source) {
-        m_activeInternalSource = nullptr;
+        onInternalDraggingStopped(DropSourceActionSlotData{source});
     }
 }
 

@@ -7,7 +7,8 @@ DragElementUpdaterActionObserveable::DragElementUpdaterActionObserveable()
 
 DragElementUpdaterActionObserveable::~DragElementUpdaterActionObserveable() = default;
 
-void DragElementUpdaterActionObserveable::notifyDragElementUpdaterAction(DragElementUpdaterAction action)
+void DragElementUpdaterActionObserveable::notifyDragElementUpdaterAction(
+    DragElementUpdaterAction action)
 {
     notify(action, DragElementUpdaterActionSlotData{this});
 }

@@ -10,9 +10,10 @@ struct DropSourceActionSlotData {
     DropSourceActionObserveable* source = nullptr;
 };
 
-/// One signal per `DropSourceAction` value. Slots run in connection order, synchronously, on the main
-/// thread.
-class DropSourceActionObserveable : public RegistryActionObserveable<DropSourceAction, DropSourceActionSlotData> {
+/// One signal per `DropSourceAction` value. Slots run in connection order, synchronously, on the
+/// main thread.
+class DropSourceActionObserveable
+    : public RegistryActionObserveable<DropSourceAction, DropSourceActionSlotData> {
 public:
     DropSourceActionObserveable();
     ~DropSourceActionObserveable() override;
@@ -23,15 +24,17 @@ public:
     /// Connects `slot` of `object` at the back of `action`'s slots; the object must outlive this
     /// one or disconnect first.
     template <typename T>
-    boost::signals2::connection connectDropSourceAction(DropSourceAction action,
-                                                SlotResult (T::*slot)(DropSourceActionSlotData), T* object)
+    boost::signals2::connection
+    connectDropSourceAction(DropSourceAction action,
+                            SlotResult (T::*slot)(DropSourceActionSlotData), T* object)
     {
         return connect(action, slot, object);
     }
 
     /// Disconnects every connection `object` made to `action`.
     template <typename T>
-    void disconnectDropSourceAction(DropSourceAction action, SlotResult (T::*slot)(DropSourceActionSlotData), T* object)
+    void disconnectDropSourceAction(DropSourceAction action,
+                                    SlotResult (T::*slot)(DropSourceActionSlotData), T* object)
     {
         disconnect(action, slot, object);
     }

@@ -13,7 +13,9 @@
 
 #include <wx/dataobj.h>
 
-DropSourceFactory::DropSourceFactory(DropSourceId id) : m_id(id) {}
+DropSourceFactory::DropSourceFactory(DropSourceId id) : m_id(id)
+{
+}
 
 DropSourceFactory::~DropSourceFactory() = default;
 
@@ -33,7 +35,9 @@ void DropSourceFactory::setDataObject(std::unique_ptr<wxTextDataObject> dataObje
     m_dataObject = std::move(dataObject);
 }
 
-CanvasDropSourceFactory::CanvasDropSourceFactory(DropSourceId id) : DropSourceFactory(id) {}
+CanvasDropSourceFactory::CanvasDropSourceFactory(DropSourceId id) : DropSourceFactory(id)
+{
+}
 
 void CanvasDropSourceFactory::startDrag(Q7Canvas& canvas, const PaintedScope& dragHandle,
                                         ScopeDragHandleType type)
@@ -73,8 +77,7 @@ std::unique_ptr<DropSourceBase> EntityDropSourceFactory::doCreateDropSource(wxWi
 std::unique_ptr<DropSourceBase> MnemonicDropSourceFactory::doCreateDropSource(wxWindow* window)
 {
     std::unique_ptr<DropSource> source = createCanvasDropSource(window);
-    source->getPrototypeFactory().add<PaintedMnemonic>(
-        std::make_unique<DefaultPrototypeCreator>());
+    source->getPrototypeFactory().add<PaintedMnemonic>(std::make_unique<DefaultPrototypeCreator>());
     if (auto* mnemonic = dynamic_cast<PaintedMnemonic*>(source->getDragHandle())) {
         source->setInternalData(mnemonic->getMnemonicId());
         setDataObject(std::make_unique<wxTextDataObject>(mnemonic->getReplacement()));

@@ -111,8 +111,8 @@ wxDragResult DropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def)
     if (m_autoScrollBar != nullptr) {
         m_autoScrollBar->enableAutoScrollForDragging();
     }
-    const bool accepted = m_activeSource == EXTERNAL_DROP_SOURCE ? acceptsExternalData()
-                                                                  : acceptsInternalData();
+    const bool accepted =
+        m_activeSource == EXTERNAL_DROP_SOURCE ? acceptsExternalData() : acceptsInternalData();
     if (!accepted) {
         return platformAnswer(x, y, wxDragNone);
     }
