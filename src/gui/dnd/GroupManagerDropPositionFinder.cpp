@@ -1,0 +1,118 @@
+#include "gui/dnd/GroupManagerDropPositionFinder.h"
+
+#include "data/AIDialog.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
+#include "data/Text.h"
+#include "gui/dnd/DropPositionUtil.h"
+#include "gui/dnd/GroupLayout.h"
+#include "gui/painted/Q7Canvas.h"
+#include "gui/painted/rows/PaintedAIDialog.h"
+#include "gui/painted/rows/PaintedGroup.h"
+#include "gui/painted/rows/PaintedText.h"
+
+namespace {
+
+bool isGroupRow(const PaintedScope& scope)
+{
+    return DropPositionUtil::rowOf<PaintedGroup>(scope) != nullptr;
+}
+
+bool isMemberRow(const PaintedScope& scope)
+{
+    return DropPositionUtil::rowOf<PaintedText>(scope) != nullptr ||
+           DropPositionUtil::rowOf<PaintedAIDialog>(scope) != nullptr;
+}
+
+}  // namespace
+
+std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPosition(DropTarget* target,
+                                                                             int x, int y,
+                                                                             wxDragResult result)
+{
+    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
+}
+
+std::optional<DropPosition>
+GroupManagerDropPositionFinder::findDropPositionFor(const DropDragContext& drag,
+                                                    const wxPoint& clientPos, wxDragResult result)
+{
+    const wxPoint pos = getCanvas()->clientToVirtualPos(clientPos);
+    const std::optional<PaintedScope> area = findDropArea(pos, result);
+    if (!area) {
+        return std::nullopt;
+    }
+    if (area->hasPainted()) {
+        return DropPosition(pos, *area, PaintedScope(), RelativePosition::ONTO, wxDefaultPosition);
+    }
+    std::vector<PaintedScope> candidates =
+        DropPositionUtil::nearestByCenter(getCanvas(), pos, ROW_CANDIDATES);
+    const std::shared_ptr<Memoable> item = drag.lockMemoable();
+    if (std::dynamic_pointer_cast<Text>(item) || std::dynamic_pointer_cast<AIDialog>(item)) {
+        return findDropPositionForGroupMember(
+            pos, *area, candidates, std::dynamic_pointer_cast<Groupable>(item), drag.dragHandle);
+    }
+    if (const auto group = std::dynamic_pointer_cast<Group>(item)) {
+        return findDropPositionForGroup(pos, *area, candidates, group);
+    }
+    return std::nullopt;
+}
+
+std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForGroup(
+    const wxPoint& pos, const PaintedScope& area, std::vector<PaintedScope>& candidates,
+    const std::shared_ptr<Group>& group)
+{
+    std::vector<PaintedScope> rows;
+    PaintedScope neighbor;
+    for (const PaintedScope& candidate : candidates) {
+        const bool groupRow = isGroupRow(candidate);
+        if (!groupRow && !isMemberRow(candidate)) {
+            continue;
+        }
+        rows.push_back(candidate);
+        if (groupRow && neighbor.isEmpty() &&
+            candidate.getPainted()->getBusinessId() != group->getId()) {
+            neighbor = candidate;
+        }
+    }
+    if (neighbor.isEmpty()) {
+        return std::nullopt;
+    }
+    DropPositionUtil::sortByY(rows);
+    const std::vector<PaintedScope> blocks =
+        DropPositionUtil::foldBlocks(rows, &isGroupRow, neighbor);
+    return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, blocks,
+                                            group->getId());
+}
+
+std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForGroupMember(
+    const wxPoint& pos, const PaintedScope& area, std::vector<PaintedScope>& candidates,
+    const std::shared_ptr<Groupable>& member, const LayoutSupport* dragHandle)
+{
+    if (!member || dragHandle == nullptr) {
+        return std::nullopt;
+    }
+    const int groupId = GroupLayout::findGroupBusinessIdInLayout(getCanvas(), dragHandle->getId());
+    const std::shared_ptr<Group> group = groupId >= 0 ? GroupRegistry::getGroup(groupId) : nullptr;
+    if (!group || group->getMember().size() < 2) {
+        return std::nullopt;
+    }
+    std::vector<PaintedScope> rows;
+    PaintedScope neighbor;
+    for (const PaintedScope& candidate : candidates) {
+        if (!isMemberRow(candidate) || GroupLayout::findParentGroupInLayout(
+                                           getCanvas(), candidate.getPainted()->getId()) != group) {
+            continue;
+        }
+        rows.push_back(candidate);
+        if (neighbor.isEmpty() && candidate.getPainted()->getBusinessId() != member->getId()) {
+            neighbor = candidate;
+        }
+    }
+    if (neighbor.isEmpty()) {
+        return std::nullopt;
+    }
+    DropPositionUtil::sortByY(rows);
+    return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, rows,
+                                            member->getId());
+}
