@@ -8,7 +8,7 @@ TEST(EventFlowLimiterTest, LetsTheFirstEventThroughThenNoneUntilTheWaitHasPassed
     long now = 1'000'000;
     EventFlowLimiter limiter([&now] { return now; });
     limiter.setMillisToWait(20);
-    const wxCommandEvent event;
+    const wxThreadEvent event;
 
     EXPECT_TRUE(limiter.isInEventFlow(event)) << "the first call";
     now += 20;
@@ -23,7 +23,7 @@ TEST(EventFlowLimiterTest, SystemClockCountsMillisecondsSinceTheEpoch)
 {
     EventFlowLimiter limiter;
     EXPECT_EQ(limiter.getMillisToWait(), 100);
-    const wxCommandEvent event;
+    const wxThreadEvent event;
     EXPECT_TRUE(limiter.isInEventFlow(event)) << "the last pass starts at 0";
     EXPECT_GT(EventFlowLimiter::systemMillis(), 1'600'000'000'000L);
 }
