@@ -1,9 +1,16 @@
 #include "RegisterUserInterface.h"
 
 #include "RegisterDragAndDrop.h"
+#include "app/AppHooks.h"
+#include "app/mainframe/MainFrame.h"
 
 void registerUserInterface()
 {
     // Each part of the user interface adds its registration here, lowest library first.
+    AppHooks hooks = AppHooks::get();
+    hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
+        return new MainFrame(position, size);
+    };
+    AppHooks::set(std::move(hooks));
     registerDragAndDrop();
 }

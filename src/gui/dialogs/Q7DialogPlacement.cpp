@@ -1,0 +1,423 @@
+// Placement, dragging and the idle-driven auto-close rules of the dialog base.
+#include "gui/controls/Q7Button.h"
+#include "gui/dialogs/Q7DialogBase.h"
+#include "gui/draw/ScrollBar.h"
+
+#include <wx/display.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <algorithm>
+
+namespace {
+
+/// The client area of the display that contains `point`, when one does.
+bool clientAreaAt(const wxPoint& point, wxRect& area)
+{
+    const int index = wxDisplay::GetFromPoint(point);
+    if (index == wxNOT_FOUND) {
+        return false;
+    }
+    area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+    return true;
+}
+
+}  // namespace
+
+// Trigger.
+
+void Q7DialogBase::setTrigger(Q7Button* button, bool alignOnOpen, int alignFlags,
+                              int directionFlags)
+{
+    m_triggerAlignment = alignFlags;
+    m_alignToTriggerOnOpen = alignOnOpen;
+    m_triggerDirection = directionFlags;
+    disconnectTrigger();
+    if (button != nullptr) {
+        m_triggerConnection =
+            button->connectQ7ButtonAction(Q7ButtonAction::PRESSED, &Q7DialogBase::onTrigger, this);
+        m_autoCloseIgnoreList.push_back(button);
+    }
+    m_trigger = button;
+}
+
+void Q7DialogBase::removeTrigger()
+{
+    disconnectTrigger();
+}
+
+void Q7DialogBase::disconnectTrigger()
+{
+    Q7Button* old = m_trigger.get();
+    if (old != nullptr && !old->IsBeingDeleted()) {
+        m_triggerConnection.disconnect();
+        std::erase(m_autoCloseIgnoreList, static_cast<wxWindow*>(old));
+    }
+}
+
+Q7Button* Q7DialogBase::getTrigger() const
+{
+    return m_trigger.get();
+}
+
+SlotResult Q7DialogBase::onTrigger(Q7ButtonActionSlotData /*data*/)
+{
+    if (m_window->IsShown()) {
+        close(m_triggerCloseAction);
+    } else {
+        open(wxDefaultPosition);
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+void Q7DialogBase::alignToTrigger()
+{
+    if (Q7Button* trigger = m_trigger.get(); trigger != nullptr) {
+        alignTo(trigger->GetScreenRect(), m_triggerAlignment, m_triggerDirection);
+    }
+}
+
+// Placement.
+
+wxPoint Q7DialogBase::alignTo(const wxRect& rect, int alignFlags, int directionFlags)
+{
+    const wxSize size = m_window->GetSize();
+    int x = rect.x;
+    if ((alignFlags & wxALIGN_RIGHT) != 0) {
+        x = rect.x + rect.width - size.x - 1;
+    } else if ((alignFlags & wxALIGN_CENTER_HORIZONTAL) != 0) {
+        x += rect.width / 2;
+    }
+    int y = rect.y;
+    wxRect area;
+    if ((alignFlags & wxALIGN_CENTER_VERTICAL) != 0) {
+        y = rect.y + rect.height / 2;
+    } else if ((alignFlags & wxALIGN_BOTTOM) != 0) {
+        y = rect.y + rect.height - 1;
+        if (clientAreaAt(rect.GetTopLeft(), area) && y + size.y > area.y + area.height - 1) {
+            y = rect.y - size.y;
+        }
+    } else {
+        y = (directionFlags & wxUP) != 0 ? rect.y - size.y : rect.y;
+        if (clientAreaAt(rect.GetTopLeft(), area) && y < area.y) {
+            y = rect.y + rect.height - 1;
+        }
+    }
+    m_currentPosition = wxPoint(x, y);
+    m_window->Move(m_currentPosition);
+    return m_currentPosition;
+}
+
+wxPoint Q7DialogBase::alignTo(wxWindow* window, int alignFlags, int directionFlags)
+{
+    return alignTo(window->GetScreenRect(), alignFlags, directionFlags);
+}
+
+void Q7DialogBase::SetPosition(const wxPoint& point)
+{
+    if (m_window->IsShown()) {
+        m_currentPosition = point;
+        m_window->Move(point);
+    } else {
+        m_pendingPosition = point;
+        m_pendingStayInDisplay = false;
+    }
+}
+
+void Q7DialogBase::setPosition(const wxPoint& point, bool stayInDisplay)
+{
+    if (m_window->IsShown()) {
+        move(point, stayInDisplay);
+    } else {
+        m_pendingPosition = point;
+        m_pendingStayInDisplay = stayInDisplay;
+    }
+}
+
+void Q7DialogBase::move(wxPoint point, bool stayInDisplay)
+{
+    if (!stayInDisplay) {
+        m_currentPosition = point;
+        m_window->Move(point);
+        return;
+    }
+    const int pointDisplay = wxDisplay::GetFromPoint(point);
+    const int currentDisplay = wxDisplay::GetFromPoint(m_currentPosition);
+    int display = pointDisplay;
+    if (pointDisplay != wxNOT_FOUND) {
+        // A dragged dialog never crosses to another display.
+        if (m_dragging && currentDisplay != wxNOT_FOUND && currentDisplay != pointDisplay) {
+            return;
+        }
+    } else {
+        point.x = std::max(point.x, 0);
+        point.y = std::max(point.y, 0);
+        display = currentDisplay != wxNOT_FOUND ? currentDisplay : 0;
+    }
+    const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    const wxSize size = m_window->GetSize();
+    point.x = std::max(point.x, area.x);
+    point.y = std::max(point.y, area.y);
+    if (point.x + size.x > area.x + area.width - 1) {
+        point.x = area.x + area.width - 1 - size.x;
+    }
+    if (point.y + size.y > area.y + area.height - 1) {
+        point.y = area.y + area.height - 1 - size.y;
+    }
+    m_currentPosition = point;
+    m_window->Move(point);
+}
+
+// Dragging.
+
+void Q7DialogBase::setMoveable(bool moveable)
+{
+    m_moveable = moveable;
+    updateConnections();
+}
+
+void Q7DialogBase::addToDragArea(wxWindow* window)
+{
+    m_dragAreas.insert(window);
+}
+
+void Q7DialogBase::onMouse(wxMouseEvent& event)
+{
+    if (m_moveable && event.GetEventType() == wxEVT_LEFT_DOWN) {
+        m_dragOffset = wxGetMousePosition() - m_window->GetScreenPosition();
+        m_window->Bind(wxEVT_MOUSE_CAPTURE_LOST, &Q7DialogBase::onMouseCaptureLost, this);
+        m_window->CaptureMouse();
+        m_window->Bind(wxEVT_MOTION, &Q7DialogBase::onMouse, this);
+        m_window->Bind(wxEVT_LEFT_UP, &Q7DialogBase::onMouse, this);
+        m_dragging = true;
+        return;
+    }
+    if (m_dragging && event.GetEventType() == wxEVT_LEFT_UP) {
+        endDrag();
+        if (m_window->HasCapture()) {
+            m_window->ReleaseMouse();
+        }
+        setSkipNextAutoCloseOnClickForAll(true);
+        return;
+    }
+    if (m_dragging && event.GetEventType() == wxEVT_MOTION && event.ButtonIsDown(wxMOUSE_BTN_ANY)) {
+        move(wxGetMousePosition() - m_dragOffset, m_stayInDisplayWhileMoving);
+        return;
+    }
+    event.Skip();
+}
+
+void Q7DialogBase::endDrag()
+{
+    m_dragOffset = wxDefaultPosition;
+    m_window->Unbind(wxEVT_MOTION, &Q7DialogBase::onMouse, this);
+    m_window->Unbind(wxEVT_LEFT_UP, &Q7DialogBase::onMouse, this);
+    m_window->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &Q7DialogBase::onMouseCaptureLost, this);
+    m_dragging = false;
+}
+
+void Q7DialogBase::onMouseCaptureLost(wxMouseCaptureLostEvent& /*event*/)
+{
+    endDrag();
+}
+
+// Auto-close rules.
+
+void Q7DialogBase::setAutoCloseOnClick(bool enable, bool delayed)
+{
+    m_autoCloseOnClick = enable;
+    m_delayAutoCloseOnClick = delayed;
+    updateConnections();
+}
+
+void Q7DialogBase::setAutoCloseOnParentMoveOrResize(bool enable)
+{
+    m_autoCloseOnParentMoveOrResize = enable;
+    updateConnections();
+}
+
+void Q7DialogBase::setAutoCloseOnMove(bool enable)
+{
+    m_autoCloseOnMove = enable;
+    updateConnections();
+}
+
+void Q7DialogBase::addAutoCloseOnScrollBar(ScrollBar* scrollBar)
+{
+    const bool listed = std::any_of(m_autoCloseScrollBars.begin(), m_autoCloseScrollBars.end(),
+                                    [scrollBar](const auto& bar) { return bar == scrollBar; });
+    if (!listed) {
+        m_autoCloseScrollBars.emplace_back(scrollBar);
+    }
+}
+
+void Q7DialogBase::removeAutoCloseOnScrollBar(ScrollBar* scrollBar)
+{
+    std::erase_if(m_autoCloseScrollBars,
+                  [scrollBar](const auto& bar) { return !bar || bar == scrollBar; });
+}
+
+void Q7DialogBase::addToIgnoreListForAutoClose(wxWindow* window)
+{
+    m_autoCloseIgnoreList.push_back(window);
+}
+
+void Q7DialogBase::removeFromIgnoreListForAutoClose(wxWindow* window)
+{
+    std::erase(m_autoCloseIgnoreList, window);
+}
+
+void Q7DialogBase::setSkipNextAutoCloseOnClickForAll(bool skip)
+{
+    for (const auto& [id, dialog] : dialogs()) {
+        dialog->m_skipNextAutoCloseOnClick = skip;
+    }
+}
+
+void Q7DialogBase::resetLeftDownOnIdle()
+{
+    for (const auto& [id, dialog] : dialogs()) {
+        dialog->m_leftDownAtLastIdle = false;
+    }
+}
+
+bool Q7DialogBase::isChildOpen() const
+{
+    return std::any_of(dialogs().begin(), dialogs().end(), [this](const auto& entry) {
+        const wxWindow* other = entry.second->m_window;
+        if (other == m_window || !other->IsShown()) {
+            return false;
+        }
+        for (const wxWindow* parent = other->GetParent(); parent != nullptr;
+             parent = parent->GetParent()) {
+            if (parent == m_window) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+bool Q7DialogBase::isMouseInRect(wxPoint point, wxRect rect, wxOrientation orientation) const
+{
+    if (orientation == wxHORIZONTAL) {
+        return rect.y <= point.y && point.y <= rect.y + rect.height - 1;
+    }
+    if (orientation == wxVERTICAL) {
+        return rect.x <= point.x && point.x <= rect.x + rect.width - 1;
+    }
+    return false;
+}
+
+bool Q7DialogBase::isMouseOnWindowToIgnoreForAutoCloseOnClick() const
+{
+    if (m_autoCloseIgnoreList.empty()) {
+        return false;
+    }
+    wxWindow* under = wxFindWindowAtPoint(wxGetMousePosition());
+    return std::find(m_autoCloseIgnoreList.begin(), m_autoCloseIgnoreList.end(), under) !=
+           m_autoCloseIgnoreList.end();
+}
+
+void Q7DialogBase::onSize(wxSizeEvent& event)
+{
+    m_resizedDuringPress = true;
+    event.Skip();
+}
+
+void Q7DialogBase::onScrollBarUpdated(wxCommandEvent& event)
+{
+    if (m_window->IsShown()) {
+        close(m_autoCloseAction);
+    }
+    event.Skip();
+}
+
+void Q7DialogBase::onDelayAutoClose(wxTimerEvent& /*event*/)
+{
+    close(m_autoCloseAction);
+}
+
+void Q7DialogBase::onIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_autoCloseOnHiddenHierarchy && m_window->IsShown()) {
+        for (const wxWindow* parent = m_window->GetParent(); parent != nullptr;
+             parent = parent->GetParent()) {
+            if (!parent->IsShown()) {
+                close(m_autoCloseAction);
+                return;
+            }
+        }
+    }
+    if (m_autoCloseOnMove && m_window->IsShown()) {
+        wxRect area = m_window->GetScreenRect();
+        area.Inflate(*m_autoCloseOnMoveMargin);
+        if (!area.Contains(wxGetMousePosition())) {
+            close(m_autoCloseAction);
+            return;
+        }
+    }
+    const wxMouseState mouse = wxGetMouseState();
+    const bool leftDown = mouse.LeftIsDown();
+    const wxPoint pointer = mouse.GetPosition();
+    const SplitterRule splitter = m_autoCloseOnSplitter && leftDown && m_window->IsShown()
+                                      ? splitterRule(pointer)
+                                      : SplitterRule::NONE;
+    if (splitter != SplitterRule::NONE) {
+        if (splitter == SplitterRule::CROSSES) {
+            close(m_autoCloseAction);
+        }
+    } else if (m_autoCloseOnClick && !m_lockAutoCloseOnClick && !m_skipNextAutoCloseOnClick &&
+               m_window->IsShown() && !isChildOpen()) {
+        const bool inside = m_window->GetScreenRect().Contains(pointer);
+        if (leftDown) {
+            if (!m_pressStartedOutside && !inside) {
+                m_pressStartedOutside = true;
+            }
+        } else if (m_pressStartedOutside) {
+            m_pressStartedOutside = false;
+            if (!inside && !m_resizedDuringPress && !isMouseOnWindowToIgnoreForAutoCloseOnClick()) {
+                if (m_delayAutoCloseOnClick) {
+                    m_autoCloseTimer.StartOnce(300);
+                } else {
+                    close(m_autoCloseAction);
+                }
+            }
+        }
+    }
+    if (m_skipNextAutoCloseOnClick && m_autoCloseOnClick && m_leftDownAtLastIdle && !leftDown) {
+        m_skipNextAutoCloseOnClick = false;
+    }
+    m_leftDownAtLastIdle = leftDown;
+    if (!leftDown) {
+        m_resizedDuringPress = false;
+    }
+}
+
+Q7DialogBase::SplitterRule Q7DialogBase::splitterRule(const wxPoint& /*pointer*/) const
+{
+    return SplitterRule::NONE;
+}
+
+// Suspending the click rule.
+
+LockAutoCloseOnClick::LockAutoCloseOnClick(int windowId) : m_windowId(windowId)
+{
+    if (Q7DialogBase* dialog = findDialogBase(windowId); dialog != nullptr) {
+        dialog->m_lockAutoCloseOnClick = true;
+    }
+}
+
+LockAutoCloseOnClick::~LockAutoCloseOnClick()
+{
+    if (Q7DialogBase* dialog = findDialogBase(m_windowId); dialog != nullptr) {
+        dialog->m_lockAutoCloseOnClick = false;
+    }
+    Q7DialogBase::resetLeftDownOnIdle();
+}
+
+Q7DialogBase* LockAutoCloseOnClick::findDialogBase(int windowId) const
+{
+    return dynamic_cast<Q7DialogBase*>(wxWindow::FindWindowById(windowId));
+}

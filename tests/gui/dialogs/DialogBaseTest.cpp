@@ -1,0 +1,434 @@
+#include "DialogsTestSupport.h"
+
+#include "gui/dialogs/Q7Frame.h"
+#include "gui/dialogs/Q7NonOwnedDialog.h"
+#include "gui/dialogs/Q7PopupWindow.h"
+#include "gui/styles/Styles.h"
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace dialogstest;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+/// Destroys a window at the end of a test (dialogs are top-level windows).
+struct Destroyer {
+    void operator()(wxWindow* window) const { window->Destroy(); }
+};
+template <typename T> using WindowPtr = std::unique_ptr<T, Destroyer>;
+
+class DialogBaseTest : public ::testing::Test {
+protected:
+    DialogBaseTest() { controlstest::logToStderr(); }
+    ~DialogBaseTest() override { settle(30); }
+};
+
+TEST_F(DialogBaseTest, OpenOnAShownDialogOnlyRaisesIt)
+{
+    WindowPtr<RecordingDialog> dialog(new RecordingDialog());
+    EXPECT_EQ(-1, dialog->open());
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog->isOpenedAtLeastOnce());
+    EXPECT_EQ((Log{"beforeOpen", "OPEN"}), dialog->log);
+
+    dialog->log.clear();
+    EXPECT_EQ(-1, dialog->open(wxPoint(150, 160)));
+    EXPECT_TRUE(dialog->log.empty());
+    EXPECT_EQ(wxPoint(150, 160), dialog->GetPosition());
+    dialog->close(wxID_OK);
+}
+
+TEST_F(DialogBaseTest, CloseRunsTheHooksAndSignalsOfItsAction)
+{
+    struct Case {
+        int action;
+        Log log;
+        bool ok;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {wxID_OK, {"beforeClose", "beforeOk", "OK", "CLOSE"}, true, false},
+        {wxID_CANCEL, {"beforeClose", "beforeCancel", "CANCELLED", "CLOSE"}, false, true},
+        {wxID_YES, {"beforeClose", "CLOSE"}, false, false},
+        {wxID_NO, {"beforeClose", "CLOSE"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        WindowPtr<RecordingDialog> dialog(new RecordingDialog());
+        dialog->open();
+        dialog->log.clear();
+        dialog->close(c.action);
+        EXPECT_EQ(c.log, dialog->log);
+        EXPECT_EQ(c.ok, dialog->isOk());
+        EXPECT_EQ(c.cancelled, dialog->isCancelled());
+        EXPECT_EQ(c.action, dialog->getLastAction());
+        EXPECT_FALSE(dialog->IsShown());
+        // The last notification sees the dialog hidden and out of the open dialogs.
+        EXPECT_FALSE(dialog->shownAtClose);
+        EXPECT_FALSE(dialog->openAtClose);
+    }
+}
+
+TEST_F(DialogBaseTest, ClosingANeverOpenedDialogStillRunsHooksAndSignals)
+{
+    WindowPtr<RecordingDialog> dialog(new RecordingDialog());
+    dialog->cancel();
+    EXPECT_EQ((Log{"beforeClose", "beforeCancel", "CANCELLED", "CLOSE"}), dialog->log);
+    EXPECT_FALSE(dialog->IsShown());
+}
+
+TEST_F(DialogBaseTest, DefaultCloseActionReachesEveryCloseButExplicitOnes)
+{
+    WindowPtr<RecordingDialog> dialog(new RecordingDialog());
+    dialog->setCloseOnEscape(true);
+    dialog->setDefaultCloseAction(wxID_OK);
+
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        int expected;
+    };
+    const Case cases[] = {
+        {"close()", [&] { dialog->close(); }, wxID_OK},
+        {"autoClose", [&] { dialog->autoClose(); }, wxID_OK},
+        {"close button", [&] { dialog->Close(false); }, wxID_OK},
+        {"explicit cancel", [&] { dialog->cancel(); }, wxID_CANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->open();
+        c.close();
+        EXPECT_EQ(c.expected, dialog->getLastAction());
+        EXPECT_FALSE(dialog->IsShown());
+    }
+    EXPECT_EQ(wxID_OK, dialog->getCloseAction());
+    EXPECT_EQ(wxID_OK, dialog->getAutoCloseAction());
+}
+
+TEST_F(DialogBaseTest, ModalDialogReturnsItsCloseAction)
+{
+    WindowPtr<RecordingDialog> dialog(new RecordingDialog());
+    dialog->setModal(true);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_FALSE(dialog->isPseudoModal());
+    bool wasModal = false;
+    Later later(50, [&] {
+        wasModal = dialog->IsModal();
+        dialog->close(wxID_NO);
+    });
+    EXPECT_EQ(wxID_NO, dialog->open());
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ((Log{"beforeOpen", "OPEN", "beforeClose", "CLOSE"}), dialog->log);
+}
+
+TEST_F(DialogBaseTest, SetModalOnAFrameMakesItPseudoModal)
+{
+    WindowPtr<RecordingFrame> frame(new RecordingFrame());
+    frame->setModal(true);
+    EXPECT_TRUE(frame->isPseudoModal());
+    Later later(50, [&] { frame->autoClose(); });
+    frame->setDefaultCloseAction(wxID_YES);
+    EXPECT_EQ(wxID_YES, frame->open());
+    EXPECT_FALSE(frame->IsShown());
+}
+
+TEST_F(DialogBaseTest, CancelAllDialogsLeavesIgnoredDialogsOpen)
+{
+    WindowPtr<RecordingDialog> first(new RecordingDialog());
+    WindowPtr<RecordingDialog> second(new RecordingDialog());
+    WindowPtr<RecordingDialog> kept(new RecordingDialog());
+    Q7DialogBase::addToIgnoreListForCancelAll(kept.get());
+    for (RecordingDialog* dialog : {first.get(), second.get(), kept.get()}) {
+        dialog->open();
+    }
+    Q7DialogBase::cancelAllDialogs();
+    EXPECT_EQ(wxID_CANCEL, first->getLastAction());
+    EXPECT_EQ(wxID_CANCEL, second->getLastAction());
+    EXPECT_FALSE(first->IsShown());
+    EXPECT_FALSE(second->IsShown());
+    EXPECT_TRUE(kept->IsShown());
+    EXPECT_TRUE(kept->isOpen());
+    kept->close(wxID_OK);
+}
+
+TEST_F(DialogBaseTest, IsDialogOpenAnswersForShownDialogWindowsOnly)
+{
+    WindowPtr<RecordingDialog> dialog(new RecordingDialog(nullptr, wxPoint(300, 300)));
+    dialog->SetSize(wxSize(200, 120));
+    const wxPoint inside(350, 350);
+    EXPECT_FALSE(Q7DialogBase::isDialogOpen(inside));
+    dialog->open();
+    EXPECT_TRUE(Q7DialogBase::isDialogOpen(inside));
+    EXPECT_FALSE(Q7DialogBase::isDialogOpen(wxPoint(299, 350)));
+    dialog->close();
+    EXPECT_FALSE(Q7DialogBase::isDialogOpen(inside));
+}
+
+TEST_F(DialogBaseTest, ConstructionCountsDialogsAndBuildsThePanels)
+{
+    const int before = Q7DialogBase::getCreatedCount();
+    WindowPtr<RecordingDialog> dialog(new RecordingDialog());
+    EXPECT_EQ(before + 1, Q7DialogBase::getCreatedCount());
+    ASSERT_NE(nullptr, dialog->getContentPanel());
+    EXPECT_EQ(dialog->getOuterPanel(), dialog->getContentPanel()->GetParent());
+    EXPECT_EQ(dialog.get(), dialog->getOuterPanel()->GetParent());
+    EXPECT_EQ(dialog.get(), Q7DialogBase::fromWindow(dialog.get()));
+}
+
+// Pseudo-modal loops and the main window's busy lock.
+
+class PseudoModalTest : public DialogBaseTest {
+protected:
+    PseudoModalTest() : main(new LockingMainFrame()) { main->Show(); }
+    ~PseudoModalTest() override { main->Destroy(); }
+
+    LockingMainFrame* main;
+};
+
+TEST_F(PseudoModalTest, HoldsTheMainWindowsLockWhileItsLoopRuns)
+{
+    WindowPtr<RecordingFrame> dialog(new RecordingFrame(main));
+    dialog->setModal(true);
+    std::size_t locks = 0;
+    wxWindow* exception = nullptr;
+    Later later(50, [&] {
+        locks = main->getLockCount();
+        exception = main->getLockException();
+        dialog->ok();
+    });
+    EXPECT_EQ(wxID_OK, dialog->open());
+    EXPECT_EQ(1u, locks);
+    EXPECT_EQ(dialog.get(), exception);
+    EXPECT_FALSE(main->isLocked());
+}
+
+TEST_F(PseudoModalTest, CancelAllEndsNestedLoopsAndReleasesEveryLock)
+{
+    WindowPtr<RecordingFrame> outer(new RecordingFrame(main));
+    WindowPtr<RecordingFrame> inner(new RecordingFrame(main, wxPoint(200, 200)));
+    outer->setModal(true);
+    inner->setModal(true);
+    int innerResult = 0;
+    std::size_t locksInside = 0;
+    wxWindow* exceptionInside = nullptr;
+    std::unique_ptr<Later> cancel;
+    Later openInner(30, [&] {
+        cancel = std::make_unique<Later>(30, [&] {
+            locksInside = main->getLockCount();
+            exceptionInside = main->getLockException();
+            // Closes the outer dialog first, while the inner loop is the running one.
+            Q7DialogBase::cancelAllDialogs();
+        });
+        innerResult = inner->open();
+    });
+    EXPECT_EQ(wxID_CANCEL, outer->open());
+    EXPECT_EQ(wxID_CANCEL, innerResult);
+    EXPECT_EQ(2u, locksInside);
+    EXPECT_EQ(inner.get(), exceptionInside);
+    EXPECT_FALSE(main->isLocked());
+    EXPECT_FALSE(outer->IsShown());
+    EXPECT_FALSE(inner->IsShown());
+}
+
+TEST_F(PseudoModalTest, OuterDialogClosedFirstEndsOnlyAfterTheInnerReturned)
+{
+    WindowPtr<RecordingFrame> outer(new RecordingFrame(main));
+    WindowPtr<RecordingFrame> inner(new RecordingFrame(main, wxPoint(200, 200)));
+    outer->setModal(true);
+    inner->setModal(true);
+    bool innerReturned = false;
+    bool outerEndedBeforeInner = false;
+    std::unique_ptr<Later> closeOuter;
+    std::unique_ptr<Later> closeInner;
+    Later openInner(30, [&] {
+        closeOuter = std::make_unique<Later>(30, [&] { outer->close(wxID_YES); });
+        closeInner = std::make_unique<Later>(120, [&] { inner->close(wxID_NO); });
+        EXPECT_EQ(wxID_NO, inner->open());
+        innerReturned = true;
+    });
+    EXPECT_EQ(wxID_YES, outer->open());
+    outerEndedBeforeInner = !innerReturned;
+    EXPECT_FALSE(outerEndedBeforeInner);
+    EXPECT_FALSE(main->isLocked());
+}
+
+TEST_F(PseudoModalTest, AnExceptionLeavingTheLoopReleasesTheLock)
+{
+    WindowPtr<RecordingFrame> dialog(new RecordingFrame(main));
+    dialog->setModal(true);
+    Later later(30, [] { throw std::runtime_error("handler failed"); });
+    EXPECT_THROW(dialog->open(), std::runtime_error);
+    EXPECT_FALSE(main->isLocked());
+    dialog->close();
+}
+
+// Placement.
+
+class PlacementTest : public DialogBaseTest {
+protected:
+    PlacementTest() : dialog(new RecordingDialog())
+    {
+        dialog->SetSize(wxSize(300, 200));
+        area = wxDisplay(0u).GetClientArea();
+    }
+
+    WindowPtr<RecordingDialog> dialog;
+    wxRect area;
+};
+
+TEST_F(PlacementTest, AlignToFollowsTheFlagsAndTheDisplay)
+{
+    const wxSize size = dialog->GetSize();
+    const int bottomY = area.y + area.height - 30;
+    struct Case {
+        const char* name;
+        wxRect rect;
+        int align;
+        int direction;
+        wxPoint expected;
+    };
+    const Case cases[] = {
+        {"bottom flag at the screen's bottom opens above", wxRect(100, bottomY, 80, 20),
+         wxALIGN_BOTTOM, wxDOWN, wxPoint(100, bottomY - size.y)},
+        {"bottom flag with room below starts on the last row", wxRect(100, 100, 80, 20),
+         wxALIGN_BOTTOM, wxDOWN, wxPoint(100, 119)},
+        {"up near the top opens below", wxRect(100, area.y + 10, 80, 20), 0, wxUP,
+         wxPoint(100, area.y + 10 + 19)},
+        {"up with room above opens above", wxRect(100, 500, 80, 20), 0, wxUP,
+         wxPoint(100, 500 - size.y)},
+        {"right wins over centre", wxRect(400, 300, 80, 20),
+         wxALIGN_RIGHT | wxALIGN_CENTER_HORIZONTAL, wxDOWN, wxPoint(400 + 80 - size.x - 1, 300)},
+        {"centre puts the corner at the middle", wxRect(400, 300, 80, 20), wxALIGN_CENTER, wxDOWN,
+         wxPoint(440, 310)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, dialog->alignTo(c.rect, c.align, c.direction));
+        EXPECT_EQ(c.expected, dialog->GetPosition());
+    }
+}
+
+TEST_F(PlacementTest, MoveWithStayInDisplayKeepsOnePixelInside)
+{
+    const wxSize size = dialog->GetSize();
+    struct Case {
+        const char* name;
+        wxPoint target;
+        bool stay;
+        wxPoint expected;
+    };
+    const Case cases[] = {
+        {"past the right edge", wxPoint(area.x + area.width - 100, area.y + 50), true,
+         wxPoint(area.x + area.width - 1 - size.x, area.y + 50)},
+        {"past the bottom edge", wxPoint(area.x + 50, area.y + area.height - 10), true,
+         wxPoint(area.x + 50, area.y + area.height - 1 - size.y)},
+        {"off every display to the left", wxPoint(-500, area.y + 40), true,
+         wxPoint(std::max(0, area.x), area.y + 40)},
+        {"without the flag no clamping", wxPoint(area.x + area.width - 100, 50), false,
+         wxPoint(area.x + area.width - 100, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->move(c.target, c.stay);
+        EXPECT_EQ(c.expected, dialog->getCurrentPosition());
+        EXPECT_EQ(c.expected, dialog->GetPosition());
+    }
+}
+
+TEST_F(PlacementTest, PendingPositionIsAppliedByTheNextPlainOpen)
+{
+    dialog->setPosition(wxPoint(area.x + area.width - 100, area.y + 60), true);
+    dialog->setCenterOnFirstView(true);
+    dialog->open();
+    dialog->close();
+    // The centring open kept the pending position for the next plain open.
+    dialog->open();
+    EXPECT_EQ(wxPoint(area.x + area.width - 1 - dialog->GetSize().x, area.y + 60),
+              dialog->GetPosition());
+    dialog->close();
+}
+
+// The window classes.
+
+class ContentFrame : public Q7Frame {
+public:
+    explicit ContentFrame(wxTopLevelWindow* parent) : Q7Frame(this, parent, 7, "frame") {}
+};
+
+class ContentPopup : public Q7PopupWindow {
+public:
+    explicit ContentPopup(wxTopLevelWindow* parent) : Q7PopupWindow(this, parent, 7) {}
+};
+
+class ContentNonOwned : public Q7NonOwnedDialog {
+public:
+    ContentNonOwned() : Q7NonOwnedDialog(this, 4711, "non-owned") {}
+};
+
+TEST_F(DialogBaseTest, WindowClassesAreCreatedAsDescribed)
+{
+    WindowPtr<wxFrame> parent(new wxFrame(nullptr, wxID_ANY, "parent"));
+    WindowPtr<ContentFrame> frame(new ContentFrame(parent.get()));
+    WindowPtr<ContentPopup> popup(new ContentPopup(parent.get()));
+    WindowPtr<ContentNonOwned> nonOwned(new ContentNonOwned());
+
+    EXPECT_EQ(parent.get(), frame->GetParent());
+    EXPECT_NE(7, frame->GetId());
+    EXPECT_TRUE(frame->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+    EXPECT_EQ("frame", frame->GetName());
+    EXPECT_EQ(parent.get(), popup->GetParent());
+    EXPECT_TRUE(popup->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_EQ("dialog", popup->GetName());
+    EXPECT_EQ(nullptr, nonOwned->GetParent());
+    EXPECT_EQ(4711, nonOwned->GetId());
+    EXPECT_TRUE(nonOwned->HasFlag(wxDIALOG_NO_PARENT));
+
+    // A non-owned dialog is centred at its first open only.
+    nonOwned->SetSize(wxSize(200, 100));
+    nonOwned->open();
+    const wxPoint centred = nonOwned->GetPosition();
+    nonOwned->move(centred + wxPoint(50, 40), false);
+    nonOwned->close();
+    nonOwned->open();
+    EXPECT_EQ(centred + wxPoint(50, 40), nonOwned->GetPosition());
+    nonOwned->close();
+}
+
+TEST_F(DialogBaseTest, ResolveDialogParentFindsTheTopLevelWindow)
+{
+    WindowPtr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "top"));
+    auto* panel = new wxPanel(frame.get());
+    auto* inner = new wxPanel(panel);
+    EXPECT_EQ(frame.get(), Q7DialogBase::resolveDialogParent(inner));
+    EXPECT_EQ(frame.get(), Q7DialogBase::resolveDialogParent(frame.get()));
+}
+
+TEST_F(DialogBaseTest, RelayoutGivesTheStyleWidthAndTheContentsHeight)
+{
+    WindowPtr<RecordingDialog> dialog(new RecordingDialog());
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* block = new wxPanel(dialog->getContentPanel(), wxID_ANY);
+    block->SetMinSize(wxSize(50, 77));
+    sizer->Add(block, 0, wxEXPAND);
+    dialog->getContentPanel()->SetSizer(sizer);
+    dialog->setPadding(BaseSize<int>(10));
+
+    dialog->getStyles()->setAbsoluteWidth(400);
+    dialog->relayout();
+    EXPECT_EQ(wxSize(400, 97), dialog->GetClientSize());
+
+    dialog->getStyles()->setAbsoluteHeight(150);
+    dialog->relayout();
+    EXPECT_EQ(wxSize(400, 150), dialog->GetClientSize());
+}
+
+}  // namespace
