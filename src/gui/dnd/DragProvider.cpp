@@ -27,14 +27,16 @@ DragProvider* DragProvider::create()
 
 DragProvider::DragProvider(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-              wxBORDER_NONE | (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0), "frame")
+              wxBORDER_NONE | (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0), "frame"),
+      Q7DialogBase(this)
 {
-    m_canvas = new Q7Canvas(this, wxID_ANY, 3, wxString(), false);
+    setShowWithoutActivating(true);
+    m_canvas = new Q7Canvas(getContentPanel(), wxID_ANY, 3, wxString(), false);
     m_canvas->setSizer(PaintedAbsoluteSizer::create(1));
     m_canvas->setVirtualToClientSize(true);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_canvas, 1, wxEXPAND);
-    SetSizer(sizer);
+    getContentPanel()->SetSizer(sizer);
 }
 
 void DragProvider::clearElement()
@@ -74,27 +76,29 @@ bool DragProvider::start()
     const wxSize size = extent.value_or(m_canvas->getSpanningRect().GetSize());
     const wxPoint position = positionFor(wxGetMousePosition());
     SetClientSize(size);
-    Move(position);
-    // A frame hidden before the display mapped it may still count as shown; showing it again
-    // needs a real hide first.
+    // A frame hidden before the display mapped it may still count as shown, and an open
+    // dialog would only be raised.
     if (IsShown()) {
         Hide();
     }
-    ShowWithoutActivating();
+    open(position);
     // The toolkit may give a frame shown again its former geometry.
     SetClientSize(size);
-    Move(position);
+    setPosition(position, false);
+    Layout();
     m_canvas->Refresh();
     return true;
 }
 
 void DragProvider::update()
 {
-    Move(positionFor(wxGetMousePosition()));
+    setPosition(positionFor(wxGetMousePosition()), false);
 }
 
 void DragProvider::stop()
 {
-    Hide();
+    if (isOpen() || IsShown()) {
+        close();
+    }
     clearElement();
 }

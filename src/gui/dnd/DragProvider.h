@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/dialogs/Q7DialogBase.h"
+
 #include <wx/frame.h>
 
 #include <memory>
@@ -11,8 +13,9 @@ class Q7Canvas;
 /// element (a prototype of the dragged row) next to the pointer. It owns the element it shows
 /// and frees it when the next one replaces it or when it stops showing it. Its top-left corner
 /// stays `POINTER_OFFSET` right of and below the pointer, so that it never lies under the
-/// pointer, where the platform would take it as the window of the drop. Main thread only.
-class DragProvider : public wxFrame {
+/// pointer, where the platform would take it as the window of the drop. It opens without taking
+/// the focus from the window the drag started in. Main thread only.
+class DragProvider : public wxFrame, public Q7DialogBase {
 public:
     /// Right of and below the pointer.
     static constexpr int POINTER_OFFSET = 5;
