@@ -1,6 +1,7 @@
 #include "gui/dnd/DropSourceBase.h"
 
 #include "gui/dnd/DnDController.h"
+#include "gui/dnd/DragMotionReporter.h"
 #include "gui/painted/LayoutSupport.h"
 
 #include <wx/evtloop.h>
@@ -56,7 +57,12 @@ wxDragResult DropSourceBase::DoDragDrop(int flags)
         notifyDropSourceAction(DropSourceAction::DRAG_ELEMENT_PROVIDED);
     }
     notifyDropSourceAction(DropSourceAction::INTERNAL_DRAGGING_STARTED);
-    const wxDragResult result = wxDropSource::DoDragDrop(flags);
+    wxDragResult result = wxDragNone;
+    {
+        const std::unique_ptr<DragMotionReporter> motion = DragMotionReporter::create(
+            [this] { notifyDragElementUpdaterAction(DragElementUpdaterAction::UPDATE); });
+        result = wxDropSource::DoDragDrop(flags);
+    }
     // The frame took the element when it showed it; one it never took ends with the drag.
     m_dragElement.reset();
     notifyDropSourceAction(DropSourceAction::INTERNAL_DRAGGING_STOPPED);

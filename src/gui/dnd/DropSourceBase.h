@@ -20,9 +20,9 @@ class LayoutSupport;
 /// image and tells the targets the source's id.
 ///
 /// `DoDragDrop` sends `DRAG_ELEMENT_PROVIDED` (only with a drag element), then
-/// `INTERNAL_DRAGGING_STARTED`, runs the platform's drag loop (whose feedback calls send
-/// `UPDATE`), and sends `INTERNAL_DRAGGING_STOPPED` after the loop returned, whatever the
-/// result. Main thread only.
+/// `INTERNAL_DRAGGING_STARTED`, runs the platform's drag loop (whose feedback calls, and on GTK
+/// the pointer's movement, send `UPDATE`), and sends `INTERNAL_DRAGGING_STOPPED` after the loop
+/// returned, whatever the result. Main thread only.
 class DropSourceBase : public wxDropSource,
                        public EventFlowLimiter,
                        public DragElementUpdater,
