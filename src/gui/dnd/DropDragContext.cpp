@@ -18,6 +18,7 @@ DropDragContext DropDragContext::of(DropTarget* target)
 #ifdef Q7_DND_TARGET_AVAILABLE
     if (target != nullptr) {
         context.internalData = target->getInternalData();
+        context.sourceId = target->getActiveDropSource();
     }
     if (const auto source = DnDController::getInstance()->getActiveInternalDropSource()) {
         if (const auto* dropSource = dynamic_cast<DropSource*>(*source)) {

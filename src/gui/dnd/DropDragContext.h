@@ -13,6 +13,8 @@ class Memoable;
 struct DropDragContext {
     boost::any internalData;
     LayoutSupport* dragHandle = nullptr;
+    /// The id of the source the target sees dragging (`DropSourceId`); -1000 for none.
+    int sourceId = -1000;
 
     /// The context of the drag the target serves; empty without a target.
     static DropDragContext of(DropTarget* target);

@@ -96,9 +96,13 @@ std::optional<DropPosition> DropPositionUtil::positionNextTo(Q7Canvas* canvas, c
     return DropPosition(pos, area, neighbor, relative, *line);
 }
 
-void DropPositionUtil::sortByY(std::vector<PaintedScope>& rows)
+void DropPositionUtil::sortIntoScreenOrder(std::vector<PaintedScope>& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), &PaintedScope::compareByY);
+    std::stable_sort(rows.begin(), rows.end(), [](const PaintedScope& a, const PaintedScope& b) {
+        const wxRect& ra = a.getRect();
+        const wxRect& rb = b.getRect();
+        return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+    });
 }
 
 std::vector<PaintedScope>

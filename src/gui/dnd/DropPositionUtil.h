@@ -24,7 +24,7 @@ public:
     /// Whether dropping the row with business id draggedId BEFORE (or, for any other value,
     /// after) the row with business id targetId leaves the order unchanged, i.e. the dragged row
     /// already sits directly there. False when either row is missing. The rows must be in screen
-    /// order (sorted with `PaintedScope::compareByY`); only rows that refer to an element count.
+    /// order (`sortIntoScreenOrder`); only rows that refer to an element count.
     static bool areNeighbors(const std::vector<PaintedScope>& rows, int draggedId, int targetId,
                              RelativePosition position);
 
@@ -56,8 +56,9 @@ public:
     positionNextTo(Q7Canvas* canvas, const wxPoint& pos, const PaintedScope& area,
                    const PaintedScope& neighbor, const std::vector<PaintedScope>& rows,
                    int draggedId, LineStyle style = LineStyle::BETWEEN);
-    /// Sorts the rows into screen order.
-    static void sortByY(std::vector<PaintedScope>& rows);
+    /// Sorts the rows into screen order: by their top, rows of one line (a wrapped horizontal
+    /// list) from left to right.
+    static void sortIntoScreenOrder(std::vector<PaintedScope>& rows);
     /// Folds rows in screen order into blocks: a head row starts a block that every following
     /// row stretches down to that row's bottom; rows before the first head are dropped. When the
     /// neighbour is the head of a block, its rectangle is stretched the same way.

@@ -146,7 +146,7 @@ SearchFilterDropPositionFinder::findDropPositionFor(const DropDragContext& drag,
         return std::nullopt;
     }
     const RelativePosition relative = sideOf(drop.pos, neighbor.getRect(), drop.orientation);
-    DropPositionUtil::sortByY(rows);
+    DropPositionUtil::sortIntoScreenOrder(rows);
     if (DropPositionUtil::areNeighbors(rows, drop.dragged->getId(),
                                        neighbor.getPainted()->getBusinessId(), relative)) {
         return std::nullopt;

@@ -44,7 +44,7 @@ flatListPosition(CanvasDropPositionFinder& finder, const wxPoint& clientPos, wxD
     if (neighbor.isEmpty()) {
         return std::nullopt;
     }
-    DropPositionUtil::sortByY(rows);
+    DropPositionUtil::sortIntoScreenOrder(rows);
     return DropPositionUtil::positionNextTo(canvas, pos, *area, neighbor, rows, *draggedId, style);
 }
 

@@ -22,7 +22,7 @@ std::vector<PaintedScope> rowsFromTop(Q7Canvas* canvas)
             rows.push_back(scope);
         }
     }
-    DropPositionUtil::sortByY(rows);
+    DropPositionUtil::sortIntoScreenOrder(rows);
     return rows;
 }
 

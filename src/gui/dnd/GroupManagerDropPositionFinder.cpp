@@ -78,7 +78,7 @@ std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForG
     if (neighbor.isEmpty()) {
         return std::nullopt;
     }
-    DropPositionUtil::sortByY(rows);
+    DropPositionUtil::sortIntoScreenOrder(rows);
     const std::vector<PaintedScope> blocks =
         DropPositionUtil::foldBlocks(rows, &isGroupRow, neighbor);
     return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, blocks,
@@ -112,7 +112,7 @@ std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForG
     if (neighbor.isEmpty()) {
         return std::nullopt;
     }
-    DropPositionUtil::sortByY(rows);
+    DropPositionUtil::sortIntoScreenOrder(rows);
     return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, rows,
                                             member->getId());
 }

@@ -72,7 +72,7 @@ TextManagerDropPositionFinder::findDropPosition(const wxPoint& pos, const Painte
     if (neighbor.isEmpty()) {
         return std::nullopt;
     }
-    DropPositionUtil::sortByY(rows);
+    DropPositionUtil::sortIntoScreenOrder(rows);
     const std::vector<PaintedScope> blocks =
         DropPositionUtil::foldBlocks(rows, &isTextRow, neighbor);
     return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, blocks,
@@ -104,7 +104,7 @@ TextManagerDropPositionFinder::findDropPosition(const wxPoint& pos, const Painte
     if (neighbor.isEmpty()) {
         return std::nullopt;
     }
-    DropPositionUtil::sortByY(rows);
+    DropPositionUtil::sortIntoScreenOrder(rows);
     return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, rows,
                                             person->getId());
 }

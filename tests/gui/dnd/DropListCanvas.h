@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/dnd/DropDragContext.h"
+#include "gui/draw/DrawingSupport.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedEntity.h"
@@ -11,6 +12,9 @@
 #include "gui/painted/CanvasPanelFrame.h"
 
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <memory>
 #include <utility>
@@ -77,6 +81,24 @@ public:
     wxPoint client(const wxPoint& virtualPos) const
     {
         return canvas()->virtualToClientPos(virtualPos);
+    }
+
+    /// What the canvas paints, drop indicator included, drawn off screen.
+    wxImage paint() const
+    {
+        Q7Canvas* target = canvas();
+        wxBitmap bitmap(target->GetClientSize());
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        DrawingSupportContext context;
+        context.dc = &dc;
+        DrawingSupportContext* own = target->getDrawingContext();
+        target->setDrawingContext(&context);
+        target->draw();
+        target->setDrawingContext(own);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
     }
 
     /// A drag of the item, started on the handle.
