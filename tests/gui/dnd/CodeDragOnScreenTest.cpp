@@ -7,8 +7,10 @@
 #include "gui/dnd/DragProvider.h"
 #include "gui/dnd/DropSourceFactory.h"
 #include "gui/dnd/DropTarget.h"
+#include "gui/dnd/PanelDropIndicators.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/painted/rows/PaintedCode.h"
+#include "gui/styles/Colours.h"
 
 #include "DropListCanvas.h"
 #include "gui/draw/ScrollTestSupport.h"
@@ -90,6 +92,16 @@ private:
     StepTimer& m_steps;
 };
 
+wxColour colourAt(const wxImage& image, const wxPoint& point)
+{
+    if (!image.IsOk() || point.x < 0 || point.y < 0 || point.x >= image.GetWidth() ||
+        point.y >= image.GetHeight()) {
+        return wxColour();
+    }
+    return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y),
+                    image.GetBlue(point.x, point.y));
+}
+
 /// Three top-level codes in a code system whose rows start drags and take drops.
 class CodeDragOnScreenTest : public ::testing::Test {
 protected:
@@ -110,6 +122,7 @@ protected:
         m_target = new DropTarget(canvas, new CodeManagerDropPositionFinder(canvas));
         m_target->addAllowedDropSource(CODES);
         m_target->addAllowedInternalDropData<std::weak_ptr<Memoable>>();
+        m_target->setDropIndicator(new CodeManagerDropIndicator(canvas));
         m_target->connectDropTargetAction(DropTargetAction::INTERNAL_DROP_FINISHED,
                                           &CodeDragOnScreenTest::onDrop, this);
         canvas->SetDropTarget(m_target);
@@ -158,6 +171,7 @@ TEST_F(CodeDragOnScreenTest, RowDraggedBelowTheNextRowLandsAfterIt)
     wxPoint imageAt;
     wxPoint pointerAt;
     wxImage picture;
+    wxPoint linePos = wxDefaultPosition;
     StepTimer steps;
     steps.add([&] {
         m_simulator.MouseMove(grab + wxPoint(0, 20));
@@ -177,8 +191,11 @@ TEST_F(CodeDragOnScreenTest, RowDraggedBelowTheNextRowLandsAfterIt)
                imageAt == pointerAt + wxPoint(5, 5) && m_target->isDropPossible();
     });
     steps.add([&] {
+        // The canvas paints the insertion line at its next paint.
+        linePos = m_target->getDropPosition().getIndicatorPos();
         picture = WindowCapture::captureClientArea(m_list.canvas());
-        return true;
+        return picture.IsOk() && linePos != wxDefaultPosition &&
+               colourAt(picture, linePos + wxPoint(2, 1)) == Q7_ORANGE;
     });
     steps.add([&] {
         m_simulator.MouseUp();
@@ -209,7 +226,14 @@ TEST_F(CodeDragOnScreenTest, RowDraggedBelowTheNextRowLandsAfterIt)
     EXPECT_EQ(m_dropped->index, 1) << "after Beta, counted without Alpha";
     EXPECT_EQ(m_dropped->level, 0);
     EXPECT_FALSE(controller->getDragProvider()->IsShown());
-    EXPECT_TRUE(picture.IsOk());
+    // The line lies where the finder placed it: on Beta's last pixel row, from the start of
+    // the top level's labels (after the collapse arrow's room).
+    const wxRect beta = m_list.rectOf(m_rows[1]);
+    EXPECT_EQ(linePos,
+              wxPoint(beta.x + m_rows[1]->getScalableCollapsibleWidth(), beta.GetBottom()));
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(colourAt(picture, linePos + wxPoint(2, 1)), Q7_ORANGE);
+    EXPECT_NE(colourAt(picture, linePos + wxPoint(2, -3)), Q7_ORANGE) << "a line, not a band";
     // For a person to look at: Q7_DND_PICTURE=<file.png> keeps the picture taken mid-drag.
     if (const char* path = std::getenv("Q7_DND_PICTURE")) {
         wxInitAllImageHandlers();

@@ -18,6 +18,7 @@ namespace {
 /// Counts what the target asks of its indicator.
 class CountingIndicator : public DropIndicator {
 public:
+    explicit CountingIndicator(Q7Canvas* canvas) : DropIndicator(canvas) {}
     void updateIndicator(const DropPosition&, wxDragResult) override { ++updates; }
     void stopIndicator() override { ++stops; }
     int updates = 0;
@@ -52,7 +53,7 @@ protected:
     CanvasWindow m_window;
     PaintedArea m_area;
     FixedFinder* m_finder = new FixedFinder();
-    CountingIndicator* m_indicator = new CountingIndicator();
+    CountingIndicator* m_indicator = new CountingIndicator(m_window.canvas());
     std::unique_ptr<DropTarget> m_target;
     std::unique_ptr<DropSourceBase> m_source;
     Journal m_journal;
@@ -98,7 +99,7 @@ TEST_F(DropTargetTest, DragOverFindsAPositionOnlyForAnAllowedSourceWithAcceptedD
         SCOPED_TRACE(c.name);
         auto* finder = new FixedFinder();
         finder->answer = m_finder->answer;
-        auto* indicator = new CountingIndicator();
+        auto* indicator = new CountingIndicator(m_window.canvas());
         DropTarget target(m_window.canvas(), finder);
         target.setDropIndicator(indicator);
         for (DropSourceId id : c.allowed) {
@@ -165,7 +166,7 @@ TEST_F(DropTargetTest, WithoutADragNothingIsFoundOrDropped)
 
 TEST_F(DropTargetTest, EndOfTheDragStopsTheIndicatorOnlyWhereTheDragWas)
 {
-    CountingIndicator* other = new CountingIndicator();
+    CountingIndicator* other = new CountingIndicator(m_window.canvas());
     DropTarget passedOver(m_window.canvas(), new FixedFinder());
     passedOver.setDropIndicator(other);
     m_target->addAllowedInternalDropData<int>();
