@@ -12,6 +12,11 @@ void registerDragAndDrop()
     // `clear` and `stopDrag` do nothing while no object is held.
     hooks.endDragOnLeftDown = [] { DragClipboard::clear(); };
     hooks.stopDragOnLeftUp = [] { DragClipboard::stopDrag(); };
-    hooks.cleanupDragAndDrop = [] { DnDController::getInstance()->cleanUp(); };
+    // A program that never dragged has no controller, and shut-down builds none.
+    hooks.cleanupDragAndDrop = [] {
+        if (DnDController* controller = DnDController::findInstance()) {
+            controller->cleanUp();
+        }
+    };
     AppHooks::set(std::move(hooks));
 }

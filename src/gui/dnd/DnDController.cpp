@@ -8,10 +8,28 @@
 
 #include <vector>
 
+namespace {
+
+DnDController*& instanceSlot()
+{
+    static DnDController* instance = nullptr;
+    return instance;
+}
+
+}  // namespace
+
 DnDController* DnDController::getInstance()
 {
-    static DnDController* instance = new DnDController();
+    DnDController*& instance = instanceSlot();
+    if (instance == nullptr) {
+        instance = new DnDController();
+    }
     return instance;
+}
+
+DnDController* DnDController::findInstance()
+{
+    return instanceSlot();
 }
 
 DnDController::DnDController() : m_dragProvider(DragProvider::create())
@@ -169,32 +187,32 @@ SlotResult DnDController::onDragElementUpdate(DragElementUpdaterActionSlotData)
     return SlotResult::NEXT_SLOT;
 }
 
+void DnDController::setExternalDragging(bool dragging)
+{
+    m_externalDragging = dragging;
+    updateActiveDropSourceIdAndNotifyDropTargets(dragging ? EXTERNAL_DROP_SOURCE : NO_DROP_SOURCE);
+}
+
 SlotResult DnDController::onDropTargetEntered(DropTargetActionSlotData)
 {
-    if (m_internalDragging) {
-        return SlotResult::NEXT_SLOT;
+    if (!m_internalDragging) {
+        setExternalDragging(true);
     }
-    m_externalDragging = true;
-    updateActiveDropSourceIdAndNotifyDropTargets(EXTERNAL_DROP_SOURCE);
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult DnDController::onDropTargetLeft(DropTargetActionSlotData)
 {
-    if (m_internalDragging) {
-        return SlotResult::NEXT_SLOT;
+    if (!m_internalDragging) {
+        setExternalDragging(false);
     }
-    m_externalDragging = false;
-    updateActiveDropSourceIdAndNotifyDropTargets(NO_DROP_SOURCE);
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult DnDController::onExternalDraggingStopped(DropTargetActionSlotData)
 {
-    if (!m_externalDragging) {
-        return SlotResult::NEXT_SLOT;
+    if (m_externalDragging) {
+        setExternalDragging(false);
     }
-    m_externalDragging = false;
-    updateActiveDropSourceIdAndNotifyDropTargets(NO_DROP_SOURCE);
     return SlotResult::NEXT_SLOT;
 }

@@ -34,6 +34,8 @@ class DnDController : public DecorableCollection<DropTarget*>,
 public:
     /// Created on the first call (with its drag image frame), never destroyed.
     static DnDController* getInstance();
+    /// The controller when it has been created, else null (creates nothing).
+    static DnDController* findInstance();
 
     DnDController(const DnDController&) = delete;
     DnDController& operator=(const DnDController&) = delete;
@@ -85,6 +87,8 @@ private:
     ~DnDController() override;
 
     static DropSourceBase* sourceOf(const DropSourceActionSlotData& data);
+    /// Marks an external drag as running or over and tells the targets.
+    void setExternalDragging(bool dragging);
 
     bool m_internalDragging = false;
     bool m_externalDragging = false;
