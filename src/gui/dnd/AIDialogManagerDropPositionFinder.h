@@ -1,16 +1,13 @@
 #pragma once
 
-#include "gui/dnd/CanvasDropPositionFinder.h"
-#include "gui/dnd/DropDragContext.h"
+#include "gui/dnd/ListDropPositionFinder.h"
 
 /// The drop rules of the AI dialogs list: a dialog row goes before or after another dialog row.
-class AIDialogManagerDropPositionFinder : public CanvasDropPositionFinder {
+class AIDialogManagerDropPositionFinder : public ListDropPositionFinder {
 public:
-    using CanvasDropPositionFinder::CanvasDropPositionFinder;
+    using ListDropPositionFinder::ListDropPositionFinder;
 
-    std::optional<DropPosition> findDropPosition(DropTarget* target, int x, int y,
-                                                 wxDragResult result) override;
-    /// As `findDropPosition`, with the drag given.
-    std::optional<DropPosition> findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result);
+protected:
+    std::optional<DropPosition> useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area) override;
 };

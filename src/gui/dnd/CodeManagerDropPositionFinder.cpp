@@ -10,25 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-std::optional<DropPosition> CodeManagerDropPositionFinder::findDropPosition(DropTarget* target,
-                                                                            int x, int y,
-                                                                            wxDragResult result)
-{
-    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
-}
-
 std::optional<DropPosition>
-CodeManagerDropPositionFinder::findDropPositionFor(const DropDragContext& drag,
-                                                   const wxPoint& clientPos, wxDragResult result)
+CodeManagerDropPositionFinder::useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                             const PaintedScope& /*area*/)
 {
-    const wxPoint pos = getCanvas()->clientToVirtualPos(clientPos);
-    const std::optional<PaintedScope> area = findDropArea(pos, result);
-    if (!area) {
-        return std::nullopt;
-    }
-    if (area->hasPainted()) {
-        return DropPosition(pos, *area, PaintedScope(), RelativePosition::ONTO, wxDefaultPosition);
-    }
     const auto dragged = std::dynamic_pointer_cast<Code>(drag.lockMemoable());
     if (!dragged) {
         return std::nullopt;

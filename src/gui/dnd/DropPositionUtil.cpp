@@ -96,6 +96,32 @@ std::optional<DropPosition> DropPositionUtil::positionNextTo(Q7Canvas* canvas, c
     return DropPosition(pos, area, neighbor, relative, *line);
 }
 
+std::optional<DropPosition> DropPositionUtil::blockPositionNextTo(
+    Q7Canvas* canvas, const wxPoint& pos, const PaintedScope& area,
+    const std::vector<PaintedScope>& candidates,
+    const std::function<bool(const PaintedScope&)>& isHead,
+    const std::function<bool(const PaintedScope&)>& isPart, int draggedId)
+{
+    std::vector<PaintedScope> rows;
+    PaintedScope neighbor;
+    for (const PaintedScope& candidate : candidates) {
+        const bool head = isHead(candidate);
+        if (!head && !isPart(candidate)) {
+            continue;
+        }
+        rows.push_back(candidate);
+        if (head && neighbor.isEmpty() && candidate.getPainted()->getBusinessId() != draggedId) {
+            neighbor = candidate;
+        }
+    }
+    if (neighbor.isEmpty()) {
+        return std::nullopt;
+    }
+    sortIntoScreenOrder(rows);
+    const std::vector<PaintedScope> blocks = foldBlocks(rows, isHead, neighbor);
+    return positionNextTo(canvas, pos, area, neighbor, blocks, draggedId);
+}
+
 void DropPositionUtil::sortIntoScreenOrder(std::vector<PaintedScope>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const PaintedScope& a, const PaintedScope& b) {

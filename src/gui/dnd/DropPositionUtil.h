@@ -56,6 +56,15 @@ public:
     positionNextTo(Q7Canvas* canvas, const wxPoint& pos, const PaintedScope& area,
                    const PaintedScope& neighbor, const std::vector<PaintedScope>& rows,
                    int draggedId, LineStyle style = LineStyle::BETWEEN);
+    /// The drop of a dragged head row among the blocks of a list in which each head row is
+    /// followed by its part rows: the nearest head other than the dragged one (by business id)
+    /// is the neighbour, its block covering its parts; candidates that are neither heads nor
+    /// parts are passed over.
+    static std::optional<DropPosition>
+    blockPositionNextTo(Q7Canvas* canvas, const wxPoint& pos, const PaintedScope& area,
+                        const std::vector<PaintedScope>& candidates,
+                        const std::function<bool(const PaintedScope&)>& isHead,
+                        const std::function<bool(const PaintedScope&)>& isPart, int draggedId);
     /// Sorts the rows into screen order: by their top, rows of one line (a wrapped horizontal
     /// list) from left to right.
     static void sortIntoScreenOrder(std::vector<PaintedScope>& rows);

@@ -11,7 +11,6 @@
 #include "gui/painted/rows/PaintedEntity.h"
 
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -33,36 +32,25 @@ struct FilterDrop {
     std::vector<FilterRow> rows;
 };
 
-/// Either a finished position (a drop onto an element, or a refusal), or what the list rules
-/// need.
-using FilterStart = std::variant<std::optional<DropPosition>, FilterDrop>;
-
-FilterStart startFilterDrop(CanvasDropPositionFinder& finder, const DropDragContext& drag,
-                            const wxPoint& clientPos, wxDragResult result, int defaultOrientation,
-                            int candidates)
+/// The dragged item, the list's orientation and the rows near the point; none without a live
+/// dragged item.
+std::optional<FilterDrop> startFilterDrop(Q7Canvas* canvas, const DropDragContext& drag,
+                                          const wxPoint& pos, const PaintedScope& area,
+                                          int defaultOrientation, int candidates)
 {
-    Q7Canvas* canvas = finder.getCanvas();
     FilterDrop drop;
-    drop.pos = canvas->clientToVirtualPos(clientPos);
-    const std::optional<PaintedScope> area = finder.findDropArea(drop.pos, result);
-    if (!area) {
-        return std::optional<DropPosition>();
-    }
-    if (area->hasPainted()) {
-        return std::optional<DropPosition>(DropPosition(drop.pos, *area, PaintedScope(),
-                                                        RelativePosition::ONTO, wxDefaultPosition));
-    }
-    drop.area = *area;
+    drop.pos = pos;
+    drop.area = area;
     drop.dragged = drag.lockMemoable();
     if (!drop.dragged) {
-        return std::optional<DropPosition>();
+        return std::nullopt;
     }
-    const auto* box = dynamic_cast<PaintedBoxSizer*>(area->getSizer());
+    const auto* box = dynamic_cast<PaintedBoxSizer*>(area.getSizer());
     drop.orientation = box != nullptr ? box->getOrientation() : defaultOrientation;
     for (const PaintedScope& candidate :
-         DropPositionUtil::nearestByCenter(canvas, drop.pos, candidates)) {
+         DropPositionUtil::nearestByCenter(canvas, pos, candidates)) {
         const auto* row = DropPositionUtil::rowOf<PaintedEntity>(candidate);
-        if (candidate == *area || row == nullptr || !candidate.isEnabled()) {
+        if (candidate == area || row == nullptr || !candidate.isEnabled()) {
             continue;
         }
         if (auto item = row->getMemoableShPtr()) {
@@ -113,23 +101,16 @@ bool SearchFilterDropPositionFinder::isSameTypeGroup(const Memoable& a, const Me
     return codes || (isLeftItemType(a) && isLeftItemType(b));
 }
 
-std::optional<DropPosition> SearchFilterDropPositionFinder::findDropPosition(DropTarget* target,
-                                                                             int x, int y,
-                                                                             wxDragResult result)
-{
-    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
-}
-
 std::optional<DropPosition>
-SearchFilterDropPositionFinder::findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result)
+SearchFilterDropPositionFinder::useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area)
 {
-    FilterStart start =
-        startFilterDrop(*this, drag, clientPos, result, wxHORIZONTAL, ROW_CANDIDATES);
-    if (auto* done = std::get_if<std::optional<DropPosition>>(&start)) {
-        return *done;
+    const std::optional<FilterDrop> start =
+        startFilterDrop(getCanvas(), drag, pos, area, wxHORIZONTAL, ROW_CANDIDATES);
+    if (!start) {
+        return std::nullopt;
     }
-    const FilterDrop& drop = std::get<FilterDrop>(start);
+    const FilterDrop& drop = *start;
     std::vector<PaintedScope> rows;
     PaintedScope neighbor;
     for (const FilterRow& row : drop.rows) {
@@ -156,25 +137,20 @@ SearchFilterDropPositionFinder::findDropPositionFor(const DropDragContext& drag,
 
 SelectiveFilterCodeDropPositionFinder::SelectiveFilterCodeDropPositionFinder(
     Q7Canvas* canvas, CodeListProvider provider, bool beforeOnly)
-    : CanvasDropPositionFinder(canvas), m_provider(std::move(provider)), m_beforeOnly(beforeOnly)
+    : ListDropPositionFinder(canvas), m_provider(std::move(provider)), m_beforeOnly(beforeOnly)
 {
 }
 
 std::optional<DropPosition>
-SelectiveFilterCodeDropPositionFinder::findDropPosition(DropTarget* target, int x, int y,
-                                                        wxDragResult result)
+SelectiveFilterCodeDropPositionFinder::useFindInList(const DropDragContext& drag,
+                                                     const wxPoint& pos, const PaintedScope& area)
 {
-    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
-}
-
-std::optional<DropPosition> SelectiveFilterCodeDropPositionFinder::findDropPositionFor(
-    const DropDragContext& drag, const wxPoint& clientPos, wxDragResult result)
-{
-    FilterStart start = startFilterDrop(*this, drag, clientPos, result, wxVERTICAL, ROW_CANDIDATES);
-    if (auto* done = std::get_if<std::optional<DropPosition>>(&start)) {
-        return *done;
+    const std::optional<FilterDrop> start =
+        startFilterDrop(getCanvas(), drag, pos, area, wxVERTICAL, ROW_CANDIDATES);
+    if (!start) {
+        return std::nullopt;
     }
-    const FilterDrop& drop = std::get<FilterDrop>(start);
+    const FilterDrop& drop = *start;
     if (dynamic_cast<const Code*>(drop.dragged.get()) == nullptr) {
         return std::nullopt;
     }

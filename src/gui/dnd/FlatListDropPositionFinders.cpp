@@ -14,18 +14,9 @@ namespace {
 /// The drop next to the nearest row of class Row that is not the dragged one, in a flat list.
 template <class Row>
 std::optional<DropPosition>
-flatListPosition(CanvasDropPositionFinder& finder, const wxPoint& clientPos, wxDragResult result,
+flatListPosition(Q7Canvas* canvas, const wxPoint& pos, const PaintedScope& area,
                  const std::optional<int>& draggedId, DropPositionUtil::LineStyle style)
 {
-    Q7Canvas* canvas = finder.getCanvas();
-    const wxPoint pos = canvas->clientToVirtualPos(clientPos);
-    const std::optional<PaintedScope> area = finder.findDropArea(pos, result);
-    if (!area) {
-        return std::nullopt;
-    }
-    if (area->hasPainted()) {
-        return DropPosition(pos, *area, PaintedScope(), RelativePosition::ONTO, wxDefaultPosition);
-    }
     if (!draggedId) {
         return std::nullopt;
     }
@@ -45,45 +36,34 @@ flatListPosition(CanvasDropPositionFinder& finder, const wxPoint& clientPos, wxD
         return std::nullopt;
     }
     DropPositionUtil::sortIntoScreenOrder(rows);
-    return DropPositionUtil::positionNextTo(canvas, pos, *area, neighbor, rows, *draggedId, style);
+    return DropPositionUtil::positionNextTo(canvas, pos, area, neighbor, rows, *draggedId, style);
 }
 
 }  // namespace
 
-std::optional<DropPosition> MnemonicManagerDropPositionFinder::findDropPosition(DropTarget* target,
-                                                                                int x, int y,
-                                                                                wxDragResult result)
+std::optional<DropPosition>
+MnemonicManagerDropPositionFinder::useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                                 const PaintedScope& area)
 {
-    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
-}
-
-std::optional<DropPosition> MnemonicManagerDropPositionFinder::findDropPositionFor(
-    const DropDragContext& drag, const wxPoint& clientPos, wxDragResult result)
-{
+    // Without a datum every row may be the neighbour.
     std::optional<int> draggedId;
     if (drag.internalData.empty()) {
         draggedId = -1;
     } else if (const int* id = boost::any_cast<int>(&drag.internalData)) {
         draggedId = *id;
     }
-    return flatListPosition<PaintedMnemonic>(*this, clientPos, result, draggedId,
+    return flatListPosition<PaintedMnemonic>(getCanvas(), pos, area, draggedId,
                                              DropPositionUtil::LineStyle::FLUSH);
 }
 
-std::optional<DropPosition> AIDialogManagerDropPositionFinder::findDropPosition(DropTarget* target,
-                                                                                int x, int y,
-                                                                                wxDragResult result)
-{
-    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
-}
-
-std::optional<DropPosition> AIDialogManagerDropPositionFinder::findDropPositionFor(
-    const DropDragContext& drag, const wxPoint& clientPos, wxDragResult result)
+std::optional<DropPosition>
+AIDialogManagerDropPositionFinder::useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                                 const PaintedScope& area)
 {
     std::optional<int> draggedId;
     if (const auto dialog = std::dynamic_pointer_cast<AIDialog>(drag.lockMemoable())) {
         draggedId = dialog->getId();
     }
-    return flatListPosition<PaintedAIDialog>(*this, clientPos, result, draggedId,
+    return flatListPosition<PaintedAIDialog>(getCanvas(), pos, area, draggedId,
                                              DropPositionUtil::LineStyle::BETWEEN);
 }

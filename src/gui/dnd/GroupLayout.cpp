@@ -7,26 +7,9 @@
 #include "gui/painted/rows/PaintedGroup.h"
 #include "gui/painted/rows/PaintedText.h"
 
-#include <vector>
-
 namespace {
 
-/// The group and member rows of the canvas from the top.
-std::vector<PaintedScope> rowsFromTop(Q7Canvas* canvas)
-{
-    std::vector<PaintedScope> rows;
-    for (const PaintedScope& scope : canvas->getPaintedPanel().getTreeScopes()) {
-        if (DropPositionUtil::rowOf<PaintedGroup>(scope) != nullptr ||
-            DropPositionUtil::rowOf<PaintedText>(scope) != nullptr ||
-            DropPositionUtil::rowOf<PaintedAIDialog>(scope) != nullptr) {
-            rows.push_back(scope);
-        }
-    }
-    DropPositionUtil::sortIntoScreenOrder(rows);
-    return rows;
-}
-
-/// The group row nearest above the row with the layout id (none when no group row comes
+/// The group row nearest above the row with the layout id (null when no group row comes
 /// first); `found` tells whether such a row exists at all.
 const PaintedGroup* groupRowAbove(const std::vector<PaintedScope>& rows, int layoutId, bool& found)
 {
@@ -46,16 +29,38 @@ const PaintedGroup* groupRowAbove(const std::vector<PaintedScope>& rows, int lay
 
 }  // namespace
 
-int GroupLayout::findGroupBusinessIdInLayout(Q7Canvas* canvas, int layoutId)
+GroupLayout::GroupLayout(Q7Canvas* canvas)
+{
+    for (const PaintedScope& scope : canvas->getPaintedPanel().getTreeScopes()) {
+        if (DropPositionUtil::rowOf<PaintedGroup>(scope) != nullptr ||
+            DropPositionUtil::rowOf<PaintedText>(scope) != nullptr ||
+            DropPositionUtil::rowOf<PaintedAIDialog>(scope) != nullptr) {
+            m_rows.push_back(scope);
+        }
+    }
+    DropPositionUtil::sortIntoScreenOrder(m_rows);
+}
+
+int GroupLayout::findGroupBusinessId(int layoutId) const
 {
     bool found = false;
-    const PaintedGroup* group = groupRowAbove(rowsFromTop(canvas), layoutId, found);
+    const PaintedGroup* group = groupRowAbove(m_rows, layoutId, found);
     return group != nullptr ? group->getBusinessId() : -1;
+}
+
+std::shared_ptr<Group> GroupLayout::findParentGroup(int layoutId) const
+{
+    bool found = false;
+    const PaintedGroup* group = groupRowAbove(m_rows, layoutId, found);
+    return found && group != nullptr ? group->getGroup().lock() : nullptr;
+}
+
+int GroupLayout::findGroupBusinessIdInLayout(Q7Canvas* canvas, int layoutId)
+{
+    return GroupLayout(canvas).findGroupBusinessId(layoutId);
 }
 
 std::shared_ptr<Group> GroupLayout::findParentGroupInLayout(Q7Canvas* canvas, int layoutId)
 {
-    bool found = false;
-    const PaintedGroup* group = groupRowAbove(rowsFromTop(canvas), layoutId, found);
-    return found && group != nullptr ? group->getGroup().lock() : nullptr;
+    return GroupLayout(canvas).findParentGroup(layoutId);
 }

@@ -26,34 +26,19 @@ bool isMemberRow(const PaintedScope& scope)
 
 }  // namespace
 
-std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPosition(DropTarget* target,
-                                                                             int x, int y,
-                                                                             wxDragResult result)
-{
-    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
-}
-
 std::optional<DropPosition>
-GroupManagerDropPositionFinder::findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result)
+GroupManagerDropPositionFinder::useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area)
 {
-    const wxPoint pos = getCanvas()->clientToVirtualPos(clientPos);
-    const std::optional<PaintedScope> area = findDropArea(pos, result);
-    if (!area) {
-        return std::nullopt;
-    }
-    if (area->hasPainted()) {
-        return DropPosition(pos, *area, PaintedScope(), RelativePosition::ONTO, wxDefaultPosition);
-    }
     std::vector<PaintedScope> candidates =
         DropPositionUtil::nearestByCenter(getCanvas(), pos, ROW_CANDIDATES);
     const std::shared_ptr<Memoable> item = drag.lockMemoable();
     if (std::dynamic_pointer_cast<Text>(item) || std::dynamic_pointer_cast<AIDialog>(item)) {
         return findDropPositionForGroupMember(
-            pos, *area, candidates, std::dynamic_pointer_cast<Groupable>(item), drag.dragHandle);
+            pos, area, candidates, std::dynamic_pointer_cast<Groupable>(item), drag.dragHandle);
     }
     if (const auto group = std::dynamic_pointer_cast<Group>(item)) {
-        return findDropPositionForGroup(pos, *area, candidates, group);
+        return findDropPositionForGroup(pos, area, candidates, group);
     }
     return std::nullopt;
 }
@@ -62,27 +47,8 @@ std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForG
     const wxPoint& pos, const PaintedScope& area, std::vector<PaintedScope>& candidates,
     const std::shared_ptr<Group>& group)
 {
-    std::vector<PaintedScope> rows;
-    PaintedScope neighbor;
-    for (const PaintedScope& candidate : candidates) {
-        const bool groupRow = isGroupRow(candidate);
-        if (!groupRow && !isMemberRow(candidate)) {
-            continue;
-        }
-        rows.push_back(candidate);
-        if (groupRow && neighbor.isEmpty() &&
-            candidate.getPainted()->getBusinessId() != group->getId()) {
-            neighbor = candidate;
-        }
-    }
-    if (neighbor.isEmpty()) {
-        return std::nullopt;
-    }
-    DropPositionUtil::sortIntoScreenOrder(rows);
-    const std::vector<PaintedScope> blocks =
-        DropPositionUtil::foldBlocks(rows, &isGroupRow, neighbor);
-    return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, blocks,
-                                            group->getId());
+    return DropPositionUtil::blockPositionNextTo(getCanvas(), pos, area, candidates, &isGroupRow,
+                                                 &isMemberRow, group->getId());
 }
 
 std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForGroupMember(
@@ -92,7 +58,8 @@ std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForG
     if (!member || dragHandle == nullptr) {
         return std::nullopt;
     }
-    const int groupId = GroupLayout::findGroupBusinessIdInLayout(getCanvas(), dragHandle->getId());
+    const GroupLayout layout(getCanvas());
+    const int groupId = layout.findGroupBusinessId(dragHandle->getId());
     const std::shared_ptr<Group> group = groupId >= 0 ? GroupRegistry::getGroup(groupId) : nullptr;
     if (!group || group->getMember().size() < 2) {
         return std::nullopt;
@@ -100,8 +67,8 @@ std::optional<DropPosition> GroupManagerDropPositionFinder::findDropPositionForG
     std::vector<PaintedScope> rows;
     PaintedScope neighbor;
     for (const PaintedScope& candidate : candidates) {
-        if (!isMemberRow(candidate) || GroupLayout::findParentGroupInLayout(
-                                           getCanvas(), candidate.getPainted()->getId()) != group) {
+        if (!isMemberRow(candidate) ||
+            layout.findParentGroup(candidate.getPainted()->getId()) != group) {
             continue;
         }
         rows.push_back(candidate);

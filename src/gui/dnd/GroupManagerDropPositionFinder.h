@@ -1,7 +1,6 @@
 #pragma once
 
-#include "gui/dnd/CanvasDropPositionFinder.h"
-#include "gui/dnd/DropDragContext.h"
+#include "gui/dnd/ListDropPositionFinder.h"
 
 #include <memory>
 #include <vector>
@@ -13,18 +12,12 @@ class Groupable;
 /// rows (texts and AI dialogs): groups are reordered among groups, a group's block covering its
 /// members; members are reordered within their own group. A drop onto a tool-bar button is a
 /// drop onto that element.
-class GroupManagerDropPositionFinder : public CanvasDropPositionFinder {
+class GroupManagerDropPositionFinder : public ListDropPositionFinder {
 public:
     /// How many nearest scopes are searched for rows.
     static constexpr int ROW_CANDIDATES = 200;
 
-    using CanvasDropPositionFinder::CanvasDropPositionFinder;
-
-    std::optional<DropPosition> findDropPosition(DropTarget* target, int x, int y,
-                                                 wxDragResult result) override;
-    /// As `findDropPosition`, with the drag given.
-    std::optional<DropPosition> findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result);
+    using ListDropPositionFinder::ListDropPositionFinder;
 
     std::optional<DropPosition> findDropPositionForGroup(const wxPoint& pos,
                                                          const PaintedScope& area,
@@ -35,4 +28,8 @@ public:
     std::optional<DropPosition> findDropPositionForGroupMember(
         const wxPoint& pos, const PaintedScope& area, std::vector<PaintedScope>& candidates,
         const std::shared_ptr<Groupable>& member, const LayoutSupport* dragHandle);
+
+protected:
+    std::optional<DropPosition> useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area) override;
 };

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "gui/dnd/CanvasDropPositionFinder.h"
-#include "gui/dnd/DropDragContext.h"
+#include "gui/dnd/ListDropPositionFinder.h"
 
 /// The drop rules of the text substitutions list: a substitution row (whose internal drag datum
 /// is its id, an int) goes before or after another row. Without a datum every row can be the
 /// neighbour.
-class MnemonicManagerDropPositionFinder : public CanvasDropPositionFinder {
+class MnemonicManagerDropPositionFinder : public ListDropPositionFinder {
 public:
-    using CanvasDropPositionFinder::CanvasDropPositionFinder;
+    using ListDropPositionFinder::ListDropPositionFinder;
 
-    std::optional<DropPosition> findDropPosition(DropTarget* target, int x, int y,
-                                                 wxDragResult result) override;
-    /// As `findDropPosition`, with the drag given.
-    std::optional<DropPosition> findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result);
+protected:
+    std::optional<DropPosition> useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area) override;
 };

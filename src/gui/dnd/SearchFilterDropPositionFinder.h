@@ -1,7 +1,6 @@
 #pragma once
 
-#include "gui/dnd/CanvasDropPositionFinder.h"
-#include "gui/dnd/DropDragContext.h"
+#include "gui/dnd/ListDropPositionFinder.h"
 
 class Memoable;
 
@@ -9,21 +8,19 @@ class Memoable;
 /// criterion goes before or after another criterion of its own kind (codes among codes; texts,
 /// groups and AI dialogs among each other), along the list sizer's orientation (horizontal for
 /// a list that is no box sizer).
-class SearchFilterDropPositionFinder : public CanvasDropPositionFinder {
+class SearchFilterDropPositionFinder : public ListDropPositionFinder {
 public:
     /// How many nearest scopes are searched for rows.
     static constexpr int ROW_CANDIDATES = 20;
 
-    using CanvasDropPositionFinder::CanvasDropPositionFinder;
-
-    std::optional<DropPosition> findDropPosition(DropTarget* target, int x, int y,
-                                                 wxDragResult result) override;
-    /// As `findDropPosition`, with the drag given.
-    std::optional<DropPosition> findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result);
+    using ListDropPositionFinder::ListDropPositionFinder;
 
     /// A text, a group or an AI dialog.
     static bool isLeftItemType(const Memoable& item);
     /// Both codes, or both left items.
     static bool isSameTypeGroup(const Memoable& a, const Memoable& b);
+
+protected:
+    std::optional<DropPosition> useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area) override;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "gui/dnd/CanvasDropPositionFinder.h"
-#include "gui/dnd/DropDragContext.h"
+#include "gui/dnd/ListDropPositionFinder.h"
 
 #include <functional>
 #include <list>
@@ -12,7 +11,7 @@ class Code;
 /// The drop rules of a selective filter's code list: a code goes before or after another code
 /// of the list (vertical for a list that is no box sizer). Whether a drop changes the order is
 /// judged on the filter's own code list, not on the screen.
-class SelectiveFilterCodeDropPositionFinder : public CanvasDropPositionFinder {
+class SelectiveFilterCodeDropPositionFinder : public ListDropPositionFinder {
 public:
     using CodeList = std::list<std::weak_ptr<Code>>;
     /// The filter's codes in their current order.
@@ -25,18 +24,16 @@ public:
     SelectiveFilterCodeDropPositionFinder(Q7Canvas* canvas, CodeListProvider provider,
                                           bool beforeOnly);
 
-    std::optional<DropPosition> findDropPosition(DropTarget* target, int x, int y,
-                                                 wxDragResult result) override;
-    /// As `findDropPosition`, with the drag given.
-    std::optional<DropPosition> findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result);
-
     /// The index of the live code with that item id; entries that are gone count but never
     /// match. -1 when absent.
     static int findIndexByBusinessId(const CodeList& codes, int id);
     /// Whether, in the provider's list, the dragged code already stands directly BEFORE (or
     /// AFTER) the target code. An empty provider throws `std::bad_function_call`.
     bool isNoOpDrop(int draggedId, int targetId, RelativePosition position) const;
+
+protected:
+    std::optional<DropPosition> useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area) override;
 
 private:
     CodeListProvider m_provider;

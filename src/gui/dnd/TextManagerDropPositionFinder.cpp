@@ -17,33 +17,18 @@ bool isTextRow(const PaintedScope& scope)
 
 }  // namespace
 
-std::optional<DropPosition> TextManagerDropPositionFinder::findDropPosition(DropTarget* target,
-                                                                            int x, int y,
-                                                                            wxDragResult result)
-{
-    return findDropPositionFor(DropDragContext::of(target), wxPoint(x, y), result);
-}
-
 std::optional<DropPosition>
-TextManagerDropPositionFinder::findDropPositionFor(const DropDragContext& drag,
-                                                   const wxPoint& clientPos, wxDragResult result)
+TextManagerDropPositionFinder::useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                             const PaintedScope& area)
 {
-    const wxPoint pos = getCanvas()->clientToVirtualPos(clientPos);
-    const std::optional<PaintedScope> area = findDropArea(pos, result);
-    if (!area) {
-        return std::nullopt;
-    }
-    if (area->hasPainted()) {
-        return DropPosition(pos, *area, PaintedScope(), RelativePosition::ONTO, wxDefaultPosition);
-    }
     std::vector<PaintedScope> candidates =
         DropPositionUtil::nearestByCenter(getCanvas(), pos, ROW_CANDIDATES);
     const std::shared_ptr<Memoable> item = drag.lockMemoable();
     if (const auto text = std::dynamic_pointer_cast<Text>(item)) {
-        return findDropPosition(pos, *area, candidates, text);
+        return findDropPosition(pos, area, candidates, text);
     }
     if (const auto person = std::dynamic_pointer_cast<Person>(item)) {
-        return findDropPosition(pos, *area, candidates, person);
+        return findDropPosition(pos, area, candidates, person);
     }
     return std::nullopt;
 }
@@ -53,30 +38,15 @@ TextManagerDropPositionFinder::findDropPosition(const wxPoint& pos, const Painte
                                                 std::vector<PaintedScope>& candidates,
                                                 const std::shared_ptr<Text>& text)
 {
-    std::vector<PaintedScope> rows;
-    PaintedScope neighbor;
-    for (const PaintedScope& candidate : candidates) {
-        if (!candidate.isEnabled()) {
-            continue;
-        }
-        const bool textRow = isTextRow(candidate);
-        if (!textRow && DropPositionUtil::rowOf<PaintedPerson>(candidate) == nullptr) {
-            continue;
-        }
-        rows.push_back(candidate);
-        if (textRow && neighbor.isEmpty() &&
-            candidate.getPainted()->getBusinessId() != text->getId()) {
-            neighbor = candidate;
-        }
-    }
-    if (neighbor.isEmpty()) {
-        return std::nullopt;
-    }
-    DropPositionUtil::sortIntoScreenOrder(rows);
-    const std::vector<PaintedScope> blocks =
-        DropPositionUtil::foldBlocks(rows, &isTextRow, neighbor);
-    return DropPositionUtil::positionNextTo(getCanvas(), pos, area, neighbor, blocks,
-                                            text->getId());
+    // Disabled rows take no part here.
+    const auto isHead = [](const PaintedScope& scope) {
+        return scope.isEnabled() && isTextRow(scope);
+    };
+    const auto isPart = [](const PaintedScope& scope) {
+        return scope.isEnabled() && DropPositionUtil::rowOf<PaintedPerson>(scope) != nullptr;
+    };
+    return DropPositionUtil::blockPositionNextTo(getCanvas(), pos, area, candidates, isHead, isPart,
+                                                 text->getId());
 }
 
 std::optional<DropPosition>

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "gui/dnd/CanvasDropPositionFinder.h"
-#include "gui/dnd/DropDragContext.h"
+#include "gui/dnd/ListDropPositionFinder.h"
 
 #include <memory>
 #include <vector>
@@ -13,18 +12,13 @@ class Text;
 /// its speakers: texts are reordered among texts, a text's block covering its speakers; a
 /// speaker is reordered among the speakers of its own text. A drop onto a tool-bar button is a
 /// drop onto that element.
-class TextManagerDropPositionFinder : public CanvasDropPositionFinder {
+class TextManagerDropPositionFinder : public ListDropPositionFinder {
 public:
     /// How many nearest scopes are searched for rows.
     static constexpr int ROW_CANDIDATES = 200;
 
-    using CanvasDropPositionFinder::CanvasDropPositionFinder;
-
-    std::optional<DropPosition> findDropPosition(DropTarget* target, int x, int y,
-                                                 wxDragResult result) override;
-    /// As `findDropPosition`, with the drag given.
-    std::optional<DropPosition> findDropPositionFor(const DropDragContext& drag,
-                                                    const wxPoint& clientPos, wxDragResult result);
+    using ListDropPositionFinder::findDropPosition;
+    using ListDropPositionFinder::ListDropPositionFinder;
 
     /// A dragged text; disabled text rows never become the neighbour.
     std::optional<DropPosition> findDropPosition(const wxPoint& pos, const PaintedScope& area,
@@ -34,4 +28,8 @@ public:
     std::optional<DropPosition> findDropPosition(const wxPoint& pos, const PaintedScope& area,
                                                  std::vector<PaintedScope>& candidates,
                                                  const std::shared_ptr<Person>& person);
+
+protected:
+    std::optional<DropPosition> useFindInList(const DropDragContext& drag, const wxPoint& pos,
+                                              const PaintedScope& area) override;
 };

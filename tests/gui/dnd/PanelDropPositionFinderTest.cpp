@@ -330,3 +330,22 @@ TEST_F(FlatListDropTest, AIDialogsMoveAmongDialogs)
     gone.reset();
     EXPECT_FALSE(dropOver(finder, goneDrag, "D3", UPPER).has_value());
 }
+
+TEST_F(FlatListDropTest, ALineOutsideTheVisibleAreaIsRefused)
+{
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = "D" + std::to_string(i);
+        auto dialog = AIDialogRegistry::create(L"dialog", m_project, -1, false);
+        m_items[name] = dialog;
+        row<PaintedAIDialog>(name, dialog);
+    }
+    ASSERT_TRUE(m_list.show());
+    // The view starts exactly at D3's top: a line above D3 cannot be seen.
+    const wxRect d3 = m_list.rectOf(m_rows.at("D3"));
+    ASSERT_GT(m_list.canvas()->getScrollSize().y, d3.y + m_list.canvas()->GetClientSize().y);
+    m_list.canvas()->scroll(d3.y);
+    ASSERT_EQ(m_list.canvas()->getVisibleArea().y, d3.y);
+    AIDialogManagerDropPositionFinder finder(m_list.canvas());
+    EXPECT_FALSE(dropOver(finder, drag("D9"), "D3", UPPER).has_value());
+    expectNextTo(dropOver(finder, drag("D9"), "D3", LOWER), "D3", RelativePosition::AFTER);
+}
