@@ -6,8 +6,13 @@ namespace {
 
 constexpr int MAIN_WINDOW_ID = 100;
 
-bool isInside(const wxWindow* parent, const wxWindow* window)
+}  // namespace
+
+bool isWindowInside(const wxWindow* parent, const wxWindow* window)
 {
+    if (parent == nullptr) {
+        return false;
+    }
     for (const wxWindow* current = window; current != nullptr; current = current->GetParent()) {
         if (current == parent) {
             return true;
@@ -15,8 +20,6 @@ bool isInside(const wxWindow* parent, const wxWindow* window)
     }
     return false;
 }
-
-}  // namespace
 
 MainLockStack::~MainLockStack() = default;
 
@@ -43,11 +46,11 @@ bool MainLockStack::blockEventsFor(wxWindow* window) const
         return false;
     }
     const wxWindow* exception = getLockException();
-    if (exception == nullptr || isInside(exception, window)) {
+    if (exception == nullptr || isWindowInside(exception, window)) {
         return false;
     }
     const auto* self = dynamic_cast<const wxWindow*>(this);
-    return self != nullptr && isInside(self, window);
+    return self != nullptr && isWindowInside(self, window);
 }
 
 MainLockStack* MainLockStack::find()

@@ -27,16 +27,6 @@ namespace {
 
 constexpr int PANEL_STYLE = wxTAB_TRAVERSAL | wxBORDER_NONE;
 
-bool isInside(const wxWindow* parent, const wxWindow* window)
-{
-    for (const wxWindow* current = window; current != nullptr; current = current->GetParent()) {
-        if (current == parent) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 int Q7DialogBase::s_nextDialogId = 0;
@@ -465,14 +455,15 @@ bool Q7DialogBase::isParentDialogEventProviderEvent(const wxEvent& event) const
 {
     auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
     return object != nullptr && object != m_window &&
-           dynamic_cast<Q7DialogEventProvider*>(object) != nullptr && isInside(object, m_window);
+           dynamic_cast<Q7DialogEventProvider*>(object) != nullptr &&
+           isWindowInside(object, m_window);
 }
 
 bool Q7DialogBase::isOwnKey(const wxEvent& event) const
 {
     auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
     return object != nullptr &&
-           (object == static_cast<wxWindow*>(m_trigger.get()) || isInside(m_window, object));
+           (object == static_cast<wxWindow*>(m_trigger.get()) || isWindowInside(m_window, object));
 }
 
 bool Q7DialogBase::handleEvent(wxEvent& event)

@@ -29,6 +29,8 @@ std::vector<GalleryPage> rowsPages();
 /// q7_controls: buttons of every kind and state, labels, check box, slider, banners and text
 /// fields.
 std::vector<GalleryPage> controlsPages();
+/// q7_dialogs: a popup at its trigger and a secondary frame.
+std::vector<GalleryPage> dialogsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

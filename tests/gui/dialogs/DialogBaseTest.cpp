@@ -432,3 +432,31 @@ TEST_F(DialogBaseTest, RelayoutGivesTheStyleWidthAndTheContentsHeight)
 }
 
 }  // namespace
+
+#include "gui/draw/WindowCapture.h"
+#include "gui/styles/Colours.h"
+
+namespace {
+
+TEST_F(DialogBaseTest, BorderIsDrawnAroundThePaddingUnlessSwitchedOff)
+{
+    for (const bool border : {true, false}) {
+        SCOPED_TRACE(border);
+        WindowPtr<RecordingDialog> dialog(new RecordingDialog(nullptr, wxPoint(200, 200)));
+        dialog->setPadding(BaseSize<int>(10));
+        dialog->setBorder(border);
+        dialog->open();
+        const wxImage picture = WindowCapture::captureWhenSettled(dialog->getOuterPanel(), 3000);
+        ASSERT_TRUE(picture.IsOk());
+        const auto colourAt = [&picture](int x, int y) {
+            return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+        };
+        EXPECT_EQ(border ? DIALOG_BORDER_CLR : DIALOG_BG_CLR, colourAt(0, 0));
+        EXPECT_EQ(border ? DIALOG_BORDER_CLR : DIALOG_BG_CLR,
+                  colourAt(picture.GetWidth() - 1, picture.GetHeight() / 2));
+        EXPECT_EQ(DIALOG_BG_CLR, colourAt(5, 5));
+        dialog->close();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Pseudo-modal dialogs over the main window, with the application's event filter and real input.
+#include "app/AppEventFilter.h"
+#include "app/mainframe/MainFrame.h"
+
+#include "gui/controls/ControlsTestSupport.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/dialogs/DialogsTestSupport.h"
+#include "gui/dialogs/Q7DialogBase.h"
+#include "gui/theming/Theme.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <memory>
+
+using controlstest::settle;
+using controlstest::waitFor;
+using dialogstest::Later;
+
+namespace {
+
+/// Hands every event to the application's event filter with the main window under test.
+class AppFilter : public wxEventFilter {
+public:
+    explicit AppFilter(MainFrame* main) : m_main(main) { wxEvtHandler::AddFilter(this); }
+    ~AppFilter() override { wxEvtHandler::RemoveFilter(this); }
+    AppFilter(const AppFilter&) = delete;
+    AppFilter& operator=(const AppFilter&) = delete;
+
+    int FilterEvent(wxEvent& event) override { return AppEventFilter::filter(event, m_main); }
+
+private:
+    MainFrame* m_main;
+};
+
+/// A pseudo-modal frame over the main window whose button closes it with OK.
+class LockingDialog : public wxFrame, public Q7DialogBase {
+public:
+    LockingDialog(wxWindow* parent, const wxPoint& position)
+        : wxFrame(parent, wxID_ANY, "dialog", position, wxSize(180, 100), wxBORDER_NONE),
+          Q7DialogBase(this)
+    {
+        button =
+            Q7Button::createLabelButton(getContentPanel(), wxID_OK, "OK", THEME_DARK_LABEL_BUTTON);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(button, 0, wxALL, 20);
+        getContentPanel()->SetSizer(sizer);
+        getContentPanel()->Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { ok(); }, wxID_OK);
+        setModal(true);
+    }
+
+    Q7Button* button;
+};
+
+wxPoint centre(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    return rect.GetTopLeft() + wxPoint(rect.width / 2, rect.height / 2);
+}
+
+class MainFrameBusyLockTest : public ::testing::Test {
+protected:
+    MainFrameBusyLockTest() : main(new MainFrame(wxPoint(20, 20), wxSize(700, 500))), filter(main)
+    {
+        controlstest::logToStderr();
+        controlstest::useDefaultHotkeys();
+        auto* panel = main->GetChildren().front();
+        mainButton = new wxButton(panel, wxID_ANY, "main", wxPoint(20, 20), wxSize(120, 40));
+        mainButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++mainClicks; });
+        mainText = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(20, 100), wxSize(200, 30));
+        other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(900, 20), wxSize(200, 150));
+        other->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(other);
+            ++otherPaints;
+        });
+        controlstest::showAndActivate(main);
+        other->Show();
+        settle(100);
+    }
+    ~MainFrameBusyLockTest() override
+    {
+        other->Destroy();
+        main->Destroy();
+        settle(50);
+    }
+
+    void clickAt(const wxPoint& point)
+    {
+        simulator.MouseMove(point);
+        waitFor([point] { return wxGetMousePosition() == point; });
+        settle(50);
+        simulator.MouseClick();
+        settle(120);
+    }
+
+    MainFrame* main;
+    AppFilter filter;
+    wxButton* mainButton;
+    wxTextCtrl* mainText;
+    wxFrame* other;
+    int mainClicks = 0;
+    int otherPaints = 0;
+    wxUIActionSimulator simulator;
+};
+
+TEST_F(MainFrameBusyLockTest, UnlockedMainWindowTakesInput)
+{
+    clickAt(centre(mainButton));
+    EXPECT_EQ(1, mainClicks);
+    ASSERT_TRUE(controlstest::focusAndWait(mainText));
+    simulator.Char('a');
+    EXPECT_TRUE(waitFor([this] { return mainText->GetValue() == "a"; }));
+    EXPECT_FALSE(main->isLocked());
+}
+
+TEST_F(MainFrameBusyLockTest, PseudoModalDialogSwallowsTheMainWindowsInputOnly)
+{
+    auto* dialog = new LockingDialog(main, main->GetScreenPosition() + wxPoint(400, 200));
+    int ticks = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    ticker.Start(20);
+    bool locked = false;
+    int paintsBefore = 0;
+    int ticksBefore = 0;
+    Later script(80, [&] {
+        locked = main->isLocked() && main->getLockException() == dialog;
+        ASSERT_TRUE(waitFor([dialog] { return dialog->IsShownOnScreen(); }));
+        dialog->Layout();
+        dialog->getContentPanel()->Layout();
+        settle(80);
+        ticksBefore = ticks;
+        clickAt(centre(mainButton));
+        // Keys typed into the main window's focused field are swallowed too.
+        main->Raise();
+        EXPECT_TRUE(controlstest::focusAndWait(mainText));
+        simulator.Char('a');
+        settle(100);
+        paintsBefore = otherPaints;
+        other->Refresh();
+        settle(150);
+        EXPECT_GT(otherPaints, paintsBefore);
+        EXPECT_GT(ticks, ticksBefore);
+        dialog->Raise();
+        settle(80);
+        clickAt(centre(dialog->button));
+    });
+    // Should the dialog's button not work, the test fails instead of waiting for ever.
+    Later safety(8000, [dialog] { dialog->cancel(); });
+    EXPECT_EQ(wxID_OK, dialog->open());
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(0, mainClicks);
+    EXPECT_TRUE(mainText->GetValue().empty());
+    EXPECT_FALSE(main->isLocked());
+
+    // Unlocked again: the main window takes input.
+    clickAt(centre(mainButton));
+    EXPECT_EQ(1, mainClicks);
+    dialog->Destroy();
+}
+
+TEST_F(MainFrameBusyLockTest, SecondPseudoModalDialogLocksTheFirst)
+{
+    auto* first = new LockingDialog(main, main->GetScreenPosition() + wxPoint(300, 150));
+    auto* second = new LockingDialog(main, main->GetScreenPosition() + wxPoint(300, 320));
+    int secondResult = 0;
+    bool firstOpenWhileSecond = false;
+    std::unique_ptr<Later> inner;
+    Later openSecond(80, [&] {
+        inner = std::make_unique<Later>(80, [&] {
+            ASSERT_TRUE(waitFor([second] { return second->IsShownOnScreen(); }));
+            for (LockingDialog* dialog : {first, second}) {
+                dialog->Layout();
+                dialog->getContentPanel()->Layout();
+            }
+            settle(80);
+            EXPECT_EQ(2u, main->getLockCount());
+            clickAt(centre(first->button));
+            firstOpenWhileSecond = first->IsShown();
+            clickAt(centre(second->button));
+        });
+        secondResult = second->open();
+        // The first dialog takes input again once the second closed.
+        clickAt(centre(first->button));
+    });
+    Later safety(8000, [] { Q7DialogBase::cancelAllDialogs(); });
+    EXPECT_EQ(wxID_OK, first->open());
+    EXPECT_EQ(wxID_OK, secondResult);
+    EXPECT_TRUE(firstOpenWhileSecond);
+    EXPECT_FALSE(main->isLocked());
+    first->Destroy();
+    second->Destroy();
+}
+
+}  // namespace
