@@ -64,6 +64,7 @@ AppHooks::AppHooks()
     stopStatusChecks = nothing;
     stopQ7XWorkers = nothing;
     cleanupWaveforms = nothing;
+    cleanupDragAndDrop = nothing;
     cleanupStyles = [] { PPISupport::cleanUp(); };
     saveTextSubstitutions = [] {
         if (!Mnemonics::getInstance().save()) {

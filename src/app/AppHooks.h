@@ -91,6 +91,9 @@ struct AppHooks {
     std::function<void()> stopQ7XWorkers;
     /// Ends running audio extractions and removes their files. Default: nothing.
     std::function<void()> cleanupWaveforms;
+    /// Lets drag and drop forget its drag image frame; runs first when the top-level windows
+    /// are about to be destroyed. Default: nothing.
+    std::function<void()> cleanupDragAndDrop;
     /// Deletes the style records queued for deletion. Default: `PPISupport::cleanUp`.
     std::function<void()> cleanupStyles;
     /// Writes the text substitutions (only when they were loaded). Default: `Mnemonics` saves

@@ -449,7 +449,8 @@ void Q7App::cleanupApplication(bool closeWindows, bool saveState)
     steps.add("waveforms", [&hooks] { hooks.cleanupWaveforms(); });
     steps.add(
         "windows",
-        [this] {
+        [this, &hooks] {
+            hooks.cleanupDragAndDrop();
             DeletePendingEvents();
             DeleteAllTLWs();
             m_mainFrame = nullptr;

@@ -1,6 +1,7 @@
 #include "RegisterUserInterface.h"
 
 #include "MessageDialogHooks.h"
+#include "RegisterDragAndDrop.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
 
@@ -13,4 +14,5 @@ void registerUserInterface()
         return new MainFrame(position, size);
     };
     AppHooks::set(std::move(hooks));
+    registerDragAndDrop();
 }

@@ -1,0 +1,10 @@
+#include "gui/dnd/DragMotionReporter.h"
+
+#if !defined(__WXGTK__)
+
+std::unique_ptr<DragMotionReporter> DragMotionReporter::create(std::function<void()>)
+{
+    return nullptr;
+}
+
+#endif
