@@ -117,6 +117,15 @@ void MenuItems::remove(int id)
     }
 }
 
+void MenuItems::clearFocus()
+{
+    for (LayoutSupport* element : m_elements) {
+        if (auto* painted = dynamic_cast<Painted*>(element)) {
+            painted->setFocused(false);
+        }
+    }
+}
+
 void MenuItems::updateSeparators()
 {
     for (LayoutSupport* element : m_elements) {

@@ -50,6 +50,8 @@ public:
     /// any canvas first.
     void remove(int id);
 
+    /// No element keeps the keyboard focus.
+    void clearFocus();
     /// Shows every separator, then hides the last shown element when it is a separator, so the
     /// menu never ends with a line. A leading separator and adjacent ones stay.
     void updateSeparators();

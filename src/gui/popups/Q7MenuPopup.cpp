@@ -185,6 +185,8 @@ void Q7MenuPopup::updateSeparators()
 
 void Q7MenuPopup::beforeOpen()
 {
+    // Every opening starts without a focused row.
+    m_menuItems.clearFocus();
     rebuildCanvas();
     updateSeparators();
     updatePPI();
