@@ -149,6 +149,12 @@ void Q7LastFilesMenuPopup::executeMenuItem(Painted* row)
     }
     if (row->getBusinessId() != FILE_ROW_ID) {
         Q7MenuPopup::executeMenuItem(row);
+        if (m_withClearEntry && row->getBusinessId() == CLEAR_ROW_ID) {
+            // The owner gets the row's id like any other; the menu empties the history itself,
+            // after the owner's handler, so the row works whatever the owner does with it.
+            wxCommandEvent clearEvent(wxEVT_BUTTON, CLEAR_ROW_ID);
+            AddPendingEvent(clearEvent);
+        }
         return;
     }
     const wxString path = pathOf(row);

@@ -13,7 +13,8 @@ class FileHistory;
 /// "CLEAR_LIST" row that empties the history. It follows the history: every change rebuilds the
 /// file rows at once, also while the menu is closed. Choosing a file row closes the menu and
 /// queues a `wxEVT_BUTTON` whose id is the menu's own window id and whose string is the full
-/// path; every other row posts its own id (the "CLEAR_LIST" row 254).
+/// path; every other row posts its own id. The "CLEAR_LIST" row posts 254 and then empties the
+/// history.
 ///
 /// The ids 253 to 256 are the menu's own and must not be used for the owner's rows. Calling
 /// order: `create`, `setFilesAtFirst` when the files go last, the owner's rows, `updatePaths`

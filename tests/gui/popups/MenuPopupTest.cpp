@@ -47,11 +47,12 @@ protected:
         menu->addMenuItem("Four", 4);
     }
 
+    /// Opens the menu and waits until it is on the screen and active: the toolkit may show a
+    /// top-level window some time after `Show`, and would show one hidden before that again.
     void open()
     {
         menu->open(frame->ClientToScreen(wxPoint(20, 20)));
-        ASSERT_TRUE(waitFor([this] { return menu->IsShownOnScreen(); }));
-        settle(50);
+        ASSERT_TRUE(waitFor([this] { return menu->IsActive(); }));
     }
 
     /// A key as the toolkit hands it to the popup's key hook.
@@ -154,7 +155,6 @@ TEST_F(MenuPopupTest, RowChosenWithRealKeysArrivesAfterTheMenuClosed)
 {
     addRows();
     open();
-    ASSERT_TRUE(waitFor([this] { return menu->IsActive(); }));
     simulator.Char(WXK_DOWN);
     simulator.Char(WXK_DOWN);
     ASSERT_TRUE(waitFor([this] { return focusedId() == 3; }));
