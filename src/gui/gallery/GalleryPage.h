@@ -29,6 +29,8 @@ std::vector<GalleryPage> rowsPages();
 /// q7_controls: buttons of every kind and state, labels, check box, slider, banners and text
 /// fields.
 std::vector<GalleryPage> controlsPages();
+/// q7_popups: an open drop-down list with a soft selection and an option panel.
+std::vector<GalleryPage> popupsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

@@ -1,0 +1,158 @@
+#include "gui/popups/DropDownCtrl.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/painted/PaintedOption.h"
+#include "gui/painted/Q7OptionPanel.h"
+#include "gui/popups/DropDownPopup.h"
+
+#include "DropDownTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using dropdowntest::DropDownFixture;
+using dropdowntest::key;
+
+TEST_F(DropDownFixture, TypeAheadSoftSelectsAndReturnCommitsOnce)
+{
+    type('b', 10000);
+    type('e', 10500);
+    EXPECT_TRUE(m_control->isPopupShown());
+    EXPECT_EQ(m_control->getPendingOption(), m_options[1].get()) << "b then e soft-selects Beta";
+    EXPECT_EQ(m_control->GetValue(), "Beta");
+    EXPECT_EQ(m_control->getSelectedOption(), m_options[0].get()) << "nothing committed yet";
+    EXPECT_EQ(m_events.texts, 0);
+
+    press(key(WXK_RETURN));
+    flush();
+    EXPECT_EQ(m_control->getSelectedOption(), m_options[1].get());
+    EXPECT_EQ(m_events.texts, 1);
+    EXPECT_EQ(m_events.lastText, "Beta");
+    EXPECT_EQ(m_events.aborts, 0);
+    EXPECT_FALSE(m_control->isPopupShown());
+}
+
+TEST_F(DropDownFixture, AKeyAfterMoreThanHalfASecondStartsANewSearch)
+{
+    type('b', 10000);
+    type('e', 10501);
+    EXPECT_EQ(m_control->getTypedText(), "e");
+    // No title starts with "e": the soft selection stays on Beta, where b put it.
+    EXPECT_EQ(m_control->getPendingOption(), m_options[1].get());
+    type('A', 11200);
+    EXPECT_EQ(m_control->getPendingOption(), m_options[0].get()) << "case is ignored";
+}
+
+TEST_F(DropDownFixture, ReturnOnTheCommittedEntryCancelsWithoutText)
+{
+    press(key(WXK_DOWN));  // opens with Alpha selected quietly, then moves to Beta
+    press(key(WXK_UP));    // back on Alpha, the committed entry
+    ASSERT_EQ(m_control->getPendingOption(), m_options[0].get());
+    press(key(WXK_RETURN));
+    flush();
+    EXPECT_EQ(m_events.texts, 0);
+    EXPECT_EQ(m_events.aborts, 1);
+    EXPECT_EQ(m_control->GetValue(), "Alpha");
+    EXPECT_FALSE(m_control->isPopupShown());
+}
+
+TEST_F(DropDownFixture, EscapeRestoresTheCommittedTitle)
+{
+    press(key(WXK_DOWN));
+    press(key(WXK_DOWN));
+    EXPECT_EQ(m_control->GetValue(), "Bell");
+    press(key(WXK_ESCAPE));
+    flush();
+    EXPECT_EQ(m_control->GetValue(), "Alpha");
+    EXPECT_EQ(m_control->getPendingOption(), nullptr);
+    EXPECT_EQ(m_events.aborts, 1);
+    EXPECT_EQ(m_events.texts, 0);
+    EXPECT_FALSE(m_control->isPopupShown());
+    // With the popup closed, Escape goes on to others.
+    EXPECT_FALSE(m_control->handleKey(key(WXK_ESCAPE)));
+}
+
+TEST_F(DropDownFixture, NoSelectionEmptiesTheFieldAndNeverNotifies)
+{
+    for (bool notify : {false, true}) {
+        SCOPED_TRACE(notify ? "notify" : "quiet");
+        m_control->setSelection(m_options[2].get(), false);
+        m_control->setSelection(nullptr, notify);
+        flush();
+        EXPECT_EQ(m_control->GetValue(), "");
+        EXPECT_EQ(m_control->getSelectedOption(), nullptr);
+        EXPECT_EQ(m_events.texts, 0);
+    }
+}
+
+TEST_F(DropDownFixture, PopupNavigationWrapsAndTellsOptionsApartById)
+{
+    DropDownPopup* popup = m_control->getPopup();
+    int softSelects = 0;
+    struct Counter {
+        int* count;
+        SlotResult onAction(DropDownPopupActionSlotData)
+        {
+            ++*count;
+            return SlotResult::NEXT_SLOT;
+        }
+    } counter{&softSelects};
+    boost::signals2::scoped_connection connection = popup->connectDropDownPopupAction(
+        DropDownPopupAction::SOFT_SELECT, &Counter::onAction, &counter);
+
+    m_control->showPopup();
+    EXPECT_EQ(softSelects, 0) << "opening emits nothing";
+    EXPECT_EQ(popup->getSelectedOption(), m_options[0].get());
+    popup->selectNext(false);
+    EXPECT_EQ(popup->getSelectedOption(), m_options[2].get()) << "up on the first wraps";
+    popup->selectNext(true);
+    EXPECT_EQ(popup->getSelectedOption(), m_options[0].get()) << "down on the last wraps";
+    EXPECT_EQ(softSelects, 2);
+
+    DropDownOption twin("Beta");
+    std::vector<DropDownOption*> options{m_options[1].get(), &twin};
+    popup->setData(DropDownPopupData{options});
+    EXPECT_EQ(popup->getSelectedOption(), nullptr);
+    popup->setSelectedOption(&twin, false, false, true);
+    EXPECT_EQ(popup->getSelectedOption(), &twin);
+    EXPECT_TRUE(popup->findRow(&twin)->isSelected());
+    EXPECT_FALSE(popup->findRow(m_options[1].get())->isSelected());
+    popup->setSelectedOption(&twin, false, false, true);
+    EXPECT_EQ(softSelects, 3) << "the selected row is not selected again";
+
+    popup->setData(DropDownPopupData{});
+    popup->selectNext(true);
+    EXPECT_EQ(popup->getSelectedOption(), nullptr);
+    EXPECT_EQ(softSelects, 3);
+    m_control->cancelSelection();
+}
+
+// Real input: the arrow button opens the list, keys move the soft selection, Return commits.
+TEST_F(DropDownFixture, MouseOpensKeysNavigateAndReturnCommitsOnce)
+{
+    Q7Button* button = m_control->getButton();
+    const wxPoint centre =
+        button->GetScreenPosition() + wxPoint(button->GetSize().x / 2, button->GetSize().y / 2);
+    simulator.MouseMove(centre);
+    controlstest::settle(50);
+    simulator.MouseClick();
+    ASSERT_TRUE(controlstest::waitFor([this] { return m_control->isPopupShown(); }));
+    controlstest::settle(100);
+
+    simulator.Char(WXK_DOWN);
+    ASSERT_TRUE(controlstest::waitFor([this] { return m_control->GetValue() == "Beta"; }));
+    simulator.Char(WXK_DOWN);
+    ASSERT_TRUE(controlstest::waitFor([this] { return m_control->GetValue() == "Bell"; }));
+    m_now = 20000;
+    simulator.Char('a');
+    ASSERT_TRUE(controlstest::waitFor([this] { return m_control->GetValue() == "Alpha"; }));
+    m_now = 21000;
+    simulator.Char('b');
+    ASSERT_TRUE(controlstest::waitFor([this] { return m_control->GetValue() == "Beta"; }));
+    EXPECT_EQ(m_events.texts, 0);
+
+    simulator.Char(WXK_RETURN);
+    ASSERT_TRUE(controlstest::waitFor([this] { return !m_control->isPopupShown(); }));
+    controlstest::settle(100);
+    EXPECT_EQ(m_events.texts, 1);
+    EXPECT_EQ(m_control->getSelectedOption(), m_options[1].get());
+    EXPECT_EQ(m_events.aborts, 0);
+}
