@@ -52,7 +52,8 @@ struct AppHooks {
     /// Hands endpoints and credentials to the service clients and starts the manager of the AI
     /// service's client settings. Default: logs whether the services are configured.
     std::function<void(const ServiceStartup&)> configureServices;
-    /// Asks the user once for the user-interface language; returns its id ("de", "en", ...).
+    /// Asks the user once for the user-interface language; returns its id ("de", "en", ...), or
+    /// the empty text when nothing was chosen (start-up then asks again at the next start).
     /// Default: a choice dialog of the language names.
     std::function<wxString()> chooseLanguage;
     /// Builds the main window (its constructor may throw). Default: the placeholder frame.

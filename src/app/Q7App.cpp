@@ -294,12 +294,7 @@ bool Q7App::initializeApplication()
     if (languagePrefs == nullptr) {
         languagePrefs = new PreferenceManager("lang");
     }
-    if (mainPrefs->GetPref(PREFID_LANGUAGE) == "NONE") {
-        wxLogMessage("Locale not set, open dialog for user");
-        const wxString language = hooks.chooseLanguage();
-        mainPrefs->ChangePref(PREFID_LANGUAGE, language);
-        wxLogMessage("Locale set by user to %s", language);
-    }
+    StartupUtils::askLanguageIfUnset(*mainPrefs, hooks.chooseLanguage);
     Inits::setLanguage();
 
     FeatureController* features = FeatureController::getInstance();

@@ -1,6 +1,7 @@
 #include "StartupUtils.h"
 
 #include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -81,6 +82,23 @@ void StartupUtils::findOrCreateDirectory(PreferenceManager& prefs, const wxStrin
     }
     prefs.ChangePref(key, defaultDirectory);
     wxLogWarning("Creating %s failed: %s, set to %s", key, directory, defaultDirectory);
+}
+
+wxString StartupUtils::askLanguageIfUnset(PreferenceManager& prefs,
+                                          const std::function<wxString()>& choose)
+{
+    if (prefs.GetPref(PREFID_LANGUAGE) != "NONE") {
+        return {};
+    }
+    wxLogMessage("Locale not set, open dialog for user");
+    const wxString language = choose ? choose() : wxString();
+    if (language.empty()) {
+        wxLogMessage("No locale chosen, English for this run");
+        return {};
+    }
+    prefs.ChangePref(PREFID_LANGUAGE, language);
+    wxLogMessage("Locale set by user to %s", language);
+    return language;
 }
 
 StartupUtils::InitialSize StartupUtils::initialWindowSize(int storedWidth, int storedHeight,

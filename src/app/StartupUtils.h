@@ -3,6 +3,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <iosfwd>
 #include <locale>
 #include <string>
@@ -47,6 +48,14 @@ public:
     /// to %s". The default itself is created at the next start.
     static void findOrCreateDirectory(PreferenceManager& prefs, const wxString& key,
                                       const wxString& defaultDirectory);
+
+    /// Asks once for the language of the user interface: when "LANGUAGE" holds "NONE", logs
+    /// "Locale not set, open dialog for user" and calls `choose`. A language id it returns is
+    /// stored (saved at once) and logged. An empty answer means nothing was chosen: "NONE"
+    /// stays stored, so this run uses English and the next start asks again. Returns what
+    /// `choose` returned; empty when it was not called.
+    static wxString askLanguageIfUnset(PreferenceManager& prefs,
+                                       const std::function<wxString()>& choose);
 
     /// The main window's size before placing: the stored size, or, when a dimension is unset
     /// (-1) or larger than the display, 68.2 % of the display (height at least 650), which

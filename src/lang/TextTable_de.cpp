@@ -843,6 +843,8 @@ const TextEntry kEntries[] = {
     {"QUOTE_OPENSIGN", "„"},
     {"REDO", "Wiederherstellen"},
     {"REFERENCE", "Zur Quelle"},
+    {"REFI_ABSOLUTE_PATHS_QUESTION", "Das Projekt verweist auf Dateien außerhalb des Projektordners:"},
+    {"REFI_ABSOLUTE_PATHS_READ", "Sollen diese Dateien gelesen werden?"},
     {"REFI_ABSOLUTE_PATH_DECLINED", "Nicht gelesen (eine Datei außerhalb des Projekts, das Lesen wurde nicht erlaubt): "},
     {"REFI_ARCHIVE_ENTRY_SKIPPED", "Eintrag des Archivs nicht entpackt: "},
     {"REFI_BARE_PROJECT_FILE", "Nur die Projektdatei wurde geöffnet, nicht ihr Archiv (.qdpx): Dateien aus dem Archiv, die nicht im Ordner \"sources\" neben der Projektdatei liegen, wurden nicht importiert."},

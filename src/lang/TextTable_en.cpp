@@ -843,6 +843,8 @@ const TextEntry kEntries[] = {
     {"QUOTE_OPENSIGN", "“\u200A"},
     {"REDO", "Redo"},
     {"REFERENCE", "Reference"},
+    {"REFI_ABSOLUTE_PATHS_QUESTION", "The project refers to files outside the project folder:"},
+    {"REFI_ABSOLUTE_PATHS_READ", "Do you want to read these files?"},
     {"REFI_ABSOLUTE_PATH_DECLINED", "Not read (a file outside the project, reading was not allowed): "},
     {"REFI_ARCHIVE_ENTRY_SKIPPED", "Archive entry not unpacked: "},
     {"REFI_BARE_PROJECT_FILE", "Only the project file was opened, not its archive (.qdpx): files that the archive holds and that are not in the folder \"sources\" beside the project file were not imported."},

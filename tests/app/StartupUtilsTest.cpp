@@ -120,3 +120,44 @@ TEST(StartupUtilsTest, FindOrCreateDirectory)
     EXPECT_EQ(prefs.GetPref("DIR"), fallback);
     EXPECT_FALSE(fs::exists(dir / "default"));
 }
+
+TEST(StartupUtilsTest, LanguageIsAskedOnlyWhileNoneIsChosen)
+{
+    struct Case {
+        const char* name;
+        wxString stored;
+        wxString answer;
+        bool asked;
+        wxString storedAfter;
+    };
+    const Case cases[] = {
+        {"chosen", "NONE", "es", true, "es"},
+        {"closed without a choice", "NONE", "", true, "NONE"},
+        {"already set", "de", "fr", false, "de"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString file = wxString::FromUTF8((dir / "prefs.pref").string());
+        {
+            PreferenceManager prefs(file);
+            prefs.Add("LANGUAGE", c.stored, false);
+            bool asked = false;
+            const wxString result = StartupUtils::askLanguageIfUnset(prefs, [&] {
+                asked = true;
+                return c.answer;
+            });
+            EXPECT_EQ(asked, c.asked);
+            EXPECT_EQ(result, c.asked ? c.answer : wxString());
+            EXPECT_EQ(prefs.GetPref("LANGUAGE"), c.storedAfter);
+        }
+        if (!c.asked) {
+            continue;
+        }
+        // What the next start reads: a choice is saved at once.
+        PreferenceManager next(file);
+        next.Add("LANGUAGE", wxString("NONE"), false);
+        next.Load();
+        EXPECT_EQ(next.GetPref("LANGUAGE"), c.storedAfter);
+    }
+}

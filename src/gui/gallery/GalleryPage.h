@@ -29,6 +29,9 @@ std::vector<GalleryPage> rowsPages();
 /// q7_controls: buttons of every kind and state, labels, check box, slider, banners and text
 /// fields.
 std::vector<GalleryPage> controlsPages();
+/// q7_dialogs' message dialogs: an information with emphasis and bullet lines, a question, a
+/// yes/no question with "never show again", an error; the colour and the language dialog.
+std::vector<GalleryPage> messageDialogsPages();
 /// q7_popups: an open drop-down list with a soft selection and an option panel.
 std::vector<GalleryPage> popupsPages();
 

@@ -3,7 +3,8 @@
 std::vector<GalleryPage> galleryPages()
 {
     std::vector<GalleryPage> pages;
-    for (const auto& libraryPages : {drawPages, paintedPages, rowsPages, controlsPages, popupsPages}) {
+    for (const auto& libraryPages : {drawPages, paintedPages, rowsPages, controlsPages,
+                                     messageDialogsPages, popupsPages}) {
         for (GalleryPage& page : libraryPages()) {
             pages.push_back(std::move(page));
         }

@@ -1,0 +1,395 @@
+#include "gui/dialogs/MessageDlg.h"
+
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7CheckBox.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageText.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/fonts/Fonts.h"
+#include "gui/styles/BaseSizes.h"
+#include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
+#include "gui/theming/Theme.h"
+#include "services/transport/Q7Error.h"
+#include "settings/HintKeys.h"
+#include "settings/PreferenceManager.h"
+
+#include <wx/hyperlink.h>
+#include <wx/panel.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int LABEL_ID = 261;
+
+wxString text(const wxString& key)
+{
+    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
+}
+
+Q7ExtendedLabel* createTextLabel(wxWindow* parent, const wxString& line, FontName font, int id)
+{
+    auto* label = new Q7ExtendedLabel(parent, line);
+    label->SetId(id);
+    label->setFont(font);
+    label->setTextColor(DIALOG_TEXT_CLR);
+    label->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+    label->setMultiline(true);
+    return label;
+}
+
+}  // namespace
+
+MessageDlg::MessageDlg(wxTopLevelWindow* parent, const wxString& text, Type type)
+    : wxDialog(parent != nullptr ? static_cast<wxWindow*>(parent) : getMainFrame(), wxID_ANY,
+               wxString(), wxDefaultPosition, wxSize(440, -1),
+               wxBORDER_NONE | wxSTAY_ON_TOP | (parent == nullptr ? wxDIALOG_NO_PARENT : 0),
+               "dialog"),
+      Q7DialogBase(this), m_dialogType(type), m_bulletText(wxString::FromUTF8("\xE2\x80\xA2"))
+{
+    setModal(true);
+    setCenterOnFirstView(true);
+    setCloseOnEscape(true);
+
+    wxPanel* content = getContentPanel();
+    m_mainSizer = new wxBoxSizer(wxVERTICAL);
+    content->SetSizer(m_mainSizer);
+    m_buttonPanel = new wxPanel(content, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTAB_TRAVERSAL | wxBORDER_NONE);
+    m_buttonPanel->SetBackgroundColour(GetBackgroundColour());
+    m_buttonSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_buttonPanel->SetSizer(m_buttonSizer);
+    addScalableSpacer(m_mainSizer, MESSAGE_DIALOG_CONTROL_MARGIN_TOP);
+    m_mainSizer->Add(m_buttonPanel, 1, wxEXPAND);
+
+    if (!text.empty()) {
+        addLabel(text, FONT_33, ZERO_BASE, false);
+    }
+    setPadding(DIALOG_PADDING_BIG_BASE);
+    addToDragArea(m_buttonPanel);
+
+    setDefaultCloseAction(defaultCloseAction(type));
+    switch (type) {
+    case INFO:
+        addOkButton();
+        setFocusButtonAfterShow(wxID_OK);
+        break;
+    case QUESTION:
+        addOkButton();
+        addCancelButton();
+        setFocusButtonAfterShow(wxID_OK);
+        break;
+    case YES_NO:
+        addYesButton();
+        addNoButton();
+        setFocusButtonAfterShow(wxID_YES);
+        break;
+    default:
+        break;
+    }
+    // The wheel over the dialog must not scroll what lies beneath it.
+    ScrollBar::addIgnorable(this);
+}
+
+MessageDlg::~MessageDlg()
+{
+    ScrollBar::removeIgnorable(this);
+}
+
+int MessageDlg::open(const wxString& hintKey)
+{
+    if (HintKeys::isSuppressed(mainPrefs, hintKey)) {
+        return getSavedOrDefaultAction(hintKey, m_dialogType, getCloseAction());
+    }
+    if (hintKey.empty()) {
+        return Q7DialogBase::open();
+    }
+    auto* neverAgain = new Q7CheckBox(getControlPanel(), wxID_ANY, text("NEVER_SHOW_AGAIN"));
+    neverAgain->SetBackgroundColour(GetBackgroundColour());
+    neverAgain->adaptToDarkBackground();
+    neverAgain->setChecked(false);
+    neverAgain->setFont(FONT_33);
+    addControl(neverAgain, MESSAGE_DIALOG_CONTROL_MARGIN_TOP, wxSizerFlags(0).Expand());
+    const int result = Q7DialogBase::open();
+    if (neverAgain->isChecked()) {
+        HintKeys::remember(mainPrefs, hintKey, result);
+    }
+    return result;
+}
+
+void MessageDlg::addLabel(const wxString& text, FontName font, const BaseSize<int>& topMargin,
+                          bool bullet)
+{
+    wxPanel* content = getContentPanel();
+    if (!bullet) {
+        bool first = true;
+        for (const wxString& line : MessageText::paragraphs(text)) {
+            auto* lineSizer = new wxBoxSizer(wxHORIZONTAL);
+            Q7ExtendedLabel* label = createTextLabel(content, line, font, LABEL_ID);
+            lineSizer->Add(label, 1, wxEXPAND);
+            insertScalableSpacer(m_mainSizer, getInsertIndex(),
+                                 first ? topMargin : BaseSize<int>(10));
+            first = false;
+            m_labels.push_back(label);
+            addToDragArea(label);
+            m_mainSizer->Insert(getInsertIndex(), lineSizer, 0, wxEXPAND);
+        }
+        return;
+    }
+    auto* lineSizer = new wxBoxSizer(wxHORIZONTAL);
+    addScalableSpacer(lineSizer, BaseSize<int>(5));
+    auto* bulletLabel = new Q7ExtendedLabel(content, m_bulletText);
+    bulletLabel->setFont(FONT_33);
+    bulletLabel->setTextColor(DIALOG_TEXT_CLR);
+    addScalableBorderItem(lineSizer->Add(bulletLabel, 0, wxEXPAND | wxRIGHT), BaseSize<int>(5));
+    addToDragArea(bulletLabel);
+    Q7ExtendedLabel* label = createTextLabel(content, MessageText::sanitize(text), font, LABEL_ID);
+    lineSizer->Add(label, 1, wxEXPAND);
+    insertScalableSpacer(m_mainSizer, getInsertIndex(), BaseSize<int>(3));
+    m_labels.push_back(label);
+    addToDragArea(label);
+    m_mainSizer->Insert(getInsertIndex(), lineSizer, 0, wxEXPAND);
+}
+
+void MessageDlg::addLabel(const wxString& text, const BaseSize<int>& topMargin, bool bullet)
+{
+    addLabel(text, FONT_33, topMargin, bullet);
+}
+
+void MessageDlg::addControl(wxWindow* control, const BaseSize<int>& topMargin,
+                            const wxSizerFlags& flags)
+{
+    insertScalableSpacer(m_mainSizer, getInsertIndex(), topMargin);
+    m_mainSizer->Insert(getInsertIndex(), control, flags);
+}
+
+int MessageDlg::getInsertIndex() const
+{
+    return static_cast<int>(m_mainSizer->GetItemCount()) - 2;
+}
+
+wxWindow* MessageDlg::getControlPanel() const
+{
+    return getContentPanel();
+}
+
+Q7Button* MessageDlg::addButton(int id, const wxString& textKey)
+{
+    Q7Button* button =
+        Q7Button::createLabelButton(m_buttonPanel, id, text(textKey), THEME_DARK_LABEL_BUTTON);
+    addScalableBorderItem(m_buttonSizer->Add(button, 0, wxEXPAND | wxRIGHT), BUTTON_SPACE_BASE);
+    m_buttons.push_back(button);
+    Bind(wxEVT_BUTTON, &MessageDlg::onButton, this, id);
+    return button;
+}
+
+Q7Button* MessageDlg::addOkButton()
+{
+    return addButton(wxID_OK, "OK");
+}
+
+Q7Button* MessageDlg::addCancelButton()
+{
+    return addButton(wxID_CANCEL, "CANCEL");
+}
+
+Q7Button* MessageDlg::addYesButton()
+{
+    return addButton(wxID_YES, "YES");
+}
+
+Q7Button* MessageDlg::addNoButton()
+{
+    return addButton(wxID_NO, "NO");
+}
+
+Q7Button* MessageDlg::addSaveButton()
+{
+    return addButton(wxID_SAVE, "SAVE");
+}
+
+Q7Button* MessageDlg::addExitButton()
+{
+    return addButton(wxID_EXIT, "EXIT");
+}
+
+void MessageDlg::addButtonSpace()
+{
+    m_buttonSizer->AddStretchSpacer(1);
+}
+
+Q7Button* MessageDlg::findButton(int id) const
+{
+    const auto found = std::find_if(m_buttons.begin(), m_buttons.end(),
+                                    [id](const Q7Button* button) { return button->GetId() == id; });
+    return found == m_buttons.end() ? nullptr : *found;
+}
+
+void MessageDlg::setFocusButtonAfterShow(int id)
+{
+    if (Q7Button* button = findButton(id)) {
+        setFocusWindowAfterShow(button);
+    }
+}
+
+void MessageDlg::setMinSize(const BaseSize<wxSize>& size)
+{
+    BaseSize<int> width(size.getStandard().GetWidth());
+    for (const ElementStyle style : size.getStyles()) {
+        width.set(style, size.get(style).GetWidth());
+    }
+    getStyles()->setScaledWidth(width);
+}
+
+void MessageDlg::addHyperlink(const wxString& label, const wxString& url)
+{
+    auto* link = new wxHyperlinkCtrl(
+        getContentPanel(), wxID_ANY, label, url, wxDefaultPosition, wxDefaultSize,
+        wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxBORDER_NONE, "hyperlink");
+    if (const wxFont* font = Fonts::getFont(FONT_30)) {
+        link->SetFont(*font);
+    }
+    link->SetHoverColour(*wxWHITE);
+    link->SetVisitedColour(*wxWHITE);
+    link->SetNormalColour(Q7A_LOGO_CLR);
+    addControl(link, DIALOG_PADDING_BASE, wxSizerFlags(0).Expand());
+}
+
+wxWindow* MessageDlg::getMainFrame()
+{
+    return wxWindow::FindWindowById(PPISupport::MAIN_FRAME_ID);
+}
+
+void MessageDlg::notify(wxTopLevelWindow* parent, const wxString& text, const wxString& hintKey)
+{
+    if (hasToAbort(hintKey)) {
+        return;
+    }
+    MessageDlg dialog(parent, text, INFO);
+    dialog.open(hintKey);
+}
+
+void MessageDlg::notify(const wxString& text, const wxString& hintKey)
+{
+    notify(nullptr, text, hintKey);
+}
+
+void MessageDlg::notifyWithLink(wxTopLevelWindow* parent, const wxString& text,
+                                const wxString& link, const wxString& hintKey)
+{
+    if (hasToAbort(hintKey)) {
+        return;
+    }
+    MessageDlg dialog(parent, text, INFO);
+    dialog.addHyperlink(link, link);
+    dialog.open(hintKey);
+}
+
+void MessageDlg::notifyQ7Error(wxTopLevelWindow* parent, const Q7Error& error)
+{
+    MessageDlg dialog(parent, wxString(), INFO);
+    const bool hasTitle = !error.getTitle().empty();
+    if (hasTitle) {
+        dialog.addLabel(error.getTitle(), FONT_6, ZERO_BASE, false);
+    }
+    if (!error.getMessage().empty()) {
+        dialog.addLabel(error.getMessage(), FONT_33,
+                        hasTitle ? MESSAGE_DIALOG_LABEL_MARGIN_TOP : ZERO_BASE, false);
+    }
+    dialog.open(wxString());
+}
+
+void MessageDlg::notifyQ7Error(const Q7Error& error)
+{
+    notifyQ7Error(wxDynamicCast(getMainFrame(), wxTopLevelWindow), error);
+}
+
+bool MessageDlg::askIfYes(wxTopLevelWindow* parent, const wxString& text)
+{
+    return askIfYes(parent, text, wxString());
+}
+
+bool MessageDlg::askIfYes(wxTopLevelWindow* parent, const wxString& text, const wxString& hintKey)
+{
+    if (hasToAbort(hintKey)) {
+        return getSavedOrDefaultAction(hintKey, YES_NO, std::nullopt) == wxID_YES;
+    }
+    MessageDlg dialog(parent, text, YES_NO);
+    return dialog.open(hintKey) == wxID_YES;
+}
+
+bool MessageDlg::askIfYes(const wxString& text)
+{
+    return askIfYes(nullptr, text);
+}
+
+bool MessageDlg::hasToAbort(const wxString& hintKey)
+{
+    return HintKeys::isSuppressed(mainPrefs, hintKey);
+}
+
+std::optional<int> MessageDlg::getSuppressedAnswer(const wxString& hintKey, Type type)
+{
+    if (!hasToAbort(hintKey)) {
+        return std::nullopt;
+    }
+    return getSavedOrDefaultAction(hintKey, type, std::nullopt);
+}
+
+int MessageDlg::getSavedOrDefaultAction(const wxString& hintKey, Type type,
+                                        std::optional<int> fallback)
+{
+    return HintKeys::savedOrDefaultAction(mainPrefs, hintKey,
+                                          fallback.value_or(defaultCloseAction(type)));
+}
+
+int MessageDlg::defaultCloseAction(Type type)
+{
+    switch (type) {
+    case INFO:
+        return wxID_OK;
+    case YES_NO:
+        return wxID_NO;
+    default:
+        return wxID_CANCEL;
+    }
+}
+
+void MessageDlg::beforeOpen()
+{
+    updatePPI();
+    relayout();
+}
+
+void MessageDlg::relayout()
+{
+    int width = 0;
+    int heightSum = 0;
+    for (Q7ExtendedLabel* label : m_labels) {
+        const wxSize best = label->GetBestSize();
+        width = std::max(width, best.x);
+        heightSum += best.y;
+    }
+    const wxSize buttons = m_buttonPanel->GetBestSize();
+    width = std::max(width, buttons.x);
+    const long area = static_cast<long>(width) * (heightSum + buttons.y);
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(area) / m_aspectRatio));
+    int textWidth = static_cast<int>(side * m_aspectRatio);
+    textWidth = std::max(textWidth, buttons.x);
+    const int minWidth = getStyles()->getScaledWidth();
+    if (minWidth > 0 && textWidth < minWidth) {
+        textWidth = minWidth;
+    }
+    for (Q7ExtendedLabel* label : m_labels) {
+        label->defineBestSize(textWidth);
+    }
+    Fit();
+}
+
+void MessageDlg::onButton(wxCommandEvent& event)
+{
+    close(event.GetId());
+}

@@ -1,0 +1,127 @@
+#include "app/startup/RegisterUserInterface.h"
+
+#include "app/AppHooks.h"
+#include "commands/TimestampReplaceQuestion.h"
+#include "files/FileQuestions.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/LanguageDlg.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/utils/MessageNotifier.h"
+#include "import/RefiImportHooks.h"
+#include "import/TextImportQuestions.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using dialogtest::click;
+using dialogtest::DialogTest;
+using dialogtest::WhenShown;
+
+namespace {
+
+/// Registers the user interface and puts every hook it fills back afterwards.
+class RegisterUserInterfaceTest : public DialogTest {
+protected:
+    RegisterUserInterfaceTest()
+        : m_appHooks(AppHooks::get()), m_notifier(MessageNotifier::setHandler({})),
+          m_fileQuestions(FileQuestions::set(nullptr)),
+          m_textImport(TextImportQuestions::set(nullptr)),
+          m_timestamps(TimestampReplaceQuestion::set(nullptr)),
+          m_refi(RefiImportHooks::set(nullptr))
+    {
+        registerUserInterface();
+    }
+    ~RegisterUserInterfaceTest() override
+    {
+        AppHooks::set(m_appHooks);
+        MessageNotifier::setHandler(m_notifier);
+        FileQuestions::set(std::move(m_fileQuestions));
+        TextImportQuestions::set(std::move(m_textImport));
+        TimestampReplaceQuestion::set(std::move(m_timestamps));
+        RefiImportHooks::set(std::move(m_refi));
+    }
+
+    AppHooks m_appHooks;
+    MessageNotifier::Handler m_notifier;
+    std::unique_ptr<FileQuestions> m_fileQuestions;
+    std::unique_ptr<TextImportQuestions> m_textImport;
+    std::unique_ptr<TimestampReplaceQuestion> m_timestamps;
+    std::unique_ptr<RefiImportHooks> m_refi;
+};
+
+}  // namespace
+
+TEST_F(RegisterUserInterfaceTest, RememberedTimestampAnswerComesWithoutDialog)
+{
+    struct Case {
+        const char* name;
+        int storedAction;
+        bool expected;
+    };
+    const Case cases[] = {{"remembered yes", wxID_YES, true}, {"remembered no", wxID_NO, false}};
+    // A dialog would be answered the other way.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainPrefs->ChangePref("REPLACE_TIMESTAMPS_HINT", true);
+        mainPrefs->ChangePref("REPLACE_TIMESTAMPS_HINT_ACTION", c.storedAction);
+        WhenShown<MessageDlg> guard(
+            [&](MessageDlg* dialog) { dialog->close(c.expected ? wxID_NO : wxID_YES); });
+        EXPECT_EQ(TimestampReplaceQuestion::askForReplace(L"HH:MM:SS"), c.expected);
+        EXPECT_FALSE(guard.sawDialog());
+    }
+}
+
+TEST_F(RegisterUserInterfaceTest, QuestionsAndNotificationsOpenMessageDialogs)
+{
+    {
+        WhenShown<MessageDlg> yes([](MessageDlg* dialog) {
+            EXPECT_EQ(dialog->getType(), MessageDlg::YES_NO);
+            click(dialog->findButton(wxID_YES));
+        });
+        EXPECT_TRUE(FileQuestions::get().askIfYes(nullptr, "Choose another media file?"));
+        EXPECT_TRUE(yes.sawDialog());
+    }
+    {
+        WhenShown<MessageDlg> no([](MessageDlg* dialog) { click(dialog->findButton(wxID_NO)); });
+        EXPECT_FALSE(RefiImportHooks::get().allowAbsolutePaths({L"/data/interview.txt"}));
+        EXPECT_TRUE(no.sawDialog());
+    }
+    {
+        WhenShown<MessageDlg> ok([](MessageDlg* dialog) {
+            EXPECT_EQ(dialog->getType(), MessageDlg::INFO);
+            click(dialog->findButton(wxID_OK));
+        });
+        MessageNotifier::notify("The file could not be read.", wxString());
+        EXPECT_TRUE(ok.sawDialog());
+    }
+    // A hint switched off shows nothing.
+    mainPrefs->ChangePref("SOME_HINT", true);
+    WhenShown<MessageDlg> guard([](MessageDlg* dialog) { dialog->close(wxID_OK); });
+    AppHooks::get().notifyHint(nullptr, "A hint", "SOME_HINT");
+    MessageNotifier::notify("Another hint", "SOME_HINT");
+    EXPECT_FALSE(guard.sawDialog());
+}
+
+TEST_F(RegisterUserInterfaceTest, LanguageQuestionOpensTheLanguageDialog)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> buttonId;
+        wxString expected;
+    };
+    const Case cases[] = {{"German chosen", 159, "de"}, {"closed without a choice", {}, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenShown<LanguageDlg> answer([&](LanguageDlg* dialog) {
+            if (c.buttonId) {
+                click(dialog->FindWindow(*c.buttonId));
+            } else {
+                Q7DialogBase::cancelAllDialogs();
+            }
+        });
+        EXPECT_EQ(AppHooks::get().chooseLanguage(), c.expected);
+        EXPECT_TRUE(answer.sawDialog());
+    }
+}
