@@ -1,6 +1,7 @@
 // Placement, dragging and the idle-driven auto-close rules of the dialog base.
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
 
 #include <wx/display.h>
@@ -372,7 +373,9 @@ void Q7DialogBase::onIdle(wxIdleEvent& event)
                m_window->IsShown() && !isChildOpen()) {
         const bool inside = m_window->GetScreenRect().Contains(pointer);
         if (leftDown) {
-            if (!m_pressStartedOutside && !inside) {
+            // Only a press that began outside counts: one that began inside and left the
+            // dialog was down at the previous check already.
+            if (!m_pressStartedOutside && !inside && !m_leftDownAtLastIdle) {
                 m_pressStartedOutside = true;
             }
         } else if (m_pressStartedOutside) {
@@ -395,9 +398,21 @@ void Q7DialogBase::onIdle(wxIdleEvent& event)
     }
 }
 
-Q7DialogBase::SplitterRule Q7DialogBase::splitterRule(const wxPoint& /*pointer*/) const
+Q7DialogBase::SplitterRule Q7DialogBase::splitterRule(const wxPoint& pointer) const
 {
-    return SplitterRule::NONE;
+    const Q7InvisibleSplitter* splitter = Q7InvisibleSplitter::getActiveSplitter();
+    if (splitter == nullptr) {
+        return SplitterRule::NONE;
+    }
+    const wxOrientation orientation = splitter->getOrientation();
+    if (isMouseInRect(pointer, m_window->GetScreenRect(), orientation)) {
+        return SplitterRule::CROSSES;
+    }
+    const Q7Button* trigger = m_trigger.get();
+    if (trigger != nullptr && isMouseInRect(pointer, trigger->GetScreenRect(), orientation)) {
+        return SplitterRule::CROSSES;
+    }
+    return SplitterRule::MISSES;
 }
 
 // Suspending the click rule.

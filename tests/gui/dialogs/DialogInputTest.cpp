@@ -1,0 +1,252 @@
+// Dialogs driven by the real pointer and keyboard of the virtual display.
+#include "DialogsTestSupport.h"
+
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/Q7Frame.h"
+#include "gui/dialogs/Q7PopupWindow.h"
+#include "gui/theming/Theme.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+using namespace dialogstest;
+
+namespace {
+
+/// A parent window whose closing, moving and minimising concern the dialogs inside it.
+class ProviderFrame : public wxFrame, public Q7DialogEventProvider {
+public:
+    ProviderFrame() : wxFrame(nullptr, wxID_ANY, "parent", wxPoint(60, 60), wxSize(600, 420))
+    {
+        // The test destroys it; a close request only reaches the dialogs inside.
+        Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) { event.Veto(); });
+    }
+};
+
+/// A popup with one focusable button, counting its close notifications.
+class TestPopup : public Q7PopupWindow {
+public:
+    explicit TestPopup(wxTopLevelWindow* parent) : Q7PopupWindow(this, parent, wxID_ANY)
+    {
+        button = new wxButton(getContentPanel(), wxID_ANY, "in");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(button, 0, wxALL, 10);
+        getContentPanel()->SetSizer(sizer);
+        SetSize(wxSize(160, 100));
+        signal(Q7DialogAction::CLOSE).connect([this](Q7DialogActionSlotData) {
+            ++closes;
+            return SlotResult::NEXT_SLOT;
+        });
+    }
+
+    wxButton* button;
+    int closes = 0;
+};
+
+wxPoint centre(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    return rect.GetTopLeft() + wxPoint(rect.width / 2, rect.height / 2);
+}
+
+class DialogInputTest : public ::testing::Test {
+protected:
+    DialogInputTest()
+    {
+        controlstest::logToStderr();
+        controlstest::useDefaultHotkeys();
+        parent = new ProviderFrame();
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* panel = new wxPanel(parent);
+        trigger = Q7Button::createLabelButton(panel, wxID_ANY, "trigger", THEME_DARK_LABEL_BUTTON);
+        sizer->Add(trigger, 0, wxALL, 20);
+        panel->SetSizer(sizer);
+        controlstest::showAndActivate(parent);
+    }
+    ~DialogInputTest() override
+    {
+        parent->Destroy();
+        settle(50);
+    }
+
+    void moveTo(const wxPoint& point)
+    {
+        simulator.MouseMove(point);
+        waitFor([point] { return wxGetMousePosition() == point; });
+        settle(50);
+    }
+
+    /// A press and a release with idle time in between, as a person clicks.
+    void clickAt(const wxPoint& point)
+    {
+        moveTo(point);
+        simulator.MouseDown();
+        settle(80);
+        simulator.MouseUp();
+        settle(80);
+    }
+
+    /// Opens `popup` and gives its button the keyboard focus.
+    void openFocused(TestPopup* popup)
+    {
+        popup->open();
+        ASSERT_TRUE(waitFor([popup] { return popup->IsShownOnScreen(); }));
+        popup->Raise();
+        ASSERT_TRUE(controlstest::focusAndWait(popup->button));
+        settle(50);
+    }
+
+    controlstest::CatcherFilter filter;
+    ProviderFrame* parent;
+    Q7Button* trigger;
+    wxUIActionSimulator simulator;
+};
+
+TEST_F(DialogInputTest, PopupClosesWithItsAutoCloseAction)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Escape", [this] { simulator.Char(WXK_ESCAPE); }},
+        {"outside click",
+         [this] { clickAt(parent->GetScreenRect().GetBottomRight() - wxPoint(40, 40)); }},
+        {"parent moves", [this] { parent->Move(80, 70); }},
+        {"Ctrl+M minimises the parent", [this] { simulator.Char('m', wxMOD_CONTROL); }},
+        {"parent closes", [this] { parent->Close(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* popup = new TestPopup(parent);
+        // The default close action reaches every auto-close, Escape and the trigger.
+        popup->setDefaultCloseAction(wxID_OK);
+        popup->move(parent->GetScreenPosition() + wxPoint(200, 100), false);
+        openFocused(popup);
+        c.act();
+        EXPECT_TRUE(waitFor([popup] { return !popup->IsShown(); }, 2000));
+        EXPECT_EQ(wxID_OK, popup->getLastAction());
+        EXPECT_EQ(1, popup->closes);
+        popup->Destroy();
+        parent->Iconize(false);
+        parent->Show();
+        settle(80);
+    }
+}
+
+TEST_F(DialogInputTest, EscapeActionCanDifferFromTheDefault)
+{
+    auto* popup = new TestPopup(parent);
+    popup->setDefaultCloseAction(wxID_OK);
+    popup->setEscapeCloseAction(wxID_CANCEL);
+    popup->move(parent->GetScreenPosition() + wxPoint(200, 100), false);
+    openFocused(popup);
+    simulator.Char(WXK_ESCAPE);
+    EXPECT_TRUE(waitFor([popup] { return !popup->IsShown(); }, 2000));
+    EXPECT_EQ(wxID_CANCEL, popup->getLastAction());
+    EXPECT_EQ(wxID_OK, popup->getCloseAction());
+    popup->Destroy();
+}
+
+TEST_F(DialogInputTest, ClicksInsideOrStartedInsideKeepThePopupOpen)
+{
+    auto* popup = new TestPopup(parent);
+    popup->move(parent->GetScreenPosition() + wxPoint(200, 100), false);
+    openFocused(popup);
+    clickAt(centre(popup->button));
+    EXPECT_TRUE(popup->IsShown());
+
+    // A press inside that ends outside.
+    moveTo(popup->GetScreenRect().GetTopLeft() + wxPoint(5, 5));
+    simulator.MouseDown();
+    settle(80);
+    moveTo(parent->GetScreenRect().GetBottomRight() - wxPoint(40, 40));
+    simulator.MouseUp();
+    settle(150);
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_EQ(0, popup->closes);
+    popup->Destroy();
+}
+
+TEST_F(DialogInputTest, SecondTriggerPressClosesThePopupOnce)
+{
+    auto* popup = new TestPopup(parent);
+    popup->setDefaultCloseAction(wxID_OK);
+    popup->setTrigger(trigger, true, wxALIGN_BOTTOM, wxDOWN);
+    clickAt(centre(trigger));
+    ASSERT_TRUE(waitFor([popup] { return popup->IsShown(); }, 2000));
+    // Aligned to the trigger: left edges together, top on the trigger's last row.
+    const wxRect triggerRect = trigger->GetScreenRect();
+    EXPECT_EQ(wxPoint(triggerRect.x, triggerRect.y + triggerRect.height - 1), popup->GetPosition());
+
+    clickAt(centre(trigger));
+    settle(200);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(1, popup->closes);
+    EXPECT_EQ(wxID_OK, popup->getLastAction());
+    popup->Destroy();
+}
+
+TEST_F(DialogInputTest, MoveableDialogIsDraggedByItsCaption)
+{
+    auto* dialog = new RecordingDialog(parent, parent->GetScreenPosition() + wxPoint(100, 100));
+    Q7ExtendedLabel* caption = dialog->createCaptionLabel("Caption");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(caption, 0, wxEXPAND | wxALL, 8);
+    sizer->AddStretchSpacer();
+    dialog->getContentPanel()->SetSizer(sizer);
+    dialog->SetSize(wxSize(240, 140));
+    dialog->setMoveable(true);
+    dialog->setPosition(parent->GetScreenPosition() + wxPoint(100, 100), false);
+    dialog->open();
+    ASSERT_TRUE(waitFor([dialog] { return dialog->IsShownOnScreen(); }));
+    dialog->Layout();
+    dialog->getContentPanel()->Layout();
+    settle(100);
+    const wxPoint start = dialog->GetScreenPosition();
+
+    const wxPoint grab = centre(caption);
+    moveTo(grab);
+    simulator.MouseDown();
+    settle(80);
+    EXPECT_TRUE(dialog->isDragging());
+    for (int step = 1; step <= 4; ++step) {
+        moveTo(grab + wxPoint(15 * step, 10 * step));
+    }
+    simulator.MouseUp();
+    settle(100);
+    EXPECT_FALSE(dialog->isDragging());
+    EXPECT_EQ(start + wxPoint(60, 40), dialog->GetScreenPosition());
+    dialog->Destroy();
+}
+
+class TestFrame : public Q7Frame {
+public:
+    explicit TestFrame(wxTopLevelWindow* parent) : Q7Frame(this, parent, wxID_ANY, "frame")
+    {
+        button = new wxButton(getContentPanel(), wxID_ANY, "in");
+        SetSize(wxSize(200, 120));
+    }
+    wxButton* button;
+};
+
+TEST_F(DialogInputTest, FrameClosesOnCtrlWThroughItsCloseEvent)
+{
+    auto* frame = new TestFrame(parent);
+    frame->setDefaultCloseAction(wxID_CLOSE);
+    frame->open(parent->GetScreenPosition() + wxPoint(150, 150));
+    ASSERT_TRUE(waitFor([frame] { return frame->IsShownOnScreen(); }));
+    frame->Raise();
+    ASSERT_TRUE(controlstest::focusAndWait(frame->button));
+    simulator.Char('w', wxMOD_CONTROL);
+    EXPECT_TRUE(waitFor([frame] { return !frame->IsShown(); }, 2000));
+    EXPECT_EQ(wxID_CLOSE, frame->getLastAction());
+    frame->Destroy();
+}
+
+}  // namespace
