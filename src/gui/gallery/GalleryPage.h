@@ -34,6 +34,9 @@ std::vector<GalleryPage> controlsPages();
 std::vector<GalleryPage> messageDialogsPages();
 /// q7_popups: an open drop-down list with a soft selection and an option panel.
 std::vector<GalleryPage> popupsPages();
+/// q7_popups' menus and small popups: a popup menu, the recent-files menu, the comment popup, an
+/// information popup and the merge differences dialog.
+std::vector<GalleryPage> menusPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

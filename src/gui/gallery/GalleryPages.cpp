@@ -4,7 +4,7 @@ std::vector<GalleryPage> galleryPages()
 {
     std::vector<GalleryPage> pages;
     for (const auto& libraryPages : {drawPages, paintedPages, rowsPages, controlsPages,
-                                     messageDialogsPages, popupsPages}) {
+                                     messageDialogsPages, popupsPages, menusPages}) {
         for (GalleryPage& page : libraryPages()) {
             pages.push_back(std::move(page));
         }
