@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/Fusion/FusionProjectCommand.h"
 #include "gui/dialogs/MessageDlg.h"
 
 #include <wx/string.h>
@@ -26,8 +27,8 @@ class Text;
 /// hold an entry. Main thread only.
 class FusionProjectDifferenceDlg : public MessageDlg {
 public:
-    using TextDifferences = std::list<std::pair<std::shared_ptr<Text>, wxString>>;
-    using DialogDifferences = std::list<std::pair<std::shared_ptr<AIDialog>, wxString>>;
+    using TextDifferences = FusionProjectCommand::TextDifferences;
+    using DialogDifferences = FusionProjectCommand::DialogDifferences;
 
     /// At most this many rows show before a table scrolls.
     static constexpr int MAX_VISIBLE_ROWS = 11;
