@@ -24,6 +24,7 @@
 namespace {
 
 const wxColour PAGE_CLR(255, 255, 255);
+const wxColour EMPHASIS_CLR(30, 110, 200);
 
 /// Options that live as long as the page: a window owns them through its destroy event.
 std::vector<DropDownOption*> keepOptions(wxWindow* owner,
@@ -96,11 +97,12 @@ void fillOptionPanel(wxPanel* page)
     std::vector<PaintedOption*> painted;
     for (DropDownOption* option : options) {
         const bool last = option == options.back();
-        auto* row = new PaintedOption(option, last ? THEME_MENU_DELETE_OPTION : THEME_MENU_OPTION);
+        auto* row =
+            new PaintedOption(option, last ? THEME_MENU_DELETE_OPTION : THEME_DROPDOWN_OPTION);
         if (option == options[0]) {
             row->setImage(ImageResources::ARROW_RIGHT_GREY, BaseSize<wxSize>(wxSize(16, 16)));
         }
-        row->getEmphasisStyles()->setForegroundColor(DROPDOWN_POPUP_SELECTION_CLR);
+        row->getEmphasisStyles()->setForegroundColor(EMPHASIS_CLR);
         if (option->getTitle().empty()) {
             row->setInteractive(false);
         }
@@ -110,11 +112,11 @@ void fillOptionPanel(wxPanel* page)
     panel->select(painted[1]);
     panel->focus(painted[3]);
 
+    panel->getCanvas()->reLayout(320);
+    panel->SetMinSize(wxSize(320, panel->getCanvas()->getBestSize().y));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(panel, 0, wxALL, 20);
     page->SetSizer(sizer);
-    panel->getCanvas()->reLayout(320);
-    panel->SetMinSize(wxSize(320, panel->getCanvas()->getBestSize().y));
 }
 
 }  // namespace
@@ -122,7 +124,7 @@ void fillOptionPanel(wxPanel* page)
 std::vector<GalleryPage> popupsPages()
 {
     return {
-        {"popups-dropdown-open", wxSize(320, 400), fillOpenDropDown},
+        {"popups-dropdown-open", wxSize(320, 460), fillOpenDropDown},
         {"popups-option-panel", wxSize(380, 480), fillOptionPanel},
     };
 }

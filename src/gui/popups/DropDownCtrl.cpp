@@ -234,12 +234,12 @@ void DropDownCtrl::closePopupWithOk()
     m_typeAhead.reset();
 }
 
-bool DropDownCtrl::Hide()
+bool DropDownCtrl::Show(bool show)
 {
-    if (isPopupShown() && !m_popup->isCancelled()) {
+    if (!show && isPopupShown() && !m_popup->isCancelled()) {
         m_popup->cancel();
     }
-    return wxPanel::Hide();
+    return wxPanel::Show(show);
 }
 
 bool DropDownCtrl::Enable(bool enable)

@@ -70,8 +70,8 @@ public:
     /// Soft-selects the first option whose title starts with the typed text (ignoring case).
     void selectMostMatchingElement();
     void showPopup();
-    /// Cancels an open popup, then hides the control.
-    bool Hide();
+    /// Hiding cancels an open popup first (also through `Hide`).
+    bool Show(bool show = true) override;
     bool Enable(bool enable = true) override;
 
     /// The key handling of the control, its button and its popup; false lets the key go on.

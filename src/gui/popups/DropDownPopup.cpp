@@ -86,6 +86,10 @@ void DropDownPopup::setData(DropDownPopupData newData)
         styleRow(*row);
         sizer->addPainted(row);
     }
+    // An open list shows its new rows at once.
+    if (IsShown()) {
+        beforeOpen();
+    }
 }
 
 PaintedOption* DropDownPopup::findRow(const DropDownOption* option) const
@@ -165,6 +169,8 @@ void DropDownPopup::restyleRows()
 void DropDownPopup::layoutForWidth(int width)
 {
     m_optionPanel->getCanvas()->reLayout(width);
+    // The rows report their natural widths; the list is as wide as asked for.
+    m_optionPanel->SetMinSize(wxSize(width, -1));
     m_optionPanel->Layout();
     getContentPanel()->Layout();
     Fit();

@@ -41,7 +41,8 @@ public:
     void createComponents() override;
     void connectComponents() override;
 
-    /// Replaces the rows; the selection becomes none.
+    /// Replaces the rows; the selection becomes none. An open list is laid out again and
+    /// selects its owner's committed option quietly.
     void setData(DropDownPopupData data) override;
     const std::vector<DropDownOption*>& getOptions() const { return data.options; }
 

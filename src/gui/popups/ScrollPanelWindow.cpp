@@ -64,6 +64,14 @@ ScrollPanelWindow::~ScrollPanelWindow()
     GlobalEventManager::deregisterCatcher(this);
 }
 
+int ScrollPanelWindow::pixelsPerUnitY() const
+{
+    int unitX = 0;
+    int unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    return unitY;
+}
+
 void ScrollPanelWindow::onScrollEvent(wxCommandEvent& event)
 {
     scroll(event.GetInt());
@@ -85,9 +93,7 @@ wxSize ScrollPanelWindow::getScrollSize()
 
 void ScrollPanelWindow::scroll(int position)
 {
-    int unitX = 0;
-    int unitY = 0;
-    GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int unitY = pixelsPerUnitY();
     if (unitY <= 0) {
         return;
     }
@@ -97,9 +103,7 @@ void ScrollPanelWindow::scroll(int position)
 
 void ScrollPanelWindow::DoScroll(int x, int y)
 {
-    int unitX = 0;
-    int unitY = 0;
-    GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int unitY = pixelsPerUnitY();
     if (m_scrollBar != nullptr && y >= 0) {
         m_scrollBar->setCurScrollPos(y * unitY);
     }
@@ -114,10 +118,7 @@ void ScrollPanelWindow::AdjustScrollbars()
         return;
     }
     m_scrollBar->autoShowHide();
-    int unitX = 0;
-    int unitY = 0;
-    GetScrollPixelsPerUnit(&unitX, &unitY);
-    m_scrollBar->setCurScrollPos(GetViewStart().y * unitY);
+    m_scrollBar->setCurScrollPos(GetViewStart().y * pixelsPerUnitY());
 }
 
 void ScrollPanelWindow::SetScrollbars(int pixelsPerUnitX, int pixelsPerUnitY, int noUnitsX,
@@ -132,11 +133,8 @@ void ScrollPanelWindow::SetScrollbars(int pixelsPerUnitX, int pixelsPerUnitY, in
 
 void ScrollPanelWindow::setCustomPickerPos(int units) const
 {
-    int unitX = 0;
-    int unitY = 0;
-    GetScrollPixelsPerUnit(&unitX, &unitY);
     if (m_scrollBar != nullptr) {
-        m_scrollBar->setCurScrollPos(units * unitY);
+        m_scrollBar->setCurScrollPos(units * pixelsPerUnitY());
     }
 }
 

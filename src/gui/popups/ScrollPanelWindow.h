@@ -67,6 +67,7 @@ public:
 private:
     void onScrollEvent(wxCommandEvent& event);
     bool runLayout();
+    int pixelsPerUnitY() const;
 
     ScrollBar* m_scrollBar;
     wxSize m_lastVirtualSize = wxDefaultSize;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using dropdowntest::DropDownFixture;
 using dropdowntest::key;
 
@@ -54,19 +56,33 @@ TEST_F(DropDownFixture, ReturnOnTheCommittedEntryCancelsWithoutText)
     EXPECT_FALSE(m_control->isPopupShown());
 }
 
-TEST_F(DropDownFixture, EscapeRestoresTheCommittedTitle)
+TEST_F(DropDownFixture, CancellingRestoresTheCommittedTitle)
 {
-    press(key(WXK_DOWN));
-    press(key(WXK_DOWN));
-    EXPECT_EQ(m_control->GetValue(), "Bell");
-    press(key(WXK_ESCAPE));
-    flush();
-    EXPECT_EQ(m_control->GetValue(), "Alpha");
-    EXPECT_EQ(m_control->getPendingOption(), nullptr);
-    EXPECT_EQ(m_events.aborts, 1);
-    EXPECT_EQ(m_events.texts, 0);
-    EXPECT_FALSE(m_control->isPopupShown());
-    // With the popup closed, Escape goes on to others.
+    struct Case {
+        const char* name;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        {"Escape", [this] { press(key(WXK_ESCAPE)); }},
+        {"Tab", [this] { press(key(WXK_TAB)); }},
+        {"hiding the control", [this] { m_control->Hide(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_control->Show();
+        m_events = dropdowntest::ParentEvents();
+        press(key(WXK_DOWN));
+        press(key(WXK_DOWN));
+        EXPECT_EQ(m_control->GetValue(), "Bell");
+        c.cancel();
+        flush();
+        EXPECT_EQ(m_control->GetValue(), "Alpha");
+        EXPECT_EQ(m_control->getPendingOption(), nullptr);
+        EXPECT_EQ(m_events.aborts, 1);
+        EXPECT_EQ(m_events.texts, 0);
+        EXPECT_FALSE(m_control->isPopupShown());
+    }
+    // With the list closed, Escape goes on to others.
     EXPECT_FALSE(m_control->handleKey(key(WXK_ESCAPE)));
 }
 

@@ -1,5 +1,8 @@
 #include "gui/popups/Q7ScrollPanel.h"
 #include "gui/draw/ScrollBar.h"
+#include "gui/painted/Q7OptionCanvas.h"
+#include "gui/painted/Q7OptionPanel.h"
+#include "gui/popups/DropDownPopup.h"
 #include "gui/popups/ScrollPanelWindow.h"
 
 #include "../controls/ControlsTestSupport.h"
@@ -106,4 +109,41 @@ TEST_F(ScrollPanelTest, TabbingToAFieldBelowTheViewScrollsItIntoView)
     EXPECT_TRUE(isInView(m_fields[last])) << "just enough to show it";
     EXPECT_EQ(m_panel->getScrollBar()->getScrollPosition(),
               content()->GetViewStart().y * Q7ScrollPanel::SCROLL_RATE);
+}
+
+TEST_F(ScrollPanelTest, ADragInsideForcesTheNextTwoLayouts)
+{
+    ScrollPanelWindow* window = content();
+    window->Layout();
+    ASSERT_FALSE(window->Layout());
+
+    const wxPoint inside = window->GetScreenPosition() + wxPoint(150, 100);
+    simulator.MouseMove(inside);
+    ASSERT_TRUE(controlstest::waitFor([&] { return wxGetMousePosition() == inside; }));
+    simulator.MouseDown();
+    ASSERT_TRUE(controlstest::waitFor([] { return wxGetMouseState().LeftIsDown(); }));
+    wxMouseEvent motion(wxEVT_MOTION);
+    EXPECT_TRUE(window->handleEvent(motion)) << "the motion goes on";
+    simulator.MouseUp();
+    ASSERT_TRUE(controlstest::waitFor([] { return !wxGetMouseState().LeftIsDown(); }));
+    controlstest::settle(50);
+
+    EXPECT_TRUE(window->Layout());
+    EXPECT_TRUE(window->Layout());
+    EXPECT_FALSE(window->Layout());
+}
+
+TEST_F(ScrollPanelTest, AFocusedWindowInsideADropDownPopupNeverScrollsThePanel)
+{
+    content()->scroll(100);
+    const int start = content()->GetViewStart().y;
+    ASSERT_GT(start, 0);
+    DropDownPopup* popup = new DropDownPopup(m_fields[0]);
+    popup->runCreationSteps();
+    content()->scrollToChild(popup->getOptionPanel()->getCanvas());
+    EXPECT_EQ(content()->GetViewStart().y, start);
+    // The same kind of window outside a popup is scrolled to.
+    content()->scrollToChild(m_fields[0]);
+    EXPECT_EQ(content()->GetViewStart().y, 0);
+    popup->Destroy();
 }
