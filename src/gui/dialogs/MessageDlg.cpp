@@ -107,14 +107,17 @@ int MessageDlg::open(const wxString& hintKey)
     if (hintKey.empty()) {
         return Q7DialogBase::open();
     }
-    auto* neverAgain = new Q7CheckBox(getControlPanel(), wxID_ANY, text("NEVER_SHOW_AGAIN"));
-    neverAgain->SetBackgroundColour(GetBackgroundColour());
-    neverAgain->adaptToDarkBackground();
-    neverAgain->setChecked(false);
-    neverAgain->setFont(FONT_33);
-    addControl(neverAgain, MESSAGE_DIALOG_CONTROL_MARGIN_TOP, wxSizerFlags(0).Expand());
+    // A dialog opened again keeps its one check box.
+    if (m_neverShowAgain == nullptr) {
+        m_neverShowAgain = new Q7CheckBox(getControlPanel(), wxID_ANY, text("NEVER_SHOW_AGAIN"));
+        m_neverShowAgain->SetBackgroundColour(GetBackgroundColour());
+        m_neverShowAgain->adaptToDarkBackground();
+        m_neverShowAgain->setFont(FONT_33);
+        addControl(m_neverShowAgain, MESSAGE_DIALOG_CONTROL_MARGIN_TOP, wxSizerFlags(0).Expand());
+    }
+    m_neverShowAgain->setChecked(false);
     const int result = Q7DialogBase::open();
-    if (neverAgain->isChecked()) {
+    if (m_neverShowAgain->isChecked()) {
         HintKeys::remember(mainPrefs, hintKey, result);
     }
     return result;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Q7Button;
+class Q7CheckBox;
 class Q7Error;
 class Q7ExtendedLabel;
 class wxCommandEvent;
@@ -118,4 +119,5 @@ private:
     wxBoxSizer* m_buttonSizer = nullptr;
     std::vector<Q7ExtendedLabel*> m_labels;
     std::vector<Q7Button*> m_buttons;
+    Q7CheckBox* m_neverShowAgain = nullptr;
 };

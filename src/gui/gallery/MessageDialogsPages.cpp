@@ -151,6 +151,6 @@ std::vector<GalleryPage> messageDialogsPages()
         {"message_info_question", wxSize(960, 320), fillInfoAndQuestion},
         {"message_yesno_error", wxSize(960, 320), fillYesNoAndError},
         {"colour_dialog", wxSize(400, 200), fillColour},
-        {"language_dialog", wxSize(300, 400), fillLanguage},
+        {"language_dialog", wxSize(440, 440), fillLanguage},
     };
 }

@@ -2,8 +2,11 @@
 
 #include "app/AppHooks.h"
 #include "commands/TimestampReplaceQuestion.h"
+#include "crash/CrashRecovery.h"
 #include "files/FileQuestions.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7CheckBox.h"
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -122,6 +125,33 @@ TEST_F(RegisterUserInterfaceTest, LanguageQuestionOpensTheLanguageDialog)
             }
         });
         EXPECT_EQ(AppHooks::get().chooseLanguage(), c.expected);
+        EXPECT_TRUE(answer.sawDialog());
+    }
+}
+
+TEST_F(RegisterUserInterfaceTest, CrashDialogReportsTheDeclinedMail)
+{
+    struct Case {
+        const char* name;
+        bool tick;
+    };
+    for (const Case& c : {Case{"mail wanted", false}, Case{"mail declined", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CrashRecoveryUi> ui = AppHooks::get().crashRecoveryUi(nullptr);
+        WhenShown<MessageDlg> answer([&](MessageDlg* dialog) {
+            EXPECT_EQ(dialog->getLabels().front()->getLabelText(),
+                      languagePrefs->GetPref("CRASH_INTRO"));
+            if (c.tick) {
+                Q7CheckBox* box = nullptr;
+                for (wxWindow* child : dialog->getControlPanel()->GetChildren()) {
+                    box = box != nullptr ? box : dynamic_cast<Q7CheckBox*>(child);
+                }
+                ASSERT_NE(box, nullptr);
+                click(box->getBox());
+            }
+            click(dialog->findButton(wxID_OK));
+        });
+        EXPECT_EQ(ui->showCrashDialog(true), c.tick);
         EXPECT_TRUE(answer.sawDialog());
     }
 }
