@@ -38,6 +38,9 @@ std::vector<GalleryPage> messageDialogsPages();
 std::vector<GalleryPage> popupsPages();
 /// q7_prefctrls: a preference page with every control kind.
 std::vector<GalleryPage> prefCtrlsPages();
+/// q7_popups' menus and small popups: a popup menu, the recent-files menu, the comment popup, an
+/// information popup and the merge differences dialog.
+std::vector<GalleryPage> menusPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();
