@@ -4,10 +4,12 @@
 #include "RegisterDragAndDrop.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
+#include "gui/editor/InstallEditor.h"
 
 void registerUserInterface()
 {
     // Each part of the user interface adds its registration here, lowest library first.
+    installEditor();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();
     hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
