@@ -3,6 +3,7 @@
 #include "MainWindowLink.h"
 
 #include "data/Q7XJob.h"
+#include "gui/utils/GuiUtils.h"
 #include "utils/GlobalEventManager.h"
 #include "utils/crypt/CryptUtils.h"
 
@@ -15,7 +16,7 @@ namespace {
 bool isOutsideLimit(wxWindow* limit, wxObject* object)
 {
     wxWindow* window = wxDynamicCast(object, wxWindow);
-    return window != nullptr && !isChildOf(limit, window);
+    return window != nullptr && !GuiUtils::isChildOf(limit, window);
 }
 
 }  // namespace

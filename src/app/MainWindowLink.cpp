@@ -3,22 +3,10 @@
 #include "StartupUtils.h"
 
 #include "crash/LockfileData.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/log.h>
 #include <wx/toplevel.h>
-
-bool isChildOf(const wxWindow* parent, const wxWindow* window)
-{
-    if (parent == nullptr) {
-        return false;
-    }
-    for (const wxWindow* current = window; current != nullptr; current = current->GetParent()) {
-        if (current == parent) {
-            return true;
-        }
-    }
-    return false;
-}
 
 MainWindowLink::~MainWindowLink()
 {
@@ -33,10 +21,10 @@ bool MainWindowLink::blockEventsFor(wxWindow* window) const
         return false;
     }
     const wxWindow* exception = getLockException();
-    if (exception == nullptr || isChildOf(exception, window)) {
+    if (exception == nullptr || GuiUtils::isChildOf(exception, window)) {
         return false;
     }
-    return isChildOf(const_cast<MainWindowLink*>(this)->getWindow(), window);
+    return GuiUtils::isChildOf(const_cast<MainWindowLink*>(this)->getWindow(), window);
 }
 
 void MainWindowLink::onKeyDown(wxKeyEvent&)

@@ -66,7 +66,3 @@ public:
 private:
     std::function<void()> m_goneCallback;
 };
-
-/// Whether `window` is `parent` or lies inside it (following the parent links upwards); false
-/// when either is null.
-bool isChildOf(const wxWindow* parent, const wxWindow* window);

@@ -1,5 +1,7 @@
 #include "gui/dialogs/MainLockStack.h"
 
+#include "gui/utils/GuiUtils.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,19 +9,6 @@ namespace {
 constexpr int MAIN_WINDOW_ID = 100;
 
 }  // namespace
-
-bool isWindowInside(const wxWindow* parent, const wxWindow* window)
-{
-    if (parent == nullptr) {
-        return false;
-    }
-    for (const wxWindow* current = window; current != nullptr; current = current->GetParent()) {
-        if (current == parent) {
-            return true;
-        }
-    }
-    return false;
-}
 
 MainLockStack::~MainLockStack() = default;
 
@@ -46,11 +35,11 @@ bool MainLockStack::blockEventsFor(wxWindow* window) const
         return false;
     }
     const wxWindow* exception = getLockException();
-    if (exception == nullptr || isWindowInside(exception, window)) {
+    if (exception == nullptr || GuiUtils::isChildOf(exception, window)) {
         return false;
     }
     const auto* self = dynamic_cast<const wxWindow*>(this);
-    return self != nullptr && isWindowInside(self, window);
+    return self != nullptr && GuiUtils::isChildOf(self, window);
 }
 
 MainLockStack* MainLockStack::find()

@@ -5,10 +5,6 @@
 
 #include <vector>
 
-/// Whether `window` is `parent` or lies inside it (following the parent links upwards); false
-/// when either is null.
-bool isWindowInside(const wxWindow* parent, const wxWindow* window);
-
 /// The main window's busy locks, newest last. The main window derives from it (after its wx
 /// window), and pseudo-modal dialogs find it through the main window's id with
 /// `MainLockStack::find`. While a lock is held, the application's event filter swallows input to

@@ -9,6 +9,7 @@
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
 #include "utils/GlobalEventManager.h"
 
 #include <wx/app.h>
@@ -473,14 +474,14 @@ bool Q7DialogBase::isParentDialogEventProviderEvent(const wxEvent& event) const
     auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
     return object != nullptr && object != m_window &&
            dynamic_cast<Q7DialogEventProvider*>(object) != nullptr &&
-           isWindowInside(object, m_window);
+           GuiUtils::isChildOf(object, m_window);
 }
 
 bool Q7DialogBase::isOwnKey(const wxEvent& event) const
 {
     auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
-    return object != nullptr &&
-           (object == static_cast<wxWindow*>(m_trigger.get()) || isWindowInside(m_window, object));
+    return object != nullptr && (object == static_cast<wxWindow*>(m_trigger.get()) ||
+                                 GuiUtils::isChildOf(m_window, object));
 }
 
 bool Q7DialogBase::handleEvent(wxEvent& event)

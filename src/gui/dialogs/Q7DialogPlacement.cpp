@@ -4,6 +4,7 @@
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/display.h>
 #include <wx/utils.h>
@@ -287,7 +288,7 @@ bool Q7DialogBase::isChildOpen() const
 {
     return std::any_of(dialogs().begin(), dialogs().end(), [this](const auto& entry) {
         const wxWindow* other = entry.second->m_window;
-        return other != m_window && other->IsShown() && isWindowInside(m_window, other);
+        return other != m_window && other->IsShown() && GuiUtils::isChildOf(m_window, other);
     });
 }
 
