@@ -7,13 +7,14 @@ const wxString Tokenizer::DELIMITER_AS_TOKENS = wxString(WHITESPACE_CHAR_STRING)
                                                 wxString(PERSON_STRING);
 const wxString Tokenizer::ALL_DELIMITERS = wxString(".,;:/-\\\r\n") + DELIMITER_AS_TOKENS;
 
-Tokenizer::Tokenizer(const wxString& text) : m_text(text), m_pos(m_text.begin())
+Tokenizer::Tokenizer(const wxString& text)
+    : m_text(text), m_pos(m_text.begin()), m_hasPiece(!m_text.empty()), m_moreTokens(m_hasPiece)
 {
 }
 
 bool Tokenizer::hasMoreTokens() const
 {
-    return m_pos != m_text.end();
+    return m_moreTokens;
 }
 
 bool Tokenizer::isDelimiter(wxUniChar c)
@@ -26,25 +27,67 @@ bool Tokenizer::isPlaceholder(wxUniChar c)
     return c == wxUniChar(TS_STRING[0]) || c == wxUniChar(PERSON_STRING[0]);
 }
 
-wxString Tokenizer::getNextToken()
+bool Tokenizer::isDelimiterAsToken(wxUniChar c)
 {
-    const auto start = m_pos;
+    return c != wxUniChar(0) && DELIMITER_AS_TOKENS.Find(c) != wxNOT_FOUND;
+}
+
+Tokenizer::Piece Tokenizer::readPiece()
+{
     const auto end = m_text.end();
-    if (m_pos == end) {
-        return {};
-    }
-    if (isDelimiter(*m_pos)) {
-        // A delimiter without a word before it stands alone.
-        ++m_pos;
-        return wxString(start, m_pos);
-    }
+    const auto start = m_pos;
     while (m_pos != end && !isDelimiter(*m_pos)) {
         ++m_pos;
     }
-    // The word takes the one delimiter that follows it, unless that is a placeholder, which
-    // always is a token of its own.
-    if (m_pos != end && !isPlaceholder(*m_pos)) {
+    Piece piece{wxString(start, m_pos), wxUniChar(0)};
+    if (m_pos == end) {
+        m_hasPiece = false;
+    } else {
+        piece.delimiter = *m_pos;
         ++m_pos;
+        // After a final delimiter an empty piece remains.
     }
-    return wxString(start, m_pos);
+    return piece;
+}
+
+wxString Tokenizer::getNextToken()
+{
+    wxString result = m_pending;
+    m_pending.clear();
+    if (!hasPiece()) {
+        m_moreTokens = false;
+        return result;
+    }
+    while (hasPiece()) {
+        const bool wasHeld = m_heldPlaceholder;
+        // A placeholder that ended a word is handed out as an empty piece of its own.
+        Piece piece = wasHeld ? Piece{wxString(), m_heldDelimiter} : readPiece();
+        const bool ownTextEmpty = piece.text.empty();
+        const wxUniChar d = piece.delimiter;
+        if (wasHeld || ownTextEmpty) {
+            m_heldPlaceholder = false;
+        } else if (isPlaceholder(d)) {
+            m_heldPlaceholder = true;
+            m_heldDelimiter = d;
+        }
+        if (d != wxUniChar(0) && !m_heldPlaceholder) {
+            piece.text += d;
+        }
+        if (m_firstToken) {
+            result += piece.text;
+            m_firstToken = false;
+            continue;
+        }
+        if (!ownTextEmpty) {
+            m_pending = piece.text;
+            break;
+        }
+        if (isDelimiterAsToken(d) || (result.length() == 1 && isDelimiterAsToken(result[0]))) {
+            m_pending = piece.text;
+            break;
+        }
+        result += piece.text;
+    }
+    m_moreTokens = hasPiece() || !m_pending.empty();
+    return result;
 }

@@ -2,10 +2,15 @@
 
 #include <wx/string.h>
 
-/// Cuts a text into consecutive tokens whose concatenation is the text, for word wrapping. As a
-/// rule a token is a word together with the one delimiter that follows it, so a line may break
-/// after a space; a further delimiter and each placeholder character (timestamp, speaker) is a
-/// token of its own.
+#include <cstddef>
+
+/// Cuts a text into consecutive tokens whose concatenation is the text, for word wrapping. A
+/// word keeps the one delimiter that ends it and collects the punctuation and line-break
+/// delimiters that follow directly ("ab.." and "ab ." are single tokens), so a line may break
+/// after it. Every further blank or tab is a token of its own, as is each placeholder character
+/// (timestamp, speaker), also directly after a word; punctuation after a lone blank or tab starts
+/// a new token. The paragraph separator and the no-break space belong to the word they stand in.
+/// Used once, front to back.
 class Tokenizer {
 public:
     /// Full stop, comma, semicolon, colon, slash, hyphen, backslash, carriage return, line feed
@@ -15,15 +20,33 @@ public:
     static const wxString DELIMITER_AS_TOKENS;
 
     explicit Tokenizer(const wxString& text);
+    virtual ~Tokenizer() = default;
 
     bool hasMoreTokens() const;
     /// The next token; the empty text once all are taken.
     wxString getNextToken();
 
 private:
+    /// The characters up to the next delimiter and that delimiter (NUL at the end of the text).
+    struct Piece {
+        wxString text;
+        wxUniChar delimiter;
+    };
+
     static bool isDelimiter(wxUniChar c);
     static bool isPlaceholder(wxUniChar c);
+    static bool isDelimiterAsToken(wxUniChar c);
+
+    /// Whether a piece is left; an empty piece follows a final delimiter.
+    bool hasPiece() const { return m_hasPiece; }
+    Piece readPiece();
 
     wxString m_text;
     wxString::const_iterator m_pos;
+    bool m_hasPiece;
+    bool m_moreTokens;
+    bool m_firstToken = true;
+    bool m_heldPlaceholder = false;
+    wxUniChar m_heldDelimiter;
+    wxString m_pending;
 };

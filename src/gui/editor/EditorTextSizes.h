@@ -1,0 +1,26 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <cstddef>
+
+class TextSizeCache;
+class wxDC;
+class wxFont;
+class wxString;
+
+/// The editor's own cache of measured text extents, keyed by font (face, zoomed size, weight,
+/// slant, underline and strikethrough), the context's scale and the text. It is large enough for
+/// the distinct words of a long transcript, so laying out again after a width change or a small
+/// edit measures almost nothing. A hit returns exactly what measuring returned. Main thread only.
+class EditorTextSizes {
+public:
+    /// Entries kept; a million characters hold a few tens of thousands of distinct words.
+    static constexpr std::size_t CAPACITY = 200000;
+
+    /// The extent of `text` in `font` on `dc`. On a miss the font is set on `dc` and the text
+    /// measured; on a hit `dc` is not touched.
+    static wxSize getTextExtent(wxDC& dc, const wxFont& font, const wxString& text);
+    /// The cache itself (for tests and benchmarks that start cold).
+    static TextSizeCache& getCache();
+};

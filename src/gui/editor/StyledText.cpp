@@ -1,0 +1,503 @@
+#include "gui/editor/StyledText.h"
+
+#include "data/Document.h"
+#include "data/PersonRegistry.h"
+#include "data/Text.h"
+#include "utils/Definitions.h"
+#include "utils/LogManager.h"
+#include "utils/Tokenizer.h"
+
+#include <wx/dc.h>
+#include <wx/font.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+/// Display characters of a timestamp whose rendering is empty.
+constexpr int EMPTY_TIMESTAMP_DISPLAY = 12;
+
+void logUnheldDocumentOnce()
+{
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true)) {
+        LogManager::getInstance()->log(
+            "StyledText: the document of a speaker mark is no longer held; shown without person");
+    }
+}
+
+StyledToken::Ptr speakerTokenAt(Document* document, int position)
+{
+    const std::shared_ptr<Document> held = document->weak_from_this().lock();
+    if (!held) {
+        // Layout runs inside toolkit callbacks, where an escaping exception ends the program.
+        logUnheldDocumentOnce();
+        return std::make_shared<PersonToken>();
+    }
+    const std::optional<PersonRegistry::PersonPtr> person =
+        PersonRegistry::getPerson(held, position);
+    if (person && *person) {
+        return std::make_shared<PersonToken>(*person);
+    }
+    return std::make_shared<StyledToken>(wxString(PERSON_STRING));
+}
+
+int channel(const wxColour& colour, unsigned char (wxColour::*part)() const)
+{
+    return colour.IsOk() ? (colour.*part)() : 0;
+}
+
+}  // namespace
+
+StyledText::StyledText() : m_cursor(m_tokens.end())
+{
+}
+
+StyledText::StyledText(Document* document, const Range& range, wxFont* font, bool monospace,
+                       double zoom)
+    : m_font(font), m_zoom(zoom), m_monospace(monospace)
+{
+    if (document != nullptr) {
+        Text* transcript = dynamic_cast<Text*>(document);
+        const wxString timestampChar(TS_STRING);
+        const wxString personChar(PERSON_STRING);
+        Tokenizer tokenizer(wxString(document->getSubcontent(range)));
+        int position = range.getStart();
+        while (tokenizer.hasMoreTokens()) {
+            const wxString token = tokenizer.getNextToken();
+            if (token.empty()) {
+                continue;
+            }
+            if (transcript != nullptr && token == timestampChar) {
+                m_tokens.push_back(std::make_shared<TimestampToken>(
+                    transcript->toDisplayTimestamp(transcript->getTimeStampOn(position))));
+            } else if (transcript != nullptr && token == personChar) {
+                m_tokens.push_back(speakerTokenAt(document, position));
+            } else {
+                m_tokens.push_back(std::make_shared<StyledToken>(token));
+            }
+            position += static_cast<int>(token.length());
+        }
+    }
+    m_cursor = m_tokens.begin();
+}
+
+StyledText::StyledText(const StyledText& other)
+    : m_font(other.m_font), m_tokens(other.m_tokens), m_cursor(m_tokens.begin()),
+      m_zoom(other.m_zoom), m_monospace(other.m_monospace)
+{
+}
+
+StyledText& StyledText::operator=(const StyledText& other)
+{
+    if (this != &other) {
+        m_font = other.m_font;
+        m_tokens = other.m_tokens;
+        m_zoom = other.m_zoom;
+        m_monospace = other.m_monospace;
+        m_cursor = m_tokens.begin();
+    }
+    return *this;
+}
+
+void StyledText::addStyle(int start, int length, Style style, const clrStyle& colours)
+{
+    if (length <= 0) {
+        return;
+    }
+    const bool underline = colours.ulColour.IsOk();
+    int row = underline ? getFreeUlLine(start, length) : StyledToken::UL_ROWS;
+    const int end = start + length;
+    int s = 0;
+    for (auto it = m_tokens.begin(); it != m_tokens.end() && s < end; ++it) {
+        int e = s + (*it)->getRealCharCount();
+        if (s < start && start < e) {
+            it = m_tokens.insert(std::next(it), (*it)->splitTokenOn(start - s));
+            s = start;
+            e = s + (*it)->getRealCharCount();
+        }
+        if (s < end && e > end) {
+            m_tokens.insert(std::next(it), (*it)->splitTokenOn(end - s));
+            e = end;
+        }
+        if (s >= start && e <= end) {
+            StyledToken& token = **it;
+            token.addStyle(style);
+            if (colours.textColour.IsOk()) {
+                token.setTextColour(colours.textColour);
+            }
+            if (colours.bgColour.IsOk()) {
+                token.setBgColour(colours.bgColour);
+            }
+            if (underline) {
+                row = token.addUlClr(row, colours.ulColour);
+            }
+        }
+        s = e;
+    }
+}
+
+int StyledText::getFreeUlLine(int start, int length) const
+{
+    if (length <= 0) {
+        return 0;
+    }
+    // The lowest row free in every overlapping token: collect the rows taken anywhere.
+    const int end = start + length;
+    std::array<bool, StyledToken::UL_ROWS> taken{};
+    int s = 0;
+    for (const StyledToken::Ptr& token : m_tokens) {
+        const int e = s + token->getRealCharCount();
+        if (s >= end) {
+            break;
+        }
+        if (s < end && start < e && e > s) {
+            for (int r = 0; r < StyledToken::UL_ROWS; ++r) {
+                taken[static_cast<size_t>(r)] =
+                    taken[static_cast<size_t>(r)] || token->getUlClr(r).IsOk();
+            }
+        }
+        s = e;
+    }
+    const auto free = std::find(taken.begin(), taken.end(), false);
+    return static_cast<int>(free - taken.begin());
+}
+
+wxFont StyledText::zoomedFont(wxDC* dc) const
+{
+    wxFont working(*m_font);
+    adaptZoomToDC(dc, working);
+    return working;
+}
+
+void StyledText::adaptZoomToDC(wxDC* dc, wxFont& font) const
+{
+    font.SetPointSize(static_cast<int>(font.GetFractionalPointSize() * m_zoom));
+    if (dc != nullptr) {
+        dc->SetFont(font);
+    }
+}
+
+void StyledText::measureFresh(wxDC* dc, wxFont& working, StyledToken& token,
+                              const StyledToken* next, bool withCache)
+{
+    token.calcAndSetWidth(dc, &working, m_monospace);
+    if (withCache) {
+        token.calcCache(working);
+    }
+    if (next == nullptr) {
+        token.setKerning(0);
+    } else {
+        token.calcAndSetKerning(dc, *next, &working, m_monospace);
+    }
+}
+
+void StyledText::setContent(wxDC* dc, StyledText& fresh, bool withCache)
+{
+    if (m_zoom != fresh.m_zoom) {
+        m_tokens.clear();
+        m_zoom = fresh.m_zoom;
+    }
+    if (m_font != fresh.m_font || m_monospace != fresh.m_monospace) {
+        m_tokens.clear();
+        m_font = fresh.m_font;
+        m_monospace = fresh.m_monospace;
+    }
+    if (m_font == nullptr || dc == nullptr) {
+        if (m_tokens.empty()) {
+            m_cursor = m_tokens.begin();
+        }
+        return;
+    }
+    wxFont working = zoomedFont(dc);
+    int lastStyle = 0;
+    auto search = m_tokens.begin();
+    const auto freshEnd = fresh.m_tokens.end();
+    for (auto q = fresh.m_tokens.begin(); q != freshEnd; ++q) {
+        StyledToken& token = **q;
+        const auto freshNext = std::next(q);
+        const StyledToken* next = freshNext == freshEnd ? nullptr : freshNext->get();
+        const int style = static_cast<int>(token.getStyle());
+        if (style != lastStyle) {
+            StyledToken::setStyleToFont(&working, token.getStyle());
+            lastStyle = style;
+        }
+        if (search == m_tokens.end()) {
+            search = m_tokens.begin();
+        } else {
+            if (!token.hasSameRenderAttr(**search)) {
+                auto found = std::find_if(search, m_tokens.end(), [&](const StyledToken::Ptr& t) {
+                    return token.hasSameRenderAttr(*t);
+                });
+                if (found == m_tokens.end()) {
+                    for (auto back = search; back != m_tokens.begin();) {
+                        --back;
+                        if (token.hasSameRenderAttr(**back)) {
+                            found = back;
+                            break;
+                        }
+                    }
+                }
+                if (found != m_tokens.end()) {
+                    search = found;
+                }
+            }
+            if (token.hasSameRenderAttr(**search)) {
+                const StyledToken& old = **search;
+                token.setSize(old.getWidth(), old.getHeight());
+                if (withCache) {
+                    if (old.hasSameColourAttr(token) && old.getCache() && old.getCache()->IsOk()) {
+                        token.setCache(old.getCache());
+                    } else {
+                        token.calcCache(working);
+                    }
+                }
+                const auto oldNext = std::next(search);
+                if (next == nullptr) {
+                    token.setKerning(0);
+                } else if (oldNext != m_tokens.end() && next->getText() == (*oldNext)->getText()) {
+                    token.setKerning(old.getKerning());
+                } else {
+                    token.calcAndSetKerning(dc, *next, &working, m_monospace);
+                }
+                search = oldNext == m_tokens.end() ? m_tokens.begin() : oldNext;
+            }
+        }
+        if (token.getWidth() == 0) {
+            measureFresh(dc, working, token, next, withCache);
+        }
+    }
+    if (&fresh != this) {
+        m_tokens = fresh.m_tokens;
+    }
+    m_cursor = m_tokens.begin();
+}
+
+void StyledText::reuseContentFrom(const StyledText& other)
+{
+    if (m_zoom != other.m_zoom || m_font != other.m_font || m_tokens.empty() ||
+        other.m_tokens.empty()) {
+        return;
+    }
+    for (const StyledToken::Ptr& token : m_tokens) {
+        const auto found =
+            std::find_if(other.m_tokens.begin(), other.m_tokens.end(),
+                         [&](const StyledToken::Ptr& y) { return token->hasSameRenderAttr(*y); });
+        if (found != other.m_tokens.end()) {
+            token->setSize((*found)->getWidth(), (*found)->getHeight());
+            token->setCache((*found)->getCache());
+        }
+    }
+}
+
+void StyledText::refreshTimestamps(wxDC* dc, Text* transcript, int position)
+{
+    if (transcript == nullptr || m_font == nullptr || m_tokens.empty()) {
+        return;
+    }
+    std::optional<wxFont> working;
+    for (const StyledToken::Ptr& token : m_tokens) {
+        if (token->hasTimeStamp()) {
+            auto& stamp = static_cast<TimestampToken&>(*token);
+            const Timestamp now =
+                transcript->toDisplayTimestamp(transcript->getTimeStampOn(position));
+            if (now != stamp.getTimestamp()) {
+                if (!working) {
+                    working = zoomedFont(dc);
+                }
+                stamp.setTimestamp(dc, now, *working);
+            }
+        }
+        position += token->getRealCharCount();
+    }
+}
+
+void StyledText::refreshPersons(wxDC* dc, Text* transcript, int position)
+{
+    if (transcript == nullptr || m_font == nullptr || m_tokens.empty()) {
+        return;
+    }
+    const std::shared_ptr<Document> held = transcript->weak_from_this().lock();
+    if (!held) {
+        logUnheldDocumentOnce();
+        return;
+    }
+    std::optional<wxFont> working;
+    for (const StyledToken::Ptr& token : m_tokens) {
+        if (token->hasPerson()) {
+            const std::optional<PersonRegistry::PersonPtr> person =
+                PersonRegistry::getPerson(held, position);
+            if (person && *person) {
+                if (!working) {
+                    working = zoomedFont(dc);
+                }
+                static_cast<PersonToken&>(*token).setPerson(dc, *person, *working);
+            }
+        }
+        position += token->getRealCharCount();
+    }
+}
+
+int StyledText::getLength() const
+{
+    int length = 0;
+    for (const StyledToken::Ptr& token : m_tokens) {
+        length += token->getRealCharCount();
+    }
+    return length;
+}
+
+wxString StyledText::getText() const
+{
+    wxString text;
+    for (const StyledToken::Ptr& token : m_tokens) {
+        text += token->getText();
+    }
+    return text;
+}
+
+StyledToken::Ptr StyledText::getNextToken()
+{
+    if (m_cursor == m_tokens.end()) {
+        return nullptr;
+    }
+    return *m_cursor++;
+}
+
+StyledText::IteratorPair StyledText::getNextWordAsIteratorPair()
+{
+    const Iterator first = m_cursor;
+    while (m_cursor != m_tokens.end()) {
+        const bool wordEnd = (*m_cursor)->isWordEnd();
+        ++m_cursor;
+        if (wordEnd) {
+            break;
+        }
+    }
+    return {first, m_cursor};
+}
+
+std::vector<StyledToken::Ptr> StyledText::getNextWord()
+{
+    const IteratorPair word = getNextWordAsIteratorPair();
+    return {word.first, word.second};
+}
+
+StyledText::IteratorPair StyledText::getLineAsIteratorPair(int maxWidth, wxSize& size)
+{
+    const Iterator lineStart = m_cursor;
+    int x = 0;
+    while (m_cursor != m_tokens.end()) {
+        const Iterator wordStart = m_cursor;
+        const IteratorPair word = getNextWordAsIteratorPair();
+        const wxSize wordSize = StyledToken::getDimensionOfTokens(word.first, word.second, x);
+        size.y = std::max(size.y, wordSize.y);
+        if (x + wordSize.x > maxWidth && wordStart != lineStart) {
+            m_cursor = wordStart;
+            break;
+        }
+        x += wordSize.x;
+    }
+    size.x = x;
+    return {lineStart, m_cursor};
+}
+
+int StyledText::getCharCountForTokens(Iterator first, Iterator last, int& display)
+{
+    int count = 0;
+    display = 0;
+    for (auto it = first; it != last; ++it) {
+        StyledToken& token = **it;
+        count += token.getRealCharCount();
+        if (token.hasTimeStamp()) {
+            const int shown = static_cast<int>(
+                static_cast<TimestampToken&>(token).getTimestamp().getRenderString().length());
+            display += shown == 0 ? EMPTY_TIMESTAMP_DISPLAY : shown;
+        } else if (token.hasPerson()) {
+            const int shown =
+                static_cast<int>(static_cast<PersonToken&>(token).getDisplayString().length());
+            display += std::max(1, shown);
+        } else {
+            display += token.getVisibleCharCount();
+        }
+    }
+    return count;
+}
+
+int StyledText::getInnerLineStartForInnerPos(int& position, int width)
+{
+    rewind();
+    int lineStart = 0;
+    int lineLength = 0;
+    while (hasMoreTokens()) {
+        const IteratorPair word = getNextWordAsIteratorPair();
+        int shown = 0;
+        const int count = getCharCountForTokens(word.first, word.second, shown);
+        position += shown - count;
+        if (lineLength + shown > width) {
+            lineStart += lineLength;
+            lineLength = shown;
+        } else {
+            lineLength += shown;
+        }
+        if (position < lineStart + lineLength) {
+            return lineStart;
+        }
+    }
+    return lineStart;
+}
+
+StyledToken::Ptr StyledText::getTokenOnCaret(int position, int& start)
+{
+    if (m_tokens.empty()) {
+        return nullptr;
+    }
+    int s = 0;
+    for (const StyledToken::Ptr& token : m_tokens) {
+        const int e = s + token->getRealCharCount();
+        if (s <= position && position < e) {
+            start = s;
+            return token;
+        }
+        s = e;
+    }
+    start = s - m_tokens.back()->getRealCharCount();
+    return m_tokens.back();
+}
+
+void StyledText::clearCache()
+{
+    for (const StyledToken::Ptr& token : m_tokens) {
+        token->setCache(nullptr);
+    }
+}
+
+bool StyledText::operator==(const StyledText& other) const
+{
+    return std::equal(
+        m_tokens.begin(), m_tokens.end(), other.m_tokens.begin(), other.m_tokens.end(),
+        [](const StyledToken::Ptr& a, const StyledToken::Ptr& b) { return *a == *b; });
+}
+
+void StyledText::print() const
+{
+    for (const StyledToken::Ptr& token : m_tokens) {
+        std::printf("TOKEN %ls\t", token->getText().wc_str());
+        for (const wxColour& c : token->getUlClrs()) {
+            std::printf("(%d %d %d) ", channel(c, &wxColour::Red), channel(c, &wxColour::Green),
+                        channel(c, &wxColour::Blue));
+        }
+        std::printf("\n");
+    }
+}
+
+void StyledText::seekTo(int n)
+{
+    m_cursor = m_tokens.begin();
+    for (int i = 0; i < n && m_cursor != m_tokens.end(); ++i) {
+        ++m_cursor;
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "gui/editor/StyledToken.h"
+#include "utils/Range.h"
+
+#include <wx/colour.h>
+
+#include <utility>
+#include <vector>
+
+class Document;
+class Text;
+class wxDC;
+class wxFont;
+
+/// The colours `StyledText::addStyle` applies: a null colour leaves the token's colour as it is,
+/// a null underline colour adds no underline.
+struct clrStyle {
+    wxColour bgColour;
+    wxColour textColour;
+    wxColour ulColour;
+};
+
+/// The tokenised, styled and measured text of one document range, as one editor block shows
+/// it. Inner positions count characters from the range start. Built from the document, then
+/// styled range by range (`addStyle`), measured (`setContent`) and walked word by word and line
+/// by line through a cursor. Copies share their token objects. Main thread only.
+class StyledText {
+public:
+    using TokenList = StyledToken::List;
+    using Iterator = TokenList::iterator;
+    using IteratorPair = std::pair<Iterator, Iterator>;
+
+    /// Empty, no font, zoom 1.0, proportional.
+    StyledText();
+    /// The tokens of `range` of `document`: in a transcript the timestamp and speaker
+    /// placeholders become timestamp and speaker tokens. `font` (not owned) is the unzoomed
+    /// base font. A speaker placeholder whose document is no longer held by a shared pointer
+    /// becomes a speaker without person ("?: ") and is logged once; construction never throws
+    /// for it. The cursor is at the first token.
+    StyledText(Document* document, const Range& range, wxFont* font, bool monospace, double zoom);
+    /// Shares the token objects; the copy's cursor is at its first token.
+    StyledText(const StyledText& other);
+    StyledText& operator=(const StyledText& other);
+
+    /// Applies style bits and colours to exactly [start, start + length), splitting tokens at
+    /// its ends. A coding underline takes the row of `getFreeUlLine`; row 10 stores none.
+    void addStyle(int start, int length, Style style, const clrStyle& colours);
+    /// The lowest underline row (0 to 9) free in every token overlapping [start, start +
+    /// length); 10 when every row is taken somewhere; 0 for a zero length.
+    int getFreeUlLine(int start, int length) const;
+
+    /// Takes over the tokens of `fresh` and measures them with `dc`, reusing the sizes and
+    /// kerning of this text's tokens where text and style match (colours do not matter).
+    /// A change of zoom, font or monospace drops every old measurement. `withCache` asks for
+    /// token bitmaps. Afterwards the cursor is at the first token.
+    void setContent(wxDC* dc, StyledText& fresh, bool withCache);
+    /// Copies sizes and bitmaps from the first matching token of `other` (same zoom and font).
+    void reuseContentFrom(const StyledText& other);
+    /// Re-reads every timestamp token from `transcript` (`position`: the document position of
+    /// the first token) and re-measures the changed ones.
+    void refreshTimestamps(wxDC* dc, Text* transcript, int position);
+    /// Re-reads every speaker token from `transcript` (`position`: the document position of the
+    /// first token, the range start) and re-measures it.
+    void refreshPersons(wxDC* dc, Text* transcript, int position);
+
+    double getZoom() const { return m_zoom; }
+    wxFont* getFont() const { return m_font; }
+    bool isMonospace() const { return m_monospace; }
+    /// Sets the point size of `font` to its size times the zoom (truncated) and selects it.
+    void adaptZoomToDC(wxDC* dc, wxFont& font) const;
+    bool empty() const { return m_tokens.empty(); }
+    int getLength() const;
+    wxString getText() const;
+    TokenList& getTokens() { return m_tokens; }
+    const TokenList& getTokens() const { return m_tokens; }
+
+    bool hasMoreTokens() const { return m_cursor != m_tokens.end(); }
+    /// The token at the cursor (null at the end); the cursor moves on.
+    StyledToken::Ptr getNextToken();
+    /// The tokens up to and including the next word end (or the last token).
+    std::vector<StyledToken::Ptr> getNextWord();
+    IteratorPair getNextWordAsIteratorPair();
+    /// The next line of at most `maxWidth` pixels from the cursor (a wider word stands alone).
+    /// The height of `size` grows to the tallest word taken or refused; its width becomes the
+    /// line's width.
+    IteratorPair getLineAsIteratorPair(int maxWidth, wxSize& size);
+    /// The character count of [first, last); `display` receives the count as shown (timestamp
+    /// texts, 12 for an empty one; speaker names with ": ", at least 1).
+    int getCharCountForTokens(Iterator first, Iterator last, int& display);
+    /// From the first token: the start of the wrapped line of `width` display characters that
+    /// holds `position`; `position` is converted to display characters on the way.
+    int getInnerLineStartForInnerPos(int& position, int width);
+    /// The token holding `position` and its inner start; the last token for a position outside
+    /// the text; null for an empty text.
+    StyledToken::Ptr getTokenOnCaret(int position, int& start);
+    /// Drops every token bitmap.
+    void clearCache();
+    /// Token by token equality (timestamps and speakers compare as their placeholders).
+    bool operator==(const StyledText& other) const;
+    /// Writes the tokens to standard output.
+    void print() const;
+    /// Moves the cursor `n` tokens on from the first token.
+    void seekTo(int n);
+    /// Puts the cursor at the first token.
+    void rewind() { m_cursor = m_tokens.begin(); }
+
+private:
+    void measureFresh(wxDC* dc, wxFont& working, StyledToken& token, const StyledToken* next,
+                      bool withCache);
+    /// The working font of a measuring pass: the base font at the zoomed size, selected in `dc`.
+    wxFont zoomedFont(wxDC* dc) const;
+
+    wxFont* m_font = nullptr;
+    TokenList m_tokens;
+    Iterator m_cursor;
+    double m_zoom = 1.0;
+    bool m_monospace = false;
+};

@@ -1,0 +1,375 @@
+#include "gui/editor/StyledToken.h"
+
+#include "data/Person.h"
+#include "gui/editor/EditorTextSizes.h"
+#include "gui/fonts/Fonts.h"
+#include "gui/styles/Colours.h"
+#include "gui/utils/CachedBrushList.h"
+#include "gui/utils/CachedPenList.h"
+#include "gui/utils/GuiUtils.h"
+#include "utils/Definitions.h"
+#include "utils/Tokenizer.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+#include <algorithm>
+
+namespace {
+
+const wxUniChar TAB_CHAR('\t');
+
+/// Draws `text` in `font`: the monospaced editor font character by character, others at once.
+void drawInFont(wxDC& dc, const wxFont& font, const wxString& text, const wxPoint& point)
+{
+    const wxFont* mono = Fonts::getFont(FONT_9);
+    if (mono != nullptr && font.GetFaceName() == mono->GetFaceName()) {
+        GuiUtils::drawMonoSpaceTextPerChar(dc, text, point);
+    } else {
+        dc.DrawText(text, point);
+    }
+}
+
+}  // namespace
+
+void StyledToken::resetMeasurements()
+{
+    m_width = 0;
+    m_height = 0;
+    m_kerning = 0;
+    m_visibleCharCount = -1;
+}
+
+StyledToken::Ptr StyledToken::splitTokenOn(int n)
+{
+    const size_t at = static_cast<size_t>(std::clamp(n, 0, getRealCharCount()));
+    auto rest = std::make_shared<StyledToken>(m_text.Mid(at));
+    rest->m_style = m_style;
+    rest->m_textColour = m_textColour;
+    rest->m_bgColour = m_bgColour;
+    rest->m_ulClrs = m_ulClrs;
+    m_text.Truncate(at);
+    resetMeasurements();
+    return rest;
+}
+
+void StyledToken::resetText(const wxString& text)
+{
+    m_text = text;
+    resetMeasurements();
+}
+
+bool StyledToken::hasSameRenderAttr(const StyledToken& other) const
+{
+    // A placeholder of a plain token never borrows the size of a timestamp or speaker token.
+    return !other.hasTimeStamp() && !other.hasPerson() && m_text == other.m_text &&
+           m_style == other.m_style;
+}
+
+bool StyledToken::hasSameColourAttr(const StyledToken& other) const
+{
+    return m_textColour == other.m_textColour && m_bgColour == other.m_bgColour;
+}
+
+void StyledToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
+{
+    if (dc == nullptr || font == nullptr) {
+        return;
+    }
+    if (monospace) {
+        dc->SetFont(*font);
+        m_height = dc->GetCharHeight();
+        m_width = dc->GetCharWidth() * getVisibleCharCount();
+        return;
+    }
+    const wxSize size = EditorTextSizes::getTextExtent(*dc, *font, m_text);
+    m_width = isTab() ? -1 : size.x;
+    m_height = size.y;
+}
+
+int StyledToken::getVisibleCharCount()
+{
+    if (m_visibleCharCount < 0) {
+        m_visibleCharCount = getRealCharCount();
+    }
+    return m_visibleCharCount;
+}
+
+bool StyledToken::isTab() const
+{
+    return m_text.length() == 1 && m_text[0] == TAB_CHAR;
+}
+
+bool StyledToken::endsOnTab() const
+{
+    return m_text.length() >= 2 && m_text.Last() == TAB_CHAR;
+}
+
+bool StyledToken::isWordEnd() const
+{
+    return !m_text.empty() && Tokenizer::ALL_DELIMITERS.Find(m_text.Last()) != wxNOT_FOUND;
+}
+
+void StyledToken::calcAndSetKerning(wxDC* dc, const StyledToken& next, wxFont* font, bool monospace)
+{
+    if (isWordEnd() || hasTimeStamp() || hasPerson() || next.isTab() || monospace ||
+        dc == nullptr || font == nullptr) {
+        m_kerning = 0;
+        return;
+    }
+    const int nextWidth = EditorTextSizes::getTextExtent(*dc, *font, next.m_text).x;
+    const int ownWidth = EditorTextSizes::getTextExtent(*dc, *font, m_text).x;
+    const int pairWidth = EditorTextSizes::getTextExtent(*dc, *font, m_text + next.m_text).x;
+    m_kerning = ownWidth + nextWidth - pairWidth;
+}
+
+void StyledToken::calcCache(const wxFont& font)
+{
+    if (m_text.empty() || hasTimeStamp() || hasPerson() || isTab() || m_width < 1 || m_height < 1) {
+        return;
+    }
+    wxBitmap bitmap(m_width + 1, m_height + 1);
+    if (!bitmap.IsOk()) {
+        return;
+    }
+    const wxColour foreground = m_textColour.IsOk() ? m_textColour : EDITOR_TXT_CLR;
+    const wxColour background = m_bgColour.IsOk() ? m_bgColour : EDITOR_BG_CLR;
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetTextForeground(foreground);
+        dc.SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(background));
+        dc.SetPen(*CachedPenList::getInstance()->findOrCreatePen(background, 1));
+        dc.SetTextBackground(background);
+        dc.DrawRectangle(0, 0, m_width, m_height);
+        dc.SetFont(font);
+        dc.DrawText(m_text, 0, 0);
+        dc.SelectObject(wxNullBitmap);
+    }
+    if (bitmap.IsOk()) {
+        const wxBitmap glyphs = bitmap.GetSubBitmap(wxRect(0, 0, m_width, m_height));
+        bitmap.SetMask(new wxMask(glyphs, background));
+        m_cache = std::make_shared<wxBitmap>(bitmap);
+    }
+}
+
+int StyledToken::addUlClr(int row, const wxColour& colour)
+{
+    if (row >= UL_ROWS) {
+        return row;
+    }
+    if (row < 0) {
+        const auto free = std::find_if(m_ulClrs.begin(), m_ulClrs.end(),
+                                       [](const wxColour& c) { return !c.IsOk(); });
+        if (free == m_ulClrs.end()) {
+            return -1;
+        }
+        row = static_cast<int>(free - m_ulClrs.begin());
+    }
+    m_ulClrs[static_cast<size_t>(row)] = colour;
+    return row;
+}
+
+int StyledToken::getWidthOnLength(wxDC* dc, int n, wxFont* font, bool monospace) const
+{
+    if (isTab() || n < 0 || dc == nullptr || font == nullptr) {
+        return 0;
+    }
+    dc->SetFont(*font);
+    if (monospace) {
+        return n * dc->GetCharWidth();
+    }
+    if (n >= getRealCharCount()) {
+        return m_width;
+    }
+    if (n < 1) {
+        return 0;
+    }
+    wxArrayInt extents;
+    if (!dc->GetPartialTextExtents(m_text, extents) || extents.size() < static_cast<size_t>(n)) {
+        return 0;
+    }
+    return extents[static_cast<size_t>(n) - 1];
+}
+
+void StyledToken::setStyleToFont(wxFont* font, Style style)
+{
+    if (font == nullptr) {
+        return;
+    }
+    const int bits = static_cast<int>(style);
+    const wxFontWeight weight = (bits & 1) != 0 ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL;
+    if (font->GetWeight() != weight) {
+        font->SetWeight(weight);
+    }
+    const wxFontStyle slant = (bits & 2) != 0 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
+    if (font->GetStyle() != slant) {
+        font->SetStyle(slant);
+    }
+    const bool strike = (bits & 8) != 0;
+    if (font->GetStrikethrough() != strike) {
+        font->SetStrikethrough(strike);
+    }
+    const bool underlined = (bits & 4) != 0;
+    if (font->GetUnderlined() != underlined) {
+        font->SetUnderlined(underlined);
+    }
+}
+
+wxSize StyledToken::getDimensionOfTokens(List::const_iterator first, List::const_iterator last,
+                                         int x)
+{
+    int width = 0;
+    int height = 0;
+    for (auto it = first; it != last; ++it) {
+        const StyledToken& token = **it;
+        if (std::next(it) == last && token.isTab()) {
+            width = (x + width) / TAB_STOP * TAB_STOP - x + TAB_STOP;
+        } else {
+            width += token.m_width - token.m_kerning;
+        }
+        height = std::max(height, token.m_height);
+    }
+    return {width, height};
+}
+
+int StyledToken::getCharCountOfTokens(const std::vector<Ptr>& tokens)
+{
+    int count = 0;
+    for (const Ptr& token : tokens) {
+        count += token->getRealCharCount();
+    }
+    return count;
+}
+
+bool StyledToken::operator==(const StyledToken& other) const
+{
+    return m_text == other.m_text && m_style == other.m_style &&
+           m_textColour == other.m_textColour && m_bgColour == other.m_bgColour &&
+           m_ulClrs == other.m_ulClrs;
+}
+
+PersonToken::PersonToken() : StyledToken(wxString(PERSON_STRING))
+{
+}
+
+PersonToken::PersonToken(const std::shared_ptr<Person>& person)
+    : StyledToken(wxString(PERSON_STRING)), m_person(person)
+{
+}
+
+wxString PersonToken::getDisplayString() const
+{
+    if (!m_person) {
+        return "?: ";
+    }
+    return wxString(m_person->getName()) + ": ";
+}
+
+void PersonToken::setPerson(wxDC* dc, const std::shared_ptr<Person>& person, wxFont& font)
+{
+    m_person = person;
+    calcAndSetWidth(dc, &font, false);
+}
+
+void PersonToken::render(wxDC* dc, bool measureOnly, wxFont& font, const wxPoint& point,
+                         bool highlight)
+{
+    if (dc == nullptr) {
+        return;
+    }
+    wxFont bold(font);
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    const wxString display = getDisplayString();
+    if (measureOnly || highlight) {
+        const wxSize size = EditorTextSizes::getTextExtent(*dc, bold, display);
+        m_width = size.x;
+        m_height = size.y;
+    }
+    if (highlight) {
+        dc->SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(Q7_ORANGE));
+        dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(Q7_ORANGE, 1));
+        dc->DrawRectangle(point, wxSize(m_width, m_height));
+    }
+    if (!measureOnly) {
+        dc->SetFont(bold);
+        drawInFont(*dc, font, display, point);
+    }
+    dc->SetFont(font);
+}
+
+bool PersonToken::hasSameRenderAttr(const StyledToken& /*other*/) const
+{
+    return false;
+}
+
+void PersonToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
+{
+    if (dc == nullptr || font == nullptr) {
+        return;
+    }
+    if (monospace) {
+        dc->SetFont(*font);
+        m_height = dc->GetCharHeight();
+        m_width = dc->GetCharWidth() * static_cast<int>(getDisplayString().length());
+        return;
+    }
+    render(dc, true, *font, wxPoint(0, 0), false);
+}
+
+TimestampToken::TimestampToken() : StyledToken(wxString(TS_STRING))
+{
+}
+
+TimestampToken::TimestampToken(const Timestamp& timestamp)
+    : StyledToken(wxString(TS_STRING)), m_timestamp(timestamp)
+{
+    applyConfiguredFormat();
+}
+
+void TimestampToken::applyConfiguredFormat()
+{
+    // A placeholder without a timestamp stays without text rather than showing a time of 0.
+    if (m_timestamp.getMillis() >= 0) {
+        m_timestamp.setFormat(Timestamp::getConfiguredFormat());
+    }
+}
+
+void TimestampToken::setTimestamp(wxDC* dc, const Timestamp& timestamp, wxFont& font)
+{
+    m_timestamp = timestamp;
+    applyConfiguredFormat();
+    if (dc == nullptr) {
+        return;
+    }
+    m_timestamp.render(dc, true, font, wxPoint(0, 0), false);
+    m_width = m_timestamp.getSize().x;
+    m_height = m_timestamp.getSize().y;
+}
+
+bool TimestampToken::hasSameRenderAttr(const StyledToken& other) const
+{
+    return other.hasTimeStamp() &&
+           static_cast<const TimestampToken&>(other).m_timestamp == m_timestamp;
+}
+
+void TimestampToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
+{
+    if (dc == nullptr || font == nullptr) {
+        return;
+    }
+    if (monospace) {
+        dc->SetFont(*font);
+        m_height = dc->GetCharHeight();
+        m_width = dc->GetCharWidth() * static_cast<int>(m_timestamp.getRenderString().length());
+        return;
+    }
+    m_timestamp.render(dc, true, *font, wxPoint(0, 0), false);
+    m_width = m_timestamp.getSize().x;
+    m_height = m_timestamp.getSize().y;
+}
+
+bool TimestampToken::operator==(const TimestampToken& other) const
+{
+    return m_timestamp.getRenderString() == other.m_timestamp.getRenderString();
+}

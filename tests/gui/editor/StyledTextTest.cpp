@@ -1,0 +1,351 @@
+#include "gui/editor/StyledText.h"
+
+#include "EditorTestSupport.h"
+#include "commands/CommandRegistry.h"
+#include "commands/PersonCommand.h"
+#include "commands/PersonRangeSteps.h"
+#include "data/Document.h"
+#include "data/FixedWidthLines.h"
+#include "data/Memo.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "gui/editor/EditorTextSizes.h"
+#include "gui/editor/StyledTextLines.h"
+#include "gui/utils/TextSizeCache.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const std::wstring TS = TS_STRING;
+const std::wstring MARK = PERSON_STRING;
+
+std::vector<wxString> texts(const StyledText& text)
+{
+    std::vector<wxString> out;
+    for (const StyledToken::Ptr& token : text.getTokens()) {
+        out.push_back(token->getText());
+    }
+    return out;
+}
+
+StyledText plain(const std::wstring& content, wxFont* font = nullptr, double zoom = 1.0)
+{
+    const auto document = std::make_shared<Document>(content);
+    return StyledText(document.get(), Range(0, static_cast<int>(content.size())), font, false,
+                      zoom);
+}
+
+clrStyle underline(const wxColour& colour)
+{
+    return clrStyle{wxNullColour, wxNullColour, colour};
+}
+
+/// A project with one transcript whose speakers are given as (person name, range).
+class TranscriptTest : public ::testing::Test {
+protected:
+    TranscriptTest() { CommandRegistry::createCommandStack(m_project); }
+    ~TranscriptTest() override
+    {
+        PassageRegistry::bulkClear(m_project);
+        PersonRegistry::bulkClear(m_project);
+    }
+
+    std::shared_ptr<Text> makeText(const std::wstring& content)
+    {
+        m_text = std::make_shared<Text>(L"T", content, std::vector<int>{0}, m_project);
+        return m_text;
+    }
+    std::shared_ptr<Person> speak(const std::wstring& name, const Range& range)
+    {
+        PersonCommand::createNewPersonCommand(name, m_text)->execute();
+        const auto person = PersonRegistry::getRecent(m_project);
+        PersonRangeSteps::executeInsertPersonRange(person, m_text, range, MergeIntent{0, 0});
+        return person;
+    }
+    StyledText styled(const Range& range, wxFont* font = nullptr)
+    {
+        return StyledText(m_text.get(), range, font, false, 1.0);
+    }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+    std::shared_ptr<Text> m_text;
+};
+
+}  // namespace
+
+TEST(StyledTextTest, AddStyleSplitsAtTheRangeEndsOnly)
+{
+    StyledText text = plain(L"abcdefg");
+    text.addStyle(2, 3, Style::BOLD, clrStyle{});
+    EXPECT_EQ(texts(text), (std::vector<wxString>{"ab", "cde", "fg"}));
+    std::vector<Style> styles;
+    for (const auto& token : text.getTokens()) {
+        styles.push_back(token->getStyle());
+    }
+    EXPECT_EQ(styles, (std::vector<Style>{Style::NONE, Style::BOLD, Style::NONE}));
+
+    StyledText words = plain(L"one two three");
+    words.addStyle(2, 7, Style::ITALIC, clrStyle{*wxWHITE, *wxRED, wxNullColour});
+    EXPECT_EQ(texts(words), (std::vector<wxString>{"on", "e ", "two ", "t", "hree"}));
+    EXPECT_EQ(words.getTokens().front()->getTextColour(), wxNullColour);
+    EXPECT_EQ((*std::next(words.getTokens().begin()))->getTextColour(), *wxRED);
+
+    StyledText unchanged = plain(L"abcdefg");
+    unchanged.addStyle(3, 0, Style::BOLD, underline(*wxRED));
+    EXPECT_EQ(texts(unchanged), (std::vector<wxString>{"abcdefg"}));
+    EXPECT_EQ(unchanged.getFreeUlLine(0, 0), 0);
+}
+
+TEST(StyledTextTest, CodingsStackInTheLowestRowFreeWhereTheyOverlap)
+{
+    StyledText text = plain(L"alpha beta gamma");
+    const Range alpha(0, 6);
+    const Range beta(6, 5);
+    struct Case {
+        const char* name;
+        Range range;
+        int row;
+    };
+    const Case cases[] = {
+        {"first over alpha", alpha, 0},       {"second over alpha", alpha, 1},
+        {"third over alpha", alpha, 2},       {"neighbour word only", beta, 0},
+        {"over both words", Range(0, 11), 3}, {"touching alpha's end only", Range(6, 1), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text.getFreeUlLine(c.range.getStart(), c.range.getLength()), c.row);
+        text.addStyle(c.range.getStart(), c.range.getLength(), Style::NONE, underline(*wxRED));
+    }
+
+    StyledText full = plain(L"word");
+    for (int i = 0; i < StyledToken::UL_ROWS; ++i) {
+        full.addStyle(0, 4, Style::NONE, underline(wxColour(i, 0, 0)));
+    }
+    const StyledText before = full;
+    const std::vector<StyledToken> copies{*full.getTokens().front()};
+    EXPECT_EQ(full.getFreeUlLine(0, 4), 10);
+    full.addStyle(0, 4, Style::BOLD, underline(*wxBLUE));
+    const StyledToken& token = *full.getTokens().front();
+    EXPECT_EQ(token.getStyle(), Style::BOLD);
+    EXPECT_EQ(token.getUlClrs(), copies.front().getUlClrs());
+    EXPECT_EQ(token.getUlClr(9), wxColour(9, 0, 0));
+}
+
+TEST_F(TranscriptTest, PlaceholdersBecomeTokensOnlyInTranscripts)
+{
+    makeText(L"a" + TS + L" b");
+    m_text->insertTimestamp(1, 5000);
+    const StyledText transcript = styled(Range(0, 4));
+    ASSERT_EQ(texts(transcript), (std::vector<wxString>{"a", TS, " ", "b"}));
+    const StyledToken& stamp = **std::next(transcript.getTokens().begin());
+    ASSERT_TRUE(stamp.hasTimeStamp());
+    EXPECT_EQ(static_cast<const TimestampToken&>(stamp).getTimestamp().getMillis(), 5000);
+
+    const auto memo =
+        std::make_shared<Memo>(std::weak_ptr<Memoable>(), L"a" + TS + L" b", std::vector<int>{0});
+    const StyledText inMemo(memo.get(), Range(0, 4), nullptr, false, 1.0);
+    ASSERT_EQ(texts(inMemo), texts(transcript));
+    for (const auto& token : inMemo.getTokens()) {
+        EXPECT_FALSE(token->hasTimeStamp() || token->hasPerson());
+    }
+}
+
+TEST_F(TranscriptTest, DisplayCountsOfTimestampsAndSpeakers)
+{
+    // A timestamp placeholder without timestamp renders empty; "?: " is a speaker mark whose
+    // document is not held by a shared pointer.
+    makeText(MARK + L"hi " + TS + L"x");
+    const auto anna = speak(L"Anna", Range(0, 6));
+    StyledText text = styled(Range(0, 6));
+    struct Case {
+        const char* name;
+        int first;
+        int count;
+        int chars;
+        int display;
+    };
+    const Case cases[] = {
+        {"speaker", 0, 1, 1, 6},  // "Anna: "
+        {"word", 1, 1, 3, 3},     // "hi "
+        {"empty timestamp", 2, 1, 1, 12},
+        {"all", 0, 4, 6, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = std::next(text.getTokens().begin(), c.first);
+        int display = -1;
+        EXPECT_EQ(text.getCharCountForTokens(first, std::next(first, c.count), display), c.chars);
+        EXPECT_EQ(display, c.display);
+    }
+    EXPECT_EQ(static_cast<PersonToken&>(*text.getTokens().front()).getPerson(), anna);
+
+    // The same content in a transcript no shared pointer holds: a speaker without person.
+    const Text unheld(L"U", MARK + L"hi", std::vector<int>{0}, m_project);
+    StyledText orphan(const_cast<Text*>(&unheld), Range(0, 3), nullptr, false, 1.0);
+    ASSERT_TRUE(orphan.getTokens().front()->hasPerson());
+    int display = 0;
+    orphan.getCharCountForTokens(orphan.getTokens().begin(), std::next(orphan.getTokens().begin()),
+                                 display);
+    EXPECT_EQ(display, 3);
+}
+
+TEST_F(TranscriptTest, SpeakersAreFoundForRangesNotStartingAtZero)
+{
+    makeText(L"intro " + MARK + L"one " + MARK + L"two");
+    const auto anna = speak(L"Anna", Range(6, 5));
+    const auto ben = speak(L"Ben", Range(11, 4));
+    StyledText text = styled(Range(6, 9));
+    const auto speakerAt = [&](int index) {
+        return static_cast<PersonToken&>(**std::next(text.getTokens().begin(), index)).getPerson();
+    };
+    ASSERT_EQ(texts(text), (std::vector<wxString>{MARK, "one ", MARK, "two"}));
+    EXPECT_EQ(speakerAt(0), anna);
+    EXPECT_EQ(speakerAt(2), ben);
+
+    MeasuringContext m;
+    StyledText measured = styled(Range(6, 9), &m.font);
+    StyledText fresh = styled(Range(6, 9), &m.font);
+    measured.setContent(&m.dc, fresh, false);
+    PersonRangeSteps::executeInsertPersonRange(ben, m_text, Range(6, 5), MergeIntent{0, 0});
+    measured.refreshPersons(&m.dc, m_text.get(), 6);
+    EXPECT_EQ(static_cast<PersonToken&>(*measured.getTokens().front()).getPerson(), ben);
+    EXPECT_EQ(static_cast<PersonToken&>(**std::next(measured.getTokens().begin(), 2)).getPerson(),
+              ben);
+
+    // Equal characters and styles compare equal whoever speaks.
+    EXPECT_TRUE(measured == text);
+}
+
+TEST(StyledTextTest, FixedWidthLinesCountDisplayCharacters)
+{
+    struct Case {
+        const char* name;
+        std::wstring content;
+        int width;
+        int position;
+        int lineStart;
+        int converted;
+    };
+    const Case cases[] = {
+        {"first line", L"aaaa bbbb cccc", 10, 6, 0, 6},
+        {"word that fills the width stays", L"aaaa bbbb cccc", 10, 9, 0, 9},
+        {"second line", L"aaaa bbbb cccc", 10, 12, 10, 12},
+        {"long word alone", L"aaaaaaaaaaaa b", 5, 13, 13, 13},
+        {"empty timestamp counts twelve", TS + L"ab cd", 12, 0, 0, 11},
+        {"word after a full-width timestamp", TS + L"ab cd", 12, 2, 12, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Text text(L"T", c.content, std::vector<int>{0}, ProjectRegistry::create());
+        StyledText styled(const_cast<Text*>(&text), Range(0, static_cast<int>(c.content.size())),
+                          nullptr, true, 1.0);
+        int position = c.position;
+        EXPECT_EQ(styled.getInnerLineStartForInnerPos(position, c.width), c.lineStart);
+        EXPECT_EQ(position, c.converted);
+    }
+}
+
+TEST(StyledTextTest, TheDocumentModelWrapsThroughTheInstalledStyledLines)
+{
+    // The test main installs the editor's wrapping, as the application does at start-up.
+    ASSERT_NE(dynamic_cast<const StyledTextLines*>(&FixedWidthLines::get()), nullptr);
+    const Document document(L"aaaa bbbb cccc");
+    int pos = 12;
+    EXPECT_EQ(document.getLineStartForPosOnFixedWidth(pos, 10), 10);
+}
+
+TEST(StyledTextTest, LinesBreakBetweenWordsAndAnOverlongWordStandsAlone)
+{
+    MeasuringContext m;
+    StyledText text = plain(L"Supercalifragilistic is long", &m.font);
+    StyledText fresh = plain(L"Supercalifragilistic is long", &m.font);
+    text.setContent(&m.dc, fresh, false);
+    m.dc.SetFont(m.font);
+    const int first = m.dc.GetTextExtent("Supercalifragilistic ").x;
+    wxSize size(0, 0);
+    auto line = text.getLineAsIteratorPair(first / 2, size);
+    EXPECT_EQ(std::distance(line.first, line.second), 1);
+    EXPECT_EQ(size.x, first);
+    EXPECT_GT(size.y, 0);
+    size = wxSize(0, 0);
+    line = text.getLineAsIteratorPair(10000, size);
+    EXPECT_EQ(std::distance(line.first, line.second), 2);
+    EXPECT_EQ(size.x, m.dc.GetTextExtent("is long").x);
+    EXPECT_FALSE(text.hasMoreTokens());
+}
+
+TEST(StyledTextTest, MeasuringReusesSizesOnColourChangesOnlyAndMatchesDirectMeasuring)
+{
+    MeasuringContext m;
+    const std::wstring content = L"Wonderful words\tand more words, here.";
+    const auto build = [&](double zoom) {
+        StyledText text = plain(content, &m.font, zoom);
+        text.addStyle(2, 6, Style::BOLD, clrStyle{});
+        text.addStyle(16, 3, Style::ITALIC, clrStyle{});
+        return text;
+    };
+    StyledText current = build(1.0);
+    StyledText fresh = build(1.0);
+    current.setContent(&m.dc, fresh, false);
+
+    // Every size and kerning is that of measuring each token on its own in its zoomed style.
+    wxFont working(m.font);
+    for (auto it = current.getTokens().begin(); it != current.getTokens().end(); ++it) {
+        const StyledToken& token = **it;
+        SCOPED_TRACE(token.getText());
+        StyledToken::setStyleToFont(&working, token.getStyle());
+        m.dc.SetFont(working);
+        EXPECT_EQ(token.getWidth(), token.isTab() ? -1 : m.dc.GetTextExtent(token.getText()).x);
+        if (std::next(it) != current.getTokens().end() && !token.isWordEnd()) {
+            const wxString next = (*std::next(it))->getText();
+            EXPECT_EQ(token.getKerning(), m.dc.GetTextExtent(token.getText()).x +
+                                              m.dc.GetTextExtent(next).x -
+                                              m.dc.GetTextExtent(token.getText() + next).x);
+        }
+    }
+
+    // Mark the measured sizes: a colour change keeps them, a zoom change measures anew.
+    for (const auto& token : current.getTokens()) {
+        token->setSize(1000 + token->getRealCharCount(), 7);
+    }
+    StyledText recoloured = build(1.0);
+    recoloured.addStyle(2, 14, Style::NONE, clrStyle{*wxRED, *wxGREEN, wxNullColour});
+    current.setContent(&m.dc, recoloured, false);
+    for (const auto& token : current.getTokens()) {
+        EXPECT_EQ(token->getWidth(), 1000 + token->getRealCharCount()) << token->getText();
+    }
+    StyledText zoomed = build(1.5);
+    current.setContent(&m.dc, zoomed, false);
+    for (const auto& token : current.getTokens()) {
+        EXPECT_LT(token->getWidth(), 1000) << token->getText();
+    }
+    EXPECT_EQ(current.getZoom(), 1.5);
+}
+
+TEST(StyledTextTest, TokenOnCaretAndOutsideTheText)
+{
+    StyledText text = plain(L"ab cd ef");
+    struct Case {
+        int position;
+        const char* token;
+        int start;
+    };
+    const Case cases[] = {{0, "ab ", 0}, {3, "cd ", 3}, {7, "ef", 6}, {8, "ef", 6}, {-1, "ef", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        int start = -5;
+        const StyledToken::Ptr token = text.getTokenOnCaret(c.position, start);
+        ASSERT_TRUE(token);
+        EXPECT_EQ(token->getText(), c.token);
+        EXPECT_EQ(start, c.start);
+    }
+    int start = 0;
+    EXPECT_FALSE(StyledText().getTokenOnCaret(0, start));
+}

@@ -1,0 +1,175 @@
+#include "gui/editor/StyledToken.h"
+
+#include "EditorTestSupport.h"
+#include "gui/editor/EditorTextSizes.h"
+#include "gui/utils/TextSizeCache.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StyledToken::Ptr measuredToken(int width, const wxString& text = "x")
+{
+    auto token = std::make_shared<StyledToken>(text);
+    token->setSize(width, 10);
+    return token;
+}
+
+}  // namespace
+
+TEST(StyledTokenTest, SplitKeepsStyleAndColoursAndLeavesBothUnmeasured)
+{
+    StyledToken token("hello ");
+    token.addStyle(Style::BOLD);
+    token.setTextColour(*wxRED);
+    token.addUlClr(3, *wxBLUE);
+    token.setSize(50, 12);
+    token.setKerning(2);
+    const StyledToken::Ptr rest = token.splitTokenOn(2);
+    EXPECT_EQ(token.getText(), "he");
+    EXPECT_EQ(rest->getText(), "llo ");
+    for (const StyledToken* part : {&token, rest.get()}) {
+        EXPECT_EQ(part->getStyle(), Style::BOLD);
+        EXPECT_EQ(part->getTextColour(), *wxRED);
+        EXPECT_EQ(part->getUlClr(3), *wxBLUE);
+        EXPECT_EQ(part->getWidth(), 0);
+        EXPECT_EQ(part->getHeight(), 0);
+        EXPECT_EQ(part->getKerning(), 0);
+    }
+}
+
+TEST(StyledTokenTest, UnderlineRowsTakeTheGivenOrFirstFreeRowAndDropAnEleventh)
+{
+    StyledToken token("word");
+    EXPECT_EQ(token.addUlClr(-1, *wxRED), 0);
+    EXPECT_EQ(token.addUlClr(2, *wxGREEN), 2);
+    EXPECT_EQ(token.addUlClr(-1, *wxBLUE), 1);
+    EXPECT_EQ(token.addUlClr(12, *wxBLUE), 12);
+    EXPECT_EQ(token.addUlClr(10, *wxBLUE), 10);
+    for (int row = 3; row < StyledToken::UL_ROWS; ++row) {
+        token.addUlClr(row, *wxBLACK);
+    }
+    const StyledToken before = token;
+    EXPECT_EQ(token.addUlClr(-1, *wxCYAN), -1);
+    EXPECT_TRUE(token == before);
+    EXPECT_EQ(token.getUlClr(2), *wxGREEN);
+}
+
+TEST(StyledTokenTest, RunsEndingInALoneTabEndAtTheNextTabStop)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> widths;  // -1: a lone tab
+        int x;
+        int expected;
+    };
+    const Case cases[] = {
+        {"tab at 59", {-1}, 59, 1},
+        {"tab at 60", {-1}, 60, 60},
+        {"text then tab from 50", {5, -1}, 50, 10},
+        {"tab at the line start", {-1}, 0, 60},
+        {"words only", {7, 8}, 13, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledToken::List run;
+        for (int width : c.widths) {
+            run.push_back(width < 0 ? measuredToken(-1, "\t") : measuredToken(width));
+        }
+        EXPECT_EQ(StyledToken::getDimensionOfTokens(run.begin(), run.end(), c.x).x, c.expected);
+    }
+    // A tab inside a run is just its measured width.
+    StyledToken::List run{measuredToken(-1, "\t"), measuredToken(10)};
+    run.front()->setSize(4, 10);
+    EXPECT_EQ(StyledToken::getDimensionOfTokens(run.begin(), run.end(), 0).x, 14);
+}
+
+TEST(StyledTokenTest, MeasuringMatchesTheContextAndTabsFollowTheirMode)
+{
+    MeasuringContext m;
+    StyledToken word("Word ");
+    word.calcAndSetWidth(&m.dc, &m.font, false);
+    m.dc.SetFont(m.font);
+    EXPECT_EQ(wxSize(word.getWidth(), word.getHeight()), m.dc.GetTextExtent("Word "));
+    // Measured again from the cache: the same size.
+    StyledToken again("Word ");
+    again.calcAndSetWidth(&m.dc, &m.font, false);
+    EXPECT_EQ(again.getWidth(), word.getWidth());
+
+    StyledToken tab("\t");
+    tab.calcAndSetWidth(&m.dc, &m.font, false);
+    EXPECT_EQ(tab.getWidth(), -1);
+    tab.calcAndSetWidth(&m.dc, &m.font, true);
+    m.dc.SetFont(m.font);
+    EXPECT_EQ(tab.getWidth(), m.dc.GetCharWidth());
+
+    StyledToken wordTab("ab\t");
+    wordTab.calcAndSetWidth(&m.dc, &m.font, false);
+    m.dc.SetFont(m.font);
+    EXPECT_EQ(wordTab.getWidth(), m.dc.GetTextExtent("ab\t").x);
+}
+
+TEST(StyledTokenTest, StyleBitsKeepTheirOwnCacheEntries)
+{
+    MeasuringContext m;
+    wxFont bold(m.font);
+    StyledToken::setStyleToFont(&bold, Style::BOLD | Style::STRIKETHROUGH);
+    EXPECT_EQ(bold.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_TRUE(bold.GetStrikethrough());
+    EXPECT_FALSE(bold.GetUnderlined());
+    const wxString text = "Strikethrough measured";
+    const wxSize plain = EditorTextSizes::getTextExtent(m.dc, m.font, text);
+    const wxSize styled = EditorTextSizes::getTextExtent(m.dc, bold, text);
+    m.dc.SetFont(bold);
+    EXPECT_EQ(styled, m.dc.GetTextExtent(text));
+    EXPECT_NE(plain.x, styled.x);
+    StyledToken::setStyleToFont(&bold, Style::ITALIC);
+    EXPECT_EQ(bold.GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_EQ(bold.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_FALSE(bold.GetStrikethrough());
+}
+
+TEST(StyledTokenTest, KerningIsThePairsDifferenceInsideAWordOnly)
+{
+    MeasuringContext m;
+    StyledToken wo("Wo");
+    const StyledToken rd("rd");
+    wo.calcAndSetWidth(&m.dc, &m.font, false);
+    wo.calcAndSetKerning(&m.dc, rd, &m.font, false);
+    m.dc.SetFont(m.font);
+    EXPECT_EQ(wo.getKerning(), m.dc.GetTextExtent("Wo").x + m.dc.GetTextExtent("rd").x -
+                                   m.dc.GetTextExtent("Word").x);
+
+    StyledToken ended("Wo ");
+    ended.setKerning(5);
+    ended.calcAndSetKerning(&m.dc, rd, &m.font, false);
+    EXPECT_EQ(ended.getKerning(), 0);
+    wo.calcAndSetKerning(&m.dc, StyledToken("\t"), &m.font, false);
+    EXPECT_EQ(wo.getKerning(), 0);
+    wo.calcAndSetKerning(&m.dc, rd, &m.font, true);
+    EXPECT_EQ(wo.getKerning(), 0);
+}
+
+TEST(StyledTokenTest, SpeakerAndTimestampTokens)
+{
+    MeasuringContext m;
+    PersonToken nobody;
+    EXPECT_EQ(nobody.getDisplayString(), "?: ");
+    nobody.calcAndSetWidth(&m.dc, &m.font, false);
+    wxFont bold(m.font);
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    m.dc.SetFont(bold);
+    EXPECT_EQ(nobody.getWidth(), m.dc.GetTextExtent("?: ").x);
+    EXPECT_FALSE(nobody.hasSameRenderAttr(nobody));
+    // The base comparison sees the placeholder only; the speaker comparison the person.
+    const PersonToken other;
+    EXPECT_TRUE(static_cast<const StyledToken&>(nobody) == other);
+
+    const TimestampToken early(Timestamp(1000));
+    const TimestampToken late(Timestamp(61000));
+    EXPECT_TRUE(early.hasSameRenderAttr(TimestampToken(Timestamp(1000))));
+    EXPECT_FALSE(early.hasSameRenderAttr(late));
+    EXPECT_FALSE(early == late);
+    // A plain token of the placeholder never borrows a timestamp's size.
+    EXPECT_FALSE(StyledToken(early.getText()).hasSameRenderAttr(early));
+}
