@@ -14,6 +14,7 @@
 #include "data/Text.h"
 #include "utils/Definitions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int PARAGRAPHS = LongTranscriptFixture::PARAGRAPHS;
 constexpr wchar_t PARA_SEPARATOR = 0x2029;
+// Speaker detection works in one step only on a text without timestamp signs, so the signs
+// stand in as this character until the speakers are marked.
+constexpr wchar_t TIMESTAMP_STAND_IN = 0x00A7;
 
 // A small, fixed vocabulary: plain words, accented letters and a few astral characters (one
 // wide character each on this platform).
@@ -51,18 +55,6 @@ std::wstring paragraphBody(std::mt19937& random, int length)
     return body;
 }
 
-/// Paragraph starts of the content (a start after every separator).
-std::vector<int> startsOf(const std::wstring& content)
-{
-    std::vector<int> starts{0};
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == PARA_SEPARATOR) {
-            starts.push_back(static_cast<int>(i + 1));
-        }
-    }
-    return starts;
-}
-
 /// The content with designators ("Name: "); detection turns each into a speaker mark.
 std::wstring designatedContent(std::mt19937& random)
 {
@@ -76,7 +68,7 @@ std::wstring designatedContent(std::mt19937& random)
         }
         content += SPEAKERS[p % SPEAKERS.size()];
         content += L": ";
-        content += TS_STRING;
+        content += TIMESTAMP_STAND_IN;
         content += L' ';
         // Paragraph lengths vary between about half and one and a half times the mean.
         const int spread = perParagraph / 2 + static_cast<int>(random() % perParagraph);
@@ -98,8 +90,10 @@ void fitLength(Text& text, std::mt19937& random)
 
 void addTimestamps(Text& text)
 {
+    std::wstring content = text.getContent();
+    std::replace(content.begin(), content.end(), TIMESTAMP_STAND_IN, TS_STRING[0]);
+    text.setContent(content, text.getParaStarts());
     std::vector<TimestampEntry> entries;
-    const std::wstring& content = text.getContent();
     long millis = 0;
     for (int i = 0; i < static_cast<int>(content.size()); ++i) {
         if (content[static_cast<std::size_t>(i)] == TS_STRING[0]) {
@@ -168,8 +162,7 @@ LongTranscriptFixture build()
     std::mt19937 random(20261217u);
 
     const std::wstring content = designatedContent(random);
-    fixture.text = DocumentRegistry::createText(L"Long interview", content, startsOf(content),
-                                                fixture.project);
+    fixture.text = DocumentRegistry::createText(L"Long interview", content, {}, fixture.project);
     DocumentRegistry::insert(fixture.text, -1, fixture.project, false);
     SpeakerDetection::detectAndInsertPersonsForImport(fixture.text, 3, nullptr);
     fitLength(*fixture.text, random);

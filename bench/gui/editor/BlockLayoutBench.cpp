@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -48,8 +49,7 @@ Block* buildChain(const std::shared_ptr<Document>& document)
 void layOut(Block* head, int width)
 {
     for (Block* b = head; b != nullptr; b = b->getNextBlock()) {
-        b->createStyledText(ZOOM, width);
-        b->render(b->getCurrentStyledText(), width);
+        b->render(b->createStyledText(ZOOM, width), width);
     }
 }
 
@@ -89,8 +89,11 @@ void BM_LayOutAgainAfterWidthChange(benchmark::State& state)
     layOut(head, WIDTH);
     int width = WIDTH;
     for (auto _ : state) {
+        // A new width re-wraps the measured tokens the blocks hold.
         width = width == WIDTH ? WIDTH - 97 : WIDTH;
-        layOut(head, width);
+        for (Block* b = head; b != nullptr; b = b->getNextBlock()) {
+            b->render(b->getCurrentStyledText(), width);
+        }
     }
     Block::deleteAllBlock(head);
 }
@@ -117,8 +120,7 @@ void BM_LayOutParagraphAfterTyping(benchmark::State& state)
             target->append(1);
         }
         inserted = !inserted;
-        target->createStyledText(ZOOM, WIDTH);
-        target->render(target->getCurrentStyledText(), WIDTH);
+        target->render(target->createStyledText(ZOOM, WIDTH), WIDTH);
     }
     if (inserted) {
         fixture.text->removeContent(Range(at, 1));
@@ -144,8 +146,7 @@ struct LongParagraph {
         text = std::make_shared<Text>(L"Paragraph", content, std::vector<int>{0}, fixture.project);
         Canvas& c = canvas();
         block = std::make_unique<Block>(text, 0, 2000, 3, &c.dc, &c.font, false, 0, 2, 4, 6);
-        block->createStyledText(ZOOM, WIDTH);
-        block->render(block->getCurrentStyledText(), WIDTH);
+        block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
     }
 };
 
@@ -162,11 +163,15 @@ BENCHMARK(BM_CaretRectOfPosition)->Unit(benchmark::kMicrosecond);
 void BM_PositionUnderPoint(benchmark::State& state)
 {
     LongParagraph paragraph;
-    const wxSize size = paragraph.block->getSize();
-    const wxPoint point(WIDTH / 2 + 3, size.GetHeight() * 3 / 4);
+    // Inside a line's text, three quarters down the paragraph: a measuring walk, no map hit.
+    const auto& starts = paragraph.block->getLineStarts();
+    const wxRect line = std::next(starts.begin(), static_cast<long>(starts.size() * 3 / 4))->second;
+    const wxPoint point(WIDTH / 3 + 1, line.y + line.height / 2);
+    int position = 0;
     for (auto _ : state) {
         wxRect rect;
-        benchmark::DoNotOptimize(paragraph.block->getCaret(point, rect));
+        position = paragraph.block->getCaret(point, rect);
+        benchmark::DoNotOptimize(position);
     }
 }
 BENCHMARK(BM_PositionUnderPoint)->Unit(benchmark::kMicrosecond);

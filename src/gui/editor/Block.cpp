@@ -211,10 +211,11 @@ Block* Block::findFirstBlockForDoc(Block* from, const Document* document)
     return nullptr;
 }
 
-Block* Block::findLastBlockForDoc(Block* from, const Document* document, bool contiguous)
+Block* Block::findLastOnWalk(Block* from, const Document* document, bool contiguous,
+                             Block* Block::*step)
 {
     Block* found = nullptr;
-    for (Block* b = from; b != nullptr; b = b->m_next) {
+    for (Block* b = from; b != nullptr; b = b->*step) {
         if (b->getDocument().get() == document) {
             found = b;
         } else if (contiguous && found != nullptr) {
@@ -224,17 +225,14 @@ Block* Block::findLastBlockForDoc(Block* from, const Document* document, bool co
     return found;
 }
 
+Block* Block::findLastBlockForDoc(Block* from, const Document* document, bool contiguous)
+{
+    return findLastOnWalk(from, document, contiguous, &Block::m_next);
+}
+
 Block* Block::findPreviousLastBlockForDoc(Block* from, const Document* document, bool contiguous)
 {
-    Block* found = nullptr;
-    for (Block* b = from; b != nullptr; b = b->m_prev) {
-        if (b->getDocument().get() == document) {
-            found = b;
-        } else if (contiguous && found != nullptr) {
-            break;
-        }
-    }
-    return found;
+    return findLastOnWalk(from, document, contiguous, &Block::m_prev);
 }
 
 Block* Block::findInsertBlockForSameDoc(Block* from, Block* nb)

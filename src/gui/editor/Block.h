@@ -203,7 +203,10 @@ public:
     int getLineSpace() const;
     int getSpaceBeforeMemoSurface() const;
 
-    void createStyledText(double zoom, int width);
+    /// A fresh styled text of the block's range with the document's character styles, for
+    /// `render`, which measures it reusing the block's current measurements. With a fixed number
+    /// of characters per line the zoom is chosen for `width` (the laid-out width when negative).
+    StyledText createStyledText(double zoom, int width);
     StyledText getCurrentStyledText() const { return m_styledText; }
     void setStyledText(const StyledText& text);
     void clearCache();
@@ -223,6 +226,9 @@ public:
 private:
     Block(const Block& other);
     Block* copyForSplit(int start, int length) const;
+    /// The last block of the document met walking from `from` along `step`.
+    static Block* findLastOnWalk(Block* from, const Document* document, bool contiguous,
+                                 Block* Block::*step);
     bool showsDocType(int docType) const;
     bool isLastBlockOfDocument() const;
     struct EndContext {

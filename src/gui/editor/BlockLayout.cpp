@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -46,6 +48,42 @@ void fill(wxDC* dc, const wxColour& colour, const wxRect& rect)
     dc->SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(colour));
     dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(colour, 1));
     dc->DrawRectangle(rect);
+}
+
+struct CharMetrics {
+    int width;
+    int height;
+};
+
+/// Character width and height by font: asking the context costs a font selection and a
+/// measurement each time, and the same few fonts serve every block.
+CharMetrics charMetrics(wxDC* dc, const wxFont& font)
+{
+    using Key = std::tuple<wxString, int, int, int, bool, bool>;
+    static std::map<Key, CharMetrics> cache;
+    const Key key{font.GetFaceName(), font.GetPointSize(),  font.GetNumericWeight(),
+                  font.GetStyle(),    font.GetUnderlined(), font.GetStrikethrough()};
+    const auto found = cache.find(key);
+    if (found != cache.end()) {
+        return found->second;
+    }
+    dc->SetFont(font);
+    const CharMetrics metrics{dc->GetCharWidth(), dc->GetCharHeight()};
+    cache.emplace(key, metrics);
+    return metrics;
+}
+
+/// Whether both texts hold the very same token objects with the same zoom, font and mode.
+bool sharesTokens(const StyledText& a, const StyledText& b)
+{
+    if (a.getZoom() != b.getZoom() || a.getFont() != b.getFont() ||
+        a.isMonospace() != b.isMonospace() || a.getTokens().size() != b.getTokens().size() ||
+        a.empty()) {
+        return false;
+    }
+    return std::equal(a.getTokens().begin(), a.getTokens().end(), b.getTokens().begin()) &&
+           std::all_of(a.getTokens().begin(), a.getTokens().end(),
+                       [](const StyledToken::Ptr& token) { return token->getWidth() != 0; });
 }
 
 wxFont zoomedCopy(const wxFont& base, double zoom)
@@ -94,7 +132,12 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     if (width <= 0 || dc == nullptr || m_font == nullptr) {
         return 0;
     }
-    m_styledText.setContent(dc, text, false);
+    if (sharesTokens(text, m_styledText)) {
+        // The measured tokens themselves: nothing to take over, only the walk starts again.
+        m_styledText.rewind();
+    } else {
+        m_styledText.setContent(dc, text, false);
+    }
     const double zoom = m_styledText.getZoom();
     int height = 0;
     const int available = width - m_zoomRestWidth;
@@ -102,10 +145,18 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
         m_position = origin;
     }
     wxFont font = zoomedCopy(*m_font, zoom);
-    dc->SetFont(font);
-    int ch = dc->GetCharHeight();
-    const int cw = dc->GetCharWidth();
+    const CharMetrics baseMetrics = charMetrics(dc, font);
+    int ch = baseMetrics.height;
+    const int cw = baseMetrics.width;
     const int baseCh = ch;
+    // The context gets the font only when something is drawn or measured with it.
+    bool fontSelected = false;
+    auto selectFont = [&] {
+        if (!fontSelected) {
+            dc->SetFont(font);
+            fontSelected = true;
+        }
+    };
     dc->SetTextForeground(EDITOR_TXT_CLR);
     const bool painting = !measureOnly;
 
@@ -161,8 +212,8 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
             if (token.getStyle() != appliedStyle || it == first) {
                 if (token.getStyle() != appliedStyle) {
                     StyledToken::setStyleToFont(&font, token.getStyle());
-                    dc->SetFont(font);
-                    ch = dc->GetCharHeight();
+                    fontSelected = false;
+                    ch = charMetrics(dc, font).height;
                     appliedStyle = token.getStyle();
                 }
             }
@@ -174,6 +225,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     } else {
                         const int lastCharX = x0 + lineSize.GetWidth() - token.getWidth() +
                                               token.getWidthOnLength(dc, length - 1, &font, m_mono);
+                        fontSelected = true;
                         m_lineEnds.emplace(std::max(0, counter + length - 1),
                                            wxRect(lastCharX, y, 0, ch));
                     }
@@ -206,6 +258,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                 stopped = true;
                 if (!special) {
                     w = token.getWidthOnLength(dc, *pos - counter, &font, m_mono);
+                    fontSelected = true;
                 }
             }
             if (pointQuery && point.y >= y &&
@@ -223,6 +276,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     }
                     s.RemoveLast();
                     previousW = w;
+                    selectFont();
                     w = s.empty() ? 0 : dc->GetTextExtent(s).GetWidth();
                     stopped = true;
                     shrunk = true;
@@ -241,6 +295,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                 const wxPoint at(origin.x + x, origin.y + y);
                 if (token.hasTimeStamp()) {
                     Timestamp stamp = static_cast<TimestampToken&>(token).getTimestamp();
+                    fontSelected = true;
                     stamp.render(dc, false, font, at,
                                  wxRect(x, y, w, token.getHeight()).Contains(mouse));
                 } else if (token.hasPerson()) {
@@ -248,10 +303,13 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                         highlightMode && (wxRect(x, y, w, token.getHeight()).Contains(mouse) ||
                                           (caretHere && counter == getLength() - m_caret));
                     static_cast<PersonToken&>(token).render(dc, false, font, at, highlight);
+                    fontSelected = true;
                 } else if (!isTab) {
                     if (m_mono) {
+                        selectFont();
                         GuiUtils::drawMonoSpaceTextPerChar(*dc, s, at);
                     } else {
+                        selectFont();
                         dc->DrawText(s, at);
                     }
                 }
@@ -517,16 +575,14 @@ int Block::draw(StyledText text, int width, DrawingSupport* drawing, const wxPoi
 
 int Block::renderForPosition(wxRect* caretRect, int* pos)
 {
-    StyledText copy = m_styledText;
-    return render(copy, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1), wxPoint(-1, -1),
-                  NULL_RECT, caretRect, pos, nullptr);
+    return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1),
+                  wxPoint(-1, -1), NULL_RECT, caretRect, pos, nullptr);
 }
 
 int Block::renderForTimestamp(const wxPoint& mouse, Timestamp* out)
 {
-    StyledText copy = m_styledText;
-    return render(copy, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1), mouse, NULL_RECT,
-                  nullptr, nullptr, out);
+    return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1), mouse,
+                  NULL_RECT, nullptr, nullptr, out);
 }
 
 Timestamp Block::getTimestampOn(const wxPoint& point)
@@ -727,12 +783,11 @@ void Block::adaptZoomToDC(wxDC* dc, double zoom, wxFont& font)
     dc->SetFont(font);
 }
 
-void Block::createStyledText(double zoom, int width)
+StyledText Block::createStyledText(double zoom, int width)
 {
     const auto& document = getDocument();
     if (!document) {
-        m_styledText = StyledText();
-        return;
+        return StyledText();
     }
     m_zoomRestWidth = 0;
     if (m_maxCharsPerLine > 0) {
@@ -754,7 +809,7 @@ void Block::createStyledText(double zoom, int width)
             }
         }
     }
-    m_styledText = text;
+    return text;
 }
 
 void Block::setStyledText(const StyledText& text)

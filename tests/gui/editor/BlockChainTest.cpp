@@ -19,17 +19,6 @@ namespace {
 
 constexpr wchar_t PS = 0x2029;
 
-std::vector<int> startsOf(const std::wstring& content)
-{
-    std::vector<int> starts{0};
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == PS || content[i] == L'\n') {
-            starts.push_back(static_cast<int>(i + 1));
-        }
-    }
-    return starts;
-}
-
 class BlockChainTest : public testing::Test {
 protected:
     ~BlockChainTest() override
@@ -40,7 +29,7 @@ protected:
 
     std::shared_ptr<Text> text(const std::wstring& content)
     {
-        auto made = DocumentRegistry::createText(L"T", content, startsOf(content), m_project);
+        auto made = DocumentRegistry::createText(L"T", content, {}, m_project);
         DocumentRegistry::insert(made, -1, m_project, false);
         return made;
     }

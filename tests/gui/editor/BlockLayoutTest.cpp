@@ -31,17 +31,6 @@ constexpr wchar_t PS = 0x2029;
 constexpr int MAX_UNDERLINES = 3;
 constexpr int MARK_HEIGHT = 2;
 
-std::vector<int> startsOf(const std::wstring& content)
-{
-    std::vector<int> starts{0};
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == PS) {
-            starts.push_back(static_cast<int>(i + 1));
-        }
-    }
-    return starts;
-}
-
 class BlockLayoutTest : public testing::Test {
 protected:
     BlockLayoutTest()
@@ -68,7 +57,7 @@ protected:
 
     std::shared_ptr<Text> text(const std::wstring& content)
     {
-        auto made = DocumentRegistry::createText(L"T", content, startsOf(content), m_project);
+        auto made = DocumentRegistry::createText(L"T", content, {}, m_project);
         DocumentRegistry::insert(made, -1, m_project, false);
         return made;
     }
@@ -83,8 +72,7 @@ protected:
         m_head->setStyle(style);
         m_head->autoSplitBlock();
         for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
-            b->createStyledText(zoom, width);
-            b->render(b->getCurrentStyledText(), width);
+            b->render(b->createStyledText(zoom, width), width);
         }
     }
 
@@ -242,8 +230,7 @@ TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
         m_head->autoSplitBlock();
         int height = 0;
         for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
-            b->createStyledText(zoom, width);
-            StyledText styled = b->getCurrentStyledText();
+            StyledText styled = b->createStyledText(zoom, width);
             if (b->getStart() == third) {
                 const wxColour codes[] = {wxColour(220, 40, 40), wxColour(40, 150, 60),
                                           wxColour(40, 80, 220)};
@@ -253,7 +240,6 @@ TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
                     styled.addStyle(k * 6, 20 + k * 4, static_cast<Style>(0), colours);
                 }
             }
-            b->setStyledText(styled);
             b->render(styled, width);
             height += b->getSize().GetHeight();
         }
