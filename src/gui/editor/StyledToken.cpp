@@ -41,6 +41,13 @@ void StyledToken::resetMeasurements()
     m_visibleCharCount = -1;
 }
 
+void StyledToken::measureMonospace(wxDC& dc, const wxFont& font, int characters)
+{
+    dc.SetFont(font);
+    m_height = dc.GetCharHeight();
+    m_width = dc.GetCharWidth() * characters;
+}
+
 StyledToken::Ptr StyledToken::splitTokenOn(int n)
 {
     const size_t at = static_cast<size_t>(std::clamp(n, 0, getRealCharCount()));
@@ -78,9 +85,7 @@ void StyledToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
         return;
     }
     if (monospace) {
-        dc->SetFont(*font);
-        m_height = dc->GetCharHeight();
-        m_width = dc->GetCharWidth() * getVisibleCharCount();
+        measureMonospace(*dc, *font, getVisibleCharCount());
         return;
     }
     const wxSize size = EditorTextSizes::getTextExtent(*dc, *font, m_text);
@@ -309,9 +314,7 @@ void PersonToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
         return;
     }
     if (monospace) {
-        dc->SetFont(*font);
-        m_height = dc->GetCharHeight();
-        m_width = dc->GetCharWidth() * static_cast<int>(getDisplayString().length());
+        measureMonospace(*dc, *font, static_cast<int>(getDisplayString().length()));
         return;
     }
     render(dc, true, *font, wxPoint(0, 0), false);
@@ -359,9 +362,7 @@ void TimestampToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
         return;
     }
     if (monospace) {
-        dc->SetFont(*font);
-        m_height = dc->GetCharHeight();
-        m_width = dc->GetCharWidth() * static_cast<int>(m_timestamp.getRenderString().length());
+        measureMonospace(*dc, *font, static_cast<int>(m_timestamp.getRenderString().length()));
         return;
     }
     m_timestamp.render(dc, true, *font, wxPoint(0, 0), false);

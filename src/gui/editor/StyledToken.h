@@ -118,6 +118,8 @@ public:
 protected:
     /// Makes the token unmeasured.
     void resetMeasurements();
+    /// The size of `characters` characters of the context's character width in `font`.
+    void measureMonospace(wxDC& dc, const wxFont& font, int characters);
 
     wxString m_text;
     int m_style = 0;

@@ -185,15 +185,48 @@ TEST_F(TranscriptTest, DisplayCountsOfTimestampsAndSpeakers)
         EXPECT_EQ(display, c.display);
     }
     EXPECT_EQ(static_cast<PersonToken&>(*text.getTokens().front()).getPerson(), anna);
+}
 
-    // The same content in a transcript no shared pointer holds: a speaker without person.
-    const Text unheld(L"U", MARK + L"hi", std::vector<int>{0}, m_project);
-    StyledText orphan(const_cast<Text*>(&unheld), Range(0, 3), nullptr, false, 1.0);
-    ASSERT_TRUE(orphan.getTokens().front()->hasPerson());
-    int display = 0;
-    orphan.getCharCountForTokens(orphan.getTokens().begin(), std::next(orphan.getTokens().begin()),
-                                 display);
-    EXPECT_EQ(display, 3);
+TEST_F(TranscriptTest, ASpeakerOfADocumentNoLongerHeldShowsWithoutPersonAndIsLoggedOnce)
+{
+    // Layout runs inside toolkit callbacks: building must not throw here.
+    const Text unheld(L"U", MARK + L"hi " + MARK, std::vector<int>{0}, m_project);
+    const std::string message = "document of a speaker mark is no longer held";
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        StyledText orphan(const_cast<Text*>(&unheld), Range(0, 5), nullptr, false, 1.0);
+        ASSERT_EQ(orphan.getTokens().size(), 3U);
+        const StyledToken::Ptr speaker = orphan.getTokens().front();
+        ASSERT_TRUE(speaker->hasPerson());
+        EXPECT_EQ(static_cast<PersonToken&>(*speaker).getDisplayString(), "?: ");
+        int display = 0;
+        orphan.getCharCountForTokens(orphan.getTokens().begin(),
+                                     std::next(orphan.getTokens().begin()), display);
+        EXPECT_EQ(display, 3);
+    }
+    const std::string logged = testing::internal::GetCapturedStderr();
+    const auto first = logged.find(message);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(logged.find(message, first + 1), std::string::npos);
+}
+
+TEST_F(TranscriptTest, RefreshedTimestampsAreReadFromTheGivenPosition)
+{
+    makeText(L"intro " + TS + L"a " + TS);
+    m_text->insertTimestamp(6, 1000);
+    m_text->insertTimestamp(9, 2000);
+    MeasuringContext m;
+    StyledText text = styled(Range(6, 4), &m.font);
+    StyledText fresh = styled(Range(6, 4), &m.font);
+    text.setContent(&m.dc, fresh, false);
+    const auto& stamp = static_cast<TimestampToken&>(*text.getTokens().back());
+    EXPECT_EQ(stamp.getTimestamp().getMillis(), 2000);
+    m_text->replaceTimestamps({{6, Timestamp(1000)}, {9, Timestamp(3723000)}});
+    text.refreshTimestamps(&m.dc, m_text.get(), 6);
+    EXPECT_EQ(stamp.getTimestamp().getMillis(), 3723000);
+    EXPECT_EQ(static_cast<TimestampToken&>(*text.getTokens().front()).getTimestamp().getMillis(),
+              1000);
+    EXPECT_GT(stamp.getWidth(), 0);
 }
 
 TEST_F(TranscriptTest, SpeakersAreFoundForRangesNotStartingAtZero)
