@@ -1,0 +1,194 @@
+// Layout of the long transcript as editor blocks at 1,000 px and zoom 1.4 (run under xvfb-run).
+#include "BenchGui.h"
+#include "support/LongTranscriptFixture.h"
+
+#include "data/Text.h"
+#include "gui/editor/Block.h"
+#include "gui/editor/StyledText.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int WIDTH = 1000;
+constexpr double ZOOM = 1.4;
+
+/// The measuring context and font shared by the blocks of one benchmark.
+struct Canvas {
+    wxBitmap bitmap{8, 8};
+    wxMemoryDC dc{bitmap};
+    wxFont font{wxFontInfo(10).Family(wxFONTFAMILY_SWISS)};
+};
+
+Canvas& canvas()
+{
+    ensureGui();
+    static Canvas shared;
+    return shared;
+}
+
+/// The transcript's paragraphs as a chain of blocks (one per paragraph), not laid out.
+Block* buildChain(const std::shared_ptr<Document>& document)
+{
+    Canvas& c = canvas();
+    auto* head =
+        new Block(document, 0, document->getContentLength(), 3, &c.dc, &c.font, false, 0, 2, 4, 6);
+    head->autoSplitBlock();
+    return head;
+}
+
+void layOut(Block* head, int width)
+{
+    for (Block* b = head; b != nullptr; b = b->getNextBlock()) {
+        b->render(b->createStyledText(ZOOM, width), width);
+    }
+}
+
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+void BM_LayOutAllBlocksCold(benchmark::State& state)
+{
+    const auto& fixture = LongTranscriptFixture::get();
+    // One iteration: the editor's text size cache lives for the process, so only the first
+    // layout of a process is cold. Run this benchmark alone (--benchmark_filter).
+    for (auto _ : state) {
+        state.PauseTiming();
+        Block* head = buildChain(fixture.text);
+        state.ResumeTiming();
+        layOut(head, WIDTH);
+        state.PauseTiming();
+        Block::deleteAllBlock(head);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayOutAllBlocksCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LayOutAgainAfterWidthChange(benchmark::State& state)
+{
+    const auto& fixture = LongTranscriptFixture::get();
+    Block* head = buildChain(fixture.text);
+    layOut(head, WIDTH);
+    int width = WIDTH;
+    for (auto _ : state) {
+        // A new width re-wraps the measured tokens the blocks hold.
+        width = width == WIDTH ? WIDTH - 97 : WIDTH;
+        for (Block* b = head; b != nullptr; b = b->getNextBlock()) {
+            b->render(b->getCurrentStyledText(), width);
+        }
+    }
+    Block::deleteAllBlock(head);
+}
+BENCHMARK(BM_LayOutAgainAfterWidthChange)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LayOutParagraphAfterTyping(benchmark::State& state)
+{
+    const auto& fixture = LongTranscriptFixture::get();
+    Block* head = buildChain(fixture.text);
+    layOut(head, WIDTH);
+    Block* target = head;
+    for (int k = 0; k < 4000 && target->getNextBlock() != nullptr; ++k) {
+        target = target->getNextBlock();
+    }
+    const int at = target->getStart() + target->getLength() / 2;
+    bool inserted = false;
+    for (auto _ : state) {
+        // Alternately type and remove one character, as the editor follows the document.
+        if (inserted) {
+            fixture.text->removeContent(Range(at, 1));
+            target->setLength(target->getLength() - 1);
+        } else {
+            fixture.text->insertText(at, L"x");
+            target->append(1);
+        }
+        inserted = !inserted;
+        target->render(target->createStyledText(ZOOM, WIDTH), WIDTH);
+    }
+    if (inserted) {
+        fixture.text->removeContent(Range(at, 1));
+    }
+    Block::deleteAllBlock(head);
+}
+BENCHMARK(BM_LayOutParagraphAfterTyping)->Unit(benchmark::kMicrosecond);
+
+/// A laid-out paragraph of 2,000 characters of the transcript's words.
+struct LongParagraph {
+    std::shared_ptr<Text> text;
+    std::unique_ptr<Block> block;
+
+    LongParagraph()
+    {
+        const auto& fixture = LongTranscriptFixture::get();
+        std::wstring content = fixture.text->getSubcontent(0, 2000);
+        for (wchar_t& ch : content) {
+            if (ch == 0x2029) {
+                ch = L' ';
+            }
+        }
+        text = std::make_shared<Text>(L"Paragraph", content, std::vector<int>{0}, fixture.project);
+        Canvas& c = canvas();
+        block = std::make_unique<Block>(text, 0, 2000, 3, &c.dc, &c.font, false, 0, 2, 4, 6);
+        block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+    }
+};
+
+void BM_CaretRectOfPosition(benchmark::State& state)
+{
+    LongParagraph paragraph;
+    int position = 1503;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(paragraph.block->getCaretRectOn(position));
+    }
+}
+BENCHMARK(BM_CaretRectOfPosition)->Unit(benchmark::kMicrosecond);
+
+void BM_PositionUnderPoint(benchmark::State& state)
+{
+    LongParagraph paragraph;
+    // Inside a line's text, three quarters down the paragraph: a measuring walk, no map hit.
+    const auto& starts = paragraph.block->getLineStarts();
+    const wxRect line = std::next(starts.begin(), static_cast<long>(starts.size() * 3 / 4))->second;
+    const wxPoint point(WIDTH / 3 + 1, line.y + line.height / 2);
+    int position = 0;
+    for (auto _ : state) {
+        wxRect rect;
+        position = paragraph.block->getCaret(point, rect);
+        benchmark::DoNotOptimize(position);
+    }
+}
+BENCHMARK(BM_PositionUnderPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_MemoryOfLaidOutTranscript(benchmark::State& state)
+{
+    // Run alone as well: the resident size only grows within a process.
+    const auto& fixture = LongTranscriptFixture::get();
+    for (auto _ : state) {
+        const long before = residentKiB();
+        Block* head = buildChain(fixture.text);
+        layOut(head, WIDTH);
+        const long after = residentKiB();
+        state.counters["MiB_above_project"] = static_cast<double>(after - before) / 1024.0;
+        Block::deleteAllBlock(head);
+    }
+}
+BENCHMARK(BM_MemoryOfLaidOutTranscript)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

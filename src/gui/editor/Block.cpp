@@ -1,0 +1,1026 @@
+#include "gui/editor/Block.h"
+
+#include "data/Code.h"
+#include "data/Comment.h"
+#include "data/DocRange.h"
+#include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "gui/editor/QuotePolicy.h"
+#include "gui/styles/BaseSizes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr wchar_t LINE_FEED = 10;
+constexpr wchar_t PARA_SEPARATOR = 0x2029;
+
+bool sameDocument(const Block* a, const Block* b)
+{
+    return a != nullptr && b != nullptr && a->getDocument() == b->getDocument();
+}
+
+int docTypeOf(const Block* block)
+{
+    return block->getDocument() ? block->getDocument()->getDocType() : 0;
+}
+
+/// The comment that owns the memo shown by `block`, or null.
+std::shared_ptr<Comment> commentOwnerOf(const Block* block)
+{
+    auto memo = std::dynamic_pointer_cast<Memo>(block->getDocument());
+    if (!memo) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<Comment>(memo->getOwner().lock());
+}
+
+std::shared_ptr<Memoable> memoOwnerOf(const Block* block)
+{
+    auto memo = std::dynamic_pointer_cast<Memo>(block->getDocument());
+    return memo ? memo->getOwner().lock() : nullptr;
+}
+
+/// Gives every block from `from` on that follows `oldLeader` the leader `newLeader`.
+void handOverLeader(Block* from, const Block* oldLeader, Block* newLeader)
+{
+    for (Block* b = from; b != nullptr && b->getGroupLeader() == oldLeader; b = b->getNextBlock()) {
+        b->setGroupLeader(newLeader);
+    }
+}
+
+/// Unlinks `b`, hands its leadership to the next block and deletes it; returns its previous and
+/// next blocks.
+std::pair<Block*, Block*> unlinkAndDelete(Block* b)
+{
+    Block* prev = b->getPrevBlock();
+    Block* next = b->getNextBlock();
+    if (prev != nullptr) {
+        prev->setNextBlock(next);
+    }
+    if (next != nullptr) {
+        next->setPrevBlock(prev);
+    }
+    if (b->getGroupLeader() == b && next != nullptr && next->getGroupLeader() == b) {
+        handOverLeader(next, b, next);
+    }
+    delete b;
+    return {prev, next};
+}
+
+}  // namespace
+
+Block::Block(const std::shared_ptr<Document>& document, int start, int length, int maxUnderlines,
+             wxDC* silentDc, wxFont* font, bool mono, int maxCharsPerLine, int markHeight,
+             int quoteSpace, int memoDocumentSpace)
+    : Passage(document, Range(start, length)), m_mono(mono), m_silentDc(silentDc),
+      m_groupLeader(this), m_font(font), m_maxUnderlines(maxUnderlines), m_markHeight(markHeight),
+      m_quoteSpace(quoteSpace), m_memoDocumentSpace(memoDocumentSpace),
+      m_maxCharsPerLine(maxCharsPerLine), m_quoteRect(NULL_RECT), m_playButtonRect(NULL_RECT),
+      m_nullDocument(!document || document == DocumentRegistry::getNullDocument())
+{
+    TypedObject<PassageType>::setTag(PassageType::BLOCK, passageTagSet(PassageType::BLOCK));
+}
+
+Block::Block(const Block& other) = default;
+
+Block::~Block() = default;
+
+Block* Block::clone() const
+{
+    return new Block(*this);
+}
+
+void Block::draw(ScopeId)
+{
+}
+
+Block* Block::copyForSplit(int start, int length) const
+{
+    auto* block =
+        new Block(getDocument(), start, length, m_maxUnderlines, m_silentDc, m_font, m_mono,
+                  m_maxCharsPerLine, m_markHeight, m_quoteSpace, m_memoDocumentSpace);
+    block->m_style = m_style;
+    block->m_quotePolicy = m_quotePolicy;
+    block->m_memoBottomPadding = m_memoBottomPadding;
+    return block;
+}
+
+bool Block::showsDocType(int docType) const
+{
+    return getDocument() && getDocument()->getDocType() == docType;
+}
+
+void Block::prepend(int n)
+{
+    setRange(Range(getStart() - n, getLength() + n));
+}
+
+void Block::append(int n)
+{
+    setLength(getLength() + n);
+}
+
+void Block::move(int n)
+{
+    Passage::move(n);
+    updateIndent();
+}
+
+int Block::getParNum() const
+{
+    return getDocument() ? getDocument()->getNonemptyParagraphByPosition(getStart()) : -1;
+}
+
+int Block::getRealParNum() const
+{
+    return getDocument() ? getDocument()->getParagraphIndexByCharIndex(getStart()) : -1;
+}
+
+// ---- Chain queries ----------------------------------------------------------------------
+
+Block* Block::getLastBlock(Block* block)
+{
+    while (block != nullptr && block->m_next != nullptr) {
+        block = block->m_next;
+    }
+    return block;
+}
+
+Block* Block::getPrevBlockForSameDoc() const
+{
+    for (Block* b = m_prev; b != nullptr; b = b->m_prev) {
+        if (b->getDocument() == getDocument()) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+Block* Block::getNextBlockForSameDoc() const
+{
+    for (Block* b = m_next; b != nullptr; b = b->m_next) {
+        if (b->getDocument() == getDocument()) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+Block* Block::getPrevBlock(int docType) const
+{
+    for (Block* b = m_prev; b != nullptr; b = b->m_prev) {
+        if (b->showsDocType(docType)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+Block* Block::getNextBlock(int docType) const
+{
+    for (Block* b = m_next; b != nullptr; b = b->m_next) {
+        if (b->showsDocType(docType)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+Block* Block::getBlockOnPos(int pos, const Document* document, Block* from)
+{
+    for (Block* b = from; b != nullptr; b = b->m_next) {
+        if (b->getDocument().get() == document && b->getStart() <= pos && b->getEnd() >= pos) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+Block* Block::findFirstBlockForDoc(Block* from, const Document* document)
+{
+    for (Block* b = from; b != nullptr; b = b->m_next) {
+        if (b->getDocument().get() == document) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+Block* Block::findLastOnWalk(Block* from, const Document* document, bool contiguous,
+                             Block* Block::*step)
+{
+    Block* found = nullptr;
+    for (Block* b = from; b != nullptr; b = b->*step) {
+        if (b->getDocument().get() == document) {
+            found = b;
+        } else if (contiguous && found != nullptr) {
+            break;
+        }
+    }
+    return found;
+}
+
+Block* Block::findLastBlockForDoc(Block* from, const Document* document, bool contiguous)
+{
+    return findLastOnWalk(from, document, contiguous, &Block::m_next);
+}
+
+Block* Block::findPreviousLastBlockForDoc(Block* from, const Document* document, bool contiguous)
+{
+    return findLastOnWalk(from, document, contiguous, &Block::m_prev);
+}
+
+Block* Block::findInsertBlockForSameDoc(Block* from, Block* nb)
+{
+    if (nb == nullptr) {
+        return nullptr;
+    }
+    Block* found = nullptr;
+    bool first = true;
+    for (Block* b = from; b != nullptr; b = b->m_next) {
+        if (b->getDocument() != nb->getDocument()) {
+            continue;
+        }
+        if (first && b->getStart() > nb->getStart()) {
+            return b->m_prev;
+        }
+        first = false;
+        if (b->getStart() <= nb->getStart()) {
+            found = b;
+        }
+    }
+    return found;
+}
+
+Block* Block::findLastBlockOfPassage(Block* from, Passage* passage, int& end)
+{
+    end = 0;
+    Block* found = nullptr;
+    if (passage == nullptr) {
+        return nullptr;
+    }
+    for (Block* b = from; b != nullptr; b = b->m_next) {
+        if (b->getDocument() != passage->getDocument() || b->isEmpty()) {
+            continue;
+        }
+        const int start = std::max(b->getStart(), passage->getStart());
+        const int stop = std::min(b->getEnd(), passage->getEnd());
+        if (stop < start || stop > b->getEnd()) {
+            continue;
+        }
+        if (found == nullptr || stop > end) {
+            found = b;
+            end = stop;
+        }
+    }
+    if (found == nullptr) {
+        end = 0;
+    }
+    return found;
+}
+
+int Block::getFirstBlockSeparatorIn(const Document* document, const Range& range)
+{
+    if (document == nullptr) {
+        return -1;
+    }
+    const int feed = document->findFirstInRange(std::wstring(1, LINE_FEED), range);
+    const int limit = feed >= 0 ? range.getStart() + feed : range.getEnd();
+    for (int start : document->getParaStartsRef()) {
+        if (start > range.getStart() && start < limit) {
+            return start - range.getStart();
+        }
+    }
+    return feed;
+}
+
+void Block::printBlocks(Block* block)
+{
+    for (Block* b = block; b != nullptr; b = b->m_next) {
+        std::printf("BLOCK: DOC %p RANGE %d -> %d\n", static_cast<void*>(b->getDocument().get()),
+                    b->getStart(), b->getEnd());
+    }
+}
+
+// ---- Groups -----------------------------------------------------------------------------
+
+void Block::setAsGroupLeader()
+{
+    Block* former = m_groupLeader;
+    m_groupLeader = this;
+    for (Block* b = m_next; b != nullptr && b->m_groupLeader == former; b = b->m_next) {
+        b->m_groupLeader = this;
+    }
+}
+
+bool Block::isGroupEnder() const
+{
+    if (m_groupLeader == nullptr || m_groupLeader->m_groupLeader != m_groupLeader) {
+        return false;
+    }
+    return getLastVisibleBlockOfGroup(const_cast<Block*>(this)) == this;
+}
+
+Block* Block::getLastVisibleBlockOfGroup(Block* block)
+{
+    if (block == nullptr) {
+        return nullptr;
+    }
+    Block* leader = block->m_groupLeader;
+    if (leader == nullptr || leader->m_groupLeader != leader) {
+        return nullptr;
+    }
+    Block* last = leader;
+    while (last->m_next != nullptr && last->m_next->m_groupLeader == leader) {
+        last = last->m_next;
+    }
+    return last;
+}
+
+bool Block::isLastDocBlockOfGroup() const
+{
+    if (m_groupLeader == nullptr || m_groupLeader->m_groupLeader != m_groupLeader) {
+        return true;
+    }
+    for (Block* b = m_next; b != nullptr && b->m_groupLeader == m_groupLeader; b = b->m_next) {
+        if (b->getDocument() == getDocument()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Block::isGroupPlaying() const
+{
+    if (m_playing) {
+        return true;
+    }
+    Block* leader = m_groupLeader;
+    if (leader == nullptr || leader->m_groupLeader != leader) {
+        return false;
+    }
+    for (Block* b = leader; b != nullptr && b->m_groupLeader == leader; b = b->m_next) {
+        if (b->m_playing) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Block* Block::getParaBegin()
+{
+    Block* b = this;
+    while (b->m_prev != nullptr && sameDocument(b->m_prev, b) &&
+           b->m_prev->getRealParNum() == b->getRealParNum() &&
+           b->m_prev->m_groupLeader == b->m_groupLeader) {
+        b = b->m_prev;
+    }
+    return b;
+}
+
+// ---- Chain edits ------------------------------------------------------------------------
+
+void Block::insert(Block* b, bool before)
+{
+    if (b == nullptr) {
+        return;
+    }
+    if (before) {
+        b->m_prev = m_prev;
+        b->m_next = this;
+        if (m_prev != nullptr) {
+            m_prev->m_next = b;
+        }
+        m_prev = b;
+    } else {
+        b->m_next = m_next;
+        b->m_prev = this;
+        if (m_next != nullptr) {
+            m_next->m_prev = b;
+        }
+        m_next = b;
+    }
+    Block* p = b->m_prev;
+    Block* n = b->m_next;
+    bool insideGroup = false;
+    if (p != nullptr && n != nullptr && p->m_groupLeader == n->m_groupLeader) {
+        b->m_groupLeader = p->m_groupLeader;
+        insideGroup = true;
+    }
+    if (!insideGroup && p != nullptr) {
+        if (p->showsDocType(2)) {
+            p = b->getPrevBlockForSameDoc();
+        }
+        if (p != nullptr) {
+            bool joins = onlyBlockSeparatorsBetweenPassages(p, b);
+            if (!joins && b->showsDocType(2) && p->showsDocType(1)) {
+                auto comment = commentOwnerOf(b);
+                joins = comment && comment->getDocument() == p->getDocument() &&
+                        comment->getRange().intersects(p->getRange());
+            }
+            if (joins) {
+                if (b->m_prev != nullptr && b->m_prev->isGroupEnder()) {
+                    b->m_prev->m_dirty = true;
+                }
+                b->m_groupLeader = p->m_groupLeader;
+            }
+        }
+    }
+    if (!insideGroup && n != nullptr && onlyBlockSeparatorsBetweenPassages(n, b)) {
+        handOverLeader(n, n->m_groupLeader, b->m_groupLeader);
+    }
+    if (b->m_quotePolicy != nullptr) {
+        for (Block* affected : b->m_quotePolicy->determineAffectedBlocksAfterInsertBlock(b)) {
+            affected->m_dirty = true;
+        }
+    }
+    b->m_dirty = true;
+}
+
+Block* Block::deleteBlock(Block* b)
+{
+    if (b == nullptr) {
+        return nullptr;
+    }
+    auto [prev, next] = unlinkAndDelete(b);
+    if (prev != nullptr && next != nullptr && prev->merge(next)) {
+        return prev;
+    }
+    return next;
+}
+
+void Block::deleteAllBlock(Block* block)
+{
+    while (block != nullptr) {
+        Block* next = block->m_next;
+        delete block;
+        block = next;
+    }
+}
+
+bool Block::mergeable(Block* other)
+{
+    return other != nullptr && other->getDocument() == getDocument() &&
+           getRange().mergeable(other->getRange());
+}
+
+bool Block::merge(Block* other)
+{
+    if (other == nullptr || other->getDocument() != getDocument()) {
+        return false;
+    }
+    bool merged = false;
+    while (other != nullptr && getRange().mergeable(other->getRange())) {
+        const int oldEnd = getEnd();
+        const int oldCaret = m_caret;
+        const int otherCaretPos = other->getEnd() - other->m_caret;
+        const bool otherHeld = other->hasCaret();
+        const int start = std::min(getStart(), other->getStart());
+        const int end = std::max(getEnd(), other->getEnd());
+        setRange(Range(start, end - start));
+        if (oldCaret >= 0) {
+            m_caret = getEnd() - (oldEnd - oldCaret);
+        } else if (otherHeld) {
+            m_caret = getEnd() - otherCaretPos;
+        }
+        if (other->m_groupLeader != m_groupLeader) {
+            handOverLeader(other, other->m_groupLeader, m_groupLeader);
+        }
+        m_dirty = true;
+        deleteBlock(other);
+        merged = true;
+        other = m_next != nullptr && m_next->getDocument() == getDocument() ? m_next : nullptr;
+    }
+    return merged;
+}
+
+bool Block::mergeIfMergeable(Block* at, Block*& nb)
+{
+    if (at == nullptr || nb == nullptr) {
+        return false;
+    }
+    Block* target = nullptr;
+    if (at->mergeable(nb)) {
+        target = at;
+        for (Block* b = at->getPrevBlockForSameDoc();
+             b != nullptr && sameDocument(b, nb) && b->getRange().mergeable(nb->getRange());
+             b = b->getPrevBlockForSameDoc()) {
+            target = b;
+        }
+    } else if (at->m_next != nullptr && at->m_next->mergeable(nb)) {
+        target = at->m_next;
+    } else {
+        return false;
+    }
+    target->merge(nb);
+    nb = target;
+    return true;
+}
+
+Block* Block::getInsertionBlock(Block* head, Block* nb)
+{
+    if (head == nullptr || nb == nullptr) {
+        return nullptr;
+    }
+    const auto owner = memoOwnerOf(nb);
+    const bool isMemo = std::dynamic_pointer_cast<Memo>(nb->getDocument()) != nullptr;
+    for (Block* c = getLastBlock(head); c != nullptr; c = c->m_prev) {
+        if (c->getDocument() == nb->getDocument() && c->getStart() <= nb->getStart()) {
+            return c;
+        }
+        if (!isMemo || !owner) {
+            continue;
+        }
+        if (std::dynamic_pointer_cast<Text>(owner)) {
+            if (!std::dynamic_pointer_cast<Text>(memoOwnerOf(c))) {
+                return c;
+            }
+            continue;
+        }
+        if (auto code = std::dynamic_pointer_cast<Code>(owner)) {
+            const auto project = nb->getDocument()->getProject();
+            if (project && (code == project->getMemoCode() || code == project->getAIMemoCode())) {
+                return c;
+            }
+            if (!std::dynamic_pointer_cast<Code>(memoOwnerOf(c))) {
+                return c;
+            }
+            continue;
+        }
+        if (auto comment = std::dynamic_pointer_cast<Comment>(owner)) {
+            if (c->getDocument() == comment->getDocument() && c->getStart() < comment->getEnd()) {
+                return c;
+            }
+            auto other = commentOwnerOf(c);
+            if (other && other != comment && other->getDocument() == comment->getDocument() &&
+                Comment::displayBefore(other.get(), comment.get())) {
+                return c;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Block* Block::addBlock(Block* head, Block*& nb)
+{
+    if (nb == nullptr) {
+        return head;
+    }
+    Block* t = getInsertionBlock(head, nb);
+    if (t == nullptr) {
+        if (head != nullptr) {
+            head->insert(nb, true);
+        }
+        return nb;
+    }
+    int a = 0;
+    if (auto comment = commentOwnerOf(nb); comment && comment->getDocument() == t->getDocument()) {
+        const int end = std::min(comment->getEnd(), t->getEnd());
+        const int start = std::max(comment->getStart(), t->getStart());
+        a = end >= start && end <= t->getEnd() ? end : 0;
+    }
+    if (mergeIfMergeable(t, nb)) {
+        return head;
+    }
+    if (a > 0 && a != t->getStart()) {
+        t->splitOn(a);
+    }
+    if (a > 0 && a == t->getStart() && t->m_prev != nullptr && !t->showsDocType(2)) {
+        t->m_prev->insert(nb, false);
+    } else {
+        t->insert(nb, false);
+    }
+    return head;
+}
+
+void Block::insertBlockOn(int pos, Block* nb, const Document* document, Block* from)
+{
+    Block* first = findFirstBlockForDoc(from, document);
+    Block* holder = getBlockOnPos(pos, document, first);
+    if (holder == nullptr || nb == nullptr) {
+        return;
+    }
+    holder->splitOn(pos);
+    holder->insert(nb, false);
+}
+
+Block* Block::deleteBlocksForDocument(Block* head, const Document* document, Block* leader)
+{
+    Block* b = head;
+    while (b != nullptr) {
+        if (b->getDocument().get() != document ||
+            (leader != nullptr && b->m_groupLeader != leader)) {
+            b = b->m_next;
+            continue;
+        }
+        const bool wasHead = b == head;
+        auto [prev, next] = unlinkAndDelete(b);
+        if (wasHead) {
+            head = next;
+        }
+        if (prev != nullptr && next != nullptr && prev->merge(next)) {
+            b = prev;
+        } else {
+            b = next;
+        }
+    }
+    return head;
+}
+
+void Block::extendBlock(Block* first, const Range& inserted)
+{
+    if (first == nullptr) {
+        return;
+    }
+    const Document* document = first->getDocument().get();
+    for (Block* b = findLastBlockForDoc(first, document, false); b != nullptr; b = b->m_prev) {
+        if (b->getDocument().get() == document && b->getStart() > inserted.getStart()) {
+            b->move(inserted.getLength());
+        }
+        if (b == first) {
+            break;
+        }
+    }
+    for (Block* b = first; b != nullptr;) {
+        if (b->getDocument().get() != document) {
+            b = b->m_next;
+            continue;
+        }
+        if (b->getStart() <= inserted.getStart() && b->getEnd() >= inserted.getStart()) {
+            const bool wasEmpty = b->isEmpty();
+            b->append(inserted.getLength());
+            b->m_dirty = true;
+            if (wasEmpty && b->m_prev != nullptr) {
+                b->m_prev->m_dirty = true;
+            }
+            Block* current = b;
+            Block* last = b;
+            while (current != nullptr) {
+                last = current;
+                Block* following = current->autoSplitOneBlock();
+                current->updateIndent();
+                current = following;
+            }
+            b = last->m_next;
+            continue;
+        }
+        b = b->m_next;
+    }
+}
+
+void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
+{
+    if (first == nullptr) {
+        return;
+    }
+    const auto document = first->getDocument();
+    auto removeBlock = [&head](Block* b) {
+        const bool wasHead = b->m_prev == nullptr;
+        Block* result = deleteBlock(b);
+        if (wasHead) {
+            head = result;
+        }
+        return result;
+    };
+    Block* b = first;
+    while (b != nullptr) {
+        if (b->getDocument() != document) {
+            b = b->m_next;
+            continue;
+        }
+        const bool intersects = b->intersects(deleted);
+        if (intersects) {
+            if (b->getStart() >= deleted.getStart() && b->getEnd() < deleted.getEnd()) {
+                Block* next = removeBlock(b);
+                b = next;
+                continue;
+            }
+            if (b->getStart() < deleted.getStart()) {
+                if (deleted.getEnd() < b->getEnd()) {
+                    b->setLength(b->getLength() - deleted.getLength());
+                } else {
+                    b->setLength(deleted.getStart() - b->getStart());
+                }
+                b->m_dirty = true;
+            } else {
+                const int end = b->getEnd();
+                b->setRange(Range(deleted.getStart(), end - deleted.getEnd()));
+                b->updateIndent();
+                b->m_dirty = true;
+            }
+        } else if (b->getStart() >= deleted.getStart()) {
+            if (b->getStart() < deleted.getEnd()) {
+                Block* next = removeBlock(b);
+                b = next;
+                continue;
+            }
+            b->move(-deleted.getLength());
+        }
+        Block* prev = b->getPrevBlockForSameDoc();
+        if (prev != nullptr && prev == b->m_prev && prev->getRange().mergeable(b->getRange())) {
+            prev->merge(b);
+            b = prev;
+        }
+        b = b->m_next;
+    }
+}
+
+void Block::moveBlocks(Block* b, int delta)
+{
+    if (b == nullptr) {
+        return;
+    }
+    Block* from = b;
+    if (delta < 0 && b->m_prev != nullptr) {
+        b->move(delta);
+        Block* prev = b->m_prev;
+        if (sameDocument(prev, b) && prev->getRange().mergeable(b->getRange())) {
+            prev->merge(b);
+            b = prev;
+        }
+        from = b->m_next;
+    }
+    const auto document = b->getDocument();
+    for (Block* c = from; c != nullptr; c = c->m_next) {
+        if (c->getDocument() == document) {
+            c->move(delta);
+        }
+    }
+}
+
+void Block::splitOn(int pos)
+{
+    if (pos >= getEnd()) {
+        return;
+    }
+    const int end = getEnd();
+    const int caretPos = hasCaret() ? end - m_caret : -1;
+    Block* second = copyForSplit(pos, end - pos);
+    second->m_groupLeader = m_groupLeader;
+    setLength(pos - getStart());
+    m_dirty = true;
+    second->m_dirty = true;
+    insert(second, false);
+    second->updateIndent();
+    if (caretPos >= pos) {
+        second->setCaret(caretPos, false);
+    } else if (hasCaret()) {
+        m_caret -= end - pos;
+    }
+}
+
+void Block::autoSplitBlock()
+{
+    Block* current = this;
+    while (current != nullptr) {
+        Block* next = current->autoSplitOneBlock();
+        current->updateIndent();
+        current = next;
+    }
+}
+
+Block* Block::autoSplitOneBlock()
+{
+    const auto& document = getDocument();
+    if (!document) {
+        return nullptr;
+    }
+    const std::wstring separators{LINE_FEED, PARA_SEPARATOR};
+    int e = document->findFirstInRange(separators, getRange());
+    if (e < 0) {
+        return nullptr;
+    }
+    if (e == getLength() - 1 && m_next != nullptr && m_next->isMemoStartAfterComment()) {
+        Block* taker = getNextBlockForSameDoc();
+        if (taker != nullptr && getRange().mergeable(taker->getRange())) {
+            taker->prepend(1);
+            taker->m_dirty = true;
+        } else {
+            taker = copyForSplit(getEnd(), 0);
+            Block* runEnd = m_next;
+            while (runEnd->m_next != nullptr && sameDocument(runEnd->m_next, m_next)) {
+                runEnd = runEnd->m_next;
+            }
+            runEnd->insert(taker, false);
+            taker->prepend(1);
+        }
+        setLength(getLength() - 1);
+        m_dirty = true;
+        return taker;
+    }
+    Block* prevSame = getPrevBlockForSameDoc();
+    if (prevSame != nullptr && e == 0) {
+        if (prevSame->getEnd() < getStart()) {
+            insert(copyForSplit(getStart(), 0), true);
+        }
+        setRange(Range(getStart() + 1, getLength() - 1));
+        e = document->findFirstInRange(separators, getRange());
+        if (e < 0) {
+            return nullptr;
+        }
+    }
+    splitOn(getStart() + e);
+    return getNextBlockForSameDoc();
+}
+
+bool Block::isEndingWithSeparator() const
+{
+    const int last = getEnd() - 1;
+    const auto& document = getDocument();
+    if (!document || last < 0 || last >= document->getContentLength()) {
+        return false;
+    }
+    const wchar_t c = document->getContent()[static_cast<std::size_t>(last)];
+    return c == PARA_SEPARATOR || c == LINE_FEED;
+}
+
+bool Block::isMemoStartAfterComment() const
+{
+    auto comment = commentOwnerOf(this);
+    if (!comment || m_prev == nullptr) {
+        return false;
+    }
+    return m_prev->getEnd() == comment->getEnd() ||
+           (m_prev->getEnd() == comment->getEnd() + 1 && m_prev->isEndingWithSeparator());
+}
+
+void Block::updateIndent()
+{
+    const auto& document = getDocument();
+    if (m_maxCharsPerLine <= 0 || !document) {
+        return;
+    }
+    int pos = getStart();
+    const std::wstring& content = document->getContent();
+    while (pos < static_cast<int>(content.size()) &&
+           (content[static_cast<std::size_t>(pos)] == PARA_SEPARATOR ||
+            content[static_cast<std::size_t>(pos)] == LINE_FEED)) {
+        ++pos;
+    }
+    if (document->getParaStartForPosition(pos) < pos || m_indentChars > 0) {
+        int probe = pos;
+        const int lineStart = document->getLineStartForPosOnFixedWidth(probe, m_maxCharsPerLine);
+        m_indentChars =
+            ((pos - lineStart) % m_maxCharsPerLine + m_maxCharsPerLine) % m_maxCharsPerLine;
+    }
+}
+
+Block::DocumentPassages Block::getPassagesFrom(Block* start)
+{
+    DocumentPassages passages;
+    for (Block* b = start; b != nullptr; b = b->m_next) {
+        bool widened = false;
+        for (auto& [document, range] : passages) {
+            if (document != b->getDocument()) {
+                continue;
+            }
+            const int overlap =
+                std::min(range.getEnd(), b->getEnd()) - std::max(range.getStart(), b->getStart());
+            const DocRange probe(document, range);
+            if (overlap >= 1 || onlyBlockSeparatorsBetweenPassages(&probe, b)) {
+                const int from = std::min(range.getStart(), b->getStart());
+                const int to = std::max(range.getEnd(), b->getEnd());
+                range = Range(from, to - from);
+                widened = true;
+            }
+        }
+        if (!widened) {
+            passages.emplace_back(b->getDocument(), b->getRange());
+        }
+    }
+    passages.remove_if([](const auto& entry) { return entry.second.getLength() == 0; });
+    return passages;
+}
+
+// ---- Caret ------------------------------------------------------------------------------
+
+void Block::setCaret(int pos, bool search)
+{
+    if (m_nullDocument) {
+        m_caret = getLength();
+        return;
+    }
+    Block* target = this;
+    for (;;) {
+        for (Block* b = getLastBlock(target); b != nullptr; b = b->m_prev) {
+            if (b != target) {
+                b->m_caret = -1;
+            }
+        }
+        if (target->getStart() <= pos && pos <= target->getEnd()) {
+            target->m_caret = target->getEnd() - pos;
+            return;
+        }
+        if (pos < target->getStart()) {
+            Block* prev = target->getPrevBlockForSameDoc();
+            if (prev == nullptr) {
+                target->m_caret = target->getLength();
+                return;
+            }
+            if (!(search && prev->getEnd() >= pos)) {
+                pos = prev->getEnd();
+            }
+            target = prev;
+        } else {
+            Block* next = target->getNextBlockForSameDoc();
+            if (next == nullptr) {
+                target->m_caret = 0;
+                return;
+            }
+            if (!(search && next->getStart() <= pos)) {
+                pos = next->getStart();
+            }
+            target = next;
+        }
+        search = false;
+    }
+}
+
+void Block::setCaret(const wxPoint& point)
+{
+    wxRect rect;
+    setCaret(getCaret(point, rect) + getStart(), false);
+}
+
+int Block::getCaretPos() const
+{
+    return getEnd() - m_caret;
+}
+
+int Block::getRelativeCaretPos() const
+{
+    return m_caret < 0 ? -1 : getEnd() - m_caret - getStart();
+}
+
+bool Block::hasCaretInPara() const
+{
+    const int paragraph = getRealParNum();
+    for (const Block* b = this;
+         b != nullptr && b->getDocument() == getDocument() && b->getRealParNum() == paragraph;
+         b = b->m_next) {
+        if (b->m_caret >= 0 && b->m_caret < b->getLength()) {
+            return true;
+        }
+        if (b->m_caret >= 0 && b->m_caret == b->getLength()) {
+            return const_cast<Block*>(b)->getParaBegin() != b;
+        }
+    }
+    return false;
+}
+
+bool Block::isEmptyPara() const
+{
+    const int paragraph = getParNum();
+    const Block* b = this;
+    while (b->m_next != nullptr && b->m_next->getDocument() == getDocument() &&
+           b->m_next->getParNum() == paragraph) {
+        if (!b->isEmpty()) {
+            return false;
+        }
+        b = b->m_next;
+    }
+    return b->isEmpty();
+}
+
+Block* Block::getPrevParaForNavigation(bool byKind, int docType,
+                                       const std::shared_ptr<Document>& onlyDoc)
+{
+    Block* b = getParaBegin();
+    if (b->hasCaretInPara()) {
+        return b;
+    }
+    for (;;) {
+        if (b->m_prev == nullptr) {
+            return this;
+        }
+        b = b->m_prev->getParaBegin();
+        if (!b->isEmptyPara() && (!onlyDoc || b->getDocument() == onlyDoc) &&
+            (!byKind || docTypeOf(b) == docType)) {
+            return b;
+        }
+    }
+}
+
+Block* Block::getNextParaForNavigation(bool byKind, int docType, Block* fallback,
+                                       const std::shared_ptr<Document>& onlyDoc)
+{
+    Block* result = fallback != nullptr ? fallback : this;
+    Block* n = m_next;
+    if (n == nullptr) {
+        return result;
+    }
+    if (n->isEmptyPara() || (onlyDoc && n->getDocument() != onlyDoc) ||
+        (byKind && docTypeOf(n) != docType)) {
+        return n->getNextParaForNavigation(byKind, docType, result, onlyDoc);
+    }
+    if (sameDocument(n, this) && n->getRealParNum() == getRealParNum() &&
+        n->m_groupLeader == m_groupLeader) {
+        return n->getNextParaForNavigation(byKind, docType, this, onlyDoc);
+    }
+    return n;
+}

@@ -1,0 +1,301 @@
+#pragma once
+
+#include "data/Passage.h"
+#include "gui/editor/StyledText.h"
+#include "gui/painted/PaintedDrawingSupport.h"
+
+#include <wx/gdicmn.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Document;
+class DrawingSupport;
+class Q7ImageResource;
+class QuotePolicy;
+class Timestamp;
+class wxDC;
+class wxFont;
+
+/// One passage of one document that the editor lays out and paints as a unit, as a rule one
+/// paragraph without its separator. Blocks form doubly linked chains owned by the editor; runs
+/// of consecutive blocks sharing one group leader are groups. The caret is kept as a distance
+/// from the block's end (0 at the end, the length at the start, -1 none).
+///
+/// The DC, the font and the quote policy are borrowed and must outlive the block. The destructor
+/// does not unlink; the chain operations do. Main thread only.
+class Block : public Passage, public PaintedDrawingSupport {
+public:
+    enum class QuoteLinkMode : int { PLAIN = 0, LINK = 1 };
+
+    Block(const std::shared_ptr<Document>& document, int start, int length, int maxUnderlines,
+          wxDC* silentDc, wxFont* font, bool mono, int maxCharsPerLine, int markHeight,
+          int quoteSpace, int memoDocumentSpace);
+    ~Block() override;
+
+    /// A copy of every field, the neighbours and the leader included; not linked into the chain.
+    Block* clone() const override;
+    /// Does nothing: a block is painted through its own `draw`.
+    void draw(ScopeId id) override;
+    using PaintedDrawingSupport::draw;
+
+    // Record accessors.
+    void setStyle(int style) { m_style = style; }
+    int getStyle() const { return m_style; }
+    void setQuotePolicy(QuotePolicy* policy) { m_quotePolicy = policy; }
+    QuotePolicy* getQuotePolicy() const { return m_quotePolicy; }
+    void refreshQuote() { m_quoteDirty = true; }
+    void setQuoteLinkMode(QuoteLinkMode mode) { m_quoteLinkMode = mode; }
+    QuoteLinkMode getQuoteLinkMode() const { return m_quoteLinkMode; }
+    Block* getGroupLeader() const { return m_groupLeader; }
+    void setGroupLeader(Block* leader) { m_groupLeader = leader; }
+    Block* getNextBlock() const { return m_next; }
+    Block* getPrevBlock() const { return m_prev; }
+    void setNextBlock(Block* block) { m_next = block; }
+    void setPrevBlock(Block* block) { m_prev = block; }
+    void setDirty(bool dirty) { m_dirty = dirty; }
+    bool isDirty() const { return m_dirty; }
+    bool isQuoteDirty() const { return m_quoteDirty; }
+    wxSize getSize() const { return m_size; }
+    wxPoint getPosition() const { return m_position; }
+    wxRect getLastRenderPos() const { return m_lastRenderPos; }
+    int getLastLineTop() const { return m_lastLineTop; }
+    int getQuoteHeightOutsideSurface() const { return m_quoteHeightOutsideSurface; }
+    int getSpaceBelowSurface() const { return m_spaceBelowSurface; }
+    wxRect getFollowUpRect() const { return m_followUpRect; }
+    wxRect getQouteRect() const { return m_quoteRect; }
+    void setMemoBottomPadding(int padding) { m_memoBottomPadding = padding; }
+    void setMaxUnderlinings(int rows) { m_maxUnderlines = rows; }
+    int getMaxUnderlines() const { return m_maxUnderlines; }
+    void setQuoteSpace(int space) { m_quoteSpace = space; }
+    void setMemoDocumentSpace(int space) { m_memoDocumentSpace = space; }
+    void setMaxCharsPerLine(int chars) { m_maxCharsPerLine = chars; }
+    void setIndentChars(int chars) { m_indentChars = chars; }
+    int getIndentChars() const { return m_indentChars; }
+    void setMarkHeight(int height) { m_markHeight = height; }
+    int getMarkHeight() const { return m_markHeight; }
+    void setSilentDc(wxDC* dc) { m_silentDc = dc; }
+    wxDC* getSilentDc() const { return m_silentDc; }
+    void setFont(wxFont* font) { m_font = font; }
+    wxFont* getFont() const { return m_font; }
+    void setPlaying(bool playing) { m_playing = playing; }
+    bool isPlaying() const { return m_playing; }
+    bool isMono() const { return m_mono; }
+    int getZoomRestWidth() const { return m_zoomRestWidth; }
+    void resetCaret() { m_caret = -1; }
+    bool hasCaret() const { return m_caret >= 0; }
+    /// The caret as its distance from the block's end; -1 without caret.
+    int getCaretDistance() const { return m_caret; }
+    bool isNullDocument() const { return m_nullDocument; }
+    /// Per laid-out line: offset of its first character to the caret rectangle there.
+    const std::map<int, wxRect>& getLineStarts() const { return m_lineStarts; }
+    /// Per laid-out line: offset of its end (a wrapped line's last character) to the caret
+    /// rectangle there.
+    const std::map<int, wxRect>& getLineEnds() const { return m_lineEnds; }
+
+    // Range edits.
+    void prepend(int n);
+    void append(int n);
+    /// Moves the range by `n`, then `updateIndent`.
+    void move(int n);
+
+    int getParNum() const;
+    int getRealParNum() const;
+
+    // Chain queries. Static finders answer null for a null start block.
+    static Block* getLastBlock(Block* block);
+    Block* getPrevBlockForSameDoc() const;
+    Block* getNextBlockForSameDoc() const;
+    Block* getPrevBlock(int docType) const;
+    Block* getNextBlock(int docType) const;
+    static Block* getBlockOnPos(int pos, const Document* document, Block* from);
+    static Block* findFirstBlockForDoc(Block* from, const Document* document);
+    static Block* findLastBlockForDoc(Block* from, const Document* document, bool contiguous);
+    static Block* findPreviousLastBlockForDoc(Block* from, const Document* document,
+                                              bool contiguous);
+    static Block* findInsertBlockForSameDoc(Block* from, Block* nb);
+    static Block* findLastBlockOfPassage(Block* from, Passage* passage, int& end);
+    /// Offset from the range start of the first line feed at or after it, or of the first
+    /// paragraph start after the range start and before that line feed; -1 for neither.
+    static int getFirstBlockSeparatorIn(const Document* document, const Range& range);
+    static void printBlocks(Block* block);
+
+    // Groups.
+    void setAsGroupLeader();
+    bool isGroupEnder() const;
+    static Block* getLastVisibleBlockOfGroup(Block* block);
+    bool isLastDocBlockOfGroup() const;
+    bool isGroupPlaying() const;
+    Block* getParaBegin();
+
+    // Chain edits.
+    /// Links `b` directly before or after this block and applies the group rules.
+    void insert(Block* b, bool before);
+    /// Unlinks and deletes `b` (leader hand-over); returns the previous block when it merged
+    /// with the next one, else the next block.
+    static Block* deleteBlock(Block* b);
+    /// Deletes every block from `block` to the chain's end, without unlinking.
+    static void deleteAllBlock(Block* block);
+    bool mergeable(Block* other);
+    using Passage::mergeable;
+    /// Takes over `other` (and following mergeable blocks of the document), keeping the caret.
+    bool merge(Block* other);
+    static bool mergeIfMergeable(Block* at, Block*& nb);
+    static Block* addBlock(Block* head, Block*& nb);
+    static Block* getInsertionBlock(Block* head, Block* nb);
+    static void insertBlockOn(int pos, Block* nb, const Document* document, Block* from);
+    static Block* deleteBlocksForDocument(Block* head, const Document* document, Block* leader);
+    static void extendBlock(Block* first, const Range& inserted);
+    static void narrowBlock(Block* first, const Range& deleted, Block*& head);
+    static void moveBlocks(Block* b, int delta);
+    void splitOn(int pos);
+    void autoSplitBlock();
+    Block* autoSplitOneBlock();
+    /// False for an empty block at the document's start (nothing lies before it).
+    bool isEndingWithSeparator() const;
+    bool isMemoStartAfterComment() const;
+    void updateIndent();
+    using DocumentPassages = std::list<std::pair<std::shared_ptr<Document>, Range>>;
+    static DocumentPassages getPassagesFrom(Block* start);
+
+    // Caret.
+    void setCaret(int pos, bool search);
+    void setCaret(const wxPoint& point);
+    int getCaretPos() const;
+    int getRelativeCaretPos() const;
+    bool hasCaretInPara() const;
+    bool isEmptyPara() const;
+    Block* getNextParaForNavigation(bool byKind, int docType, Block* fallback,
+                                    const std::shared_ptr<Document>& onlyDoc);
+    Block* getPrevParaForNavigation(bool byKind, int docType,
+                                    const std::shared_ptr<Document>& onlyDoc);
+
+    // Layout and painting (see BlockLayout.cpp).
+    /// The one layout walk: measures, paints and answers position, point and timestamp
+    /// queries; returns the number of characters walked. Nothing for a width of 0 or less.
+    int render(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
+               const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
+               Timestamp* timestampOut);
+    /// A full layout pass with the measuring DC.
+    int render(StyledText text, int width);
+    /// Paints through the drawing support's DC; a null clip makes it a full layout pass too.
+    int draw(StyledText text, int width, DrawingSupport* drawing, const wxPoint& origin,
+             const wxPoint& mouse, const wxRect& clip);
+    int renderForPosition(wxRect* caretRect, int* pos);
+    int renderForTimestamp(const wxPoint& mouse, Timestamp* out);
+    Timestamp getTimestampOn(const wxPoint& point);
+
+    int getCaret(const wxPoint& point, wxRect& rect);
+    wxRect getCaretRect();
+    wxRect getCaretRectOn(int pos);
+    int getLineHeightOn(int pos) const;
+    int getRelativePosToLineStart(int pos) const;
+    int getPrevLineStart(int pos) const;
+    int getNextLineEnd(int pos) const;
+    std::shared_ptr<StyledToken> getTokenOnPos(const wxPoint& point, int& pos, wxRect& rect);
+    bool isQuoteOn(const wxPoint& point) const;
+    bool isFollowUpOn(const wxPoint& point) const;
+    bool isPlayButtonOn(const wxPoint& point) const;
+    /// Room for the coding underline rows below every line.
+    int getLineSpace() const;
+    int getSpaceBeforeMemoSurface() const;
+
+    /// A fresh styled text of the block's range with the document's character styles, for
+    /// `render`, which measures it reusing the block's current measurements. With a fixed number
+    /// of characters per line the zoom is chosen for `width` (the laid-out width when negative).
+    StyledText createStyledText(double zoom, int width);
+    StyledText getCurrentStyledText() const { return m_styledText; }
+    void setStyledText(const StyledText& text);
+    void clearCache();
+    void refreshTimestamp();
+
+    static double getZoomForWidth(int width, int& rest, wxFont* font, wxDC* dc, int chars);
+    double getZoomForWidth(int width, int& rest);
+    static double getPrevMonoZoom(double zoom) { return zoom; }
+    static void adaptZoomToDC(wxDC* dc, double zoom, wxFont& font);
+
+    /// Whether speaker marks are highlighted under the mouse or before the caret (the
+    /// transcription mode); off until the application switches it.
+    static void setSpeakerHighlighting(bool on);
+    /// The pin icon beside a clickable quote label under the mouse.
+    static Q7ImageResource& pin();
+
+private:
+    Block(const Block& other);
+    Block* copyForSplit(int start, int length) const;
+    /// The last block of the document met walking from `from` along `step`.
+    static Block* findLastOnWalk(Block* from, const Document* document, bool contiguous,
+                                 Block* Block::*step);
+    bool showsDocType(int docType) const;
+    bool isLastBlockOfDocument() const;
+    struct EndContext {
+        wxDC* dc;
+        double zoom;
+        int available;
+        wxPoint origin;
+        wxPoint mouse;
+        bool fullPass;
+        bool painting;
+    };
+    /// Adds what follows the text: spacing, quote label, follow-up link, memo space.
+    void layoutEnd(EndContext& c, int& height, int& penY);
+    void layoutQuote(EndContext& c, int& height, int& penY, bool placementOne);
+    void layoutFollowUp(EndContext& c, int& height, int& penY, bool refresh);
+
+    bool m_mono;
+    bool m_playing = false;
+    QuotePolicy* m_quotePolicy = nullptr;
+    wxDC* m_silentDc;
+    Block* m_groupLeader;
+    wxFont* m_font;
+    int m_maxUnderlines;
+    int m_markHeight;
+    int m_quoteSpace;
+    int m_memoDocumentSpace;
+    int m_memoBottomPadding = 0;
+    int m_maxCharsPerLine;
+    int m_zoomRestWidth = 0;
+    int m_indentChars = 0;
+    wxSize m_size{0, 0};
+    wxPoint m_position{0, 0};
+    wxRect m_lastRenderPos{0, 0, 0, 0};
+    wxRect m_quoteRect;
+    wxRect m_playButtonRect;
+    wxRect m_followUpRect{0, 0, 0, 0};
+    int m_quoteHeightOutsideSurface = 0;
+    int m_spaceBelowSurface = 0;
+    bool m_dirty = true;
+    bool m_quoteDirty = true;
+    QuoteLinkMode m_quoteLinkMode = QuoteLinkMode::LINK;
+    int m_lastLineTop = 0;
+    int m_style = 0;
+    bool m_nullDocument;
+    StyledText m_styledText;
+    int m_caret = -1;
+    Block* m_next = nullptr;
+    Block* m_prev = nullptr;
+    std::map<int, wxRect> m_lineEnds;
+    std::map<int, wxRect> m_lineStarts;
+};
+
+/// A border of a block or of a passage, when passages are assigned to blocks.
+class BlockOrPassageBorder : public RangeBorder {
+public:
+    BlockOrPassageBorder(int position, bool left, Block* block)
+        : RangeBorder(position, left), m_block(block)
+    {
+    }
+    BlockOrPassageBorder(int position, bool left, std::shared_ptr<Passage> passage)
+        : RangeBorder(position, left), m_passage(std::move(passage))
+    {
+    }
+    Block* getBlock() const { return m_block; }
+    const std::shared_ptr<Passage>& getPassage() const { return m_passage; }
+
+private:
+    Block* m_block = nullptr;
+    std::shared_ptr<Passage> m_passage;
+};

@@ -1,0 +1,830 @@
+// Layout, painting and geometry of a block: the one walk over its styled text.
+#include "gui/editor/Block.h"
+
+#include "data/Document.h"
+#include "data/Memo.h"
+#include "data/StyleList.h"
+#include "data/Text.h"
+#include "gui/draw/DrawingSupport.h"
+#include "gui/editor/QuotePolicy.h"
+#include "gui/editor/QuoteStyles.h"
+#include "gui/fonts/Fonts.h"
+#include "gui/images/ImageResources.h"
+#include "gui/images/Q7ImageResource.h"
+#include "gui/styles/BaseSizes.h"
+#include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
+#include "gui/utils/CachedBrushList.h"
+#include "gui/utils/CachedPenList.h"
+#include "gui/utils/GuiUtils.h"
+#include "utils/timestamp/Timestamp.h"
+
+#include <unicode/uchar.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace {
+
+constexpr int TAB_STOP = 60;
+bool speakerHighlighting = false;
+
+bool isDefaultIgnorable(wchar_t c)
+{
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+}
+
+int tabWidthAt(int x)
+{
+    return (x / TAB_STOP) * TAB_STOP - x + TAB_STOP;
+}
+
+void fill(wxDC* dc, const wxColour& colour, const wxRect& rect)
+{
+    dc->SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(colour));
+    dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(colour, 1));
+    dc->DrawRectangle(rect);
+}
+
+struct CharMetrics {
+    int width;
+    int height;
+};
+
+/// Character width and height by font: asking the context costs a font selection and a
+/// measurement each time, and the same few fonts serve every block.
+CharMetrics charMetrics(wxDC* dc, const wxFont& font)
+{
+    using Key = std::tuple<wxString, int, int, int, bool, bool>;
+    static std::map<Key, CharMetrics> cache;
+    const Key key{font.GetFaceName(), font.GetPointSize(),  font.GetNumericWeight(),
+                  font.GetStyle(),    font.GetUnderlined(), font.GetStrikethrough()};
+    const auto found = cache.find(key);
+    if (found != cache.end()) {
+        return found->second;
+    }
+    dc->SetFont(font);
+    const CharMetrics metrics{dc->GetCharWidth(), dc->GetCharHeight()};
+    cache.emplace(key, metrics);
+    return metrics;
+}
+
+/// Whether both texts hold the very same token objects with the same zoom, font and mode.
+bool sharesTokens(const StyledText& a, const StyledText& b)
+{
+    if (a.getZoom() != b.getZoom() || a.getFont() != b.getFont() ||
+        a.isMonospace() != b.isMonospace() || a.getTokens().size() != b.getTokens().size() ||
+        a.empty()) {
+        return false;
+    }
+    return std::equal(a.getTokens().begin(), a.getTokens().end(), b.getTokens().begin()) &&
+           std::all_of(a.getTokens().begin(), a.getTokens().end(),
+                       [](const StyledToken::Ptr& token) { return token->getWidth() != 0; });
+}
+
+wxFont zoomedCopy(const wxFont& base, double zoom)
+{
+    wxFont font(base);
+    font.SetPointSize(static_cast<int>(base.GetPointSize() * zoom));
+    return font;
+}
+
+}  // namespace
+
+void Block::setSpeakerHighlighting(bool on)
+{
+    speakerHighlighting = on;
+}
+
+int Block::getLineSpace() const
+{
+    return std::max(m_markHeight, m_markHeight * m_maxUnderlines);
+}
+
+int Block::getSpaceBeforeMemoSurface() const
+{
+    const int n = m_maxUnderlines;
+    const int k = std::min(2, std::max(0, n - 3));
+    return std::max(0, m_memoBottomPadding - getLineSpace() + (n - k) * m_markHeight);
+}
+
+bool Block::isLastBlockOfDocument() const
+{
+    return getNextBlockForSameDoc() == nullptr;
+}
+
+int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
+                  const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
+                  Timestamp* timestampOut)
+{
+    const bool hasClip = clip != NULL_RECT;
+    const bool fullPass = caretRect == nullptr && pos == nullptr && !hasClip;
+    if (fullPass) {
+        m_quoteRect = NULL_RECT;
+        m_playButtonRect = NULL_RECT;
+        m_followUpRect = NULL_RECT;
+        m_dirty = false;
+    }
+    if (width <= 0 || dc == nullptr || m_font == nullptr) {
+        return 0;
+    }
+    if (sharesTokens(text, m_styledText)) {
+        // The measured tokens themselves: nothing to take over, only the walk starts again.
+        m_styledText.rewind();
+    } else {
+        m_styledText.setContent(dc, text, false);
+    }
+    const double zoom = m_styledText.getZoom();
+    int height = 0;
+    const int available = width - m_zoomRestWidth;
+    if (fullPass) {
+        m_position = origin;
+    }
+    wxFont font = zoomedCopy(*m_font, zoom);
+    const CharMetrics baseMetrics = charMetrics(dc, font);
+    int ch = baseMetrics.height;
+    const int cw = baseMetrics.width;
+    const int baseCh = ch;
+    // The context gets the font only when something is drawn or measured with it.
+    bool fontSelected = false;
+    auto selectFont = [&] {
+        if (!fontSelected) {
+            dc->SetFont(font);
+            fontSelected = true;
+        }
+    };
+    dc->SetTextForeground(EDITOR_TXT_CLR);
+    const bool painting = !measureOnly;
+
+    const int indent = m_indentChars > 0 ? m_indentChars * cw : 0;
+    int penX = indent;
+    int penY = 0;
+    if (fullPass) {
+        m_lineStarts.clear();
+        m_lineEnds.clear();
+        m_lineStarts.emplace(0, wxRect(penX, 0, 0, ch));
+    }
+    const bool positionQuery = pos != nullptr && *pos >= 0;
+    const bool pointQuery = caretRect != nullptr && caretRect->x >= 0 && caretRect->y >= 0 &&
+                            (pos == nullptr || *pos < 0);
+    const wxPoint point = caretRect != nullptr ? caretRect->GetPosition() : wxPoint(-1, -1);
+    const int lineSpace = getLineSpace();
+    const bool caretHere = m_caret >= 0;
+    const bool highlightMode =
+        speakerHighlighting && getDocument() && getDocument()->allowsUserTextEditing();
+
+    int counter = 0;
+    bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
+    Style appliedStyle = static_cast<Style>(0);
+    while (m_styledText.hasMoreTokens() && !stopped) {
+        const int y = height;
+        const int x0 = (height == 0 && m_indentChars > 0) ? indent : 0;
+        int x = x0;
+        wxSize lineSize(0, 0);
+        auto [first, last] = m_styledText.getLineAsIteratorPair(available - x0, lineSize);
+        const bool lastLine = !m_styledText.hasMoreTokens();
+        const int lineHeight = lineSize.GetHeight();
+        const int fullLineHeight = lineHeight + lineSpace;
+        height = std::max(height, y + fullLineHeight);
+        penY = y;
+        penX = x;
+        if (hasClip) {
+            if (y + origin.y < clip.y) {
+                for (auto it = first; it != last; ++it) {
+                    counter += (*it)->getRealCharCount();
+                }
+                continue;
+            }
+            if (y + origin.y > clip.y + clip.height - 1) {
+                break;
+            }
+        }
+        for (auto it = first; it != last && !stopped; ++it) {
+            StyledToken& token = **it;
+            const int length = token.getRealCharCount();
+            const bool isTab = token.isTab();
+            int w = isTab ? tabWidthAt(x) : token.getWidth() - token.getKerning();
+            const wxRect tokenRect(origin.x + x, origin.y + y, w, token.getHeight());
+            if (token.getStyle() != appliedStyle || it == first) {
+                if (token.getStyle() != appliedStyle) {
+                    StyledToken::setStyleToFont(&font, token.getStyle());
+                    fontSelected = false;
+                    ch = charMetrics(dc, font).height;
+                    appliedStyle = token.getStyle();
+                }
+            }
+            if (fullPass) {
+                if (std::next(it) == last) {
+                    if (lastLine) {
+                        m_lineEnds.emplace(std::max(0, counter + length),
+                                           wxRect(x0 + lineSize.GetWidth(), y, 0, ch));
+                    } else {
+                        const int lastCharX = x0 + lineSize.GetWidth() - token.getWidth() +
+                                              token.getWidthOnLength(dc, length - 1, &font, m_mono);
+                        fontSelected = true;
+                        m_lineEnds.emplace(std::max(0, counter + length - 1),
+                                           wxRect(lastCharX, y, 0, ch));
+                    }
+                }
+                if (it == first) {
+                    m_lineStarts.emplace(counter, wxRect(x, y, 0, lineHeight));
+                }
+            }
+            const bool visible = !hasClip || clip.Intersects(tokenRect);
+            if (painting && visible) {
+                const wxColour textColour =
+                    token.getTextColour().IsOk() ? token.getTextColour() : EDITOR_TXT_CLR;
+                dc->SetTextForeground(textColour);
+                if (token.getBgColour().IsOk()) {
+                    fill(dc, token.getBgColour(),
+                         wxRect(origin.x + x, origin.y + y, w, lineHeight));
+                }
+                const auto& rows = token.getUlClrs();
+                for (int i = 0; i < m_maxUnderlines && i < static_cast<int>(rows.size()); ++i) {
+                    if (rows[static_cast<std::size_t>(i)].IsOk()) {
+                        fill(dc, rows[static_cast<std::size_t>(i)],
+                             wxRect(origin.x + x, origin.y + y + lineHeight + i * m_markHeight, w,
+                                    m_markHeight));
+                    }
+                }
+            }
+            wxString s = token.getText();
+            const bool special = token.hasTimeStamp() || token.hasPerson() || isTab;
+            if (positionQuery && counter + length >= *pos) {
+                stopped = true;
+                if (!special) {
+                    w = token.getWidthOnLength(dc, *pos - counter, &font, m_mono);
+                    fontSelected = true;
+                }
+            }
+            if (pointQuery && point.y >= y &&
+                (point.y < y + fullLineHeight || y == m_lastLineTop)) {
+                int previousW = w;
+                bool shrunk = false;
+                while (!s.empty()) {
+                    const wchar_t lastChar = static_cast<wchar_t>(s.Last().GetValue());
+                    if (!isDefaultIgnorable(lastChar) && x + w <= point.x) {
+                        break;
+                    }
+                    if ((token.hasTimeStamp() || isTab) && x + w / 2 < point.x) {
+                        stopped = true;
+                        break;
+                    }
+                    s.RemoveLast();
+                    previousW = w;
+                    selectFont();
+                    w = s.empty() ? 0 : dc->GetTextExtent(s).GetWidth();
+                    stopped = true;
+                    shrunk = true;
+                }
+                if (shrunk && !token.hasPerson() &&
+                    std::abs(point.x - (x + previousW)) < std::abs(point.x - (x + w))) {
+                    w = previousW;
+                    counter += 1;
+                }
+            }
+            if (timestampOut != nullptr && token.hasTimeStamp() &&
+                wxRect(x, y, token.getWidth(), token.getHeight()).Contains(mouse)) {
+                *timestampOut = static_cast<TimestampToken&>(token).getTimestamp();
+            }
+            if (painting && visible) {
+                const wxPoint at(origin.x + x, origin.y + y);
+                if (token.hasTimeStamp()) {
+                    Timestamp stamp = static_cast<TimestampToken&>(token).getTimestamp();
+                    fontSelected = true;
+                    stamp.render(dc, false, font, at,
+                                 wxRect(x, y, w, token.getHeight()).Contains(mouse));
+                } else if (token.hasPerson()) {
+                    const bool highlight =
+                        highlightMode && (wxRect(x, y, w, token.getHeight()).Contains(mouse) ||
+                                          (caretHere && counter == getLength() - m_caret));
+                    static_cast<PersonToken&>(token).render(dc, false, font, at, highlight);
+                    fontSelected = true;
+                } else if (!isTab) {
+                    if (m_mono) {
+                        selectFont();
+                        GuiUtils::drawMonoSpaceTextPerChar(*dc, s, at);
+                    } else {
+                        selectFont();
+                        dc->DrawText(s, at);
+                    }
+                }
+            }
+            x += w;
+            penX = x;
+            counter += static_cast<int>(s.length());
+        }
+    }
+    if (caretRect != nullptr) {
+        *caretRect = wxRect(penX, penY, 0, ch);
+    }
+    if (pos != nullptr && *pos < 0) {
+        *pos = counter;
+    }
+
+    if (fullPass) {
+        m_lastRenderPos = wxRect(penX, penY, 0, height - penY);
+        m_quoteHeightOutsideSurface = 0;
+        m_spaceBelowSurface = 0;
+    }
+    if (height < baseCh) {
+        height = baseCh + (showsDocType(2) ? lineSpace : 0);
+        if (m_next != nullptr && m_next->isEmpty() && m_next->getDocument() == getDocument()) {
+            height /= 2;
+        }
+        if (fullPass) {
+            m_lastRenderPos.height = height;
+        }
+    }
+    EndContext end{dc, zoom, available, origin, mouse, fullPass, painting};
+    layoutEnd(end, height, penY);
+    if (fullPass) {
+        m_lastLineTop = penY;
+        m_size = wxSize(width, height);
+    }
+    return counter;
+}
+
+void Block::layoutEnd(EndContext& c, int& height, int& penY)
+{
+    bool memoSeparation = false;
+    if (m_next != nullptr && !((m_style & 4) != 0 && showsDocType(1))) {
+        const bool bothMemos = showsDocType(2) && m_next->showsDocType(2);
+        if (bothMemos && m_next->getDocument() != getDocument()) {
+            memoSeparation = true;
+        } else if (m_next->getDocument() == getDocument()) {
+            if (getParNum() != m_next->getParNum()) {
+                if (isEmpty() && !m_next->isEmpty()) {
+                    height += 2;
+                } else if (!isEmpty() && !m_next->isEmpty()) {
+                    height += 10;
+                }
+            }
+        } else if (!isEmpty() && !showsDocType(2) && m_next->showsDocType(1)) {
+            height += 10;
+        }
+    }
+    const bool refresh = c.fullPass || m_quoteDirty;
+    bool placementOne = false;
+    bool paddingAdded = false;
+    if (m_quotePolicy != nullptr) {
+        const bool showQuote = m_quotePolicy->shouldShowQuote(this);
+        const bool showFollowUp = m_quotePolicy->shouldShowFollowUp(this);
+        placementOne = showQuote && m_quotePolicy->getQuotePlacement(this) == 1;
+        if (refresh) {
+            m_followUpRect = NULL_RECT;
+        }
+        if (showFollowUp && placementOne) {
+            layoutFollowUp(c, height, penY, refresh);
+        }
+        if (showQuote) {
+            if (placementOne && showsDocType(2) && isLastBlockOfDocument()) {
+                height += m_memoBottomPadding;
+                paddingAdded = true;
+            }
+            layoutQuote(c, height, penY, placementOne);
+        }
+        if (showFollowUp && !placementOne) {
+            layoutFollowUp(c, height, penY, refresh);
+        }
+    }
+    if (memoSeparation && !placementOne) {
+        height += m_memoDocumentSpace;
+    } else if (showsDocType(2) && isLastBlockOfDocument() && !paddingAdded) {
+        m_spaceBelowSurface = 2 * m_markHeight;
+        height += m_memoBottomPadding + 2 * m_markHeight;
+    }
+    if (!showsDocType(2) && m_next != nullptr && m_next->showsDocType(2)) {
+        height += getSpaceBeforeMemoSurface();
+    }
+}
+
+Q7ImageResource& Block::pin()
+{
+    static Q7ImageResource image(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"18\" height=\"18\" "
+        "viewBox=\"0 0 18 18\"><path d=\"M6.5 2.5h5l-.8 4.2 2.8 2.8v1h-9v-1l2.8-2.8z"
+        "M9 10.5v5\" fill=\"none\" stroke=\"#242424\" stroke-width=\"1.3\" "
+        "stroke-linejoin=\"round\" stroke-linecap=\"round\"/></svg>");
+    return image;
+}
+
+namespace {
+
+int roundHalfAway(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+wxFont quoteFont(double zoom)
+{
+    wxFont font(*Fonts::getFont(FONT_25));
+    font.SetPointSize(static_cast<int>(font.GetPointSize() * zoom));
+    return font;
+}
+
+void drawImage(wxDC* dc, Q7ImageResource& image, int size, const wxPoint& at)
+{
+    const wxBitmap bitmap = image.getBitmapWithAlpha(wxSize(size, size), 100);
+    if (bitmap.IsOk()) {
+        dc->DrawBitmap(bitmap, at, true);
+    }
+}
+
+}  // namespace
+
+void Block::layoutQuote(EndContext& c, int& height, int& penY, bool placementOne)
+{
+    wxDC* dc = c.dc;
+    const wxString label = m_quotePolicy->generateLabel(this);
+    wxFont font = quoteFont(c.zoom);
+    const bool hoverLabel = m_quoteLinkMode == QuoteLinkMode::LINK && m_quoteRect.Contains(c.mouse);
+    dc->SetTextForeground(hoverLabel ? QUOTE_SRC_SELECTED_CLR : QUOTE_SRC_CLR);
+    dc->SetFont(font);
+    const int cw = dc->GetCharWidth();
+    const int ch = dc->GetCharHeight();
+    const Styles& styles = m_quotePolicy->getQuoteStyles(this);
+    const int top = styles.getScaledMarginTop();
+    const int right = styles.getScaledMarginRight();
+    const int bottom = styles.getScaledMarginBottom();
+    const int gap = std::max(1, roundHalfAway(cw * 0.5));
+    const int pinSize = std::max(roundHalfAway((ch + cw) * 0.5), roundHalfAway(ch * 0.9));
+    const int pinBlock = gap + pinSize;
+    int playSize = 0;
+    int playGap = 0;
+    const auto& leaderDoc = m_groupLeader != nullptr ? m_groupLeader->getDocument() : nullptr;
+    if ((m_style & 8) != 0 && leaderDoc && leaderDoc->allowsPlayback()) {
+        playSize = roundHalfAway(ch * 0.8);
+        playGap = cw;
+    }
+    const int available = c.available;
+    int limit = available - (right + pinBlock + playGap + playSize);
+    if (limit < 1) {
+        limit = available;
+    }
+    limit = std::max(limit, std::max(12 * cw, 4 * ch));
+    const TokenInfo layout = tokenizeText(dc, label, limit, 20);
+    const wxSize labelSize = drawText(dc, layout, true, wxPoint(0, 0), wxALIGN_LEFT, wxNullColour);
+    const int labelTop = height + top;
+    const int offset =
+        layout.lines.size() <= 1
+            ? std::max(0, available - (right + playGap + playSize + pinBlock + labelSize.x))
+            : 0;
+    const int labelX = offset + playGap + playSize;
+    wxRect playRect = NULL_RECT;
+    if (playSize > 0) {
+        playRect = wxRect(offset,
+                          labelTop - std::max(1, roundHalfAway(ch * 0.08)) +
+                              (labelSize.y - playSize) / 2 + m_markHeight,
+                          playSize, playSize);
+    }
+    const wxRect quoteRect(labelX, labelTop, labelSize.x + pinBlock,
+                           m_markHeight + labelSize.y + 3 + m_quoteSpace);
+    if (c.painting) {
+        if (playSize > 0) {
+            const bool hover = playRect.Contains(c.mouse);
+            Q7ImageResource* image =
+                isGroupPlaying() ? (hover ? ImageResources::STOP_DARK : ImageResources::STOP_GREY)
+                                 : (hover ? ImageResources::PLAY_DARK : ImageResources::PLAY_GREY);
+            drawImage(dc, *image, playSize, c.origin + playRect.GetPosition());
+        }
+        drawText(dc, layout, false, c.origin + wxPoint(labelX, labelTop + m_markHeight),
+                 wxALIGN_LEFT, wxNullColour);
+        if (m_quoteLinkMode == QuoteLinkMode::LINK && quoteRect.Contains(c.mouse)) {
+            drawImage(dc, pin(), pinSize,
+                      c.origin +
+                          wxPoint(labelX + gap + labelSize.x,
+                                  labelTop + m_markHeight + std::max(1, roundHalfAway(ch * 0.03)) +
+                                      (labelSize.y - pinSize) / 2));
+        }
+    }
+    const int added = top + quoteRect.height + bottom;
+    penY = height + added;
+    height += added + (placementOne ? m_memoDocumentSpace : 0);
+    if (c.fullPass) {
+        m_quoteRect = quoteRect;
+        m_playButtonRect = playRect;
+        m_quoteDirty = false;
+        if (placementOne) {
+            m_quoteHeightOutsideSurface = added + m_memoDocumentSpace;
+        }
+    } else if (m_quoteDirty) {
+        m_quoteRect = quoteRect;
+        m_playButtonRect = playRect;
+        m_quoteDirty = false;
+    }
+}
+
+void Block::layoutFollowUp(EndContext& c, int& height, int& penY, bool refresh)
+{
+    wxDC* dc = c.dc;
+    const wxString text = m_quotePolicy->generateFollowUpText(this);
+    const wxString link = m_quotePolicy->generateFollowUpLink(this);
+    wxFont font = quoteFont(c.zoom);
+    dc->SetFont(font);
+    const int cw = dc->GetCharWidth();
+    const int ch = dc->GetCharHeight();
+    penY = height;
+    const int t = std::max(1, roundHalfAway(ch * 0.5));
+    const int c1 = std::max(1, cw);
+    const wxSize linkSize = drawText(dc, true, link, wxPoint(0, 0), c.available, 1);
+    const int room = c.available - c1 - linkSize.x;
+    const bool withText = room >= 12 * cw;
+    int linkX = 0;
+    if (withText) {
+        linkX = c1 + drawText(dc, true, text, wxPoint(0, 0), room, 1).x;
+    }
+    const wxRect linkRect(linkX, penY + 2 * t, linkSize.x, linkSize.y);
+    if (c.painting) {
+        dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(AI_IMPULS_FOLLOW_UP_LINE_CLR, 1));
+        dc->DrawLine(c.origin + wxPoint(0, penY + t), c.origin + wxPoint(c.available, penY + t));
+        if (withText) {
+            dc->SetTextForeground(QUOTE_SRC_CLR);
+            drawText(dc, false, text, c.origin + wxPoint(0, penY + 2 * t), room, 1);
+        }
+        dc->SetTextForeground(linkRect.Contains(c.mouse) ? AI_IMPULS_FOLLOW_UP_LINK_HOVER_CLR
+                                                         : AI_WORD_CLR);
+        drawText(dc, false, link, c.origin + wxPoint(linkX, penY + 2 * t), c.available - linkX, 1);
+    }
+    height += 2 * t + linkSize.y;
+    penY += 2 * t + linkSize.y;
+    if (refresh) {
+        m_followUpRect = linkRect;
+    }
+}
+
+int Block::render(StyledText text, int width)
+{
+    return render(text, width, m_silentDc, true, wxPoint(-1, -1), wxPoint(-1, -1), NULL_RECT,
+                  nullptr, nullptr, nullptr);
+}
+
+int Block::draw(StyledText text, int width, DrawingSupport* drawing, const wxPoint& origin,
+                const wxPoint& mouse, const wxRect& clip)
+{
+    setDrawingSupport(drawing);
+    const int result =
+        render(text, width, getDc(), false, origin, mouse, clip, nullptr, nullptr, nullptr);
+    setDrawingSupport(nullptr);
+    return result;
+}
+
+int Block::renderForPosition(wxRect* caretRect, int* pos)
+{
+    return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1),
+                  wxPoint(-1, -1), NULL_RECT, caretRect, pos, nullptr);
+}
+
+int Block::renderForTimestamp(const wxPoint& mouse, Timestamp* out)
+{
+    return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1), mouse,
+                  NULL_RECT, nullptr, nullptr, out);
+}
+
+Timestamp Block::getTimestampOn(const wxPoint& point)
+{
+    Timestamp stamp;
+    renderForTimestamp(point, &stamp);
+    return stamp;
+}
+
+int Block::getCaret(const wxPoint& p, wxRect& rect)
+{
+    if (p.y < 0 || p.y > m_size.GetHeight()) {
+        return 0;
+    }
+    const int y = std::min(p.y, m_lastRenderPos.y + m_lastRenderPos.height - 1);
+    const int lineSpace = getLineSpace();
+    int bandTop = 0;
+    for (const auto& [key, r] : m_lineEnds) {
+        const int bandBottom = r.y + r.height - 1 + lineSpace;
+        if (y >= bandTop && y <= bandBottom && r.x <= p.x) {
+            rect = r;
+            return key;
+        }
+        bandTop = bandBottom + 1;
+    }
+    bandTop = 0;
+    for (auto it = m_lineStarts.begin(); it != m_lineStarts.end(); ++it) {
+        const wxRect& r = it->second;
+        const int bandBottom = r.y + r.height - 1 + lineSpace;
+        const bool lastEntry = std::next(it) == m_lineStarts.end();
+        if (y >= bandTop && (y <= bandBottom || lastEntry) && r.x > p.x) {
+            rect = r;
+            return it->first;
+        }
+        bandTop = bandBottom + 1;
+    }
+    if (m_lineStarts.empty() && p.x < 0) {
+        rect = wxRect(0, 0, 0, 0);
+        return 0;
+    }
+    wxRect query(p.x, y, 0, 0);
+    int position = -1;
+    const int result = renderForPosition(&query, &position);
+    query.y = std::min(query.y, m_lastLineTop);
+    rect = query;
+    return result;
+}
+
+wxRect Block::getCaretRect()
+{
+    return m_caret < 0 ? NULL_RECT : getCaretRectOn(getEnd() - m_caret);
+}
+
+wxRect Block::getCaretRectOn(int pos)
+{
+    const auto found = m_lineStarts.find(pos - getStart());
+    if (found != m_lineStarts.end()) {
+        return found->second;
+    }
+    wxRect rect = NULL_RECT;
+    int offset = pos - getStart();
+    renderForPosition(&rect, &offset);
+    return rect;
+}
+
+int Block::getLineHeightOn(int pos) const
+{
+    const int offset = pos - getStart();
+    int previousY = 0;
+    bool any = false;
+    for (const auto& [key, r] : m_lineStarts) {
+        if (key > offset) {
+            return any ? r.y - previousY : 0;
+        }
+        previousY = r.y;
+        any = true;
+    }
+    return m_lastRenderPos.y + m_lastRenderPos.height - previousY;
+}
+
+int Block::getRelativePosToLineStart(int pos) const
+{
+    const int offset = pos - getStart();
+    auto it = m_lineStarts.upper_bound(offset);
+    if (it == m_lineStarts.begin()) {
+        return offset;
+    }
+    return offset - std::prev(it)->first;
+}
+
+int Block::getPrevLineStart(int pos) const
+{
+    const int offset = pos - getStart();
+    auto it = m_lineStarts.lower_bound(offset);
+    return it == m_lineStarts.begin() ? 0 : std::prev(it)->first;
+}
+
+int Block::getNextLineEnd(int pos) const
+{
+    const int offset = pos - getStart();
+    auto it = m_lineEnds.upper_bound(offset);
+    return it == m_lineEnds.end() ? getLength() : it->first;
+}
+
+std::shared_ptr<StyledToken> Block::getTokenOnPos(const wxPoint& p, int& pos, wxRect& rect)
+{
+    wxRect caret;
+    pos = getCaret(p, caret);
+    auto tokenAt = [this](int offset, wxRect& r) -> std::shared_ptr<StyledToken> {
+        int start = 0;
+        auto token = m_styledText.getTokenOnCaret(offset, start);
+        if (!token) {
+            return nullptr;
+        }
+        r = getCaretRectOn(getStart() + start);
+        if (token->isTab()) {
+            int nextStart = start + token->getRealCharCount();
+            r.width = getCaretRectOn(getStart() + nextStart).x - r.x;
+        } else {
+            r.width = token->getWidth();
+        }
+        return token;
+    };
+    auto token = tokenAt(pos, rect);
+    if (token && p.x < rect.x) {
+        int start = 0;
+        m_styledText.getTokenOnCaret(pos, start);
+        wxRect before;
+        auto previous = start > 0 ? tokenAt(start - 1, before) : nullptr;
+        if (previous && p.x >= before.x && p.x < before.x + before.width - 1) {
+            rect = before;
+            return previous;
+        }
+    } else if (token && p.x < rect.x + rect.width - 1) {
+        return token;
+    }
+    rect = NULL_RECT;
+    return nullptr;
+}
+
+bool Block::isQuoteOn(const wxPoint& p) const
+{
+    return m_quoteLinkMode == QuoteLinkMode::LINK && m_quoteRect != NULL_RECT &&
+           m_quoteRect.Contains(p);
+}
+
+bool Block::isFollowUpOn(const wxPoint& p) const
+{
+    return m_followUpRect != NULL_RECT && m_followUpRect.Contains(p);
+}
+
+bool Block::isPlayButtonOn(const wxPoint& p) const
+{
+    return m_playButtonRect != NULL_RECT && m_playButtonRect.Contains(p);
+}
+
+double Block::getZoomForWidth(int width, int& rest, wxFont* font, wxDC* dc, int chars)
+{
+    wxFont copy(*font);
+    const int basePoints = font->GetPointSize();
+    auto charsWidth = [&](double zoom) {
+        copy.SetPointSize(static_cast<int>(basePoints * zoom));
+        dc->SetFont(copy);
+        return dc->GetCharWidth() * chars;
+    };
+    const int total = charsWidth(1.0);
+    double result = 1.0;
+    if (total < width) {
+        double zoom = 1.0;
+        double previous = 1.0;
+        while (!(charsWidth(zoom) >= width || zoom > 2.5)) {
+            previous = zoom;
+            zoom += 0.1;
+        }
+        result = previous;
+    } else if (total > width) {
+        double zoom = 1.0;
+        for (;;) {
+            zoom -= 0.1;
+            result = zoom;
+            if (charsWidth(zoom) <= width || zoom - 0.1 < 0.5) {
+                break;
+            }
+        }
+    }
+    rest = width - charsWidth(result);
+    return result;
+}
+
+double Block::getZoomForWidth(int width, int& rest)
+{
+    return getZoomForWidth(width, rest, m_font, m_silentDc, m_maxCharsPerLine);
+}
+
+void Block::adaptZoomToDC(wxDC* dc, double zoom, wxFont& font)
+{
+    font.SetPointSize(static_cast<int>(font.GetPointSize() * zoom));
+    dc->SetFont(font);
+}
+
+StyledText Block::createStyledText(double zoom, int width)
+{
+    const auto& document = getDocument();
+    if (!document) {
+        return StyledText();
+    }
+    m_zoomRestWidth = 0;
+    if (m_maxCharsPerLine > 0) {
+        zoom = getZoomForWidth(width < 0 ? m_size.GetWidth() : width, m_zoomRestWidth);
+    }
+    StyledText text(document.get(), getRange(), m_font, m_mono, zoom);
+    const StyleList styles = document->getStylingsInRange(getRange());
+    for (Style style :
+         {Style::BOLD, Style::ITALIC, Style::UNDERLINE, Style::STRIKETHROUGH, Style::EMPHASIS}) {
+        clrStyle colours;
+        if (style == Style::EMPHASIS) {
+            colours.textColour = AI_WORD_CLR;
+        }
+        for (const Range& range : styles.getStyleRanges(style)) {
+            const int from = std::max(range.getStart(), getStart());
+            const int to = std::min(range.getEnd(), getEnd());
+            if (to > from) {
+                text.addStyle(from - getStart(), to - from, style, colours);
+            }
+        }
+    }
+    return text;
+}
+
+void Block::setStyledText(const StyledText& text)
+{
+    m_styledText = text;
+    m_dirty = true;
+}
+
+void Block::clearCache()
+{
+    m_styledText.clearCache();
+}
+
+void Block::refreshTimestamp()
+{
+    auto* text = dynamic_cast<Text*>(getDocument().get());
+    m_styledText.refreshTimestamps(m_silentDc, text, getStart());
+}

@@ -1,0 +1,284 @@
+// The block chain: splitting, merging, groups, the caret and where new blocks are linked.
+#include "gui/editor/Block.h"
+
+#include "data/Code.h"
+#include "data/Comment.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t PS = 0x2029;
+
+class BlockChainTest : public testing::Test {
+protected:
+    ~BlockChainTest() override
+    {
+        Block::deleteAllBlock(m_head);
+        ProjectRegistry::remove(m_project);
+    }
+
+    std::shared_ptr<Text> text(const std::wstring& content)
+    {
+        auto made = DocumentRegistry::createText(L"T", content, {}, m_project);
+        DocumentRegistry::insert(made, -1, m_project, false);
+        return made;
+    }
+
+    std::shared_ptr<Memo> memo(const std::shared_ptr<Memoable>& owner, const std::wstring& body)
+    {
+        auto made = DocumentRegistry::createMemo(owner, body, {0});
+        DocumentRegistry::insert(made, -1, m_project, false);
+        owner->addMemo(made);
+        return made;
+    }
+
+    static Block* block(const std::shared_ptr<Document>& document, int start, int length)
+    {
+        return new Block(document, start, length, 3, nullptr, nullptr, false, 0, 2, 4, 6);
+    }
+
+    /// Links blocks one after the other without the group rules.
+    void chain(std::initializer_list<Block*> blocks)
+    {
+        Block* previous = nullptr;
+        for (Block* b : blocks) {
+            if (previous == nullptr) {
+                m_head = b;
+            } else {
+                previous->setNextBlock(b);
+                b->setPrevBlock(previous);
+            }
+            previous = b;
+        }
+    }
+
+    std::vector<std::pair<int, int>> ranges() const
+    {
+        std::vector<std::pair<int, int>> result;
+        for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
+            result.emplace_back(b->getStart(), b->getEnd());
+        }
+        return result;
+    }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+    Block* m_head = nullptr;
+};
+
+TEST_F(BlockChainTest, AutomaticSplittingLeavesSeparatorsOutsideBlocks)
+{
+    struct Case {
+        const wchar_t* content;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const std::wstring twoSeparators = std::wstring(L"ab") + PS + PS + L"cd";
+    const std::wstring leading = std::wstring(1, PS) + L"ab";
+    const std::wstring trailing = std::wstring(L"ab") + PS;
+    const Case cases[] = {
+        {twoSeparators.c_str(), {{0, 2}, {3, 3}, {4, 6}}},
+        {L"ab\ncd", {{0, 2}, {3, 5}}},
+        {leading.c_str(), {{0, 0}, {1, 3}}},
+        {trailing.c_str(), {{0, 2}, {3, 3}}},
+        {L"abc", {{0, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "content length " << std::wstring(c.content).size());
+        Block::deleteAllBlock(m_head);
+        auto doc = text(c.content);
+        m_head = block(doc, 0, doc->getContentLength());
+        m_head->autoSplitBlock();
+        EXPECT_EQ(ranges(), c.expected);
+        for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
+            EXPECT_EQ(b->getGroupLeader(), m_head) << "one group";
+            EXPECT_TRUE(b->isDirty());
+        }
+    }
+}
+
+TEST_F(BlockChainTest, DeletingTheLeaderHandsOverAndNeighboursMerge)
+{
+    auto doc = text(std::wstring(L"abc") + PS + L"def" + PS + L"ghi");
+    m_head = block(doc, 0, doc->getContentLength());
+    m_head->autoSplitBlock();
+    Block* second = m_head->getNextBlock();
+    Block* third = second->getNextBlock();
+    ASSERT_EQ(third->getGroupLeader(), m_head);
+
+    Block* result = Block::deleteBlock(m_head);
+    m_head = second;
+    EXPECT_EQ(result, second);
+    EXPECT_EQ(second->getGroupLeader(), second);
+    EXPECT_EQ(third->getGroupLeader(), second);
+    EXPECT_TRUE(third->isGroupEnder());
+
+    // A memo block between two touching parts of one text: removing it merges them.
+    auto other = text(L"xyz");
+    Block* left = block(other, 0, 1);
+    Block* middle = block(doc, 0, 3);
+    Block* right = block(other, 1, 2);
+    Block::deleteAllBlock(m_head);
+    chain({left, middle, right});
+    EXPECT_EQ(Block::deleteBlock(middle), left);
+    EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{0, 3}}));
+}
+
+TEST_F(BlockChainTest, MergeKeepsTheCaretAtItsDocumentPosition)
+{
+    struct Case {
+        bool inFirst;
+        int caretPos;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 5}, Case{true, 3}, Case{false, 3}}) {
+        SCOPED_TRACE(testing::Message() << "in first " << c.inFirst << " at " << c.caretPos);
+        Block::deleteAllBlock(m_head);
+        auto doc = text(L"abcdef");
+        Block* first = block(doc, 0, 3);
+        Block* second = block(doc, 3, 3);
+        chain({first, second});
+        (c.inFirst ? first : second)->setCaret(c.caretPos, false);
+        ASSERT_TRUE(first->merge(second));
+        EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{0, 6}}));
+        ASSERT_TRUE(first->hasCaret());
+        EXPECT_EQ(first->getCaretPos(), c.caretPos);
+    }
+}
+
+TEST_F(BlockChainTest, SetCaretAcrossTheSeparatorGap)
+{
+    // "abc¶def": blocks [0, 3) and [4, 7).
+    auto doc = text(std::wstring(L"abc") + PS + L"def");
+    m_head = block(doc, 0, doc->getContentLength());
+    m_head->autoSplitBlock();
+    Block* first = m_head;
+    Block* second = m_head->getNextBlock();
+    struct Case {
+        bool fromSecond;
+        int pos;
+        bool search;
+        bool expectFirst;
+        int expectedPos;
+    };
+    const Case cases[] = {
+        {true, 3, true, true, 3},     // in the gap, searching: end of the previous block
+        {true, 1, false, true, 3},    // further back without search: snaps to that end
+        {true, 1, true, true, 1},     // with search: the position itself
+        {true, 5, false, false, 5},   // inside: stays
+        {false, 9, false, false, 4},  // after the first block: snaps to the next one's start
+        {false, 6, true, false, 6},   // with search: the position itself
+        {true, 9, false, false, 7},   // past everything: end of the last block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pos " << c.pos << " search " << c.search);
+        (c.fromSecond ? second : first)->setCaret(c.pos, c.search);
+        Block* holder = c.expectFirst ? first : second;
+        Block* other = c.expectFirst ? second : first;
+        EXPECT_TRUE(holder->hasCaret());
+        EXPECT_FALSE(other->hasCaret());
+        EXPECT_EQ(holder->getCaretPos(), c.expectedPos);
+    }
+}
+
+TEST_F(BlockChainTest, ACommentMemoSplitsTheCommentedBlock)
+{
+    auto doc = text(std::wstring(L"hello world") + PS + L"second");
+    m_head = block(doc, 0, doc->getContentLength());
+    m_head->autoSplitBlock();
+    auto comment =
+        std::make_shared<Comment>(doc, Range(0, 5), std::vector<std::shared_ptr<Memo>>());
+    Comment::adoptMemos(comment);
+    auto note = memo(comment, L"note");
+    Block* memoBlock = block(note, 0, 4);
+    m_head = Block::addBlock(m_head, memoBlock);
+
+    ASSERT_EQ(ranges(), (std::vector<std::pair<int, int>>{{0, 5}, {0, 4}, {5, 11}, {12, 18}}));
+    EXPECT_EQ(m_head->getNextBlock(), memoBlock);
+    EXPECT_EQ(memoBlock->getGroupLeader(), m_head) << "the memo joins the commented passage";
+    EXPECT_TRUE(memoBlock->isMemoStartAfterComment());
+}
+
+TEST_F(BlockChainTest, DocumentMemosGoInFrontOfEarlierOnesAndMemoCodeMemosToTheEnd)
+{
+    ASSERT_TRUE(m_project->getMemoCode());
+    auto doc = text(L"content");
+    m_head = block(doc, 0, 7);
+    Block* codeBlock = block(memo(m_project->getMemoCode(), L"code memo"), 0, 9);
+    Block* earlier = block(memo(doc, L"earlier"), 0, 7);
+    Block* later = block(memo(doc, L"later"), 0, 5);
+    for (Block* added : {earlier, later, codeBlock}) {
+        m_head = Block::addBlock(m_head, added);
+    }
+
+    std::vector<Block*> order;
+    for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
+        order.push_back(b);
+    }
+    EXPECT_EQ(order, (std::vector<Block*>{m_head, later, earlier, codeBlock}));
+}
+
+TEST_F(BlockChainTest, PassagesOfAChainJoinParagraphsAcrossAMemo)
+{
+    auto doc = text(std::wstring(L"one") + PS + L"two");
+    auto note = memo(doc, L"memo");
+    Block* first = block(doc, 0, 3);
+    Block* memoBlock = block(note, 0, 4);
+    Block* second = block(doc, 4, 3);
+    chain({first, memoBlock, second});
+
+    const auto passages = Block::getPassagesFrom(m_head);
+    ASSERT_EQ(passages.size(), 2u);
+    EXPECT_EQ(passages.front().first, doc);
+    EXPECT_EQ(passages.front().second, Range(0, 7));
+    EXPECT_EQ(passages.back().first, std::shared_ptr<Document>(note));
+    EXPECT_EQ(passages.back().second, Range(0, 4));
+}
+
+TEST_F(BlockChainTest, DeletingTextNarrowsAndMergesBlocks)
+{
+    // "ab¶cd¶ef": deleting "cd" leaves an empty block; with its separator it merges away.
+    struct Case {
+        Range deleted;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {Range(3, 2), {{0, 2}, {3, 3}, {4, 6}}},
+        {Range(2, 3), {{0, 2}, {3, 5}}},
+        {Range(1, 6), {{0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "deleted " << c.deleted.getStart() << "+" << c.deleted.getLength());
+        Block::deleteAllBlock(m_head);
+        auto doc = text(std::wstring(L"ab") + PS + L"cd" + PS + L"ef");
+        m_head = block(doc, 0, doc->getContentLength());
+        m_head->autoSplitBlock();
+        doc->removeContent(c.deleted);
+        Block::narrowBlock(m_head, c.deleted, m_head);
+        EXPECT_EQ(ranges(), c.expected);
+    }
+}
+
+TEST_F(BlockChainTest, AnEmptyBlockAtTheDocumentStartDoesNotEndWithASeparator)
+{
+    auto doc = text(std::wstring(1, PS) + L"ab");
+    Block* empty = block(doc, 0, 0);
+    Block* after = block(doc, 3, 0);
+    Block* word = block(doc, 1, 2);
+    chain({empty, word, after});
+    EXPECT_FALSE(empty->isEndingWithSeparator());
+    EXPECT_FALSE(word->isEndingWithSeparator());
+    const std::unique_ptr<Block> separator(block(doc, 0, 1));
+    EXPECT_TRUE(separator->isEndingWithSeparator());
+    EXPECT_FALSE(after->isEndingWithSeparator());
+}
+
+}  // namespace

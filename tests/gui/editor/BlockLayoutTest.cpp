@@ -1,0 +1,267 @@
+// Block layout on a real measuring context: heights, spacing, and positions under points.
+#include "gui/editor/Block.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/PersonCommand.h"
+#include "commands/PersonRangeSteps.h"
+#include "data/DocumentRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/PersonRegistry.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "gui/editor/StyledText.h"
+#include "gui/styles/BaseSizes.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/font.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t PS = 0x2029;
+constexpr int MAX_UNDERLINES = 3;
+constexpr int MARK_HEIGHT = 2;
+
+class BlockLayoutTest : public testing::Test {
+protected:
+    BlockLayoutTest()
+    {
+        m_dc.SelectObject(m_bitmap);
+        CommandRegistry::createCommandStack(m_project);
+    }
+    ~BlockLayoutTest() override
+    {
+        Block::deleteAllBlock(m_head);
+        m_dc.SelectObject(wxNullBitmap);
+        PassageRegistry::bulkClear(m_project);
+        PersonRegistry::bulkClear(m_project);
+        ProjectRegistry::remove(m_project);
+    }
+
+    /// Anna speaks over `range` of `document`.
+    void speak(const std::shared_ptr<Text>& document, const Range& range)
+    {
+        PersonCommand::createNewPersonCommand(L"Anna", document)->execute();
+        PersonRangeSteps::executeInsertPersonRange(PersonRegistry::getRecent(m_project), document,
+                                                   range, MergeIntent{0, 0});
+    }
+
+    std::shared_ptr<Text> text(const std::wstring& content)
+    {
+        auto made = DocumentRegistry::createText(L"T", content, {}, m_project);
+        DocumentRegistry::insert(made, -1, m_project, false);
+        return made;
+    }
+
+    /// The document's paragraphs as a chain of blocks, laid out at `width`.
+    void layOut(const std::shared_ptr<Document>& document, int width, int style = 0,
+                double zoom = 1.0)
+    {
+        Block::deleteAllBlock(m_head);
+        m_head = new Block(document, 0, document->getContentLength(), MAX_UNDERLINES, &m_dc,
+                           &m_font, false, 0, MARK_HEIGHT, 4, 6);
+        m_head->setStyle(style);
+        m_head->autoSplitBlock();
+        for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
+            b->render(b->createStyledText(zoom, width), width);
+        }
+    }
+
+    Block* nth(int n) const
+    {
+        Block* b = m_head;
+        while (n-- > 0 && b != nullptr) {
+            b = b->getNextBlock();
+        }
+        return b;
+    }
+
+    int charHeight()
+    {
+        m_dc.SetFont(m_font);
+        return m_dc.GetCharHeight();
+    }
+
+    int textHeight()
+    {
+        m_dc.SetFont(m_font);
+        return m_dc.GetTextExtent(L"a").GetHeight();
+    }
+
+    std::shared_ptr<Project> m_project = ProjectRegistry::create();
+    wxBitmap m_bitmap{16, 16};
+    wxMemoryDC m_dc;
+    wxFont m_font{wxFontInfo(11).Family(wxFONTFAMILY_SWISS)};
+    Block* m_head = nullptr;
+    const int m_lineSpace = MARK_HEIGHT * MAX_UNDERLINES;
+};
+
+TEST_F(BlockLayoutTest, EmptyParagraphHeightsAndParagraphSpacing)
+{
+    const int ch = charHeight();
+    const int line = textHeight() + m_lineSpace;
+    struct Case {
+        std::wstring content;
+        int style;
+        int block;
+        int expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {std::wstring(L"a") + PS + L"b", 0, 0, line + 10, "two paragraphs are 10 apart"},
+        {std::wstring(L"a") + PS + L"b", 0, 1, line, "the last block has no spacing"},
+        {std::wstring(L"a") + PS + L"b", 4, 0, line, "style bit 4: no spacing in a text"},
+        {std::wstring(1, PS) + L"b", 0, 0, ch + 2, "empty before a non-empty paragraph"},
+        {std::wstring(1, PS) + PS + L"b", 0, 0, ch / 2, "the first of two empty ones is halved"},
+        {std::wstring(1, PS) + PS + L"b", 0, 1, ch + 2, "the second is whole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOut(text(c.content), 400, c.style);
+        ASSERT_NE(nth(c.block), nullptr);
+        EXPECT_EQ(nth(c.block)->getSize().GetHeight(), c.expected);
+        EXPECT_FALSE(nth(c.block)->isDirty());
+    }
+}
+
+/// A paragraph that wraps, with tabs, a timestamp, a speaker mark and astral characters.
+class BlockRoundTripTest : public BlockLayoutTest {
+protected:
+    std::shared_ptr<Text> transcript()
+    {
+        const std::wstring content = PERSON_STRING + TS_STRING +
+                                     L" Grüße\taus \U0001F600 der Straße,\t\tja \U0001D11E "
+                                     L"natürlich wieder hier und dort und überall noch einmal";
+        auto made = text(content);
+        made->bulkInsertTimestamps({{1, Timestamp(65000)}});
+        speak(made, Range(0, made->getContentLength()));
+        return made;
+    }
+};
+
+TEST_F(BlockRoundTripTest, TheCentreOfEveryCharacterLeadsBackToIt)
+{
+    auto doc = transcript();
+    layOut(doc, 180);
+    Block* block = m_head;
+    ASSERT_GT(block->getLineStarts().size(), 2u) << "the paragraph must wrap";
+    for (int i = 0; i < block->getLength(); ++i) {
+        SCOPED_TRACE(testing::Message() << "character " << i);
+        const wxRect here = block->getCaretRectOn(i);
+        const wxRect next = block->getCaretRectOn(i + 1);
+        // The character's box runs to the next caret on its line; a wrapped line's last
+        // character is probed just right of its start.
+        const int right = next.y == here.y && next.x > here.x ? next.x : here.x + 2;
+        const wxPoint centre((here.x + right) / 2, here.y + here.height / 2);
+        wxRect rect;
+        EXPECT_EQ(block->getCaret(centre, rect), i);
+    }
+}
+
+TEST_F(BlockRoundTripTest, ClicksBesideLinesAndOutsideTheBlock)
+{
+    auto doc = transcript();
+    layOut(doc, 180);
+    Block* block = m_head;
+    const auto& starts = block->getLineStarts();
+    const auto& ends = block->getLineEnds();
+    ASSERT_GE(starts.size(), 3u);
+    const auto second = std::next(starts.begin());
+    const auto firstEnd = ends.begin();
+    const auto lastEnd = std::prev(ends.end());
+    struct Case {
+        wxPoint point;
+        int expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {wxPoint(-5, second->second.y + 1), second->first, "left of a line: its start"},
+        {wxPoint(179, firstEnd->second.y + 1), firstEnd->first,
+         "right of a wrapped line: before its last character"},
+        {wxPoint(179, lastEnd->second.y + 1), block->getLength(),
+         "right of the last line: after the last character"},
+        {wxPoint(5, block->getSize().GetHeight() + 1), 0, "below the block: 0"},
+        {wxPoint(179, block->getSize().GetHeight() - 1), block->getLength(),
+         "below the last text line, inside the block: the last line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxRect rect;
+        EXPECT_EQ(block->getCaret(c.point, rect), c.expected);
+    }
+    EXPECT_EQ(firstEnd->first + 1, second->first) << "a wrapped line ends at its last character";
+}
+
+/// Paints laid-out blocks into build/screenshots for a person to look at.
+TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const wxString folder = wxString(root) + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+
+    const std::wstring content =
+        PERSON_STRING + TS_STRING +
+        L" Well, we grew up in the village, and school was far away.\tEvery morning we walked "
+        L"over the hill, in summer and in winter, and nobody thought that was hard." +
+        std::wstring(1, PS) + PS + L"Bold words and italic words and three codings.";
+    auto doc = text(content);
+    doc->bulkInsertTimestamps({{1, Timestamp(3723000)}});
+    speak(doc, Range(0, 10));
+    const int third = static_cast<int>(content.find(L"Bold"));
+    doc->addStyling(Range(third, 10), Style::BOLD);
+    doc->addStyling(Range(third + 15, 12), Style::ITALIC);
+
+    for (double zoom : {1.0, 2.5}) {
+        const int width = static_cast<int>(420 * zoom);
+        Block::deleteAllBlock(m_head);
+        m_head = new Block(doc, 0, doc->getContentLength(), MAX_UNDERLINES, &m_dc, &m_font, false,
+                           0, static_cast<int>(MARK_HEIGHT * zoom), 4, 6);
+        m_head->autoSplitBlock();
+        int height = 0;
+        for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
+            StyledText styled = b->createStyledText(zoom, width);
+            if (b->getStart() == third) {
+                const wxColour codes[] = {wxColour(220, 40, 40), wxColour(40, 150, 60),
+                                          wxColour(40, 80, 220)};
+                for (int k = 0; k < 3; ++k) {
+                    clrStyle colours;
+                    colours.ulColour = codes[k];
+                    styled.addStyle(k * 6, 20 + k * 4, static_cast<Style>(0), colours);
+                }
+            }
+            b->render(styled, width);
+            height += b->getSize().GetHeight();
+        }
+        wxBitmap picture(width + 20, height + 20);
+        {
+            wxMemoryDC paint(picture);
+            paint.SetBackground(*wxWHITE_BRUSH);
+            paint.Clear();
+            int y = 10;
+            for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
+                StyledText styled = b->getCurrentStyledText();
+                b->setSilentDc(&paint);
+                b->render(styled, width, &paint, false, wxPoint(10, y), wxPoint(-1, -1), NULL_RECT,
+                          nullptr, nullptr, nullptr);
+                b->setSilentDc(&m_dc);
+                y += b->getSize().GetHeight();
+            }
+        }
+        const wxString file = folder + wxString::Format("/blocks-%.1f.png", zoom);
+        ASSERT_TRUE(picture.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG));
+        EXPECT_GT(height, static_cast<int>(3 * textHeight() * zoom));
+    }
+}
+
+}  // namespace
