@@ -47,7 +47,12 @@ public:
     {
         return MessageDlg::askIfYes(parent, question);
     }
-    void setStatusText(const wxString& status) override { m_previous->setStatusText(status); }
+    /// The main window has no status line yet: the text goes to the log.
+    void setStatusText(const wxString& status) override
+    {
+        wxLogMessage("Status: %s", status);
+        m_previous->setStatusText(status);
+    }
     wxString getMediaPath(const std::shared_ptr<MediaProvider>& provider) override
     {
         return m_previous->getMediaPath(provider);

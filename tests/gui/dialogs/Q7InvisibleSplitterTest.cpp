@@ -356,4 +356,42 @@ TEST_F(SplitterTest, DraggingTheBorderWithTheMouseResizesWithinMinimalSizes)
     EXPECT_TRUE(waitFor([] { return Q7InvisibleSplitter::getActiveSplitter() == nullptr; }));
 }
 
+// A dialog whose span the dragged border crosses closes before the layout under it changes;
+// one beside the drag's line stays open.
+TEST_F(SplitterTest, DragClosesTheDialogsItsBorderCrosses)
+{
+    CatcherFilter filter;
+    Q7InvisibleSplitter::setPointerState({});
+    const wxPoint start = border() + wxPoint(0, -2);
+    auto* crossed = new dialogstest::RecordingFrame(nullptr, wxPoint(start.x + 250, start.y - 40));
+    auto* beside = new dialogstest::RecordingFrame(nullptr, wxPoint(start.x + 250, start.y + 200));
+    for (auto* dialog : {crossed, beside}) {
+        dialog->setAutoCloseOnSplitter(true);
+        dialog->setDefaultCloseAction(wxID_CANCEL);
+        dialog->open();
+    }
+    ASSERT_TRUE(waitFor([&] { return crossed->IsShown() && beside->IsShown(); }));
+
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(start + wxPoint(0, -80));
+    settle(80);
+    simulator.MouseMove(start);
+    settle(80);
+    simulator.MouseDown();
+    settle(80);
+    for (int y = 2; y <= 20; y += 2) {
+        simulator.MouseMove(start + wxPoint(0, y));
+        settle(10);
+    }
+    EXPECT_TRUE(waitFor([&] { return !crossed->isOpen(); })) << "the crossed dialog closes";
+    EXPECT_EQ(crossed->getLastAction(), wxID_CANCEL);
+    EXPECT_TRUE(beside->isOpen());
+    simulator.MouseUp();
+    settle(80);
+    beside->close(wxID_OK);
+    crossed->Destroy();
+    beside->Destroy();
+    settle(50);
+}
+
 }  // namespace
