@@ -6,6 +6,7 @@
 #include "data/StyleList.h"
 #include "data/Text.h"
 #include "gui/draw/DrawingSupport.h"
+#include "gui/editor/EditorTextSizes.h"
 #include "gui/editor/QuotePolicy.h"
 #include "gui/editor/QuoteStyles.h"
 #include "gui/fonts/Fonts.h"
@@ -48,6 +49,27 @@ void fill(wxDC* dc, const wxColour& colour, const wxRect& rect)
     dc->SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(colour));
     dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(colour, 1));
     dc->DrawRectangle(rect);
+}
+
+/// Whether two positions of the document lie in the same non-empty paragraph as
+/// `Document::getNonemptyParagraphByPosition` counts them; visits only the paragraphs starting
+/// between them, where the count walks every paragraph before them.
+bool sameNonemptyParagraph(const Document* document, int a, int b)
+{
+    if (document == nullptr) {
+        return true;
+    }
+    if (a > b) {
+        std::swap(a, b);
+    }
+    const std::vector<int>& starts = document->getParaStartsRef();
+    for (auto k = std::upper_bound(starts.begin(), starts.end(), a); k != starts.end() && *k <= b;
+         ++k) {
+        if (document->getParaRange(static_cast<int>(k - starts.begin())).getLength() > 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct CharMetrics {
@@ -225,7 +247,6 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     } else {
                         const int lastCharX = x0 + lineSize.GetWidth() - token.getWidth() +
                                               token.getWidthOnLength(dc, length - 1, &font, m_mono);
-                        fontSelected = true;
                         m_lineEnds.emplace(std::max(0, counter + length - 1),
                                            wxRect(lastCharX, y, 0, ch));
                     }
@@ -258,7 +279,6 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                 stopped = true;
                 if (!special) {
                     w = token.getWidthOnLength(dc, *pos - counter, &font, m_mono);
-                    fontSelected = true;
                 }
             }
             if (pointQuery && point.y >= y &&
@@ -276,8 +296,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     }
                     s.RemoveLast();
                     previousW = w;
-                    selectFont();
-                    w = s.empty() ? 0 : dc->GetTextExtent(s).GetWidth();
+                    w = s.empty() ? 0 : EditorTextSizes::getTextExtent(*dc, font, s).GetWidth();
                     stopped = true;
                     shrunk = true;
                 }
@@ -357,7 +376,7 @@ void Block::layoutEnd(EndContext& c, int& height, int& penY)
         if (bothMemos && m_next->getDocument() != getDocument()) {
             memoSeparation = true;
         } else if (m_next->getDocument() == getDocument()) {
-            if (getParNum() != m_next->getParNum()) {
+            if (!sameNonemptyParagraph(getDocument().get(), getStart(), m_next->getStart())) {
                 if (isEmpty() && !m_next->isEmpty()) {
                     height += 2;
                 } else if (!isEmpty() && !m_next->isEmpty()) {

@@ -180,8 +180,8 @@ int StyledToken::getWidthOnLength(wxDC* dc, int n, wxFont* font, bool monospace)
     if (isTab() || n < 0 || dc == nullptr || font == nullptr) {
         return 0;
     }
-    dc->SetFont(*font);
     if (monospace) {
+        dc->SetFont(*font);
         return n * dc->GetCharWidth();
     }
     if (n >= getRealCharCount()) {
@@ -190,11 +190,7 @@ int StyledToken::getWidthOnLength(wxDC* dc, int n, wxFont* font, bool monospace)
     if (n < 1) {
         return 0;
     }
-    wxArrayInt extents;
-    if (!dc->GetPartialTextExtents(m_text, extents) || extents.size() < static_cast<size_t>(n)) {
-        return 0;
-    }
-    return extents[static_cast<size_t>(n) - 1];
+    return EditorTextSizes::getPartialWidth(*dc, *font, m_text, n);
 }
 
 void StyledToken::setStyleToFont(wxFont* font, Style style)
