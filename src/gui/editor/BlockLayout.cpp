@@ -273,7 +273,10 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     }
                 }
             }
-            wxString s = token.getText();
+            const wxString& text = token.getText();
+            // The characters left of the point, copied only when the hit test cuts the token.
+            wxString cut;
+            bool isCut = false;
             const bool special = token.hasTimeStamp() || token.hasPerson() || isTab;
             if (positionQuery && counter + length >= *pos) {
                 stopped = true;
@@ -285,18 +288,25 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                 (point.y < y + fullLineHeight || y == m_lastLineTop)) {
                 int previousW = w;
                 bool shrunk = false;
-                while (!s.empty()) {
-                    const wchar_t lastChar = static_cast<wchar_t>(s.Last().GetValue());
-                    if (!isDefaultIgnorable(lastChar) && x + w <= point.x) {
+                const auto keepsLast = [&](const wxString& t) {
+                    const wchar_t lastChar = static_cast<wchar_t>(t.Last().GetValue());
+                    return !isDefaultIgnorable(lastChar) && x + w <= point.x;
+                };
+                if (!text.empty() && !keepsLast(text)) {
+                    cut = text;
+                    isCut = true;
+                }
+                while (isCut && !cut.empty()) {
+                    if (keepsLast(cut)) {
                         break;
                     }
                     if ((token.hasTimeStamp() || isTab) && x + w / 2 < point.x) {
                         stopped = true;
                         break;
                     }
-                    s.RemoveLast();
+                    cut.RemoveLast();
                     previousW = w;
-                    w = s.empty() ? 0 : EditorTextSizes::getTextExtent(*dc, font, s).GetWidth();
+                    w = cut.empty() ? 0 : EditorTextSizes::getTextExtent(*dc, font, cut).GetWidth();
                     stopped = true;
                     shrunk = true;
                 }
@@ -306,6 +316,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     counter += 1;
                 }
             }
+            const wxString& s = isCut ? cut : text;
             if (timestampOut != nullptr && token.hasTimeStamp() &&
                 wxRect(x, y, token.getWidth(), token.getHeight()).Contains(mouse)) {
                 *timestampOut = static_cast<TimestampToken&>(token).getTimestamp();
