@@ -154,12 +154,14 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     if (width <= 0 || dc == nullptr || m_font == nullptr) {
         return 0;
     }
-    if (sharesTokens(text, m_styledText)) {
+    const bool ownMeasured = &text == &m_styledText && m_measured && !m_styledText.empty();
+    if (ownMeasured || sharesTokens(text, m_styledText)) {
         // The measured tokens themselves: nothing to take over, only the walk starts again.
         m_styledText.rewind();
     } else {
         m_styledText.setContent(dc, text, false);
     }
+    m_measured = m_styledText.getFont() != nullptr;
     const double zoom = m_styledText.getZoom();
     int height = 0;
     const int available = width - m_zoomRestWidth;
@@ -845,6 +847,7 @@ StyledText Block::createStyledText(double zoom, int width)
 void Block::setStyledText(const StyledText& text)
 {
     m_styledText = text;
+    m_measured = false;
     m_dirty = true;
 }
 
