@@ -4,6 +4,7 @@
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
+#include "data/PassageStore.h"
 #include "data/Person.h"
 #include "data/Project.h"
 #include "data/Text.h"
@@ -439,12 +440,25 @@ PersonRegistry::findPersonByName(const std::shared_ptr<Document>& document,
 std::optional<PersonRegistry::PersonPtr>
 PersonRegistry::getPerson(const std::shared_ptr<Document>& document, int position)
 {
-    for (const auto& range : getSpeakerRanges(document)) {
-        if (range->getRange().inRange(position)) {
-            return personOf(range);
-        }
+    // Asked for every speaker mark a layout meets: the position index visits only the ranges
+    // around the position instead of copying the document's whole list.
+    const DocumentPassages* entry = document ? PassageStore::find(document.get()) : nullptr;
+    if (entry == nullptr) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::shared_ptr<MetaInfoRange> found;
+    entry->metaInfoRanges.index().forEachNear(
+        position, position, [&](const PassageIndex::Entry& indexed) {
+            const auto& range = KindList<MetaInfoRange>::handleOf(indexed);
+            if (!found && PassageRegistry::isPersonRange(range) &&
+                range->getRange().inRange(position)) {
+                found = range;
+            }
+        });
+    if (!found) {
+        return std::nullopt;
+    }
+    return personOf(found);
 }
 
 std::optional<PersonRegistry::PersonPtr>

@@ -187,6 +187,50 @@ TEST_F(PersonRegistryTest, SpeakerQueriesAtRangeEndsAndMarks)
     EXPECT_EQ(marks, (std::vector<Range>{Range(99, 1), Range(0, 1), Range(4, 1)}));
 }
 
+TEST_F(PersonRegistryTest, SpeakerAtEveryPositionFollowsEdits)
+{
+    // Thirty paragraphs "¤ wordsN" spoken in turn by three persons; the lookup must agree with
+    // the position-ordered speaker ranges at every position, also after edits moved them.
+    std::vector<std::wstring> parts;
+    for (int i = 0; i < 30; ++i) {
+        parts.push_back(std::wstring(1, MARK) + L" words" + std::to_wstring(i));
+    }
+    const auto doc = makeText(parts);
+    const std::vector<std::shared_ptr<Person>> persons{addPerson(doc, L"A"), addPerson(doc, L"B"),
+                                                       addPerson(doc, L"C")};
+    const auto [content, starts] = paragraphs(parts);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : static_cast<int>(content.size());
+        PersonRangeSteps::executeInsertPersonRange(
+            persons[i % 3], doc, Range(starts[i], end - starts[i]), MergeIntent{0, 0});
+    }
+    const auto expectAgreement = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        const auto ranges = PersonRegistry::getSpeakerRanges(doc);
+        ASSERT_EQ(ranges.size(), 30U);
+        for (int p = -1; p <= doc->getContentLength() + 1; ++p) {
+            std::shared_ptr<Person> expected;
+            for (const auto& range : ranges) {
+                if (range->getRange().inRange(p)) {
+                    expected =
+                        std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
+                    break;
+                }
+            }
+            const auto found = PersonRegistry::getPerson(doc, p);
+            ASSERT_EQ(found.has_value(), expected != nullptr) << "position " << p;
+            if (expected) {
+                EXPECT_EQ(*found, expected) << "position " << p;
+            }
+        }
+    };
+    expectAgreement("as created");
+    doc->insertText(starts[10] + 3, L"inserted text");
+    expectAgreement("after typing");
+    doc->removeContent(Range(starts[20] + 2, 4));
+    expectAgreement("after deleting");
+}
+
 TEST_F(PersonRegistryTest, DesignatorsWithinTheWordLimit)
 {
     struct Case {

@@ -274,6 +274,9 @@ private:
     int m_style = 0;
     bool m_nullDocument;
     StyledText m_styledText;
+    /// `m_styledText` holds the tokens a layout measured (not yet replaced by `setStyledText`),
+    /// so a query on it needs no look at its tokens before walking them.
+    bool m_measured = false;
     int m_caret = -1;
     Block* m_next = nullptr;
     Block* m_prev = nullptr;

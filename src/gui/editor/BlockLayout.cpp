@@ -6,6 +6,7 @@
 #include "data/StyleList.h"
 #include "data/Text.h"
 #include "gui/draw/DrawingSupport.h"
+#include "gui/editor/EditorTextSizes.h"
 #include "gui/editor/QuotePolicy.h"
 #include "gui/editor/QuoteStyles.h"
 #include "gui/fonts/Fonts.h"
@@ -48,6 +49,27 @@ void fill(wxDC* dc, const wxColour& colour, const wxRect& rect)
     dc->SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(colour));
     dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(colour, 1));
     dc->DrawRectangle(rect);
+}
+
+/// Whether two positions of the document lie in the same non-empty paragraph as
+/// `Document::getNonemptyParagraphByPosition` counts them; visits only the paragraphs starting
+/// between them, where the count walks every paragraph before them.
+bool sameNonemptyParagraph(const Document* document, int a, int b)
+{
+    if (document == nullptr) {
+        return true;
+    }
+    if (a > b) {
+        std::swap(a, b);
+    }
+    const std::vector<int>& starts = document->getParaStartsRef();
+    for (auto k = std::upper_bound(starts.begin(), starts.end(), a); k != starts.end() && *k <= b;
+         ++k) {
+        if (document->getParaRange(static_cast<int>(k - starts.begin())).getLength() > 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct CharMetrics {
@@ -132,12 +154,14 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     if (width <= 0 || dc == nullptr || m_font == nullptr) {
         return 0;
     }
-    if (sharesTokens(text, m_styledText)) {
+    const bool ownMeasured = &text == &m_styledText && m_measured && !m_styledText.empty();
+    if (ownMeasured || sharesTokens(text, m_styledText)) {
         // The measured tokens themselves: nothing to take over, only the walk starts again.
         m_styledText.rewind();
     } else {
         m_styledText.setContent(dc, text, false);
     }
+    m_measured = m_styledText.getFont() != nullptr;
     const double zoom = m_styledText.getZoom();
     int height = 0;
     const int available = width - m_zoomRestWidth;
@@ -225,7 +249,6 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     } else {
                         const int lastCharX = x0 + lineSize.GetWidth() - token.getWidth() +
                                               token.getWidthOnLength(dc, length - 1, &font, m_mono);
-                        fontSelected = true;
                         m_lineEnds.emplace(std::max(0, counter + length - 1),
                                            wxRect(lastCharX, y, 0, ch));
                     }
@@ -252,32 +275,40 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     }
                 }
             }
-            wxString s = token.getText();
+            const wxString& text = token.getText();
+            // The characters left of the point, copied only when the hit test cuts the token.
+            wxString cut;
+            bool isCut = false;
             const bool special = token.hasTimeStamp() || token.hasPerson() || isTab;
             if (positionQuery && counter + length >= *pos) {
                 stopped = true;
                 if (!special) {
                     w = token.getWidthOnLength(dc, *pos - counter, &font, m_mono);
-                    fontSelected = true;
                 }
             }
             if (pointQuery && point.y >= y &&
                 (point.y < y + fullLineHeight || y == m_lastLineTop)) {
                 int previousW = w;
                 bool shrunk = false;
-                while (!s.empty()) {
-                    const wchar_t lastChar = static_cast<wchar_t>(s.Last().GetValue());
-                    if (!isDefaultIgnorable(lastChar) && x + w <= point.x) {
+                const auto keepsLast = [&](const wxString& t) {
+                    const wchar_t lastChar = static_cast<wchar_t>(t.Last().GetValue());
+                    return !isDefaultIgnorable(lastChar) && x + w <= point.x;
+                };
+                if (!text.empty() && !keepsLast(text)) {
+                    cut = text;
+                    isCut = true;
+                }
+                while (isCut && !cut.empty()) {
+                    if (keepsLast(cut)) {
                         break;
                     }
                     if ((token.hasTimeStamp() || isTab) && x + w / 2 < point.x) {
                         stopped = true;
                         break;
                     }
-                    s.RemoveLast();
+                    cut.RemoveLast();
                     previousW = w;
-                    selectFont();
-                    w = s.empty() ? 0 : dc->GetTextExtent(s).GetWidth();
+                    w = cut.empty() ? 0 : EditorTextSizes::getTextExtent(*dc, font, cut).GetWidth();
                     stopped = true;
                     shrunk = true;
                 }
@@ -287,6 +318,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                     counter += 1;
                 }
             }
+            const wxString& s = isCut ? cut : text;
             if (timestampOut != nullptr && token.hasTimeStamp() &&
                 wxRect(x, y, token.getWidth(), token.getHeight()).Contains(mouse)) {
                 *timestampOut = static_cast<TimestampToken&>(token).getTimestamp();
@@ -357,7 +389,7 @@ void Block::layoutEnd(EndContext& c, int& height, int& penY)
         if (bothMemos && m_next->getDocument() != getDocument()) {
             memoSeparation = true;
         } else if (m_next->getDocument() == getDocument()) {
-            if (getParNum() != m_next->getParNum()) {
+            if (!sameNonemptyParagraph(getDocument().get(), getStart(), m_next->getStart())) {
                 if (isEmpty() && !m_next->isEmpty()) {
                     height += 2;
                 } else if (!isEmpty() && !m_next->isEmpty()) {
@@ -815,6 +847,7 @@ StyledText Block::createStyledText(double zoom, int width)
 void Block::setStyledText(const StyledText& text)
 {
     m_styledText = text;
+    m_measured = false;
     m_dirty = true;
 }
 

@@ -21,6 +21,10 @@ public:
     /// The extent of `text` in `font` on `dc`. On a miss the font is set on `dc` and the text
     /// measured; on a hit `dc` is not touched.
     static wxSize getTextExtent(wxDC& dc, const wxFont& font, const wxString& text);
+    /// The width of the first `n` characters of `text` (1 <= n <= its length) in `font` on
+    /// `dc`, as the context's partial extents give it; 0 when the context cannot tell. On a miss
+    /// the font is set on `dc`; on a hit `dc` is not touched.
+    static int getPartialWidth(wxDC& dc, const wxFont& font, const wxString& text, int n);
     /// The cache itself (for tests and benchmarks that start cold).
     static TextSizeCache& getCache();
 };

@@ -33,6 +33,12 @@ void drawInFont(wxDC& dc, const wxFont& font, const wxString& text, const wxPoin
 
 }  // namespace
 
+const StyledToken::UlRows& StyledToken::noUlClrs()
+{
+    static const UlRows none{};
+    return none;
+}
+
 void StyledToken::resetMeasurements()
 {
     m_width = 0;
@@ -163,15 +169,19 @@ int StyledToken::addUlClr(int row, const wxColour& colour)
     if (row >= UL_ROWS) {
         return row;
     }
+    const UlRows& rows = getUlClrs();
     if (row < 0) {
-        const auto free = std::find_if(m_ulClrs.begin(), m_ulClrs.end(),
-                                       [](const wxColour& c) { return !c.IsOk(); });
-        if (free == m_ulClrs.end()) {
+        const auto free =
+            std::find_if(rows.begin(), rows.end(), [](const wxColour& c) { return !c.IsOk(); });
+        if (free == rows.end()) {
             return -1;
         }
-        row = static_cast<int>(free - m_ulClrs.begin());
+        row = static_cast<int>(free - rows.begin());
     }
-    m_ulClrs[static_cast<size_t>(row)] = colour;
+    if (!m_ulClrs || m_ulClrs.use_count() > 1) {
+        m_ulClrs = std::make_shared<UlRows>(rows);
+    }
+    (*m_ulClrs)[static_cast<size_t>(row)] = colour;
     return row;
 }
 
@@ -180,8 +190,8 @@ int StyledToken::getWidthOnLength(wxDC* dc, int n, wxFont* font, bool monospace)
     if (isTab() || n < 0 || dc == nullptr || font == nullptr) {
         return 0;
     }
-    dc->SetFont(*font);
     if (monospace) {
+        dc->SetFont(*font);
         return n * dc->GetCharWidth();
     }
     if (n >= getRealCharCount()) {
@@ -190,11 +200,7 @@ int StyledToken::getWidthOnLength(wxDC* dc, int n, wxFont* font, bool monospace)
     if (n < 1) {
         return 0;
     }
-    wxArrayInt extents;
-    if (!dc->GetPartialTextExtents(m_text, extents) || extents.size() < static_cast<size_t>(n)) {
-        return 0;
-    }
-    return extents[static_cast<size_t>(n) - 1];
+    return EditorTextSizes::getPartialWidth(*dc, *font, m_text, n);
 }
 
 void StyledToken::setStyleToFont(wxFont* font, Style style)
@@ -251,7 +257,7 @@ bool StyledToken::operator==(const StyledToken& other) const
 {
     return m_text == other.m_text && m_style == other.m_style &&
            m_textColour == other.m_textColour && m_bgColour == other.m_bgColour &&
-           m_ulClrs == other.m_ulClrs;
+           getUlClrs() == other.getUlClrs();
 }
 
 PersonToken::PersonToken() : StyledToken(wxString(PERSON_STRING))

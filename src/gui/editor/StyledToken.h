@@ -32,6 +32,7 @@ public:
 
     /// Coding underline rows per token.
     static constexpr int UL_ROWS = 10;
+    using UlRows = std::array<wxColour, UL_ROWS>;
     /// Tab stops lie at the multiples of this many pixels from the line start.
     static constexpr int TAB_STOP = 60;
 
@@ -51,8 +52,8 @@ public:
     const wxColour& getTextColour() const { return m_textColour; }
     void setTextColour(const wxColour& colour) { m_textColour = colour; }
     /// The underline colour of a row 0 to 9; null when the row is free.
-    const wxColour& getUlClr(int row) const { return m_ulClrs.at(static_cast<size_t>(row)); }
-    const std::array<wxColour, UL_ROWS>& getUlClrs() const { return m_ulClrs; }
+    const wxColour& getUlClr(int row) const { return getUlClrs().at(static_cast<size_t>(row)); }
+    const UlRows& getUlClrs() const { return m_ulClrs ? *m_ulClrs : noUlClrs(); }
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
@@ -120,12 +121,16 @@ protected:
     void resetMeasurements();
     /// The size of `characters` characters of the context's character width in `font`.
     void measureMonospace(wxDC& dc, const wxFont& font, int characters);
+    /// Every row free.
+    static const UlRows& noUlClrs();
 
     wxString m_text;
     int m_style = 0;
     wxColour m_bgColour;
     wxColour m_textColour;
-    std::array<wxColour, UL_ROWS> m_ulClrs;
+    /// Null while every row is free, as for most tokens of a long text (ten colours each would
+    /// weigh more than the rest of the token); shared by copies until one of them changes a row.
+    std::shared_ptr<UlRows> m_ulClrs;
     std::shared_ptr<wxBitmap> m_cache;
     int m_width = 0;
     int m_height = 0;

@@ -202,6 +202,25 @@ TEST_F(BlockRoundTripTest, ClicksBesideLinesAndOutsideTheBlock)
 }
 
 /// Paints laid-out blocks into build/screenshots for a person to look at.
+TEST_F(BlockLayoutTest, ATextHandedOverWithoutLayoutIsMeasuredForCaretQueries)
+{
+    auto doc = text(L"some words to measure");
+    layOut(doc, 400);
+    const int probe = 12;
+    const wxRect plain = m_head->getCaretRectOn(probe);
+    ASSERT_GT(plain.x, 0);
+    // The bold text replaces the measured one; the query must measure it, not walk it as is.
+    StyledText bold = m_head->createStyledText(1.0, 400);
+    bold.addStyle(0, doc->getContentLength(), Style::BOLD, clrStyle());
+    m_head->setStyledText(bold);
+    const wxRect handedOver = m_head->getCaretRectOn(probe);
+    StyledText laidOut = m_head->createStyledText(1.0, 400);
+    laidOut.addStyle(0, doc->getContentLength(), Style::BOLD, clrStyle());
+    m_head->render(laidOut, 400);
+    EXPECT_EQ(handedOver, m_head->getCaretRectOn(probe));
+    EXPECT_GT(handedOver.x, plain.x);
+}
+
 TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");

@@ -36,6 +36,16 @@ TEST(StyledTokenTest, SplitKeepsStyleAndColoursAndLeavesBothUnmeasured)
         EXPECT_EQ(part->getHeight(), 0);
         EXPECT_EQ(part->getKerning(), 0);
     }
+    // The parts and a copy keep their own rows afterwards.
+    const StyledToken copy = token;
+    rest->addUlClr(3, *wxGREEN);
+    token.addUlClr(-1, *wxRED);
+    EXPECT_EQ(token.getUlClr(3), *wxBLUE);
+    EXPECT_EQ(token.getUlClr(0), *wxRED);
+    EXPECT_EQ(rest->getUlClr(3), *wxGREEN);
+    EXPECT_FALSE(rest->getUlClr(0).IsOk());
+    EXPECT_FALSE(copy.getUlClr(0).IsOk());
+    EXPECT_EQ(copy.getUlClr(3), *wxBLUE);
 }
 
 TEST(StyledTokenTest, UnderlineRowsTakeTheGivenOrFirstFreeRowAndDropAnEleventh)
