@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/MainWindowId.h"
+
 #include <wx/arrstr.h>
 
 #include <functional>
@@ -8,9 +10,6 @@ class LockfileData;
 class wxKeyEvent;
 class wxTopLevelWindow;
 class wxWindow;
-
-/// The window id of the main window; other windows find it with `wxWindow::FindWindowById`.
-inline constexpr int MAIN_WINDOW_ID = 100;
 
 /// What the application object asks of its main window: the busy lock that the event filter
 /// honours, the key handler of the application hotkeys, opening documents, reopening a crashed

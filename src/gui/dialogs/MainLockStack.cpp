@@ -1,14 +1,9 @@
 #include "gui/dialogs/MainLockStack.h"
 
 #include "gui/utils/GuiUtils.h"
+#include "utils/MainWindowId.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int MAIN_WINDOW_ID = 100;
-
-}  // namespace
 
 MainLockStack::~MainLockStack() = default;
 

@@ -3,6 +3,7 @@
 #include "gui/painted/LayoutSupport.h"
 #include "gui/painted/PaintedAbsoluteSizer.h"
 #include "gui/painted/Q7Canvas.h"
+#include "utils/MainWindowId.h"
 
 #include <wx/display.h>
 #include <wx/sizer.h>
@@ -10,15 +11,9 @@
 
 #include <optional>
 
-namespace {
-
-constexpr int MAIN_FRAME_ID = 100;
-
-}  // namespace
-
 DragProvider* DragProvider::create()
 {
-    auto* frame = new DragProvider(wxWindow::FindWindowById(MAIN_FRAME_ID));
+    auto* frame = new DragProvider(wxWindow::FindWindowById(MAIN_WINDOW_ID));
     if (frame->CanSetTransparent()) {
         frame->SetTransparent(ALPHA);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/MainWindowId.h"
+
 #include <wx/cursor.h>
 #include <wx/defs.h>
 #include <wx/weakref.h>
@@ -18,7 +20,7 @@ class CursorAwareness;
 class CursorManager {
 public:
     /// The window id of the main window, which application-wide cursors reach.
-    static constexpr int MAIN_WINDOW_ID = 100;
+    static constexpr int MAIN_WINDOW_ID = ::MAIN_WINDOW_ID;
 
     /// The single manager, created on first use and kept until the process ends.
     static CursorManager* getInstance();
