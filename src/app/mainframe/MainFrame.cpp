@@ -9,6 +9,8 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
 {
     SetIcons(Q7IconBundle::getInstance()->getIcons());
     new wxPanel(this, wxID_ANY);
+    setUpSaving();
+    setUpMenusAndDispatch();
 }
 
 MainFrame::~MainFrame() = default;

@@ -33,4 +33,20 @@ public:
     }
 
     wxSize getMainFrameSize() const override { return GetSize(); }
+
+    // ---- Construction, layout, sizing and wiring ----
+
+    // ---- Saving, questions before leaving, autosave, crash recovery and new project ----
+
+private:
+    /// Sets up what saving needs once the window's parts exist (autosave and its timer's
+    /// handler, the command observer); called once by the constructor.
+    void setUpSaving();
+
+    // ---- Opening and loading files, menus, command and key dispatch, closing ----
+
+private:
+    /// Sets up the menu bar and the handlers of menu commands and keys; called once by the
+    /// constructor.
+    void setUpMenusAndDispatch();
 };
