@@ -207,8 +207,9 @@ function(q7_add_test_suite name)
   set(timeout 300)
   if(ARG_GUI)
     set(label gui)
-    # the main of GUI tests reports a hang after 90 s
-    set(timeout 120)
+    # A GUI suite shares one program start for all its tests; the main reports a hang shortly
+    # before this.
+    set(timeout 300)
   endif()
   set(lock "")
   if(ARG_RESOURCE_LOCK)
@@ -217,6 +218,25 @@ function(q7_add_test_suite name)
   if(ARG_SERIAL)
     # Tests that drive the real pointer and keyboard: no other window may appear meanwhile.
     list(APPEND lock RUN_SERIAL TRUE)
+  endif()
+  if(ARG_GUI)
+    # One CTest test per test suite (see Q7AddSuiteTests.cmake), registered when CTest starts.
+    set(serial FALSE)
+    if(ARG_SERIAL)
+      set(serial TRUE)
+    endif()
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(Q7_EXECUTABLE \"$<TARGET_FILE:${name}>\")
+set(Q7_LABELS ${label})
+set(Q7_TIMEOUT ${timeout})
+set(Q7_ENVIRONMENT \"Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")
+set(Q7_SERIAL ${serial})
+set(Q7_RESOURCE_LOCK \"${ARG_RESOURCE_LOCK}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/Q7AddSuiteTests.cmake\")
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+    return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${label}

@@ -36,7 +36,7 @@ void reportHang(int)
 
 void armHangReport()
 {
-    constexpr unsigned secondsBeforeReport = 90;  // CTest kills GUI tests after 120 s
+    constexpr unsigned secondsBeforeReport = 280;  // CTest kills a GUI suite after 300 s
     struct sigaction action {};
     action.sa_handler = reportHang;
     sigaction(SIGALRM, &action, nullptr);
@@ -61,6 +61,9 @@ int main(int argc, char** argv)
     // services a virtual display lacks.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    // Windows are drawn with cairo alone; probing OpenGL at the display's start loads the
+    // software renderer, which costs most of a test program's start.
+    setenv("GDK_GL", "disable", 0);
     // Log messages go to stderr from the start: a failed connection attempt logs an error, and
     // the toolkit's own log target would show it in a modal box once the display answers.
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -23,6 +23,7 @@ void ensureGui()
         static char* argv[] = {name, nullptr};
         setenv("NO_AT_BRIDGE", "1", 0);
         setenv("GSETTINGS_BACKEND", "memory", 0);
+        setenv("GDK_GL", "disable", 0);
         wxApp::SetInstance(new BenchApp());
         return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
     }();

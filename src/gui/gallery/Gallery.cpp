@@ -57,6 +57,7 @@ bool startGui(int& argc, char** argv)
     // No accessibility bus and no settings daemon to wait for on a virtual display.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    setenv("GDK_GL", "disable", 0);  // cairo draws everything; no OpenGL probe at start
     wxApp::SetInstance(new GalleryApp());
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         return false;
