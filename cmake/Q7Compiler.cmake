@@ -19,4 +19,4 @@ if(Q7_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-set(Q7_WARNINGS -Wall -Wextra)
+set(Q7_WARNINGS -Wall -Wextra -Winvalid-pch)

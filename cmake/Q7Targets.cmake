@@ -7,14 +7,20 @@
 
 set(Q7_PCH_STD <algorithm> <functional> <map> <memory> <mutex> <optional> <set> <string>
                <string_view> <unordered_map> <utility> <vector>)
-set(Q7_PCH_WXBASE ${Q7_PCH_STD} <wx/string.h> <wx/hashmap.h> <wx/event.h>)
-set(Q7_PCH_WXGUI ${Q7_PCH_STD} <wx/wx.h>)
+# The signal templates under every observable (utils/RegistryActionObserveable.h) and the
+# logger's path type: most sources include them, and parsing them took seconds per source.
+set(Q7_PCH_BOOST <boost/bind/bind.hpp> <boost/signals2/connection.hpp>
+                 <boost/signals2/signal.hpp> <boost/signals2/trackable.hpp>
+                 <boost/filesystem/path.hpp>)
+set(Q7_PCH_WXBASE ${Q7_PCH_STD} ${Q7_PCH_BOOST} <wx/string.h> <wx/hashmap.h> <wx/event.h>)
+set(Q7_PCH_WXGUI ${Q7_PCH_STD} ${Q7_PCH_BOOST} <wx/wx.h>)
 set(Q7_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
 # The precompiled headers are made once per set and shared: each host below compiles one set,
 # and every library or test program with the same set reuses its artefact instead of spending
 # half a minute on its own copy. (Should the compiler find a shared artefact unusable for a
-# target, it reads the headers as text: slower, never wrong.)
+# target, it reads the headers as text: slower, never wrong; -Winvalid-pch reports it.) Hosts
+# link Boost as every library does, so the Boost macros the artefacts were made with match.
 function(q7_add_pch_host name)
   set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
   if(NOT EXISTS ${source})
