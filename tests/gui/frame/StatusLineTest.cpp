@@ -1,5 +1,6 @@
 // The status line on a shown frame: time-outs, the progress bar and cutting long texts; the
 // status controller and progress messages that write to it.
+#include "gui/frame/MainCommandGuard.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/frame/StatusProgress.h"
@@ -8,14 +9,19 @@
 #include "gui/draw/WindowCapture.h"
 #include "gui/styles/Colours.h"
 #include "utils/Definitions.h"
+#include "utils/OpToken.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using controlstest::settle;
 using controlstest::waitFor;
@@ -194,6 +200,48 @@ TEST(StatusProgressTest, PercentagesRoundDownAndAHiddenProgressOnlyCounts)
     StatusProgress quiet("text", false);
     EXPECT_TRUE(quiet.update(1, 3));
     EXPECT_EQ(quiet.getPercent(), 33);
+}
+
+}  // namespace
+
+namespace {
+
+class ErrorLines : public wxLog {
+public:
+    ErrorLines() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+    ~ErrorLines() override { wxLog::SetActiveTarget(m_previous); }
+
+    std::vector<std::string> lines;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Error) {
+            lines.push_back(message.utf8_string());
+        }
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+TEST_F(StatusLineTest, AFailingCommandIsLoggedAndShownAsAnErrorAndItsLeaseEnds)
+{
+    ErrorLines log;
+    OpToken token;
+    EXPECT_TRUE(
+        runMainCommand("save", [&] { token.startOrDeferWithLease([](OpToken::Lease) {}); }));
+    EXPECT_FALSE(runMainCommand("save", [&] {
+        token.startOrDeferWithLease([](OpToken::Lease) { throw std::runtime_error("disk full"); });
+    }));
+    EXPECT_FALSE(token.isBusy()) << "the lease ended in the unwinding";
+    EXPECT_EQ(status->getColour(), STATUS_ALERT_CLR);
+    EXPECT_TRUE(status->isTimerRunning());
+    EXPECT_FALSE(runMainCommand("new project", [] { throw 7; }));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"save failed with exception: disk full",
+                                                   "new project failed with unknown exception"}));
 }
 
 }  // namespace
