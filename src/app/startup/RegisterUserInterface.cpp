@@ -2,6 +2,7 @@
 
 #include "MessageDialogHooks.h"
 #include "RegisterDragAndDrop.h"
+#include "RegisterGlobalModes.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
 #include "gui/editor/InstallEditor.h"
@@ -17,4 +18,5 @@ void registerUserInterface()
     };
     AppHooks::set(std::move(hooks));
     registerDragAndDrop();
+    registerGlobalModes();
 }
