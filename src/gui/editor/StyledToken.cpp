@@ -66,7 +66,6 @@ void StyledToken::resetMeasurements()
     m_width = 0;
     m_height = 0;
     m_kerning = 0;
-    m_visibleCharCount = -1;
 }
 
 void StyledToken::measureMonospace(wxDC& dc, const wxFont& font, int characters)
@@ -127,10 +126,8 @@ void StyledToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
 
 int StyledToken::getVisibleCharCount()
 {
-    if (m_visibleCharCount < 0) {
-        m_visibleCharCount = getRealCharCount();
-    }
-    return m_visibleCharCount;
+    // Every character of a plain token is shown.
+    return getRealCharCount();
 }
 
 bool StyledToken::isTab() const

@@ -154,13 +154,12 @@ protected:
     Paint& ownPaint();
 
     wxString m_text;
-    int m_style = 0;
     /// Null while the token has no colour, underline or bitmap.
     std::shared_ptr<Paint> m_paint;
+    int m_style = 0;
     int m_width = 0;
     int m_height = 0;
     int m_kerning = 0;
-    int m_visibleCharCount = -1;
 };
 
 /// The speaker placeholder of a transcript, shown as the speaker's name and a colon in bold.
