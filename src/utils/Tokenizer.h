@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 
 /// Cuts a text into consecutive tokens whose concatenation is the text, for word wrapping. A
 /// word keeps the one delimiter that ends it and collects the punctuation and line-break
@@ -27,26 +28,34 @@ public:
     wxString getNextToken();
 
 private:
-    /// The characters up to the next delimiter and that delimiter (NUL at the end of the text).
+    /// The characters up to the next delimiter and that delimiter (NUL at the end of the text),
+    /// as positions in the text: the piece's own characters are [from, ownEnd).
     struct Piece {
-        wxString text;
-        wxUniChar delimiter;
+        std::size_t from;
+        std::size_t ownEnd;
+        wchar_t delimiter;
     };
 
-    static bool isDelimiter(wxUniChar c);
-    static bool isPlaceholder(wxUniChar c);
-    static bool isDelimiterAsToken(wxUniChar c);
+    static bool isDelimiter(wchar_t c);
+    static bool isPlaceholder(wchar_t c);
+    static bool isDelimiterAsToken(wchar_t c);
 
     /// Whether a piece is left; an empty piece follows a final delimiter.
     bool hasPiece() const { return m_hasPiece; }
     Piece readPiece();
 
-    wxString m_text;
-    wxString::const_iterator m_pos;
+    /// Tokens are consecutive stretches of the text, so the walk keeps positions only and
+    /// copies each token once, when it is handed out.
+    std::wstring m_text;
+    std::size_t m_pos = 0;
     bool m_hasPiece;
     bool m_moreTokens;
     bool m_firstToken = true;
     bool m_heldPlaceholder = false;
-    wxUniChar m_heldDelimiter;
-    wxString m_pending;
+    wchar_t m_heldDelimiter = 0;
+    /// The position of the held placeholder.
+    std::size_t m_heldAt = 0;
+    /// The piece read ahead, [m_pendingFrom, m_pendingTo); empty when they are equal.
+    std::size_t m_pendingFrom = 0;
+    std::size_t m_pendingTo = 0;
 };

@@ -25,6 +25,7 @@
 #include <wx/font.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -78,21 +79,34 @@ struct CharMetrics {
 };
 
 /// Character width and height by font: asking the context costs a font selection and a
-/// measurement each time, and the same few fonts serve every block.
+/// measurement each time, and the same few fonts serve every block. The last fonts asked are
+/// recognised by their shared data (a held copy keeps it unchanged) before the face is read.
 CharMetrics charMetrics(wxDC* dc, const wxFont& font)
 {
-    using Key = std::tuple<wxString, int, int, int, bool, bool>;
-    static std::map<Key, CharMetrics> cache;
-    const Key key{font.GetFaceName(), font.GetPointSize(),  font.GetNumericWeight(),
-                  font.GetStyle(),    font.GetUnderlined(), font.GetStrikethrough()};
-    const auto found = cache.find(key);
-    if (found != cache.end()) {
-        return found->second;
+    struct Recent {
+        wxFont font;
+        CharMetrics metrics;
+    };
+    static std::array<Recent, 4> recent;
+    auto hit = std::find_if(recent.begin(), recent.end(), [&](const Recent& r) {
+        return r.font.IsOk() && r.font.IsSameAs(font);
+    });
+    if (hit == recent.end()) {
+        using Key = std::tuple<wxString, int, int, int, bool, bool>;
+        static std::map<Key, CharMetrics> cache;
+        const Key key{font.GetFaceName(), font.GetPointSize(),  font.GetNumericWeight(),
+                      font.GetStyle(),    font.GetUnderlined(), font.GetStrikethrough()};
+        auto found = cache.find(key);
+        if (found == cache.end()) {
+            dc->SetFont(font);
+            found = cache.emplace(key, CharMetrics{dc->GetCharWidth(), dc->GetCharHeight()}).first;
+        }
+        hit = std::prev(recent.end());
+        hit->font = font;
+        hit->metrics = found->second;
     }
-    dc->SetFont(font);
-    const CharMetrics metrics{dc->GetCharWidth(), dc->GetCharHeight()};
-    cache.emplace(key, metrics);
-    return metrics;
+    std::rotate(recent.begin(), hit, std::next(hit));
+    return recent.front().metrics;
 }
 
 /// Whether both texts hold the very same token objects with the same zoom, font and mode.
@@ -110,9 +124,7 @@ bool sharesTokens(const StyledText& a, const StyledText& b)
 
 wxFont zoomedCopy(const wxFont& base, double zoom)
 {
-    wxFont font(base);
-    font.SetPointSize(static_cast<int>(base.GetPointSize() * zoom));
-    return font;
+    return EditorTextSizes::sizedFont(base, static_cast<int>(base.GetPointSize() * zoom));
 }
 
 }  // namespace
@@ -591,6 +603,14 @@ void Block::layoutFollowUp(EndContext& c, int& height, int& penY, bool refresh)
 
 int Block::render(StyledText text, int width)
 {
+    if (width > 0 && m_silentDc != nullptr && m_font != nullptr &&
+        !sharesTokens(text, m_styledText)) {
+        // The text is this call's own: its tokens become the block's without copying the list.
+        m_styledText.setContent(m_silentDc, std::move(text), false);
+        m_measured = m_styledText.getFont() != nullptr;
+        return render(m_styledText, width, m_silentDc, true, wxPoint(-1, -1), wxPoint(-1, -1),
+                      NULL_RECT, nullptr, nullptr, nullptr);
+    }
     return render(text, width, m_silentDc, true, wxPoint(-1, -1), wxPoint(-1, -1), NULL_RECT,
                   nullptr, nullptr, nullptr);
 }

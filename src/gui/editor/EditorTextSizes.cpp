@@ -1,24 +1,127 @@
 #include "gui/editor/EditorTextSizes.h"
 
 #include "gui/utils/TextSizeCache.h"
+#include "utils/Converter.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
 
-/// The context's key of `text` in `font`, as the extent cache keys it.
-TextCacheKey keyOf(wxDC& dc, const wxFont& font, const wxString& text)
+/// A font with the font part of its keys. Holding a copy of the font keeps its data shared, so
+/// any later change of the caller's font detaches it: the same font data means the same font.
+struct KeyedFont {
+    wxFont font;
+    TextCacheKey key;
+};
+
+/// The fonts keyed last, the most recent first. A layout pass measures in a handful of fonts
+/// (the zoomed base font and its styled forms), while asking a font for its face name converts
+/// it twice and costs more than the lookup.
+std::array<KeyedFont, 4> recentFonts;
+
+const TextCacheKey& fontPartOf(wxDC& dc, const wxFont& font)
 {
     const double scale = dc.GetPPI().x / 96.0;
     const double contentScale = dc.GetContentScaleFactor();
-    TextCacheKey key = TextSizeCache::makeKey(font, scale, contentScale, text);
-    // The shared key knows no strikethrough; these caches are the editor's own, so they may
-    // widen it.
-    key.underlined |= font.GetStrikethrough() ? 2 : 0;
+    auto found = std::find_if(recentFonts.begin(), recentFonts.end(), [&](const KeyedFont& k) {
+        return k.font.IsOk() && k.font.IsSameAs(font) && k.key.scale == scale &&
+               k.key.contentScale == contentScale;
+    });
+    if (found == recentFonts.end()) {
+        found = std::prev(recentFonts.end());
+        found->font = font;
+        found->key = TextSizeCache::makeKey(font, scale, contentScale, wxString());
+        // The shared key knows no strikethrough; these caches are the editor's own, so they may
+        // widen it.
+        found->key.underlined |= font.GetStrikethrough() ? 2 : 0;
+    }
+    std::rotate(recentFonts.begin(), found, std::next(found));
+    return recentFonts.front().key;
+}
+
+/// Appends the UTF-8 form of `text` as `Converter::wxstr2str` gives it; false (with `out`
+/// unspecified) for a text that form does not encode character by character.
+bool appendUtf8(std::string& out, const wxString& text)
+{
+    for (const wxUniChar c : text) {
+        const auto u = static_cast<char32_t>(c.GetValue());
+        if (u == 0 || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) {
+            return false;
+        }
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (u >> 18));
+            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return true;
+}
+
+/// The context's key of `text` in `font`, as the extent caches key it. The key is one reused
+/// object, valid until the next call: a lookup that hits allocates nothing.
+const TextCacheKey& keyOf(wxDC& dc, const wxFont& font, const wxString& text)
+{
+    static TextCacheKey key;
+    const TextCacheKey& fontPart = fontPartOf(dc, font);
+    if (key.faceName != fontPart.faceName) {
+        key.faceName = fontPart.faceName;
+    }
+    key.pointSize = fontPart.pointSize;
+    key.style = fontPart.style;
+    key.weight = fontPart.weight;
+    key.underlined = fontPart.underlined;
+    key.scale = fontPart.scale;
+    key.contentScale = fontPart.contentScale;
+    key.text.clear();
+    if (!appendUtf8(key.text, text)) {
+        key.text = Converter::wxstr2str(text);
+    }
     return key;
+}
+
+/// Fonts derived from a base font, the most recent first; `variant` tells the derivation (a
+/// point size, or -1 for the bold form). The copy of the base keeps its data shared, as above.
+struct DerivedFont {
+    wxFont base;
+    int variant = 0;
+    wxFont derived;
+};
+
+template <typename Derive> wxFont derivedFont(const wxFont& base, int variant, Derive derive)
+{
+    static std::array<DerivedFont, 4> recent;
+    auto found = std::find_if(recent.begin(), recent.end(), [&](const DerivedFont& d) {
+        return d.base.IsOk() && d.base.IsSameAs(base) && d.variant == variant;
+    });
+    if (found == recent.end()) {
+        if (!base.IsOk()) {
+            wxFont font(base);
+            derive(font);
+            return font;
+        }
+        found = std::prev(recent.end());
+        found->base = base;
+        found->variant = variant;
+        found->derived = base;
+        derive(found->derived);
+    }
+    std::rotate(recent.begin(), found, std::next(found));
+    return recent.front().derived;
 }
 
 /// Partial extents of the words that end lines or hold the caret: far fewer than the words.
@@ -26,6 +129,24 @@ using PartialCache = FastLRUCache<TextCacheKey, std::vector<int>, TextCacheKeyHa
 constexpr std::size_t PARTIAL_CAPACITY = 20000;
 
 }  // namespace
+
+wxFont EditorTextSizes::sizedFont(const wxFont& base, int pointSize)
+{
+    return derivedFont(base, pointSize,
+                       [pointSize](wxFont& font) { font.SetPointSize(pointSize); });
+}
+
+wxFont EditorTextSizes::boldFont(const wxFont& font)
+{
+    return derivedFont(font, -1, [](wxFont& f) { f.SetWeight(wxFONTWEIGHT_BOLD); });
+}
+
+void EditorTextSizes::selectFont(wxDC& dc, const wxFont& font)
+{
+    if (!dc.GetFont().IsOk() || !dc.GetFont().IsSameAs(font)) {
+        dc.SetFont(font);
+    }
+}
 
 TextSizeCache& EditorTextSizes::getCache()
 {
@@ -35,12 +156,12 @@ TextSizeCache& EditorTextSizes::getCache()
 
 wxSize EditorTextSizes::getTextExtent(wxDC& dc, const wxFont& font, const wxString& text)
 {
-    const TextCacheKey key = keyOf(dc, font, text);
+    const TextCacheKey& key = keyOf(dc, font, text);
     TextSizeCache& cache = getCache();
     if (const wxSize* cached = cache.find(key)) {
         return *cached;
     }
-    dc.SetFont(font);
+    EditorTextSizes::selectFont(dc, font);
     wxCoord width = 0;
     wxCoord height = 0;
     dc.GetTextExtent(text, &width, &height);
@@ -50,10 +171,10 @@ wxSize EditorTextSizes::getTextExtent(wxDC& dc, const wxFont& font, const wxStri
 int EditorTextSizes::getPartialWidth(wxDC& dc, const wxFont& font, const wxString& text, int n)
 {
     static PartialCache cache(PARTIAL_CAPACITY);
-    const TextCacheKey key = keyOf(dc, font, text);
+    const TextCacheKey& key = keyOf(dc, font, text);
     const std::vector<int>* extents = cache.find(key);
     if (extents == nullptr) {
-        dc.SetFont(font);
+        EditorTextSizes::selectFont(dc, font);
         wxArrayInt measured;
         if (!dc.GetPartialTextExtents(text, measured)) {
             return 0;

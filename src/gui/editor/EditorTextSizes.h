@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include <cstddef>
@@ -25,6 +26,15 @@ public:
     /// `dc`, as the context's partial extents give it; 0 when the context cannot tell. On a miss
     /// the font is set on `dc`; on a hit `dc` is not touched.
     static int getPartialWidth(wxDC& dc, const wxFont& font, const wxString& text, int n);
+    /// `base` at `pointSize` points. Asked again for the same font object (or a copy of it) and
+    /// size, it answers a copy of the same font, so measuring with it finds that font's keys
+    /// without asking the font for its face again.
+    static wxFont sizedFont(const wxFont& base, int pointSize);
+    /// `font` in its bold weight, shared in the same way as `sizedFont`.
+    static wxFont boldFont(const wxFont& font);
+    /// Selects `font` in `dc` unless the context holds that very font already (selecting makes
+    /// the toolkit build a new font each time).
+    static void selectFont(wxDC& dc, const wxFont& font);
     /// The cache itself (for tests and benchmarks that start cold).
     static TextSizeCache& getCache();
 };

@@ -3,6 +3,7 @@
 #include "data/Document.h"
 #include "data/PersonRegistry.h"
 #include "data/Text.h"
+#include "gui/editor/EditorTextSizes.h"
 #include "utils/Definitions.h"
 #include "utils/LogManager.h"
 #include "utils/Tokenizer.h"
@@ -62,24 +63,25 @@ StyledText::StyledText(Document* document, const Range& range, wxFont* font, boo
 {
     if (document != nullptr) {
         Text* transcript = dynamic_cast<Text*>(document);
-        const wxString timestampChar(TS_STRING);
-        const wxString personChar(PERSON_STRING);
+        const wxUniChar timestampChar(TS_STRING[0]);
+        const wxUniChar personChar(PERSON_STRING[0]);
         Tokenizer tokenizer(wxString(document->getSubcontent(range)));
         int position = range.getStart();
         while (tokenizer.hasMoreTokens()) {
-            const wxString token = tokenizer.getNextToken();
-            if (token.empty()) {
+            wxString token = tokenizer.getNextToken();
+            const int length = static_cast<int>(token.length());
+            if (length == 0) {
                 continue;
             }
-            if (transcript != nullptr && token == timestampChar) {
+            if (transcript != nullptr && length == 1 && token[0] == timestampChar) {
                 m_tokens.push_back(std::make_shared<TimestampToken>(
                     transcript->toDisplayTimestamp(transcript->getTimeStampOn(position))));
-            } else if (transcript != nullptr && token == personChar) {
+            } else if (transcript != nullptr && length == 1 && token[0] == personChar) {
                 m_tokens.push_back(speakerTokenAt(document, position));
             } else {
-                m_tokens.push_back(std::make_shared<StyledToken>(token));
+                m_tokens.push_back(std::make_shared<StyledToken>(std::move(token)));
             }
-            position += static_cast<int>(token.length());
+            position += length;
         }
     }
     m_cursor = m_tokens.begin();
@@ -99,6 +101,28 @@ StyledText& StyledText::operator=(const StyledText& other)
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
         m_cursor = m_tokens.begin();
+    }
+    return *this;
+}
+
+StyledText::StyledText(StyledText&& other) noexcept
+    : m_font(other.m_font), m_tokens(std::move(other.m_tokens)), m_cursor(m_tokens.begin()),
+      m_zoom(other.m_zoom), m_monospace(other.m_monospace)
+{
+    other.m_tokens.clear();
+    other.m_cursor = other.m_tokens.begin();
+}
+
+StyledText& StyledText::operator=(StyledText&& other) noexcept
+{
+    if (this != &other) {
+        m_font = other.m_font;
+        m_tokens = std::move(other.m_tokens);
+        m_zoom = other.m_zoom;
+        m_monospace = other.m_monospace;
+        m_cursor = m_tokens.begin();
+        other.m_tokens.clear();
+        other.m_cursor = other.m_tokens.begin();
     }
     return *this;
 }
@@ -168,8 +192,11 @@ int StyledText::getFreeUlLine(int start, int length) const
 
 wxFont StyledText::zoomedFont(wxDC* dc) const
 {
-    wxFont working(*m_font);
-    adaptZoomToDC(dc, working);
+    wxFont working = EditorTextSizes::sizedFont(
+        *m_font, static_cast<int>(m_font->GetFractionalPointSize() * m_zoom));
+    if (dc != nullptr) {
+        EditorTextSizes::selectFont(*dc, working);
+    }
     return working;
 }
 
@@ -197,6 +224,28 @@ void StyledText::measureFresh(wxDC* dc, wxFont& working, StyledToken& token,
 
 void StyledText::setContent(wxDC* dc, StyledText& fresh, bool withCache)
 {
+    if (measureTokensOf(dc, fresh, withCache)) {
+        if (&fresh != this) {
+            m_tokens = fresh.m_tokens;
+        }
+        m_cursor = m_tokens.begin();
+    }
+}
+
+void StyledText::setContent(wxDC* dc, StyledText&& fresh, bool withCache)
+{
+    if (measureTokensOf(dc, fresh, withCache)) {
+        if (&fresh != this) {
+            m_tokens = std::move(fresh.m_tokens);
+            fresh.m_tokens.clear();
+            fresh.m_cursor = fresh.m_tokens.begin();
+        }
+        m_cursor = m_tokens.begin();
+    }
+}
+
+bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
+{
     if (m_zoom != fresh.m_zoom) {
         m_tokens.clear();
         m_zoom = fresh.m_zoom;
@@ -210,7 +259,7 @@ void StyledText::setContent(wxDC* dc, StyledText& fresh, bool withCache)
         if (m_tokens.empty()) {
             m_cursor = m_tokens.begin();
         }
-        return;
+        return false;
     }
     wxFont working = zoomedFont(dc);
     int lastStyle = 0;
@@ -270,10 +319,7 @@ void StyledText::setContent(wxDC* dc, StyledText& fresh, bool withCache)
             measureFresh(dc, working, token, next, withCache);
         }
     }
-    if (&fresh != this) {
-        m_tokens = fresh.m_tokens;
-    }
-    m_cursor = m_tokens.begin();
+    return true;
 }
 
 void StyledText::reuseContentFrom(const StyledText& other)

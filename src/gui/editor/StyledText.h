@@ -42,6 +42,9 @@ public:
     /// Shares the token objects; the copy's cursor is at its first token.
     StyledText(const StyledText& other);
     StyledText& operator=(const StyledText& other);
+    /// Takes the token objects over; `other` is left empty. The cursor is at the first token.
+    StyledText(StyledText&& other) noexcept;
+    StyledText& operator=(StyledText&& other) noexcept;
 
     /// Applies style bits and colours to exactly [start, start + length), splitting tokens at
     /// its ends. A coding underline takes the row of `getFreeUlLine`; row 10 stores none.
@@ -55,6 +58,8 @@ public:
     /// A change of zoom, font or monospace drops every old measurement. `withCache` asks for
     /// token bitmaps. Afterwards the cursor is at the first token.
     void setContent(wxDC* dc, StyledText& fresh, bool withCache);
+    /// `setContent` of a text no longer needed: its token list is taken over, not copied.
+    void setContent(wxDC* dc, StyledText&& fresh, bool withCache);
     /// Copies sizes and bitmaps from the first matching token of `other` (same zoom and font).
     void reuseContentFrom(const StyledText& other);
     /// Re-reads every timestamp token from `transcript` (`position`: the document position of
@@ -106,6 +111,8 @@ public:
     void rewind() { m_cursor = m_tokens.begin(); }
 
 private:
+    /// The measuring of `setContent`; false when nothing could be measured and the tokens stay.
+    bool measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache);
     void measureFresh(wxDC* dc, wxFont& working, StyledToken& token, const StyledToken* next,
                       bool withCache);
     /// The working font of a measuring pass: the base font at the zoomed size, selected in `dc`.

@@ -39,12 +39,33 @@ const StyledToken::UlRows& StyledToken::noUlClrs()
     return none;
 }
 
+const wxColour& StyledToken::noColour()
+{
+    static const wxColour none;
+    return none;
+}
+
+const std::shared_ptr<wxBitmap>& StyledToken::noCache()
+{
+    static const std::shared_ptr<wxBitmap> none;
+    return none;
+}
+
+StyledToken::Paint& StyledToken::ownPaint()
+{
+    if (!m_paint) {
+        m_paint = std::make_shared<Paint>();
+    } else if (m_paint.use_count() > 1) {
+        m_paint = std::make_shared<Paint>(*m_paint);
+    }
+    return *m_paint;
+}
+
 void StyledToken::resetMeasurements()
 {
     m_width = 0;
     m_height = 0;
     m_kerning = 0;
-    m_visibleCharCount = -1;
 }
 
 void StyledToken::measureMonospace(wxDC& dc, const wxFont& font, int characters)
@@ -59,9 +80,13 @@ StyledToken::Ptr StyledToken::splitTokenOn(int n)
     const size_t at = static_cast<size_t>(std::clamp(n, 0, getRealCharCount()));
     auto rest = std::make_shared<StyledToken>(m_text.Mid(at));
     rest->m_style = m_style;
-    rest->m_textColour = m_textColour;
-    rest->m_bgColour = m_bgColour;
-    rest->m_ulClrs = m_ulClrs;
+    if (m_paint && m_paint->cache) {
+        // The rest takes the colours and rows, not the bitmap.
+        rest->m_paint = std::make_shared<Paint>(*m_paint);
+        rest->m_paint->cache.reset();
+    } else {
+        rest->m_paint = m_paint;
+    }
     m_text.Truncate(at);
     resetMeasurements();
     return rest;
@@ -82,7 +107,7 @@ bool StyledToken::hasSameRenderAttr(const StyledToken& other) const
 
 bool StyledToken::hasSameColourAttr(const StyledToken& other) const
 {
-    return m_textColour == other.m_textColour && m_bgColour == other.m_bgColour;
+    return getTextColour() == other.getTextColour() && getBgColour() == other.getBgColour();
 }
 
 void StyledToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
@@ -101,10 +126,8 @@ void StyledToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
 
 int StyledToken::getVisibleCharCount()
 {
-    if (m_visibleCharCount < 0) {
-        m_visibleCharCount = getRealCharCount();
-    }
-    return m_visibleCharCount;
+    // Every character of a plain token is shown.
+    return getRealCharCount();
 }
 
 bool StyledToken::isTab() const
@@ -144,8 +167,8 @@ void StyledToken::calcCache(const wxFont& font)
     if (!bitmap.IsOk()) {
         return;
     }
-    const wxColour foreground = m_textColour.IsOk() ? m_textColour : EDITOR_TXT_CLR;
-    const wxColour background = m_bgColour.IsOk() ? m_bgColour : EDITOR_BG_CLR;
+    const wxColour foreground = getTextColour().IsOk() ? getTextColour() : EDITOR_TXT_CLR;
+    const wxColour background = getBgColour().IsOk() ? getBgColour() : EDITOR_BG_CLR;
     {
         wxMemoryDC dc(bitmap);
         dc.SetTextForeground(foreground);
@@ -160,7 +183,7 @@ void StyledToken::calcCache(const wxFont& font)
     if (bitmap.IsOk()) {
         const wxBitmap glyphs = bitmap.GetSubBitmap(wxRect(0, 0, m_width, m_height));
         bitmap.SetMask(new wxMask(glyphs, background));
-        m_cache = std::make_shared<wxBitmap>(bitmap);
+        setCache(std::make_shared<wxBitmap>(bitmap));
     }
 }
 
@@ -178,10 +201,11 @@ int StyledToken::addUlClr(int row, const wxColour& colour)
         }
         row = static_cast<int>(free - rows.begin());
     }
-    if (!m_ulClrs || m_ulClrs.use_count() > 1) {
-        m_ulClrs = std::make_shared<UlRows>(rows);
+    Paint& paint = ownPaint();
+    if (!paint.ulClrs || paint.ulClrs.use_count() > 1) {
+        paint.ulClrs = std::make_shared<UlRows>(rows);
     }
-    (*m_ulClrs)[static_cast<size_t>(row)] = colour;
+    (*paint.ulClrs)[static_cast<size_t>(row)] = colour;
     return row;
 }
 
@@ -256,7 +280,7 @@ int StyledToken::getCharCountOfTokens(const std::vector<Ptr>& tokens)
 bool StyledToken::operator==(const StyledToken& other) const
 {
     return m_text == other.m_text && m_style == other.m_style &&
-           m_textColour == other.m_textColour && m_bgColour == other.m_bgColour &&
+           getTextColour() == other.getTextColour() && getBgColour() == other.getBgColour() &&
            getUlClrs() == other.getUlClrs();
 }
 
@@ -289,8 +313,7 @@ void PersonToken::render(wxDC* dc, bool measureOnly, wxFont& font, const wxPoint
     if (dc == nullptr) {
         return;
     }
-    wxFont bold(font);
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    const wxFont bold = EditorTextSizes::boldFont(font);
     const wxString display = getDisplayString();
     if (measureOnly || highlight) {
         const wxSize size = EditorTextSizes::getTextExtent(*dc, bold, display);
@@ -323,7 +346,11 @@ void PersonToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
         measureMonospace(*dc, *font, static_cast<int>(getDisplayString().length()));
         return;
     }
-    render(dc, true, *font, wxPoint(0, 0), false);
+    // As `render` measures, without selecting the font again afterwards.
+    const wxSize size =
+        EditorTextSizes::getTextExtent(*dc, EditorTextSizes::boldFont(*font), getDisplayString());
+    m_width = size.x;
+    m_height = size.y;
 }
 
 TimestampToken::TimestampToken() : StyledToken(wxString(TS_STRING))
@@ -348,12 +375,7 @@ void TimestampToken::setTimestamp(wxDC* dc, const Timestamp& timestamp, wxFont& 
 {
     m_timestamp = timestamp;
     applyConfiguredFormat();
-    if (dc == nullptr) {
-        return;
-    }
-    m_timestamp.render(dc, true, font, wxPoint(0, 0), false);
-    m_width = m_timestamp.getSize().x;
-    m_height = m_timestamp.getSize().y;
+    calcAndSetWidth(dc, &font, false);
 }
 
 bool TimestampToken::hasSameRenderAttr(const StyledToken& other) const
@@ -371,9 +393,10 @@ void TimestampToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
         measureMonospace(*dc, *font, static_cast<int>(m_timestamp.getRenderString().length()));
         return;
     }
-    m_timestamp.render(dc, true, *font, wxPoint(0, 0), false);
-    m_width = m_timestamp.getSize().x;
-    m_height = m_timestamp.getSize().y;
+    // The extent `Timestamp::render` measures, through the editor's size cache.
+    const wxSize size = EditorTextSizes::getTextExtent(*dc, *font, m_timestamp.getRenderString());
+    m_width = size.x;
+    m_height = size.y;
 }
 
 bool TimestampToken::operator==(const TimestampToken& other) const

@@ -10,6 +10,7 @@
 #include <array>
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Person;
@@ -38,6 +39,8 @@ public:
 
     StyledToken() = default;
     explicit StyledToken(const wxString& text) : m_text(text) {}
+    /// Takes the characters of `text` over without copying them; `text` is left empty.
+    explicit StyledToken(wxString&& text) { m_text.swap(text); }
     /// Copies every field, measurements included; the bitmap is shared, not copied.
     StyledToken(const StyledToken& other) = default;
     StyledToken& operator=(const StyledToken& other) = default;
@@ -47,13 +50,16 @@ public:
     Style getStyle() const { return static_cast<Style>(m_style); }
     /// ORs style bits into the token's bits.
     void addStyle(Style style) { m_style |= static_cast<int>(style); }
-    const wxColour& getBgColour() const { return m_bgColour; }
-    void setBgColour(const wxColour& colour) { m_bgColour = colour; }
-    const wxColour& getTextColour() const { return m_textColour; }
-    void setTextColour(const wxColour& colour) { m_textColour = colour; }
+    const wxColour& getBgColour() const { return m_paint ? m_paint->bgColour : noColour(); }
+    void setBgColour(const wxColour& colour) { ownPaint().bgColour = colour; }
+    const wxColour& getTextColour() const { return m_paint ? m_paint->textColour : noColour(); }
+    void setTextColour(const wxColour& colour) { ownPaint().textColour = colour; }
     /// The underline colour of a row 0 to 9; null when the row is free.
     const wxColour& getUlClr(int row) const { return getUlClrs().at(static_cast<size_t>(row)); }
-    const UlRows& getUlClrs() const { return m_ulClrs ? *m_ulClrs : noUlClrs(); }
+    const UlRows& getUlClrs() const
+    {
+        return m_paint && m_paint->ulClrs ? *m_paint->ulClrs : noUlClrs();
+    }
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
@@ -65,8 +71,16 @@ public:
         m_height = height;
     }
     void setKerning(int kerning) { m_kerning = kerning; }
-    const std::shared_ptr<wxBitmap>& getCache() const { return m_cache; }
-    void setCache(const std::shared_ptr<wxBitmap>& cache) { m_cache = cache; }
+    const std::shared_ptr<wxBitmap>& getCache() const
+    {
+        return m_paint ? m_paint->cache : noCache();
+    }
+    void setCache(const std::shared_ptr<wxBitmap>& cache)
+    {
+        if (cache || (m_paint && m_paint->cache)) {
+            ownPaint().cache = cache;
+        }
+    }
 
     /// Cuts the token after its first `n` characters and returns the rest as a new token with
     /// the same style and colours and no measurements; this token keeps the first `n`
@@ -123,19 +137,29 @@ protected:
     void measureMonospace(wxDC& dc, const wxFont& font, int characters);
     /// Every row free.
     static const UlRows& noUlClrs();
+    static const wxColour& noColour();
+    static const std::shared_ptr<wxBitmap>& noCache();
+
+    /// What most tokens of a long text never get: colours, underline rows and a bitmap. Kept
+    /// apart so a plain token stays small; shared by copies until one of them changes it.
+    struct Paint {
+        wxColour bgColour;
+        wxColour textColour;
+        /// Null while every row is free; shared by the parts of a split token until one of them
+        /// changes a row.
+        std::shared_ptr<UlRows> ulClrs;
+        std::shared_ptr<wxBitmap> cache;
+    };
+    /// The token's own paint attributes, created or unshared first.
+    Paint& ownPaint();
 
     wxString m_text;
+    /// Null while the token has no colour, underline or bitmap.
+    std::shared_ptr<Paint> m_paint;
     int m_style = 0;
-    wxColour m_bgColour;
-    wxColour m_textColour;
-    /// Null while every row is free, as for most tokens of a long text (ten colours each would
-    /// weigh more than the rest of the token); shared by copies until one of them changes a row.
-    std::shared_ptr<UlRows> m_ulClrs;
-    std::shared_ptr<wxBitmap> m_cache;
     int m_width = 0;
     int m_height = 0;
     int m_kerning = 0;
-    int m_visibleCharCount = -1;
 };
 
 /// The speaker placeholder of a transcript, shown as the speaker's name and a colon in bold.

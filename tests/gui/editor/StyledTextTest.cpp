@@ -362,6 +362,35 @@ TEST(StyledTextTest, MeasuringReusesSizesOnColourChangesOnlyAndMatchesDirectMeas
     EXPECT_EQ(current.getZoom(), 1.5);
 }
 
+TEST(StyledTextTest, AFreshTextHandedOverGivesItsTokensAndMeasuresThemAsACopyWould)
+{
+    MeasuringContext m;
+    const std::wstring content = L"Handed over, not copied.";
+    StyledText copied;
+    StyledText source = plain(content, &m.font);
+    copied.setContent(&m.dc, source, false);
+    StyledText moved;
+    StyledText fresh = plain(content, &m.font);
+    const StyledToken* first = fresh.getTokens().front().get();
+    moved.setContent(&m.dc, std::move(fresh), false);
+    EXPECT_TRUE(fresh.empty());
+    EXPECT_FALSE(fresh.hasMoreTokens());
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.getTokens().front().get(), first);
+    EXPECT_TRUE(moved == copied);
+    EXPECT_EQ(moved.getNextToken().get(), first);
+    auto c = copied.getTokens().begin();
+    for (const auto& token : moved.getTokens()) {
+        EXPECT_EQ(token->getWidth(), (*c)->getWidth()) << token->getText();
+        EXPECT_EQ(token->getKerning(), (*c)->getKerning()) << token->getText();
+        ++c;
+    }
+    // Moving a whole text leaves the source empty and keeps the cursor on the first token.
+    StyledText taken(std::move(moved));
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(taken.getNextToken().get(), first);
+}
+
 TEST(StyledTextTest, TokenOnCaretAndOutsideTheText)
 {
     StyledText text = plain(L"ab cd ef");

@@ -139,6 +139,67 @@ TEST(StyledTokenTest, StyleBitsKeepTheirOwnCacheEntries)
     EXPECT_FALSE(bold.GetStrikethrough());
 }
 
+TEST(StyledTokenTest, AFontChangedInPlaceOrDerivedIsNeverTakenForTheFontItWas)
+{
+    // The size cache recognises fonts it has keyed by their shared data; a font changed after
+    // measuring must be keyed anew, and fonts derived from one base must differ from it.
+    MeasuringContext m;
+    const wxString text = "Wide measured words";
+    wxFont font(m.font);
+    const wxSize plain = EditorTextSizes::getTextExtent(m.dc, font, text);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    const wxSize bold = EditorTextSizes::getTextExtent(m.dc, font, text);
+    m.dc.SetFont(font);
+    EXPECT_EQ(bold, m.dc.GetTextExtent(text));
+    EXPECT_NE(plain.x, bold.x);
+    font.SetPointSize(font.GetPointSize() * 2);
+    const wxSize large = EditorTextSizes::getTextExtent(m.dc, font, text);
+    m.dc.SetFont(font);
+    EXPECT_EQ(large, m.dc.GetTextExtent(text));
+
+    const wxFont sized = EditorTextSizes::sizedFont(m.font, m.font.GetPointSize() + 4);
+    EXPECT_EQ(sized.GetPointSize(), m.font.GetPointSize() + 4);
+    EXPECT_TRUE(
+        EditorTextSizes::sizedFont(wxFont(m.font), m.font.GetPointSize() + 4).IsSameAs(sized));
+    const wxFont strong = EditorTextSizes::boldFont(m.font);
+    EXPECT_EQ(strong.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(m.font.GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_EQ(EditorTextSizes::getTextExtent(m.dc, strong, text), bold);
+    // A derived font changed by its user leaves the shared one as it was.
+    wxFont changed = EditorTextSizes::boldFont(m.font);
+    changed.SetStyle(wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(EditorTextSizes::boldFont(m.font).GetStyle(), wxFONTSTYLE_NORMAL);
+}
+
+TEST(StyledTokenTest, CopiesKeepTheirOwnColoursAndSplitsLeaveTheBitmap)
+{
+    MeasuringContext m;
+    StyledToken token("colour ");
+    token.setBgColour(*wxGREEN);
+    token.calcAndSetWidth(&m.dc, &m.font, false);
+    token.calcCache(m.font);
+    ASSERT_TRUE(token.getCache());
+    StyledToken copy = token;
+    copy.setTextColour(*wxRED);
+    copy.setBgColour(*wxBLUE);
+    EXPECT_FALSE(token.getTextColour().IsOk());
+    EXPECT_EQ(token.getBgColour(), *wxGREEN);
+    EXPECT_EQ(copy.getCache(), token.getCache());
+    copy.setCache(nullptr);
+    EXPECT_TRUE(token.getCache());
+
+    const StyledToken::Ptr rest = token.splitTokenOn(3);
+    EXPECT_EQ(rest->getBgColour(), *wxGREEN);
+    EXPECT_FALSE(rest->getCache());
+    EXPECT_TRUE(token.getCache());
+    // A plain token has neither colours nor a bitmap and clearing one creates nothing.
+    StyledToken plain("plain");
+    plain.setCache(nullptr);
+    EXPECT_FALSE(plain.getCache());
+    EXPECT_FALSE(plain.getBgColour().IsOk());
+    EXPECT_TRUE(plain == StyledToken("plain"));
+}
+
 TEST(StyledTokenTest, KerningIsThePairsDifferenceInsideAWordOnly)
 {
     MeasuringContext m;
