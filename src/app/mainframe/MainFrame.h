@@ -9,6 +9,16 @@
 
 #include <wx/frame.h>
 
+#include <list>
+#include <string>
+
+class MainMenu;
+class wxCloseEvent;
+class wxCommandEvent;
+namespace boost::filesystem {
+class path;
+}
+
 /// The main window: a frame with the main window's id and the program's title. It holds the
 /// busy-lock stack (`MainFrame::MainLocker`, `addLock`, `removeLock`) from which the
 /// application's event filter learns what to swallow, and is the parent whose closing, moving or
@@ -147,8 +157,50 @@ private:
 
     // ---- Opening and loading files, menus, command and key dispatch, closing ----
 
+public:
+    /// The application hotkeys that the event filter hands over (undo, redo, save, save as,
+    /// open, new text, new group); a matching key is consumed.
+    void onKeyDown(wxKeyEvent& event) override;
+    /// Shows the open dialog and opens the chosen files by their kind; an invalid selection
+    /// shows the refusal, a cancelled dialog does nothing.
+    void open();
+    /// Opens files by the kind of the first: one project is loaded (queued), one REFI-QDA file
+    /// imported, documents imported as texts, media files made into new texts. Any other
+    /// selection shows the refusal and changes nothing.
+    void open(const wxArrayString& paths) override;
+    /// Queues the load of a project file on the operation queue (runs at once when the queue
+    /// is free). The outcome is reported through the status line, dialogs and the window.
+    void loadProject(const boost::filesystem::path& path);
+    /// The refusal of a file selection, naming the accepted combinations.
+    void showInvalidFileSelectionMessage();
+    /// The message that the file (its name without folder) is damaged or not supported.
+    void showFileErrorDlg(const wxString& fileName);
+    /// The import-complete message with the warnings (UTF-8 text), one per line.
+    void showImportWithWarningsDlg(const std::list<std::string>& warnings);
+
+    /// Carries out a command id of the menu bar or a popup; unknown ids do nothing.
+    void onMainMenu(wxCommandEvent& event);
+    /// The recent-projects commands: clear the list, or load the chosen entry.
+    void onLoadMenu(wxCommandEvent& event);
+    /// New text, new text for a media file, import of text documents.
+    void onTextMenu(wxCommandEvent& event);
+    /// The close handler: drops waiting jobs, asks the due questions, waits for a running save
+    /// and tears the project down before the window goes.
+    void onQuit(wxCloseEvent& event);
+    /// Writes the window size and maximised state into the preferences.
+    void persistWindowSize();
+    /// One undo or redo step of the active project, when there is one.
+    void undo() const;
+    void redo() const;
+
+    /// The menu bar, null before it is built.
+    MainMenu* getMainMenu() const { return m_mainMenu; }
+
 private:
     /// Sets up the menu bar and the handlers of menu commands and keys; called once by the
     /// constructor.
     void setUpMenusAndDispatch();
+    void createMenuBar();
+
+    MainMenu* m_mainMenu = nullptr;
 };
