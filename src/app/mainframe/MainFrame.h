@@ -86,6 +86,9 @@ public:
     /// Asks whether to close while AI requests are running (only when AI features are on);
     /// true when closing may go on.
     bool confirmCloseWithPendingAIRequests();
+    /// Sets whether AI requests are running (the AI request controller answers; none by
+    /// default) and hands back the query replaced.
+    static std::function<bool()> setActiveAIRequestsQuery(std::function<bool()> query);
     /// The close handler's step for a running save (`queueBusy`: the operation queue holds a
     /// lease). True when closing may go on; otherwise the close is to be refused: the wait
     /// message was shown (the window then closes itself after a successful save) or is shown
@@ -140,7 +143,16 @@ private:
     std::optional<wxString> choosePath(bool saveAs);
     /// Puts back the state of a save that wrote nothing, and tells the user.
     void failSaveWithoutWrite(const std::shared_ptr<Project>& snapshot);
-    void onAutosaveDone(bool ok, const wxString& path, const std::shared_ptr<Project>& snapshot);
+    void onAutosaveDone(bool ok, const boost::filesystem::path& target,
+                        const std::shared_ptr<Project>& snapshot);
+    /// Keeps the newest autosave copies of the written copy's project name and deletes the
+    /// older ones.
+    static void pruneAutosaveCopies(const boost::filesystem::path& written);
+    /// The title after the project path changed.
+    void refreshSavedTitle();
+    void resetViewsForNewProject();
+    void selectTextViewForNewProject();
+    static std::function<bool()>& activeAIRequestsQuery();
 
     wxString m_curProjectFile;
     std::optional<wxString> m_proposedSavePath;
