@@ -159,6 +159,8 @@ private:
     bool m_saveInProgress = false;
     bool m_closeAfterSave = false;
     MessageDlg* m_saveWaitDialog = nullptr;
+    /// A save completion that arrived while the close handler showed the wait message.
+    std::function<void(MainFrame&)> m_completionAfterWait;
     bool m_mergeContextOpen = false;
     bool m_autosaveRunning = false;
     AutosaveClock m_autosaveClock;

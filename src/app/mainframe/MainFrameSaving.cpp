@@ -244,13 +244,13 @@ void MainFrame::onAfterSaveProject(bool ok, wxString path, boost::filesystem::pa
 {
     m_saveInProgress = false;
     if (m_saveWaitDialog != nullptr) {
-        // The close handler waits in the message's loop: end it first, then complete from the
-        // main loop again.
+        // The close handler waits in the message's loop, and posted calls may still run inside
+        // that loop: the completion goes on only once the close handler has left it.
+        m_completionAfterWait = [ok, path, target](MainFrame& frame) {
+            frame.onAfterSaveProject(ok, path, target);
+        };
         m_saveWaitDialog->close(wxID_OK);
         m_saveWaitDialog = nullptr;
-        SafeCallAfter(wxWeakRef<MainFrame>(this), [ok, path, target](MainFrame& frame) {
-            frame.onAfterSaveProject(ok, path, target);
-        });
         return;
     }
     if (!ok) {
@@ -342,6 +342,9 @@ bool MainFrame::waitForRunningSaveBeforeClose(bool queueBusy)
     m_saveWaitDialog = &dialog;
     dialog.open(wxString());
     m_saveWaitDialog = nullptr;
+    if (m_completionAfterWait) {
+        SafeCallAfter(wxWeakRef<MainFrame>(this), std::exchange(m_completionAfterWait, {}));
+    }
     return false;
 }
 
