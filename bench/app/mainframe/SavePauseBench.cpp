@@ -1,0 +1,112 @@
+// The main thread's pause when the user saves or the autosave timer fires on the large project
+// (200 texts, 100,000 codings): the snapshot, the dirty flag and the start of the writing thread.
+// The writing itself runs on the worker and is waited for outside the measured time.
+#include "BenchGui.h"
+
+#include "app/mainframe/MainFrame.h"
+#include "commands/CommandRegistry.h"
+#include "crash/CrashGuard.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/Project.h"
+#include "settings/PreferenceManager.h"
+#include "support/LargeProjectFixture.h"
+#include "utils/Definitions.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <functional>
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+/// The fixture's codes hung into the code tree, as a loaded project holds them.
+const std::shared_ptr<Project>& largeProject()
+{
+    static const std::shared_ptr<Project> project = [] {
+        LargeProjectFixture& large = LargeProjectFixture::get();
+        const auto& root = large.project->getRootCode();
+        if (root->getChildCount() == 0) {
+            for (const auto& code : large.codes) {
+                CodeRegistry::insert(code);
+                root->addChild(code, -1);
+                code->setParent(root);
+            }
+        }
+        return large.project;
+    }();
+    return project;
+}
+
+/// A main window over the large project, its files in a fresh folder below the temporary one.
+MainFrame* mainFrame()
+{
+    static MainFrame* frame = [] {
+        ensureGui();
+        const fs::path folder = fs::temp_directory_path() / fs::unique_path("q7-bench-%%%%-%%%%");
+        fs::create_directories(folder / "autosave");
+        mainPrefs = new PreferenceManager(wxString::FromUTF8((folder / "prefs.pref").string()));
+        mainPrefs->Add(PREFID_AUTOSAVE_DIR, wxString::FromUTF8((folder / "autosave").string()),
+                       false);
+        CrashGuard::getInstance()->setPath(folder.string());
+        Project::setActiveProject(largeProject());
+        auto* created = new MainFrame(wxPoint(0, 0), wxSize(800, 600));
+        created->setCurProjectFile(wxString::FromUTF8((folder / "large.q7project").string()));
+        return created;
+    }();
+    return frame;
+}
+
+/// Runs `body` inside the application's main loop, where the workers' completions arrive.
+void inMainLoop(const std::function<void()>& body)
+{
+    wxTheApp->CallAfter([&body] {
+        body();
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->MainLoop();
+}
+
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done()) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+void BM_SavePause(benchmark::State& state)
+{
+    MainFrame* frame = mainFrame();
+    inMainLoop([&] {
+        for (auto _ : state) {
+            CommandRegistry::setDirty(true);
+            frame->saveProjectAsync(false, 0);
+            state.PauseTiming();
+            waitUntil([frame] { return !frame->isSaveInProgress(); });
+            state.ResumeTiming();
+        }
+    });
+}
+BENCHMARK(BM_SavePause)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AutosavePause(benchmark::State& state)
+{
+    MainFrame* frame = mainFrame();
+    inMainLoop([&] {
+        for (auto _ : state) {
+            CommandRegistry::setDirty(true);
+            frame->autosave(false);
+            state.PauseTiming();
+            waitUntil([frame] { return !frame->isAutosaveRunning(); });
+            state.ResumeTiming();
+        }
+    });
+}
+BENCHMARK(BM_AutosavePause)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
