@@ -1,5 +1,6 @@
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/StandInViews.h"
 #include "commands/CommandRegistry.h"
 #include "commands/ProjectSnapshotCommand.h"
 #include "crash/CrashGuard.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-/// The main window's autosave timer.
-constexpr int AUTOSAVE_TIMER = 123;
 constexpr const char* SAVE_THREAD_NAME = "MainFrame::saveProjectAsync";
 /// The undo context of a project merge.
 constexpr int MERGE_CONTEXT = 13;
@@ -101,7 +100,7 @@ std::vector<boost::filesystem::path> autosaveCopies(const boost::filesystem::pat
 void MainFrame::setUpSaving()
 {
     m_commandObserver = std::make_unique<MainFrameCommandObserver>(*this);
-    Bind(wxEVT_TIMER, &MainFrame::onAutosave, this, AUTOSAVE_TIMER);
+    Bind(wxEVT_TIMER, &MainFrame::onAutosave, this, AUTOSAVE_TIMER_ID);
 }
 
 // ---- Save ----
@@ -263,7 +262,7 @@ void MainFrame::onAfterSaveProject(bool ok, wxString path, boost::filesystem::pa
     m_proposedSavePath.reset();
     m_curProjectFile = path;
     StatusController::getInstance()->setStatusText(text("PROJECT_SAVE_SUCCESS"));
-    refreshSavedTitle();
+    refreshTitle();
     if (!m_curProjectFile.empty()) {
         FileHistory::getInstance()->add(m_curProjectFile);
     }
@@ -502,7 +501,7 @@ void MainFrame::recoverProject(const LockfileData& data)
     if (!m_curProjectFile.empty()) {
         notifyMainFrameAction(MainFrameAction::PROJECT_PATH_CHANGED_AFTER_RECOVER);
     }
-    refreshSavedTitle();
+    refreshTitle();
 }
 
 // ---- New project ----
@@ -511,13 +510,17 @@ void MainFrame::newProject()
 {
     m_proposedSavePath.reset();
     m_curProjectFile.clear();
-    resetViewsForNewProject();
+    if (m_viewPanelArea != nullptr) {
+        m_viewPanelArea->reset();
+    }
     clearRegistries(false);
     updateAIReadFeatureConditions();
     CommandRegistry::cleanUp(Project::getActiveProject());
     CommandRegistry::cleanUp(Project::getTempProject());
-    selectTextViewForNewProject();
-    refreshSavedTitle();
+    if (m_viewSelector != nullptr) {
+        m_viewSelector->setSelectedView(TextViewArea::VIEW_ID);
+    }
+    refreshTitle();
     writeCrashGuard(CrashGuard::KEY_LAST_SAVE, std::string());
     writeCrashGuard(CrashGuard::KEY_LAST_PROJECT, std::string());
     Update();
@@ -534,18 +537,4 @@ void MainFrame::clearRegistries(bool deletePendingEvents)
     }
     ProjectRegistry::clearRegistries(Project::getActiveProject());
     ProjectRegistry::clearRegistries(Project::getTempProject());
-}
-
-void MainFrame::refreshSavedTitle()
-{
-    const wxString project = m_curProjectFile.empty() ? text("NEW_PROJECT") : m_curProjectFile;
-    SetTitle(project + " - q7");
-}
-
-void MainFrame::resetViewsForNewProject()
-{
-}
-
-void MainFrame::selectTextViewForNewProject()
-{
 }

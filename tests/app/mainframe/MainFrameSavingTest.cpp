@@ -144,11 +144,10 @@ protected:
         CrashGuard::getInstance()->setPath((m_dir / "locks").string());
 
         m_previous = Project::getActiveProject();
-        project = ProjectRegistry::create();
-        Project::setActiveProject(project);
+        // The window makes its own active project.
+        main = new MainFrame(wxPoint(30, 30), wxSize(1000, 700));
+        project = Project::getActiveProject();
         CommandRegistry::cleanUp(project);
-
-        main = new MainFrame(wxPoint(30, 30), wxSize(700, 500));
         status = new StatusCtrl(main, wxID_ANY, 400);
         StatusController::getInstance()->addStatusCtrl(status);
         main->Show();
