@@ -6,8 +6,6 @@
 #include "app/mainframe/MainFrame.h"
 #include "commands/CommandRegistry.h"
 #include "crash/CrashGuard.h"
-#include "data/Code.h"
-#include "data/CodeRegistry.h"
 #include "data/Project.h"
 #include "settings/PreferenceManager.h"
 #include "support/LargeProjectFixture.h"
@@ -24,22 +22,9 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-/// The fixture's codes hung into the code tree, as a loaded project holds them.
 const std::shared_ptr<Project>& largeProject()
 {
-    static const std::shared_ptr<Project> project = [] {
-        LargeProjectFixture& large = LargeProjectFixture::get();
-        const auto& root = large.project->getRootCode();
-        if (root->getChildCount() == 0) {
-            for (const auto& code : large.codes) {
-                CodeRegistry::insert(code);
-                root->addChild(code, -1);
-                code->setParent(root);
-            }
-        }
-        return large.project;
-    }();
-    return project;
+    return LargeProjectFixture::getWithCodeTree().project;
 }
 
 /// A main window over the large project, its files in a fresh folder below the temporary one.

@@ -175,6 +175,13 @@ protected:
         CodeCommand::createNewCodeCommand(codeName, project->getRootCode())->execute();
     }
 
+    /// A project saved before (it has its file) that the user then changed.
+    void changeProjectWithFile()
+    {
+        main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
+        change(L"Alpha");
+    }
+
     void saveAsync(OpToken& token)
     {
         token.startOrDeferWithLease([this](OpToken::Lease lease) {
@@ -223,8 +230,7 @@ private:
 
 TEST_F(MainFrameSavingTest, SaveAfterChangeWritesOnTheSaveThreadAndLoadsBackEqual)
 {
-    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
-    change(L"Alpha");
+    changeProjectWithFile();
     ASSERT_TRUE(project->isDirty());
     const std::size_t projectsBefore = registeredProjects();
     WaitingWrite write;
@@ -258,8 +264,7 @@ TEST_F(MainFrameSavingTest, SaveAfterChangeWritesOnTheSaveThreadAndLoadsBackEqua
 
 TEST_F(MainFrameSavingTest, ChangeWhileTheWorkerWritesStaysOutOfTheFileAndLeavesTheProjectDirty)
 {
-    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
-    change(L"Alpha");
+    changeProjectWithFile();
     WaitingWrite write;
     OpToken token;
     inMainLoop([&] {
@@ -277,8 +282,7 @@ TEST_F(MainFrameSavingTest, ChangeWhileTheWorkerWritesStaysOutOfTheFileAndLeaves
 
 TEST_F(MainFrameSavingTest, SecondSaveDuringTheWriteRunsAfterIt)
 {
-    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
-    change(L"Alpha");
+    changeProjectWithFile();
     WaitingWrite write;
     OpToken token;
     inMainLoop([&] {
@@ -301,8 +305,7 @@ TEST_F(MainFrameSavingTest, SecondSaveDuringTheWriteRunsAfterIt)
 
 TEST_F(MainFrameSavingTest, CloseDuringTheSaveWaitsWithAMessageAndClosesAfterIt)
 {
-    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
-    change(L"Alpha");
+    changeProjectWithFile();
     WaitingWrite write;
     OpToken token;
     wxString shownText;
@@ -328,8 +331,7 @@ TEST_F(MainFrameSavingTest, CloseDuringTheSaveWaitsWithAMessageAndClosesAfterIt)
 
 TEST_F(MainFrameSavingTest, FailedWriteShowsTheFailureKeepsTheProjectDirtyAndTheOldFile)
 {
-    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
-    change(L"Alpha");
+    changeProjectWithFile();
     ASSERT_TRUE(main->saveProject(false));
     const std::string before = readBytes(projectFile());
     change(L"Beta");
@@ -500,8 +502,7 @@ TEST_F(MainFrameSavingTest, SaveQuestionAnswers)
 
 TEST_F(MainFrameSavingTest, NewProjectAfterDiscardIsEmptyCleanAndWithoutPath)
 {
-    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
-    change(L"Alpha");
+    changeProjectWithFile();
     ASSERT_TRUE(main->saveProject(false));
     change(L"Beta");
     WhenShown<MessageDlg> discard([](MessageDlg* dialog) { dialog->close(5104); });

@@ -3,8 +3,6 @@
 // must always load, as the old or the new version.
 #include "app/mainframe/MainFrame.h"
 
-#include "data/Code.h"
-#include "data/CodeRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "import/Q7ProjectLoader.h"
@@ -35,22 +33,9 @@ namespace {
 
 constexpr const char* TARGET_VARIABLE = "Q7_SAVE_KILL_TARGET";
 
-/// The fixture's codes hung into the code tree, as a loaded project holds them.
 const std::shared_ptr<Project>& largeProject()
 {
-    static const std::shared_ptr<Project> project = [] {
-        LargeProjectFixture& large = LargeProjectFixture::get();
-        const auto& root = large.project->getRootCode();
-        if (root->getChildCount() == 0) {
-            for (const auto& code : large.codes) {
-                CodeRegistry::insert(code);
-                root->addChild(code, -1);
-                code->setParent(root);
-            }
-        }
-        return large.project;
-    }();
-    return project;
+    return LargeProjectFixture::getWithCodeTree().project;
 }
 
 bool waitForFile(const fs::path& path, std::chrono::seconds limit)
