@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <functional>
@@ -32,14 +33,17 @@ MainFrame* mainFrame()
 {
     static MainFrame* frame = [] {
         ensureGui();
+        // Log lines go to the terminal, never into a message box that waits for a click.
+        delete wxLog::SetActiveTarget(new wxLogStderr());
         const fs::path folder = fs::temp_directory_path() / fs::unique_path("q7-bench-%%%%-%%%%");
         fs::create_directories(folder / "autosave");
         mainPrefs = new PreferenceManager(wxString::FromUTF8((folder / "prefs.pref").string()));
         mainPrefs->Add(PREFID_AUTOSAVE_DIR, wxString::FromUTF8((folder / "autosave").string()),
                        false);
         CrashGuard::getInstance()->setPath(folder.string());
-        Project::setActiveProject(largeProject());
         auto* created = new MainFrame(wxPoint(0, 0), wxSize(800, 600));
+        // After the window, which makes its own project active.
+        Project::setActiveProject(largeProject());
         created->setCurProjectFile(wxString::FromUTF8((folder / "large.q7project").string()));
         return created;
     }();
@@ -69,7 +73,9 @@ void BM_SavePause(benchmark::State& state)
     MainFrame* frame = mainFrame();
     inMainLoop([&] {
         for (auto _ : state) {
+            state.PauseTiming();
             CommandRegistry::setDirty(true);
+            state.ResumeTiming();
             frame->saveProjectAsync(false, 0);
             state.PauseTiming();
             waitUntil([frame] { return !frame->isSaveInProgress(); });
@@ -84,7 +90,9 @@ void BM_AutosavePause(benchmark::State& state)
     MainFrame* frame = mainFrame();
     inMainLoop([&] {
         for (auto _ : state) {
+            state.PauseTiming();
             CommandRegistry::setDirty(true);
+            state.ResumeTiming();
             frame->autosave(false);
             state.PauseTiming();
             waitUntil([frame] { return !frame->isAutosaveRunning(); });
