@@ -5,6 +5,7 @@
 #include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
 #include "crash/CrashGuard.h"
+#include "crash/LockfileData.h"
 #include "data/Code.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
@@ -518,6 +519,20 @@ TEST_F(MainFrameSavingTest, NewProjectAfterDiscardIsEmptyCleanAndWithoutPath)
     ASSERT_EQ(entries.count(CrashGuard::KEY_LAST_SAVE), 1u);
     EXPECT_TRUE(entries.at(CrashGuard::KEY_LAST_SAVE).empty());
     EXPECT_TRUE(entries.at(CrashGuard::KEY_LAST_PROJECT).empty());
+}
+
+TEST_F(MainFrameSavingTest, RecoveryOfADeletedAutosaveLeavesAnEmptyCleanProjectWithoutPath)
+{
+    const std::string userFile = projectFile().string();
+    const LockfileData data((autosaveDir() / "study_2024-05-07_0930.q7project").string(), userFile,
+                            std::string(), true, std::string());
+    WhenShown<MessageDlg> fileError([](MessageDlg* dialog) { dialog->close(wxID_OK); });
+    main->recoverProject(data);
+    EXPECT_TRUE(main->getCurProjectFile().empty());
+    EXPECT_FALSE(project->isDirty());
+    EXPECT_TRUE(main->GetTitle().StartsWith(text("NEW_PROJECT")));
+    EXPECT_NE(lockEntry(CrashGuard::KEY_LAST_PROJECT), userFile);
+    EXPECT_NE(lockEntry(CrashGuard::KEY_DIRTY_STATE), CrashGuard::VALUE_DIRTY);
 }
 
 TEST_F(MainFrameSavingTest, SnapshotKeepsTheDirtyFlagAndAddsNoUndoStep)
