@@ -68,7 +68,9 @@ void waitUntil(const std::function<bool()>& done)
     }
 }
 
-void BM_SavePause(benchmark::State& state)
+/// Times `start` on a dirty project; waits outside the measured time until `running` ends.
+void measurePause(benchmark::State& state, const std::function<void(MainFrame&)>& start,
+                  const std::function<bool(MainFrame&)>& running)
 {
     MainFrame* frame = mainFrame();
     inMainLoop([&] {
@@ -76,29 +78,27 @@ void BM_SavePause(benchmark::State& state)
             state.PauseTiming();
             CommandRegistry::setDirty(true);
             state.ResumeTiming();
-            frame->saveProjectAsync(false, 0);
+            start(*frame);
             state.PauseTiming();
-            waitUntil([frame] { return !frame->isSaveInProgress(); });
+            waitUntil([&] { return !running(*frame); });
             state.ResumeTiming();
         }
     });
+}
+
+void BM_SavePause(benchmark::State& state)
+{
+    measurePause(
+        state, [](MainFrame& frame) { frame.saveProjectAsync(false, 0); },
+        [](MainFrame& frame) { return frame.isSaveInProgress(); });
 }
 BENCHMARK(BM_SavePause)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AutosavePause(benchmark::State& state)
 {
-    MainFrame* frame = mainFrame();
-    inMainLoop([&] {
-        for (auto _ : state) {
-            state.PauseTiming();
-            CommandRegistry::setDirty(true);
-            state.ResumeTiming();
-            frame->autosave(false);
-            state.PauseTiming();
-            waitUntil([frame] { return !frame->isAutosaveRunning(); });
-            state.ResumeTiming();
-        }
-    });
+    measurePause(
+        state, [](MainFrame& frame) { frame.autosave(false); },
+        [](MainFrame& frame) { return frame.isAutosaveRunning(); });
 }
 BENCHMARK(BM_AutosavePause)->Unit(benchmark::kMillisecond)->Iterations(3);
 
