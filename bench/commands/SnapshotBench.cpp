@@ -2,8 +2,6 @@
 // 100,000 codings, 10,000 comments) into a snapshot project and to remove it again.
 #include "commands/ProjectSnapshotCommand.h"
 
-#include "data/Code.h"
-#include "data/CodeRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "support/LargeProjectFixture.h"
@@ -12,27 +10,9 @@
 
 namespace {
 
-/// The fixture's codes, hung into the code tree as a loaded project holds them.
-LargeProjectFixture& fixture()
-{
-    static LargeProjectFixture& large = []() -> LargeProjectFixture& {
-        LargeProjectFixture& built = LargeProjectFixture::get();
-        const auto& root = built.project->getRootCode();
-        if (root->getChildCount() == 0) {
-            for (const auto& code : built.codes) {
-                CodeRegistry::insert(code);
-                root->addChild(code, -1);
-                code->setParent(root);
-            }
-        }
-        return built;
-    }();
-    return large;
-}
-
 void BM_Snapshot(benchmark::State& state)
 {
-    const auto project = fixture().project;
+    const auto project = LargeProjectFixture::getWithCodeTree().project;
     for (auto _ : state) {
         auto command = ProjectSnapshotCommand::create(project);
         command->fire();

@@ -3,10 +3,12 @@
 #include "commands/CommandRegistry.h"
 #include "commands/InstallCommands.h"
 #include "data/Code.h"
+#include "data/CodeRegistry.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/DocumentRegistry.h"
 #include "data/PassageRegistry.h"
+#include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 
@@ -93,5 +95,22 @@ LargeProjectFixture build()
 LargeProjectFixture& LargeProjectFixture::get()
 {
     static LargeProjectFixture fixture = build();
+    return fixture;
+}
+
+LargeProjectFixture& LargeProjectFixture::getWithCodeTree()
+{
+    static LargeProjectFixture& fixture = []() -> LargeProjectFixture& {
+        LargeProjectFixture& built = get();
+        const auto& root = built.project->getRootCode();
+        if (root->getChildCount() == 0) {
+            for (const auto& code : built.codes) {
+                CodeRegistry::insert(code);
+                root->addChild(code, -1);
+                code->setParent(root);
+            }
+        }
+        return built;
+    }();
     return fixture;
 }

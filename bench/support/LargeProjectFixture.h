@@ -7,13 +7,16 @@ class Code;
 class Document;
 class Project;
 
-/// A large coded project for the benchmarks of passages, project files and snapshots: 200 texts of 50,000 characters, 2,000
-/// codes, 100,000 codings and 10,000 comments, spread evenly; the first text is dense (2,000
-/// passages). Built once per process, deterministically, with a command stack.
+/// A large coded project for the benchmarks of passages, project files and snapshots: 200 texts of
+/// 50,000 characters, 2,000 codes, 100,000 codings and 10,000 comments, spread evenly; the first
+/// text is dense (2,000 passages). Built once per process, deterministically, with a command stack.
 struct LargeProjectFixture {
     std::shared_ptr<Project> project;
     std::vector<std::shared_ptr<Document>> texts;
     std::vector<std::shared_ptr<Code>> codes;
 
     static LargeProjectFixture& get();
+    /// The same fixture with its codes hung into the project's code tree, as a loaded project
+    /// holds them (the saving and snapshot measurements need the tree).
+    static LargeProjectFixture& getWithCodeTree();
 };

@@ -8,6 +8,24 @@ const std::array<Style, 5> StyleList::styleTypes = {
     Style::BOLD, Style::ITALIC, Style::UNDERLINE, Style::STRIKETHROUGH, Style::EMPHASIS,
 };
 
+namespace {
+
+/// The stylings of one style that may intersect `range`. A style's stylings never overlap and
+/// are ordered by start, so their ends are ordered too: both limits are binary searches, which
+/// keeps styling a block of a long text independent of the text's other stylings.
+std::pair<std::vector<Range>::const_iterator, std::vector<Range>::const_iterator>
+candidatesFor(const std::vector<Range>& list, const Range& range)
+{
+    const auto first = std::partition_point(list.begin(), list.end(), [&range](const Range& r) {
+        return r.getEnd() < range.getStart();
+    });
+    const auto last = std::partition_point(
+        first, list.end(), [&range](const Range& r) { return r.getStart() <= range.getEnd(); });
+    return {first, last};
+}
+
+}  // namespace
+
 const std::vector<Range>* StyleList::find(Style style) const
 {
     const auto found = m_styles.find(style);
@@ -74,7 +92,8 @@ std::vector<Range> StyleList::getStylingsInRange(const Range& range, Style style
 {
     std::vector<Range> result;
     if (const std::vector<Range>* list = find(style)) {
-        std::copy_if(list->begin(), list->end(), std::back_inserter(result),
+        const auto [first, last] = candidatesFor(*list, range);
+        std::copy_if(first, last, std::back_inserter(result),
                      [&range](const Range& r) { return r.intersects(range); });
     }
     return result;
@@ -97,9 +116,10 @@ StyleList StyleList::subStyleList(const Range& range) const
     StyleList result;
     for (Style style : styleTypes) {
         if (const std::vector<Range>* list = find(style)) {
-            for (const Range& r : *list) {
-                if (r.intersects(range)) {
-                    result.addStyle(r.getIntersection(range), style);
+            const auto [first, last] = candidatesFor(*list, range);
+            for (auto r = first; r != last; ++r) {
+                if (r->intersects(range)) {
+                    result.addStyle(r->getIntersection(range), style);
                 }
             }
         }

@@ -205,3 +205,31 @@ TEST(StyleListTest, HashAndTextFollowTheStylings)
     EXPECT_EQ(b.toString(), L"---------------\n\t1 3\n---------------\n\t5 6\n---------------\n"
                             L"---------------\n---------------\n");
 }
+
+TEST(StyleListTest, RangeQueriesFindExactlyTheIntersectingStylings)
+{
+    // Stylings [10k, 10k+4) for k = 0..99, queried at edges, inside, between and outside.
+    StyleList list;
+    Ranges all;
+    for (int k = 0; k < 100; ++k) {
+        list.addStyle(span(10 * k, 10 * k + 4), Style::BOLD);
+        all.push_back(span(10 * k, 10 * k + 4));
+    }
+    for (const Range& query :
+         {span(0, 0), span(2, 2), span(4, 10), span(3, 11), span(4, 4), span(995, 999),
+          span(990, 1000), span(1000, 2000), span(0, 1000), span(-5, 1), span(455, 467)}) {
+        SCOPED_TRACE(show({query}));
+        Ranges expected;
+        for (const Range& r : all) {
+            if (r.intersects(query)) {
+                expected.push_back(r);
+            }
+        }
+        EXPECT_EQ(show(list.getStylingsInRange(query, Style::BOLD)), show(expected));
+        Ranges cut;
+        for (const Range& r : expected) {
+            cut.push_back(r.getIntersection(query));
+        }
+        EXPECT_EQ(show(list.subStyleList(query).getStyleRanges(Style::BOLD)), show(cut));
+    }
+}

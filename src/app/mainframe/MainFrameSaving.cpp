@@ -1,3 +1,540 @@
 #include "app/mainframe/MainFrame.h"
 
-void MainFrame::setUpSaving() {}
+#include "app/mainframe/StandInViews.h"
+#include "commands/CommandRegistry.h"
+#include "commands/ProjectSnapshotCommand.h"
+#include "crash/CrashGuard.h"
+#include "crash/LockfileData.h"
+#include "data/Project.h"
+#include "data/ProjectMutator.h"
+#include "data/ProjectRegistry.h"
+#include "export/Q7ProjectXmlBuilder.h"
+#include "features/FeatureController.h"
+#include "files/FileDescriptor.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/filedialogs/FileHistory.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusController.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+#include "utils/LogManager.h"
+#include "utils/SafeThread.h"
+
+#include <boost/filesystem.hpp>
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <iostream>
+#include <regex>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr const char* SAVE_THREAD_NAME = "MainFrame::saveProjectAsync";
+/// The undo context of a project merge.
+constexpr int MERGE_CONTEXT = 13;
+/// The button of the save question that discards the changes.
+constexpr int DISCARD_BUTTON_ID = 5104;
+/// Autosave copies kept per project name; older ones are deleted after a successful autosave.
+constexpr std::size_t AUTOSAVE_COPIES_KEPT = 10;
+
+wxString text(const char* key)
+{
+    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
+}
+
+void writeCrashGuard(const std::string& key, const std::string& value)
+{
+    CrashGuard::getInstance()->write(key, value);
+}
+
+/// Forwards the command events of the active project to the main window while it lives.
+class MainFrameCommandObserver : public CommandObserver {
+public:
+    explicit MainFrameCommandObserver(MainFrame& frame) : m_frame(frame)
+    {
+        CommandRegistry::enregisterObserver(*this, true);
+    }
+    ~MainFrameCommandObserver() override { CommandRegistry::deregisterObserver(*this); }
+    MainFrameCommandObserver(const MainFrameCommandObserver&) = delete;
+    MainFrameCommandObserver& operator=(const MainFrameCommandObserver&) = delete;
+
+    void onCommandEvent(CommandEvent* event) override { m_frame.onCommandEvent(event); }
+
+private:
+    MainFrame& m_frame;
+};
+
+/// The autosave copies of one project name in `folder`, oldest first.
+std::vector<boost::filesystem::path> autosaveCopies(const boost::filesystem::path& folder,
+                                                    const std::string& name)
+{
+    std::vector<std::pair<std::string, boost::filesystem::path>> copies;
+    const std::regex timePart("_\\d{4}-\\d{2}-\\d{2}_\\d{4}\\.q7project");
+    boost::system::error_code error;
+    for (boost::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string fileName = entry->path().filename().string();
+        if (fileName.size() > name.size() && fileName.compare(0, name.size(), name) == 0 &&
+            std::regex_match(fileName.substr(name.size()), timePart)) {
+            // The time in the name sorts as the text does.
+            copies.emplace_back(fileName.substr(name.size()), entry->path());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    std::vector<boost::filesystem::path> paths;
+    for (auto& copy : copies) {
+        paths.push_back(std::move(copy.second));
+    }
+    return paths;
+}
+
+}  // namespace
+
+void MainFrame::setUpSaving()
+{
+    m_commandObserver = std::make_unique<MainFrameCommandObserver>(*this);
+    Bind(wxEVT_TIMER, &MainFrame::onAutosave, this, AUTOSAVE_TIMER_ID);
+}
+
+// ---- Save ----
+
+std::optional<wxString> MainFrame::choosePath(bool saveAs)
+{
+    wxString path = m_proposedSavePath.value_or(m_curProjectFile);
+    if (!onPreSaveProject(saveAs, path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool MainFrame::onPreSaveProject(bool saveAs, wxString& path)
+{
+    if (!saveAs) {
+        return true;
+    }
+    const wxString proposal = Files::buildProjectFileNameProposal(path, wxString());
+    const FileDialogResult result =
+        Files::choseSavePath(this, text("PROJECT_SAVE_DLG_TITLE"), proposal, {Q7_PROJECT});
+    if (!result.hasOnePath()) {
+        return false;
+    }
+    StatusController::getInstance()->setStatusText(text("PROJECT_SAVE"));
+    path = result.getFirstWxPath();
+    return true;
+}
+
+ProjectSnapshot MainFrame::createProjectSnapshotForExport()
+{
+    const std::shared_ptr<Project> active = Project::getActiveProject();
+    if (!active) {
+        return {};
+    }
+    const bool wasDirty = active->isDirty();
+    const auto command = ProjectSnapshotCommand::create(active);
+    command->fire();
+    if (!wasDirty) {
+        ProjectMutator::getInstance().setDirty(active, false);
+    }
+    return {command->getSnapShotProject(), command->getMapping()};
+}
+
+void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
+{
+    const std::optional<wxString> path = choosePath(saveAs);
+    if (!path) {
+        return;
+    }
+    const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
+    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    if (!snapshot) {
+        failSaveWithoutWrite(nullptr);
+        return;
+    }
+    CommandRegistry::setDirty(false);
+    m_saveInProgress = true;
+    // The thread gets its own copy of the path's characters; the window only through the guard.
+    const std::string utf8Path = path->utf8_string();
+    try {
+        SafeThread::create(SAVE_THREAD_NAME, [window = m_saveCallGuard.target(*this), utf8Path,
+                                              target, snapshot,
+                                              lease = std::move(lease)]() mutable {
+            bool ok = false;
+            try {
+                std::cout << "START ASYNC SAVE" << std::endl;
+                ok = onDoSaveProject(target, snapshot);
+                std::cout << "ASYNC SAVE DONE" << std::endl;
+            } catch (...) {
+                ok = false;
+            }
+            // Always reports back, so the main thread never keeps a save that wrote nothing
+            // as clean.
+            // The completion takes the thread's reference: the copy is freed on the main
+            // thread.
+            SafeCallAfter(window,
+                          [ok, utf8Path, target, snapshot = std::move(snapshot)](MainFrame& frame) {
+                              ProjectRegistry::remove(snapshot);
+                              frame.onAfterSaveProject(ok, wxString::FromUTF8(utf8Path), target);
+                          });
+            // The lease ends here, on this thread, after the completion was posted.
+            lease.reset();
+        }).detach();
+    } catch (const std::system_error& error) {
+        wxLogError("The save thread could not be started: %s", error.what());
+        failSaveWithoutWrite(snapshot);
+    }
+}
+
+void MainFrame::failSaveWithoutWrite(const std::shared_ptr<Project>& snapshot)
+{
+    if (snapshot) {
+        ProjectRegistry::remove(snapshot);
+    }
+    m_saveInProgress = false;
+    m_closeAfterSave = false;
+    CommandRegistry::setDirty(true);
+    MessageDlg::notify(this, text("PROJECT_FILE_SAVE_FAILED"), wxString());
+    StatusController::getInstance()->setErrorText(text("PROJECT_SAVE_FAILED"));
+}
+
+bool MainFrame::saveProject(bool saveAs)
+{
+    const std::optional<wxString> path = choosePath(saveAs);
+    if (!path) {
+        return false;
+    }
+    const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
+    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    if (!snapshot) {
+        failSaveWithoutWrite(nullptr);
+        return false;
+    }
+    CommandRegistry::setDirty(false);
+    const bool ok = onDoSaveProject(target, snapshot);
+    ProjectRegistry::remove(snapshot);
+    onAfterSaveProject(ok, *path, target);
+    return ok;
+}
+
+bool MainFrame::onDoSaveProject(const boost::filesystem::path& target,
+                                const std::shared_ptr<Project>& project)
+{
+    try {
+        return writeQ7ProjectFile(project, target);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MainFrame::writeQ7ProjectFile(std::shared_ptr<Project> project,
+                                   const boost::filesystem::path& target)
+{
+    // The builder keeps line breaks in attribute values, which a plain print would lose.
+    return Q7ProjectXmlBuilder::writeProjectFile(project, target);
+}
+
+void MainFrame::onAfterSaveProject(bool ok, wxString path, boost::filesystem::path target)
+{
+    m_saveInProgress = false;
+    if (m_saveWaitDialog != nullptr) {
+        // The close handler waits in the message's loop, and posted calls may still run inside
+        // that loop: the completion goes on only once the close handler has left it.
+        m_completionAfterWait = [ok, path, target](MainFrame& frame) {
+            frame.onAfterSaveProject(ok, path, target);
+        };
+        m_saveWaitDialog->close(wxID_OK);
+        m_saveWaitDialog = nullptr;
+        return;
+    }
+    if (!ok) {
+        MessageDlg::notify(this, text("PROJECT_FILE_SAVE_FAILED"), wxString());
+        CommandRegistry::setDirty(true);
+        StatusController::getInstance()->setErrorText(text("PROJECT_SAVE_FAILED"));
+        m_closeAfterSave = false;
+        return;
+    }
+    m_proposedSavePath.reset();
+    m_curProjectFile = path;
+    StatusController::getInstance()->setStatusText(text("PROJECT_SAVE_SUCCESS"));
+    refreshTitle();
+    if (!m_curProjectFile.empty()) {
+        FileHistory::getInstance()->add(m_curProjectFile);
+    }
+    notifyMainFrameAction(MainFrameAction::PROJECT_PATH_CHANGED);
+    writeCrashGuard(CrashGuard::KEY_LAST_SAVE, target.string());
+    writeCrashGuard(CrashGuard::KEY_LAST_PROJECT, target.string());
+    writeCrashGuard(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_CLEAN);
+    if (m_closeAfterSave) {
+        m_closeAfterSave = false;
+        SafeCallAfter(wxWeakRef<MainFrame>(this), [](MainFrame& frame) { frame.Close(false); });
+    }
+}
+
+// ---- Questions before leaving ----
+
+bool MainFrame::saveIfDirty()
+{
+    const std::shared_ptr<Project> active = Project::getActiveProject();
+    if (!active || !active->isDirty()) {
+        return true;
+    }
+    MessageDlg dialog(this, text("SAVE_DIRTY_PROJECT"), MessageDlg::CUSTOM);
+    dialog.addSaveButton();
+    dialog.addButton(DISCARD_BUTTON_ID, "SAVE_NOT");
+    dialog.addCancelButton();
+    dialog.setDefaultCloseAction(wxID_CANCEL);
+    dialog.setFocusButtonAfterShow(wxID_SAVE);
+    switch (dialog.open(wxString())) {
+    case wxID_SAVE:
+        return saveProject(m_curProjectFile.empty());
+    case wxID_CANCEL:
+        return false;
+    default:
+        return true;
+    }
+}
+
+std::function<bool()> MainFrame::setActiveAIRequestsQuery(std::function<bool()> query)
+{
+    return std::exchange(activeAIRequestsQuery(), std::move(query));
+}
+
+std::function<bool()>& MainFrame::activeAIRequestsQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+bool MainFrame::confirmCloseWithPendingAIRequests()
+{
+    const auto& hasActiveRequests = activeAIRequestsQuery();
+    if (!FeatureController::getInstance()->isAnyAICreateFeatureEnabled() || !hasActiveRequests ||
+        !hasActiveRequests()) {
+        return true;
+    }
+    MessageDlg dialog(this, text("AI_ACTIVE_REQUESTS_CLOSE_QUESTION"), MessageDlg::QUESTION);
+    dialog.setFocusButtonAfterShow(wxID_CANCEL);
+    return dialog.open(wxString()) == wxID_OK;
+}
+
+bool MainFrame::waitForRunningSaveBeforeClose(bool queueBusy)
+{
+    if (!m_saveInProgress) {
+        return true;
+    }
+    if (!queueBusy) {
+        // The save thread ended without its completion reaching us: nothing runs any more.
+        m_saveInProgress = false;
+        return true;
+    }
+    if (m_saveWaitDialog != nullptr) {
+        return false;
+    }
+    m_closeAfterSave = true;
+    MessageDlg dialog(this, text("PROJECT_SAVE_CLOSE_WAIT"), MessageDlg::INFO);
+    m_saveWaitDialog = &dialog;
+    dialog.open(wxString());
+    m_saveWaitDialog = nullptr;
+    if (m_completionAfterWait) {
+        SafeCallAfter(wxWeakRef<MainFrame>(this), std::exchange(m_completionAfterWait, {}));
+    }
+    return false;
+}
+
+void MainFrame::onCommandEvent(CommandEvent* event)
+{
+    if (event->getEventType() == CommandEventType::CONTEXT_START &&
+        CommandRegistry::getContext(Project::getActiveProject()) == MERGE_CONTEXT) {
+        m_mergeContextOpen = true;
+    }
+    if (event->getEventType() == CommandEventType::CONTEXT_END && m_mergeContextOpen) {
+        m_mergeContextOpen = false;
+        updateAIReadFeatureConditions();
+    }
+}
+
+void MainFrame::notifyMainFrameAction(MainFrameAction action)
+{
+    m_mainFrameActions.notifyMainFrameAction(action);
+}
+
+// ---- Autosave ----
+
+void MainFrame::onAutosave(wxTimerEvent&)
+{
+    autosave(false);
+}
+
+void MainFrame::autosave(bool force)
+{
+    const std::shared_ptr<Project> active = Project::getActiveProject();
+    if (!active || (!active->isDirty() && !force)) {
+        return;
+    }
+    if (active->getProjectState() == ProjectState::LOADING) {
+        // A project half read must not become the copy that a crash recovery reopens.
+        return;
+    }
+    if (m_autosaveRunning) {
+        // Two threads must never write one file; the next tick catches up.
+        wxLogMessage("Autosave skipped: the previous autosave is still writing.");
+        return;
+    }
+    StatusController::getInstance()->setStatusText(text("AUTOSAVE_SAVE"));
+    const wxString path = buildFullAutosavePath();
+    const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
+    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    if (!snapshot) {
+        return;
+    }
+    m_autosaveRunning = true;
+    try {
+        SafeThread::create(SAVE_THREAD_NAME, [window = m_saveCallGuard.target(*this), target,
+                                              snapshot]() mutable {
+            bool ok = false;
+            try {
+                ok = writeQ7ProjectFile(snapshot, target);
+            } catch (const std::exception& error) {
+                LogManager::getInstance()->log(std::string("Autosave failed: ") + error.what());
+            } catch (...) {
+                LogManager::getInstance()->log("Autosave failed.");
+            }
+            SafeCallAfter(window, [ok, target, snapshot = std::move(snapshot)](MainFrame& frame) {
+                frame.onAutosaveDone(ok, target, snapshot);
+            });
+        }).detach();
+    } catch (const std::system_error& error) {
+        wxLogError("The autosave thread could not be started: %s", error.what());
+        onAutosaveDone(false, target, snapshot);
+    }
+}
+
+void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
+                               const std::shared_ptr<Project>& snapshot)
+{
+    m_autosaveRunning = false;
+    ProjectRegistry::remove(snapshot);
+    if (!ok) {
+        StatusController::getInstance()->setErrorText(text("AUTOSAVE_SAVE_FAILED"));
+        return;
+    }
+    const std::shared_ptr<Project> active = Project::getActiveProject();
+    writeCrashGuard(CrashGuard::KEY_LAST_SAVE, target.string());
+    writeCrashGuard(CrashGuard::KEY_DIRTY_STATE, active && active->isDirty()
+                                                     ? CrashGuard::VALUE_DIRTY
+                                                     : CrashGuard::VALUE_CLEAN);
+    StatusController::getInstance()->setStatusText(text("AUTOSAVE_SAVE_SUCCESS"));
+    pruneAutosaveCopies(target);
+}
+
+void MainFrame::pruneAutosaveCopies(const boost::filesystem::path& written)
+{
+    const std::string fileName = written.filename().string();
+    // The name part ends where the time part begins: "_YYYY-MM-DD_HHMM.q7project".
+    const std::size_t timeLength = std::string("_2024-05-07_0930.q7project").size();
+    if (fileName.size() < timeLength) {
+        return;
+    }
+    const std::string name = fileName.substr(0, fileName.size() - timeLength);
+    std::vector<boost::filesystem::path> copies = autosaveCopies(written.parent_path(), name);
+    if (copies.size() <= AUTOSAVE_COPIES_KEPT) {
+        return;
+    }
+    copies.resize(copies.size() - AUTOSAVE_COPIES_KEPT);
+    for (const auto& old : copies) {
+        boost::system::error_code error;
+        if (old != written) {
+            boost::filesystem::remove(old, error);
+        }
+        if (error) {
+            wxLogWarning("Old autosave copy not removed: %s", error.message());
+        }
+    }
+}
+
+wxString MainFrame::buildFullAutosavePath() const
+{
+    const wxString folder = mainPrefs != nullptr ? mainPrefs->GetPref(PREFID_AUTOSAVE_DIR) : "";
+    wxString name;
+    if (!m_curProjectFile.empty()) {
+        wxFileName::SplitPath(m_curProjectFile, nullptr, &name, nullptr);
+    }
+    const wxDateTime now = m_autosaveClock ? m_autosaveClock() : wxDateTime::Now();
+    wxString stem = name + "_" + now.Format("%Y-%m-%d_%H%M");
+    stem.Replace(":", "");
+    stem.Replace(".", "");
+    stem.Replace(",", "");
+    stem.Replace(" ", "_");
+    return folder + wxFileName::GetPathSeparator() + stem +
+           FileDescriptor::getDescriptor(Q7_PROJECT).getExtension();
+}
+
+MainFrame::AutosaveClock MainFrame::setAutosaveClock(AutosaveClock clock)
+{
+    return std::exchange(m_autosaveClock, std::move(clock));
+}
+
+// ---- Crash recovery ----
+
+void MainFrame::recoverProject(const LockfileData& data)
+{
+    wxLogMessage("Recover project: %s", wxString::FromUTF8(data.getSavePath()));
+    const wxString savePath = wxString::FromUTF8(data.getSavePath());
+    m_curProjectFile.clear();
+    loadProject(Converter::wxstr2BoostPath(savePath));
+    if (m_curProjectFile != savePath) {
+        // The load failed and left an empty project: it keeps no path and stays clean, so no
+        // later save can replace the user's file with it.
+        return;
+    }
+    m_curProjectFile = wxString::FromUTF8(data.getOriginalPath());
+    writeCrashGuard(CrashGuard::KEY_LAST_PROJECT, data.getOriginalPath());
+    CommandRegistry::setDirty(data.isDirty());
+    writeCrashGuard(CrashGuard::KEY_DIRTY_STATE,
+                    data.isDirty() ? CrashGuard::VALUE_DIRTY : CrashGuard::VALUE_CLEAN);
+    if (!m_curProjectFile.empty()) {
+        notifyMainFrameAction(MainFrameAction::PROJECT_PATH_CHANGED_AFTER_RECOVER);
+    }
+    refreshTitle();
+}
+
+// ---- New project ----
+
+void MainFrame::newProject()
+{
+    m_proposedSavePath.reset();
+    m_curProjectFile.clear();
+    if (m_viewPanelArea != nullptr) {
+        m_viewPanelArea->reset();
+    }
+    clearRegistries(false);
+    updateAIReadFeatureConditions();
+    CommandRegistry::cleanUp(Project::getActiveProject());
+    CommandRegistry::cleanUp(Project::getTempProject());
+    if (m_viewSelector != nullptr) {
+        m_viewSelector->setSelectedView(TextViewArea::VIEW_ID);
+    }
+    refreshTitle();
+    writeCrashGuard(CrashGuard::KEY_LAST_SAVE, std::string());
+    writeCrashGuard(CrashGuard::KEY_LAST_PROJECT, std::string());
+    Update();
+}
+
+void MainFrame::clearRegistries(bool deletePendingEvents)
+{
+    if (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) {
+        if (deletePendingEvents) {
+            wxTheApp->DeletePendingEvents();
+        } else {
+            wxTheApp->ProcessPendingEvents();
+        }
+    }
+    ProjectRegistry::clearRegistries(Project::getActiveProject());
+    ProjectRegistry::clearRegistries(Project::getTempProject());
+}

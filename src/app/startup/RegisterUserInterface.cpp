@@ -5,6 +5,7 @@
 #include "RegisterGlobalModes.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameHooks.h"
 #include "gui/editor/InstallEditor.h"
 
 void registerUserInterface()
@@ -17,6 +18,7 @@ void registerUserInterface()
         return new MainFrame(position, size);
     };
     AppHooks::set(std::move(hooks));
+    registerMainFrameHooks();
     registerDragAndDrop();
     registerGlobalModes();
 }
