@@ -1,17 +1,23 @@
 #pragma once
 
 #include "app/MainWindowLink.h"
+#include "app/mainframe/EditTarget.h"
+#include "app/mainframe/MainWindowOperations.h"
 #include "gui/dialogs/MainLockStack.h"
 #include "gui/dialogs/Q7DialogEventProvider.h"
 #include "gui/draw/ScrollBarSupport.h"
 #include "gui/scaling/MainFrameLink.h"
+#include "utils/OpToken.h"
 
 #include <wx/frame.h>
 
 #include <list>
+#include <memory>
 #include <string>
 
 class MainMenu;
+class wxSizeEvent;
+class wxTextCtrl;
 class wxCloseEvent;
 class wxCommandEvent;
 namespace boost::filesystem {
@@ -93,12 +99,45 @@ public:
 
     /// The menu bar, null before it is built.
     MainMenu* getMainMenu() const { return m_mainMenu; }
+    /// The queue of long project operations (load, new project, save, REFI-QDA import).
+    OpToken& getOpToken() { return m_opToken; }
+    /// The active editor as the edit commands and the Edit menu see it.
+    EditTarget& getEditTarget() { return *m_editTarget; }
+    /// Replaces the active editor's link (null: none) and hands back the one replaced.
+    std::unique_ptr<EditTarget> setEditTarget(std::unique_ptr<EditTarget> target);
+    /// The operations whose dialogs and exports come from other parts of the program.
+    MainWindowOperations& getOperations() { return *m_operations; }
+    /// Replaces them (null: the defaults, which do nothing) and hands back the ones replaced.
+    std::unique_ptr<MainWindowOperations>
+    setOperations(std::unique_ptr<MainWindowOperations> operations);
 
 private:
     /// Sets up the menu bar and the handlers of menu commands and keys; called once by the
     /// constructor.
     void setUpMenusAndDispatch();
     void createMenuBar();
+    void bindButtonCommands();
+    void onWindowSize(wxSizeEvent& event);
+    /// Runs `job` on the operation queue; an exception escaping it is logged and reported.
+    template <typename Job> void startOperation(Job&& job);
+    void saveThroughQueue(bool saveAs);
+    void newProjectThroughQueue();
+    /// The load job of `loadProject`; never leaves the project in LOADING.
+    void runLoadJob(const boost::filesystem::path& path);
+    bool readProjectFile(const boost::filesystem::path& path);
+    void afterSuccessfulRead(const boost::filesystem::path& path);
+    /// The side panels and views follow the project that was (or failed to be) loaded.
+    void refreshAfterLoad();
+    void importDocuments(const wxArrayString& paths);
+    void newTextsForMedia(const wxArrayString& paths);
+    /// The focused native text field, or null.
+    static wxTextCtrl* focusedTextCtrl();
+    void showCopyHint();
 
     MainMenu* m_mainMenu = nullptr;
+    OpToken m_opToken;
+    std::unique_ptr<EditTarget> m_editTarget;
+    std::unique_ptr<MainWindowOperations> m_operations;
+    /// The last size seen while the window was neither maximised nor full screen.
+    wxSize m_normalSize;
 };
