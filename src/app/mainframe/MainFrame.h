@@ -205,8 +205,9 @@ private:
     void createMenuBar();
     void bindButtonCommands();
     void onWindowSize(wxSizeEvent& event);
-    /// Runs `job` on the operation queue; an exception escaping it is logged and reported.
-    template <typename Job> void startOperation(Job&& job);
+    /// Runs `job` on the operation queue; an exception escaping a job started at once is logged
+    /// and the text of `failureKey` shown as an error status.
+    void startOperation(const wxString& failureKey, std::function<void(OpToken::Lease)> job);
     void saveThroughQueue(bool saveAs);
     void newProjectThroughQueue();
     /// The load job of `loadProject`; never leaves the project in LOADING.

@@ -2,9 +2,9 @@
 
 #include "app/mainframe/EditTarget.h"
 #include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/MainTexts.h"
 #include "commands/CommandRegistry.h"
 #include "gui/filedialogs/FileHistory.h"
-#include "lang/TextLookup.h"
 #include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -13,11 +13,6 @@
 #include <wx/dataobj.h>
 
 namespace {
-
-wxString text(const wxString& key)
-{
-    return languagePrefs == nullptr ? key : languagePrefs->GetPref(key);
-}
 
 /// One entry with a hotkey: its id, text key and hotkey id.
 struct HotkeyEntry {
@@ -28,21 +23,21 @@ struct HotkeyEntry {
 
 /// The hotkeys whose changes rebuild the labels.
 const wxString* const OBSERVED_HOTKEYS[] = {
-    &KEYID_COPY,  &KEYID_COPY_REFERENCE, &KEYID_COPY_WITH_REFERENCE,
-    &KEYID_CUT,   &KEYID_LOAD,           &KEYID_NEW_TEXT,
-    &KEYID_PASTE, &KEYID_REDO,           &KEYID_SAVE,
-    &KEYID_SAVE_AS, &KEYID_SELECT_ALL,   &KEYID_UNDO,
+    &KEYID_COPY,    &KEYID_COPY_REFERENCE, &KEYID_COPY_WITH_REFERENCE,
+    &KEYID_CUT,     &KEYID_LOAD,           &KEYID_NEW_TEXT,
+    &KEYID_PASTE,   &KEYID_REDO,           &KEYID_SAVE,
+    &KEYID_SAVE_AS, &KEYID_SELECT_ALL,     &KEYID_UNDO,
 };
 
 void appendDisabled(wxMenu* menu, int id, const char* textKey)
 {
-    menu->Append(id, text(textKey));
+    menu->Append(id, mainText(textKey));
     menu->Enable(id, false);
 }
 
 }  // namespace
 
-MainMenu::MainMenu(const EditTarget& editTarget) : m_editTarget(editTarget)
+MainMenu::MainMenu(const EditTarget& editTarget) : m_editTarget(&editTarget)
 {
     createAndAppendFileMenu();
     createAndAppendEditMenu();
@@ -63,28 +58,28 @@ MainMenu::~MainMenu()
 void MainMenu::createAndAppendFileMenu()
 {
     m_fileMenu = new wxMenu();
-    m_fileMenu->Append(MainCommandId::ABOUT, text("ABOUT"));
-    m_fileMenu->Append(MainCommandId::PREFERENCES, text("PREFERENCES"));
-    m_fileMenu->Append(MainCommandId::NEW_PROJECT, text("NEW_PROJECT"));
+    m_fileMenu->Append(MainCommandId::ABOUT, mainText("ABOUT"));
+    m_fileMenu->Append(MainCommandId::PREFERENCES, mainText("PREFERENCES"));
+    m_fileMenu->Append(MainCommandId::NEW_PROJECT, mainText("NEW_PROJECT"));
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MainCommandId::OPEN_PROJECT, text("OPEN_PROJECT"));
+    m_fileMenu->Append(MainCommandId::OPEN_PROJECT, mainText("OPEN_PROJECT"));
     m_recentProjectsMenu = new wxMenu();
     m_recentProjectsMenu->AppendSeparator();
-    m_recentProjectsMenu->Append(MainCommandId::CLEAR_RECENT, text("CLEAR_LIST"));
+    m_recentProjectsMenu->Append(MainCommandId::CLEAR_RECENT, mainText("CLEAR_LIST"));
     m_recentProjectsItem =
-        m_fileMenu->AppendSubMenu(m_recentProjectsMenu, text("USED_PROJECTS"), wxString());
-    m_fileMenu->Append(MainCommandId::MERGE_PROJECT, text("FUSION_PROJECT"));
+        m_fileMenu->AppendSubMenu(m_recentProjectsMenu, mainText("USED_PROJECTS"), wxString());
+    m_fileMenu->Append(MainCommandId::MERGE_PROJECT, mainText("FUSION_PROJECT"));
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MainCommandId::SAVE, text("HOTKEYLABEL_SAVE"));
-    m_fileMenu->Append(MainCommandId::SAVE_AS, text("HOTKEYLABEL_SAVEAS"));
+    m_fileMenu->Append(MainCommandId::SAVE, mainText("HOTKEYLABEL_SAVE"));
+    m_fileMenu->Append(MainCommandId::SAVE_AS, mainText("HOTKEYLABEL_SAVEAS"));
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MainCommandId::IMPORT_TEXTS, text("IMPORT_TEXTS"));
-    m_fileMenu->Append(MainCommandId::NEW_TEXT, text("NEW_TEXT"));
-    m_fileMenu->Append(MainCommandId::LOAD_MEDIA_FILE, text("LOAD_MEDIA_FILE"));
+    m_fileMenu->Append(MainCommandId::IMPORT_TEXTS, mainText("IMPORT_TEXTS"));
+    m_fileMenu->Append(MainCommandId::NEW_TEXT, mainText("NEW_TEXT"));
+    m_fileMenu->Append(MainCommandId::LOAD_MEDIA_FILE, mainText("LOAD_MEDIA_FILE"));
     // No application menu on this desktop: the quit entry closes the File menu.
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MainCommandId::EXIT, text("EXIT"));
-    Append(m_fileMenu, text("MENU_FILE"));
+    m_fileMenu->Append(MainCommandId::EXIT, mainText("EXIT"));
+    Append(m_fileMenu, mainText("MENU_FILE"));
 
     FileHistory* history = FileHistory::getInstance();
     history->UseMenu(m_recentProjectsMenu);
@@ -105,7 +100,7 @@ void MainMenu::createAndAppendEditMenu()
     appendDisabled(m_editMenu, MainCommandId::PASTE, "HOTKEYLABEL_PASTE");
     m_editMenu->AppendSeparator();
     appendDisabled(m_editMenu, MainCommandId::SELECT_ALL, "HOTKEYLABEL_SELECT_ALL");
-    Append(m_editMenu, text("EDIT"));
+    Append(m_editMenu, mainText("EDIT"));
 }
 
 void MainMenu::updateMenuItemHotkeys() const
@@ -138,7 +133,7 @@ void MainMenu::updateMenuItemHotkeys() const
     // The desktop's usual quit key, unless a hotkey of the program holds it.
     if (wxMenuItem* exit = m_fileMenu->FindItem(MainCommandId::EXIT)) {
         const bool taken = !HotkeyManager::getInstance()->getKeyId("CTRL+81").empty();
-        exit->SetItemLabel(taken ? text("EXIT") : text("EXIT") + "\tCtrl+Q");
+        exit->SetItemLabel(taken ? mainText("EXIT") : mainText("EXIT") + "\tCtrl+Q");
     }
 }
 
@@ -153,7 +148,7 @@ void MainMenu::updateMenuItemHotkey(wxMenu* menu, int id, const wxString& textKe
     if (keyLabel.empty()) {
         return;
     }
-    item->SetItemLabel(text(textKey) + "\t" + toAcceleratorLabel(keyLabel));
+    item->SetItemLabel(mainText(textKey) + "\t" + toAcceleratorLabel(keyLabel));
 }
 
 wxString MainMenu::toAcceleratorLabel(const wxString& keyLabel)
@@ -207,8 +202,8 @@ void MainMenu::refreshEditMenu()
             m_editMenu->Enable(id, enabled);
         }
     };
-    const bool editor = m_editTarget.hasActiveEditor();
-    const bool selections = editor && m_editTarget.hasSelections();
+    const bool editor = m_editTarget->hasActiveEditor();
+    const bool selections = editor && m_editTarget->hasSelections();
     for (int id : {MainCommandId::COPY, MainCommandId::COPY_REFERENCE,
                    MainCommandId::COPY_WITH_REFERENCE, MainCommandId::CUT}) {
         enable(id, selections);

@@ -32,6 +32,9 @@ public:
     /// Rebuilds every accelerator label, whatever the key and the event type.
     void onPreferenceEvent(wxString key, PreferenceEventType type) override;
 
+    /// The active editor's link now (not owned; must outlive the menu bar or be replaced).
+    void setEditTarget(const EditTarget& editTarget) { m_editTarget = &editTarget; }
+
     /// Sets the enabled state of the Edit entries as they are now (what opening the Edit menu
     /// does).
     void refreshEditMenu();
@@ -56,7 +59,7 @@ private:
     SlotResult onFileHistoryChanged(FileHistoryActionSlotData data);
     void onMenuOpen(wxMenuEvent& event);
 
-    const EditTarget& m_editTarget;
+    const EditTarget* m_editTarget;
     wxMenu* m_fileMenu = nullptr;
     wxMenu* m_editMenu = nullptr;
     wxMenu* m_recentProjectsMenu = nullptr;

@@ -19,6 +19,11 @@ void MainWindowOperations::mergeProject()
     notAvailable("merge project");
 }
 
+void MainWindowOperations::newGroup()
+{
+    notAvailable("new group");
+}
+
 void MainWindowOperations::loadRefiFile(const wxString&, const wxString&)
 {
     notAvailable("REFI-QDA import");

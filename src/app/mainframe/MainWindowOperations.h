@@ -15,6 +15,8 @@ public:
     /// The preference window at `page` (-1: the page shown last; 7: the information page).
     virtual void showPreferences(int page);
     virtual void mergeProject();
+    /// A new group in the groups panel.
+    virtual void newGroup();
     /// Imports a REFI-QDA file; `extension` is ".qdpx" or ".qdc" in lower case.
     virtual void loadRefiFile(const wxString& extension, const wxString& path);
     virtual void exportQdpx();

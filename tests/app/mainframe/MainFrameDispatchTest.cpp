@@ -1,0 +1,81 @@
+// Keys and commands reaching the main window, and the window size kept for the next start.
+#include "app/mainframe/OpeningTestSupport.h"
+
+#include "app/StartupUtils.h"
+#include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/MainMenu.h"
+#include "commands/EmptyCommand.h"
+#include "utils/Definitions.h"
+
+#include <wx/uiaction.h>
+
+using namespace openingtest;
+
+namespace {
+
+class MainFrameDispatchTest : public OpeningTest {};
+
+}  // namespace
+
+TEST_F(MainFrameDispatchTest, OneKeyPressUndoesExactlyOneStepWhateverTheMenuOffers)
+{
+    AppFilter filter(main);
+    for (int i = 0; i < 3; ++i) {
+        std::make_shared<EmptyCommand>(project)->execute();
+    }
+    // With Undo enabled in the Edit menu its accelerator is live as well.
+    main->getMainMenu()->refreshEditMenu();
+    ASSERT_TRUE(main->getMainMenu()->getEditMenu()->IsEnabled(MainCommandId::UNDO));
+    controlstest::showAndActivate(main);
+    main->SetFocus();
+    settle();
+    wxUIActionSimulator simulator;
+    simulator.Char('Z', wxMOD_CONTROL);
+    settle(300);
+    EXPECT_TRUE(CommandRegistry::canUndo());
+    EXPECT_TRUE(CommandRegistry::canRedo());
+    simulator.Char('Z', wxMOD_CONTROL);
+    settle(300);
+    EXPECT_TRUE(CommandRegistry::canUndo());
+    simulator.Char('Z', wxMOD_CONTROL);
+    settle(300);
+    EXPECT_FALSE(CommandRegistry::canUndo());
+}
+
+TEST_F(MainFrameDispatchTest, WindowSizeAndMaximisedStateSurviveARestart)
+{
+    controlstest::showAndActivate(main);
+    main->SetSize(wxSize(1100, 720));
+    ASSERT_TRUE(waitFor([this] { return main->GetSize() == wxSize(1100, 720); }));
+    main->persistWindowSize();
+    EXPECT_EQ(mainPrefs->GetPrefInt(PREFID_WINDOW_WIDTH), 1100);
+    EXPECT_EQ(mainPrefs->GetPrefInt(PREFID_WINDOW_HEIGHT), 720);
+    EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_WINDOW_MAXIMIZED));
+
+    main->Maximize(true);
+    waitFor([this] { return main->IsMaximized(); }, 2000);
+    settle(200);
+    main->persistWindowSize();
+    EXPECT_EQ(mainPrefs->GetPrefBool(PREFID_WINDOW_MAXIMIZED), main->IsMaximized());
+    // The normal size stays what the window returns to, not the maximised one.
+    EXPECT_EQ(mainPrefs->GetPrefInt(PREFID_WINDOW_WIDTH), 1100);
+    EXPECT_EQ(mainPrefs->GetPrefInt(PREFID_WINDOW_HEIGHT), 720);
+
+    // The next start reads the stored keys back from the file.
+    PreferenceManager reread(wxString((dir / "prefs.pref").wstring()));
+    EXPECT_EQ(reread.GetPrefInt(PREFID_WINDOW_WIDTH), 1100);
+    EXPECT_EQ(reread.GetPrefInt(PREFID_WINDOW_HEIGHT), 720);
+    EXPECT_EQ(reread.GetPrefBool(PREFID_WINDOW_MAXIMIZED), main->IsMaximized());
+}
+
+TEST_F(MainFrameDispatchTest, ExitCommandClosesTheWindowThroughTheCloseHandler)
+{
+    bool closeSeen = false;
+    main->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        closeSeen = true;
+        event.Veto();
+    });
+    wxCommandEvent exit(wxEVT_MENU, MainCommandId::EXIT);
+    main->ProcessWindowEvent(exit);
+    EXPECT_TRUE(closeSeen);
+}
