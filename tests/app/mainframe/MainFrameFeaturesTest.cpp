@@ -7,13 +7,8 @@
 #include "features/FeatureController.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/frame/GlobalSwitch.h"
-#include "import/Q7ProjectLoader.h"
-
-#if __has_include("gui/frame/Q7Book.h")
 #include "gui/frame/Q7Book.h"
-#else
-#include "app/mainframe/InterimQ7Book.h"
-#endif
+#include "import/Q7ProjectLoader.h"
 
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/PlatformUtils.hpp>

@@ -13,6 +13,7 @@
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
@@ -21,12 +22,6 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 #include "utils/ScopedHook.h"
-
-#if __has_include("gui/frame/Q7Book.h")
-#include "gui/frame/Q7Book.h"
-#else
-#include "app/mainframe/InterimQ7Book.h"
-#endif
 
 #include <wx/filename.h>
 #include <wx/listbox.h>
