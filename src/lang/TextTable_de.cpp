@@ -241,6 +241,7 @@ const TextEntry kEntries[] = {
     {"CODINGS", "Codierungen"},
     {"CODING_EDIT_DLG_NO_CODE", "keine Zuordnung"},
     {"CODING_NOT_VISIBLE_HINT", "Die Textstelle ist codiert. Es werden aber nicht alle Unterstreichungen angezeigt. Wie viele Unterstreichungen sichtbar sind, stellst du im Menü „Anzeige“ ein."},
+    {"COMMAND_FAILED_STATUS", "Die Aktion konnte nicht abgeschlossen werden"},
     {"COMMENT", "Kommentar"},
     {"COMMENTS", "Kommentare"},
     {"COMMENT_OF", "Kommentar zu"},

@@ -241,6 +241,7 @@ const TextEntry kEntries[] = {
     {"CODINGS", "Codings"},
     {"CODING_EDIT_DLG_NO_CODE", "No assignment"},
     {"CODING_NOT_VISIBLE_HINT", "The text passage is coded, but not all underlines are shown. You can set how many underlines are shown in the \"View\" menu."},
+    {"COMMAND_FAILED_STATUS", "The action could not be completed"},
     {"COMMENT", "Comment"},
     {"COMMENTS", "Comments"},
     {"COMMENT_OF", "Comment to"},

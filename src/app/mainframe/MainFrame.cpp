@@ -1,16 +1,194 @@
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/Q7ButtonVisibilityController.h"
+#include "app/mainframe/StandInControllers.h"
+#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/StandInViews.h"
+#include "data/CodeRegistry.h"
+#include "data/GroupRegistryUpdater.h"
+#include "data/Project.h"
+#include "data/ProjectMutator.h"
+#include "data/ProjectRegistry.h"
+#include "features/FeatureController.h"
+#include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/frame/GlobalSwitch.h"
+#include "gui/frame/StatusController.h"
 #include "gui/images/Q7IconBundle.h"
+#include "gui/scaling/ElementStyleAwarenessController.h"
+#include "gui/scaling/MainFrameBreakpointController.h"
+#include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include <wx/panel.h>
 
-MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, MAIN_WINDOW_ID, "q7", position, size, wxDEFAULT_FRAME_STYLE, "frame")
+TextManager* MainFrame::s_textManager = nullptr;
+CodeManager* MainFrame::s_codeManager = nullptr;
+GroupManager* MainFrame::s_groupManager = nullptr;
+AIDialogManager* MainFrame::s_aiDialogManager = nullptr;
+Q7XAccountManager* MainFrame::s_q7AccountManager = nullptr;
+Q7XJobManager* MainFrame::s_q7xJobManager = nullptr;
+MnemonicManager* MainFrame::s_mnemonicsManager = nullptr;
+AutomaticFunctionsManager* MainFrame::s_automaticManager = nullptr;
+FootSwitch* MainFrame::s_footswitch = nullptr;
+
+namespace {
+
+wxString text(const wxString& key)
 {
-    SetIcons(Q7IconBundle::getInstance()->getIcons());
-    new wxPanel(this, wxID_ANY);
-    setUpSaving();
-    setUpMenusAndDispatch();
+    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
 }
 
-MainFrame::~MainFrame() = default;
+}  // namespace
+
+MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
+    : wxFrame(nullptr, MAIN_WINDOW_ID, "q7", position, size, wxDEFAULT_FRAME_STYLE, "frame"),
+      PPISupport(wxWeakRef<wxWindow>(this), new Styles()), m_autosaveTimer(this, AUTOSAVE_TIMER_ID)
+{
+    m_scaledCollapseThreshold = addScalableSize(BaseSize<int>(1200));
+    m_scaledGroupManagerMinSize = addScalableSize(BaseSize<wxSize>(wxSize(-1, 150)));
+    m_scaledMinWidth = addScalableSize(BaseSize<int>(960));
+
+    // Full screen needs nothing to be enabled on this platform (`ShowFullScreen`).
+    ProjectMutator::getInstance();
+    GroupRegistryUpdater::getInstance();
+    Project::setActiveProject(ProjectRegistry::create());
+    CodeRegistry::getNullCode();
+    m_curProjectFile.clear();
+
+    createIcons();
+    Q7XAccountCoordinator::getInstance()->initialize(this);
+    Bind(wxEVT_SIZE, &MainFrame::onSize, this);
+    runCreationSteps();
+
+    setUpSaving();
+    setUpMenusAndDispatch();
+
+    CentreOnScreen(wxBOTH);
+    m_viewSelector->setSelectedView(TextViewArea::VIEW_ID);
+    startAutosaveTimer();
+    refreshTitle();
+    m_toolBar->SetFocus();
+    registerAsPreferenceObserver();
+    GuiUtils::ReLayoutParent(m_viewSelector, 3);
+}
+
+MainFrame::~MainFrame()
+{
+    FeatureController::getInstance()->disconnectFeatureAction(FeatureAction::FEATURE_DISABLED,
+                                                              &MainFrame::onFeature, this);
+    FeatureController::getInstance()->disconnectFeatureAction(FeatureAction::FEATURE_ENABLED,
+                                                              &MainFrame::onFeature, this);
+    if (mainPrefs != nullptr) {
+        mainPrefs->deregisterObserver(this);
+    }
+    Q7XAccountCoordinator::getInstance()->shutdown();
+    if (m_preferenceDlg != nullptr) {
+        m_preferenceDlg->Destroy();
+        m_preferenceDlg = nullptr;
+    }
+    m_autosaveTimer.Stop();
+    disconnectFromControllers();
+}
+
+void MainFrame::disconnectFromControllers()
+{
+    // The process-wide controllers outlive the window: none may call it, or hand out its
+    // windows, once it is gone.
+    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
+    globalSwitch->disconnectGlobalSwitchAction(GlobalSwitchAction::MODE_SWITCHED,
+                                               &MainFrame::onGlobalModeSwitched, this);
+    globalSwitch->disconnectGlobalSwitchAction(GlobalSwitchAction::MODE_ENABLED,
+                                               &MainFrame::onGlobalModeEnabled, this);
+    globalSwitch->disconnectGlobalSwitchAction(GlobalSwitchAction::MODE_DISABLED,
+                                               &MainFrame::onGlobalModeEnabled, this);
+    if (globalSwitch->getGlobalSwitch() == m_modeSwitch) {
+        globalSwitch->setGlobalSwitch(nullptr);
+    }
+    StatusController::getInstance()->removeStatusCtrl(m_statusCtrl);
+    MainFrameBreakpointController* breakpoints = MainFrameBreakpointController::getInstance();
+    if (MainFrameLink* previous = breakpoints->setMainFrame(nullptr); previous != this) {
+        breakpoints->setMainFrame(previous);
+    }
+    ElementStyleAwarenessController* styles = ElementStyleAwarenessController::getInstance();
+    if (MainFrameLink* previous = styles->setMainFrame(nullptr); previous != this) {
+        styles->setMainFrame(previous);
+    }
+    if (s_textManager != nullptr && s_textManager->GetParent() != nullptr &&
+        wxGetTopLevelParent(s_textManager) == this) {
+        s_textManager->setSelectionListener(nullptr);
+        s_textManager = nullptr;
+        s_codeManager = nullptr;
+        s_groupManager = nullptr;
+        s_aiDialogManager = nullptr;
+        s_q7AccountManager = nullptr;
+        s_q7xJobManager = nullptr;
+        s_mnemonicsManager = nullptr;
+        s_automaticManager = nullptr;
+    }
+    delete s_footswitch;
+    s_footswitch = nullptr;
+}
+
+void MainFrame::createIcons()
+{
+    SetIcons(Q7IconBundle::getInstance()->getIcons());
+}
+
+void MainFrame::refreshTitle()
+{
+    const wxString project = m_curProjectFile.empty() ? text("NEW_PROJECT") : m_curProjectFile;
+    SetTitle(project + " - " + PRODUCT_VERSION);
+}
+
+void MainFrame::startAutosaveTimer()
+{
+    const int minutes = mainPrefs != nullptr ? mainPrefs->GetPrefInt(PREFID_AUTOSAVE_TIME) : 0;
+    // A period of 0 would fire on every idle pass: without a positive interval there is no
+    // autosave.
+    if (minutes > 0) {
+        m_autosaveTimer.Start(minutes * 60000, wxTIMER_CONTINUOUS);
+    } else {
+        m_autosaveTimer.Stop();
+    }
+}
+
+void MainFrame::refreshMainPanel() const
+{
+    if (m_mainPanel == nullptr) {
+        return;
+    }
+    m_mainPanel->Freeze();
+    m_mainPanel->Layout();
+    m_mainPanel->Refresh(true);
+    m_mainPanel->Thaw();
+}
+
+TextViewArea* MainFrame::getTextViewArea() const
+{
+    if (m_viewPanelArea == nullptr) {
+        return nullptr;
+    }
+    return dynamic_cast<TextViewArea*>(m_viewPanelArea->getView(TextViewArea::VIEW_ID));
+}
+
+bool MainFrame::hasAnyAccountFeature() const
+{
+    const FeatureController* features = FeatureController::getInstance();
+    return features->isAnyAICreateFeatureEnabled() ||
+           features->isFeatureEnabled(FeatureId::Q7X_SERVICE);
+}
+
+void MainFrame::initComponents()
+{
+    initViews();
+    updatePPI();
+}
+
+void MainFrame::showSelectedText(const std::shared_ptr<Text>& shown)
+{
+    if (TextViewArea* view = getTextViewArea()) {
+        view->showText(shown);
+    }
+}

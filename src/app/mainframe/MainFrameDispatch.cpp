@@ -1,5 +1,6 @@
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/FileDropPanelMainFrameController.h"
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainMenu.h"
 #include "app/mainframe/MainTexts.h"
@@ -10,6 +11,7 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dnd/DnDController.h"
 #include "gui/filedialogs/FileHistory.h"
+#include "gui/frame/FileDropPanel.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
 #include "gui/utils/GuiUtils.h"
@@ -48,11 +50,19 @@ void MainFrame::setUpMenusAndDispatch()
     if (!m_operations) {
         m_operations = std::make_unique<MainWindowOperations>();
     }
-    m_normalSize = GetSize();
     createMenuBar();
     bindButtonCommands();
+    createFileDrop();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onQuit, this);
-    Bind(wxEVT_SIZE, &MainFrame::onWindowSize, this);
+}
+
+void MainFrame::createFileDrop()
+{
+    // The drop target is owned by the window it is installed on.
+    auto* dropPanel = new FileDropPanel(this, MainCommandId::FILE_DROP);
+    SetDropTarget(dropPanel);
+    m_fileDropController =
+        std::make_unique<FileDropPanelMainFrameController>(*dropPanel, *this, *this);
 }
 
 void MainFrame::createMenuBar()
@@ -391,19 +401,11 @@ void MainFrame::onQuit(wxCloseEvent& event)
         refuse();
         return;
     }
-    wxWindowUpdateLocker freeze(this);
+    wxWindowUpdateLocker freeze(getMainPanel());
     persistWindowSize();
     clearRegistries(true);
     DnDController::getInstance()->cleanUp();
     event.Skip();
-}
-
-void MainFrame::onWindowSize(wxSizeEvent& event)
-{
-    event.Skip();
-    if (!IsMaximized() && !IsFullScreen() && !IsIconized()) {
-        m_normalSize = event.GetSize();
-    }
 }
 
 void MainFrame::persistWindowSize()
@@ -412,6 +414,9 @@ void MainFrame::persistWindowSize()
         return;
     }
     mainPrefs->ChangePref(PREFID_WINDOW_MAXIMIZED, IsMaximized());
-    mainPrefs->ChangePref(PREFID_WINDOW_WIDTH, m_normalSize.GetWidth());
-    mainPrefs->ChangePref(PREFID_WINDOW_HEIGHT, m_normalSize.GetHeight());
+    // The size the window returns to, also while it is maximised.
+    const wxSize normal =
+        getState().normalSize.IsFullySpecified() ? getState().normalSize : GetSize();
+    mainPrefs->ChangePref(PREFID_WINDOW_WIDTH, normal.GetWidth());
+    mainPrefs->ChangePref(PREFID_WINDOW_HEIGHT, normal.GetHeight());
 }

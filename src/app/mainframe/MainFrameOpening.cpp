@@ -2,6 +2,8 @@
 
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainTexts.h"
+#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/StandInViews.h"
 #include "commands/CommandRegistry.h"
 #include "commands/EmptyCommand.h"
 #include "commands/SpeakerDetection.h"
@@ -128,6 +130,7 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     try {
         newProject();
         StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
+        getViewPanelArea()->reset();
         loaded = readProjectFile(path);
         if (loaded) {
             afterSuccessfulRead(path);
@@ -165,6 +168,7 @@ void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)
     CommandRegistry::cleanUp();
     const wxString pathText(path.wstring());
     setCurProjectFile(pathText);
+    refreshTitle();
     CrashGuard* guard = CrashGuard::getInstance();
     const std::string narrowPath = pathText.utf8_string();
     guard->write(CrashGuard::KEY_LAST_SAVE, narrowPath);
@@ -207,7 +211,13 @@ void MainFrame::refreshAfterLoad()
 {
     try {
         updateAIReadFeatureConditions();
+        getCodeManager()->initManager();
+        getTextManager()->initManager();
+        getGroupManager()->initManager();
+        getAIDialogManager()->initManager();
+        updateLeftManagerBook();
         ProjectRegistry::afterInitNotification(Project::getActiveProject());
+        getTextManager()->selectFirst();
     } catch (const std::exception& e) {
         wxLogError("Refreshing the window after a load failed: %s", e.what());
     }
@@ -218,19 +228,26 @@ void MainFrame::importDocuments(const wxArrayString& paths)
     TextImporter importer(Project::getActiveProject(), nullptr);
     const bool imported = importer.import(paths);
     const std::shared_ptr<Text> text = importer.getTextToAutoLoad();
-    if (imported && text) {
-        // Selecting the text shows it when the text view is the selected view.
+    if (imported && text && getViewSelector()->getSelectedViewId() == TextViewArea::VIEW_ID) {
+        getTextManager()->select(text);
     }
 }
 
-void MainFrame::newTextsForMedia(const wxArrayString&)
+void MainFrame::newTextsForMedia(const wxArrayString& paths)
 {
+    // Only the last new text is selected; a single file opens the text's edit dialog.
+    const bool single = paths.size() == 1;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const bool last = i + 1 == paths.size();
+        getTextManager()->newText(last, single, paths[i]);
+    }
 }
 
 void MainFrame::onTextMenu(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case MainCommandId::NEW_TEXT:
+        getTextManager()->newText(true, true, wxString());
         break;
     case MainCommandId::LOAD_MEDIA_FILE: {
         const wxString path = Files::choseMediaFile(this, wxString());

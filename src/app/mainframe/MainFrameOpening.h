@@ -4,6 +4,7 @@
 // the window's header names it in one line.
 
 #include "app/mainframe/EditTarget.h"
+#include "app/mainframe/FileDropPanelMainFrameController.h"
 #include "app/mainframe/MainWindowOperations.h"
 #include "utils/OpToken.h"
 

@@ -9,6 +9,7 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/frame/StatusController.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/utils/MessageNotifier.h"
@@ -47,11 +48,10 @@ public:
     {
         return MessageDlg::askIfYes(parent, question);
     }
-    /// The main window has no status line yet: the text goes to the log.
+    /// The main window's status line.
     void setStatusText(const wxString& status) override
     {
-        wxLogMessage("Status: %s", status);
-        m_previous->setStatusText(status);
+        StatusController::getInstance()->setStatusText(status);
     }
     wxString getMediaPath(const std::shared_ptr<MediaProvider>& provider) override
     {

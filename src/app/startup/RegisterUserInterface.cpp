@@ -4,6 +4,7 @@
 #include "RegisterDragAndDrop.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameHooks.h"
 #include "gui/editor/InstallEditor.h"
 
 void registerUserInterface()
@@ -16,5 +17,6 @@ void registerUserInterface()
         return new MainFrame(position, size);
     };
     AppHooks::set(std::move(hooks));
+    registerMainFrameHooks();
     registerDragAndDrop();
 }

@@ -103,7 +103,7 @@ void StatusCtrl::onPaint(wxPaintEvent&)
     const int x = size.x - *m_rightMargin - bar - gap - cutSize.x;
     const int y = (size.y - textSize.y) / 2 + *m_textOffset;
     dc.DrawText(cut, x, y);
-    m_painted = Painted{cut, x, wxRect()};
+    m_painted = Painted{cut, x, cutSize.x, wxRect()};
 
     if (m_value >= 0) {
         const int barX = size.x - *m_rightMargin - bar;

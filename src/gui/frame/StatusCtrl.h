@@ -34,11 +34,12 @@ public:
     /// Whether a clearing is pending.
     bool isTimerRunning() const { return m_timer.IsRunning(); }
 
-    /// What the last paint drew: the text after cutting, its left edge, and the bar's rectangle
-    /// (empty without a bar).
+    /// What the last paint drew: the text after cutting, its left edge and width, and the bar's
+    /// rectangle (empty without a bar).
     struct Painted {
         wxString text;
         int textX = 0;
+        int textWidth = 0;
         wxRect bar;
     };
     const Painted& getLastPainted() const { return m_painted; }

@@ -41,6 +41,8 @@ std::vector<GalleryPage> prefCtrlsPages();
 /// q7_popups' menus and small popups: a popup menu, the recent-files menu, the comment popup, an
 /// information popup and the merge differences dialog.
 std::vector<GalleryPage> menusPages();
+/// q7_frame: the status line with texts, an error, progress bars and a cut text.
+std::vector<GalleryPage> framePages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

@@ -63,6 +63,7 @@ TEST_F(MainFrameDispatchTest, WindowSizeAndMaximisedStateSurviveARestart)
 
     // The next start reads the stored keys back from the file.
     PreferenceManager reread(wxString((dir / "prefs.pref").wstring()));
+    ASSERT_TRUE(reread.Load());
     EXPECT_EQ(reread.GetPrefInt(PREFID_WINDOW_WIDTH), 1100);
     EXPECT_EQ(reread.GetPrefInt(PREFID_WINDOW_HEIGHT), 720);
     EXPECT_EQ(reread.GetPrefBool(PREFID_WINDOW_MAXIMIZED), main->IsMaximized());

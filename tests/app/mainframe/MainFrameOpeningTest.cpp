@@ -2,9 +2,11 @@
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/StandInManagers.h"
 #include "data/DocumentRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/Text.h"
+#include "gui/frame/FileDropPanel.h"
 #include "import/ProjectLoadHooks.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -68,9 +70,15 @@ TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
         const char* origin;
         std::function<void()> open;
     };
+    const auto fromDrop = [&] {
+        static_cast<FileDropPanel*>(main->GetDropTarget())
+            ->OnDropFiles(10, 10, wxArrayString(1, asString(file)));
+        settle();
+    };
     const Case cases[] = {{"command line", fromCommandLine},
                           {"open dialog", fromOpenDialog},
-                          {"recent projects", fromRecentMenu}};
+                          {"recent projects", fromRecentMenu},
+                          {"drop", fromDrop}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.origin);
         c.open();
@@ -87,6 +95,10 @@ TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
         EXPECT_EQ(guard[CrashGuard::KEY_DIRTY_STATE], CrashGuard::VALUE_CLEAN);
         EXPECT_FALSE(CommandRegistry::canUndo());
         EXPECT_EQ(status->getText(), text("PROJECT_LOAD_SUCCESS"));
+        EXPECT_TRUE(main->GetTitle().Contains(asString(file)));
+        const auto selected = MainFrame::getTextManager()->getSelections();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.front().lock(), DocumentRegistry::getAllTexts(active).front());
     }
     EXPECT_EQ(answers.asked, 1);
     EXPECT_TRUE(messages.messages.empty());
@@ -201,4 +213,36 @@ TEST_F(MainFrameOpeningTest, OfTwoLoadsQueuedBehindARunningJobTheFirstDropsTheSe
     waitIdle();
     EXPECT_EQ(main->getCurProjectFile(), asString(first));
     EXPECT_EQ(main->getOpToken().pendingCount(), 0u);
+}
+
+TEST_F(MainFrameOpeningTest, DroppedProjectWithATextIsRefused)
+{
+    MessageRecorder messages;
+    wxArrayString names;
+    names.Add(asString(v3File("full.q7project")));
+    names.Add(asString(dir / "notes.txt"));
+    static_cast<FileDropPanel*>(main->GetDropTarget())->OnDropFiles(10, 10, names);
+    ASSERT_TRUE(waitFor([&] { return !messages.messages.empty(); }));
+    EXPECT_EQ(messages.listItems.front(), 3);
+    EXPECT_TRUE(messages.messages.front().StartsWith(text("INVALID_FILE_SELECTION_1")));
+    EXPECT_TRUE(main->getCurProjectFile().empty());
+}
+
+TEST_F(MainFrameOpeningTest, MediaFilesMakeOneTextEachAndOnlyTheLastIsSelected)
+{
+    wxArrayString paths;
+    for (const char* name : {"first.mp3", "second.wav", "third.mp4"}) {
+        paths.Add(asString(dir.writeFile(name, "not really media")));
+    }
+    main->open(paths);
+    settle();
+    const auto texts = DocumentRegistry::getAllTexts(Project::getActiveProject());
+    std::vector<std::wstring> titles;
+    for (const auto& each : texts) {
+        titles.push_back(each->getName());
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"first", L"second", L"third"}));
+    const auto selected = MainFrame::getTextManager()->getSelections();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front().lock(), texts.back());
 }

@@ -143,31 +143,25 @@ protected:
     {
         controlstest::logToStderr();
         controlstest::useDefaultHotkeys();
-        m_savedPrefs = mainPrefs;
-        mainPrefs = new PreferenceManager(wxString((dir / "prefs.pref").wstring()));
+        Inits::setMainPrefs(wxString(dir.path().wstring()));
         Inits::setLanguage();
         CrashGuard::getInstance()->setPath(dir.path().string());
         FileHistory::getInstance()->clear();
-        project = ProjectRegistry::create();
-        Project::setActiveProject(project);
+        main = new MainFrame(wxPoint(0, 0), wxSize(1400, 900));
+        main->Move(0, 0);
+        project = Project::getActiveProject();
         CommandRegistry::setDefaultStackFor(project);
-        main = new MainFrame(wxPoint(30, 30), wxSize(1000, 700));
-        status = new StatusCtrl(main, wxID_ANY, 300);
-        StatusController::getInstance()->addStatusCtrl(status);
+        status = main->getStatusCtrl();
     }
     ~OpeningTest() override
     {
-        StatusController::getInstance()->removeStatusCtrl(status);
         main->Destroy();
         settle(50);
         CommandRegistry::unsetDefaultStack();
-        Project::setActiveProject(nullptr);
-        for (const auto& each : ProjectRegistry::getProjects()) {
-            ProjectRegistry::remove(each);
-        }
         FileHistory::getInstance()->clear();
-        delete mainPrefs;
-        mainPrefs = m_savedPrefs;
+        // The preferences of the next tests live in a folder that outlasts this one.
+        static TempDir programPrefs;
+        Inits::setMainPrefs(wxString(programPrefs.path().wstring()));
     }
 
     static wxString text(const char* key) { return languagePrefs->GetPref(key); }
@@ -193,9 +187,6 @@ protected:
     std::shared_ptr<Project> project;
     MainFrame* main = nullptr;
     StatusCtrl* status = nullptr;
-
-private:
-    PreferenceManager* m_savedPrefs = nullptr;
 };
 
 }  // namespace openingtest

@@ -1,0 +1,338 @@
+// The wiring of the main window: its controllers, the views the tab bar offers, the column
+// swaps, and the reactions to the global mode, the features and the preferences.
+#include "app/mainframe/MainFrame.h"
+
+#include "app/mainframe/Q7ButtonVisibilityController.h"
+#include "app/mainframe/StandInControllers.h"
+#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/StandInViews.h"
+#include "data/AIDialog.h"
+#include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Passage.h"
+#include "data/PassageRegistry.h"
+#include "data/Project.h"
+#include "features/FeatureController.h"
+#include "gui/controls/Switch.h"
+#include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/frame/GlobalSwitch.h"
+#include "gui/frame/Q7Book.h"
+#include "gui/frame/StatusController.h"
+#include "gui/frame/StatusCtrl.h"
+#include "gui/scaling/ElementStyleAwarenessController.h"
+#include "gui/scaling/MainFrameBreakpointController.h"
+#include "gui/styles/Colours.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+namespace {
+
+bool featureOn(FeatureId id)
+{
+    return FeatureController::getInstance()->isFeatureEnabled(id);
+}
+
+}  // namespace
+
+void MainFrame::initControllers()
+{
+    m_hideLeftController = std::make_unique<Q7ButtonVisibilityController>();
+    m_hideLeftController->setKeyId(KEYID_SHOW_HIDE_TEXTMANAGER);
+    m_showLeftController = std::make_unique<Q7ButtonVisibilityController>();
+    m_showLeftController->setKeyId(KEYID_SHOW_HIDE_TEXTMANAGER);
+    m_hideRightController = std::make_unique<Q7ButtonVisibilityController>();
+    m_hideRightController->setKeyId(KEYID_SHOW_HIDE_CODEMANAGER);
+    m_showRightController = std::make_unique<Q7ButtonVisibilityController>();
+    m_showRightController->setKeyId(KEYID_SHOW_HIDE_CODEMANAGER);
+    m_pinBoardToolBarController = std::make_unique<PinBoardToolBarController>();
+    m_viewSelectorViewAreaController = std::make_unique<ViewSelectorViewAreaController>();
+    m_viewSelectorSearchFilterStatusCtrlController =
+        std::make_unique<ViewSelectorSearchFilterStatusCtrlController>();
+    m_viewSelectorToolBarController = std::make_unique<ViewSelectorToolBarController>();
+    m_viewSelectorToolBarTextManagerController =
+        std::make_unique<ViewSelectorToolBarTextManagerController>();
+    m_textManagerViewSelectorController = std::make_unique<TextManagerViewSelectorController>();
+    m_textManagerQ7XClientController = std::make_unique<TextManagerQ7XClientController>();
+    m_toolBarSyncController = std::make_unique<ToolBarSyncController>();
+    m_aiDialogManagerViewSelectorController =
+        std::make_unique<AIDialogManagerViewSelectorController>();
+    m_groupManagerViewSelectorController = std::make_unique<GroupManagerViewSelectorController>();
+    m_codeManagerViewSelectorController = std::make_unique<CodeManagerViewSelectorController>();
+    m_textManagerMediaBarController = std::make_unique<TextManagerMediaBarController>();
+}
+
+void MainFrame::connectComponents()
+{
+    const auto swap = [this](const std::unique_ptr<Q7ButtonVisibilityController>& controller,
+                             Q7Button* hideButton, wxWindow* hide, Q7Button* showButton,
+                             wxWindow* show, bool withTabBar) {
+        controller->setButtonToHide(hideButton);
+        controller->addWindowToHide(hide);
+        controller->setButtonToShow(showButton);
+        controller->addWindowToShow(show);
+        controller->addSizer(m_mainSizer);
+        if (withTabBar) {
+            controller->addSizer(m_viewSelector->getSizer());
+        }
+        controller->connectVisibilitySwitched(&MainFrame::onManagerVisibilityChanged, this);
+    };
+    swap(m_hideLeftController, m_hideLeftButton, m_leftPanel, m_showLeftButton, m_verticalToolBar,
+         false);
+    swap(m_showLeftController, m_showLeftButton, m_verticalToolBar, m_hideLeftButton, m_leftPanel,
+         false);
+    swap(m_hideRightController, m_hideRightButton, m_rightPanel, m_showRightButton,
+         m_rightCollapsedStrip, true);
+    swap(m_showRightController, m_showRightButton, m_rightCollapsedStrip, m_hideRightButton,
+         m_rightPanel, true);
+
+    m_viewSelectorViewAreaController->setViewSelector(m_viewSelector);
+    m_viewSelectorViewAreaController->setViewPanelArea(m_viewPanelArea);
+    m_viewSelectorToolBarController->addToolBar(m_toolBar);
+    m_viewSelectorToolBarController->addToolBar(m_verticalToolBar);
+    m_viewSelectorToolBarController->setViewSelector(m_viewSelector);
+    m_viewSelectorToolBarTextManagerController->addToolBar(m_toolBar);
+    m_viewSelectorToolBarTextManagerController->addToolBar(m_verticalToolBar);
+    m_viewSelectorToolBarTextManagerController->setViewSelector(m_viewSelector);
+    m_viewSelectorToolBarTextManagerController->setTextManager(s_textManager);
+    m_textManagerViewSelectorController->setViewSelector(m_viewSelector);
+    m_textManagerViewSelectorController->setTextManager(s_textManager);
+    m_textManagerQ7XClientController->setTextManager(s_textManager);
+    m_aiDialogManagerViewSelectorController->setViewSelector(m_viewSelector);
+    m_aiDialogManagerViewSelectorController->setDialogManager(s_aiDialogManager);
+    m_groupManagerViewSelectorController->setViewSelector(m_viewSelector);
+    m_groupManagerViewSelectorController->setGroupManager(s_groupManager);
+    m_codeManagerViewSelectorController->setViewSelector(m_viewSelector);
+    m_codeManagerViewSelectorController->setCodeManager(s_codeManager);
+    m_toolBarSyncController->setVerticalToolBar(m_verticalToolBar);
+    m_toolBarSyncController->setToolBar(m_toolBar);
+    m_viewSelectorSearchFilterStatusCtrlController->setStatusCtrl(m_statusCtrl);
+    m_viewSelectorSearchFilterStatusCtrlController->setViewSelector(m_viewSelector);
+    m_viewSelectorSearchFilterStatusCtrlController->setSearchFilter(nullptr);
+    StatusController::getInstance()->addStatusCtrl(m_statusCtrl);
+    MainFrameBreakpointController::getInstance()->setMainFrame(this);
+    ElementStyleAwarenessController::getInstance()->setMainFrame(this);
+    GlobalSwitch::getInstance()->setGlobalSwitch(m_modeSwitch);
+    m_pinBoardToolBarController->setPinBoard(PinBoard::getInstance(nullptr));
+    m_pinBoardToolBarController->addToolBar(m_toolBar);
+    m_pinBoardToolBarController->addToolBar(m_verticalToolBar);
+    m_textManagerMediaBarController->setTextManager(s_textManager);
+    if (TextViewArea* textView = getTextViewArea()) {
+        m_textManagerMediaBarController->addMediaBar(textView->getMediaBar());
+    }
+
+    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
+    globalSwitch->connectGlobalSwitchAction(GlobalSwitchAction::MODE_SWITCHED,
+                                            &MainFrame::onGlobalModeSwitched, this);
+    globalSwitch->connectGlobalSwitchAction(GlobalSwitchAction::MODE_ENABLED,
+                                            &MainFrame::onGlobalModeEnabled, this);
+    globalSwitch->connectGlobalSwitchAction(GlobalSwitchAction::MODE_DISABLED,
+                                            &MainFrame::onGlobalModeEnabled, this);
+    FeatureController* features = FeatureController::getInstance();
+    features->connectFeatureAction(FeatureAction::FEATURE_ENABLED, &MainFrame::onFeature, this);
+    features->connectFeatureAction(FeatureAction::FEATURE_DISABLED, &MainFrame::onFeature, this);
+}
+
+ViewSelectorData MainFrame::initViews()
+{
+    ViewSelectorData views;
+    const auto view = [this](int viewId) { return m_viewPanelArea->getView(viewId); };
+    views.addLeftView(view(TextViewArea::VIEW_ID)).addLeftView(view(360));
+    if (featureOn(FeatureId::AI_DIALOG_READ) || featureOn(FeatureId::AI_DIALOG_CREATE)) {
+        views.addLeftView(view(356));
+    }
+    views.addLeftView(view(366)).addLeftView(view(368));
+    views.addRightView(view(358));
+    m_viewSelector->setData(views);
+    if (TextViewArea* textView = getTextViewArea()) {
+        m_firstToFocus = textView->getFirstToFocus();
+    }
+    return views;
+}
+
+SlotResult MainFrame::onManagerVisibilityChanged(Q7ButtonVisibilityControllerActionSlotData slot)
+{
+    data.leftManagersShown = m_hideLeftController->isActive();
+    data.rightManagersShown = m_hideRightController->isActive();
+    if (GetSize().GetWidth() >= *m_scaledCollapseThreshold || !data.leftManagersShown ||
+        !data.rightManagersShown) {
+        return SlotResult::NEXT_SLOT;
+    }
+    if (slot.sender == m_showLeftController.get()) {
+        m_hideRightController->hideAndShow();
+    } else if (slot.sender == m_showRightController.get()) {
+        m_hideLeftController->hideAndShow();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult MainFrame::onGlobalModeSwitched(GlobalSwitchActionSlotData)
+{
+    const GlobalMode mode = GlobalSwitch::getInstance()->getMode();
+    if (mode != GlobalMode::ANALYSIS && mode != GlobalMode::TRANSCRIPTION) {
+        return SlotResult::NEXT_SLOT;
+    }
+    const bool analysis = mode == GlobalMode::ANALYSIS;
+    if (ViewTab* tab = m_viewSelector->getTab(TextViewArea::VIEW_ID)) {
+        tab->setSelectedColours(analysis ? Q7A_BG_CLR : Q7_ORANGE, analysis ? *wxBLACK : *wxWHITE);
+    }
+    if (analysis) {
+        m_viewSelector->setEnabledViews({TextViewArea::VIEW_ID, 360, 356, 366, 368, 358});
+    } else {
+        m_viewSelector->setEnabledViews({TextViewArea::VIEW_ID});
+    }
+    updateLeftManagerBook();
+    m_mnemonicsSplitter->setEnabled(!analysis);
+    s_codeManager->Show(analysis);
+    m_mnemonicsPanel->Show(!analysis);
+    refreshMainPanel();
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult MainFrame::onGlobalModeEnabled(GlobalSwitchActionSlotData)
+{
+    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
+    m_modeSwitch->Show(globalSwitch->isModeEnabled(GlobalMode::ANALYSIS));
+    if (!globalSwitch->isDuringStartup()) {
+        refreshMainPanel();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult MainFrame::onFeature(FeatureActionSlotData)
+{
+    FeatureController* features = FeatureController::getInstance();
+    const FeatureId feature = features->getLastUsedFeature();
+    if (feature == FeatureId::AI_SHORT_IMPULSE_CREATE || feature == FeatureId::AI_DIALOG_CREATE ||
+        feature == FeatureId::Q7X_SERVICE) {
+        updateFeatureDependentManagerSlots();
+        // The online service client is not part of the program yet, so nobody is logged in.
+    }
+    if (feature == FeatureId::FOOT_SWITCH) {
+        s_footswitch->setEnabled(features->isFeatureEnabled(FeatureId::FOOT_SWITCH));
+        return SlotResult::NEXT_SLOT;
+    }
+    if (features->isLastUsedAIFeature()) {
+        if (feature == FeatureId::AI_SHORT_IMPULSE_CREATE ||
+            feature == FeatureId::AI_DIALOG_CREATE) {
+            updateAIReadFeatureConditions();
+        }
+        initViews();
+        updateLeftManagerBook();
+        updateFeatureDependentManagerSlots();
+        refreshMainPanel();
+    } else if (feature == FeatureId::Q7X_SERVICE) {
+        updateLeftManagerBook();
+        refreshMainPanel();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+void MainFrame::updateLeftManagerBook()
+{
+    const GlobalMode mode = GlobalSwitch::getInstance()->getMode();
+    if (m_leftManagerBook != nullptr) {
+        if (mode == GlobalMode::ANALYSIS) {
+            m_leftManagerBook->setSelection(featureOn(FeatureId::AI_SHORT_IMPULSE_READ) ||
+                                                    featureOn(FeatureId::AI_DIALOG_READ)
+                                                ? LeftManagerPages::ANALYSIS_WITH_AI
+                                                : LeftManagerPages::ANALYSIS_WITHOUT_AI);
+        } else if (mode == GlobalMode::TRANSCRIPTION) {
+            m_leftManagerBook->setSelection(featureOn(FeatureId::Q7X_SERVICE)
+                                                ? LeftManagerPages::AUTOMATIC_TRANSRIPTION
+                                                : LeftManagerPages::MANUAL_TRANSCRIPTION);
+        }
+    }
+    updateFeatureDependentManagerSlots();
+}
+
+void MainFrame::updateFeatureDependentManagerSlots()
+{
+    if (m_leftManagerBook == nullptr) {
+        return;
+    }
+    if (s_q7AccountManager != nullptr) {
+        m_leftManagerBook->setSlotVisible(LeftManagerPages::AUTOMATIC_TRANSRIPTION,
+                                          s_q7AccountManager, featureOn(FeatureId::Q7X_SERVICE));
+        m_leftManagerBook->setSlotVisible(
+            LeftManagerPages::ANALYSIS_WITH_AI, s_q7AccountManager,
+            FeatureController::getInstance()->isAnyAICreateFeatureEnabled());
+    }
+    if (s_aiDialogManager != nullptr) {
+        const bool dialogs =
+            featureOn(FeatureId::AI_DIALOG_CREATE) || featureOn(FeatureId::AI_DIALOG_READ);
+        m_leftManagerBook->setSlotVisible(LeftManagerPages::ANALYSIS_WITH_AI, s_aiDialogManager,
+                                          dialogs);
+        if (m_aiDialogSeparator != nullptr) {
+            m_aiDialogSeparator->Show(dialogs);
+        }
+        if (m_aiDialogSplitter != nullptr) {
+            m_aiDialogSplitter->setEnabled(dialogs && m_leftManagerBook->getCurrentPage() ==
+                                                          LeftManagerPages::ANALYSIS_WITH_AI);
+        }
+    }
+    refreshMainPanel();
+}
+
+void MainFrame::updateAIReadFeatureConditions()
+{
+    FeatureController* features = FeatureController::getInstance();
+    features->setFeatureCondition(
+        FeatureId::AI_SHORT_IMPULSE_READ, FeatureCondition::CONTENT_PRESENT,
+        featureOn(FeatureId::AI_SHORT_IMPULSE_CREATE) || hasShortImpulses());
+    features->setFeatureCondition(FeatureId::AI_DIALOG_READ, FeatureCondition::CONTENT_PRESENT,
+                                  featureOn(FeatureId::AI_DIALOG_CREATE) || hasAIDlgs());
+}
+
+void MainFrame::updateAIPreferenceCondition()
+{
+    const bool enabled = mainPrefs != nullptr && mainPrefs->GetPrefBool(PREFID_AI_ENABLED);
+    FeatureController* features = FeatureController::getInstance();
+    features->setFeatureCondition(FeatureId::AI_SHORT_IMPULSE_CREATE,
+                                  FeatureCondition::AI_PREFERENCE, enabled);
+    features->setFeatureCondition(FeatureId::AI_DIALOG_CREATE, FeatureCondition::AI_PREFERENCE,
+                                  enabled);
+}
+
+bool MainFrame::hasShortImpulses()
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    return project != nullptr && !PassageRegistry::getPassages(
+                                      project, TypeFilter<Passage>::exact(DataItemType::AI_COMMENT))
+                                      .empty();
+}
+
+bool MainFrame::hasAIDlgs()
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    return project != nullptr && !AIDialogRegistry::getAllItems(project).empty();
+}
+
+void MainFrame::registerAsPreferenceObserver()
+{
+    if (mainPrefs != nullptr) {
+        mainPrefs->registerObserver(this, PREFID_AUTOSAVE_TIME);
+        mainPrefs->registerObserver(this, PREFID_TEXT_IN_FIXED_WIDTH);
+        mainPrefs->registerObserver(this, PREFID_AI_ENABLED);
+    }
+    updateAIPreferenceCondition();
+}
+
+void MainFrame::onPreferenceEvent(wxString key, PreferenceEventType type)
+{
+    if (type == CHANGED) {
+        if (key == PREFID_AI_ENABLED) {
+            updateAIPreferenceCondition();
+        } else if (key == PREFID_AUTOSAVE_TIME) {
+            startAutosaveTimer();
+        } else if (key == PREFID_TEXT_IN_FIXED_WIDTH && mainPrefs->GetPrefBool(key)) {
+            for (const std::shared_ptr<Document>& document :
+                 DocumentRegistry::getAllDocuments(Project::getActiveProject())) {
+                document->convertTabsInSpaces(62, 4);
+            }
+        }
+    }
+    Layout();
+}

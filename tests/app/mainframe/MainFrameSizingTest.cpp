@@ -1,0 +1,169 @@
+// The main window's minimum size, the collapsing of a side column in a narrow window and the
+// side columns' minimum width per layout breakpoint.
+#include "MainFrameTestSupport.h"
+
+#include "app/mainframe/StandInViews.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/scaling/BreakpointAwareness.h"
+
+#include "utils/GlobalEventManager.h"
+
+#include <wx/panel.h>
+
+#include <vector>
+
+using controlstest::settle;
+using mainframetest::MainFrameTest;
+
+namespace {
+
+/// Records every breakpoint event it is told.
+class BreakpointProbe : public BreakpointAwareness {
+public:
+    void onBreakpointChange(const BreakpointEvent& event) override { events.push_back(event); }
+    std::vector<BreakpointEvent> events;
+};
+
+class MainFrameSizingTest : public MainFrameTest {
+protected:
+    bool leftShown() const { return main->getLeftPanel()->IsShown(); }
+    bool rightShown() const { return main->getRightPanel()->IsShown(); }
+    /// A press of the button as the user makes it.
+    static void press(Q7Button* button) { button->notifyQ7ButtonAction(Q7ButtonAction::PRESSED); }
+};
+
+TEST_F(MainFrameSizingTest, MinimumSizeIs960By650)
+{
+    EXPECT_EQ(wxSize(960, 650), main->GetMinSize());
+    EXPECT_EQ(960, main->getScaledMinWidth());
+    EXPECT_EQ(1200, main->getScaledCollapseThreshold());
+}
+
+TEST_F(MainFrameSizingTest, NarrowWindowClosesTheLeftColumnAndReopensItWhenWidened)
+{
+    showAt(1400, 900);
+    ASSERT_TRUE(leftShown());
+    ASSERT_TRUE(rightShown());
+
+    settleSize(1100);
+    EXPECT_FALSE(leftShown());
+    EXPECT_TRUE(main->getVerticalToolBar()->IsShown()) << "the vertical tool bar takes its place";
+    EXPECT_TRUE(main->getShowLeftButton()->IsShown());
+    EXPECT_TRUE(rightShown());
+    EXPECT_TRUE(main->getData().leftManagersShown) << "the user's wish is kept";
+
+    settleSize(1250);
+    EXPECT_TRUE(leftShown());
+    EXPECT_FALSE(main->getVerticalToolBar()->IsShown());
+    EXPECT_TRUE(rightShown());
+}
+
+TEST_F(MainFrameSizingTest, ColumnTheUserClosedStaysClosedWhenWidened)
+{
+    showAt(1400, 900);
+    press(main->getHideLeftButton());
+    settle(50);
+    ASSERT_FALSE(leftShown());
+    EXPECT_FALSE(main->getData().leftManagersShown);
+
+    settleSize(1100);
+    settleSize(1300);
+    EXPECT_FALSE(leftShown());
+    EXPECT_TRUE(rightShown());
+}
+
+TEST_F(MainFrameSizingTest, OpeningOneColumnInANarrowWindowClosesTheOther)
+{
+    showAt(1400, 900);
+    settleSize(1100);
+    ASSERT_FALSE(leftShown());
+
+    press(main->getShowLeftButton());
+    settle(50);
+    EXPECT_TRUE(leftShown());
+    EXPECT_FALSE(rightShown());
+    EXPECT_TRUE(main->getRightCollapsedStrip()->IsShown());
+
+    press(main->getShowRightButton());
+    settle(50);
+    EXPECT_TRUE(rightShown());
+    EXPECT_FALSE(leftShown());
+
+    // In a wide window both stay open.
+    settleSize(1400);
+    press(main->getShowLeftButton());
+    settle(50);
+    EXPECT_TRUE(leftShown());
+    EXPECT_TRUE(rightShown());
+}
+
+TEST_F(MainFrameSizingTest, HotkeysToggleTheirColumnOnceEach)
+{
+    showAt(1400, 900);
+    const auto pressKey = [](bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = ',';
+        key.m_controlDown = true;
+        key.m_shiftDown = shift;
+        return GlobalEventManager::handleEvent(key, nullptr);
+    };
+    EXPECT_FALSE(pressKey(false)) << "the key press is consumed";
+    EXPECT_FALSE(leftShown());
+    EXPECT_FALSE(main->getData().leftManagersShown);
+    pressKey(false);
+    EXPECT_TRUE(leftShown());
+    EXPECT_TRUE(main->getData().leftManagersShown);
+
+    pressKey(true);
+    EXPECT_FALSE(rightShown());
+    EXPECT_TRUE(main->getRightCollapsedStrip()->IsShown());
+    pressKey(true);
+    EXPECT_TRUE(rightShown());
+    EXPECT_TRUE(leftShown());
+}
+
+TEST_F(MainFrameSizingTest, SideColumnsFollowTheWidthClass)
+{
+    struct Case {
+        int width;
+        int minWidth;
+    };
+    const Case cases[] = {{1250, 284}, {1550, 373}, {1850, 426}, {1300, 284}};
+    showAt(1250, 900);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        settleSize(c.width);
+        EXPECT_EQ(c.minWidth, main->getLeftPanel()->GetMinSize().x);
+        EXPECT_EQ(c.minWidth, main->getRightPanel()->GetMinSize().x);
+    }
+    EXPECT_EQ(650, main->GetMinSize().y);
+}
+
+TEST_F(MainFrameSizingTest, NoBreakpointEventBeforeStartupEndsAndOneForcedEventThen)
+{
+    BreakpointProbe probe;
+    main->SetSize(wxSize(1400, 900));
+    controlstest::showAndActivate(main);
+    settleSize(1850);
+    settleSize(1300);
+    EXPECT_TRUE(probe.events.empty());
+    EXPECT_TRUE(main->isDuringStartup());
+
+    main->finishStartup();
+    ASSERT_EQ(1u, probe.events.size());
+    EXPECT_TRUE(probe.events[0].isForced());
+    EXPECT_TRUE(probe.events[0].isHorizontalBreakpointChanged());
+    EXPECT_EQ(1200, probe.events[0].getNewHorizontalBreakpoint());
+    EXPECT_FALSE(main->isDuringStartup());
+
+    main->finishStartup();
+    EXPECT_EQ(1u, probe.events.size());
+
+    // From now on size changes across a breakpoint are told.
+    settleSize(1550);
+    ASSERT_EQ(2u, probe.events.size());
+    EXPECT_FALSE(probe.events[1].isForced());
+    EXPECT_EQ(1500, probe.events[1].getNewHorizontalBreakpoint());
+}
+
+}  // namespace

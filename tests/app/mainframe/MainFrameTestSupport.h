@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/mainframe/MainFrame.h"
+
+#include "gui/controls/ControlsTestSupport.h"
+#include "settings/Inits.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace mainframetest {
+
+/// The main preferences with their defaults and the English text table, in a folder of their
+/// own, made once per program.
+inline void usePreferencesAndTexts()
+{
+    static TempDir settings;
+    static bool done = false;
+    if (!done) {
+        done = true;
+        Inits::setMainPrefs(wxString::FromUTF8(settings.path().string()) + "/");
+        Inits::setLanguage();
+    }
+}
+
+/// A file of the test data folder.
+inline wxString testData(const char* relative)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    return wxString::FromUTF8(root != nullptr ? root : ".") + "/tests/" + relative;
+}
+
+/// A main window of `size` at the top left of the screen, destroyed with the fixture.
+class MainFrameTest : public ::testing::Test {
+protected:
+    explicit MainFrameTest(const wxSize& size = wxSize(1400, 900))
+    {
+        controlstest::logToStderr();
+        controlstest::useDefaultHotkeys();
+        usePreferencesAndTexts();
+        main = new MainFrame(wxPoint(0, 0), size);
+        main->Move(0, 0);
+    }
+    ~MainFrameTest() override
+    {
+        main->Destroy();
+        controlstest::settle(50);
+    }
+
+    /// Shows the window at `width` × `height` (outer size) and ends its start-up phase as the
+    /// application does.
+    void showAt(int width, int height)
+    {
+        main->SetSize(wxSize(width, height));
+        controlstest::showAndActivate(main);
+        main->finishStartup();
+        settleSize(width);
+    }
+
+    /// Resizes the window and waits until the toolkit reported the size.
+    void settleSize(int width, int height = -1)
+    {
+        main->SetSize(wxSize(width, height > 0 ? height : main->GetSize().y));
+        controlstest::waitFor([this, width] { return main->GetSize().x == width; }, 2000);
+        controlstest::settle(150);
+    }
+
+    MainFrame* main;
+};
+
+}  // namespace mainframetest
