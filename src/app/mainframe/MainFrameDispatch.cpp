@@ -176,6 +176,15 @@ void MainFrame::onMainMenu(wxCommandEvent& event)
     Q7TextCtrl* q7Field = field == nullptr ? nullptr : Q7TextCtrl::getOwnerOf(field);
     EditTarget& editor = *m_editTarget;
     const bool selections = editor.hasActiveEditor() && editor.hasSelections();
+    // Cut and the copies: the focused text field, else the active editor's selections.
+    const auto fieldOrSelection = [&](const std::function<void(wxTextCtrl&)>& fieldAction,
+                                      const std::function<void(EditTarget&)>& editorAction) {
+        if (field != nullptr) {
+            fieldAction(*field);
+        } else if (selections) {
+            editorAction(editor);
+        }
+    };
     switch (event.GetId()) {
     case MainCommandId::NEW_PROJECT:
         newProjectThroughQueue();
@@ -215,33 +224,22 @@ void MainFrame::onMainMenu(wxCommandEvent& event)
         }
         break;
     case MainCommandId::CUT:
-        if (field != nullptr) {
-            field->Cut();
-        } else if (selections) {
-            editor.cut();
-        }
+        fieldOrSelection([](wxTextCtrl& text) { text.Cut(); }, [](EditTarget& e) { e.cut(); });
         break;
     case MainCommandId::COPY:
-        if (field != nullptr) {
-            field->Copy();
-        } else if (selections) {
-            editor.copyWithoutReference();
-        }
+        fieldOrSelection([](wxTextCtrl& text) { text.Copy(); },
+                         [](EditTarget& e) { e.copyWithoutReference(); });
         break;
     case MainCommandId::COPY_REFERENCE:
-        if (field != nullptr) {
-            field->Copy();
-        } else if (selections) {
-            editor.copyOnlyReference();
-        }
+        fieldOrSelection([](wxTextCtrl& text) { text.Copy(); },
+                         [](EditTarget& e) { e.copyOnlyReference(); });
         break;
     case MainCommandId::COPY_WITH_REFERENCE:
-        if (field != nullptr) {
-            field->Copy();
-        } else if (selections) {
-            editor.copyWithReference();
-            showCopyHint();
-        }
+        fieldOrSelection([](wxTextCtrl& text) { text.Copy(); },
+                         [this](EditTarget& e) {
+                             e.copyWithReference();
+                             showCopyHint();
+                         });
         break;
     case MainCommandId::PASTE:
         if (field != nullptr) {

@@ -99,6 +99,11 @@ TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
         const auto selected = MainFrame::getTextManager()->getSelections();
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_EQ(selected.front().lock(), DocumentRegistry::getAllTexts(active).front());
+        if (&c == &cases[0]) {
+            controlstest::showAndActivate(main);
+            settle(300);
+            EXPECT_TRUE(saveScreenshot(main, "open-cmdline"));
+        }
     }
     EXPECT_EQ(answers.asked, 1);
     EXPECT_TRUE(messages.messages.empty());

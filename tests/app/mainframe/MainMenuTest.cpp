@@ -11,8 +11,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/uiaction.h>
 
 using namespace openingtest;
@@ -182,11 +180,6 @@ TEST_F(MainMenuTest, RecentProjectsEntryIsEnabledExactlyWhileTheListHoldsFiles)
 
 TEST_F(MainMenuTest, OpenEditMenuForAPersonToLookAt)
 {
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    ASSERT_NE(root, nullptr);
-    const wxString folder = wxString(root) + "/build/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
     auto* editor = new FakeEditor();
     editor->selections = true;
     main->setEditTarget(std::unique_ptr<EditTarget>(editor));
@@ -202,13 +195,7 @@ TEST_F(MainMenuTest, OpenEditMenuForAPersonToLookAt)
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return menu().getEditMenu()->IsEnabled(MainCommandId::CUT); }));
     settle(400);
-    wxScreenDC screen;
-    wxBitmap shot(frame.width, frame.height);
-    {
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, frame.width, frame.height, &screen, frame.x, frame.y);
-    }
-    EXPECT_TRUE(shot.SaveFile(folder + "/menu-edit.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(saveScreenshot(main, "menu-edit"));
     simulator.Char(WXK_ESCAPE);
     settle(200);
 }
