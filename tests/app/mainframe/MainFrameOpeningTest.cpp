@@ -11,6 +11,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <clocale>
 #include <fstream>
 #include <stdexcept>
 
@@ -250,4 +251,21 @@ TEST_F(MainFrameOpeningTest, MediaFilesMakeOneTextEachAndOnlyTheLastIsSelected)
     const auto selected = MainFrame::getTextManager()->getSelections();
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected.front().lock(), texts.back());
+}
+
+TEST_F(MainFrameOpeningTest, ImportWarningsAreReadAsUtf8WhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    MessageRecorder messages;
+    main->showImportWithWarningsDlg({"Kodierung \xc3\xbc"
+                                     "berpr\xc3\xbc"
+                                     "ft",
+                                     "Stra\xc3\x9f"
+                                     "e"});
+    std::setlocale(LC_CTYPE, previous.c_str());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const wxString shown = messages.messages.front();
+    EXPECT_NE(shown.Find(wxString::FromUTF8("Kodierung überprüft")), wxNOT_FOUND) << shown;
+    EXPECT_NE(shown.Find(wxString::FromUTF8("Straße")), wxNOT_FOUND) << shown;
 }
