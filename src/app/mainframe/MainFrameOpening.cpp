@@ -138,12 +138,11 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     } catch (const std::exception& e) {
         wxLogError("Loading %s failed: %s", wxString(path.wstring()), e.what());
         loaded = false;
-        // Whatever was read before the failure goes: the window holds an empty project.
-        try {
-            newProject();
-        } catch (const std::exception& again) {
-            wxLogError("Emptying the project after a failed load failed: %s", again.what());
-        }
+        discardFailedLoad();
+    } catch (...) {
+        wxLogError("Loading %s failed", wxString(path.wstring()));
+        loaded = false;
+        discardFailedLoad();
     }
     if (!loaded) {
         showFileErrorDlg(wxString(path.filename().wstring()));
@@ -154,6 +153,16 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         ProjectMutator::getInstance().setProjectState(project, ProjectState::ACTIVE_READY);
     }
     refreshAfterLoad();
+}
+
+void MainFrame::discardFailedLoad()
+{
+    // Whatever a step read or set before it threw goes: the window holds an empty project.
+    try {
+        newProject();
+    } catch (...) {
+        wxLogError("Emptying the project after a failed load failed");
+    }
 }
 
 bool MainFrame::readProjectFile(const boost::filesystem::path& path)
@@ -220,6 +229,8 @@ void MainFrame::refreshAfterLoad()
         getTextManager()->selectFirst();
     } catch (const std::exception& e) {
         wxLogError("Refreshing the window after a load failed: %s", e.what());
+    } catch (...) {
+        wxLogError("Refreshing the window after a load failed");
     }
 }
 
