@@ -453,6 +453,8 @@ private:
     void setUpMenusAndDispatch();
     void createMenuBar();
     void bindButtonCommands();
+    /// The text commands and merging, which the menu bar and the popups both send.
+    void bindTextAndMergeCommands(const wxEventTypeTag<wxCommandEvent>& type);
     /// The drop target of files on the window and its controller.
     void createFileDrop();
     /// Runs `job` on the operation queue; an exception escaping a job started at once is logged

@@ -77,16 +77,21 @@ void MainFrame::createMenuBar()
           MainCommandId::CUT, MainCommandId::PASTE, MainCommandId::SELECT_ALL}) {
         Bind(wxEVT_MENU, &MainFrame::onMainMenu, this, id);
     }
-    for (int id :
-         {MainCommandId::NEW_TEXT, MainCommandId::IMPORT_TEXTS, MainCommandId::LOAD_MEDIA_FILE}) {
-        Bind(wxEVT_MENU, &MainFrame::onTextMenu, this, id);
-    }
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { m_operations->mergeProject(); },
-        MainCommandId::MERGE_PROJECT);
+    bindTextAndMergeCommands(wxEVT_MENU);
     Bind(wxEVT_MENU, &MainFrame::onLoadMenu, this, MainCommandId::RECENT_FIRST,
          MainCommandId::RECENT_LAST);
     Bind(wxEVT_MENU, &MainFrame::onLoadMenu, this, MainCommandId::CLEAR_RECENT);
+}
+
+void MainFrame::bindTextAndMergeCommands(const wxEventTypeTag<wxCommandEvent>& type)
+{
+    for (int id :
+         {MainCommandId::NEW_TEXT, MainCommandId::IMPORT_TEXTS, MainCommandId::LOAD_MEDIA_FILE}) {
+        Bind(type, &MainFrame::onTextMenu, this, id);
+    }
+    Bind(
+        type, [this](wxCommandEvent&) { m_operations->mergeProject(); },
+        MainCommandId::MERGE_PROJECT);
 }
 
 void MainFrame::bindButtonCommands()
@@ -102,13 +107,7 @@ void MainFrame::bindButtonCommands()
                    MainCommandId::PREFERENCES_BUTTON, MainCommandId::EXIT_BUTTON}) {
         Bind(wxEVT_BUTTON, &MainFrame::onMainMenu, this, id);
     }
-    for (int id :
-         {MainCommandId::NEW_TEXT, MainCommandId::IMPORT_TEXTS, MainCommandId::LOAD_MEDIA_FILE}) {
-        Bind(wxEVT_BUTTON, &MainFrame::onTextMenu, this, id);
-    }
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { m_operations->mergeProject(); },
-        MainCommandId::MERGE_PROJECT);
+    bindTextAndMergeCommands(wxEVT_BUTTON);
     Bind(wxEVT_BUTTON, &MainFrame::onLoadMenu, this, MainCommandId::RECENT_FROM_POPUP);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { m_operations->exportQdpx(); },

@@ -5,6 +5,7 @@
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainMenu.h"
 #include "commands/EmptyCommand.h"
+#include "data/DocumentRegistry.h"
 #include "utils/Definitions.h"
 
 #include <wx/uiaction.h>
@@ -79,4 +80,15 @@ TEST_F(MainFrameDispatchTest, ExitCommandClosesTheWindowThroughTheCloseHandler)
     wxCommandEvent exit(wxEVT_MENU, MainCommandId::EXIT);
     main->ProcessWindowEvent(exit);
     EXPECT_TRUE(closeSeen);
+}
+
+TEST_F(MainFrameDispatchTest, NewTextArrivesFromTheMenuBarAndFromPopupButtons)
+{
+    for (const wxEventType type : {wxEVT_MENU, wxEVT_BUTTON}) {
+        SCOPED_TRACE(type == wxEVT_MENU ? "menu" : "button");
+        const size_t before = DocumentRegistry::getAllTexts(project).size();
+        wxCommandEvent command(type, MainCommandId::NEW_TEXT);
+        main->ProcessWindowEvent(command);
+        EXPECT_EQ(DocumentRegistry::getAllTexts(project).size(), before + 1);
+    }
 }
