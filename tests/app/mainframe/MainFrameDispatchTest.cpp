@@ -92,3 +92,24 @@ TEST_F(MainFrameDispatchTest, NewTextArrivesFromTheMenuBarAndFromPopupButtons)
         EXPECT_EQ(DocumentRegistry::getAllTexts(project).size(), before + 1);
     }
 }
+
+TEST_F(MainFrameDispatchTest, CtrlSReachesTheSaveOnceThoughTheMenuCarriesItsAccelerator)
+{
+    AppFilter filter(main);
+    ASSERT_TRUE(main->getMainMenu()->getFileMenu()->IsEnabled(MainCommandId::SAVE));
+    ASSERT_TRUE(
+        main->getMainMenu()->FindItem(MainCommandId::SAVE)->GetItemLabel().EndsWith("\tCtrl+S"));
+    // A running operation holds the queue, so the save waits there and can be counted.
+    OpToken::Lease running;
+    main->getOpToken().startOrDeferWithLease(
+        [&](OpToken::Lease lease) { running = std::move(lease); });
+    controlstest::showAndActivate(main);
+    main->SetFocus();
+    settle();
+    wxUIActionSimulator simulator;
+    simulator.Char('S', wxMOD_CONTROL);
+    settle(300);
+    EXPECT_EQ(main->getOpToken().pendingCount(), 1u);
+    main->getOpToken().cancelPending();
+    running.release();
+}
