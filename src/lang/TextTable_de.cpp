@@ -757,6 +757,7 @@ const TextEntry kEntries[] = {
     {"NEW_FORMAT_HINT", "Dieses Projekt stammt aus einer neueren q7-Version.\n\nWenn du es mit dieser Version speicherst, können Inhalte verloren gehen. Bitte installiere die aktuelle Version von q7."},
     {"NEW_GROUP", "Neue Gruppe"},
     {"NEW_PROJECT", "Neues Projekt"},
+    {"NEW_PROJECT_FAILED", "Das neue Projekt konnte nicht angelegt werden"},
     {"NEW_SUBCODE", "Neuer Subcode"},
     {"NEW_SUBCODE_IMPOSSIBLE", "Hier ist kein weiterer Subcode möglich. Der Codebaum kann nicht tiefer verschachtelt werden."},
     {"NEW_TEXT", "Neuer Text"},

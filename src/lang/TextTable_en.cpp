@@ -757,6 +757,7 @@ const TextEntry kEntries[] = {
     {"NEW_FORMAT_HINT", "This project was created with a newer version of q7.\n\nIf you save it with this version, some content may be lost. Please install the latest version of q7."},
     {"NEW_GROUP", "New group"},
     {"NEW_PROJECT", "New project"},
+    {"NEW_PROJECT_FAILED", "The new project could not be created"},
     {"NEW_SUBCODE", "New subcode"},
     {"NEW_SUBCODE_IMPOSSIBLE", "No further subcode is possible here. The code tree cannot be nested any deeper."},
     {"NEW_TEXT", "New text"},

@@ -333,3 +333,20 @@ TEST_F(ProgramTest, SettingsFolderThatCannotBeCreatedStopsTheStart)
     EXPECT_EQ(waitForExit(pid), 255);
     EXPECT_FALSE(fs::exists(m_dir / "q7"));
 }
+
+TEST_F(ProgramTest, AProjectFileOnTheCommandLineStartsLoaded)
+{
+    const fs::path project = m_dir / "home" / "example.q7project";
+    fs::copy_file(fs::path(std::getenv("Q7_TEST_SOURCE_DIR")) /
+                      "tests/import/data/v3/full.q7project",
+                  project);
+    const pid_t pid = start({project.string()});
+    ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    const std::string lock = readAll(lockFile(pid));
+    EXPECT_NE(lock.find("LAST_PROJECT=" + project.string() + "\r\n"), std::string::npos) << lock;
+    EXPECT_NE(lock.find("LAST_SAVE=" + project.string() + "\r\n"), std::string::npos) << lock;
+    EXPECT_NE(lock.find("DIRTY_STATE=CLEAN\r\n"), std::string::npos) << lock;
+    // The recent projects reach the next start through the preferences.
+    EXPECT_NE(readAll(settings() / "prefs.pref").find("LAST_PROJECT_01=" + project.string()),
+              std::string::npos);
+}

@@ -21,7 +21,7 @@ namespace {
 // The base tables, the warnings of the REFI-QDA import (16), the reasons and warnings of
 // loading (15), the crash notice without a project to reopen (1) and the REFI-QDA import's
 // question about files outside the project (2).
-constexpr std::size_t kKeyCount = 996;
+constexpr std::size_t kKeyCount = 997;
 
 std::string utf8(const wxString& s)
 {

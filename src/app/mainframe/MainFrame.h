@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindowLink.h"
+#include "app/mainframe/MainFrameOpening.h"
 #include "app/mainframe/MainFrameSaving.h"
 #include "gui/component/Component.h"
 #include "gui/dialogs/MainLockStack.h"
@@ -455,12 +456,47 @@ public:
 
     /// The menu bar, null before it is built.
     MainMenu* getMainMenu() const { return m_mainMenu; }
+    /// The active editor as the edit commands and the Edit menu see it.
+    EditTarget& getEditTarget() { return *m_editTarget; }
+    /// Replaces the active editor's link (null: none) and hands back the one replaced.
+    std::unique_ptr<EditTarget> setEditTarget(std::unique_ptr<EditTarget> target);
+    /// The operations whose dialogs and exports come from other parts of the program.
+    MainWindowOperations& getOperations() { return *m_operations; }
+    /// Replaces them (null: the defaults, which do nothing) and hands back the ones replaced.
+    std::unique_ptr<MainWindowOperations>
+    setOperations(std::unique_ptr<MainWindowOperations> operations);
 
 private:
     /// Sets up the menu bar and the handlers of menu commands and keys; called once by the
     /// constructor.
     void setUpMenusAndDispatch();
     void createMenuBar();
+    void bindButtonCommands();
+    /// The text commands and merging, which the menu bar and the popups both send.
+    void bindTextAndMergeCommands(const wxEventTypeTag<wxCommandEvent>& type);
+    /// The drop target of files on the window and its controller.
+    void createFileDrop();
+    /// Runs `job` on the operation queue; an exception escaping a job started at once is logged
+    /// and the text of `failureKey` shown as an error status.
+    void startOperation(const wxString& failureKey, std::function<void(OpToken::Lease)> job);
+    void saveThroughQueue(bool saveAs);
+    void newProjectThroughQueue();
+    /// The load job of `loadProject`; never leaves the project in LOADING.
+    void runLoadJob(const boost::filesystem::path& path);
+    bool readProjectFile(const boost::filesystem::path& path);
+    /// Empties what a load step that threw may have left (a path or read content).
+    void discardFailedLoad();
+    void afterSuccessfulRead(const boost::filesystem::path& path);
+    /// The side panels and views follow the project that was (or failed to be) loaded.
+    void refreshAfterLoad();
+    void importDocuments(const wxArrayString& paths);
+    void newTextsForMedia(const wxArrayString& paths);
+    /// The focused native text field, or null.
+    static wxTextCtrl* focusedTextCtrl();
+    void showCopyHint();
 
     MainMenu* m_mainMenu = nullptr;
+    std::unique_ptr<EditTarget> m_editTarget;
+    std::unique_ptr<FileDropPanelMainFrameController> m_fileDropController;
+    std::unique_ptr<MainWindowOperations> m_operations;
 };

@@ -2,18 +2,13 @@
 // windows and splitters, the separator lines, and the mode-switch panel with the status line.
 #include "app/mainframe/MainFrame.h"
 
-#if __has_include("gui/frame/Q7Book.h")
-#include "gui/frame/Q7Book.h"
-#else
-#include "app/mainframe/InterimQ7Book.h"
-#endif
-
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/images/ImageResources.h"
 #include "gui/styles/BaseSizes.h"

@@ -1,65 +1,280 @@
 #include "app/mainframe/MainFrame.h"
 
-void MainFrame::setUpMenusAndDispatch()
+#include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/MainTexts.h"
+#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/StandInViews.h"
+#include "commands/CommandRegistry.h"
+#include "commands/EmptyCommand.h"
+#include "commands/SpeakerDetection.h"
+#include "crash/CrashGuard.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectMutator.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/CursorManager.h"
+#include "gui/filedialogs/FileHistory.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusController.h"
+#include "import/Q7ProjectLoader.h"
+#include "import/TextImporter.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <boost/filesystem/path.hpp>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+/// Resets the main window's cursor when the load job leaves, on every path.
+class BusyCursor {
+public:
+    explicit BusyCursor(wxWindow* window) : m_window(window)
+    {
+        CursorManager::getInstance()->busy(window, window);
+    }
+    ~BusyCursor() { CursorManager::getInstance()->reset(m_window); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    wxWindow* m_window;
+};
+
+/// A project of an earlier format: named ".q7" or ".q7a3" (letter case counts), or else of
+/// format version 2 or lower.
+bool isEarlierFormat(const boost::filesystem::path& path, const std::shared_ptr<Project>& project)
 {
+    const std::string extension = path.extension().string();
+    if (extension == ".q7" || extension == ".q7a3") {
+        return true;
+    }
+    return project->getVersion() <= 2;
 }
 
-void MainFrame::createMenuBar()
-{
-}
-
-void MainFrame::onKeyDown(wxKeyEvent&)
-{
-}
+}  // namespace
 
 void MainFrame::open()
 {
+    const FileDialogResult result = Files::choseFilesForOpen(this);
+    if (result.getStatus() == FileDialogResult::OK) {
+        open(result.getWxPaths());
+    } else if (result.getStatus() == FileDialogResult::ERROR) {
+        showInvalidFileSelectionMessage();
+    }
 }
 
-void MainFrame::open(const wxArrayString&)
+void MainFrame::open(const wxArrayString& paths)
 {
-}
-
-void MainFrame::loadProject(const boost::filesystem::path&)
-{
+    if (!Files::isValidOpenFileSelection(paths)) {
+        showInvalidFileSelectionMessage();
+        return;
+    }
+    const wxString& first = paths[0];
+    if (Files::isProjectFile(first)) {
+        loadProject(boost::filesystem::path(first.ToStdWstring()));
+    } else if (Files::isRefiFile(first)) {
+        wxString extension = "." + wxFileName(first).GetExt();
+        m_operations->loadRefiFile(extension.Lower(), first);
+    } else if (Files::isImportDocumentFile(first)) {
+        importDocuments(paths);
+    } else if (Files::isMediaFile(first)) {
+        newTextsForMedia(paths);
+    }
 }
 
 void MainFrame::showInvalidFileSelectionMessage()
 {
+    MessageDlg dialog(this, mainText("INVALID_FILE_SELECTION_1"), MessageDlg::INFO);
+    for (const char* key :
+         {"INVALID_FILE_SELECTION_2", "INVALID_FILE_SELECTION_3", "INVALID_FILE_SELECTION_4"}) {
+        dialog.addLabel(mainText(key), BaseSize<int>(0), true);
+    }
+    dialog.open(wxString());
 }
 
-void MainFrame::showFileErrorDlg(const wxString&)
+void MainFrame::showFileErrorDlg(const wxString& fileName)
 {
+    MessageDlg::notify(this, wxString::Format(mainText("FILE_ERROR"), fileName), wxString());
 }
 
-void MainFrame::showImportWithWarningsDlg(const std::list<std::string>&)
+void MainFrame::showImportWithWarningsDlg(const std::list<std::string>& warnings)
 {
+    // The warnings are UTF-8 whatever the process's locale.
+    wxString message = mainText("IMPORT_FINISHED_WITH_WARNINGS");
+    for (const std::string& warning : warnings) {
+        message += wxString::FromUTF8(warning) + "\n";
+    }
+    MessageDlg::notify(this, message, wxString());
 }
 
-void MainFrame::onMainMenu(wxCommandEvent&)
+void MainFrame::loadProject(const boost::filesystem::path& path)
 {
+    startOperation("PROJECT_LOAD_FAILED", [this, path](OpToken::Lease) { runLoadJob(path); });
 }
 
-void MainFrame::onLoadMenu(wxCommandEvent&)
+void MainFrame::runLoadJob(const boost::filesystem::path& path)
 {
+    m_opToken.cancelPending();
+    if (!saveIfDirty()) {
+        return;
+    }
+    BusyCursor cursor(this);
+    bool loaded = false;
+    try {
+        newProject();
+        StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
+        getViewPanelArea()->reset();
+        loaded = readProjectFile(path);
+        if (loaded) {
+            afterSuccessfulRead(path);
+        }
+    } catch (const std::exception& e) {
+        wxLogError("Loading %s failed: %s", wxString(path.wstring()), e.what());
+        loaded = false;
+        discardFailedLoad();
+    } catch (...) {
+        wxLogError("Loading %s failed", wxString(path.wstring()));
+        loaded = false;
+        discardFailedLoad();
+    }
+    if (!loaded) {
+        showFileErrorDlg(wxString(path.filename().wstring()));
+        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+    }
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    if (project && project->getProjectState() == ProjectState::LOADING) {
+        ProjectMutator::getInstance().setProjectState(project, ProjectState::ACTIVE_READY);
+    }
+    refreshAfterLoad();
 }
 
-void MainFrame::onTextMenu(wxCommandEvent&)
+void MainFrame::discardFailedLoad()
 {
+    // Whatever a step read or set before it threw goes: the window holds an empty project.
+    try {
+        newProject();
+    } catch (...) {
+        wxLogError("Emptying the project after a failed load failed");
+    }
 }
 
-void MainFrame::onQuit(wxCloseEvent&)
+bool MainFrame::readProjectFile(const boost::filesystem::path& path)
 {
+    Q7ProjectLoader loader(Project::getActiveProject());
+    return loader.loadProject(path);
 }
 
-void MainFrame::persistWindowSize()
+void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)
 {
+    StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD_SUCCESS"));
+    CommandRegistry::cleanUp();
+    const wxString pathText(path.wstring());
+    setCurProjectFile(pathText);
+    refreshTitle();
+    CrashGuard* guard = CrashGuard::getInstance();
+    const std::string narrowPath = pathText.utf8_string();
+    guard->write(CrashGuard::KEY_LAST_SAVE, narrowPath);
+    guard->write(CrashGuard::KEY_LAST_PROJECT, narrowPath);
+    guard->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_CLEAN);
+    CommandRegistry::setDirty(false);
+
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    if (isEarlierFormat(path, project)) {
+        MessageDlg::notify(this, mainText("OLD_FORMAT_HINT"), wxString());
+        if (!saveProject(true)) {
+            newProject();
+            clearRegistries(false);
+            return;
+        }
+        if (mainPrefs != nullptr && mainPrefs->GetPrefBool(PREFID_PERSON_DETECTION_IMPORT)) {
+            const auto texts = DocumentRegistry::getAllTexts(project);
+            if (!texts.empty()) {
+                const auto group = std::make_shared<EmptyCommand>(project);
+                const int words = mainPrefs->GetPrefInt(PREFID_PERSON_DETECTION_WORDS);
+                for (const std::shared_ptr<Text>& text : texts) {
+                    SpeakerDetection::detectAndInsertPersons(
+                        text, static_cast<unsigned int>(std::max(words, 0)), group.get());
+                }
+            }
+            saveProject(false);
+        }
+        return;
+    }
+    if (project->getVersion() >= 4) {
+        MessageDlg::notify(this, mainText("NEW_FORMAT_HINT"), wxString());
+    }
+    if (!getCurProjectFile().empty()) {
+        FileHistory::getInstance()->add(getCurProjectFile());
+        notifyMainFrameAction(MainFrameAction::PROJECT_PATH_CHANGED);
+    }
 }
 
-void MainFrame::undo() const
+void MainFrame::refreshAfterLoad()
 {
+    try {
+        updateAIReadFeatureConditions();
+        getCodeManager()->initManager();
+        getTextManager()->initManager();
+        getGroupManager()->initManager();
+        getAIDialogManager()->initManager();
+        updateLeftManagerBook();
+        ProjectRegistry::afterInitNotification(Project::getActiveProject());
+        getTextManager()->selectFirst();
+    } catch (const std::exception& e) {
+        wxLogError("Refreshing the window after a load failed: %s", e.what());
+    } catch (...) {
+        wxLogError("Refreshing the window after a load failed");
+    }
 }
 
-void MainFrame::redo() const
+void MainFrame::importDocuments(const wxArrayString& paths)
 {
+    TextImporter importer(Project::getActiveProject(), nullptr);
+    const bool imported = importer.import(paths);
+    const std::shared_ptr<Text> text = importer.getTextToAutoLoad();
+    if (imported && text && getViewSelector()->getSelectedViewId() == TextViewArea::VIEW_ID) {
+        getTextManager()->select(text);
+    }
+}
+
+void MainFrame::newTextsForMedia(const wxArrayString& paths)
+{
+    // Only the last new text is selected; a single file opens the text's edit dialog.
+    const bool single = paths.size() == 1;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const bool last = i + 1 == paths.size();
+        getTextManager()->newText(last, single, paths[i]);
+    }
+}
+
+void MainFrame::onTextMenu(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case MainCommandId::NEW_TEXT:
+        getTextManager()->newText(true, true, wxString());
+        break;
+    case MainCommandId::LOAD_MEDIA_FILE: {
+        const wxString path = Files::choseMediaFile(this, wxString());
+        if (!path.empty()) {
+            newTextsForMedia(wxArrayString(1, &path));
+        }
+        break;
+    }
+    case MainCommandId::IMPORT_TEXTS: {
+        const FileDialogResult result = Files::choseFilesForDocumentImport(this);
+        if (result.getStatus() == FileDialogResult::OK) {
+            importDocuments(result.getWxPaths());
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -2,12 +2,6 @@
 // swaps, and the reactions to the global mode, the features and the preferences.
 #include "app/mainframe/MainFrame.h"
 
-#if __has_include("gui/frame/Q7Book.h")
-#include "gui/frame/Q7Book.h"
-#else
-#include "app/mainframe/InterimQ7Book.h"
-#endif
-
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
@@ -22,6 +16,7 @@
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"

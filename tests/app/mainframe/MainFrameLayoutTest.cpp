@@ -13,6 +13,8 @@
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/frame/Q7Book.h"
+#include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
 #include "import/ProjectLoadHooks.h"
@@ -20,12 +22,6 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 #include "utils/ScopedHook.h"
-
-#if __has_include("gui/frame/Q7Book.h")
-#include "gui/frame/Q7Book.h"
-#else
-#include "app/mainframe/InterimQ7Book.h"
-#endif
 
 #include <wx/filename.h>
 #include <wx/listbox.h>
@@ -205,6 +201,9 @@ TEST_F(MainFrameLayoutTest, ScreenshotsOfAProjectReadByTheProjectReader)
     showAt(1400, 900);
     EXPECT_TRUE(main->getLeftPanel()->IsShown());
     EXPECT_TRUE(main->getRightPanel()->IsShown());
+    // A text that stays, so that the pictures show the status line.
+    StatusController::getInstance()->setStatusText(languagePrefs->GetPref("PROJECT_LOAD_SUCCESS"),
+                                                   0, 100, wxNullColour);
     saveScreenshot(main->getMainPanel(), "main-1400");
 
     settleSize(1100);

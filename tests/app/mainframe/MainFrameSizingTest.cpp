@@ -6,6 +6,8 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/scaling/BreakpointAwareness.h"
 
+#include "utils/GlobalEventManager.h"
+
 #include <wx/panel.h>
 
 #include <vector>
@@ -93,6 +95,31 @@ TEST_F(MainFrameSizingTest, OpeningOneColumnInANarrowWindowClosesTheOther)
     settle(50);
     EXPECT_TRUE(leftShown());
     EXPECT_TRUE(rightShown());
+}
+
+TEST_F(MainFrameSizingTest, HotkeysToggleTheirColumnOnceEach)
+{
+    showAt(1400, 900);
+    const auto pressKey = [](bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = ',';
+        key.m_controlDown = true;
+        key.m_shiftDown = shift;
+        return GlobalEventManager::handleEvent(key, nullptr);
+    };
+    EXPECT_FALSE(pressKey(false)) << "the key press is consumed";
+    EXPECT_FALSE(leftShown());
+    EXPECT_FALSE(main->getData().leftManagersShown);
+    pressKey(false);
+    EXPECT_TRUE(leftShown());
+    EXPECT_TRUE(main->getData().leftManagersShown);
+
+    pressKey(true);
+    EXPECT_FALSE(rightShown());
+    EXPECT_TRUE(main->getRightCollapsedStrip()->IsShown());
+    pressKey(true);
+    EXPECT_TRUE(rightShown());
+    EXPECT_TRUE(leftShown());
 }
 
 TEST_F(MainFrameSizingTest, SideColumnsFollowTheWidthClass)

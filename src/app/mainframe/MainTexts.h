@@ -1,0 +1,12 @@
+#pragma once
+
+#include "settings/PreferenceManager.h"
+
+#include <wx/string.h>
+
+/// The text of `key` in the user-interface language; the key itself before the texts are
+/// loaded.
+inline wxString mainText(const wxString& key)
+{
+    return languagePrefs == nullptr ? key : languagePrefs->GetPref(key);
+}

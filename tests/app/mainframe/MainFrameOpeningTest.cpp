@@ -1,0 +1,271 @@
+// Opening files by kind and loading projects into the main window.
+#include "app/mainframe/OpeningTestSupport.h"
+
+#include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/StandInManagers.h"
+#include "data/DocumentRegistry.h"
+#include "data/ProjectMutator.h"
+#include "data/Text.h"
+#include "gui/frame/FileDropPanel.h"
+#include "import/ProjectLoadHooks.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <clocale>
+#include <fstream>
+#include <stdexcept>
+
+using namespace openingtest;
+
+namespace {
+
+class MainFrameOpeningTest : public OpeningTest {
+protected:
+    /// A copy of a fixture with one text replaced, in the test's folder.
+    boost::filesystem::path editedCopy(const boost::filesystem::path& source,
+                                       const std::string& name, const std::string& from,
+                                       const std::string& to)
+    {
+        std::ifstream in(source.string(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = content.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) {
+            content.replace(at, from.size(), to);
+        }
+        return dir.writeFile(name, content);
+    }
+
+    size_t textCount() const
+    {
+        return DocumentRegistry::getAllTexts(Project::getActiveProject()).size();
+    }
+
+    static wxString asString(const boost::filesystem::path& path) { return {path.wstring()}; }
+};
+
+/// Fails every load by throwing where the reader takes the busy lock.
+class ThrowingLoadHooks : public ProjectLoadHooks {
+public:
+    void addLock() override { throw std::runtime_error("lock refused"); }
+};
+
+}  // namespace
+
+TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
+{
+    const boost::filesystem::path file = v3File("full.q7project");
+    MessageRecorder messages;
+    DialogAnswers answers;
+    answers.choose({file});
+    const auto fromCommandLine = [&] { main->open(wxArrayString(1, asString(file))); };
+    const auto fromOpenDialog = [&] {
+        wxCommandEvent command(wxEVT_MENU, MainCommandId::OPEN_PROJECT);
+        main->ProcessWindowEvent(command);
+    };
+    const auto fromRecentMenu = [&] {
+        wxCommandEvent command(wxEVT_MENU, MainCommandId::RECENT_FIRST);
+        main->ProcessWindowEvent(command);
+    };
+    struct Case {
+        const char* origin;
+        std::function<void()> open;
+    };
+    const auto fromDrop = [&] {
+        static_cast<FileDropPanel*>(main->GetDropTarget())
+            ->OnDropFiles(10, 10, wxArrayString(1, asString(file)));
+        settle();
+    };
+    const Case cases[] = {{"command line", fromCommandLine},
+                          {"open dialog", fromOpenDialog},
+                          {"recent projects", fromRecentMenu},
+                          {"drop", fromDrop}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin);
+        c.open();
+        waitIdle();
+        const std::shared_ptr<Project> active = Project::getActiveProject();
+        EXPECT_EQ(active->getProjectState(), ProjectState::ACTIVE_READY);
+        EXPECT_GT(textCount(), 0u);
+        EXPECT_EQ(main->getCurProjectFile(), asString(file));
+        ASSERT_GE(FileHistory::getInstance()->GetCount(), 1u);
+        EXPECT_EQ(FileHistory::getInstance()->GetHistoryFile(0), asString(file));
+        CrashGuard::StringMap guard = CrashGuard::getInstance()->readMap();
+        EXPECT_EQ(guard[CrashGuard::KEY_LAST_SAVE], file.string());
+        EXPECT_EQ(guard[CrashGuard::KEY_LAST_PROJECT], file.string());
+        EXPECT_EQ(guard[CrashGuard::KEY_DIRTY_STATE], CrashGuard::VALUE_CLEAN);
+        EXPECT_FALSE(CommandRegistry::canUndo());
+        EXPECT_EQ(status->getText(), text("PROJECT_LOAD_SUCCESS"));
+        EXPECT_TRUE(main->GetTitle().Contains(asString(file)));
+        const auto selected = MainFrame::getTextManager()->getSelections();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.front().lock(), DocumentRegistry::getAllTexts(active).front());
+        if (&c == &cases[0]) {
+            controlstest::showAndActivate(main);
+            settle(300);
+            EXPECT_TRUE(saveScreenshot(main, "open-cmdline"));
+        }
+    }
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainFrameOpeningTest, InvalidSelectionsAreRefusedWithTheThreeChoices)
+{
+    const std::vector<std::vector<const char*>> selections = {
+        {"a.q7project", "b.txt"},
+        {"a.q7project", "b.q7project"},
+        {"a.qdpx", "b.qdc"},
+        {"a.mp3", "b.docx"},
+        {},
+    };
+    MessageRecorder messages;
+    for (const auto& names : selections) {
+        wxArrayString paths;
+        for (const char* name : names) {
+            paths.Add(asString(dir / name));
+        }
+        SCOPED_TRACE(wxJoin(paths, ',').ToStdString());
+        const size_t before = messages.messages.size();
+        main->open(paths);
+        ASSERT_EQ(messages.messages.size(), before + 1);
+        EXPECT_EQ(messages.messages.back(),
+                  text("INVALID_FILE_SELECTION_1") + "|" + text("INVALID_FILE_SELECTION_2") + "|" +
+                      text("INVALID_FILE_SELECTION_3") + "|" + text("INVALID_FILE_SELECTION_4"));
+        EXPECT_EQ(messages.listItems.back(), 3);
+    }
+    EXPECT_EQ(textCount(), 0u);
+    EXPECT_TRUE(main->getCurProjectFile().empty());
+}
+
+TEST_F(MainFrameOpeningTest, ImportedDocumentsBecomeTexts)
+{
+    const boost::filesystem::path docx = sourceDir() / "tests/import/data/transcript.docx";
+    const boost::filesystem::path txt =
+        dir.writeFile("NOTES.TXT", "First paragraph\nSecond paragraph\n");
+    wxArrayString paths;
+    paths.Add(asString(docx));
+    paths.Add(asString(txt));
+    MessageRecorder messages;
+    main->open(paths);
+    settle();
+    std::vector<std::wstring> titles;
+    for (const auto& each : DocumentRegistry::getAllTexts(Project::getActiveProject())) {
+        titles.push_back(each->getName());
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"transcript", L"NOTES"}));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainFrameOpeningTest, NewerFormatWarnsAndStaysLoaded)
+{
+    const auto file = editedCopy(v3File("full.q7project"), "newer.q7project",
+                                 "<q7:projectVersion>3<", "<q7:projectVersion>4<");
+    MessageRecorder messages;
+    main->open(wxArrayString(1, asString(file)));
+    waitIdle();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(text("NEW_FORMAT_HINT").StartsWith(messages.messages.front().BeforeFirst('|')));
+    EXPECT_GT(textCount(), 0u);
+    EXPECT_EQ(main->getCurProjectFile(), asString(file));
+    EXPECT_EQ(FileHistory::getInstance()->GetHistoryFile(0), asString(file));
+}
+
+TEST_F(MainFrameOpeningTest, AFailedLoadShowsTheFileErrorAndLeavesAnEmptyReadyProject)
+{
+    const auto damaged = editedCopy(v3File("full.q7project"), "damaged.q7project", "<q7:resources>",
+                                    "<q7:resources><broken");
+    struct Case {
+        const char* name;
+        bool throwing;
+    };
+    for (const Case c : {Case{"damaged file", false}, Case{"exception in a step", true}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ProjectLoadHooks> previous;
+        if (c.throwing) {
+            previous = ProjectLoadHooks::set(std::make_unique<ThrowingLoadHooks>());
+        }
+        MessageRecorder messages;
+        const auto file = c.throwing ? v3File("full.q7project") : damaged;
+        main->open(wxArrayString(1, asString(file)));
+        waitIdle();
+        if (c.throwing) {
+            ProjectLoadHooks::set(std::move(previous));
+        }
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages.front(),
+                  wxString::Format(text("FILE_ERROR"), asString(file.filename())));
+        EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));
+        EXPECT_EQ(textCount(), 0u);
+        EXPECT_EQ(Project::getActiveProject()->getProjectState(), ProjectState::ACTIVE_READY);
+        EXPECT_TRUE(main->getCurProjectFile().empty());
+        EXPECT_EQ(FileHistory::getInstance()->GetCount(), 0u);
+        EXPECT_FALSE(main->getOpToken().isBusy());
+    }
+}
+
+TEST_F(MainFrameOpeningTest, OfTwoLoadsQueuedBehindARunningJobTheFirstDropsTheSecond)
+{
+    const auto first = v3File("full.q7project");
+    const auto second = v3File("empty.q7project");
+    OpToken::Lease running;
+    main->getOpToken().startOrDeferWithLease(
+        [&](OpToken::Lease lease) { running = std::move(lease); });
+    ASSERT_TRUE(running.holds());
+    main->loadProject(first);
+    main->loadProject(second);
+    EXPECT_EQ(main->getOpToken().pendingCount(), 2u);
+    running.release();
+    waitIdle();
+    EXPECT_EQ(main->getCurProjectFile(), asString(first));
+    EXPECT_EQ(main->getOpToken().pendingCount(), 0u);
+}
+
+TEST_F(MainFrameOpeningTest, DroppedProjectWithATextIsRefused)
+{
+    MessageRecorder messages;
+    wxArrayString names;
+    names.Add(asString(v3File("full.q7project")));
+    names.Add(asString(dir / "notes.txt"));
+    static_cast<FileDropPanel*>(main->GetDropTarget())->OnDropFiles(10, 10, names);
+    ASSERT_TRUE(waitFor([&] { return !messages.messages.empty(); }));
+    EXPECT_EQ(messages.listItems.front(), 3);
+    EXPECT_TRUE(messages.messages.front().StartsWith(text("INVALID_FILE_SELECTION_1")));
+    EXPECT_TRUE(main->getCurProjectFile().empty());
+}
+
+TEST_F(MainFrameOpeningTest, MediaFilesMakeOneTextEachAndOnlyTheLastIsSelected)
+{
+    wxArrayString paths;
+    for (const char* name : {"first.mp3", "second.wav", "third.mp4"}) {
+        paths.Add(asString(dir.writeFile(name, "not really media")));
+    }
+    main->open(paths);
+    settle();
+    const auto texts = DocumentRegistry::getAllTexts(Project::getActiveProject());
+    std::vector<std::wstring> titles;
+    for (const auto& each : texts) {
+        titles.push_back(each->getName());
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"first", L"second", L"third"}));
+    const auto selected = MainFrame::getTextManager()->getSelections();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front().lock(), texts.back());
+}
+
+TEST_F(MainFrameOpeningTest, ImportWarningsAreReadAsUtf8WhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    MessageRecorder messages;
+    main->showImportWithWarningsDlg({"Kodierung \xc3\xbc"
+                                     "berpr\xc3\xbc"
+                                     "ft",
+                                     "Stra\xc3\x9f"
+                                     "e"});
+    std::setlocale(LC_CTYPE, previous.c_str());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const wxString shown = messages.messages.front();
+    EXPECT_NE(shown.Find(wxString::FromUTF8("Kodierung überprüft")), wxNOT_FOUND) << shown;
+    EXPECT_NE(shown.Find(wxString::FromUTF8("Straße")), wxNOT_FOUND) << shown;
+}
