@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -24,9 +25,30 @@ struct KeyedFont {
 /// it twice and costs more than the lookup.
 std::array<KeyedFont, 4> recentFonts;
 
+/// The context's resolution. A window's context asks the display for the monitor under the
+/// window, a round trip to the X server, and a layout measures thousands of tokens through one
+/// context; the answer is kept for that context and window, and asked again after a moment, so
+/// a context at the address of an earlier one never keeps a resolution from another monitor.
+double resolutionScaleOf(const wxDC& dc)
+{
+    struct Asked {
+        const wxDC* dc = nullptr;
+        const wxWindow* window = nullptr;
+        std::chrono::steady_clock::time_point at;
+        double scale = 1.0;
+    };
+    static Asked last;
+    const auto now = std::chrono::steady_clock::now();
+    if (last.dc != &dc || last.window != dc.GetWindow() ||
+        now - last.at > std::chrono::milliseconds(200)) {
+        last = Asked{&dc, dc.GetWindow(), now, dc.GetPPI().x / 96.0};
+    }
+    return last.scale;
+}
+
 const TextCacheKey& fontPartOf(wxDC& dc, const wxFont& font)
 {
-    const double scale = dc.GetPPI().x / 96.0;
+    const double scale = resolutionScaleOf(dc);
     const double contentScale = dc.GetContentScaleFactor();
     auto found = std::find_if(recentFonts.begin(), recentFonts.end(), [&](const KeyedFont& k) {
         return k.font.IsOk() && k.font.IsSameAs(font) && k.key.scale == scale &&
