@@ -420,6 +420,11 @@ private:
     void registerScaledSizes();
     void enregisterWithRegistries(const Subscription& subscription);
     void deregisterFromRegistries();
+    /// The up and down moves: the probe steps from the caret line to the next position at the
+    /// goal column.
+    void moveCaretVertically(bool up, bool sameDocument, bool sameKind);
+    /// The paint pass without the catch of the paint handler.
+    void drawUnguarded();
     /// `renderAll` without the catch of the callback paths.
     void renderAllUnguarded(bool onlyDirty, const wxString& progressText);
     /// Lays out one block to `width` at the current zoom.
