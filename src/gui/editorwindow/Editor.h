@@ -420,6 +420,8 @@ private:
     void registerScaledSizes();
     void enregisterWithRegistries(const Subscription& subscription);
     void deregisterFromRegistries();
+    /// The left and right moves by character or word.
+    void moveCaretHorizontally(bool left, bool byWord, bool search);
     /// The up and down moves: the probe steps from the caret line to the next position at the
     /// goal column.
     void moveCaretVertically(bool up, bool sameDocument, bool sameKind);

@@ -434,14 +434,24 @@ wxPoint Editor::getPositionWithLineOffset(const wxPoint& point)
 
 void Editor::moveCaretLeft(bool byWord, bool search)
 {
+    moveCaretHorizontally(true, byWord, search);
+}
+
+void Editor::moveCaretRight(bool byWord, bool search)
+{
+    moveCaretHorizontally(false, byWord, search);
+}
+
+void Editor::moveCaretHorizontally(bool left, bool byWord, bool search)
+{
     Block* block = getBlockWithCaret();
     if (block == nullptr) {
         return;
     }
     const int caret = block->getCaretPos();
-    int target = caret - 1;
+    int target = left ? caret - 1 : caret + 1;
     const std::shared_ptr<Document>& document = block->getDocument();
-    if (byWord && document) {
+    if (byWord && document && left) {
         const int length = document->getContentLength();
         if (caret < 1) {
             target = -1;
@@ -453,26 +463,7 @@ void Editor::moveCaretLeft(bool byWord, bool search)
         } else {
             target = document->getWordstartOnLeft(caret);
         }
-    }
-    writeBuffer();
-    block->setCaret(target, search);
-    notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
-    m_caretMovedByUser = true;
-    m_goalCaretRect = NULL_RECT;
-    scrollToCaret();
-    Refresh(true);
-}
-
-void Editor::moveCaretRight(bool byWord, bool search)
-{
-    Block* block = getBlockWithCaret();
-    if (block == nullptr) {
-        return;
-    }
-    const int caret = block->getCaretPos();
-    int target = caret + 1;
-    const std::shared_ptr<Document>& document = block->getDocument();
-    if (byWord && document) {
+    } else if (byWord && document) {
         const int next = document->getNextWordBegin(caret);
         if (next != caret) {
             target = next;

@@ -88,7 +88,7 @@ protected:
             L" We grew up in the village, and the school was far away. Every morning we walked "
             L"over the hill, in summer and in winter, and nobody thought that was hard; it was "
             L"simply the way to school, and on the way back we stopped at the baker's.";
-        first->insertText(first->getContentLength(), added);
+        first->insertTextWithParStarts(first->getContentLength(), added, {1});
         first->bulkInsertTimestamps({{start + 1, Timestamp(754000)}});
         const auto persons = PersonRegistry::getAllItems(project);
         if (!persons.empty()) {
