@@ -47,6 +47,7 @@ class QuotePolicy;
 class ScrollBar;
 class Selection;
 class SelectionOptionPanel;
+class StatusProgress;
 class VisibleComments;
 class wxEraseEvent;
 class wxFocusEvent;
@@ -430,8 +431,8 @@ private:
     void placeBlock(Block* block, Block*& head, Block* anchor,
                     const std::shared_ptr<Document>& doc);
     /// The flush matching: moves unchanged old blocks into the buffer chain, lends measurements.
-    void
-    matchBufferWithShown(const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages);
+    void matchBufferWithShown(const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages,
+                              StatusProgress& progress);
 
     // Style and zoom.
     int m_editorStyle = 0;

@@ -14,6 +14,7 @@
 #include "gui/editorwindow/EditorGuard.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
+#include "gui/frame/StatusProgress.h"
 #include "gui/styles/Styles.h"
 
 #include <wx/dc.h>
@@ -266,12 +267,15 @@ void replaceInBuffer(Block* fresh, Block* old, Block*& bufferHead)
 }  // namespace
 
 void Editor::matchBufferWithShown(
-    const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages)
+    const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages, StatusProgress& progress)
 {
     ShownBlockIndex shown(m_firstBlock);
     static const std::list<std::shared_ptr<Passage>> none;
+    const int total = static_cast<int>(passages.size());
+    int index = 0;
     Block* fresh = m_firstBufferBlock;
     while (fresh != nullptr) {
+        progress.update(index++, total);
         Block* following = fresh->getNextBlock();
         if (Block* old = shown.findEqual(fresh); old != nullptr) {
             const StyledText oldText = old->getCurrentStyledText();
@@ -309,11 +313,14 @@ void Editor::matchBufferWithShown(
     }
 }
 
-void Editor::flushBuffer(const wxString& /*progressText*/)
+void Editor::flushBuffer(const wxString& progressText)
 {
     std::map<Block*, std::list<std::shared_ptr<Passage>>> passages;
     getBlockPassages(passages);
-    matchBufferWithShown(passages);
+    {
+        StatusProgress progress(progressText, !progressText.IsEmpty());
+        matchBufferWithShown(passages, progress);
+    }
     clearSelections();
     resetPlayRange();
     if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
@@ -386,7 +393,7 @@ void Editor::renderAll(bool onlyDirty, const wxString& progressText)
     }
 }
 
-void Editor::renderAllUnguarded(bool onlyDirty, const wxString& /*progressText*/)
+void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
 {
     if (onlyDirty) {
         if (m_deferredRenderContext != -1) {
@@ -430,7 +437,15 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& /*progressText*/
     const int marginBottom = styles != nullptr ? styles->getScaledMarginBottom() : 0;
     m_renderWidth = m_viewRect.width;
     const int memoIndent = computeMemoIndent(m_renderWidth);
+    int total = 0;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        total += block->getLength();
+    }
+    StatusProgress progress(progressText, !progressText.IsEmpty());
+    int done = 0;
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        done += block->getLength();
+        progress.update(done, total);
         if (onlyDirty && !block->isDirty()) {
             continue;
         }
