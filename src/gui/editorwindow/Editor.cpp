@@ -87,8 +87,7 @@ Editor::~Editor()
     Block::deleteAllBlock(m_firstBufferBlock);
     m_firstBlock = nullptr;
     m_firstBufferBlock = nullptr;
-    m_indexBlocks.clear();
-    m_indexOf.clear();
+    invalidateBlockIndex();
 }
 
 void Editor::registerScaledSizes()
@@ -118,6 +117,7 @@ void Editor::bindEvents()
     Bind(wxEVT_KILL_FOCUS, &Editor::onKillFocus, this);
     Bind(wxEVT_MOUSEWHEEL, &Editor::onWheel, this);
     Bind(wxEVT_ERASE_BACKGROUND, &Editor::onEraseBackground, this);
+    Bind(wxEVT_IDLE, &Editor::onIdle, this);
 }
 
 void Editor::init()
@@ -386,6 +386,21 @@ void Editor::onWheel(wxMouseEvent& event)
 
 void Editor::onEraseBackground(wxEraseEvent& /*event*/)
 {
+}
+
+void Editor::onIdle(wxIdleEvent& event)
+{
+    if (m_layoutPending) {
+        bool done = true;
+        if (!editorGuard("layout slice", [&] { done = layoutSlice(LAYOUT_SLICE_MS); })) {
+            // A block that cannot be laid out is not tried again in every idle pass.
+            m_layoutPending = false;
+        }
+        if (!done) {
+            event.RequestMore();
+        }
+    }
+    event.Skip();
 }
 
 void Editor::onScrollEvent(wxCommandEvent& event)

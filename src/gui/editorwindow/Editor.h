@@ -47,9 +47,11 @@ class QuotePolicy;
 class ScrollBar;
 class Selection;
 class SelectionOptionPanel;
+class StatusProgress;
 class VisibleComments;
 class wxEraseEvent;
 class wxFocusEvent;
+class wxIdleEvent;
 class wxKeyEvent;
 class wxScrollEvent;
 class wxSizeEvent;
@@ -257,6 +259,8 @@ public:
     // Position index of the shown chain, kept in step with every render.
     /// Recomputes the content tops of all shown blocks and `contentHeight`; no layout.
     void updateBlockIndex();
+    /// Forgets the index after a change of the chain (until the next render or size update).
+    void invalidateBlockIndex();
     /// The block whose vertical extent holds the content y (a y on a border belongs to the upper
     /// block), with its content top; null below the last block. O(log n).
     Block* findBlockAtContentY(int y, int* top) const;
@@ -264,6 +268,21 @@ public:
     int getBlockContentTop(Block* block) const;
     /// The shown blocks in chain order, as indexed.
     const std::vector<Block*>& getIndexedBlocks() const { return m_indexBlocks; }
+
+    // Layout in slices. A full render of a long chain lays out the blocks up to the bottom of
+    // the view at once and the rest in idle slices of at most `LAYOUT_SLICE_MS`; the blocks
+    // waiting meanwhile are dirty. The result equals that of one full layout.
+    static constexpr int LAZY_LAYOUT_MIN_BLOCKS = 400;
+    static constexpr int LAYOUT_SLICE_MS = 10;
+    /// Whether blocks still wait for their idle-time layout.
+    bool isLayoutPending() const { return m_layoutPending; }
+    /// Lays out every waiting block now (for operations that need the whole geometry).
+    void completeLayout();
+    /// Lays out waiting blocks for about `milliseconds`; true when none waits any more.
+    bool layoutSlice(int milliseconds);
+    /// Whether a block that lies in the view waits for layout: the paint then shows only the
+    /// background. Blocks below the view may still wait.
+    bool hasDirtyBlockInView() const;
 
     // ---- Block styling (EditorStyling.cpp) ----
     /// The dressed styled text of the block from `passages` (in passage order).
@@ -414,6 +433,7 @@ protected:
     void onWheel(wxMouseEvent& event);
     void onEraseBackground(wxEraseEvent& event);
     void onScrollEvent(wxCommandEvent& event);
+    void onIdle(wxIdleEvent& event);
 
 private:
     void bindEvents();
@@ -429,6 +449,8 @@ private:
     void drawUnguarded();
     /// `renderAll` without the catch of the callback paths.
     void renderAllUnguarded(bool onlyDirty, const wxString& progressText);
+    /// The width a block is laid out to in the running render.
+    int blockWidth(Block* block);
     /// Lays out one block to `width` at the current zoom.
     void layoutBlock(Block* block, int width);
     /// Sets the block bits mapped from the style value.
@@ -437,8 +459,8 @@ private:
     void placeBlock(Block* block, Block*& head, Block* anchor,
                     const std::shared_ptr<Document>& doc);
     /// The flush matching: moves unchanged old blocks into the buffer chain, lends measurements.
-    void
-    matchBufferWithShown(const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages);
+    void matchBufferWithShown(const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages,
+                              StatusProgress& progress);
 
     // Style and zoom.
     int m_editorStyle = 0;
@@ -503,6 +525,8 @@ private:
     std::vector<int> m_indexTops;
     std::unordered_map<Block*, std::size_t> m_indexOf;
     long m_renderedBlocks = 0;
+    bool m_layoutPending = false;
+    int m_pendingMemoIndent = 0;
     int m_renderCount = 0;
 
     // Caret.

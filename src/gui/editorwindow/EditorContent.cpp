@@ -14,6 +14,7 @@
 #include "gui/editorwindow/EditorGuard.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
+#include "gui/frame/StatusProgress.h"
 #include "gui/styles/Styles.h"
 
 #include <wx/dc.h>
@@ -94,7 +95,7 @@ void Editor::addText(const std::shared_ptr<Document>& document, int start, int l
     }
     block->autoSplitBlock();
     if (!toBuffer) {
-        m_indexBlocks.clear();
+        invalidateBlockIndex();
     }
 }
 
@@ -266,12 +267,15 @@ void replaceInBuffer(Block* fresh, Block* old, Block*& bufferHead)
 }  // namespace
 
 void Editor::matchBufferWithShown(
-    const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages)
+    const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages, StatusProgress& progress)
 {
     ShownBlockIndex shown(m_firstBlock);
     static const std::list<std::shared_ptr<Passage>> none;
+    const int total = static_cast<int>(passages.size());
+    int index = 0;
     Block* fresh = m_firstBufferBlock;
     while (fresh != nullptr) {
+        progress.update(index++, total);
         Block* following = fresh->getNextBlock();
         if (Block* old = shown.findEqual(fresh); old != nullptr) {
             const StyledText oldText = old->getCurrentStyledText();
@@ -309,11 +313,14 @@ void Editor::matchBufferWithShown(
     }
 }
 
-void Editor::flushBuffer(const wxString& /*progressText*/)
+void Editor::flushBuffer(const wxString& progressText)
 {
     std::map<Block*, std::list<std::shared_ptr<Passage>>> passages;
     getBlockPassages(passages);
-    matchBufferWithShown(passages);
+    {
+        StatusProgress progress(progressText, !progressText.IsEmpty());
+        matchBufferWithShown(passages, progress);
+    }
     clearSelections();
     resetPlayRange();
     if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
@@ -322,8 +329,7 @@ void Editor::flushBuffer(const wxString& /*progressText*/)
     Block::deleteAllBlock(m_firstBlock);
     m_firstBlock = m_firstBufferBlock;
     m_firstBufferBlock = nullptr;
-    m_indexBlocks.clear();
-    m_indexOf.clear();
+    invalidateBlockIndex();
     delayedRenderAll(false, wxEmptyString);
 }
 
@@ -337,9 +343,8 @@ void Editor::clear()
     Block::deleteAllBlock(m_firstBufferBlock);
     m_firstBlock = nullptr;
     m_firstBufferBlock = nullptr;
-    m_indexBlocks.clear();
-    m_indexTops.clear();
-    m_indexOf.clear();
+    invalidateBlockIndex();
+    m_layoutPending = false;
     m_commentsDirty = true;
     m_scrollBar->setScrollPosition(0, ScrollBar::SCROLL_PLAIN);
     m_scrollBar->setCurScrollPos(0);
@@ -386,7 +391,7 @@ void Editor::renderAll(bool onlyDirty, const wxString& progressText)
     }
 }
 
-void Editor::renderAllUnguarded(bool onlyDirty, const wxString& /*progressText*/)
+void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
 {
     if (onlyDirty) {
         if (m_deferredRenderContext != -1) {
@@ -405,6 +410,7 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& /*progressText*/
     const bool restartBlink = m_caretTimer.IsRunning() && m_focused;
 
     Document* anchorDocument = nullptr;
+    Block* anchorBlock = nullptr;
     int anchorPosition = 0;
     int anchorDistance = 0;
     if (m_firstBlock != nullptr && m_renderWidth > 0) {
@@ -413,6 +419,7 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& /*progressText*/
         const int scrollPosition = getScrollPosition();
         const int offset = getCaretForClick(wxPoint(0, scrollPosition - m_viewRect.y), block, rect);
         if (block != nullptr && offset >= 0) {
+            anchorBlock = block;
             anchorDocument = block->getDocument().get();
             anchorPosition = block->getStart() + offset;
             anchorDistance = scrollPosition - rect.y;
@@ -425,23 +432,43 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& /*progressText*/
 
     ScopedMainLock busy(this);
     const int previousHeight = m_contentHeight;
-    const Styles* styles = getStyles();
-    const int marginTop = styles != nullptr ? styles->getScaledMarginTop() : 0;
-    const int marginBottom = styles != nullptr ? styles->getScaledMarginBottom() : 0;
     m_renderWidth = m_viewRect.width;
-    const int memoIndent = computeMemoIndent(m_renderWidth);
+    m_pendingMemoIndent = computeMemoIndent(m_renderWidth);
+    int total = 0;
+    int count = 0;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
-        if (onlyDirty && !block->isDirty()) {
-            continue;
-        }
-        int width = m_renderWidth;
-        if ((m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0 && shouldIndentMemoBlock(block)) {
-            width -= memoIndent;
-        }
-        layoutBlock(block, width);
+        total += block->getLength();
+        ++count;
     }
-    (void)marginTop;
-    (void)marginBottom;
+    // A long chain is laid out up to the view's bottom now and the rest in idle slices. The
+    // blocks above the view top must be laid out to know where the view lies.
+    const bool lazy = !onlyDirty && count >= LAZY_LAYOUT_MIN_BLOCKS;
+    const Styles* styles = getStyles();
+    int y = styles != nullptr ? styles->getScaledMarginTop() : 0;
+    int stopY = getScrollPosition() + m_viewRect.height;
+    bool anchorSeen = anchorBlock == nullptr;
+    StatusProgress progress(progressText, !progressText.IsEmpty());
+    int done = 0;
+    Block* block = m_firstBlock;
+    for (; block != nullptr; block = block->getNextBlock()) {
+        if (lazy && anchorSeen && y > stopY) {
+            break;
+        }
+        done += block->getLength();
+        progress.update(done, total);
+        if (!onlyDirty || block->isDirty()) {
+            layoutBlock(block, blockWidth(block));
+        }
+        if (block == anchorBlock) {
+            anchorSeen = true;
+            stopY = y + block->getSize().GetHeight() + m_viewRect.height;
+        }
+        y += block->getSize().GetHeight();
+    }
+    m_layoutPending = block != nullptr;
+    for (; block != nullptr; block = block->getNextBlock()) {
+        block->setDirty(true);
+    }
     updateBlockIndex();
 
     if (m_contentHeight != previousHeight && anchorDocument != nullptr) {
@@ -460,6 +487,74 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& /*progressText*/
     Refresh(true);
 }
 
+int Editor::blockWidth(Block* block)
+{
+    if ((m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0 && shouldIndentMemoBlock(block)) {
+        return m_renderWidth - m_pendingMemoIndent;
+    }
+    return m_renderWidth;
+}
+
+bool Editor::layoutSlice(int milliseconds)
+{
+    if (!m_layoutPending) {
+        return true;
+    }
+    const wxStopWatch watch;
+    bool inView = false;
+    const int viewTop = getScrollPosition();
+    const int viewBottom = viewTop + m_viewRect.height;
+    Block* block = m_firstBlock;
+    for (; block != nullptr; block = block->getNextBlock()) {
+        if (!block->isDirty()) {
+            continue;
+        }
+        if (watch.Time() >= milliseconds) {
+            break;
+        }
+        const int top = getBlockContentTop(block);
+        layoutBlock(block, blockWidth(block));
+        inView = inView || (top >= 0 && top <= viewBottom);
+    }
+    m_layoutPending = block != nullptr;
+    recalcCurSize();
+    if (inView || !m_layoutPending) {
+        m_commentsDirty = true;
+        Refresh(true);
+    }
+    return !m_layoutPending;
+}
+
+void Editor::completeLayout()
+{
+    while (m_layoutPending) {
+        layoutSlice(1000);
+    }
+}
+
+bool Editor::hasDirtyBlockInView() const
+{
+    const int viewTop = getScrollPosition();
+    const int viewBottom = viewTop + m_viewRect.height;
+    int top = 0;
+    Block* block = findBlockAtContentY(std::max(viewTop, 0), &top);
+    if (block == nullptr && !m_indexBlocks.empty() && viewTop <= m_indexTops.front()) {
+        block = m_indexBlocks.front();
+        top = m_indexTops.front();
+    }
+    for (; block != nullptr && top <= viewBottom; block = block->getNextBlock()) {
+        if (block->isDirty()) {
+            return true;
+        }
+        const int next = getBlockContentTop(block->getNextBlock());
+        if (next < 0) {
+            break;
+        }
+        top = next;
+    }
+    return false;
+}
+
 void Editor::delayedRenderAll(bool onlyDirty, const wxString& progressText)
 {
     m_pendingOnlyDirty = onlyDirty;
@@ -470,6 +565,13 @@ void Editor::delayedRenderAll(bool onlyDirty, const wxString& progressText)
     }
     renderAll(m_pendingOnlyDirty, m_pendingProgressText);
     m_renderTimer.StartOnce(RENDER_THROTTLE_MS);
+}
+
+void Editor::invalidateBlockIndex()
+{
+    m_indexBlocks.clear();
+    m_indexTops.clear();
+    m_indexOf.clear();
 }
 
 void Editor::updateBlockIndex()
@@ -526,7 +628,6 @@ void Editor::setFont(const wxFont& font)
     const wxFont* mono = Fonts::getFont(FontName::FONT_9);
     m_monospace = mono != nullptr && font.GetFaceName() == mono->GetFaceName();
     // Blocks keep a pointer to the editor's font, which now holds the new face.
-    m_indexBlocks.clear();
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setFont(&m_font);
         block->setStyledText(getStyledTextForBlock(block, -1, nullptr));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
+
+#include <vector>
+
+class StatusCtrl;
+
+/// The process-wide entry point for status messages: forwards each one to every registered
+/// status line (the main window registers its one). Messages reach no line when none is
+/// registered, and a destroyed line drops out by itself. Main thread only: a call from another
+/// thread is logged and dropped.
+class StatusController {
+public:
+    /// Time-out of status and error texts in milliseconds.
+    static constexpr int TEXT_TIMEOUT = 3000;
+
+    /// The instance, created on first use with no status line, never destroyed.
+    static StatusController* getInstance();
+
+    StatusController() = default;
+    virtual ~StatusController();
+    StatusController(const StatusController&) = delete;
+    StatusController& operator=(const StatusController&) = delete;
+
+    /// Registers `statusCtrl` at the back; null and repeated registrations are ignored.
+    void addStatusCtrl(StatusCtrl* statusCtrl);
+    void removeStatusCtrl(StatusCtrl* statusCtrl);
+
+    /// `StatusCtrl::setStatusText` on every registered line, in registration order.
+    void setStatusText(const wxString& text, int timeout, int value, const wxColour& colour);
+    /// A status message: `TEXT_TIMEOUT`, no bar, the line's own colour.
+    void setStatusText(const wxString& text);
+    /// An error message: `TEXT_TIMEOUT`, no bar, `STATUS_ALERT_CLR`.
+    void setErrorText(const wxString& text);
+
+private:
+    std::vector<wxWeakRef<StatusCtrl>> m_statusCtrls;
+};

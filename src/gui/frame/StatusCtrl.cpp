@@ -1,0 +1,121 @@
+#include "gui/frame/StatusCtrl.h"
+
+#include "gui/fonts/Fonts.h"
+#include "gui/styles/BaseSizes.h"
+#include "gui/styles/Styles.h"
+#include "gui/utils/CachedBrushList.h"
+#include "gui/utils/CachedPenList.h"
+#include "gui/utils/GuiUtils.h"
+
+#include <wx/dcbuffer.h>
+
+#include <algorithm>
+
+StatusCtrl::StatusCtrl(wxWindow* parent, int id, const int& width)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      PPISupport(wxWeakRef<wxWindow>(this), new Styles()), m_timer(this, TIMER_ID)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_barHeight = addScalableSize(BaseSize<int>(6).xsmall(4));
+    m_barMinWidth = addScalableSize(BaseSize<int>(30).xsmall(15));
+    m_barMaxWidth = addScalableSize(BaseSize<int>(100));
+    m_gap = addScalableSize(BaseSize<int>(5));
+    m_leftMargin = addScalableSize(BaseSize<int>(10));
+    m_rightMargin = addScalableSize(BaseSize<int>(5));
+    m_textOffset = addScalableSize(BaseSize<int>(3).xsmall(4));
+    m_bestWidth = addScalableSize(BaseSize<int>(width));
+    m_bestHeight = addScalableSize(HEADLINE_HEIGHT_BASE);
+    Bind(wxEVT_PAINT, &StatusCtrl::onPaint, this);
+    Bind(wxEVT_TIMER, &StatusCtrl::onTimeout, this, TIMER_ID);
+    updatePPI();
+}
+
+StatusCtrl::~StatusCtrl()
+{
+    m_timer.Stop();
+}
+
+void StatusCtrl::setStatusText(const wxString& text, int timeout, int value, const wxColour& colour)
+{
+    m_value = value;
+    m_text = text;
+    m_colour = colour;
+    if (timeout >= 1) {
+        m_timer.StartOnce(timeout);
+    } else {
+        m_timer.Stop();
+    }
+    Refresh();
+    Update();
+}
+
+void StatusCtrl::clear()
+{
+    m_text.clear();
+    m_value = -1;
+    m_colour = wxNullColour;
+}
+
+void StatusCtrl::onTimeout(wxTimerEvent&)
+{
+    clear();
+    Refresh();
+}
+
+void StatusCtrl::updateSizes()
+{
+    Refresh();
+}
+
+wxSize StatusCtrl::DoGetBestClientSize() const
+{
+    return wxSize(*m_bestWidth, *m_bestHeight);
+}
+
+void StatusCtrl::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    const wxColour background = GetBackgroundColour();
+    dc.SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(background));
+    dc.SetPen(*CachedPenList::getInstance()->findOrCreatePen(background));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+
+    const wxSize textSize = dc.GetTextExtent(m_text);
+    const int room = size.x - *m_leftMargin - *m_rightMargin;
+    int bar = 0;
+    int gap = 0;
+    if (m_value >= 0) {
+        gap = *m_gap;
+        bar = room - gap - *m_barMinWidth < textSize.x
+                  ? *m_barMinWidth
+                  : std::min(room - gap - textSize.x, *m_barMaxWidth);
+    }
+    const int textRoom = room - gap - bar;
+
+    if (const wxFont* font = Fonts::getFont(FONT_26)) {
+        dc.SetFont(*font);
+    }
+    const wxColour foreground = GetForegroundColour();
+    dc.SetTextForeground(m_colour.IsOk() ? m_colour : foreground);
+    wxSize cutSize;
+    const wxString cut = GuiUtils::cutStringToLength(dc, m_text, textRoom, cutSize);
+    const int x = size.x - *m_rightMargin - bar - gap - cutSize.x;
+    const int y = (size.y - textSize.y) / 2 + *m_textOffset;
+    dc.DrawText(cut, x, y);
+    m_painted = Painted{cut, x, cutSize.x, wxRect()};
+
+    if (m_value >= 0) {
+        const int barX = size.x - *m_rightMargin - bar;
+        const int barY = y + (cutSize.y - *m_barHeight) / 2;
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(*CachedPenList::getInstance()->findOrCreatePen(foreground));
+        dc.DrawRectangle(barX, barY, bar, *m_barHeight);
+        dc.SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(foreground));
+        const wxRect fill = wxRect(barX, barY, m_value * bar / 100, *m_barHeight).Deflate(1);
+        if (fill.width > 0 && fill.height > 0) {
+            dc.DrawRectangle(fill);
+        }
+        m_painted.bar = wxRect(barX, barY, bar, *m_barHeight);
+    }
+}
