@@ -42,6 +42,7 @@ struct ShownTranscript {
         editor->setZoom(1.4);
         editor->setData({DocRange(fixture.text, Range(0, fixture.text->getContentLength()))});
         editor->renderAll(false, wxEmptyString);
+        editor->completeLayout();
     }
 };
 

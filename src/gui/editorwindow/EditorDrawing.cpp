@@ -55,8 +55,11 @@ void Editor::draw()
 void Editor::drawUnguarded()
 {
     const wxColour background = determineBackgroundColor();
-    // Layout never happens while painting: until the pending render ran, only the background.
-    if (isDirty()) {
+    // Layout never happens while painting: while a block in view waits for its layout, only the
+    // background. Blocks below the view may still wait for their idle-time slices. Before the
+    // first render there is no index of the blocks, and any waiting block counts.
+    const bool indexed = !m_indexBlocks.empty() && m_indexBlocks.front() == m_firstBlock;
+    if (indexed ? hasDirtyBlockInView() : isDirty()) {
         drawBackground(background);
         return;
     }

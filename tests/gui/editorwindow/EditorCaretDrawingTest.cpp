@@ -295,7 +295,7 @@ TEST_F(EditorCaretTest, ClicksFindBlocksAndPositions)
 
 TEST_F(EditorCaretTest, ADirtyBlockPaintsOnlyTheBackground)
 {
-    Editor* editor = showParagraphs(20);
+    Editor* editor = showParagraphs(40);
     const wxColour background = editor->determineBackgroundColor();
     const int bar = editor->getScrollBar()->GetSize().GetWidth();
     EXPECT_FALSE(onlyColour(paintOffscreen(editor), background, bar));
@@ -306,6 +306,12 @@ TEST_F(EditorCaretTest, ADirtyBlockPaintsOnlyTheBackground)
     EXPECT_TRUE(onlyColour(paintOffscreen(editor), background, bar));
 
     editor->renderAll(true, wxEmptyString);
+    EXPECT_FALSE(onlyColour(paintOffscreen(editor), background, bar));
+
+    // A block below the view that still waits for layout does not hold up the paint.
+    Block* last = Block::getLastBlock(editor->getFirstBlock());
+    ASSERT_GT(editor->getBlockPos(last).y, editor->getViewRect().GetBottom());
+    last->setDirty(true);
     EXPECT_FALSE(onlyColour(paintOffscreen(editor), background, bar));
 }
 

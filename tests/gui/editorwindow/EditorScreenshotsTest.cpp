@@ -160,6 +160,7 @@ TEST_F(EditorScreenshotsTest, TheLongTranscriptScrolledToItsMiddle)
     Editor* editor = editorInFrame(1200, 800);
     const LongTranscriptFixture& fixture = LongTranscriptFixture::get();
     show(editor, fixture.text);
+    editor->completeLayout();
     editor->scrollTo(editor->getContentHeight() / 2, ScrollBar::SCROLL_PLAIN);
     EXPECT_GT(editor->getViewRect().y, 0);
     save(editor, "long-transcript-middle");
