@@ -3,9 +3,9 @@
 #include "utils/OpToken.h"
 
 #include "MainLoopRunner.h"
+#include "gui/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <wx/log.h>
 #include <wx/thread.h>
 
 #include <atomic>
@@ -17,28 +17,6 @@
 #include <vector>
 
 namespace {
-
-/// Collects the error lines of the GUI library's log while it lives.
-class ErrorLog : public wxLog {
-public:
-    ErrorLog() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    ~ErrorLog() override { wxLog::SetActiveTarget(m_previous); }
-
-    std::vector<std::string> lines;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
-    {
-        if (level == wxLOG_Error) {
-            lines.push_back(message.utf8_string());
-        }
-    }
-
-private:
-    wxLog* m_previous;
-};
 
 class OpTokenTest : public ::testing::Test {
 protected:
@@ -55,8 +33,8 @@ protected:
     /// Takes the token and keeps its lease in `held`.
     void hold()
     {
-        ASSERT_TRUE(token.startOrDeferWithLease(
-            [this](OpToken::Lease lease) { held = std::move(lease); }));
+        ASSERT_TRUE(
+            token.startOrDeferWithLease([this](OpToken::Lease lease) { held = std::move(lease); }));
         ASSERT_TRUE(token.isBusy());
     }
 
@@ -139,7 +117,7 @@ TEST_F(OpTokenTest, CancelPendingDropsOnlyTheWaitingJobs)
 
 TEST_F(OpTokenTest, AThrowingJobIsLoggedAndTheNextJobStillRuns)
 {
-    ErrorLog log;
+    LogCapture log;
     hold();
     token.startOrDeferWithLease([](OpToken::Lease) { throw std::runtime_error("disk full"); });
     token.startOrDeferWithLease([](OpToken::Lease) { throw 42; });
@@ -147,13 +125,14 @@ TEST_F(OpTokenTest, AThrowingJobIsLoggedAndTheNextJobStillRuns)
     held.release();
     EXPECT_EQ(ran, std::vector<std::string>{"after"});
     EXPECT_FALSE(token.isBusy());
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"OpToken job failed with exception: disk full",
-                                                   "OpToken job failed with unknown exception"}));
+    EXPECT_EQ(log.errors(),
+              (std::vector<std::string>{"OpToken job failed with exception: disk full",
+                                        "OpToken job failed with unknown exception"}));
 
     // Started at once, the exception reaches the caller; the lease ends in the unwinding.
-    EXPECT_THROW(token.startOrDeferWithLease(
-                     [](OpToken::Lease) { throw std::runtime_error("at once"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        token.startOrDeferWithLease([](OpToken::Lease) { throw std::runtime_error("at once"); }),
+        std::runtime_error);
     EXPECT_FALSE(token.isBusy());
     EXPECT_TRUE(token.startOrDeferWithLease(recorder("free again")));
 }

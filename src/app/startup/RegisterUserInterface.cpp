@@ -2,6 +2,7 @@
 
 #include "MessageDialogHooks.h"
 #include "RegisterDragAndDrop.h"
+#include "RegisterGlobalModes.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
@@ -19,4 +20,5 @@ void registerUserInterface()
     AppHooks::set(std::move(hooks));
     registerMainFrameHooks();
     registerDragAndDrop();
+    registerGlobalModes();
 }

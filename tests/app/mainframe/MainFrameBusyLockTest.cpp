@@ -1,4 +1,5 @@
-// Pseudo-modal dialogs over the main window, with the application's event filter and real input.
+// Busy lockers over the main window (pseudo-modal dialogs, a running search, a locker without
+// excepted window), with the application's event filter and real input.
 #include "app/AppEventFilter.h"
 #include "app/mainframe/MainFrame.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -98,6 +100,14 @@ protected:
         settle(50);
         simulator.MouseClick();
         settle(120);
+    }
+
+    /// Types the full-screen hotkey (Alt+Return) into the main window's text field.
+    void pressFullScreenHotkey()
+    {
+        ASSERT_TRUE(controlstest::focusAndWait(mainText));
+        simulator.Char(WXK_RETURN, wxMOD_ALT);
+        settle(150);
     }
 
     MainFrame* main;
@@ -197,6 +207,42 @@ TEST_F(MainFrameBusyLockTest, SecondPseudoModalDialogLocksTheFirst)
     EXPECT_FALSE(main->isLocked());
     first->Destroy();
     second->Destroy();
+}
+
+TEST_F(MainFrameBusyLockTest, WhileASearchRunsOnlyItsPanelTakesClicks)
+{
+    auto* searchPanel =
+        new wxPanel(mainButton->GetParent(), wxID_ANY, wxPoint(200, 300), wxSize(200, 80));
+    auto* stopButton =
+        new wxButton(searchPanel, wxID_ANY, "stop", wxPoint(10, 10), wxSize(120, 40));
+    int stopClicks = 0;
+    stopButton->Bind(wxEVT_BUTTON, [&stopClicks](wxCommandEvent&) { ++stopClicks; });
+    settle(50);
+    {
+        const ScopedMainLock search(searchPanel);
+        ASSERT_TRUE(search.isHeld());
+        clickAt(centre(mainButton));
+        clickAt(centre(stopButton));
+        EXPECT_EQ(mainClicks, 0) << "swallowed: outside the search panel";
+        EXPECT_EQ(stopClicks, 1) << "the search can still be stopped";
+    }
+    clickAt(centre(mainButton));
+    EXPECT_EQ(mainClicks, 1) << "arrives once the search ended";
+}
+
+TEST_F(MainFrameBusyLockTest, ALockerWithoutExceptedWindowBlocksTheHotkeysButNoClick)
+{
+    {
+        const ScopedMainLock loading(nullptr);
+        ASSERT_TRUE(main->isLocked());
+        clickAt(centre(mainButton));
+        EXPECT_EQ(mainClicks, 1);
+        pressFullScreenHotkey();
+        EXPECT_FALSE(main->IsFullScreen()) << "no hotkey while a locker is held";
+    }
+    pressFullScreenHotkey();
+    EXPECT_TRUE(main->IsFullScreen()) << "the hotkey works again";
+    main->ShowFullScreen(false);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The operation queue under ThreadSanitizer: leases handed to worker threads end there while the
+// The operation queue under ThreadSanitizer: leases handed to a worker thread end there while the
 // main thread is still finishing the dispatch that started their jobs.
 #include "utils/OpToken.h"
 
@@ -8,31 +8,81 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
-#include <vector>
 
-TEST(OpTokenThreadingTest, LeasesEndingOnWorkersDuringADispatchLeaveNoJobWaiting)
-{
-    constexpr int JOBS = 400;
-    OpToken token;
-    std::vector<std::thread> workers;
-    workers.reserve(JOBS + 1);
-    int started = 0;
+namespace {
+
+/// A worker thread that ends every lease handed to it, as soon as it gets it.
+class LeaseEnder {
+public:
+    LeaseEnder() : m_thread([this] { run(); }) {}
+    ~LeaseEnder()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    LeaseEnder(const LeaseEnder&) = delete;
+    LeaseEnder& operator=(const LeaseEnder&) = delete;
+
+    void hand(OpToken::Lease lease)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_leases.push_back(std::move(lease));
+        }
+        m_wake.notify_one();
+    }
+
     std::atomic<int> ended = 0;
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_leases.empty(); });
+            if (m_leases.empty()) {
+                return;
+            }
+            OpToken::Lease lease = std::move(m_leases.front());
+            m_leases.pop_front();
+            lock.unlock();
+            lease.release();
+            ++ended;
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<OpToken::Lease> m_leases;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+TEST(OpTokenThreadingTest, LeasesEndingOnAWorkerDuringADispatchLeaveNoJobWaiting)
+{
+    constexpr int JOBS = 1000;
+    OpToken token;
+    LeaseEnder worker;
+    int started = 0;
     std::atomic<bool> offMainThread = false;
 
-    // Each job runs on the main thread and hands its lease to a worker that ends it at once, so
-    // that the lease ends while the dispatch that ran the job is still on its way out.
+    // Each job runs on the main thread and hands its lease to the worker, which ends it at once,
+    // so that the lease ends while the dispatch that ran the job is still on its way out.
     auto job = [&](OpToken::Lease lease) {
         offMainThread = offMainThread || !wxThread::IsMain();
         ++started;
-        workers.emplace_back([&ended, kept = std::move(lease), round = started]() mutable {
-            if (round % 3 == 0) {
-                std::this_thread::yield();
-            }
-            kept.release();
-            ++ended;
-        });
+        worker.hand(std::move(lease));
     };
     runMainLoop(
         [&] {
@@ -40,10 +90,7 @@ TEST(OpTokenThreadingTest, LeasesEndingOnWorkersDuringADispatchLeaveNoJobWaiting
                 token.startOrDeferWithLease(job);
             }
         },
-        [&] { return ended.load() == JOBS; });
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+        [&] { return worker.ended.load() == JOBS; });
     EXPECT_EQ(started, JOBS);
     EXPECT_FALSE(offMainThread.load()) << "jobs run on the main thread only";
     EXPECT_FALSE(token.isBusy());

@@ -5,6 +5,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/frame/StatusProgress.h"
 
+#include "gui/LogCapture.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/styles/Colours.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 
 #include <cstdlib>
@@ -202,34 +202,9 @@ TEST(StatusProgressTest, PercentagesRoundDownAndAHiddenProgressOnlyCounts)
     EXPECT_EQ(quiet.getPercent(), 33);
 }
 
-}  // namespace
-
-namespace {
-
-class ErrorLines : public wxLog {
-public:
-    ErrorLines() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-    ~ErrorLines() override { wxLog::SetActiveTarget(m_previous); }
-
-    std::vector<std::string> lines;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
-    {
-        if (level == wxLOG_Error) {
-            lines.push_back(message.utf8_string());
-        }
-    }
-
-private:
-    wxLog* m_previous;
-};
-
 TEST_F(StatusLineTest, AFailingCommandIsLoggedAndShownAsAnErrorAndItsLeaseEnds)
 {
-    ErrorLines log;
+    LogCapture log;
     OpToken token;
     EXPECT_TRUE(
         runMainCommand("save", [&] { token.startOrDeferWithLease([](OpToken::Lease) {}); }));
@@ -240,8 +215,9 @@ TEST_F(StatusLineTest, AFailingCommandIsLoggedAndShownAsAnErrorAndItsLeaseEnds)
     EXPECT_EQ(status->getColour(), STATUS_ALERT_CLR);
     EXPECT_TRUE(status->isTimerRunning());
     EXPECT_FALSE(runMainCommand("new project", [] { throw 7; }));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"save failed with exception: disk full",
-                                                   "new project failed with unknown exception"}));
+    EXPECT_EQ(log.errors(),
+              (std::vector<std::string>{"save failed with exception: disk full",
+                                        "new project failed with unknown exception"}));
 }
 
 }  // namespace
