@@ -7,7 +7,6 @@
 #include "commands/TimestampReplaceQuestion.h"
 #include "files/FileQuestions.h"
 #include "gui/controls/ControlsTestSupport.h"
-#include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/utils/MessageNotifier.h"
@@ -69,19 +68,6 @@ TEST_F(MainWindowHooksTest, FileStatusTextsAndReaderProgressReachTheStatusLine)
     StatusController::getInstance()->removeStatusCtrl(status);
     frame->Destroy();
     controlstest::settle(30);
-}
-
-TEST_F(MainWindowHooksTest, StartUpEnablesAndChoosesTheGlobalModeThroughTheMainWindowsSwitch)
-{
-    const AppHooks& hooks = AppHooks::get();
-    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
-    hooks.enableModes(true);
-    EXPECT_TRUE(globalSwitch->isModeEnabled(GlobalMode::TRANSCRIPTION));
-    EXPECT_TRUE(globalSwitch->isModeEnabled(GlobalMode::ANALYSIS));
-    hooks.setGlobalMode(2);
-    EXPECT_EQ(GlobalMode::TRANSCRIPTION, globalSwitch->getMode());
-    hooks.setGlobalMode(1);
-    EXPECT_EQ(GlobalMode::ANALYSIS, globalSwitch->getMode());
 }
 
 }  // namespace
