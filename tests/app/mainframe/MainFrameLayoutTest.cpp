@@ -33,20 +33,9 @@
 
 using controlstest::settle;
 using mainframetest::MainFrameTest;
+using mainframetest::useMode;
 
 namespace {
-
-/// Both modes enabled and `mode` current, as start-up leaves them.
-void useMode(GlobalMode mode)
-{
-    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
-    globalSwitch->enabledMode(GlobalMode::TRANSCRIPTION);
-    globalSwitch->enabledMode(GlobalMode::ANALYSIS);
-    if (globalSwitch->getMode() == mode) {
-        globalSwitch->toggleMode();
-    }
-    globalSwitch->setMode(mode);
-}
 
 /// The window's central panel saved as build/screenshots/<name>.png.
 void saveScreenshot(wxWindow* window, const wxString& name)
