@@ -448,6 +448,8 @@ private:
     void layoutBlock(Block* block, int width);
     /// Sets the block bits mapped from the style value.
     int blockStyleBits() const;
+    /// The blocks of the range's paragraphs, as a chain of their own (for an empty target chain).
+    Block* addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length);
     /// Places a new block in the target chain (the placement rules of `addText`).
     void placeBlock(Block* block, Block*& head, Block* anchor,
                     const std::shared_ptr<Document>& doc);
