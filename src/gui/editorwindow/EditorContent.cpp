@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -375,6 +376,7 @@ void Editor::flushBuffer(const wxString& progressText)
     m_firstBlock = m_firstBufferBlock;
     m_firstBufferBlock = nullptr;
     invalidateBlockIndex();
+    m_keepCleanBlocks = true;
     delayedRenderAll(false, wxEmptyString);
 }
 
@@ -491,6 +493,12 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         total += block->getLength();
         ++count;
     }
+    // After a buffer swap, blocks taken over unchanged keep their layout when it was made for
+    // this width and zoom.
+    const bool keepClean = std::exchange(m_keepCleanBlocks, false) && !m_layoutPending &&
+                           m_laidOutWidth == m_renderWidth && m_laidOutZoom == m_zoom;
+    const bool wholeChainCurrent = !onlyDirty || keepClean;
+    onlyDirty = onlyDirty || keepClean;
     // A long chain is laid out up to the view's bottom now and the rest in idle slices. The
     // blocks above the view top must be laid out to know where the view lies.
     const bool lazy = !onlyDirty && count >= LAZY_LAYOUT_MIN_BLOCKS;
@@ -517,6 +525,10 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         y += block->getSize().GetHeight();
     }
     m_layoutPending = block != nullptr && m_renderWidth > 0;
+    if (!m_layoutPending && wholeChainCurrent) {
+        m_laidOutWidth = m_renderWidth;
+        m_laidOutZoom = m_zoom;
+    }
     for (; block != nullptr; block = block->getNextBlock()) {
         block->setDirty(true);
     }
@@ -572,6 +584,10 @@ bool Editor::layoutSlice(int milliseconds)
         inView = inView || (top >= 0 && top <= viewBottom);
     }
     m_layoutPending = block != nullptr;
+    if (!m_layoutPending) {
+        m_laidOutWidth = m_renderWidth;
+        m_laidOutZoom = m_zoom;
+    }
     const int previousHeight = m_contentHeight;
     updateBlockIndex();
     if (m_contentHeight != previousHeight) {
@@ -724,6 +740,7 @@ void Editor::setShowUnderlines(bool show)
         return;
     }
     state.showUnderlines = show;
+    m_laidOutWidth = -1;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setMaxUnderlinings(show ? m_maxUnderlines : 0);
     }
@@ -733,6 +750,7 @@ void Editor::setShowUnderlines(bool show)
 void Editor::setMaxUnderlines(int rows)
 {
     m_maxUnderlines = rows;
+    m_laidOutWidth = -1;
     if (!state.showUnderlines) {
         return;
     }
