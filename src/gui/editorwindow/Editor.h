@@ -442,6 +442,13 @@ private:
     void registerScaledSizes();
     void enregisterWithRegistries(const Subscription& subscription);
     void deregisterFromRegistries();
+    /// The left and right moves by character or word.
+    void moveCaretHorizontally(bool left, bool byWord, bool search);
+    /// The up and down moves: the probe steps from the caret line to the next position at the
+    /// goal column.
+    void moveCaretVertically(bool up, bool sameDocument, bool sameKind);
+    /// The paint pass without the catch of the paint handler.
+    void drawUnguarded();
     /// `renderAll` without the catch of the callback paths.
     void renderAllUnguarded(bool onlyDirty, const wxString& progressText);
     /// The width a block is laid out to in the running render.
