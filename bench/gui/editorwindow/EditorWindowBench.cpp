@@ -154,33 +154,3 @@ void BM_ZoomChange(benchmark::State& state)
 BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
-
-namespace {
-void BM_ProbeSetData(benchmark::State& state)
-{
-    EditorFrame f;
-    for (auto _ : state) {
-        f.editor->setData(EditorFrame::transcript());
-        state.PauseTiming();
-        f.editor->clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ProbeSetData)->Unit(benchmark::kMillisecond)->Iterations(3);
-}  // namespace
-
-namespace {
-void BM_ProbeComplete(benchmark::State& state)
-{
-    EditorFrame f;
-    for (auto _ : state) {
-        f.editor->setData(EditorFrame::transcript());
-        f.editor->renderAll(false, wxEmptyString);
-        f.editor->completeLayout();
-        state.PauseTiming();
-        f.editor->clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ProbeComplete)->Unit(benchmark::kMillisecond)->Iterations(2);
-}  // namespace
