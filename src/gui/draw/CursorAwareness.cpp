@@ -3,7 +3,7 @@
 #include "gui/draw/CursorManager.h"
 
 CursorAwareness::CursorAwareness(wxWindow* window)
-    : m_window(window), m_defaultCursor(window != nullptr ? window->GetCursor() : wxNullCursor)
+    : m_window(window), m_savedCursor(window != nullptr ? window->GetCursor() : wxNullCursor)
 {
     CursorManager::getInstance()->registerComponent(this);
 }
@@ -23,6 +23,6 @@ void CursorAwareness::overrideCursor(const wxCursor& cursor)
 void CursorAwareness::restoreCursor()
 {
     if (m_window) {
-        m_window->SetCursor(m_defaultCursor);
+        m_window->SetCursor(m_savedCursor);
     }
 }

@@ -1,0 +1,587 @@
+#pragma once
+
+#include "commands/CommandEvent.h"
+#include "data/CodeRegistryObserver.h"
+#include "data/CustomProjectElement.h"
+#include "data/DocRange.h"
+#include "data/DocumentRegistryObserver.h"
+#include "data/PassageRegistryObserver.h"
+#include "data/Subscription.h"
+#include "gui/component/DataTransceiver.h"
+#include "gui/draw/CursorAwareness.h"
+#include "gui/draw/ExtendedMouseEventObserver.h"
+#include "gui/draw/Scrollable.h"
+#include "gui/draw/wxDrawingSupport.h"
+#include "gui/editor/StyledText.h"
+#include "gui/editorwindow/EditorActionObserveable.h"
+#include "gui/editorwindow/EditorInputPolicy.h"
+#include "gui/editorwindow/EditorState.h"
+#include "gui/ppi/PPISupport.h"
+#include "gui/scaling/BaseSize.h"
+#include "gui/theming/Themeable.h"
+#include "utils/GlobalEventCatcher.h"
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class Block;
+class Code;
+class CodeAssignmentDlg;
+class Comment;
+class DataItem;
+class Document;
+class EditorPassageHandler;
+class Passage;
+class PersonsDropDownCtrl;
+class Project;
+class QuotePolicy;
+class ScrollBar;
+class Selection;
+class SelectionOptionPanel;
+class StatusProgress;
+class VisibleComments;
+class wxEraseEvent;
+class wxFocusEvent;
+class wxIdleEvent;
+class wxKeyEvent;
+class wxScrollEvent;
+class wxSizeEvent;
+class wxTimerEvent;
+
+/// The custom-painted editor every view, pin and dialog shows documents in. It lays out ranges
+/// of documents as a chain of blocks of styled, wrapped text (codings as underline rows, comments
+/// as backgrounds), scrolls them with its own scroll bar and announces what happens in it through
+/// the `EditorAction` signals.
+///
+/// Hosts create it with `new` (the parent owns it), set the style value once (`setEditorStyle`)
+/// and fill it directly (`clear`, `addText`…, `renderAll`, or `setData`) or through the buffer
+/// (`addText(…, true, …)`…, `flushBuffer`). A new or cleared editor is disabled; `addText`
+/// enables it. Layout happens only in renders (never while painting): on a width change, on a
+/// real zoom change and when asked; a burst of delayed render requests renders at once and once
+/// more 200 ms later.
+///
+/// Paint, size and timer handlers run inside the toolkit's callbacks: they catch and log every
+/// exception, paint the background and release the busy lock on every way out.
+///
+/// Main thread only.
+class Editor : public wxWindow,
+               public EditorActionObserveable,
+               public DataTransceiver<EditorData, EditorState>,
+               public ExtendedMouseEventObserver,
+               public DocumentRegistryObserver,
+               public CodeRegistryObserver,
+               public PassageRegistryObserver,
+               public CommandObserver,
+               public Scrollable,
+               public GlobalEventCatcher,
+               public PPISupport,
+               public wxDrawingSupport,
+               public Themeable,
+               public CustomProjectElement,
+               public CursorAwareness {
+public:
+    // Window and timer ids.
+    static constexpr int SCROLLBAR_ID = 950;
+    static constexpr int BUFFER_TIMER_ID = 124;
+    static constexpr int RENDER_TIMER_ID = 158;
+    static constexpr int CARET_TIMER_ID = 156;
+    static constexpr int PERSONS_DROPDOWN_ID = 296;
+    static constexpr int CARET_BLINK_MS = 500;
+    static constexpr int BUFFER_WRITE_MS = 50;
+    static constexpr int RENDER_THROTTLE_MS = 200;
+
+    // Bits of the style value (`setEditorStyle`).
+    static constexpr int STYLE_NO_PARAGRAPH_NUMBERS = 0x4;
+    static constexpr int STYLE_QUOTE_LABELS = 0x8;
+    static constexpr int STYLE_SINGLE_DOCUMENT = 0x10;
+    static constexpr int STYLE_COMPACT_TEXT = 0x20;
+    static constexpr int STYLE_BLOCK_BIT_1 = 0x40;
+    static constexpr int STYLE_PLAY_BUTTONS = 0x80;
+    static constexpr int STYLE_CREATE_MEMOS = 0x100;
+    static constexpr int STYLE_PANEL_PLAY = 0x200;
+    static constexpr int STYLE_CODE_WITH_LAST_CODE = 0x400;
+    static constexpr int STYLE_OWN_ZOOM = 0x800;
+    static constexpr int STYLE_RESULT_LIST = 0x1000;
+
+    // Zoom.
+    static constexpr double MIN_ZOOM = 1.0;
+    static constexpr double MAX_ZOOM = 2.5;
+    static constexpr double DEFAULT_ZOOM = 1.4;
+    static constexpr double DEFAULT_LOCAL_ZOOM = DEFAULT_ZOOM - 1.0;
+
+    /// A saved view position: the document position at the view's top and how far the view top
+    /// lies below the top of that position's line.
+    struct ScrollPos {
+        Document* document = nullptr;
+        int position = 0;
+        int offset = 0;
+        Block* block = nullptr;
+    };
+
+    /// A caret position relative to a paragraph, kept across rebuilds of the content.
+    struct RelativeCaretPos {
+        Document* document = nullptr;
+        int paragraph = -1;
+        /// Characters after the paragraph start, not counting a speaker mark there.
+        int offset = -1;
+    };
+
+    /// A drawn paragraph number, for hit tests.
+    struct ParagraphNumber {
+        Block* block = nullptr;
+        int number = 0;
+        wxRect rect;
+    };
+
+    /// Builds a disabled, empty editor with the look of `theme`, registered with the registries,
+    /// the wiring controllers and the preference controller.
+    Editor(wxWindow* parent, int id, Theme theme);
+    /// Deregisters from the preferences, destroys the code-assignment pop-up, disconnects and
+    /// deletes the blocks of both chains.
+    ~Editor() override;
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // ---- Life cycle (Editor.cpp) ----
+    /// Puts back the construction values of the view state.
+    void init();
+    /// Undoes `connectComponents`.
+    void disconnectComponents();
+
+    // ---- Data and style (Editor.cpp) ----
+    /// One range per block of the shown chain, in chain order.
+    EditorData getData() override;
+    /// `clear()`, then `addText(document, start, length, false, none)` per entry.
+    void setData(EditorData newData) override;
+    /// Stores the style value, then applies the combined zoom and the global-zoom registration.
+    /// Block bits reach only blocks created afterwards.
+    void setEditorStyle(int style);
+    int getEditorStyle() const { return m_editorStyle; }
+    /// Calls the action's signal; after EDITOR_TYPING also refreshes the input-limit state.
+    virtual int notifyEditorAction(EditorAction action);
+
+    // ---- Zoom (Editor.cpp) ----
+    void doZoom(double delta);
+    void setZoom(double zoom);
+    double getZoom() const { return m_zoom; }
+    double getLocalZoom() const { return m_localZoom; }
+    double getGlobalZoomFactor() const { return m_globalZoomFactor; }
+    /// 1.0 with the own-zoom bit, else the global factor.
+    double getEffectiveGlobalZoomFactor() const;
+    /// A factor of 0 or below counts as 1.0; `resetLocal` puts the local part back to 0.4.
+    void setGlobalZoomFactor(double factor, bool resetLocal);
+    /// Makes the text as large as that of the program's text fields.
+    void resetZoomToQ7TextCtrl();
+    /// Clamps global factor + local part to 1.0..2.5 and lays out again when the zoom changed.
+    void applyCombinedZoom();
+    /// Registers for the global zoom preference unless the own-zoom bit is set, and the reverse.
+    void syncGlobalZoomRegistration();
+
+    // ---- Window (Editor.cpp) ----
+    bool SetBackgroundColour(const wxColour& colour) override;
+    void SetFocus() override;
+    bool AcceptsFocus() const override { return IsEnabled(); }
+    void useApplyTheme(Theme theme) override;
+    void useHighlight() override;
+    wxColour determineBackgroundColor() const;
+    /// The global-event hook: a left-button release anywhere ends a running drag.
+    bool handleEvent(wxEvent& event) override;
+    bool isActive() const { return m_active; }
+    bool isFocused() const { return m_focused; }
+    bool isCaretVisible() const { return m_caretVisible; }
+    ScrollBar* getScrollBar() const { return m_scrollBar; }
+    const wxTimer& getCaretTimer() const { return m_caretTimer; }
+    const wxTimer& getRenderTimer() const { return m_renderTimer; }
+
+    // ---- Content and buffer (EditorContent.cpp) ----
+    /// Adds one block for the range to the shown chain or, with `toBuffer`, to the buffer chain;
+    /// a length below 1 means the whole document. Lays out nothing.
+    void addText(const std::shared_ptr<Document>& document, int start, int length, bool toBuffer,
+                 Block* anchor);
+    /// Makes the buffer chain the shown chain, keeping unchanged blocks and the measurements of
+    /// overlapping ones; then a delayed full render.
+    void flushBuffer(const wxString& progressText);
+    /// Empties both chains, scrolls to 0 and disables the window.
+    void clear();
+    /// Lays out all blocks, or only the dirty ones (deferred while an undo context is open).
+    void renderAll(bool onlyDirty, const wxString& progressText);
+    /// Renders at once when no render ran in the last 200 ms, else once when they end.
+    void delayedRenderAll(bool onlyDirty, const wxString& progressText);
+    /// A block over the range with the editor's current layout settings.
+    Block* createBlock(const std::shared_ptr<Document>& document, int start, int length);
+    void setFont(const wxFont& font);
+    const wxFont& getEditorFont() const { return m_font; }
+    bool isMonospace() const { return m_monospace; }
+    bool isMonoEnabled() const { return m_monospace; }
+    void setFixedWidth(int characters);
+    int getFixedWidth() const { return m_fixedWidth; }
+    void setShowUnderlines(bool show);
+    bool isShowUnderlines() const { return state.showUnderlines; }
+    void setMaxUnderlines(int rows);
+    int getMaxUnderlines() const;
+    /// Room for underline rows below a line; 0 while underlines are hidden.
+    int getLineSpace() const;
+    virtual void updateScrollBarLineHeight();
+    void activate(bool active);
+    void showCaret(bool show);
+    void updateDocIDs();
+    const std::unordered_set<int>& getDocIds() const { return state.docIds; }
+    bool hasNoDocument() const;
+    void recalcCurSize();
+    void resetViewRect();
+    wxSize getRealSize() const { return {m_renderWidth, m_contentHeight}; }
+    wxSize getScrollSize() override { return {m_renderWidth, m_contentHeight}; }
+    wxSize getScrollViewSize() override { return GetSize(); }
+    Block* getFirstBlock() const { return m_firstBlock; }
+    Block* getFirstBufferBlock() const { return m_firstBufferBlock; }
+    int getRenderWidth() const { return m_renderWidth; }
+    int getContentHeight() const { return m_contentHeight; }
+    const wxRect& getViewRect() const { return m_viewRect; }
+    int getDeferredRenderContext() const { return m_deferredRenderContext; }
+    /// The number of block layouts done by renders so far (for tests and benchmarks).
+    long getRenderedBlockCount() const { return m_renderedBlocks; }
+    /// The number of renders run so far (for tests).
+    int getRenderCount() const { return m_renderCount; }
+    /// The memo indent of a render: five characters in monospace, else 5% of the width.
+    int computeMemoIndent(int width) const;
+    /// Whether the memo block is laid out narrower than the text (later issues decide; none yet).
+    bool shouldIndentMemoBlock(Block* block) const;
+
+    // Position index of the shown chain, kept in step with every render.
+    /// Recomputes the content tops of all shown blocks and `contentHeight`; no layout.
+    void updateBlockIndex();
+    /// Forgets the index after a change of the chain (until the next render or size update).
+    void invalidateBlockIndex();
+    /// The block whose vertical extent holds the content y (a y on a border belongs to the upper
+    /// block), with its content top; null below the last block. O(log n).
+    Block* findBlockAtContentY(int y, int* top) const;
+    /// The content top of a shown block; -1 for a block not in the shown chain.
+    int getBlockContentTop(Block* block) const;
+    /// The shown blocks in chain order, as indexed.
+    const std::vector<Block*>& getIndexedBlocks() const { return m_indexBlocks; }
+
+    // Layout in slices. A full render of a long chain lays out the blocks up to the bottom of
+    // the view at once and the rest in idle slices of at most `LAYOUT_SLICE_MS`; the blocks
+    // waiting meanwhile are dirty. The result equals that of one full layout.
+    static constexpr int LAZY_LAYOUT_MIN_BLOCKS = 400;
+    static constexpr int LAYOUT_SLICE_MS = 10;
+    /// Whether blocks still wait for their idle-time layout.
+    bool isLayoutPending() const { return m_layoutPending; }
+    /// Lays out every waiting block now (for operations that need the whole geometry).
+    void completeLayout();
+    /// Lays out waiting blocks for about `milliseconds`; true when none waits any more.
+    bool layoutSlice(int milliseconds);
+    /// Whether a block that lies in the view waits for layout: the paint then shows only the
+    /// background. Blocks below the view may still wait.
+    bool hasDirtyBlockInView() const;
+
+    // ---- Block styling (EditorStyling.cpp) ----
+    /// The dressed styled text of the block from `passages` (in passage order).
+    StyledText getStyledTextForBlock(Block* block,
+                                     const std::list<std::shared_ptr<Passage>>& passages, int width,
+                                     const std::shared_ptr<DataItem>* item);
+    /// The same with the passages overlapping the block (range query).
+    StyledText getStyledTextForBlock(Block* block, int width,
+                                     const std::shared_ptr<DataItem>* item);
+    /// For every block of the buffer chain, the passages of its document overlapping it.
+    void getBlockPassages(std::map<Block*, std::list<std::shared_ptr<Passage>>>& result);
+    /// Puts the selected-state background of a passage on its part inside the block.
+    void addBGColorStyle(StyledText& text, Block* block, Passage* passage, const Range& range);
+    /// The passages under the mouse pointer.
+    std::vector<std::shared_ptr<Passage>>& getHoveredPassages() { return m_hoveredPassages; }
+    void highlightTextRange(const DocRange& range);
+    void coreHighlightTextRange(const DocRange& range);
+    /// The comment whose memo holds the caret; none until memo blocks exist.
+    std::shared_ptr<Comment> getMemoCaretHighlightTarget() const { return nullptr; }
+
+    // ---- Caret and scrolling (EditorCaret.cpp) ----
+    DocPos getCaretPosition();
+    Block* getBlockWithCaret() const;
+    void setCaretOnBlock(Block* block, int position, bool byUser, bool search);
+    int setCaretPosition(int position, Document* document, bool byUser);
+    void initCaretPosition();
+    void setCaretPositionAndScroll(int position, Document* document, int flags);
+    void scrollForwardToCaret(Block* from, int position, Document* document, int offset, int flags);
+    void scrollToCaret();
+    void scrollToCaret(int position, Document* document, int offset, int flags);
+    void scrollToCaret(const ScrollPos& pos, int flags);
+    void scrollTo(int position, int flags);
+    /// Shows the content from `position` on (the scroll bar's interface).
+    void scroll(int position) override;
+    int getScrollPosition() const;
+    ScrollPos getScrollPos();
+    ScrollPos getScrollPos(bool keepMemo);
+    wxRect getBlockRect(Block* block);
+    wxPoint getBlockPos(Block* block);
+    /// The block at a point in content coordinates; `origin` receives its origin.
+    Block* getBlockOnPoint(const wxPoint& point, wxPoint* origin);
+    /// The caret offset for a window point, with its block and caret rectangle (content
+    /// coordinates); -1 for an empty chain.
+    int getCaretForClick(const wxPoint& point, Block*& block, wxRect& rect);
+    wxPoint getPositionWithLineOffset(const wxPoint& point);
+    void moveCaretLeft(bool byWord, bool search);
+    void moveCaretRight(bool byWord, bool search);
+    void moveCaretUp(bool sameDocument, bool sameKind);
+    void moveCaretDown(bool sameDocument, bool sameKind);
+    std::optional<RelativeCaretPos> getRelativeCaretPos();
+    bool setRelativeCaretPos(RelativeCaretPos& pos);
+    bool isCaretMovedByUser() const { return m_caretMovedByUser; }
+    wxRect getCaretRect() const { return m_caretRect; }
+    bool isCaretActive() const;
+
+    // ---- Drawing (EditorDrawing.cpp) ----
+    /// The paint pass.
+    void draw() override;
+    void drawBackground(const wxColour& colour);
+    /// Whether any shown block waits for layout.
+    bool isDirty() const;
+    bool shouldShowPlaceholder() const;
+    void drawPlaceholder();
+    ParagraphNumber drawParagraphNumber(int number, const wxString& text, const wxPoint& position,
+                                        int width, int height, Block*& block, const wxPoint& mouse);
+    const std::vector<ParagraphNumber>& getParagraphNumbers() const { return m_paragraphNumbers; }
+
+    // ---- Input policy and host settings (EditorInput.cpp) ----
+    void setInputPolicy(std::shared_ptr<EditorInputPolicy> policy);
+    std::shared_ptr<EditorInputPolicy> getInputPolicy() const { return m_inputPolicy; }
+    EditorInputLimitState getInputLimitState() const;
+    const EditorInputLimitState& getAnnouncedInputLimitState() const { return m_inputLimitState; }
+    void notifyInputLimitState(const EditorInputLimitState& state);
+    void refreshInputLimitState();
+    Range getBufferedReplacementRange(Block* block) const;
+    void setSuppressEnter(bool suppress) { m_suppressEnter = suppress; }
+    bool isSuppressEnter() const { return m_suppressEnter; }
+    void setPlaceholder(const wxString& text);
+    const wxString& getPlaceholder() const { return m_placeholder; }
+    bool isAiImpulseCreationEnabled() const { return m_aiImpulseCreationEnabled; }
+    bool isAiDialogCreationEnabled() const { return m_aiDialogCreationEnabled; }
+    const wxString& getTypingBuffer() const { return m_typingBuffer; }
+    /// Writes the typed characters into the document (typing comes with a later issue).
+    void writeBuffer();
+
+    // ---- Wiring and custom project (EditorWiring.cpp) ----
+    void initControllers() override {}
+    void createComponents() override {}
+    void connectComponents() override;
+    bool usesCustomProject() const override;
+    std::shared_ptr<Project> getUsedProject() const override;
+    void setCustomProject(std::shared_ptr<Project> project) override;
+    static void setLastCodingCode(const std::shared_ptr<Code>& code);
+    static std::shared_ptr<Code> getLastCodingCode();
+    void updateSizes() override;
+    void setMarginTopBase(const BaseSize<int>& base);
+    void setPassageHandlerRectBase(const BaseSize<int>& base);
+    void setHorizontalMemoPaddingBase(const BaseSize<int>& base);
+    void setVerticalMemoPaddingBase(const BaseSize<int>& base);
+    EditorPassageHandler* getPassageHandler() const { return m_passageHandler.get(); }
+    CodeAssignmentDlg* getCodeAssignmentPopup() const { return m_codeAssignmentDlg.get(); }
+    VisibleComments* getVisibleComments() const { return m_visibleComments.get(); }
+    SelectionOptionPanel* getSelectionOptionPanel() const { return m_selectionOptionPanel; }
+    /// The quote policy set on new blocks.
+    void setQuotePolicy(std::shared_ptr<QuotePolicy> policy);
+    std::shared_ptr<QuotePolicy> getQuotePolicy() const { return m_quotePolicy; }
+
+    // ---- Selections (later issues complete them) ----
+    const std::vector<std::shared_ptr<Selection>>& getSelections() const { return m_selections; }
+    void clearSelections();
+    void resetPlayRange();
+
+    // ---- Data observers (empty until the observers' issue) ----
+    void afterUpdateDocument(DocumentChangeEvent event) override;
+    void afterCreateDocument(Document* document) override;
+    void beforeDeleteDocument(Document* document) override;
+    void afterUpdateCode(Code* code, Code::Property property) override;
+    void beforeDeleteCode(Code* code) override;
+    void beforeInsertPassage(std::shared_ptr<Passage> passage,
+                             const std::list<std::shared_ptr<Passage>>& merged) override;
+    void afterInsertPassage(Passage* passage) override;
+    void beforeUpdatePassage(PassageEvent event) override;
+    void afterUpdatePassage(PassageEvent event) override;
+    void beforeDeletePassage(Passage* passage) override;
+    void afterDeletePassage(void* passage) override;
+    void onCommandEvent(CommandEvent* event) override;
+
+    // ---- Mouse (later issues) ----
+    void onClick(int count, const wxMouseEvent& firstRelease) override;
+    void onDragBegin(wxMouseEvent& event) override;
+    void onDrag(wxMouseEvent& event) override;
+    void onDragEnd(wxMouseEvent& event) override;
+    void onMouseMove(wxMouseEvent& event) override;
+
+protected:
+    // Event handlers.
+    void onClickDown(wxMouseEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onChar(wxKeyEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onKeyUp(wxKeyEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void onCursorRefresh(wxTimerEvent& event);
+    void onWriteBufferTimer(wxTimerEvent& event);
+    void onRenderTimer(wxTimerEvent& event);
+    void onSetFocus(wxFocusEvent& event);
+    void onKillFocus(wxFocusEvent& event);
+    void onWheel(wxMouseEvent& event);
+    void onEraseBackground(wxEraseEvent& event);
+    void onScrollEvent(wxCommandEvent& event);
+    void onIdle(wxIdleEvent& event);
+
+private:
+    void bindEvents();
+    void registerScaledSizes();
+    void enregisterWithRegistries(const Subscription& subscription);
+    void deregisterFromRegistries();
+    /// The left and right moves by character or word.
+    void moveCaretHorizontally(bool left, bool byWord, bool search);
+    /// The up and down moves: the probe steps from the caret line to the next position at the
+    /// goal column.
+    void moveCaretVertically(bool up, bool sameDocument, bool sameKind);
+    /// The paint pass without the catch of the paint handler.
+    void drawUnguarded();
+    /// `renderAll` without the catch of the callback paths.
+    void renderAllUnguarded(bool onlyDirty, const wxString& progressText);
+    /// The width a block is laid out to in the running render.
+    int blockWidth(Block* block);
+    /// Lays out one block to `width` at the current zoom.
+    void layoutBlock(Block* block, int width);
+    /// Sets the block bits mapped from the style value.
+    int blockStyleBits() const;
+    /// The blocks of the range's paragraphs, as a chain of their own (for an empty target chain).
+    Block* addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length);
+    /// Places a new block in the target chain (the placement rules of `addText`).
+    void placeBlock(Block* block, Block*& head, Block* anchor,
+                    const std::shared_ptr<Document>& doc);
+    /// The flush matching: moves unchanged old blocks into the buffer chain, lends measurements.
+    void matchBufferWithShown(const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages,
+                              StatusProgress& progress);
+
+    // Text is measured in memory: a window's client DC asks the display server for every
+    // measurement.
+    wxBitmap m_measureBitmap{1, 1};
+    wxMemoryDC m_measureDc{m_measureBitmap};
+
+    // Style and zoom.
+    int m_editorStyle = 0;
+    double m_zoom = DEFAULT_ZOOM;
+    double m_localZoom = DEFAULT_LOCAL_ZOOM;
+    double m_globalZoomFactor = 1.0;
+
+    // Window state.
+    bool m_active = false;
+    bool m_focused = false;
+    bool m_caretVisible = false;
+    int m_lastWidth = 0;
+    int m_lastHeight = 0;
+
+    // Timers.
+    wxTimer m_bufferTimer;
+    wxTimer m_renderTimer;
+    wxTimer m_caretTimer;
+    bool m_renderPending = false;
+    bool m_pendingOnlyDirty = false;
+    wxString m_pendingProgressText;
+    int m_deferredRenderContext = -1;
+
+    // Scaled sizes (cells of the PPI support).
+    int* m_commentMarkerSize = nullptr;
+    int* m_markHeight = nullptr;
+    int* m_parNumGap = nullptr;
+    int* m_parNumPadding = nullptr;
+    int* m_memoPaddingH = nullptr;
+    int* m_memoPaddingV = nullptr;
+    int* m_quoteSpace = nullptr;
+    int* m_memoDocumentSpace = nullptr;
+
+    // Font and underlines.
+    wxFont m_font;
+    bool m_monospace = false;
+    int m_maxUnderlines = 4;
+    int m_fixedWidth = -1;
+
+    // Selection colours.
+    wxColour m_selectionBackground;
+    wxColour m_selectionForeground;
+
+    // Child windows and owned helpers.
+    ScrollBar* m_scrollBar = nullptr;
+    SelectionOptionPanel* m_selectionOptionPanel = nullptr;
+    PersonsDropDownCtrl* m_personsDropDown = nullptr;
+    std::unique_ptr<CodeAssignmentDlg> m_codeAssignmentDlg;
+    std::unique_ptr<EditorPassageHandler> m_passageHandler;
+    std::unique_ptr<VisibleComments> m_visibleComments;
+    std::shared_ptr<QuotePolicy> m_quotePolicy;
+    std::shared_ptr<EditorInputPolicy> m_inputPolicy;
+    EditorInputLimitState m_inputLimitState;
+
+    // Block chains and geometry.
+    Block* m_firstBlock = nullptr;
+    Block* m_firstBufferBlock = nullptr;
+    int m_renderWidth = 0;
+    int m_contentHeight = 0;
+    wxRect m_viewRect{0, 0, 0, 0};
+    std::vector<Block*> m_indexBlocks;
+    std::vector<int> m_indexTops;
+    std::unordered_map<Block*, std::size_t> m_indexOf;
+    long m_renderedBlocks = 0;
+    bool m_layoutPending = false;
+    /// The width and zoom of the last complete layout of every block.
+    int m_laidOutWidth = -1;
+    double m_laidOutZoom = 0;
+    /// The next full render may keep blocks that are not dirty (after a buffer swap, whose kept
+    /// blocks were laid out with the current settings).
+    bool m_keepCleanBlocks = false;
+    int m_pendingMemoIndent = 0;
+    int m_renderCount = 0;
+
+    // Caret.
+    wxRect m_caretRect;
+    wxRect m_goalCaretRect;
+    bool m_caretMovedByUser = false;
+    int m_toggleStyle = 0;
+    DocPos m_toggleStylePos;
+
+    // Selections.
+    std::vector<std::shared_ptr<Selection>> m_selections;
+    std::vector<std::shared_ptr<Selection>> m_selectionSnapshot;
+    Block* m_anchorBlock = nullptr;
+    int m_anchorPos = -1;
+    bool m_startNewSelection = true;
+    bool m_selectionsClearedNotified = true;
+    bool m_codingSelectedNotified = false;
+
+    // Search.
+    wxString m_searchString;
+    int m_searchMode = 0;
+    int m_searchResultCount = 0;
+
+    // Memos and comment markers.
+    bool m_commentsDirty = true;
+    bool m_memoDeleteTargetsDirty = true;
+
+    // Mouse.
+    std::vector<std::shared_ptr<Passage>> m_hoveredPassages;
+    wxPoint m_mouseDownPoint{-1, -1};
+
+    // Drawing.
+    std::vector<ParagraphNumber> m_paragraphNumbers;
+
+    // Keyboard and options.
+    bool m_suppressEnter = false;
+    bool m_aiImpulseCreationEnabled = true;
+    bool m_aiDialogCreationEnabled = true;
+    wxString m_placeholder;
+    wxString m_typingBuffer;
+
+    static std::shared_ptr<Code> s_lastCodingCode;
+};

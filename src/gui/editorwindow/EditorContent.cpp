@@ -1,0 +1,858 @@
+// The editor's block chains: adding ranges, the buffer swap, layout and its throttle, and the
+// view geometry the scroll bar sees.
+#include "gui/editorwindow/Editor.h"
+
+#include "commands/CommandRegistry.h"
+#include "data/Comment.h"
+#include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "gui/dialogs/MainLockStack.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/CodeAssignmentDlg.h"
+#include "gui/editorwindow/EditorGuard.h"
+#include "gui/editorwindow/VisibleComments.h"
+#include "gui/fonts/Fonts.h"
+#include "gui/frame/StatusProgress.h"
+#include "gui/styles/Styles.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+constexpr int DOC_TYPE_TEXT = 1;
+constexpr int DOC_TYPE_MEMO = 2;
+
+bool isMemo(const Document* document)
+{
+    return document != nullptr && document->getDocType() == DOC_TYPE_MEMO;
+}
+
+}  // namespace
+
+// ---- Adding ranges ----
+
+Block* Editor::createBlock(const std::shared_ptr<Document>& document, int start, int length)
+{
+    const int maxChars =
+        m_fixedWidth > 0 && isMemo(document.get()) ? m_fixedWidth - 5 : m_fixedWidth;
+    auto* block =
+        new Block(document, start, length, getMaxUnderlines(), getSilentDc(), &m_font, m_monospace,
+                  maxChars, *m_markHeight, *m_quoteSpace, *m_memoDocumentSpace);
+    block->setQuotePolicy(m_quotePolicy.get());
+    block->setMemoBottomPadding(*m_memoPaddingV);
+    return block;
+}
+
+int Editor::blockStyleBits() const
+{
+    int bits = 0;
+    if ((m_editorStyle & STYLE_BLOCK_BIT_1) != 0) {
+        bits |= 0x1;
+    }
+    if ((m_editorStyle & STYLE_QUOTE_LABELS) != 0) {
+        bits |= 0x2;
+    }
+    if ((m_editorStyle & STYLE_COMPACT_TEXT) != 0) {
+        bits |= 0x4;
+    }
+    if ((m_editorStyle & STYLE_PLAY_BUTTONS) != 0) {
+        bits |= 0x8;
+    }
+    return bits;
+}
+
+void Editor::addText(const std::shared_ptr<Document>& document, int start, int length,
+                     bool toBuffer, Block* anchor)
+{
+    if (!document) {
+        return;
+    }
+    state.docIds.insert(document->getId());
+    Enable(true);
+    if (length < 1) {
+        length = document->getContentLength();
+        if (length < 0) {
+            return;
+        }
+    }
+    Block*& head = toBuffer ? m_firstBufferBlock : m_firstBlock;
+    if (head == nullptr && anchor == nullptr &&
+        !((m_editorStyle & STYLE_RESULT_LIST) != 0 && isMemo(document.get()))) {
+        head = addParagraphBlocks(document, start, length);
+        if (!toBuffer) {
+            invalidateBlockIndex();
+        }
+        return;
+    }
+    Block* block = createBlock(document, start, length);
+    block->setStyle(block->getStyle() | blockStyleBits());
+    placeBlock(block, head, anchor, document);
+    if ((m_editorStyle & STYLE_RESULT_LIST) != 0 && isMemo(document.get())) {
+        auto* memo = dynamic_cast<Memo*>(document.get());
+        if (memo != nullptr &&
+            std::dynamic_pointer_cast<Comment>(memo->getOwner().lock()) != nullptr) {
+            // Locally created memos stay in the group they were placed into (later issue).
+            block->setGroupLeader(block);
+        }
+    }
+    block->autoSplitBlock();
+    if (!toBuffer) {
+        invalidateBlockIndex();
+    }
+}
+
+Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length)
+{
+    // What one block over the range split at every line feed and paragraph separator gives
+    // (the separators belong to no block; the pieces form one group), built in one pass: the
+    // general split inserts piece by piece and walks the group each time.
+    const std::wstring separators{L'\n', L'\u2029'};
+    const int end = start + length;
+    const int bits = blockStyleBits();
+    Block* first = nullptr;
+    Block* last = nullptr;
+    int pieceStart = start;
+    while (true) {
+        const int found = pieceStart <= end
+                              ? document->findFirstInRange(separators, pieceStart, end - pieceStart)
+                              : -1;
+        const int pieceEnd = found < 0 ? end : pieceStart + found;
+        Block* block = createBlock(document, pieceStart, pieceEnd - pieceStart);
+        block->setStyle(block->getStyle() | bits);
+        if (first == nullptr) {
+            first = block;
+        } else {
+            last->setNextBlock(block);
+            block->setPrevBlock(last);
+            block->setGroupLeader(first);
+        }
+        last = block;
+        if (found < 0) {
+            break;
+        }
+        pieceStart = pieceEnd + 1;
+    }
+    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        block->updateIndent();
+    }
+    return first;
+}
+
+void Editor::placeBlock(Block* block, Block*& head, Block* anchor,
+                        const std::shared_ptr<Document>& document)
+{
+    auto mergeOrInsertAfter = [&head](Block* at, Block*& nb) {
+        if (!Block::mergeIfMergeable(at, nb)) {
+            at->insert(nb, false);
+        }
+        (void)head;
+    };
+    if (anchor != nullptr) {
+        mergeOrInsertAfter(anchor, block);
+        return;
+    }
+    if ((m_editorStyle & STYLE_RESULT_LIST) != 0 && isMemo(document.get())) {
+        auto* memo = dynamic_cast<Memo*>(document.get());
+        const bool commentOwner = memo != nullptr && std::dynamic_pointer_cast<Comment>(
+                                                         memo->getOwner().lock()) != nullptr;
+        if (!commentOwner) {
+            Block* at = Block::findFirstBlockForDoc(head, document.get());
+            if (at == nullptr) {
+                if (head != nullptr) {
+                    head->insert(block, true);
+                }
+                head = block;
+                return;
+            }
+            while (at->getNextBlock() != nullptr && at->getNextBlock()->getDocument() == document &&
+                   at->getNextBlock()->getStart() <= block->getStart()) {
+                at = at->getNextBlock();
+            }
+            Block* nb = block;
+            if (Block::mergeIfMergeable(at, nb)) {
+                return;
+            }
+            if (block->getStart() < at->getStart()) {
+                at->insert(block, true);
+                if (at == head) {
+                    head = block;
+                }
+            } else {
+                at->insert(block, false);
+            }
+            return;
+        }
+        // Memos of comments find their place under the comment's block (memo blocks issue).
+    }
+    head = Block::addBlock(head, block);
+}
+
+// ---- Buffer swap ----
+
+namespace {
+
+/// The shown chain's blocks by document and range, for the buffer swap.
+class ShownBlockIndex {
+public:
+    explicit ShownBlockIndex(Block* head)
+    {
+        for (Block* block = head; block != nullptr; block = block->getNextBlock()) {
+            const Range range = block->getRange();
+            m_byRange.emplace(Key{block->getDocument().get(), range.getStart(), range.getLength()},
+                              block);
+            m_byDocument[block->getDocument().get()].push_back(block);
+        }
+        // Blocks of one document lie in document order within their runs; a sort by start makes
+        // the overlap search a binary search also where runs interleave.
+        for (auto& [document, blocks] : m_byDocument) {
+            std::stable_sort(blocks.begin(), blocks.end(),
+                             [](Block* a, Block* b) { return a->getStart() < b->getStart(); });
+        }
+    }
+
+    /// The shown block over exactly this range of the document, not yet taken.
+    Block* findEqual(const Block* block) const
+    {
+        const Range range = block->getRange();
+        auto [first, last] = m_byRange.equal_range(
+            Key{block->getDocument().get(), range.getStart(), range.getLength()});
+        for (auto it = first; it != last; ++it) {
+            if (!m_taken.contains(it->second)) {
+                return it->second;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The first shown block of the document (by start) whose range intersects the block's.
+    Block* findIntersecting(const Block* block) const
+    {
+        auto found = m_byDocument.find(block->getDocument().get());
+        if (found == m_byDocument.end()) {
+            return nullptr;
+        }
+        const Range range = block->getRange();
+        const auto& blocks = found->second;
+        // Blocks before the first one that ends after the range start cannot intersect.
+        auto it = std::partition_point(blocks.begin(), blocks.end(), [&range](Block* b) {
+            return b->getStart() + b->getLength() <= range.getStart();
+        });
+        // Block ranges of one document do not overlap, so ends grow with starts; a few empty
+        // blocks may lie before the first candidate.
+        for (; it != blocks.end() && (*it)->getStart() < range.getStart() + range.getLength();
+             ++it) {
+            if (!m_taken.contains(*it) && (*it)->getRange().intersects(range)) {
+                return *it;
+            }
+        }
+        return nullptr;
+    }
+
+    void take(Block* block) { m_taken.insert(block); }
+
+private:
+    using Key = std::tuple<const Document*, int, int>;
+    std::multimap<Key, Block*> m_byRange;
+    std::unordered_map<const Document*, std::vector<Block*>> m_byDocument;
+    std::unordered_set<const Block*> m_taken;
+};
+
+/// Unlinks `block` from its chain, moving the head on when it was the head.
+void unlink(Block* block, Block*& head)
+{
+    Block* prev = block->getPrevBlock();
+    Block* next = block->getNextBlock();
+    if (prev != nullptr) {
+        prev->setNextBlock(next);
+    }
+    if (next != nullptr) {
+        next->setPrevBlock(prev);
+    }
+    if (head == block) {
+        head = next;
+    }
+    block->setPrevBlock(nullptr);
+    block->setNextBlock(nullptr);
+}
+
+/// Puts `old` in the place of `fresh` in the buffer chain, with its group ties.
+void replaceInBuffer(Block* fresh, Block* old, Block*& bufferHead)
+{
+    Block* prev = fresh->getPrevBlock();
+    Block* next = fresh->getNextBlock();
+    old->setPrevBlock(prev);
+    old->setNextBlock(next);
+    if (prev != nullptr) {
+        prev->setNextBlock(old);
+    }
+    if (next != nullptr) {
+        next->setPrevBlock(old);
+    }
+    if (bufferHead == fresh) {
+        bufferHead = old;
+    }
+    if (fresh->getGroupLeader() == fresh) {
+        for (Block* b = next; b != nullptr && b->getGroupLeader() == fresh; b = b->getNextBlock()) {
+            b->setGroupLeader(old);
+        }
+        old->setGroupLeader(old);
+    } else {
+        old->setGroupLeader(fresh->getGroupLeader());
+    }
+    fresh->setPrevBlock(nullptr);
+    fresh->setNextBlock(nullptr);
+}
+
+}  // namespace
+
+void Editor::matchBufferWithShown(
+    const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages, StatusProgress& progress)
+{
+    ShownBlockIndex shown(m_firstBlock);
+    static const std::list<std::shared_ptr<Passage>> none;
+    const int total = static_cast<int>(passages.size());
+    int index = 0;
+    Block* fresh = m_firstBufferBlock;
+    while (fresh != nullptr) {
+        progress.update(index++, total);
+        Block* following = fresh->getNextBlock();
+        if (Block* old = shown.findEqual(fresh); old != nullptr) {
+            const StyledText oldText = old->getCurrentStyledText();
+            StyledText newText = fresh->getCurrentStyledText();
+            if (newText.empty()) {
+                newText = fresh->createStyledText(m_zoom, -1);
+            }
+            bool same = oldText == newText;
+            if (!same) {
+                auto found = passages.find(fresh);
+                same = oldText ==
+                       getStyledTextForBlock(fresh, found != passages.end() ? found->second : none,
+                                             -1, nullptr);
+            }
+            if (same) {
+                shown.take(old);
+                unlink(old, m_firstBlock);
+                replaceInBuffer(fresh, old, m_firstBufferBlock);
+                delete fresh;
+                fresh = following;
+                continue;
+            }
+            // An equal range with changed text still lends its measurements.
+            newText.reuseContentFrom(oldText);
+            fresh->setStyledText(newText);
+        } else if (Block* overlapping = shown.findIntersecting(fresh); overlapping != nullptr) {
+            StyledText newText = fresh->getCurrentStyledText();
+            if (newText.empty()) {
+                newText = fresh->createStyledText(m_zoom, -1);
+            }
+            newText.reuseContentFrom(overlapping->getCurrentStyledText());
+            fresh->setStyledText(newText);
+        }
+        fresh = following;
+    }
+}
+
+void Editor::flushBuffer(const wxString& progressText)
+{
+    std::map<Block*, std::list<std::shared_ptr<Passage>>> passages;
+    getBlockPassages(passages);
+    {
+        StatusProgress progress(progressText, !progressText.IsEmpty());
+        matchBufferWithShown(passages, progress);
+    }
+    clearSelections();
+    resetPlayRange();
+    if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
+        m_codeAssignmentDlg->close();
+    }
+    Block::deleteAllBlock(m_firstBlock);
+    m_firstBlock = m_firstBufferBlock;
+    m_firstBufferBlock = nullptr;
+    invalidateBlockIndex();
+    m_keepCleanBlocks = true;
+    delayedRenderAll(false, wxEmptyString);
+}
+
+void Editor::clear()
+{
+    clearSelections();
+    if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
+        m_codeAssignmentDlg->close();
+    }
+    Block::deleteAllBlock(m_firstBlock);
+    Block::deleteAllBlock(m_firstBufferBlock);
+    m_firstBlock = nullptr;
+    m_firstBufferBlock = nullptr;
+    invalidateBlockIndex();
+    m_layoutPending = false;
+    m_commentsDirty = true;
+    m_scrollBar->setScrollPosition(0, ScrollBar::SCROLL_PLAIN);
+    m_scrollBar->setCurScrollPos(0);
+    m_renderWidth = 0;
+    m_contentHeight = 0;
+    resetViewRect();
+    Enable(false);
+    Refresh(true);
+}
+
+// ---- Layout ----
+
+int Editor::computeMemoIndent(int width) const
+{
+    if (m_monospace) {
+        wxDC* dc = getSilentDc();
+        if (dc == nullptr) {
+            return 0;
+        }
+        int rest = 0;
+        wxFont font(m_font);
+        Block::getZoomForWidth(width, rest, &font, dc, m_fixedWidth);
+        return 5 * dc->GetCharWidth();
+    }
+    return static_cast<int>(std::trunc(width * 0.05));
+}
+
+bool Editor::shouldIndentMemoBlock(Block* /*block*/) const
+{
+    return false;
+}
+
+void Editor::layoutBlock(Block* block, int width)
+{
+    try {
+        block->render(block->createStyledText(m_zoom, width), width);
+    } catch (...) {
+        // A half laid-out block must not be painted.
+        block->setDirty(true);
+        throw;
+    }
+    ++m_renderedBlocks;
+}
+
+void Editor::renderAll(bool onlyDirty, const wxString& progressText)
+{
+    if (!editorGuard("render", [&] { renderAllUnguarded(onlyDirty, progressText); })) {
+        // The paint shows the background while blocks wait for layout.
+        Refresh(true);
+    }
+}
+
+void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
+{
+    if (onlyDirty) {
+        if (m_deferredRenderContext != -1) {
+            return;
+        }
+        const std::shared_ptr<Project> project = getUsedProject();
+        if (project) {
+            const int context = CommandRegistry::getContext(project);
+            if (context != -1) {
+                m_deferredRenderContext = context;
+                return;
+            }
+        }
+    }
+    ++m_renderCount;
+    const bool restartBlink = m_caretTimer.IsRunning() && m_focused;
+
+    Document* anchorDocument = nullptr;
+    Block* anchorBlock = nullptr;
+    int anchorPosition = 0;
+    int anchorDistance = 0;
+    if (m_firstBlock != nullptr && m_renderWidth > 0) {
+        Block* block = nullptr;
+        wxRect rect;
+        const int scrollPosition = getScrollPosition();
+        const int offset = getCaretForClick(wxPoint(0, scrollPosition - m_viewRect.y), block, rect);
+        if (block != nullptr && offset >= 0) {
+            anchorBlock = block;
+            anchorDocument = block->getDocument().get();
+            anchorPosition = block->getStart() + offset;
+            anchorDistance = scrollPosition - rect.y;
+        }
+    }
+
+    m_caretTimer.Stop();
+    m_caretVisible = false;
+    Refresh(true);
+
+    ScopedMainLock busy(this);
+    const int previousHeight = m_contentHeight;
+    m_renderWidth = m_viewRect.width;
+    m_pendingMemoIndent = computeMemoIndent(m_renderWidth);
+    int total = 0;
+    int count = 0;
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        total += block->getLength();
+        ++count;
+    }
+    // After a buffer swap, blocks taken over unchanged keep their layout when it was made for
+    // this width and zoom.
+    const bool keepClean = std::exchange(m_keepCleanBlocks, false) && !m_layoutPending &&
+                           m_laidOutWidth == m_renderWidth && m_laidOutZoom == m_zoom;
+    const bool wholeChainCurrent = !onlyDirty || keepClean;
+    onlyDirty = onlyDirty || keepClean;
+    // A long chain is laid out up to the view's bottom now and the rest in idle slices. The
+    // blocks above the view top must be laid out to know where the view lies.
+    const bool lazy = !onlyDirty && count >= LAZY_LAYOUT_MIN_BLOCKS;
+    const Styles* styles = getStyles();
+    int y = styles != nullptr ? styles->getScaledMarginTop() : 0;
+    int stopY = getScrollPosition() + m_viewRect.height;
+    bool anchorSeen = anchorBlock == nullptr;
+    StatusProgress progress(progressText, !progressText.IsEmpty());
+    int done = 0;
+    Block* block = m_firstBlock;
+    for (; block != nullptr; block = block->getNextBlock()) {
+        if (lazy && anchorSeen && y > stopY) {
+            break;
+        }
+        done += block->getLength();
+        progress.update(done, total);
+        if (!onlyDirty || block->isDirty()) {
+            layoutBlock(block, blockWidth(block));
+        }
+        if (block == anchorBlock) {
+            anchorSeen = true;
+            stopY = y + block->getSize().GetHeight() + m_viewRect.height;
+        }
+        y += block->getSize().GetHeight();
+    }
+    m_layoutPending = block != nullptr && m_renderWidth > 0;
+    if (!m_layoutPending && wholeChainCurrent) {
+        m_laidOutWidth = m_renderWidth;
+        m_laidOutZoom = m_zoom;
+    }
+    for (; block != nullptr; block = block->getNextBlock()) {
+        block->setDirty(true);
+    }
+    updateBlockIndex();
+
+    if (m_contentHeight != previousHeight && anchorDocument != nullptr) {
+        scrollForwardToCaret(m_firstBlock, anchorPosition, anchorDocument, anchorDistance,
+                             ScrollBar::SCROLL_PLAIN);
+    }
+    m_scrollBar->autoShowHide();
+    m_commentsDirty = true;
+    m_memoDeleteTargetsDirty = true;
+    if (restartBlink) {
+        m_caretVisible = true;
+        m_caretTimer.Start(CARET_BLINK_MS);
+    } else {
+        m_caretTimer.Stop();
+    }
+    Refresh(true);
+}
+
+int Editor::blockWidth(Block* block)
+{
+    if ((m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0 && shouldIndentMemoBlock(block)) {
+        return m_renderWidth - m_pendingMemoIndent;
+    }
+    return m_renderWidth;
+}
+
+bool Editor::layoutSlice(int milliseconds)
+{
+    if (m_layoutPending && m_renderWidth <= 0) {
+        // Nothing can be laid out without a width; the next size event renders again.
+        m_layoutPending = false;
+    }
+    if (!m_layoutPending) {
+        return true;
+    }
+    const wxStopWatch watch;
+    bool inView = false;
+    const int viewTop = getScrollPosition();
+    const int viewBottom = viewTop + m_viewRect.height;
+    Block* block = m_firstBlock;
+    for (; block != nullptr; block = block->getNextBlock()) {
+        if (!block->isDirty()) {
+            continue;
+        }
+        if (watch.Time() >= milliseconds) {
+            break;
+        }
+        const int top = getBlockContentTop(block);
+        layoutBlock(block, blockWidth(block));
+        inView = inView || (top >= 0 && top <= viewBottom);
+    }
+    m_layoutPending = block != nullptr;
+    if (!m_layoutPending) {
+        m_laidOutWidth = m_renderWidth;
+        m_laidOutZoom = m_zoom;
+    }
+    const int previousHeight = m_contentHeight;
+    updateBlockIndex();
+    if (m_contentHeight != previousHeight) {
+        // The content grows below the laid-out part: the view keeps its absolute position.
+        m_scrollBar->setCurScrollPos(getScrollPosition());
+    }
+    if (inView || !m_layoutPending) {
+        m_commentsDirty = true;
+        Refresh(true);
+    }
+    return !m_layoutPending;
+}
+
+void Editor::completeLayout()
+{
+    while (m_layoutPending) {
+        layoutSlice(1000);
+    }
+}
+
+bool Editor::hasDirtyBlockInView() const
+{
+    if (m_indexBlocks.empty()) {
+        // Not indexed since the chain changed: nothing is placed yet.
+        return isDirty();
+    }
+    const int viewTop = getScrollPosition();
+    const int viewBottom = viewTop + m_viewRect.height;
+    int top = 0;
+    Block* block = findBlockAtContentY(std::max(viewTop, 0), &top);
+    if (block == nullptr && !m_indexBlocks.empty() && viewTop <= m_indexTops.front()) {
+        block = m_indexBlocks.front();
+        top = m_indexTops.front();
+    }
+    for (; block != nullptr && top <= viewBottom; block = block->getNextBlock()) {
+        if (block->isDirty()) {
+            return true;
+        }
+        const int next = getBlockContentTop(block->getNextBlock());
+        if (next < 0) {
+            break;
+        }
+        top = next;
+    }
+    return false;
+}
+
+void Editor::delayedRenderAll(bool onlyDirty, const wxString& progressText)
+{
+    m_pendingOnlyDirty = onlyDirty;
+    m_pendingProgressText = progressText;
+    if (m_renderTimer.IsRunning()) {
+        m_renderPending = true;
+        return;
+    }
+    renderAll(m_pendingOnlyDirty, m_pendingProgressText);
+    m_renderTimer.StartOnce(RENDER_THROTTLE_MS);
+}
+
+void Editor::invalidateBlockIndex()
+{
+    m_indexBlocks.clear();
+    m_indexTops.clear();
+    m_indexOf.clear();
+}
+
+void Editor::updateBlockIndex()
+{
+    const Styles* styles = getStyles();
+    const int marginTop = styles != nullptr ? styles->getScaledMarginTop() : 0;
+    const int marginBottom = styles != nullptr ? styles->getScaledMarginBottom() : 0;
+    m_indexBlocks.clear();
+    m_indexTops.clear();
+    m_indexOf.clear();
+    int top = marginTop;
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        m_indexOf.emplace(block, m_indexBlocks.size());
+        m_indexBlocks.push_back(block);
+        m_indexTops.push_back(top);
+        top += block->getSize().GetHeight();
+    }
+    m_contentHeight = top + marginBottom;
+}
+
+Block* Editor::findBlockAtContentY(int y, int* top) const
+{
+    if (m_indexBlocks.empty()) {
+        return nullptr;
+    }
+    // The last block whose top lies at or above y; a y on a border belongs to the upper block.
+    auto it = std::upper_bound(m_indexTops.begin(), m_indexTops.end(), y);
+    std::size_t index = it == m_indexTops.begin() ? 0 : (it - m_indexTops.begin()) - 1;
+    while (index > 0 && m_indexTops[index] == y) {
+        --index;
+    }
+    Block* block = m_indexBlocks[index];
+    const int blockTop = m_indexTops[index];
+    if (y < blockTop || y > blockTop + block->getSize().GetHeight()) {
+        return nullptr;
+    }
+    if (top != nullptr) {
+        *top = blockTop;
+    }
+    return block;
+}
+
+int Editor::getBlockContentTop(Block* block) const
+{
+    auto found = m_indexOf.find(block);
+    return found == m_indexOf.end() ? -1 : m_indexTops[found->second];
+}
+
+// ---- Font, width and underlines ----
+
+void Editor::setFont(const wxFont& font)
+{
+    m_font = font;
+    const wxFont* mono = Fonts::getFont(FontName::FONT_9);
+    m_monospace = mono != nullptr && font.GetFaceName() == mono->GetFaceName();
+    // Blocks keep a pointer to the editor's font, which now holds the new face.
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        block->setFont(&m_font);
+        block->setStyledText(getStyledTextForBlock(block, -1, nullptr));
+    }
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        // The mono flag of a block is fixed at creation; a changed face rebuilds the blocks.
+        if (block->isMono() != m_monospace) {
+            setData(getData());
+            break;
+        }
+    }
+    renderAll(false, wxEmptyString);
+    updateScrollBarLineHeight();
+}
+
+void Editor::setFixedWidth(int characters)
+{
+    m_fixedWidth = characters;
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        block->setMaxCharsPerLine(isMemo(block->getDocument().get()) ? characters - 5 : characters);
+        block->setStyledText(getStyledTextForBlock(block, -1, nullptr));
+    }
+    renderAll(false, wxEmptyString);
+    updateScrollBarLineHeight();
+}
+
+void Editor::setShowUnderlines(bool show)
+{
+    if (show == state.showUnderlines) {
+        return;
+    }
+    state.showUnderlines = show;
+    m_laidOutWidth = -1;
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        block->setMaxUnderlinings(show ? m_maxUnderlines : 0);
+    }
+    renderAll(false, wxEmptyString);
+}
+
+void Editor::setMaxUnderlines(int rows)
+{
+    m_maxUnderlines = rows;
+    m_laidOutWidth = -1;
+    if (!state.showUnderlines) {
+        return;
+    }
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        block->setMaxUnderlinings(rows);
+    }
+    renderAll(false, wxEmptyString);
+}
+
+int Editor::getMaxUnderlines() const
+{
+    return state.showUnderlines ? m_maxUnderlines : 0;
+}
+
+int Editor::getLineSpace() const
+{
+    return state.showUnderlines ? *m_markHeight * m_maxUnderlines : 0;
+}
+
+void Editor::updateScrollBarLineHeight()
+{
+    if (m_scrollBar == nullptr) {
+        return;
+    }
+    const int points = static_cast<int>(std::trunc(m_font.GetFractionalPointSize() * m_zoom));
+    m_scrollBar->setLineHeight(static_cast<int>(std::trunc(points / 100.0 * 35)));
+}
+
+// ---- Activation ----
+
+void Editor::activate(bool active)
+{
+    m_active = active;
+    if (active) {
+        m_caretVisible = true;
+        m_caretTimer.Start(CARET_BLINK_MS);
+        Refresh(true);
+        notifyEditorAction(EditorAction::ACTIVE);
+    } else {
+        clearSelections();
+        if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
+            m_codeAssignmentDlg->close();
+        }
+        m_caretTimer.Stop();
+        m_caretVisible = false;
+        Refresh(true);
+        notifyEditorAction(EditorAction::INACTIVE);
+    }
+}
+
+void Editor::showCaret(bool show)
+{
+    if (show) {
+        m_caretVisible = true;
+        m_caretTimer.Start(CARET_BLINK_MS);
+    } else {
+        m_caretTimer.Stop();
+        m_caretVisible = false;
+    }
+    Refresh(true);
+}
+
+void Editor::updateDocIDs()
+{
+    state.docIds.clear();
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        if (block->getDocument()) {
+            state.docIds.insert(block->getDocument()->getId());
+        }
+    }
+}
+
+bool Editor::hasNoDocument() const
+{
+    if (m_firstBlock == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<Document> document = m_firstBlock->getDocument();
+    return !document || document == DocumentRegistry::getNullDocument();
+}
+
+// ---- Sizes ----
+
+void Editor::resetViewRect()
+{
+    const Styles* styles = getStyles();
+    const int left = styles != nullptr ? styles->getScaledMarginLeft() : 0;
+    const int right = styles != nullptr ? styles->getScaledMarginRight() : 0;
+    const wxSize size = GetSize();
+    m_viewRect = wxRect(left, getScrollPosition(), std::max(0, size.GetWidth() - (right + left)),
+                        size.GetHeight());
+    m_commentsDirty = true;
+    m_memoDeleteTargetsDirty = true;
+    Refresh(true);
+}
+
+void Editor::recalcCurSize()
+{
+    const int previous = m_contentHeight;
+    updateBlockIndex();
+    m_renderWidth = m_viewRect.width;
+    if (m_contentHeight != previous && m_scrollBar != nullptr) {
+        m_scrollBar->refreshWithAutoscroll();
+    }
+}

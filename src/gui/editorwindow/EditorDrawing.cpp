@@ -1,0 +1,262 @@
+// The editor's paint pass.
+#include "gui/editorwindow/Editor.h"
+
+#include "data/Document.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/editor/Block.h"
+#include "gui/editor/QuotePolicy.h"
+#include "gui/editorwindow/EditorGuard.h"
+#include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/editorwindow/SelectionOptionPanel.h"
+#include "gui/editorwindow/VisibleComments.h"
+#include "gui/fonts/Fonts.h"
+#include "gui/styles/Colours.h"
+#include "gui/styles/FontName.h"
+#include "gui/styles/Styles.h"
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int TEXT_DOC_TYPE = 1;
+constexpr int MAX_PLACEHOLDER_LINES = 5;
+/// Painting reaches this far above a block's top, so that what a line draws above itself shows.
+constexpr int CLIP_ABOVE = 30;
+/// The toggle style ends when the caret moves this many characters away from where it started.
+constexpr int TOGGLE_STYLE_REACH = 11;
+
+const wxColour& paragraphNumberColour()
+{
+    static const wxColour colour(128, 132, 135);
+    return colour;
+}
+
+/// One block in view: where it is painted and how wide.
+struct VisibleBlock {
+    Block* block;
+    wxPoint position;
+    int width;
+};
+
+}  // namespace
+
+void Editor::draw()
+{
+    if (!editorGuard("paint", [&] { drawUnguarded(); })) {
+        // A failed paint still leaves a clean window, never half-drawn text.
+        editorGuard("paint background", [&] { drawBackground(determineBackgroundColor()); });
+    }
+}
+
+void Editor::drawUnguarded()
+{
+    const wxColour background = determineBackgroundColor();
+    // Layout never happens while painting: while a block in view waits for its layout, only the
+    // background. Blocks below the view may still wait for their idle-time slices. Before the
+    // first render there is no index of the blocks, and any waiting block counts.
+    const bool indexed = !m_indexBlocks.empty() && m_indexBlocks.front() == m_firstBlock;
+    if (indexed ? hasDirtyBlockInView() : isDirty()) {
+        drawBackground(background);
+        return;
+    }
+    m_paragraphNumbers.clear();
+    const wxPoint mouse = ScreenToClient(wxGetMousePosition());
+
+    drawBackground(background);
+    m_visibleComments->setBackgroundColour(background);
+    if (shouldShowPlaceholder()) {
+        drawPlaceholder();
+    }
+
+    // The blocks in view, found by position (binary search over the block tops).
+    std::vector<VisibleBlock> visible;
+    const int viewTop = m_viewRect.y;
+    const int viewBottom = viewTop + m_viewRect.height;
+    wxPoint origin;
+    Block* block = getBlockOnPoint(wxPoint(m_viewRect.x, viewTop), &origin);
+    int top = origin.y;
+    int memoIndent = -1;
+    for (; block != nullptr && top <= viewBottom; block = block->getNextBlock()) {
+        VisibleBlock each{block, wxPoint(m_viewRect.x, top - viewTop), m_viewRect.width};
+        // Memo blocks are laid out narrower than the text; they are painted as laid out.
+        if ((m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0 && shouldIndentMemoBlock(block)) {
+            if (memoIndent < 0) {
+                memoIndent = computeMemoIndent(m_viewRect.width);
+            }
+            each.width -= memoIndent;
+            each.position.x += memoIndent;
+        }
+        visible.push_back(each);
+        top += block->getSize().GetHeight();
+    }
+
+    // Pass 1: paragraph numbers.
+    if ((m_editorStyle & STYLE_NO_PARAGRAPH_NUMBERS) == 0) {
+        wxDC* dc = getDc();
+        const Styles* styles = getStyles();
+        const int marginLeft = styles != nullptr ? styles->getScaledMarginLeft() : 0;
+        wxFont* numberFont = Fonts::getFont(FontName::FONT_7);
+        if (dc != nullptr && numberFont != nullptr) {
+            dc->SetFont(*numberFont);
+        }
+        int lastNumber = -1;
+        for (VisibleBlock& each : visible) {
+            Block* b = each.block;
+            const std::shared_ptr<Document>& document = b->getDocument();
+            if (b->isEmpty() || !document || dc == nullptr) {
+                continue;
+            }
+            if (document->getDocType() != TEXT_DOC_TYPE &&
+                (m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0) {
+                continue;
+            }
+            const int bottom = each.position.y + b->getSize().GetHeight();
+            const int number = b->getParNum();
+            if (bottom <= 0 || number == lastNumber) {
+                continue;
+            }
+            const wxString label = wxString::Format("%d", number + 1);
+            wxCoord w = 0;
+            wxCoord h = 0;
+            dc->GetTextExtent(label, &w, &h);
+            // Centred on the caret height at document position 0: the first line of a block
+            // that starts there, else the character height at the end of the block's text.
+            const int c = b->getCaretRectOn(0).height;
+            int y = each.position.y + (c - h) / 2;
+            if (each.position.y < 0) {
+                // A paragraph reaching in from above keeps its number at the top edge while its
+                // last line is in view.
+                if (each.position.y + b->getLastRenderPos().y < 0) {
+                    continue;
+                }
+                y = 0;
+            }
+            const wxPoint at(marginLeft - *m_parNumGap - w, y);
+            drawParagraphNumber(number, label, at, w, h, b, mouse);
+            lastNumber = number;
+        }
+    }
+
+    // Pass 2: text.
+    for (VisibleBlock& each : visible) {
+        Block* b = each.block;
+        if (QuotePolicy* policy = b->getQuotePolicy(); policy != nullptr) {
+            b->setQuoteLinkMode(policy->isQuoteClickable(b) ? Block::QuoteLinkMode::LINK
+                                                            : Block::QuoteLinkMode::PLAIN);
+        }
+        const StyledText styled = getStyledTextForBlock(b, each.width, nullptr);
+        b->draw(
+            styled, each.width, this, each.position, mouse - each.position,
+            wxRect(each.position.x, -CLIP_ABOVE, m_viewRect.width, m_viewRect.height + CLIP_ABOVE));
+    }
+
+    // Pass 3: the caret.
+    for (VisibleBlock& each : visible) {
+        Block* b = each.block;
+        if (!b->hasCaret()) {
+            continue;
+        }
+        wxRect caret = b->getCaretRect();
+        caret.Offset(each.position);
+        m_caretRect = caret;
+        if (m_caretVisible) {
+            drawLine(caret.GetTopLeft(), wxPoint(caret.x, caret.y + caret.height), *wxBLACK);
+            if (m_toggleStyle != 0) {
+                const int position = b->getCaretPos();
+                if (b->getDocument() != m_toggleStylePos.getDocument() ||
+                    position < m_toggleStylePos.getPos() ||
+                    position - m_toggleStylePos.getPos() >= TOGGLE_STYLE_REACH) {
+                    m_toggleStyle = 0;
+                    m_toggleStylePos = DocPos::NULL_POS;
+                }
+            }
+        }
+        break;
+    }
+
+    m_visibleComments->setMousePos(mouse);
+    m_selectionOptionPanel->update();
+}
+
+void Editor::drawBackground(const wxColour& colour)
+{
+    wxRect area(wxPoint(0, 0), GetClientSize());
+    const Styles* styles = getStyles();
+    const int radius = styles != nullptr ? styles->getScaledBorderRadius() : 0;
+    if (radius < 1) {
+        drawRectangle(area, colour);
+        return;
+    }
+    if (m_scrollBar != nullptr && m_scrollBar->determineBackgroundColor() != colour) {
+        // The rounded corners must not run under a bar of another colour.
+        area.width -= m_scrollBar->GetSize().GetWidth();
+    }
+    drawRoundedRectangle(area, colour, radius);
+}
+
+bool Editor::isDirty() const
+{
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        if (block->isDirty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Editor::shouldShowPlaceholder() const
+{
+    if (m_placeholder.empty()) {
+        return false;
+    }
+    if (m_firstBlock == nullptr || hasNoDocument()) {
+        return true;
+    }
+    return m_firstBlock->getNextBlock() == nullptr && m_firstBlock->isEmpty();
+}
+
+void Editor::drawPlaceholder()
+{
+    wxDC* dc = getDc();
+    if (dc == nullptr) {
+        return;
+    }
+    wxFont font(m_font);
+    font.SetPointSize(std::max(1, static_cast<int>(std::trunc(font.GetPointSize() * m_zoom))));
+    if (m_fixedWidth >= 1) {
+        if (wxDC* silent = getSilentDc(); silent != nullptr) {
+            int rest = 0;
+            const double zoom =
+                Block::getZoomForWidth(m_viewRect.width, rest, &m_font, silent, m_fixedWidth);
+            font = m_font;
+            font.SetPointSize(std::max(1, static_cast<int>(font.GetPointSize() * zoom)));
+        }
+    }
+    const Styles* styles = getStyles();
+    const wxPoint at(styles != nullptr ? styles->getScaledMarginLeft() : 0,
+                     styles != nullptr ? styles->getScaledMarginTop() : 0);
+    dc->SetFont(font);
+    dc->SetTextForeground(EDITOR_PLACEHOLDER_CLR);
+    const TokenInfo layout =
+        tokenizeText(dc, m_placeholder, std::max(1, m_viewRect.width), MAX_PLACEHOLDER_LINES);
+    drawText(dc, layout, false, at, wxALIGN_LEFT, EDITOR_PLACEHOLDER_CLR);
+}
+
+Editor::ParagraphNumber Editor::drawParagraphNumber(int number, const wxString& text,
+                                                    const wxPoint& position, int width, int height,
+                                                    Block*& block, const wxPoint& mouse)
+{
+    wxRect area(position, wxSize(width, height));
+    area.Inflate(*m_parNumPadding);
+    if (wxDC* dc = getDc(); dc != nullptr) {
+        dc->SetTextForeground(area.Contains(mouse) ? EDITOR_TXT_CLR : paragraphNumberColour());
+        dc->DrawText(text, position);
+    }
+    ParagraphNumber entry{block, number, area};
+    m_paragraphNumbers.push_back(entry);
+    return entry;
+}

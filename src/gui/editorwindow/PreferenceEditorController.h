@@ -1,0 +1,50 @@
+#pragma once
+
+#include "settings/PreferenceObserver.h"
+
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+class Editor;
+class PreferenceManager;
+
+/// Joins editors to the preferences that change how they show text: the global editor zoom
+/// (`PREFID_EDITOR_GLOBAL_ZOOM_PERCENT`, 80..180 percent) and the timestamp format
+/// (`PREFID_TIMESTAMP_FORMAT`). An editor registers per key; the key is observed once for all
+/// editors, and every change reaches each registered editor. Main thread only.
+class PreferenceEditorController : public PreferenceObserver {
+public:
+    static constexpr int MIN_ZOOM_PERCENT = 80;
+    static constexpr int MAX_ZOOM_PERCENT = 180;
+
+    static PreferenceEditorController& getInstance();
+
+    /// Registers the editor for the key and applies the preference to it at once.
+    void registerFor(Editor* editor, const wxString& key);
+    void deregisterFor(Editor* editor, const wxString& key);
+    bool isRegisteredFor(const Editor* editor, const wxString& key) const;
+    /// Applies the key's preference to the editor: the zoom percent clamped (a value outside
+    /// the range is written back clamped) as global factor; a timestamp format by re-rendering.
+    void updateEditor(Editor* editor, const wxString& key, bool consolidate);
+    /// The next global-zoom change also puts every editor's own zoom back to its default.
+    void requestGlobalZoomConsolidation() { m_consolidationRequested = true; }
+
+    /// The preference store read and observed; the program's main store unless replaced (tests).
+    /// Returns the store it replaced. Call with no editor registered.
+    PreferenceManager* setPreferences(PreferenceManager* preferences);
+
+    void onPreferenceEvent(wxString key, PreferenceEventType type) override;
+
+private:
+    PreferenceEditorController() = default;
+    PreferenceManager* preferences() const;
+    /// The clamped percent of the zoom preference, written back when it was out of range.
+    int readZoomPercent();
+
+    std::map<wxString, std::vector<Editor*>> m_editors;
+    bool m_consolidationRequested = false;
+    PreferenceManager* m_preferences = nullptr;
+    bool m_ownPreferences = false;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "commands/CommandRegistry.h"
+#include "data/DocumentRegistry.h"
+#include "data/PassageRegistry.h"
+#include "data/PersonRegistry.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/PreferenceEditorController.h"
+#include "gui/theming/Theme.h"
+#include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+
+namespace editorwintest {
+
+/// Runs the event loop for about `milliseconds`.
+inline void settle(long milliseconds = 100)
+{
+    for (wxStopWatch watch; watch.Time() < milliseconds;) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+/// An editor in a shown frame of 1,000 × 700, a project with a command stack, and a preference
+/// store in a temporary folder with the editor preferences at their defaults.
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest() : m_prefs(wxString::FromUTF8((m_dir / "prefs.pref").string()))
+    {
+        m_prefs.Add(PREFID_EDITOR_GLOBAL_ZOOM_PERCENT, 100, true);
+        m_prefs.Add(PREFID_TIMESTAMP_FORMAT, wxString("#HH:MM:SS#"), true);
+        m_previousPrefs = PreferenceEditorController::getInstance().setPreferences(&m_prefs);
+        CommandRegistry::createCommandStack(project);
+        frame = new wxFrame(nullptr, wxID_ANY, "editor", wxPoint(20, 20), wxSize(1000, 700));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    ~EditorTest() override
+    {
+        frame->Destroy();
+        settle(20);
+        PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
+        PassageRegistry::bulkClear(project);
+        PersonRegistry::bulkClear(project);
+        ProjectRegistry::remove(project);
+    }
+
+    /// A new editor filling the frame, shown and sized.
+    Editor* makeEditor(int style = 0)
+    {
+        auto* editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+        if (style != 0) {
+            editor->setEditorStyle(style);
+        }
+        frame->GetSizer()->Add(editor, 1, wxEXPAND);
+        frame->Show();
+        frame->Layout();
+        settle(60);
+        return editor;
+    }
+
+    std::shared_ptr<Text> text(const std::wstring& content)
+    {
+        auto made = DocumentRegistry::createText(L"T", content, {}, project);
+        DocumentRegistry::insert(made, -1, project, false);
+        return made;
+    }
+
+    PreferenceManager& prefs() { return m_prefs; }
+
+    std::shared_ptr<Project> project = ProjectRegistry::create();
+    wxFrame* frame = nullptr;
+
+private:
+    TempDir m_dir;
+    PreferenceManager m_prefs;
+    PreferenceManager* m_previousPrefs = nullptr;
+};
+
+}  // namespace editorwintest
