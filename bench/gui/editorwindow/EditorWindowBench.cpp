@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -33,6 +34,8 @@ struct EditorFrame {
     EditorFrame()
     {
         ensureGui();
+        // A log message must not wait in a modal box.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
         editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
         auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -32,6 +32,7 @@ class path;
 class AIDialogManager;
 class AutomaticFunctionsManager;
 class CodeManager;
+class FileDropPanel;
 class FootSwitch;
 class GroupManager;
 class MnemonicManager;
@@ -132,6 +133,9 @@ public:
     void refreshTitle();
     /// The current project file; empty for a new project.
     const wxString& getCurProjectFile() const { return m_curProjectFile; }
+    /// Sets the current project file (empty for a new project); the title follows with
+    /// `refreshTitle`.
+    void setCurProjectFile(const wxString& path) { m_curProjectFile = path; }
     /// Freezes the main panel, lays it out, refreshes it and thaws it.
     void refreshMainPanel() const override;
     void freezeMainFrame() override { Freeze(); }
@@ -152,6 +156,8 @@ public:
     TextViewArea* getTextViewArea() const;
     ViewSelector* getViewSelector() const { return m_viewSelector; }
     ViewPanelArea* getViewPanelArea() const { return m_viewPanelArea; }
+    /// The frame's drop target for files (owned by the frame).
+    FileDropPanel* getFileDropPanel() const { return m_fileDropPanel; }
     wxPanel* getMainPanel() const { return m_mainPanel; }
     wxPanel* getLeftPanel() const { return m_leftPanel; }
     wxPanel* getCenterPanel() const { return m_centerPanel; }
@@ -246,6 +252,7 @@ private:
     wxWindow* m_firstToFocus = nullptr;
     wxPanel* m_mainPanel = nullptr;
     ViewPanelArea* m_viewPanelArea = nullptr;
+    FileDropPanel* m_fileDropPanel = nullptr;
     ToolBar* m_toolBar = nullptr;
     VerticalToolBar* m_verticalToolBar = nullptr;
     wxPanel* m_leftPanel = nullptr;

@@ -6,7 +6,6 @@
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "gui/dialogs/MainLockStack.h"
-#include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
 #include "gui/ppi/PPISupport.h"
 #include "import/ProjectLoadHooks.h"
@@ -79,14 +78,5 @@ void registerMainFrameHooks()
     AppHooks hooks = AppHooks::get();
     hooks.logGuiResourceInfo = [] { PPISupport::logGUIResourceInfo(); };
     hooks.projectCounts = [] { return countActiveProject(); };
-    hooks.enableModes = [](bool analysisEnabled) {
-        GlobalSwitch::getInstance()->enabledMode(GlobalMode::TRANSCRIPTION);
-        if (analysisEnabled) {
-            GlobalSwitch::getInstance()->enabledMode(GlobalMode::ANALYSIS);
-        }
-    };
-    hooks.setGlobalMode = [](int mode) {
-        GlobalSwitch::getInstance()->setMode(static_cast<GlobalMode>(mode));
-    };
     AppHooks::set(std::move(hooks));
 }

@@ -15,7 +15,6 @@ std::unique_ptr<ProjectLoadHooks> createMainFrameProjectLoadHooks();
 ProjectCounts countActiveProject();
 
 /// Puts the main window's implementations into the hooks of the libraries below it: the
-/// project readers' lock and progress, the application's resource log and project counts, and
-/// the start-up's enabling and choosing of the global mode.
+/// project readers' lock and progress, and the application's resource log and project counts.
 /// Called once by the start-up registration.
 void registerMainFrameHooks();

@@ -8,6 +8,7 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/frame/FileDropPanel.h"
 #include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/images/ImageResources.h"
@@ -19,6 +20,8 @@
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -35,6 +38,19 @@ wxPanel* createPage(wxWindow* book)
 }
 
 const wxColour SWITCH_TEXT_CLR(71, 71, 71);
+
+/// Stacks the items of a page top to bottom: the first stretches, the others keep their height.
+wxBoxSizer* stackPage(wxPanel* page, std::initializer_list<wxWindow*> items)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    int proportion = 1;
+    for (wxWindow* item : items) {
+        sizer->Add(item, proportion, wxEXPAND);
+        proportion = 0;
+    }
+    page->SetSizer(sizer);
+    return sizer;
+}
 
 }  // namespace
 
@@ -89,8 +105,10 @@ void MainFrame::createComponents()
     m_mainPanel->SetSizerAndFit(m_mainSizer);
 
     PinBoard::getInstance(this);
-    // The drop target and the menu bar are set up with the opening of files
-    // (`setUpMenusAndDispatch`).
+    // The drop target is owned by the frame once installed.
+    m_fileDropPanel = new FileDropPanel(this, 208);
+    SetDropTarget(m_fileDropPanel);
+    // The menu bar comes with the menus (`setUpMenusAndDispatch`).
 }
 
 void MainFrame::createLeftPanel()
@@ -140,9 +158,7 @@ void MainFrame::createLeftPanel()
         m_leftManagerBook->addPage(page, LeftManagerPages::MANUAL_TRANSCRIPTION);
         wxPanel* texts =
             m_leftManagerBook->requestSlot(LeftManagerPages::MANUAL_TRANSCRIPTION, s_textManager);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(texts, 1, wxEXPAND);
-        page->SetSizer(sizer);
+        stackPage(page, {texts});
     }
     {
         const LeftManagerPages key = LeftManagerPages::AUTOMATIC_TRANSRIPTION;
@@ -152,12 +168,7 @@ void MainFrame::createLeftPanel()
         wxPanel* separator = createSplitterRepresentation(page, 0);
         wxPanel* jobs = m_leftManagerBook->requestSlot(key, s_q7xJobManager);
         wxPanel* account = m_leftManagerBook->requestSlot(key, s_q7AccountManager);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(texts, 1, wxEXPAND);
-        sizer->Add(separator, 0, wxEXPAND);
-        sizer->Add(jobs, 0, wxEXPAND);
-        sizer->Add(account, 0, wxEXPAND);
-        page->SetSizer(sizer);
+        wxBoxSizer* sizer = stackPage(page, {texts, separator, jobs, account});
         registerSplitter(
             key, makeSplitter(texts, jobs, sizer,
                               COMMENT_AREA_DEFAULT_HEIGHTBASE + MEDIA_BAR_HEIGHT -
@@ -175,14 +186,8 @@ void MainFrame::createLeftPanel()
         m_aiDialogSeparator = createSplitterRepresentation(page, 0);
         wxPanel* dialogs = m_leftManagerBook->requestSlot(key, s_aiDialogManager);
         wxPanel* account = m_leftManagerBook->requestSlot(key, s_q7AccountManager);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(texts, 1, wxEXPAND);
-        sizer->Add(separator, 0, wxEXPAND);
-        sizer->Add(groups, 0, wxEXPAND);
-        sizer->Add(m_aiDialogSeparator, 0, wxEXPAND);
-        sizer->Add(dialogs, 0, wxEXPAND);
-        sizer->Add(account, 0, wxEXPAND);
-        page->SetSizer(sizer);
+        wxBoxSizer* sizer =
+            stackPage(page, {texts, separator, groups, m_aiDialogSeparator, dialogs, account});
         updateFeatureDependentManagerSlots();
         registerSplitter(key, makeSplitter(texts, groups, sizer, COMMENT_AREA_DEFAULT_HEIGHTBASE));
         m_aiDialogSplitter =
@@ -199,11 +204,7 @@ void MainFrame::createLeftPanel()
         wxPanel* texts = m_leftManagerBook->requestSlot(key, s_textManager);
         wxPanel* separator = createSplitterRepresentation(page, 0);
         wxPanel* groups = m_leftManagerBook->requestSlot(key, s_groupManager);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(texts, 1, wxEXPAND);
-        sizer->Add(separator, 0, wxEXPAND);
-        sizer->Add(groups, 0, wxEXPAND);
-        page->SetSizer(sizer);
+        wxBoxSizer* sizer = stackPage(page, {texts, separator, groups});
         registerSplitter(key, makeSplitter(texts, groups, sizer, COMMENT_AREA_DEFAULT_HEIGHTBASE));
     }
 

@@ -1,6 +1,7 @@
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 
 #include "gui/controls/Q7Button.h"
+#include "gui/dialogs/MainLockStack.h"
 #include "settings/HotkeyManager.h"
 #include "utils/GlobalEventManager.h"
 
@@ -87,6 +88,10 @@ bool Q7ButtonVisibilityController::handleEvent(wxEvent& event)
     }
     const auto& key = static_cast<const wxKeyEvent&>(event);
     if (!HotkeyManager::getInstance()->isHotkeyEvent(key, m_keyId)) {
+        return true;
+    }
+    // Like the main window's other hotkeys, this one does nothing while a busy lock is held.
+    if (const MainLockStack* locks = MainLockStack::find(); locks != nullptr && locks->isLocked()) {
         return true;
     }
     // Consumed, so that the counterpart controller, active after the swap, does not swap back.

@@ -34,7 +34,8 @@ public:
     Q7ButtonVisibilityController& operator=(const Q7ButtonVisibilityController&) = delete;
 
     /// The hotkey id (see `HotkeyManager`) that swaps like a press of the hide button, but only
-    /// while that button is shown; the key press is then consumed.
+    /// while that button is shown and the main window holds no busy lock; the key press is then
+    /// consumed.
     void setKeyId(const wxString& keyId);
     void setButtonToHide(Q7Button* button);
     void addWindowToHide(wxWindow* window);

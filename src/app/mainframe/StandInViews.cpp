@@ -2,13 +2,14 @@
 
 #include "app/mainframe/StandInManagers.h"
 #include "data/Text.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
+#include "gui/theming/Theme.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -30,8 +31,8 @@ ViewArea::ViewArea(wxWindow* parent, int viewId)
 
 TextViewArea::TextViewArea(wxWindow* parent) : ViewArea(parent, VIEW_ID)
 {
-    m_editor = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                              wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxBORDER_NONE);
+    m_editor = new Editor(this, wxID_ANY, THEME_VIEW_EDITOR);
+    m_editor->setEditorStyle(EDITOR_STYLE);
     m_mediaBar = new MediaBar(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_editor, 1, wxEXPAND);
@@ -42,8 +43,17 @@ TextViewArea::TextViewArea(wxWindow* parent) : ViewArea(parent, VIEW_ID)
 void TextViewArea::showText(const std::shared_ptr<Text>& text)
 {
     m_shown = text;
-    static_cast<wxTextCtrl*>(m_editor)->ChangeValue(
-        text != nullptr ? wxString(text->getPlainContent()) : wxString());
+    m_editor->clear();
+    if (text != nullptr) {
+        m_editor->addText(text, 0, -1, false, nullptr);
+        m_editor->renderAll(false, wxString());
+    }
+    m_editor->Refresh();
+}
+
+wxWindow* TextViewArea::getFirstToFocus() const
+{
+    return m_editor;
 }
 
 ViewPanelArea* ViewPanelArea::create(wxWindow* parent)

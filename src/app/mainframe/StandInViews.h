@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class Editor;
 class MediaBar;
 class Text;
 class wxBoxSizer;
@@ -32,8 +33,7 @@ private:
     int m_viewId;
 };
 
-/// The text view: the editor (a plain text window until the editor lands) showing one text,
-/// above the media bar.
+/// The text view: the editor showing one text, above the media bar.
 class TextViewArea : public ViewArea {
 public:
     static constexpr int VIEW_ID = 371;
@@ -50,11 +50,11 @@ public:
 
     MediaBar* getMediaBar() const { return m_mediaBar; }
     /// The window that takes the focus first.
-    wxWindow* getFirstToFocus() const { return m_editor; }
-    wxWindow* getEditorWindow() const { return m_editor; }
+    wxWindow* getFirstToFocus() const;
+    Editor* getEditor() const { return m_editor; }
 
 private:
-    wxWindow* m_editor;
+    Editor* m_editor;
     MediaBar* m_mediaBar;
     std::weak_ptr<Text> m_shown;
 };

@@ -34,6 +34,7 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
 {
     // GTK paints double-buffered: the paint handler draws everything, erasing does nothing.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    setSilentDc(&m_measureDc);
     registerScaledSizes();
     if (wxFont* font = Fonts::getFont(FontName::FONT_8); font != nullptr) {
         m_font = *font;

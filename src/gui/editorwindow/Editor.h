@@ -21,7 +21,9 @@
 #include "gui/theming/Themeable.h"
 #include "utils/GlobalEventCatcher.h"
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -455,12 +457,19 @@ private:
     void layoutBlock(Block* block, int width);
     /// Sets the block bits mapped from the style value.
     int blockStyleBits() const;
+    /// The blocks of the range's paragraphs, as a chain of their own (for an empty target chain).
+    Block* addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length);
     /// Places a new block in the target chain (the placement rules of `addText`).
     void placeBlock(Block* block, Block*& head, Block* anchor,
                     const std::shared_ptr<Document>& doc);
     /// The flush matching: moves unchanged old blocks into the buffer chain, lends measurements.
     void matchBufferWithShown(const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages,
                               StatusProgress& progress);
+
+    // Text is measured in memory: a window's client DC asks the display server for every
+    // measurement.
+    wxBitmap m_measureBitmap{1, 1};
+    wxMemoryDC m_measureDc{m_measureBitmap};
 
     // Style and zoom.
     int m_editorStyle = 0;
@@ -526,6 +535,12 @@ private:
     std::unordered_map<Block*, std::size_t> m_indexOf;
     long m_renderedBlocks = 0;
     bool m_layoutPending = false;
+    /// The width and zoom of the last complete layout of every block.
+    int m_laidOutWidth = -1;
+    double m_laidOutZoom = 0;
+    /// The next full render may keep blocks that are not dirty (after a buffer swap, whose kept
+    /// blocks were laid out with the current settings).
+    bool m_keepCleanBlocks = false;
     int m_pendingMemoIndent = 0;
     int m_renderCount = 0;
 

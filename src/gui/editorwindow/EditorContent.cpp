@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,14 @@ void Editor::addText(const std::shared_ptr<Document>& document, int start, int l
         }
     }
     Block*& head = toBuffer ? m_firstBufferBlock : m_firstBlock;
+    if (head == nullptr && anchor == nullptr &&
+        !((m_editorStyle & STYLE_RESULT_LIST) != 0 && isMemo(document.get()))) {
+        head = addParagraphBlocks(document, start, length);
+        if (!toBuffer) {
+            invalidateBlockIndex();
+        }
+        return;
+    }
     Block* block = createBlock(document, start, length);
     block->setStyle(block->getStyle() | blockStyleBits());
     placeBlock(block, head, anchor, document);
@@ -97,6 +106,43 @@ void Editor::addText(const std::shared_ptr<Document>& document, int start, int l
     if (!toBuffer) {
         invalidateBlockIndex();
     }
+}
+
+Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length)
+{
+    // What one block over the range split at every line feed and paragraph separator gives
+    // (the separators belong to no block; the pieces form one group), built in one pass: the
+    // general split inserts piece by piece and walks the group each time.
+    const std::wstring separators{L'\n', L'\u2029'};
+    const int end = start + length;
+    const int bits = blockStyleBits();
+    Block* first = nullptr;
+    Block* last = nullptr;
+    int pieceStart = start;
+    while (true) {
+        const int found = pieceStart <= end
+                              ? document->findFirstInRange(separators, pieceStart, end - pieceStart)
+                              : -1;
+        const int pieceEnd = found < 0 ? end : pieceStart + found;
+        Block* block = createBlock(document, pieceStart, pieceEnd - pieceStart);
+        block->setStyle(block->getStyle() | bits);
+        if (first == nullptr) {
+            first = block;
+        } else {
+            last->setNextBlock(block);
+            block->setPrevBlock(last);
+            block->setGroupLeader(first);
+        }
+        last = block;
+        if (found < 0) {
+            break;
+        }
+        pieceStart = pieceEnd + 1;
+    }
+    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        block->updateIndent();
+    }
+    return first;
 }
 
 void Editor::placeBlock(Block* block, Block*& head, Block* anchor,
@@ -330,6 +376,7 @@ void Editor::flushBuffer(const wxString& progressText)
     m_firstBlock = m_firstBufferBlock;
     m_firstBufferBlock = nullptr;
     invalidateBlockIndex();
+    m_keepCleanBlocks = true;
     delayedRenderAll(false, wxEmptyString);
 }
 
@@ -379,7 +426,13 @@ bool Editor::shouldIndentMemoBlock(Block* /*block*/) const
 
 void Editor::layoutBlock(Block* block, int width)
 {
-    block->render(block->createStyledText(m_zoom, width), width);
+    try {
+        block->render(block->createStyledText(m_zoom, width), width);
+    } catch (...) {
+        // A half laid-out block must not be painted.
+        block->setDirty(true);
+        throw;
+    }
     ++m_renderedBlocks;
 }
 
@@ -440,6 +493,12 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         total += block->getLength();
         ++count;
     }
+    // After a buffer swap, blocks taken over unchanged keep their layout when it was made for
+    // this width and zoom.
+    const bool keepClean = std::exchange(m_keepCleanBlocks, false) && !m_layoutPending &&
+                           m_laidOutWidth == m_renderWidth && m_laidOutZoom == m_zoom;
+    const bool wholeChainCurrent = !onlyDirty || keepClean;
+    onlyDirty = onlyDirty || keepClean;
     // A long chain is laid out up to the view's bottom now and the rest in idle slices. The
     // blocks above the view top must be laid out to know where the view lies.
     const bool lazy = !onlyDirty && count >= LAZY_LAYOUT_MIN_BLOCKS;
@@ -465,7 +524,11 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         }
         y += block->getSize().GetHeight();
     }
-    m_layoutPending = block != nullptr;
+    m_layoutPending = block != nullptr && m_renderWidth > 0;
+    if (!m_layoutPending && wholeChainCurrent) {
+        m_laidOutWidth = m_renderWidth;
+        m_laidOutZoom = m_zoom;
+    }
     for (; block != nullptr; block = block->getNextBlock()) {
         block->setDirty(true);
     }
@@ -497,6 +560,10 @@ int Editor::blockWidth(Block* block)
 
 bool Editor::layoutSlice(int milliseconds)
 {
+    if (m_layoutPending && m_renderWidth <= 0) {
+        // Nothing can be laid out without a width; the next size event renders again.
+        m_layoutPending = false;
+    }
     if (!m_layoutPending) {
         return true;
     }
@@ -517,7 +584,16 @@ bool Editor::layoutSlice(int milliseconds)
         inView = inView || (top >= 0 && top <= viewBottom);
     }
     m_layoutPending = block != nullptr;
-    recalcCurSize();
+    if (!m_layoutPending) {
+        m_laidOutWidth = m_renderWidth;
+        m_laidOutZoom = m_zoom;
+    }
+    const int previousHeight = m_contentHeight;
+    updateBlockIndex();
+    if (m_contentHeight != previousHeight) {
+        // The content grows below the laid-out part: the view keeps its absolute position.
+        m_scrollBar->setCurScrollPos(getScrollPosition());
+    }
     if (inView || !m_layoutPending) {
         m_commentsDirty = true;
         Refresh(true);
@@ -534,6 +610,10 @@ void Editor::completeLayout()
 
 bool Editor::hasDirtyBlockInView() const
 {
+    if (m_indexBlocks.empty()) {
+        // Not indexed since the chain changed: nothing is placed yet.
+        return isDirty();
+    }
     const int viewTop = getScrollPosition();
     const int viewBottom = viewTop + m_viewRect.height;
     int top = 0;
@@ -660,6 +740,7 @@ void Editor::setShowUnderlines(bool show)
         return;
     }
     state.showUnderlines = show;
+    m_laidOutWidth = -1;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setMaxUnderlinings(show ? m_maxUnderlines : 0);
     }
@@ -669,6 +750,7 @@ void Editor::setShowUnderlines(bool show)
 void Editor::setMaxUnderlines(int rows)
 {
     m_maxUnderlines = rows;
+    m_laidOutWidth = -1;
     if (!state.showUnderlines) {
         return;
     }

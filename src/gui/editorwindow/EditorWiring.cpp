@@ -83,6 +83,7 @@ std::shared_ptr<Code> Editor::getLastCodingCode()
 
 void Editor::updateSizes()
 {
+    m_laidOutWidth = -1;
     if (m_visibleComments) {
         m_visibleComments->setSize(*m_commentMarkerSize);
     }

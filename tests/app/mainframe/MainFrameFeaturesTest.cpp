@@ -14,6 +14,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 using mainframetest::MainFrameTest;
+using mainframetest::useMode;
 
 namespace {
 
@@ -44,17 +45,6 @@ private:
     FeatureId m_id;
     bool m_before;
 };
-
-void useMode(GlobalMode mode)
-{
-    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
-    globalSwitch->enabledMode(GlobalMode::TRANSCRIPTION);
-    globalSwitch->enabledMode(GlobalMode::ANALYSIS);
-    if (globalSwitch->getMode() == mode) {
-        globalSwitch->toggleMode();
-    }
-    globalSwitch->setMode(mode);
-}
 
 class MainFrameFeaturesTest : public MainFrameTest {
 protected:

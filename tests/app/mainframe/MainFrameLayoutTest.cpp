@@ -12,6 +12,7 @@
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/WindowCapture.h"
+#include "gui/frame/FileDropPanel.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusController.h"
@@ -32,20 +33,9 @@
 
 using controlstest::settle;
 using mainframetest::MainFrameTest;
+using mainframetest::useMode;
 
 namespace {
-
-/// Both modes enabled and `mode` current, as start-up leaves them.
-void useMode(GlobalMode mode)
-{
-    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
-    globalSwitch->enabledMode(GlobalMode::TRANSCRIPTION);
-    globalSwitch->enabledMode(GlobalMode::ANALYSIS);
-    if (globalSwitch->getMode() == mode) {
-        globalSwitch->toggleMode();
-    }
-    globalSwitch->setMode(mode);
-}
 
 /// The window's central panel saved as build/screenshots/<name>.png.
 void saveScreenshot(wxWindow* window, const wxString& name)
@@ -69,6 +59,9 @@ TEST_F(MainFrameLayoutTest, ConstructionBuildsThreeColumnsWithTheCollapsedPartsH
 {
     EXPECT_EQ(MAIN_WINDOW_ID, main->GetId());
     EXPECT_EQ("New project - q7 " + VERSION, main->GetTitle());
+    main->setCurProjectFile("/home/anna/Study 1.q7project");
+    main->refreshTitle();
+    EXPECT_EQ("/home/anna/Study 1.q7project - q7 " + VERSION, main->GetTitle());
     EXPECT_EQ(MainFrame::MAIN_PANEL_ID, main->getMainPanel()->GetId());
     EXPECT_EQ(MainFrame::LEFT_PANEL_ID, main->getLeftPanel()->GetId());
     EXPECT_EQ(MainFrame::RIGHT_PANEL_ID, main->getRightPanel()->GetId());
@@ -77,6 +70,7 @@ TEST_F(MainFrameLayoutTest, ConstructionBuildsThreeColumnsWithTheCollapsedPartsH
     EXPECT_FALSE(main->getShowRightButton()->IsShown());
     EXPECT_FALSE(main->getRightCollapsedStrip()->IsShown());
     EXPECT_EQ(7, main->getRightCollapsedStrip()->GetMinSize().x);
+    EXPECT_EQ(main->GetDropTarget(), main->getFileDropPanel());
     ASSERT_NE(nullptr, main->getTextViewArea());
     EXPECT_EQ(TextViewArea::VIEW_ID, main->getViewSelector()->getSelectedViewId());
     EXPECT_EQ(main->getTextViewArea()->getFirstToFocus(), main->getFirstToFocus());

@@ -120,6 +120,13 @@ TEST_F(MainFrameSizingTest, HotkeysToggleTheirColumnOnceEach)
     pressKey(true);
     EXPECT_TRUE(rightShown());
     EXPECT_TRUE(leftShown());
+
+    // While a busy lock is held the hotkeys do nothing.
+    MainFrame::MainLocker loading;
+    main->addLock(&loading);
+    EXPECT_TRUE(pressKey(false));
+    EXPECT_TRUE(leftShown());
+    main->removeLock(&loading);
 }
 
 TEST_F(MainFrameSizingTest, SideColumnsFollowTheWidthClass)

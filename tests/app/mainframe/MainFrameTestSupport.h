@@ -3,6 +3,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/frame/GlobalSwitch.h"
 #include "settings/Inits.h"
 #include "support/TempDir.h"
 
@@ -30,6 +31,18 @@ inline wxString testData(const char* relative)
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     return wxString::FromUTF8(root != nullptr ? root : ".") + "/tests/" + relative;
+}
+
+/// Both modes enabled and `mode` current, as start-up leaves them.
+inline void useMode(GlobalMode mode)
+{
+    GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
+    globalSwitch->enabledMode(GlobalMode::TRANSCRIPTION);
+    globalSwitch->enabledMode(GlobalMode::ANALYSIS);
+    if (globalSwitch->getMode() == mode) {
+        globalSwitch->toggleMode();
+    }
+    globalSwitch->setMode(mode);
 }
 
 /// A main window of `size` at the top left of the screen, destroyed with the fixture.

@@ -12,11 +12,15 @@
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/frame/StatusController.h"
+#include "gui/frame/StatusCtrl.h"
 #include "gui/utils/MessageNotifier.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/RefiImportHooks.h"
 #include "import/TextImportQuestions.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/toplevel.h>
 
 #include <optional>
@@ -35,7 +39,7 @@ protected:
           m_fileQuestions(FileQuestions::set(nullptr)),
           m_textImport(TextImportQuestions::set(nullptr)),
           m_timestamps(TimestampReplaceQuestion::set(nullptr)),
-          m_refi(RefiImportHooks::set(nullptr))
+          m_refi(RefiImportHooks::set(nullptr)), m_loadHooks(ProjectLoadHooks::set(nullptr))
     {
         registerUserInterface();
     }
@@ -47,6 +51,7 @@ protected:
         TextImportQuestions::set(std::move(m_textImport));
         TimestampReplaceQuestion::set(std::move(m_timestamps));
         RefiImportHooks::set(std::move(m_refi));
+        ProjectLoadHooks::set(std::move(m_loadHooks));
     }
 
     AppHooks m_appHooks;
@@ -55,6 +60,7 @@ protected:
     std::unique_ptr<TextImportQuestions> m_textImport;
     std::unique_ptr<TimestampReplaceQuestion> m_timestamps;
     std::unique_ptr<RefiImportHooks> m_refi;
+    std::unique_ptr<ProjectLoadHooks> m_loadHooks;
 };
 
 }  // namespace
@@ -179,5 +185,22 @@ TEST_F(RegisterUserInterfaceTest, MainWindowIsTheMainFrameWithTheLockStack)
     frame->removeLock(&lock);
     EXPECT_FALSE(link->isLocked());
     EXPECT_FALSE(link->blockEventsFor(frame));
+    frame->Destroy();
+}
+
+TEST_F(RegisterUserInterfaceTest, FileStatusTextsAndReaderProgressReachTheStatusLine)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "status");
+    auto* status = new StatusCtrl(frame, wxID_ANY, -1);
+    StatusController::getInstance()->addStatusCtrl(status);
+
+    FileQuestions::get().setStatusText("Media file set");
+    EXPECT_EQ("Media file set", status->getText());
+
+    ProjectLoadHooks::get().showProgress("Reading", 30);
+    EXPECT_EQ("Reading", status->getText());
+    EXPECT_EQ(30, status->getValue());
+
+    StatusController::getInstance()->removeStatusCtrl(status);
     frame->Destroy();
 }

@@ -4,7 +4,12 @@
 
 #include "EditorWindowTestSupport.h"
 #include "data/Project.h"
+#include "gui/dialogs/MainLockStack.h"
 #include "gui/editor/Block.h"
+#include "gui/editor/QuotePolicy.h"
+#include "utils/MainWindowId.h"
+
+#include <stdexcept>
 
 #include <vector>
 
@@ -244,6 +249,53 @@ TEST_F(EditorTest, ACustomProjectIsTheUsedProjectUntilItIsCleared)
     editor->setCustomProject(nullptr);
     EXPECT_EQ(editor->getUsedProject(), Project::getActiveProject());
     ProjectRegistry::remove(prompt);
+}
+
+/// The main window's busy-lock stack, as the program's main window holds it.
+class LockFrame : public wxFrame, public MainLockStack {
+public:
+    LockFrame() : wxFrame(nullptr, MAIN_WINDOW_ID, "main", wxPoint(30, 30), wxSize(900, 600)) {}
+};
+
+/// A quote policy whose layout fails, recording whether the busy lock was held meanwhile.
+class FailingQuotePolicy : public NoQuotePolicy {
+public:
+    bool shouldShowQuote(Block* /*block*/) const override
+    {
+        const MainLockStack* stack = MainLockStack::find();
+        locksSeen = stack != nullptr ? static_cast<int>(stack->getLockCount()) : -1;
+        throw std::runtime_error("layout failed");
+    }
+    mutable int locksSeen = -2;
+};
+
+TEST_F(EditorTest, AFailedRenderIsLoggedKeepsTheBlocksDirtyAndReleasesTheBusyLock)
+{
+    auto* main = new LockFrame();
+    auto* editor = new Editor(main, wxID_ANY, THEME_VIEW_EDITOR);
+    main->SetSizer(new wxBoxSizer(wxVERTICAL));
+    main->GetSizer()->Add(editor, 1, wxEXPAND);
+    main->Show();
+    main->Layout();
+    settle(60);
+    auto policy = std::make_shared<FailingQuotePolicy>();
+    editor->setQuotePolicy(policy);
+    editor->setData({DocRange(text(L"some text"), Range(0, 0))});
+
+    EXPECT_NO_THROW(editor->renderAll(false, wxEmptyString));
+    EXPECT_EQ(policy->locksSeen, 1) << "the render holds the busy lock";
+    EXPECT_EQ(main->getLockCount(), 0U);
+    EXPECT_TRUE(editor->getFirstBlock()->isDirty());
+    EXPECT_TRUE(editor->hasDirtyBlockInView()) << "the paint shows only the background";
+
+    // The throttle timer and the size handler take the same guarded path.
+    editor->delayedRenderAll(false, wxEmptyString);
+    editor->delayedRenderAll(false, wxEmptyString);
+    main->SetSize(wxSize(700, 600));
+    settle(300);
+    EXPECT_EQ(main->getLockCount(), 0U);
+    main->Destroy();
+    settle(20);
 }
 
 }  // namespace
