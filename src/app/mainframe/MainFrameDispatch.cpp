@@ -58,9 +58,13 @@ void MainFrame::setUpMenusAndDispatch()
 
 void MainFrame::createFileDrop()
 {
-    // The drop target is owned by the window it is installed on.
-    auto* dropPanel = new FileDropPanel(this, MainCommandId::FILE_DROP);
-    SetDropTarget(dropPanel);
+    // The layout installs the frame's drop target (owned by the frame); a second one would
+    // replace and delete it.
+    FileDropPanel* dropPanel = getFileDropPanel();
+    if (dropPanel == nullptr) {
+        dropPanel = new FileDropPanel(this, MainCommandId::FILE_DROP);
+        SetDropTarget(dropPanel);
+    }
     m_fileDropController =
         std::make_unique<FileDropPanelMainFrameController>(*dropPanel, *this, *this);
 }

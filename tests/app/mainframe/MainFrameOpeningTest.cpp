@@ -171,6 +171,20 @@ TEST_F(MainFrameOpeningTest, NewerFormatWarnsAndStaysLoaded)
     EXPECT_EQ(FileHistory::getInstance()->GetHistoryFile(0), asString(file));
 }
 
+TEST_F(MainFrameOpeningTest, EarlierFormatForcesSaveAsAndCancellingLeavesAnEmptyProject)
+{
+    MessageRecorder messages;
+    DialogAnswers answers;  // the save-as question is cancelled
+    main->open(wxArrayString(1, asString(fixture("v2.q7project"))));
+    waitIdle();
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_TRUE(text("OLD_FORMAT_HINT").StartsWith(messages.messages.front().BeforeFirst('|')));
+    EXPECT_EQ(textCount(), 0u);
+    EXPECT_TRUE(main->getCurProjectFile().empty());
+    EXPECT_EQ(FileHistory::getInstance()->GetCount(), 0u);
+    EXPECT_EQ(Project::getActiveProject()->getProjectState(), ProjectState::ACTIVE_READY);
+}
+
 TEST_F(MainFrameOpeningTest, AFailedLoadShowsTheFileErrorAndLeavesAnEmptyReadyProject)
 {
     const auto damaged = editedCopy(v3File("full.q7project"), "damaged.q7project", "<q7:resources>",
