@@ -10,15 +10,16 @@
 
 /// Runs the application's main loop (a console event loop), calls `inLoop` from inside it, and
 /// leaves the loop once `done` holds and the events queued so far have had a few rounds to run.
-/// A loop that does not finish within ten seconds fails the test (a watchdog, never reached by
-/// a passing test).
+/// A loop that does not finish within a minute fails the test: a watchdog for a hang, far above
+/// what a passing test needs even under ThreadSanitizer on a loaded machine (each round sleeps a
+/// millisecond, which a busy machine stretches).
 inline void runMainLoop(
     const std::function<void()>& inLoop, const std::function<bool()>& done = [] { return true; })
 {
     wxAppConsole* app = wxAppConsole::GetInstance();
     ASSERT_NE(app, nullptr);
     wxEvtHandler driver;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int roundsAfterDone = 0;
     std::function<void()> check = [&] {
         if (std::chrono::steady_clock::now() > deadline) {
