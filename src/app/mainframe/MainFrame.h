@@ -382,9 +382,6 @@ public:
     /// Handles (false) or drops (true) the pending events, then empties the registries of the
     /// active and the temporary project.
     static void clearRegistries(bool deletePendingEvents);
-
-    /// Set by a successful load.
-    void setCurProjectFile(const wxString& path) { m_curProjectFile = path; }
     /// A path the next save starts from instead of the project file (set by an import).
     void setProposedSavePath(const wxString& path) { m_proposedSavePath = path; }
     bool isSaveInProgress() const { return m_saveInProgress; }
