@@ -16,6 +16,7 @@
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/filedialogs/FileHistory.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
@@ -533,6 +534,54 @@ TEST_F(MainFrameSavingTest, RecoveryOfADeletedAutosaveLeavesAnEmptyCleanProjectW
     EXPECT_TRUE(main->GetTitle().StartsWith(text("NEW_PROJECT")));
     EXPECT_NE(lockEntry(CrashGuard::KEY_LAST_PROJECT), userFile);
     EXPECT_NE(lockEntry(CrashGuard::KEY_DIRTY_STATE), CrashGuard::VALUE_DIRTY);
+}
+
+TEST_F(MainFrameSavingTest, RecoveryReopensTheAutosaveAsTheUsersDirtyProjectAndSavesThere)
+{
+    // The session that crashes: the user's saved project, changed and autosaved.
+    changeProjectWithFile();
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, projectFile()));
+    const std::string savedBefore = readBytes(projectFile());
+    change(L"Beta");
+    main->setAutosaveClock([] { return wxDateTime(7, wxDateTime::May, 2024, 9, 30); });
+    inMainLoop([&] {
+        main->autosave(false);
+        ASSERT_TRUE(waitFor([&] { return !main->isAutosaveRunning(); }));
+    });
+    const std::string copy = lockEntry(CrashGuard::KEY_LAST_SAVE);
+    ASSERT_TRUE(fs::exists(copy)) << copy;
+
+    // The next start finds the lock file and recovers into an empty window.
+    main->newProject();
+    const LockfileData data(copy, projectFile().string(), std::string(), true, std::string());
+    inMainLoop([&] {
+        main->recoverProject(data);
+        settle(100);
+    });
+    const wxString userFile = wxString::FromUTF8(projectFile().string());
+    EXPECT_EQ(main->getCurProjectFile(), userFile);
+    EXPECT_TRUE(main->GetTitle().Contains(userFile)) << main->GetTitle();
+    EXPECT_TRUE(Project::getActiveProject()->isDirty());
+    EXPECT_EQ(lockEntry(CrashGuard::KEY_LAST_PROJECT), projectFile().string());
+    EXPECT_EQ(readBytes(projectFile()), savedBefore) << "recovering never writes the user's file";
+
+    // Save goes to the user's file without asking for a place.
+    bool asked = false;
+    const Files::DialogRunner previous = Files::setDialogRunner([&asked](wxFileDialog&) {
+        asked = true;
+        return Files::DialogOutcome{wxID_CANCEL, {}, {}, 0};
+    });
+    OpToken token;
+    inMainLoop([&] {
+        saveAsync(token);
+        ASSERT_TRUE(waitFor([&] { return !main->isSaveInProgress() && !token.isBusy(); }));
+    });
+    Files::setDialogRunner(previous);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(Project::getActiveProject()->isDirty());
+    const std::string saved = readBytes(projectFile());
+    EXPECT_NE(saved.find("Alpha"), std::string::npos);
+    EXPECT_NE(saved.find("Beta"), std::string::npos);
 }
 
 TEST_F(MainFrameSavingTest, SnapshotKeepsTheDirtyFlagAndAddsNoUndoStep)
