@@ -82,17 +82,16 @@ std::string mainThreadActivity(pid_t pid)
     return status.substr(switches);
 }
 
-/// Waits until the main thread of `pid` sleeps in its main loop's poll and has not woken up
-/// for several looks in a row: the program is idle, with nothing left to do.
+/// Waits until the main thread of `pid` sleeps in its main loop's poll at several looks in a
+/// row: the program waits for input. Its timers still wake it (the editor flushes its typing
+/// buffer every 50 ms), so the looks do not ask for an unchanged count of wake-ups.
 bool waitUntilIdle(pid_t pid)
 {
-    std::string last;
     int quiet = 0;
     return waitFor(
         [&] {
             const std::string now = mainThreadActivity(pid);
-            quiet = !now.empty() && now == last ? quiet + 1 : 0;
-            last = now;
+            quiet = !now.empty() ? quiet + 1 : 0;
             return quiet >= 5;
         },
         std::chrono::seconds(60));
