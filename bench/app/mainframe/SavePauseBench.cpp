@@ -33,8 +33,6 @@ MainFrame* mainFrame()
 {
     static MainFrame* frame = [] {
         ensureGui();
-        // Log lines go to the terminal, never into a message box that waits for a click.
-        delete wxLog::SetActiveTarget(new wxLogStderr());
         const fs::path folder = fs::temp_directory_path() / fs::unique_path("q7-bench-%%%%-%%%%");
         fs::create_directories(folder / "autosave");
         mainPrefs = new PreferenceManager(wxString::FromUTF8((folder / "prefs.pref").string()));

@@ -34,8 +34,6 @@ struct EditorFrame {
     EditorFrame()
     {
         ensureGui();
-        // A log message must not wait in a modal box.
-        delete wxLog::SetActiveTarget(new wxLogStderr);
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
         editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
         auto* sizer = new wxBoxSizer(wxVERTICAL);

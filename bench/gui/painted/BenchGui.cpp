@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,12 @@ void ensureGui()
         setenv("GSETTINGS_BACKEND", "memory", 0);
         setenv("GDK_GL", "disable", 0);
         wxApp::SetInstance(new BenchApp());
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (!wxEntryStart(argc, argv)) {
+            return false;
+        }
+        // Log lines go to the terminal: a message box would wait for a click.
+        delete wxLog::SetActiveTarget(new wxLogStderr());
+        return wxTheApp->CallOnInit();
     }();
     if (!started) {
         std::fprintf(stderr, "The GUI library could not start (run under xvfb-run)\n");
