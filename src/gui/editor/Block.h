@@ -207,7 +207,11 @@ public:
     /// `render`, which measures it reusing the block's current measurements. With a fixed number
     /// of characters per line the zoom is chosen for `width` (the laid-out width when negative).
     StyledText createStyledText(double zoom, int width);
-    StyledText getCurrentStyledText() const { return m_styledText; }
+    /// Whether the current styled text equals what `createStyledText` would build now (token
+    /// texts, styles and colours), found without building it: the document's text and character
+    /// styles over the range are unchanged and nothing else is styled in.
+    bool showsPlainText() const;
+    const StyledText& getCurrentStyledText() const { return m_styledText; }
     void setStyledText(const StyledText& text);
     void clearCache();
     void refreshTimestamp();

@@ -835,6 +835,23 @@ void Block::adaptZoomToDC(wxDC* dc, double zoom, wxFont& font)
     dc->SetFont(font);
 }
 
+namespace {
+
+/// The document's character styles a block shows, each with the text colour it brings.
+constexpr std::array<Style, 5> SHOWN_STYLES = {Style::BOLD, Style::ITALIC, Style::UNDERLINE,
+                                               Style::STRIKETHROUGH, Style::EMPHASIS};
+
+clrStyle coloursOfStyle(Style style)
+{
+    clrStyle colours;
+    if (style == Style::EMPHASIS) {
+        colours.textColour = AI_WORD_CLR;
+    }
+    return colours;
+}
+
+}  // namespace
+
 StyledText Block::createStyledText(double zoom, int width)
 {
     const auto& document = getDocument();
@@ -847,12 +864,8 @@ StyledText Block::createStyledText(double zoom, int width)
     }
     StyledText text(document.get(), getRange(), m_font, m_mono, zoom);
     const StyleList styles = document->getStylingsInRange(getRange());
-    for (Style style :
-         {Style::BOLD, Style::ITALIC, Style::UNDERLINE, Style::STRIKETHROUGH, Style::EMPHASIS}) {
-        clrStyle colours;
-        if (style == Style::EMPHASIS) {
-            colours.textColour = AI_WORD_CLR;
-        }
+    for (Style style : SHOWN_STYLES) {
+        const clrStyle colours = coloursOfStyle(style);
         for (const Range& range : styles.getStyleRanges(style)) {
             const int from = std::max(range.getStart(), getStart());
             const int to = std::min(range.getEnd(), getEnd());
@@ -862,6 +875,73 @@ StyledText Block::createStyledText(double zoom, int width)
         }
     }
     return text;
+}
+
+bool Block::showsPlainText() const
+{
+    const auto& document = getDocument();
+    if (!document || m_styledText.empty() || getEnd() > document->getContentLength()) {
+        return false;
+    }
+    const std::wstring_view content = document->getContentView().substr(
+        static_cast<size_t>(getStart()), static_cast<size_t>(getLength()));
+    const StyleList styles = document->getStylingsInRange(getRange());
+    std::array<std::vector<Range>, SHOWN_STYLES.size()> styled;
+    for (size_t k = 0; k < SHOWN_STYLES.size(); ++k) {
+        styled[k] = styles.getStyleRanges(SHOWN_STYLES[k]);
+    }
+    // Which of the shown styles cover [from, to) entirely; false when one covers it in part,
+    // since the styled text is cut at every styling's edge.
+    auto stylesOver = [&](int from, int to, int& bits, wxColour& textColour) {
+        bits = 0;
+        textColour = wxColour();
+        for (size_t k = 0; k < SHOWN_STYLES.size(); ++k) {
+            for (const Range& range : styled[k]) {
+                const int start = std::max(range.getStart(), from);
+                const int end = std::min(range.getEnd(), to);
+                if (end <= start) {
+                    continue;
+                }
+                if (start != from || end != to) {
+                    return false;
+                }
+                bits |= static_cast<int>(SHOWN_STYLES[k]);
+                const wxColour colour = coloursOfStyle(SHOWN_STYLES[k]).textColour;
+                if (colour.IsOk()) {
+                    textColour = colour;
+                }
+                break;
+            }
+        }
+        return true;
+    };
+    // Timestamps and speaker marks compare by their placeholder character, as tokens do.
+    size_t offset = 0;
+    for (const StyledToken::Ptr& token : m_styledText.getTokens()) {
+        const wxString& text = token->getText();
+        const size_t length = text.length();
+        if (length == 0 || offset + length > content.size() ||
+            content.compare(offset, length, text.wc_str(), length) != 0) {
+            return false;
+        }
+        if (token->getBgColour().IsOk()) {
+            return false;
+        }
+        for (const wxColour& row : token->getUlClrs()) {
+            if (row.IsOk()) {
+                return false;
+            }
+        }
+        const int from = getStart() + static_cast<int>(offset);
+        int bits = 0;
+        wxColour textColour;
+        if (!stylesOver(from, from + static_cast<int>(length), bits, textColour) ||
+            static_cast<int>(token->getStyle()) != bits || token->getTextColour() != textColour) {
+            return false;
+        }
+        offset += length;
+    }
+    return offset == content.size();
 }
 
 void Block::setStyledText(const StyledText& text)

@@ -324,12 +324,15 @@ void Editor::matchBufferWithShown(
         progress.update(index++, total);
         Block* following = fresh->getNextBlock();
         if (Block* old = shown.findEqual(fresh); old != nullptr) {
-            const StyledText oldText = old->getCurrentStyledText();
+            const StyledText& oldText = old->getCurrentStyledText();
             StyledText newText = fresh->getCurrentStyledText();
-            if (newText.empty()) {
+            // Most shown blocks still show their document's plain text: that is checked in place,
+            // without tokenising the paragraph again.
+            bool same = newText.empty() && old->showsPlainText();
+            if (!same && newText.empty()) {
                 newText = fresh->createStyledText(m_zoom, -1);
             }
-            bool same = oldText == newText;
+            same = same || oldText == newText;
             if (!same) {
                 auto found = passages.find(fresh);
                 same = oldText ==

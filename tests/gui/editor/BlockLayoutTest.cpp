@@ -21,6 +21,7 @@
 #include <wx/image.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,7 +202,59 @@ TEST_F(BlockRoundTripTest, ClicksBesideLinesAndOutsideTheBlock)
     EXPECT_EQ(firstEnd->first + 1, second->first) << "a wrapped line ends at its last character";
 }
 
-/// Paints laid-out blocks into build/screenshots for a person to look at.
+// The in-place check must agree with building the plain text anew and comparing the tokens.
+TEST_F(BlockLayoutTest, ShowsPlainTextAgreesWithABuiltText)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Document&)> before;  // applied before the layout
+        std::function<void(Block&, Document&)> change;
+        bool expected;
+    };
+    auto none = [](Document&) {};
+    const std::vector<Case> cases = {
+        {"nothing changed", none, [](Block&, Document&) {}, true},
+        {"emphasis kept", [](Document& d) { d.addStyling(Range(5, 6), Style::EMPHASIS); },
+         [](Block&, Document&) {}, true},
+        {"bold and italic kept",
+         [](Document& d) {
+             d.addStyling(Range(0, 9), Style::BOLD);
+             d.addStyling(Range(3, 4), Style::ITALIC);
+         },
+         [](Block&, Document&) {}, true},
+        {"a character replaced", none,
+         [](Block&, Document& d) {
+             d.removeContent(Range(2, 1));
+             d.insertText(2, L"X");
+         },
+         false},
+        {"bold added", none, [](Block&, Document& d) { d.addStyling(Range(5, 6), Style::BOLD); },
+         false},
+        {"bold widened", [](Document& d) { d.addStyling(Range(5, 2), Style::BOLD); },
+         [](Block&, Document& d) { d.addStyling(Range(5, 6), Style::BOLD); }, false},
+        {"emphasis removed", [](Document& d) { d.addStyling(Range(5, 6), Style::EMPHASIS); },
+         [](Block&, Document& d) { d.removeStyling(Range(0, 20), Style::EMPHASIS); }, false},
+        {"a coding underline styled in", none,
+         [](Block& b, Document&) {
+             StyledText coded = b.getCurrentStyledText();
+             clrStyle colours;
+             colours.ulColour = *wxRED;
+             coded.addStyle(2, 5, Style::NONE, colours);
+             b.setStyledText(coded);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = text(L"some words to measure");
+        c.before(*doc);
+        layOut(doc, 400);
+        c.change(*m_head, *doc);
+        EXPECT_EQ(c.expected, m_head->showsPlainText());
+        EXPECT_EQ(c.expected, m_head->getCurrentStyledText() == m_head->createStyledText(1.0, 400));
+    }
+}
+
 TEST_F(BlockLayoutTest, ATextHandedOverWithoutLayoutIsMeasuredForCaretQueries)
 {
     auto doc = text(L"some words to measure");
@@ -221,6 +274,7 @@ TEST_F(BlockLayoutTest, ATextHandedOverWithoutLayoutIsMeasuredForCaretQueries)
     EXPECT_GT(handedOver.x, plain.x);
 }
 
+/// Paints laid-out blocks into build/screenshots for a person to look at.
 TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
