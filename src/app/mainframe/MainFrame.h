@@ -373,7 +373,7 @@ public:
     bool isAutosaveRunning() const { return m_autosaveRunning; }
 
     /// Reopens what a crashed instance wrote last and gives it that project's own path and
-    /// dirty state.
+    /// dirty state, as one job of the operation queue (after a running one).
     void recoverProject(const LockfileData& data) override;
 
     /// Empties the active project (the same object stays active), resets the views, clears the
@@ -395,6 +395,8 @@ private:
     /// handler, the command observer); called once by the constructor.
     void setUpSaving();
     void startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease);
+    /// The recovery's load and, when it loaded, the crashed project's path and dirty state.
+    void runRecovery(const LockfileData& data);
     /// The chosen path, or none when the question was cancelled.
     std::optional<wxString> choosePath(bool saveAs);
     /// Puts back the state of a save that wrote nothing, and tells the user.

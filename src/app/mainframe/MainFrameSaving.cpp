@@ -485,9 +485,16 @@ MainFrame::AutosaveClock MainFrame::setAutosaveClock(AutosaveClock clock)
 void MainFrame::recoverProject(const LockfileData& data)
 {
     wxLogMessage("Recover project: %s", wxString::FromUTF8(data.getSavePath()));
+    // The path and dirty state belong to the loaded copy: they are set in the same job, so a
+    // load that waits behind another operation never ends up with the autosave's own path.
+    startOperation("PROJECT_LOAD_FAILED", [this, data](OpToken::Lease) { runRecovery(data); });
+}
+
+void MainFrame::runRecovery(const LockfileData& data)
+{
     const wxString savePath = wxString::FromUTF8(data.getSavePath());
     m_curProjectFile.clear();
-    loadProject(Converter::wxstr2BoostPath(savePath));
+    runLoadJob(Converter::wxstr2BoostPath(savePath));
     if (m_curProjectFile != savePath) {
         // The load failed and left an empty project: it keeps no path and stays clean, so no
         // later save can replace the user's file with it.
