@@ -22,6 +22,12 @@ public:
     /// The extent of `text` in `font` on `dc`. On a miss the font is set on `dc` and the text
     /// measured; on a hit `dc` is not touched.
     static wxSize getTextExtent(wxDC& dc, const wxFont& font, const wxString& text);
+    /// The extent of a number text such as a timestamp, exactly as `getTextExtent` gives it. When
+    /// the font sets its digits interchangeably (the same advance, and no kerning among digits or
+    /// between a digit and the text's other characters), the text is measured with every digit
+    /// replaced by '0', so the thousands of distinct timestamps of a transcript share a few
+    /// cache entries; otherwise it is measured as it is.
+    static wxSize getNumberTextExtent(wxDC& dc, const wxFont& font, const wxString& text);
     /// The width of the first `n` characters of `text` (1 <= n <= its length) in `font` on
     /// `dc`, as the context's partial extents give it; 0 when the context cannot tell. On a miss
     /// the font is set on `dc`; on a hit `dc` is not touched.

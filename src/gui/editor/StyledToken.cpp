@@ -394,7 +394,8 @@ void TimestampToken::calcAndSetWidth(wxDC* dc, wxFont* font, bool monospace)
         return;
     }
     // The extent `Timestamp::render` measures, through the editor's size cache.
-    const wxSize size = EditorTextSizes::getTextExtent(*dc, *font, m_timestamp.getRenderString());
+    const wxSize size =
+        EditorTextSizes::getNumberTextExtent(*dc, *font, m_timestamp.getRenderString());
     m_width = size.x;
     m_height = size.y;
 }

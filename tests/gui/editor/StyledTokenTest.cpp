@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 StyledToken::Ptr measuredToken(int width, const wxString& text = "x")
@@ -137,6 +140,30 @@ TEST(StyledTokenTest, StyleBitsKeepTheirOwnCacheEntries)
     EXPECT_EQ(bold.GetWeight(), wxFONTWEIGHT_NORMAL);
     EXPECT_EQ(bold.GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_FALSE(bold.GetStrikethrough());
+}
+
+// Timestamps share cache entries only where that changes nothing: some faces kern digit pairs
+// ("11" in Liberation Sans), and those measure every timestamp as it is.
+TEST(StyledTokenTest, NumberTextsMeasureExactlyAsTheyAre)
+{
+    MeasuringContext m;
+    const std::vector<wxString> faces = {"Liberation Sans", "DejaVu Sans", "Noto Serif",
+                                         "DejaVu Sans Mono"};
+    const std::vector<wxString> texts = {"#00:53:11-3#", "#01:05:11-9#", "#12:34:56-7#",
+                                         "#00:00:00-0#", "17.04.1911",   "(1)"};
+    for (const wxString& face : faces) {
+        for (const int size : {9, 12, 17}) {
+            const wxFont font(wxFontInfo(size).FaceName(face));
+            for (const wxString& text : texts) {
+                SCOPED_TRACE((face + " " + text).utf8_string() + " " + std::to_string(size));
+                m.dc.SetFont(font);
+                const wxSize exact = m.dc.GetTextExtent(text);
+                EXPECT_EQ(EditorTextSizes::getNumberTextExtent(m.dc, font, text), exact);
+                // Asked again, now from the cache.
+                EXPECT_EQ(EditorTextSizes::getNumberTextExtent(m.dc, font, text), exact);
+            }
+        }
+    }
 }
 
 TEST(StyledTokenTest, AFontChangedInPlaceOrDerivedIsNeverTakenForTheFontItWas)
