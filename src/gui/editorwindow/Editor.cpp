@@ -458,22 +458,6 @@ void Editor::onMouseMove(wxMouseEvent& /*event*/)
 {
 }
 
-// ---- Selections ----
-
-void Editor::clearSelections()
-{
-    m_selections.clear();
-    m_selectionSnapshot.clear();
-    m_anchorBlock = nullptr;
-    m_anchorPos = -1;
-    state.activeSelection.reset();
-}
-
-void Editor::resetPlayRange()
-{
-    state.playRange = DocRange();
-}
-
 // ---- Data observers: the editor follows data changes from a later issue on ----
 
 void Editor::afterUpdateDocument(DocumentChangeEvent /*event*/)
