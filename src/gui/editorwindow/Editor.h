@@ -502,6 +502,10 @@ public:
     void onMouseMove(wxMouseEvent& event) override;
 
 protected:
+    /// Whether Shift or Control is held now (the keyboard state, not an event): coding then keeps
+    /// the selections.
+    virtual bool isKeepSelectionsModifierDown() const;
+
     // Event handlers.
     void onClickDown(wxMouseEvent& event);
     void onSize(wxSizeEvent& event);
@@ -527,6 +531,13 @@ private:
     /// Resets the passage handler when it holds a passage; a selected coding is withdrawn with
     /// SELECTIONS_CLEARED while no selection is left.
     void withdrawHandledPassage();
+    /// Moves, widens or narrows the document's blocks over a content change and places the
+    /// caret; lays out only the touched blocks.
+    void followContentChange(Document* document, const Range& range, EditMode mode);
+    /// Removes the caret from every shown block.
+    void clearCaretMarks();
+    /// Marks the shown blocks the passage touches dirty and lays them out.
+    void markBlocksOfPassageDirty(Passage* passage);
     /// The left and right moves by character or word.
     void moveCaretHorizontally(bool left, bool byWord, bool search);
     /// The up and down moves: the probe steps from the caret line to the next position at the
@@ -647,6 +658,10 @@ private:
     std::weak_ptr<Document> m_parNumAnchorDoc;
     Block* m_parNumAnchorBlock = nullptr;
     int m_parNumAnchor = -1;
+
+    // Data observers: the caret and scroll position kept across a rename.
+    std::optional<RelativeCaretPos> m_savedCaretPos;
+    int m_savedScrollPosition = -1;
 
     // Search.
     wxString m_searchString;
