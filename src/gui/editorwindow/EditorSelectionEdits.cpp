@@ -23,6 +23,7 @@
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/TextReplacementMap.h"
 
 #include <wx/utils.h>
 
@@ -69,13 +70,21 @@ Command* Editor::deleteTextInSelections()
     } else {
         last->execute();
     }
-    for (const auto& selection : sorted) {
-        const std::shared_ptr<Document>& document = selection->getDocument();
-        if (!document || !document->allowsUserTextEditing() || selection->getLength() <= 0) {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const std::shared_ptr<Document> document = sorted[i]->getDocument();
+        const Range range = sorted[i]->getRange();
+        if (!document || !document->allowsUserTextEditing() || range.getLength() <= 0) {
             continue;
         }
+        // The later selections of the document keep covering their text.
+        const TextReplacementMap map({{range, 0}}, true);
+        for (std::size_t j = i + 1; j < sorted.size(); ++j) {
+            if (sorted[j]->getDocument() == document) {
+                sorted[j]->mapPositions(map);
+            }
+        }
         std::shared_ptr<Command> deletion =
-            DocumentCommand::createDeleteContentCommand(document, selection->getRange());
+            DocumentCommand::createDeleteContentCommand(document, range);
         last->executeAndBundleWith(deletion);
         CommandChain chain(deletion.get());
         PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
