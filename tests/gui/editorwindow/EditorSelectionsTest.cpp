@@ -17,9 +17,15 @@
 #include "data/Project.h"
 #include "data/Selection.h"
 #include "data/StyleList.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/styles/BaseSizes.h"
 
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -399,6 +405,93 @@ TEST_F(EditorSelectionsTest, DeletingTheHandledPassageOrTheLastCodeForgetsThem)
 
     CodeCommand::createDeleteCodeCommand(first)->execute();
     EXPECT_EQ(Editor::getLastCodingCode(), nullptr);
+}
+
+// ---- Passage handles ----
+
+TEST_F(EditorSelectionsTest, HandleGeometryRoundsHalfTheSizeAwayFromZero)
+{
+    EditorPassageHandler handler;
+    handler.setPassageHandlerRectBase(BaseSize<int>(25));
+    ASSERT_EQ(handler.getHandleSize(), 25);
+    const int inset = handler.getEndInset();
+    EXPECT_FALSE(handler.hasRects());
+
+    handler.layoutEnd(wxRect(100, 50, 1, 16), wxPoint(10, 20), 0);
+    EXPECT_TRUE(handler.hasRects()) << "one laid out end is enough";
+    EXPECT_EQ(handler.getEndRect(), wxRect(110 - 13 - inset, 70, 25, 25 + 16));
+    handler.layoutStart(wxRect(100, 50, 1, 16), wxPoint(10, 20), 9);
+    EXPECT_EQ(handler.getStartRect(), wxRect(110 - 13, 70 - 25, 25, 25 + 4 + 16));
+    EXPECT_FALSE(handler.isInStartRect(wxPoint(110, 60))) << "no passage held";
+
+    auto doc = threeParagraphs();
+    auto selection = std::make_shared<Selection>(doc, Range(2, 3));
+    handler.setPassage(selection);
+    handler.layoutStart(wxRect(100, 50, 1, 16), wxPoint(10, 20), 0);
+    EXPECT_TRUE(handler.isInStartRect(wxPoint(110, 60)));
+    handler.selectEnd();
+    handler.setPassage(selection);
+    EXPECT_EQ(handler.getSelection(), EditorPassageHandler::GRABBED_NONE);
+    EXPECT_FALSE(handler.hasRects()) << "setting a passage again clears the handles";
+}
+
+TEST_F(EditorSelectionsTest, HandleRangeFollowsSelectionsAtOnceAndOtherPassagesOnApply)
+{
+    auto doc = threeParagraphs();
+    EditorPassageHandler handler;
+    auto selection = std::make_shared<Selection>(doc, Range(2, 3));
+    auto coding = std::make_shared<Coding>(doc, Range(4, 4), nullptr);
+    struct Case {
+        const char* name;
+        std::shared_ptr<Passage> passage;
+        Range afterSet;
+    };
+    const Case cases[] = {{"selection", selection, Range(1, 6)}, {"coding", coding, Range(4, 4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler.setPassage(c.passage);
+        EXPECT_EQ(handler.getRange(), c.passage->getRange()) << "the passage's own range";
+        handler.setRange(Range(1, 6));
+        EXPECT_EQ(handler.getRange(), Range(1, 6));
+        EXPECT_EQ(c.passage->getRange(), c.afterSet);
+    }
+    handler.setPassage(std::make_shared<Selection>(doc, Range(0, 1)));
+    EXPECT_FALSE(handler.isPassageSet()) << "the handler never keeps a passage alive";
+    EXPECT_EQ(handler.getRange(), Range::NULL_RANGE);
+}
+
+// ---- Pictures ----
+
+TEST_F(EditorSelectionsTest, ScreenshotsOfTwoSelectionsBeforeAndAfterCoding)
+{
+    wxInitAllImageHandlers();
+    frame->SetClientSize(600, 200);
+    auto doc = threeParagraphs();
+    Editor* editor = show(makeEditor(), doc);
+    auto coding = code(L"Blue");
+    coding->setColour(CodeColour(40, 90, 220));
+    editor->addSelection(doc, Range(0, 5));
+    editor->addSelection(doc, Range(17, 5));
+    editor->selectCurrentSelection();
+
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const wxString folder = wxString(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    auto save = [&](const char* name) {
+        WindowCapture::movePointerAway();
+        editor->Refresh();
+        const wxImage image = WindowCapture::captureWhenSettled(editor, 5000);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_TRUE(image.SaveFile(folder + "/selections-" + name + ".png", wxBITMAP_TYPE_PNG));
+    };
+    save("two-selected");
+    EXPECT_TRUE(editor->getPassageHandler()->hasRects()) << "the current one has handles";
+
+    editor->codeSelections(coding);
+    save("coded");
+    EXPECT_FALSE(editor->hasSelections());
+    EXPECT_FALSE(editor->getPassageHandler()->hasRects());
+    EXPECT_EQ(codingRanges(doc), (std::vector<Range>{Range(0, 5), Range(17, 5)}));
 }
 
 }  // namespace
