@@ -4,6 +4,8 @@
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
 #include "data/Passage.h"
 #include "data/Selection.h"
 #include "gui/draw/ScrollBar.h"
@@ -100,8 +102,10 @@ void Editor::afterUpdateDocument(DocumentChangeEvent event)
             block->refreshTimestamp();
         });
     } else if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::MOVE) {
+        // Timestamps move with the text around them: blocks after the change keep theirs at the
+        // same offsets, so only the blocks at the change are laid out again.
         eachBlockOf([&range](Block* block) {
-            if (block->getRange().intersects(range) || block->getStart() >= range.getStart()) {
+            if (block->getRange().mergeable(range)) {
                 block->setDirty(true);
                 block->refreshTimestamp();
             }
@@ -253,20 +257,21 @@ void Editor::beforeInsertPassage(std::shared_ptr<Passage> /*passage*/,
 void Editor::afterInsertPassage(Passage* passage)
 {
     m_commentsDirty = true;
-    // A new coding or comment changes the underline rows and backgrounds of its blocks.
-    markBlocksOfPassageDirty(passage);
     Refresh(true);
+    // Underlines and backgrounds are styled while painting; only a speaker range changes the
+    // layout (its mark).
+    const auto* range = dynamic_cast<const MetaInfoRange*>(passage);
+    if (range != nullptr && dynamic_cast<const PersonMetaInfo*>(range->getMetaInfo().get())) {
+        markBlocksOfPassageDirty(passage);
+    }
 }
 
 void Editor::beforeUpdatePassage(PassageEvent /*event*/)
 {
 }
 
-void Editor::afterUpdatePassage(PassageEvent event)
+void Editor::afterUpdatePassage(PassageEvent /*event*/)
 {
-    if (event.getPassage() != nullptr) {
-        markBlocksOfPassageDirty(event.getPassage());
-    }
     Refresh(true);
 }
 
@@ -279,7 +284,6 @@ void Editor::beforeDeletePassage(Passage* passage)
             m_codeAssignmentDlg->close();
         }
     }
-    markBlocksOfPassageDirty(passage);
 }
 
 void Editor::afterDeletePassage(void* passage)
