@@ -368,6 +368,23 @@ int Editor::selectCommentMemoOrQuote()
     return selectGroup(caretBlock);
 }
 
+namespace {
+
+/// The last block of the unbroken same-document run from `block` whose paragraph number is
+/// `number`.
+Block* lastBlockOfParagraph(Block* block, int number)
+{
+    Block* last = block;
+    for (Block* next = block->getNextBlockForSameDoc();
+         next != nullptr && next->getPrevBlock() == last && next->getParNum() == number;
+         next = next->getNextBlockForSameDoc()) {
+        last = next;
+    }
+    return last;
+}
+
+}  // namespace
+
 int Editor::selectParagraphNumberRange(Block* first, int firstNumber, Block* second,
                                        int secondNumber, bool keep, bool announce)
 {
@@ -375,26 +392,31 @@ int Editor::selectParagraphNumberRange(Block* first, int firstNumber, Block* sec
         first->getDocument() != second->getDocument() || first->getDocument()->getDocType() != 1) {
         return 0;
     }
-    const std::shared_ptr<Document> document = first->getDocument();
+    Block* from = first;
+    Block* to = nullptr;
+    if (first == second && firstNumber == secondNumber) {
+        to = lastBlockOfParagraph(first, firstNumber);
+    } else if (first == second || isAtOrBefore(first, second)) {
+        to = lastBlockOfParagraph(second, secondNumber);
+    } else if (isAtOrBefore(second, first)) {
+        from = second;
+        to = lastBlockOfParagraph(first, firstNumber);
+    } else {
+        return 0;
+    }
     if (!keep) {
         clearSelections();
         resetPlayRange();
     }
-    const int low = std::min(firstNumber, secondNumber);
-    const int high = std::max(firstNumber, secondNumber);
-    Block* lowBlock = firstNumber <= secondNumber ? first : second;
-    Block* highBlock = firstNumber <= secondNumber ? second : first;
-    const int start = lowBlock->getParaBegin() != nullptr ? lowBlock->getParaBegin()->getStart()
-                                                          : lowBlock->getStart();
-    // The paragraph of the higher number ends at the end of its last block of the paragraph.
-    Block* end = highBlock;
-    while (end->getNextBlock() != nullptr && end->getNextBlock()->getDocument() == document &&
-           end->getNextBlock()->getParNum() == high) {
-        end = end->getNextBlock();
+    for (Block* block = from; block != nullptr; block = block->getNextBlock()) {
+        if (block->getDocument()) {
+            addSelection(block->getDocument(), block->getRange());
+            correctCurrentSelection();
+        }
+        if (block == to) {
+            break;
+        }
     }
-    (void)low;
-    addSelection(document, Range(start, end->getEnd() - start));
-    correctCurrentSelection();
     m_startNewSelection = true;
     if (announce) {
         selectCurrentSelection();

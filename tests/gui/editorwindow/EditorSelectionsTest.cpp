@@ -223,6 +223,30 @@ TEST_F(EditorSelectionsTest, CreationAndClearingAreAnnouncedOnEdges)
     EXPECT_EQ(spy.created, 3) << "set selections are announced directly";
 }
 
+TEST_F(EditorSelectionsTest, ParagraphNumberRangesSelectWholeParagraphsOfOneText)
+{
+    auto doc = threeParagraphs();
+    auto note = DocumentRegistry::createMemo(doc, L"a note", {0});
+    DocumentRegistry::insert(note, -1, project, false);
+    Editor* editor = show(makeEditor(), doc);
+    Block* first = editor->getFirstBlock();
+    Block* last = first->getNextBlock()->getNextBlock();
+    ASSERT_NE(last, nullptr);
+
+    // Either order of the clicks gives one selection over the three paragraphs.
+    EXPECT_EQ(editor->selectParagraphNumberRange(last, 2, first, 0, false, true), 1);
+    EXPECT_EQ(ranges(editor), std::vector<Range>{Range(0, doc->getContentLength())});
+    EXPECT_EQ(editor->selectParagraphNumberRange(first, 0, first, 0, false, true), 1);
+    EXPECT_EQ(ranges(editor), std::vector<Range>{Range(0, 10)});
+
+    // Keeping adds to the selections; a memo is refused and keeps them.
+    EXPECT_EQ(editor->selectParagraphNumberRange(last, 2, last, 2, true, false), 2);
+    Block* memoBlock = editor->createBlock(note, 0, 0);
+    EXPECT_EQ(editor->selectParagraphNumberRange(memoBlock, 0, memoBlock, 0, false, true), 0);
+    delete memoBlock;
+    EXPECT_EQ(ranges(editor), (std::vector<Range>{Range(0, 10), Range(23, 7)}));
+}
+
 // ---- Coding, styling, deleting ----
 
 TEST_F(EditorSelectionsTest, CodingSeveralSelectionsIsOneUndoStepInContextEight)
