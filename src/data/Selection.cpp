@@ -1,9 +1,12 @@
 #include "data/Selection.h"
 
 #include "data/Document.h"
+#include "utils/TextReplacementMap.h"
+
+#include <algorithm>
 
 Selection::Selection(std::shared_ptr<Document> document, Range range)
-    : Passage(std::move(document), range)
+    : Passage(std::move(document), range), m_anchor(range.getStart())
 {
     setTag(PassageType::SELECTION, passageTagSet(PassageType::SELECTION));
 }
@@ -11,4 +14,45 @@ Selection::Selection(std::shared_ptr<Document> document, Range range)
 Selection* Selection::clone() const
 {
     return new Selection(*this);
+}
+
+void Selection::merge(const std::shared_ptr<Passage>& other)
+{
+    if (!other || dynamic_cast<const Selection*>(other.get()) == nullptr) {
+        return;
+    }
+    setRange(Range::merge(getRange(), other->getRange()));
+}
+
+void Selection::setEnd(int position)
+{
+    if (position < m_anchor) {
+        setRange(Range(position, m_anchor - position));
+    } else {
+        setRange(Range(m_anchor, position - m_anchor));
+    }
+}
+
+void Selection::extend(int position)
+{
+    Range range = getRange();
+    if (range.extend(position)) {
+        setRange(range);
+    }
+}
+
+bool Selection::operator<(const Selection& other) const
+{
+    if (getStart() != other.getStart()) {
+        return getStart() < other.getStart();
+    }
+    return getLength() < other.getLength();
+}
+
+void Selection::mapPositions(const TextReplacementMap& map)
+{
+    const int start = map.mapPosition(getStart(), false);
+    const int end = map.mapPosition(getEnd(), false);
+    m_anchor = map.mapPosition(m_anchor, false);
+    setRange(Range(start, std::max(0, end - start)));
 }

@@ -38,10 +38,12 @@
 class Block;
 class Code;
 class CodeAssignmentDlg;
+class Command;
 class Comment;
 class DataItem;
 class Document;
 class EditorPassageHandler;
+class Memo;
 class Passage;
 class PersonsDropDownCtrl;
 class Project;
@@ -51,6 +53,7 @@ class Selection;
 class SelectionOptionPanel;
 class StatusProgress;
 class VisibleComments;
+enum class Style : int;
 class wxEraseEvent;
 class wxFocusEvent;
 class wxIdleEvent;
@@ -392,10 +395,89 @@ public:
     void setQuotePolicy(std::shared_ptr<QuotePolicy> policy);
     std::shared_ptr<QuotePolicy> getQuotePolicy() const { return m_quotePolicy; }
 
-    // ---- Selections (later issues complete them) ----
-    const std::vector<std::shared_ptr<Selection>>& getSelections() const { return m_selections; }
+    // ---- Selections (EditorSelections.cpp) ----
+    // The list holds the selections in the order they were added; the last one is current.
+    // SELECTIONS_CREATED and SELECTIONS_CLEARED are edge-triggered: a creation is announced once
+    // until the next clearing, a clearing only after a creation or while something is selected.
+    /// Appends a selection over the range and repaints; a negative length is ignored, a length of
+    /// 0 appended. Announces nothing.
+    void addSelection(const std::shared_ptr<Document>& document, const Range& range);
+    /// Appends a selection spanned from `from` to `to` (either direction); equal positions add
+    /// nothing.
+    void addSelection(const std::shared_ptr<Document>& document, int from, int to);
+    /// The first selection in the document whose range holds the position (both ends inclusive).
+    std::shared_ptr<Selection> getSelectionOn(Document* document, int position) const;
+    /// Whether the handled passage or a selection lies in the document.
+    bool hasSelectionIn(const Document* document) const;
+    /// Clears all selections as soon as one of the memos holds a selection.
+    void clearSelectionsIn(const std::list<std::shared_ptr<Memo>>& memos);
+    /// Empties the list, the active selection, the handled passage and the gesture anchor;
+    /// announces SELECTIONS_CLEARED when something was announced or selected. Does not repaint.
     void clearSelections();
+    /// Forgets the active selection (silently) and the handled passage.
+    void clearActiveSelection();
+    /// Forgets the handled passage; withdraws a selected coding.
+    void resetPassageHandler();
+    /// Moves the selection (by identity) to the end of the list and makes it active; announces
+    /// ACTIVE_SELECTION_SWITCHED. A selection not in the list changes nothing.
+    void setCurrentSelection(const std::shared_ptr<Selection>& selection);
+    /// Gives the current selection the handles, makes it active and announces the creation.
+    void selectCurrentSelection();
+    /// Merges the current selection with its direct neighbours; drops it when empty.
+    void correctCurrentSelection();
+    std::shared_ptr<Selection> getActiveSelection() const { return state.activeSelection; }
+    /// A copy of the list.
+    std::vector<std::shared_ptr<Selection>> getSelections() const { return m_selections; }
+    /// Replaces the list; a non-empty list is announced as created.
+    void setSelections(const std::vector<std::shared_ptr<Selection>>& selections);
+    bool hasSelections() const { return !m_selections.empty(); }
+    void setSelectedCodes(const std::vector<std::weak_ptr<Code>>& codes);
+    /// Takes the anchor of an extension gesture at the caret, or restores the snapshot.
+    void preprocessSelection();
+    /// Selects the content between the gesture's anchor and the position in the block.
+    void processSelection(Block* block, int position);
+    /// Either `preprocessSelection` (extend) or `clearSelections` with a reset play range.
+    void preprocessOrClearSelection(bool extend);
+    void setStartNewSelection(bool start) { m_startNewSelection = start; }
+    /// Adds the selections covering the content between two block positions (either order),
+    /// merging intersecting ones.
+    void selectContent(Block* anchorBlock, int anchorPos, Block* block, int position);
+    /// Selects everything, without handles; returns the number of selections.
+    int selectAll();
+    /// Selects the blocks from `first` to `last` (the chain's end when null); consecutive blocks
+    /// of one document end as one selection. Returns the number of selections.
+    int selectAll(Block* first, const Block* last, bool announce);
+    /// Selects the unbroken run of the block's document around the block.
+    int selectDirectNeighbours(Block* block);
+    /// Selects the block's group.
+    int selectGroup(Block* block);
+    /// Selects the memo run or the group of the caret block; 0 without a caret block.
+    int selectCommentMemoOrQuote();
+    /// Selects whole paragraphs by number in one text; 0 when refused.
+    int selectParagraphNumberRange(Block* first, int firstNumber, Block* second, int secondNumber,
+                                   bool keep, bool announce);
+    /// Gives the handles to the one passage under the pointer that the click means.
+    void selectDirectOnClickOnUnderlines();
+    /// Whether the passage's document and the block's document are of one kind.
+    bool isSelectionExtensibleTo(Passage* passage, Block* block) const;
+    bool isSubSelectionExtensibleTo(Passage* passage, Block* block) const;
+    void showSelectionButtons();
+    void notifySelectionsCreated();
+    void notifyCodingSelected();
+    /// Smaller start first; at equal starts the shorter one.
+    static bool compare_shared_selection(const std::shared_ptr<Selection>& a,
+                                         const std::shared_ptr<Selection>& b);
     void resetPlayRange();
+
+    // ---- Selection edits (EditorSelectionEdits.cpp) ----
+    /// Deletes the selected text of editable documents in one undo step (selections sorted by
+    /// start); returns the last command so callers can bundle their own steps after it.
+    Command* deleteTextInSelections();
+    /// Styles all selections in one undo step; 0 removes every style. Locked ranges are skipped.
+    void styleSelections(Style style);
+    /// Codes all selections (trimmed) with the code in one undo step; locked or blank ones are
+    /// skipped. Clears the selections unless Shift or Control is held.
+    void codeSelections(const std::shared_ptr<Code>& code);
 
     // ---- Data observers (empty until the observers' issue) ----
     void afterUpdateDocument(DocumentChangeEvent event) override;
@@ -420,6 +502,10 @@ public:
     void onMouseMove(wxMouseEvent& event) override;
 
 protected:
+    /// Whether Shift or Control is held now (the keyboard state, not an event): coding then keeps
+    /// the selections.
+    virtual bool isKeepSelectionsModifierDown() const;
+
     // Event handlers.
     void onClickDown(wxMouseEvent& event);
     void onSize(wxSizeEvent& event);
@@ -442,6 +528,16 @@ private:
     void registerScaledSizes();
     void enregisterWithRegistries(const Subscription& subscription);
     void deregisterFromRegistries();
+    /// Resets the passage handler when it holds a passage; a selected coding is withdrawn with
+    /// SELECTIONS_CLEARED while no selection is left.
+    void withdrawHandledPassage();
+    /// Moves, widens or narrows the document's blocks over a content change and places the
+    /// caret; lays out only the touched blocks.
+    void followContentChange(Document* document, const Range& range, EditMode mode);
+    /// Removes the caret from every shown block.
+    void clearCaretMarks();
+    /// Marks the shown blocks the passage touches dirty and lays them out.
+    void markBlocksOfPassageDirty(Passage* passage);
     /// The left and right moves by character or word.
     void moveCaretHorizontally(bool left, bool byWord, bool search);
     /// The up and down moves: the probe steps from the caret line to the next position at the
@@ -559,6 +655,13 @@ private:
     bool m_startNewSelection = true;
     bool m_selectionsClearedNotified = true;
     bool m_codingSelectedNotified = false;
+    std::weak_ptr<Document> m_parNumAnchorDoc;
+    Block* m_parNumAnchorBlock = nullptr;
+    int m_parNumAnchor = -1;
+
+    // Data observers: the caret and scroll position kept across a rename.
+    std::optional<RelativeCaretPos> m_savedCaretPos;
+    int m_savedScrollPosition = -1;
 
     // Search.
     wxString m_searchString;

@@ -10,6 +10,7 @@
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
+#include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/FontName.h"
 #include "gui/styles/Styles.h"
@@ -176,6 +177,31 @@ void Editor::drawUnguarded()
             }
         }
         break;
+    }
+
+    // Pass 4: the handles of the active passage, laid out for the visible ends.
+    m_passageHandler->setStartRect(NULL_RECT);
+    m_passageHandler->setEndRect(NULL_RECT);
+    const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
+    if (handled && m_passageHandler->isPassageChangeable()) {
+        const Range range = m_passageHandler->getRange();
+        for (VisibleBlock& each : visible) {
+            Block* b = each.block;
+            if (b->getDocument() != handled->getDocument()) {
+                continue;
+            }
+            if (range.getStart() >= b->getStart() && range.getStart() < b->getEnd()) {
+                m_passageHandler->layoutStart(b->getCaretRectOn(range.getStart()), each.position,
+                                              getLineSpace());
+            }
+            if (range.getEnd() > b->getStart() && range.getEnd() <= b->getEnd()) {
+                m_passageHandler->layoutEnd(b->getCaretRectOn(range.getEnd()), each.position,
+                                            getLineSpace());
+            }
+        }
+        if (m_passageHandler->hasRects()) {
+            m_passageHandler->draw(this, wxPoint(-1, -1), -1);
+        }
     }
 
     m_visibleComments->setMousePos(mouse);

@@ -1,0 +1,360 @@
+#include "commands/CommandEvent.h"
+#include "commands/CommandRegistry.h"
+#include "data/Code.h"
+#include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/Passage.h"
+#include "data/Selection.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/editor/Block.h"
+#include "gui/editor/QuotePolicy.h"
+#include "gui/editorwindow/CodeAssignmentDlg.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/editorwindow/SelectionOptionPanel.h"
+#include "utils/TextReplacementMap.h"
+
+#include <unordered_set>
+
+namespace {
+
+constexpr int CONTEXT_SPEAKER_ASSIGNMENT = 16;
+constexpr int CONTEXT_RENAME = 22;
+constexpr int CONTEXT_REPLACE_ALL = 24;
+constexpr int SCROLL_IF_HIDDEN = 9;
+constexpr int SCROLL_CENTRED_IF_HIDDEN = 10;
+
+bool isAiImpulse(const Document* document)
+{
+    return document != nullptr && document->matchesType(DataItemType::AI_IMPULS);
+}
+
+}  // namespace
+
+// ---- Documents ----
+
+void Editor::afterUpdateDocument(DocumentChangeEvent event)
+{
+    Document* document = event.getDocument();
+    const DocumentProperty property = event.getProperty();
+    if (property == DocumentProperty::TITLE || property == DocumentProperty::MEDIA) {
+        bool refreshed = false;
+        for (Block* block = m_firstBlock; block != nullptr && m_quotePolicy;
+             block = block->getNextBlock()) {
+            if (block->getQouteRect() != wxRect() &&
+                m_quotePolicy->needsRefreshForDocumentChange(block, document)) {
+                block->refreshQuote();
+                refreshed = true;
+            }
+        }
+        if (refreshed) {
+            Refresh(true);
+        }
+        return;
+    }
+    if (document != nullptr && state.docIds.count(document->getId()) == 0) {
+        return;
+    }
+    auto eachBlockOf = [this, document](auto&& action) {
+        for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+            if (block->getDocument().get() == document) {
+                action(block);
+            }
+        }
+    };
+    if (event.replacementMap) {
+        const TextReplacementMap& map = *event.replacementMap;
+        const DocPos caret = getCaretPosition();
+        clearSelections();
+        resetPlayRange();
+        eachBlockOf([&map](Block* block) {
+            const int start = map.mapPosition(block->getStart(), false);
+            const int end = map.mapPosition(block->getEnd(), true);
+            block->setRange(Range(start, std::max(0, end - start)));
+            block->setDirty(true);
+            block->refreshTimestamp();
+        });
+        m_commentsDirty = true;
+        renderAll(true, "");
+        if (caret.getDocument().get() == document) {
+            setCaretPosition(map.mapPosition(caret.getPos(), false), document, false);
+            scrollToCaret(caret.getPos(), document, 0, SCROLL_IF_HIDDEN);
+        }
+        return;
+    }
+    const EditMode mode = event.getMode();
+    const Range range = event.getRange();
+    if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::REPLACE) {
+        eachBlockOf([](Block* block) { block->setDirty(true); });
+    } else if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::CHANGE) {
+        for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+            if (block->getDocument().get() == document && block->getRange().intersects(range)) {
+                block->setDirty(true);
+                break;
+            }
+        }
+    } else if (property == DocumentProperty::TIME_OFFSET && mode == EditMode::CHANGE) {
+        eachBlockOf([](Block* block) {
+            block->setDirty(true);
+            block->refreshTimestamp();
+        });
+    } else if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::MOVE) {
+        // Timestamps move with the text around them: blocks after the change keep theirs at the
+        // same offsets, so only the blocks at the change are laid out again.
+        eachBlockOf([&range](Block* block) {
+            if (block->getRange().mergeable(range)) {
+                block->setDirty(true);
+                block->refreshTimestamp();
+            }
+        });
+    } else if (property == DocumentProperty::STYLES) {
+        eachBlockOf([&range](Block* block) {
+            if (block->getRange().intersects(range)) {
+                block->setDirty(true);
+            }
+        });
+    } else if (property == DocumentProperty::CONTENT) {
+        followContentChange(document, range, mode);
+        return;
+    } else {
+        return;
+    }
+    renderAll(true, "");
+}
+
+void Editor::followContentChange(Document* document, const Range& range, EditMode mode)
+{
+    const bool removal = mode == EditMode::DELETE;
+    const bool aiImpulse = isAiImpulse(document);
+    if (aiImpulse) {
+        // The answer streams in while the user works elsewhere: selections follow the text.
+        const TextReplacementMap map(
+            {removal ? TextReplacementMap::Edit{range, 0}
+                     : TextReplacementMap::Edit{Range(range.getStart(), 0), range.getLength()}},
+            true);
+        std::unordered_set<Selection*> mapped;
+        for (auto* list : {&m_selections, &m_selectionSnapshot}) {
+            for (const auto& selection : *list) {
+                if (selection->getDocument().get() == document &&
+                    mapped.insert(selection.get()).second) {
+                    selection->mapPositions(map);
+                }
+            }
+        }
+    } else {
+        clearSelections();
+        resetPlayRange();
+    }
+
+    const std::shared_ptr<Project> project = getUsedProject();
+    const int context = project ? CommandRegistry::getContext(project) : -1;
+    const bool callerPlacesCaret =
+        context == CONTEXT_SPEAKER_ASSIGNMENT || context == CONTEXT_REPLACE_ALL;
+    bool changed = false;
+    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
+         block = block->getNextBlockForSameDoc()) {
+        if (block->getRange().mergeable(range)) {
+            if (removal) {
+                Block::narrowBlock(block, range, m_firstBlock);
+                if (!aiImpulse && !callerPlacesCaret) {
+                    setCaretPosition(range.getStart(), document, false);
+                }
+            } else {
+                Block::extendBlock(block, range);
+                if (!aiImpulse) {
+                    if (Block* caretBlock =
+                            Block::getBlockOnPos(range.getEnd(), document, m_firstBlock)) {
+                        clearCaretMarks();
+                        caretBlock->setCaret(range.getEnd(), false);
+                    }
+                    m_caretMovedByUser = false;
+                }
+            }
+            changed = true;
+            break;
+        }
+        if (block->getStart() >= range.getEnd()) {
+            Block::moveBlocks(block, removal ? -range.getLength() : range.getLength());
+            changed = true;
+            break;
+        }
+    }
+    m_commentsDirty = true;
+    if (!changed) {
+        return;
+    }
+    invalidateBlockIndex();
+    renderAll(true, "");
+    if (!aiImpulse && !callerPlacesCaret) {
+        scrollToCaret();
+    }
+    Refresh(true);
+}
+
+void Editor::clearCaretMarks()
+{
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        block->resetCaret();
+    }
+}
+
+void Editor::afterCreateDocument(Document* /*document*/)
+{
+    // Memo blocks created locally in result lists follow with the memo blocks.
+}
+
+void Editor::beforeDeleteDocument(Document* document)
+{
+    if (hasSelectionIn(document)) {
+        clearSelections();
+    }
+    if (m_firstBlock == nullptr) {
+        return;
+    }
+    m_firstBlock = Block::deleteBlocksForDocument(m_firstBlock, document, nullptr);
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        if (block->getDocument() && block->getDocument()->getDocType() == 2) {
+            block->setDirty(true);
+        }
+    }
+    invalidateBlockIndex();
+    if (m_firstBlock == nullptr) {
+        addText(DocumentRegistry::getNullDocument(), 0, 0, false, nullptr);
+    }
+    m_commentsDirty = true;
+    Refresh(true);
+    renderAll(true, "");
+    updateDocIDs();
+}
+
+// ---- Codes ----
+
+void Editor::afterUpdateCode(Code* /*code*/, Code::Property property)
+{
+    // Underline colours are read from the codes while painting: no layout needed.
+    if (property == Code::COLOUR) {
+        Refresh(true);
+    }
+}
+
+void Editor::beforeDeleteCode(Code* code)
+{
+    if (s_lastCodingCode && s_lastCodingCode.get() == code) {
+        s_lastCodingCode.reset();
+    }
+}
+
+// ---- Passages ----
+
+void Editor::beforeInsertPassage(std::shared_ptr<Passage> /*passage*/,
+                                 const std::list<std::shared_ptr<Passage>>& /*merged*/)
+{
+}
+
+void Editor::afterInsertPassage(Passage* passage)
+{
+    m_commentsDirty = true;
+    Refresh(true);
+    // Underlines and backgrounds are styled while painting; only a speaker range changes the
+    // layout (its mark).
+    const auto* range = dynamic_cast<const MetaInfoRange*>(passage);
+    if (range != nullptr && dynamic_cast<const PersonMetaInfo*>(range->getMetaInfo().get())) {
+        markBlocksOfPassageDirty(passage);
+    }
+}
+
+void Editor::beforeUpdatePassage(PassageEvent /*event*/)
+{
+}
+
+void Editor::afterUpdatePassage(PassageEvent /*event*/)
+{
+    Refresh(true);
+}
+
+void Editor::beforeDeletePassage(Passage* passage)
+{
+    const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
+    if (handled && handled.get() == passage) {
+        clearSelections();
+        if (m_codeAssignmentDlg) {
+            m_codeAssignmentDlg->close();
+        }
+    }
+}
+
+void Editor::afterDeletePassage(void* passage)
+{
+    const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
+    if (handled && handled.get() == passage) {
+        withdrawHandledPassage();
+        m_selectionOptionPanel->update();
+        if (m_codeAssignmentDlg) {
+            m_codeAssignmentDlg->close();
+        }
+    }
+    m_commentsDirty = true;
+    Refresh(true);
+}
+
+void Editor::markBlocksOfPassageDirty(Passage* passage)
+{
+    if (passage == nullptr || !passage->getDocument() ||
+        state.docIds.count(passage->getDocument()->getId()) == 0) {
+        return;
+    }
+    bool marked = false;
+    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, passage->getDocument().get());
+         block != nullptr; block = block->getNextBlockForSameDoc()) {
+        if (block->getRange().intersects(passage->getRange()) ||
+            (passage->getLength() == 0 && block->inRange(passage->getStart()))) {
+            block->setDirty(true);
+            marked = true;
+        }
+    }
+    if (marked) {
+        renderAll(true, "");
+    }
+}
+
+// ---- Commands ----
+
+void Editor::onCommandEvent(CommandEvent* event)
+{
+    if (event == nullptr) {
+        return;
+    }
+    const int context = event->getContext();
+    switch (event->getEventType()) {
+    case CommandEventType::REDONE:
+        m_toggleStyle = 0;
+        m_toggleStylePos = DocPos::NULL_POS;
+        break;
+    case CommandEventType::CONTEXT_START:
+        if (context == CONTEXT_RENAME && m_active) {
+            m_savedCaretPos = getRelativeCaretPos();
+            m_savedScrollPosition = getScrollPosition();
+        }
+        break;
+    case CommandEventType::CONTEXT_END:
+        if (m_deferredRenderContext == context) {
+            m_deferredRenderContext = -1;
+            renderAll(true, "");
+        }
+        if (context == CONTEXT_RENAME && m_active) {
+            if (m_savedCaretPos && m_savedCaretPos->document != nullptr &&
+                setRelativeCaretPos(*m_savedCaretPos)) {
+                m_scrollBar->setScrollPosition(m_savedScrollPosition, 0);
+                scrollToCaret();
+            }
+            m_savedCaretPos.reset();
+            m_savedScrollPosition = -1;
+        }
+        break;
+    default:
+        break;
+    }
+}

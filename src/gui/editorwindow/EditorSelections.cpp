@@ -1,0 +1,481 @@
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/Document.h"
+#include "data/Memo.h"
+#include "data/Selection.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/editorwindow/SelectionOptionPanel.h"
+
+#include <algorithm>
+
+// ---- Adding and querying ----
+
+void Editor::addSelection(const std::shared_ptr<Document>& document, const Range& range)
+{
+    if (!document || range.getLength() < 0) {
+        return;
+    }
+    m_selections.push_back(std::make_shared<Selection>(document, range));
+    Refresh(true);
+}
+
+void Editor::addSelection(const std::shared_ptr<Document>& document, int from, int to)
+{
+    if (!document || from == to) {
+        return;
+    }
+    auto selection = std::make_shared<Selection>(document, Range(from, 0));
+    selection->setEnd(to);
+    m_selections.push_back(std::move(selection));
+    Refresh(true);
+}
+
+std::shared_ptr<Selection> Editor::getSelectionOn(Document* document, int position) const
+{
+    for (const auto& selection : m_selections) {
+        if (selection->getDocument().get() == document && selection->getStart() <= position &&
+            selection->getEnd() >= position) {
+            return selection;
+        }
+    }
+    return nullptr;
+}
+
+bool Editor::hasSelectionIn(const Document* document) const
+{
+    const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
+    if (handled && handled->getDocument().get() == document) {
+        return true;
+    }
+    return std::any_of(m_selections.begin(), m_selections.end(),
+                       [document](const auto& s) { return s->getDocument().get() == document; });
+}
+
+void Editor::clearSelectionsIn(const std::list<std::shared_ptr<Memo>>& memos)
+{
+    for (const auto& memo : memos) {
+        if (memo && hasSelectionIn(memo.get())) {
+            clearSelections();
+            return;
+        }
+    }
+}
+
+// ---- Clearing ----
+
+void Editor::clearSelections()
+{
+    const bool announce =
+        !m_selectionsClearedNotified || !m_selections.empty() || m_passageHandler->getPassage();
+    if (announce) {
+        notifyEditorAction(EditorAction::SELECTIONS_CLEARED);
+    }
+    m_selectionsClearedNotified = true;
+    m_codingSelectedNotified = false;
+    m_selections.clear();
+    clearActiveSelection();
+    m_selectionSnapshot.clear();
+    m_parNumAnchorDoc.reset();
+    m_parNumAnchorBlock = nullptr;
+    m_parNumAnchor = -1;
+    m_anchorBlock = nullptr;
+    m_anchorPos = -1;
+    m_startNewSelection = true;
+    m_selectionOptionPanel->update();
+}
+
+void Editor::withdrawHandledPassage()
+{
+    if (!m_passageHandler->getPassage()) {
+        return;
+    }
+    m_passageHandler->reset();
+    if (m_codingSelectedNotified && m_selections.empty()) {
+        notifyEditorAction(EditorAction::SELECTIONS_CLEARED);
+    }
+    m_codingSelectedNotified = false;
+}
+
+void Editor::clearActiveSelection()
+{
+    state.activeSelection.reset();
+    withdrawHandledPassage();
+    m_selectionOptionPanel->update();
+}
+
+void Editor::resetPassageHandler()
+{
+    withdrawHandledPassage();
+    m_selectionOptionPanel->update();
+}
+
+// ---- Current and active selection ----
+
+void Editor::setCurrentSelection(const std::shared_ptr<Selection>& selection)
+{
+    const auto found = std::find(m_selections.begin(), m_selections.end(), selection);
+    if (found == m_selections.end()) {
+        return;
+    }
+    if (found + 1 != m_selections.end()) {
+        m_selections.erase(found);
+        m_selections.push_back(selection);
+    }
+    state.activeSelection = selection;
+    notifyEditorAction(EditorAction::ACTIVE_SELECTION_SWITCHED);
+}
+
+void Editor::selectCurrentSelection()
+{
+    if (m_selections.empty()) {
+        return;
+    }
+    const std::shared_ptr<Selection>& current = m_selections.back();
+    m_passageHandler->setPassage(current);
+    if (state.activeSelection != current) {
+        state.activeSelection = current;
+        notifyEditorAction(EditorAction::ACTIVE_SELECTION_SWITCHED);
+    }
+    notifySelectionsCreated();
+}
+
+void Editor::correctCurrentSelection()
+{
+    if (m_selections.empty()) {
+        return;
+    }
+    const std::shared_ptr<Selection> current = m_selections.back();
+    std::vector<std::shared_ptr<Selection>> kept;
+    kept.reserve(m_selections.size());
+    for (const auto& selection : m_selections) {
+        if (selection == current) {
+            continue;
+        }
+        if (selection->isDirectNeighbour(current.get())) {
+            current->merge(selection);
+        } else {
+            kept.push_back(selection);
+        }
+    }
+    if (current->getLength() > 0) {
+        kept.push_back(current);
+    }
+    m_selections = std::move(kept);
+}
+
+void Editor::setSelections(const std::vector<std::shared_ptr<Selection>>& selections)
+{
+    clearSelections();
+    resetPlayRange();
+    m_selections = selections;
+    if (!m_selections.empty()) {
+        notifyEditorAction(EditorAction::SELECTIONS_CREATED);
+    }
+    Refresh(true);
+}
+
+void Editor::setSelectedCodes(const std::vector<std::weak_ptr<Code>>& codes)
+{
+    state.selectedCodes = codes;
+}
+
+bool Editor::compare_shared_selection(const std::shared_ptr<Selection>& a,
+                                      const std::shared_ptr<Selection>& b)
+{
+    return *a < *b;
+}
+
+void Editor::resetPlayRange()
+{
+    state.playRange = DocRange();
+}
+
+// ---- Announcements ----
+
+void Editor::notifySelectionsCreated()
+{
+    if (!m_selectionsClearedNotified) {
+        return;
+    }
+    m_selectionsClearedNotified = false;
+    notifyEditorAction(EditorAction::SELECTIONS_CREATED);
+}
+
+void Editor::notifyCodingSelected()
+{
+    m_codingSelectedNotified = true;
+    notifyEditorAction(EditorAction::CODING_SELECTED);
+}
+
+void Editor::showSelectionButtons()
+{
+    m_selectionOptionPanel->update();
+}
+
+// ---- Gestures ----
+
+void Editor::preprocessSelection()
+{
+    if (!m_startNewSelection) {
+        m_selections = m_selectionSnapshot;
+        return;
+    }
+    Block* caretBlock = getBlockWithCaret();
+    if (caretBlock == nullptr) {
+        return;
+    }
+    withdrawHandledPassage();
+    m_selectionOptionPanel->update();
+    m_startNewSelection = false;
+    m_anchorPos = caretBlock->getCaretPos();
+    m_anchorBlock = caretBlock;
+    m_selectionSnapshot = m_selections;
+}
+
+void Editor::processSelection(Block* block, int position)
+{
+    selectContent(m_anchorBlock, m_anchorPos, block, position);
+}
+
+void Editor::preprocessOrClearSelection(bool extend)
+{
+    if (extend) {
+        preprocessSelection();
+    } else {
+        clearSelections();
+        resetPlayRange();
+    }
+}
+
+namespace {
+
+/// Whether `a` comes before `b` in the chain (or is `b`).
+bool isAtOrBefore(Block* a, Block* b)
+{
+    for (Block* block = a; block != nullptr; block = block->getNextBlock()) {
+        if (block == b) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Editor::selectContent(Block* anchorBlock, int anchorPos, Block* block, int position)
+{
+    if (anchorBlock == nullptr || block == nullptr) {
+        return;
+    }
+    Block* first = anchorBlock;
+    int from = anchorPos;
+    Block* last = block;
+    int to = position;
+    if (first == last ? to < from : !isAtOrBefore(first, last)) {
+        std::swap(first, last);
+        std::swap(from, to);
+    }
+    for (Block* each = first; each != nullptr; each = each->getNextBlock()) {
+        const int start = each == first ? std::max(from, each->getStart()) : each->getStart();
+        const int end = each == last ? std::min(to, each->getEnd()) : each->getEnd();
+        if (end > start && each->getDocument()) {
+            auto selection = std::make_shared<Selection>(each->getDocument(), Range(start, 0));
+            selection->setEnd(end);
+            // Intersecting selections of the snapshot are taken into the new one.
+            for (auto it = m_selections.begin(); it != m_selections.end();) {
+                if ((*it)->getDocument() == selection->getDocument() &&
+                    (*it)->getRange().intersects(selection->getRange())) {
+                    selection->merge(*it);
+                    it = m_selections.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            m_selections.push_back(std::move(selection));
+            correctCurrentSelection();
+        }
+        if (each == last) {
+            break;
+        }
+    }
+    Refresh(true);
+}
+
+// ---- Whole-block selections ----
+
+int Editor::selectAll()
+{
+    return selectAll(m_firstBlock, nullptr, false);
+}
+
+int Editor::selectAll(Block* first, const Block* last, bool announce)
+{
+    clearSelections();
+    resetPlayRange();
+    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        if (block->getDocument() && !block->isNullDocument()) {
+            addSelection(block->getDocument(), block->getRange());
+            correctCurrentSelection();
+        }
+        if (block == last) {
+            break;
+        }
+    }
+    m_startNewSelection = true;
+    if (announce) {
+        selectCurrentSelection();
+        Refresh(true);
+        m_selectionOptionPanel->update();
+    } else {
+        Refresh(true);
+    }
+    notifySelectionsCreated();
+    return static_cast<int>(m_selections.size());
+}
+
+int Editor::selectDirectNeighbours(Block* block)
+{
+    if (block == nullptr) {
+        return 0;
+    }
+    const Document* document = block->getDocument().get();
+    Block* first = Block::findPreviousLastBlockForDoc(block, document, true);
+    Block* last = Block::findLastBlockForDoc(block, document, true);
+    return selectAll(first != nullptr ? first : block, last != nullptr ? last : block, true);
+}
+
+int Editor::selectGroup(Block* block)
+{
+    if (block == nullptr) {
+        return 0;
+    }
+    Block* leader = block->getGroupLeader() != nullptr ? block->getGroupLeader() : block;
+    return selectAll(leader, Block::getLastVisibleBlockOfGroup(leader), true);
+}
+
+int Editor::selectCommentMemoOrQuote()
+{
+    Block* caretBlock = getBlockWithCaret();
+    if (caretBlock == nullptr) {
+        return 0;
+    }
+    if (Comment::isMemoOfComment(caretBlock->getDocument())) {
+        return selectDirectNeighbours(caretBlock);
+    }
+    return selectGroup(caretBlock);
+}
+
+namespace {
+
+/// The last block of the unbroken same-document run from `block` whose paragraph number is
+/// `number`.
+Block* lastBlockOfParagraph(Block* block, int number)
+{
+    Block* last = block;
+    for (Block* next = block->getNextBlockForSameDoc();
+         next != nullptr && next->getPrevBlock() == last && next->getParNum() == number;
+         next = next->getNextBlockForSameDoc()) {
+        last = next;
+    }
+    return last;
+}
+
+}  // namespace
+
+int Editor::selectParagraphNumberRange(Block* first, int firstNumber, Block* second,
+                                       int secondNumber, bool keep, bool announce)
+{
+    if (first == nullptr || second == nullptr || !first->getDocument() ||
+        first->getDocument() != second->getDocument() || first->getDocument()->getDocType() != 1) {
+        return 0;
+    }
+    Block* from = first;
+    Block* to = nullptr;
+    if (first == second && firstNumber == secondNumber) {
+        to = lastBlockOfParagraph(first, firstNumber);
+    } else if (first == second || isAtOrBefore(first, second)) {
+        to = lastBlockOfParagraph(second, secondNumber);
+    } else if (isAtOrBefore(second, first)) {
+        from = second;
+        to = lastBlockOfParagraph(first, firstNumber);
+    } else {
+        return 0;
+    }
+    if (!keep) {
+        clearSelections();
+        resetPlayRange();
+    }
+    for (Block* block = from; block != nullptr; block = block->getNextBlock()) {
+        if (block->getDocument()) {
+            addSelection(block->getDocument(), block->getRange());
+            correctCurrentSelection();
+        }
+        if (block == to) {
+            break;
+        }
+    }
+    m_startNewSelection = true;
+    if (announce) {
+        selectCurrentSelection();
+        m_selectionOptionPanel->update();
+    }
+    Refresh(true);
+    notifySelectionsCreated();
+    return static_cast<int>(m_selections.size());
+}
+
+void Editor::selectDirectOnClickOnUnderlines()
+{
+    if (m_hoveredPassages.size() == 1) {
+        const std::shared_ptr<Passage>& passage = m_hoveredPassages.front();
+        m_passageHandler->setPassage(passage);
+        if (std::dynamic_pointer_cast<Coding>(passage)) {
+            notifyCodingSelected();
+        }
+        Refresh(true);
+        return;
+    }
+    if (state.selectedCodes.empty() || m_hoveredPassages.empty()) {
+        return;
+    }
+    std::shared_ptr<Coding> chosen;
+    for (const auto& passage : m_hoveredPassages) {
+        auto coding = std::dynamic_pointer_cast<Coding>(passage);
+        if (!coding) {
+            continue;
+        }
+        const bool selected = std::any_of(state.selectedCodes.begin(), state.selectedCodes.end(),
+                                          [&coding](const auto& weak) {
+                                              const std::shared_ptr<Code> code = weak.lock();
+                                              return code && code == coding->getCode();
+                                          });
+        if (!selected) {
+            continue;
+        }
+        if (chosen) {
+            return;
+        }
+        chosen = coding;
+    }
+    if (chosen) {
+        m_passageHandler->setPassage(chosen);
+        notifyCodingSelected();
+        Refresh(true);
+    }
+}
+
+bool Editor::isSelectionExtensibleTo(Passage* passage, Block* block) const
+{
+    return passage != nullptr && block != nullptr && passage->getDocument() &&
+           block->getDocument() &&
+           passage->getDocument()->getDocType() == block->getDocument()->getDocType();
+}
+
+bool Editor::isSubSelectionExtensibleTo(Passage* passage, Block* block) const
+{
+    return passage != nullptr && block != nullptr && passage->getDocument() &&
+           passage->getDocument() == block->getDocument();
+}
