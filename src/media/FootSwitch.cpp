@@ -25,7 +25,9 @@ FootSwitch::FootswitchHandle row(int vendor, int product, int minRelease, const 
 
 }  // namespace
 
-FootSwitchActionObserveable::FootSwitchActionObserveable() : RegistryActionObserveable(3) {}
+FootSwitchActionObserveable::FootSwitchActionObserveable() : RegistryActionObserveable(3)
+{
+}
 
 FootSwitchActionObserveable::~FootSwitchActionObserveable() = default;
 
@@ -224,8 +226,8 @@ void FootSwitch::poll()
     if (read > 0) {
         int state = NONE;
         // Tested left, middle, right, fourth: a later match wins.
-        static constexpr std::pair<int, int> ORDER[] = {{0, LEFT}, {2, MIDDLE}, {1, RIGHT},
-                                                        {3, FOURTH}};
+        static constexpr std::pair<int, int> ORDER[] = {
+            {0, LEFT}, {2, MIDDLE}, {1, RIGHT}, {3, FOURTH}};
         for (const auto& [slotIndex, button] : ORDER) {
             const Slot& slot = m_handle->slots[static_cast<std::size_t>(slotIndex)];
             if (slot.byteIndex >= 0 && slot.byteIndex < static_cast<int>(REPORT_SIZE) &&

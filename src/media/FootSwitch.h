@@ -30,8 +30,9 @@ public:
     ~FootSwitchActionObserveable() override;
     virtual void notifyFootSwitchAction(FootSwitchAction action);
     template <typename T>
-    boost::signals2::connection connectFootSwitchAction(
-        FootSwitchAction action, SlotResult (T::*member)(FootSwitchActionSlotData), T* object)
+    boost::signals2::connection
+    connectFootSwitchAction(FootSwitchAction action,
+                            SlotResult (T::*member)(FootSwitchActionSlotData), T* object)
     {
         return connect(action, member, object);
     }

@@ -140,9 +140,8 @@ void MPVPlayer::handleEndOfFile(mpv_event* event)
         setLastError(std::string("end of file: ") + mpv_error_string(endFile->error));
         if (m_creatingPcmFile) {
             m_pcmDecoding = false;
-            handlePCMCreationError(std::string("Decoding failed: ") +
-                                       mpv_error_string(endFile->error),
-                                   path);
+            handlePCMCreationError(
+                std::string("Decoding failed: ") + mpv_error_string(endFile->error), path);
             return;
         }
         raiseError(*code);
@@ -240,12 +239,12 @@ void MPVPlayer::handleLogMessage(mpv_event* event)
         std::lock_guard lock(m_stateMutex);
         lastPath = m_lastPath.value_or("n/a");
     }
-    const std::string form = (boost::format("MPV EVENT {lastPath: %1%, level: %2%, prefix: %3%, "
-                                            "text: %4%}") %
-                              lastPath % (message->level ? message->level : "") %
-                              (message->prefix ? message->prefix : "") %
-                              (message->text ? message->text : ""))
-                                 .str();
+    const std::string form =
+        (boost::format("MPV EVENT {lastPath: %1%, level: %2%, prefix: %3%, "
+                       "text: %4%}") %
+         lastPath % (message->level ? message->level : "") %
+         (message->prefix ? message->prefix : "") % (message->text ? message->text : ""))
+            .str();
     if (contains(message->text, "There are no playback devices available") ||
         contains(message->text, "Error feeding audio: AUDCLNT_E_DEVICE_INVALIDATED")) {
         aoLost();

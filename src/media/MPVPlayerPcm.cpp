@@ -88,8 +88,8 @@ bool MPVPlayer::preloadFileForPCMCreation(const boost::filesystem::path& path)
         return false;
     }
     if (m_pcmFileSize >= LARGE_FILE_BYTES) {
-        postLog("PCM: Skipping preload for large file (" +
-                    std::to_string(m_pcmFileSize / 1048576) + " MB)",
+        postLog("PCM: Skipping preload for large file (" + std::to_string(m_pcmFileSize / 1048576) +
+                    " MB)",
                 wxLOG_Message);
         m_preloadWeight = 0.0f;
         m_decodeWeight = 1.0f;
@@ -126,8 +126,7 @@ bool MPVPlayer::preloadFileForPCMCreation(const boost::filesystem::path& path)
             }
         }
     } catch (const std::exception& exception) {
-        handlePCMCreationError(std::string("Exception during file preloading: ") +
-                                   exception.what(),
+        handlePCMCreationError(std::string("Exception during file preloading: ") + exception.what(),
                                path);
         return false;
     }
@@ -144,8 +143,8 @@ void MPVPlayer::updateDecodeProgress()
         mpv_get_property(client, "duration", MPV_FORMAT_DOUBLE, &duration) < 0 || duration <= 0) {
         return;
     }
-    float share = static_cast<float>(std::max(position, 0.0) / duration) * m_decodeWeight +
-                  m_preloadWeight;
+    float share =
+        static_cast<float>(std::max(position, 0.0) / duration) * m_decodeWeight + m_preloadWeight;
     const float progress = std::min(share, 1.0f) * 100.0f;
     if (progress >= m_lastDecodeProgress) {
         m_lastDecodeProgress = progress;

@@ -266,10 +266,11 @@ void MPVPlayer::detectVideoResolution()
     if (renderWidth == -1 && renderHeight == -1) {
         m_renderSize = MediaSupport::packSize(m_videoWidth, m_videoHeight);
     } else {
-        const int fitted =
-            width == 0 ? 0 : static_cast<int>(std::lround(static_cast<double>(renderWidth) *
-                                                          static_cast<double>(height) /
-                                                          static_cast<double>(width)));
+        const int fitted = width == 0
+                               ? 0
+                               : static_cast<int>(std::lround(static_cast<double>(renderWidth) *
+                                                              static_cast<double>(height) /
+                                                              static_cast<double>(width)));
         m_renderSize = MediaSupport::packSize(renderWidth, fitted);
     }
     m_videoSizeKnown = true;
@@ -288,8 +289,7 @@ bool MPVPlayer::render()
     // Counted before the thread starts, so the tear-down never misses a starting thread.
     ++m_activeRenderThreads;
     try {
-        SafeThread::create("MPVPlayer(" + m_name + ")::render", &MPVPlayer::renderThreadFunc,
-                           this)
+        SafeThread::create("MPVPlayer(" + m_name + ")::render", &MPVPlayer::renderThreadFunc, this)
             .detach();
     } catch (const std::system_error& error) {
         wxLogWarning("Render thread not started: %s", error.what());
@@ -334,8 +334,9 @@ void MPVPlayer::renderContext()
             std::chrono::steady_clock::now() + std::chrono::milliseconds(m_waitForRenderContextMs);
         while (!(flags & MPV_RENDER_UPDATE_FRAME) && std::chrono::steady_clock::now() < deadline) {
             std::unique_lock lock(m_updateMutex);
-            m_updateSignal.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                                   std::chrono::milliseconds(100)),
+            m_updateSignal.wait_until(lock,
+                                      std::min(deadline, std::chrono::steady_clock::now() +
+                                                             std::chrono::milliseconds(100)),
                                       [this] { return m_updatePending; });
             lock.unlock();
             flags = update();

@@ -13,7 +13,9 @@ MediaUtils& MediaUtils::getInstance()
     return *instance;
 }
 
-MediaUtils::MediaUtils() : m_player(MPVPlayer::createMPVPlayer(nullptr, "MediaUtilsPlayer")) {}
+MediaUtils::MediaUtils() : m_player(MPVPlayer::createMPVPlayer(nullptr, "MediaUtilsPlayer"))
+{
+}
 
 MediaUtils::~MediaUtils() = default;
 

@@ -11,7 +11,9 @@ wxDEFINE_EVENT(PLAYER_EVENT, wxThreadEvent);
 constexpr int PLAYBACK_EVENT_ID = 241;
 }  // namespace
 
-PlayerEventObserveable::PlayerEventObserveable() : RegistryActionObserveable(3) {}
+PlayerEventObserveable::PlayerEventObserveable() : RegistryActionObserveable(3)
+{
+}
 
 PlayerEventObserveable::~PlayerEventObserveable() = default;
 

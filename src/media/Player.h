@@ -11,15 +11,22 @@
 #include <vector>
 
 /// The latest state a player reports (values 3 and 4 are never produced).
-enum class MediaState : int { NONE = 0, PLAYING = 1, PAUSED = 2, LOADED = 5, ERROR = 6, END_REACHED = 7 };
+enum class MediaState : int {
+    NONE = 0,
+    PLAYING = 1,
+    PAUSED = 2,
+    LOADED = 5,
+    ERROR = 6,
+    END_REACHED = 7
+};
 
 /// Error codes carried by `PLAYBACK_ERROR`.
 namespace PlaybackError {
-constexpr int ENGINE = 0;       ///< the engine client could not be created
-constexpr int FORMAT = 1;       ///< the format is not recognised or nothing is playable
-constexpr int NOT_FOUND = 2;    ///< the file was not found or cannot be loaded
-constexpr int PERMISSION = 3;   ///< the file exists but cannot be read
-constexpr int RENDER = 4;       ///< the video cannot be shown; playback goes on without it
+constexpr int ENGINE = 0;      ///< the engine client could not be created
+constexpr int FORMAT = 1;      ///< the format is not recognised or nothing is playable
+constexpr int NOT_FOUND = 2;   ///< the file was not found or cannot be loaded
+constexpr int PERMISSION = 3;  ///< the file exists but cannot be read
+constexpr int RENDER = 4;      ///< the video cannot be shown; playback goes on without it
 }  // namespace PlaybackError
 
 /// Playback reports, queued on a player's event handler and delivered on the main thread.
@@ -51,9 +58,8 @@ public:
     /// Connects `member` of `object` as the last slot of `event`; the object outlives this one
     /// or disconnects first.
     template <typename T>
-    boost::signals2::connection connectPlayerEvent(PlayerEvent event,
-                                                   SlotResult (T::*member)(PlayerEventSlotData),
-                                                   T* object)
+    boost::signals2::connection
+    connectPlayerEvent(PlayerEvent event, SlotResult (T::*member)(PlayerEventSlotData), T* object)
     {
         return connect(event, member, object);
     }

@@ -18,8 +18,7 @@ boost::filesystem::path makePrivateFolder()
 {
     namespace fs = boost::filesystem;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path folder =
-            fs::temp_directory_path() / fs::unique_path("%%%%-%%%%-%%%%-%%%%");
+        const fs::path folder = fs::temp_directory_path() / fs::unique_path("%%%%-%%%%-%%%%-%%%%");
         boost::system::error_code error;
         if (fs::create_directory(folder, error)) {
             fs::permissions(folder, fs::owner_all, error);
@@ -124,8 +123,8 @@ void WaveformGenerator::startGenJob(const boost::filesystem::path& mediaPath, co
         wxLogError("Waveform extraction not started: %s", error.what());
         return;
     }
-    job.player->getEvtHandler()->Bind(PLAYBACK_STATE_CHANGED,
-                                      &WaveformGenerator::onJobStateChanged, this);
+    job.player->getEvtHandler()->Bind(PLAYBACK_STATE_CHANGED, &WaveformGenerator::onJobStateChanged,
+                                      this);
     job.player->getEvtHandler()->Bind(PLAYBACK_POSITION_CHANGED,
                                       &WaveformGenerator::onJobProgressChanged, this);
     if (!job.player->createPCMFileAsync(mediaPath, job.rawFile, PCM_SAMPLE_RATE)) {
@@ -211,7 +210,8 @@ int WaveformGenerator::getWaveformGenerationProgress(const boost::filesystem::pa
     return 0;
 }
 
-boost::filesystem::path WaveformGenerator::getJobFolder(const boost::filesystem::path& mediaPath) const
+boost::filesystem::path
+WaveformGenerator::getJobFolder(const boost::filesystem::path& mediaPath) const
 {
     for (const auto& [key, job] : m_jobs) {
         if (job.mediaPath == mediaPath) {

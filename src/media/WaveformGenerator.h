@@ -32,7 +32,8 @@ public:
     template <typename T>
     boost::signals2::connection
     connectWaveformGeneratorEvent(WaveformGeneratorEvent event,
-                                  SlotResult (T::*member)(WaveformGeneratorEventSlotData), T* object)
+                                  SlotResult (T::*member)(WaveformGeneratorEventSlotData),
+                                  T* object)
     {
         return connect(event, member, object);
     }

@@ -27,10 +27,10 @@ class Recorder {
 public:
     explicit Recorder(Player& player)
     {
-        for (wxEventType type : {wxEventType(PLAYBACK_STATE_CHANGED),
-                                 wxEventType(PLAYBACK_END_REACHED), wxEventType(PLAYBACK_ERROR),
-                                 wxEventType(PLAYBACK_POSITION_CHANGED),
-                                 wxEventType(PLAYBACK_LENGTH_CHANGED)}) {
+        for (wxEventType type :
+             {wxEventType(PLAYBACK_STATE_CHANGED), wxEventType(PLAYBACK_END_REACHED),
+              wxEventType(PLAYBACK_ERROR), wxEventType(PLAYBACK_POSITION_CHANGED),
+              wxEventType(PLAYBACK_LENGTH_CHANGED)}) {
             player.getEvtHandler()->Bind(wxEventTypeTag<wxThreadEvent>(type),
                                          [this](wxThreadEvent& e) {
                                              onMainThread = onMainThread && wxIsMainThread();
@@ -129,9 +129,9 @@ TEST_F(PlayerTest, QueuedReportsReachTheMainThreadInOrderAndDieWithThePlayer)
     worker.join();
     EXPECT_EQ(listener.disabled, 0);  // nothing runs on the worker
     wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ(recorder.reports, (std::vector<Report>{{PLAYBACK_ERROR, 0},
-                                                     {PLAYBACK_ERROR, 0},
-                                                     {PLAYBACK_STATE_CHANGED, 7}}));
+    EXPECT_EQ(recorder.reports,
+              (std::vector<Report>{
+                  {PLAYBACK_ERROR, 0}, {PLAYBACK_ERROR, 0}, {PLAYBACK_STATE_CHANGED, 7}}));
     EXPECT_TRUE(recorder.onMainThread);
     EXPECT_EQ(listener.disabled, 1);
     EXPECT_EQ(listener.enabled, 0);
@@ -240,7 +240,8 @@ TEST_F(PlayerTest, ProbeReportsTheLengthOrNothing)
     std::vector<std::optional<std::int64_t>> results(3);
     std::vector<std::thread> threads;
     for (auto& result : results) {
-        threads.emplace_back([&] { result = MediaLengthProbe::getMediaLengthMillis(wav.wstring()); });
+        threads.emplace_back(
+            [&] { result = MediaLengthProbe::getMediaLengthMillis(wav.wstring()); });
     }
     for (auto& t : threads) {
         t.join();
