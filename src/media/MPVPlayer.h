@@ -149,6 +149,9 @@ private:
     bool render();
     void renderThreadFunc();
     void renderContext();
+    /// Renders one frame under the render context's lock; with `waitForFrame` waits until
+    /// `deadline` for the engine to offer one. True when a frame was rendered.
+    bool renderFrame(bool waitForFrame, std::chrono::steady_clock::time_point deadline);
     void startRenderLoop();
     void stopRenderLoop();
     void renderLoop();

@@ -136,6 +136,12 @@ void MPVPlayer::handleEndOfFile(mpv_event* event)
     }
     const std::optional<int> code =
         errorCodeForEndOfFile(reasonIsError, endFile ? endFile->error : 0, path);
+    if (code && endFile->error == MPV_ERROR_VO_INIT_FAILED) {
+        // The video cannot be shown: a video error, not an unplayable recording.
+        setLastError(std::string("end of file: ") + mpv_error_string(endFile->error));
+        handleRenderError();
+        return;
+    }
     if (code) {
         setLastError(std::string("end of file: ") + mpv_error_string(endFile->error));
         if (m_creatingPcmFile) {
@@ -226,7 +232,9 @@ void MPVPlayer::onVideoRotation(std::int64_t degrees)
     m_videoRotation = degrees;
     m_rotationKnown = true;
     m_videoParamsKnown = true;
-    if (m_active && m_videoEnabled) {
+    if (degrees != 0 && m_hasVideoPanel && m_hasVideoTrack) {
+        handleRenderError();  // rotated video cannot be shown, also when it shows already
+    } else if (m_active && m_videoEnabled) {
         enableVideoOutput();
     }
 }

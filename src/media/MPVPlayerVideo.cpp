@@ -172,8 +172,10 @@ bool MPVPlayer::disableVideoOutput()
             m_renderLoopThread.join();
         }
     }
-    destroyRenderContext();
+    // Video off first: a render context freed under a selected track makes the engine try a
+    // new video output, which fails and ends a file without sound.
     mpvDisableVideoSupport();
+    destroyRenderContext();
     clearFrameBuffers();
     drawFrame();
     m_frameShown = false;
@@ -312,12 +314,26 @@ void MPVPlayer::renderThreadFunc()
 
 void MPVPlayer::renderContext()
 {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_waitForRenderContextMs);
+    const bool paused = m_paused && !m_renderLoopRunning;
+    const bool waitForFrame = m_firstRenderPending || (!m_renderSizeChanged && paused);
+    bool rendered = renderFrame(waitForFrame, deadline);
+    // Paused, nothing else renders: a seek may first redraw the old frame and bring the new one
+    // a moment later, so frames keep coming until the wait is over.
+    while (rendered && paused && m_paused && std::chrono::steady_clock::now() < deadline) {
+        rendered = renderFrame(true, deadline);
+    }
+}
+
+bool MPVPlayer::renderFrame(bool waitForFrame, std::chrono::steady_clock::time_point deadline)
+{
     if (!renderConditions()) {
-        return;
+        return false;
     }
     std::unique_lock ctxLock(m_renderContextMutex);
     if (!renderConditions() || !m_renderCtx) {
-        return;
+        return false;
     }
     auto update = [this] {
         {
@@ -327,11 +343,8 @@ void MPVPlayer::renderContext()
         return mpv_render_context_update(m_renderCtx);
     };
     std::uint64_t flags = update();
-    const bool waitForFrame = m_firstRenderPending || (!m_renderSizeChanged && m_paused);
     if (waitForFrame) {
         // A paused engine draws the first frame (or the frame after a seek) a little later.
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(m_waitForRenderContextMs);
         while (!(flags & MPV_RENDER_UPDATE_FRAME) && std::chrono::steady_clock::now() < deadline) {
             std::unique_lock lock(m_updateMutex);
             m_updateSignal.wait_until(lock,
@@ -344,7 +357,7 @@ void MPVPlayer::renderContext()
     }
     const bool newFrame = (flags & MPV_RENDER_UPDATE_FRAME) != 0;
     if (!(newFrame || (!m_firstRenderPending && m_renderSizeChanged))) {
-        return;
+        return false;
     }
     m_renderSizeChanged = false;
     m_firstRenderPending = false;
@@ -361,7 +374,7 @@ void MPVPlayer::renderContext()
     }
     const auto [width, height] = getRenderSize();
     if (width <= 0 || height <= 0) {
-        return;
+        return false;
     }
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
     int size[2] = {width, height};
@@ -378,7 +391,7 @@ void MPVPlayer::renderContext()
     if (result < 0) {
         wxLogError("Failed to render context with error code %i", result);
         handleRenderError();
-        return;
+        return false;
     }
     {
         std::lock_guard lock(m_back.mutex);
@@ -400,6 +413,7 @@ void MPVPlayer::renderContext()
         m_frameShown = true;
     }
     drawFrame();
+    return true;
 }
 
 void MPVPlayer::withFrontFrame(const std::function<void(const FrameBuffer*)>& paint)

@@ -136,7 +136,8 @@ protected:
     }
     void tick()
     {
-        wxTimerEvent event;
+        wxTimer timer;
+        wxTimerEvent event(timer);
         footSwitch->onFootSwitchTest(event);
     }
     FakeHid* hid = nullptr;
