@@ -105,8 +105,9 @@ void MPVPlayer::destroyMPV()
             m_renderLoopThread.join();
         }
     }
-    stopEventLoop();
+    // The extraction's starter thread may still start the event loop: end it first.
     cancelPCMCreation();
+    stopEventLoop();
     std::unique_lock lock(m_renderThreadsMutex);
     const int before = m_activeRenderThreads;
     const auto waitStart = std::chrono::steady_clock::now();

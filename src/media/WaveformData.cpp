@@ -1,5 +1,6 @@
 #include "media/WaveformData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,18 +12,20 @@ WaveformData::WaveformData(std::vector<signed char> raw, int valuesPerSecond)
 std::vector<signed char> WaveformData::reducePcm(std::istream& in)
 {
     std::vector<signed char> values;
-    unsigned char block[PCM_BLOCK];
+    // Read many blocks at a time: one read per 250 bytes would dominate the work.
+    std::vector<unsigned char> chunk(PCM_BLOCK * 4096);
     while (in) {
-        in.read(reinterpret_cast<char*>(block), PCM_BLOCK);
+        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
         const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) {
-            break;
+        for (std::size_t start = 0; start < got; start += PCM_BLOCK) {
+            const std::size_t end = std::min(got, start + PCM_BLOCK);
+            int sum = 0;
+            for (std::size_t i = start; i < end; ++i) {
+                const int distance = static_cast<int>(chunk[i]) - 128;
+                sum += distance < 0 ? -distance : distance;
+            }
+            values.push_back(static_cast<signed char>(-(sum / static_cast<int>(end - start))));
         }
-        int sum = 0;
-        for (std::size_t i = 0; i < got; ++i) {
-            sum += std::abs(static_cast<int>(block[i]) - 128);
-        }
-        values.push_back(static_cast<signed char>(-(sum / static_cast<int>(got))));
     }
     return values;
 }
