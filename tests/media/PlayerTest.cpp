@@ -5,6 +5,7 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <mpv/client.h>
 #include <wx/thread.h>
 
 #include <sys/stat.h>
@@ -155,7 +156,7 @@ TEST_F(PlayerTest, OpenPlayPauseAndEndReachListenersInOrder)
     ASSERT_TRUE(pumpUntil([&] { return recorder.has(PLAYBACK_STATE_CHANGED, 5); }));
     ASSERT_TRUE(pumpUntil([&] { return recorder.has(PLAYBACK_STATE_CHANGED, 2); }));
     EXPECT_TRUE(player.isMediaLoaded());
-    EXPECT_TRUE(recorder.has(PLAYBACK_LENGTH_CHANGED, 0));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.has(PLAYBACK_LENGTH_CHANGED, 0); }));
     EXPECT_NEAR(player.getLength(), 600, 30);
 
     player.play();
@@ -290,6 +291,34 @@ TEST_F(PlayerTest, UnplayableFilesEndInTheErrorStateWithOneCode)
         EXPECT_FALSE(recorder.has(PLAYBACK_STATE_CHANGED, 7));
         EXPECT_EQ(player.getMediaState(), MediaState::ERROR);
         EXPECT_EQ(player.isMediaNotFound(), c.code == 2);
+    }
+}
+
+TEST_F(PlayerTest, AnEndOfFileByAnErrorMapsToItsCode)
+{
+    const auto readable = dir.writeFile("present.wav", "x");
+    const auto locked = dir.writeFile("locked.wav", "x");
+    ::chmod(locked.c_str(), 0);
+    struct Case {
+        const char* name;
+        bool reasonIsError;
+        int mpvError;
+        boost::filesystem::path path;
+        std::optional<int> code;
+    };
+    std::vector<Case> cases = {
+        {"a normal end", false, 0, readable, std::nullopt},
+        {"unknown format", true, MPV_ERROR_UNKNOWN_FORMAT, readable, 1},
+        {"nothing to play", true, MPV_ERROR_NOTHING_TO_PLAY, readable, 1},
+        {"vanished file", true, MPV_ERROR_LOADING_FAILED, dir / "gone.wav", 2},
+        {"loading failed", true, MPV_ERROR_LOADING_FAILED, readable, 2},
+    };
+    if (::geteuid() != 0) {  // root reads any file
+        cases.push_back({"unreadable", true, MPV_ERROR_LOADING_FAILED, locked, 3});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MPVPlayer::errorCodeForEndOfFile(c.reasonIsError, c.mpvError, c.path), c.code);
     }
 }
 
