@@ -92,16 +92,28 @@ FootSwitch::FootSwitch(std::unique_ptr<HidApi> hid)
 FootSwitch::~FootSwitch()
 {
     wxLogMessage("FootSwitch destroyed");
+    destroyTimer();
+    closeDevice();
+}
+
+void FootSwitch::destroyTimer()
+{
     if (m_timer) {
         m_timer->Stop();
         Unbind(wxEVT_TIMER, &FootSwitch::onFootSwitchTest, this);
         m_timer.reset();
     }
-    if (m_handle) {
-        m_hid->close(m_handle->device);
-        m_handle.reset();
-        m_hid->exit();
+}
+
+bool FootSwitch::closeDevice()
+{
+    if (!m_handle) {
+        return false;
     }
+    m_hid->close(m_handle->device);
+    m_handle.reset();
+    m_hid->exit();
+    return true;
 }
 
 int FootSwitch::getTimerInterval() const
@@ -124,15 +136,8 @@ void FootSwitch::setEnabled(bool enabled)
         wxLogMessage("FootSwitch support enabled");
         return;
     }
-    if (m_timer) {
-        m_timer->Stop();
-        Unbind(wxEVT_TIMER, &FootSwitch::onFootSwitchTest, this);
-        m_timer.reset();
-    }
-    if (m_handle) {
-        m_hid->close(m_handle->device);
-        m_handle.reset();
-        m_hid->exit();
+    destroyTimer();
+    if (closeDevice()) {
         notifyFootSwitchAction(FootSwitchAction::FS_DISCONNECT);
     }
     wxLogMessage("FootSwitch support disabled");

@@ -103,6 +103,9 @@ private:
     void search();
     void poll();
     void restartTimer(int millis);
+    void destroyTimer();
+    /// Closes an open device and ends HID use; false when none was open.
+    bool closeDevice();
 
     std::unique_ptr<HidApi> m_hid;
     std::unique_ptr<wxTimer> m_timer;

@@ -78,6 +78,8 @@ public:
     bool isVideoRenderLoopRunning() const { return m_renderLoopRunning; }
     /// The current render size (width, height).
     std::pair<int, int> getRenderSize() const;
+    /// Whether a lost audio output pauses and hides video, and reappearing devices reload it.
+    void setAudioDeviceLostHandling(bool handling) { m_audioDeviceLostHandling = handling; }
     /// How long the first frame of a file is waited for.
     void setWaitForRenderContextMs(int ms) { m_waitForRenderContextMs = ms; }
 
@@ -193,6 +195,7 @@ private:
     std::mutex m_eventLoopMutex;
     std::thread m_eventLoopThread;
     std::atomic<bool> m_aoAvailable{true};
+    std::atomic<bool> m_audioDeviceLostHandling{true};
 
     std::atomic<bool> m_active{true};
     bool m_hasVideoPanel = false;

@@ -215,7 +215,8 @@ void MPVPlayer::handlePropertyChange(mpv_event* event)
         }
     } else if (property->format == MPV_FORMAT_INT64 && name == "video-params/rotate") {
         onVideoRotation(*static_cast<std::int64_t*>(property->data));
-    } else if (property->format == MPV_FORMAT_NODE && name == "audio-device-list") {
+    } else if (property->format == MPV_FORMAT_NODE && name == "audio-device-list" &&
+               m_audioDeviceLostHandling) {
         const auto* node = static_cast<mpv_node*>(property->data);
         if (!m_aoAvailable && m_mediaLoaded && node->format == MPV_FORMAT_NODE_ARRAY &&
             node->u.list && node->u.list->num > 0) {
@@ -289,7 +290,7 @@ void MPVPlayer::setLastError(const std::string& message)
 
 void MPVPlayer::aoLost()
 {
-    if (m_aoAvailable.exchange(false)) {
+    if (m_aoAvailable.exchange(false) && m_audioDeviceLostHandling) {
         pause();
         disableVideoOutput();
     }
