@@ -3,6 +3,7 @@
 #include "support/InstallTestedLibraries.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
         return 2;
     }
     stage = "installing the libraries' hooks";
+    // As the application does before its main window: libmpv refuses any other numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
     installTestedLibraries();
     stage = "running tests";
     const int result = RUN_ALL_TESTS();

@@ -3,6 +3,7 @@
 #include "support/InstallTestedLibraries.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
 #include <wx/init.h>
 
 int main(int argc, char** argv)
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     if (!wx.IsOk()) {
         return 2;
     }
+    // As the application does before its main window: libmpv refuses any other numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
     installTestedLibraries();
     return RUN_ALL_TESTS();
 }

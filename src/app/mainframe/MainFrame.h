@@ -505,4 +505,8 @@ private:
     std::unique_ptr<EditTarget> m_editTarget;
     std::unique_ptr<FileDropPanelMainFrameController> m_fileDropController;
     std::unique_ptr<MainWindowOperations> m_operations;
+
+    // Media devices (MainFrameMedia.cpp).
+    /// Creates the foot switch, on when the foot-switch feature is.
+    void setUpFootSwitch();
 };

@@ -61,7 +61,7 @@ void MainFrame::createComponents()
     createLeftPanel();
     createRightPanel();
     m_centerPanel = new wxPanel(m_mainPanel, wxID_ANY);
-    s_footswitch = new FootSwitch(true);
+    setUpFootSwitch();
     m_preferenceDlg = new PreferenceDlg(this);
 
     m_verticalToolBar = new VerticalToolBar(m_mainPanel, 350);

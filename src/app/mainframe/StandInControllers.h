@@ -1,9 +1,11 @@
 #pragma once
 
 // Stand-ins for the wiring controllers that the main window creates and joins, and for the
-// pin board, the preference window, the foot switch and the account coordinator, until their
-// libraries land. Each keeps the name and the operations the main window calls; the joining
-// operations do nothing yet.
+// pin board, the preference window and the account coordinator, until their libraries land.
+// Each keeps the name and the operations the main window calls; the joining operations do
+// nothing yet.
+
+#include "media/FootSwitch.h"
 
 class MainFrame;
 class MediaBar;
@@ -108,17 +110,6 @@ class PreferenceDlg {
 public:
     explicit PreferenceDlg(wxTopLevelWindow*) {}
     void Destroy() { delete this; }
-};
-
-/// The USB foot switch poller; no device search yet.
-class FootSwitch {
-public:
-    explicit FootSwitch(bool) {}
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    bool isEnabled() const { return m_enabled; }
-
-private:
-    bool m_enabled = false;
 };
 
 /// The service account coordinator; nothing to connect yet.

@@ -7,16 +7,20 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
 #include "gui/editor/InstallEditor.h"
+#include "media/InstallMedia.h"
+#include "media/WaveformGenerator.h"
 
 void registerUserInterface()
 {
     // Each part of the user interface adds its registration here, lowest library first.
+    installMedia();
     installEditor();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();
     hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
         return new MainFrame(position, size);
     };
+    hooks.cleanupWaveforms = [] { WaveformGenerator::cleanupIfCreated(); };
     AppHooks::set(std::move(hooks));
     registerMainFrameHooks();
     registerDragAndDrop();
