@@ -5,6 +5,8 @@
 // libraries land. Each keeps the name and the operations the main window calls; the joining
 // operations do nothing yet.
 
+#include "gui/toolbar/ToolBarSyncController.h"
+
 class MainFrame;
 class MediaBar;
 class StatusCtrl;
@@ -54,12 +56,6 @@ public:
 class TextManagerQ7XClientController {
 public:
     void setTextManager(TextManager*) {}
-};
-
-class ToolBarSyncController {
-public:
-    void setVerticalToolBar(VerticalToolBar*) {}
-    void setToolBar(ToolBar*) {}
 };
 
 class AIDialogManagerViewSelectorController {
