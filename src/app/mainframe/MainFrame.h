@@ -503,4 +503,16 @@ private:
     std::unique_ptr<EditTarget> m_editTarget;
     std::unique_ptr<FileDropPanelMainFrameController> m_fileDropController;
     std::unique_ptr<MainWindowOperations> m_operations;
+
+    // ---- Exports, REFI-QDA, merging and printing ----
+
+public:
+    /// The print view: writes the XHTML of the first text selected in the texts panel into a
+    /// new private temporary folder and opens it with the system's opener. A failed write starts
+    /// no viewer, removes the folder and shows "SAVE_FILE_FAILED_STATUS". The written path, or
+    /// empty on failure.
+    wxString printView();
+    /// Safe write of the XHTML of the first text selected in the texts panel to `path`; false
+    /// (logged, target untouched) when no selected text exists or the write fails.
+    static bool exportXhtml(std::shared_ptr<Project> project, const wxString& path);
 };

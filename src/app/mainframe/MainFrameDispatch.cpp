@@ -285,7 +285,7 @@ void MainFrame::onMainMenu(wxCommandEvent& event)
         m_operations->exportView();
         break;
     case MainCommandId::EXPORT_XHTML:
-        m_operations->printView();
+        printView();
         break;
     case MainCommandId::EXPORT_TEXT:
         m_operations->exportLastClickedText(false);

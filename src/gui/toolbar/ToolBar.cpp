@@ -210,7 +210,9 @@ void ToolBar::createExportMenu()
         PaintedOption* row = menu->addDetailedItem(
             text(entry.title), text(wxString(entry.title) + "_DETAILS"), entry.id);
         if (entry.aiWord) {
+            // The word AI between emphasis marks shows in its colour.
             row->setForegroundColour(AI_WORD_CLR);
+            row->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
         }
         menu->enableItem(entry.id, false);
     }
