@@ -12,6 +12,7 @@
 #include "gui/painted/PaintedOption.h"
 #include "gui/popups/Q7LastFilesMenuPopup.h"
 #include "gui/popups/Q7MenuPopup.h"
+#include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -101,9 +102,12 @@ ToolBar::~ToolBar()
     ProjectRegistry::deregisterObserver(static_cast<ProjectRegistryObserver&>(*this));
     ToolBarExportViewController::getInstance()->removeToolBar(this);
     ToolBarRegistriesController::getInstance()->removeToolBar(this);
-    for (Q7MenuPopup* popup :
-         {m_mainMenu, static_cast<Q7MenuPopup*>(m_loadMenu), m_saveMenu, m_exportMenu}) {
-        if (popup != nullptr) {
+    ElementStyleAwarenessController* styles = ElementStyleAwarenessController::getInstance();
+    if (ToolBarLink* joined = styles->setToolBar(nullptr); joined != this) {
+        styles->setToolBar(joined);
+    }
+    for (const wxWeakRef<wxWindow>& window : m_popupRefs) {
+        if (auto* popup = dynamic_cast<Q7MenuPopup*>(window.get())) {
             popup->setTrigger(nullptr);
             popup->Destroy();
         }
@@ -125,6 +129,10 @@ void ToolBar::createComponents()
     createLoadMenu();
     createSaveMenu();
     createExportMenu();
+    for (Q7MenuPopup* popup :
+         {m_mainMenu, static_cast<Q7MenuPopup*>(m_loadMenu), m_saveMenu, m_exportMenu}) {
+        m_popupRefs.emplace_back(popup);
+    }
     layoutComponents();
     createTooltips();
     registerAsPreferenceObserver();
@@ -278,6 +286,9 @@ void ToolBar::connectComponents()
     connectToolBarAction(ToolBarAction::ICON_WIDTH_CHANGED, &ToolBar::onOwnIconWidthChanged, this);
     ToolBarExportViewController::getInstance()->addToolBar(this);
     ToolBarRegistriesController::getInstance()->addToolBar(this);
+    if (followsElementStyle()) {
+        ElementStyleAwarenessController::getInstance()->setToolBar(this);
+    }
 }
 
 SlotResult ToolBar::onOwnIconWidthChanged(ToolBarActionSlotData)
@@ -471,15 +482,22 @@ void ToolBar::updateSizes()
     SetSize(*m_headlineSize);
 }
 
+bool ToolBar::isPopupAlive(const Q7MenuPopup* popup) const
+{
+    return popup != nullptr &&
+           std::any_of(m_popupRefs.begin(), m_popupRefs.end(),
+                       [popup](const wxWeakRef<wxWindow>& ref) { return ref.get() == popup; });
+}
+
 void ToolBar::updateToolBar()
 {
-    if (m_saveMenu != nullptr) {
+    if (isPopupAlive(m_saveMenu)) {
         m_saveMenu->enableItem(ToolBarId::SAVE_PROJECT, data.saveEnabled && data.saveProject);
     }
     if (m_exportBut != nullptr) {
         m_exportBut->Enable(data.exportEnabled);
     }
-    if (m_exportMenu != nullptr) {
+    if (isPopupAlive(m_exportMenu)) {
         for (const ExportEntry& entry : kFlaggedExports) {
             m_exportMenu->enableItem(entry.id, data.exportEnabled && data.*entry.flag);
         }

@@ -10,6 +10,7 @@
 #include "settings/PreferenceObserver.h"
 
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
@@ -137,6 +138,9 @@ public:
     const std::vector<wxSizerItem*>& getFlexSpacers() const { return m_flexSpacers; }
 
 protected:
+    /// Whether the element-style controller re-lays this bar out after a style change; the
+    /// bar whose widths the others follow.
+    virtual bool followsElementStyle() const { return true; }
     /// Marks the lifecycle done and rescales.
     void finishInitialization();
     void createButtons();
@@ -176,5 +180,8 @@ protected:
 
 private:
     SlotResult onOwnIconWidthChanged(ToolBarActionSlotData data);
+    /// The popups are children of the top-level window, which may destroy them first.
+    std::vector<wxWeakRef<wxWindow>> m_popupRefs;
+    bool isPopupAlive(const Q7MenuPopup* popup) const;
     void flip(bool& flag, ToolBarAction action);
 };

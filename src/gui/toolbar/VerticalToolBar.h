@@ -21,6 +21,9 @@ public:
     /// The large, small and tiny spacers of the column, in order from the top.
     const std::vector<wxSizerItem*>& getColumnSpacers() const { return m_columnSpacers; }
 
+protected:
+    bool followsElementStyle() const override { return false; }
+
 private:
     wxSizerItem* m_topSpacer = nullptr;
     std::vector<wxSizerItem*> m_columnSpacers;

@@ -21,6 +21,7 @@
 #include "gui/popups/Q7LastFilesMenuPopup.h"
 #include "gui/popups/Q7MenuPopup.h"
 #include "gui/scaling/BreakpointEvent.h"
+#include "gui/scaling/ElementStyleAwarenessController.h"
 #include "settings/HotkeyManager.h"
 #include "settings/Inits.h"
 #include "support/TempDir.h"
@@ -255,6 +256,12 @@ TEST_F(ToolBarTest, TheVerticalBarIgnoresBreakpointsAndFollowsOnlyTheHorizontalO
     EXPECT_EQ(vertical->getMainButton()->GetSize(), before);
     EXPECT_EQ(counter.total(), 0);
     EXPECT_EQ(vertical->getSquareIconWidth(), 0);
+
+    // Style changes re-lay out the horizontal bar, whose widths the vertical one follows.
+    ElementStyleAwarenessController* styles = ElementStyleAwarenessController::getInstance();
+    ToolBarLink* joined = styles->setToolBar(nullptr);
+    EXPECT_EQ(joined, static_cast<ToolBarLink*>(toolBar));
+    styles->setToolBar(joined);
 }
 
 TEST_F(ToolBarTest, TheFlagsFollowTheProjectsEmptyAndDirtyState)
