@@ -17,6 +17,7 @@
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/styles/Styles.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"

@@ -509,4 +509,27 @@ private:
     // Media devices (MainFrameMedia.cpp).
     /// Creates the foot switch, on when the foot-switch feature is.
     void setUpFootSwitch();
+
+    // ---- Exports, REFI-QDA, merging and printing ----
+
+public:
+    /// The print view: writes the XHTML of the first text selected in the texts panel into a
+    /// new private temporary folder and opens it with the system's opener. A failed write starts
+    /// no viewer, removes the folder and shows "SAVE_FILE_FAILED_STATUS". The written path, or
+    /// empty on failure.
+    wxString printView();
+    /// Safe write of the XHTML of the first text selected in the texts panel to `path`; false
+    /// (logged, target untouched) when no selected text exists or the write fails.
+    static bool exportXhtml(std::shared_ptr<Project> project, const wxString& path);
+    /// The REFI-QDA export (command 185): asks for a ".qdpx" or ".qdc" target, shows the format's
+    /// hint and writes a snapshot of the active project (the archive on a worker thread the
+    /// window waits for). Success is silent; a failure leaves the target as it was and shows
+    /// "SAVE_FILE_FAILED_STATUS". True when a file was written.
+    bool exportQdpx();
+    /// The code book of `project` at `path` by safe writing; false on failure.
+    static bool writeQdcFile(const std::shared_ptr<Project>& project,
+                             const boost::filesystem::path& path);
+    /// The project archive of `project` at `path`, replacing it in one step; false on failure.
+    static bool writeQdpxFile(const std::shared_ptr<Project>& project,
+                              const boost::filesystem::path& path);
 };

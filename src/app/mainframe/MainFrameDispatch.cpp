@@ -114,8 +114,7 @@ void MainFrame::bindButtonCommands()
     bindTextAndMergeCommands(wxEVT_BUTTON);
     Bind(wxEVT_BUTTON, &MainFrame::onLoadMenu, this, MainCommandId::RECENT_FROM_POPUP);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { m_operations->exportQdpx(); },
-        MainCommandId::EXPORT_QDPX);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { exportQdpx(); }, MainCommandId::EXPORT_QDPX);
 }
 
 std::unique_ptr<EditTarget> MainFrame::setEditTarget(std::unique_ptr<EditTarget> target)
@@ -285,7 +284,7 @@ void MainFrame::onMainMenu(wxCommandEvent& event)
         m_operations->exportView();
         break;
     case MainCommandId::EXPORT_XHTML:
-        m_operations->printView();
+        printView();
         break;
     case MainCommandId::EXPORT_TEXT:
         m_operations->exportLastClickedText(false);

@@ -22,6 +22,7 @@
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/styles/Colours.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 

@@ -7,6 +7,8 @@
 
 #include "media/FootSwitch.h"
 
+#include "gui/toolbar/ToolBarSyncController.h"
+
 class MainFrame;
 class MediaBar;
 class StatusCtrl;
@@ -56,12 +58,6 @@ public:
 class TextManagerQ7XClientController {
 public:
     void setTextManager(TextManager*) {}
-};
-
-class ToolBarSyncController {
-public:
-    void setVerticalToolBar(VerticalToolBar*) {}
-    void setToolBar(ToolBar*) {}
 };
 
 class AIDialogManagerViewSelectorController {

@@ -195,17 +195,3 @@ ViewTab* ViewSelector::getTab(int viewId) const
     const auto found = m_tabs.find(viewId);
     return found != m_tabs.end() ? found->second : nullptr;
 }
-
-ToolBar::ToolBar(wxWindow* parent, int id, bool)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "toolBar")
-{
-    SetBackgroundColour(HEADER_BG_CLR);
-    SetMinSize(wxSize(-1, HEADLINE_HEIGHT_BASE.getStandard()));
-}
-
-VerticalToolBar::VerticalToolBar(wxWindow* parent, int id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "verticalToolBar")
-{
-    SetBackgroundColour(HEADER_BG_CLR);
-    SetMinSize(wxSize(HEADLINE_HEIGHT_BASE.getStandard(), -1));
-}

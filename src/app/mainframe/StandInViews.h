@@ -1,9 +1,8 @@
 #pragma once
 
-// Stand-ins for the views and the two tool bars until their libraries land: the view container
-// holds only the text view, whose editor shows the text selected in the texts panel; the view
-// tab bar offers that view's tab; the tool bars' places hold empty strips of their height. The
-// classes keep the names and operations the main window calls.
+// Stand-ins for the views until their library lands: the view container holds only the text
+// view, whose editor shows the text selected in the texts panel; the view tab bar offers that
+// view's tab. The classes keep the names and operations the main window calls.
 
 #include <wx/panel.h>
 
@@ -134,16 +133,4 @@ private:
     std::vector<int> m_enabled;
     int m_selectedViewId = -1;
     wxBoxSizer* m_sizer;
-};
-
-/// The place of the horizontal tool bar (left column): an empty strip of its height.
-class ToolBar : public wxPanel {
-public:
-    ToolBar(wxWindow* parent, int id, bool horizontal);
-};
-
-/// The place of the vertical tool bar (shown while the left column is hidden).
-class VerticalToolBar : public wxPanel {
-public:
-    VerticalToolBar(wxWindow* parent, int id);
 };

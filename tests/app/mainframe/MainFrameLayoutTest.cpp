@@ -18,6 +18,7 @@
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"

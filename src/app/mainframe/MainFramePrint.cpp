@@ -1,0 +1,61 @@
+// The print view: the XHTML of the selected text in a private temporary folder, shown by the
+// desktop's default program.
+#include "app/mainframe/MainFrame.h"
+
+#include "app/mainframe/PrintView.h"
+#include "app/mainframe/StandInManagers.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "files/FileUtils.h"
+#include "gui/frame/StatusController.h"
+#include "settings/PreferenceManager.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <exception>
+#include <ostream>
+
+wxString MainFrame::printView()
+{
+    const wxString folder = makePrivateTempFolder("q7print-");
+    const wxString path =
+        folder.empty() ? wxString() : wxFileName(folder, "q7print.html").GetFullPath();
+    if (path.empty() || !exportXhtml(Project::getActiveProject(), path)) {
+        if (!folder.empty()) {
+            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        }
+        StatusController::getInstance()->setErrorText(
+            languagePrefs != nullptr ? languagePrefs->GetPref("SAVE_FILE_FAILED_STATUS")
+                                     : wxString("SAVE_FILE_FAILED_STATUS"));
+        return {};
+    }
+    getSystemOpener().open(path);
+    return path;
+}
+
+bool MainFrame::exportXhtml(std::shared_ptr<Project> project, const wxString& path)
+{
+    try {
+        std::shared_ptr<Text> text;
+        if (TextManager* manager = getTextManager()) {
+            const auto selections = manager->getSelections();
+            if (!selections.empty()) {
+                text = selections.front().lock();
+            }
+        }
+        if (!text) {
+            wxLogMessage("Print view: no selected text");
+            return false;
+        }
+        const std::string document = getPrintDocumentWriter().write(project, text);
+        return FileUtils::streamOperation(
+            boost::filesystem::path(path.utf8_string()), [&document](std::ostream& out) {
+                out.write(document.data(), static_cast<std::streamsize>(document.size()));
+                return static_cast<bool>(out);
+            });
+    } catch (const std::exception& error) {
+        wxLogMessage("Print view failed: %s", error.what());
+        return false;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+#include <string>
+
+class Project;
+class Text;
+
+/// Renders the print view of one text: a complete XHTML document in UTF-8. The default writes
+/// the text's name and plain content; the exporters install the full rendering with codings,
+/// comments and memos. May throw on failure. Main thread only.
+class PrintDocumentWriter {
+public:
+    virtual ~PrintDocumentWriter() = default;
+    virtual std::string write(const std::shared_ptr<Project>& project,
+                              const std::shared_ptr<Text>& text);
+};
+
+/// Opens a file with the desktop's default program. The default starts `xdg-open` with the path
+/// as its only argument, asynchronously and without a shell. Tests install a recorder.
+class SystemOpener {
+public:
+    virtual ~SystemOpener() = default;
+    /// False when the program could not be started.
+    virtual bool open(const wxString& path);
+};
+
+/// Installs the writer (null: the default) and returns the previous one.
+std::unique_ptr<PrintDocumentWriter>
+setPrintDocumentWriter(std::unique_ptr<PrintDocumentWriter> writer);
+PrintDocumentWriter& getPrintDocumentWriter();
+/// Installs the opener (null: the default) and returns the previous one.
+std::unique_ptr<SystemOpener> setSystemOpener(std::unique_ptr<SystemOpener> opener);
+SystemOpener& getSystemOpener();
+
+/// A new folder with owner-only permissions inside the system's temporary folder; empty when
+/// it could not be made.
+wxString makePrivateTempFolder(const wxString& prefix);
