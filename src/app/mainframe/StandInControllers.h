@@ -5,7 +5,10 @@
 // libraries land. Each keeps the name and the operations the main window calls; the joining
 // operations do nothing yet.
 
+#include "utils/RegistryActionObserveable.h"
+
 class MainFrame;
+struct ViewSelectorActionSlotData;
 class MediaBar;
 class StatusCtrl;
 class TextManager;
@@ -19,10 +22,15 @@ class ViewSelector;
 class wxTopLevelWindow;
 class wxWindow;
 
+/// Shows the selected view in the container; activation and focus memory come later.
 class ViewSelectorViewAreaController {
 public:
-    void setViewSelector(ViewSelector*) {}
-    void setViewPanelArea(ViewPanelArea*) {}
+    void setViewSelector(ViewSelector* viewSelector);
+    void setViewPanelArea(ViewPanelArea* viewPanelArea) { m_viewPanelArea = viewPanelArea; }
+    SlotResult onViewSelected(ViewSelectorActionSlotData data);
+
+private:
+    ViewPanelArea* m_viewPanelArea = nullptr;
 };
 
 class ViewSelectorSearchFilterStatusCtrlController {
