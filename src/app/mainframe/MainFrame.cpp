@@ -4,6 +4,7 @@
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
+#include "app/mainframe/ToolBarEditorController.h"
 #include "data/CodeRegistry.h"
 #include "data/GroupRegistryUpdater.h"
 #include "data/Project.h"
@@ -17,6 +18,7 @@
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/styles/Styles.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -107,6 +109,12 @@ void MainFrame::disconnectFromControllers()
         globalSwitch->setGlobalSwitch(nullptr);
     }
     StatusController::getInstance()->removeStatusCtrl(m_statusCtrl);
+    ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
+    memoSwitch->removeToolBar(m_toolBar);
+    memoSwitch->removeToolBar(m_verticalToolBar);
+    if (TextViewArea* textView = getTextViewArea()) {
+        memoSwitch->removeEditor(textView->getEditor());
+    }
     MainFrameBreakpointController* breakpoints = MainFrameBreakpointController::getInstance();
     if (MainFrameLink* previous = breakpoints->setMainFrame(nullptr); previous != this) {
         breakpoints->setMainFrame(previous);

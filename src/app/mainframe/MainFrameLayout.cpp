@@ -16,6 +16,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/panel.h>

@@ -6,6 +6,7 @@
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
+#include "gui/toolbar/VerticalToolBar.h"
 
 #include <wx/panel.h>
 

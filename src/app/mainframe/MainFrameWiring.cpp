@@ -6,6 +6,7 @@
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
+#include "app/mainframe/ToolBarEditorController.h"
 #include "data/AIDialog.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
@@ -24,6 +25,7 @@
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -123,6 +125,12 @@ void MainFrame::connectComponents()
     m_textManagerMediaBarController->setTextManager(s_textManager);
     if (TextViewArea* textView = getTextViewArea()) {
         m_textManagerMediaBarController->addMediaBar(textView->getMediaBar());
+    }
+    ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
+    memoSwitch->addToolBar(m_toolBar);
+    memoSwitch->addToolBar(m_verticalToolBar);
+    if (TextViewArea* textView = getTextViewArea()) {
+        memoSwitch->addEditor(textView->getEditor());
     }
 
     GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();

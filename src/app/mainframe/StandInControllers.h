@@ -5,6 +5,7 @@
 // libraries land. Each keeps the name and the operations the main window calls; the joining
 // operations do nothing yet.
 
+#include "gui/toolbar/ToolBarSyncController.h"
 #include "utils/RegistryActionObserveable.h"
 
 class MainFrame;
@@ -62,12 +63,6 @@ public:
 class TextManagerQ7XClientController {
 public:
     void setTextManager(TextManager*) {}
-};
-
-class ToolBarSyncController {
-public:
-    void setVerticalToolBar(VerticalToolBar*) {}
-    void setToolBar(ToolBar*) {}
 };
 
 class AIDialogManagerViewSelectorController {

@@ -43,17 +43,3 @@ void TextViewArea::showText(const std::shared_ptr<Text>& text)
     }
     m_editor->Refresh();
 }
-
-ToolBar::ToolBar(wxWindow* parent, int id, bool)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "toolBar")
-{
-    SetBackgroundColour(HEADER_BG_CLR);
-    SetMinSize(wxSize(-1, HEADLINE_HEIGHT_BASE.getStandard()));
-}
-
-VerticalToolBar::VerticalToolBar(wxWindow* parent, int id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "verticalToolBar")
-{
-    SetBackgroundColour(HEADER_BG_CLR);
-    SetMinSize(wxSize(HEADLINE_HEIGHT_BASE.getStandard(), -1));
-}

@@ -1,8 +1,7 @@
 #pragma once
 
-// Stand-ins for the text view and the two tool bars until their libraries land: the text view's
-// editor shows the text selected in the texts panel; the tool bars' places hold empty strips of
-// their height. The classes keep the names and operations the main window calls.
+// Stand-in for the text view until its library lands: its editor shows the text selected in the
+// texts panel. The class keeps the names and operations the main window calls.
 
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewPanelArea.h"
@@ -50,16 +49,4 @@ private:
     MediaBar* m_mediaBar;
     std::weak_ptr<Text> m_shown;
     bool m_pgfPreviewEnabled = false;
-};
-
-/// The place of the horizontal tool bar (left column): an empty strip of its height.
-class ToolBar : public wxPanel {
-public:
-    ToolBar(wxWindow* parent, int id, bool horizontal);
-};
-
-/// The place of the vertical tool bar (shown while the left column is hidden).
-class VerticalToolBar : public wxPanel {
-public:
-    VerticalToolBar(wxWindow* parent, int id);
 };

@@ -43,6 +43,10 @@ std::vector<GalleryPage> prefCtrlsPages();
 std::vector<GalleryPage> menusPages();
 /// q7_frame: the status line with texts, an error, progress bars and a cut text.
 std::vector<GalleryPage> framePages();
+/// q7_toolbar: the horizontal and the vertical tool bar.
+std::vector<GalleryPage> toolbarPages();
+/// q7_views: the tab bar over the container of the views, and a selector.
+std::vector<GalleryPage> viewsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

@@ -20,6 +20,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"
@@ -35,21 +36,10 @@
 
 using controlstest::settle;
 using mainframetest::MainFrameTest;
+using mainframetest::saveScreenshot;
 using mainframetest::useMode;
 
 namespace {
-
-/// The window's central panel saved as build/screenshots/<name>.png.
-void saveScreenshot(wxWindow* window, const wxString& name)
-{
-    const wxString folder = mainframetest::testData("../build/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
-    const wxImage picture = WindowCapture::captureWhenSettled(window, 5000);
-    ASSERT_TRUE(picture.IsOk()) << name;
-    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
-}
 
 class MainFrameLayoutTest : public MainFrameTest {
 protected:

@@ -5,6 +5,7 @@
 #include "app/mainframe/StandInViews.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/scaling/BreakpointAwareness.h"
+#include "gui/toolbar/VerticalToolBar.h"
 
 #include "utils/GlobalEventManager.h"
 

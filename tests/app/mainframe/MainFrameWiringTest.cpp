@@ -4,11 +4,17 @@
 #include "app/StartupUtils.h"
 #include "app/mainframe/StandInViews.h"
 #include "app/mainframe/TestHotkeyController.h"
+#include "app/mainframe/ToolBarEditorController.h"
 #include "features/FeatureController.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/draw/WindowCapture.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/theming/Theme.h"
+#include "gui/toolbar/ToolBar.h"
+#include "gui/toolbar/ToolBarIds.h"
+#include "gui/toolbar/VerticalToolBar.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -20,21 +26,10 @@
 #include <string>
 
 using mainframetest::MainFrameTest;
+using mainframetest::saveScreenshot;
 using mainframetest::useMode;
 
 namespace {
-
-/// The tab bar saved as build/screenshots/<name>.png.
-void saveScreenshot(wxWindow* window, const wxString& name)
-{
-    const wxString folder = mainframetest::testData("../build/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
-    const wxImage picture = WindowCapture::captureWhenSettled(window, 5000);
-    ASSERT_TRUE(picture.IsOk()) << name;
-    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
-}
 
 std::vector<int> shownTabs(ViewSelector* selector)
 {
@@ -146,4 +141,42 @@ TEST_F(MainFrameTestHotkeyTest, PreviewKeyTogglesTheTextViewsPreview)
     EXPECT_FALSE(controller.handleEvent(event));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[PGF EditorPreview] ON\n");
     EXPECT_TRUE(main->getTextViewArea()->isPGFEditorPreviewEnabled());
+}
+
+using MainFrameMemoSwitchTest = MainFrameTest;
+
+TEST_F(MainFrameMemoSwitchTest, TheVerticalToolBarsMemoButtonSwitchesTheOtherBarAndEveryEditor)
+{
+    ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
+    Editor* pin = new Editor(main, wxID_ANY, THEME_VIEW_EDITOR);
+    memoSwitch->addEditor(pin);
+    Editor* textEditor = main->getTextViewArea()->getEditor();
+    ASSERT_TRUE(main->getToolBar()->isMemoButSelected());
+
+    wxCommandEvent press(wxEVT_BUTTON, ToolBarId::MEMO_BUTTON);
+    main->getVerticalToolBar()->GetEventHandler()->ProcessEvent(press);
+    EXPECT_FALSE(memoSwitch->isMemosShown());
+    EXPECT_FALSE(main->getToolBar()->isMemoButSelected());
+    EXPECT_FALSE(textEditor->isShowMemos());
+    EXPECT_FALSE(pin->isShowMemos());
+
+    Editor* later = new Editor(main, wxID_ANY, THEME_VIEW_EDITOR);
+    memoSwitch->addEditor(later);
+    EXPECT_FALSE(later->isShowMemos()) << "an editor added while memos are hidden hides them";
+
+    pin->setShowMemos(true);
+    pin->activate(true);
+    EXPECT_TRUE(main->getToolBar()->isMemoButSelected()) << "the bars show the active editor";
+    EXPECT_FALSE(textEditor->isShowMemos()) << "other editors keep the switch";
+
+    main->getToolBar()->GetEventHandler()->ProcessEvent(press);
+    EXPECT_FALSE(memoSwitch->isMemosShown());
+    main->getToolBar()->GetEventHandler()->ProcessEvent(press);
+    EXPECT_TRUE(memoSwitch->isMemosShown());
+    EXPECT_TRUE(main->getVerticalToolBar()->isMemoButSelected());
+    EXPECT_TRUE(later->isShowMemos());
+    for (Editor* editor : {pin, later}) {
+        memoSwitch->removeEditor(editor);
+        editor->Destroy();
+    }
 }

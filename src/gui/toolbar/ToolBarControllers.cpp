@@ -1,0 +1,81 @@
+#include "gui/toolbar/ToolBarControllers.h"
+
+#include "gui/toolbar/ToolBar.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Adds `toolBar` once and drops destroyed bars.
+void join(std::vector<wxWeakRef<ToolBar>>& toolBars, ToolBar* toolBar)
+{
+    std::erase_if(toolBars, [](const wxWeakRef<ToolBar>& bar) { return bar.get() == nullptr; });
+    if (toolBar != nullptr &&
+        std::none_of(toolBars.begin(), toolBars.end(),
+                     [toolBar](const wxWeakRef<ToolBar>& bar) { return bar.get() == toolBar; })) {
+        toolBars.emplace_back(toolBar);
+    }
+}
+
+void leave(std::vector<wxWeakRef<ToolBar>>& toolBars, ToolBar* toolBar)
+{
+    std::erase_if(toolBars, [toolBar](const wxWeakRef<ToolBar>& bar) {
+        return bar.get() == nullptr || bar.get() == toolBar;
+    });
+}
+
+}  // namespace
+
+ToolBarExportViewController* ToolBarExportViewController::getInstance()
+{
+    static ToolBarExportViewController instance;
+    return &instance;
+}
+
+void ToolBarExportViewController::addToolBar(ToolBar* toolBar)
+{
+    join(m_toolBars, toolBar);
+    if (toolBar != nullptr) {
+        toolBar->setExportView(m_exportable);
+    }
+}
+
+void ToolBarExportViewController::removeToolBar(ToolBar* toolBar)
+{
+    leave(m_toolBars, toolBar);
+}
+
+void ToolBarExportViewController::setViewExportable(bool exportable)
+{
+    m_exportable = exportable;
+    for (const wxWeakRef<ToolBar>& bar : m_toolBars) {
+        if (bar.get() != nullptr) {
+            bar->setExportView(exportable);
+        }
+    }
+}
+
+ToolBarRegistriesController* ToolBarRegistriesController::getInstance()
+{
+    static ToolBarRegistriesController instance;
+    return &instance;
+}
+
+void ToolBarRegistriesController::addToolBar(ToolBar* toolBar)
+{
+    join(m_toolBars, toolBar);
+}
+
+void ToolBarRegistriesController::removeToolBar(ToolBar* toolBar)
+{
+    leave(m_toolBars, toolBar);
+}
+
+void ToolBarRegistriesController::setTextsAndCodes(bool present)
+{
+    for (const wxWeakRef<ToolBar>& bar : m_toolBars) {
+        if (bar.get() != nullptr) {
+            bar->setExportDistribution(present);
+        }
+    }
+}
