@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 class AIDialog;
 class Code;
@@ -33,12 +34,15 @@ public:
     using AIDialogs = std::list<std::weak_ptr<AIDialog>>;
 
     /// Replace the list; the texts, groups and AI dialogs keep the left items in step: newly
-    /// selected ones are appended to them, deselected ones removed from them.
+    /// selected ones are appended to them, deselected ones removed from them. Strong references
+    /// are taken too (as a braced list or a list of weak references built from them).
     void setTexts(const Texts& texts);
     void setGroups(const Groups& groups);
     void setAIDialogs(const AIDialogs& dialogs);
     /// Replaces the codes; the left items stay.
     void setCodes(const Codes& codes) { m_codes = codes; }
+    /// Appends one code (no duplicate test); the left items stay.
+    void addCode(const std::weak_ptr<Code>& code) { m_codes.push_back(code); }
     void setLeftItemsOrder(const LeftItems& items) { m_leftItemsOrder = items; }
     void setConsiderMemosForComparison(bool consider) { m_considerMemosForComparison = consider; }
     void setWithSubcodes(bool withSubcodes) { m_withSubcodes = withSubcodes; }
@@ -46,6 +50,27 @@ public:
 
     const Texts& getTexts() const { return m_texts; }
     const Codes& getCodes() const { return m_codes; }
+    /// False: the codes as stored, expired ones included. True: each live code followed by its
+    /// descendants (a selected descendant of a selected code appears twice); expired skipped.
+    /// Independent of the subcode setting.
+    Codes getCodes(bool withSubcodes) const;
+    /// The live selected texts, then the texts among the members of the live groups that are
+    /// not in the result yet.
+    std::vector<std::shared_ptr<Text>> getAllTexts() const;
+    /// The same for AI dialogs.
+    std::vector<std::shared_ptr<AIDialog>> getAllAIDialogs() const;
+    std::size_t allTextsSize() const { return getAllTexts().size(); }
+    std::size_t allAIDialogsSize() const { return getAllAIDialogs().size(); }
+    std::size_t allSourcesSize() const { return allTextsSize() + allAIDialogsSize(); }
+    bool allTextsEmpty() const { return getAllTexts().empty(); }
+    bool textsEmpty() const { return m_texts.empty(); }
+    bool codesEmpty() const { return m_codes.empty(); }
+    bool groupsEmpty() const { return m_groups.empty(); }
+    bool aidialogsEmpty() const { return m_aiDialogs.empty(); }
+    bool leftItemsEmpty() const { return m_leftItemsOrder.empty(); }
+    /// Whether a live selected code is the active project's memo code (AI memo code).
+    bool containsMemoCode() const;
+    bool containsAIMemoCode() const;
     const Groups& getGroups() const { return m_groups; }
     const AIDialogs& getAIDialogs() const { return m_aiDialogs; }
     /// The left items as stored.
@@ -55,6 +80,29 @@ public:
     CodeFilterOperator getCodeOperator() const { return m_codeOperator; }
     /// Whether texts, groups, codes and AI dialogs are all empty.
     bool empty() const;
+
+    /// Remove every entry that denotes the item from the list and from the left items; true
+    /// when the list became shorter. An expired argument removes nothing.
+    bool removeText(const std::weak_ptr<Text>& text);
+    bool removeGroup(const std::weak_ptr<Group>& group);
+    bool removeAIDialog(const std::weak_ptr<AIDialog>& dialog);
+    bool removeCode(const std::weak_ptr<Code>& code);
+    /// Whether dropping `code` changes the result: true when it is selected (it is removed) or,
+    /// with subcodes, when it descends from a selected code (nothing removed). The left items
+    /// stay.
+    bool removeCode(const Code* code);
+    /// Empty the list; the texts, groups and AI dialogs also leave the left items.
+    void clearTexts();
+    void clearGroups();
+    void clearAIDialogs();
+    void clearCodes() { m_codes.clear(); }
+    /// All four lists; the settings stay.
+    void clear();
+    /// Texts, groups and AI dialogs; codes and settings stay.
+    void clearLeftItems();
+
+    /// Writes the names of the live texts, codes and groups to standard output.
+    void print() const;
 
     /// Texts, codes, groups and left items match as sets (same length, every entry of one list
     /// denotes an item of the other; two expired entries match), the subcode settings agree (or
@@ -72,6 +120,31 @@ private:
     bool m_considerMemosForComparison = false;
     bool m_withSubcodes = false;
     CodeFilterOperator m_codeOperator = CodeFilterOperator::OR;
+};
+
+/// The texts a filter exchanges with the texts panel.
+struct TextFilterData {
+    FilterData::Texts texts;
+};
+
+/// The groups a filter exchanges with the groups panel.
+struct GroupFilterData {
+    FilterData::Groups groups;
+};
+
+/// The AI dialogs a filter exchanges with the AI dialogs panel.
+struct AIDialogFilterData {
+    FilterData::AIDialogs aiDialogs;
+};
+
+/// The codes a filter exchanges with the code system, with the code settings.
+struct CodeFilterData {
+    FilterData::Codes codes;
+    bool withSubcodes = false;
+    CodeFilterOperator codeOperator = CodeFilterOperator::OR;
+
+    /// Each live code and, when `withSubcodes` is given, its descendants; expired skipped.
+    FilterData::Codes getCodes(bool withSubcodes) const;
 };
 
 /// The filter record of an analysis table: its left items are the rows, its codes the columns.

@@ -4,6 +4,7 @@
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
+#include "app/mainframe/ToolBarEditorController.h"
 #include "data/CodeRegistry.h"
 #include "data/GroupRegistryUpdater.h"
 #include "data/Project.h"
@@ -108,6 +109,12 @@ void MainFrame::disconnectFromControllers()
         globalSwitch->setGlobalSwitch(nullptr);
     }
     StatusController::getInstance()->removeStatusCtrl(m_statusCtrl);
+    ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
+    memoSwitch->removeToolBar(m_toolBar);
+    memoSwitch->removeToolBar(m_verticalToolBar);
+    if (TextViewArea* textView = getTextViewArea()) {
+        memoSwitch->removeEditor(textView->getEditor());
+    }
     MainFrameBreakpointController* breakpoints = MainFrameBreakpointController::getInstance();
     if (MainFrameLink* previous = breakpoints->setMainFrame(nullptr); previous != this) {
         breakpoints->setMainFrame(previous);

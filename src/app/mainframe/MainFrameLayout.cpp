@@ -70,7 +70,8 @@ void MainFrame::createComponents()
     m_verticalToolBar->Hide();
 
     m_viewSelector = new ViewSelector(m_centerPanel, 277, wxDefaultPosition);
-    m_viewPanelArea = ViewPanelArea::create(m_centerPanel);
+    m_viewPanelArea = ViewPanelArea::create(
+        m_centerPanel, [](wxWindow* parent) { return new TextViewArea(parent); });
 
     m_showLeftButton = Q7Button::createImageButton(
         m_mainPanel, wxID_ANY, ImageResources::ARROW_RIGHT_WHITE, HIDER_ARROW_SIZE_BASE);

@@ -6,6 +6,7 @@
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
+#include "app/mainframe/ToolBarEditorController.h"
 #include "data/AIDialog.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
@@ -13,6 +14,7 @@
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "features/FeatureController.h"
+#include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/frame/GlobalSwitch.h"
@@ -22,6 +24,7 @@
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -123,6 +126,12 @@ void MainFrame::connectComponents()
     if (TextViewArea* textView = getTextViewArea()) {
         m_textManagerMediaBarController->addMediaBar(textView->getMediaBar());
     }
+    ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
+    memoSwitch->addToolBar(m_toolBar);
+    memoSwitch->addToolBar(m_verticalToolBar);
+    if (TextViewArea* textView = getTextViewArea()) {
+        memoSwitch->addEditor(textView->getEditor());
+    }
 
     GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
     globalSwitch->connectGlobalSwitchAction(GlobalSwitchAction::MODE_SWITCHED,
@@ -176,8 +185,10 @@ SlotResult MainFrame::onGlobalModeSwitched(GlobalSwitchActionSlotData)
         return SlotResult::NEXT_SLOT;
     }
     const bool analysis = mode == GlobalMode::ANALYSIS;
-    if (ViewTab* tab = m_viewSelector->getTab(TextViewArea::VIEW_ID)) {
-        tab->setSelectedColours(analysis ? Q7A_BG_CLR : Q7_ORANGE, analysis ? *wxBLACK : *wxWHITE);
+    if (Q7GroupedButton* tab = m_viewSelector->getTab(TextViewArea::VIEW_ID)) {
+        tab->getStyles()->setBackgroundColorSelected(analysis ? Q7A_BG_CLR : Q7_ORANGE);
+        tab->getStyles()->setForegroundColorSelected(analysis ? *wxBLACK : *wxWHITE);
+        tab->Refresh();
     }
     if (analysis) {
         m_viewSelector->setEnabledViews({TextViewArea::VIEW_ID, 360, 356, 366, 368, 358});

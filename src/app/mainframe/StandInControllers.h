@@ -8,8 +8,10 @@
 #include "media/FootSwitch.h"
 
 #include "gui/toolbar/ToolBarSyncController.h"
+#include "utils/RegistryActionObserveable.h"
 
 class MainFrame;
+struct ViewSelectorActionSlotData;
 class MediaBar;
 class StatusCtrl;
 class TextManager;
@@ -23,10 +25,15 @@ class ViewSelector;
 class wxTopLevelWindow;
 class wxWindow;
 
+/// Shows the selected view in the container; activation and focus memory come later.
 class ViewSelectorViewAreaController {
 public:
-    void setViewSelector(ViewSelector*) {}
-    void setViewPanelArea(ViewPanelArea*) {}
+    void setViewSelector(ViewSelector* viewSelector);
+    void setViewPanelArea(ViewPanelArea* viewPanelArea) { m_viewPanelArea = viewPanelArea; }
+    SlotResult onViewSelected(ViewSelectorActionSlotData data);
+
+private:
+    ViewPanelArea* m_viewPanelArea = nullptr;
 };
 
 class ViewSelectorSearchFilterStatusCtrlController {

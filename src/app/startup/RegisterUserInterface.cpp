@@ -3,6 +3,7 @@
 #include "MessageDialogHooks.h"
 #include "RegisterDragAndDrop.h"
 #include "RegisterGlobalModes.h"
+#include "RegisterWiring.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
@@ -14,6 +15,7 @@ void registerUserInterface()
 {
     // Each part of the user interface adds its registration here, lowest library first.
     installMedia();
+    registerWiring();
     installEditor();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();

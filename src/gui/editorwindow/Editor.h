@@ -386,6 +386,10 @@ public:
     void setMarginTopBase(const BaseSize<int>& base);
     void setPassageHandlerRectBase(const BaseSize<int>& base);
     void setHorizontalMemoPaddingBase(const BaseSize<int>& base);
+    /// Whether the memos of passages are shown (the program-wide memo switch). Only the flag so
+    /// far; memo blocks follow it once they exist.
+    void setShowMemos(bool show) { m_showMemos = show; }
+    bool isShowMemos() const { return m_showMemos; }
     void setVerticalMemoPaddingBase(const BaseSize<int>& base);
     EditorPassageHandler* getPassageHandler() const { return m_passageHandler.get(); }
     CodeAssignmentDlg* getCodeAssignmentPopup() const { return m_codeAssignmentDlg.get(); }
@@ -595,6 +599,7 @@ private:
     int* m_parNumGap = nullptr;
     int* m_parNumPadding = nullptr;
     int* m_memoPaddingH = nullptr;
+    bool m_showMemos = true;
     int* m_memoPaddingV = nullptr;
     int* m_quoteSpace = nullptr;
     int* m_memoDocumentSpace = nullptr;

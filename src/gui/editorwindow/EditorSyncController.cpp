@@ -6,8 +6,8 @@
 
 EditorSyncController& EditorSyncController::getInstance()
 {
-    static EditorSyncController instance;
-    return instance;
+    static EditorSyncController* const instance = new EditorSyncController();
+    return *instance;
 }
 
 void EditorSyncController::addEditor(Editor* editor)
@@ -16,7 +16,9 @@ void EditorSyncController::addEditor(Editor* editor)
         return;
     }
     m_editors.push_back(editor);
-    editor->connectEditorAction(EditorAction::ACTIVE, &EditorSyncController::onActive, this);
+    editor->connectEditorAction(EditorAction::ACTIVE, &EditorSyncController::onEditorActive, this);
+    editor->connectEditorAction(EditorAction::INACTIVE, &EditorSyncController::onEditorInactive,
+                                this);
 }
 
 void EditorSyncController::removeEditor(Editor* editor)
@@ -24,12 +26,18 @@ void EditorSyncController::removeEditor(Editor* editor)
     if (!contains(editor)) {
         return;
     }
-    static_cast<EditorActionObserveable*>(editor)->disconnect(
-        EditorAction::ACTIVE, &EditorSyncController::onActive, this);
+    auto* actions = static_cast<EditorActionObserveable*>(editor);
+    actions->disconnect(EditorAction::ACTIVE, &EditorSyncController::onEditorActive, this);
+    actions->disconnect(EditorAction::INACTIVE, &EditorSyncController::onEditorInactive, this);
     std::erase(m_editors, editor);
-    if (m_active == editor) {
+    if (getActiveEditor() == editor) {
         m_active = nullptr;
     }
+}
+
+Editor* EditorSyncController::getActiveEditor() const
+{
+    return static_cast<Editor*>(m_active.get());
 }
 
 bool EditorSyncController::contains(const Editor* editor) const
@@ -37,11 +45,26 @@ bool EditorSyncController::contains(const Editor* editor) const
     return std::find(m_editors.begin(), m_editors.end(), editor) != m_editors.end();
 }
 
-SlotResult EditorSyncController::onActive(EditorActionSlotData data)
+SlotResult EditorSyncController::onEditorActive(EditorActionSlotData data)
 {
     auto* editor = dynamic_cast<Editor*>(data.source);
-    if (editor != nullptr && contains(editor)) {
-        m_active = editor;
+    if (editor == nullptr) {
+        return SlotResult::NEXT_SLOT;
+    }
+    Editor* previous = getActiveEditor();
+    if (previous != nullptr && previous != editor) {
+        // Its INACTIVE arrives below while it is still the active editor.
+        previous->activate(false);
+    }
+    m_active = editor;
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult EditorSyncController::onEditorInactive(EditorActionSlotData data)
+{
+    auto* editor = dynamic_cast<Editor*>(data.source);
+    if (editor != nullptr && getActiveEditor() == editor) {
+        m_active = nullptr;
     }
     return SlotResult::NEXT_SLOT;
 }

@@ -2,27 +2,40 @@
 
 #include "gui/editorwindow/EditorActionObserveable.h"
 
+#include <wx/weakref.h>
+#include <wx/window.h>
+
 #include <vector>
 
 class Editor;
 
-/// Tracks which editor is active: the one that last announced ACTIVE. Every editor adds itself
-/// when it connects its components and removes itself when it disconnects. Main thread only.
+/// Keeps one editor active at a time: when an editor announces ACTIVE, the editor that was
+/// active before is deactivated (its selections are cleared, its popup closed). Every editor
+/// adds itself when it connects its components and removes itself when it disconnects; a
+/// destroyed editor drops out of `getActiveEditor` by itself. Main thread only.
 class EditorSyncController {
 public:
     static EditorSyncController& getInstance();
 
+    virtual ~EditorSyncController() = default;
+
+    /// Connects to the editor's ACTIVE and INACTIVE.
     void addEditor(Editor* editor);
-    /// Forgets the editor; the active editor becomes none when it was this one.
+    /// Disconnects; the active editor becomes none when it was this one.
     void removeEditor(Editor* editor);
-    /// The editor that last became active, or null.
-    Editor* getActiveEditor() const { return m_active; }
+    /// The active editor, or null when there is none or it was destroyed.
+    Editor* getActiveEditor() const;
     bool contains(const Editor* editor) const;
+
+    /// Deactivates the active editor when it is another one, then makes the sender active.
+    virtual SlotResult onEditorActive(EditorActionSlotData data);
+    /// The sender stops being the active editor when it was.
+    virtual SlotResult onEditorInactive(EditorActionSlotData data);
 
 private:
     EditorSyncController() = default;
-    SlotResult onActive(EditorActionSlotData data);
 
     std::vector<Editor*> m_editors;
-    Editor* m_active = nullptr;
+    /// The active editor (a window, so that the reference needs no complete `Editor` here).
+    wxWeakRef<wxWindow> m_active;
 };

@@ -1,6 +1,7 @@
 #include "gui/editorwindow/PreferenceEditorController.h"
 
 #include "gui/editorwindow/Editor.h"
+#include "gui/fonts/Fonts.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -26,7 +27,7 @@ PreferenceManager* PreferenceEditorController::preferences() const
 
 void PreferenceEditorController::registerFor(Editor* editor, const wxString& key)
 {
-    if (editor == nullptr || isRegisteredFor(editor, key)) {
+    if (editor == nullptr) {
         return;
     }
     auto& editors = m_editors[key];
@@ -43,7 +44,11 @@ void PreferenceEditorController::deregisterFor(Editor* editor, const wxString& k
     if (found == m_editors.end()) {
         return;
     }
-    std::erase(found->second, editor);
+    const auto entry = std::find(found->second.begin(), found->second.end(), editor);
+    if (entry == found->second.end()) {
+        return;
+    }
+    found->second.erase(entry);
     if (found->second.empty()) {
         m_editors.erase(found);
         if (preferences() != nullptr) {
@@ -79,10 +84,40 @@ void PreferenceEditorController::updateEditor(Editor* editor, const wxString& ke
     if (editor == nullptr) {
         return;
     }
+    PreferenceManager* prefs = preferences();
     if (key == PREFID_EDITOR_GLOBAL_ZOOM_PERCENT) {
         editor->setGlobalZoomFactor(readZoomPercent() / 100.0, consolidate);
     } else if (key == PREFID_TIMESTAMP_FORMAT) {
         editor->renderAll(false, wxEmptyString);
+    } else if (prefs == nullptr) {
+        return;
+    } else if (key == PREFID_VISIBLE_CODINGS_IN_EDITOR ||
+               key == PREFID_VISIBLE_CODINGS_IN_COMMENTS) {
+        editor->setMaxUnderlines(prefs->GetPrefInt(key));
+    } else if (key == PREFID_COMMENT_AS_MONO || key == PREFID_TEXT_AS_MONO) {
+        applyFont(editor);
+    } else if (key == PREFID_TEXT_IN_FIXED_WIDTH) {
+        applyFont(editor);
+        editor->setFixedWidth(prefs->GetPrefInt(key) == 1 ? FIXED_WIDTH_CHARACTERS : -1);
+    }
+}
+
+void PreferenceEditorController::applyFont(Editor* editor)
+{
+    PreferenceManager* prefs = preferences();
+    const auto follows = [&](const wxString& key) {
+        return prefs->GetPrefBool(key) && isRegisteredFor(editor, key);
+    };
+    bool mono = false;
+    if (follows(PREFID_COMMENT_AS_MONO)) {
+        mono = true;
+    } else {
+        mono = follows(PREFID_TEXT_IN_FIXED_WIDTH) || follows(PREFID_TEXT_AS_MONO);
+    }
+    if (mono != editor->isMonoEnabled()) {
+        if (const wxFont* font = Fonts::getFont(mono ? FontName::FONT_9 : FontName::FONT_8)) {
+            editor->setFont(*font);
+        }
     }
 }
 

@@ -45,6 +45,8 @@ std::vector<GalleryPage> menusPages();
 std::vector<GalleryPage> framePages();
 /// q7_toolbar: the horizontal and the vertical tool bar.
 std::vector<GalleryPage> toolbarPages();
+/// q7_views: the tab bar over the container of the views, and a selector.
+std::vector<GalleryPage> viewsPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

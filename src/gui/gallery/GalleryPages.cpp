@@ -5,7 +5,7 @@ std::vector<GalleryPage> galleryPages()
     std::vector<GalleryPage> pages;
     for (const auto& libraryPages :
          {drawPages, paintedPages, rowsPages, controlsPages, dialogsPages, messageDialogsPages,
-          popupsPages, menusPages, prefCtrlsPages, framePages, toolbarPages}) {
+          popupsPages, menusPages, prefCtrlsPages, framePages, toolbarPages, viewsPages}) {
         for (GalleryPage& page : libraryPages()) {
             pages.push_back(std::move(page));
         }

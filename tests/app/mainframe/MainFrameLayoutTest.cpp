@@ -9,6 +9,7 @@
 #include "data/Project.h"
 #include "data/Text.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/WindowCapture.h"
@@ -18,6 +19,7 @@
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
@@ -34,21 +36,10 @@
 
 using controlstest::settle;
 using mainframetest::MainFrameTest;
+using mainframetest::saveScreenshot;
 using mainframetest::useMode;
 
 namespace {
-
-/// The window's central panel saved as build/screenshots/<name>.png.
-void saveScreenshot(wxWindow* window, const wxString& name)
-{
-    const wxString folder = mainframetest::testData("../build/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
-    const wxImage picture = WindowCapture::captureWhenSettled(window, 5000);
-    ASSERT_TRUE(picture.IsOk()) << name;
-    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
-}
 
 class MainFrameLayoutTest : public MainFrameTest {
 protected:
@@ -110,10 +101,10 @@ TEST_F(MainFrameLayoutTest, GlobalModeReshapesTheWindowAndMovesTheSameTextsPanel
     EXPECT_FALSE(main->getMnemonicsSplitter()->isEnabled());
     EXPECT_EQ((std::vector<int>{371, 360, 356, 366, 368, 358}),
               main->getViewSelector()->getEnabledViews());
-    ViewTab* tab = main->getViewSelector()->getTab(TextViewArea::VIEW_ID);
+    Q7GroupedButton* tab = main->getViewSelector()->getTab(TextViewArea::VIEW_ID);
     ASSERT_NE(nullptr, tab);
-    EXPECT_EQ(Q7A_BG_CLR, tab->getSelectedBackground());
-    EXPECT_EQ(*wxBLACK, tab->getSelectedForeground());
+    EXPECT_EQ(Q7A_BG_CLR, tab->getStyles()->getBackgroundColorSelected());
+    EXPECT_EQ(*wxBLACK, tab->getStyles()->getForegroundColorSelected());
     wxWindow* analysisPage = book->GetCurrentPage();
     EXPECT_TRUE(texts->GetParent()->GetParent() == analysisPage);
 
@@ -127,8 +118,8 @@ TEST_F(MainFrameLayoutTest, GlobalModeReshapesTheWindowAndMovesTheSameTextsPanel
     EXPECT_TRUE(main->getMnemonicsPanel()->IsShown());
     EXPECT_TRUE(main->getMnemonicsSplitter()->isEnabled());
     EXPECT_EQ(std::vector<int>{371}, main->getViewSelector()->getEnabledViews());
-    EXPECT_EQ(Q7_ORANGE, tab->getSelectedBackground());
-    EXPECT_EQ(*wxWHITE, tab->getSelectedForeground());
+    EXPECT_EQ(Q7_ORANGE, tab->getStyles()->getBackgroundColorSelected());
+    EXPECT_EQ(*wxWHITE, tab->getStyles()->getForegroundColorSelected());
 
     useMode(GlobalMode::ANALYSIS);
     EXPECT_EQ(LeftManagerPages::ANALYSIS_WITHOUT_AI, book->getCurrentPage());

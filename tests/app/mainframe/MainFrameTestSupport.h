@@ -3,11 +3,14 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "settings/Inits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
 
 #include <cstdlib>
 
@@ -31,6 +34,18 @@ inline wxString testData(const char* relative)
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     return wxString::FromUTF8(root != nullptr ? root : ".") + "/tests/" + relative;
+}
+
+/// The window saved as build/screenshots/<name>.png.
+inline void saveScreenshot(wxWindow* window, const wxString& name)
+{
+    const wxString folder = testData("../build/screenshots");
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+    WindowCapture::movePointerAway();
+    const wxImage picture = WindowCapture::captureWhenSettled(window, 5000);
+    ASSERT_TRUE(picture.IsOk()) << name;
+    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
 }
 
 /// Both modes enabled and `mode` current, as start-up leaves them.

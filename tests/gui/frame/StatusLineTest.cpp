@@ -221,3 +221,32 @@ TEST_F(StatusLineTest, AFailingCommandIsLoggedAndShownAsAnErrorAndItsLeaseEnds)
 }
 
 }  // namespace
+
+TEST_F(StatusLineTest, AnErrorIsRedUntilItsTimerFiresAndABarNeverMovesBack)
+{
+    StatusController::getInstance()->setErrorText("not saved");
+    EXPECT_EQ(status->getColour(), wxColour(255, 50, 50));
+    EXPECT_TRUE(status->isTimerRunning());
+    // The line's own timer would fire in 3 s; an event of its id stands for it.
+    wxTimer stand(status, StatusCtrl::TIMER_ID);
+    wxTimerEvent fired(stand);
+    status->GetEventHandler()->ProcessEvent(fired);
+    EXPECT_TRUE(status->getText().empty());
+
+    StatusProgress progress("Rendering", true);
+    EXPECT_TRUE(progress.update(60));
+    EXPECT_FALSE(progress.update(50));
+    EXPECT_EQ(status->getValue(), 60);
+}
+
+TEST_F(StatusLineTest, MessagesWithoutARegisteredLineAreDropped)
+{
+    StatusController::getInstance()->removeStatusCtrl(status);
+    StatusController::getInstance()->setErrorText("nobody reads this");
+    {
+        StatusProgress progress("nor this", true);
+        EXPECT_TRUE(progress.update(3, 4));
+    }
+    EXPECT_TRUE(status->getText().empty());
+    EXPECT_FALSE(status->isTimerRunning());
+}

@@ -1,0 +1,98 @@
+#include "gui/views/ViewPanelArea.h"
+
+#include "gui/styles/Colours.h"
+#include "gui/views/ViewArea.h"
+#include "settings/PreferenceManager.h"
+
+#include <wx/sizer.h>
+
+#include <utility>
+
+namespace {
+
+/// A view that has only its id and tab label so far.
+ViewArea* plainView(wxWindow* parent, int viewId, const char* labelKey)
+{
+    auto* view = new ViewArea(parent, viewId);
+    view->setLabel(languagePrefs != nullptr ? languagePrefs->GetPref(labelKey) : wxString());
+    return view;
+}
+
+}  // namespace
+
+ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextView)
+{
+    auto* area = new ViewPanelArea(parent, std::move(makeTextView));
+    area->createComponents();
+    area->initControllers();
+    area->connectComponents();
+    area->componentsReady = true;
+    return area;
+}
+
+ViewPanelArea::ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView)
+    : wxPanel(parent, VIEW_PANEL_AREA_ID, wxDefaultPosition, wxDefaultSize,
+              wxTAB_TRAVERSAL | wxBORDER_NONE, "viewPanelArea"),
+      m_makeTextView(std::move(makeTextView))
+{
+    SetBackgroundColour(WINDOW_BG_CLR);
+}
+
+ViewPanelArea::~ViewPanelArea() = default;
+
+void ViewPanelArea::createComponents()
+{
+    ViewArea* text = m_makeTextView ? m_makeTextView(this)
+                                    : plainView(this, VIEW_ID_TEXT, "EDITOR_MODE_LABEL_01");
+    ViewArea* selective = plainView(this, VIEW_ID_SELECTIVE, "EDITOR_MODE_LABEL_02");
+    ViewArea* aiDialog = plainView(this, VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
+    ViewArea* summary = plainView(this, VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
+    ViewArea* search = plainView(this, VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
+    ViewArea* table = plainView(this, VIEW_ID_TABLE, "EDITOR_MODE_LABEL_07");
+    for (ViewArea* view : {text, selective, aiDialog, summary, search, table}) {
+        m_views[view->getViewId()] = view;
+    }
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (ViewArea* view : {text, aiDialog, selective, summary, search, table}) {
+        sizer->Add(view, 1, wxEXPAND);
+    }
+    SetSizer(sizer);
+    for (ViewArea* view : {text, aiDialog, selective, summary, search, table}) {
+        view->Hide();
+    }
+    Layout();
+}
+
+void ViewPanelArea::setShownView(int viewId)
+{
+    ViewArea* view = getView(viewId);
+    if (view == nullptr) {
+        return;
+    }
+    if (state.shownView != nullptr) {
+        state.shownView->Hide();
+    }
+    view->Show();
+    state.shownView = view;
+    Layout();
+}
+
+void ViewPanelArea::setShownView(ViewArea* view)
+{
+    if (view != nullptr) {
+        setShownView(view->getViewId());
+    }
+}
+
+ViewArea* ViewPanelArea::getView(int viewId) const
+{
+    const auto found = m_views.find(viewId);
+    return found != m_views.end() ? found->second : nullptr;
+}
+
+void ViewPanelArea::reset()
+{
+    for (const auto& [viewId, view] : m_views) {
+        view->reset();
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "gui/component/Component.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <map>
+
+class ViewArea;
+
+struct ViewPanelData {};
+
+struct ViewPanelState {
+    /// The view shown now; null until the first selection.
+    ViewArea* shownView = nullptr;
+};
+
+/// The container in the centre of the main window: owns the six views (as child windows), keeps
+/// them by view id and shows exactly the one the tab bar selected. Main thread only.
+class ViewPanelArea : public wxPanel, public Component<ViewPanelData, ViewPanelState> {
+public:
+    /// Builds the text view; the text view lives above this library.
+    using TextViewFactory = std::function<ViewArea*(wxWindow* parent)>;
+
+    /// A container with all six views, hidden; `makeTextView` builds the text view (without
+    /// one, a plain view with the text view's id and label stands in).
+    static ViewPanelArea* create(wxWindow* parent, TextViewFactory makeTextView = {});
+    ~ViewPanelArea() override;
+
+    void createComponents() override;
+
+    /// Hides the shown view and shows the registered view of `viewId`; nothing for an unknown
+    /// id.
+    void setShownView(int viewId);
+    /// The same for the registered view with `view`'s id; nothing for null.
+    void setShownView(ViewArea* view);
+    /// The view shown now; null before the first.
+    ViewArea* getShownView() const { return state.shownView; }
+    /// The view of `viewId`, or null.
+    ViewArea* getView(int viewId) const;
+    /// Resets every view, in ascending id order.
+    void reset();
+
+private:
+    ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView);
+
+    TextViewFactory m_makeTextView;
+    std::map<int, ViewArea*> m_views;
+};
