@@ -9,6 +9,7 @@
 #include "data/Text.h"
 #include "utils/Converter.h"
 #include "utils/LogManager.h"
+#include "utils/MainThread.h"
 
 #include <algorithm>
 #include <map>
@@ -114,12 +115,14 @@ bool holds(const DocumentList& list, const Document& document)
 
 /// The list that holds the document. Usually its project's list; a memo, though, reports the
 /// project of its owner, which can differ from the project it was registered in (its owner was
-/// moved or belongs to another project), so the other lists are searched before giving up. The
-/// project's (possibly empty) list when no list holds it.
+/// moved or belongs to another project), so on the main thread the other lists are searched
+/// before giving up. The project's (possibly empty) list when no list holds it.
 DocumentList& listOf(const Document& document)
 {
     DocumentList& own = listOf(document.getProject());
-    if (holds(own, document)) {
+    if (holds(own, document) || !MainThread::isCurrent()) {
+        // A worker reads only its snapshot's own lists: the other projects' lists belong to the
+        // main thread, which changes them without the lock.
         return own;
     }
     Registry& all = registry();
