@@ -3,6 +3,7 @@
 // the autosave as the user's dirty project, which Save then writes to the user's file.
 #include "app/mainframe/MainFrame.h"
 
+#include "ThisProgramAsChild.h"
 #include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
 #include "crash/CrashGuard.h"
@@ -26,7 +27,6 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,8 +37,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 using controlstest::settle;
 using controlstest::waitFor;
@@ -146,22 +144,9 @@ private:
 /// Starts this test program as the session that crashes, working in `folder`.
 pid_t startCrashingSession(const fs::path& folder)
 {
-    const std::string variable = std::string(FOLDER_VARIABLE) + "=" + folder.string();
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.push_back(*entry);
-    }
-    environment.push_back(const_cast<char*>(variable.c_str()));
-    environment.push_back(nullptr);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=CrashRecoveryKillTest.SessionAutosavesAndWaitsToBeKilled";
-    char* arguments[] = {program.data(), filter.data(), nullptr};
-    pid_t child = -1;
-    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) !=
-        0) {
-        return -1;
-    }
-    return child;
+    return mainframetest::startThisProgramAsChild(
+        "CrashRecoveryKillTest.SessionAutosavesAndWaitsToBeKilled",
+        std::string(FOLDER_VARIABLE) + "=" + folder.string());
 }
 
 fs::path readyMark(const fs::path& folder)

@@ -3,6 +3,7 @@
 // must always load, as the old or the new version.
 #include "app/mainframe/MainFrame.h"
 
+#include "ThisProgramAsChild.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "import/Q7ProjectLoader.h"
@@ -14,7 +15,6 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +24,6 @@
 #include <random>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 namespace fs = boost::filesystem;
 
@@ -53,22 +51,9 @@ bool waitForFile(const fs::path& path, std::chrono::seconds limit)
 /// Starts this test program as the writing child for `target`.
 pid_t startChild(const fs::path& target)
 {
-    const std::string variable = std::string(TARGET_VARIABLE) + "=" + target.string();
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.push_back(*entry);
-    }
-    environment.push_back(const_cast<char*>(variable.c_str()));
-    environment.push_back(nullptr);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SaveKillTest.ChildWritesUntilKilled";
-    char* arguments[] = {program.data(), filter.data(), nullptr};
-    pid_t child = -1;
-    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) !=
-        0) {
-        return -1;
-    }
-    return child;
+    return mainframetest::startThisProgramAsChild("SaveKillTest.ChildWritesUntilKilled",
+                                                  std::string(TARGET_VARIABLE) + "=" +
+                                                      target.string());
 }
 
 bool loads(const fs::path& file)
