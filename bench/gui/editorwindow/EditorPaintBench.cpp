@@ -1,7 +1,7 @@
 // One paint of the editor at several scroll positions of the long transcript, 1,200 × 800 at
 // zoom 1.4 (run under xvfb-run).
 #include "BenchGui.h"
-#include "support/LongTranscriptFixture.h"
+#include "ShownTranscript.h"
 
 #include "data/DocRange.h"
 #include "data/Text.h"
@@ -21,35 +21,10 @@ namespace {
 constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 800;
 
-/// A shown frame with an editor of 1,200 × 800 showing the laid-out transcript.
-struct ShownTranscript {
-    wxFrame* frame = nullptr;
-    Editor* editor = nullptr;
-
-    ShownTranscript()
-    {
-        const auto& fixture = LongTranscriptFixture::get();
-        frame = new wxFrame(nullptr, wxID_ANY, "editor paint");
-        frame->SetClientSize(WIDTH, HEIGHT);
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
-        frame->GetSizer()->Add(editor, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        for (int k = 0; k < 20; ++k) {
-            wxTheApp->Yield(true);
-        }
-        editor->setZoom(1.4);
-        editor->setData({DocRange(fixture.text, Range(0, fixture.text->getContentLength()))});
-        editor->renderAll(false, wxEmptyString);
-        editor->completeLayout();
-    }
-};
-
 ShownTranscript& shown()
 {
     ensureGui();
-    static ShownTranscript transcript;
+    static ShownTranscript transcript("editor paint", WIDTH, HEIGHT);
     return transcript;
 }
 

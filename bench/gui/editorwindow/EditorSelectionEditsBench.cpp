@@ -2,6 +2,7 @@
 // transcript (run under xvfb-run). Each measured step ends with one paint pass on a memory DC;
 // the undo that puts the transcript back runs outside the timing unless it is what is measured.
 #include "BenchGui.h"
+#include "ShownTranscript.h"
 #include "support/LongTranscriptFixture.h"
 
 #include "commands/CodeCommand.h"
@@ -30,33 +31,23 @@ namespace {
 constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 800;
 
+/// Makes the transcript's project the active one before the editor shows it; `title` passes
+/// through.
+const char* activate(const char* title)
+{
+    Project::setActiveProject(LongTranscriptFixture::get().project);
+    return title;
+}
+
 /// A shown frame with an editor of 1,200 × 800 showing the laid-out transcript, scrolled to its
 /// middle, painting into a memory DC.
-struct CodingEditor {
-    wxFrame* frame = nullptr;
-    Editor* editor = nullptr;
+struct CodingEditor : ShownTranscript {
     wxBitmap bitmap{WIDTH, HEIGHT};
     wxMemoryDC dc{bitmap};
     DrawingSupportContext context;
 
-    CodingEditor()
+    CodingEditor() : ShownTranscript(activate("editor coding"), WIDTH, HEIGHT)
     {
-        const auto& fixture = LongTranscriptFixture::get();
-        Project::setActiveProject(fixture.project);
-        frame = new wxFrame(nullptr, wxID_ANY, "editor coding");
-        frame->SetClientSize(WIDTH, HEIGHT);
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
-        frame->GetSizer()->Add(editor, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        for (int k = 0; k < 20; ++k) {
-            wxTheApp->Yield(true);
-        }
-        editor->setZoom(1.4);
-        editor->setData({DocRange(fixture.text, Range(0, fixture.text->getContentLength()))});
-        editor->renderAll(false, wxEmptyString);
-        editor->completeLayout();
         context.dc = &dc;
         scrollToMiddle();
     }

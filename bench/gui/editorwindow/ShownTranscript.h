@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/LongTranscriptFixture.h"
+
+#include "data/DocRange.h"
+#include "data/Text.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/theming/Theme.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+/// A shown frame whose editor of `width` × `height` at zoom 1.4 shows the long transcript, laid
+/// out completely.
+struct ShownTranscript {
+    ShownTranscript(const char* title, int width, int height)
+    {
+        const auto& fixture = LongTranscriptFixture::get();
+        frame = new wxFrame(nullptr, wxID_ANY, title);
+        frame->SetClientSize(width, height);
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+        frame->GetSizer()->Add(editor, 1, wxEXPAND);
+        frame->Show();
+        frame->Layout();
+        for (int k = 0; k < 20; ++k) {
+            wxTheApp->Yield(true);
+        }
+        editor->setZoom(1.4);
+        editor->setData({DocRange(fixture.text, Range(0, fixture.text->getContentLength()))});
+        editor->renderAll(false, wxEmptyString);
+        editor->completeLayout();
+    }
+
+    wxFrame* frame = nullptr;
+    Editor* editor = nullptr;
+};
