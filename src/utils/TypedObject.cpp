@@ -3,7 +3,7 @@
 #include <utility>
 
 TypedObjectBase::TypedObjectBase(const TypedObjectBase& other)
-    : m_aspect(other.m_aspect), m_aspectUsed(other.m_aspectUsed)
+    : m_aspects(other.m_aspects), m_aspectsUsed(other.m_aspectsUsed)
 {
     if (other.m_moreAspects) {
         m_moreAspects = std::make_unique<std::vector<TypeAspect>>(*other.m_moreAspects);
@@ -13,8 +13,8 @@ TypedObjectBase::TypedObjectBase(const TypedObjectBase& other)
 TypedObjectBase& TypedObjectBase::operator=(const TypedObjectBase& other)
 {
     if (this != &other) {
-        m_aspect = other.m_aspect;
-        m_aspectUsed = other.m_aspectUsed;
+        m_aspects = other.m_aspects;
+        m_aspectsUsed = other.m_aspectsUsed;
         m_moreAspects = other.m_moreAspects
                             ? std::make_unique<std::vector<TypeAspect>>(*other.m_moreAspects)
                             : nullptr;
@@ -26,9 +26,8 @@ TypedObjectBase::~TypedObjectBase() = default;
 
 void TypedObjectBase::appendTypeAspect(const TypeAspect& aspect)
 {
-    if (!m_aspectUsed) {
-        m_aspect = aspect;
-        m_aspectUsed = true;
+    if (m_aspectsUsed < INLINE_ASPECTS) {
+        m_aspects[m_aspectsUsed++] = aspect;
         return;
     }
     if (!m_moreAspects) {
@@ -48,8 +47,10 @@ void TypedObjectBase::putTypeAspect(const TypeAspect& aspect)
 
 const TypedObjectBase::TypeAspect* TypedObjectBase::findAspect(const void* hash) const
 {
-    if (m_aspectUsed && m_aspect.hash == hash) {
-        return &m_aspect;
+    for (std::size_t k = 0; k < m_aspectsUsed; ++k) {
+        if (m_aspects[k].hash == hash) {
+            return &m_aspects[k];
+        }
     }
     if (m_moreAspects) {
         for (const TypeAspect& aspect : *m_moreAspects) {

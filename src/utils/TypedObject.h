@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -33,7 +35,7 @@ public:
     TypedObjectBase& operator=(const TypedObjectBase& other);
     virtual ~TypedObjectBase();
 
-    /// Stores the aspect in the inline place when that is free, else appends it to the list.
+    /// Stores the aspect in an inline place when one is free, else appends it to the list.
     void appendTypeAspect(const TypeAspect& aspect);
 
     /// Whether the object's tag set for E shares a bit with `value` (it is a `value` or derived
@@ -59,9 +61,12 @@ private:
     const TypeAspect* findAspect(const void* hash) const;
     TypeAspect* findAspect(const void* hash);
 
-    TypeAspect m_aspect;
+    // Codings, comments and the other passages carry two enumerations (their passage kind and
+    // their data-item kind): both fit inline, so the many passages of a project need no list.
+    static constexpr std::size_t INLINE_ASPECTS = 2;
+    std::array<TypeAspect, INLINE_ASPECTS> m_aspects{};
     std::unique_ptr<std::vector<TypeAspect>> m_moreAspects;
-    bool m_aspectUsed = false;
+    std::uint8_t m_aspectsUsed = 0;
 };
 
 /// The tag of one enumeration E on an object, readable directly for E; every tagged class of E

@@ -246,6 +246,13 @@ int FusionDocumentContentCommand::copyContent(int position)
             ->execute();
         position += static_cast<int>(header.size());
     }
+    if (intoSnapshot() && m_target->getContentLength() == 0) {
+        // A snapshot's fresh text has nothing to shift and keeps no history: the content goes in
+        // directly, without the command's own copy of it.
+        m_target->insertTextWithParStarts(position, m_source->getContent(),
+                                          m_source->getParaStarts());
+        return position;
+    }
     DocumentCommand::createInsertPlainTextCommand(m_target, position, m_source->getContent(),
                                                   m_source->getParaStarts())
         ->execute();
