@@ -451,20 +451,15 @@ void Editor::onCommandEvent(CommandEvent* event)
 
 void Editor::saveViewTop()
 {
-    m_savedViewPos = ScrollPos{nullptr, -1, -1, nullptr};
     m_savedViewDocument.reset();
-    Block* block = nullptr;
-    wxRect rect;
-    const int scrollPosition = getScrollPosition();
-    const int offset = getCaretForClick(wxPoint(0, scrollPosition - m_viewRect.y), block, rect);
-    if (block == nullptr || offset < 0) {
+    m_savedViewPos = getScrollPos();
+    if (m_savedViewPos.block == nullptr) {
+        m_savedViewPos = ScrollPos{nullptr, -1, -1, nullptr};
         return;
     }
-    m_savedViewPos = ScrollPos{block->getDocument().get(), block->getStart() + offset,
-                               scrollPosition - rect.y, block};
-    if (block->getDocument()) {
+    if (m_savedViewPos.document != nullptr) {
         // Kept alive until the merge ends, even when the merge replaces it.
-        m_savedViewDocument = DocumentRegistry::getDocument(block->getDocument().get());
+        m_savedViewDocument = DocumentRegistry::getDocument(m_savedViewPos.document);
     }
 }
 
