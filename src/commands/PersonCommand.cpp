@@ -278,20 +278,18 @@ void PersonCommand::chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
         std::vector<int> doomed;
         int bound = document->getContentLength();
         const auto ranges = PersonRegistry::getSpeakerRanges(document);
+        // The marks strictly between a range's start and the bound (binary searches: a long
+        // transcript has thousands of both).
         for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
             const int start = (*it)->getRange().getStart();
-            for (const int p : marks) {
-                if (p > start && p < bound) {
-                    doomed.push_back(p);
-                }
+            if (start < bound) {
+                doomed.insert(doomed.end(), std::upper_bound(marks.begin(), marks.end(), start),
+                              std::lower_bound(marks.begin(), marks.end(), bound));
             }
             bound = std::min(bound, start);
         }
-        for (const int p : marks) {
-            if (p < bound) {
-                doomed.push_back(p);
-            }
-        }
+        doomed.insert(doomed.end(), marks.begin(),
+                      std::lower_bound(marks.begin(), marks.end(), bound));
         std::sort(doomed.begin(), doomed.end());
         doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {

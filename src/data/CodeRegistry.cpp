@@ -136,11 +136,6 @@ void CodeRegistry::remove(const std::shared_ptr<Code>& code)
     if (list == nullptr || std::find(list->begin(), list->end(), code) == list->end()) {
         return;
     }
-    if (const std::shared_ptr<Code> parent = code->getParent().lock()) {
-        if (parent->eraseChild(code) >= 0) {
-            updateNotification(parent.get(), Code::CHILDREN);
-        }
-    }
     const int children = code->getChildCount();
     for (int i = 0; i < children; ++i) {
         const std::shared_ptr<Code> child = code->getChild(0);
@@ -152,7 +147,13 @@ void CodeRegistry::remove(const std::shared_ptr<Code>& code)
             code->eraseChild(child);
         }
     }
+    // Observers told that the code is about to go still find it in its parent.
     beforeDeleteNotification(code.get());
+    if (const std::shared_ptr<Code> parent = code->getParent().lock()) {
+        if (parent->eraseChild(code) >= 0) {
+            updateNotification(parent.get(), Code::CHILDREN);
+        }
+    }
     std::erase(*list, code);
     // A removed code must not be handed out as the code to create the next coding with.
     forgetRecent(code.get());

@@ -103,14 +103,38 @@ TEST_F(CodeRegistryTest, RemoveTakesTheSubtreeDepthFirst)
     auto second = add(code, L"y");
     RecordingObserver observer;
     CodeRegistry::remove(code);
-    EXPECT_EQ(observer.log, (std::vector<std::wstring>{L"update P 4", L"update C 4", L"before x",
-                                                       L"after x", L"update C 4", L"before y",
-                                                       L"after y", L"before C", L"after C"}));
+    EXPECT_EQ(observer.log, (std::vector<std::wstring>{L"before x", L"update C 4", L"after x",
+                                                       L"before y", L"update C 4", L"after y",
+                                                       L"before C", L"update P 4", L"after C"}));
     EXPECT_EQ(parent->getChildCount(), 0);
     EXPECT_EQ(names(CodeRegistry::getAllCodes(m_project)), std::vector<std::wstring>{L"P"});
     // Removed codes keep their parent references, so that a restore can find their place.
     EXPECT_EQ(first->getParent().lock(), code);
     EXPECT_EQ(code->getParent().lock(), parent);
+}
+
+TEST_F(CodeRegistryTest, BeforeDeleteSeesTheCodeStillInPlace)
+{
+    // Where an observer finds a code when told it is about to go: its index in its parent.
+    struct PlaceObserver : CodeRegistryObserver {
+        PlaceObserver() { CodeRegistry::enregisterObserver(*this, false); }
+        ~PlaceObserver() override { CodeRegistry::deregisterObserver(*this); }
+        void beforeDeleteCode(Code* code) override
+        {
+            const std::shared_ptr<Code> parent = code->getParent().lock();
+            seen.push_back(code->getName() + L" " +
+                           std::to_wstring(parent ? parent->getIndexOfChild(code) : -2));
+        }
+        std::vector<std::wstring> seen;
+    };
+    auto parent = add(m_root, L"P");
+    add(parent, L"first");
+    auto code = add(parent, L"C");
+    add(code, L"x");
+    PlaceObserver observer;
+    CodeRegistry::remove(code);
+    EXPECT_EQ(observer.seen, (std::vector<std::wstring>{L"x 0", L"C 1"}));
+    EXPECT_EQ(names(parent->getChildren()), std::vector<std::wstring>{L"first"});
 }
 
 TEST_F(CodeRegistryTest, RemoveOfAnUnlistedCodeSendsNothing)
@@ -194,8 +218,8 @@ TEST_F(CodeRegistryTest, ClearNotifiesAndBulkClearIsSilent)
         RecordingObserver observer;
         CodeRegistry::clear(m_project);
         EXPECT_EQ(observer.log,
-                  (std::vector<std::wstring>{L"update Codes 4", L"before second", L"after second",
-                                             L"update Codes 4", L"before first", L"after first"}));
+                  (std::vector<std::wstring>{L"before second", L"update Codes 4", L"after second",
+                                             L"before first", L"update Codes 4", L"after first"}));
     }
     EXPECT_EQ(m_root->getChildCount(), 0);
     EXPECT_FALSE(m_project->getMemoCode()->hasMemos());

@@ -117,6 +117,8 @@ public:
     }
 
     wxSize getMainFrameSize() const override { return GetSize(); }
+    bool isMainFrameDuringStartup() const override { return m_duringStartup; }
+    MainFrameActionSignals* getMainFrameActionSignals() override { return &m_mainFrameActions; }
 
     // ---- Construction, layout, sizing and wiring ----
 

@@ -1,14 +1,8 @@
 #pragma once
 
+#include "gui/scaling/MainFrameActionSlotData.h"
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
-
-class MainFrameActionObserveable;
-
-/// The argument of every main-window slot: the window's signal that notifies.
-struct MainFrameActionSlotData {
-    MainFrameActionObserveable* source = nullptr;
-};
 
 /// The main window's notifications, one signal per `MainFrameAction` value: the project path
 /// changed (after a save, a load or the window's construction), changed after a crash recovery,

@@ -21,10 +21,8 @@ void MainFrame::onSize(wxSizeEvent& event)
     if (!areComponentsReady()) {
         return;
     }
-    // The breakpoints follow size changes only once the window has its real size.
-    if (!m_duringStartup) {
-        MainFrameBreakpointController::getInstance()->evaluateAndNotify(false);
-    }
+    // The breakpoint controller follows size changes once the window has its real size.
+    notifyMainFrameAction(MainFrameAction::SIZE_CHANGED);
     collapseManagersIfNeeded(event.GetSize().GetWidth());
 }
 
@@ -69,9 +67,7 @@ void MainFrame::onBreakpointChange(const BreakpointEvent& event)
 void MainFrame::onPPIChanged(wxDPIChangedEvent& event)
 {
     PPISupport::onPPIChanged(event);
-    if (m_duringStartup) {
-        MainFrameBreakpointController::getInstance()->forceEvaluateAndNotify();
-    }
+    notifyMainFrameAction(MainFrameAction::PPI_CHANGED);
 }
 
 void MainFrame::finishStartup()

@@ -45,6 +45,7 @@ class Document;
 class EditorPassageHandler;
 class Memo;
 class Passage;
+struct PersonActionData;
 class PersonsDropDownCtrl;
 class Project;
 class QuotePolicy;
@@ -692,4 +693,44 @@ private:
     wxString m_typingBuffer;
 
     static std::shared_ptr<Code> s_lastCodingCode;
+
+    // ---- Data-change reactions and fast edits (EditorObservers.cpp) ----
+public:
+    /// A whole-window refresh while one is pending (until the next paint) does nothing: one
+    /// command notifies thousands of moved passages, each asking for a repaint.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    /// Lays out again the first block of every turn of the changed person (its speaker mark
+    /// shows the name and colour); connected to the person registry's MODIFIED action.
+    SlotResult onPersonChanged(PersonActionData data);
+    /// Marks the listed (non-null) blocks dirty and lays out the dirty blocks when any is listed.
+    void applyQuoteInvalidation(const std::vector<Block*>& blocks);
+    /// Forgets the style toggled for typing at the caret.
+    void resetToggleStyle();
+    /// Marks every shown memo block dirty for the next only-dirty render.
+    void markMemoBlocksDirty();
+    /// The range of the comment a handle drag took away or put back; `Range::NULL_RANGE` outside
+    /// a drag.
+    const Range& getDraggedCommentRange() const { return m_draggedCommentRange; }
+    /// The view top kept while a project merge runs; no document outside a merge.
+    const ScrollPos& getSavedViewPos() const { return m_savedViewPos; }
+    // Memo-block operations: do nothing until memo blocks are shown.
+    void showComments(const std::vector<std::shared_ptr<Comment>>& comments, bool scroll);
+    void syncMemoBlocks(const std::shared_ptr<Comment>& comment);
+    void refreshComment(const std::shared_ptr<Comment>& comment);
+    void updateShowMemos();
+
+private:
+    /// The undo context open on the used project; -1 for none.
+    int usedProjectContext() const;
+    /// Keeps the document position at the view's top (and its document alive) for a merge.
+    void saveViewTop();
+    /// Puts the kept position back at the view's top, following a replaced memo.
+    void restoreViewTop();
+    void connectPersonActions();
+    void disconnectPersonActions();
+
+    bool m_wholeRefreshPending = false;
+    Range m_draggedCommentRange = Range::NULL_RANGE;
+    ScrollPos m_savedViewPos{nullptr, -1, -1, nullptr};
+    std::shared_ptr<Document> m_savedViewDocument;
 };

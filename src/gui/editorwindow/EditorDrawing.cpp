@@ -47,6 +47,8 @@ struct VisibleBlock {
 
 void Editor::draw()
 {
+    // Requests made from here on need a paint of their own.
+    m_wholeRefreshPending = false;
     if (!editorGuard("paint", [&] { drawUnguarded(); })) {
         // A failed paint still leaves a clean window, never half-drawn text.
         editorGuard("paint background", [&] { drawBackground(determineBackgroundColor()); });

@@ -1,12 +1,16 @@
 #include "commands/CommandEvent.h"
 #include "commands/CommandRegistry.h"
 #include "data/Code.h"
+#include "data/Comment.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/Passage.h"
+#include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
 #include "data/Selection.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
@@ -17,15 +21,21 @@
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "utils/TextReplacementMap.h"
 
+#include <wx/wupdlock.h>
+
 #include <unordered_set>
 
 namespace {
 
+constexpr int CONTEXT_HANDLE_DRAG = 6;
+constexpr int CONTEXT_PROJECT_MERGE = 13;
 constexpr int CONTEXT_SPEAKER_ASSIGNMENT = 16;
 constexpr int CONTEXT_RENAME = 22;
 constexpr int CONTEXT_REPLACE_ALL = 24;
 constexpr int SCROLL_IF_HIDDEN = 9;
 constexpr int SCROLL_CENTRED_IF_HIDDEN = 10;
+
+constexpr int MEMO_DOC_TYPE = 2;
 
 bool isAiImpulse(const Document* document)
 {
@@ -182,6 +192,16 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
             break;
         }
     }
+    // Text added at a comment's end may belong to it.
+    if (range.getStart() > 0) {
+        for (Comment* comment :
+             PassageRegistry::getComments(document, Range(range.getStart() - 1, 1))) {
+            if (comment->getEnd() == range.getStart()) {
+                refreshComment(
+                    std::dynamic_pointer_cast<Comment>(PassageRegistry::getPassage(comment)));
+            }
+        }
+    }
     m_commentsDirty = true;
     if (!changed) {
         return;
@@ -189,6 +209,9 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     invalidateBlockIndex();
     renderAll(true, "");
     if (!aiImpulse && !callerPlacesCaret) {
+        // The command is still running: the scroll bar's immediate repaint of the window would
+        // paint a state the rest of the command changes again. The paint follows the command.
+        const wxWindowUpdateLocker paintAfterTheCommand(this);
         scrollToCaret();
     }
     Refresh(true);
@@ -216,7 +239,7 @@ void Editor::beforeDeleteDocument(Document* document)
     }
     m_firstBlock = Block::deleteBlocksForDocument(m_firstBlock, document, nullptr);
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
-        if (block->getDocument() && block->getDocument()->getDocType() == 2) {
+        if (block->getDocument() && block->getDocument()->getDocType() == MEMO_DOC_TYPE) {
             block->setDirty(true);
         }
     }
@@ -249,15 +272,54 @@ void Editor::beforeDeleteCode(Code* code)
 
 // ---- Passages ----
 
-void Editor::beforeInsertPassage(std::shared_ptr<Passage> /*passage*/,
-                                 const std::list<std::shared_ptr<Passage>>& /*merged*/)
+void Editor::Refresh(bool eraseBackground, const wxRect* rect)
 {
+    if (rect == nullptr) {
+        if (m_wholeRefreshPending) {
+            return;
+        }
+        m_wholeRefreshPending = true;
+    }
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+int Editor::usedProjectContext() const
+{
+    const std::shared_ptr<Project> project = getUsedProject();
+    return project ? CommandRegistry::getContext(project) : -1;
+}
+
+void Editor::beforeInsertPassage(std::shared_ptr<Passage> passage,
+                                 const std::list<std::shared_ptr<Passage>>& merged)
+{
+    // A handle drag takes the comment away and puts it back: the first put-back with related
+    // passages names the range whose memos are to be shown again.
+    if (dynamic_cast<Comment*>(passage.get()) != nullptr && !merged.empty() &&
+        m_draggedCommentRange == Range::NULL_RANGE && usedProjectContext() == CONTEXT_HANDLE_DRAG) {
+        m_draggedCommentRange = passage->getRange();
+    }
 }
 
 void Editor::afterInsertPassage(Passage* passage)
 {
     m_commentsDirty = true;
     Refresh(true);
+    if (m_quotePolicy) {
+        applyQuoteInvalidation(
+            m_quotePolicy->determineAffectedBlocksAfterInsertPassage(passage, m_firstBlock));
+    }
+    if (dynamic_cast<Comment*>(passage) != nullptr) {
+        const auto comment =
+            std::dynamic_pointer_cast<Comment>(PassageRegistry::getPassage(passage));
+        if (comment) {
+            syncMemoBlocks(comment);
+            renderAll(true, "");
+            if (usedProjectContext() == CONTEXT_HANDLE_DRAG &&
+                comment->getRange().intersects(m_draggedCommentRange)) {
+                showComments({comment}, false);
+            }
+        }
+    }
     // Underlines and backgrounds are styled while painting; only a speaker range changes the
     // layout (its mark).
     const auto* range = dynamic_cast<const MetaInfoRange*>(passage);
@@ -270,9 +332,25 @@ void Editor::beforeUpdatePassage(PassageEvent /*event*/)
 {
 }
 
-void Editor::afterUpdatePassage(PassageEvent /*event*/)
+void Editor::afterUpdatePassage(PassageEvent event)
 {
     Refresh(true);
+    // Moves (text inserted before a comment) leave the memo blocks alone.
+    if (event.getPassage() == nullptr || event.getMode() != EditMode::CHANGE ||
+        dynamic_cast<Comment*>(event.getPassage()) == nullptr) {
+        return;
+    }
+    const auto comment =
+        std::dynamic_pointer_cast<Comment>(PassageRegistry::getPassage(event.getPassage()));
+    const int property = static_cast<int>(event.getProperty());
+    if ((property & static_cast<int>(PassageEvent::Property::MEMOS)) != 0) {
+        syncMemoBlocks(comment);
+        renderAll(true, "");
+    }
+    if ((property & static_cast<int>(PassageEvent::Property::RANGE)) != 0) {
+        refreshComment(comment);
+        renderAll(true, "");
+    }
 }
 
 void Editor::beforeDeletePassage(Passage* passage)
@@ -283,6 +361,9 @@ void Editor::beforeDeletePassage(Passage* passage)
         if (m_codeAssignmentDlg) {
             m_codeAssignmentDlg->close();
         }
+    }
+    if (dynamic_cast<Comment*>(passage) != nullptr && usedProjectContext() == CONTEXT_HANDLE_DRAG) {
+        m_draggedCommentRange = passage->getRange();
     }
 }
 
@@ -330,10 +411,12 @@ void Editor::onCommandEvent(CommandEvent* event)
     const int context = event->getContext();
     switch (event->getEventType()) {
     case CommandEventType::REDONE:
-        m_toggleStyle = 0;
-        m_toggleStylePos = DocPos::NULL_POS;
+        resetToggleStyle();
         break;
     case CommandEventType::CONTEXT_START:
+        if (context == CONTEXT_PROJECT_MERGE) {
+            saveViewTop();
+        }
         if (context == CONTEXT_RENAME && m_active) {
             m_savedCaretPos = getRelativeCaretPos();
             m_savedScrollPosition = getScrollPosition();
@@ -344,6 +427,9 @@ void Editor::onCommandEvent(CommandEvent* event)
             m_deferredRenderContext = -1;
             renderAll(true, "");
         }
+        if (context == CONTEXT_HANDLE_DRAG) {
+            m_draggedCommentRange = Range::NULL_RANGE;
+        }
         if (context == CONTEXT_RENAME && m_active) {
             if (m_savedCaretPos && m_savedCaretPos->document != nullptr &&
                 setRelativeCaretPos(*m_savedCaretPos)) {
@@ -353,8 +439,124 @@ void Editor::onCommandEvent(CommandEvent* event)
             m_savedCaretPos.reset();
             m_savedScrollPosition = -1;
         }
+        if (context == CONTEXT_PROJECT_MERGE) {
+            updateShowMemos();
+            restoreViewTop();
+        }
         break;
     default:
         break;
     }
+}
+
+void Editor::saveViewTop()
+{
+    m_savedViewDocument.reset();
+    m_savedViewPos = getScrollPos();
+    if (m_savedViewPos.block == nullptr) {
+        m_savedViewPos = ScrollPos{nullptr, -1, -1, nullptr};
+        return;
+    }
+    if (m_savedViewPos.document != nullptr) {
+        // Kept alive until the merge ends, even when the merge replaces it.
+        m_savedViewDocument = DocumentRegistry::getDocument(m_savedViewPos.document);
+    }
+}
+
+void Editor::restoreViewTop()
+{
+    std::shared_ptr<Document> document = std::move(m_savedViewDocument);
+    ScrollPos pos = m_savedViewPos;
+    m_savedViewDocument.reset();
+    m_savedViewPos = ScrollPos{nullptr, -1, -1, nullptr};
+    if (!document) {
+        return;
+    }
+    // A memo of a comment that the merge replaced: follow the memo that took its place.
+    if (const auto memo = std::dynamic_pointer_cast<Memo>(document)) {
+        const auto owner = std::dynamic_pointer_cast<Comment>(memo->getOwner().lock());
+        if (owner && !PassageRegistry::getPassage(owner.get())) {
+            const auto comments =
+                PassageRegistry::getComments(owner->getDocument(), owner->getRange());
+            if (!comments.empty() && comments.back()->getFirstMemo()) {
+                document = comments.back()->getFirstMemo();
+            }
+        }
+    }
+    if (pos.position > document->getContentLength()) {
+        pos.position = document->getContentLength();
+        pos.offset = 0;
+    }
+    scrollForwardToCaret(m_firstBlock, pos.position, document.get(), pos.offset,
+                         ScrollBar::SCROLL_PLAIN);
+}
+
+SlotResult Editor::onPersonChanged(PersonActionData data)
+{
+    if (!data.person) {
+        return SlotResult::NEXT_SLOT;
+    }
+    // The first block of each turn of the person draws the speaker mark.
+    bool marked = false;
+    const Person* previous = nullptr;
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        const auto speaker = PersonRegistry::getPerson(block->getDocument(), block->getStart());
+        if (!speaker || !*speaker) {
+            continue;
+        }
+        if (speaker->get() != previous && speaker->get() == data.person.get()) {
+            block->setDirty(true);
+            marked = true;
+        }
+        previous = speaker->get();
+    }
+    if (marked) {
+        renderAll(true, "");
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+void Editor::applyQuoteInvalidation(const std::vector<Block*>& blocks)
+{
+    for (Block* block : blocks) {
+        if (block != nullptr) {
+            block->setDirty(true);
+        }
+    }
+    if (!blocks.empty()) {
+        renderAll(true, "");
+    }
+}
+
+void Editor::resetToggleStyle()
+{
+    m_toggleStyle = 0;
+    m_toggleStylePos = DocPos::NULL_POS;
+}
+
+void Editor::markMemoBlocksDirty()
+{
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        if (block->getDocument() && block->getDocument()->getDocType() == MEMO_DOC_TYPE) {
+            block->setDirty(true);
+        }
+    }
+}
+
+// Memo blocks come with their own operations; until then comments show no memos below them.
+void Editor::showComments(const std::vector<std::shared_ptr<Comment>>& /*comments*/,
+                          bool /*scroll*/)
+{
+}
+
+void Editor::syncMemoBlocks(const std::shared_ptr<Comment>& /*comment*/)
+{
+}
+
+void Editor::refreshComment(const std::shared_ptr<Comment>& /*comment*/)
+{
+}
+
+void Editor::updateShowMemos()
+{
 }

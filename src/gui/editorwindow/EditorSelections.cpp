@@ -476,6 +476,31 @@ bool Editor::isSelectionExtensibleTo(Passage* passage, Block* block) const
 
 bool Editor::isSubSelectionExtensibleTo(Passage* passage, Block* block) const
 {
-    return passage != nullptr && block != nullptr && passage->getDocument() &&
-           passage->getDocument() == block->getDocument();
+    if (passage == nullptr || block == nullptr || !passage->getDocument() ||
+        passage->getDocument() != block->getDocument()) {
+        return false;
+    }
+    // Walk from the block towards the passage while the blocks between follow each other
+    // without text in between: a handle may be dragged only over an unbroken run.
+    const Range range = passage->getRange();
+    int direction = 0;
+    while (true) {
+        const int step = range.getEnd() < block->getStart()    ? -1
+                         : block->getEnd() >= range.getStart() ? 0
+                                                               : 1;
+        if (step == 0) {
+            return range.mergeable(block->getRange());
+        }
+        if (step == -direction) {
+            // The passage lies in the gap between two blocks.
+            return false;
+        }
+        direction = step;
+        Block* candidate =
+            step < 0 ? block->getPrevBlockForSameDoc() : block->getNextBlockForSameDoc();
+        if (candidate == nullptr || !candidate->isDirectNeighbour(block)) {
+            return false;
+        }
+        block = candidate;
+    }
 }

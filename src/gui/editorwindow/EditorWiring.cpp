@@ -5,6 +5,7 @@
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
 #include "data/PassageRegistry.h"
+#include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
@@ -18,12 +19,14 @@ void Editor::connectComponents()
 {
     EditorSyncController::getInstance().addEditor(this);
     enregisterWithRegistries(Subscription::forActive(true));
+    connectPersonActions();
     Bind(wxEVT_SCROLLBAR, &Editor::onScrollEvent, this, SCROLLBAR_ID);
 }
 
 void Editor::disconnectComponents()
 {
     deregisterFromRegistries();
+    disconnectPersonActions();
     EditorSyncController::getInstance().removeEditor(this);
     Unbind(wxEVT_SCROLLBAR, &Editor::onScrollEvent, this, SCROLLBAR_ID);
 }
@@ -43,6 +46,17 @@ void Editor::deregisterFromRegistries()
     CodeRegistry::deregisterObserver(static_cast<CodeRegistryObserver&>(*this));
     DocumentRegistry::deregisterObserver(static_cast<DocumentRegistryObserver&>(*this));
     PassageRegistry::deregisterObserver(static_cast<PassageRegistryObserver&>(*this));
+}
+
+void Editor::connectPersonActions()
+{
+    disconnectPersonActions();
+    PersonRegistry::actions.connect(PersonAction::MODIFIED, &Editor::onPersonChanged, this);
+}
+
+void Editor::disconnectPersonActions()
+{
+    PersonRegistry::actions.disconnect(PersonAction::MODIFIED, &Editor::onPersonChanged, this);
 }
 
 bool Editor::usesCustomProject() const

@@ -3,6 +3,7 @@
 #include "gui/scaling/BreakpointAwareness.h"
 #include "gui/scaling/MainFrameLink.h"
 #include "gui/styles/BaseSizes.h"
+#include "utils/RegistryActionObserveable.h"
 
 #include <algorithm>
 #include <utility>
@@ -43,6 +44,49 @@ double MainFrameBreakpointController::horizontalRatioBase(int breakpoint)
 double MainFrameBreakpointController::verticalRatioBase(int breakpoint)
 {
     return breakpoint == 1440 ? 1440 : 1080;
+}
+
+MainFrameLink* MainFrameBreakpointController::setMainFrame(MainFrameLink* mainFrame)
+{
+    MainFrameLink* previous = std::exchange(m_mainFrame, mainFrame);
+    if (previous == mainFrame) {
+        return previous;
+    }
+    if (previous != nullptr) {
+        if (MainFrameActionSignals* signals = previous->getMainFrameActionSignals()) {
+            signals->disconnect(MainFrameAction::SIZE_CHANGED,
+                                &MainFrameBreakpointController::onSizeChanged, this);
+            signals->disconnect(MainFrameAction::PPI_CHANGED,
+                                &MainFrameBreakpointController::onPPIChanged, this);
+        }
+    }
+    if (mainFrame != nullptr) {
+        if (MainFrameActionSignals* signals = mainFrame->getMainFrameActionSignals()) {
+            signals->connect(MainFrameAction::SIZE_CHANGED,
+                             &MainFrameBreakpointController::onSizeChanged, this);
+            signals->connect(MainFrameAction::PPI_CHANGED,
+                             &MainFrameBreakpointController::onPPIChanged, this);
+        }
+    }
+    return previous;
+}
+
+SlotResult MainFrameBreakpointController::onSizeChanged(MainFrameActionSlotData /*data*/)
+{
+    // During start-up the window has not got its real size yet; the forced evaluation at its
+    // end catches up.
+    if (m_mainFrame != nullptr && !m_mainFrame->isMainFrameDuringStartup()) {
+        evaluateAndNotify(false);
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult MainFrameBreakpointController::onPPIChanged(MainFrameActionSlotData /*data*/)
+{
+    if (m_mainFrame != nullptr && m_mainFrame->isMainFrameDuringStartup()) {
+        evaluateAndNotify(true);
+    }
+    return SlotResult::NEXT_SLOT;
 }
 
 void MainFrameBreakpointController::addComponent(BreakpointAwareness* component)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/scaling/MainFrameActionSlotData.h"
+
 #include <list>
 #include <utility>
 #include <vector>
@@ -9,8 +11,9 @@ class MainFrameLink;
 
 /// Evaluates the main window's layout breakpoints (`HORIZONTAL_BREAKPOINTS`,
 /// `VERTICAL_BREAKPOINTS`) and tells every registered `BreakpointAwareness` when one changes.
-/// The main window calls `evaluateAndNotify` on its size changes and `forceEvaluateAndNotify`
-/// once when start-up finishes. Main thread only.
+/// It follows the main window's SIZE_CHANGED (after start-up) and PPI_CHANGED (during start-up)
+/// notifications; the main window calls `forceEvaluateAndNotify` once when start-up finishes.
+/// Main thread only.
 class MainFrameBreakpointController {
 public:
     /// The process-wide controller, created on first use and never destroyed.
@@ -24,11 +27,15 @@ public:
     /// The ratio base of a vertical breakpoint (1080 for 0 and 1080, 1440 for 1440).
     static double verticalRatioBase(int breakpoint);
 
-    /// Replaces the main window link (null: none) and hands back the one replaced.
-    MainFrameLink* setMainFrame(MainFrameLink* mainFrame)
-    {
-        return std::exchange(m_mainFrame, mainFrame);
-    }
+    /// Replaces the main window link (null: none) and hands back the one replaced; the slots
+    /// leave the replaced window's notifications and join those of the new one.
+    MainFrameLink* setMainFrame(MainFrameLink* mainFrame);
+
+    /// A size change: evaluated unless the main window is still starting up. NEXT_SLOT.
+    SlotResult onSizeChanged(MainFrameActionSlotData data);
+    /// A resolution change: a forced evaluation while the main window starts up, else nothing.
+    /// NEXT_SLOT.
+    SlotResult onPPIChanged(MainFrameActionSlotData data);
 
     /// Appends a component; `BreakpointAwareness` registers itself.
     void addComponent(BreakpointAwareness* component);

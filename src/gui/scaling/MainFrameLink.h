@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/scaling/MainFrameActionSlotData.h"
+
 #include <wx/gdicmn.h>
 
 /// What the layout controllers of this library ask of the main window. The main window derives
@@ -20,6 +22,11 @@ public:
     virtual void thawMainFrame() {}
     /// Lays out the main panel again and refreshes it (erasing the background).
     virtual void refreshMainPanel() const {}
+    /// Whether the main window is still starting up (not yet shown with its real size). False
+    /// by default.
+    virtual bool isMainFrameDuringStartup() const { return false; }
+    /// The main window's notifications (size and resolution changes); none by default.
+    virtual MainFrameActionSignals* getMainFrameActionSignals() { return nullptr; }
 };
 
 /// What the element-style controller asks of the main tool bar.

@@ -147,6 +147,24 @@ TEST_F(MainFrameSizingTest, SideColumnsFollowTheWidthClass)
     EXPECT_EQ(650, main->GetMinSize().y);
 }
 
+TEST_F(MainFrameSizingTest, WideningAcrossTheNextBreakpointNotifiesOnlyThere)
+{
+    showAt(1250, 900);
+    BreakpointProbe probe;
+    settleSize(1499);
+    EXPECT_TRUE(probe.events.empty()) << "1499 is still breakpoint 1200";
+
+    settleSize(1500);
+    ASSERT_EQ(1u, probe.events.size());
+    const BreakpointEvent& event = probe.events[0];
+    EXPECT_TRUE(event.isHorizontalBreakpointChanged());
+    EXPECT_EQ(1500, event.getNewHorizontalBreakpoint());
+    EXPECT_DOUBLE_EQ(1680.0, event.getNewHorizontalRatioBase());
+    EXPECT_FALSE(event.isVerticalBreakpointChanged());
+    EXPECT_FALSE(event.isForced());
+    EXPECT_EQ(1500, probe.getHorizontalBreakpoint()) << "set after the notification";
+}
+
 TEST_F(MainFrameSizingTest, NoBreakpointEventBeforeStartupEndsAndOneForcedEventThen)
 {
     BreakpointProbe probe;

@@ -18,6 +18,7 @@
 #include "services/transport/TransportFaultInjector.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/GlobalEventManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -179,4 +180,42 @@ TEST_F(MainFrameMemoSwitchTest, TheVerticalToolBarsMemoButtonSwitchesTheOtherBar
         memoSwitch->removeEditor(editor);
         editor->Destroy();
     }
+}
+
+TEST_F(MainFrameMemoSwitchTest, TheMemoHotkeyTogglesOncePerKeyPress)
+{
+    ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
+    Editor* textEditor = main->getTextViewArea()->getEditor();
+    const bool shown = memoSwitch->isMemosShown();
+    long time = 1000;
+    // Control+Shift+M, each press with its own time stamp.
+    const auto keyDown = [&time](int code, bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_controlDown = true;
+        key.m_shiftDown = shift;
+        key.SetTimestamp(time);
+        return key;
+    };
+
+    wxKeyEvent press = keyDown('M', true);
+    EXPECT_FALSE(GlobalEventManager::handleEvent(press, nullptr)) << "the press is consumed";
+    EXPECT_EQ(memoSwitch->isMemosShown(), !shown);
+    EXPECT_EQ(textEditor->isShowMemos(), !shown);
+    EXPECT_EQ(main->getToolBar()->isMemoButSelected(), !shown);
+    EXPECT_EQ(main->getVerticalToolBar()->isMemoButSelected(), !shown);
+
+    // The same key-down seen a second time goes on and toggles nothing.
+    EXPECT_TRUE(memoSwitch->handleEvent(press));
+    EXPECT_EQ(memoSwitch->isMemosShown(), !shown);
+
+    // Other keys pass; the next press toggles back.
+    time = 2000;
+    wxKeyEvent other = keyDown('M', false);
+    EXPECT_TRUE(memoSwitch->handleEvent(other));
+    EXPECT_EQ(memoSwitch->isMemosShown(), !shown);
+    wxKeyEvent again = keyDown('M', true);
+    EXPECT_FALSE(GlobalEventManager::handleEvent(again, nullptr));
+    EXPECT_EQ(memoSwitch->isMemosShown(), shown);
+    EXPECT_EQ(textEditor->isShowMemos(), shown);
 }

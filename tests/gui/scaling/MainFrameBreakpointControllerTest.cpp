@@ -2,6 +2,7 @@
 
 #include "gui/scaling/BreakpointAwareness.h"
 #include "gui/scaling/MainFrameLink.h"
+#include "utils/RegistryActionObserveable.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,17 @@ class FakeMainFrame : public MainFrameLink {
 public:
     wxSize getMainFrameSize() const override { return size; }
     wxSize size{1000, 800};
+};
+
+/// A main window that sends its size and resolution changes.
+class SignallingMainFrame : public FakeMainFrame {
+public:
+    bool isMainFrameDuringStartup() const override { return startingUp; }
+    MainFrameActionSignals* getMainFrameActionSignals() override { return &signals; }
+    void send(MainFrameAction action) { signals.notify(action, MainFrameActionSlotData{}); }
+
+    bool startingUp = true;
+    MainFrameActionSignals signals{4};
 };
 
 struct Seen {
@@ -125,4 +137,44 @@ TEST_F(MainFrameBreakpointControllerTest, ComponentDestroyedDuringNotificationIs
     ASSERT_EQ(seen.size(), 2U);
     EXPECT_EQ(seen[0].name, "first");
     EXPECT_EQ(seen[1].name, "third");
+}
+
+TEST_F(MainFrameBreakpointControllerTest, SizeChangesCountAfterStartupResolutionChangesDuringIt)
+{
+    SignallingMainFrame window;
+    window.size = frame.size;
+    Recorder recorder("r", seen);
+    {
+        const ScopedHook<MainFrameLink*> windowLink{
+            [this](MainFrameLink* mainFrame) { return controller->setMainFrame(mainFrame); },
+            &window};
+        struct Case {
+            bool startingUp;
+            MainFrameAction action;
+            int width;
+            std::size_t told;
+        };
+        // A resolution change forces an evaluation even without a new breakpoint.
+        const Case cases[] = {
+            {true, MainFrameAction::SIZE_CHANGED, 1600, 0},
+            {true, MainFrameAction::PPI_CHANGED, 1600, 1},
+            {false, MainFrameAction::PPI_CHANGED, 2000, 1},
+            {false, MainFrameAction::SIZE_CHANGED, 2000, 2},
+            {false, MainFrameAction::SIZE_CHANGED, 2050, 2},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.width);
+            window.startingUp = c.startingUp;
+            window.size = wxSize(c.width, 800);
+            window.send(c.action);
+            EXPECT_EQ(seen.size(), c.told);
+        }
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].breakpoint, 1500);
+        EXPECT_EQ(seen[1].breakpoint, 1800);
+    }
+    // Let go: its changes are not heard any more.
+    window.size = wxSize(3000, 800);
+    window.send(MainFrameAction::SIZE_CHANGED);
+    EXPECT_EQ(seen.size(), 2u);
 }
