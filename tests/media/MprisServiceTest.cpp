@@ -1,6 +1,7 @@
 #include "media/MprisService.h"
 #include "media/HeldSeek.h"
 #include "media/NowPlaying.h"
+#include "media/PrivateSessionBus.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -62,81 +63,23 @@ TEST(MprisServiceTest, MethodsMapToMediaCommandCodes)
     }
 }
 
-/// A private session bus for the test, and a client connection of its own.
+/// A private session bus; the main context runs while a call waits.
 class MprisBusTest : public ::testing::Test {
 protected:
-    MprisBusTest()
-    {
-        m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
-        g_test_dbus_up(m_bus);
-        client = g_dbus_connection_new_for_address_sync(
-            g_test_dbus_get_bus_address(m_bus),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-    }
-    ~MprisBusTest() override
-    {
-        NowPlaying::clear();
-        g_dbus_connection_close_sync(client, nullptr, nullptr);
-        g_object_unref(client);
-        g_test_dbus_down(m_bus);
-        g_object_unref(m_bus);
-    }
+    ~MprisBusTest() override { NowPlaying::clear(); }
 
-    /// Calls a method of the service and runs the main context until the answer is there.
     GVariant* call(const std::string& busName, const char* interface, const char* method,
                    GVariant* parameters)
     {
-        struct Pending {
-            bool done = false;
-            GVariant* reply = nullptr;
-        } pending;
-        g_dbus_connection_call(
-            client, busName.c_str(), MprisService::OBJECT_PATH, interface, method, parameters,
-            nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* p = static_cast<Pending*>(data);
-                p->reply =
-                    g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-                p->done = true;
-            },
-            &pending);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!pending.done && std::chrono::steady_clock::now() < end) {
-            g_main_context_iteration(nullptr, FALSE);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return pending.reply;
+        return bus.call(busName, interface, method, parameters, pump);
     }
-
     std::string property(const std::string& busName, const char* interface, const char* name)
     {
-        GVariant* reply = call(busName, "org.freedesktop.DBus.Properties", "Get",
-                               g_variant_new("(ss)", interface, name));
-        if (reply == nullptr) {
-            return "<no reply>";
-        }
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
-        std::string text;
-        if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
-            text = g_variant_get_string(value, nullptr);
-        } else if (g_variant_is_of_type(value, G_VARIANT_TYPE("a{sv}"))) {
-            const gchar* title = nullptr;
-            if (g_variant_lookup(value, "xesam:title", "&s", &title)) {
-                text = title;
-            }
-        }
-        g_variant_unref(value);
-        g_variant_unref(reply);
-        return text;
+        return bus.playerProperty(busName, interface, name, pump);
     }
 
-    GDBusConnection* client = nullptr;
-
-private:
-    GTestDBus* m_bus = nullptr;
+    bustest::PrivateSessionBus bus;
+    std::function<void()> pump = [] { g_main_context_iteration(nullptr, FALSE); };
 };
 
 TEST_F(MprisBusTest, CommandsArriveAndPropertiesFollowNowPlaying)

@@ -13,6 +13,9 @@
 
 #include <wx/uiaction.h>
 
+#include <cmath>
+#include <fstream>
+
 namespace {
 
 using namespace playertest;
@@ -226,6 +229,100 @@ TEST_F(MediaBarTest, TheSettingsPopupStoresWholeTenthsAndSnapsToOneHundredPercen
     EXPECT_EQ(dlg->getSeekCtrl()->getSlider()->getValue(), 3000);
     EXPECT_EQ(dlg->getSeekCtrl()->getValueLabel()->getLabelText(), "3.0s");
     dlg->close();
+}
+
+/// A 16-bit mono WAV whose loudness swells and fades, so that the waveform shows a shape.
+void writeSwellingWav(const boost::filesystem::path& path, double seconds)
+{
+    constexpr int rate = 16000;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::ofstream out(path.string(), std::ios::binary);
+    out.write("RIFF", 4);
+    generated::put32(out, 36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    generated::put32(out, 16);
+    generated::put16(out, 1);
+    generated::put16(out, 1);
+    generated::put32(out, rate);
+    generated::put32(out, rate * 2);
+    generated::put16(out, 2);
+    generated::put16(out, 16);
+    out.write("data", 4);
+    generated::put32(out, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double envelope = std::fabs(std::sin(t * 1.3)) * std::fabs(std::sin(t * 0.31));
+        const double v = std::sin(2 * M_PI * 220.0 * t) * 30000.0 * envelope;
+        generated::put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    }
+}
+
+TEST_F(MediaBarTest, ThePlayButtonPlaysPausesAndResumesAPlayerSeekEarlier)
+{
+    auto recording = text(L"Resume", dir.writeFile("resume.wav", "x").wstring());
+    FakePlayer* fake = nullptr;
+    MediaPlayer* player = fakeMediaPlayer(fake);
+    player->setData(Q7MediaPlayerData(recording, 0, false, PlaybackRange()));
+    fake->length = 60000;
+    fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::LOADED));
+    player->setActive(true);
+    bar->setData(dataFor(recording, 0, 2));
+    // The view's wiring as it joins bar and player: the play state turns into player calls,
+    // the player's state comes back into the bar.
+    boost::signals2::scoped_connection toPlayer =
+        bar->signal(MediaBarAction::CHANGE_PLAY_STATE).connect([&](MediaBarActionSlotData) {
+            if (bar->getData().state == 1) {
+                player->rewindPrefInterval();
+                player->play();
+            } else {
+                player->pause();
+            }
+            return SlotResult::NEXT_SLOT;
+        });
+    auto report = [&](MediaState shown) {
+        fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(shown));
+        bar->setData(dataFor(recording, fake->position, static_cast<int>(shown)));
+    };
+
+    fake->calls.clear();
+    dialogtest::click(bar->getPlayButton());
+    EXPECT_EQ(fake->count("play"), 1);
+    report(MediaState::PLAYING);
+    fake->position = 10000;
+    dialogtest::click(bar->getPlayButton());
+    EXPECT_EQ(fake->count("pause"), 1);
+    report(MediaState::PAUSED);
+    fake->positions.clear();
+    dialogtest::click(bar->getPlayButton());
+    EXPECT_EQ(fake->count("play"), 2);
+    EXPECT_EQ(fake->positions, std::vector<long>{8000}) << "resumes PLAYER_SEEK earlier";
+    player->Destroy();
+}
+
+TEST_F(MediaBarTest, AGeneratedRecordingShowsItsWaveform)
+{
+    const auto wav = dir / "Swell.wav";
+    writeSwellingWav(wav, 40.0);
+    auto recording = text(L"Swell", wav.wstring());
+    Media media = recording->getMedia();
+    media.setMediaLengthMillis(40000);
+    recording->setMedia(media);
+    frame->SetClientSize(960, 120);
+    frame->Layout();
+    bar->setData(dataFor(recording, 12000, 2));
+    ASSERT_TRUE(waitFor([&] { return !bar->getWaveformSlider()->getWaveform().empty(); }, 30000));
+    bar->getWaveformSlider()->Refresh();
+    settle(150);
+    EXPECT_TRUE(bar->getZoomInButton()->IsEnabled());
+    EXPECT_TRUE(bar->getZoomOutButton()->IsEnabled());
+    saveScreenshot(bar, "mediabar-waveform");
+    wxCommandEvent zoomOut(wxEVT_BUTTON, MediaBar::ZOOM_OUT_ID);
+    bar->getZoomOutButton()->GetEventHandler()->ProcessEvent(zoomOut);
+    settle(80);
+    EXPECT_EQ(bar->getWaveformSlider()->getZoomIndex(), 3);
+    bar->clear();
+    settle(80);
+    saveScreenshot(bar, "mediabar-empty");
 }
 
 }  // namespace

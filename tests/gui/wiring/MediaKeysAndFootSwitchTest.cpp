@@ -6,6 +6,7 @@
 #include "media/FakeHid.h"
 #include "media/MprisService.h"
 #include "media/NowPlaying.h"
+#include "media/PrivateSessionBus.h"
 #include "utils/Definitions.h"
 
 #include <gio/gio.h>
@@ -14,83 +15,32 @@ namespace {
 
 using namespace wiringtest;
 
-/// q7's MPRIS object on a private session bus, a second connection as the desktop, and the
-/// hotkey controller driving the active player.
+/// q7's MPRIS object on a private session bus and the hotkey controller driving the active
+/// player; a call waits in the main loop, so the queued player action has run when it returns.
 class MediaKeysTest : public PlayerWiringTest {
 protected:
     MediaKeysTest()
     {
-        m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
-        g_test_dbus_up(m_bus);
-        desktop = g_dbus_connection_new_for_address_sync(
-            g_test_dbus_get_bus_address(m_bus),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
         mainPrefs->ChangePref(PREFID_MEDIA_GLOBAL_HOTKEYS, false);
         controller = std::make_unique<HotkeyPlayerController>(nullptr);
     }
-    ~MediaKeysTest() override
-    {
-        controller.reset();
-        g_dbus_connection_close_sync(desktop, nullptr, nullptr);
-        g_object_unref(desktop);
-        g_test_dbus_down(m_bus);
-        g_object_unref(m_bus);
-    }
+    ~MediaKeysTest() override { controller.reset(); }
 
-    /// Calls a method of q7's object and lets the queued action run.
     GVariant* call(const char* interface, const char* method, GVariant* parameters)
     {
-        GError* error = nullptr;
-        GVariant* reply = nullptr;
-        bool done = false;
-        struct Pending {
-            GVariant** reply;
-            bool* done;
-        } pending{&reply, &done};
-        g_dbus_connection_call(
-            desktop, controller->getMediaKeyService()->getBusName().c_str(),
-            MprisService::OBJECT_PATH, interface, method, parameters, nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* p = static_cast<Pending*>(data);
-                *p->reply =
-                    g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-                *p->done = true;
-            },
-            &pending);
-        waitFor([&] { return done; }, 10000);
+        GVariant* reply = bus.call(busName(), interface, method, parameters, pump);
         settle(30);
-        g_clear_error(&error);
         return reply;
     }
     std::string playerProperty(const char* name)
     {
-        GVariant* reply = call("org.freedesktop.DBus.Properties", "Get",
-                               g_variant_new("(ss)", "org.mpris.MediaPlayer2.Player", name));
-        if (reply == nullptr) {
-            return "<none>";
-        }
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
-        std::string result;
-        const gchar* title = nullptr;
-        if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
-            result = g_variant_get_string(value, nullptr);
-        } else if (g_variant_lookup(value, "xesam:title", "&s", &title)) {
-            result = title;
-        }
-        g_variant_unref(value);
-        g_variant_unref(reply);
-        return result;
+        return bus.playerProperty(busName(), "org.mpris.MediaPlayer2.Player", name, pump);
     }
+    std::string busName() const { return controller->getMediaKeyService()->getBusName(); }
 
-    GDBusConnection* desktop = nullptr;
+    bustest::PrivateSessionBus bus;
     std::unique_ptr<HotkeyPlayerController> controller;
-
-private:
-    GTestDBus* m_bus = nullptr;
+    std::function<void()> pump = [] { wxTheApp->Yield(true); };
 };
 
 TEST_F(MediaKeysTest, TheDesktopDrivesTheActivePlayerAndSeesItsStateAndTitle)
