@@ -50,6 +50,11 @@ MediaSettingsDlg* MediaSettingsDlg::create(wxTopLevelWindow* parent)
 
 void MediaSettingsDlg::createControls()
 {
+    // Every control is bound to a main preference; without the store (windows built before
+    // start-up made it) the popup stays empty.
+    if (mainPrefs == nullptr) {
+        return;
+    }
     wxPanel* content = getContentPanel();
     auto makeSlider = [&](int id, const wxString& key, const wxString& pref, long min, long max,
                           std::function<wxString(long)> label) {

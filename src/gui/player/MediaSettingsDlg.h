@@ -10,7 +10,8 @@ class wxTopLevelWindow;
 /// the waveform switch, each bound directly to its main preference (saved at once, followed by
 /// the player and the bar through their observers). The rewind interval and the automatic pause
 /// take only whole tenths of a second inside their ranges (100 .. 9900 and 600 .. 9900 ms);
-/// speed and volume snap to 100 %. Holds no state of its own. Main thread only.
+/// speed and volume snap to 100 %. Holds no state of its own; empty without main preferences.
+/// Main thread only.
 class MediaSettingsDlg : public Q7PopupWindow {
 public:
     static constexpr int SEEK_ID = 243;

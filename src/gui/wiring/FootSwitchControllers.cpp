@@ -31,13 +31,11 @@ FootSwitchPlayerController& FootSwitchPlayerController::getInstance()
 
 void FootSwitchPlayerController::setFootSwitch(FootSwitch* footSwitch)
 {
-    if (m_footSwitch != nullptr) {
-        m_footSwitch->disconnectFootSwitchAction(
-            FootSwitchAction::FS_BUTTON, &FootSwitchPlayerController::onFootSwitchButton, this);
-    }
+    // The previous foot switch may be gone already: only its connection is dropped.
+    m_connection.disconnect();
     if (footSwitch != nullptr) {
-        footSwitch->connectFootSwitchAction(FootSwitchAction::FS_BUTTON,
-                                            &FootSwitchPlayerController::onFootSwitchButton, this);
+        m_connection = footSwitch->connectFootSwitchAction(
+            FootSwitchAction::FS_BUTTON, &FootSwitchPlayerController::onFootSwitchButton, this);
     }
     m_footSwitch = footSwitch;
 }
@@ -98,13 +96,10 @@ void FootSwitchEditorController::removeEditor(Editor* editor)
 
 void FootSwitchEditorController::setFootSwitch(FootSwitch* footSwitch)
 {
-    if (m_footSwitch != nullptr) {
-        m_footSwitch->disconnectFootSwitchAction(
-            FootSwitchAction::FS_BUTTON, &FootSwitchEditorController::onFootSwitchButton, this);
-    }
+    m_connection.disconnect();
     if (footSwitch != nullptr) {
-        footSwitch->connectFootSwitchAction(FootSwitchAction::FS_BUTTON,
-                                            &FootSwitchEditorController::onFootSwitchButton, this);
+        m_connection = footSwitch->connectFootSwitchAction(
+            FootSwitchAction::FS_BUTTON, &FootSwitchEditorController::onFootSwitchButton, this);
     }
     m_footSwitch = footSwitch;
 }
@@ -136,19 +131,16 @@ FootSwitchPrefPanelController& FootSwitchPrefPanelController::getInstance()
 
 void FootSwitchPrefPanelController::setFootSwitch(FootSwitch* footSwitch)
 {
-    if (m_footSwitch != nullptr) {
-        for (FootSwitchAction action :
-             {FootSwitchAction::FS_CONNECT, FootSwitchAction::FS_DISCONNECT}) {
-            m_footSwitch->disconnectFootSwitchAction(
-                action, &FootSwitchPrefPanelController::onFootSwitchConnect, this);
-        }
+    for (boost::signals2::scoped_connection& connection : m_connections) {
+        connection.disconnect();
     }
     if (footSwitch != nullptr) {
-        for (FootSwitchAction action :
-             {FootSwitchAction::FS_CONNECT, FootSwitchAction::FS_DISCONNECT}) {
-            footSwitch->connectFootSwitchAction(
-                action, &FootSwitchPrefPanelController::onFootSwitchConnect, this);
-        }
+        m_connections[0] = footSwitch->connectFootSwitchAction(
+            FootSwitchAction::FS_CONNECT, &FootSwitchPrefPanelController::onFootSwitchConnect,
+            this);
+        m_connections[1] = footSwitch->connectFootSwitchAction(
+            FootSwitchAction::FS_DISCONNECT, &FootSwitchPrefPanelController::onFootSwitchConnect,
+            this);
     }
     m_footSwitch = footSwitch;
 }

@@ -3,12 +3,17 @@
 #include "gui/editorwindow/EditorActionObserveable.h"
 #include "media/FootSwitch.h"
 
+#include <boost/signals2/connection.hpp>
+
+#include <array>
+
 class Editor;
 class TranscriptionPreferencePanel;
 
 /// The pressed pedal's function on the active media player: play while held (jumping back by
 /// "PLAYER_SEEK" first, pausing on release), accelerating rewind and forward repeated while held,
-/// stop. Lives until the process ends; main thread only.
+/// stop. Lives until the process ends; a replaced foot switch may already be gone. Main thread
+/// only.
 class FootSwitchPlayerController {
 public:
     static FootSwitchPlayerController& getInstance();
@@ -19,6 +24,7 @@ public:
 private:
     FootSwitchPlayerController() = default;
     FootSwitch* m_footSwitch = nullptr;
+    boost::signals2::scoped_connection m_connection;
 };
 
 /// A pedal assigned to inserting timestamps inserts one with the media time into the editor
@@ -37,6 +43,7 @@ private:
     FootSwitchEditorController() = default;
     Editor* m_editor = nullptr;
     FootSwitch* m_footSwitch = nullptr;
+    boost::signals2::scoped_connection m_connection;
 };
 
 /// Shows on the transcription preference page which foot switch is connected (or that none is)
@@ -52,4 +59,5 @@ private:
     FootSwitchPrefPanelController() = default;
     FootSwitch* m_footSwitch = nullptr;
     TranscriptionPreferencePanel* m_panel = nullptr;
+    std::array<boost::signals2::scoped_connection, 2> m_connections;
 };
