@@ -8,6 +8,10 @@
 #include "gui/theming/Theme.h"
 #include "gui/wiring/PlayerSyncController.h"
 
+#include <wx/weakref.h>
+
+#include <vector>
+
 namespace wiringtest {
 
 using namespace playertest;
@@ -18,15 +22,17 @@ class PlayerWiringTest : public PlayerFixture {
 protected:
     ~PlayerWiringTest() override
     {
-        for (MediaPlayer* player : m_players) {
-            player->Destroy();
+        for (const wxWeakRef<wxWindow>& player : m_players) {
+            if (player) {
+                player->Destroy();
+            }
         }
         settle(20);
     }
     MediaPlayer* player(FakePlayer*& fake)
     {
         MediaPlayer* made = fakeMediaPlayer(fake);
-        m_players.push_back(made);
+        m_players.emplace_back(made);
         return made;
     }
     Editor* editorOn(const std::shared_ptr<Text>& shown)
@@ -50,7 +56,8 @@ protected:
     }
 
 private:
-    std::vector<MediaPlayer*> m_players;
+    /// Weak: a test may destroy a player itself.
+    std::vector<wxWeakRef<wxWindow>> m_players;
 };
 
 }  // namespace wiringtest
