@@ -983,6 +983,7 @@ const TextEntry kEntries[] = {
     {"VIDEO", "Video"},
     {"VIDEO_ON_TOP", "Video immer im Vordergrund"},
     {"VIDEO_PLAYBACK", "Videowiedergabe"},
+    {"VIDEO_WINDOW_TITLE", "q7 Mediaplayer"},
     {"VIEWS", "Ansichten"},
     {"VIEW_AS", "Angezeigt"},
     {"VIEW_NEXT", "Nächste Ansicht"},

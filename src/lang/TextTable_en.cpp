@@ -983,6 +983,7 @@ const TextEntry kEntries[] = {
     {"VIDEO", "Video"},
     {"VIDEO_ON_TOP", "Video always on top"},
     {"VIDEO_PLAYBACK", "Video playback"},
+    {"VIDEO_WINDOW_TITLE", "q7 media player"},
     {"VIEWS", "Views"},
     {"VIEW_AS", "Results as"},
     {"VIEW_NEXT", "Next view"},

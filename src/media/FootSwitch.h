@@ -89,6 +89,7 @@ public:
     bool isEnabled() const { return m_enabled; }
     /// While on, every poll that reads no report repeats `FS_BUTTON`.
     void enableContinuousEvents(bool enabled) { m_continuousEvents = enabled; }
+    bool areContinuousEventsEnabled() const { return m_continuousEvents; }
     /// The open device, null when none.
     const FootswitchHandle* getHandle() const { return m_handle.get(); }
     int getCurrentButton() const { return m_handle ? m_handle->currentButton : NONE; }

@@ -31,6 +31,8 @@ public:
 
     const std::vector<signed char>& getRaw() const { return m_raw; }
     const std::vector<signed char>& getNormalized() const { return m_normalized; }
+    /// Number of values at the current resolution.
+    int getScaledCount() const { return static_cast<int>(m_scaled.size()); }
     int getResolution() const { return m_resolution; }
 
 private:

@@ -19,9 +19,9 @@ static void PrintTo(const wxString& s, std::ostream* os)
 namespace {
 
 // The base tables, the warnings of the REFI-QDA import (16), the reasons and warnings of
-// loading (15), the crash notice without a project to reopen (1) and the REFI-QDA import's
-// question about files outside the project (2).
-constexpr std::size_t kKeyCount = 997;
+// loading (15), the crash notice without a project to reopen (1), the REFI-QDA import's
+// question about files outside the project (2) and the video window's title (1).
+constexpr std::size_t kKeyCount = 998;
 
 std::string utf8(const wxString& s)
 {

@@ -509,8 +509,15 @@ private:
     std::unique_ptr<MainWindowOperations> m_operations;
 
     // Media devices (MainFrameMedia.cpp).
-    /// Creates the foot switch, on when the foot-switch feature is.
+    /// Creates the foot switch, on when the foot-switch feature is, and joins it to the player,
+    /// the editors and the preference page.
     void setUpFootSwitch();
+
+public:
+    /// Creates the controller of the player hotkeys and media keys for this window.
+    void initHotkeyPlayerController() override;
+
+private:
 
     // ---- Exports, REFI-QDA, merging and printing ----
 

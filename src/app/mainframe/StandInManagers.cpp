@@ -218,8 +218,3 @@ Q7XJobManager* Q7XJobManager::create(wxWindow* parent)
                              "q7xJobManager");
 }
 
-MediaBar::MediaBar(wxWindow* parent)
-    : EmptyManagerPanel(parent, wxID_ANY, wxSize(-1, standardHeight(MEDIA_BAR_HEIGHT)), "mediaBar")
-{
-    SetBackgroundColour(HEADER_BG_CLR);
-}

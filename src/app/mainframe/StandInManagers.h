@@ -140,8 +140,3 @@ private:
     using EmptyManagerPanel::EmptyManagerPanel;
 };
 
-/// The media bar below the text view.
-class MediaBar : public EmptyManagerPanel {
-public:
-    explicit MediaBar(wxWindow* parent);
-};

@@ -3,6 +3,7 @@
 #include "app/mainframe/StandInManagers.h"
 #include "data/Text.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/player/MediaBar.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/theming/Theme.h"
@@ -25,7 +26,7 @@ TextViewArea::TextViewArea(wxWindow* parent) : ViewArea(parent, VIEW_ID)
     setLabel(text("EDITOR_MODE_LABEL_01"));
     m_editor = new Editor(this, wxID_ANY, THEME_VIEW_EDITOR);
     m_editor->setEditorStyle(EDITOR_STYLE);
-    m_mediaBar = new MediaBar(this);
+    m_mediaBar = MediaBar::create(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_editor, 1, wxEXPAND);
     sizer->Add(m_mediaBar, 0, wxEXPAND);

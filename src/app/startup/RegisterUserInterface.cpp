@@ -8,6 +8,8 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
 #include "gui/editor/InstallEditor.h"
+#include "gui/player/InstallPlayer.h"
+#include "gui/wiring/InstallGuiWiring.h"
 #include "media/InstallMedia.h"
 #include "media/WaveformGenerator.h"
 
@@ -17,6 +19,8 @@ void registerUserInterface()
     installMedia();
     registerWiring();
     installEditor();
+    installPlayer();
+    installGuiWiring();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();
     hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {

@@ -499,6 +499,37 @@ public:
     void afterDeletePassage(void* passage) override;
     void onCommandEvent(CommandEvent* event) override;
 
+    // ---- Player coupling (EditorPlayerCoupling.cpp) ----
+    // What the playback controllers read and set: the range to play, the player's state and
+    // time as the editor shows them, the texts whose media the editor and the player hold, the
+    // timestamp clicked last, and timestamp insertion at the caret.
+    const DocRange& getPlayRange() const { return state.playRange; }
+    /// Marks `range` as the range to play and notifies PLAY_RANGE (the null range resets it).
+    void requestPlayRange(const DocRange& range);
+    /// Notifies PLAY_ON_POS, INSERT_TIMESTAMP or STOP_PLAYBACK.
+    void requestPlayOnPosition();
+    void requestInsertTimestamp();
+    void requestStopPlayback();
+    /// A timestamp of a text was clicked: it becomes the last one and TIMESTAMP_CLICKED follows.
+    void clickTimestamp(const std::shared_ptr<Document>& text, const Timestamp& timestamp);
+    const Timestamp& getLastTimestamp() const { return state.lastTimestamp; }
+    void setMediaState(int mediaState);
+    int getMediaState() const { return state.mediaState; }
+    void setMediaTime(std::int64_t millis);
+    std::int64_t getMediaTime() const { return state.mediaTime; }
+    void setLastPlayerMediaProvider(const std::shared_ptr<MediaProvider>& provider);
+    std::weak_ptr<MediaProvider> getLastPlayerMediaProvider() const
+    {
+        return state.lastPlayerMediaProvider;
+    }
+    /// The text with media that holds the caret (remembered), else the one remembered last.
+    std::weak_ptr<MediaProvider> getLastEditorMediaProvider();
+    /// Inserts a timestamp of `millis` at the caret of a text (one undoable command); false
+    /// without a caret in a text.
+    bool insertTimestamp(std::int64_t millis);
+    /// `insertTimestamp` with the media time.
+    bool insertCurrentTimestamp();
+
     // ---- Mouse (later issues) ----
     void onClick(int count, const wxMouseEvent& firstRelease) override;
     void onDragBegin(wxMouseEvent& event) override;

@@ -1,0 +1,185 @@
+#include "PlayerWiringTestSupport.h"
+
+#include "gui/wiring/FootSwitchControllers.h"
+#include "gui/wiring/HotkeyPlayerController.h"
+#include "gui/wiring/TranscriptionPreferencePanel.h"
+#include "media/FakeHid.h"
+#include "media/MprisService.h"
+#include "media/NowPlaying.h"
+#include "media/PrivateSessionBus.h"
+#include "utils/Definitions.h"
+
+#include <gio/gio.h>
+
+namespace {
+
+using namespace wiringtest;
+
+/// q7's MPRIS object on a private session bus and the hotkey controller driving the active
+/// player; a call waits in the main loop, so the queued player action has run when it returns.
+class MediaKeysTest : public PlayerWiringTest {
+protected:
+    MediaKeysTest()
+    {
+        mainPrefs->ChangePref(PREFID_MEDIA_GLOBAL_HOTKEYS, false);
+        controller = std::make_unique<HotkeyPlayerController>(nullptr);
+    }
+    ~MediaKeysTest() override { controller.reset(); }
+
+    GVariant* call(const char* interface, const char* method, GVariant* parameters)
+    {
+        GVariant* reply = bus.call(busName(), interface, method, parameters, pump);
+        settle(30);
+        return reply;
+    }
+    std::string playerProperty(const char* name)
+    {
+        return bus.playerProperty(busName(), "org.mpris.MediaPlayer2.Player", name, pump);
+    }
+    std::string busName() const { return controller->getMediaKeyService()->getBusName(); }
+
+    bustest::PrivateSessionBus bus;
+    std::unique_ptr<HotkeyPlayerController> controller;
+    std::function<void()> pump = [] { wxTheApp->Yield(true); };
+};
+
+TEST_F(MediaKeysTest, TheDesktopDrivesTheActivePlayerAndSeesItsStateAndTitle)
+{
+    ASSERT_NE(controller->getMediaKeyService(), nullptr);
+    ASSERT_TRUE(controller->getMediaKeyService()->isRunning());
+    FakePlayer* fake = nullptr;
+    MediaPlayer* active = player(fake);
+    active->setData(
+        Q7MediaPlayerData(recordedText(L"Interview 7", L"la"), 0, false, PlaybackRange()));
+    fake->length = 100000;
+    fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::LOADED));
+    active->setActive(true);
+    EXPECT_EQ(playerProperty("PlaybackStatus"), "Paused");
+    EXPECT_EQ(playerProperty("Metadata"), "Interview 7");
+
+    fake->calls.clear();
+    g_variant_unref(call("org.mpris.MediaPlayer2.Player", "PlayPause", nullptr));
+    EXPECT_EQ(fake->count("play"), 1);
+    fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::PLAYING));
+    EXPECT_EQ(playerProperty("PlaybackStatus"), "Playing");
+
+    fake->position = 50000;
+    fake->positions.clear();
+    g_variant_unref(
+        call("org.mpris.MediaPlayer2.Player", "Seek", g_variant_new("(x)", gint64(5000000))));
+    ASSERT_FALSE(fake->positions.empty());
+    EXPECT_EQ(fake->positions.back(), 51000) << "one accelerating step forward";
+
+    g_variant_unref(call("org.mpris.MediaPlayer2.Player", "Stop", nullptr));
+    EXPECT_EQ(fake->count("stop"), 1);
+    fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::NONE));
+    EXPECT_EQ(playerProperty("PlaybackStatus"), "Stopped");
+}
+
+/// Records what the preference page is told.
+class PageRecorder : public TranscriptionPreferencePanel {
+public:
+    void setFSInfoLabel(wxString label) override { this->label = label; }
+    void setKeys(int count) override { keys = count; }
+    wxString label;
+    int keys = -1;
+};
+
+/// A foot switch over the fake HID layer with a VEC pedal (left, right and middle), wired to
+/// the three controllers.
+class FootSwitchWiringTest : public PlayerWiringTest {
+protected:
+    FootSwitchWiringTest()
+    {
+        auto fakeHid = std::make_unique<footswitchtest::FakeHid>();
+        hid = fakeHid.get();
+        footSwitch = std::make_unique<FootSwitch>(std::move(fakeHid));
+        FootSwitchPlayerController::getInstance().setFootSwitch(footSwitch.get());
+        FootSwitchEditorController::getInstance().setFootSwitch(footSwitch.get());
+        FootSwitchPrefPanelController::getInstance().setFootSwitch(footSwitch.get());
+        FootSwitchPrefPanelController::getInstance().setFootswitchPrefPanel(&page);
+        hid->plug(0x05F3, 0x00FF, "vec");
+        footSwitch->setEnabled(true);
+    }
+    ~FootSwitchWiringTest() override
+    {
+        FootSwitchPlayerController::getInstance().setFootSwitch(nullptr);
+        FootSwitchEditorController::getInstance().setFootSwitch(nullptr);
+        FootSwitchPrefPanelController::getInstance().setFootSwitch(nullptr);
+        FootSwitchPrefPanelController::getInstance().setFootswitchPrefPanel(nullptr);
+    }
+    /// One poll of the pedal that reads `report` (none: no report).
+    void poll(std::vector<int> report)
+    {
+        hid->reads.push_back(std::move(report));
+        wxTimer timer;
+        wxTimerEvent event(timer);
+        footSwitch->onFootSwitchTest(event);
+    }
+    static constexpr int LEFT = 1;
+    static constexpr int RIGHT = 4;
+    static constexpr int MIDDLE = 2;
+
+    footswitchtest::FakeHid* hid = nullptr;
+    std::unique_ptr<FootSwitch> footSwitch;
+    PageRecorder page;
+};
+
+TEST_F(FootSwitchWiringTest, PlayWhileHeldSeekWhileHeldAndTheConnectionOnThePage)
+{
+    FakePlayer* fake = nullptr;
+    MediaPlayer* active = player(fake);
+    active->setData(Q7MediaPlayerData(recordedText(L"Pedal", L"la"), 0, false, PlaybackRange()));
+    fake->length = 100000;
+    fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::LOADED));
+    active->setActive(true);
+    poll({});  // connects
+    EXPECT_EQ(page.label, "VEC - OFFICE");
+    EXPECT_EQ(page.keys, 3) << "the fourth slot is undefined";
+
+    fake->position = 10000;
+    fake->calls.clear();
+    fake->positions.clear();
+    poll({MIDDLE});  // play pedal down
+    EXPECT_EQ(fake->positions, std::vector<long>{8000}) << "jumps back first";
+    EXPECT_EQ(fake->count("play"), 1);
+    poll({0});  // released
+    EXPECT_EQ(fake->count("pause"), 1);
+
+    fake->calls.clear();
+    poll({LEFT});  // rewind pedal down: repeats while held
+    EXPECT_TRUE(footSwitch->areContinuousEventsEnabled());
+    poll({0});
+    EXPECT_FALSE(footSwitch->areContinuousEventsEnabled());
+    EXPECT_EQ(fake->count("pause"), 0) << "releasing a seek pedal does not pause";
+
+    hid->reads.push_back({-1});
+    wxTimer timer;
+    wxTimerEvent event(timer);
+    footSwitch->onFootSwitchTest(event);  // the read fails: disconnected
+    EXPECT_EQ(page.label, "No footswitch detected");
+    EXPECT_EQ(page.keys, 0);
+}
+
+TEST_F(FootSwitchWiringTest, TheTimestampPedalWritesIntoTheEditorActiveLastWithoutAPlayer)
+{
+    mainPrefs->ChangePref(PREFID_FS_RIGHT_BUTTON, FS_FUNCTION_INSERT_TIMESTAMP);
+    auto text = recordedText(L"Notes", L"one two three");
+    Editor* editor = editorOn(text);
+    FootSwitchEditorController::getInstance().addEditor(editor);
+    poll({});
+    poll({RIGHT});
+    EXPECT_TRUE(text->getTimestampsRef().empty()) << "no editor active yet";
+    poll({0});
+
+    editor->setCaretPosition(4, text.get(), false);
+    editor->setMediaTime(3500);
+    editor->notifyEditorActionPlain(EditorAction::ACTIVE);
+    poll({RIGHT});
+    ASSERT_EQ(text->getTimestampsRef().size(), 1u);
+    EXPECT_EQ(text->getTimestampsRef().front().second.getMillis(), 3500);
+    FootSwitchEditorController::getInstance().removeEditor(editor);
+    EXPECT_EQ(FootSwitchEditorController::getInstance().getLastActiveEditor(), nullptr);
+}
+
+}  // namespace
