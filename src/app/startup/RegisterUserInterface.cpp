@@ -8,6 +8,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
 #include "gui/editor/InstallEditor.h"
+#include "gui/editorwindow/InstallEditorWindow.h"
 #include "media/InstallMedia.h"
 #include "media/WaveformGenerator.h"
 
@@ -17,6 +18,7 @@ void registerUserInterface()
     installMedia();
     registerWiring();
     installEditor();
+    installEditorWindow();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();
     hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
