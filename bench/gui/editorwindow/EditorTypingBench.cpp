@@ -4,6 +4,7 @@
 // paint pass on a memory DC; the typing buffer is written at once (its 50 ms timer comes on top
 // by design). What puts the transcript back runs outside the timing.
 #include "BenchGui.h"
+#include "clipboard/ClipboardModel.h"
 #include "support/LongTranscriptFixture.h"
 
 #include "commands/CommandRegistry.h"
@@ -108,7 +109,8 @@ struct TypingEditor {
     /// One key stroke as wxGTK delivers it.
     void press(int code, int modifiers = wxMOD_NONE)
     {
-        const wxChar character = code < WXK_START ? static_cast<wxChar>(code) : WXK_NONE;
+        const wxChar character =
+            code < WXK_START ? static_cast<wxChar>(code) : static_cast<wxChar>(WXK_NONE);
         if (!send(wxEVT_KEY_DOWN, code, modifiers, character)) {
             send(wxEVT_CHAR, code, modifiers, character);
         }
