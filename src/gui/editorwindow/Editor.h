@@ -786,6 +786,8 @@ private:
     std::vector<int> m_keypadDigits;
     /// The caret rectangle last given to the input method.
     wxRect m_inputMethodCaret;
+    /// After writing the typing buffer: the caret block when its document may be edited.
+    Block* editableCaretBlock();
     void handleBackspace();
     void handleDelete();
     /// Speaker detection on a colon; true when the colon was used up.
@@ -805,6 +807,8 @@ private:
     /// Widens the current selection over the paragraph signs between `from` and `to` when
     /// both lie in one run of blocks of one document.
     void coverSeparatorsOfOneRun(Block* first, int from, Block* last, int to);
+    /// Home (`toEnd` false) or End: within the laid-out line, without scrolling.
+    void moveCaretWithinLine(const wxKeyEvent& event, bool toEnd);
     /// Page Up (`up`) or Page Down.
     void movePage(const wxKeyEvent& event, bool up);
 

@@ -102,23 +102,15 @@ void Editor::moveCaretToPrevPara(bool sameDocument, bool sameKind)
 
 void Editor::moveCaretToBeginOfLine(const wxKeyEvent& event)
 {
-    writeBuffer();
-    Block* block = getBlockWithCaret();
-    if (block == nullptr) {
-        return;
-    }
-    const int caret = block->getCaretPos();
-    const int target = block->getStart() + block->getPrevLineStart(caret + 1);
-    if (target != caret) {
-        prepareKeyboardMove(event);
-        block->setCaret(target, event.ShiftDown());
-        notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
-        finishKeyboardMove(event);
-    }
-    Refresh(true);
+    moveCaretWithinLine(event, false);
 }
 
 void Editor::moveCaretToEndOfLine(const wxKeyEvent& event)
+{
+    moveCaretWithinLine(event, true);
+}
+
+void Editor::moveCaretWithinLine(const wxKeyEvent& event, bool toEnd)
 {
     writeBuffer();
     Block* block = getBlockWithCaret();
@@ -126,9 +118,10 @@ void Editor::moveCaretToEndOfLine(const wxKeyEvent& event)
         return;
     }
     const int caret = block->getCaretPos();
-    int target = block->getStart() + block->getNextLineEnd(caret);
+    int target = block->getStart() +
+                 (toEnd ? block->getNextLineEnd(caret) : block->getPrevLineStart(caret + 1));
     // A wrapped line ends before the blank that wraps it.
-    if (target < block->getEnd() && target > caret && block->getDocument() &&
+    if (toEnd && target < block->getEnd() && target > caret && block->getDocument() &&
         block->getDocument()->isInvisiblePosition(target - 1)) {
         --target;
     }

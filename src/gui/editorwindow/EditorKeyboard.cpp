@@ -361,16 +361,25 @@ bool Editor::runNavigationKeys(wxKeyEvent& event)
     }
 }
 
+Block* Editor::editableCaretBlock()
+{
+    writeBuffer();
+    Block* block = getBlockWithCaret();
+    if (block == nullptr || !block->getDocument() ||
+        !block->getDocument()->allowsUserTextEditing()) {
+        return nullptr;
+    }
+    return block;
+}
+
 void Editor::handleBackspace()
 {
     if (hasSelections()) {
         deleteTextInSelections();
         return;
     }
-    writeBuffer();
-    Block* block = getBlockWithCaret();
-    if (block == nullptr || !block->getDocument() ||
-        !block->getDocument()->allowsUserTextEditing()) {
+    Block* block = editableCaretBlock();
+    if (block == nullptr) {
         return;
     }
     const int caret = block->getCaretPos();
@@ -406,10 +415,8 @@ void Editor::handleDelete()
         deleteTextInSelections();
         return;
     }
-    writeBuffer();
-    Block* block = getBlockWithCaret();
-    if (block == nullptr || !block->getDocument() ||
-        !block->getDocument()->allowsUserTextEditing()) {
+    Block* block = editableCaretBlock();
+    if (block == nullptr) {
         return;
     }
     const std::shared_ptr<Document> document = block->getDocument();
