@@ -68,6 +68,8 @@ pkg_check_modules(Q7_HIDAPI REQUIRED IMPORTED_TARGET GLOBAL hidapi-hidraw)
 pkg_check_modules(Q7_MPV REQUIRED IMPORTED_TARGET GLOBAL mpv)
 pkg_check_modules(Q7_SECRET REQUIRED IMPORTED_TARGET GLOBAL libsecret-1)
 pkg_check_modules(Q7_ZLIB REQUIRED IMPORTED_TARGET GLOBAL zlib)
+# GTK itself (wxGTK's toolkit): the editor's input-method layer talks to its IM context.
+pkg_check_modules(Q7_GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
 find_package(OpenSSL 3 REQUIRED)
 find_path(Q7_UTFCPP_INCLUDE utf8.h PATH_SUFFIXES utf8cpp REQUIRED)
 add_library(q7::utfcpp INTERFACE IMPORTED GLOBAL)

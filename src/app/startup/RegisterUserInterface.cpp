@@ -8,6 +8,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
 #include "gui/editor/InstallEditor.h"
+#include "gui/editorwindow/InstallEditorWindow.h"
 #include "gui/player/InstallPlayer.h"
 #include "gui/wiring/InstallGuiWiring.h"
 #include "media/InstallMedia.h"
@@ -19,6 +20,7 @@ void registerUserInterface()
     installMedia();
     registerWiring();
     installEditor();
+    installEditorWindow();
     installPlayer();
     installGuiWiring();
     registerMessageDialogs();

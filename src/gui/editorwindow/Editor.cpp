@@ -60,7 +60,7 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
     SetSizerAndFit(sizer);
 
     m_selectionOptionPanel = new SelectionOptionPanel(this, m_passageHandler.get());
-    m_personsDropDown = new PersonsDropDownCtrl(this, PERSONS_DROPDOWN_ID, BUTTON_HEIGHT_BASE);
+    m_personsDropDown = PersonsDropDownCtrl::create(this, PERSONS_DROPDOWN_ID, BUTTON_HEIGHT_BASE);
     m_personsDropDown->Hide();
 
     bindEvents();
@@ -119,6 +119,7 @@ void Editor::bindEvents()
     Bind(wxEVT_MOUSEWHEEL, &Editor::onWheel, this);
     Bind(wxEVT_ERASE_BACKGROUND, &Editor::onEraseBackground, this);
     Bind(wxEVT_IDLE, &Editor::onIdle, this);
+    Bind(wxEVT_TEXT, &Editor::onPersonPopup, this, PERSONS_DROPDOWN_ID);
 }
 
 void Editor::init()
@@ -418,24 +419,12 @@ void Editor::onScrollEvent(wxCommandEvent& event)
     event.Skip(false);
 }
 
-// Keyboard and mouse come with later issues: the events go on to the parent unchanged.
+// The mouse comes with a later issue: the events go on to the parent unchanged.
 void Editor::onClickDown(wxMouseEvent& event)
 {
     if (IsEnabled()) {
         SetFocus();
     }
-    event.Skip();
-}
-void Editor::onChar(wxKeyEvent& event)
-{
-    event.Skip();
-}
-void Editor::onKeyDown(wxKeyEvent& event)
-{
-    event.Skip();
-}
-void Editor::onKeyUp(wxKeyEvent& event)
-{
     event.Skip();
 }
 void Editor::onLeave(wxMouseEvent& event)

@@ -28,6 +28,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -45,15 +46,20 @@ class Document;
 class EditorPassageHandler;
 class Memo;
 class Passage;
+class Person;
 struct PersonActionData;
 class PersonsDropDownCtrl;
 class Project;
+class Q7Clipboard;
 class QuotePolicy;
 class ScrollBar;
 class Selection;
 class SelectionOptionPanel;
 class StatusProgress;
+class Text;
 class VisibleComments;
+enum class GlobalMode : int;
+enum class SelectionCopyType : int;
 enum class Style : int;
 class wxEraseEvent;
 class wxFocusEvent;
@@ -371,7 +377,8 @@ public:
     bool isAiImpulseCreationEnabled() const { return m_aiImpulseCreationEnabled; }
     bool isAiDialogCreationEnabled() const { return m_aiDialogCreationEnabled; }
     const wxString& getTypingBuffer() const { return m_typingBuffer; }
-    /// Writes the typed characters into the document (typing comes with a later issue).
+    /// Writes the typed characters into the document at the caret as one undo step (the
+    /// selections' text replaced); the buffer is empty afterwards.
     void writeBuffer();
 
     // ---- Wiring and custom project (EditorWiring.cpp) ----
@@ -483,6 +490,96 @@ public:
     /// Codes all selections (trimmed) with the code in one undo step; locked or blank ones are
     /// skipped. Clears the selections unless Shift or Control is held.
     void codeSelections(const std::shared_ptr<Code>& code);
+
+    // ---- Typing, keys, caret moves, copy and paste ----
+    // (EditorKeyboard.cpp, EditorTypingBuffer.cpp, EditorCaretMoves.cpp, EditorLineBreaks.cpp,
+    // EditorWordEdits.cpp, EditorSpeakerPopup.cpp, EditorCopyPaste.cpp)
+    /// The typing buffer's insertion check: the policy's answer for the buffer plus `text` at the
+    /// caret (or over the first selection in the caret's document); without a policy or an
+    /// editable caret document, `text` unchanged.
+    EditorInsertionConstraint constrainUserBufferInsertion(const wxString& text);
+    /// The input policy's answer for `text` replacing `range`; announces INPUT_BLOCKED and the
+    /// limit changes. Without a policy: allowed unchanged.
+    EditorInsertionConstraint constrainUserInsertion(const std::shared_ptr<Document>& document,
+                                                     const Range& range, const std::wstring& text);
+    /// One step left, right, up or down; Shift extends the selection, Alt steps by word or
+    /// paragraph.
+    void moveCaret(const wxKeyEvent& event, wxDirection direction);
+    void moveCaretToNextPara(bool sameDocument, bool sameKind);
+    void moveCaretToPrevPara(bool sameDocument, bool sameKind);
+    void moveCaretPageUp(const wxKeyEvent& event);
+    void moveCaretPageDown(const wxKeyEvent& event);
+    /// Within the laid-out line of the caret; no scrolling.
+    void moveCaretToBeginOfLine(const wxKeyEvent& event);
+    void moveCaretToEndOfLine(const wxKeyEvent& event);
+    void moveCaretToBeginOfEditor(const wxKeyEvent& event);
+    void moveCaretToEndOfEditor(const wxKeyEvent& event);
+    bool isStartNewSelection() const { return m_startNewSelection; }
+    /// Deletes the word after (`forward`) or before the caret as one undo step.
+    void deleteWord(bool forward);
+    /// Replaces the text-substitution abbreviation before the block's caret (transcription mode
+    /// only) as one undo step.
+    void insertMnemonic(Block* block);
+    /// Arms (or, pressed again at the same position, disarms) a style for text typed at the
+    /// position.
+    void setToggleStyle(const std::shared_ptr<Document>& document, int position, Style style);
+    /// Clears the armed style (the no-style hotkey at the document start).
+    void clearToggleStyle();
+    int getToggleStyle() const { return m_toggleStyle; }
+    const DocPos& getToggleStylePosition() const { return m_toggleStylePos; }
+    /// The armed style over `range` when the range starts at the armed position.
+    void applyToggleStyle(Command* command, const std::shared_ptr<Document>& document,
+                          const Range& range);
+    /// Toggles each style bit over the range, grouped with `command`.
+    void applyStyleAsToggle(Command* command, const std::shared_ptr<Document>& document,
+                            const Range& range, Style style) const;
+    /// The range to delete for one character at a paragraph break: with the speaker mark and
+    /// the Enter timestamps.
+    static Range extendDeletionForEnterReturn(const std::shared_ptr<Document>& document,
+                                              Range range);
+    /// A paragraph break at the block's caret as one undo step (grouped with `command`, or a new
+    /// head when null); in a text and a listed mode with the Enter additions (timestamps, next
+    /// speaker).
+    void insertLineBreak(Command* command, Block* block, std::initializer_list<GlobalMode> modes);
+    /// A line feed at the block's caret, grouped like `insertLineBreak`.
+    void insertNewLine(Command* command, Block* block);
+    /// Whether the text is the media provider the player last announced to this editor.
+    bool isTimestampAvailable(const std::shared_ptr<Text>& text) const;
+    /// The speaker of the paragraph a break at the position opens: the first two persons of
+    /// the text alternate.
+    std::optional<std::shared_ptr<Person>>
+    pickNextPersonForLineBreak(const std::shared_ptr<Text>& text, int position) const;
+    /// The timestamp hotkey's action; nothing until the player coupling exists.
+    virtual void insertCurrentTimestamp() {}
+    /// The memo hotkey's action; nothing until memo blocks exist.
+    virtual void toggleMemoAtCaret() {}
+    /// Places and shows the speaker drop-down over a speaker mark at a caret the user placed,
+    /// else hides it. Called on every paint.
+    void updatePersonDropDown();
+    void onPersonPopup(wxCommandEvent& event);
+    /// Whether the block's caret stands right before a speaker mark that opens its paragraph
+    /// (typing is refused there).
+    bool isCaretOnPersonMarker(Block* block) const;
+    bool openPersonDropDownPopupByKey(const wxKeyEvent& event);
+    bool focusSelectionOptionPanelByKey(const wxKeyEvent& event);
+    Block* getStartBlock() const { return m_firstBlock; }
+    PersonsDropDownCtrl* getPersonsDropDown() const { return m_personsDropDown; }
+    /// Puts the selections, in shown order, on the clipboard as the copy kind says.
+    void copySelectionsToClipboard(SelectionCopyType type);
+    /// Replaces every selection, or inserts at the caret, with the clipboard's content as one
+    /// undo step.
+    void paste();
+    /// Where pasted text goes at `position`: before a speaker mark that opens a paragraph,
+    /// unless a selection still to be pasted over in the document ends after that point.
+    static int insertPositionBesidePending(const std::shared_ptr<Document>& document, int position,
+                                           const std::vector<std::shared_ptr<Selection>>& pending);
+    /// The clipboard all editors share.
+    static Q7Clipboard& getEditorClipboard();
+    /// Restarts the typing buffer's timer with another interval (`BUFFER_WRITE_MS` at
+    /// construction), e.g. for a test that needs several real key presses in one write.
+    void setTypingBufferInterval(int milliseconds);
+    /// Tells the input method where the caret is (its candidate window follows).
+    void updateInputMethodCaret();
 
     // ---- Data observers (empty until the observers' issue) ----
     void afterUpdateDocument(DocumentChangeEvent event) override;
@@ -715,6 +812,37 @@ private:
 
     // Drawing.
     std::vector<ParagraphNumber> m_paragraphNumbers;
+
+    // Typing, keys, caret moves, copy and paste.
+    /// Key codes of the keypad digits held with Alt, in order.
+    std::vector<int> m_keypadDigits;
+    /// The caret rectangle last given to the input method.
+    wxRect m_inputMethodCaret;
+    /// After writing the typing buffer: the caret block when its document may be edited.
+    Block* editableCaretBlock();
+    void handleBackspace();
+    void handleDelete();
+    /// Speaker detection on a colon; true when the colon was used up.
+    bool detectSpeakerOnColon(Block* block);
+    /// Appends what the policy allows of `text` to the typing buffer; announces typing.
+    void appendToTypingBuffer(const wxString& text);
+    /// Runs the hotkey table; true when one matched.
+    bool runHotkeys(wxKeyEvent& event);
+    /// Runs the editing and navigation keys; true when the key was used up.
+    bool runNavigationKeys(wxKeyEvent& event);
+    /// The Tab prelude of the key handlers; true when the key was used up.
+    bool runTabPrelude(const wxKeyEvent& event);
+    /// Before a keyboard move: extend (Shift) or clear the selections.
+    void prepareKeyboardMove(const wxKeyEvent& event);
+    /// After a keyboard move: with Shift, the range from the anchor to the caret.
+    void finishKeyboardMove(const wxKeyEvent& event);
+    /// Widens the current selection over the paragraph signs between `from` and `to` when
+    /// both lie in one run of blocks of one document.
+    void coverSeparatorsOfOneRun(Block* first, int from, Block* last, int to);
+    /// Home (`toEnd` false) or End: within the laid-out line, without scrolling.
+    void moveCaretWithinLine(const wxKeyEvent& event, bool toEnd);
+    /// Page Up (`up`) or Page Down.
+    void movePage(const wxKeyEvent& event, bool up);
 
     // Keyboard and options.
     bool m_suppressEnter = false;

@@ -53,6 +53,11 @@ void Editor::draw()
         // A failed paint still leaves a clean window, never half-drawn text.
         editorGuard("paint background", [&] { drawBackground(determineBackgroundColor()); });
     }
+    // The speaker drop-down and the input method's candidate window follow the caret as drawn.
+    editorGuard("caret companions", [&] {
+        updatePersonDropDown();
+        updateInputMethodCaret();
+    });
 }
 
 void Editor::drawUnguarded()

@@ -88,9 +88,3 @@ void Editor::setPlaceholder(const wxString& text)
     m_placeholder = text;
     Refresh(true);
 }
-
-void Editor::writeBuffer()
-{
-    // Typing comes with a later issue; until then nothing is ever buffered.
-    m_typingBuffer.clear();
-}

@@ -301,7 +301,32 @@ void Editor::selectContent(Block* anchorBlock, int anchorPos, Block* block, int 
             break;
         }
     }
+    coverSeparatorsOfOneRun(first, from, last, to);
     Refresh(true);
+}
+
+void Editor::coverSeparatorsOfOneRun(Block* first, int from, Block* last, int to)
+{
+    // The blocks of a run end before their paragraph signs: a range from the anchor to the
+    // caret in one run of one document covers those signs too, also at a caret that stands at
+    // the very start of a block.
+    if (m_selections.empty() || from >= to || first->getDocument() != last->getDocument()) {
+        return;
+    }
+    for (Block* each = first; each != last; each = each->getNextBlock()) {
+        if (each->getNextBlock() == nullptr ||
+            each->getNextBlock()->getDocument() != first->getDocument()) {
+            return;
+        }
+    }
+    const std::shared_ptr<Selection>& current = m_selections.back();
+    if (current->getDocument() != first->getDocument() || current->getRange().getEnd() < from ||
+        current->getRange().getStart() > to) {
+        return;
+    }
+    current->extend(from);
+    current->extend(to);
+    correctCurrentSelection();
 }
 
 // ---- Whole-block selections ----

@@ -42,6 +42,8 @@ public:
     /// The preference store read and observed; the program's main store unless replaced (tests).
     /// Returns the store it replaced. Call with no editor registered.
     PreferenceManager* setPreferences(PreferenceManager* preferences);
+    /// The store read and observed now.
+    PreferenceManager* getPreferences() const { return preferences(); }
 
     void onPreferenceEvent(wxString key, PreferenceEventType type) override;
 

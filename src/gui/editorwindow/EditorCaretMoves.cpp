@@ -1,0 +1,230 @@
+// The keyboard moves of the caret: steps, lines, paragraphs, pages and the editor's ends. Shift
+// extends the selection from the anchor to the caret; any other move clears the selections.
+#include "data/Document.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/Editor.h"
+
+#include <wx/event.h>
+
+#include <algorithm>
+
+namespace {
+
+int docTypeOf(const Block* block)
+{
+    return block->getDocument() ? block->getDocument()->getDocType() : 0;
+}
+
+}  // namespace
+
+void Editor::prepareKeyboardMove(const wxKeyEvent& event)
+{
+    // Typed text goes in first, so that the move starts from the caret after it.
+    writeBuffer();
+    if (event.ShiftDown()) {
+        preprocessSelection();
+    } else {
+        clearSelections();
+        resetPlayRange();
+    }
+}
+
+void Editor::finishKeyboardMove(const wxKeyEvent& event)
+{
+    m_caretMovedByUser = true;
+    if (!event.ShiftDown()) {
+        return;
+    }
+    if (Block* block = getBlockWithCaret(); block != nullptr) {
+        selectContent(m_anchorBlock, m_anchorPos, block, block->getCaretPos());
+    }
+}
+
+void Editor::moveCaret(const wxKeyEvent& event, wxDirection direction)
+{
+    prepareKeyboardMove(event);
+    // Ctrl (GTK) and Alt (macOS Option) step by word or paragraph.
+    const bool large = event.AltDown() || event.ControlDown();
+    switch (direction) {
+    case wxLEFT:
+        moveCaretLeft(large, event.ShiftDown());
+        break;
+    case wxRIGHT:
+        moveCaretRight(large, event.ShiftDown());
+        break;
+    case wxUP:
+        large ? moveCaretToPrevPara(false, false) : moveCaretUp(false, false);
+        break;
+    case wxDOWN:
+        large ? moveCaretToNextPara(false, false) : moveCaretDown(false, false);
+        break;
+    default:
+        break;
+    }
+    finishKeyboardMove(event);
+    Refresh(true);
+}
+
+void Editor::moveCaretToNextPara(bool sameDocument, bool sameKind)
+{
+    Block* block = getBlockWithCaret();
+    if (block == nullptr) {
+        return;
+    }
+    Block* target = block->getNextParaForNavigation(sameKind, docTypeOf(block), block,
+                                                    sameDocument ? block->getDocument() : nullptr);
+    if (target == nullptr) {
+        target = block;
+    }
+    target->setCaret(target->getStart(), false);
+    notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
+    m_caretMovedByUser = true;
+    scrollToCaret();
+}
+
+void Editor::moveCaretToPrevPara(bool sameDocument, bool sameKind)
+{
+    Block* block = getBlockWithCaret();
+    if (block == nullptr) {
+        return;
+    }
+    Block* target = block->getPrevParaForNavigation(sameKind, docTypeOf(block),
+                                                    sameDocument ? block->getDocument() : nullptr);
+    if (target == nullptr) {
+        target = block;
+    }
+    target->setCaret(target->getStart(), false);
+    notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
+    m_caretMovedByUser = true;
+    scrollToCaret();
+}
+
+void Editor::moveCaretToBeginOfLine(const wxKeyEvent& event)
+{
+    moveCaretWithinLine(event, false);
+}
+
+void Editor::moveCaretToEndOfLine(const wxKeyEvent& event)
+{
+    moveCaretWithinLine(event, true);
+}
+
+void Editor::moveCaretWithinLine(const wxKeyEvent& event, bool toEnd)
+{
+    writeBuffer();
+    Block* block = getBlockWithCaret();
+    if (block == nullptr) {
+        return;
+    }
+    const int caret = block->getCaretPos();
+    int target = block->getStart() +
+                 (toEnd ? block->getNextLineEnd(caret) : block->getPrevLineStart(caret + 1));
+    // A wrapped line ends before the blank that wraps it.
+    if (toEnd && target < block->getEnd() && target > caret && block->getDocument() &&
+        block->getDocument()->isInvisiblePosition(target - 1)) {
+        --target;
+    }
+    if (target != caret) {
+        prepareKeyboardMove(event);
+        block->setCaret(target, event.ShiftDown());
+        notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
+        finishKeyboardMove(event);
+    }
+    Refresh(true);
+}
+
+void Editor::moveCaretToBeginOfEditor(const wxKeyEvent& event)
+{
+    if (m_firstBlock == nullptr) {
+        return;
+    }
+    prepareKeyboardMove(event);
+    Document* document = m_firstBlock->getDocument().get();
+    const int placed = setCaretPosition(m_firstBlock->getStart(), document, true);
+    finishKeyboardMove(event);
+    scrollForwardToCaret(m_firstBlock, placed, document, 0,
+                         ScrollBar::SCROLL_PLAIN | ScrollBar::SCROLL_IF_OUTSIDE);
+    Refresh(true);
+}
+
+void Editor::moveCaretToEndOfEditor(const wxKeyEvent& event)
+{
+    Block* last = Block::getLastBlock(m_firstBlock);
+    if (last == nullptr) {
+        return;
+    }
+    prepareKeyboardMove(event);
+    last = Block::getLastBlock(m_firstBlock);
+    Document* document = last->getDocument().get();
+    last->setCaret(last->getEnd(), false);
+    notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
+    finishKeyboardMove(event);
+    scrollForwardToCaret(m_firstBlock, last->getEnd(), document, 0,
+                         ScrollBar::SCROLL_TO_END | ScrollBar::SCROLL_IF_OUTSIDE);
+    Refresh(true);
+}
+
+void Editor::moveCaretPageUp(const wxKeyEvent& event)
+{
+    movePage(event, true);
+}
+
+void Editor::moveCaretPageDown(const wxKeyEvent& event)
+{
+    movePage(event, false);
+}
+
+void Editor::movePage(const wxKeyEvent& event, bool up)
+{
+    writeBuffer();
+    Block* block = getBlockWithCaret();
+    if (block == nullptr) {
+        return;
+    }
+    const bool shift = event.ShiftDown();
+    const wxPoint origin = getBlockPos(block);
+    const wxRect caret = block->getCaretRect();
+    const int viewHeight = m_viewRect.height;
+    Block* target = nullptr;
+    int position = -1;
+    if (!up && m_viewRect.y + viewHeight >= m_contentHeight) {
+        // The view shows the end already: to the end of the last document.
+        prepareKeyboardMove(event);
+        Block* last = Block::getLastBlock(m_firstBlock);
+        position = setCaretPosition(-1, last->getDocument().get(), true);
+        finishKeyboardMove(event);
+        target = getBlockWithCaret();
+    } else {
+        const int blockLeft = m_viewRect.x + m_viewRect.width - block->getSize().GetWidth();
+        const int bottom = origin.y + caret.y + caret.height - 1;
+        const int y = std::max(0, up ? bottom - viewHeight : bottom + viewHeight);
+        wxRect rect;
+        const int offset =
+            getCaretForClick(wxPoint(caret.x + blockLeft, y - m_viewRect.y), target, rect);
+        if (target != nullptr && offset >= 0) {
+            prepareKeyboardMove(event);
+            position = target->getStart() + offset;
+            const int kind = docTypeOf(block);
+            if (shift && docTypeOf(target) != kind) {
+                // A Shift page move stays among blocks of the caret's kind.
+                Block* same = up ? target->getPrevBlock(kind) : target->getNextBlock(kind);
+                if (same != nullptr) {
+                    position = std::min(same->getEnd(), same->getStart() + block->getCaretPos() -
+                                                            block->getStart());
+                    target = same;
+                } else {
+                    position = target->getEnd();
+                }
+            }
+            target->setCaret(position, false);
+            notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
+            finishKeyboardMove(event);
+        }
+    }
+    if (target != nullptr && position >= 0) {
+        scrollForwardToCaret(m_firstBlock, position, target->getDocument().get(), 0,
+                             shift ? ScrollBar::SCROLL_CENTER : ScrollBar::SCROLL_PLAIN);
+    }
+    Refresh(true);
+}

@@ -1,0 +1,232 @@
+// Copying the selections to the clipboard and pasting the clipboard into the editor.
+#include "clipboard/ClipboardPaste.h"
+#include "clipboard/Q7Clipboard.h"
+#include "clipboard/wx/WxClipboardBackend.h"
+#include "commands/AssignPersonCommand.h"
+#include "commands/CommandChain.h"
+#include "commands/DocumentCommand.h"
+#include "commands/PersonCommand.h"
+#include "data/Document.h"
+#include "data/DocumentPositionTracker.h"
+#include "data/DocumentUtils.h"
+#include "data/Selection.h"
+#include "data/Text.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorCommand.h"
+#include "gui/editorwindow/SelectionUtils.h"
+#include "utils/Definitions.h"
+#include "utils/timestamp/Timestamp.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int CARET_SCROLL = 9;
+constexpr int FIXED_WIDTH_LINE = 62;
+constexpr int TAB_WIDTH = 4;
+
+/// Executes `command` and joins it to `last`'s undo group (a new step when `last` is null);
+/// `command` becomes `last`.
+void runGrouped(std::shared_ptr<Command>& last, const std::shared_ptr<Command>& command)
+{
+    if (!command) {
+        return;
+    }
+    if (last) {
+        last->executeAndBundleWith(command);
+    } else {
+        command->execute();
+    }
+    last = command;
+}
+
+/// Deletes the range and the speaker marks it leaves without text, grouped with `last`.
+void deleteGrouped(std::shared_ptr<Command>& last, const std::shared_ptr<Document>& document,
+                   const Range& range)
+{
+    auto deletion = DocumentCommand::createDeleteContentCommand(document, range);
+    runGrouped(last, deletion);
+    CommandChain chain(deletion.get());
+    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
+    chain.execute();
+}
+
+/// The clipboard text reduced to what the policy allowed: no timestamps, stylings or marks.
+void reduceToPlainText(MaterializedClipboardSelection& content, const std::wstring& allowed)
+{
+    if (allowed == content.content) {
+        return;
+    }
+    content = MaterializedClipboardSelection{};
+    content.content = allowed;
+    content.paraStarts = DocumentUtils::getParaStartsFromParaSeps(allowed);
+}
+
+/// Text from elsewhere never brings placeholders of timestamps or speakers: they would have no
+/// timestamp or speaker range behind them.
+std::wstring withoutPlaceholders(std::wstring text)
+{
+    std::erase_if(text, [](wchar_t c) { return c == TS_STRING[0] || c == PERSON_STRING[0]; });
+    return text;
+}
+
+}  // namespace
+
+Q7Clipboard& Editor::getEditorClipboard()
+{
+    static Q7Clipboard clipboard(std::make_unique<WxClipboardBackend>());
+    return clipboard;
+}
+
+void Editor::copySelectionsToClipboard(SelectionCopyType type)
+{
+    writeBuffer();
+    const SelectionUtils::Selections all(m_selections.begin(), m_selections.end());
+    const SelectionUtils::Selections ordered = SelectionUtils::sortSelectionsInBlockOrder(
+        SelectionUtils::splitSelectionsByMemos(all), m_firstBlock);
+    if (!getEditorClipboard().copy(ordered, Timestamp::getConfiguredFormat(), type, L"\n")) {
+        wxLogMessage("CANT SET DATA TO CLIPBOARD");
+    }
+}
+
+int Editor::insertPositionBesidePending(const std::shared_ptr<Document>& document, int position,
+                                        const std::vector<std::shared_ptr<Selection>>& pending)
+{
+    const int before = AssignPersonCommand::pastePosition(document, position);
+    if (before == position) {
+        return position;
+    }
+    for (const auto& selection : pending) {
+        if (selection->getDocument() == document && selection->getRange().getEnd() > before) {
+            return position;
+        }
+    }
+    return before;
+}
+
+void Editor::paste()
+{
+    writeBuffer();
+    const ClipboardReadResult read = getEditorClipboard().read();
+    std::shared_ptr<Command> last;
+    std::vector<std::shared_ptr<Selection>> sorted = m_selections;
+    std::stable_sort(sorted.begin(), sorted.end(), compare_shared_selection);
+    const std::shared_ptr<Selection> current = m_selections.empty() ? nullptr : m_selections.back();
+    const bool own = read.content.has_value();
+    std::wstring foreign;
+    if (!own) {
+        foreign = withoutPlaceholders(read.plainText);
+        if (foreign.empty()) {
+            return;
+        }
+        DocumentUtils::convertNewlineToParaStart(foreign);
+    }
+    std::vector<std::shared_ptr<Command>> timestampSearches;
+
+    // The text for one target: the kept content resolved for the document, or the foreign text.
+    const auto contentFor = [&](const std::shared_ptr<Document>& document) {
+        if (own) {
+            return getEditorClipboard().materializeCombinedFor(document);
+        }
+        MaterializedClipboardSelection plain;
+        plain.content = foreign;
+        plain.paraStarts = DocumentUtils::getParaStartsFromParaSeps(foreign);
+        return plain;
+    };
+    // Inserts at the position; returns the end of what was inserted.
+    const auto insertAt = [&](MaterializedClipboardSelection& content,
+                              const std::shared_ptr<Document>& document, int position) {
+        if (own) {
+            return ClipboardPaste::insert(content, document, position, last);
+        }
+        const int length = static_cast<int>(content.content.size());
+        runGrouped(last, DocumentCommand::createInsertTextCommand(
+                             document, position, content.content, content.paraStarts));
+        runGrouped(last, AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
+                             document, position + length));
+        if (m_fixedWidth > 0) {
+            document->convertTabsInSpaces(FIXED_WIDTH_LINE, TAB_WIDTH);
+        }
+        if (std::dynamic_pointer_cast<Text>(document)) {
+            timestampSearches.push_back(DocumentCommand::createFindAndReplaceTimestampsCommand(
+                document, Range(position, length)));
+        }
+        return position + length;
+    };
+
+    if (!sorted.empty()) {
+        std::shared_ptr<Document> caretDocument = current->getDocument();
+        std::unique_ptr<DocumentPositionTracker> tracker;
+        if (!own) {
+            runGrouped(last, EditorCommand::createSetCaretCommand(
+                                 caretDocument, current->getRange().getEnd(), CARET_SCROLL, 9));
+        }
+        while (!sorted.empty()) {
+            const std::shared_ptr<Selection> selection = sorted.back();
+            sorted.pop_back();
+            const std::shared_ptr<Document> document = selection->getDocument();
+            if (!document || !document->allowsUserTextEditing()) {
+                continue;
+            }
+            MaterializedClipboardSelection content = contentFor(document);
+            const Range range = selection->getRange();
+            const EditorInsertionConstraint allowed =
+                constrainUserInsertion(document, range, content.content);
+            if (!allowed.text) {
+                continue;
+            }
+            reduceToPlainText(content, *allowed.text);
+            deleteGrouped(last, document, range);
+            const int position = insertPositionBesidePending(document, range.getStart(), sorted);
+            const int end = insertAt(content, document, position);
+            if (selection == current) {
+                tracker =
+                    std::make_unique<DocumentPositionTracker>(document, std::vector<int>{end});
+            }
+        }
+        if (tracker) {
+            const int end = tracker->get(0);
+            tracker.reset();
+            runGrouped(last,
+                       EditorCommand::createSetCaretCommand(caretDocument, end, CARET_SCROLL, 9));
+        }
+        clearSelections();
+    } else {
+        Block* block = getBlockWithCaret();
+        if (block == nullptr || !block->getDocument() ||
+            !block->getDocument()->allowsUserTextEditing()) {
+            return;
+        }
+        const std::shared_ptr<Document> document = block->getDocument();
+        const int caret = block->getCaretPos();
+        MaterializedClipboardSelection content = contentFor(document);
+        const EditorInsertionConstraint allowed =
+            constrainUserInsertion(document, Range(caret, 0), content.content);
+        if (!allowed.text) {
+            notifyEditorAction(EditorAction::EDITOR_TYPING);
+            return;
+        }
+        reduceToPlainText(content, *allowed.text);
+        runGrouped(last, EditorCommand::createSetCaretCommand(document, caret, CARET_SCROLL, 9));
+        const int end =
+            insertAt(content, document, AssignPersonCommand::pastePosition(document, caret));
+        // The timestamps found in pasted text shorten it: the caret follows through a tracker.
+        auto tracker = std::make_unique<DocumentPositionTracker>(document, std::vector<int>{end});
+        for (const auto& search : timestampSearches) {
+            runGrouped(last, search);
+        }
+        timestampSearches.clear();
+        const int finalEnd = tracker->get(0);
+        tracker.reset();
+        runGrouped(last, EditorCommand::createSetCaretCommand(document, finalEnd, CARET_SCROLL, 9));
+    }
+    for (const auto& search : timestampSearches) {
+        runGrouped(last, search);
+    }
+    notifyEditorAction(EditorAction::EDITOR_TYPING);
+    Refresh(true);
+}
