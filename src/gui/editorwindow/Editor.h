@@ -390,6 +390,11 @@ public:
     void setCustomProject(std::shared_ptr<Project> project) override;
     static void setLastCodingCode(const std::shared_ptr<Code>& code);
     static std::shared_ptr<Code> getLastCodingCode();
+    /// Told of every editor that connects (true) or disconnects (false) its components, so
+    /// controllers above this library can follow all editors; nothing by default.
+    using ConnectionHook = void (*)(Editor& editor, bool connected);
+    /// Installs `hook` (null: nothing) and returns the previous one.
+    static ConnectionHook setConnectionHook(ConnectionHook hook);
     void updateSizes() override;
     void setMarginTopBase(const BaseSize<int>& base);
     void setPassageHandlerRectBase(const BaseSize<int>& base);

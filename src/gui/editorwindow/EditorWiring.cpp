@@ -15,16 +15,39 @@
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/styles/Styles.h"
 
+#include <utility>
+
+namespace {
+
+Editor::ConnectionHook& connectionHook()
+{
+    static Editor::ConnectionHook hook = nullptr;
+    return hook;
+}
+
+}  // namespace
+
+Editor::ConnectionHook Editor::setConnectionHook(ConnectionHook hook)
+{
+    return std::exchange(connectionHook(), hook);
+}
+
 void Editor::connectComponents()
 {
     EditorSyncController::getInstance().addEditor(this);
     enregisterWithRegistries(Subscription::forActive(true));
     connectPersonActions();
     Bind(wxEVT_SCROLLBAR, &Editor::onScrollEvent, this, SCROLLBAR_ID);
+    if (const ConnectionHook hook = connectionHook()) {
+        hook(*this, true);
+    }
 }
 
 void Editor::disconnectComponents()
 {
+    if (const ConnectionHook hook = connectionHook()) {
+        hook(*this, false);
+    }
     deregisterFromRegistries();
     disconnectPersonActions();
     EditorSyncController::getInstance().removeEditor(this);

@@ -165,8 +165,7 @@ TEST_F(FootSwitchWiringTest, TheTimestampPedalWritesIntoTheEditorActiveLastWitho
 {
     mainPrefs->ChangePref(PREFID_FS_RIGHT_BUTTON, FS_FUNCTION_INSERT_TIMESTAMP);
     auto text = recordedText(L"Notes", L"one two three");
-    Editor* editor = editorOn(text);
-    FootSwitchEditorController::getInstance().addEditor(editor);
+    Editor* editor = editorOn(text);  // registers itself while connected
     poll({});
     poll({RIGHT});
     EXPECT_TRUE(text->getTimestampsRef().empty()) << "no editor active yet";
@@ -178,7 +177,7 @@ TEST_F(FootSwitchWiringTest, TheTimestampPedalWritesIntoTheEditorActiveLastWitho
     poll({RIGHT});
     ASSERT_EQ(text->getTimestampsRef().size(), 1u);
     EXPECT_EQ(text->getTimestampsRef().front().second.getMillis(), 3500);
-    FootSwitchEditorController::getInstance().removeEditor(editor);
+    editor->Destroy();  // unregisters
     EXPECT_EQ(FootSwitchEditorController::getInstance().getLastActiveEditor(), nullptr);
 }
 
