@@ -5,6 +5,7 @@
 #include "export/TableData.h"
 #include "export/XlsxExcelExporter.h"
 #include "settings/Inits.h"
+#include "support/ArchiveReading.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -16,31 +17,19 @@
 
 namespace {
 
-/// Runs a Python snippet with the path as its argument and returns what it printed.
-std::string python(const std::string& script, const boost::filesystem::path& path)
-{
-    const std::string command = "python3 -c '" + script + "' '" + path.string() + "'";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 512> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-            out += buffer.data();
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
+using testsupport::listArchive;
+using testsupport::pythonOutput;
 
 /// The sheet names of a workbook, then its shared strings, one per line.
 std::string workbookStrings(const boost::filesystem::path& path)
 {
-    return python("import sys, zipfile, re\n"
-                  "z = zipfile.ZipFile(sys.argv[1])\n"
-                  "print(\"|\".join(re.findall(r\"<sheet name=\\\"([^\\\"]*)\\\"\", "
-                  "z.read(\"xl/workbook.xml\").decode())))\n"
-                  "print(\"|\".join(re.findall(r\"<t[^>]*>([^<]*)</t>\", "
-                  "z.read(\"xl/sharedStrings.xml\").decode())))",
-                  path);
+    return pythonOutput("import sys, zipfile, re\n"
+                        "z = zipfile.ZipFile(sys.argv[1])\n"
+                        "print(\"|\".join(re.findall(r\"<sheet name=\\\"([^\\\"]*)\\\"\", "
+                        "z.read(\"xl/workbook.xml\").decode())))\n"
+                        "print(\"|\".join(re.findall(r\"<t[^>]*>([^<]*)</t>\", "
+                        "z.read(\"xl/sharedStrings.xml\").decode())))",
+                        path);
 }
 
 std::size_t entries(const boost::filesystem::path& folder)
@@ -165,16 +154,11 @@ TEST_F(TableAndTextsExportTest, AllTextsGetNumberedSafeNamesAndAFailureKeepsTheT
     const auto target = dir.path() / "texts.zip";
     AllTextsExporter exporter(std::make_shared<OneLineExporter>(), sample.project);
     exporter.doExport(target);
-    EXPECT_EQ(python("import sys, zipfile\n"
-                     "for i in zipfile.ZipFile(sys.argv[1]).infolist(): "
-                     "print(i.filename, i.compress_type)",
-                     target),
-              "1 - Interview.txt 8\n2 - Second.txt 8\n");
+    EXPECT_EQ(listArchive(target), "1 - Interview.txt 8\n2 - Second.txt 8\n");
 
-    const std::string before =
-        python("import sys; print(open(sys.argv[1], \"rb\").read().hex())", target);
+    const std::string before = testsupport::readBytes(target);
     AllTextsExporter failing(std::make_shared<OneLineExporter>(2), sample.project);
     EXPECT_THROW(failing.doExport(target), std::runtime_error);
-    EXPECT_EQ(python("import sys; print(open(sys.argv[1], \"rb\").read().hex())", target), before);
+    EXPECT_EQ(testsupport::readBytes(target), before);
     EXPECT_EQ(entries(dir.path()), 1u);
 }

@@ -20,8 +20,8 @@ namespace {
 
 // The base tables, the warnings of the REFI-QDA import (16), the reasons and warnings of
 // loading (15), the crash notice without a project to reopen (1) and the REFI-QDA import's
-// question about files outside the project (2).
-constexpr std::size_t kKeyCount = 997;
+// question about files outside the project (2), and the failed merge (1).
+constexpr std::size_t kKeyCount = 998;
 
 std::string utf8(const wxString& s)
 {

@@ -9,6 +9,9 @@
 #include "data/Text.h"
 #include "export/Exporters.h"
 #include "export/TableData.h"
+#include "gui/views/ViewArea.h"
+#include "gui/views/ViewSelector.h"
+#include "support/ArchiveReading.h"
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -20,16 +23,10 @@
 #include <stdexcept>
 
 using namespace openingtest;
+using testsupport::listArchive;
+using testsupport::readBytes;
 
 namespace {
-
-std::string readBytes(const boost::filesystem::path& path)
-{
-    std::ifstream in(path.string(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 /// What the fake exporters were told to do and what they saw.
 struct ExportScript {
@@ -132,24 +129,6 @@ public:
 private:
     ExportScript& m_script;
 };
-
-/// "name" per entry of a zip archive, one per line, as Python's zip reader lists them.
-std::string listArchive(const boost::filesystem::path& path)
-{
-    const std::string command = "python3 -c 'import sys, zipfile\n"
-                                "for i in zipfile.ZipFile(sys.argv[1]).infolist(): "
-                                "print(i.filename, i.compress_type)' '" +
-                                path.string() + "'";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-            out += buffer.data();
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class MainFrameExportsTest : public OpeningTest {
 protected:
@@ -372,4 +351,22 @@ TEST_F(MainFrameExportsTest, TheTableExportReportsTheExportersErrorsAndWarnings)
     EXPECT_EQ(status->getText(), text("SAVE_FILE_FAILED_STATUS"));
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages.back(), text("SAVE_FILE_ERROR") + "|EXCEL_INVALID_TABLE text");
+}
+
+TEST_F(MainFrameExportsTest, TheCurrentViewOfTheTableViewIsTheTableExport)
+{
+    ViewSelector* selector = main->getViewSelector();
+    selector->setEnabledViews({VIEW_ID_TEXT, VIEW_ID_TABLE});
+    selector->setSelectedView(VIEW_ID_TABLE);
+    ASSERT_NE(selector->getSelectedView(), nullptr);
+    ASSERT_EQ(selector->getSelectedView()->getViewId(), VIEW_ID_TABLE);
+    command(MainCommandId::EXPORT_CURRENT_VIEW);
+    EXPECT_EQ(titles.back(), text("EXPORT_TABLE_TITLE"));
+    EXPECT_EQ(script.excelKind, ExcelExportType::CURRENT_VIEW);
+
+    // A view without an export of its own offers nothing.
+    titles.clear();
+    selector->setSelectedView(VIEW_ID_TEXT);
+    command(MainCommandId::EXPORT_CURRENT_VIEW);
+    EXPECT_TRUE(titles.empty());
 }
