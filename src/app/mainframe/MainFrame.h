@@ -609,6 +609,7 @@ private:
     void exportSingleText(const std::shared_ptr<Text>& text, bool asSrt);
     void exportTextsAsZip(bool asSrt);
     void exportSummary(ProjectSummary summary, const std::shared_ptr<Project>& project);
+    void exportAIDialogOfSnapshot(const std::shared_ptr<AIDialog>& dialog);
     /// The operations of the commands, carried out by this window.
     std::unique_ptr<MainWindowOperations> createOwnOperations();
 

@@ -251,6 +251,16 @@ void MainFrame::exportAIDialog(const std::shared_ptr<AIDialog>& dialog)
     if (!dialog) {
         return;
     }
+    try {
+        exportAIDialogOfSnapshot(dialog);
+    } catch (const std::exception& e) {
+        wxLogError("The AI dialogue export failed: %s", e.what());
+        showExportResult(true, false, {}, {});
+    }
+}
+
+void MainFrame::exportAIDialogOfSnapshot(const std::shared_ptr<AIDialog>& dialog)
+{
     const SnapshotGuard snapshot(createProjectSnapshotForExport());
     const std::shared_ptr<AIDialog> copy =
         snapshot.get().mapping ? snapshot.get().mapping->getMapping(dialog) : nullptr;
@@ -317,8 +327,14 @@ void MainFrame::exportAIDocumentation(const std::shared_ptr<Project>& project)
 
 void MainFrame::exportSummaryOfSnapshot(ProjectSummary summary)
 {
-    const SnapshotGuard snapshot(createProjectSnapshotForExport());
-    exportSummary(summary, snapshot.get().project);
+    try {
+        const SnapshotGuard snapshot(createProjectSnapshotForExport());
+        exportSummary(summary, snapshot.get().project);
+    } catch (const std::exception& e) {
+        // A copy that could not be made is told like a failed export, never left to the loop.
+        wxLogError("The summary export failed: %s", e.what());
+        showExportResult(true, false, {}, {});
+    }
 }
 
 void MainFrame::exportView()

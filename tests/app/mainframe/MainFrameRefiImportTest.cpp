@@ -6,6 +6,7 @@
 #include "data/Text.h"
 #include "export/RefiExport.h"
 #include "import/Q7ProjectLoader.h"
+#include "import/RefiImportHooks.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -178,6 +179,61 @@ TEST_F(MainFrameRefiImportTest, TheReadersWarningsAreListedAfterTheSave)
     EXPECT_TRUE(warnings.StartsWith(text("IMPORT_FINISHED_WITH_WARNINGS").BeforeFirst('\n')))
         << warnings;
     EXPECT_TRUE(boost::filesystem::exists(dir.path() / "bare_qdpx.q7project"));
+}
+
+TEST_F(MainFrameRefiImportTest, SourcesAtAbsolutePathsAreReadOnlyWithTheUsersConsent)
+{
+    // The archive unpacked, its project document naming the sources by absolute paths, and the
+    // document opened from another folder.
+    const auto full = archive("full.qdpx");
+    const auto unpacked = dir.path() / "unpacked";
+    const auto elsewhere = dir.path() / "elsewhere";
+    boost::filesystem::create_directories(elsewhere);
+    const std::string script =
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1]); z.extractall(sys.argv[2])\n"
+        "qde = z.read(\"project.qde\").decode().replace(\"\\\"internal://\", \"\\\"absolute://\" + "
+        "sys.argv[2] + \"/sources/\")\n"
+        "open(sys.argv[3], \"w\").write(qde)";
+    const auto document = elsewhere / "absolute.qdpx";
+    const std::string command = "python3 -c '" + script + "' '" + full.string() + "' '" +
+                                unpacked.string() + "' '" + document.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    /// Answers the consent question and records the paths it was asked about.
+    class Consent : public RefiImportHooks {
+    public:
+        Consent(bool allow, std::vector<std::wstring>& asked) : m_allow(allow), m_asked(asked) {}
+        bool allowAbsolutePaths(const std::vector<std::wstring>& paths) override
+        {
+            m_asked.insert(m_asked.end(), paths.begin(), paths.end());
+            return m_allow;
+        }
+
+    private:
+        bool m_allow;
+        std::vector<std::wstring>& m_asked;
+    };
+    for (const bool allow : {true, false}) {
+        SCOPED_TRACE(allow ? "allowed" : "declined");
+        std::vector<std::wstring> asked;
+        auto previous = RefiImportHooks::set(std::make_unique<Consent>(allow, asked));
+        MessageRecorder messages;
+        SaveAnswers answers;
+        import(document);
+        RefiImportHooks::set(std::move(previous));
+        ASSERT_FALSE(asked.empty());
+        for (const std::wstring& path : asked) {
+            EXPECT_EQ(path.rfind((unpacked / "sources").wstring(), 0), 0u);
+        }
+        if (allow) {
+            EXPECT_EQ(textCount(), m_sourceTexts);
+        } else {
+            ASSERT_FALSE(messages.messages.empty());
+            EXPECT_TRUE(messages.messages.back().Contains(wxString(asked.front())))
+                << messages.messages.back();
+        }
+    }
 }
 
 TEST_F(MainFrameRefiImportTest, AFileThatCannotBeReadShowsTheErrorAndLeavesNoProjectBehind)
