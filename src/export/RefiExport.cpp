@@ -2,6 +2,7 @@
 
 #include "data/Document.h"
 #include "data/Text.h"
+#include "export/PrivateTempFolder.h"
 #include "export/QdcWriter.h"
 #include "export/QdeWriter.h"
 #include "export/RefiExportUtils.h"
@@ -27,37 +28,6 @@ std::string printIndented(tinyxml2::XMLDocument& document)
     document.Print(&printer);
     return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
-
-/// A folder of this process only (mode 0700), removed with its content when it goes.
-class PrivateTempFolder {
-public:
-    PrivateTempFolder()
-    {
-        namespace fs = boost::filesystem;
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / fs::unique_path("q7-refi-%%%%-%%%%-%%%%-%%%%");
-            if (fs::create_directory(candidate)) {
-                fs::permissions(candidate, fs::owner_all);
-                m_path = candidate;
-                return;
-            }
-        }
-        throw std::runtime_error("No private temporary folder could be made");
-    }
-    ~PrivateTempFolder()
-    {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(m_path, ignored);
-    }
-    PrivateTempFolder(const PrivateTempFolder&) = delete;
-    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
-
-    const boost::filesystem::path& path() const { return m_path; }
-
-private:
-    boost::filesystem::path m_path;
-};
 
 void buildArchive(QdeWriter& writer, const boost::filesystem::path& qdeFile,
                   const boost::filesystem::path& archive)
@@ -113,7 +83,7 @@ bool RefiExport::writeProjectArchive(const std::shared_ptr<Project>& project,
     try {
         QdeWriter writer(project);
         const std::string xml = printIndented(writer.getDocument(target.stem().string()));
-        const PrivateTempFolder folder;
+        const PrivateTempFolder folder("q7-refi-");
         const boost::filesystem::path qdeFile = folder.path() / "project.qde";
         if (!FileUtils::writeTextFile(xml, qdeFile)) {
             return false;

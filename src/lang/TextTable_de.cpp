@@ -572,6 +572,7 @@ const TextEntry kEntries[] = {
     {"FUSION_PROJECT_DIFFERENCE_DLG", "Diese Texte und Dialoge haben den gleichen Namen, aber einen anderen Inhalt. Sollen sie trotzdem übernommen werden? q7 legt dann jeweils eine Kopie an."},
     {"FUSION_PROJECT_DIFFERENCE_HEADLINE", "Unterschiedliche Inhalte"},
     {"FUSION_PROJECT_DIFFERENCE_PARA", "Ab Absatz %d"},
+    {"FUSION_PROJECT_FAILED", "Die Projekte konnten nicht zusammengeführt werden. Das geöffnete Projekt ist unverändert."},
     {"FUSION_PROJECT_IDENTIFICATOR_HEADLINE", "Fusion - Kennzeichner"},
     {"FUSION_PROJECT_IDENTIFICATOR_MESSAGE", "q7 kennzeichnet hinzugefügte Kommentare und Memos mit dem Dateinamen. Hier kannst du eine andere Bezeichnung eintragen."},
     {"FUSION_PROJECT_INFO_1", "Du kannst das aktuelle Projekt mit einem anderen fusionieren."},

@@ -572,6 +572,7 @@ const TextEntry kEntries[] = {
     {"FUSION_PROJECT_DIFFERENCE_DLG", "These texts and dialogs have the same name but different content. Do you still want to import them? q7 will then create a copy of each."},
     {"FUSION_PROJECT_DIFFERENCE_HEADLINE", "Different contents"},
     {"FUSION_PROJECT_DIFFERENCE_PARA", "From paragraph %d"},
+    {"FUSION_PROJECT_FAILED", "The projects could not be merged. The open project is unchanged."},
     {"FUSION_PROJECT_IDENTIFICATOR_HEADLINE", "Fusion identifier"},
     {"FUSION_PROJECT_IDENTIFICATOR_MESSAGE", "q7 labels added comments and memos with the file name. You can enter a different label here."},
     {"FUSION_PROJECT_INFO_1", "You can merge the current project with another one. Note:"},

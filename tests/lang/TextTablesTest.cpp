@@ -20,8 +20,9 @@ namespace {
 
 // The base tables, the warnings of the REFI-QDA import (16), the reasons and warnings of
 // loading (15), the crash notice without a project to reopen (1), the REFI-QDA import's
-// question about files outside the project (2) and the video window's title (1).
-constexpr std::size_t kKeyCount = 998;
+// question about files outside the project (2), the video window's title (1) and the failed
+// merge (1).
+constexpr std::size_t kKeyCount = 999;
 
 std::string utf8(const wxString& s)
 {

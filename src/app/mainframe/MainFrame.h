@@ -19,6 +19,8 @@
 
 #include <list>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,9 @@ struct ViewSelectorData;
 class wxBoxSizer;
 class wxPanel;
 class wxSizeEvent;
+class AIDialog;
+class DocumentExporter;
+enum class ProjectSummary;
 
 class ViewSelectorViewAreaController;
 class ViewSelectorSearchFilterStatusCtrlController;
@@ -470,7 +475,7 @@ public:
     std::unique_ptr<EditTarget> setEditTarget(std::unique_ptr<EditTarget> target);
     /// The operations whose dialogs and exports come from other parts of the program.
     MainWindowOperations& getOperations() { return *m_operations; }
-    /// Replaces them (null: the defaults, which do nothing) and hands back the ones replaced.
+    /// Replaces them (null: the window's own) and hands back the ones replaced.
     std::unique_ptr<MainWindowOperations>
     setOperations(std::unique_ptr<MainWindowOperations> operations);
 
@@ -541,4 +546,81 @@ public:
     /// The project archive of `project` at `path`, replacing it in one step; false on failure.
     static bool writeQdpxFile(const std::shared_ptr<Project>& project,
                               const boost::filesystem::path& path);
+
+    /// Queues the import of a REFI-QDA file on the operation queue (after the waiting jobs):
+    /// asks to save a dirty project, shows the import hint, and for `extension` ".qdpx" or
+    /// ".qdc" (lower case, with its dot) reads the file into a new project that becomes the
+    /// active one, proposes `proposeImportSavePath` and forces a save as, then lists the
+    /// reader's warnings. A file that cannot be read shows the file error and
+    /// "PROJECT_LOAD_FAILED" and leaves the emptied project active. The side panels follow in
+    /// every case.
+    void loadRefiFile(const std::string& extension, const boost::filesystem::path& path);
+    /// The save path proposed for an imported REFI-QDA file: in its file name only (letter case
+    /// ignored) every ".qdc" becomes "_qdc" and every ".qdpx" "_qdpx", and ".q7project" is
+    /// appended; the folder stays as it is.
+    static wxString proposeImportSavePath(const wxString& path);
+
+    /// Merges another project (command 213): explanation, one project or REFI-QDA file, the
+    /// identifier, the differences when texts or AI dialogs differ, an autosave copy and the
+    /// merge as one undo step. Cancelling anywhere, or a file that cannot be read, leaves the
+    /// open project and the project registry as they were.
+    void fusionProject();
+
+    /// The proposed name of an export: "<project stem> - <suggestion>" (the suggestion alone
+    /// without a project file), followed by a space and `time` as "%Y-%m-%d_%H%M" when given.
+    static wxString proposeExportName(const wxString& projectFile, const wxString& suggestion,
+                                      const std::optional<wxDateTime>& time = std::nullopt);
+    /// The single-text exports (Word, subtitles) of `text`, read live while the window waits.
+    void exportText(const std::shared_ptr<Text>& text);
+    void exportTextAsSrt(const std::shared_ptr<Text>& text);
+    /// All texts in one ZIP file, written from a snapshot; the result is not reported unless
+    /// the export failed.
+    void exportAllTexts();
+    void exportAllTextsAsSrt();
+    /// The AI documentation of one dialog, from a snapshot removed also when cancelled.
+    void exportAIDialog(const std::shared_ptr<AIDialog>& dialog);
+    /// The project summaries of `project` (a snapshot the caller removes).
+    void exportCodesAndQuotes(const std::shared_ptr<Project>& project);
+    void exportCaseSummaries(const std::shared_ptr<Project>& project);
+    void exportGroupComments(const std::shared_ptr<Project>& project);
+    void exportAIDocumentation(const std::shared_ptr<Project>& project);
+    /// The command handler's form of the summaries: a snapshot of the active project taken and
+    /// removed around the export.
+    void exportSummaryOfSnapshot(ProjectSummary summary);
+    /// Exports what the selected view shows; nothing without a selected view.
+    void exportView();
+    /// The table export (XLSX): the table view's active table (`currentView`) or all codes by
+    /// all texts; the exporter's errors and warnings are reported one per line.
+    void exportTable(bool currentView);
+    /// The message of an export's result, empty when none is shown: after a failure or with
+    /// errors "SAVE_FILE_ERROR" and each error on a line of its own; else each warning after a
+    /// line break (the message begins with one); else, with `withWarning`,
+    /// "EXPORT_FINISHED_WITH_WARNING". The lists are UTF-8 and shown in their (byte) order.
+    static wxString exportResultMessage(bool failed, bool withWarning,
+                                        const std::set<std::string>& errors,
+                                        const std::set<std::string>& warnings);
+    /// Reports an export's result: "SAVE_FILE_FAILED_STATUS" as an error or "EXPORT_FINISHED"
+    /// in the status line, and `exportResultMessage` when it is not empty.
+    void showExportResult(bool failed, bool withWarning, const std::set<std::string>& errors,
+                          const std::set<std::string>& warnings);
+    /// Replaces the clock of the view exports' time stamps (empty: the local time) and hands
+    /// back the one replaced.
+    AutosaveClock setExportClock(AutosaveClock clock);
+
+private:
+    void runRefiImportJob(const std::string& extension, const boost::filesystem::path& path);
+    /// Reads the chosen file into a source project and merges it; the file dialog was answered.
+    void mergeFromFile(const boost::filesystem::path& path);
+    /// The Word export of a document: asks for the target of kind `kind` (no options) and runs
+    /// the exporter `make` builds after the dialog on a worker; reports the result.
+    void exportDocument(const wxString& titleKey, const wxString& proposal,
+                        const std::function<std::unique_ptr<DocumentExporter>()>& make);
+    void exportSingleText(const std::shared_ptr<Text>& text, bool asSrt);
+    void exportTextsAsZip(bool asSrt);
+    void exportSummary(ProjectSummary summary, const std::shared_ptr<Project>& project);
+    void exportAIDialogOfSnapshot(const std::shared_ptr<AIDialog>& dialog);
+    /// The operations of the commands, carried out by this window.
+    std::unique_ptr<MainWindowOperations> createOwnOperations();
+
+    AutosaveClock m_exportClock;
 };

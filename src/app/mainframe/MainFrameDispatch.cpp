@@ -48,7 +48,7 @@ void MainFrame::setUpMenusAndDispatch()
         m_editTarget = std::make_unique<EditTarget>();
     }
     if (!m_operations) {
-        m_operations = std::make_unique<MainWindowOperations>();
+        m_operations = createOwnOperations();
     }
     createMenuBar();
     bindButtonCommands();
@@ -132,7 +132,7 @@ std::unique_ptr<MainWindowOperations>
 MainFrame::setOperations(std::unique_ptr<MainWindowOperations> operations)
 {
     std::unique_ptr<MainWindowOperations> previous = std::move(m_operations);
-    m_operations = operations ? std::move(operations) : std::make_unique<MainWindowOperations>();
+    m_operations = operations ? std::move(operations) : createOwnOperations();
     return previous;
 }
 

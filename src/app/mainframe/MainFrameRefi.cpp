@@ -2,6 +2,7 @@
 // written from a snapshot, so the live project is never touched.
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/MainTexts.h"
 #include "app/mainframe/ProjectSnapshot.h"
 #include "data/ProjectRegistry.h"
 #include "export/RefiExport.h"
@@ -25,9 +26,6 @@ wxString text(const wxString& key)
 {
     return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
 }
-
-/// The REFI-QDA information page linked from the exchange hints.
-const wxString REFI_INFO_LINK = "https://www.qdasoftware.org/refi-qda/";
 
 }  // namespace
 

@@ -10,3 +10,6 @@ inline wxString mainText(const wxString& key)
 {
     return languagePrefs == nullptr ? key : languagePrefs->GetPref(key);
 }
+
+/// The REFI-QDA information page linked from the exchange hints.
+inline const wxString REFI_INFO_LINK = "https://www.qdasoftware.org/refi-qda/";

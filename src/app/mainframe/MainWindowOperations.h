@@ -2,9 +2,10 @@
 
 #include <wx/string.h>
 
-/// The operations the main window's commands start but other parts of the program carry out:
-/// the preference window, merging, the REFI-QDA import and export, and the exports. Until those
-/// parts install theirs, each does nothing (the call is logged). Main thread only.
+/// The operations the main window's commands start: the preference window, merging, the
+/// REFI-QDA import and export, and the exports. The base does nothing (the call is logged); the
+/// window's own set carries out merging, REFI-QDA and the exports, tests install recorders.
+/// Main thread only.
 class MainWindowOperations {
 public:
     /// The project summaries, each exported from a snapshot of the active project.

@@ -10,6 +10,7 @@
 #include "files/SafeWriteHook.h"
 #include "gui/filedialogs/Files.h"
 #include "settings/PreferenceManager.h"
+#include "support/ArchiveReading.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
 
@@ -29,34 +30,10 @@
 #include <vector>
 
 using mainframetest::MainFrameTest;
+using testsupport::listArchive;
+using testsupport::readBytes;
 
 namespace {
-
-std::string readBytes(const boost::filesystem::path& path)
-{
-    std::ifstream in(path.string(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-/// "name method" per entry of the archive, one per line, as Python's zip reader lists them.
-std::string listArchive(const boost::filesystem::path& path)
-{
-    const std::string command =
-        "python3 -c 'import sys, zipfile\n"
-        "for i in zipfile.ZipFile(sys.argv[1]).infolist(): print(i.filename, i.compress_type)' '" +
-        path.string() + "'";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-            out += buffer.data();
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 /// The main window with the REFI hints switched off and the save dialog answering with a
 /// target in a folder of its own (first filter: ".qdpx").

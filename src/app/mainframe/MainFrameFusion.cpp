@@ -1,0 +1,123 @@
+// Merging another project into the open one: the source is read into a project of its own,
+// the user confirms, and the merge runs as one undo step after an autosave copy was written.
+#include "app/mainframe/MainFrame.h"
+
+#include "app/mainframe/MainTexts.h"
+#include "commands/CommandRegistry.h"
+#include "commands/ContextCommand.h"
+#include "commands/Fusion/FusionProjectCommand.h"
+#include "crash/CrashGuard.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "gui/dialogs/FusionDialogs.h"
+#include "gui/draw/CursorManager.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusController.h"
+#include "import/Q7ProjectLoader.h"
+#include "import/RefiProjectLoader.h"
+
+#include <boost/filesystem/path.hpp>
+#include <wx/log.h>
+
+#include <exception>
+
+namespace {
+
+constexpr int OK = 5100;
+constexpr int CANCEL = 5101;
+/// The undo context that encloses a merge.
+constexpr int MERGE_CONTEXT = 13;
+
+/// Removes the source project from the registry when the merge leaves, on every path.
+class SourceProject {
+public:
+    explicit SourceProject(std::shared_ptr<Project> project) : m_project(std::move(project)) {}
+    ~SourceProject()
+    {
+        if (m_project) {
+            ProjectRegistry::remove(m_project);
+        }
+    }
+    SourceProject(const SourceProject&) = delete;
+    SourceProject& operator=(const SourceProject&) = delete;
+    const std::shared_ptr<Project>& get() const { return m_project; }
+
+private:
+    std::shared_ptr<Project> m_project;
+};
+
+}  // namespace
+
+void MainFrame::fusionProject()
+{
+    if (getFusionDialogs().showExplanationDialog(this) == CANCEL) {
+        return;
+    }
+    const FileDialogResult chosen = Files::choseFilesForProjectFusion(this);
+    if (chosen.getStatus() != FileDialogResult::OK || chosen.getWxPaths().size() != 1) {
+        return;
+    }
+    mergeFromFile(boost::filesystem::path(chosen.getWxPaths()[0].ToStdWstring()));
+}
+
+void MainFrame::mergeFromFile(const boost::filesystem::path& path)
+{
+    std::unique_ptr<ProjectLoader> loader;
+    if (Files::isProjectFile(wxString(path.wstring()))) {
+        loader = std::make_unique<Q7ProjectLoader>();
+    } else {
+        loader = std::make_unique<RefiProjectLoader>();
+    }
+    SourceProject source(loader->getProject());
+    bool loaded = false;
+    try {
+        loaded = loader->loadProject(path);
+    } catch (const std::exception& e) {
+        wxLogError("Reading %s for a merge failed: %s", wxString(path.wstring()), e.what());
+    }
+    if (!loaded) {
+        showFileErrorDlg(wxString(path.filename().wstring()));
+        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+        return;
+    }
+    StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD_SUCCESS"));
+    source.get()->setProjectType(ProjectType::FUSION_SOURCE);
+    std::wstring identifier = loader->getProjectName();
+    loader.reset();
+
+    FusionDialogs& dialogs = getFusionDialogs();
+    if (dialogs.showIdentificatorDialog(this, identifier) != OK) {
+        return;
+    }
+    const std::shared_ptr<Project> target = Project::getActiveProject();
+    std::shared_ptr<FusionProjectCommand> merge;
+    try {
+        merge = FusionProjectCommand::createFusionProjectCommand(target, source.get(), identifier);
+    } catch (const std::exception& e) {
+        wxLogError("Preparing the merge of %s failed: %s", wxString(path.wstring()), e.what());
+        StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
+        return;
+    }
+    // Every AI dialog the merge copies under a new name is shown too, not only the texts.
+    const auto texts = merge->getTextDifferences();
+    const auto dialogDifferences = merge->getDialogDifferences();
+    if ((!texts.empty() || !dialogDifferences.empty()) &&
+        dialogs.showDifferences(this, texts, dialogDifferences) != OK) {
+        return;
+    }
+
+    CursorManager::getInstance()->busy(this, nullptr);
+    autosave(true);
+    const auto start = ContextCommand::createStartCommand(MERGE_CONTEXT, target);
+    try {
+        start->execute();
+        start->executeAndBundleWith(merge);
+    } catch (const std::exception& e) {
+        // The merge has taken back what it did; the context still ends.
+        wxLogError("Merging %s failed: %s", wxString(path.wstring()), e.what());
+        StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
+    }
+    start->executeAndBundleWith(ContextCommand::createEndCommand(MERGE_CONTEXT, target));
+    CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
+    CursorManager::getInstance()->reset(nullptr);
+}

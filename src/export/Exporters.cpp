@@ -1,0 +1,120 @@
+#include "export/Exporters.h"
+
+#include "data/DocumentRegistry.h"
+#include "data/Text.h"
+#include "export/PrivateTempFolder.h"
+#include "export/XlsxExcelExporter.h"
+#include "files/FileUtils.h"
+
+#include <Poco/DateTime.h>
+#include <Poco/Path.h>
+#include <Poco/Zip/Compress.h>
+#include <boost/filesystem/operations.hpp>
+#include <wx/string.h>
+
+#include <fstream>
+#include <stdexcept>
+
+std::shared_ptr<TextExporter> Exporters::createDocxTextExporter(const DocxTextOptions&)
+{
+    return nullptr;
+}
+
+std::shared_ptr<TextExporter> Exporters::createSrtTextExporter(const SrtExportOptions&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<DocumentExporter> Exporters::createSummaryExporter(ProjectSummary,
+                                                                   std::shared_ptr<Project>)
+{
+    return nullptr;
+}
+
+std::unique_ptr<DocumentExporter> Exporters::createAIDialogExporter(std::shared_ptr<Project>,
+                                                                    std::shared_ptr<AIDialog>)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ExcelExporter> Exporters::createExcelExporter(std::shared_ptr<Project> project,
+                                                              std::shared_ptr<TableData> table)
+{
+    return std::make_unique<XlsxExcelExporter>(std::move(project), std::move(table));
+}
+
+namespace {
+std::unique_ptr<Exporters>& installedExporters()
+{
+    static std::unique_ptr<Exporters> exporters = std::make_unique<Exporters>();
+    return exporters;
+}
+}  // namespace
+
+Exporters& getExporters()
+{
+    return *installedExporters();
+}
+
+std::unique_ptr<Exporters> setExporters(std::unique_ptr<Exporters> exporters)
+{
+    std::unique_ptr<Exporters> previous = std::move(installedExporters());
+    installedExporters() = exporters ? std::move(exporters) : std::make_unique<Exporters>();
+    return previous;
+}
+
+AllTextsExporter::AllTextsExporter(std::shared_ptr<TextExporter> textExporter,
+                                   std::shared_ptr<Project> project)
+    : m_textExporter(std::move(textExporter)), m_project(std::move(project))
+{
+}
+
+std::wstring AllTextsExporter::safeFileName(const std::wstring& name)
+{
+    std::wstring safe;
+    for (const wchar_t c : name) {
+        const bool refused =
+            c < 0x20 || c == 0x7f || std::wstring(L"/\\:*?\"<>|").find(c) != std::wstring::npos;
+        safe += refused ? L'_' : c;
+    }
+    const auto first = safe.find_first_not_of(L" .");
+    if (first == std::wstring::npos) {
+        return L"_";
+    }
+    return safe.substr(first, safe.find_last_not_of(L" .") - first + 1);
+}
+
+void AllTextsExporter::doExport(const boost::filesystem::path& path)
+{
+    if (!m_textExporter || !m_project) {
+        throw std::logic_error("No text exporter or no project for the export of all texts");
+    }
+    const PrivateTempFolder folder("q7-export-");
+    const boost::filesystem::path archive = folder.path() / "archive.zip";
+    {
+        std::ofstream out(archive.string(), std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw std::runtime_error("The archive could not be created: " + archive.string());
+        }
+        Poco::Zip::Compress zip(out, true);
+        const std::string extension = m_textExporter->getDefaultExtension();
+        int number = 0;
+        for (const std::shared_ptr<Text>& text : DocumentRegistry::getAllTexts(m_project)) {
+            ++number;
+            const std::string entry = std::to_string(number) + " - " +
+                                      wxString(safeFileName(text->getName())).utf8_string() +
+                                      extension;
+            const boost::filesystem::path part = folder.path() / ("part" + extension);
+            m_textExporter->doExport(text, part);
+            zip.addFile(Poco::Path(part.string()), Poco::Path(entry, Poco::Path::PATH_UNIX),
+                        Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+            boost::filesystem::remove(part);
+        }
+        zip.close();
+        out.close();
+        if (!out) {
+            throw std::runtime_error("The archive could not be written: " + archive.string());
+        }
+    }
+    FileUtils::replaceFile(archive, path);
+}

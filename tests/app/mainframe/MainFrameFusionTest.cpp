@@ -1,0 +1,237 @@
+// Merging another project through the real main window: the dialogs answered by a recorder, the
+// source read from a project file, the autosave copy, one undo step, and every way to stop.
+#include "app/mainframe/OpeningTestSupport.h"
+
+#include "commands/Fusion/FusionTestData.h"
+#include "gui/dialogs/FusionDialogs.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+
+using namespace openingtest;
+
+namespace {
+
+/// Answers the three merge dialogs as told and records which were shown.
+class FusionAnswers : public FusionDialogs {
+public:
+    struct Record {
+        int explanations = 0;
+        int identifiers = 0;
+        int differences = 0;
+        size_t textDifferences = 0;
+        size_t dialogDifferences = 0;
+    };
+    FusionAnswers(Record& record, int explanation, int identifier, int differences)
+        : m_record(record), m_explanation(explanation), m_identifier(identifier),
+          m_differences(differences)
+    {
+    }
+    int showExplanationDialog(wxTopLevelWindow*) override
+    {
+        ++m_record.explanations;
+        return m_explanation;
+    }
+    int showIdentificatorDialog(wxTopLevelWindow*, std::wstring& identifier) override
+    {
+        ++m_record.identifiers;
+        identifier = L"Team B";
+        return m_identifier;
+    }
+    int showDifferences(wxTopLevelWindow*, const TextDifferences& texts,
+                        const DialogDifferences& dialogs) override
+    {
+        ++m_record.differences;
+        m_record.textDifferences = texts.size();
+        m_record.dialogDifferences = dialogs.size();
+        return m_differences;
+    }
+
+private:
+    Record& m_record;
+    int m_explanation;
+    int m_identifier;
+    int m_differences;
+};
+
+constexpr int OK = 5100;
+constexpr int CANCEL = 5101;
+
+class MainFrameFusionTest : public OpeningTest {
+protected:
+    MainFrameFusionTest()
+    {
+        controlstest::showAndActivate(main);
+        main->finishStartup();
+        boost::filesystem::create_directories(autosaveDir());
+        mainPrefs->ChangePref(PREFID_AUTOSAVE_DIR, wxString(autosaveDir().wstring()));
+        // The open project: the rich project, read from its file as a user would have it.
+        const auto own = writeProject("own.q7project", fusiontest::richProject());
+        main->loadProject(own);
+        waitIdle();
+        project = Project::getActiveProject();
+    }
+    ~MainFrameFusionTest() override { setFusionDialogs(nullptr); }
+
+    boost::filesystem::path autosaveDir() const { return dir.path() / "autosave"; }
+
+    /// Answers every message (a format hint of the load, the file error).
+    MessageRecorder messages;
+
+    boost::filesystem::path writeProject(const std::string& name,
+                                         const std::shared_ptr<Project>& source)
+    {
+        const auto path = dir.path() / name;
+        EXPECT_TRUE(MainFrame::writeQ7ProjectFile(source, path));
+        ProjectRegistry::remove(source);
+        return path;
+    }
+
+    /// Merges `file` with the dialogs answering as given (the file dialog cancels without a
+    /// file).
+    FusionAnswers::Record merge(const boost::filesystem::path& file, int explanation = OK,
+                                int identifier = OK, int differences = OK)
+    {
+        FusionAnswers::Record record;
+        setFusionDialogs(
+            std::make_unique<FusionAnswers>(record, explanation, identifier, differences));
+        DialogAnswers answers;
+        if (!file.empty()) {
+            answers.choose({file});
+        }
+        // Inside the main loop, where the autosave's completion arrives.
+        wxTheApp->CallAfter([this] {
+            wxCommandEvent command(wxEVT_MENU, 213);
+            main->ProcessWindowEvent(command);
+            EXPECT_TRUE(waitFor([this] { return !main->isAutosaveRunning(); }));
+            wxTheApp->ExitMainLoop();
+        });
+        wxTheApp->MainLoop();
+        settle(50);
+        return record;
+    }
+
+    static size_t projectsOfType(ProjectType type)
+    {
+        const auto projects = ProjectRegistry::getProjects();
+        return static_cast<size_t>(std::count_if(
+            projects.begin(), projects.end(),
+            [type](const std::shared_ptr<Project>& p) { return p->getProjectType() == type; }));
+    }
+    static size_t textCount()
+    {
+        return DocumentRegistry::getAllTexts(Project::getActiveProject()).size();
+    }
+    size_t autosaveCopies() const
+    {
+        return static_cast<size_t>(
+            std::distance(boost::filesystem::directory_iterator(autosaveDir()),
+                          boost::filesystem::directory_iterator()));
+    }
+};
+
+}  // namespace
+
+TEST_F(MainFrameFusionTest, StoppingAnywhereLeavesTheProjectAndTheRegistryUntouched)
+{
+    auto changed = fusiontest::richProject();
+    fusiontest::newText(changed, L"Interview 9", L"a new text");
+    const auto file = writeProject("other.q7project", changed);
+    struct Case {
+        const char* stop;
+        boost::filesystem::path file;
+        int explanation, identifier, differences;
+        int shownIdentifiers;
+    };
+    const Case cases[] = {
+        {"explanation", file, CANCEL, OK, OK, 0},
+        {"file dialog", {}, OK, OK, OK, 0},
+        {"identifier", file, OK, CANCEL, OK, 1},
+    };
+    const size_t texts = textCount();
+    const size_t projects = ProjectRegistry::getProjects().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        const auto record = merge(c.file, c.explanation, c.identifier, c.differences);
+        EXPECT_EQ(record.explanations, 1);
+        EXPECT_EQ(record.identifiers, c.shownIdentifiers);
+        EXPECT_EQ(record.differences, 0);
+        EXPECT_EQ(textCount(), texts);
+        EXPECT_EQ(ProjectRegistry::getProjects().size(), projects);
+        EXPECT_FALSE(CommandRegistry::canUndo(project));
+        EXPECT_EQ(autosaveCopies(), 0u) << "no autosave copy before a confirmed merge";
+    }
+}
+
+TEST_F(MainFrameFusionTest, TheDifferencesAppearWhenEitherTextsOrAIDialogsDiffer)
+{
+    auto texts = fusiontest::richProject();
+    DocumentCommand::createInsertTextCommand(DocumentRegistry::getText(texts, L"Interview 1"), 0,
+                                             L"Changed ", {0})
+        ->execute();
+    auto dialogs = fusiontest::richProject();
+    AIDialogRegistry::getAllItems(dialogs).front()->getDialogText()->appendParagraph(L"Me: thanks");
+    struct Case {
+        const char* differing;
+        boost::filesystem::path file;
+        size_t textDifferences, dialogDifferences;
+    };
+    const Case cases[] = {
+        {"a text", writeProject("texts.q7project", texts), 1, 0},
+        {"only an AI dialog", writeProject("dialogs.q7project", dialogs), 0, 1},
+    };
+    const size_t before = textCount();
+    const size_t projects = ProjectRegistry::getProjects().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.differing);
+        const auto record = merge(c.file, OK, OK, CANCEL);
+        EXPECT_EQ(record.differences, 1);
+        EXPECT_EQ(record.textDifferences, c.textDifferences);
+        EXPECT_EQ(record.dialogDifferences, c.dialogDifferences);
+        EXPECT_EQ(textCount(), before) << "cancelled: nothing merged";
+        EXPECT_EQ(ProjectRegistry::getProjects().size(), projects);
+        EXPECT_EQ(autosaveCopies(), 0u);
+    }
+}
+
+TEST_F(MainFrameFusionTest, AConfirmedMergeIsOneUndoStepAfterAnAutosaveCopy)
+{
+    auto other = fusiontest::richProject();
+    fusiontest::newText(other, L"Interview 9", L"a new text");
+    const auto file = writeProject("other.q7project", other);
+    const size_t before = textCount();
+    const auto record = merge(file);
+
+    EXPECT_EQ(record.identifiers, 1);
+    EXPECT_EQ(record.differences, 0) << "nothing differs, so no differences dialog";
+    EXPECT_EQ(textCount(), before + 1);
+    // The merged AI dialogs bring their prompt projects; the source and the autosave's
+    // snapshot go.
+    EXPECT_EQ(projectsOfType(ProjectType::FUSION_SOURCE), 0u);
+    EXPECT_EQ(projectsOfType(ProjectType::SNAPSHOT), 0u);
+    EXPECT_EQ(autosaveCopies(), 1u);
+    EXPECT_EQ(CrashGuard::getInstance()->readMap()[CrashGuard::KEY_DIRTY_STATE],
+              CrashGuard::VALUE_DIRTY);
+
+    ASSERT_TRUE(CommandRegistry::canUndo(project));
+    CommandRegistry::undo(project);
+    EXPECT_EQ(textCount(), before);
+    EXPECT_FALSE(CommandRegistry::canUndo(project)) << "the whole merge was one step";
+}
+
+TEST_F(MainFrameFusionTest, AFileThatCannotBeReadShowsTheErrorAndLeavesNoSourceProject)
+{
+    const auto broken = dir.writeFile("broken.q7project", "<not a project");
+    const size_t texts = textCount();
+    const size_t projects = ProjectRegistry::getProjects().size();
+    messages.messages.clear();
+    const auto record = merge(broken);
+    EXPECT_EQ(record.identifiers, 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages.front().Contains("broken.q7project"));
+    EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));
+    EXPECT_EQ(textCount(), texts);
+    EXPECT_EQ(ProjectRegistry::getProjects().size(), projects);
+    EXPECT_EQ(autosaveCopies(), 0u);
+}
