@@ -108,7 +108,9 @@ void CodeManager::createComponents()
     m_aiMemoRow = makeMemoRow(true);
     m_memoCanvas = wxPGFComponent::create(this, wxID_ANY, m_memoRow);
     m_aiMemoCanvas = wxPGFComponent::create(this, wxID_ANY, m_aiMemoRow);
+    m_memoRowHeight = addScalableSize(ITEM_HEIGHT_BASE);
     for (wxPGFComponent* canvas : {m_memoCanvas, m_aiMemoCanvas}) {
+        canvas->SetMinSize(wxSize(-1, *m_memoRowHeight));
         canvas->SetBackgroundColour(CODE_MANAGER_BG_CLR);
         canvas->setInnerLayoutWidthWins(false);
         canvas->setMaxClickCount(2);
@@ -303,6 +305,8 @@ void CodeManager::initComponents()
 void CodeManager::updateSizes()
 {
     if (m_memoCanvas != nullptr) {
+        m_memoCanvas->SetMinSize(wxSize(-1, *m_memoRowHeight));
+        m_aiMemoCanvas->SetMinSize(wxSize(-1, *m_memoRowHeight));
         m_memoCanvas->layout(false, LayoutMode::Force);
         m_aiMemoCanvas->layout(false, LayoutMode::Force);
     }

@@ -263,6 +263,7 @@ private:
     wxPGFComponent* m_memoCanvas = nullptr;
     wxPGFComponent* m_aiMemoCanvas = nullptr;
     wxSizerItem* m_aiMemoItem = nullptr;
+    int* m_memoRowHeight = nullptr;
     Styles* m_memoStyles = nullptr;
     Styles* m_aiMemoStyles = nullptr;
     PaintedToolBar* m_memoRowToolBar = nullptr;
