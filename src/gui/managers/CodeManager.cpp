@@ -181,8 +181,11 @@ void CodeManager::useCreateToolBars()
     m_canvas->getOverlayPanel().getSizer()->addPanel(m_toolBar);
     m_toolBar->setEnabled(false);
 
-    m_fusionToolBar =
-        new PaintedToolBar(&m_canvas->getOverlayPanel(), new Styles(), m_toolBarButtonStyles);
+    // The label button takes its size from its text, not from the image buttons' record.
+    Styles* fusionButtonStyles = addStyles(new Styles());
+    fusionButtonStyles->setZIndex(1);
+    m_fusionToolBar = new PaintedToolBar(&m_canvas->getOverlayPanel(), ownCopy(m_toolBarStyles),
+                                         fusionButtonStyles);
     m_fusionToolBar->setDisposable(false);
     PaintedButton* fusion = m_fusionToolBar->addToolBarButton(FUSION_SCOPE_ID, text("FUSION"),
                                                               text("FUSION"), THEME_DARK_ENTITY);

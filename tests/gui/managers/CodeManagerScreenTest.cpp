@@ -136,8 +136,8 @@ TEST_F(CodeManagerScreenTest, ADraggedCodeOverAnotherRowShowsTheFusionButton)
     // with the pointer resting on that row as it does during the drag.
     ASSERT_TRUE(movePointer(simulator, onScreen(work)));
     ASSERT_TRUE(pumpUntil([&] { return manager->getToolBar()->isEnabled(); }));
-    ASSERT_TRUE(manager->showFusionToolBarAt(scope->getRect().GetPosition() + wxPoint(10, 5),
-                                             anger));
+    ASSERT_TRUE(
+        manager->showFusionToolBarAt(scope->getRect().GetPosition() + wxPoint(10, 5), anger));
     EXPECT_FALSE(manager->getToolBar()->isEnabled()) << "the fusion button replaces the tool bar";
     saveScreenshot("fusion", false);
     EXPECT_TRUE(manager->getFusionToolBar()->isEnabled());
