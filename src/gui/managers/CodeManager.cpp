@@ -19,6 +19,7 @@
 #include "gui/managers/ManagerScopeIds.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedButton.h"
+#include "gui/painted/PaintedImage.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7CanvasPanel.h"
@@ -173,8 +174,9 @@ void CodeManager::useCreateToolBars()
     m_toolBar->setDisposable(false);
     m_toolBar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE, text("PINBOARD"),
                                 m_toolBarButtonStyles);
-    m_toolBar->addToolBarButton(NEW_SUBCODE_SCOPE_ID, ImageResources::PLUS_WHITE,
-                                text("NEW_SUBCODE"), m_toolBarButtonStyles);
+    m_newSubcodeButton =
+        m_toolBar->addToolBarButton(NEW_SUBCODE_SCOPE_ID, ImageResources::PLUS_WHITE,
+                                    text("NEW_SUBCODE"), m_toolBarButtonStyles);
     m_toolBar->addToolBarButton(MORE_SCOPE_ID, ImageResources::DOTS_WHITE, wxString(),
                                 m_toolBarButtonStyles);
     m_toolBar->getButtonSizer()->setSharedStyles(m_toolBarSizerStyles);
@@ -217,7 +219,9 @@ bool CodeManager::useOnPaintedEntered(const PaintedScope& scope)
         return false;
     }
     const auto code = codeOf(scope.getPainted()->getBusinessId());
-    m_toolBar->enableToolBarButton(NEW_SUBCODE_SCOPE_ID, canHaveSubcode(code));
+    const bool subcode = canHaveSubcode(code);
+    m_toolBar->enableToolBarButton(NEW_SUBCODE_SCOPE_ID, subcode);
+    m_newSubcodeButton->setToolTip(text(subcode ? "NEW_SUBCODE" : "NEW_SUBCODE_IMPOSSIBLE"));
     m_canvas->refresh();
     return true;
 }

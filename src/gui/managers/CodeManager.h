@@ -22,6 +22,7 @@ class DropTarget;
 struct DropTargetActionSlotData;
 struct FeatureActionSlotData;
 class PaintedCode;
+class PaintedImage;
 struct Q7ButtonActionSlotData;
 class Q7TextCtrl;
 class wxPGFComponent;
@@ -174,6 +175,7 @@ public:
     wxPGFComponent* getAIMemoCanvas() const { return m_aiMemoCanvas; }
     PaintedToolBar* getFusionToolBar() const { return m_fusionToolBar; }
     PaintedToolBar* getMemoRowToolBar() const { return m_memoRowToolBar; }
+    PaintedImage* getNewSubcodeButton() const { return m_newSubcodeButton; }
     Q7Button* getExpandAllToggle() const { return m_expandAllToggle; }
     Q7Button* getSearchToggle() const { return m_searchToggle; }
     Q7TextCtrl* getSearchCtrl() const { return m_searchCtrl; }
@@ -269,6 +271,8 @@ private:
     PaintedToolBar* m_memoRowToolBar = nullptr;
     PaintedToolBar* m_aiMemoRowToolBar = nullptr;
     PaintedToolBar* m_fusionToolBar = nullptr;
+    /// The hover tool bar's new-subcode button, whose tool tip says when no subcode is possible.
+    PaintedImage* m_newSubcodeButton = nullptr;
     Q7Button* m_expandAllToggle = nullptr;
     Q7Button* m_searchToggle = nullptr;
     wxPanel* m_searchPanel = nullptr;
