@@ -20,6 +20,7 @@
 #include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/wiring/CodeManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -114,6 +115,13 @@ void MainFrame::disconnectFromControllers()
     memoSwitch->removeToolBar(m_verticalToolBar);
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->removeEditor(textView->getEditor());
+    }
+    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
+    if (TextViewArea* textView = getTextViewArea()) {
+        coding->removeEditor(textView->getEditor());
+    }
+    if (coding->getCodeManager() == s_codeManager) {
+        coding->setCodeManager(nullptr);
     }
     MainFrameBreakpointController* breakpoints = MainFrameBreakpointController::getInstance();
     if (MainFrameLink* previous = breakpoints->setMainFrame(nullptr); previous != this) {

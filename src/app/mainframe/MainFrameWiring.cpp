@@ -26,6 +26,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/wiring/CodeManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -131,6 +132,11 @@ void MainFrame::connectComponents()
     memoSwitch->addToolBar(m_verticalToolBar);
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->addEditor(textView->getEditor());
+    }
+    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
+    coding->setCodeManager(s_codeManager);
+    if (TextViewArea* textView = getTextViewArea()) {
+        coding->addEditor(textView->getEditor());
     }
 
     GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();

@@ -174,12 +174,6 @@ EmptyManagerPanel::EmptyManagerPanel(wxWindow* parent, int id, const wxSize& min
     SetMinSize(minSize);
 }
 
-CodeManager* CodeManager::create(wxWindow* parent)
-{
-    return new CodeManager(parent, wxID_ANY, wxSize(-1, standardHeight(ITEM_HEIGHT_BASE)),
-                           "codeManager");
-}
-
 GroupManager* GroupManager::create(wxWindow* parent, int id, const wxPoint&, const wxSize&)
 {
     return new GroupManager(parent, id, wxSize(-1, standardHeight(GROUPMANAGER_DEFAULT_HEIGHTBASE)),

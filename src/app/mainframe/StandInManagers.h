@@ -6,6 +6,7 @@
 // calls, so the real panel replaces it without changes to the main window.
 
 #include "data/DocumentRegistryObserver.h"
+#include "gui/managers/CodeManager.h"
 
 #include <wx/panel.h>
 
@@ -67,18 +68,6 @@ private:
 class EmptyManagerPanel : public wxPanel {
 public:
     EmptyManagerPanel(wxWindow* parent, int id, const wxSize& minSize, const wxString& name);
-};
-
-/// The code system panel (right column).
-class CodeManager : public EmptyManagerPanel {
-public:
-    static CodeManager* create(wxWindow* parent);
-    /// Rebuilds the panel from the active project (nothing to rebuild yet).
-    void initManager() {}
-    void clear() {}
-
-private:
-    using EmptyManagerPanel::EmptyManagerPanel;
 };
 
 /// The groups panel (left column, analysis pages).

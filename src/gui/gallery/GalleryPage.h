@@ -47,6 +47,8 @@ std::vector<GalleryPage> framePages();
 std::vector<GalleryPage> toolbarPages();
 /// q7_views: the tab bar over the container of the views, and a selector.
 std::vector<GalleryPage> viewsPages();
+/// q7_managers: the code system panel with counts, memo rows and the search row.
+std::vector<GalleryPage> managersPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

@@ -5,7 +5,8 @@ std::vector<GalleryPage> galleryPages()
     std::vector<GalleryPage> pages;
     for (const auto& libraryPages :
          {drawPages, paintedPages, rowsPages, controlsPages, dialogsPages, messageDialogsPages,
-          popupsPages, menusPages, prefCtrlsPages, framePages, toolbarPages, viewsPages}) {
+          popupsPages, menusPages, prefCtrlsPages, framePages, toolbarPages, viewsPages,
+          managersPages}) {
         for (GalleryPage& page : libraryPages()) {
             pages.push_back(std::move(page));
         }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class Memoable;
+
+/// The side panels' way to the pinboard, which puts an item's comment on the board. Until the
+/// board exists the call does nothing; the board's library installs its own call at start-up.
+namespace ManagerPins {
+
+using PinCall = std::function<void(const std::shared_ptr<Memoable>&)>;
+
+/// Installs `call` (empty: nothing happens) and returns the previous one.
+PinCall setPinCall(PinCall call);
+/// Pins the item's comment; nothing for null.
+void addAsPin(const std::shared_ptr<Memoable>& item);
+
+}  // namespace ManagerPins

@@ -1,0 +1,144 @@
+// The code system panel on the display, driven by the real pointer: the hover tool bar, the AI
+// memo row following the AI features, and pictures of the panel for a person to look at
+// (build/screenshots/codes-*.png).
+#include "CodeManagerTestSupport.h"
+
+#include "features/FeatureController.h"
+#include "gui/controls/Q7TextCtrl.h"
+#include "gui/draw/WindowCapture.h"
+#include "gui/managers/ManagerScopeIds.h"
+#include "gui/painted/PaintedToolBar.h"
+#include "gui/painted/Q7Canvas.h"
+#include "gui/painted/wxPGFComponent.h"
+
+#include "gui/draw/ScrollTestSupport.h"
+
+#include <wx/filename.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+
+using namespace managerstest;
+using scrolltest::movePointer;
+using scrolltest::pumpUntil;
+
+namespace {
+
+/// A project of nested, coloured codes with codings and a commented passage, shown with the
+/// AI impulse feature on.
+class CodeManagerScreenTest : public CodeManagerFixture {
+protected:
+    CodeManagerScreenTest()
+    {
+        FeatureController::getInstance()->enableFeature(FeatureId::AI_SHORT_IMPULSE_READ);
+        frame->SetSize(wxSize(380, 560));
+        emotions = colouredCode(L"Emotions", nullptr, CodeColour(220, 70, 60), 2);
+        anger = colouredCode(L"Anger", emotions, CodeColour(220, 70, 60), 3);
+        colouredCode(L"Joy", emotions, CodeColour(240, 180, 40), 1);
+        work = colouredCode(L"Work and everyday life", nullptr, CodeColour(60, 130, 220), 4);
+        colouredCode(L"Colleagues", work, CodeColour(60, 130, 220), 2);
+        colouredCode(L"Tensions at home", nullptr, CodeColour(120, 180, 90), 1);
+        PassageCommand::executeNewComment(text, Range(380, 10));
+        manager->initManager();
+        frame->Layout();
+        settle(100);
+    }
+    ~CodeManagerScreenTest() override
+    {
+        FeatureController::getInstance()->disableFeature(FeatureId::AI_SHORT_IMPULSE_READ);
+    }
+
+    std::shared_ptr<Code> colouredCode(const std::wstring& name,
+                                       const std::shared_ptr<Code>& parent, CodeColour colour,
+                                       int codings)
+    {
+        auto made = code(name, parent);
+        made->setColour(colour);
+        code(made, codings);
+        return made;
+    }
+    /// The screen point in the middle of the code's row.
+    wxPoint onScreen(const std::shared_ptr<Code>& what) const
+    {
+        const auto scope = manager->getCanvas()->getPaintedPanel().findScope(
+            PaintedScope(row(what), wxRect(), SCOPE_FULL));
+        EXPECT_TRUE(scope.has_value());
+        const wxRect rect = scope ? scope->getRect() : wxRect();
+        return manager->getCanvas()->virtualToScreenPos(rect.GetPosition() +
+                                                        wxPoint(rect.width / 3, rect.height / 2));
+    }
+    /// Saves the frame as build/screenshots/codes-<name>.png.
+    void saveScreenshot(const char* name, bool pointerAway = true)
+    {
+        const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+        ASSERT_NE(root, nullptr);
+        const wxString folder = wxString(root) + "/build/screenshots";
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxInitAllImageHandlers();
+        if (pointerAway) {
+            WindowCapture::movePointerAway();
+        }
+        const wxImage picture = WindowCapture::captureWhenSettled(manager, 3000);
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_TRUE(picture.SaveFile(folder + "/codes-" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+    std::shared_ptr<Code> emotions;
+    std::shared_ptr<Code> anger;
+    std::shared_ptr<Code> work;
+    wxUIActionSimulator simulator;
+};
+
+}  // namespace
+
+TEST_F(CodeManagerScreenTest, ThePanelShowsCountsAndBothMemoRows)
+{
+    EXPECT_EQ(count(emotions), 2u);
+    EXPECT_EQ(count(anger), 3u);
+    EXPECT_EQ(manager->getMemoRow()->getItemCount(), 1u);
+    EXPECT_TRUE(manager->getAIMemoCanvas()->IsShown());
+    saveScreenshot("panel");
+
+    FeatureController::getInstance()->disableFeature(FeatureId::AI_SHORT_IMPULSE_READ);
+    EXPECT_FALSE(manager->getAIMemoCanvas()->IsShown()) << "hidden with both AI features off";
+}
+
+TEST_F(CodeManagerScreenTest, ThePointerOverARowBringsItsToolBar)
+{
+    ASSERT_TRUE(movePointer(simulator, onScreen(anger)));
+    PaintedToolBar* bar = manager->getToolBar();
+    ASSERT_TRUE(pumpUntil([&] { return bar->isEnabled(); }));
+    EXPECT_EQ(bar->getBusinessId(), anger->getId());
+    saveScreenshot("hover", false);
+
+    // Leaving the row takes the tool bar away; a drag start does too.
+    ASSERT_TRUE(movePointer(simulator, onScreen(work)));
+    ASSERT_TRUE(pumpUntil([&] { return bar->getBusinessId() == work->getId(); }));
+    manager->disableToolBars();
+    EXPECT_FALSE(bar->isEnabled());
+}
+
+TEST_F(CodeManagerScreenTest, TheSearchRowFilters)
+{
+    manager->setCodeSearchShown(true);
+    manager->getSearchCtrl()->setValue("ang");
+    ASSERT_TRUE(waitFor([&] { return !shown(work); }, 2000));
+    EXPECT_TRUE(shown(anger));
+    saveScreenshot("search");
+}
+
+TEST_F(CodeManagerScreenTest, ADraggedCodeOverAnotherRowShowsTheFusionButton)
+{
+    const auto scope = manager->getCanvas()->getPaintedPanel().findScope(
+        PaintedScope(row(work), wxRect(), SCOPE_FULL));
+    ASSERT_TRUE(scope.has_value());
+    // What the drop target's accepted-data report does while `anger` is dragged over `work`,
+    // with the pointer resting on that row as it does during the drag.
+    ASSERT_TRUE(movePointer(simulator, onScreen(work)));
+    ASSERT_TRUE(pumpUntil([&] { return manager->getToolBar()->isEnabled(); }));
+    ASSERT_TRUE(
+        manager->showFusionToolBarAt(scope->getRect().GetPosition() + wxPoint(10, 5), anger));
+    EXPECT_FALSE(manager->getToolBar()->isEnabled()) << "the fusion button replaces the tool bar";
+    saveScreenshot("fusion", false);
+    EXPECT_TRUE(manager->getFusionToolBar()->isEnabled());
+}
