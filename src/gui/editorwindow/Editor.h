@@ -554,8 +554,6 @@ public:
     /// the text alternate.
     std::optional<std::shared_ptr<Person>>
     pickNextPersonForLineBreak(const std::shared_ptr<Text>& text, int position) const;
-    /// The timestamp hotkey's action; nothing until the player coupling exists.
-    virtual void insertCurrentTimestamp() {}
     /// The memo hotkey's action; nothing until memo blocks exist.
     virtual void toggleMemoAtCaret() {}
     /// Places and shows the speaker drop-down over a speaker mark at a caret the user placed,

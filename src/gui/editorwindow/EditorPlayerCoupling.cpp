@@ -71,7 +71,8 @@ bool Editor::insertTimestamp(std::int64_t millis)
         return false;
     }
     auto text = std::dynamic_pointer_cast<Text>(block->getDocument());
-    if (!text) {
+    if (!text || !text->allowsUserTextEditing() ||
+        block->getCaretPos() > text->getContentLength()) {
         return false;
     }
     TimestampCommand::createNewTimestampCommand(text, block->getCaretPos(),

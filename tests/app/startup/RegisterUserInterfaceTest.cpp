@@ -20,6 +20,7 @@
 #include "import/TextImportQuestions.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 
@@ -186,6 +187,8 @@ TEST_F(RegisterUserInterfaceTest, MainWindowIsTheMainFrameWithTheLockStack)
     EXPECT_FALSE(link->isLocked());
     EXPECT_FALSE(link->blockEventsFor(frame));
     frame->Destroy();
+    // The window and its dialogs go now, while the preferences they observe still exist.
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(RegisterUserInterfaceTest, FileStatusTextsAndReaderProgressReachTheStatusLine)
