@@ -20,3 +20,8 @@ if(Q7_MOLD)
 endif()
 
 set(Q7_WARNINGS -Wall -Wextra -Winvalid-pch)
+if(CMAKE_UNITY_BUILD)
+  # A batch includes its sources like headers, so GCC would take every test fixture in an
+  # anonymous namespace for one that a header exposes.
+  list(APPEND Q7_WARNINGS -Wno-subobject-linkage)
+endif()

@@ -42,7 +42,7 @@ Range slot(int index, int count)
     return Range(index * step, step * 4 / 5);
 }
 
-LargeProjectFixture build()
+LargeProjectFixture buildLargeProject()
 {
     // Passage edits run through undoable commands, as in the program.
     installCommands();
@@ -94,7 +94,7 @@ LargeProjectFixture build()
 
 LargeProjectFixture& LargeProjectFixture::get()
 {
-    static LargeProjectFixture fixture = build();
+    static LargeProjectFixture fixture = buildLargeProject();
     return fixture;
 }
 

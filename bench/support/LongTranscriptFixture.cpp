@@ -153,7 +153,7 @@ void addComments(LongTranscriptFixture& fixture, const std::vector<int>& starts)
     }
 }
 
-LongTranscriptFixture build()
+LongTranscriptFixture buildLongTranscript()
 {
     installCommands();
     LongTranscriptFixture fixture;
@@ -192,6 +192,6 @@ LongTranscriptFixture build()
 
 LongTranscriptFixture& LongTranscriptFixture::get()
 {
-    static LongTranscriptFixture fixture = build();
+    static LongTranscriptFixture fixture = buildLongTranscript();
     return fixture;
 }

@@ -15,15 +15,6 @@
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
-namespace {
-
-wxString text(const char* key)
-{
-    return languagePrefs == nullptr ? wxString() : languagePrefs->GetPref(key);
-}
-
-}  // namespace
-
 wxString DefaultAppUi::chooseLanguage()
 {
     const wxString ids[] = {LANGID_DE, LANGID_EN, LANGID_ES, LANGID_FR, LANGID_PT, LANGID_TR};
@@ -44,7 +35,7 @@ void DefaultAppUi::notifyHint(wxWindow* parent, const wxString& message, const w
     }
     wxRichMessageDialog dialog(parent, message, "q7", wxOK | wxICON_INFORMATION);
     if (!hintKey.empty()) {
-        dialog.ShowCheckBox(text("NEVER_SHOW_AGAIN"));
+        dialog.ShowCheckBox(languageString("NEVER_SHOW_AGAIN"));
     }
     dialog.ShowModal();
     if (mainPrefs != nullptr && !hintKey.empty() && dialog.IsCheckBoxChecked()) {
@@ -57,14 +48,15 @@ bool DefaultCrashRecoveryUi::showCrashDialog(bool projectWillOpen)
     wxWindow* parent = m_mainWindow == nullptr ? nullptr : m_mainWindow->getWindow();
     wxDialog dialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* intro = new wxStaticText(&dialog, wxID_ANY, text("CRASH_INTRO"));
+    auto* intro = new wxStaticText(&dialog, wxID_ANY, languageString("CRASH_INTRO"));
     intro->SetFont(intro->GetFont().Bold().Larger());
     sizer->Add(intro, 0, wxALL, 12);
     auto* message = new wxStaticText(
-        &dialog, wxID_ANY, text(projectWillOpen ? "CRASH_MESSAGE" : "CRASH_MESSAGE_NO_PROJECT"));
+        &dialog, wxID_ANY,
+        languageString(projectWillOpen ? "CRASH_MESSAGE" : "CRASH_MESSAGE_NO_PROJECT"));
     message->Wrap(440);
     sizer->Add(message, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    auto* declineMail = new wxCheckBox(&dialog, wxID_ANY, text("CRASH_HINT"));
+    auto* declineMail = new wxCheckBox(&dialog, wxID_ANY, languageString("CRASH_HINT"));
     sizer->Add(declineMail, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     sizer->Add(new wxButton(&dialog, wxID_OK), 0, wxALIGN_RIGHT | wxALL, 12);
     dialog.SetSizerAndFit(sizer);

@@ -23,11 +23,6 @@ const wxString ENCODED_NEW_LINE = "%0A";
 wxString gSupportReceiver;
 wxString gCrashReceiver;
 
-wxString text(const char* key)
-{
-    return languagePrefs == nullptr ? wxString() : languagePrefs->GetPref(key);
-}
-
 }  // namespace
 
 Mail::Mail(const wxString& subject) : m_receiver(supportReceiver()), m_subject(encode(subject))
@@ -155,13 +150,13 @@ bool Mail::readLog(const wxString& logFile, std::vector<wxString>& lines, const 
 
 bool Mail::createSupportMail(const wxString& logFile)
 {
-    Mail mail(text("SUPPORT_MAIL_SUBJECT"));
-    mail.addLine(text("SUPPORT_MAIL_SALUTATION"));
+    Mail mail(languageString("SUPPORT_MAIL_SUBJECT"));
+    mail.addLine(languageString("SUPPORT_MAIL_SALUTATION"));
     mail.addNewLine();
-    mail.addLine(text("SUPPORT_MAIL_REQUEST"));
+    mail.addLine(languageString("SUPPORT_MAIL_REQUEST"));
     mail.addNewLine();
     mail.addNewLine();
-    mail.addLine(text("SUPPORT_MAIL_INFORMATION"));
+    mail.addLine(languageString("SUPPORT_MAIL_INFORMATION"));
     mail.addNewLine();
     mail.addLine("q7 " + VERSION);
     const ProjectCounts counts = AppHooks::get().projectCounts();
@@ -187,25 +182,25 @@ bool Mail::createSupportMail(const wxString& logFile)
 
 bool Mail::createCrashReportMail(const wxString& logFile)
 {
-    Mail mail(text("CRASH_MAIL_SUBJECT"));
+    Mail mail(languageString("CRASH_MAIL_SUBJECT"));
     mail.setReceiver(crashReportReceiver());
-    mail.addLine(text("CRASH_MAIL_SALUTATION"));
+    mail.addLine(languageString("CRASH_MAIL_SALUTATION"));
     mail.addNewLine();
-    mail.addLine(text("CRASH_MAIL_THANKS"));
+    mail.addLine(languageString("CRASH_MAIL_THANKS"));
     mail.addNewLine();
-    mail.addLine(text("CRASH_MAIL_EXPLANATION"));
+    mail.addLine(languageString("CRASH_MAIL_EXPLANATION"));
     mail.addNewLine();
-    mail.addLine(text("CRASH_MAIL_QUESTION1"));
-    mail.addLine(text("CRASH_MAIL_QUESTION2"));
-    mail.addLine(text("CRASH_MAIL_QUESTION3"));
+    mail.addLine(languageString("CRASH_MAIL_QUESTION1"));
+    mail.addLine(languageString("CRASH_MAIL_QUESTION2"));
+    mail.addLine(languageString("CRASH_MAIL_QUESTION3"));
     mail.addNewLine();
-    mail.addLine(text("CRASH_MAIL_DETAILS"));
+    mail.addLine(languageString("CRASH_MAIL_DETAILS"));
     mail.addNewLine();
-    mail.addLine(text("CRASH_MAIL_LOG_INFO"));
+    mail.addLine(languageString("CRASH_MAIL_LOG_INFO"));
     mail.addNewLine();
-    mail.addLine(text("CRASH_MAIL_CLOSING"));
+    mail.addLine(languageString("CRASH_MAIL_CLOSING"));
     mail.addNewLine();
-    mail.addLine(text("CRASH_MAIL_SIGNATURE"));
+    mail.addLine(languageString("CRASH_MAIL_SIGNATURE"));
     std::vector<wxString> lines;
     if (readLog(logFile, lines, "Log file of crash available", "Log file of crash not available")) {
         mail.addLogSection("AUTOMATISCH GENERIERTES FEHLERPROTOKOLL:", lines);

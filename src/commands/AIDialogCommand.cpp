@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int RENAME_CONTEXT = 22;
+constexpr int AI_DIALOG_RENAME_CONTEXT = 22;
 
 std::shared_ptr<AIDialog> makeDialog(const std::wstring& name,
                                      const std::shared_ptr<Project>& project)
@@ -267,7 +267,7 @@ AIDialogCommand::executeRenameSpeaker(const std::shared_ptr<AIDialog>& dialog,
     if (!dialog) {
         return nullptr;
     }
-    CommandChain chain(dialog->getProject(), RENAME_CONTEXT);
+    CommandChain chain(dialog->getProject(), AI_DIALOG_RENAME_CONTEXT);
     chainRenameSpeaker(chain, dialog, name);
     return chain.execute();
 }

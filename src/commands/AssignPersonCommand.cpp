@@ -35,12 +35,12 @@ constexpr int CARET_FLAGS = 9;
 constexpr int SCROLL = 9;
 constexpr int NO_SCROLL = 0;
 
-std::list<std::shared_ptr<MetaInfoRange>> personRanges(const std::shared_ptr<Document>& document)
+std::list<std::shared_ptr<MetaInfoRange>> speakerRangesOf(const std::shared_ptr<Document>& document)
 {
     return PassageRegistry::getMetaInfoRanges(document, &PassageRegistry::isPersonRange);
 }
 
-std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
+std::shared_ptr<Person> assignedPersonOf(const std::shared_ptr<MetaInfoRange>& range)
 {
     return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
 }
@@ -48,7 +48,7 @@ std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
 std::shared_ptr<MetaInfoRange> rangeContaining(const std::shared_ptr<Document>& document,
                                                int position)
 {
-    for (const auto& range : personRanges(document)) {
+    for (const auto& range : speakerRangesOf(document)) {
         if (range->getRange().inRange(position)) {
             return range;
         }
@@ -56,7 +56,7 @@ std::shared_ptr<MetaInfoRange> rangeContaining(const std::shared_ptr<Document>& 
     return nullptr;
 }
 
-bool isParagraphStart(const Document& document, int position)
+bool startsParagraph(const Document& document, int position)
 {
     return position == 0 || document.isParSign(position - 1);
 }
@@ -105,7 +105,7 @@ bool personChangeApplies(const std::shared_ptr<Text>& text, const DocPos& positi
 Range expandMarkerOnlySelection(const std::shared_ptr<Document>& document, Range range)
 {
     const int start = range.getStart();
-    for (const auto& speakerRange : personRanges(document)) {
+    for (const auto& speakerRange : speakerRangesOf(document)) {
         if (speakerRange->getRange().inRange(start)) {
             range.merge(speakerRange->getRange());
         }
@@ -214,7 +214,7 @@ int assignSteps(Command* head, const std::shared_ptr<Text>& text, Range r,
     }
 
     std::shared_ptr<MetaInfoRange> first;
-    for (const auto& range : personRanges(text)) {
+    for (const auto& range : speakerRangesOf(text)) {
         if (range->getRange().inRange(r.getStart()) ||
             (range->getLength() == 0 && range->getStart() == r.getStart())) {
             first = range;
@@ -261,8 +261,8 @@ int markerSteps(Command* head, const std::shared_ptr<MetaInfoRange>& range)
     if (document->isPersonCharAt(s)) {
         return 0;
     }
-    const auto person = personOf(range);
-    const bool paragraphBreak = !isParagraphStart(*document, s);
+    const auto person = assignedPersonOf(range);
+    const bool paragraphBreak = !startsParagraph(*document, s);
     int inserted = 0;
     if (paragraphBreak && text && timestampOnEnter(document, true)) {
         insertText(head, document, s, WHITESPACE_CHAR_STRING, {});
@@ -317,7 +317,7 @@ int deleteMarkerSteps(Command* head, const std::shared_ptr<Text>& text, const Ra
 void splitSteps(Command* head, const std::shared_ptr<Text>& text, int position)
 {
     std::shared_ptr<MetaInfoRange> range;
-    for (const auto& candidate : personRanges(text)) {
+    for (const auto& candidate : speakerRangesOf(text)) {
         if (candidate->getStart() < position && position < candidate->getEnd()) {
             range = candidate;
             break;
@@ -354,8 +354,8 @@ int caretAfterCaretAssignment(const std::shared_ptr<Text>& text,
         return c;
     }
     std::optional<int> nearest;
-    for (const auto& range : personRanges(text)) {
-        if (personOf(range) == person && range->getStart() >= c &&
+    for (const auto& range : speakerRangesOf(text)) {
+        if (assignedPersonOf(range) == person && range->getStart() >= c &&
             (!nearest || range->getStart() < *nearest)) {
             nearest = range->getStart();
         }
@@ -603,7 +603,7 @@ int AssignPersonCommand::insertPersonMarkerFor(Command* head,
     const Range where = range->getRange();
     const auto inserted = std::make_shared<int>(0);
     runAsOneStep(head, document, [document, metaInfo, where, inserted](Command* step) {
-        for (const auto& candidate : personRanges(document)) {
+        for (const auto& candidate : speakerRangesOf(document)) {
             if (candidate->getMetaInfo() == metaInfo && candidate->getRange() == where) {
                 *inserted = markerSteps(step, candidate);
                 return;
@@ -717,7 +717,7 @@ void AssignPersonCommand::chainPastedPersons(CommandChain& chain, const std::sha
                 boundary = placePastedPersonMarker(head, text, j, inserted);
                 splitFollowing = true;
             } else {
-                for (const auto& range : personRanges(text)) {
+                for (const auto& range : speakerRangesOf(text)) {
                     if (range->getStart() >= u) {
                         boundary = range->getStart();
                         break;
@@ -805,7 +805,7 @@ Range AssignPersonCommand::extendDeletionForEnterReturn(const std::shared_ptr<Te
             end = e + 2;
             anchor = e + 1;
         }
-    } else if (!(text->isPersonChar(e) && isParagraphStart(*text, e))) {
+    } else if (!(text->isPersonChar(e) && startsParagraph(*text, e))) {
         return deletion;
     }
     if (after && text->isTimestamp(anchor + 1)) {

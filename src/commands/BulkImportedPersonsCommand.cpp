@@ -1,4 +1,5 @@
 #include "commands/BulkImportedPersonsCommand.h"
+#include "utils/Definitions.h"
 
 #include "commands/EmptyCommand.h"
 #include "commands/MetaInfoCommand.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr wchar_t PAR = 0x2029;
-constexpr wchar_t LF = 10;
+constexpr wchar_t LINE_FEED = 10;
 constexpr wchar_t TS = 62581;
 constexpr wchar_t MARK = 62582;
 
@@ -67,7 +67,7 @@ BulkImportedPersonsCommand::create(const std::shared_ptr<Text>& text,
             return nullptr;
         }
         const auto label = std::wstring_view(content).substr(r.getStart(), r.getLength());
-        if (label.find_first_of(std::wstring{PAR, LF}) != std::wstring_view::npos) {
+        if (label.find_first_of(std::wstring{PAR_CHAR, LINE_FEED}) != std::wstring_view::npos) {
             return nullptr;
         }
         previousEnd = r.getEnd();

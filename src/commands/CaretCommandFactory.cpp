@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<CaretCommandFactory>& installed()
+std::unique_ptr<CaretCommandFactory>& installedCaretCommandFactory()
 {
     static std::unique_ptr<CaretCommandFactory> factory = std::make_unique<CaretCommandFactory>();
     return factory;
@@ -22,12 +22,12 @@ CaretCommandFactory::createSetCaretCommand(const std::shared_ptr<Document>&, int
 
 CaretCommandFactory& CaretCommandFactory::get()
 {
-    return *installed();
+    return *installedCaretCommandFactory();
 }
 
 std::unique_ptr<CaretCommandFactory>
 CaretCommandFactory::set(std::unique_ptr<CaretCommandFactory> factory)
 {
-    return std::exchange(installed(),
+    return std::exchange(installedCaretCommandFactory(),
                          factory ? std::move(factory) : std::make_unique<CaretCommandFactory>());
 }

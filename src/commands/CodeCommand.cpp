@@ -10,7 +10,7 @@
 
 namespace {
 
-std::shared_ptr<CodeCommand> make(EditMode mode, const std::shared_ptr<Code>& projectOf)
+std::shared_ptr<CodeCommand> makeCodeCommand(EditMode mode, const std::shared_ptr<Code>& projectOf)
 {
     auto command = std::make_shared<CodeCommand>(mode);
     if (projectOf) {
@@ -29,7 +29,7 @@ std::shared_ptr<CodeCommand> CodeCommand::createNewCodeCommand(const std::wstrin
                                                                const std::shared_ptr<Code>& parent,
                                                                int index)
 {
-    auto command = make(EditMode::NEW, parent);
+    auto command = makeCodeCommand(EditMode::NEW, parent);
     command->m_name = name;
     command->m_code = parent;
     command->m_index = index;
@@ -44,7 +44,7 @@ std::shared_ptr<CodeCommand> CodeCommand::createNewCodeCommand(const std::wstrin
 
 std::shared_ptr<CodeCommand> CodeCommand::createDeleteCodeCommand(const std::shared_ptr<Code>& code)
 {
-    auto command = make(EditMode::DELETE, code);
+    auto command = makeCodeCommand(EditMode::DELETE, code);
     command->m_code = code;
     return command;
 }
@@ -53,7 +53,7 @@ std::shared_ptr<CodeCommand>
 CodeCommand::createMoveCodeCommand(const std::shared_ptr<Code>& code,
                                    const std::shared_ptr<Code>& newParent, int index)
 {
-    auto command = make(EditMode::MOVE, newParent);
+    auto command = makeCodeCommand(EditMode::MOVE, newParent);
     command->m_code = code;
     command->m_otherCode = newParent;
     command->m_index = index;
@@ -64,7 +64,7 @@ std::shared_ptr<CodeCommand>
 CodeCommand::createRestoreCodeCommand(const std::shared_ptr<Code>& code,
                                       const std::shared_ptr<Code>& parent, int index)
 {
-    auto command = make(EditMode::RESTORE, parent);
+    auto command = makeCodeCommand(EditMode::RESTORE, parent);
     command->m_code = code;
     command->m_otherCode = parent;
     command->m_index = index;
@@ -74,7 +74,7 @@ CodeCommand::createRestoreCodeCommand(const std::shared_ptr<Code>& code,
 std::shared_ptr<CodeCommand> CodeCommand::createRenameCodeCommand(const std::shared_ptr<Code>& code,
                                                                   const std::wstring& name)
 {
-    auto command = make(EditMode::RENAME, code);
+    auto command = makeCodeCommand(EditMode::RENAME, code);
     command->m_code = code;
     command->m_name = name;
     return command;
@@ -84,7 +84,7 @@ std::shared_ptr<CodeCommand>
 CodeCommand::createMergeCodesCommand(const std::wstring& title, const std::shared_ptr<Code>& first,
                                      const std::shared_ptr<Code>& second)
 {
-    auto command = make(EditMode::MERGE, first);
+    auto command = makeCodeCommand(EditMode::MERGE, first);
     command->m_name = title;
     command->m_code = first;
     command->m_otherCode = second;
@@ -95,7 +95,7 @@ std::shared_ptr<CodeCommand>
 CodeCommand::createChangeCodeColorCommand(const std::shared_ptr<Code>& code,
                                           const CodeColour& colour, bool withChildren)
 {
-    auto command = make(EditMode::CHANGE, code);
+    auto command = makeCodeCommand(EditMode::CHANGE, code);
     command->m_code = code;
     command->m_colour = colour;
     command->m_withChildren = withChildren;

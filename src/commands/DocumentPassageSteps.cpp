@@ -63,7 +63,7 @@ public:
     }
 };
 
-std::shared_ptr<const DocumentPassageSteps>& installed()
+std::shared_ptr<const DocumentPassageSteps>& installedDocumentPassageSteps()
 {
     static auto* steps =
         new std::shared_ptr<const DocumentPassageSteps>(std::make_shared<PassageDocumentSteps>());
@@ -96,12 +96,12 @@ void DocumentPassageSteps::narrowPassages(const std::shared_ptr<Document>&, Rang
 
 const DocumentPassageSteps& DocumentPassageSteps::get()
 {
-    return *installed();
+    return *installedDocumentPassageSteps();
 }
 
 std::shared_ptr<const DocumentPassageSteps>
 DocumentPassageSteps::set(std::shared_ptr<const DocumentPassageSteps> steps)
 {
-    return std::exchange(installed(),
+    return std::exchange(installedDocumentPassageSteps(),
                          steps ? std::move(steps) : std::make_shared<PassageDocumentSteps>());
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::shared_ptr<GroupCommand> make(EditMode mode, const std::shared_ptr<Group>& group)
+std::shared_ptr<GroupCommand> makeGroupCommand(EditMode mode, const std::shared_ptr<Group>& group)
 {
     auto command = std::make_shared<GroupCommand>(mode);
     if (group) {
@@ -53,7 +53,7 @@ GroupCommand::createNewGroupCommand(const std::wstring& name,
 std::shared_ptr<GroupCommand>
 GroupCommand::createInsertGroupCommand(const std::shared_ptr<Group>& group, int index)
 {
-    auto command = make(EditMode::RESTORE, group);
+    auto command = makeGroupCommand(EditMode::RESTORE, group);
     command->m_group = group;
     command->m_index = index;
     return command;
@@ -62,7 +62,7 @@ GroupCommand::createInsertGroupCommand(const std::shared_ptr<Group>& group, int 
 std::shared_ptr<GroupCommand>
 GroupCommand::createDeleteGroupCommand(const std::shared_ptr<Group>& group)
 {
-    auto command = make(EditMode::DELETE, group);
+    auto command = makeGroupCommand(EditMode::DELETE, group);
     command->m_group = group;
     return command;
 }
@@ -71,7 +71,7 @@ std::shared_ptr<GroupCommand>
 GroupCommand::createRenameGroupCommand(const std::shared_ptr<Group>& group,
                                        const std::wstring& name)
 {
-    auto command = make(EditMode::RENAME, group);
+    auto command = makeGroupCommand(EditMode::RENAME, group);
     command->m_group = group;
     command->m_name = name;
     return command;
@@ -81,7 +81,7 @@ std::shared_ptr<GroupCommand>
 GroupCommand::createMoveGroupCommand(const std::shared_ptr<Group>& group,
                                      const std::shared_ptr<Group>& before)
 {
-    auto command = make(EditMode::MOVE, group);
+    auto command = makeGroupCommand(EditMode::MOVE, group);
     command->m_group = group;
     command->m_otherGroup = before;
     return command;
@@ -91,7 +91,7 @@ std::shared_ptr<GroupCommand>
 GroupCommand::createInsertToGroupCommand(const std::shared_ptr<Group>& group,
                                          const std::shared_ptr<Groupable>& member)
 {
-    auto command = make(EditMode::INSERT, group);
+    auto command = makeGroupCommand(EditMode::INSERT, group);
     command->m_group = group;
     command->m_member = member;
     return command;
@@ -101,7 +101,7 @@ std::shared_ptr<GroupCommand>
 GroupCommand::createRemoveFromGroupCommand(const std::shared_ptr<Group>& group,
                                            const std::shared_ptr<Groupable>& member)
 {
-    auto command = make(EditMode::DELETE, group);
+    auto command = makeGroupCommand(EditMode::DELETE, group);
     command->m_group = group;
     command->m_member = member;
     return command;
@@ -111,7 +111,7 @@ std::shared_ptr<GroupCommand> GroupCommand::createMoveMemberCommand(
     const std::shared_ptr<Group>& group, const std::shared_ptr<Groupable>& member,
     const std::shared_ptr<Groupable>& relativeMember, RelativePosition position)
 {
-    auto command = make(EditMode::MOVE_MEMBER, group);
+    auto command = makeGroupCommand(EditMode::MOVE_MEMBER, group);
     command->m_group = group;
     command->m_member = member;
     command->m_relativeMember = relativeMember;
@@ -132,7 +132,7 @@ GroupCommand::createMergeGroupsCommand(const std::wstring& name,
                                        const std::shared_ptr<Group>& first,
                                        const std::shared_ptr<Group>& second)
 {
-    auto command = make(EditMode::MERGE, first);
+    auto command = makeGroupCommand(EditMode::MERGE, first);
     command->m_name = name;
     command->m_group = first;
     command->m_otherGroup = second;

@@ -25,7 +25,7 @@ std::shared_ptr<Project> projectOf(const std::shared_ptr<Document>& document)
     return document ? document->getProject() : nullptr;
 }
 
-bool hasBit(const Passage& passage, PassageType type)
+bool hasPassageTypeBit(const Passage& passage, PassageType type)
 {
     return (passage.TypedObject<PassageType>::getTagSet() & static_cast<std::uint64_t>(type)) != 0;
 }
@@ -183,7 +183,7 @@ PassageCommand::findMergeCandidatesFor(const std::shared_ptr<Passage>& passage)
     if (!passage) {
         return {};
     }
-    if (hasBit(*passage, PassageType::COMMENT)) {
+    if (hasPassageTypeBit(*passage, PassageType::COMMENT)) {
         return asPassages(
             PassageRegistry::findMergeCandidates(std::static_pointer_cast<Comment>(passage)));
     }
@@ -191,7 +191,7 @@ PassageCommand::findMergeCandidatesFor(const std::shared_ptr<Passage>& passage)
         return asPassages(
             PassageRegistry::findMergeCandidates(std::static_pointer_cast<Coding>(passage)));
     }
-    if (hasBit(*passage, PassageType::META_INFO_RANGE)) {
+    if (hasPassageTypeBit(*passage, PassageType::META_INFO_RANGE)) {
         return asPassages(
             PassageRegistry::findMergeCandidates(std::static_pointer_cast<MetaInfoRange>(passage)));
     }
@@ -295,11 +295,11 @@ void PassageCommand::doInsertPassage()
 {
     PassageRegistry::beforeInsertNotification(m_passage, m_replacedPassages);
     if (m_passageOnly) {
-        if (hasBit(*m_passage, PassageType::COMMENT)) {
+        if (hasPassageTypeBit(*m_passage, PassageType::COMMENT)) {
             PassageRegistry::insert(std::static_pointer_cast<Comment>(m_passage), true);
-        } else if (hasBit(*m_passage, PassageType::CODING)) {
+        } else if (hasPassageTypeBit(*m_passage, PassageType::CODING)) {
             PassageRegistry::insert(std::static_pointer_cast<Coding>(m_passage), true);
-        } else if (hasBit(*m_passage, PassageType::META_INFO_RANGE)) {
+        } else if (hasPassageTypeBit(*m_passage, PassageType::META_INFO_RANGE)) {
             PassageRegistry::insert(std::static_pointer_cast<MetaInfoRange>(m_passage), true);
         }
         return;
@@ -312,7 +312,7 @@ void PassageCommand::doInsertPassage()
             }
         }
         PassageRegistry::insert(range, true);
-    } else if (hasBit(*m_passage, PassageType::CODING)) {
+    } else if (hasPassageTypeBit(*m_passage, PassageType::CODING)) {
         const auto coding = std::static_pointer_cast<Coding>(m_passage);
         for (const auto& candidate : PassageRegistry::findMergeCandidates(coding)) {
             if (candidate != m_passage) {

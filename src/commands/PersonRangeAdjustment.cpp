@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<PersonRangeAdjustment>& installed()
+std::unique_ptr<PersonRangeAdjustment>& installedPersonRangeAdjustment()
 {
     static std::unique_ptr<PersonRangeAdjustment> adjustment =
         std::make_unique<PersonRangeAdjustment>();
@@ -23,12 +23,13 @@ void PersonRangeAdjustment::adjustPersonRanges(const std::shared_ptr<Document>& 
 
 PersonRangeAdjustment& PersonRangeAdjustment::get()
 {
-    return *installed();
+    return *installedPersonRangeAdjustment();
 }
 
 std::unique_ptr<PersonRangeAdjustment>
 PersonRangeAdjustment::set(std::unique_ptr<PersonRangeAdjustment> adjustment)
 {
-    return std::exchange(installed(), adjustment ? std::move(adjustment)
-                                                 : std::make_unique<PersonRangeAdjustment>());
+    return std::exchange(installedPersonRangeAdjustment(),
+                         adjustment ? std::move(adjustment)
+                                    : std::make_unique<PersonRangeAdjustment>());
 }

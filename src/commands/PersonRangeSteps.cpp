@@ -16,7 +16,7 @@
 
 namespace {
 
-std::shared_ptr<Project> projectOf(const std::shared_ptr<Document>& document)
+std::shared_ptr<Project> projectOfDocument(const std::shared_ptr<Document>& document)
 {
     return document ? document->getProject() : nullptr;
 }
@@ -176,10 +176,10 @@ void PersonRangeSteps::chainPersonRangeOp(CommandChain& chain, const PersonRange
             metaInfo = findPersonMetaInfo(op.person);
             if (!metaInfo) {
                 // Registered through a command, so that undo does not leave it behind.
-                auto created = takenOutPersonMetaInfo(op.person, projectOf(op.document));
+                auto created = takenOutPersonMetaInfo(op.person, projectOfDocument(op.document));
                 if (!created) {
                     created = std::make_shared<PersonMetaInfo>(op.person);
-                    created->setProject(projectOf(op.document));
+                    created->setProject(projectOfDocument(op.document));
                     madePersonMetaInfos().push_back(created);
                 }
                 chain.add([created] { return MetaInfoCommand::createInsertMetaInfoCmd(created); });
@@ -214,7 +214,7 @@ void PersonRangeSteps::executeInsertPersonRange(const std::shared_ptr<Person>& p
     if (!own) {
         return;
     }
-    CommandChain chain(projectOf(own), -1);
+    CommandChain chain(projectOfDocument(own), -1);
     chainInsertPersonRange(chain, person, document, range, intent);
     chain.execute();
 }
@@ -250,7 +250,7 @@ std::shared_ptr<MetaInfoRange>
 PersonRangeSteps::executeNewMetaInfoRange(const std::shared_ptr<MetaInfo>& metaInfo,
                                           const std::shared_ptr<Document>& document, Range range)
 {
-    CommandChain chain(projectOf(document), -1);
+    CommandChain chain(projectOfDocument(document), -1);
     std::shared_ptr<MetaInfoRange> out;
     chainNewMetaInfoRange(chain, metaInfo, document, range, out, MergeIntent{0, 0});
     chain.execute();
@@ -262,7 +262,7 @@ PersonRangeSteps::fireNewMetaInfoRange(const std::shared_ptr<MetaInfo>& metaInfo
                                        const std::shared_ptr<Document>& document, Range range,
                                        MergeIntent intent)
 {
-    CommandChain chain(projectOf(document), -1);
+    CommandChain chain(projectOfDocument(document), -1);
     std::shared_ptr<MetaInfoRange> out;
     chainNewMetaInfoRange(chain, metaInfo, document, range, out, intent);
     chain.fire();
@@ -308,7 +308,7 @@ void PersonRangeSteps::bundleDeletePersonRange(Command* command,
 
 void PersonRangeSteps::executeDeletePersonRange(const std::shared_ptr<MetaInfoRange>& range)
 {
-    CommandChain chain(projectOf(range->getDocument()), -1);
+    CommandChain chain(projectOfDocument(range->getDocument()), -1);
     chainDeletePersonRangeSteps(chain, range);
     chain.execute();
 }
@@ -349,7 +349,7 @@ void PersonRangeSteps::chainAdjustPersonRanges(CommandChain& chain,
 void PersonRangeSteps::executeAdjustPersonRanges(const std::shared_ptr<Document>& document,
                                                  Range removed)
 {
-    CommandChain chain(projectOf(document), -1);
+    CommandChain chain(projectOfDocument(document), -1);
     chainAdjustPersonRanges(chain, document, removed);
     chain.execute();
 }

@@ -25,7 +25,7 @@ namespace {
 
 using PersonDesignator = PersonRegistry::PersonDesignator;
 
-std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
+std::shared_ptr<Person> detectedPersonOf(const std::shared_ptr<MetaInfoRange>& range)
 {
     return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
 }
@@ -75,7 +75,7 @@ void SpeakerDetection::detectAndInsertPersons(const std::shared_ptr<Document>& d
         for (const auto& range : PersonRegistry::getSpeakerRanges(document)) {
             const Range r = range->getRange();
             if (r.getStart() > f && r.getStart() < e && e < r.getEnd()) {
-                previous = personOf(range)->getName();
+                previous = detectedPersonOf(range)->getName();
                 f = r.getStart();
             }
         }
@@ -89,7 +89,7 @@ void SpeakerDetection::detectAndInsertPersons(const std::shared_ptr<Document>& d
         if (std::dynamic_pointer_cast<Text>(document)) {
             for (const auto& range : PersonRegistry::getSpeakerRanges(document)) {
                 const Range r = range->getRange();
-                if (r.getStart() < e && e < r.getEnd() && personOf(range) == person) {
+                if (r.getStart() < e && e < r.getEnd() && detectedPersonOf(range) == person) {
                     sameSpeaker = range;
                     break;
                 }

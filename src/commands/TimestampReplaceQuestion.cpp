@@ -6,7 +6,7 @@ const std::wstring TimestampReplaceQuestion::HINT_KEY = L"REPLACE_TIMESTAMPS_HIN
 
 namespace {
 
-std::unique_ptr<TimestampReplaceQuestion>& installed()
+std::unique_ptr<TimestampReplaceQuestion>& installedTimestampReplaceQuestion()
 {
     static std::unique_ptr<TimestampReplaceQuestion> question =
         std::make_unique<TimestampReplaceQuestion>();
@@ -36,12 +36,13 @@ bool TimestampReplaceQuestion::askForReplace(const std::wstring& format)
 
 TimestampReplaceQuestion& TimestampReplaceQuestion::get()
 {
-    return *installed();
+    return *installedTimestampReplaceQuestion();
 }
 
 std::unique_ptr<TimestampReplaceQuestion>
 TimestampReplaceQuestion::set(std::unique_ptr<TimestampReplaceQuestion> question)
 {
-    return std::exchange(installed(), question ? std::move(question)
-                                               : std::make_unique<TimestampReplaceQuestion>());
+    return std::exchange(installedTimestampReplaceQuestion(),
+                         question ? std::move(question)
+                                  : std::make_unique<TimestampReplaceQuestion>());
 }

@@ -1,4 +1,5 @@
 #include "data/AIDialog.h"
+#include "utils/Definitions.h"
 
 #include "data/AIMetaInfo.h"
 #include "data/DocumentRegistry.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr wchar_t PERSON_CHAR = wchar_t(62582);
 const std::wstring ELLIPSIS = L"...";
 
 /// The person ranges of the text that intersect `range` (touching ranges do not count), by start.

@@ -15,7 +15,7 @@ namespace {
 
 using CodeList = std::vector<std::shared_ptr<Code>>;
 
-struct Registry {
+struct CodeStore {
     std::mutex mutex;
     // Map nodes stay where they are while other projects come and go, so a list may be used
     // without the lock by the thread that works on its project.
@@ -24,13 +24,13 @@ struct Registry {
     CodeRegistry::MergeCodes merge = nullptr;
 };
 
-Registry& registry()
+CodeStore& codeStore()
 {
-    static auto* instance = new Registry;
+    static auto* instance = new CodeStore;
     return *instance;
 }
 
-RegistryObserverMap<CodeRegistryObserver>& observers()
+RegistryObserverMap<CodeRegistryObserver>& codeObservers()
 {
     static auto* instance = new RegistryObserverMap<CodeRegistryObserver>;
     return *instance;
@@ -39,22 +39,22 @@ RegistryObserverMap<CodeRegistryObserver>& observers()
 /// The project's list, or null when none of its codes was ever listed.
 CodeList* findList(const std::shared_ptr<Project>& project)
 {
-    Registry& all = registry();
+    CodeStore& all = codeStore();
     std::lock_guard lock(all.mutex);
     const auto found = all.codes.find(project);
     return found == all.codes.end() ? nullptr : &found->second;
 }
 
-CodeList& listOf(const std::shared_ptr<Project>& project)
+CodeList& codeListOf(const std::shared_ptr<Project>& project)
 {
-    Registry& all = registry();
+    CodeStore& all = codeStore();
     std::lock_guard lock(all.mutex);
     return all.codes[project];
 }
 
 void forgetRecent(const Code* code)
 {
-    Registry& all = registry();
+    CodeStore& all = codeStore();
     std::lock_guard lock(all.mutex);
     if (all.recent.get() == code) {
         all.recent.reset();
@@ -67,7 +67,7 @@ template <class Hook> void notify(Code* code, Hook&& hook)
         return;
     }
     const std::shared_ptr<Project> project = code->getProject();
-    observers().notify(project.get(), std::forward<Hook>(hook));
+    codeObservers().notify(project.get(), std::forward<Hook>(hook));
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void CodeRegistry::insert(const std::shared_ptr<Code>& code)
     if (!code) {
         return;
     }
-    listOf(code->getProject()).push_back(code);
+    codeListOf(code->getProject()).push_back(code);
     setRecent(code);
 }
 
@@ -142,7 +142,7 @@ void CodeRegistry::remove(const std::shared_ptr<Code>& code)
         const int before = code->getChildCount();
         remove(child);
         if (code->getChildCount() == before) {
-            // An unlisted child stays in the registry's view of the tree; detach it here so
+            // An unlisted child stays in the codeStore's view of the tree; detach it here so
             // that the walk ends.
             code->eraseChild(child);
         }
@@ -195,14 +195,14 @@ CodeRegistry::getAllCodes(const std::shared_ptr<Project>& project)
 
 std::shared_ptr<Code> CodeRegistry::getRecent()
 {
-    Registry& all = registry();
+    CodeStore& all = codeStore();
     std::lock_guard lock(all.mutex);
     return all.recent;
 }
 
 void CodeRegistry::setRecent(const std::shared_ptr<Code>& code)
 {
-    Registry& all = registry();
+    CodeStore& all = codeStore();
     std::lock_guard lock(all.mutex);
     all.recent = code;
 }
@@ -214,7 +214,7 @@ int CodeRegistry::mergeAddedCodes(int firstAdded, const std::shared_ptr<Code>& p
     }
     MergeCodes merge = nullptr;
     {
-        Registry& all = registry();
+        CodeStore& all = codeStore();
         std::lock_guard lock(all.mutex);
         merge = all.merge;
     }
@@ -292,7 +292,7 @@ void CodeRegistry::bulkClear(const std::shared_ptr<Project>& project)
         return;
     }
     {
-        Registry& all = registry();
+        CodeStore& all = codeStore();
         std::lock_guard lock(all.mutex);
         all.codes.erase(project);
         if (all.recent && all.recent->getProject() == project) {
@@ -312,23 +312,24 @@ void CodeRegistry::bulkClear(const std::shared_ptr<Project>& project)
 
 void CodeRegistry::enregisterObserver(CodeRegistryObserver& observer, bool onlyActiveProject)
 {
-    observers().enregister(observer, Subscription::forActive(onlyActiveProject));
+    codeObservers().enregister(observer, Subscription::forActive(onlyActiveProject));
 }
 
 void CodeRegistry::enregisterObserver(CodeRegistryObserver& observer,
                                       const Subscription& subscription)
 {
-    observers().enregister(observer, subscription);
+    codeObservers().enregister(observer, subscription);
 }
 
 void CodeRegistry::deregisterObserver(CodeRegistryObserver& observer)
 {
-    observers().deregister(observer);
+    codeObservers().deregister(observer);
 }
 
 void CodeRegistry::createNotification(Code* code)
 {
-    notify(code, [code](CodeRegistryObserver& observer) { observer.afterCreateCode(code); });
+    notify(code,
+                        [code](CodeRegistryObserver& observer) { observer.afterCreateCode(code); });
 }
 
 void CodeRegistry::updateNotification(Code* code, Code::Property property)
@@ -340,17 +341,19 @@ void CodeRegistry::updateNotification(Code* code, Code::Property property)
 
 void CodeRegistry::beforeDeleteNotification(Code* code)
 {
-    notify(code, [code](CodeRegistryObserver& observer) { observer.beforeDeleteCode(code); });
+    notify(
+        code, [code](CodeRegistryObserver& observer) { observer.beforeDeleteCode(code); });
 }
 
 void CodeRegistry::afterDeleteNotification(Code* code)
 {
-    notify(code, [code](CodeRegistryObserver& observer) { observer.afterDeleteCode(code); });
+    notify(code,
+                        [code](CodeRegistryObserver& observer) { observer.afterDeleteCode(code); });
 }
 
 CodeRegistry::MergeCodes CodeRegistry::setMergeCodes(MergeCodes merge)
 {
-    Registry& all = registry();
+    CodeStore& all = codeStore();
     std::lock_guard lock(all.mutex);
     return std::exchange(all.merge, merge);
 }

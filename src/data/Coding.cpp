@@ -10,18 +10,6 @@
 
 namespace {
 
-std::wstring paragraphReference(const Passage& passage, const std::wstring& name)
-{
-    const Document& document = *passage.getDocument();
-    const int first = document.getNonemptyParagraphByPosition(passage.getStart()) + 1;
-    const int last = document.getNonemptyParagraphByPosition(passage.getEnd()) + 1;
-    std::wstring text = name + L", " + languageText("PARAGRAPH") + L" " + std::to_wstring(first);
-    if (last != first) {
-        text += L" - " + std::to_wstring(last);
-    }
-    return text;
-}
-
 bool hasDataItemBit(const DataItem& item, DataItemType type)
 {
     return (item.getTagSet() & static_cast<std::uint64_t>(type)) != 0;
@@ -103,7 +91,7 @@ std::wstring Coding::buildReference() const
         return {};
     }
     if (const auto* text = dynamic_cast<const Text*>(document.get())) {
-        return paragraphReference(*this, text->getName());
+        return paragraphReference(text->getName());
     }
     const auto* memo = dynamic_cast<const Memo*>(document.get());
     if (memo == nullptr) {

@@ -13,18 +13,6 @@ namespace {
 
 constexpr int SHORT_INFO_LIMIT = 60;
 
-std::wstring paragraphReference(const Passage& passage, const std::wstring& name)
-{
-    const Document& document = *passage.getDocument();
-    const int first = document.getNonemptyParagraphByPosition(passage.getStart()) + 1;
-    const int last = document.getNonemptyParagraphByPosition(passage.getEnd()) + 1;
-    std::wstring text = name + L", " + languageText("PARAGRAPH") + L" " + std::to_wstring(first);
-    if (last != first) {
-        text += L" - " + std::to_wstring(last);
-    }
-    return text;
-}
-
 long long createdSeconds(const Comment* comment)
 {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -148,7 +136,7 @@ int Comment::hashCode() const
 std::wstring Comment::buildReference() const
 {
     if (const auto* text = dynamic_cast<const Text*>(getDocument().get())) {
-        return paragraphReference(*this, text->getName());
+        return paragraphReference(text->getName());
     }
     return {};
 }

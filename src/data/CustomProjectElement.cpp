@@ -6,7 +6,7 @@
 
 namespace {
 
-CustomProjectElementController*& installed()
+CustomProjectElementController*& installedCustomProjectElement()
 {
     static CustomProjectElementController* controller = nullptr;
     return controller;
@@ -22,14 +22,14 @@ SlotResult CustomProjectEventObserveable::notifyCustomProjectEvent(CustomProject
 CustomProjectElementController& CustomProjectElementController::getInstance()
 {
     static CustomProjectElementController doNothing;
-    CustomProjectElementController* controller = installed();
+    CustomProjectElementController* controller = installedCustomProjectElement();
     return controller != nullptr ? *controller : doNothing;
 }
 
 CustomProjectElementController*
 CustomProjectElementController::setInstance(CustomProjectElementController* controller)
 {
-    return std::exchange(installed(), controller);
+    return std::exchange(installedCustomProjectElement(), controller);
 }
 
 CustomProjectElement::CustomProjectElement()

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<int> nextId{0};
+std::atomic<int> nextDataItemId{0};
 
 struct ItemTable {
     std::mutex mutex;
@@ -25,7 +25,7 @@ ItemTable& items()
 
 }  // namespace
 
-DataItem::DataItem() : m_project(NullProject::getShPtr()), m_id(++nextId)
+DataItem::DataItem() : m_project(NullProject::getShPtr()), m_id(++nextDataItemId)
 {
     setTag(DataItemType::DATA_ITEM, dataItemTagSet(DataItemType::DATA_ITEM));
     enter();
@@ -33,7 +33,7 @@ DataItem::DataItem() : m_project(NullProject::getShPtr()), m_id(++nextId)
 
 DataItem::DataItem(const DataItem& other)
     : TypedObjectBase(other), TypedObject<DataItemType>(other), Hashable(other),
-      m_project(other.m_project), m_id(++nextId), m_hasProject(other.m_hasProject)
+      m_project(other.m_project), m_id(++nextDataItemId), m_hasProject(other.m_hasProject)
 {
     enter();
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr wchar_t PAR_CHAR = 0x2029;
-constexpr wchar_t PERSON_CHAR = 62582;
-
 }  // namespace
 
 Document::Document() : m_paraStarts{0}

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::shared_ptr<const DocumentOverlays>& installed()
+std::shared_ptr<const DocumentOverlays>& installedDocumentOverlays()
 {
     static auto* overlays =
         new std::shared_ptr<const DocumentOverlays>(std::make_shared<PassageOverlays>());
@@ -38,12 +38,12 @@ std::wstring DocumentOverlays::getPassageReference(const Memoable&) const
 
 const DocumentOverlays& DocumentOverlays::get()
 {
-    return *installed();
+    return *installedDocumentOverlays();
 }
 
 std::shared_ptr<const DocumentOverlays>
 DocumentOverlays::set(std::shared_ptr<const DocumentOverlays> overlays)
 {
-    return std::exchange(installed(),
+    return std::exchange(installedDocumentOverlays(),
                          overlays ? std::move(overlays) : std::make_shared<PassageOverlays>());
 }

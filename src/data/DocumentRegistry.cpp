@@ -19,7 +19,7 @@ namespace {
 
 using DocumentList = std::vector<std::shared_ptr<Document>>;
 
-struct Registry {
+struct DocumentStore {
     std::mutex mutex;
     // Map nodes stay where they are while other projects come and go, so a list may be used
     // without the lock by the thread that works on its project.
@@ -29,14 +29,14 @@ struct Registry {
     std::shared_ptr<Text> recentText;
 };
 
-Registry& registry()
+DocumentStore& documentStore()
 {
-    static auto* instance = new Registry;
+    static auto* instance = new DocumentStore;
     return *instance;
 }
 
-/// The observers in the order they were first entered, so that notifications run in the same
-/// order in every run.
+/// The documentObservers in the order they were first entered, so that notifications run in the
+/// same order in every run.
 class Observers {
 public:
     void enregister(DocumentRegistryObserver& observer, const Subscription& subscription)
@@ -58,8 +58,8 @@ public:
                       [&observer](const auto& entry) { return entry.first == &observer; });
     }
 
-    /// Calls `hook` for every observer whose subscription lets the project through; observers
-    /// that leave during the notification are skipped.
+    /// Calls `hook` for every observer whose subscription lets the project through;
+    /// documentObservers that leave during the notification are skipped.
     template <class Hook> void notify(const Project* project, Hook&& hook)
     {
         if (project == nullptr) {
@@ -93,16 +93,16 @@ private:
     std::vector<std::pair<DocumentRegistryObserver*, Subscription>> m_entries;
 };
 
-Observers& observers()
+Observers& documentObservers()
 {
     static auto* instance = new Observers;
     return *instance;
 }
 
 /// The project's list, created empty when missing.
-DocumentList& listOf(const std::shared_ptr<Project>& project)
+DocumentList& documentListOf(const std::shared_ptr<Project>& project)
 {
-    Registry& all = registry();
+    DocumentStore& all = documentStore();
     std::lock_guard lock(all.mutex);
     return all.documents[project];
 }
@@ -117,15 +117,15 @@ bool holds(const DocumentList& list, const Document& document)
 /// project of its owner, which can differ from the project it was registered in (its owner was
 /// moved or belongs to another project), so on the main thread the other lists are searched
 /// before giving up. The project's (possibly empty) list when no list holds it.
-DocumentList& listOf(const Document& document)
+DocumentList& documentListOf(const Document& document)
 {
-    DocumentList& own = listOf(document.getProject());
+    DocumentList& own = documentListOf(document.getProject());
     if (holds(own, document) || !MainThread::isCurrent()) {
         // A worker reads only its snapshot's own lists: the other projects' lists belong to the
         // main thread, which changes them without the lock.
         return own;
     }
-    Registry& all = registry();
+    DocumentStore& all = documentStore();
     std::lock_guard lock(all.mutex);
     for (auto& [project, list] : all.documents) {
         if (holds(list, document)) {
@@ -137,7 +137,7 @@ DocumentList& listOf(const Document& document)
 
 void remember(const std::shared_ptr<Document>& document, const std::shared_ptr<Text>& text)
 {
-    Registry& all = registry();
+    DocumentStore& all = documentStore();
     std::lock_guard lock(all.mutex);
     all.recentDocument = document;
     if (text) {
@@ -264,7 +264,7 @@ void DocumentRegistry::insert(const std::shared_ptr<Document>& document, int ind
                               const std::shared_ptr<Project>& project, bool notify)
 {
     document->setProject(project);
-    DocumentList& list = listOf(project);
+    DocumentList& list = documentListOf(project);
     if (std::find(list.begin(), list.end(), document) != list.end()) {
         return;
     }
@@ -276,30 +276,31 @@ void DocumentRegistry::insert(const std::shared_ptr<Document>& document, int ind
     remember(document, nullptr);
     if (notify) {
         Document* raw = document.get();
-        observers().notify(raw->getProject().get(),
-                           [raw](DocumentRegistryObserver& o) { o.afterCreateDocument(raw); });
+        documentObservers().notify(raw->getProject().get(), [raw](DocumentRegistryObserver& o) {
+            o.afterCreateDocument(raw);
+        });
     }
 }
 
 void DocumentRegistry::remove(const std::shared_ptr<Document>& document)
 {
-    DocumentList& list = listOf(*document);
+    DocumentList& list = documentListOf(*document);
     if (std::find(list.begin(), list.end(), document) == list.end()) {
         return;
     }
     Document* raw = document.get();
     const std::shared_ptr<Project> project = raw->getProject();
-    observers().notify(project.get(),
-                       [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
+    documentObservers().notify(project.get(),
+                               [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
     std::erase(list, document);
-    observers().notify(project.get(),
-                       [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
+    documentObservers().notify(project.get(),
+                               [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
 }
 
 void DocumentRegistry::moveBefore(const std::shared_ptr<Document>& document,
                                   const std::shared_ptr<Document>& before)
 {
-    DocumentList& list = listOf(*document);
+    DocumentList& list = documentListOf(*document);
     const auto found = std::find(list.begin(), list.end(), document);
     if (found == list.end()) {
         LogManager::getInstance()->log("DocumentRegistry::moveBefore: document not in registry");
@@ -309,13 +310,13 @@ void DocumentRegistry::moveBefore(const std::shared_ptr<Document>& document,
     const auto place = before ? std::find(list.begin(), list.end(), before) : list.end();
     list.insert(place, document);
     Document* raw = document.get();
-    observers().notify(raw->getProject().get(),
-                       [raw](DocumentRegistryObserver& o) { o.afterMoveDocument(raw); });
+    documentObservers().notify(raw->getProject().get(),
+                               [raw](DocumentRegistryObserver& o) { o.afterMoveDocument(raw); });
 }
 
 std::shared_ptr<Document> DocumentRegistry::getSuccessor(const std::shared_ptr<Document>& document)
 {
-    const DocumentList& list = listOf(*document);
+    const DocumentList& list = documentListOf(*document);
     const auto found = std::find(list.begin(), list.end(), document);
     if (found == list.end() || std::next(found) == list.end()) {
         return nullptr;
@@ -325,7 +326,7 @@ std::shared_ptr<Document> DocumentRegistry::getSuccessor(const std::shared_ptr<D
 
 int DocumentRegistry::getIndex(const std::shared_ptr<Document>& document)
 {
-    const DocumentList& list = listOf(*document);
+    const DocumentList& list = documentListOf(*document);
     const auto found = std::find(list.begin(), list.end(), document);
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
@@ -350,7 +351,7 @@ std::shared_ptr<Document> DocumentRegistry::getDocument(const Document* document
     if (document == nullptr) {
         return nullptr;
     }
-    const DocumentList& list = listOf(*document);
+    const DocumentList& list = documentListOf(*document);
     const auto found = std::find_if(list.begin(), list.end(), [document](const auto& listed) {
         return listed.get() == document;
     });
@@ -365,7 +366,7 @@ std::shared_ptr<Document> DocumentRegistry::getNullDocument()
 std::list<std::shared_ptr<Document>>
 DocumentRegistry::getAllDocuments(const std::shared_ptr<Project>& project)
 {
-    const DocumentList& list = listOf(project);
+    const DocumentList& list = documentListOf(project);
     return std::list<std::shared_ptr<Document>>(list.begin(), list.end());
 }
 
@@ -373,7 +374,7 @@ std::list<std::shared_ptr<Text>>
 DocumentRegistry::getAllTexts(const std::shared_ptr<Project>& project)
 {
     std::list<std::shared_ptr<Text>> texts;
-    for (const auto& document : listOf(project)) {
+    for (const auto& document : documentListOf(project)) {
         if ((document->getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) != 0) {
             texts.push_back(std::dynamic_pointer_cast<Text>(document));
         }
@@ -385,7 +386,7 @@ std::list<std::shared_ptr<Memo>>
 DocumentRegistry::getAllMemos(const std::shared_ptr<Project>& project)
 {
     std::list<std::shared_ptr<Memo>> memos;
-    for (const auto& document : listOf(project)) {
+    for (const auto& document : documentListOf(project)) {
         if ((document->getTagSet() & static_cast<std::uint64_t>(DataItemType::MEMO)) != 0) {
             memos.push_back(std::dynamic_pointer_cast<Memo>(document));
         }
@@ -397,7 +398,7 @@ std::list<std::shared_ptr<Memo>>
 DocumentRegistry::getAllAIImpulses(const std::shared_ptr<Project>& project)
 {
     std::list<std::shared_ptr<Memo>> impulses;
-    for (const auto& document : listOf(project)) {
+    for (const auto& document : documentListOf(project)) {
         if (document->getTagValue() == DataItemType::AI_IMPULS) {
             impulses.push_back(std::dynamic_pointer_cast<Memo>(document));
         }
@@ -457,31 +458,31 @@ DocumentRegistry::buildParagraphList(const std::shared_ptr<Document>& document)
 
 std::shared_ptr<Document> DocumentRegistry::getRecent()
 {
-    Registry& all = registry();
+    DocumentStore& all = documentStore();
     std::lock_guard lock(all.mutex);
     return all.recentDocument;
 }
 
 std::shared_ptr<Text> DocumentRegistry::getRecentText(const std::shared_ptr<Project>&)
 {
-    Registry& all = registry();
+    DocumentStore& all = documentStore();
     std::lock_guard lock(all.mutex);
     return all.recentText;
 }
 
 void DocumentRegistry::clear(const std::shared_ptr<Project>& project)
 {
-    DocumentList& list = listOf(project);
+    DocumentList& list = documentListOf(project);
     while (!list.empty()) {
         const std::shared_ptr<Document> document = list.front();
         Document* raw = document.get();
-        observers().notify(project.get(),
-                           [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
+        documentObservers().notify(
+            project.get(), [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
         list.erase(list.begin());
-        observers().notify(project.get(),
-                           [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
+        documentObservers().notify(
+            project.get(), [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
     }
-    Registry& all = registry();
+    DocumentStore& all = documentStore();
     std::lock_guard lock(all.mutex);
     all.documents.erase(project);
 }
@@ -492,7 +493,7 @@ void DocumentRegistry::bulkClear(const std::shared_ptr<Project>& project)
     std::shared_ptr<Text> droppedText;
     DocumentList droppedList;
     {
-        Registry& all = registry();
+        DocumentStore& all = documentStore();
         std::lock_guard lock(all.mutex);
         const auto found = all.documents.find(project);
         if (found != all.documents.end()) {
@@ -511,18 +512,18 @@ void DocumentRegistry::bulkClear(const std::shared_ptr<Project>& project)
 
 void DocumentRegistry::enregisterObserver(DocumentRegistryObserver& observer, bool activeOnly)
 {
-    observers().enregister(observer, Subscription::forActive(activeOnly));
+    documentObservers().enregister(observer, Subscription::forActive(activeOnly));
 }
 
 void DocumentRegistry::enregisterObserver(DocumentRegistryObserver& observer,
                                           const Subscription& subscription)
 {
-    observers().enregister(observer, subscription);
+    documentObservers().enregister(observer, subscription);
 }
 
 void DocumentRegistry::deregisterObserver(DocumentRegistryObserver& observer)
 {
-    observers().deregister(observer);
+    documentObservers().deregister(observer);
 }
 
 void DocumentRegistry::updateNotification(const DocumentChangeEvent& event)
@@ -531,6 +532,7 @@ void DocumentRegistry::updateNotification(const DocumentChangeEvent& event)
     if (document == nullptr || !document->getInfoOnUpdate()) {
         return;
     }
-    observers().notify(document->getProject().get(),
-                       [&event](DocumentRegistryObserver& o) { o.afterUpdateDocument(event); });
+    documentObservers().notify(document->getProject().get(), [&event](DocumentRegistryObserver& o) {
+        o.afterUpdateDocument(event);
+    });
 }

@@ -1,4 +1,5 @@
 #include "data/DocumentUtils.h"
+#include "utils/Definitions.h"
 
 #include "data/Document.h"
 #include "data/DocumentToken.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr wchar_t PAR = 0x2029;
 constexpr wchar_t LF = 10;
 constexpr wchar_t CR = 13;
 
@@ -43,17 +43,17 @@ std::vector<int> DocumentUtils::getParagraphSeparators(const std::shared_ptr<Doc
 
 std::vector<int> DocumentUtils::getParagraphSeparators(const std::wstring& text)
 {
-    return positionsOf(text, PAR, 0);
+    return positionsOf(text, PAR_CHAR, 0);
 }
 
 std::vector<int> DocumentUtils::getShiftedParagraphSeparators(const std::wstring& text, int shift)
 {
-    return positionsOf(text, PAR, shift);
+    return positionsOf(text, PAR_CHAR, shift);
 }
 
 std::vector<int> DocumentUtils::getParaStartsFromParaSeps(const std::wstring& text)
 {
-    return positionsOf(text, PAR, 1);
+    return positionsOf(text, PAR_CHAR, 1);
 }
 
 std::vector<int> DocumentUtils::getNewlines(const std::shared_ptr<Document>& doc)
@@ -89,9 +89,9 @@ std::vector<int> DocumentUtils::convertNewlineToParaStart(std::wstring& text)
             if (i + 1 < text.size() && text[i + 1] == LF) {
                 ++i;
             }
-            out += PAR;
+            out += PAR_CHAR;
         } else if (c == LF) {
-            out += PAR;
+            out += PAR_CHAR;
         } else {
             out += c;
         }
@@ -118,7 +118,7 @@ std::vector<int> DocumentUtils::convertDoubleNewlineToParaStart(std::wstring& te
     out.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] == LF && i + 1 < lines.size() && lines[i + 1] == LF) {
-            out += PAR;
+            out += PAR_CHAR;
             ++i;
         } else {
             out += lines[i];

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr wchar_t PAR_CHAR = 0x2029;
-constexpr wchar_t TS_CHAR = 62581;
-
 UChar32 cp(wchar_t c)
 {
     return static_cast<UChar32>(c);

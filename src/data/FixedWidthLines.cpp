@@ -7,7 +7,7 @@
 
 namespace {
 
-std::shared_ptr<const FixedWidthLines>& installed()
+std::shared_ptr<const FixedWidthLines>& installedFixedWidthLines()
 {
     static auto* lines =
         new std::shared_ptr<const FixedWidthLines>(std::make_shared<FixedWidthLines>());
@@ -65,12 +65,12 @@ int FixedWidthLines::getInnerLineStartForInnerPos(const Document& document, cons
 
 const FixedWidthLines& FixedWidthLines::get()
 {
-    return *installed();
+    return *installedFixedWidthLines();
 }
 
 std::shared_ptr<const FixedWidthLines>
 FixedWidthLines::set(std::shared_ptr<const FixedWidthLines> lines)
 {
-    return std::exchange(installed(),
+    return std::exchange(installedFixedWidthLines(),
                          lines ? std::move(lines) : std::make_shared<FixedWidthLines>());
 }

@@ -22,21 +22,21 @@ struct Entry {
     std::weak_ptr<Group> recent;
 };
 
-struct Registry {
+struct GroupStore {
     std::mutex mutex;
-    // Map nodes stay where they are while other projects come and go, so an entry may be used
-    // without the lock by the thread that works on its project.
+    // Map nodes stay where they are while other projectsWithGroups come and go, so an entry may be
+    // used without the lock by the thread that works on its project.
     std::map<std::shared_ptr<Project>, Entry, std::owner_less<std::shared_ptr<Project>>> entries;
     GroupRegistry::RemoveFromGroup removeFromGroup = nullptr;
 };
 
-Registry& registry()
+GroupStore& groupStore()
 {
-    static auto* instance = new Registry;
+    static auto* instance = new GroupStore;
     return *instance;
 }
 
-RegistryObserverMap<GroupRegistryObserver>& observers()
+RegistryObserverMap<GroupRegistryObserver>& groupObservers()
 {
     static auto* instance = new RegistryObserverMap<GroupRegistryObserver>;
     return *instance;
@@ -44,7 +44,7 @@ RegistryObserverMap<GroupRegistryObserver>& observers()
 
 Entry* findEntry(const std::shared_ptr<Project>& project)
 {
-    Registry& all = registry();
+    GroupStore& all = groupStore();
     std::lock_guard lock(all.mutex);
     const auto found = all.entries.find(project);
     return found == all.entries.end() ? nullptr : &found->second;
@@ -52,15 +52,15 @@ Entry* findEntry(const std::shared_ptr<Project>& project)
 
 Entry& entryOf(const std::shared_ptr<Project>& project)
 {
-    Registry& all = registry();
+    GroupStore& all = groupStore();
     std::lock_guard lock(all.mutex);
     return all.entries[project];
 }
 
-/// The projects that have a list, in map order.
-std::vector<std::shared_ptr<Project>> projects()
+/// The projectsWithGroups that have a list, in map order.
+std::vector<std::shared_ptr<Project>> projectsWithGroups()
 {
-    Registry& all = registry();
+    GroupStore& all = groupStore();
     std::lock_guard lock(all.mutex);
     std::vector<std::shared_ptr<Project>> result;
     result.reserve(all.entries.size());
@@ -79,38 +79,39 @@ GroupList::iterator findIn(GroupList& groups, const Group* group)
 template <class Hook> void notify(const Group& group, Hook&& hook)
 {
     const std::shared_ptr<Project> project = group.getProject();
-    observers().notify(project.get(), std::forward<Hook>(hook));
+    groupObservers().notify(project.get(), std::forward<Hook>(hook));
 }
 
 /// Unlinks a listed group between the two delete notifications.
 void unlink(GroupList& groups, const std::shared_ptr<Group>& group)
 {
-    notify(*group,
-           [&group](GroupRegistryObserver& observer) { observer.beforeDeleteGroup(group); });
+    notify(
+        *group, [&group](GroupRegistryObserver& observer) { observer.beforeDeleteGroup(group); });
     const auto found = findIn(groups, group.get());
     if (found != groups.end()) {
         groups.erase(found);
     }
-    notify(*group,
-           [&group](GroupRegistryObserver& observer) { observer.afterDeleteGroup(group.get()); });
+    notify(*group, [&group](GroupRegistryObserver& observer) {
+        observer.afterDeleteGroup(group.get());
+    });
 }
 
 }  // namespace
 
 void GroupRegistry::enregisterObserver(GroupRegistryObserver& observer, bool activeOnly)
 {
-    observers().enregister(observer, Subscription::forActive(activeOnly));
+    groupObservers().enregister(observer, Subscription::forActive(activeOnly));
 }
 
 void GroupRegistry::enregisterObserver(GroupRegistryObserver& observer,
                                        const Subscription& subscription)
 {
-    observers().enregister(observer, subscription);
+    groupObservers().enregister(observer, subscription);
 }
 
 void GroupRegistry::deregisterObserver(GroupRegistryObserver& observer)
 {
-    observers().deregister(observer);
+    groupObservers().deregister(observer);
 }
 
 std::shared_ptr<Group> GroupRegistry::create(const std::wstring& name,
@@ -130,7 +131,8 @@ std::shared_ptr<Group> GroupRegistry::create(const std::string& name,
     return create(Converter::str2wstr(name), project, index, notify);
 }
 
-void GroupRegistry::insert(const std::shared_ptr<Group>& group, int index, bool notify)
+void GroupRegistry::insert(const std::shared_ptr<Group>& group, int index,
+                           bool notify)
 {
     if (!group) {
         return;
@@ -146,12 +148,13 @@ void GroupRegistry::insert(const std::shared_ptr<Group>& group, int index, bool 
         groups.push_back(group);
     }
     {
-        std::lock_guard lock(registry().mutex);
+        std::lock_guard lock(groupStore().mutex);
         entry.recent = group;
     }
     if (notify) {
-        ::notify(*group,
-                 [&group](GroupRegistryObserver& observer) { observer.afterCreateGroup(group); });
+        ::notify(*group, [&group](GroupRegistryObserver& observer) {
+            observer.afterCreateGroup(group);
+        });
     }
 }
 
@@ -177,7 +180,7 @@ void GroupRegistry::clear(const std::shared_ptr<Project>& project)
     for (const std::shared_ptr<Group>& group : groups) {
         unlink(entry->groups, group);
     }
-    Registry& all = registry();
+    GroupStore& all = groupStore();
     std::lock_guard lock(all.mutex);
     const auto found = all.entries.find(project);
     if (found != all.entries.end()) {
@@ -188,7 +191,7 @@ void GroupRegistry::clear(const std::shared_ptr<Project>& project)
 
 void GroupRegistry::bulkClear(const std::shared_ptr<Project>& project)
 {
-    Registry& all = registry();
+    GroupStore& all = groupStore();
     std::lock_guard lock(all.mutex);
     all.entries.erase(project);
 }
@@ -206,7 +209,8 @@ void GroupRegistry::moveBefore(const std::shared_ptr<Group>& group,
     groups.erase(found);
     const auto place = before ? findIn(groups, before.get()) : groups.end();
     groups.insert(place, group);
-    notify(*group, [&group](GroupRegistryObserver& observer) { observer.afterMoveGroup(group); });
+    notify(
+        *group, [&group](GroupRegistryObserver& observer) { observer.afterMoveGroup(group); });
 }
 
 GroupList GroupRegistry::getAllGroups(const std::shared_ptr<Project>& project)
@@ -221,7 +225,7 @@ std::shared_ptr<Group> GroupRegistry::getRecent(const std::shared_ptr<Project>& 
     if (entry == nullptr) {
         return nullptr;
     }
-    std::lock_guard lock(registry().mutex);
+    std::lock_guard lock(groupStore().mutex);
     return entry->recent.lock();
 }
 
@@ -305,7 +309,7 @@ GroupList GroupRegistry::getGroupsWithGroupable(const std::weak_ptr<Groupable>& 
     if (item.expired()) {
         return result;
     }
-    for (const auto& project : projects()) {
+    for (const auto& project : projectsWithGroups()) {
         for (const auto& group : getAllGroups(project)) {
             if (group->contains(item)) {
                 result.push_back(group);
@@ -374,8 +378,8 @@ void GroupRegistry::deleteFromGroups(const std::weak_ptr<Groupable>& item)
     }
     RemoveFromGroup removeFromGroup = nullptr;
     {
-        std::lock_guard lock(registry().mutex);
-        removeFromGroup = registry().removeFromGroup;
+        std::lock_guard lock(groupStore().mutex);
+        removeFromGroup = groupStore().removeFromGroup;
     }
     if (removeFromGroup == nullptr) {
         return;
@@ -387,6 +391,6 @@ void GroupRegistry::deleteFromGroups(const std::weak_ptr<Groupable>& item)
 
 GroupRegistry::RemoveFromGroup GroupRegistry::setRemoveFromGroup(RemoveFromGroup remove)
 {
-    std::lock_guard lock(registry().mutex);
-    return std::exchange(registry().removeFromGroup, remove);
+    std::lock_guard lock(groupStore().mutex);
+    return std::exchange(groupStore().removeFromGroup, remove);
 }

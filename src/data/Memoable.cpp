@@ -6,7 +6,7 @@
 
 namespace {
 
-bool isExactly(const Memo& memo, DataItemType type)
+bool isMemoOfType(const Memo& memo, DataItemType type)
 {
     return memo.getTagValue() == type;
 }
@@ -95,13 +95,14 @@ void Memoable::removeMemos(const TypeFilter<Memo>& filter)
 
 void Memoable::clearMemos()
 {
-    std::erase_if(m_memos, [](const auto& memo) { return isExactly(*memo, DataItemType::MEMO); });
+    std::erase_if(m_memos,
+                  [](const auto& memo) { return isMemoOfType(*memo, DataItemType::MEMO); });
 }
 
 void Memoable::clearImpulses()
 {
     std::erase_if(m_memos,
-                  [](const auto& memo) { return isExactly(*memo, DataItemType::AI_IMPULS); });
+                  [](const auto& memo) { return isMemoOfType(*memo, DataItemType::AI_IMPULS); });
 }
 
 bool Memoable::hasMemo(const std::shared_ptr<Memo>& memo) const
@@ -120,7 +121,7 @@ bool Memoable::hasMemo(const Document* document) const
 std::shared_ptr<Memo> Memoable::getFirstMemo() const
 {
     for (const auto& memo : m_memos) {
-        if (isExactly(*memo, DataItemType::MEMO)) {
+        if (isMemoOfType(*memo, DataItemType::MEMO)) {
             return memo;
         }
     }
@@ -130,7 +131,7 @@ std::shared_ptr<Memo> Memoable::getFirstMemo() const
 std::shared_ptr<AIImpuls> Memoable::getFirstImpuls() const
 {
     for (const auto& memo : m_memos) {
-        if (isExactly(*memo, DataItemType::AI_IMPULS)) {
+        if (isMemoOfType(*memo, DataItemType::AI_IMPULS)) {
             return std::static_pointer_cast<AIImpuls>(memo);
         }
     }

@@ -53,8 +53,8 @@ AnchorMetaInfo* AnchorMetaInfo::clone() const
 
 namespace {
 
-bool isExactly(const std::shared_ptr<MetaInfoRange>& range,
-               const std::shared_ptr<Document>& document, Range wanted)
+bool isRangeOfType(const std::shared_ptr<MetaInfoRange>& range,
+                   const std::shared_ptr<Document>& document, Range wanted)
 {
     return range && range->getDocument() == document && range->getRange() == wanted;
 }
@@ -76,12 +76,12 @@ bool sameRangeReference(const std::shared_ptr<MetaInfoRange>& a,
 
 bool AnchorMetaInfo::isFromSrc(const std::shared_ptr<Document>& document, Range range) const
 {
-    return isExactly(m_src.lock(), document, range);
+    return isRangeOfType(m_src.lock(), document, range);
 }
 
 bool AnchorMetaInfo::isFromDst(const std::shared_ptr<Document>& document, Range range) const
 {
-    return isExactly(m_dst.lock(), document, range);
+    return isRangeOfType(m_dst.lock(), document, range);
 }
 
 std::wstring AnchorMetaInfo::getReferenceString() const

@@ -4,16 +4,16 @@
 
 namespace {
 
-std::atomic<int> nextId{0};
+std::atomic<int> nextMnemonicId{0};
 
 }  // namespace
 
-Mnemonic::Mnemonic() : m_id(++nextId)
+Mnemonic::Mnemonic() : m_id(++nextMnemonicId)
 {
 }
 
 Mnemonic::Mnemonic(const wxString& abbreviation, const wxString& text)
-    : m_id(++nextId), m_mnemonic(abbreviation), m_text(text)
+    : m_id(++nextMnemonicId), m_mnemonic(abbreviation), m_text(text)
 {
 }
 

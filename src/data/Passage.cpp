@@ -1,6 +1,7 @@
 #include "data/Passage.h"
 
 #include "data/Document.h"
+#include "data/LanguageText.h"
 #include "utils/HashCode.h"
 
 #include <algorithm>
@@ -299,4 +300,16 @@ void Passage::extendEmptyPassage()
             return;
         }
     }
+}
+
+std::wstring Passage::paragraphReference(const std::wstring& textName) const
+{
+    const int first = m_document->getNonemptyParagraphByPosition(getStart()) + 1;
+    const int last = m_document->getNonemptyParagraphByPosition(getEnd()) + 1;
+    std::wstring text =
+        textName + L", " + languageText("PARAGRAPH") + L" " + std::to_wstring(first);
+    if (last != first) {
+        text += L" - " + std::to_wstring(last);
+    }
+    return text;
 }

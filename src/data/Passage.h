@@ -112,6 +112,10 @@ public:
     /// passage); null for none. Copies do not take it over.
     void setRangeListener(PassageRangeListener* listener) { m_rangeListener = listener; }
 
+protected:
+    /// "<textName>, Paragraph N" or "…, Paragraph N - M": where a passage of a text stands.
+    std::wstring paragraphReference(const std::wstring& textName) const;
+
 private:
     void changeRange(const Range& range);
 

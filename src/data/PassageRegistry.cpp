@@ -40,7 +40,7 @@ Recent& recent()
     return *instance;
 }
 
-RegistryObserverMap<PassageRegistryObserver>& observers()
+RegistryObserverMap<PassageRegistryObserver>& passageObservers()
 {
     static auto* instance = new RegistryObserverMap<PassageRegistryObserver>;
     return *instance;
@@ -52,7 +52,7 @@ template <class Hook> void notifyAll(const Passage* passage, Hook&& hook)
         return;
     }
     const std::shared_ptr<Project> project = passage->getDocument()->getProject();
-    observers().notify(project.get(), hook);
+    passageObservers().notify(project.get(), hook);
 }
 
 }  // namespace
@@ -478,18 +478,18 @@ std::shared_ptr<Passage> PassageRegistry::getPassage(Passage* passage)
 
 void PassageRegistry::enregisterObserver(PassageRegistryObserver& observer, bool activeOnly)
 {
-    observers().enregister(observer, Subscription::forActive(activeOnly));
+    passageObservers().enregister(observer, Subscription::forActive(activeOnly));
 }
 
 void PassageRegistry::enregisterObserver(PassageRegistryObserver& observer,
                                          const Subscription& subscription)
 {
-    observers().enregister(observer, subscription);
+    passageObservers().enregister(observer, subscription);
 }
 
 void PassageRegistry::deregisterObserver(PassageRegistryObserver& observer)
 {
-    observers().deregister(observer);
+    passageObservers().deregister(observer);
 }
 
 void PassageRegistry::beforeInsertNotification(const std::shared_ptr<Passage>& passage,

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::shared_ptr<const PassageSteps>& installed()
+std::shared_ptr<const PassageSteps>& installedPassageSteps()
 {
     static auto* steps = new std::shared_ptr<const PassageSteps>(std::make_shared<PassageSteps>());
     return *steps;
@@ -104,10 +104,11 @@ bool PassageSteps::moveMemo(const std::shared_ptr<Memo>& memo,
 
 const PassageSteps& PassageSteps::get()
 {
-    return *installed();
+    return *installedPassageSteps();
 }
 
 std::shared_ptr<const PassageSteps> PassageSteps::set(std::shared_ptr<const PassageSteps> steps)
 {
-    return std::exchange(installed(), steps ? std::move(steps) : std::make_shared<PassageSteps>());
+    return std::exchange(installedPassageSteps(),
+                         steps ? std::move(steps) : std::make_shared<PassageSteps>());
 }

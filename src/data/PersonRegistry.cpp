@@ -1,4 +1,5 @@
 #include "data/PersonRegistry.h"
+#include "utils/Definitions.h"
 
 #include "data/Document.h"
 #include "data/MetaInfo.h"
@@ -18,8 +19,6 @@
 #include <shared_mutex>
 
 namespace {
-
-constexpr wchar_t PERSON_CHAR = static_cast<wchar_t>(62582);
 
 using DocKey = std::weak_ptr<Document>;
 
@@ -76,7 +75,7 @@ ProjectPersons* storeOfDocument(const std::shared_ptr<Document>& document)
     return found == all().byDocument.end() ? nullptr : found->second;
 }
 
-PersonRegistry::PersonList* listOf(const std::shared_ptr<Document>& document)
+PersonRegistry::PersonList* personListOf(const std::shared_ptr<Document>& document)
 {
     ProjectPersons* store = storeOfDocument(document);
     if (store == nullptr) {
@@ -89,7 +88,7 @@ PersonRegistry::PersonList* listOf(const std::shared_ptr<Document>& document)
 /// The document's list, created empty in the store of the document's project when missing.
 PersonRegistry::PersonList& createList(const std::shared_ptr<Document>& document)
 {
-    if (PersonRegistry::PersonList* list = listOf(document)) {
+    if (PersonRegistry::PersonList* list = personListOf(document)) {
         return *list;
     }
     ProjectPersons& store = storeOf(document->getProject());
@@ -147,7 +146,7 @@ findHolder(const std::shared_ptr<Person>& person)
         }
     }
     const auto parent = person->getLockedParent();
-    PersonRegistry::PersonList* list = listOf(parent);
+    PersonRegistry::PersonList* list = personListOf(parent);
     if (list != nullptr && std::find(list->begin(), list->end(), person) != list->end()) {
         return {parent, list};
     }
@@ -161,7 +160,7 @@ SlotResult send(PersonAction action, const std::shared_ptr<Person>& person,
     return PersonRegistry::actions.notify(action, data);
 }
 
-std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
+std::shared_ptr<Person> rangePersonOf(const std::shared_ptr<MetaInfoRange>& range)
 {
     return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
 }
@@ -237,7 +236,7 @@ void PersonRegistry::remove(const PersonPtr& person)
     if (document) {
         PersonNotifier::doNotifyBeforeRemove(person, document);
         // An observer may have changed the lists: look again.
-        if (PersonList* current = listOf(document)) {
+        if (PersonList* current = personListOf(document)) {
             current->remove(person);
             if (current->empty()) {
                 forget(*storeOfDocument(document), {document});
@@ -274,7 +273,7 @@ void PersonRegistry::clear(const std::shared_ptr<Project>& project)
         const PersonList persons = getPersons(document);
         for (const auto& person : persons) {
             PersonNotifier::doNotifyBeforeRemove(person, document);
-            if (PersonList* list = listOf(document)) {
+            if (PersonList* list = personListOf(document)) {
                 list->remove(person);
             }
             PersonNotifier::doNotifyAfterRemove(person, document);
@@ -363,19 +362,19 @@ PersonRegistry::PersonPtr PersonRegistry::getRecent(const std::shared_ptr<Projec
 
 PersonRegistry::PersonList PersonRegistry::getPersons(const std::shared_ptr<Document>& document)
 {
-    const PersonList* list = listOf(document);
+    const PersonList* list = personListOf(document);
     return list ? *list : PersonList();
 }
 
 bool PersonRegistry::hasPersons(const std::shared_ptr<Document>& document)
 {
-    const PersonList* list = listOf(document);
+    const PersonList* list = personListOf(document);
     return list && !list->empty();
 }
 
 bool PersonRegistry::hasPerson(const std::shared_ptr<Document>& document, const PersonPtr& person)
 {
-    const PersonList* list = listOf(document);
+    const PersonList* list = personListOf(document);
     return list && std::find(list->begin(), list->end(), person) != list->end();
 }
 
@@ -392,7 +391,7 @@ int PersonRegistry::getPersonPosition(const PersonPtr& person)
 std::optional<PersonRegistry::PersonPtr>
 PersonRegistry::getNthPerson(const std::shared_ptr<Document>& document, int n)
 {
-    const PersonList* list = listOf(document);
+    const PersonList* list = personListOf(document);
     if (!list || n < 1 || n > static_cast<int>(list->size())) {
         return std::nullopt;
     }
@@ -458,7 +457,7 @@ PersonRegistry::getPerson(const std::shared_ptr<Document>& document, int positio
     if (!found) {
         return std::nullopt;
     }
-    return personOf(found);
+    return rangePersonOf(found);
 }
 
 std::optional<PersonRegistry::PersonPtr>
@@ -466,7 +465,7 @@ PersonRegistry::getActivePersonAtCaret(const std::shared_ptr<Document>& document
 {
     for (const auto& range : getSpeakerRanges(document)) {
         if (range->appendPolicyMet(Range(position, 1))) {
-            return personOf(range);
+            return rangePersonOf(range);
         }
     }
     return getPerson(document, position);
@@ -480,7 +479,7 @@ PersonRegistry::getPersonsInRange(const std::shared_ptr<Document>& document, con
         if (!speakerRange->getRange().intersects(range)) {
             continue;
         }
-        const auto person = personOf(speakerRange);
+        const auto person = rangePersonOf(speakerRange);
         if (std::find(out.begin(), out.end(), person) == out.end()) {
             out.push_back(person);
         }
@@ -493,7 +492,7 @@ PersonRegistry::getPersonTextRanges(const std::shared_ptr<Document>& document)
 {
     std::multimap<PersonPtr, Range> out;
     for (const auto& range : getSpeakerRanges(document)) {
-        out.emplace(personOf(range), range->getRange());
+        out.emplace(rangePersonOf(range), range->getRange());
     }
     return out;
 }

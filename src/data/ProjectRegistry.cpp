@@ -33,7 +33,7 @@ struct Projects {
     Cleaners cleaners;
 };
 
-Projects& projects()
+Projects& registeredProjects()
 {
     static Projects* instance = [] {
         auto* made = new Projects;
@@ -55,20 +55,20 @@ Projects& projects()
     return *instance;
 }
 
-RegistryObserverMap<ProjectRegistryObserver>& observers()
+RegistryObserverMap<ProjectRegistryObserver>& projectObservers()
 {
     static auto* instance = new RegistryObserverMap<ProjectRegistryObserver>;
     return *instance;
 }
 
-bool hasBit(std::uint64_t mask, int bit)
+bool maskHasBit(std::uint64_t mask, int bit)
 {
     return (mask & (std::uint64_t{1} << bit)) != 0;
 }
 
 Cleaners cleanersCopy()
 {
-    Projects& all = projects();
+    Projects& all = registeredProjects();
     std::lock_guard lock(all.mutex);
     return all.cleaners;
 }
@@ -108,7 +108,7 @@ std::shared_ptr<Project> ProjectRegistry::create()
     aiMemoCode->setProject(project);
     ProjectRegistry::CommandStackHooks hooks;
     {
-        Projects& all = projects();
+        Projects& all = registeredProjects();
         std::lock_guard lock(all.mutex);
         all.recent = project;
         all.registered.push_back(project);
@@ -128,7 +128,7 @@ void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
     if (!MainThread::expect("ProjectRegistry::remove")) {
         return;
     }
-    Projects& all = projects();
+    Projects& all = registeredProjects();
     ProjectRegistry::CommandStackHooks hooks;
     {
         std::lock_guard lock(all.mutex);
@@ -203,7 +203,7 @@ ProjectRegistry::RegistryCleaner ProjectRegistry::getRegistryCleaner(ItemRegistr
 
 void ProjectRegistry::addRegistryCleaner(ItemRegistry registry, RegistryCleaner cleaner)
 {
-    Projects& all = projects();
+    Projects& all = registeredProjects();
     std::lock_guard lock(all.mutex);
     all.cleaners[static_cast<int>(registry)] = std::move(cleaner);
 }
@@ -225,41 +225,41 @@ void ProjectRegistry::ensureSpecialCodeComments(const std::shared_ptr<Project>& 
 
 std::shared_ptr<Project> ProjectRegistry::getRecent()
 {
-    Projects& all = projects();
+    Projects& all = registeredProjects();
     std::lock_guard lock(all.mutex);
     return all.recent;
 }
 
 std::vector<std::shared_ptr<Project>> ProjectRegistry::getProjects()
 {
-    Projects& all = projects();
+    Projects& all = registeredProjects();
     std::lock_guard lock(all.mutex);
     return all.registered;
 }
 
 void ProjectRegistry::afterCreateNotification(Project* project)
 {
-    observers().notify(project, [project](auto& o) { o.afterCreateProject(project); });
+    projectObservers().notify(project, [project](auto& o) { o.afterCreateProject(project); });
 }
 
 void ProjectRegistry::beforeDeleteNotification(Project* project)
 {
-    observers().notify(project, [project](auto& o) { o.beforeDeleteProject(project); });
+    projectObservers().notify(project, [project](auto& o) { o.beforeDeleteProject(project); });
 }
 
 void ProjectRegistry::afterDeleteNotification(Project* project)
 {
-    observers().notify(project, [project](auto& o) { o.afterDeleteProject(project); });
+    projectObservers().notify(project, [project](auto& o) { o.afterDeleteProject(project); });
 }
 
 void ProjectRegistry::beforeClearRegistryNotification(Project* project)
 {
-    observers().notify(project, [project](auto& o) { o.beforeClearRegistries(project); });
+    projectObservers().notify(project, [project](auto& o) { o.beforeClearRegistries(project); });
 }
 
 void ProjectRegistry::afterClearRegistryNotification(const std::shared_ptr<Project>& project)
 {
-    observers().notify(project.get(), [&project](auto& o) {
+    projectObservers().notify(project.get(), [&project](auto& o) {
         o.afterClearRegistries(project.get());
         o.afterClearRegistries(project);
     });
@@ -267,7 +267,7 @@ void ProjectRegistry::afterClearRegistryNotification(const std::shared_ptr<Proje
 
 void ProjectRegistry::afterInitNotification(const std::shared_ptr<Project>& project)
 {
-    observers().notify(project.get(), [&project](auto& o) {
+    projectObservers().notify(project.get(), [&project](auto& o) {
         o.afterInitProject(project.get());
         o.afterInitProject(project);
     });
@@ -276,15 +276,16 @@ void ProjectRegistry::afterInitNotification(const std::shared_ptr<Project>& proj
 void ProjectRegistry::beforeUpdateNotification(const std::shared_ptr<ProjectEvent>& event)
 {
     if (event) {
-        observers().notify(event->getProject(),
-                           [&event](auto& o) { o.beforeUpdateProject(event); });
+        projectObservers().notify(event->getProject(),
+                                  [&event](auto& o) { o.beforeUpdateProject(event); });
     }
 }
 
 void ProjectRegistry::afterUpdateNotification(const std::shared_ptr<ProjectEvent>& event)
 {
     if (event) {
-        observers().notify(event->getProject(), [&event](auto& o) { o.afterUpdateProject(event); });
+        projectObservers().notify(event->getProject(),
+                                  [&event](auto& o) { o.afterUpdateProject(event); });
     }
 }
 
@@ -295,32 +296,33 @@ void ProjectRegistry::flushPropertyNotification(const std::shared_ptr<ProjectEve
         return;
     }
     const Project* project = event->getProject();
-    observers().notifyWhere(
+    projectObservers().notifyWhere(
         [project, oldState](const Subscription& s) {
-            return s.byState && s.lets(project) && !hasBit(s.stateMask, static_cast<int>(oldState));
+            return s.byState && s.lets(project) &&
+                   !maskHasBit(s.stateMask, static_cast<int>(oldState));
         },
         [&event](auto& o) { o.afterUpdateProject(event); });
 }
 
 ProjectRegistry::CommandStackHooks ProjectRegistry::setCommandStackHooks(CommandStackHooks hooks)
 {
-    Projects& all = projects();
+    Projects& all = registeredProjects();
     std::lock_guard lock(all.mutex);
     return std::exchange(all.stackHooks, hooks);
 }
 
 void ProjectRegistry::enregisterObserver(ProjectRegistryObserver& observer, bool activeOnly)
 {
-    observers().enregister(observer, Subscription::forActive(activeOnly));
+    projectObservers().enregister(observer, Subscription::forActive(activeOnly));
 }
 
 void ProjectRegistry::enregisterObserver(ProjectRegistryObserver& observer,
                                          const Subscription& subscription)
 {
-    observers().enregister(observer, subscription);
+    projectObservers().enregister(observer, subscription);
 }
 
 void ProjectRegistry::deregisterObserver(ProjectRegistryObserver& observer)
 {
-    observers().deregister(observer);
+    projectObservers().deregister(observer);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool hasBit(const DataItem& item, DataItemType type)
+bool hasTypeBit(const DataItem& item, DataItemType type)
 {
     return (item.getTagSet() & static_cast<std::uint64_t>(type)) != 0;
 }
@@ -35,7 +35,7 @@ PassageOrder::Key PassageOrder::getPassageIndex(const std::shared_ptr<Passage>& 
     if (document == nullptr) {
         return {-1, 0, position};
     }
-    if (hasBit(*document, DataItemType::TEXT)) {
+    if (hasTypeBit(*document, DataItemType::TEXT)) {
         return {placeOf(document), 1, position};
     }
     const auto* memo = dynamic_cast<const Memo*>(document);
@@ -51,16 +51,16 @@ PassageOrder::Key PassageOrder::getPassageIndex(const std::shared_ptr<Passage>& 
             owner->indexOfMemo(std::dynamic_pointer_cast<Memo>(passage->getDocument()));
         return -std::max(index, 0);
     };
-    if (hasBit(*owner, DataItemType::COMMENT)) {
+    if (hasTypeBit(*owner, DataItemType::COMMENT)) {
         const auto* comment = dynamic_cast<const Comment*>(owner.get());
         const Document* commented = comment != nullptr ? comment->getDocument().get() : nullptr;
-        if (commented == nullptr || hasBit(*commented, DataItemType::MEMO)) {
+        if (commented == nullptr || hasTypeBit(*commented, DataItemType::MEMO)) {
             return {0, 0, position};
         }
         return {placeOf(commented), 2, position};
     }
-    if (hasBit(*owner, DataItemType::TEXT) || hasBit(*owner, DataItemType::CODE) ||
-        hasBit(*owner, DataItemType::GROUP) || hasBit(*owner, DataItemType::AI_DIALOG)) {
+    if (hasTypeBit(*owner, DataItemType::TEXT) || hasTypeBit(*owner, DataItemType::CODE) ||
+        hasTypeBit(*owner, DataItemType::GROUP) || hasTypeBit(*owner, DataItemType::AI_DIALOG)) {
         return {placeOf(owner.get()), memoIndex(), position};
     }
     return {0, memoIndex(), position};

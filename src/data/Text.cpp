@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr wchar_t TS_CHAR = 62581;
-constexpr wchar_t PERSON_CHAR = 62582;
-constexpr wchar_t PAR_CHAR = 0x2029;
-
 std::vector<std::shared_ptr<Memo>> memoList(const std::shared_ptr<Memo>& memo)
 {
     return memo ? std::vector<std::shared_ptr<Memo>>{memo} : std::vector<std::shared_ptr<Memo>>{};

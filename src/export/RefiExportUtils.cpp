@@ -1,4 +1,5 @@
 #include "export/RefiExportUtils.h"
+#include "utils/Definitions.h"
 
 #include "data/Document.h"
 #include "data/Person.h"
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr wchar_t PAR_SIGN_CHAR = 0x2029;
-constexpr wchar_t TS_CHAR = 62581;
-constexpr wchar_t PERSON_CHAR = 62582;
 
 bool isUtf8Encodable(wchar_t c)
 {

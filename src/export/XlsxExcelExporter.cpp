@@ -40,7 +40,7 @@ std::string text(const char* key)
     return (languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key)).utf8_string();
 }
 
-std::string utf8(const std::wstring& value)
+std::string toUtf8(const std::wstring& value)
 {
     return wxString(value).utf8_string();
 }
@@ -140,7 +140,7 @@ void XlsxExcelExporter::writeWorkbook(const std::string& path, ExcelExportType k
             addWarning(m_texts->overlength);
         }
         worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               utf8(shown).c_str(), nullptr);
+                               toUtf8(shown).c_str(), nullptr);
     };
     if (kind == ExcelExportType::CURRENT_VIEW) {
         const TableData& table = *m_table;

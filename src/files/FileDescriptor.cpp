@@ -8,11 +8,6 @@
 
 namespace {
 
-wxString text(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
-}
-
 std::map<DescriptorEnum, FileDescriptor> buildTable()
 {
     struct Row {
@@ -61,7 +56,8 @@ std::map<DescriptorEnum, FileDescriptor> buildTable()
     };
     std::map<DescriptorEnum, FileDescriptor> table;
     for (const Row& row : rows) {
-        const wxString description = row.keyed ? text(row.description) : wxString(row.description);
+        const wxString description =
+            row.keyed ? languageString(row.description) : wxString(row.description);
         table.emplace(row.kind, FileDescriptor(description, row.extension, row.kind));
     }
     return table;

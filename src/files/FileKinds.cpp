@@ -24,11 +24,6 @@ std::vector<FileDescriptor> rowsOf(std::initializer_list<DescriptorEnum> kinds)
     return rows;
 }
 
-wxString text(const char* key)
-{
-    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
-}
-
 std::vector<FileDescriptor> concat(std::initializer_list<const std::vector<FileDescriptor>*> lists)
 {
     std::vector<FileDescriptor> all;
@@ -153,14 +148,14 @@ bool FileKinds::isValidOpenFileSelection(const wxArrayString& paths)
 wxString FileKinds::buildMediaFilter()
 {
     static const wxString filter = FileDescriptor::buildCombinedAndWildcardFilters(
-        text("FILE_DESCRIPTION_MEDIA_FILES"), getMediaFileDescriptors());
+        languageString("FILE_DESCRIPTION_MEDIA_FILES"), getMediaFileDescriptors());
     return filter;
 }
 
 wxString FileKinds::buildDocumentImportFilter()
 {
     static const wxString filter = FileDescriptor::buildCombinedAndWildcardFilters(
-        text("FILE_DESCRIPTION_TEXTS"), getImportDocumentFileDescriptors());
+        languageString("FILE_DESCRIPTION_TEXTS"), getImportDocumentFileDescriptors());
     return filter;
 }
 
@@ -169,8 +164,8 @@ wxString FileKinds::buildFusionFilter()
     static const wxString filter = [] {
         const auto combinedDescriptors =
             concat({&getProjectFileDescriptors(), &getRefiFileDescriptors()});
-        return FileDescriptor::buildCombinedWildcardFilter(text("FILE_DESCRIPTION_PROJECTS"),
-                                                           combinedDescriptors) +
+        return FileDescriptor::buildCombinedWildcardFilter(
+                   languageString("FILE_DESCRIPTION_PROJECTS"), combinedDescriptors) +
                "|" + FileDescriptor::buildWildcardFilters(getProjectFileDescriptors()) + "|" +
                FileDescriptor::buildWildcardFilters(getRefiFileDescriptors());
     }();
@@ -183,14 +178,14 @@ wxString FileKinds::buildOpenFilter()
         const auto combinedDescriptors =
             concat({&getProjectFileDescriptors(), &getImportDocumentFileDescriptors(),
                     &getRefiFileDescriptors(), &getMediaFileDescriptors()});
-        return FileDescriptor::buildCombinedWildcardFilter(text("FILE_DESCRIPTION_ALL_FOR_OPEN"),
-                                                           combinedDescriptors) +
+        return FileDescriptor::buildCombinedWildcardFilter(
+                   languageString("FILE_DESCRIPTION_ALL_FOR_OPEN"), combinedDescriptors) +
                "|" + FileDescriptor::buildWildcardFilters(getProjectFileDescriptors()) + "|" +
-               FileDescriptor::buildCombinedWildcardFilter(text("FILE_DESCRIPTION_TEXTS"),
+               FileDescriptor::buildCombinedWildcardFilter(languageString("FILE_DESCRIPTION_TEXTS"),
                                                            getImportDocumentFileDescriptors()) +
                "|" +
-               FileDescriptor::buildCombinedWildcardFilter(text("FILE_DESCRIPTION_MEDIA_FILES"),
-                                                           getMediaFileDescriptors()) +
+               FileDescriptor::buildCombinedWildcardFilter(
+                   languageString("FILE_DESCRIPTION_MEDIA_FILES"), getMediaFileDescriptors()) +
                "|" + FileDescriptor::buildWildcardFilters(getRefiFileDescriptors());
     }();
     return filter;

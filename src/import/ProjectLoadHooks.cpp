@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<ProjectLoadHooks>& registered()
+std::unique_ptr<ProjectLoadHooks>& registeredLoadHooks()
 {
     static std::unique_ptr<ProjectLoadHooks> hooks;
     return hooks;
@@ -25,12 +25,12 @@ void ProjectLoadHooks::endProgress(const wxString&)
 ProjectLoadHooks& ProjectLoadHooks::get()
 {
     static ProjectLoadHooks defaults;
-    return registered() ? *registered() : defaults;
+    return registeredLoadHooks() ? *registeredLoadHooks() : defaults;
 }
 
 std::unique_ptr<ProjectLoadHooks> ProjectLoadHooks::set(std::unique_ptr<ProjectLoadHooks> hooks)
 {
-    return std::exchange(registered(), std::move(hooks));
+    return std::exchange(registeredLoadHooks(), std::move(hooks));
 }
 
 LoadProgress::LoadProgress(wxString text, bool show) : m_text(std::move(text)), m_show(show)

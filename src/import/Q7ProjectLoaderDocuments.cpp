@@ -42,7 +42,7 @@ int intAttr(const X::DOMElement* element, const char16_t* name)
     return *value;
 }
 
-Style styleOf(std::u16string_view type)
+Style styleOfType(std::u16string_view type)
 {
     if (type == u"bold") {
         return Style::BOLD;
@@ -150,7 +150,7 @@ void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
         const Range range = importRange(child);
-        const Style style = styleOf(X::view(child->getAttribute(u"type")));
+        const Style style = styleOfType(X::view(child->getAttribute(u"type")));
         // A type the format does not know carries no style bit: nothing to add.
         if (style != Style::NONE) {
             document->addStyling(range, style);

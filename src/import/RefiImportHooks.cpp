@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<RefiImportHooks>& registered()
+std::unique_ptr<RefiImportHooks>& registeredRefiHooks()
 {
     static std::unique_ptr<RefiImportHooks> hooks = std::make_unique<RefiImportHooks>();
     return hooks;
@@ -21,11 +21,11 @@ bool RefiImportHooks::allowAbsolutePaths(const std::vector<std::wstring>&)
 
 RefiImportHooks& RefiImportHooks::get()
 {
-    return *registered();
+    return *registeredRefiHooks();
 }
 
 std::unique_ptr<RefiImportHooks> RefiImportHooks::set(std::unique_ptr<RefiImportHooks> hooks)
 {
-    return std::exchange(registered(),
+    return std::exchange(registeredRefiHooks(),
                          hooks ? std::move(hooks) : std::make_unique<RefiImportHooks>());
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // clang-format off
-const TextEntry kEntries[] = {
+const TextEntry kGermanEntries[] = {
     {"ABOUT", "Über q7"},
     {"ADD", "Hinzufügen"},
     {"ADD_PROJECT", "Projekt hinzufügen…"},
@@ -1009,5 +1009,5 @@ const TextEntry kEntries[] = {
 
 preferenceMap get_de_lang()
 {
-    return buildTextTable(kEntries, "de");
+    return buildTextTable(kGermanEntries, "de");
 }

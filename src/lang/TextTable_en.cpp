@@ -9,7 +9,7 @@
 namespace {
 
 // clang-format off
-const TextEntry kEntries[] = {
+const TextEntry kEnglishEntries[] = {
     {"ABOUT", "About q7"},
     {"ADD", "Add"},
     {"ADD_PROJECT", "Add project…"},
@@ -1009,5 +1009,5 @@ const TextEntry kEntries[] = {
 
 preferenceMap get_en_lang()
 {
-    return buildTextTable(kEntries, "en");
+    return buildTextTable(kEnglishEntries, "en");
 }

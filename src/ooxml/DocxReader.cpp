@@ -24,7 +24,7 @@ using namespace xercesc;
 
 namespace {
 
-const std::string PARA = "\xE2\x80\xA9";
+const std::string PARA_UTF8 = "\xE2\x80\xA9";
 
 /// Keeps the XML library initialised for the duration of a parse (its initialisation counts).
 class XercesScope {
@@ -166,7 +166,7 @@ public:
                 m_document.stopCommand(command->getCommandEnum());
             }
         } else if (m_p == qname) {
-            m_document.addText(PARA);
+            m_document.addText(PARA_UTF8);
         }
     }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-void logLine(const wxString& text)
+void logHotkeyLine(const wxString& text)
 {
     LogManager::getInstance()->log(text.utf8_string());
 }
@@ -40,7 +40,7 @@ void HotkeyManager::init(const wxString& settingsDir)
         m_settingsDir += wxFILE_SEP_PATH;
     }
     const wxString path = m_settingsDir + "hotkeys.pref";
-    logLine(wxString::Format("Start hotkey init from %s", path));
+    logHotkeyLine(wxString::Format("Start hotkey init from %s", path));
     m_currentKeys = std::make_unique<PreferenceManager>(path);
     m_labelKeys = std::make_unique<PreferenceManager>(wxString());
     m_defaultKeys = std::make_unique<PreferenceManager>(wxString());
@@ -131,9 +131,9 @@ void HotkeyManager::init(const wxString& settingsDir)
     addHotkey(KEYID_GLOBAL_ZOOM_IN, I18N_GLOBAL_ZOOM_IN, DEFAULTKEY_GLOBAL_ZOOM_IN);
     addHotkey(KEYID_GLOBAL_ZOOM_OUT, I18N_GLOBAL_ZOOM_OUT, DEFAULTKEY_GLOBAL_ZOOM_OUT);
 
-    logLine("Default keys set");
+    logHotkeyLine("Default keys set");
     load();
-    logLine("Hotkey init finished");
+    logHotkeyLine("Hotkey init finished");
 }
 
 void HotkeyManager::addHotkey(const wxString& id, const wxString& labelKey,

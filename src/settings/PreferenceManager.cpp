@@ -14,6 +14,16 @@
 PreferenceManager* mainPrefs = nullptr;
 PreferenceManager* languagePrefs = nullptr;
 
+wxString languageString(const wxString& key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+}
+
+wxString languageStringOrKey(const wxString& key)
+{
+    return languagePrefs ? languagePrefs->GetPref(key) : key;
+}
+
 namespace {
 
 void logLine(const char* format, const wxString& fileName)

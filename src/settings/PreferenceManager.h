@@ -148,3 +148,7 @@ extern PreferenceManager* mainPrefs;
 /// The text table of the user-interface language (key to text); null until start-up creates
 /// it. Never saved.
 extern PreferenceManager* languagePrefs;
+/// The text of `key` in the user-interface language; empty while no text table is loaded.
+wxString languageString(const wxString& key);
+/// Like `languageString`, but the key itself while no text table is loaded (tests, early start).
+wxString languageStringOrKey(const wxString& key);

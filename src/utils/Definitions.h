@@ -33,6 +33,9 @@ inline const wxString PREFSUFFIX_HINT_ACTION = "_ACTION";
 inline const wxString OMISSION_POINTS = wxString(wxUniChar(0x2026));
 
 // Characters of document content, one element per code point.
+inline constexpr wchar_t PAR_CHAR = 0x2029;
+inline constexpr wchar_t TS_CHAR = 62581;
+inline constexpr wchar_t PERSON_CHAR = 62582;
 /// Separates paragraphs inside a document's content.
 inline const std::wstring PAR_SIGN = std::wstring(1, wchar_t(0x2029));
 /// Stands for one timestamp in a document's content (private use).

@@ -1,4 +1,5 @@
 #include "commands/BulkTimestampReplacementCommand.h"
+#include "utils/Definitions.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
@@ -27,11 +28,7 @@
 
 namespace {
 
-const std::wstring SEP(1, wchar_t(0x2029));
-const std::wstring TS(1, wchar_t(62581));
-const std::wstring MARK(1, wchar_t(62582));
-
-std::wstring describe(const std::shared_ptr<Text>& text)
+std::wstring describeReplaced(const std::shared_ptr<Text>& text)
 {
     std::wostringstream out;
     out << text->getContent() << L"|" << text->getParaStartsString() << L"|";
@@ -121,8 +118,8 @@ const std::wstring T3 = L"#00:01:00#";
 
 TEST_F(BulkTimestampReplacementTest, ReplacesInOneStepAndUndoRestoresEverything)
 {
-    // "ab" T1 "cd" SEP "ef" T2 "gh" T3
-    auto text = newText(L"ab" + T1 + L"cd" + SEP + L"ef" + T2 + L"gh" + T3);
+    // "ab" T1 "cd" PAR_SIGN "ef" T2 "gh" T3
+    auto text = newText(L"ab" + T1 + L"cd" + PAR_SIGN + L"ef" + T2 + L"gh" + T3);
     text->replaceTimestamps({{20, Timestamp(1)}, {27, Timestamp(2)}});  // inside T2, and "g"
     text->addStyling(Range(1, 12), Style::BOLD);                        // "b" T1 "c"
     auto code = Code::create(L"A", m_project);
@@ -130,12 +127,13 @@ TEST_F(BulkTimestampReplacementTest, ReplacesInOneStepAndUndoRestoresEverything)
     PassageCommand::executeNewCoding(text, Range(0, 13), code);  // "ab" T1 "c"
     PassageCommand::executeNewCoding(text, Range(5, 9), other);  // from inside T1 to "d"
     PassageCommand::executeNewCoding(text, Range(15, 5), Code::create(L"C", m_project));
-    const std::wstring before = describe(text);
+    const std::wstring before = describeReplaced(text);
 
     DocumentCommand::createReplaceTimestampsCommand(text, Range::NULL_RANGE, L"#HH:MM:SS#")
         ->execute();
     EXPECT_EQ(m_asked, 0);  // a given format is not asked about
-    EXPECT_EQ(text->getContent(), L"ab" + TS + L"cd" + SEP + L"ef" + TS + L"gh" + TS);
+    EXPECT_EQ(text->getContent(),
+              L"ab" + TS_STRING + L"cd" + PAR_SIGN + L"ef" + TS_STRING + L"gh" + TS_STRING);
     EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0, 6}));
     EXPECT_EQ(text->getTimestampsRef(), (std::vector<TimestampEntry>{{2, Timestamp(5000)},
                                                                      {8, Timestamp(10000)},
@@ -145,17 +143,17 @@ TEST_F(BulkTimestampReplacementTest, ReplacesInOneStepAndUndoRestoresEverything)
     // A coding over the expression shrinks by its length less one; one starting inside it
     // starts after the placeholder, one ending inside it ends before the placeholder.
     EXPECT_EQ(codingRanges(text), (std::vector<Range>{Range(0, 4), Range(3, 2), Range(6, 2)}));
-    const std::wstring replaced = describe(text);
+    const std::wstring replaced = describeReplaced(text);
 
     undo();
-    EXPECT_EQ(describe(text), before);
+    EXPECT_EQ(describeReplaced(text), before);
     redo();
-    EXPECT_EQ(describe(text), replaced);
+    EXPECT_EQ(describeReplaced(text), replaced);
 }
 
 TEST_F(BulkTimestampReplacementTest, SpeakerRangeKeepsThePlaceholder)
 {
-    auto text = newText(MARK + L"ab" + T1 + L"cd");
+    auto text = newText(PERSON_STRING + L"ab" + T1 + L"cd");
     auto person = std::make_shared<Person>(L"P", text, m_project);
     auto range = std::make_shared<MetaInfoRange>(std::make_shared<PersonMetaInfo>(person), text,
                                                  Range(0, 8));
@@ -164,7 +162,7 @@ TEST_F(BulkTimestampReplacementTest, SpeakerRangeKeepsThePlaceholder)
     ASSERT_NE(command, nullptr);
     command->execute();
     EXPECT_EQ(range->getRange(), Range(0, 4));
-    EXPECT_EQ(text->getContent().substr(3, 1), TS);
+    EXPECT_EQ(text->getContent().substr(3, 1), TS_STRING);
 }
 
 TEST_F(BulkTimestampReplacementTest, RefusesWhatItCannotReplaceInOneStep)
@@ -179,7 +177,7 @@ TEST_F(BulkTimestampReplacementTest, RefusesWhatItCannotReplaceInOneStep)
         {"no entries", L"ab" + T1, {}, {}},
         {"a newline in the expression", L"ab#00:\n00:05#", {}, {{Range(2, 11), 5000}}},
         {"a paragraph sign in the expression",
-         L"ab#00:" + SEP + L"00:05#",
+         L"ab#00:" + PAR_SIGN + L"00:05#",
          {},
          {{Range(2, 11), 5000}}},
         {"two codings of one code meet",
@@ -204,18 +202,18 @@ TEST_F(BulkTimestampReplacementTest, FallsBackToOneByOne)
     auto code = Code::create(L"A", m_project);
     PassageCommand::executeNewCoding(text, Range(0, 2), code);
     PassageCommand::executeNewCoding(text, Range(12, 2), code);
-    const std::wstring before = describe(text);
+    const std::wstring before = describeReplaced(text);
 
     DocumentCommand::createReplaceTimestampsCommand(text, Range::NULL_RANGE, L"#HH:MM:SS#")
         ->execute();
-    EXPECT_EQ(text->getContent(), L"ab" + TS + L"cd" + TS + TS);
+    EXPECT_EQ(text->getContent(), L"ab" + TS_STRING + L"cd" + TS_STRING + TS_STRING);
     EXPECT_EQ(text->getTimestampsRef(),
               (std::vector<TimestampEntry>{
                   {2, Timestamp(5000)}, {5, Timestamp(10000)}, {6, Timestamp(60000)}}));
     // Done one by one, the two codings meet once the first expression is gone and merge.
     EXPECT_EQ(codingRanges(text), (std::vector<Range>{Range(0, 5)}));
     undo();
-    EXPECT_EQ(describe(text), before);
+    EXPECT_EQ(describeReplaced(text), before);
 }
 
 TEST_F(BulkTimestampReplacementTest, QuestionsAndAnswers)
@@ -246,7 +244,7 @@ TEST_F(BulkTimestampReplacementTest, QuestionsAndAnswers)
     EXPECT_TRUE(redone->getTimestampsRef().empty());
     redo();
     EXPECT_EQ(m_asked, 2);
-    EXPECT_EQ(redone->getContent(), TS + L" a " + TS + L" b " + TS);
+    EXPECT_EQ(redone->getContent(), TS_STRING + L" a " + TS_STRING + L" b " + TS_STRING);
 
     // No: nothing changes. A remembered answer comes first.
     useQuestion(false);

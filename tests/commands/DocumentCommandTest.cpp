@@ -1,4 +1,5 @@
 #include "commands/DocumentCommand.h"
+#include "utils/Definitions.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/CommandStack.h"
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-const std::wstring SEP(1, wchar_t(0x2029));
-const std::wstring TS(1, wchar_t(62581));
 
 /// Everything the document commands may change, written out so that two states compare.
 std::wstring describe(const Document& document)
@@ -90,7 +88,7 @@ protected:
 TEST_F(DocumentCommandTest, NewTextUndoRedoKeepsTheObject)
 {
     const std::wstring before = state();
-    auto text = newText(L"Interview", L"a" + SEP + L"b");
+    auto text = newText(L"Interview", L"a" + PAR_SIGN + L"b");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0, 2}));
     const std::wstring after = state();
@@ -175,7 +173,7 @@ TEST_F(DocumentCommandTest, MergeMemos)
     auto b = std::make_shared<Memo>(text, L"B", std::vector<int>{0});
     DocumentCommand::createMergeMemoCommand(text, a, b)->execute();
     auto merged = DocumentRegistry::getRecent();
-    EXPECT_EQ(merged->getContent(), L"A" + SEP + L"====" + SEP + L"B");
+    EXPECT_EQ(merged->getContent(), L"A" + PAR_SIGN + L"====" + PAR_SIGN + L"B");
     EXPECT_EQ(merged->getParaStarts(), (std::vector<int>{0, 2, 7}));
     EXPECT_TRUE(text->hasMemo(std::dynamic_pointer_cast<Memo>(merged)));
 
@@ -223,20 +221,20 @@ TEST_F(DocumentCommandTest, TextPropertiesNotifyAndUndo)
 
 TEST_F(DocumentCommandTest, ContentEditsUndoToTheExactState)
 {
-    auto text = newText(L"t", L"ab" + TS + L"cd" + SEP + L"ef");
+    auto text = newText(L"t", L"ab" + TS_STRING + L"cd" + PAR_SIGN + L"ef");
     text->insertTimestamp(2, 1234);
     text->addStyling(Range(0, 4), Style::BOLD);
     text->addStyling(Range(6, 2), Style::ITALIC);
     const std::wstring start = state();
 
-    DocumentCommand::createInsertTextCommand(text, 1, L"x" + SEP + L"y", {2})->execute();
-    EXPECT_EQ(text->getContent(), L"ax" + SEP + L"yb" + TS + L"cd" + SEP + L"ef");
+    DocumentCommand::createInsertTextCommand(text, 1, L"x" + PAR_SIGN + L"y", {2})->execute();
+    EXPECT_EQ(text->getContent(), L"ax" + PAR_SIGN + L"yb" + TS_STRING + L"cd" + PAR_SIGN + L"ef");
     EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0, 3, 9}));
     EXPECT_EQ(text->getTimestampsRef().front().first, 5);
     const std::wstring inserted = state();
 
     DocumentCommand::createDeleteContentCommand(text, Range(2, 6))->execute();
-    EXPECT_EQ(text->getContent(), L"ax" + SEP + L"ef");
+    EXPECT_EQ(text->getContent(), L"ax" + PAR_SIGN + L"ef");
     EXPECT_TRUE(text->getTimestampsRef().empty());
     const std::wstring deleted = state();
 
@@ -269,12 +267,12 @@ TEST_F(DocumentCommandTest, DeleteWithNegativeStartStartsAtZero)
 
 TEST_F(DocumentCommandTest, TabsBecomeBlanksOneUndoGroupEach)
 {
-    auto text = newText(L"t", L"ab\tc" + SEP + std::wstring(60, L'x') + L"\ty");
+    auto text = newText(L"t", L"ab\tc" + PAR_SIGN + std::wstring(60, L'x') + L"\ty");
     const std::wstring before = state();
     text->convertTabsInSpaces(62, 4);
-    EXPECT_EQ(text->getContent(), L"ab  c" + SEP + std::wstring(60, L'x') + L"  y");
+    EXPECT_EQ(text->getContent(), L"ab  c" + PAR_SIGN + std::wstring(60, L'x') + L"  y");
     undo();
-    EXPECT_EQ(text->getContent(), L"ab  c" + SEP + std::wstring(60, L'x') + L"\ty");
+    EXPECT_EQ(text->getContent(), L"ab  c" + PAR_SIGN + std::wstring(60, L'x') + L"\ty");
     undo();
     EXPECT_EQ(state(), before);
 }

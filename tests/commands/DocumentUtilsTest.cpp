@@ -1,4 +1,5 @@
 #include "data/DocumentUtils.h"
+#include "utils/Definitions.h"
 
 #include "data/Document.h"
 #include "data/Text.h"
@@ -14,15 +15,13 @@
 
 namespace {
 
-const wchar_t PAR = static_cast<wchar_t>(0x2029);
-
 using DocumentUtilsTest = SpeakerTexts;
 
 }  // namespace
 
 TEST(DocumentUtilsStrings, SeparatorsAndParagraphStarts)
 {
-    const std::wstring text = std::wstring(L"ab") + PAR + L"c" + PAR;
+    const std::wstring text = std::wstring(L"ab") + PAR_CHAR + L"c" + PAR_CHAR;
     EXPECT_EQ(DocumentUtils::getParagraphSeparators(text), (std::vector<int>{2, 4}));
     EXPECT_EQ(DocumentUtils::getShiftedParagraphSeparators(text, 10), (std::vector<int>{12, 14}));
     EXPECT_EQ(DocumentUtils::getParaStartsFromParaSeps(text), (std::vector<int>{3, 5}));
@@ -38,7 +37,7 @@ TEST(DocumentUtilsStrings, LineBreakConversions)
         std::wstring out;
         std::vector<int> starts;
     };
-    const std::wstring P(1, PAR);
+    const std::wstring P(1, PAR_CHAR);
     const Case cases[] = {
         {L"CR LF and LF", L"a\r\nb\nc", false, L"a" + P + L"b" + P + L"c", {2, 4}},
         {L"lone CR", L"a\rb", false, L"a" + P + L"b", {2}},
@@ -68,7 +67,7 @@ TEST(DocumentUtilsStrings, StyleEventsOrderEndsBeforeStarts)
 
 TEST_F(DocumentUtilsTest, ValidateParagraphs)
 {
-    const std::wstring content = std::wstring(L"ab") + PAR + L"cd";
+    const std::wstring content = std::wstring(L"ab") + PAR_CHAR + L"cd";
     EXPECT_FALSE(DocumentUtils::validateParagraphs(
         std::make_shared<Document>(content, std::vector<int>{0, 1})));
     EXPECT_TRUE(DocumentUtils::validateParagraphs(std::make_shared<Document>(content)));

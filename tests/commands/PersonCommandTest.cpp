@@ -1,4 +1,5 @@
 #include "commands/PersonCommand.h"
+#include "utils/Definitions.h"
 
 #include "commands/CommandChain.h"
 #include "commands/CommandRegistry.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-const wchar_t PAR = static_cast<wchar_t>(8233);
-const wchar_t MARK = static_cast<wchar_t>(62582);
-
 using Speakers = std::vector<std::pair<std::wstring, Range>>;
 
 /// Three marked paragraphs "¤aaaa¶¤bbbb¶¤cccc" at 0, 6 and 12, each with a speaker range.
@@ -32,8 +30,8 @@ protected:
     PersonCommandTest()
     {
         CommandRegistry::createCommandStack(m_project);
-        const std::wstring m(1, MARK);
-        const std::wstring content = m + L"aaaa" + PAR + m + L"bbbb" + PAR + m + L"cccc";
+        const std::wstring m(1, PERSON_CHAR);
+        const std::wstring content = m + L"aaaa" + PAR_CHAR + m + L"bbbb" + PAR_CHAR + m + L"cccc";
         DocumentCommand::createNewTextCommand(L"T", content, {0, 6, 12}, nullptr, m_project)
             ->execute();
         m_doc = DocumentRegistry::getRecent();

@@ -1,4 +1,5 @@
 #include "data/PersonRegistry.h"
+#include "utils/Definitions.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-const wchar_t PAR = static_cast<wchar_t>(8233);
-const wchar_t MARK = static_cast<wchar_t>(62582);
-
 /// Paragraphs joined by the paragraph sign, with their starts.
 std::pair<std::wstring, std::vector<int>> paragraphs(const std::vector<std::wstring>& parts)
 {
@@ -33,7 +31,7 @@ std::pair<std::wstring, std::vector<int>> paragraphs(const std::vector<std::wstr
         starts.push_back(static_cast<int>(content.size()));
         content += parts[i];
         if (i + 1 < parts.size()) {
-            content += PAR;
+            content += PAR_CHAR;
         }
     }
     return {content, starts};
@@ -151,7 +149,8 @@ TEST_F(PersonRegistryTest, RegistryDoesNotKeepARemovedDocumentAlive)
 TEST_F(PersonRegistryTest, SpeakerQueriesAtRangeEndsAndMarks)
 {
     // "¤ab¶¤cd": A speaks [0, 3), B speaks [3, 6).
-    const auto doc = makeText({std::wstring(1, MARK) + L"ab", std::wstring(1, MARK) + L"cd"});
+    const auto doc =
+        makeText({std::wstring(1, PERSON_CHAR) + L"ab", std::wstring(1, PERSON_CHAR) + L"cd"});
     const auto a = addPerson(doc, L"A");
     const auto b = addPerson(doc, L"B");
     PersonRangeSteps::executeInsertPersonRange(a, doc, Range(0, 3), MergeIntent{0, 0});
@@ -193,7 +192,7 @@ TEST_F(PersonRegistryTest, SpeakerAtEveryPositionFollowsEdits)
     // the position-ordered speaker ranges at every position, also after edits moved them.
     std::vector<std::wstring> parts;
     for (int i = 0; i < 30; ++i) {
-        parts.push_back(std::wstring(1, MARK) + L" words" + std::to_wstring(i));
+        parts.push_back(std::wstring(1, PERSON_CHAR) + L" words" + std::to_wstring(i));
     }
     const auto doc = makeText(parts);
     const std::vector<std::shared_ptr<Person>> persons{addPerson(doc, L"A"), addPerson(doc, L"B"),
@@ -251,7 +250,7 @@ TEST_F(PersonRegistryTest, DesignatorsWithinTheWordLimit)
         {L"one two three four: x", 3, false, L"", 0},
         {L"Anna: x", 0, false, L"", 0},
         {L"Anna:", 3, true, L"Anna", 5},
-        {std::wstring(1, MARK) + L"Anna: x", 3, false, L"", 0},
+        {std::wstring(1, PERSON_CHAR) + L"Anna: x", 3, false, L"", 0},
         // A colon that begins "://" starts a web address, not a label.
         {L"https://doi.org/10.1000/182 is cited", 3, false, L"", 0},
         {L"See https://example.org: x", 3, false, L"", 0},
@@ -283,8 +282,8 @@ TEST_F(PersonRegistryTest, DetectionCreatesPersonsMarksAndRangesAndUndoesInOneSt
     group->execute();
     SpeakerDetection::detectAndInsertPersons(doc, 3, group.get());
 
-    const std::wstring m(1, MARK);
-    const std::wstring p(1, PAR);
+    const std::wstring m(1, PERSON_CHAR);
+    const std::wstring p(1, PAR_CHAR);
     EXPECT_EQ(doc->getContent(), L"Intro" + p + m + L"hi" + p + m + L"yo" + p + m + L"again" + p +
                                      L"more" + p + L":nobody" + p + m + L"low");
     EXPECT_EQ(names(doc), (std::vector<std::wstring>{L"Anna", L"Ben", L"anna"}));
@@ -311,7 +310,7 @@ TEST_F(PersonRegistryTest, DetectionCreatesPersonsMarksAndRangesAndUndoesInOneSt
 
 TEST_F(PersonRegistryTest, DetectionLeavesWebAddressesAndTheTextAroundLabelsUnchanged)
 {
-    const std::wstring m(1, MARK);
+    const std::wstring m(1, PERSON_CHAR);
     struct Case {
         std::wstring paragraph;
         std::wstring after;
@@ -327,9 +326,9 @@ TEST_F(PersonRegistryTest, DetectionLeavesWebAddressesAndTheTextAroundLabelsUnch
         SCOPED_TRACE(std::string(c.paragraph.begin(), c.paragraph.end()));
         const auto doc = makeText({L"Intro", c.paragraph});
         SpeakerDetection::detectAndInsertPersons(doc, 3, nullptr);
-        EXPECT_EQ(doc->getContent(), L"Intro" + std::wstring(1, PAR) + c.after);
+        EXPECT_EQ(doc->getContent(), L"Intro" + std::wstring(1, PAR_CHAR) + c.after);
         SpeakerDetection::detectAndInsertPersonsForImport(doc, 3, nullptr);
-        EXPECT_EQ(doc->getContent(), L"Intro" + std::wstring(1, PAR) + c.after)
+        EXPECT_EQ(doc->getContent(), L"Intro" + std::wstring(1, PAR_CHAR) + c.after)
             << "a second run changes nothing";
     }
 }
@@ -338,8 +337,8 @@ TEST_F(PersonRegistryTest, ImportDetectionKeepsWebAddresses)
 {
     const auto doc = makeText({L"https://doi.org/10.1000/182", L"Anna: see https://a.org"});
     SpeakerDetection::detectAndInsertPersonsForImport(doc, 3, nullptr);
-    EXPECT_EQ(doc->getContent(), L"https://doi.org/10.1000/182" + std::wstring(1, PAR) +
-                                     std::wstring(1, MARK) + L"see https://a.org");
+    EXPECT_EQ(doc->getContent(), L"https://doi.org/10.1000/182" + std::wstring(1, PAR_CHAR) +
+                                     std::wstring(1, PERSON_CHAR) + L"see https://a.org");
     EXPECT_EQ(names(doc), (std::vector<std::wstring>{L"Anna"}));
 }
 

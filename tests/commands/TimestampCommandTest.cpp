@@ -1,4 +1,5 @@
 #include "commands/TimestampCommand.h"
+#include "utils/Definitions.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-const std::wstring SEP(1, wchar_t(0x2029));
-const std::wstring TS(1, wchar_t(62581));
-
 using Entries = std::vector<TimestampEntry>;
 
 Entries stamps(std::initializer_list<std::pair<int, long>> list)
@@ -41,7 +39,7 @@ Entries stamps(std::initializer_list<std::pair<int, long>> list)
 }
 
 /// Content, paragraph starts, stylings, timestamps and passage ranges of a text.
-std::wstring describe(const std::shared_ptr<Text>& text)
+std::wstring describeStamps(const std::shared_ptr<Text>& text)
 {
     std::wostringstream out;
     out << text->getContent() << L"|" << text->getParaStartsString() << L"|";
@@ -87,22 +85,22 @@ TEST_F(TimestampCommandTest, TypingAtATimestampMovesItAndTakesTheStyles)
 {
     for (bool plain : {false, true}) {
         SCOPED_TRACE(plain ? "plain" : "styled");
-        auto text = newText(L"ab" + TS + L"cd", stamps({{2, 5000}}));
+        auto text = newText(L"ab" + TS_STRING + L"cd", stamps({{2, 5000}}));
         text->addStyling(Range(0, 5), Style::BOLD);
-        const std::wstring before = describe(text);
+        const std::wstring before = describeStamps(text);
 
         (plain ? DocumentCommand::createInsertPlainTextCommand(text, 2, L"x", {})
                : DocumentCommand::createInsertTextCommand(text, 2, L"x", {}))
             ->execute();
-        EXPECT_EQ(text->getContent(), L"abx" + TS + L"cd");
+        EXPECT_EQ(text->getContent(), L"abx" + TS_STRING + L"cd");
         EXPECT_EQ(text->getTimestampsRef(), stamps({{3, 5000}}));
         EXPECT_EQ(text->hasStyle(Range(2, 1), Style::BOLD), !plain);
-        const std::wstring typed = describe(text);
+        const std::wstring typed = describeStamps(text);
 
         undo();
-        EXPECT_EQ(describe(text), before);
+        EXPECT_EQ(describeStamps(text), before);
         redo();
-        EXPECT_EQ(describe(text), typed);
+        EXPECT_EQ(describeStamps(text), typed);
     }
 }
 
@@ -110,10 +108,10 @@ TEST_F(TimestampCommandTest, LineBreakAndWhiteSpace)
 {
     auto text = newText(L"abcd");
     DocumentCommand::createInsertLineBreakCommand(text, 2)->execute();
-    EXPECT_EQ(text->getContent(), L"ab" + SEP + L"cd");
+    EXPECT_EQ(text->getContent(), L"ab" + PAR_SIGN + L"cd");
     EXPECT_EQ(text->getParaStarts(), (std::vector<int>{0, 3}));
     DocumentCommand::createWhiteSpaceCommand(text, 0)->execute();
-    EXPECT_EQ(text->getContent(), L" ab" + SEP + L"cd");
+    EXPECT_EQ(text->getContent(), L" ab" + PAR_SIGN + L"cd");
     undo();
     undo();
     EXPECT_EQ(text->getContent(), L"abcd");
@@ -122,39 +120,39 @@ TEST_F(TimestampCommandTest, LineBreakAndWhiteSpace)
 
 TEST_F(TimestampCommandTest, DeletingTimestampsAndUndoRestoresThemWithTheirTimes)
 {
-    auto text = newText(L"a" + TS + L"b" + TS + L"cd" + TS + L"e",
+    auto text = newText(L"a" + TS_STRING + L"b" + TS_STRING + L"cd" + TS_STRING + L"e",
                         stamps({{1, 1000}, {3, 2000}, {6, 3000}}));
     text->addStyling(Range(0, 8), Style::ITALIC);
     auto code = Code::create(L"A", m_project);
     PassageCommand::executeNewCoding(text, Range(2, 5), code);
-    const std::wstring before = describe(text);
+    const std::wstring before = describeStamps(text);
 
     DocumentCommand::createDeleteContentCommand(text, Range(1, 3))->execute();
-    EXPECT_EQ(text->getContent(), L"acd" + TS + L"e");
+    EXPECT_EQ(text->getContent(), L"acd" + TS_STRING + L"e");
     EXPECT_EQ(text->getTimestampsRef(), stamps({{3, 3000}}));
     const auto codings = PassageRegistry::getCodings(text);
     ASSERT_EQ(codings.size(), 1u);
     EXPECT_EQ(codings.front()->getRange(), Range(1, 3));
-    const std::wstring deleted = describe(text);
+    const std::wstring deleted = describeStamps(text);
 
     undo();
-    EXPECT_EQ(describe(text), before);
+    EXPECT_EQ(describeStamps(text), before);
     redo();
-    EXPECT_EQ(describe(text), deleted);
+    EXPECT_EQ(describeStamps(text), deleted);
 }
 
 TEST_F(TimestampCommandTest, ContentDeletionChecksItsRange)
 {
     auto text = newText(L"abcdef");
-    const std::wstring before = describe(text);
+    const std::wstring before = describeStamps(text);
     // The null range would select the removal of the whole document.
     DocumentCommand::createDeleteContentCommand(text, Range::NULL_RANGE)->execute();
     const auto texts = DocumentRegistry::getAllTexts(m_project);
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end());
-    EXPECT_EQ(describe(text), before);
+    EXPECT_EQ(describeStamps(text), before);
     EXPECT_THROW(DocumentCommand::createDeleteContentCommand(text, Range(5, 2))->execute(),
                  std::out_of_range);
-    EXPECT_EQ(describe(text), before);
+    EXPECT_EQ(describeStamps(text), before);
 }
 
 TEST_F(TimestampCommandTest, AdjustmentsRunInOrder)
@@ -184,7 +182,7 @@ TEST_F(TimestampCommandTest, AdjustmentsRunInOrder)
             log->push_back(snapshot(L"persons"));
         }
     };
-    auto text = newText(L"abcd" + TS, stamps({{4, 1000}}));
+    auto text = newText(L"abcd" + TS_STRING, stamps({{4, 1000}}));
     text->addStyling(Range(0, 4), Style::BOLD);
     std::vector<std::wstring> log;
     auto steps = std::make_shared<Probe>();
@@ -208,13 +206,13 @@ TEST_F(TimestampCommandTest, AdjustmentsRunInOrder)
 
 TEST_F(TimestampCommandTest, NewTimestampWhereOneStands)
 {
-    auto text = newText(L"ab" + TS + L"c", stamps({{2, 7000}}));
-    const std::wstring before = describe(text);
+    auto text = newText(L"ab" + TS_STRING + L"c", stamps({{2, 7000}}));
+    const std::wstring before = describeStamps(text);
     TimestampCommand::createNewTimestampCommand(text, 2, Timestamp(3000))->execute();
-    EXPECT_EQ(text->getContent(), L"ab" + TS + TS + L"c");
+    EXPECT_EQ(text->getContent(), L"ab" + TS_STRING + TS_STRING + L"c");
     EXPECT_EQ(text->getTimestampsRef(), stamps({{2, 3000}, {3, 7000}}));
     undo();
-    EXPECT_EQ(describe(text), before);
+    EXPECT_EQ(describeStamps(text), before);
 }
 
 TEST_F(TimestampCommandTest, CalculatedTimestamps)
@@ -228,9 +226,10 @@ TEST_F(TimestampCommandTest, CalculatedTimestamps)
     };
     const Case cases[] = {
         {"nothing to go by stores 0, not the unset time", L"   ", {}, 1, 0},
-        {"a timestamp at the position gives its time", L"ab" + TS, stamps({{2, 4200}}), 2, 4200},
-        {"no word since the previous timestamp keeps its time", TS + L"   ", stamps({{0, 9000}}), 3,
-         9000},
+        {"a timestamp at the position gives its time", L"ab" + TS_STRING, stamps({{2, 4200}}), 2,
+         4200},
+        {"no word since the previous timestamp keeps its time", TS_STRING + L"   ",
+         stamps({{0, 9000}}), 3, 9000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "data/AIComment.h"
+#include "utils/Definitions.h"
 
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-const wchar_t PAR = wchar_t(0x2029);
 
 std::shared_ptr<LLM> model(const std::string& name, const std::string& designation,
                            const std::string& prompt)
@@ -167,10 +166,13 @@ TEST_F(AIItemsTest, SystemPromptParagraphs)
     const Case cases[] = {
         {"two paragraphs, one line feed kept",
          "one\n\ntwo\nthree",
-         std::wstring(L"one") + PAR + L"two\nthree",
+         std::wstring(L"one") + PAR_CHAR + L"two\nthree",
          {0, 4}},
-        {"three line feeds", "a\n\n\nb", std::wstring(L"a") + PAR + L"\nb", {0, 2}},
-        {"four line feeds", "a\n\n\n\nb", std::wstring(L"a") + PAR + PAR + L"b", {0, 2, 3}},
+        {"three line feeds", "a\n\n\nb", std::wstring(L"a") + PAR_CHAR + L"\nb", {0, 2}},
+        {"four line feeds",
+         "a\n\n\n\nb",
+         std::wstring(L"a") + PAR_CHAR + PAR_CHAR + L"b",
+         {0, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,8 +263,8 @@ TEST_F(AIItemsTest, DialogCitations)
          {"PARAGRAPH", "Paragraph"},
          {"AI_DIALOG_INITTEXT_REF", "Text excerpt from text %s, %s"},
          {"AI_DIALOG_INITTEXT_REF_DELETED", "Text excerpt from deleted text %s"}});
-    auto text = DocumentRegistry::createText(L"Interview", std::wstring(L"first") + PAR + L"second",
-                                             {0, 6}, m_project);
+    auto text = DocumentRegistry::createText(
+        L"Interview", std::wstring(L"first") + PAR_CHAR + L"second", {0, 6}, m_project);
     DocumentRegistry::insert(text, -1, m_project, false);
     auto dialog = std::make_shared<AIDialog>(L"Talk", text, Range(6, 6));
     AIDialogRegistry::enter(dialog, m_project, -1, false);

@@ -15,13 +15,13 @@
 namespace {
 
 /// Writes every hook it receives as one line, so that order and arguments can be compared.
-class RecordingObserver : public CodeRegistryObserver {
+class CodeRecordingObserver : public CodeRegistryObserver {
 public:
-    explicit RecordingObserver(bool onlyActive = false)
+    explicit CodeRecordingObserver(bool onlyActive = false)
     {
         CodeRegistry::enregisterObserver(*this, onlyActive);
     }
-    ~RecordingObserver() override { CodeRegistry::deregisterObserver(*this); }
+    ~CodeRecordingObserver() override { CodeRegistry::deregisterObserver(*this); }
 
     void afterCreateCode(Code* code) override { log.push_back(L"create " + code->getName()); }
     void afterUpdateCode(Code* code, Code::Property property) override
@@ -85,7 +85,7 @@ TEST_F(CodeRegistryTest, CreateNotifiesTheCodeThenItsParent)
 {
     auto parent = add(m_root, L"parent");
     add(parent, L"old");
-    RecordingObserver observer;
+    CodeRecordingObserver observer;
     CodeRegistry::create(parent, L"new", 0, true);
     auto code = CodeRegistry::getRecent();
     EXPECT_EQ(code->getName(), L"new");
@@ -101,7 +101,7 @@ TEST_F(CodeRegistryTest, RemoveTakesTheSubtreeDepthFirst)
     auto code = add(parent, L"C");
     auto first = add(code, L"x");
     auto second = add(code, L"y");
-    RecordingObserver observer;
+    CodeRecordingObserver observer;
     CodeRegistry::remove(code);
     EXPECT_EQ(observer.log, (std::vector<std::wstring>{L"before x", L"update C 4", L"after x",
                                                        L"before y", L"update C 4", L"after y",
@@ -142,7 +142,7 @@ TEST_F(CodeRegistryTest, RemoveOfAnUnlistedCodeSendsNothing)
     auto parent = add(m_root, L"P");
     auto stray = Code::create(L"stray", parent);
     parent->addChild(stray, -1);
-    RecordingObserver observer;
+    CodeRecordingObserver observer;
     CodeRegistry::remove(stray);
     CodeRegistry::remove(nullptr);
     // A code of a project the registry has never seen.
@@ -181,8 +181,8 @@ TEST_F(CodeRegistryTest, GetCodeAnswersTheHeldReference)
 
 TEST_F(CodeRegistryTest, ActiveOnlyObserverHearsNothingAboutOtherProjects)
 {
-    RecordingObserver activeOnly(true);
-    RecordingObserver all(false);
+    CodeRecordingObserver activeOnly(true);
+    CodeRecordingObserver all(false);
     add(m_root, L"quiet");
     CodeRegistry::create(m_root, L"loud", -1, true);
     EXPECT_TRUE(activeOnly.log.empty());
@@ -215,7 +215,7 @@ TEST_F(CodeRegistryTest, ClearNotifiesAndBulkClearIsSilent)
     auto loose = CodeRegistry::getRecent();
     m_project->getMemoCode()->addMemo(std::make_shared<Memo>(m_project->getMemoCode()));
     {
-        RecordingObserver observer;
+        CodeRecordingObserver observer;
         CodeRegistry::clear(m_project);
         EXPECT_EQ(observer.log,
                   (std::vector<std::wstring>{L"before second", L"update Codes 4", L"after second",
@@ -226,7 +226,7 @@ TEST_F(CodeRegistryTest, ClearNotifiesAndBulkClearIsSilent)
     EXPECT_EQ(CodeRegistry::getAllCodes(m_project), std::vector<std::shared_ptr<Code>>{loose});
 
     add(m_root, L"again");
-    RecordingObserver observer;
+    CodeRecordingObserver observer;
     CodeRegistry::bulkClear(m_project);
     EXPECT_TRUE(observer.log.empty());
     EXPECT_EQ(CodeRegistry::getRecent(), nullptr);

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Range span(int start, int end)
+Range lockSpan(int start, int end)
 {
     return Range(start, end - start);
 }
@@ -49,16 +49,16 @@ TEST(DataLockTest, ConflictsNeedSameDocumentKindAndIntersectingRanges)
         bool conflict;
     };
     const Case cases[] = {
-        {"touching", std::make_shared<CodingRangeLock>(1, span(0, 10)),
-         std::make_shared<CodingRangeLock>(1, span(10, 20)), false},
-        {"overlapping", std::make_shared<CodingRangeLock>(1, span(0, 10)),
-         std::make_shared<CodingRangeLock>(1, span(9, 20)), true},
-        {"other kind", std::make_shared<StyleRangeLock>(1, span(0, 10)),
-         std::make_shared<CodingRangeLock>(1, span(0, 10)), false},
-        {"other document", std::make_shared<CommentRangeLock>(1, span(0, 10)),
-         std::make_shared<CommentRangeLock>(2, span(0, 10)), false},
-        {"other owner", std::make_shared<CommentRangeLock>(1, span(0, 10), 7),
-         std::make_shared<CommentRangeLock>(1, span(5, 6), 8), true},
+        {"touching", std::make_shared<CodingRangeLock>(1, lockSpan(0, 10)),
+         std::make_shared<CodingRangeLock>(1, lockSpan(10, 20)), false},
+        {"overlapping", std::make_shared<CodingRangeLock>(1, lockSpan(0, 10)),
+         std::make_shared<CodingRangeLock>(1, lockSpan(9, 20)), true},
+        {"other kind", std::make_shared<StyleRangeLock>(1, lockSpan(0, 10)),
+         std::make_shared<CodingRangeLock>(1, lockSpan(0, 10)), false},
+        {"other document", std::make_shared<CommentRangeLock>(1, lockSpan(0, 10)),
+         std::make_shared<CommentRangeLock>(2, lockSpan(0, 10)), false},
+        {"other owner", std::make_shared<CommentRangeLock>(1, lockSpan(0, 10), 7),
+         std::make_shared<CommentRangeLock>(1, lockSpan(5, 6), 8), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,48 +69,48 @@ TEST(DataLockTest, ConflictsNeedSameDocumentKindAndIntersectingRanges)
 
 TEST(DataLockTest, CloneKeepsKindIdAndRange)
 {
-    const CommentRangeLock lock(4, span(2, 5), 9);
+    const CommentRangeLock lock(4, lockSpan(2, 5), 9);
     const std::unique_ptr<DataLock> copy = lock.clone();
     EXPECT_EQ(copy->getKind(), DataLockType::COMMENT_RANGE_LOCK);
     EXPECT_EQ(copy->getTagSet(), 75u);
     EXPECT_TRUE(copy->matchesType(DataLockType::RANGE_LOCK));
     EXPECT_TRUE(copy->isEqual(lock));
     EXPECT_EQ(copy->getOwner(), 9u);
-    EXPECT_FALSE(copy->isEqual(CommentRangeLock(4, span(2, 6))));
+    EXPECT_FALSE(copy->isEqual(CommentRangeLock(4, lockSpan(2, 6))));
 }
 
 TEST_F(DataLockRegistryTest, ReleaseLockRemovesOneCopyAndTheEmptyEntry)
 {
-    const CodingRangeLock lock(11, span(0, 5));
+    const CodingRangeLock lock(11, lockSpan(0, 5));
     DataLockRegistry::addLocks({});  // nothing
     EXPECT_FALSE(DataLockRegistry::hasEntry(11));
     DataLockRegistry::addLock(lock);
-    ASSERT_TRUE(DataLockRegistry::tryAddLockFor(CodingRangeLock(11, span(5, 9)), 0ms));
+    ASSERT_TRUE(DataLockRegistry::tryAddLockFor(CodingRangeLock(11, lockSpan(5, 9)), 0ms));
     EXPECT_FALSE(DataLockRegistry::tryAddLockFor(lock, 10ms)) << "conflicts with the held copy";
     EXPECT_EQ(DataLockRegistry::getLockCount(11), 2);
 
-    DataLockRegistry::releaseLock(CodingRangeLock(11, span(0, 5), 3));  // another owner's
+    DataLockRegistry::releaseLock(CodingRangeLock(11, lockSpan(0, 5), 3));  // another owner's
     EXPECT_EQ(DataLockRegistry::getLockCount(11), 2);
     DataLockRegistry::releaseLock(lock);
     DataLockRegistry::releaseLock(lock);  // no longer held
     EXPECT_EQ(DataLockRegistry::getLockCount(11), 1);
-    DataLockRegistry::releaseLock(CodingRangeLock(11, span(5, 9)));
+    DataLockRegistry::releaseLock(CodingRangeLock(11, lockSpan(5, 9)));
     EXPECT_FALSE(DataLockRegistry::hasEntry(11));
 }
 
 TEST_F(DataLockRegistryTest, ReleaseLocksInConflictFreesOnlyTheCallersLocksOfThatKind)
 {
     const std::uintptr_t writer = 1, other = 2;
-    const CodingRangeLock first(12, span(0, 5), writer);
-    const CodingRangeLock second(12, span(10, 15), writer);
-    const StyleRangeLock style(12, span(0, 15), writer);
-    const CodingRangeLock foreign(12, span(20, 25), other);
+    const CodingRangeLock first(12, lockSpan(0, 5), writer);
+    const CodingRangeLock second(12, lockSpan(10, 15), writer);
+    const StyleRangeLock style(12, lockSpan(0, 15), writer);
+    const CodingRangeLock foreign(12, lockSpan(20, 25), other);
     DataLockRegistry::addLocks({first, second, style, foreign});
-    DataLockRegistry::releaseLocksInConflict(CodingRangeLock(12, span(0, 1000), writer));
+    DataLockRegistry::releaseLocksInConflict(CodingRangeLock(12, lockSpan(0, 1000), writer));
     EXPECT_EQ(DataLockRegistry::getLockCount(12), 2);
-    EXPECT_TRUE(DataLockRegistry::testLock(StyleRangeLock(12, span(3, 4))));
-    EXPECT_TRUE(DataLockRegistry::testLock(CodingRangeLock(12, span(22, 23))));
-    EXPECT_FALSE(DataLockRegistry::testLock(CodingRangeLock(12, span(0, 20))));
+    EXPECT_TRUE(DataLockRegistry::testLock(StyleRangeLock(12, lockSpan(3, 4))));
+    EXPECT_TRUE(DataLockRegistry::testLock(CodingRangeLock(12, lockSpan(22, 23))));
+    EXPECT_FALSE(DataLockRegistry::testLock(CodingRangeLock(12, lockSpan(0, 20))));
 }
 
 TEST_F(DataLockRegistryTest, NotificationsComeAfterTheMutexIsFree)
@@ -135,7 +135,7 @@ TEST_F(DataLockRegistryTest, NotificationsComeAfterTheMutexIsFree)
                                       &recorder);
 
     auto done = std::async(std::launch::async, [] {
-        DataLockRegistry::addLock(StyleRangeLock(13, span(0, 4)));
+        DataLockRegistry::addLock(StyleRangeLock(13, lockSpan(0, 4)));
         DataLockRegistry::clear();
     });
     ASSERT_EQ(done.wait_for(5s), std::future_status::ready) << "deadlock";
@@ -154,33 +154,33 @@ TEST_F(DataLockRegistryTest, NotificationsComeAfterTheMutexIsFree)
 
 TEST_F(DataLockRegistryTest, AddLocksWaitsForAllOfThemAcrossThreads)
 {
-    DataLockRegistry::addLock(CommentRangeLock(14, span(5, 10), 1));
+    DataLockRegistry::addLock(CommentRangeLock(14, lockSpan(5, 10), 1));
 
     std::atomic<bool> taken = false;
     std::thread writer([&taken] {
-        const StyleRangeLock style(14, span(0, 20), 2);
-        const CommentRangeLock comment(14, span(0, 20), 2);
-        const CodingRangeLock coding(14, span(0, 20), 2);
+        const StyleRangeLock style(14, lockSpan(0, 20), 2);
+        const CommentRangeLock comment(14, lockSpan(0, 20), 2);
+        const CodingRangeLock coding(14, lockSpan(0, 20), 2);
         taken = DataLockRegistry::tryAddLocksFor({style, comment, coding}, 5s);
     });
     // While the writer waits it holds none of its locks.
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(taken);
-    EXPECT_FALSE(DataLockRegistry::testLock(StyleRangeLock(14, span(0, 20))));
-    EXPECT_FALSE(DataLockRegistry::testLock(CodingRangeLock(14, span(0, 20))));
+    EXPECT_FALSE(DataLockRegistry::testLock(StyleRangeLock(14, lockSpan(0, 20))));
+    EXPECT_FALSE(DataLockRegistry::testLock(CodingRangeLock(14, lockSpan(0, 20))));
 
-    DataLockRegistry::releaseLock(CommentRangeLock(14, span(5, 10), 1));
+    DataLockRegistry::releaseLock(CommentRangeLock(14, lockSpan(5, 10), 1));
     writer.join();
     EXPECT_TRUE(taken);
     EXPECT_EQ(DataLockRegistry::getLockCount(14), 3);
-    EXPECT_TRUE(DataLockRegistry::testLock(CodingRangeLock(14, span(19, 20))));
+    EXPECT_TRUE(DataLockRegistry::testLock(CodingRangeLock(14, lockSpan(19, 20))));
 }
 
 TEST_F(DataLockRegistryTest, ClearWakesWaiters)
 {
-    DataLockRegistry::addLock(CodingRangeLock(15, span(0, 10)));
+    DataLockRegistry::addLock(CodingRangeLock(15, lockSpan(0, 10)));
     auto waiter = std::async(std::launch::async, [] {
-        return DataLockRegistry::tryAddLockFor(CodingRangeLock(15, span(0, 10), 5), 5s);
+        return DataLockRegistry::tryAddLockFor(CodingRangeLock(15, lockSpan(0, 10), 5), 5s);
     });
     std::this_thread::sleep_for(20ms);
     DataLockRegistry::clear();
@@ -192,8 +192,8 @@ TEST_F(DataLockRegistryTest, ClearWakesWaiters)
 TEST_F(DataLockRegistryTest, ScopedLockReleasesWhenItEnds)
 {
     {
-        ScopedDataLock held = DataLockRegistry::addScopedLock(StyleRangeLock(16, span(0, 3)));
-        EXPECT_TRUE(DataLockRegistry::testLock(StyleRangeLock(16, span(1, 2))));
+        ScopedDataLock held = DataLockRegistry::addScopedLock(StyleRangeLock(16, lockSpan(0, 3)));
+        EXPECT_TRUE(DataLockRegistry::testLock(StyleRangeLock(16, lockSpan(1, 2))));
         ScopedDataLock moved = std::move(held);
         EXPECT_TRUE(DataLockRegistry::hasEntry(16));
     }

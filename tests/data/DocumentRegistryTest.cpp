@@ -1,4 +1,5 @@
 #include "data/DocumentRegistry.h"
+#include "utils/Definitions.h"
 
 #include "data/Code.h"
 #include "data/Memo.h"
@@ -18,15 +19,13 @@
 
 namespace {
 
-const std::wstring SEP(1, wchar_t(0x2029));
-
-class Recorder : public DocumentRegistryObserver {
+class DocumentRecorder : public DocumentRegistryObserver {
 public:
-    explicit Recorder(bool activeOnly = false)
+    explicit DocumentRecorder(bool activeOnly = false)
     {
         DocumentRegistry::enregisterObserver(*this, activeOnly);
     }
-    ~Recorder() override { DocumentRegistry::deregisterObserver(*this); }
+    ~DocumentRecorder() override { DocumentRegistry::deregisterObserver(*this); }
     void afterCreateDocument(Document* d) override { add("create", d); }
     void beforeDeleteDocument(Document* d) override
     {
@@ -93,7 +92,7 @@ TEST_F(DocumentRegistryTest, UniqueTitles)
 
 TEST_F(DocumentRegistryTest, InsertPlacesAndNotifiesOnce)
 {
-    Recorder recorder;
+    DocumentRecorder recorder;
     auto a = addText(L"a");
     auto b = DocumentRegistry::createText(L"b", m_project);
     DocumentRegistry::insert(b, 0, m_project, true);
@@ -110,7 +109,7 @@ TEST_F(DocumentRegistryTest, InsertPlacesAndNotifiesOnce)
 TEST_F(DocumentRegistryTest, RemoveNotifiesAroundTheRemoval)
 {
     auto a = addText(L"a");
-    Recorder recorder;
+    DocumentRecorder recorder;
     DocumentRegistry::remove(a);
     DocumentRegistry::remove(a);
     EXPECT_EQ(recorder.seen,
@@ -175,7 +174,7 @@ TEST_F(DocumentRegistryTest, ClearAndBulkClear)
     auto a = addText(L"a");
     auto b = addText(L"b");
     {
-        Recorder recorder;
+        DocumentRecorder recorder;
         DocumentRegistry::clear(m_project);
         ASSERT_EQ(recorder.seen.size(), 8u);
         EXPECT_EQ(recorder.seen[4], "beforeDelete(listed):" + id(a));
@@ -187,7 +186,7 @@ TEST_F(DocumentRegistryTest, ClearAndBulkClear)
     auto kept = DocumentRegistry::createText(L"k", other);
     auto c = std::make_shared<Text>(L"c", m_project);
     DocumentRegistry::insert(c, -1, m_project, false);
-    Recorder recorder;
+    DocumentRecorder recorder;
     DocumentRegistry::bulkClear(m_project);
     EXPECT_TRUE(recorder.seen.empty());
     EXPECT_EQ(DocumentRegistry::getRecent(), nullptr);
@@ -200,8 +199,8 @@ TEST_F(DocumentRegistryTest, ClearAndBulkClear)
 
 TEST_F(DocumentRegistryTest, SubscriptionAndInfoOnUpdate)
 {
-    Recorder activeOnly(true);
-    Recorder all;
+    DocumentRecorder activeOnly(true);
+    DocumentRecorder all;
     auto a = addText(L"a");
     a->appendText(L"x");
     EXPECT_TRUE(activeOnly.seen.empty());
@@ -240,7 +239,7 @@ TEST_F(DocumentRegistryTest, ParagraphList)
     auto paragraphs = DocumentRegistry::buildParagraphList(empty);
     ASSERT_EQ(paragraphs.size(), 1u);
     EXPECT_EQ(paragraphs.front()->getRange(), Range(0, 0));
-    auto two = std::make_shared<Document>(L"ab" + SEP + L"cd");
+    auto two = std::make_shared<Document>(L"ab" + PAR_SIGN + L"cd");
     paragraphs = DocumentRegistry::buildParagraphList(two);
     ASSERT_EQ(paragraphs.size(), 2u);
     EXPECT_EQ(paragraphs.front()->getRange(), Range(0, 3));

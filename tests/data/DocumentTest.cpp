@@ -1,4 +1,5 @@
 #include "data/Document.h"
+#include "utils/Definitions.h"
 
 #include "data/DocumentOverlays.h"
 #include "data/DocumentRegistry.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-const std::wstring SEP(1, wchar_t(0x2029));
-const std::wstring PERSON(1, wchar_t(62582));
 
 /// Records the change events of one project's documents.
 class EventRecorder : public DocumentRegistryObserver {
@@ -47,12 +45,12 @@ TEST_F(DocumentTest, ConstructionDerivesParagraphStarts)
 {
     EXPECT_EQ(Document().getParaStarts(), std::vector<int>{0});
     // A content with separators gets a start after each of them.
-    EXPECT_EQ(Document(L"a" + SEP + L"b").getParaStarts(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Document(L"a" + PAR_SIGN + L"b").getParaStarts(), (std::vector<int>{0, 2}));
     const Document fromParagraphs(std::vector<std::wstring>{L"a", L"b"});
-    EXPECT_EQ(fromParagraphs.getContent(), L"a" + SEP + L"b");
+    EXPECT_EQ(fromParagraphs.getContent(), L"a" + PAR_SIGN + L"b");
     EXPECT_EQ(fromParagraphs.getParaStarts(), (std::vector<int>{0, 2}));
     // Explicit starts are taken over as given.
-    EXPECT_EQ(Document(L"a" + SEP + L"b", {0}).getParaStarts(), std::vector<int>{0});
+    EXPECT_EQ(Document(L"a" + PAR_SIGN + L"b", {0}).getParaStarts(), std::vector<int>{0});
 }
 
 TEST_F(DocumentTest, EmptyContentKeepsOneParagraph)
@@ -70,7 +68,7 @@ TEST_F(DocumentTest, AppendParagraphToEmptyDocument)
 {
     auto document = make(L"");
     document->appendParagraph(L"x");
-    EXPECT_EQ(document->getContent(), SEP + L"x");
+    EXPECT_EQ(document->getContent(), PAR_SIGN + L"x");
     EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 1}));
     ASSERT_EQ(m_recorder.events.size(), 1u);
     EXPECT_EQ(m_recorder.events[0].getRange(), Range(1, 1));
@@ -80,11 +78,12 @@ TEST_F(DocumentTest, AppendParagraphToEmptyDocument)
 
 TEST_F(DocumentTest, InsertKeepsStartsAndNotifies)
 {
-    auto document = make(L"ab" + SEP + L"cd" + SEP + L"ef");
+    auto document = make(L"ab" + PAR_SIGN + L"cd" + PAR_SIGN + L"ef");
     document->insertTextWithParStarts(3, L"xy", {});
     EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3, 8}));
-    document->insertTextWithParStarts(1, L"-" + SEP + L"+", {2});
-    EXPECT_EQ(document->getContent(), L"a-" + SEP + L"+b" + SEP + L"xycd" + SEP + L"ef");
+    document->insertTextWithParStarts(1, L"-" + PAR_SIGN + L"+", {2});
+    EXPECT_EQ(document->getContent(),
+              L"a-" + PAR_SIGN + L"+b" + PAR_SIGN + L"xycd" + PAR_SIGN + L"ef");
     EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3, 6, 11}));
     ASSERT_EQ(m_recorder.events.size(), 2u);
     EXPECT_EQ(m_recorder.events[1].getRange(), Range(1, 3));
@@ -96,28 +95,28 @@ TEST_F(DocumentTest, InsertKeepsStartsAndNotifies)
 
 TEST_F(DocumentTest, RemoveMergesParagraphsAndRefusesRangesOutside)
 {
-    auto document = make(L"ab" + SEP + L"cd" + SEP + L"ef");
+    auto document = make(L"ab" + PAR_SIGN + L"cd" + PAR_SIGN + L"ef");
     document->removeContent(Range(2, 1));
-    EXPECT_EQ(document->getContent(), L"abcd" + SEP + L"ef");
+    EXPECT_EQ(document->getContent(), L"abcd" + PAR_SIGN + L"ef");
     EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 5}));
     // A range ending right before a separator keeps the paragraph count.
     document->removeContent(Range(2, 2));
     EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3}));
     // Past the end: refused without touching anything.
     EXPECT_THROW(document->removeContent(Range(3, 10)), std::out_of_range);
-    EXPECT_EQ(document->getContent(), L"ab" + SEP + L"ef");
+    EXPECT_EQ(document->getContent(), L"ab" + PAR_SIGN + L"ef");
     EXPECT_EQ(document->getParaStarts(), (std::vector<int>{0, 3}));
 }
 
 TEST_F(DocumentTest, CopyOfARange)
 {
-    auto source = make(L"ab" + SEP + L"cd");
+    auto source = make(L"ab" + PAR_SIGN + L"cd");
     source->addStyling(Range(1, 3), Style::BOLD);
     const Document second(source, Range(3, 2));
     EXPECT_EQ(second.getContent(), L"cd");
     EXPECT_EQ(second.getParaStarts(), std::vector<int>{0});
     const Document spanning(source, Range(1, 3));
-    EXPECT_EQ(spanning.getContent(), L"b" + SEP + L"c");
+    EXPECT_EQ(spanning.getContent(), L"b" + PAR_SIGN + L"c");
     EXPECT_EQ(spanning.getParaStarts(), (std::vector<int>{0, 2}));
     EXPECT_EQ(spanning.getStyles().getStyleRanges(Style::BOLD), std::vector<Range>{Range(0, 3)});
 }
@@ -125,12 +124,12 @@ TEST_F(DocumentTest, CopyOfARange)
 TEST_F(DocumentTest, AppendDocumentReusesEmptyParagraph)
 {
     auto target = make(L"");
-    auto other = make(L"x" + SEP + L"y");
+    auto other = make(L"x" + PAR_SIGN + L"y");
     target->appendDocument(other);
-    EXPECT_EQ(target->getContent(), L"x" + SEP + L"y");
+    EXPECT_EQ(target->getContent(), L"x" + PAR_SIGN + L"y");
     EXPECT_EQ(target->getParaStarts(), (std::vector<int>{0, 2}));
     target->appendDocument(other);
-    EXPECT_EQ(target->getContent(), L"x" + SEP + L"y" + SEP + L"x" + SEP + L"y");
+    EXPECT_EQ(target->getContent(), L"x" + PAR_SIGN + L"y" + PAR_SIGN + L"x" + PAR_SIGN + L"y");
     EXPECT_EQ(target->getParaStarts(), (std::vector<int>{0, 2, 4, 6}));
     target->appendDocument(NullDocument::getShPtr());
     EXPECT_EQ(target->getContentLength(), 7);
@@ -160,8 +159,8 @@ TEST_F(DocumentTest, NotificationsFollowInfoOnUpdate)
 
 TEST_F(DocumentTest, PlainContentKeepsUnknownSpeakers)
 {
-    auto document = make(PERSON + L"hi");
-    EXPECT_EQ(document->getPlainContent(), PERSON + L"hi");
+    auto document = make(PERSON_STRING + L"hi");
+    EXPECT_EQ(document->getPlainContent(), PERSON_STRING + L"hi");
 
     struct Speakers : DocumentOverlays {
         std::optional<std::wstring> getSpeakerName(const std::shared_ptr<Document>&,
@@ -180,7 +179,7 @@ TEST_F(DocumentTest, PlainContentKeepsUnknownSpeakers)
 
 TEST_F(DocumentTest, ReferenceStringCountsNonEmptyParagraphs)
 {
-    auto document = make(SEP + L"a" + SEP + L"b");
+    auto document = make(PAR_SIGN + L"a" + PAR_SIGN + L"b");
     EXPECT_EQ(document->getReferenceString(Range(0, 0)), L" 0");
     EXPECT_EQ(document->getReferenceString(Range(1, 3)), L" 1 - 2");
     EXPECT_EQ(document->getReferenceString(Range::NULL_RANGE), L"");

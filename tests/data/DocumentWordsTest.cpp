@@ -1,4 +1,5 @@
 #include "data/Document.h"
+#include "utils/Definitions.h"
 
 #include "data/FixedWidthLines.h"
 #include "utils/ScopedHook.h"
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-const std::wstring SEP(1, wchar_t(0x2029));
-const std::wstring TS(1, wchar_t(62581));
-const std::wstring PERSON(1, wchar_t(62582));
 
 std::vector<Range> hits(const std::wstring& content, const std::wstring& text, int mode = 0)
 {
@@ -39,9 +36,9 @@ TEST(DocumentWordsTest, WordRangesInHelloWorld)
 
 TEST(DocumentWordsTest, PlaceholdersInWords)
 {
-    const Document withStamp(L"ab" + TS + L"cd");
+    const Document withStamp(L"ab" + TS_STRING + L"cd");
     EXPECT_EQ(withStamp.getWordRange(0), Range(0, 5));
-    const Document withSpeaker(L"ab" + PERSON + L"cd");
+    const Document withSpeaker(L"ab" + PERSON_STRING + L"cd");
     EXPECT_EQ(withSpeaker.getWordRange(0), Range(0, 2));
 }
 
@@ -49,13 +46,13 @@ TEST(DocumentWordsTest, WordCount)
 {
     const Document laughs(L"(laughs) yes");
     EXPECT_EQ(laughs.getWordCountInRange(Range(0, laughs.getContentLength())), 2);
-    const Document placeholders(TS + L" " + PERSON + L" " + SEP);
+    const Document placeholders(TS_STRING + L" " + PERSON_STRING + L" " + PAR_SIGN);
     EXPECT_EQ(placeholders.getWordCountInRange(Range(0, placeholders.getContentLength())), 0);
 }
 
 TEST(DocumentWordsTest, ParagraphQueries)
 {
-    const Document document(L"a" + SEP + SEP + L"b");  // a, (empty), b
+    const Document document(L"a" + PAR_SIGN + PAR_SIGN + L"b");  // a, (empty), b
     EXPECT_EQ(document.getParaStarts(), (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(document.getParagraphIndexByCharIndex(0), 0);
     EXPECT_EQ(document.getParagraphIndexByCharIndex(1), 0);
@@ -112,8 +109,8 @@ TEST(DocumentWordsTest, FindCases)
 
 TEST(DocumentWordsTest, WildcardsStopAtSeparators)
 {
-    EXPECT_EQ(hits(L"ab" + SEP + L"cd", L"a*"), std::vector<Range>{Range(0, 2)});
-    EXPECT_EQ(hits(L"a" + TS + L"b", L"?"), (std::vector<Range>{Range(0, 1), Range(2, 1)}));
+    EXPECT_EQ(hits(L"ab" + PAR_SIGN + L"cd", L"a*"), std::vector<Range>{Range(0, 2)});
+    EXPECT_EQ(hits(L"a" + TS_STRING + L"b", L"?"), (std::vector<Range>{Range(0, 1), Range(2, 1)}));
 }
 
 TEST(DocumentWordsTest, MalformedRegularExpressionIsReported)
@@ -124,7 +121,7 @@ TEST(DocumentWordsTest, MalformedRegularExpressionIsReported)
 
 TEST(DocumentWordsTest, CharacterTests)
 {
-    const Document document(L"a ,\n" + SEP);
+    const Document document(L"a ,\n" + PAR_SIGN);
     EXPECT_FALSE(document.isUnicodeWhitespace(0));
     EXPECT_TRUE(document.isUnicodeWhitespace(1));
     EXPECT_TRUE(document.isUnicodeWhitespace(3));

@@ -13,10 +13,10 @@
 
 namespace {
 
-class RecordingObserver : public GroupRegistryObserver {
+class GroupRecordingObserver : public GroupRegistryObserver {
 public:
-    RecordingObserver() { GroupRegistry::enregisterObserver(*this, false); }
-    ~RecordingObserver() override { GroupRegistry::deregisterObserver(*this); }
+    GroupRecordingObserver() { GroupRegistry::enregisterObserver(*this, false); }
+    ~GroupRecordingObserver() override { GroupRegistry::deregisterObserver(*this); }
 
     void afterCreateGroup(std::weak_ptr<Group> group) override { add(L"create", group); }
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override
@@ -75,7 +75,7 @@ TEST_F(GroupRegistryTest, InsertPlacesByIndexAndIgnoresListedGroups)
 
     auto listed = GroupRegistry::getGroup(L"a", m_project);
     auto recent = GroupRegistry::getRecent(m_project);
-    RecordingObserver observer;
+    GroupRecordingObserver observer;
     GroupRegistry::insert(listed, 0, true);
     EXPECT_EQ(order(), L"abx");
     EXPECT_EQ(GroupRegistry::getRecent(m_project), recent);
@@ -86,7 +86,7 @@ TEST_F(GroupRegistryTest, RemoveClearAndBulkClear)
 {
     auto a = make(L"a");
     auto b = make(L"b");
-    RecordingObserver observer;
+    GroupRecordingObserver observer;
     GroupRegistry::remove(std::make_shared<Group>(L"stray"));
     EXPECT_TRUE(observer.log.empty());
 
@@ -140,7 +140,7 @@ TEST_F(GroupRegistryTest, MoveBefore)
     auto a = make(L"a");
     auto b = make(L"b");
     auto c = make(L"c");
-    RecordingObserver observer;
+    GroupRecordingObserver observer;
     GroupRegistry::moveBefore(a, nullptr);
     EXPECT_EQ(order(), L"bca");
     GroupRegistry::moveBefore(a, b);
@@ -182,7 +182,7 @@ TEST_F(GroupRegistryTest, Lookups)
 
 TEST_F(GroupRegistryTest, SendersStayQuietForGoneGroups)
 {
-    RecordingObserver observer;
+    GroupRecordingObserver observer;
     std::weak_ptr<Group> gone;
     {
         auto group = make(L"g");

@@ -1,4 +1,5 @@
 #include "data/PassageRegistry.h"
+#include "utils/Definitions.h"
 
 #include "data/AIComment.h"
 #include "data/Code.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-const std::wstring PAR(1, wchar_t(0x2029));
-
-struct Recorder : PassageRegistryObserver {
+struct PassageRecorder : PassageRegistryObserver {
     std::vector<std::string> events;
     void afterInsertPassage(Passage*) override { events.push_back("insert"); }
     void beforeDeletePassage(Passage*) override { events.push_back("beforeDelete"); }
@@ -69,7 +68,7 @@ protected:
     std::shared_ptr<Text> m_text;
     std::shared_ptr<Document> m_doc;
     std::shared_ptr<Code> m_code;
-    Recorder m_recorder;
+    PassageRecorder m_recorder;
 };
 
 }  // namespace
@@ -276,7 +275,7 @@ TEST_F(PassageRegistryTest, SpeakersWithTheSameNameAreDifferentSpeakers)
 TEST_F(PassageRegistryTest, SpeakerRangesMeetingAtAParagraphStayApart)
 {
     auto text = DocumentRegistry::createText(
-        L"T", std::wstring(9, L'a') + PAR + std::wstring(10, L'b'), {0, 10}, m_project);
+        L"T", std::wstring(9, L'a') + PAR_SIGN + std::wstring(10, L'b'), {0, 10}, m_project);
     auto anna = std::make_shared<Person>(L"Anna", text, m_project);
     auto item = std::make_shared<PersonMetaInfo>(anna);
     auto first = PassageRegistry::createMetaInfoRange(text, Range(0, 10), item);

@@ -12,7 +12,7 @@
 namespace {
 
 /// Records the project hooks it hears as "<hook>:<project id>[:<property>]".
-class RecordingObserver : public ProjectRegistryObserver {
+class ProjectRecordingObserver : public ProjectRegistryObserver {
 public:
     std::vector<std::string> seen;
 
@@ -66,9 +66,9 @@ protected:
 
     std::string id(const std::shared_ptr<Project>& p) { return std::to_string(p->getId()); }
 
-    RecordingObserver all;
-    RecordingObserver activeOnly;
-    RecordingObserver filtered;
+    ProjectRecordingObserver all;
+    ProjectRecordingObserver activeOnly;
+    ProjectRecordingObserver filtered;
     std::vector<std::shared_ptr<Project>> made;
 };
 

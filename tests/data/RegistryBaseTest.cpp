@@ -22,7 +22,7 @@ using TestRegistry = RegistryBase<PlainItem, TestItemAction, TestItemActionData>
 namespace {
 
 /// Records every notification it gets as "<action>:<item id>".
-struct Recorder {
+struct RegistryRecorder {
     std::vector<std::string> seen;
 
     SlotResult record(TestItemActionData data, TestItemAction action)
@@ -49,18 +49,20 @@ protected:
     void SetUp() override
     {
         project = std::make_shared<Project>(nullptr, nullptr, nullptr);
-        TestRegistry::actions.connect(TestItemAction::CREATED, &Recorder::onCreated, &recorder);
-        TestRegistry::actions.connect(TestItemAction::BEFORE_DELETE, &Recorder::onBeforeDelete,
+        TestRegistry::actions.connect(TestItemAction::CREATED, &RegistryRecorder::onCreated,
                                       &recorder);
-        TestRegistry::actions.connect(TestItemAction::DELETED, &Recorder::onDeleted, &recorder);
-        TestRegistry::actions.connect(TestItemAction::MOVED, &Recorder::onMoved, &recorder);
+        TestRegistry::actions.connect(TestItemAction::BEFORE_DELETE,
+                                      &RegistryRecorder::onBeforeDelete, &recorder);
+        TestRegistry::actions.connect(TestItemAction::DELETED, &RegistryRecorder::onDeleted,
+                                      &recorder);
+        TestRegistry::actions.connect(TestItemAction::MOVED, &RegistryRecorder::onMoved, &recorder);
     }
 
     void TearDown() override
     {
         for (auto action : {TestItemAction::CREATED, TestItemAction::BEFORE_DELETE,
                             TestItemAction::DELETED, TestItemAction::MOVED}) {
-            TestRegistry::actions.disconnect(action, &Recorder::onCreated, &recorder);
+            TestRegistry::actions.disconnect(action, &RegistryRecorder::onCreated, &recorder);
         }
         TestRegistry::bulkClear(project);
     }
@@ -75,7 +77,7 @@ protected:
     std::vector<std::shared_ptr<PlainItem>> items() { return TestRegistry::getAllItems(project); }
 
     std::shared_ptr<Project> project;
-    Recorder recorder;
+    RegistryRecorder recorder;
 };
 
 }  // namespace

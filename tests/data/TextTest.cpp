@@ -1,4 +1,5 @@
 #include "data/Text.h"
+#include "utils/Definitions.h"
 
 #include "data/DocumentOverlays.h"
 #include "data/DocumentRegistry.h"
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-const std::wstring SEP(1, wchar_t(0x2029));
-const std::wstring TS(1, wchar_t(62581));
-const std::wstring PERSON(1, wchar_t(62582));
 
 class TimestampRecorder : public DocumentRegistryObserver {
 public:
@@ -180,10 +177,10 @@ TEST_F(TextTest, PlainContentWithTimestampAndSpeaker)
         }
     };
     const ScopedHook overlays(&DocumentOverlays::set, std::make_shared<Speakers>());
-    auto text = std::make_shared<Text>(L"T", L"a" + TS + SEP + PERSON + L"hi",
+    auto text = std::make_shared<Text>(L"T", L"a" + TS_STRING + PAR_SIGN + PERSON_STRING + L"hi",
                                        std::vector<int>{0, 3}, m_project);
     text->insertTimestamp(1, 3723004);
-    EXPECT_EQ(text->getPlainContent(Range(0, 4)), L"a01:02:03,004" + SEP + L"Ann: ");
+    EXPECT_EQ(text->getPlainContent(Range(0, 4)), L"a01:02:03,004" + PAR_SIGN + L"Ann: ");
     // Hours beyond 59 are written as they are.
     text->changeTimestamp(1, Timestamp(100L * 3600 * 1000));
     EXPECT_EQ(text->getPlainContent(Range(1, 1)), L"100:00:00,000");
@@ -204,7 +201,7 @@ TEST_F(TextTest, CopyOfARangeTakesTimestamps)
 
 TEST_F(TextTest, CharacterQueries)
 {
-    Text text(L"Q", L"a b" + PERSON, {0}, m_project);
+    Text text(L"Q", L"a b" + PERSON_STRING, {0}, m_project);
     EXPECT_TRUE(text.isWhiteSpace(1));
     EXPECT_FALSE(text.isWhiteSpace(4));
     EXPECT_TRUE(text.isPersonChar(3));
@@ -224,7 +221,7 @@ TEST_F(TextTest, PersonRegex)
     } person;
     const auto plain = Text::createPersonRegex(person, false);
     EXPECT_TRUE(boost::regex_search(std::wstring(L"Dr. A:x"), plain));
-    EXPECT_TRUE(boost::regex_search(L"x" + SEP + L"Dr. A:", plain));
+    EXPECT_TRUE(boost::regex_search(L"x" + PAR_SIGN + L"Dr. A:", plain));
     EXPECT_FALSE(boost::regex_search(std::wstring(L"x Dr. A:"), plain));
     EXPECT_FALSE(boost::regex_search(std::wstring(L"Dr- A:"), plain));
 }

@@ -1,4 +1,5 @@
 #include "data/Text.h"
+#include "utils/Definitions.h"
 
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-const std::wstring TS(1, wchar_t(62581));
 
 std::vector<std::int64_t> times(const std::wstring& content,
                                 const std::vector<TimestampEntry>& entries, int start = 0,
@@ -30,7 +29,7 @@ std::vector<std::int64_t> times(const std::wstring& content,
 
 TEST(WordTimesTest, WorkedExample)
 {
-    const std::wstring content = L"Hi (..) you all" + TS + L" ok";
+    const std::wstring content = L"Hi (..) you all" + TS_STRING + L" ok";
     const auto result = Text::getWordTimes(0, 2, content, {{15, Timestamp(10000)}});
     ASSERT_TRUE(result);
     EXPECT_EQ(
@@ -52,20 +51,20 @@ TEST(WordTimesTest, Cases)
         {"dot pause", L"a (...) b", {}, {0, 300, 3300}},
         {"seconds pause", L"a (4s) b (4) c", {}, {0, 300, 4300, 4600, 8600}},
         {"even spread",
-         TS + L"a b c d" + TS,
+         TS_STRING + L"a b c d" + TS_STRING,
          {{0, Timestamp(1000)}, {8, Timestamp(5000)}},
          {1000, 2000, 3000, 4000}},
         {"pause in between",
-         TS + L"a b (2) c d" + TS,
+         TS_STRING + L"a b (2) c d" + TS_STRING,
          {{0, Timestamp(1000)}, {12, Timestamp(5000)}},
          {1000, 1500, 2000, 4000, 4500}},
         // Backwards timestamps give no negative durations.
         {"backwards",
-         TS + L"a b c" + TS,
+         TS_STRING + L"a b c" + TS_STRING,
          {{0, Timestamp(5000)}, {6, Timestamp(3000)}},
          {5000, 5000, 5000}},
         {"later stamp at zero",
-         TS + L"a b" + TS,
+         TS_STRING + L"a b" + TS_STRING,
          {{0, Timestamp(1000)}, {4, Timestamp(0)}},
          {1000, 1300}},
         {"laughs", L"(laughs)", {}, {0}},
@@ -99,7 +98,7 @@ TEST(WordTimesTest, TimeInMillis)
 
 TEST(WordTimesTest, StretchBetweenSurroundingTimestamps)
 {
-    const std::wstring content = L"a" + TS + L"b c d e f g h i j" + TS + L"k";
+    const std::wstring content = L"a" + TS_STRING + L"b c d e f g h i j" + TS_STRING + L"k";
     const auto result =
         Text::getWordTimes(10, 11, content, {{1, Timestamp(1000)}, {19, Timestamp(10000)}});
     ASSERT_TRUE(result);

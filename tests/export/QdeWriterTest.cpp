@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string print(tinyxml2::XMLDocument& document)
+std::string printProject(tinyxml2::XMLDocument& document)
 {
     tinyxml2::XMLPrinter printer(nullptr, false);
     document.Print(&printer);
@@ -66,7 +66,7 @@ TEST_F(QdeWriterTest, AnEmptyProjectGivesABareProjectElement)
     EXPECT_STREQ(root->Attribute("origin"), "q7 2026.2.0");
     EXPECT_EQ(root->FirstChildElement(), nullptr);
     EXPECT_TRUE(writer.getDocumentUuidMap().empty());
-    EXPECT_TRUE(validatesBuiltIn(print(document)));
+    EXPECT_TRUE(validatesBuiltIn(printProject(document)));
     ProjectRegistry::remove(project);
 }
 
@@ -75,7 +75,7 @@ TEST_F(QdeWriterTest, SelectionPositionsCountThePlainTextOfTheSource)
     RefiSampleProject sample;
     QdeWriter writer(sample.project);
     tinyxml2::XMLDocument& document = writer.getDocument("sample");
-    const std::string xml = print(document);
+    const std::string xml = printProject(document);
     ASSERT_TRUE(validatesBuiltIn(xml)) << xml;
 
     const auto sources = children(document.RootElement()->FirstChildElement("Sources"));

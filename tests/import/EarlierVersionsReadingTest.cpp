@@ -1,6 +1,7 @@
 // Reading the earlier generations of the project file (Tarvik 2, Tarvik 3, V1, V2): every one
 // goes through the same reader and must come out as the project its V3 counterpart describes.
 #include "import/Q7ProjectLoader.h"
+#include "utils/Definitions.h"
 
 #include "data/Code.h"
 #include "data/Coding.h"
@@ -30,9 +31,6 @@
 #include <vector>
 
 namespace {
-
-constexpr wchar_t PAR = static_cast<wchar_t>(0x2029);
-constexpr wchar_t MARK = static_cast<wchar_t>(62582);
 
 constexpr const char* V1_NAMESPACE = "http://q7.example/2024/q7projectV1";
 constexpr const char* V2_NAMESPACE = "http://q7.example/2025/q7projectV2";
@@ -370,25 +368,25 @@ TEST_F(EarlierVersionsMigrationTest, V1SpeakerLabelsBecomeSpeakerMarks)
         const char* speakers;
         size_t personCount;
     };
-    const std::wstring M(1, MARK);
+    const std::wstring M(1, PERSON_CHAR);
     const Case cases[] = {
         {"two speakers",
          {"Anna: Hallo", "Ben: Hi"},
          {"Anna", "Ben"},
-         M + L"Hallo" + PAR + M + L"Hi",
+         M + L"Hallo" + PAR_CHAR + M + L"Hi",
          "Anna 0+7, Ben 7+3",
          2},
         {"label without blank", {"Anna:Hallo"}, {"Anna"}, M + L"Hallo", "Anna 0+6", 1},
         {"pattern characters in the name",
          {"Dr. X (Chair): Yes", "Dr- X (Chair): No"},
          {"Dr. X (Chair)"},
-         M + L"Yes" + PAR + L"Dr- X (Chair): No",
+         M + L"Yes" + PAR_CHAR + L"Dr- X (Chair): No",
          "Dr. X (Chair) 0+22",
          1},
         {"two persons with one name",
          {"Anna: A", "Ben: B", "Anna: C"},
          {"Anna", "Ben", "Anna"},
-         M + L"A" + PAR + M + L"B" + PAR + M + L"C",
+         M + L"A" + PAR_CHAR + M + L"B" + PAR_CHAR + M + L"C",
          "Anna 0+3, Ben 3+3, Anna 6+2",
          3},
         // The two turns make one speaker range; a range starts with its only mark, so the
@@ -396,7 +394,7 @@ TEST_F(EarlierVersionsMigrationTest, V1SpeakerLabelsBecomeSpeakerMarks)
         {"one speaker twice in a row",
          {"Anna: A", "Anna: B"},
          {"Anna"},
-         M + L"A" + PAR + L"Anna: B",
+         M + L"A" + PAR_CHAR + L"Anna: B",
          "Anna 0+10",
          1},
         {"name found nowhere", {"Anna: Hallo"}, {"Anna", "Carl"}, M + L"Hallo", "Anna 0+6", 2},

@@ -22,7 +22,7 @@ boost::filesystem::path grammarPath()
     return sourceDir() / "src" / "import" / "grammar" / "q7project-V3-project.xsd";
 }
 
-bool xmllintAvailable()
+bool xmllintInstalled()
 {
     return std::system("command -v xmllint >/dev/null 2>&1") == 0;
 }
@@ -64,7 +64,7 @@ TEST_F(GrammarV3Test, SampleFilesAreValid)
 
 TEST_F(GrammarV3Test, SampleFilesAreValidForAnIndependentValidator)
 {
-    if (!xmllintAvailable()) {
+    if (!xmllintInstalled()) {
         GTEST_SKIP() << "xmllint is not installed (Debian package libxml2-utils)";
     }
     for (const char* name : kValidSamples) {
@@ -132,7 +132,7 @@ TEST_F(GrammarV3Test, InvalidFilesAreRejectedByBothValidators)
     };
     const std::string valid = readBytes(v3DataDir() / "full.q7project");
     ASSERT_FALSE(valid.empty());
-    const bool lint = xmllintAvailable();
+    const bool lint = xmllintInstalled();
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

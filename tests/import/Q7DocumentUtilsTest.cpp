@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::string SEP = "\xE2\x80\xA9";
+const std::string PAR_UTF8 = "\xE2\x80\xA9";
 
-std::wstring convert(const Q7Document& q7doc)
+std::wstring convertContent(const Q7Document& q7doc)
 {
     auto document = std::make_shared<Document>();
     Q7DocumentUtils::q7docToDoc(q7doc, document);
@@ -20,24 +20,25 @@ std::wstring convert(const Q7Document& q7doc)
 
 TEST(Q7DocumentUtilsTest, BreaksCollapseAndTheTrailingSeparatorGoes)
 {
-    EXPECT_EQ(convert(Q7Document()), L" [0]");
-    EXPECT_EQ(convert(Q7Document("a\nb")), L"a|b [0, 2]");
-    EXPECT_EQ(convert(Q7Document("A" + SEP + SEP + SEP + "B")), L"A|B [0, 2]");
+    EXPECT_EQ(convertContent(Q7Document()), L" [0]");
+    EXPECT_EQ(convertContent(Q7Document("a\nb")), L"a|b [0, 2]");
+    EXPECT_EQ(convertContent(Q7Document("A" + PAR_UTF8 + PAR_UTF8 + PAR_UTF8 + "B")),
+              L"A|B [0, 2]");
 
     Q7Document lone("A");
     lone.startCommand(BOLD);
-    lone.addText(SEP);
+    lone.addText(PAR_UTF8);
     lone.stopCommand(BOLD);
-    lone.addText(SEP);
-    EXPECT_EQ(convert(lone), L"A [0]");
+    lone.addText(PAR_UTF8);
+    EXPECT_EQ(convertContent(lone), L"A [0]");
 
-    Q7Document keep("x" + SEP);
+    Q7Document keep("x" + PAR_UTF8);
     keep.startCommand(BOLD);
-    keep.addText(SEP);
-    EXPECT_EQ(convert(keep), L"x| [0, 2]");
+    keep.addText(PAR_UTF8);
+    EXPECT_EQ(convertContent(keep), L"x| [0, 2]");
 
-    Q7Document tabs("a\tb" + SEP);
-    EXPECT_EQ(convert(tabs), L"a\tb [0]");
+    Q7Document tabs("a\tb" + PAR_UTF8);
+    EXPECT_EQ(convertContent(tabs), L"a\tb [0]");
 }
 
 TEST(Q7DocumentUtilsTest, StylesFromCommands)
@@ -51,8 +52,8 @@ TEST(Q7DocumentUtilsTest, StylesFromCommands)
     doc.addText("d");
     doc.startCommand(STRIKETHROUGH);
     doc.startCommand(UNDERLINE);
-    doc.addText("e" + SEP);  // the styling is cut back with the trailing separator
-    EXPECT_EQ(convert(doc), L"abcde {b:0+3} {i:2+1} {u:4+1} {s:4+1} [0]");
+    doc.addText("e" + PAR_UTF8);  // the styling is cut back with the trailing separator
+    EXPECT_EQ(convertContent(doc), L"abcde {b:0+3} {i:2+1} {u:4+1} {s:4+1} [0]");
 }
 
 TEST(Q7DocumentUtilsTest, InvalidUtf8LeavesTheDocumentUnchanged)

@@ -1,4 +1,5 @@
 #include "import/Q7ProjectLoader.h"
+#include "utils/Definitions.h"
 
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
@@ -34,9 +35,6 @@
 #include <string>
 
 namespace {
-
-constexpr wchar_t PAR = static_cast<wchar_t>(0x2029);
-constexpr wchar_t MARK = static_cast<wchar_t>(62582);
 
 /// Counts the busy lock and progress calls of the readers.
 class CountingHooks : public ProjectLoadHooks {
@@ -163,7 +161,7 @@ TEST_F(Q7ProjectLoaderTest, ReadsEveryPartOfAFullFile)
     ASSERT_EQ(texts.size(), 1u);
     const auto text = texts.front();
     EXPECT_EQ(text->getName(), L"Interview 1");
-    EXPECT_EQ(text->getContent(), std::wstring(L"ab") + PAR + PAR + L"c");
+    EXPECT_EQ(text->getContent(), std::wstring(L"ab") + PAR_CHAR + PAR_CHAR + L"c");
     EXPECT_EQ(text->getTimeOffset(), -1500);
     EXPECT_EQ(text->getMediaFile(), ((m_dir.path() / ".") / "media/interview.mp3").wstring());
     ASSERT_EQ(text->getTimestampsRef().size(), 2u);
@@ -188,7 +186,7 @@ TEST_F(Q7ProjectLoaderTest, ReadsEveryPartOfAFullFile)
     EXPECT_EQ(dialogs[0]->getUserName(), L"Anna");
     EXPECT_EQ(dialogs[0]->getLLMsToUse(), (std::list<int>{7, 9}));
     EXPECT_EQ(dialogs[0]->getDialogText()->getContent(),
-              std::wstring(L"Question?") + PAR + L"Answer.");
+              std::wstring(L"Question?") + PAR_CHAR + L"Answer.");
     // The prompt's coding waited for the codes.
     std::shared_ptr<AIMetaInfo> ai;
     std::shared_ptr<AnchorMetaInfo> anchor;
@@ -419,7 +417,8 @@ TEST_F(Q7ProjectLoaderTest, SpeakerLabelsOfEarlierWritersBecomeSpeakerMarks)
         loadXml(v3File({.persons = persons, .metaInfos = metaInfos, .texts = texts}), ok);
     ASSERT_TRUE(ok);
     const auto loaded = DocumentRegistry::getAllTexts(project).front();
-    EXPECT_EQ(loaded->getContent(), std::wstring(1, MARK) + L"Hallo" + PAR + MARK + L"Hi");
+    EXPECT_EQ(loaded->getContent(),
+              std::wstring(1, PERSON_CHAR) + L"Hallo" + PAR_CHAR + PERSON_CHAR + L"Hi");
     const auto speakers = PersonRegistry::getSpeakerRanges(loaded);
     ASSERT_EQ(speakers.size(), 2u);
     EXPECT_EQ(speakers.front()->getRange().getStart(), 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-class Recorder : public PreferenceObserver {
+class HotkeyRecorder : public PreferenceObserver {
 public:
     void onPreferenceEvent(wxString key, PreferenceEventType) override { keys.push_back(key); }
     std::vector<wxString> keys;
@@ -223,7 +223,7 @@ TEST_F(HotkeyManagerTest, LabelsAndTooltips)
 TEST_F(HotkeyManagerTest, ChangedKeysAreAnnouncedWrittenAndStaticOnesComeBack)
 {
     auto hotkeys = start();
-    Recorder observer;
+    HotkeyRecorder observer;
     hotkeys->registerObserver(&observer, KEYID_SELECT_ALL);
     hotkeys->setHotkey(KEYID_SELECT_ALL, "ALT+65");
     EXPECT_EQ(observer.keys, std::vector<wxString>{KEYID_SELECT_ALL});

@@ -13,9 +13,9 @@
 namespace {
 
 /// Records every event it is told of, optionally running an action inside the callback.
-class Recorder : public PreferenceObserver {
+class PrefRecorder : public PreferenceObserver {
 public:
-    explicit Recorder(std::string name, std::vector<std::string>* log = nullptr)
+    explicit PrefRecorder(std::string name, std::vector<std::string>* log = nullptr)
         : m_name(std::move(name)), m_log(log)
     {
     }
@@ -67,7 +67,7 @@ TEST_F(PreferenceManagerTest, FileValueReplacesDeclaredValueAndResetRestoresTheD
     ASSERT_TRUE(prefs.Load());
     EXPECT_EQ(prefs.GetPrefInt("KEY"), 7);
 
-    Recorder observer("o");
+    PrefRecorder observer("o");
     prefs.registerObserver(&observer, "KEY");
     prefs.ResetPref("KEY");
     EXPECT_EQ(prefs.GetPref("KEY"), "5");
@@ -82,7 +82,7 @@ TEST_F(PreferenceManagerTest, UnchangedValueNeitherNotifiesNorWrites)
     PreferenceManager prefs(file());
     prefs.Add("FLAG", true, true);
     prefs.Add("TEXT", "abc", false);
-    Recorder observer("o");
+    PrefRecorder observer("o");
     prefs.registerObserver(&observer, "FLAG");
     prefs.registerObserver(&observer, "TEXT");
 
@@ -105,7 +105,7 @@ TEST_F(PreferenceManagerTest, ChangeNotifiesWithTheNewValueStoredThenWrites)
 {
     PreferenceManager prefs(file());
     prefs.Add("A", 1, true);
-    Recorder observer("o");
+    PrefRecorder observer("o");
     wxString seen;
     observer.action = [&] { seen = prefs.GetPref("A"); };
     prefs.registerObserver(&observer, "A");
@@ -122,7 +122,7 @@ TEST_F(PreferenceManagerTest, RemoveDropsTheValueAndKeepsTheDefault)
 {
     PreferenceManager prefs(file());
     prefs.Add("A", "x", true);
-    Recorder observer("o");
+    PrefRecorder observer("o");
     prefs.registerObserver(&observer, "A");
     prefs.registerObserver(&observer, "GONE");
     prefs.Remove("A");
@@ -222,7 +222,7 @@ TEST_F(PreferenceManagerTest, ObserversAreToldInRegistryOrder)
 {
     PreferenceManager prefs(file());
     std::vector<std::string> order;
-    Recorder first("first", &order), second("second", &order), third("third", &order);
+    PrefRecorder first("first", &order), second("second", &order), third("third", &order);
     prefs.registerObserver(&first, "K");
     prefs.registerObserver(&second, "K");
     prefs.registerObserver(&third, "K", true);
@@ -249,7 +249,7 @@ TEST_F(PreferenceManagerTest, ObserversMayChangeTheRegistryFromTheirCallback)
 {
     PreferenceManager prefs(file());
     std::vector<std::string> order;
-    Recorder a("a", &order), b("b", &order), late("late", &order);
+    PrefRecorder a("a", &order), b("b", &order), late("late", &order);
     // a removes b (registered after it) and itself, and adds a newcomer.
     a.action = [&] {
         prefs.deregisterObserver(&b);

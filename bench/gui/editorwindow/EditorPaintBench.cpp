@@ -18,13 +18,10 @@
 
 namespace {
 
-constexpr int WIDTH = 1200;
-constexpr int HEIGHT = 800;
-
 ShownTranscript& shown()
 {
     ensureGui();
-    static ShownTranscript transcript("editor paint", WIDTH, HEIGHT);
+    static ShownTranscript transcript("editor paint", BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
     return transcript;
 }
 

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr int WIDTH = 1200;
-constexpr int HEIGHT = 800;
-
 /// Makes the transcript's project the active one before the editor shows it; `title` passes
 /// through.
 const char* activate(const char* title)
@@ -42,11 +39,12 @@ const char* activate(const char* title)
 /// A shown frame with an editor of 1,200 × 800 showing the laid-out transcript, scrolled to its
 /// middle, painting into a memory DC.
 struct CodingEditor : ShownTranscript {
-    wxBitmap bitmap{WIDTH, HEIGHT};
+    wxBitmap bitmap{BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT};
     wxMemoryDC dc{bitmap};
     DrawingSupportContext context;
 
-    CodingEditor() : ShownTranscript(activate("editor coding"), WIDTH, HEIGHT)
+    CodingEditor()
+        : ShownTranscript(activate("editor coding"), BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT)
     {
         context.dc = &dc;
         scrollToMiddle();
@@ -61,7 +59,10 @@ struct CodingEditor : ShownTranscript {
         editor->setDrawingContext(own);
     }
 
-    void scrollToMiddle() { editor->scrollTo((editor->getContentHeight() - HEIGHT) / 2, 1); }
+    void scrollToMiddle()
+    {
+        editor->scrollTo((editor->getContentHeight() - BENCH_EDITOR_HEIGHT) / 2, 1);
+    }
 
     /// The shown blocks of the view, from the first one whose top is in it.
     std::vector<Block*> blocksInView() const

@@ -4,6 +4,7 @@
 // paint pass on a memory DC; the typing buffer is written at once (its 50 ms timer comes on top
 // by design). What puts the transcript back runs outside the timing.
 #include "BenchGui.h"
+#include "ShownTranscript.h"
 #include "clipboard/ClipboardModel.h"
 #include "support/LongTranscriptFixture.h"
 
@@ -36,9 +37,6 @@
 
 namespace {
 
-constexpr int WIDTH = 1200;
-constexpr int HEIGHT = 800;
-
 /// The preferences of Enter with speakers, in a store of the bench's own.
 void preparePreferences()
 {
@@ -68,7 +66,7 @@ struct TypingEditor {
         Project::setActiveProject(fixture.project);
         preparePreferences();
         frame = new wxFrame(nullptr, wxID_ANY, "editor typing");
-        frame->SetClientSize(WIDTH, HEIGHT);
+        frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
         editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
         frame->GetSizer()->Add(editor, 1, wxEXPAND);
@@ -135,7 +133,7 @@ struct TypingEditor {
 
     wxFrame* frame = nullptr;
     Editor* editor = nullptr;
-    wxBitmap bitmap{WIDTH, HEIGHT};
+    wxBitmap bitmap{BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT};
     wxMemoryDC dc{bitmap};
     DrawingSupportContext context;
 };

@@ -1,6 +1,7 @@
 // The editor window on the long transcript at 1,200 × 800 and zoom 1.4 (run under xvfb-run):
 // opening it, the buffer swap after a changed paragraph and a zoom change.
 #include "BenchGui.h"
+#include "ShownTranscript.h"
 #include "support/LongTranscriptFixture.h"
 
 #include "data/Text.h"
@@ -17,9 +18,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-constexpr int WIDTH = 1200;
-constexpr int HEIGHT = 800;
 
 void settle(long milliseconds)
 {
@@ -39,7 +37,7 @@ struct EditorFrame {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(editor, 1, wxEXPAND);
         frame->SetSizer(sizer);
-        frame->SetClientSize(WIDTH, HEIGHT);
+        frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
         frame->Show();
         settle(200);
     }

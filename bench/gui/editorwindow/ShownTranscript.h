@@ -11,6 +11,10 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+/// The editor size the editor benchmarks measure with.
+inline constexpr int BENCH_EDITOR_WIDTH = 1200;
+inline constexpr int BENCH_EDITOR_HEIGHT = 800;
+
 /// A shown frame whose editor of `width` × `height` at zoom 1.4 shows the long transcript, laid
 /// out completely.
 struct ShownTranscript {

@@ -36,15 +36,6 @@ MnemonicManager* MainFrame::s_mnemonicsManager = nullptr;
 AutomaticFunctionsManager* MainFrame::s_automaticManager = nullptr;
 FootSwitch* MainFrame::s_footswitch = nullptr;
 
-namespace {
-
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
-}
-
-}  // namespace
-
 MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, MAIN_WINDOW_ID, "q7", position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       PPISupport(wxWeakRef<wxWindow>(this), new Styles()), m_autosaveTimer(this, AUTOSAVE_TIMER_ID)
@@ -154,7 +145,8 @@ void MainFrame::createIcons()
 
 void MainFrame::refreshTitle()
 {
-    const wxString project = m_curProjectFile.empty() ? text("NEW_PROJECT") : m_curProjectFile;
+    const wxString project =
+        m_curProjectFile.empty() ? languageStringOrKey("NEW_PROJECT") : m_curProjectFile;
     SetTitle(project + " - " + PRODUCT_VERSION);
 }
 

@@ -26,7 +26,7 @@ namespace {
 constexpr int OK = 5100;
 constexpr int CANCEL = 5101;
 /// The undo context that encloses a merge.
-constexpr int MERGE_CONTEXT = 13;
+constexpr int FUSION_MERGE_CONTEXT = 13;
 
 /// Removes the source project from the registry when the merge leaves, on every path.
 class SourceProject {
@@ -108,7 +108,7 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
 
     CursorManager::getInstance()->busy(this, nullptr);
     autosave(true);
-    const auto start = ContextCommand::createStartCommand(MERGE_CONTEXT, target);
+    const auto start = ContextCommand::createStartCommand(FUSION_MERGE_CONTEXT, target);
     try {
         start->execute();
         start->executeAndBundleWith(merge);
@@ -117,7 +117,7 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
         wxLogError("Merging %s failed: %s", wxString(path.wstring()), e.what());
         StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
     }
-    start->executeAndBundleWith(ContextCommand::createEndCommand(MERGE_CONTEXT, target));
+    start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
     CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
     CursorManager::getInstance()->reset(nullptr);
 }

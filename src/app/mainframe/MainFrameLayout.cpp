@@ -26,11 +26,6 @@
 
 namespace {
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
-}
-
 wxPanel* createPage(wxWindow* book)
 {
     auto* page = new wxPanel(book, wxID_ANY);
@@ -287,8 +282,8 @@ wxPanel* MainFrame::createGlobalSwitchPanel()
         ->setBackgroundColorSelected(Q7A_BG_CLR)
         .setForegroundColorSelected(*wxBLACK)
         .setForegroundColor(SWITCH_TEXT_CLR);
-    m_modeSwitch->setLeft(text("TRANSCRIPTION"), wxString());
-    m_modeSwitch->setRight(text("ANALYSIS"), wxString());
+    m_modeSwitch->setLeft(languageStringOrKey("TRANSCRIPTION"), wxString());
+    m_modeSwitch->setRight(languageStringOrKey("ANALYSIS"), wxString());
     m_modeSwitch->Layout();
 
     m_statusCtrl = new StatusCtrl(panel, wxID_ANY, -1);

@@ -20,20 +20,11 @@
 #include <exception>
 #include <thread>
 
-namespace {
-
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
-}
-
-}  // namespace
-
 bool MainFrame::exportQdpx()
 {
     const wxString proposal = FileKinds::buildProjectFileNameProposal(m_curProjectFile, wxString());
-    const FileDialogResult chosen =
-        Files::choseSavePath(this, text("PROJECT_SAVE_DLG_TITLE"), proposal, {REFI_QDPX, REFI_QDC});
+    const FileDialogResult chosen = Files::choseSavePath(
+        this, languageStringOrKey("PROJECT_SAVE_DLG_TITLE"), proposal, {REFI_QDPX, REFI_QDC});
     if (chosen.getStatus() != FileDialogResult::OK || chosen.getWxPaths().size() != 1) {
         return false;
     }
@@ -42,7 +33,8 @@ bool MainFrame::exportQdpx()
         return false;
     }
     const bool archive = kind == REFI_QDPX;
-    MessageDlg::notifyWithLink(this, text(archive ? "REFI_HINT" : "QDC_HINT"), REFI_INFO_LINK,
+    MessageDlg::notifyWithLink(this, languageStringOrKey(archive ? "REFI_HINT" : "QDC_HINT"),
+                               REFI_INFO_LINK,
                                archive ? PREFID_HIDE_REFI_HINT : PREFID_HIDE_QDC_HINT);
     const boost::filesystem::path target = chosen.getFirstPath();
     ProjectSnapshot snapshot;
@@ -76,7 +68,8 @@ bool MainFrame::exportQdpx()
     }
     if (!written) {
         // A successful export stays silent; a failed one is never silent.
-        StatusController::getInstance()->setErrorText(text("SAVE_FILE_FAILED_STATUS"));
+        StatusController::getInstance()->setErrorText(
+            languageStringOrKey("SAVE_FILE_FAILED_STATUS"));
     }
     return written;
 }

@@ -44,11 +44,6 @@ constexpr int DISCARD_BUTTON_ID = 5104;
 /// Autosave copies kept per project name; older ones are deleted after a successful autosave.
 constexpr std::size_t AUTOSAVE_COPIES_KEPT = 10;
 
-wxString text(const char* key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
-}
-
 void writeCrashGuard(const std::string& key, const std::string& value)
 {
     CrashGuard::getInstance()->write(key, value);
@@ -120,12 +115,12 @@ bool MainFrame::onPreSaveProject(bool saveAs, wxString& path)
         return true;
     }
     const wxString proposal = Files::buildProjectFileNameProposal(path, wxString());
-    const FileDialogResult result =
-        Files::choseSavePath(this, text("PROJECT_SAVE_DLG_TITLE"), proposal, {Q7_PROJECT});
+    const FileDialogResult result = Files::choseSavePath(
+        this, languageStringOrKey("PROJECT_SAVE_DLG_TITLE"), proposal, {Q7_PROJECT});
     if (!result.hasOnePath()) {
         return false;
     }
-    StatusController::getInstance()->setStatusText(text("PROJECT_SAVE"));
+    StatusController::getInstance()->setStatusText(languageStringOrKey("PROJECT_SAVE"));
     path = result.getFirstWxPath();
     return true;
 }
@@ -199,8 +194,8 @@ void MainFrame::failSaveWithoutWrite(const std::shared_ptr<Project>& snapshot)
     m_saveInProgress = false;
     m_closeAfterSave = false;
     CommandRegistry::setDirty(true);
-    MessageDlg::notify(this, text("PROJECT_FILE_SAVE_FAILED"), wxString());
-    StatusController::getInstance()->setErrorText(text("PROJECT_SAVE_FAILED"));
+    MessageDlg::notify(this, languageStringOrKey("PROJECT_FILE_SAVE_FAILED"), wxString());
+    StatusController::getInstance()->setErrorText(languageStringOrKey("PROJECT_SAVE_FAILED"));
 }
 
 bool MainFrame::saveProject(bool saveAs)
@@ -253,15 +248,15 @@ void MainFrame::onAfterSaveProject(bool ok, wxString path, boost::filesystem::pa
         return;
     }
     if (!ok) {
-        MessageDlg::notify(this, text("PROJECT_FILE_SAVE_FAILED"), wxString());
+        MessageDlg::notify(this, languageStringOrKey("PROJECT_FILE_SAVE_FAILED"), wxString());
         CommandRegistry::setDirty(true);
-        StatusController::getInstance()->setErrorText(text("PROJECT_SAVE_FAILED"));
+        StatusController::getInstance()->setErrorText(languageStringOrKey("PROJECT_SAVE_FAILED"));
         m_closeAfterSave = false;
         return;
     }
     m_proposedSavePath.reset();
     m_curProjectFile = path;
-    StatusController::getInstance()->setStatusText(text("PROJECT_SAVE_SUCCESS"));
+    StatusController::getInstance()->setStatusText(languageStringOrKey("PROJECT_SAVE_SUCCESS"));
     refreshTitle();
     if (!m_curProjectFile.empty()) {
         FileHistory::getInstance()->add(m_curProjectFile);
@@ -284,7 +279,7 @@ bool MainFrame::saveIfDirty()
     if (!active || !active->isDirty()) {
         return true;
     }
-    MessageDlg dialog(this, text("SAVE_DIRTY_PROJECT"), MessageDlg::CUSTOM);
+    MessageDlg dialog(this, languageStringOrKey("SAVE_DIRTY_PROJECT"), MessageDlg::CUSTOM);
     dialog.addSaveButton();
     dialog.addButton(DISCARD_BUTTON_ID, "SAVE_NOT");
     dialog.addCancelButton();
@@ -318,7 +313,8 @@ bool MainFrame::confirmCloseWithPendingAIRequests()
         !hasActiveRequests()) {
         return true;
     }
-    MessageDlg dialog(this, text("AI_ACTIVE_REQUESTS_CLOSE_QUESTION"), MessageDlg::QUESTION);
+    MessageDlg dialog(this, languageStringOrKey("AI_ACTIVE_REQUESTS_CLOSE_QUESTION"),
+                      MessageDlg::QUESTION);
     dialog.setFocusButtonAfterShow(wxID_CANCEL);
     return dialog.open(wxString()) == wxID_OK;
 }
@@ -337,7 +333,7 @@ bool MainFrame::waitForRunningSaveBeforeClose(bool queueBusy)
         return false;
     }
     m_closeAfterSave = true;
-    MessageDlg dialog(this, text("PROJECT_SAVE_CLOSE_WAIT"), MessageDlg::INFO);
+    MessageDlg dialog(this, languageStringOrKey("PROJECT_SAVE_CLOSE_WAIT"), MessageDlg::INFO);
     m_saveWaitDialog = &dialog;
     dialog.open(wxString());
     m_saveWaitDialog = nullptr;
@@ -386,7 +382,7 @@ void MainFrame::autosave(bool force)
         wxLogMessage("Autosave skipped: the previous autosave is still writing.");
         return;
     }
-    StatusController::getInstance()->setStatusText(text("AUTOSAVE_SAVE"));
+    StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE"));
     const wxString path = buildFullAutosavePath();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
     const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
@@ -421,7 +417,7 @@ void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
     m_autosaveRunning = false;
     ProjectRegistry::remove(snapshot);
     if (!ok) {
-        StatusController::getInstance()->setErrorText(text("AUTOSAVE_SAVE_FAILED"));
+        StatusController::getInstance()->setErrorText(languageStringOrKey("AUTOSAVE_SAVE_FAILED"));
         return;
     }
     const std::shared_ptr<Project> active = Project::getActiveProject();
@@ -429,7 +425,7 @@ void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
     writeCrashGuard(CrashGuard::KEY_DIRTY_STATE, active && active->isDirty()
                                                      ? CrashGuard::VALUE_DIRTY
                                                      : CrashGuard::VALUE_CLEAN);
-    StatusController::getInstance()->setStatusText(text("AUTOSAVE_SAVE_SUCCESS"));
+    StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE_SUCCESS"));
     pruneAutosaveCopies(target);
 }
 

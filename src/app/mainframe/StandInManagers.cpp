@@ -16,11 +16,6 @@
 
 namespace {
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
-}
-
 int standardHeight(const BaseSize<int>& base)
 {
     return base.getStandard();
@@ -117,7 +112,7 @@ std::shared_ptr<Text> TextManager::newText(bool select, bool, const wxString& me
         return nullptr;
     }
     const wxString base =
-        mediaPath.empty() ? text("UNNAMED_TEXT") : wxFileName(mediaPath).GetName();
+        mediaPath.empty() ? languageStringOrKey("UNNAMED_TEXT") : wxFileName(mediaPath).GetName();
     const std::wstring title = DocumentRegistry::testTitle(base.ToStdWstring(), project);
     auto command = DocumentCommand::createNewTextCommand(title, project);
     command->execute();
@@ -211,4 +206,3 @@ Q7XJobManager* Q7XJobManager::create(wxWindow* parent)
                              wxSize(-1, standardHeight(COMMENT_AREA_DEFAULT_HEIGHTBASE)),
                              "q7xJobManager");
 }
-

@@ -11,19 +11,10 @@
 
 #include <wx/sizer.h>
 
-namespace {
-
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
-}
-
-}  // namespace
-
 TextViewArea::TextViewArea(wxWindow* parent) : ViewArea(parent, VIEW_ID)
 {
     SetBackgroundColour(WINDOW_BG_CLR);
-    setLabel(text("EDITOR_MODE_LABEL_01"));
+    setLabel(languageStringOrKey("EDITOR_MODE_LABEL_01"));
     m_editor = new Editor(this, wxID_ANY, THEME_VIEW_EDITOR);
     m_editor->setEditorStyle(EDITOR_STYLE);
     m_mediaBar = MediaBar::create(this);

@@ -26,7 +26,7 @@ bool isImpuls(const Memo& memo)
     return memo.getTagValue() == DataItemType::AI_IMPULS;
 }
 
-bool isAIComment(const Comment& comment)
+bool isAssistantComment(const Comment& comment)
 {
     return dynamic_cast<const AIComment*>(&comment) != nullptr;
 }
@@ -109,7 +109,7 @@ std::shared_ptr<Command> FusionMemoCommand::doStuff()
         return empty();
     }
     const bool snapshot = getProject() && getProject()->getProjectType() == ProjectType::SNAPSHOT;
-    const bool ai = isAIComment(*m_source);
+    const bool ai = isAssistantComment(*m_source);
     Range range = m_source->getRange();
     range.move(m_offset);
     std::shared_ptr<Comment> merged =

@@ -9,28 +9,24 @@
 
 namespace {
 
-wxString text(const wxString& key)
-{
-    return languagePrefs == nullptr ? key : languagePrefs->GetPref(key);
-}
-
 constexpr int OK = 5100;
 
 }  // namespace
 
 int FusionDialogs::showExplanationDialog(wxTopLevelWindow* parent)
 {
-    MessageDlg dialog(parent, text("FUSION_PROJECT_INFO_1"), MessageDlg::QUESTION);
+    MessageDlg dialog(parent, languageStringOrKey("FUSION_PROJECT_INFO_1"), MessageDlg::QUESTION);
     for (const char* key : {"FUSION_PROJECT_INFO_2", "FUSION_PROJECT_INFO_3",
                             "FUSION_PROJECT_INFO_4", "FUSION_PROJECT_INFO_5"}) {
-        dialog.addLabel(text(key), BaseSize<int>(0), true);
+        dialog.addLabel(languageStringOrKey(key), BaseSize<int>(0), true);
     }
     return dialog.open(wxString());
 }
 
 int FusionDialogs::showIdentificatorDialog(wxTopLevelWindow* parent, std::wstring& identifier)
 {
-    MessageDlg dialog(parent, text("FUSION_PROJECT_IDENTIFICATOR_MESSAGE"), MessageDlg::QUESTION);
+    MessageDlg dialog(parent, languageStringOrKey("FUSION_PROJECT_IDENTIFICATOR_MESSAGE"),
+                      MessageDlg::QUESTION);
     auto* field = new wxTextCtrl(dialog.getControlPanel(), wxID_ANY, wxString(identifier));
     dialog.addControl(field, BaseSize<int>(8), wxSizerFlags().Expand());
     const int action = dialog.open(wxString());
@@ -43,7 +39,8 @@ int FusionDialogs::showIdentificatorDialog(wxTopLevelWindow* parent, std::wstrin
 int FusionDialogs::showDifferences(wxTopLevelWindow* parent, const TextDifferences& texts,
                                    const DialogDifferences& dialogs)
 {
-    MessageDlg dialog(parent, text("FUSION_PROJECT_DIFFERENCE_DLG"), MessageDlg::QUESTION);
+    MessageDlg dialog(parent, languageStringOrKey("FUSION_PROJECT_DIFFERENCE_DLG"),
+                      MessageDlg::QUESTION);
     for (const auto& [item, difference] : texts) {
         dialog.addLabel(wxString(item->getName()) + ": " + difference, BaseSize<int>(0), true);
     }

@@ -25,11 +25,6 @@ namespace {
 
 constexpr int LABEL_ID = 261;
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
-}
-
 Q7ExtendedLabel* createTextLabel(wxWindow* parent, const wxString& line, FontName font, int id)
 {
     auto* label = new Q7ExtendedLabel(parent, line);
@@ -109,7 +104,8 @@ int MessageDlg::open(const wxString& hintKey)
     }
     // A dialog opened again keeps its one check box.
     if (m_neverShowAgain == nullptr) {
-        m_neverShowAgain = new Q7CheckBox(getControlPanel(), wxID_ANY, text("NEVER_SHOW_AGAIN"));
+        m_neverShowAgain =
+            new Q7CheckBox(getControlPanel(), wxID_ANY, languageString("NEVER_SHOW_AGAIN"));
         m_neverShowAgain->SetBackgroundColour(GetBackgroundColour());
         m_neverShowAgain->adaptToDarkBackground();
         m_neverShowAgain->setFont(FONT_33);
@@ -181,8 +177,8 @@ wxWindow* MessageDlg::getControlPanel() const
 
 Q7Button* MessageDlg::addButton(int id, const wxString& textKey)
 {
-    Q7Button* button =
-        Q7Button::createLabelButton(m_buttonPanel, id, text(textKey), THEME_DARK_LABEL_BUTTON);
+    Q7Button* button = Q7Button::createLabelButton(m_buttonPanel, id, languageString(textKey),
+                                                   THEME_DARK_LABEL_BUTTON);
     addScalableBorderItem(m_buttonSizer->Add(button, 0, wxEXPAND | wxRIGHT), BUTTON_SPACE_BASE);
     m_buttons.push_back(button);
     Bind(wxEVT_BUTTON, &MessageDlg::onButton, this, id);

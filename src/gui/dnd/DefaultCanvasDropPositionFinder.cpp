@@ -10,7 +10,7 @@ namespace {
 
 /// The side of the candidate's rectangle the point lies on along one axis: BEFORE or AFTER, or
 /// none when the point lies within the rectangle's extent on that axis but outside it.
-std::optional<RelativePosition> sideOf(int point, int start, int extent, bool contained)
+std::optional<RelativePosition> sideOnAxis(int point, int start, int extent, bool contained)
 {
     if (contained) {
         return point < start + extent / 2 ? RelativePosition::BEFORE : RelativePosition::AFTER;
@@ -57,12 +57,12 @@ DefaultCanvasDropPositionFinder::findDropPosition(DropTarget* /*target*/, int x,
             const bool contained = rect.Contains(virtualPos);
             std::optional<RelativePosition> side;
             if (orientation == wxHORIZONTAL || orientation == wxBOTH) {
-                side = sideOf(virtualPos.x, rect.x, rect.width, contained);
+                side = sideOnAxis(virtualPos.x, rect.x, rect.width, contained);
             } else if (orientation != wxVERTICAL) {
                 continue;
             }
             if (!side) {
-                side = sideOf(virtualPos.y, rect.y, rect.height, contained);
+                side = sideOnAxis(virtualPos.y, rect.y, rect.height, contained);
             }
             if (side) {
                 relative = *side;

@@ -6,6 +6,7 @@
 #include "data/Memo.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Styles.h"
 #include "utils/LogManager.h"
@@ -15,19 +16,11 @@
 
 namespace {
 
-constexpr int MEMO_DOC_TYPE = 2;
-constexpr int TEXT_DOC_TYPE = 1;
 /// Flag of `scrollForwardToCaret`: keep the block in view rather than scroll to a line.
 constexpr int KEEP_IN_VIEW = 0x10;
 /// A vertical caret move gives up after this many probes (a guard against a chain whose
 /// geometry does not advance, e.g. blocks of height 0).
 constexpr int MAX_VERTICAL_PROBES = 10000;
-
-int docTypeOf(const Block* block)
-{
-    const std::shared_ptr<Document>& document = block->getDocument();
-    return document ? document->getDocType() : 0;
-}
 
 /// The top of the next laid-out line of `block` below the line whose top is `lineTop` (block
 /// coordinates); the block's height when that line is its last.

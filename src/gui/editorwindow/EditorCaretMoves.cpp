@@ -4,17 +4,13 @@
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorInternals.h"
 
 #include <wx/event.h>
 
 #include <algorithm>
 
 namespace {
-
-int docTypeOf(const Block* block)
-{
-    return block->getDocument() ? block->getDocument()->getDocType() : 0;
-}
 
 }  // namespace
 

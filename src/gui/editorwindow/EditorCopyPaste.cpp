@@ -14,6 +14,7 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/EditorCommand.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/SelectionUtils.h"
 #include "utils/Definitions.h"
 #include "utils/timestamp/Timestamp.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int CARET_SCROLL = 9;
 constexpr int FIXED_WIDTH_LINE = 62;
 constexpr int TAB_WIDTH = 4;
 

@@ -6,6 +6,7 @@
 #include "gui/editor/Block.h"
 #include "gui/editor/QuotePolicy.h"
 #include "gui/editorwindow/EditorGuard.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/editorwindow/VisibleComments.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int TEXT_DOC_TYPE = 1;
 constexpr int MAX_PLACEHOLDER_LINES = 5;
 /// Painting reaches this far above a block's top, so that what a line draws above itself shows.
 constexpr int CLIP_ABOVE = 30;

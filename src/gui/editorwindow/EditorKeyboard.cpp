@@ -30,6 +30,7 @@
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/EditorCommand.h"
 #include "gui/editorwindow/EditorGuard.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
@@ -47,14 +48,7 @@
 
 namespace {
 
-constexpr int CARET_SCROLL = 9;
-constexpr int TEXT_DOC_TYPE = 1;
 constexpr wchar_t NO_BREAK_SPACE = 0x00A0;
-
-bool mainPref(const wxString& key)
-{
-    return mainPrefs != nullptr && mainPrefs->GetPrefBool(key);
-}
 
 bool hasNoModifiers(const wxKeyEvent& event)
 {

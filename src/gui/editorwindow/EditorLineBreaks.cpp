@@ -15,20 +15,13 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/EditorCommand.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int CARET_SCROLL = 9;
-constexpr int PERSON_CONTEXT = 16;
-
-bool mainPref(const wxString& key)
-{
-    return mainPrefs != nullptr && mainPrefs->GetPrefBool(key);
-}
 
 /// The bundle head: the caller's command, or a new empty one that `owned` keeps.
 Command* headOf(Command* command, std::shared_ptr<Command>& owned,

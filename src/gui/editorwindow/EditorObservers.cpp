@@ -17,6 +17,7 @@
 #include "gui/editor/QuotePolicy.h"
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "utils/TextReplacementMap.h"
@@ -34,8 +35,6 @@ constexpr int CONTEXT_RENAME = 22;
 constexpr int CONTEXT_REPLACE_ALL = 24;
 constexpr int SCROLL_IF_HIDDEN = 9;
 constexpr int SCROLL_CENTRED_IF_HIDDEN = 10;
-
-constexpr int MEMO_DOC_TYPE = 2;
 
 bool isAiImpulse(const Document* document)
 {

@@ -20,6 +20,7 @@
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int CODING_CONTEXT = 8;
 constexpr int DELETE_CONTEXT = 10;
-constexpr int CARET_SCROLL = 9;
 constexpr int CARET_FLAGS = 9;
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gui/editor/StyledText.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/EditorGuard.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/InputMethodSupport.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/painted/DropDownOption.h"
@@ -22,8 +23,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int PERSON_CONTEXT = 16;
 
 bool isPlainTab(const wxKeyEvent& event)
 {

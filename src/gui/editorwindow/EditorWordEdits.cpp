@@ -15,14 +15,13 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/EditorCommand.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include <array>
 
 namespace {
-
-constexpr int CARET_SCROLL = 9;
 
 }  // namespace
 

@@ -8,15 +8,15 @@
 #include "data/Selection.h"
 #include "data/TypeFilter.h"
 #include "gui/editor/Block.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int MEMO_DOC_TYPE = 2;
-constexpr wchar_t PAR_SIGN = L'\u2029';
 const wxString LINE_END = "\n";
 
 bool isMemoSelection(const std::shared_ptr<Selection>& selection)
@@ -61,7 +61,7 @@ void addLine(wxString& result, const wxString& line)
 /// Appends text: the line end first unless the result is empty or the text begins a paragraph.
 void addText(wxString& result, const wxString& text)
 {
-    if (!result.IsEmpty() && (text.IsEmpty() || text[0] != PAR_SIGN)) {
+    if (!result.IsEmpty() && (text.IsEmpty() || text[0] != PAR_CHAR)) {
         result += LINE_END;
     }
     result += text;
@@ -260,6 +260,6 @@ wxString SelectionUtils::createClipboardData(const Selections& selections, Selec
     default:
         return {};
     }
-    result.Replace(wxString(PAR_SIGN), LINE_END);
+    result.Replace(wxString(PAR_CHAR), LINE_END);
     return result;
 }

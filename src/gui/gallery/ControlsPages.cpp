@@ -23,7 +23,6 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
 constexpr int LABEL_WIDTH = 520;
 
 /// The button in one state: normal, hovered, focused, selected (toggled) or disabled.

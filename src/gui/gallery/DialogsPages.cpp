@@ -18,8 +18,6 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
-
 /// A popup with a caption and a column of choices.
 class ChoicePopup : public Q7PopupWindow {
 public:

@@ -29,15 +29,14 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
-const wxColour SAMPLE_CLR(244, 244, 244);
-const wxColour NOTE_CLR = QUOTE_SRC_CLR;
-const wxColour FRAME_CLR = BUTTON_BORDER_CLR;
-const wxColour DARK_CLR = WINDOW_BG_CLR;
+const wxColour DRAW_SAMPLE_CLR(244, 244, 244);
+const wxColour DRAW_NOTE_CLR = QUOTE_SRC_CLR;
+const wxColour DRAW_FRAME_CLR = BUTTON_BORDER_CLR;
+const wxColour DRAW_DARK_CLR = WINDOW_BG_CLR;
 
-constexpr FontName HEADING_FONT = FONT_14;
-constexpr FontName NOTE_FONT = FONT_25;
-constexpr FontName SAMPLE_FONT = FONT_15;
+constexpr FontName DRAW_HEADING_FONT = FONT_14;
+constexpr FontName DRAW_NOTE_FONT = FONT_25;
+constexpr FontName DRAW_SAMPLE_FONT = FONT_15;
 
 /// A self-drawn window that paints a page's samples through the drawing object.
 class Canvas : public wxWindow, public wxDrawingSupport {
@@ -58,13 +57,13 @@ public:
 
     void heading(const wxString& text, int y) const
     {
-        drawText(text, HEADING_FONT, LABEL_CLR, wxPoint(16, y));
+        drawText(text, DRAW_HEADING_FONT, LABEL_CLR, wxPoint(16, y));
     }
 
     /// A note centred under a sample of `width` at `x`.
     void note(const wxString& text, int x, int y, int width) const
     {
-        drawText(text, NOTE_FONT, NOTE_CLR, wxRect(x, y, width, 16));
+        drawText(text, DRAW_NOTE_FONT, DRAW_NOTE_CLR, wxRect(x, y, width, 16));
     }
 
 private:
@@ -110,7 +109,7 @@ void paintPrimitives(const Canvas& c)
     };
     for (int i = 0; i < static_cast<int>(std::size(borders)); ++i) {
         const wxRect sample(cellX(i), 34, SAMPLE_W, SAMPLE_H);
-        c.drawRectangle(sample, SAMPLE_CLR);
+        c.drawRectangle(sample, DRAW_SAMPLE_CLR);
         c.drawBorder(sample, LABEL_CLR, borders[i].directions, borders[i].width);
         c.note(borders[i].note, sample.x - 12, 82, SAMPLE_W + 24);
     }
@@ -135,7 +134,7 @@ void paintPrimitives(const Canvas& c)
     const int middle = 256;
     c.drawCircle(wxPoint(cellX(0) + 36, middle), 20, Q7_ORANGE, LABEL_CLR);
     c.note("fill, border", cellX(0) - 12, 282, SAMPLE_W + 24);
-    c.drawCircle(wxPoint(cellX(1) + 36, middle), 14, BG_CLR_BLUE, DARK_CLR);
+    c.drawCircle(wxPoint(cellX(1) + 36, middle), 14, BG_CLR_BLUE, DRAW_DARK_CLR);
     c.note("radius 14", cellX(1) - 12, 282, SAMPLE_W + 24);
     c.drawCircle(wxPoint(cellX(2) + 36, middle), 8, LABEL_CLR);
     c.note("radius 8", cellX(2) - 12, 282, SAMPLE_W + 24);
@@ -152,7 +151,7 @@ void paintPrimitives(const Canvas& c)
     const int opacities[] = {100, 75, 50, 25};
     const wxSize icon(32, 32);
     const wxRect dark(cellX(4) - 12, 330, 3 * CELL, 70);
-    c.drawRectangle(dark, DARK_CLR);
+    c.drawRectangle(dark, DRAW_DARK_CLR);
     for (int i = 0; i < static_cast<int>(std::size(opacities)); ++i) {
         const wxString percent = wxString::Format("%d %%", opacities[i]);
         const int x = 16 + i * 72;
@@ -160,7 +159,7 @@ void paintPrimitives(const Canvas& c)
         c.note(percent, x, 378, 72);
         const int darkX = dark.x + i * 72;
         c.drawBitmap(ImageResources::INFO_WHITE, icon, opacities[i], wxPoint(darkX + 20, 340));
-        c.drawText(percent, NOTE_FONT, PAGE_CLR, wxRect(darkX, 378, 72, 16));
+        c.drawText(percent, DRAW_NOTE_FONT, PAGE_CLR, wxRect(darkX, 378, 72, 16));
     }
 }
 
@@ -197,20 +196,21 @@ void paintTextLayouts(const Canvas& c)
          wxALIGN_LEFT},
     };
     wxDC* dc = c.getDc();
-    dc->SetFont(*Fonts::getFont(SAMPLE_FONT));
+    dc->SetFont(*Fonts::getFont(DRAW_SAMPLE_FONT));
     int rowTop = 12;
     int rowHeight = 0;
     for (int i = 0; i < static_cast<int>(std::size(samples)); ++i) {
         const TextSample& sample = samples[i];
         const int x = i % 2 == 0 ? 16 : 356;
-        c.drawText(wxString::FromUTF8(sample.note), NOTE_FONT, NOTE_CLR, wxPoint(x, rowTop));
-        dc->SetFont(*Fonts::getFont(SAMPLE_FONT));
+        c.drawText(wxString::FromUTF8(sample.note), DRAW_NOTE_FONT, DRAW_NOTE_CLR,
+                   wxPoint(x, rowTop));
+        dc->SetFont(*Fonts::getFont(DRAW_SAMPLE_FONT));
         dc->SetTextForeground(LABEL_CLR);
         const DrawingSupport::TokenInfo layout =
             c.tokenizeText(dc, wxString::FromUTF8(sample.text), sample.width, sample.maxLines);
         const wxRect frame(x, rowTop + 20, sample.width + 10,
                            layout.lineCount * layout.lineHeight + 10);
-        c.drawBorder(frame, FRAME_CLR, wxALL);
+        c.drawBorder(frame, DRAW_FRAME_CLR, wxALL);
         c.drawText(dc, layout, false, frame.GetPosition() + wxPoint(5, 5), sample.alignment,
                    Q7_ORANGE);
         rowHeight = std::max(rowHeight, frame.GetBottom() - rowTop);
@@ -227,7 +227,7 @@ void fillVerticalLabels(wxPanel* page)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const auto separator = [page, row] {
         auto* line = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(1, -1));
-        line->SetBackgroundColour(FRAME_CLR);
+        line->SetBackgroundColour(DRAW_FRAME_CLR);
         row->Add(line, 0, wxEXPAND);
     };
     separator();

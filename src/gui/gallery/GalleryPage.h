@@ -1,10 +1,14 @@
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+/// Background of the pages that show controls on white.
+inline const wxColour PAGE_CLR(255, 255, 255);
 
 class wxPanel;
 

@@ -53,7 +53,7 @@ std::shared_ptr<Project> sampleProject()
     return project;
 }
 
-void fillCodeSystem(wxPanel* page)
+void fillCodeManager(wxPanel* page)
 {
     sampleProject();
     page->SetBackgroundColour(CODE_MANAGER_BG_CLR);
@@ -72,6 +72,6 @@ void fillCodeSystem(wxPanel* page)
 std::vector<GalleryPage> managersPages()
 {
     return {
-        {"managers-codes", wxSize(380, 520), fillCodeSystem},
+        {"managers-codes", wxSize(380, 520), fillCodeManager},
     };
 }

@@ -32,8 +32,6 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
-
 wxTopLevelWindow* topOf(wxWindow* page)
 {
     return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page));

@@ -20,8 +20,6 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
-
 wxTopLevelWindow* frameOf(wxPanel* page)
 {
     return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page));

@@ -37,7 +37,6 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
 const wxColour SAMPLE_CLR(232, 232, 232);
 const wxColour NOTE_CLR = QUOTE_SRC_CLR;
 const wxColour FRAME_CLR = BUTTON_BORDER_CLR;

@@ -23,7 +23,6 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
 const wxColour EMPHASIS_CLR(30, 110, 200);
 
 /// Options that live as long as the page: a window owns them through its destroy event.

@@ -21,8 +21,6 @@
 
 namespace {
 
-const wxColour PAGE_CLR(255, 255, 255);
-
 /// The settings the page shows; it has no file, so nothing the page does is written.
 PreferenceManager* pageSettings()
 {

@@ -39,11 +39,6 @@
 
 namespace {
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
 /// An own, unshared copy of `styles` for an element that adopts it.
 Styles* ownCopy(const Styles* styles)
 {
@@ -74,7 +69,7 @@ CodeManager* CodeManager::create(wxWindow* parent)
 
 CodeManager::CodeManager(wxWindow* parent)
     : Manager(parent, WINDOW_ID, DropSourceId(2), PREFID_LINES_CODES, wxDefaultPosition,
-              wxDefaultSize, text("CODE_MANAGER_LABEL")),
+              wxDefaultSize, languageStringOrKey("CODE_MANAGER_LABEL")),
       m_selection(*this)
 {
     state.mode = CodeManagerMode::DEFAULT;
@@ -158,7 +153,7 @@ PaintedToolBar* CodeManager::makePinToolBar(wxPGFComponent* canvas)
                                    m_toolBarButtonStyles);
     bar->setImageSize(MANAGER_TOOLPOPUP_BUTTON_SIZE_BASE);
     bar->setDisposable(false);
-    bar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE, text("PINBOARD"),
+    bar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE, languageStringOrKey("PINBOARD"),
                           m_toolBarButtonStyles);
     bar->getButtonSizer()->setSharedStyles(m_toolBarSizerStyles);
     canvas->getOverlayPanel().getSizer()->addPanel(bar);
@@ -172,11 +167,11 @@ void CodeManager::useCreateToolBars()
                                    m_toolBarButtonStyles);
     m_toolBar->setImageSize(MANAGER_TOOLPOPUP_BUTTON_SIZE_BASE);
     m_toolBar->setDisposable(false);
-    m_toolBar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE, text("PINBOARD"),
-                                m_toolBarButtonStyles);
+    m_toolBar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE,
+                                languageStringOrKey("PINBOARD"), m_toolBarButtonStyles);
     m_newSubcodeButton =
         m_toolBar->addToolBarButton(NEW_SUBCODE_SCOPE_ID, ImageResources::PLUS_WHITE,
-                                    text("NEW_SUBCODE"), m_toolBarButtonStyles);
+                                    languageStringOrKey("NEW_SUBCODE"), m_toolBarButtonStyles);
     m_toolBar->addToolBarButton(MORE_SCOPE_ID, ImageResources::DOTS_WHITE, wxString(),
                                 m_toolBarButtonStyles);
     m_toolBar->getButtonSizer()->setSharedStyles(m_toolBarSizerStyles);
@@ -189,8 +184,9 @@ void CodeManager::useCreateToolBars()
     m_fusionToolBar = new PaintedToolBar(&m_canvas->getOverlayPanel(), ownCopy(m_toolBarStyles),
                                          fusionButtonStyles);
     m_fusionToolBar->setDisposable(false);
-    PaintedButton* fusion = m_fusionToolBar->addToolBarButton(FUSION_SCOPE_ID, text("FUSION"),
-                                                              text("FUSION"), THEME_DARK_ENTITY);
+    PaintedButton* fusion =
+        m_fusionToolBar->addToolBarButton(FUSION_SCOPE_ID, languageStringOrKey("FUSION"),
+                                          languageStringOrKey("FUSION"), THEME_DARK_ENTITY);
     fusion->getStyles()->setDropMoveAllowed(true);
     m_canvas->getOverlayPanel().getSizer()->addPanel(m_fusionToolBar);
     m_fusionToolBar->setEnabled(false);
@@ -221,7 +217,8 @@ bool CodeManager::useOnPaintedEntered(const PaintedScope& scope)
     const auto code = codeOf(scope.getPainted()->getBusinessId());
     const bool subcode = canHaveSubcode(code);
     m_toolBar->enableToolBarButton(NEW_SUBCODE_SCOPE_ID, subcode);
-    m_newSubcodeButton->setToolTip(text(subcode ? "NEW_SUBCODE" : "NEW_SUBCODE_IMPOSSIBLE"));
+    m_newSubcodeButton->setToolTip(
+        languageStringOrKey(subcode ? "NEW_SUBCODE" : "NEW_SUBCODE_IMPOSSIBLE"));
     m_canvas->refresh();
     return true;
 }
@@ -243,9 +240,10 @@ void CodeManager::useAddHeadButtons(wxBoxSizer* headSizer)
         m_headPanel, wxID_ANY, ImageResources::COLLAPSE_ALL_WHITE, MANAGER_PLUS_BUTTON_SIZE_BASE);
     m_expandAllToggle->setToggleImg(ImageResources::EXPAND_ALL_WHITE);
     m_expandAllToggle->enableToggleButton(true);
-    m_expandAllToggle->setToggleToolTips(text("COLLAPSE_ALL_CODES"), text("EXPAND_ALL_CODES"));
-    m_expandAllToggle->setToggleAccessibilityTexts(text("COLLAPSE_ALL_CODES"),
-                                                   text("EXPAND_ALL_CODES"));
+    m_expandAllToggle->setToggleToolTips(languageStringOrKey("COLLAPSE_ALL_CODES"),
+                                         languageStringOrKey("EXPAND_ALL_CODES"));
+    m_expandAllToggle->setToggleAccessibilityTexts(languageStringOrKey("COLLAPSE_ALL_CODES"),
+                                                   languageStringOrKey("EXPAND_ALL_CODES"));
     m_expandAllToggle->getStyles()->setScaledHeight(ITEM_HEIGHT_BASE);
     m_searchToggle = Q7Button::createImageButton(
         m_headPanel, wxID_ANY, ImageResources::MAGNIFYING_GLASS, MANAGER_PLUS_BUTTON_SIZE_BASE);
@@ -305,7 +303,7 @@ void CodeManager::connectComponents()
 void CodeManager::initComponents()
 {
     setHeadHotkey(KEYID_NEW_CODE);
-    setHeadHotkeyToolTip(text("NEW_CODE"));
+    setHeadHotkeyToolTip(languageStringOrKey("NEW_CODE"));
     updateAIMemoCanvasShown();
 }
 

@@ -30,34 +30,30 @@
 
 namespace {
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
 wxTopLevelWindow* topOf(wxWindow* window)
 {
     return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
 }
 
-constexpr int OK_ACTION = 5100;
+constexpr int EDIT_DLG_OK_ACTION = 5100;
 
 }  // namespace
 
 void CodeManager::useCreateMenuPopup()
 {
     m_menuPopup = new Q7MenuPopup(topOf(this), this);
-    m_menuPopup->addMenuItem(text("EDIT_CODE"), ImageResources::PENCIL_DARK, MENU_EDIT_CODE,
-                             text("EDIT_CODE"));
-    m_menuPopup->addMenuItem(text("NEW_SUBCODE"), ImageResources::PLUS_DARK, MENU_NEW_SUBCODE,
-                             text("NEW_SUBCODE"));
-    m_menuPopup->addMenuItem(text("COMMENT"), ImageResources::PIN_DARK, MENU_COMMENT,
-                             text("COMMENT_OF_CODE"));
+    m_menuPopup->addMenuItem(languageStringOrKey("EDIT_CODE"), ImageResources::PENCIL_DARK,
+                             MENU_EDIT_CODE, languageStringOrKey("EDIT_CODE"));
+    m_menuPopup->addMenuItem(languageStringOrKey("NEW_SUBCODE"), ImageResources::PLUS_DARK,
+                             MENU_NEW_SUBCODE, languageStringOrKey("NEW_SUBCODE"));
+    m_menuPopup->addMenuItem(languageStringOrKey("COMMENT"), ImageResources::PIN_DARK, MENU_COMMENT,
+                             languageStringOrKey("COMMENT_OF_CODE"));
     m_menuPopup->addSeparator(MENU_SEPARATOR);
-    m_menuPopup->addMenuItem(text("CLEAR_CODE"), ImageResources::ERASER_DARK, MENU_CLEAR_CODE,
-                             text("CLEAR_CODE"));
-    PaintedOption* remove = m_menuPopup->addMenuItem(
-        text("DELETE_CODE"), ImageResources::DELETE_RED, MENU_DELETE_CODE, text("DELETE_CODE"));
+    m_menuPopup->addMenuItem(languageStringOrKey("CLEAR_CODE"), ImageResources::ERASER_DARK,
+                             MENU_CLEAR_CODE, languageStringOrKey("CLEAR_CODE"));
+    PaintedOption* remove =
+        m_menuPopup->addMenuItem(languageStringOrKey("DELETE_CODE"), ImageResources::DELETE_RED,
+                                 MENU_DELETE_CODE, languageStringOrKey("DELETE_CODE"));
     if (remove != nullptr) {
         remove->setTheme(THEME_MENU_DELETE_OPTION);
     }
@@ -113,8 +109,8 @@ std::shared_ptr<Code> CodeManager::createCode(const std::shared_ptr<Code>& paren
     if (!parent) {
         return nullptr;
     }
-    const std::wstring title = CodeOperations::newCodeTitle(parent, name.ToStdWstring(),
-                                                            text("UNNAMED_CODE").ToStdWstring());
+    const std::wstring title = CodeOperations::newCodeTitle(
+        parent, name.ToStdWstring(), languageStringOrKey("UNNAMED_CODE").ToStdWstring());
     const bool bottom =
         mainPrefs != nullptr && mainPrefs->GetPrefInt(PREFID_CODEMANAGER_INSERT_BOTTOM) != 0;
     const auto code = CodeOperations::createCode(parent, title, bottom);
@@ -197,7 +193,7 @@ void CodeManager::chooseAndSetColor(const std::shared_ptr<Code>& code)
     ColourDlg dialog(topOf(this), wxGetMousePosition(),
                      wxColour(current.red(), current.green(), current.blue()));
     dialog.addAutoCloseOnScrollBar(m_canvasPanel->getVScrollBar());
-    if (dialog.open() == OK_ACTION && dialog.getSelectedClr().IsOk()) {
+    if (dialog.open() == EDIT_DLG_OK_ACTION && dialog.getSelectedClr().IsOk()) {
         setCodeColor(code, dialog.getSelectedClr());
     }
 }
@@ -205,7 +201,7 @@ void CodeManager::chooseAndSetColor(const std::shared_ptr<Code>& code)
 void CodeManager::setCodeColor(const std::shared_ptr<Code>& code, const wxColour& colour)
 {
     const auto ask = m_askSubcodeColour ? m_askSubcodeColour : [this] {
-        return MessageDlg::askIfYes(topOf(this), text("SET_COLOUR_TO_CHILDS"));
+        return MessageDlg::askIfYes(topOf(this), languageStringOrKey("SET_COLOUR_TO_CHILDS"));
     };
     CodeOperations::setCodeColor(code, CodeColour(colour.Red(), colour.Green(), colour.Blue()),
                                  ask);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int PGF_BIT_BUTTON = 5;
 /// The width a label wraps at when the room is unlimited.
-constexpr int UNLIMITED_TEXT_WIDTH = 5000;
+constexpr int UNLIMITED_BUTTON_TEXT_WIDTH = 5000;
 
 }  // namespace
 
@@ -96,9 +96,9 @@ LayoutResult PaintedButton::useLayout(double scale, ElementStyle elementStyle, w
     const wxSize imageExtent =
         m_image != nullptr ? ::scale(m_imageSize.get(elementStyle), scale) : wxSize(0, 0);
     const int gap = m_image != nullptr && !m_label.empty() ? styles.getScaledSpace() : 0;
-    const int textWidth =
-        (widthLimit == -1 ? UNLIMITED_TEXT_WIDTH : std::min(widthLimit, UNLIMITED_TEXT_WIDTH)) -
-        imageExtent.x - gap;
+    const int textWidth = (widthLimit == -1 ? UNLIMITED_BUTTON_TEXT_WIDTH
+                                            : std::min(widthLimit, UNLIMITED_BUTTON_TEXT_WIDTH)) -
+                          imageExtent.x - gap;
 
     wxSize textExtent(0, 0);
     m_labelLayout = DrawingSupport::TokenInfo();

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int PGF_BIT_HYPERLINK = 20;
-constexpr int PGF_BIT_LABEL = 19;
+constexpr int PGF_BIT_HYPERLINK_LABEL = 19;
 
 }  // namespace
 
@@ -26,7 +26,8 @@ PaintedHyperlink::PaintedHyperlink(const PaintedHyperlink& other)
 
 void PaintedHyperlink::tag()
 {
-    setTag(pgfTypeBit(PGF_BIT_HYPERLINK), PGF_SET_PAINTED | (std::uint64_t{1} << PGF_BIT_LABEL) |
+    setTag(pgfTypeBit(PGF_BIT_HYPERLINK), PGF_SET_PAINTED |
+                                              (std::uint64_t{1} << PGF_BIT_HYPERLINK_LABEL) |
                                               (std::uint64_t{1} << PGF_BIT_HYPERLINK));
 }
 

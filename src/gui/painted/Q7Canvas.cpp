@@ -23,7 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::int64_t nanosSince(Clock::time_point start)
+std::int64_t canvasNanosSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
 }
@@ -166,7 +166,7 @@ LayoutResult Q7Canvas::layout(bool notify, LayoutMode mode)
     const auto start = Clock::now();
     m_lastLayoutPerf = CanvasLayoutPerf();
     if (isDesignEmpty(m_paintedPanel)) {
-        m_lastLayoutPerf.total = nanosSince(start);
+        m_lastLayoutPerf.total = canvasNanosSince(start);
         return LayoutResult();
     }
     const wxSize base = m_prioMaxVirtualSize.value_or(GetClientSize());
@@ -177,17 +177,17 @@ LayoutResult Q7Canvas::layout(bool notify, LayoutMode mode)
     const auto layoutStart = Clock::now();
     LayoutResult result;
     doLayout(m_maxVirtualSize, mode, result);
-    m_lastLayoutPerf.doLayout = nanosSince(layoutStart);
+    m_lastLayoutPerf.doLayout = canvasNanosSince(layoutStart);
     m_lastLayoutPerf.layoutCalls = LayoutSupport::getLayoutCallCount();
 
     fillCanvas(mode);
     const auto refreshStart = Clock::now();
     Refresh();
-    m_lastLayoutPerf.refresh += nanosSince(refreshStart);
+    m_lastLayoutPerf.refresh += canvasNanosSince(refreshStart);
     if (notify) {
         notifyQ7CanvasAction(Q7CanvasAction::CANVAS_LAYOUTED);
     }
-    m_lastLayoutPerf.total = nanosSince(start);
+    m_lastLayoutPerf.total = canvasNanosSince(start);
     if (performanceLogOn()) {
         const CanvasLayoutPerf& p = m_lastLayoutPerf;
         PerfLine("[PGF CanvasPerf] total=")
@@ -238,7 +238,7 @@ void Q7Canvas::fillCanvas(LayoutMode mode)
     const auto start = Clock::now();
     m_paintedPanel.fillTree(true, mode);
     m_overlayPanel.fillTree(true, mode);
-    m_lastLayoutPerf.fillTree = nanosSince(start);
+    m_lastLayoutPerf.fillTree = canvasNanosSince(start);
     m_lastLayoutPerf.mainTreeSize = m_paintedPanel.getTreeSize();
     m_lastLayoutPerf.overlayTreeSize = m_overlayPanel.getTreeSize();
     for (const PaintedPanel* panel : {&m_paintedPanel, &m_overlayPanel}) {
@@ -249,15 +249,15 @@ void Q7Canvas::fillCanvas(LayoutMode mode)
     }
     const auto spanningStart = Clock::now();
     m_spanningRect = unitUnion(m_paintedPanel.determineSpanningRect().GetSize());
-    m_lastLayoutPerf.spanning = nanosSince(spanningStart);
+    m_lastLayoutPerf.spanning = canvasNanosSince(spanningStart);
     const auto syncStart = Clock::now();
     syncHostedWindows();
-    m_lastLayoutPerf.syncHosted = nanosSince(syncStart);
+    m_lastLayoutPerf.syncHosted = canvasNanosSince(syncStart);
     const auto refreshStart = Clock::now();
     Refresh();
-    m_lastLayoutPerf.refresh = nanosSince(refreshStart);
+    m_lastLayoutPerf.refresh = canvasNanosSince(refreshStart);
     notifyQ7CanvasAction(Q7CanvasAction::CANVAS_FILLED);
-    m_lastLayoutPerf.fillCanvas = nanosSince(start);
+    m_lastLayoutPerf.fillCanvas = canvasNanosSince(start);
 }
 
 void Q7Canvas::doReLayout(LayoutMode mode)
@@ -265,7 +265,7 @@ void Q7Canvas::doReLayout(LayoutMode mode)
     const auto start = Clock::now();
     m_scrollAnchor = getScrollScopePosition();
     const auto clearStart = Clock::now();
-    const std::int64_t scrollScope = nanosSince(start);
+    const std::int64_t scrollScope = canvasNanosSince(start);
     if (mode == LayoutMode::DirtyOnly) {
         invalidateEventState();
     } else {
@@ -276,26 +276,26 @@ void Q7Canvas::doReLayout(LayoutMode mode)
         m_overlayPanel.clearTree(true);
         refresh();
     }
-    const std::int64_t clearOrInvalidate = nanosSince(clearStart);
+    const std::int64_t clearOrInvalidate = canvasNanosSince(clearStart);
     const auto layoutStart = Clock::now();
     layout(false, mode);
-    const std::int64_t layoutTime = nanosSince(layoutStart);
+    const std::int64_t layoutTime = canvasNanosSince(layoutStart);
     const auto recommendStart = Clock::now();
     updateRecommendedScrollPos();
-    const std::int64_t recommend = nanosSince(recommendStart);
+    const std::int64_t recommend = canvasNanosSince(recommendStart);
     const auto afterStart = Clock::now();
     useAfterLayout();
-    const std::int64_t after = nanosSince(afterStart);
+    const std::int64_t after = canvasNanosSince(afterStart);
     const auto refreshStart = Clock::now();
     refresh();
-    const std::int64_t refreshTime = nanosSince(refreshStart);
+    const std::int64_t refreshTime = canvasNanosSince(refreshStart);
     const auto notifyStart = Clock::now();
     notifyQ7CanvasAction(Q7CanvasAction::CANVAS_RELAYOUTED);
-    const std::int64_t notifyTime = nanosSince(notifyStart);
+    const std::int64_t notifyTime = canvasNanosSince(notifyStart);
     if (performanceLogOn()) {
         PerfLine("[PGF CanvasRelayoutPerf] mode=")
             .value("", layoutModeName(mode))
-            .ms(" total=", nanosSince(start))
+            .ms(" total=", canvasNanosSince(start))
             .ms(" scrollScope=", scrollScope)
             .ms(" clearOrInvalidate=", clearOrInvalidate)
             .ms(" layout=", layoutTime)
@@ -559,7 +559,7 @@ ScrollScopePosition Q7Canvas::getScrollScopePosition()
 {
     const auto start = Clock::now();
     const wxPoint scrollPos = m_scrollPos;
-    const std::int64_t readTime = nanosSince(start);
+    const std::int64_t readTime = canvasNanosSince(start);
     const auto searchStart = Clock::now();
     const wxRect visible = getVisibleArea();
     std::vector<PaintedScope> candidates;
@@ -578,24 +578,24 @@ ScrollScopePosition Q7Canvas::getScrollScopePosition()
         m_paintedPanel.findNearestAtPosByCenter(scrollPos, candidates, 15);
         anchor = selectScrollAnchor(candidates, scrollPos);
     }
-    const std::int64_t searchTime = nanosSince(searchStart);
+    const std::int64_t searchTime = canvasNanosSince(searchStart);
     ScrollScopePosition position;
     std::int64_t selectTime = 0;
     std::int64_t ratioTime = 0;
     if (anchor) {
         const auto selectStart = Clock::now();
         position.scope = *anchor;
-        selectTime = nanosSince(selectStart);
+        selectTime = canvasNanosSince(selectStart);
         const auto ratioStart = Clock::now();
         // An anchor without width (height) stands at ratio 0 on that axis: no division by zero.
         const wxRect& r = anchor->getRect();
         position.relX = r.width > 0 ? static_cast<double>(r.x - scrollPos.x) / r.width : 0.0;
         position.relY = r.height > 0 ? static_cast<double>(r.y - scrollPos.y) / r.height : 0.0;
-        ratioTime = nanosSince(ratioStart);
+        ratioTime = canvasNanosSince(ratioStart);
     }
     if (performanceLogOn()) {
         PerfLine("[PGF CanvasScrollScopePerf] total=")
-            .ms("", nanosSince(start))
+            .ms("", canvasNanosSince(start))
             .ms(" scrollPos=", readTime)
             .ms(" nearest=", searchTime)
             .ms(" select=", selectTime)

@@ -6,15 +6,6 @@
 
 #include <wx/defs.h>
 
-namespace {
-
-wxString text(const char* key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
-}
-
-}  // namespace
-
 void KeyCapture::start()
 {
     m_active = true;
@@ -86,19 +77,19 @@ KeyCommitResult KeyCapture::commit(HotkeyManager& hotkeys, const wxString& id,
         return KeyCommitResult::UNCHANGED;
     }
     if (!isValid(chord)) {
-        ui.notify(text("HOTKEY_UNAVAILABLE"));
+        ui.notify(languageString("HOTKEY_UNAVAILABLE"));
         return KeyCommitResult::INVALID;
     }
     if (!usedBy.empty()) {
         const wxString other = hotkeys.getKeyId(keyString);
         if (hotkeys.isStaticHotkey(other)) {
-            ui.notify(text("HOTKEY_UNAVAILABLE"));
+            ui.notify(languageString("HOTKEY_UNAVAILABLE"));
             return KeyCommitResult::TAKEN_BY_FIXED;
         }
         const wxString question =
-            wxString::Format(text("HOTKEY_USED"), HotkeyManager::labelOf(keyString),
+            wxString::Format(languageString("HOTKEY_USED"), HotkeyManager::labelOf(keyString),
                              usedBy.wc_str()) +
-            "\n" + text("HOTKEY_MOVE_QUESTION");
+            "\n" + languageString("HOTKEY_MOVE_QUESTION");
         if (!ui.askIfYes(question)) {
             return KeyCommitResult::MOVE_DECLINED;
         }

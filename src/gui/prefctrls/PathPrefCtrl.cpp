@@ -23,11 +23,6 @@ PathPrefCtrl::DirectoryChooser& chooserHook()
     return chooser;
 }
 
-wxString text(const char* key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
-}
-
 }  // namespace
 
 PathPrefCtrl::DirectoryChooser PathPrefCtrl::setDirectoryChooser(DirectoryChooser chooser)
@@ -50,7 +45,7 @@ PathPrefCtrl::PathPrefCtrl(wxWindow* parent, int id, const wxString& label,
         m_pathLabel->setLabel(path);
         m_pathLabel->SetToolTip(path);
     }
-    m_changeButton = Q7Button::createLabelButton(this, CHANGE_BUTTON_ID, text("CHANGE"),
+    m_changeButton = Q7Button::createLabelButton(this, CHANGE_BUTTON_ID, languageString("CHANGE"),
                                                  THEME_LIGHT_LABEL_BUTTON);
     m_changeButton->getStyles()->setScaledHeight(PREFERENCE_PANEL_HEIGHT_BASE);
 
@@ -72,7 +67,7 @@ void PathPrefCtrl::onDataUpdated(wxCommandEvent& event)
     }
     // Clicks in the system's chooser must not close the preferences dialog.
     LockAutoCloseOnClick lock(PREFERENCES_DIALOG_ID);
-    const wxString message = text("SELECT_DIRECTORY");
+    const wxString message = languageString("SELECT_DIRECTORY");
     const wxString current = m_preferenceManager->GetPref(m_key);
     const DirectoryChooser& chooser = chooserHook();
     const wxString chosen =

@@ -52,11 +52,6 @@ private:
     wxWeakRef<wxWindow> m_editor;
 };
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
 }  // namespace
 
 CodeManagerEditorController* CodeManagerEditorController::getInstance()
@@ -346,7 +341,8 @@ void CodeManagerEditorController::checkCodingVisible(Editor* editor,
     const auto codings = PassageRegistry::getCodings(document, Range(start, length));
     if (static_cast<int>(codings.size()) > editor->getMaxUnderlines()) {
         MessageDlg::notify(Q7DialogBase::resolveDialogParent(editor),
-                           text("CODING_NOT_VISIBLE_HINT"), PREFID_CODING_NOT_VISIBLE_HINT);
+                           languageStringOrKey("CODING_NOT_VISIBLE_HINT"),
+                           PREFID_CODING_NOT_VISIBLE_HINT);
     }
 }
 

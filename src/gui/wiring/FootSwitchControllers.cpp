@@ -16,11 +16,6 @@ wxString functionOf(int button)
     return key.empty() || mainPrefs == nullptr ? wxString() : mainPrefs->GetPref(key);
 }
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
 }  // namespace
 
 FootSwitchPlayerController& FootSwitchPlayerController::getInstance()
@@ -157,7 +152,7 @@ SlotResult FootSwitchPrefPanelController::onFootSwitchConnect(FootSwitchActionSl
             count += slot.byteIndex != -1 || slot.value != -1 ? 1 : 0;
         }
     } else {
-        m_panel->setFSInfoLabel(text("NO_FOOTSWITCH_AVAILABLE"));
+        m_panel->setFSInfoLabel(languageStringOrKey("NO_FOOTSWITCH_AVAILABLE"));
     }
     m_panel->setKeys(count);
     return SlotResult::NEXT_SLOT;

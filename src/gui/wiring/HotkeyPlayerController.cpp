@@ -45,11 +45,6 @@ Editor* activeEditor()
     return EditorSyncController::getInstance().getActiveEditor();
 }
 
-wxString text(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
 }  // namespace
 
 HotkeyPlayerController* HotkeyPlayerController::getInstance(wxTopLevelWindow* window)
@@ -229,7 +224,8 @@ void HotkeyPlayerController::defineGlobalHotkeys()
         return;
     }
     if (!HotkeyManager::getInstance()->defineGlobalHotkeys(m_window, globalIds())) {
-        MessageDlg::notify(m_window, text("GLOBAL_HOTKEY_PLAYER_REGISTRATION_FAILED"), wxString());
+        MessageDlg::notify(
+            m_window, languageStringOrKey("GLOBAL_HOTKEY_PLAYER_REGISTRATION_FAILED"), wxString());
     }
 }
 

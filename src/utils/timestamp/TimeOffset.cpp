@@ -1,4 +1,5 @@
 #include "TimeOffset.h"
+#include "utils/timestamp/TimeUnits.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -7,12 +8,8 @@
 
 namespace {
 
-constexpr unsigned long MS_PER_HOUR = 3600000;
-constexpr unsigned long MS_PER_MINUTE = 60000;
-constexpr unsigned long MS_PER_SECOND = 1000;
-
 /// The value of a non-empty run of ASCII digits that is at most `limit`.
-bool readNumber(const wxString& text, unsigned long limit, unsigned long& value)
+bool readOffsetNumber(const wxString& text, unsigned long limit, unsigned long& value)
 {
     if (text.empty()) {
         return false;
@@ -67,7 +64,7 @@ std::pair<long, bool> TimeOffset::parse(const wxString& text)
         (std::numeric_limits<unsigned long>::max() - (MS_PER_HOUR - 1)) / MS_PER_HOUR;
     unsigned long hours = 0;
     unsigned long minutes = 0;
-    if (!readNumber(parts[0], maxHours, hours) || !readNumber(parts[1], 59, minutes)) {
+    if (!readOffsetNumber(parts[0], maxHours, hours) || !readOffsetNumber(parts[1], 59, minutes)) {
         return invalid;
     }
 
@@ -81,12 +78,12 @@ std::pair<long, bool> TimeOffset::parse(const wxString& text)
         seconds.Truncate(static_cast<size_t>(dot));
     }
     unsigned long secondValue = 0;
-    if (!readNumber(seconds, 59, secondValue)) {
+    if (!readOffsetNumber(seconds, 59, secondValue)) {
         return invalid;
     }
     unsigned long fractionMs = 0;
     if (hasFraction) {
-        if (fraction.size() > 3 || !readNumber(fraction, 999, fractionMs)) {
+        if (fraction.size() > 3 || !readOffsetNumber(fraction, 999, fractionMs)) {
             return invalid;
         }
         static const unsigned long scale[] = {0, 100, 10, 1};

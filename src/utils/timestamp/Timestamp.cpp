@@ -1,4 +1,5 @@
 #include "Timestamp.h"
+#include "utils/timestamp/TimeUnits.h"
 
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -13,10 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr long MS_PER_HOUR = 3600000;
-constexpr long MS_PER_MINUTE = 60000;
-constexpr long MS_PER_SECOND = 1000;
 
 // Plain literals, so that stamps built during static initialisation elsewhere can use them.
 constexpr const wchar_t* DEFAULT_FORMAT = L"#HH:MM:SS#";

@@ -1,4 +1,5 @@
 #include "TimestampFormatDetector.h"
+#include "utils/timestamp/TimeUnits.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -7,10 +8,6 @@
 namespace {
 
 constexpr wchar_t NON_BREAKING_HYPHEN = L'\u2011';
-
-constexpr std::int64_t MS_PER_HOUR = 3600000;
-constexpr std::int64_t MS_PER_MINUTE = 60000;
-constexpr std::int64_t MS_PER_SECOND = 1000;
 
 constexpr std::int32_t SCORE_TWO_NUMBERS = 1;
 constexpr std::int32_t SCORE_TWO_NUMBERS_WRAPPED_COLON = 4;

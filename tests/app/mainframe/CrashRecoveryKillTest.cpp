@@ -48,7 +48,7 @@ namespace {
 constexpr const char* FOLDER_VARIABLE = "Q7_CRASH_SESSION_DIR";
 
 /// Runs `body` inside the application's main loop, where the workers' completions arrive.
-void inMainLoop(const std::function<void()>& body)
+void runInMainLoop(const std::function<void()>& body)
 {
     wxTheApp->CallAfter([&body] {
         body();
@@ -57,7 +57,7 @@ void inMainLoop(const std::function<void()>& body)
     wxTheApp->MainLoop();
 }
 
-std::string readBytes(const fs::path& path)
+std::string fileBytes(const fs::path& path)
 {
     std::ifstream in(path.string(), std::ios::binary);
     std::ostringstream bytes;
@@ -171,7 +171,7 @@ TEST(CrashRecoveryKillTest, SessionAutosavesAndWaitsToBeKilled)
     ASSERT_TRUE(session.main->saveProject(false));
     session.change(L"Beta");
     ASSERT_TRUE(session.project->isDirty());
-    inMainLoop([&] {
+    runInMainLoop([&] {
         session.main->autosave(false);
         ASSERT_TRUE(waitFor([&] { return !session.main->isAutosaveRunning(); }, 60000));
     });
@@ -193,14 +193,14 @@ TEST(CrashRecoveryKillTest, TheNextStartReopensTheAutosaveOfAKilledSession)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(autosaved) << "the crashing session never autosaved";
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string savedBefore = readBytes(dir.path() / "study.q7project");
+    const std::string savedBefore = fileBytes(dir.path() / "study.q7project");
     ASSERT_FALSE(savedBefore.empty());
 
     // The next start: its own lock file beside the killed session's, an empty project.
     Session next(dir.path());
     RecoveringUi ui(*next.main);
     CrashRecovery::Outcome outcome = CrashRecovery::Outcome::SKIPPED;
-    inMainLoop([&] {
+    runInMainLoop([&] {
         outcome = CrashRecovery::evaluate(*CrashGuard::getInstance(), {static_cast<int>(getpid())},
                                           true, "1.0", "1.0", ui);
         // The reopening is a job of the window's operation queue.
@@ -219,7 +219,7 @@ TEST(CrashRecoveryKillTest, TheNextStartReopensTheAutosaveOfAKilledSession)
         hasBeta = hasBeta || code->getName() == L"Beta";
     }
     EXPECT_TRUE(hasBeta) << "the change after the last save came back from the autosave";
-    EXPECT_EQ(readBytes(next.projectFile()), savedBefore) << "recovering never writes the file";
+    EXPECT_EQ(fileBytes(next.projectFile()), savedBefore) << "recovering never writes the file";
 
     // Save writes the user's file without asking for a place.
     bool asked = false;
@@ -228,7 +228,7 @@ TEST(CrashRecoveryKillTest, TheNextStartReopensTheAutosaveOfAKilledSession)
         return Files::DialogOutcome{wxID_CANCEL, {}, {}, 0};
     });
     OpToken token;
-    inMainLoop([&] {
+    runInMainLoop([&] {
         token.startOrDeferWithLease([&](OpToken::Lease lease) {
             next.main->saveProjectAsync(next.main->getCurProjectFile().empty(), std::move(lease));
         });
@@ -236,7 +236,7 @@ TEST(CrashRecoveryKillTest, TheNextStartReopensTheAutosaveOfAKilledSession)
     });
     Files::setDialogRunner(previous);
     EXPECT_FALSE(asked);
-    EXPECT_NE(readBytes(next.projectFile()), savedBefore);
+    EXPECT_NE(fileBytes(next.projectFile()), savedBefore);
     const auto loaded = ProjectRegistry::create();
     Q7ProjectLoader loader(loaded);
     ASSERT_TRUE(loader.loadProject(next.projectFile()));

@@ -28,12 +28,12 @@ using dialogstest::Later;
 namespace {
 
 /// Hands every event to the application's event filter with the main window under test.
-class AppFilter : public wxEventFilter {
+class BusyLockAppFilter : public wxEventFilter {
 public:
-    explicit AppFilter(MainFrame* main) : m_main(main) { wxEvtHandler::AddFilter(this); }
-    ~AppFilter() override { wxEvtHandler::RemoveFilter(this); }
-    AppFilter(const AppFilter&) = delete;
-    AppFilter& operator=(const AppFilter&) = delete;
+    explicit BusyLockAppFilter(MainFrame* main) : m_main(main) { wxEvtHandler::AddFilter(this); }
+    ~BusyLockAppFilter() override { wxEvtHandler::RemoveFilter(this); }
+    BusyLockAppFilter(const BusyLockAppFilter&) = delete;
+    BusyLockAppFilter& operator=(const BusyLockAppFilter&) = delete;
 
     int FilterEvent(wxEvent& event) override { return AppEventFilter::filter(event, m_main); }
 
@@ -111,7 +111,7 @@ protected:
     }
 
     MainFrame* main;
-    AppFilter filter;
+    BusyLockAppFilter filter;
     wxButton* mainButton;
     wxTextCtrl* mainText;
     wxFrame* other;

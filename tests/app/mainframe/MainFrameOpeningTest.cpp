@@ -103,7 +103,7 @@ TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
         if (&c == &cases[0]) {
             controlstest::showAndActivate(main);
             settle(300);
-            EXPECT_TRUE(saveScreenshot(main, "open-cmdline"));
+            mainframetest::saveScreenshot(main, "open-cmdline");
         }
     }
     EXPECT_EQ(answers.asked, 1);

@@ -195,7 +195,7 @@ TEST_F(MainMenuTest, OpenEditMenuForAPersonToLookAt)
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return menu().getEditMenu()->IsEnabled(MainCommandId::CUT); }));
     settle(400);
-    EXPECT_TRUE(saveScreenshot(main, "menu-edit"));
+    mainframetest::saveScreenshot(main, "menu-edit");
     simulator.Char(WXK_ESCAPE);
     settle(200);
 }

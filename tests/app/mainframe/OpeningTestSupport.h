@@ -5,6 +5,7 @@
 // message dialog with OK.
 #include "app/AppEventFilter.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameTestSupport.h"
 
 #include "commands/CommandRegistry.h"
 #include "crash/CrashGuard.h"
@@ -135,27 +136,6 @@ private:
     std::vector<Files::DialogOutcome> m_answers;
     Files::DialogRunner m_previous;
 };
-
-/// Saves what the screen shows of `window` as build/screenshots/<name>.png for a person to look
-/// at; false when it could not be written.
-inline bool saveScreenshot(wxWindow* window, const wxString& name)
-{
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    if (root == nullptr) {
-        return false;
-    }
-    const wxString folder = wxString(root) + "/build/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    const wxRect area = window->GetScreenRect();
-    wxScreenDC screen;
-    wxBitmap shot(area.width, area.height);
-    {
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
-    return shot.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-}
 
 class OpeningTest : public ::testing::Test {
 protected:

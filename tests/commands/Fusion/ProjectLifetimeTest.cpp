@@ -59,7 +59,7 @@ void expectFreed(const Watched& watched)
     EXPECT_TRUE(watched.metaInfo.expired()) << "meta information";
 }
 
-std::shared_ptr<Project> snapshotOf(const std::shared_ptr<Project>& project)
+std::shared_ptr<Project> takeSnapshot(const std::shared_ptr<Project>& project)
 {
     auto command = ProjectSnapshotCommand::create(project);
     command->fire();
@@ -96,7 +96,7 @@ TEST(ProjectLifetimeTest, RemovingAProjectFreesItWithItsItems)
         std::function<std::shared_ptr<Project>(const std::shared_ptr<Project>& source)> make;
     };
     const Case cases[] = {
-        {"a snapshot", [](const auto& source) { return snapshotOf(source); }},
+        {"a snapshot", [](const auto& source) { return takeSnapshot(source); }},
         // Edited through commands, so that its history holds items too.
         {"a project with a history", [](const auto&) { return richProject(L"own "); }},
     };
@@ -120,10 +120,10 @@ TEST(ProjectLifetimeTest, RepeatedSnapshotsKeepTheNumberOfItemsFlat)
 {
     const auto source = mediumProject();
     // One round first, so that whatever is made once per process exists already.
-    ProjectRegistry::remove(snapshotOf(source));
+    ProjectRegistry::remove(takeSnapshot(source));
     const std::size_t living = DataItem::countLiving();
     for (int round = 0; round < 50; ++round) {
-        const auto snapshot = snapshotOf(source);
+        const auto snapshot = takeSnapshot(source);
         ASSERT_GT(DataItem::countLiving(), living + 100) << "the snapshot copies the items";
         ProjectRegistry::remove(snapshot);
     }

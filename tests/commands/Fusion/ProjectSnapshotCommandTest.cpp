@@ -13,8 +13,8 @@ using namespace fusiontest;
 
 namespace {
 
-std::shared_ptr<Project> snapshotOf(const std::shared_ptr<Project>& project,
-                                    std::shared_ptr<ProjectMapping>* mapping = nullptr)
+std::shared_ptr<Project> snapshotWith(const std::shared_ptr<Project>& project,
+                                      std::shared_ptr<ProjectMapping>* mapping = nullptr)
 {
     auto command = ProjectSnapshotCommand::create(project);
     command->fire();
@@ -35,7 +35,7 @@ TEST(ProjectSnapshotCommandTest, SnapshotEqualsItsSource)
     const auto undoSteps = stack->getUndoCommands().size();
 
     std::shared_ptr<ProjectMapping> mapping;
-    auto snapshot = snapshotOf(source, &mapping);
+    auto snapshot = snapshotWith(source, &mapping);
 
     ASSERT_TRUE(snapshot);
     EXPECT_TRUE(projectsEqual(source, snapshot));
@@ -69,8 +69,8 @@ TEST(ProjectSnapshotCommandTest, SnapshotEqualsItsSource)
 TEST(ProjectSnapshotCommandTest, SnapshotSharesNothingWithTheLiveProject)
 {
     auto source = richProject();
-    auto snapshot = snapshotOf(source);
-    auto reference = snapshotOf(source);
+    auto snapshot = snapshotWith(source);
+    auto reference = snapshotWith(source);
     ASSERT_TRUE(projectsEqual(snapshot, reference));
 
     auto text = DocumentRegistry::getAllTexts(source).front();
@@ -105,7 +105,7 @@ TEST(ProjectSnapshotCommandTest, CopiesItemsAsTheyAre)
     PersonRegistry::insert(std::make_shared<Person>(L"Pat", text, source), text, -1, false);
     PersonRegistry::insert(std::make_shared<Person>(L"Pat", text, source), text, -1, false);
 
-    auto snapshot = snapshotOf(source);
+    auto snapshot = snapshotWith(source);
     EXPECT_EQ(snapshot->getRootCode()->getChildCount(), 2);
     EXPECT_TRUE(projectsEqual(source, snapshot));
     ProjectRegistry::remove(snapshot);
@@ -115,7 +115,7 @@ TEST(ProjectSnapshotCommandTest, CopiesItemsAsTheyAre)
 TEST(ProjectSnapshotCommandTest, EmptyProjectGivesAnEmptySnapshot)
 {
     auto source = newProject();
-    auto snapshot = snapshotOf(source);
+    auto snapshot = snapshotWith(source);
     EXPECT_TRUE(projectsEqual(source, snapshot));
     EXPECT_TRUE(DocumentRegistry::getAllTexts(snapshot).empty());
     EXPECT_TRUE(AIDialogRegistry::getAllItems(snapshot).empty());

@@ -14,7 +14,7 @@ using dndtest::Journal;
 
 namespace {
 
-constexpr DropSourceId CODES = DropSourceId(2);
+constexpr DropSourceId CONTROLLER_CODES = DropSourceId(2);
 
 class DnDControllerTest : public ::testing::Test {
 protected:
@@ -34,12 +34,12 @@ TEST_F(DnDControllerTest, ListenersHearOfAStartBeforeTheTargetsAndOfAStopAfterTh
 {
     auto first = makeTarget();
     auto second = makeTarget();
-    DropSourceBase source(m_window.canvas(), CODES);
+    DropSourceBase source(m_window.canvas(), CONTROLLER_CODES);
     m_journal.watch(second.get());
 
     source.notifyDropSourceAction(DropSourceAction::INTERNAL_DRAGGING_STARTED);
-    EXPECT_EQ(first->getActiveDropSource(), CODES);
-    EXPECT_EQ(second->getActiveDropSource(), CODES);
+    EXPECT_EQ(first->getActiveDropSource(), CONTROLLER_CODES);
+    EXPECT_EQ(second->getActiveDropSource(), CONTROLLER_CODES);
     EXPECT_EQ(controller()->getActiveInternalDropSource(), &source);
     EXPECT_TRUE(controller()->isInternalDragging());
 
@@ -81,13 +81,14 @@ TEST_F(DnDControllerTest, ExternalDragEntersAndLeavesOrDropsOnATarget)
 TEST_F(DnDControllerTest, TargetEnteredDuringAnInternalDragChangesNothing)
 {
     auto target = makeTarget();
-    DropSourceBase source(m_window.canvas(), CODES);
+    DropSourceBase source(m_window.canvas(), CONTROLLER_CODES);
     source.notifyDropSourceAction(DropSourceAction::INTERNAL_DRAGGING_STARTED);
 
     target->OnEnter(5, 5, wxDragMove);
     target->OnLeave();
     EXPECT_FALSE(controller()->isExternalDragging());
-    EXPECT_EQ(target->getActiveDropSource(), CODES) << "leaving does not end an internal drag";
+    EXPECT_EQ(target->getActiveDropSource(), CONTROLLER_CODES)
+        << "leaving does not end an internal drag";
 
     source.notifyDropSourceAction(DropSourceAction::INTERNAL_DRAGGING_STOPPED);
     EXPECT_EQ(target->getActiveDropSource(), NO_DROP_SOURCE);
@@ -95,14 +96,14 @@ TEST_F(DnDControllerTest, TargetEnteredDuringAnInternalDragChangesNothing)
 
 TEST_F(DnDControllerTest, TargetCreatedDuringADragLearnsTheIdOnlyWithTheNextBroadcast)
 {
-    DropSourceBase source(m_window.canvas(), CODES);
+    DropSourceBase source(m_window.canvas(), CONTROLLER_CODES);
     source.notifyDropSourceAction(DropSourceAction::INTERNAL_DRAGGING_STARTED);
 
     auto late = makeTarget();
     EXPECT_EQ(late->getActiveDropSource(), NO_DROP_SOURCE);
     EXPECT_TRUE(controller()->contains(late.get()));
-    controller()->updateActiveDropSourceIdAndNotifyDropTargets(CODES);
-    EXPECT_EQ(late->getActiveDropSource(), CODES);
+    controller()->updateActiveDropSourceIdAndNotifyDropTargets(CONTROLLER_CODES);
+    EXPECT_EQ(late->getActiveDropSource(), CONTROLLER_CODES);
 
     source.notifyDropSourceAction(DropSourceAction::INTERNAL_DRAGGING_STOPPED);
     EXPECT_EQ(late->getActiveDropSource(), NO_DROP_SOURCE);
@@ -114,7 +115,7 @@ TEST_F(DnDControllerTest, RegistrationLastsAsLongAsTheObject)
     {
         auto target = makeTarget();
         seen = target.get();
-        auto source = std::make_unique<DropSourceBase>(m_window.canvas(), CODES);
+        auto source = std::make_unique<DropSourceBase>(m_window.canvas(), CONTROLLER_CODES);
         DropSourceBase* raw = source.get();
         EXPECT_TRUE(controller()->contains(seen));
         EXPECT_TRUE(controller()->contains(raw));

@@ -20,7 +20,7 @@ using dndtest::CanvasWindow;
 
 namespace {
 
-constexpr DropSourceId CODES = DropSourceId(2);
+constexpr DropSourceId FACTORY_CODES = DropSourceId(2);
 
 /// A code system of a parent and its child, laid out on a canvas; the child row is indented,
 /// has a collapse arrow, a close box and a hit-testable colour bar, as in the code system.
@@ -71,10 +71,10 @@ protected:
 
 TEST_F(DropSourceFactoryTest, EntityDragCarriesTheItemAndOffersTheLabelAsText)
 {
-    EntityDropSourceFactory factory(CODES);
+    EntityDropSourceFactory factory(FACTORY_CODES);
     const std::unique_ptr<DropSource> source = sourceFor(factory, m_childRow);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(source->getId(), CODES);
+    EXPECT_EQ(source->getId(), FACTORY_CODES);
     EXPECT_EQ(source->getDragHandle(), m_childRow);
     const auto* item = boost::any_cast<std::weak_ptr<Memoable>>(&source->getInternalData());
     ASSERT_NE(item, nullptr);
@@ -87,7 +87,7 @@ TEST_F(DropSourceFactoryTest, RowWhoseItemIsGoneIsDraggedWithoutInternalData)
     auto gone = Code::create(L"Gone", m_parent);
     PaintedCode row(&m_styles, gone, false);
     gone.reset();
-    EntityDropSourceFactory factory(CODES);
+    EntityDropSourceFactory factory(FACTORY_CODES);
     const std::unique_ptr<DropSource> source = sourceFor(factory, &row);
     EXPECT_TRUE(source->getInternalData().empty());
     ASSERT_NE(factory.getDataObject(), nullptr) << "a text is offered all the same";
@@ -95,7 +95,7 @@ TEST_F(DropSourceFactoryTest, RowWhoseItemIsGoneIsDraggedWithoutInternalData)
 
 TEST_F(DropSourceFactoryTest, SourceWithoutAnElementGetsAnEmptyText)
 {
-    EntityDropSourceFactory factory(CODES);
+    EntityDropSourceFactory factory(FACTORY_CODES);
     factory.setDragHandle(PaintedScope());
     const std::unique_ptr<DropSourceBase> source = factory.createDropSource(m_window.canvas());
     EXPECT_TRUE(source->getInternalData().empty());
@@ -114,7 +114,7 @@ TEST_F(DropSourceFactoryTest, MnemonicDragCarriesTheIdAndOffersTheReplacement)
 
 TEST_F(DropSourceFactoryTest, ImageOfANestedCodeIsTheRowWithoutIndentArrowAndCloseBox)
 {
-    EntityDropSourceFactory factory(CODES);
+    EntityDropSourceFactory factory(FACTORY_CODES);
     const std::unique_ptr<DropSource> source = sourceFor(factory, m_childRow);
     const int indent = m_childRow->getIndent();
     const InnerScope* arrow = m_childRow->findScope(ENTITY_SCOPE_COLLAPSE);
@@ -145,7 +145,7 @@ TEST_F(DropSourceFactoryTest, ImageOfANestedCodeIsTheRowWithoutIndentArrowAndClo
 TEST_F(DropSourceFactoryTest, SubclassOfARegisteredRowGetsTheDefaultImage)
 {
     PaintedAIMemoCode memoRow(&m_styles, m_parent, true);
-    EntityDropSourceFactory factory(CODES);
+    EntityDropSourceFactory factory(FACTORY_CODES);
     const std::unique_ptr<DropSource> source = sourceFor(factory, &memoRow);
     const std::unique_ptr<LayoutSupport> image =
         source->getPrototypeFactory().createPrototype(&memoRow);

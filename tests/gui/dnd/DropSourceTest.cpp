@@ -17,7 +17,7 @@ using dndtest::Journal;
 
 namespace {
 
-constexpr DropSourceId CODES = DropSourceId(2);
+constexpr DropSourceId SOURCE_CODES = DropSourceId(2);
 
 /// A drop source that records the flags of the drag instead of running the platform's loop.
 class FlagRecordingSource : public DropSource {
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(DropSourceTest, DragImageIsProvidedBeforeTheStartAndTheStopFollowsThePlatformLoop)
 {
-    DropSourceBase source(m_window.canvas(), CODES);
+    DropSourceBase source(m_window.canvas(), SOURCE_CODES);
     source.SetData(m_data);
     source.setDragElement(new CountedArea(&m_deleted, wxSize(40, 12)));
     m_journal.listenTo(source);
@@ -65,7 +65,7 @@ TEST_F(DropSourceTest, DragImageIsProvidedBeforeTheStartAndTheStopFollowsThePlat
 
 TEST_F(DropSourceTest, WithoutADragElementNoImageIsProvided)
 {
-    DropSourceBase source(m_window.canvas(), CODES);
+    DropSourceBase source(m_window.canvas(), SOURCE_CODES);
     source.SetData(m_data);
     m_journal.listenTo(source);
 
@@ -81,7 +81,7 @@ TEST_F(DropSourceTest, WithoutADragElementNoImageIsProvided)
 TEST_F(DropSourceTest, WithoutAnEventLoopTheDragIsRefusedAndLogged)
 {
     ASSERT_EQ(wxEventLoopBase::GetActive(), nullptr);
-    DropSource source(m_window.canvas(), CODES);
+    DropSource source(m_window.canvas(), SOURCE_CODES);
     source.SetData(m_data);
     CountedArea handle(&m_deleted, wxSize(40, 12));
     handle.getStyles()->setDragHandleType(2);
@@ -117,7 +117,7 @@ TEST_F(DropSourceTest, DragHandleTypesDecideTheDrag)
                      << "style " << c.styleType << ", requested " << int(c.requested));
         CountedArea handle(&m_deleted, wxSize(40, 12));
         handle.getStyles()->setDragHandleType(c.styleType);
-        FlagRecordingSource source(m_window.canvas(), CODES);
+        FlagRecordingSource source(m_window.canvas(), SOURCE_CODES);
         source.setDragHandle(&handle);
         const wxDragResult result = source.dragAndDrop(c.requested);
         EXPECT_EQ(source.recordedFlags, c.flags);
@@ -131,7 +131,7 @@ TEST_F(DropSourceTest, WithoutADragHandleTypeOneCopiesAndTypeTwoMoves)
         {1, wxDrag_CopyOnly}, {2, wxDrag_DefaultMove}, {0, std::nullopt}, {3, std::nullopt}};
     for (const auto& [requested, flags] : cases) {
         SCOPED_TRACE(int(requested));
-        FlagRecordingSource source(m_window.canvas(), CODES);
+        FlagRecordingSource source(m_window.canvas(), SOURCE_CODES);
         source.dragAndDrop(requested);
         EXPECT_EQ(source.recordedFlags, flags);
     }
@@ -141,7 +141,7 @@ TEST_F(DropSourceTest, GrabbedElementLooksDraggedOnlyDuringTheDrag)
 {
     CountedArea handle(&m_deleted, wxSize(40, 12));
     handle.getStyles()->setDragHandleType(3);
-    DropSource source(m_window.canvas(), CODES);
+    DropSource source(m_window.canvas(), SOURCE_CODES);
     source.SetData(m_data);
     source.setDragHandle(&handle);
     bool activeWhileDragging = false;

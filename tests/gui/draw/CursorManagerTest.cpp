@@ -28,7 +28,7 @@ public:
     std::vector<std::string> calls;
 };
 
-bool shows(const wxWindow* window, wxStockCursor kind)
+bool managerShows(const wxWindow* window, wxStockCursor kind)
 {
     return window->GetCursor().IsSameAs(CursorManager::stockCursor(kind));
 }
@@ -103,7 +103,7 @@ TEST_F(CursorManagerTest, EachOperationShowsItsStockCursor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.op(*manager, first);
-        EXPECT_TRUE(shows(first, c.expected));
+        EXPECT_TRUE(managerShows(first, c.expected));
         EXPECT_FALSE(manager->isLocked());
         manager->reset(nullptr);
         EXPECT_TRUE(showsDefault(first));
@@ -115,16 +115,16 @@ TEST_F(CursorManagerTest, ApplicationWideCursorReachesMainWindowAndComponents)
 {
     manager->registerComponent(component.get());  // a second registration keeps one entry
     manager->busy(nullptr, nullptr);
-    EXPECT_TRUE(shows(mainWindow, wxCURSOR_WAIT));
-    EXPECT_TRUE(shows(componentWindow, wxCURSOR_WAIT));
+    EXPECT_TRUE(managerShows(mainWindow, wxCURSOR_WAIT));
+    EXPECT_TRUE(managerShows(componentWindow, wxCURSOR_WAIT));
     manager->reset(nullptr);
     EXPECT_TRUE(showsDefault(mainWindow));
-    EXPECT_TRUE(shows(componentWindow, wxCURSOR_CROSS));
+    EXPECT_TRUE(managerShows(componentWindow, wxCURSOR_CROSS));
     EXPECT_EQ(component->calls, (std::vector<std::string>{"override", "restore"}));
 
     component.reset();  // unregistered: the next cursor must not reach it
     manager->busy(nullptr, nullptr);
-    EXPECT_TRUE(shows(mainWindow, wxCURSOR_WAIT));
+    EXPECT_TRUE(managerShows(mainWindow, wxCURSOR_WAIT));
 }
 
 TEST_F(CursorManagerTest, TheLockOwnerAloneChangesOrUnlocksTheCursor)
@@ -148,19 +148,19 @@ TEST_F(CursorManagerTest, TheLockOwnerAloneChangesOrUnlocksTheCursor)
         manager->reset(&ownerB);
         manager->splitterArrows(second, &ownerB, wxTOP);
         manager->busy(nullptr, &ownerB);
-        EXPECT_TRUE(shows(first, wxCURSOR_HAND));
+        EXPECT_TRUE(managerShows(first, wxCURSOR_HAND));
         EXPECT_TRUE(showsDefault(second));
         EXPECT_TRUE(showsDefault(mainWindow));
         EXPECT_TRUE(manager->isLocked());
 
         manager->arrow(first, &ownerA);  // the owner itself may change it
-        EXPECT_TRUE(shows(first, wxCURSOR_ARROW));
+        EXPECT_TRUE(managerShows(first, wxCURSOR_ARROW));
 
         c.unlock(*manager, &ownerA);
         EXPECT_FALSE(manager->isLocked());
         EXPECT_EQ(showsDefault(first), c.resetsWindow);
         manager->text(second, &ownerB);  // anyone may now, and takes the lock
-        EXPECT_TRUE(shows(second, wxCURSOR_IBEAM));
+        EXPECT_TRUE(managerShows(second, wxCURSOR_IBEAM));
         EXPECT_TRUE(showsDefault(first));  // a cursor on another window resets the last one
         manager->forceReset();
         first->SetCursor(wxNullCursor);

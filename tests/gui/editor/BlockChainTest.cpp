@@ -1,5 +1,6 @@
 // The block chain: splitting, merging, groups, the caret and where new blocks are linked.
 #include "gui/editor/Block.h"
+#include "utils/Definitions.h"
 
 #include "data/Code.h"
 #include "data/Comment.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr wchar_t PS = 0x2029;
 
 class BlockChainTest : public testing::Test {
 protected:
@@ -81,9 +80,9 @@ TEST_F(BlockChainTest, AutomaticSplittingLeavesSeparatorsOutsideBlocks)
         const wchar_t* content;
         std::vector<std::pair<int, int>> expected;
     };
-    const std::wstring twoSeparators = std::wstring(L"ab") + PS + PS + L"cd";
-    const std::wstring leading = std::wstring(1, PS) + L"ab";
-    const std::wstring trailing = std::wstring(L"ab") + PS;
+    const std::wstring twoSeparators = std::wstring(L"ab") + PAR_CHAR + PAR_CHAR + L"cd";
+    const std::wstring leading = std::wstring(1, PAR_CHAR) + L"ab";
+    const std::wstring trailing = std::wstring(L"ab") + PAR_CHAR;
     const Case cases[] = {
         {twoSeparators.c_str(), {{0, 2}, {3, 3}, {4, 6}}},
         {L"ab\ncd", {{0, 2}, {3, 5}}},
@@ -107,7 +106,7 @@ TEST_F(BlockChainTest, AutomaticSplittingLeavesSeparatorsOutsideBlocks)
 
 TEST_F(BlockChainTest, DeletingTheLeaderHandsOverAndNeighboursMerge)
 {
-    auto doc = text(std::wstring(L"abc") + PS + L"def" + PS + L"ghi");
+    auto doc = text(std::wstring(L"abc") + PAR_CHAR + L"def" + PAR_CHAR + L"ghi");
     m_head = block(doc, 0, doc->getContentLength());
     m_head->autoSplitBlock();
     Block* second = m_head->getNextBlock();
@@ -156,7 +155,7 @@ TEST_F(BlockChainTest, MergeKeepsTheCaretAtItsDocumentPosition)
 TEST_F(BlockChainTest, SetCaretAcrossTheSeparatorGap)
 {
     // "abc¶def": blocks [0, 3) and [4, 7).
-    auto doc = text(std::wstring(L"abc") + PS + L"def");
+    auto doc = text(std::wstring(L"abc") + PAR_CHAR + L"def");
     m_head = block(doc, 0, doc->getContentLength());
     m_head->autoSplitBlock();
     Block* first = m_head;
@@ -190,7 +189,7 @@ TEST_F(BlockChainTest, SetCaretAcrossTheSeparatorGap)
 
 TEST_F(BlockChainTest, ACommentMemoSplitsTheCommentedBlock)
 {
-    auto doc = text(std::wstring(L"hello world") + PS + L"second");
+    auto doc = text(std::wstring(L"hello world") + PAR_CHAR + L"second");
     m_head = block(doc, 0, doc->getContentLength());
     m_head->autoSplitBlock();
     auto comment =
@@ -227,7 +226,7 @@ TEST_F(BlockChainTest, DocumentMemosGoInFrontOfEarlierOnesAndMemoCodeMemosToTheE
 
 TEST_F(BlockChainTest, PassagesOfAChainJoinParagraphsAcrossAMemo)
 {
-    auto doc = text(std::wstring(L"one") + PS + L"two");
+    auto doc = text(std::wstring(L"one") + PAR_CHAR + L"two");
     auto note = memo(doc, L"memo");
     Block* first = block(doc, 0, 3);
     Block* memoBlock = block(note, 0, 4);
@@ -258,7 +257,7 @@ TEST_F(BlockChainTest, DeletingTextNarrowsAndMergesBlocks)
         SCOPED_TRACE(testing::Message()
                      << "deleted " << c.deleted.getStart() << "+" << c.deleted.getLength());
         Block::deleteAllBlock(m_head);
-        auto doc = text(std::wstring(L"ab") + PS + L"cd" + PS + L"ef");
+        auto doc = text(std::wstring(L"ab") + PAR_CHAR + L"cd" + PAR_CHAR + L"ef");
         m_head = block(doc, 0, doc->getContentLength());
         m_head->autoSplitBlock();
         doc->removeContent(c.deleted);
@@ -269,7 +268,7 @@ TEST_F(BlockChainTest, DeletingTextNarrowsAndMergesBlocks)
 
 TEST_F(BlockChainTest, AnEmptyBlockAtTheDocumentStartDoesNotEndWithASeparator)
 {
-    auto doc = text(std::wstring(1, PS) + L"ab");
+    auto doc = text(std::wstring(1, PAR_CHAR) + L"ab");
     Block* empty = block(doc, 0, 0);
     Block* after = block(doc, 3, 0);
     Block* word = block(doc, 1, 2);

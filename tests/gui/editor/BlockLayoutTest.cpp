@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr wchar_t PS = 0x2029;
 constexpr int MAX_UNDERLINES = 3;
 constexpr int MARK_HEIGHT = 2;
 
@@ -118,12 +117,13 @@ TEST_F(BlockLayoutTest, EmptyParagraphHeightsAndParagraphSpacing)
         const char* what;
     };
     const Case cases[] = {
-        {std::wstring(L"a") + PS + L"b", 0, 0, line + 10, "two paragraphs are 10 apart"},
-        {std::wstring(L"a") + PS + L"b", 0, 1, line, "the last block has no spacing"},
-        {std::wstring(L"a") + PS + L"b", 4, 0, line, "style bit 4: no spacing in a text"},
-        {std::wstring(1, PS) + L"b", 0, 0, ch + 2, "empty before a non-empty paragraph"},
-        {std::wstring(1, PS) + PS + L"b", 0, 0, ch / 2, "the first of two empty ones is halved"},
-        {std::wstring(1, PS) + PS + L"b", 0, 1, ch + 2, "the second is whole"},
+        {std::wstring(L"a") + PAR_CHAR + L"b", 0, 0, line + 10, "two paragraphs are 10 apart"},
+        {std::wstring(L"a") + PAR_CHAR + L"b", 0, 1, line, "the last block has no spacing"},
+        {std::wstring(L"a") + PAR_CHAR + L"b", 4, 0, line, "style bit 4: no spacing in a text"},
+        {std::wstring(1, PAR_CHAR) + L"b", 0, 0, ch + 2, "empty before a non-empty paragraph"},
+        {std::wstring(1, PAR_CHAR) + PAR_CHAR + L"b", 0, 0, ch / 2,
+         "the first of two empty ones is halved"},
+        {std::wstring(1, PAR_CHAR) + PAR_CHAR + L"b", 0, 1, ch + 2, "the second is whole"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,7 +287,7 @@ TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
         PERSON_STRING + TS_STRING +
         L" Well, we grew up in the village, and school was far away.\tEvery morning we walked "
         L"over the hill, in summer and in winter, and nobody thought that was hard." +
-        std::wstring(1, PS) + PS + L"Bold words and italic words and three codings.";
+        std::wstring(1, PAR_CHAR) + PAR_CHAR + L"Bold words and italic words and three codings.";
     auto doc = text(content);
     doc->bulkInsertTimestamps({{1, Timestamp(3723000)}});
     speak(doc, Range(0, 10));

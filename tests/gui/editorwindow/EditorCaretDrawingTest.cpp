@@ -1,5 +1,6 @@
 // The editor's caret, scrolling, hit tests and paint pass on a shown editor.
 #include "gui/editorwindow/Editor.h"
+#include "utils/Definitions.h"
 
 #include "EditorWindowTestSupport.h"
 #include "gui/draw/DrawingSupportContext.h"
@@ -20,8 +21,6 @@ using editorwintest::EditorTest;
 using editorwintest::settle;
 
 namespace {
-
-constexpr wchar_t PS = 0x2029;
 
 /// Runs the editor's paint pass on a memory DC of its size and returns what it painted.
 wxImage paintOffscreen(Editor* editor)
@@ -111,7 +110,7 @@ protected:
         for (int k = 0; k < count; ++k) {
             content += paragraph(k, 3 + (k * 7) % 20);
             if (k + 1 < count) {
-                content += PS;
+                content += PAR_CHAR;
             }
         }
         return showText(content, style);
@@ -168,7 +167,7 @@ TEST_F(EditorCaretTest, ScrollToCaretPutsTheLineAtTheTopOrTheBottomOfTheView)
 TEST_F(EditorCaretTest, SetCaretPositionFollowsTheBlocksOfTheDocument)
 {
     Editor* editor = makeEditor();
-    doc = text(std::wstring(L"aaaa") + PS + L"bbbb" + PS + L"cccc");
+    doc = text(std::wstring(L"aaaa") + PAR_CHAR + L"bbbb" + PAR_CHAR + L"cccc");
     // Two blocks with the middle paragraph left out.
     editor->setData({DocRange(doc, Range(0, 4)), DocRange(doc, Range(10, 4))});
     editor->renderAll(false, wxEmptyString);
@@ -196,7 +195,7 @@ TEST_F(EditorCaretTest, SetCaretPositionFollowsTheBlocksOfTheDocument)
 
 TEST_F(EditorCaretTest, HorizontalMovesStepCharactersAndWordsAcrossBlocks)
 {
-    Editor* editor = showText(std::wstring(L"one two") + PS + L"three");
+    Editor* editor = showText(std::wstring(L"one two") + PAR_CHAR + L"three");
     editor->setCaretPosition(7, nullptr, false);
     editor->moveCaretRight(false, false);  // over the separator into the next paragraph
     EXPECT_EQ(editor->getCaretPosition().getPos(), 8);
@@ -216,7 +215,7 @@ TEST_F(EditorCaretTest, HorizontalMovesStepCharactersAndWordsAcrossBlocks)
 TEST_F(EditorCaretTest, VerticalMovesKeepTheGoalColumn)
 {
     const std::wstring longLine = L"a long line with quite a number of words in it";
-    Editor* editor = showText(longLine + PS + L"short" + PS + longLine);
+    Editor* editor = showText(longLine + PAR_CHAR + L"short" + PAR_CHAR + longLine);
     const int column = 30;
     editor->setCaretPosition(column, nullptr, false);
     const int x = editor->getBlockWithCaret()->getCaretRect().x;
@@ -354,7 +353,7 @@ TEST_F(EditorCaretTest, ThePlaceholderShowsInGreyWhileTheEditorShowsNothing)
     const Case cases[] = {
         {"no block", L"", false, true},
         {"one empty block", L"", true, true},
-        {"two empty blocks", std::wstring(1, PS), true, false},
+        {"two empty blocks", std::wstring(1, PAR_CHAR), true, false},
         {"text", L"text", true, false},
     };
     for (const Case& c : cases) {

@@ -18,14 +18,13 @@ using editorwintest::TypingTest;
 
 namespace {
 
-constexpr wchar_t PS = 0x2029;
-
 class EditorCaretMovesTest : public TypingTest {
 protected:
     /// "alpha beta", "gamma delta", "epsilon": three paragraphs, three blocks.
     std::shared_ptr<Text> threeParagraphs()
     {
-        return textOf(std::wstring(L"alpha beta") + PS + L"gamma delta" + PS + L"epsilon");
+        return textOf(std::wstring(L"alpha beta") + PAR_CHAR + L"gamma delta" + PAR_CHAR +
+                      L"epsilon");
     }
 
     static std::vector<Range> ranges(const Editor* editor)
@@ -115,7 +114,7 @@ TEST_F(EditorCaretMovesTest, PageDownAndUpMoveByAViewHeight)
     for (int i = 0; i < 200; ++i) {
         content += L"line number " + std::to_wstring(i);
         if (i < 199) {
-            content += PS;
+            content += PAR_CHAR;
         }
     }
     auto doc = textOf(content);
@@ -147,8 +146,8 @@ protected:
     /// A paragraph without speaker, then paragraphs spoken by A, B, C (the persons' order).
     std::shared_ptr<Text> interview()
     {
-        auto doc =
-            textOf(std::wstring(L"zero") + PS + L"A: one" + PS + L"B: two" + PS + L"C: three");
+        auto doc = textOf(std::wstring(L"zero") + PAR_CHAR + L"A: one" + PAR_CHAR + L"B: two" +
+                          PAR_CHAR + L"C: three");
         SpeakerDetection::detectAndInsertPersons(doc, 3, nullptr);
         return doc;
     }
@@ -161,7 +160,7 @@ TEST_F(EditorLineBreakTest, AnalysisModeInsertsOnlyAParagraphSign)
     auto doc = textOf(L"abcdef");
     Editor* editor = open(doc, 3);
     press(editor, WXK_RETURN);
-    EXPECT_EQ(doc->getContent(), std::wstring(L"abc") + PS + L"def");
+    EXPECT_EQ(doc->getContent(), std::wstring(L"abc") + PAR_CHAR + L"def");
     CommandRegistry::undo(project);
     EXPECT_EQ(doc->getContent(), L"abcdef");
     EXPECT_EQ(caretOf(editor), 3);

@@ -25,10 +25,6 @@ using editorwintest::TypingTest;
 
 namespace {
 
-constexpr wchar_t PS = 0x2029;
-constexpr wchar_t MARK = 62582;
-constexpr wchar_t STAMP = 62581;
-
 wxString systemClipboardText()
 {
     wxString text;
@@ -71,7 +67,7 @@ class EditorCopyPasteTest : public TypingTest {};
 
 TEST_F(EditorCopyPasteTest, TheThreeCopyKindsPutPlainTextOnTheSystemClipboard)
 {
-    auto doc = textOf(std::wstring(L"alpha beta") + PS + L"gamma");
+    auto doc = textOf(std::wstring(L"alpha beta") + PAR_CHAR + L"gamma");
     Editor* editor = open(doc, 0);
     editor->addSelection(doc, 0, 5);
 
@@ -91,7 +87,7 @@ TEST_F(EditorCopyPasteTest, TheThreeCopyKindsPutPlainTextOnTheSystemClipboard)
 TEST_F(EditorCopyPasteTest, OwnContentWithTwoSpeakersCreatesTheMissingPersonInTheTarget)
 {
     GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
-    auto source = textOf(std::wstring(L"Anna: hi") + PS + L"Ben: yo");
+    auto source = textOf(std::wstring(L"Anna: hi") + PAR_CHAR + L"Ben: yo");
     SpeakerDetection::detectAndInsertPersons(source, 3, nullptr);
     auto target = textOf(L"Anna: start");
     SpeakerDetection::detectAndInsertPersons(target, 3, nullptr);
@@ -114,7 +110,7 @@ TEST_F(EditorCopyPasteTest, OwnContentWithTwoSpeakersCreatesTheMissingPersonInTh
     }
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Anna", L"Ben"}));
     const std::wstring& after = target->getContent();
-    EXPECT_EQ(std::count(after.begin(), after.end(), MARK), 3) << after.size();
+    EXPECT_EQ(std::count(after.begin(), after.end(), PERSON_CHAR), 3) << after.size();
     CommandRegistry::undo(project);
     EXPECT_EQ(target->getContent(), before);
 }
@@ -126,9 +122,9 @@ TEST_F(EditorCopyPasteTest, ForeignTextBecomesParagraphsAndTimesBecomeTimestamps
     putForeignText(wxString::FromUTF8("one\ntwo #00:01:02# end\xef\x91\xb5"));
     press(editor, 'V', wxMOD_CONTROL);
     const std::wstring& content = doc->getContent();
-    EXPECT_EQ(content.substr(0, 5), std::wstring(L"xone") + PS);
-    EXPECT_NE(content.find(STAMP), std::wstring::npos) << "the time became a timestamp";
-    EXPECT_EQ(std::count(content.begin(), content.end(), STAMP), 1)
+    EXPECT_EQ(content.substr(0, 5), std::wstring(L"xone") + PAR_CHAR);
+    EXPECT_NE(content.find(TS_CHAR), std::wstring::npos) << "the time became a timestamp";
+    EXPECT_EQ(std::count(content.begin(), content.end(), TS_CHAR), 1)
         << "the pasted placeholder was dropped";
     EXPECT_EQ(caretOf(editor), doc->getContentLength());
     CommandRegistry::undo(project);
@@ -139,7 +135,7 @@ TEST_F(EditorCopyPasteTest, ForeignTextBecomesParagraphsAndTimesBecomeTimestamps
     DocumentRegistry::insert(memo, -1, project, false);
     Editor* memoEditor = open(memo, 1);
     press(memoEditor, 'V', wxMOD_CONTROL);
-    EXPECT_EQ(memo->getContent(), std::wstring(L"mone") + PS + L"two #00:01:02# end");
+    EXPECT_EQ(memo->getContent(), std::wstring(L"mone") + PAR_CHAR + L"two #00:01:02# end");
 }
 
 TEST_F(EditorCopyPasteTest, ARefusingPolicyAnnouncesABlockedInputAndChangesNothing)

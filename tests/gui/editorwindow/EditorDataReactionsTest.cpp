@@ -1,6 +1,7 @@
 // How the editor follows persons, handle drags, project merges and renames, and where a dragged
 // selection end may go.
 #include "gui/editorwindow/Editor.h"
+#include "utils/Definitions.h"
 
 #include "EditorWindowTestSupport.h"
 #include "commands/Command.h"
@@ -24,8 +25,6 @@ using editorwintest::EditorTest;
 
 namespace {
 
-constexpr wchar_t PAR = L'\u2029';
-
 class EditorDataReactionsTest : public EditorTest {
 protected:
     EditorDataReactionsTest() { Project::setActiveProject(project); }
@@ -37,7 +36,7 @@ protected:
         std::vector<int> starts;
         for (const auto& paragraph : texts) {
             if (!content.empty()) {
-                content += PAR;
+                content += PAR_CHAR;
             }
             starts.push_back(static_cast<int>(content.size()));
             content += paragraph;

@@ -1,6 +1,7 @@
 // Typing through the input method of GTK under Xvfb: dead keys, compose sequences and AltGr
 // sent by xdotool, and input-method commits as IBus delivers them. Then the speaker drop-down.
 #include "gui/editorwindow/Editor.h"
+#include "utils/Definitions.h"
 
 #include "TypingTestSupport.h"
 #include "commands/CommandRegistry.h"
@@ -25,9 +26,7 @@ using editorwintest::TypingTest;
 
 namespace {
 
-constexpr wchar_t PS = 0x2029;
-
-wxString screenshotFolder()
+wxString imeScreenshotFolder()
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     const wxString folder = wxString(root != nullptr ? root : ".") + "/build/screenshots";
@@ -50,7 +49,7 @@ void saveScreenshot(wxWindow* window, const std::string& name)
     window->Refresh();
     const wxImage image = WindowCapture::captureWhenSettled(window, 5000);
     ASSERT_TRUE(image.IsOk());
-    EXPECT_TRUE(image.SaveFile(screenshotFolder() + "/" + name, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(image.SaveFile(imeScreenshotFolder() + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
 class EditorInputMethodTest : public TypingTest {
@@ -112,7 +111,7 @@ TEST_F(EditorInputMethodTest, DeadKeysComposeAndAltGrTypeThroughTheInputMethod)
 
 TEST_F(EditorInputMethodTest, ACommitOfTheInputContextInsertsAtTheCaretAsOneUndoStep)
 {
-    auto doc = textOf(std::wstring(L"Interview") + PS + L"Anna said:  and left.");
+    auto doc = textOf(std::wstring(L"Interview") + PAR_CHAR + L"Anna said:  and left.");
     Editor* editor = focused(doc, 21);
     for (const wxString& text :
          {wxString::FromUTF8("ő"), wxString::FromUTF8("ş"), wxString::FromUTF8("ł"),
@@ -121,7 +120,7 @@ TEST_F(EditorInputMethodTest, ACommitOfTheInputContextInsertsAtTheCaretAsOneUndo
     }
     const std::wstring typed = L"\u0151\u015f\u0142\U0001F600\u65e5\u672c\u8a9e";
     const std::wstring expected =
-        std::wstring(L"Interview") + PS + L"Anna said: " + typed + L" and left.";
+        std::wstring(L"Interview") + PAR_CHAR + L"Anna said: " + typed + L" and left.";
     waitFor(doc, expected);
     EXPECT_EQ(doc->getContent(), expected);
     EXPECT_EQ(caretOf(editor), 21 + static_cast<int>(typed.size()));
@@ -130,7 +129,7 @@ TEST_F(EditorInputMethodTest, ACommitOfTheInputContextInsertsAtTheCaretAsOneUndo
     saveScreenshot(editor, "editor-ime.png");
 
     CommandRegistry::undo(project);
-    EXPECT_EQ(doc->getContent(), std::wstring(L"Interview") + PS + L"Anna said:  and left.");
+    EXPECT_EQ(doc->getContent(), std::wstring(L"Interview") + PAR_CHAR + L"Anna said:  and left.");
 }
 
 // ---- Speaker drop-down ----
@@ -141,8 +140,8 @@ protected:
 
     std::shared_ptr<Text> interview()
     {
-        auto doc = textOf(std::wstring(L"Anna: Good morning, how are you?") + PS +
-                          L"Ben: Fine, thank you." + PS + L"Anna: Let us begin.");
+        auto doc = textOf(std::wstring(L"Anna: Good morning, how are you?") + PAR_CHAR +
+                          L"Ben: Fine, thank you." + PAR_CHAR + L"Anna: Let us begin.");
         SpeakerDetection::detectAndInsertPersons(doc, 3, nullptr);
         return doc;
     }
@@ -158,7 +157,7 @@ protected:
 TEST_F(EditorSpeakerPopupTest, ShownOverAMarkReachedByAKeyNotAfterAProgrammaticMove)
 {
     auto doc = interview();
-    const int secondMark = static_cast<int>(doc->getContent().find(PS)) + 1;
+    const int secondMark = static_cast<int>(doc->getContent().find(PAR_CHAR)) + 1;
     Editor* editor = open(doc, secondMark + 1);
     PersonsDropDownCtrl* dropDown = editor->getPersonsDropDown();
 
@@ -201,7 +200,7 @@ TEST_F(EditorSpeakerPopupTest, ShiftedAtTheRightEdgeAndOpeningUpwardsAtTheBottom
 {
     auto doc = interview();
     frame->SetClientSize(260, 400);
-    const int lastMark = static_cast<int>(doc->getContent().rfind(PS)) + 1;
+    const int lastMark = static_cast<int>(doc->getContent().rfind(PAR_CHAR)) + 1;
     Editor* editor = open(doc, lastMark + 1);
     press(editor, WXK_LEFT);
     paint(editor);

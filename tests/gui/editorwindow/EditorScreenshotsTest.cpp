@@ -2,6 +2,7 @@
 // of the example project with speakers, timestamps, codings, comments and paragraph numbers, at
 // several zooms and widths, and the long transcript scrolled to its middle.
 #include "gui/editorwindow/Editor.h"
+#include "utils/Definitions.h"
 
 #include "EditorWindowTestSupport.h"
 #include "commands/PersonRangeSteps.h"
@@ -19,8 +20,8 @@
 #include "utils/timestamp/Timestamp.h"
 
 #include <wx/filename.h>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <wx/image.h>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -29,8 +30,6 @@ using editorwintest::EditorTest;
 using editorwintest::settle;
 
 namespace {
-
-constexpr wchar_t PS = 0x2029;
 
 wxString screenshotFolder()
 {
@@ -84,7 +83,7 @@ protected:
         std::shared_ptr<Text> first = texts.front();
         const int start = first->getContentLength() + 1;
         const std::wstring added =
-            std::wstring(1, PS) + PERSON_STRING + TS_STRING +
+            std::wstring(1, PAR_CHAR) + PERSON_STRING + TS_STRING +
             L" We grew up in the village, and the school was far away. Every morning we walked "
             L"over the hill, in summer and in winter, and nobody thought that was hard; it was "
             L"simply the way to school, and on the way back we stopped at the baker's.";

@@ -1,5 +1,6 @@
 // The editor's selections, the edits on them and how the editor follows data changes.
 #include "gui/editorwindow/Editor.h"
+#include "utils/Definitions.h"
 
 #include "EditorWindowTestSupport.h"
 #include "commands/CodeCommand.h"
@@ -34,8 +35,6 @@
 using editorwintest::EditorTest;
 
 namespace {
-
-constexpr wchar_t PAR = L'\u2029';
 
 /// Counts the editor's selection announcements.
 struct AnnouncementSpy {
@@ -91,9 +90,9 @@ protected:
     std::shared_ptr<Text> threeParagraphs()
     {
         std::wstring content = L"alpha beta";
-        content += PAR;
+        content += PAR_CHAR;
         content += L"gamma delta";
-        content += PAR;
+        content += PAR_CHAR;
         content += L"epsilon";
         auto made = DocumentRegistry::createText(L"T", content, {0, 11, 23}, project);
         DocumentRegistry::insert(made, -1, project, false);
@@ -331,9 +330,9 @@ TEST_F(EditorSelectionsTest, DeletingTwoSelectionsSortsThemAndOneUndoRestoresBot
     editor->addSelection(doc, Range(5, 5));   // " beta"
     ASSERT_NE(editor->deleteTextInSelections(), nullptr);
     std::wstring expected = L"alpha";
-    expected += PAR;
+    expected += PAR_CHAR;
     expected += L"gamma";
-    expected += PAR;
+    expected += PAR_CHAR;
     expected += L"epsilon";
     EXPECT_EQ(doc->getPlainContent(), expected);
     EXPECT_FALSE(editor->hasSelections());

@@ -28,10 +28,6 @@ using editorwintest::TypingTest;
 
 namespace {
 
-constexpr wchar_t PS = 0x2029;
-constexpr wchar_t MARK = 62582;
-constexpr wchar_t STAMP = 62581;
-
 class EditorTypingTest : public TypingTest {};
 
 // ---- Typing buffer ----
@@ -92,23 +88,23 @@ TEST_F(EditorTypingTest, TypingOverASelectionReplacesItAndOneUndoRestoresBoth)
 
 TEST_F(EditorTypingTest, TypingBeforeASpeakerMarkInsideAParagraphBreaksThePargraphBeforeIt)
 {
-    auto doc = textOf(std::wstring(L"ab") + MARK + L"cd");
+    auto doc = textOf(std::wstring(L"ab") + PERSON_CHAR + L"cd");
     Editor* editor = open(doc, 2);
     EXPECT_FALSE(editor->isCaretOnPersonMarker(editor->getBlockWithCaret()));
     type(editor, L"x");
     editor->writeBuffer();
-    EXPECT_EQ(doc->getContent(), std::wstring(L"abx") + PS + MARK + L"cd");
+    EXPECT_EQ(doc->getContent(), std::wstring(L"abx") + PAR_CHAR + PERSON_CHAR + L"cd");
     CommandRegistry::undo(project);
-    EXPECT_EQ(doc->getContent(), std::wstring(L"ab") + MARK + L"cd");
+    EXPECT_EQ(doc->getContent(), std::wstring(L"ab") + PERSON_CHAR + L"cd");
 }
 
 TEST_F(EditorTypingTest, AMarkThatOpensAParagraphRefusesTypedCharacters)
 {
-    auto doc = textOf(std::wstring(L"ab") + PS + MARK + L"cd");
+    auto doc = textOf(std::wstring(L"ab") + PAR_CHAR + PERSON_CHAR + L"cd");
     Editor* editor = open(doc, 3);
     type(editor, L"x");
     editor->writeBuffer();
-    EXPECT_EQ(doc->getContent(), std::wstring(L"ab") + PS + MARK + L"cd");
+    EXPECT_EQ(doc->getContent(), std::wstring(L"ab") + PAR_CHAR + PERSON_CHAR + L"cd");
 }
 
 TEST_F(EditorTypingTest, BoldSwitchedOnAtTheCaretStylesTheTypedTextThere)
@@ -155,7 +151,7 @@ TEST_F(EditorTypingTest, PlaceholdersAndImpossibleKeypadNumbersTypeNothing)
 {
     auto doc = textOf(L"ab");
     Editor* editor = open(doc, 1);
-    type(editor, std::wstring(1, STAMP) + MARK);
+    type(editor, std::wstring(1, TS_CHAR) + PERSON_CHAR);
     EXPECT_TRUE(editor->getTypingBuffer().empty()) << "placeholders are dropped";
 
     struct Case {
@@ -264,7 +260,7 @@ TEST_F(EditorTypingTest, AltGrCharactersAreTypedNotTakenAsShortcuts)
 
 TEST_F(EditorTypingTest, BackspaceAndDeleteStopAtTheBordersOfABlockGroup)
 {
-    auto doc = textOf(std::wstring(L"one") + PS + L"two" + PS + L"three");
+    auto doc = textOf(std::wstring(L"one") + PAR_CHAR + L"two" + PAR_CHAR + L"three");
     Editor* editor = makeEditor();
     editor->addText(doc, 4, 3, false, nullptr);  // the second paragraph alone
     editor->renderAll(false, "");
@@ -279,7 +275,7 @@ TEST_F(EditorTypingTest, BackspaceAndDeleteStopAtTheBordersOfABlockGroup)
     EXPECT_EQ(doc->getContent(), before) << "Delete at the group's end";
 
     press(editor, WXK_BACK);
-    EXPECT_EQ(doc->getContent(), std::wstring(L"one") + PS + L"tw" + PS + L"three");
+    EXPECT_EQ(doc->getContent(), std::wstring(L"one") + PAR_CHAR + L"tw" + PAR_CHAR + L"three");
     EXPECT_EQ(caretOf(editor), 6);
     CommandRegistry::undo(project);
     EXPECT_EQ(doc->getContent(), before);
@@ -289,10 +285,10 @@ TEST_F(EditorTypingTest, BackspaceAndDeleteStopAtTheBordersOfABlockGroup)
 TEST_F(EditorTypingTest, BackspaceJoiningTwoParagraphsTakesTheSpeakerMarkAlong)
 {
     GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
-    auto doc = textOf(std::wstring(L"one") + PS + L"two");
+    auto doc = textOf(std::wstring(L"one") + PAR_CHAR + L"two");
     Editor* editor = open(doc, 4);
     type(editor, L"B:");
-    ASSERT_EQ(doc->getContent(), std::wstring(L"one") + PS + MARK + L"two");
+    ASSERT_EQ(doc->getContent(), std::wstring(L"one") + PAR_CHAR + PERSON_CHAR + L"two");
     const std::wstring marked = doc->getContent();
 
     editor->setCaretPosition(4, doc.get(), true);
@@ -348,7 +344,7 @@ TEST_F(EditorTypingTest, ATextSubstitutionReplacesTheAbbreviationAsOneUndoStep)
         {GlobalMode::TRANSCRIPTION, L"mfg ", L"x kind regards "},
         {GlobalMode::TRANSCRIPTION, L"MFG ", L"x MFG "},
         {GlobalMode::ANALYSIS, L"mfg ", L"x mfg "},
-        {GlobalMode::TRANSCRIPTION, L"pp ", std::wstring(L"x one") + PS + L"two "},
+        {GlobalMode::TRANSCRIPTION, L"pp ", std::wstring(L"x one") + PAR_CHAR + L"two "},
         {GlobalMode::TRANSCRIPTION, L"cut ", L"x  "},
     };
     for (const Case& c : cases) {
@@ -376,11 +372,11 @@ TEST_F(EditorTypingTest, ATextSubstitutionReplacesTheAbbreviationAsOneUndoStep)
 TEST_F(EditorTypingTest, AColonAfterANameAtAParagraphStartMakesASpeaker)
 {
     GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
-    auto doc = textOf(std::wstring(L"x") + PS);
+    auto doc = textOf(std::wstring(L"x") + PAR_CHAR);
     Editor* editor = open(doc, 2);
     type(editor, L"Anna:");
     editor->writeBuffer();
-    EXPECT_EQ(doc->getContent(), std::wstring(L"x") + PS + MARK);
+    EXPECT_EQ(doc->getContent(), std::wstring(L"x") + PAR_CHAR + PERSON_CHAR);
     const auto person = PersonRegistry::getPerson(doc, 2);
     ASSERT_TRUE(person.has_value());
     EXPECT_EQ((*person)->getName(), L"Anna");
@@ -388,7 +384,8 @@ TEST_F(EditorTypingTest, AColonAfterANameAtAParagraphStartMakesASpeaker)
     // A colon after more words than the preference allows is typed.
     type(editor, L" one two three four:");
     editor->writeBuffer();
-    EXPECT_EQ(doc->getContent(), std::wstring(L"x") + PS + MARK + L" one two three four:");
+    EXPECT_EQ(doc->getContent(),
+              std::wstring(L"x") + PAR_CHAR + PERSON_CHAR + L" one two three four:");
 }
 
 TEST_F(EditorTypingTest, TabFillsToTheNextStopOfFourWithTheFixedWidthFont)
@@ -422,7 +419,8 @@ TEST_F(EditorTypingTest, ShiftEnterTypesALineFeedAndSuppressedEnterBreaksNothing
     EXPECT_EQ(doc->getContent(), L"a\nb");
     EXPECT_EQ(spy[EditorAction::ENTER_PRESSED], 1) << "announced all the same";
     press(editor, WXK_NUMPAD_ENTER, wxMOD_NONE, WXK_RETURN);
-    EXPECT_EQ(doc->getContent(), std::wstring(L"a\n") + PS + L"b") << "keypad Enter always breaks";
+    EXPECT_EQ(doc->getContent(), std::wstring(L"a\n") + PAR_CHAR + L"b")
+        << "keypad Enter always breaks";
 }
 
 // ---- Caret command ----

@@ -1,6 +1,7 @@
 // The editor window as a whole: a new editor's state, zoom arithmetic, the global zoom
 // registration, sizes, the render throttle and the data transfer.
 #include "gui/editorwindow/Editor.h"
+#include "utils/Definitions.h"
 
 #include "EditorWindowTestSupport.h"
 #include "data/Project.h"
@@ -17,8 +18,6 @@ using editorwintest::EditorTest;
 using editorwintest::settle;
 
 namespace {
-
-constexpr wchar_t PS = 0x2029;
 
 std::vector<Block*> blocks(Editor* editor)
 {
@@ -132,7 +131,7 @@ TEST_F(EditorTest, ATimestampFormatChangeRendersEveryEditorAgain)
 TEST_F(EditorTest, AHeightChangeAloneDoesNotRenderAWidthChangeDoes)
 {
     Editor* editor = makeEditor();
-    auto doc = text(std::wstring(L"first paragraph") + PS + L"second");
+    auto doc = text(std::wstring(L"first paragraph") + PAR_CHAR + L"second");
     editor->setData({DocRange(doc, Range(0, 0))});
     editor->renderAll(true, wxEmptyString);
     const int renders = editor->getRenderCount();
@@ -167,7 +166,7 @@ TEST_F(EditorTest, AnOnlyDirtyRenderInAnOpenUndoContextIsDeferred)
 {
     Editor* editor = makeEditor();
     editor->setCustomProject(project);
-    auto doc = text(std::wstring(L"one") + PS + L"two");
+    auto doc = text(std::wstring(L"one") + PAR_CHAR + L"two");
     editor->setData({DocRange(doc, Range(0, 0))});
     CommandRegistry::setContext(project, 13);
     const long laidOut = editor->getRenderedBlockCount();
@@ -187,7 +186,7 @@ TEST_F(EditorTest, AnOnlyDirtyRenderInAnOpenUndoContextIsDeferred)
 TEST_F(EditorTest, SetDataAndGetDataKeepTheRangesInOrder)
 {
     Editor* editor = makeEditor();
-    auto doc = text(std::wstring(L"alpha beta") + PS + L"gamma" + PS + L"delta");
+    auto doc = text(std::wstring(L"alpha beta") + PAR_CHAR + L"gamma" + PAR_CHAR + L"delta");
     auto other = text(L"other text");
     const EditorData data{DocRange(doc, Range(0, 10)), DocRange(doc, Range(17, 5))};
     editor->setData(data);
@@ -212,7 +211,7 @@ TEST_F(EditorTest, SetDataAndGetDataKeepTheRangesInOrder)
 TEST_F(EditorTest, FlushingAnUnchangedBufferKeepsTheBlockObjects)
 {
     Editor* editor = makeEditor();
-    auto doc = text(std::wstring(L"alpha beta") + PS + L"gamma" + PS + L"delta");
+    auto doc = text(std::wstring(L"alpha beta") + PAR_CHAR + L"gamma" + PAR_CHAR + L"delta");
     auto fresh = text(L"new document");
     editor->setData({DocRange(doc, Range(0, 0))});
     editor->renderAll(false, wxEmptyString);

@@ -1,5 +1,6 @@
 // Cutting, ordering and copying editor selections.
 #include "gui/editorwindow/SelectionUtils.h"
+#include "utils/Definitions.h"
 
 #include "EditorWindowTestSupport.h"
 #include "data/Comment.h"
@@ -16,15 +17,13 @@ using editorwintest::EditorTest;
 
 namespace {
 
-constexpr wchar_t PAR = L'\u2029';
-
 class SelectionUtilsTest : public EditorTest {
 protected:
     SelectionUtilsTest()
     {
         Project::setActiveProject(project);
         std::wstring content = L"one two three";
-        content += PAR;
+        content += PAR_CHAR;
         content += L"four five";
         doc = DocumentRegistry::createText(L"T", content, {0, 14}, project);
         DocumentRegistry::insert(doc, -1, project, false);

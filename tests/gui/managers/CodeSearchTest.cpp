@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Case {
+struct SearchCase {
     const wchar_t* search;
     const wchar_t* name;
     bool matches;
@@ -15,8 +15,8 @@ struct Case {
 
 TEST(CodeSearchTest, PatternsMatchNamesAsTheSearchRowPromises)
 {
-    const Case cases[] = {
-        // Case-insensitive, anywhere, spaces literal.
+    const SearchCase cases[] = {
+        // SearchCase-insensitive, anywhere, spaces literal.
         {L"te", L"Test", true},
         {L"te", L"Mittel", true},
         {L"te", L"T e", false},
@@ -51,7 +51,7 @@ TEST(CodeSearchTest, PatternsMatchNamesAsTheSearchRowPromises)
         {L"**", L"", false},
         {L"**", L"x", true},
     };
-    for (const Case& c : cases) {
+    for (const SearchCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "search '" << wxString(c.search) << "' name '" << wxString(c.name) << "'");
         EXPECT_EQ(CodeSearch::matchesSearchString(c.name, c.search), c.matches);

@@ -67,7 +67,7 @@ protected:
     Recorder recorder;
 };
 
-struct Case {
+struct SelectionCase {
     const char* what;
     int mode;
     /// Clicks in order: a letter per code, lower case for a double click.
@@ -80,7 +80,7 @@ struct Case {
 
 TEST_F(CodeSelectionTest, ClicksSelectCodeOrOpenByMode)
 {
-    const Case cases[] = {
+    const SelectionCase cases[] = {
         {"after construction a single click selects alone", DEFAULT, "AB", "B", "SS"},
         {"text view: a single click changes nothing", SINGLE_SELECTION | DOUBLE_CLICK_OPENS, "A",
          "", ""},
@@ -99,7 +99,7 @@ TEST_F(CodeSelectionTest, ClicksSelectCodeOrOpenByMode)
          MULTI_SELECTION | CLICK_SELECTS | MEMO_ROWS_LOCKED | DOUBLE_CLICK_OPENS, "m", "M", "OS"},
         {"no selection bits: a click announces without selecting", CLICK_SELECTS, "A", "", "S"},
     };
-    for (const Case& c : cases) {
+    for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.what);
         CodeSelection selection(recorder);
         selection.setMode(c.mode);

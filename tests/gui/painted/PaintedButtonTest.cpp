@@ -17,7 +17,7 @@ namespace {
 
 constexpr ScopeId EVENT = 4711;
 
-const wxRect& scopeRect(const LayoutSupport& item, ScopeId id)
+const wxRect& buttonScopeRect(const LayoutSupport& item, ScopeId id)
 {
     return item.findScope(id)->getRect();
 }
@@ -58,8 +58,8 @@ TEST(PaintedButtonTest, BoxHoldsImageLabelPaddingAndRoundedSides)
         }
         const LayoutResult result = canvas.layout(button);
 
-        const wxRect& imageScope = scopeRect(button, PaintedButton::SCOPE_IMAGE);
-        const wxRect& labelScope = scopeRect(button, PaintedButton::SCOPE_LABEL);
+        const wxRect& imageScope = buttonScopeRect(button, PaintedButton::SCOPE_IMAGE);
+        const wxRect& labelScope = buttonScopeRect(button, PaintedButton::SCOPE_LABEL);
         const wxSize imageSize = c.withImage ? wxSize(10, 12) : wxSize(0, 0);
         const int gap = c.withImage && *c.label != '\0' ? 5 : 0;
         EXPECT_EQ(imageScope.GetSize(), imageSize);
@@ -70,7 +70,7 @@ TEST(PaintedButtonTest, BoxHoldsImageLabelPaddingAndRoundedSides)
         const wxSize box(padded.x + 8, padded.y);
         EXPECT_EQ(result.getOuterBoundaries().GetSize(), box);
         if (content.y > 0) {
-            EXPECT_EQ(scopeRect(button, EVENT), wxRect(wxPoint(0, 0), box));
+            EXPECT_EQ(buttonScopeRect(button, EVENT), wxRect(wxPoint(0, 0), box));
         }
         if (*c.label != '\0') {
             EXPECT_GT(labelScope.width, 0);
@@ -91,18 +91,18 @@ TEST(PaintedButtonTest, LabelWrapsToTheRoomAndTheLineLimit)
     const wxString text = "one two three four five six seven eight nine ten";
     PaintedButton unlimited(new Styles(), EVENT, text, "");
     canvas.layout(unlimited);
-    const wxRect oneLine = scopeRect(unlimited, PaintedButton::SCOPE_LABEL);
+    const wxRect oneLine = buttonScopeRect(unlimited, PaintedButton::SCOPE_LABEL);
 
     PaintedButton narrow(new Styles(), EVENT, text, "");
     canvas.layout(narrow, Boundaries(0, 0, oneLine.width / 3, -1));
-    const wxRect wrapped = scopeRect(narrow, PaintedButton::SCOPE_LABEL);
+    const wxRect wrapped = buttonScopeRect(narrow, PaintedButton::SCOPE_LABEL);
     EXPECT_LE(wrapped.width, oneLine.width / 3);
     EXPECT_GE(wrapped.height, 3 * oneLine.height);
 
     PaintedButton limited(new Styles(), EVENT, text, "");
     limited.setMaxLines(2);
     canvas.layout(limited, Boundaries(0, 0, oneLine.width / 3, -1));
-    EXPECT_EQ(scopeRect(limited, PaintedButton::SCOPE_LABEL).height, 2 * oneLine.height);
+    EXPECT_EQ(buttonScopeRect(limited, PaintedButton::SCOPE_LABEL).height, 2 * oneLine.height);
 }
 
 TEST(PaintedButtonTest, OnlyTheEventScopeIsExposedAndADropTarget)
@@ -126,14 +126,14 @@ TEST(PaintedButtonTest, LabelChangesShowOnlyAfterALayoutAndImagesMarkDirty)
     Q7ImageResource image(redSquareSvg());
     PaintedButton button(new Styles(), EVENT, "A", "");
     canvas.layout(button);
-    const int before = scopeRect(button, PaintedButton::SCOPE_LABEL).width;
+    const int before = buttonScopeRect(button, PaintedButton::SCOPE_LABEL).width;
     button.setLabel("A much longer label");
     EXPECT_FALSE(button.isDirty());
-    EXPECT_EQ(scopeRect(button, PaintedButton::SCOPE_LABEL).width, before);
+    EXPECT_EQ(buttonScopeRect(button, PaintedButton::SCOPE_LABEL).width, before);
     button.setImage(&image, BaseSize<wxSize>(wxSize(8, 8)));
     EXPECT_TRUE(button.isDirty());
     canvas.layout(button);
-    EXPECT_GT(scopeRect(button, PaintedButton::SCOPE_LABEL).width, before);
+    EXPECT_GT(buttonScopeRect(button, PaintedButton::SCOPE_LABEL).width, before);
 }
 
 TEST(PaintedButtonTest, CopyKeepsLookAndFindsItsOwnScopes)
@@ -153,7 +153,7 @@ TEST(PaintedButtonTest, CopyKeepsLookAndFindsItsOwnScopes)
     EXPECT_EQ(copied.getOuterBoundaries(), original.getOuterBoundaries());
     // The copy's scopes are its own: laying the copy out in less room leaves the original's.
     canvas.layout(*copy, Boundaries(0, 0, 200, 40));
-    EXPECT_EQ(scopeRect(button, EVENT), original.getInnerBoundaries());
+    EXPECT_EQ(buttonScopeRect(button, EVENT), original.getInnerBoundaries());
 }
 
 TEST(PaintedButtonTest, DrawsBackgroundImageAndLabelThroughTheEventScopeOnly)
@@ -166,7 +166,7 @@ TEST(PaintedButtonTest, DrawsBackgroundImageAndLabelThroughTheEventScopeOnly)
     PaintedButton button(styles, EVENT, "", "");
     button.setImage(&image, BaseSize<wxSize>(wxSize(10, 10)));
     canvas.layout(button);
-    ASSERT_EQ(scopeRect(button, EVENT), wxRect(0, 0, 18, 18));
+    ASSERT_EQ(buttonScopeRect(button, EVENT), wxRect(0, 0, 18, 18));
 
     canvas.draw(button, PaintedButton::SCOPE_IMAGE, wxPoint(0, 0));
     canvas.draw(button, PaintedButton::SCOPE_LABEL, wxPoint(0, 0));

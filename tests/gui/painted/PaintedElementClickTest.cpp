@@ -25,8 +25,8 @@ using scrolltest::pumpUntil;
 
 namespace {
 
-constexpr ScopeId ADD = 5004;
-constexpr ScopeId FUSION = 5009;
+constexpr ScopeId CLICK_ADD = 5004;
+constexpr ScopeId CLICK_FUSION = 5009;
 constexpr int ROW_ID = 42;
 
 /// A shown frame filled by a canvas with input: a switch, then a row 300 x 40 with a tool bar
@@ -59,8 +59,8 @@ protected:
         m_buttonStyles->setScaledSpace(4);
         m_canvas->addSharedStyles(m_buttonStyles);
         m_bar = new PaintedToolBar(&m_canvas->getPaintedPanel(), new Styles(), m_buttonStyles);
-        m_add = m_bar->addToolBarButton(ADD, &m_image, "Add", new Styles());
-        m_fusion = m_bar->addToolBarButton(FUSION, "Fusion", "Fuse", THEME_NONE);
+        m_add = m_bar->addToolBarButton(CLICK_ADD, &m_image, "Add", new Styles());
+        m_fusion = m_bar->addToolBarButton(CLICK_FUSION, "Fusion", "Fuse", THEME_NONE);
         m_bar->getStyles()->setZIndex(1);
         m_bar->getStyles()->setScaledLeft(200).setScaledTop(8);
         m_bar->setBusinessId(ROW_ID);
@@ -146,7 +146,8 @@ TEST_F(ElementClickTest, ToolBarButtonsOverARowReportTheRowsBusinessId)
         Painted* button;
         ScopeId id;
     };
-    const Case cases[] = {{"image button", m_add, ADD}, {"label button", m_fusion, FUSION}};
+    const Case cases[] = {{"image button", m_add, CLICK_ADD},
+                          {"label button", m_fusion, CLICK_FUSION}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PaintedScope clicked = clickAt(onScreen(*m_bar, c.button, c.id));

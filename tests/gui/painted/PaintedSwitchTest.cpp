@@ -11,7 +11,7 @@
 
 namespace {
 
-const wxRect& scopeRect(const LayoutSupport& item, ScopeId id)
+const wxRect& switchScopeRect(const LayoutSupport& item, ScopeId id)
 {
     return item.findScope(id)->getRect();
 }
@@ -39,10 +39,10 @@ TEST(PaintedSwitchTest, SidesAndTextsArePlacedOnTheTrack)
     presetExtent(*canvas.dc(), element, "sixty", wxSize(60, 14));
     const LayoutResult result = canvas.layout(element);
     EXPECT_EQ(result.getOuterBoundaries().GetSize(), wxSize(148, 24));
-    EXPECT_EQ(scopeRect(element, PaintedSwitch::SCOPE_LEFT), wxRect(2, 2, 60, 20));
-    EXPECT_EQ(scopeRect(element, PaintedSwitch::SCOPE_RIGHT), wxRect(66, 2, 80, 20));
-    EXPECT_EQ(scopeRect(element, PaintedSwitch::SCOPE_LEFT_TEXT), wxRect(12, 5, 40, 14));
-    EXPECT_EQ(scopeRect(element, PaintedSwitch::SCOPE_RIGHT_TEXT), wxRect(76, 5, 60, 14));
+    EXPECT_EQ(switchScopeRect(element, PaintedSwitch::SCOPE_LEFT), wxRect(2, 2, 60, 20));
+    EXPECT_EQ(switchScopeRect(element, PaintedSwitch::SCOPE_RIGHT), wxRect(66, 2, 80, 20));
+    EXPECT_EQ(switchScopeRect(element, PaintedSwitch::SCOPE_LEFT_TEXT), wxRect(12, 5, 40, 14));
+    EXPECT_EQ(switchScopeRect(element, PaintedSwitch::SCOPE_RIGHT_TEXT), wxRect(76, 5, 60, 14));
     std::vector<ScopeId> exposed;
     for (const PaintedScope& scope : result.getScopes()) {
         exposed.push_back(scope.getId());
@@ -118,8 +118,8 @@ TEST(PaintedSwitchTest, ThemedSwitchDrawsTrackKnobAndSelectedText)
     EXPECT_EQ(result.getOuterBoundaries().height, SWITCH_HEIGHT_BASE.get(ELEMENT_STYLE_NORMAL));
     canvas.drawAll(result);
     const wxImage drawn = canvas.image();
-    const wxRect left = scopeRect(element, PaintedSwitch::SCOPE_LEFT);
-    const wxRect right = scopeRect(element, PaintedSwitch::SCOPE_RIGHT);
+    const wxRect left = switchScopeRect(element, PaintedSwitch::SCOPE_LEFT);
+    const wxRect right = switchScopeRect(element, PaintedSwitch::SCOPE_RIGHT);
     EXPECT_EQ(MemoryCanvas::at(drawn, 0, 0), MemoryCanvas::rgb(*wxBLUE)) << "parent colour";
     EXPECT_TRUE(MemoryCanvas::near(drawn, right.x + 3, right.y + right.height / 2, Q7_ORANGE))
         << "the selected right knob";

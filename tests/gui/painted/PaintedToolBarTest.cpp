@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr ScopeId ADD = 5004;
-constexpr ScopeId FUSION = 5009;
+constexpr ScopeId TOOLBAR_ADD = 5004;
+constexpr ScopeId TOOLBAR_FUSION = 5009;
 
 /// Counts the live records, so that tests see a record deleted exactly once.
 int g_liveRecords = 0;
@@ -25,13 +25,14 @@ public:
     ~CountedUserData() override { --g_liveRecords; }
 };
 
-/// A tool bar with one image button (ADD) and one label button (FUSION) that the test disposes.
+/// A tool bar with one image button (TOOLBAR_ADD) and one label button (TOOLBAR_FUSION) that the
+/// test disposes.
 class ToolBarTest : public ::testing::Test {
 protected:
     ToolBarTest() : m_image(redSquareSvg()), m_bar(nullptr, new Styles(), shared(new Styles()))
     {
-        m_addButton = m_bar.addToolBarButton(ADD, &m_image, "Add", new Styles());
-        m_fusionButton = m_bar.addToolBarButton(FUSION, "Fusion", "Fuse", THEME_NONE);
+        m_addButton = m_bar.addToolBarButton(TOOLBAR_ADD, &m_image, "Add", new Styles());
+        m_fusionButton = m_bar.addToolBarButton(TOOLBAR_FUSION, "Fusion", "Fuse", THEME_NONE);
     }
     ~ToolBarTest() override
     {
@@ -74,7 +75,7 @@ TEST_F(ToolBarTest, EnabledStateIsVisibility)
 TEST_F(ToolBarTest, ButtonsAreEnabledByIdUntilThePropagationRuns)
 {
     m_bar.setEnabled(true);
-    m_bar.enableToolBarButton(ADD, false);
+    m_bar.enableToolBarButton(TOOLBAR_ADD, false);
     EXPECT_FALSE(m_addButton->isEnabled());
     EXPECT_TRUE(m_fusionButton->isEnabled());
     m_bar.enableToolBarButton(4711, false);
@@ -84,7 +85,7 @@ TEST_F(ToolBarTest, ButtonsAreEnabledByIdUntilThePropagationRuns)
 
     m_bar.setPropagateEnabled(true);
     EXPECT_TRUE(m_addButton->isEnabled()) << "turning propagation on applies it";
-    m_bar.enableToolBarButton(ADD, false);
+    m_bar.enableToolBarButton(TOOLBAR_ADD, false);
     EXPECT_FALSE(m_addButton->isEnabled());
     m_bar.setEnabled(true);
     EXPECT_TRUE(m_addButton->isEnabled()) << "the next propagation enables it again";
@@ -120,8 +121,8 @@ TEST(PaintedToolBarTest, UserDataIsDeletedOnceWithTheToolBar)
     buttonStyles.setShared(true);
     {
         auto* bar = new PaintedToolBar(nullptr, new Styles(), &buttonStyles);
-        bar->addToolBarButton(ADD, &image, "Add", new Styles());
-        bar->addToolBarButton(FUSION, "Fusion", "", THEME_NONE);
+        bar->addToolBarButton(TOOLBAR_ADD, &image, "Add", new Styles());
+        bar->addToolBarButton(TOOLBAR_FUSION, "Fusion", "", THEME_NONE);
         bar->setUserData(new CountedUserData());
         std::vector<LayoutSupport*> garbage;
         bar->dispose(garbage);

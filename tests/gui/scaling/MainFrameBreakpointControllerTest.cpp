@@ -14,14 +14,14 @@
 
 namespace {
 
-class FakeMainFrame : public MainFrameLink {
+class SizedMainFrame : public MainFrameLink {
 public:
     wxSize getMainFrameSize() const override { return size; }
     wxSize size{1000, 800};
 };
 
 /// A main window that sends its size and resolution changes.
-class SignallingMainFrame : public FakeMainFrame {
+class SignallingMainFrame : public SizedMainFrame {
 public:
     bool isMainFrameDuringStartup() const override { return startingUp; }
     MainFrameActionSignals* getMainFrameActionSignals() override { return &signals; }
@@ -39,9 +39,12 @@ struct Seen {
     int breakpointDuringNotify;
 };
 
-class Recorder : public BreakpointAwareness {
+class BreakpointRecorder : public BreakpointAwareness {
 public:
-    Recorder(std::string name, std::vector<Seen>& seen) : m_name(std::move(name)), m_seen(seen) {}
+    BreakpointRecorder(std::string name, std::vector<Seen>& seen)
+        : m_name(std::move(name)), m_seen(seen)
+    {
+    }
     void onBreakpointChange(const BreakpointEvent& event) override
     {
         m_seen.push_back({m_name, event.isHorizontalBreakpointChanged(),
@@ -66,7 +69,7 @@ protected:
     }
 
     MainFrameBreakpointController* controller = MainFrameBreakpointController::getInstance();
-    FakeMainFrame frame;
+    SizedMainFrame frame;
     const ScopedHook<MainFrameLink*> link{
         [this](MainFrameLink* mainFrame) { return controller->setMainFrame(mainFrame); }, &frame};
     std::vector<Seen> seen;
@@ -95,8 +98,8 @@ TEST_F(MainFrameBreakpointControllerTest, RatioBasesOfTheBreakpoints)
 
 TEST_F(MainFrameBreakpointControllerTest, NotifiesOnChangeInRegistrationOrder)
 {
-    Recorder first("first", seen);
-    Recorder second("second", seen);
+    BreakpointRecorder first("first", seen);
+    BreakpointRecorder second("second", seen);
 
     frame.size = wxSize(1100, 800);  // still 960
     controller->evaluateAndNotify(false);
@@ -127,9 +130,9 @@ TEST_F(MainFrameBreakpointControllerTest, NotifiesOnChangeInRegistrationOrder)
 
 TEST_F(MainFrameBreakpointControllerTest, ComponentDestroyedDuringNotificationIsSkipped)
 {
-    Recorder first("first", seen);
-    auto second = std::make_unique<Recorder>("second", seen);
-    Recorder third("third", seen);
+    BreakpointRecorder first("first", seen);
+    auto second = std::make_unique<BreakpointRecorder>("second", seen);
+    BreakpointRecorder third("third", seen);
     first.onNotify = [&second] { second.reset(); };
 
     frame.size = wxSize(2000, 800);
@@ -143,7 +146,7 @@ TEST_F(MainFrameBreakpointControllerTest, SizeChangesCountAfterStartupResolution
 {
     SignallingMainFrame window;
     window.size = frame.size;
-    Recorder recorder("r", seen);
+    BreakpointRecorder recorder("r", seen);
     {
         const ScopedHook<MainFrameLink*> windowLink{
             [this](MainFrameLink* mainFrame) { return controller->setMainFrame(mainFrame); },

@@ -1,4 +1,5 @@
 #include "utils/timestamp/TimeOffset.h"
+#include "utils/timestamp/TimeUnits.h"
 
 #include <gtest/gtest.h>
 #include <wx/string.h>
@@ -6,10 +7,6 @@
 #include <limits>
 
 namespace {
-
-constexpr long HOUR = 3600000;
-constexpr long MINUTE = 60000;
-constexpr long SECOND = 1000;
 
 }  // namespace
 
@@ -20,9 +17,12 @@ TEST(TimeOffsetTest, ToString)
         const char* text;
     };
     const Case cases[] = {
-        {0, "+00:00:00.000"},       {-3723004, "-01:02:03.004"},
-        {3723400, "+01:02:03.400"}, {100 * HOUR, "+100:00:00.000"},
-        {-1, "-00:00:00.001"},      {59 * MINUTE + 59 * SECOND + 999, "+00:59:59.999"},
+        {0, "+00:00:00.000"},
+        {-3723004, "-01:02:03.004"},
+        {3723400, "+01:02:03.400"},
+        {100 * MS_PER_HOUR, "+100:00:00.000"},
+        {-1, "-00:00:00.001"},
+        {59 * MS_PER_MINUTE + 59 * MS_PER_SECOND + 999, "+00:59:59.999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
@@ -37,16 +37,16 @@ TEST(TimeOffsetTest, ParseAcceptsEditedOffsets)
         long ms;
     };
     const Case cases[] = {
-        {" -01:02:03,5 ", -(HOUR + 2 * MINUTE + 3500)},
+        {" -01:02:03,5 ", -(MS_PER_HOUR + 2 * MS_PER_MINUTE + 3500)},
         {"1:2:3", 3723000},
         {"+00:00:00.000", 0},
         {"-00:00:00", 0},
         {"00:00:01.1", 1100},
         {"00:00:01.12", 1120},
         {"00:00:01.123", 1123},
-        {"100:00:00", 100 * HOUR},
-        {"\t+02:30:00\n", 2 * HOUR + 30 * MINUTE},
-        {"00:59:59.999", 59 * MINUTE + 59 * SECOND + 999},
+        {"100:00:00", 100 * MS_PER_HOUR},
+        {"\t+02:30:00\n", 2 * MS_PER_HOUR + 30 * MS_PER_MINUTE},
+        {"00:59:59.999", 59 * MS_PER_MINUTE + 59 * MS_PER_SECOND + 999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,7 +94,7 @@ TEST(TimeOffsetTest, ToStringParsesBack)
                           -1,
                           999,
                           -3723004,
-                          100 * HOUR + 1,
+                          100 * MS_PER_HOUR + 1,
                           -123456789012,
                           std::numeric_limits<long>::max(),
                           std::numeric_limits<long>::min()};

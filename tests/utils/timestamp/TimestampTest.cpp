@@ -1,4 +1,5 @@
 #include "utils/timestamp/Timestamp.h"
+#include "utils/timestamp/TimeUnits.h"
 
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
@@ -11,10 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr long HOUR = 3600000;
-constexpr long MINUTE = 60000;
-constexpr long SECOND = 1000;
 
 // Runs each test with a main preference store of its own (or none) and puts the global one
 // back afterwards.
@@ -105,11 +102,11 @@ TEST_F(TimestampTest, MillisToStringReplacesEveryPlaceholder)
         {t, "Hour H", "1our 1"},  // letters are placeholders also inside words
         {t, "no letters", "no letters"},
         {t, "", ""},
-        {61 * HOUR, "#HH:MM:SS#", "#61:00:00#"},
-        {123 * HOUR + 4 * MINUTE, "#HH:MM:SS#", "#123:04:00#"},
-        {123 * HOUR, "H", "123"},
-        {59 * MINUTE + 59 * SECOND + 999, "HH:MM:SS.mmm", "00:59:59.999"},
-        {7 * SECOND + 39, "S.mm f", "7.03 0"},
+        {61 * MS_PER_HOUR, "#HH:MM:SS#", "#61:00:00#"},
+        {123 * MS_PER_HOUR + 4 * MS_PER_MINUTE, "#HH:MM:SS#", "#123:04:00#"},
+        {123 * MS_PER_HOUR, "H", "123"},
+        {59 * MS_PER_MINUTE + 59 * MS_PER_SECOND + 999, "HH:MM:SS.mmm", "00:59:59.999"},
+        {7 * MS_PER_SECOND + 39, "S.mm f", "7.03 0"},
         {t, "00:00:00,000", "01:02:03,400"},  // the ISO form
         {-1, "00:00:00,000", "00:00:00,000"},
         {-1, "#HH:MM:SS#", "#00:00:00#"},
@@ -132,10 +129,10 @@ TEST_F(TimestampTest, IsoForm)
         {-3723400, L"00:00:00,000"},
         {0, L"00:00:00,000"},
         {3723400, L"01:02:03,400"},
-        {61 * HOUR, L"61:00:00,000"},
-        {99 * HOUR + 59 * MINUTE + 59 * SECOND + 999, L"99:59:59,999"},
-        {100 * HOUR, L"100:00:00,000"},
-        {12345 * HOUR + 6 * SECOND + 7, L"12345:00:06,007"},
+        {61 * MS_PER_HOUR, L"61:00:00,000"},
+        {99 * MS_PER_HOUR + 59 * MS_PER_MINUTE + 59 * MS_PER_SECOND + 999, L"99:59:59,999"},
+        {100 * MS_PER_HOUR, L"100:00:00,000"},
+        {12345 * MS_PER_HOUR + 6 * MS_PER_SECOND + 7, L"12345:00:06,007"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
@@ -148,8 +145,14 @@ TEST_F(TimestampTest, IsoForm)
 
 TEST_F(TimestampTest, IsoFormSurvivesLargeTimes)
 {
-    const long cases[] = {
-        0, 1, 999, 3723400, 100 * HOUR, 100 * HOUR - 1, 1000 * HOUR + 1, 123456789012L};
+    const long cases[] = {0,
+                          1,
+                          999,
+                          3723400,
+                          100 * MS_PER_HOUR,
+                          100 * MS_PER_HOUR - 1,
+                          1000 * MS_PER_HOUR + 1,
+                          123456789012L};
     for (long ms : cases) {
         SCOPED_TRACE(ms);
         EXPECT_EQ(Timestamp::getIsoStringToMillis(stampIn(ms, "").getIsoString()), ms);
@@ -277,7 +280,7 @@ TEST_F(TimestampTest, StringToMillis)
         EXPECT_EQ(Timestamp::stringToMillis(c.text), c.ms);
     }
     EXPECT_THROW(Timestamp::stringToMillis(L"#99999999999#"), std::out_of_range);
-    EXPECT_EQ(Timestamp::stringToMillis(L"2147483647"), 2147483647L * HOUR);
+    EXPECT_EQ(Timestamp::stringToMillis(L"2147483647"), 2147483647L * MS_PER_HOUR);
 }
 
 TEST_F(TimestampTest, TimeFormatToRegexStr)
@@ -310,25 +313,25 @@ TEST_F(TimestampTest, RoundTripThroughTextAndExpression)
         long maxMs;      // formats without hours hold times below this only
     };
     const Case cases[] = {
-        {"#HH:MM:SS#", SECOND, 100 * HOUR},
-        {"#HH:MM:SS-m#", 100, 100 * HOUR},
-        {"HH:MM:SS.mmm", 1, 100 * HOUR},
-        {"[H:MM:SS]", SECOND, 100 * HOUR},
-        {"(HH:MM:SS.mm)", 10, 100 * HOUR},
-        {"H:M:S", SECOND, 100 * HOUR},
-        {"HH.MM.SS", SECOND, 100 * HOUR},
-        {"#HH:MM:SS,mmm#", 1, 100 * HOUR},
-        {"MM:SS", SECOND, HOUR},
-        {"M:SS.m", 100, HOUR},
-        {"[MM:SS.mmm]", 1, HOUR},
+        {"#HH:MM:SS#", MS_PER_SECOND, 100 * MS_PER_HOUR},
+        {"#HH:MM:SS-m#", 100, 100 * MS_PER_HOUR},
+        {"HH:MM:SS.mmm", 1, 100 * MS_PER_HOUR},
+        {"[H:MM:SS]", MS_PER_SECOND, 100 * MS_PER_HOUR},
+        {"(HH:MM:SS.mm)", 10, 100 * MS_PER_HOUR},
+        {"H:M:S", MS_PER_SECOND, 100 * MS_PER_HOUR},
+        {"HH.MM.SS", MS_PER_SECOND, 100 * MS_PER_HOUR},
+        {"#HH:MM:SS,mmm#", 1, 100 * MS_PER_HOUR},
+        {"MM:SS", MS_PER_SECOND, MS_PER_HOUR},
+        {"M:SS.m", 100, MS_PER_HOUR},
+        {"[MM:SS.mmm]", 1, MS_PER_HOUR},
     };
     const long times[] = {0,
                           999,
-                          7 * SECOND + 89,
-                          59 * MINUTE + 59 * SECOND + 999,
+                          7 * MS_PER_SECOND + 89,
+                          59 * MS_PER_MINUTE + 59 * MS_PER_SECOND + 999,
                           3723456,
-                          10 * HOUR + 5 * MINUTE,
-                          99 * HOUR + 123};
+                          10 * MS_PER_HOUR + 5 * MS_PER_MINUTE,
+                          99 * MS_PER_HOUR + 123};
     for (const Case& c : cases) {
         const boost::wregex regex(
             Timestamp::timeFormatToRegexStr(wxString(c.format).ToStdWstring()),
