@@ -94,9 +94,11 @@ void fillTranscriptionPanels(wxPanel* page)
     AutomaticFunctionsManager* functions = AutomaticFunctionsManager::create(page);
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(substitutions, 1, wxEXPAND);
-    right->Add(functions, 1, wxEXPAND);
+    right->Add(functions, 0, wxEXPAND);
+    functions->SetMinSize(wxSize(-1, 300));
+    texts->SetMinSize(wxSize(300, -1));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(texts, 1, wxEXPAND);
+    sizer->Add(texts, 0, wxEXPAND);
     sizer->Add(right, 1, wxEXPAND);
     page->SetSizer(sizer);
     texts->initManager();

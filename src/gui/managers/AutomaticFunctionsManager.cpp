@@ -101,7 +101,7 @@ void AutomaticFunctionsManager::defineStyles()
     m_labelStyles->setForegroundColor(AUTOMATIC_FUNCTIONS_LABEL_CLR);
     m_labelStyles->setFont(FONT_10);
     m_labelStyles->setProportion(1);
-    m_labelStyles->setScaledHeight(BaseSize<int>(36).xsmall(26));
+    m_labelStyles->setScaledStandardHeight(BaseSize<int>(36).xsmall(26));
     m_labelStyles->setContentAlignment(wxALIGN_CENTER_VERTICAL);
 
     const wxColour disabled(47, 50, 53);
