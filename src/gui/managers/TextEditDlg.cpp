@@ -3,18 +3,9 @@
 #include "commands/DocumentCommand.h"
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
-#include "gui/controls/Q7TextCtrl.h"
-#include "gui/managers/NameEditDlgLayout.h"
 
-namespace {
-
-constexpr int kTextEditOkAction = 5100;
-
-}  // namespace
-
-TextEditDlg::TextEditDlg(wxTopLevelWindow* parent) : Q7ManagerDialog(this, parent, wxID_ANY)
+TextEditDlg::TextEditDlg(wxTopLevelWindow* parent) : NameEditDlg(parent)
 {
-    m_name = buildNameEditDlgLayout(this, kTextEditOkAction);
 }
 
 TextEditDlg::~TextEditDlg() = default;
@@ -22,28 +13,24 @@ TextEditDlg::~TextEditDlg() = default;
 void TextEditDlg::setText(const std::shared_ptr<Text>& text)
 {
     m_text = text;
-    m_name->changeValue(text ? wxString(text->getName()) : wxString());
-}
-
-int TextEditDlg::getDefaultPositionOffset() const
-{
-    return nameEditDlgFieldOffset(this, m_name);
+    showName(text ? text->getName() : std::wstring());
 }
 
 void TextEditDlg::clear()
 {
-    m_text.reset();
-    m_name->changeValue(wxString());
+    setText(nullptr);
 }
 
-void TextEditDlg::beforeOk()
+std::optional<std::wstring> TextEditDlg::currentName() const
 {
     const auto text = m_text.lock();
     if (!text || DocumentRegistry::getDocument(text.get()) != text) {
-        return;
+        return std::nullopt;
     }
-    const std::wstring name = m_name->GetValue().ToStdWstring();
-    if (!name.empty() && name != text->getName()) {
-        DocumentCommand::createSetTitleCommand(text, name)->execute();
-    }
+    return text->getName();
+}
+
+void TextEditDlg::rename(const std::wstring& name)
+{
+    DocumentCommand::createSetTitleCommand(m_text.lock(), name)->execute();
 }

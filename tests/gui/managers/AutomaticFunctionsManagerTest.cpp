@@ -12,6 +12,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include "ManagerScreenshots.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
 #include "support/TempDir.h"
@@ -163,30 +164,13 @@ TEST_F(AutomaticFunctionsManagerTest, TheHeadButtonOpensTheExplanations)
 {
     AutomaticFunctionsInfos* infos = manager->getInfoPopup();
     ASSERT_NE(infos, nullptr);
-    const char* sourceDir = std::getenv("Q7_TEST_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr);
-    wxFileName::Mkdir(wxString(sourceDir) + "/build/screenshots", wxS_DIR_DEFAULT,
-                      wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    const wxImage closed = WindowCapture::captureWhenSettled(manager, 3000);
-    ASSERT_TRUE(closed.IsOk());
-    EXPECT_TRUE(closed.SaveFile(wxString(sourceDir) + "/build/screenshots/functions-switches.png",
-                                wxBITMAP_TYPE_PNG));
+    managerscreens::saveManagerScreenshot(manager, "functions-switches");
     // As the head button announces a press.
     manager->getHeadButton()->notifyQ7ButtonAction(Q7ButtonAction::PRESSED);
     ASSERT_TRUE(pumpUntil([&] { return infos->isOpen(); }));
     settle(200);
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    ASSERT_NE(root, nullptr);
-    const wxString folder = wxString(root) + "/build/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    const wxImage panel = WindowCapture::captureWhenSettled(manager, 3000);
-    const wxImage popup = WindowCapture::captureWhenSettled(infos, 3000);
-    ASSERT_TRUE(panel.IsOk());
-    ASSERT_TRUE(popup.IsOk());
-    EXPECT_TRUE(panel.SaveFile(folder + "/functions-panel.png", wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(popup.SaveFile(folder + "/functions-info.png", wxBITMAP_TYPE_PNG));
+    managerscreens::saveManagerScreenshot(manager, "functions-panel", false);
+    managerscreens::saveManagerScreenshot(infos, "functions-info", false);
     const std::vector<wxString> keys{"PERSON_ON_ENTER", "TIMESTAMP_ON_ENTER", "CORRECTION_MODE",
                                      "AUTOPLAYPAUSE_MODE", "PERSON_DETECTION_ON_COLON"};
     std::vector<wxString> texts;

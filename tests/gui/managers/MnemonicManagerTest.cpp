@@ -16,6 +16,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include "ManagerScreenshots.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "support/TempDir.h"
 
@@ -283,13 +284,5 @@ TEST_F(MnemonicManagerTest, ExportNamesGetTheExtensionUnlessTheyEndWithIt)
 TEST_F(MnemonicManagerTest, ScreenshotOfTheAlternatingRows)
 {
     manager->importPreset(MnemonicPresets::marvikTosh());
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    ASSERT_NE(root, nullptr);
-    const wxString folder = wxString(root) + "/build/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
-    const wxImage picture = WindowCapture::captureWhenSettled(manager, 3000);
-    ASSERT_TRUE(picture.IsOk());
-    EXPECT_TRUE(picture.SaveFile(folder + "/substitutions-panel.png", wxBITMAP_TYPE_PNG));
+    managerscreens::saveManagerScreenshot(manager, "substitutions-panel");
 }

@@ -13,8 +13,10 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/managers/PersonEditDlg.h"
+#include "gui/managers/TextEditDlg.h"
 #include "gui/managers/TextManagerMode.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
@@ -26,6 +28,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include "ManagerScreenshots.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
 #include "support/TempDir.h"
@@ -172,19 +175,6 @@ protected:
         return manager->getCanvas()->virtualToScreenPos(rect.GetPosition() +
                                                         wxPoint(rect.width / 3, rect.height / 2));
     }
-    void saveScreenshot(const char* name)
-    {
-        const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-        ASSERT_NE(root, nullptr);
-        const wxString folder = wxString(root) + "/build/screenshots";
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxInitAllImageHandlers();
-        WindowCapture::movePointerAway();
-        const wxImage picture = WindowCapture::captureWhenSettled(manager, 3000);
-        ASSERT_TRUE(picture.IsOk());
-        EXPECT_TRUE(picture.SaveFile(folder + "/texts-" + name + ".png", wxBITMAP_TYPE_PNG));
-    }
-
     TempDir m_settings;
     std::shared_ptr<Project> project = ProjectRegistry::create();
     wxFrame* frame = nullptr;
@@ -433,7 +423,7 @@ TEST_F(TextManagerTest, KeyTagsMarkTheFirstTenPersonsAndFollowTheHotkeys)
                   TextManager::getKeyTag(n));
         EXPECT_EQ(TextManager::getKeyTag(n).empty(), n > 10);
     }
-    saveScreenshot("expanded");
+    managerscreens::saveManagerScreenshot(manager, "texts-expanded");
 
     HotkeyManager* keys = HotkeyManager::getInstance();
     const wxString before = keys->getLabel(KEYID_PERSON_2);
@@ -525,4 +515,40 @@ TEST_F(TextManagerTest, DroppedTextsAndPersonsMoveAndMergedPersonsShareOneName)
     EXPECT_FALSE(manager->showFusionToolBarAt(rowAt(anna), ben)) << "equal names do not merge";
     CommandRegistry::undo();
     EXPECT_EQ(names(a), (std::vector<std::wstring>{L"Ben", L"Anna"}));
+}
+
+TEST_F(TextManagerTest, TheEditDialogsRenameAsOneUndoStepAndIgnoreEmptyNames)
+{
+    auto text = addText(L"Draft");
+    auto person = addPerson(text, L"Anna");
+    struct Case {
+        const char* name;
+        NameEditDlg* dialog;
+        std::function<void()> open;
+        std::function<std::wstring()> current;
+    };
+    const std::vector<Case> cases{
+        {"text", manager->getTextEditDlg(),
+         [&] { manager->showTextEditDlg(text, wxDefaultPosition); },
+         [&] { return text->getName(); }},
+        {"person", manager->getPersonEditDlg(),
+         [&] { manager->showPersonEditDlg(person, wxDefaultPosition); },
+         [&] { return person->getName(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::wstring before = test.current();
+        test.open();
+        EXPECT_EQ(test.dialog->getNameCtrl()->GetValue().ToStdWstring(), before);
+        test.dialog->getNameCtrl()->setValue(wxString());
+        test.dialog->close(5100);
+        EXPECT_EQ(test.current(), before) << "an empty name changes nothing";
+
+        test.open();
+        test.dialog->getNameCtrl()->setValue("Renamed");
+        test.dialog->close(5100);
+        EXPECT_EQ(test.current(), L"Renamed");
+        CommandRegistry::undo();
+        EXPECT_EQ(test.current(), before);
+    }
 }
