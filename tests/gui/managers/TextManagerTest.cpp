@@ -423,6 +423,8 @@ TEST_F(TextManagerTest, KeyTagsMarkTheFirstTenPersonsAndFollowTheHotkeys)
                   TextManager::getKeyTag(n));
         EXPECT_EQ(TextManager::getKeyTag(n).empty(), n > 10);
     }
+    WindowCapture::movePointerAway();
+    manager->disableToolBars();
     managerscreens::saveManagerScreenshot(manager, "texts-expanded");
 
     HotkeyManager* keys = HotkeyManager::getInstance();
