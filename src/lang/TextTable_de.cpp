@@ -741,6 +741,7 @@ const TextEntry kGermanEntries[] = {
     {"MNEMONICS", "Textbausteine"},
     {"MNEMONICS_CLEAR", "Textbausteine leeren"},
     {"MNEMONICS_DIRTY_HINT", "Deine Textbausteine sind noch nicht gespeichert und gehen sonst verloren. Möchtest du sie jetzt exportieren?"},
+    {"MNEMONICS_EXPORT_FAILED", "Die Textbausteine konnten nicht nach %s geschrieben werden. Sie wurden nicht exportiert."},
     {"MNEMONICS_PRESET_AUTOCORRECTION_DE", "Autokorrektur (DE)"},
     {"MNEMONICS_PRESET_ORLEN", "Orlen"},
     {"MNEMONICS_PRESET_MARVIK_TOSH", "Marvik-Tosh"},

@@ -741,6 +741,7 @@ const TextEntry kEnglishEntries[] = {
     {"MNEMONICS", "Predefined text elements"},
     {"MNEMONICS_CLEAR", "Clear text elements"},
     {"MNEMONICS_DIRTY_HINT", "Your text snippets have not been saved yet and will otherwise be lost. Would you like to export them now?"},
+    {"MNEMONICS_EXPORT_FAILED", "The text elements could not be written to %s. They have not been exported."},
     {"MNEMONICS_PRESET_AUTOCORRECTION_DE", "Autocorrection (DE)"},
     {"MNEMONICS_PRESET_ORLEN", "Orlen"},
     {"MNEMONICS_PRESET_MARVIK_TOSH", "Marvik-Tosh"},

@@ -21,6 +21,7 @@
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
 #include "gui/wiring/CodeManagerEditorController.h"
+#include "gui/wiring/TextManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -125,6 +126,9 @@ void MainFrame::disconnectFromControllers()
     if (s_textManager != nullptr && s_textManager->GetParent() != nullptr &&
         wxGetTopLevelParent(s_textManager) == this) {
         s_textManager->setSelectionListener(nullptr);
+        if (TextManagerEditorController::getInstance()->getTextManager() == s_textManager) {
+            TextManagerEditorController::getInstance()->setTextManager(nullptr);
+        }
         s_textManager = nullptr;
         s_codeManager = nullptr;
         s_groupManager = nullptr;

@@ -27,6 +27,7 @@
 #include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/wiring/CodeManagerEditorController.h"
+#include "gui/wiring/TextManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -124,6 +125,7 @@ void MainFrame::connectComponents()
     m_pinBoardToolBarController->addToolBar(m_toolBar);
     m_pinBoardToolBarController->addToolBar(m_verticalToolBar);
     m_textManagerMediaBarController->setTextManager(s_textManager);
+    TextManagerEditorController::getInstance()->setTextManager(s_textManager);
     if (TextViewArea* textView = getTextViewArea()) {
         m_textManagerMediaBarController->addMediaBar(textView->getMediaBar());
     }

@@ -7,6 +7,7 @@
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/theming/Theme.h"
+#include "gui/wiring/TextManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/sizer.h>
@@ -15,7 +16,8 @@ TextViewArea::TextViewArea(wxWindow* parent) : ViewArea(parent, VIEW_ID)
 {
     SetBackgroundColour(WINDOW_BG_CLR);
     setLabel(languageStringOrKey("EDITOR_MODE_LABEL_01"));
-    m_editor = new Editor(this, wxID_ANY, THEME_VIEW_EDITOR);
+    m_editor =
+        new Editor(this, TextManagerEditorController::TEXT_VIEW_EDITOR_ID, THEME_VIEW_EDITOR);
     m_editor->setEditorStyle(EDITOR_STYLE);
     m_mediaBar = MediaBar::create(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

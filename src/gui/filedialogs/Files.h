@@ -71,9 +71,10 @@ public:
     /// Replaces how dialogs are shown (tests answer without a person; empty restores the modal
     /// dialog) and hands back the runner it replaced.
     static DialogRunner setDialogRunner(DialogRunner runner);
+    /// Shows a configured dialog through the current runner.
+    static DialogOutcome run(wxFileDialog& dialog);
 
 private:
-    static DialogOutcome run(wxFileDialog& dialog);
     static FileDialogResult choseSeveral(wxWindow* parent, const wxString& title,
                                          const wxString& filter, bool validateOpen);
     static void storeLastPath(const wxString& folder);

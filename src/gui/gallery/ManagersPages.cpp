@@ -1,15 +1,22 @@
-// Gallery page of the side panels: the code system over a small project of nested, coloured
-// codes with counts, memo rows and the search row shown.
+// Gallery pages of the side panels: the code system over a small project of nested, coloured
+// codes with counts, memo rows and the search row shown; the transcription panels (texts with
+// their speakers, text substitutions, automatic functions).
 #include "GalleryPage.h"
 
 #include "commands/PassageCommand.h"
+#include "commands/PersonCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/Mnemonics.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "gui/managers/AutomaticFunctionsManager.h"
 #include "gui/managers/CodeManager.h"
+#include "gui/managers/MnemonicManager.h"
+#include "gui/managers/MnemonicPresets.h"
+#include "gui/managers/TextManager.h"
 #include "gui/styles/Colours.h"
 
 #include <wx/panel.h>
@@ -67,11 +74,44 @@ void fillCodeManager(wxPanel* page)
     page->Layout();
 }
 
+void fillTranscriptionPanels(wxPanel* page)
+{
+    const auto project = sampleProject();
+    auto second = DocumentRegistry::getText(project, L"Group discussion");
+    if (!second) {
+        second = DocumentRegistry::createText(L"Group discussion", L"Hello.", {0}, project);
+        DocumentRegistry::insert(second, -1, project, false);
+        for (const wchar_t* name : {L"Moderator", L"Anna", L"Ben"}) {
+            PersonCommand::createNewPersonCommand(name, second)->fireAndForget();
+        }
+    }
+    Mnemonics::MnemonicList presets;
+    Mnemonics::importJsonPresetFromString(MnemonicPresets::marvikTosh(), presets);
+    Mnemonics::getInstance().setMnemonics(presets);
+    page->SetBackgroundColour(MANAGER_BG_CLR);
+    TextManager* texts = TextManager::create(page, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    MnemonicManager* substitutions = MnemonicManager::create(page);
+    AutomaticFunctionsManager* functions = AutomaticFunctionsManager::create(page);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(substitutions, 1, wxEXPAND);
+    right->Add(functions, 0, wxEXPAND);
+    functions->SetMinSize(wxSize(-1, 300));
+    texts->SetMinSize(wxSize(300, -1));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(texts, 0, wxEXPAND);
+    sizer->Add(right, 1, wxEXPAND);
+    page->SetSizer(sizer);
+    texts->initManager();
+    texts->setAllTextsExpanded(true);
+    page->Layout();
+}
+
 }  // namespace
 
 std::vector<GalleryPage> managersPages()
 {
     return {
         {"managers-codes", wxSize(380, 520), fillCodeManager},
+        {"managers-transcription", wxSize(760, 540), fillTranscriptionPanels},
     };
 }

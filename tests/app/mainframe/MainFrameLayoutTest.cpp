@@ -156,13 +156,13 @@ TEST_F(MainFrameLayoutTest, SelectedTextOfTheTextsPanelShowsInTheTextView)
     const std::shared_ptr<Text> second = texts->newText(false, false, "/media/Interview B.mp3");
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(L"Interview B", second->getName());
-    EXPECT_EQ(2u, texts->getList()->GetCount());
+    EXPECT_EQ(2u, texts->getData().texts.size());
     EXPECT_EQ(nullptr, main->getTextViewArea()->getShownText());
 
     texts->selectFirst();
     EXPECT_EQ(first, main->getTextViewArea()->getShownText());
     texts->select(second);
-    EXPECT_EQ(second, texts->getLastClickedText());
+    EXPECT_EQ(second, texts->getSelections().back().lock());
     EXPECT_EQ(second, main->getTextViewArea()->getShownText());
 }
 
@@ -180,8 +180,8 @@ TEST_F(MainFrameLayoutTest, ScreenshotsOfAProjectReadByTheProjectReader)
     TextManager* texts = MainFrame::getTextManager();
     texts->initManager();
     texts->selectFirst();
-    ASSERT_EQ(1u, texts->getList()->GetCount());
-    EXPECT_EQ("Interview 1", texts->getList()->GetString(0));
+    ASSERT_EQ(1u, texts->getData().texts.size());
+    EXPECT_EQ(L"Interview 1", texts->getData().texts.front()->getName());
     ASSERT_NE(nullptr, main->getTextViewArea()->getShownText());
 
     showAt(1400, 900);

@@ -1,0 +1,32 @@
+#pragma once
+
+// Saving pictures of the side panels for a person to look at (build/screenshots/<name>.png).
+#include "gui/draw/WindowCapture.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+
+namespace managerscreens {
+
+/// Captures the window once it is painted and saves it as build/screenshots/<name>.png; with
+/// `pointerAway` the pointer leaves the screen first so that no hover state shows.
+inline void saveManagerScreenshot(wxWindow* window, const wxString& name, bool pointerAway = true)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const wxString folder = wxString(root) + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+    if (pointerAway) {
+        WindowCapture::movePointerAway();
+    }
+    const wxImage picture = WindowCapture::captureWhenSettled(window, 3000);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace managerscreens
