@@ -45,7 +45,7 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
     m_visibleComments = std::make_unique<VisibleComments>();
     m_passageHandler = std::make_unique<EditorPassageHandler>();
     m_visibleComments->setScale(4.0);
-    m_quotePolicy = NoQuotePolicy::getInstance();
+    m_quotePolicy = createDefaultQuotePolicy();
     m_codeAssignmentDlg =
         CodeAssignmentDlg::create(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)));
 

@@ -542,21 +542,3 @@ void Editor::markMemoBlocksDirty()
         }
     }
 }
-
-// Memo blocks come with their own operations; until then comments show no memos below them.
-void Editor::showComments(const std::vector<std::shared_ptr<Comment>>& /*comments*/,
-                          bool /*scroll*/)
-{
-}
-
-void Editor::syncMemoBlocks(const std::shared_ptr<Comment>& /*comment*/)
-{
-}
-
-void Editor::refreshComment(const std::shared_ptr<Comment>& /*comment*/)
-{
-}
-
-void Editor::updateShowMemos()
-{
-}
