@@ -625,13 +625,6 @@ public:
     /// `insertTimestamp` with the media time.
     bool insertCurrentTimestamp();
 
-    // ---- Mouse (later issues) ----
-    void onClick(int count, const wxMouseEvent& firstRelease) override;
-    void onDragBegin(wxMouseEvent& event) override;
-    void onDrag(wxMouseEvent& event) override;
-    void onDragEnd(wxMouseEvent& event) override;
-    void onMouseMove(wxMouseEvent& event) override;
-
 protected:
     /// Whether Shift or Control is held now (the keyboard state, not an event): coding then keeps
     /// the selections.
@@ -746,7 +739,8 @@ private:
     SelectionOptionPanel* m_selectionOptionPanel = nullptr;
     PersonsDropDownCtrl* m_personsDropDown = nullptr;
     std::unique_ptr<CodeAssignmentDlg> m_codeAssignmentDlg;
-    std::unique_ptr<EditorPassageHandler> m_passageHandler;
+    // Shared: undo steps hold the handler weakly.
+    std::shared_ptr<EditorPassageHandler> m_passageHandler;
     std::unique_ptr<VisibleComments> m_visibleComments;
     std::shared_ptr<QuotePolicy> m_quotePolicy;
     std::shared_ptr<EditorInputPolicy> m_inputPolicy;
@@ -999,8 +993,11 @@ public:
     bool toggleCommentAt(const wxPoint& point);
     /// Adds a memo after the AI impulse whose follow-up link lies under the point.
     bool clickFollowUpAt(const wxPoint& point);
-    /// Asks the policy of the clickable quote label under the point to pin its source.
-    bool clickQuoteAt(const wxPoint& point);
+    /// The memo targets of a release, in order: the delete icon, the follow-up link, the comment
+    /// marker. When one acted, the caret shows again and the window repaints.
+    bool handleMemoClick(const wxPoint& point);
+    /// Whether a press at the point lands on a delete icon or a comment marker.
+    bool isMemoClickTarget(const wxPoint& point);
 
     // Memo surfaces and hover (EditorMemoSurfaces.cpp).
     /// The surface (window coordinates) of a memo block whose top-left is `topLeft` in content
@@ -1032,6 +1029,8 @@ public:
     std::optional<MemoDeleteTarget> getMemoDeleteTargetOn(const wxPoint& point);
     static bool isSameMemoDeleteTarget(const std::weak_ptr<Memo>& a, const std::weak_ptr<Memo>& b);
     void drawMemoDeleteIcon(const wxColour& background);
+    /// Runs the three hover updates (marker, surface, delete target); true when any changed.
+    bool updateMemoHover(const wxPoint& point);
     /// Empties the hover fields (the pointer left the window).
     void clearMemoHover();
     const std::vector<MemoDeleteTarget>& getMemoDeleteTargets() const
@@ -1065,4 +1064,81 @@ private:
     bool m_deleteIconHovered = false;
     MemoDeleteTarget m_hoveredDeleteTarget;
     std::vector<MemoDeleteTarget> m_memoDeleteTargets;
+
+    // --- mouse --- (EditorMouse.cpp, EditorMouseDrag.cpp, EditorHover.cpp)
+    // Presses arrive as wx events (`onClickDown`); click sequences, drags and plain moves come
+    // from the window's `ExtendedMouseEvents`. Points are window coordinates.
+public:
+    /// A finished click sequence: the single-click action, then the double- (count 2) or
+    /// triple-click action (above 2); EDITOR_CLICKED last. Nothing while disabled.
+    void onClick(int count, const wxMouseEvent& firstRelease) override;
+    /// The single-click action at the event's position.
+    void onClickUp(wxMouseEvent& event);
+    /// Selects the word at the caret (nothing on a blank or behind the last character); with
+    /// Control the word joins the kept selections.
+    void onDoubleClick(wxMouseEvent& event);
+    /// Selects the paragraph block under the pointer.
+    void onTrippleClick(wxMouseEvent& event);
+    /// Grabs a handle of the handled passage or starts a drag selection; an editor without the
+    /// focus cancels the drag (no selection follows).
+    void onDragBegin(wxMouseEvent& event) override;
+    void onDrag(wxMouseEvent& event) override;
+    /// One drag step to the window point (also called after a scroll while the button is held).
+    void onDragging(wxPoint point);
+    /// Ends a drag: selections are tidied, a dragged coding or comment takes its trimmed range
+    /// in one undo step (context 6). Also run when the button is released outside the window.
+    void onDragEnd(wxMouseEvent& event) override;
+    /// Hover feedback: cursor, tool tip, hovered underlines and paragraph numbers; repaints only
+    /// when the hover state changed.
+    void onMouseMove(wxMouseEvent& event) override;
+    /// The drawn paragraph number whose area contains the point; none when there is none.
+    std::optional<ParagraphNumber> getParagraphNumberOn(const wxPoint& point) const;
+    /// The block whose follow-up link lies under the point; null when none does.
+    Block* getFollowUpBlockOn(const wxPoint& point);
+    /// Whether the point lies on a clickable quote label or on a play button.
+    bool isImmediateQuoteClickTarget(const wxPoint& point);
+    /// The last cursor the hover feedback set (`wxCURSOR_NONE` before the first move).
+    wxStockCursor getHoverCursor() const { return m_hoverCursor; }
+    bool isUnderlineHovered() const { return m_underlineHovered; }
+    bool isParagraphNumberHovered() const { return m_paragraphNumberHovered; }
+    /// Where the left button went down; (-1, -1) outside a click or drag.
+    wxPoint getMouseDownPoint() const { return m_mouseDownPoint; }
+
+private:
+    /// The point moved into content coordinates.
+    wxPoint toContentPoint(const wxPoint& point) const;
+    /// The block under the content point of (x, y + line space / 2), y kept inside the content.
+    Block* blockUnderPointer(const wxPoint& point, wxPoint* origin);
+    /// Whether the press lands on a target whose action runs at the release.
+    bool isImmediateClickTarget(const wxPoint& point);
+    /// The caret shown again with its blink timer restarted, and a repaint.
+    void restartCaretAfterMouse();
+    /// Unless `keep`, clears the selections and the play range.
+    void clearSelectionsUnlessKept(bool keep);
+    /// The Control-click into a selection: it becomes current and the caret goes to its nearer
+    /// end.
+    void activateSelectionAt(Block* block, int position);
+    /// The single-click actions over a block: timestamp, quote label, play button, underlines.
+    void clickOnBlock(const wxPoint& point, bool keep);
+    /// Applies a dragged coding or comment range as one undo step.
+    void applyHandleDrag();
+    /// Sets the hover cursor (only when it changes).
+    void setHoverCursor(wxStockCursor cursor);
+    /// Removes a shown tool tip.
+    void removeHoverToolTip();
+    /// The passages of any type under the token at the point; false when the point is not on
+    /// the underline band of a token.
+    bool findUnderlinePassages(const wxPoint& point,
+                               std::vector<std::shared_ptr<Passage>>& passages);
+
+    int m_lastDragCaretOffset = -1;
+    Block* m_lastDragBlock = nullptr;
+    wxPoint m_dragPointOffset{0, 0};
+    bool m_quoteOrPlayHovered = false;
+    bool m_followUpHovered = false;
+    bool m_underlineHovered = false;
+    bool m_commentMarkerHovered = false;
+    bool m_paragraphNumberHovered = false;
+    bool m_dragCatcherRegistered = false;
+    wxStockCursor m_hoverCursor = wxCURSOR_NONE;
 };

@@ -302,16 +302,6 @@ std::shared_ptr<QuotePolicy> Editor::createDefaultQuotePolicy()
 
 // ---- Click targets ----
 
-namespace {
-
-/// The block under a window point and the point in the block's coordinates.
-struct CommentsClickHit {
-    Block* block = nullptr;
-    wxPoint local;
-};
-
-}  // namespace
-
 bool Editor::toggleCommentAt(const wxPoint& point)
 {
     calcVisibleComments();
@@ -320,23 +310,18 @@ bool Editor::toggleCommentAt(const wxPoint& point)
         return false;
     }
     toggleMemo(marker.getBlock(), marker.getComments(), true);
-    Refresh(true);
     return true;
 }
 
 bool Editor::clickFollowUpAt(const wxPoint& point)
 {
-    wxPoint origin;
-    Block* block = getBlockOnPoint(wxPoint(m_viewRect.x, point.y + m_viewRect.y), &origin);
-    if (block == nullptr) {
-        return false;
-    }
-    const int indent = (m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0 && shouldIndentMemoBlock(block)
-                           ? computeMemoIndent(m_viewRect.width)
-                           : 0;
-    const CommentsClickHit hit{
-        block, wxPoint(point.x - m_viewRect.x - indent, point.y + m_viewRect.y - origin.y)};
-    if (!hit.block->isFollowUpOn(hit.local) || !createMemoForAIComment(hit.block)) {
+    Block* block = getFollowUpBlockOn(point);
+    return block != nullptr && createMemoForAIComment(block);
+}
+
+bool Editor::handleMemoClick(const wxPoint& point)
+{
+    if (!deleteMemoFromIcon(point) && !clickFollowUpAt(point) && !toggleCommentAt(point)) {
         return false;
     }
     showCaret(true);
@@ -345,21 +330,12 @@ bool Editor::clickFollowUpAt(const wxPoint& point)
     return true;
 }
 
-bool Editor::clickQuoteAt(const wxPoint& point)
+bool Editor::isMemoClickTarget(const wxPoint& point)
 {
-    wxPoint origin;
-    Block* block = getBlockOnPoint(wxPoint(m_viewRect.x, point.y + m_viewRect.y), &origin);
-    if (block == nullptr || block->getQuotePolicy() == nullptr) {
-        return false;
+    calcVisibleComments();
+    if (!m_visibleComments->getCommentMarkerOn(point).isEmpty()) {
+        return true;
     }
-    const int indent = (m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0 && shouldIndentMemoBlock(block)
-                           ? computeMemoIndent(m_viewRect.width)
-                           : 0;
-    const wxPoint local(point.x - m_viewRect.x - indent, point.y + m_viewRect.y - origin.y);
-    QuotePolicy* policy = block->getQuotePolicy();
-    if (!block->isQuoteOn(local) || !policy->isQuoteClickable(block)) {
-        return false;
-    }
-    policy->onQuoteClick(block, m_searchString, static_cast<SearchMode>(m_searchMode));
-    return true;
+    const std::optional<MemoDeleteTarget> target = getMemoDeleteTargetOn(point);
+    return target && target->icon.Contains(point);
 }

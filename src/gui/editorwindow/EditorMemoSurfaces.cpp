@@ -232,6 +232,14 @@ bool Editor::isMemoDeleteHovered(const std::shared_ptr<Document>& document) cons
     return m_deleteIconHovered && memo && document && memo.get() == document.get();
 }
 
+bool Editor::updateMemoHover(const wxPoint& point)
+{
+    const bool marker = updateMemoSelectorHover(point);
+    const bool surface = updateMemoSurfaceHover(point);
+    const bool deleteTarget = updateMemoDeleteTargetAt(point);
+    return marker || surface || deleteTarget;
+}
+
 void Editor::clearMemoHover()
 {
     m_hoveredMemo.reset();
