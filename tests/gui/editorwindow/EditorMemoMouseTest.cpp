@@ -3,6 +3,7 @@
 // memo, hovering the icon changes its surface, and a quote label asks for a pin.
 #include "MemoTestSupport.h"
 #include "controllers/wiring/PinRequests.h"
+#include "gui/editor/QuotePolicy.h"
 #include "gui/styles/Colours.h"
 #include "utils/GlobalEventManager.h"
 
@@ -153,7 +154,8 @@ TEST_F(EditorMemoMouseTest, HoveringTheDeleteIconTintsTheSurfaceAndAClickDeletes
     editor->calcVisibleMemoDeleteTargets();
     ASSERT_EQ(editor->getMemoDeleteTargets().size(), 2u);
     const Editor::MemoDeleteTarget second = editor->getMemoDeleteTargets()[1];
-    const wxPoint icon = second.icon.GetTopLeft() + wxPoint(second.icon.width / 2, second.icon.height / 2);
+    const wxPoint icon =
+        second.icon.GetTopLeft() + wxPoint(second.icon.width / 2, second.icon.height / 2);
 
     moveTo(editor, icon);
     EXPECT_TRUE(editor->isDeleteIconHovered());
