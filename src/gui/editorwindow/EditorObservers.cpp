@@ -234,6 +234,7 @@ void Editor::beforeDeleteDocument(Document* document)
     if (hasSelectionIn(document)) {
         clearSelections();
     }
+    forgetCollapsedLocalMemo(document);
     if (m_firstBlock == nullptr) {
         return;
     }

@@ -290,5 +290,33 @@ TEST_F(EditorMemoBlocksTest, MarkersSitOnTheLinesWhereCommentsEndAndOnlyInView)
     EXPECT_EQ(markers[0].getRect().width, editor->getVisibleComments()->getSize());
 }
 
+TEST_F(EditorMemoBlocksTest, AClickAfterAChainChangeNeverUsesTheOldMarkersOrDeleteTargets)
+{
+    const auto text = textOf(L"Hello world and more");
+    Editor* editor = show(text);
+    const auto comment = commentWith(text, Range(0, 5), {L"note"});
+    editor->showMemo(editor->getFirstBlock(), comment.get());
+    editor->calcVisibleComments();
+    editor->calcVisibleMemoDeleteTargets();
+    ASSERT_EQ(editor->getVisibleComments()->getMarkers().size(), 1u);
+    ASSERT_EQ(editor->getMemoDeleteTargets().size(), 1u);
+    const wxPoint marker = editor->getVisibleComments()->getMarkers()[0].getRect().GetTopLeft();
+    const wxRect icon = editor->getMemoDeleteTargets()[0].icon;
+
+    // The memo blocks go without a render or paint in between: both lists are stale.
+    editor->removeMemoBlocksFor({comment->getMemos(TypeFilter<Memo>()).front()}, nullptr);
+    EXPECT_FALSE(editor->deleteMemoFromIcon(icon.GetTopLeft() + wxPoint(2, 2)));
+    EXPECT_EQ(comment->getMemos(TypeFilter<Memo>()).size(), 1u) << "the memo is still there";
+    editor->toggleCommentAt(marker + wxPoint(2, 2));
+    for (const CommentMarker& each : editor->getVisibleComments()->getMarkers()) {
+        bool inChain = false;
+        for (Block* b = editor->getFirstBlock(); b != nullptr; b = b->getNextBlock()) {
+            inChain = inChain || b == each.getBlock();
+        }
+        EXPECT_TRUE(inChain);
+    }
+    EXPECT_TRUE(editor->getMemoDeleteTargets().empty());
+}
+
 }  // namespace
 }  // namespace editorwintest
