@@ -13,6 +13,7 @@
 #include "gui/draw/DrawingSupportContext.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/VisibleComments.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/bitmap.h>
@@ -80,7 +81,8 @@ void BM_ToggleOneCommentsMemos(benchmark::State& state)
 }
 BENCHMARK(BM_ToggleOneCommentsMemos)->Unit(benchmark::kMillisecond);
 
-/// One paint at a view with memo surfaces and comment markers, the markers computed anew.
+/// One paint at a view with memo surfaces and comment markers, the markers and delete targets
+/// computed anew.
 void BM_PaintWithMemosInView(benchmark::State& state)
 {
     Editor* editor = memoTranscript().editor;
@@ -95,11 +97,9 @@ void BM_PaintWithMemosInView(benchmark::State& state)
     context.dc = &dc;
     DrawingSupportContext* own = editor->getDrawingContext();
     editor->setDrawingContext(&context);
-    const int position = editor->getScrollPosition();
-    int step = 0;
     for (auto _ : state) {
-        // A scroll by one pixel makes the markers and delete targets stale.
-        editor->scrollTo(position + (step++ % 2), 1);
+        // Resetting the view rectangle makes the markers and delete targets stale.
+        editor->resetViewRect();
         editor->draw();
     }
     editor->setDrawingContext(own);

@@ -579,13 +579,13 @@ int CompositeQuotePolicy::getQuotePlacement(Block* block) const
     return policy != nullptr ? policy->getQuotePlacement(block) : 1;
 }
 
-std::vector<Block*>
-CompositeQuotePolicy::determineAffectedBlocksAfterInsertBlock(Block* block) const
+template <typename Query>
+std::vector<Block*> CompositeQuotePolicy::collectFromMembers(const Query& query) const
 {
     std::vector<Block*> result;
     for (const auto& policy : m_policies) {
         if (policy) {
-            const auto blocks = policy->determineAffectedBlocksAfterInsertBlock(block);
+            const std::vector<Block*> blocks = query(*policy);
             result.insert(result.end(), blocks.begin(), blocks.end());
         }
     }
@@ -593,15 +593,18 @@ CompositeQuotePolicy::determineAffectedBlocksAfterInsertBlock(Block* block) cons
 }
 
 std::vector<Block*>
+CompositeQuotePolicy::determineAffectedBlocksAfterInsertBlock(Block* block) const
+{
+    return collectFromMembers([block](const QuotePolicy& policy) {
+        return policy.determineAffectedBlocksAfterInsertBlock(block);
+    });
+}
+
+std::vector<Block*>
 CompositeQuotePolicy::determineAffectedBlocksAfterInsertPassage(Passage* passage,
                                                                 Block* block) const
 {
-    std::vector<Block*> result;
-    for (const auto& policy : m_policies) {
-        if (policy) {
-            const auto blocks = policy->determineAffectedBlocksAfterInsertPassage(passage, block);
-            result.insert(result.end(), blocks.begin(), blocks.end());
-        }
-    }
-    return result;
+    return collectFromMembers([passage, block](const QuotePolicy& policy) {
+        return policy.determineAffectedBlocksAfterInsertPassage(passage, block);
+    });
 }

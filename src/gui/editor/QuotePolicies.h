@@ -136,6 +136,9 @@ public:
     QuotePolicy* selectFollowUpPolicy(Block* block) const;
 
 private:
+    /// The members' lists for the query, concatenated in member order.
+    template <typename Query> std::vector<Block*> collectFromMembers(const Query& query) const;
+
     std::vector<std::shared_ptr<QuotePolicy>> m_policies;
     mutable QuotePolicy* m_lastSelected = nullptr;
 };

@@ -1048,6 +1048,8 @@ public:
 private:
     /// The shown or the buffer chain's head, as a reference for updates.
     Block*& memoChainHead(bool toBuffer) { return toBuffer ? m_firstBufferBlock : m_firstBlock; }
+    /// `buildMemoBlocksFor`; with `memosAbsent` the comment's memos are known to have no blocks.
+    Block* buildMemoBlocks(Comment* comment, Block* block, bool memosAbsent);
     /// Drops block pointers that may point into memo blocks about to go.
     void forgetMemoBlockPointers();
     /// What `clear` forgets of memos: both local lists, hover, markers and delete targets.

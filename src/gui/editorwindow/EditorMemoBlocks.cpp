@@ -63,6 +63,25 @@ bool containsMemo(const std::vector<std::weak_ptr<Memo>>& list, const Document* 
            });
 }
 
+/// Marks `block` and the memo blocks standing next to it dirty: their surfaces, indents and
+/// labels depend on their neighbours.
+void markMemoNeighbourhoodDirty(Block* block)
+{
+    if (block == nullptr) {
+        return;
+    }
+    block->setDirty(true);
+    for (Block* b = block->getPrevBlock(); isMemoBlockOfEditor(b); b = b->getPrevBlock()) {
+        b->setDirty(true);
+    }
+    for (Block* b = block->getNextBlock(); b != nullptr; b = b->getNextBlock()) {
+        b->setDirty(true);
+        if (!isMemoBlockOfEditor(b)) {
+            break;
+        }
+    }
+}
+
 /// The comments of the block's document that intersect the block, in registry order.
 std::list<Comment*> commentsOverBlock(const Block* block)
 {
@@ -78,6 +97,11 @@ std::list<Comment*> commentsOverBlock(const Block* block)
 
 Block* Editor::buildMemoBlocksFor(Comment* comment, Block* block)
 {
+    return buildMemoBlocks(comment, block, false);
+}
+
+Block* Editor::buildMemoBlocks(Comment* comment, Block* block, bool memosAbsent)
+{
     if (comment == nullptr || block == nullptr) {
         return nullptr;
     }
@@ -86,15 +110,18 @@ Block* Editor::buildMemoBlocksFor(Comment* comment, Block* block)
     if (last == nullptr) {
         return nullptr;
     }
-    Block* head = last;
-    while (head->getPrevBlock() != nullptr) {
-        head = head->getPrevBlock();
+    // The chain is known from its head, which callers pass as a rule; else found by walking.
+    Block* head = block;
+    if (head != m_firstBlock && head != m_firstBufferBlock) {
+        while (head->getPrevBlock() != nullptr) {
+            head = head->getPrevBlock();
+        }
     }
     const bool inBuffer = head == m_firstBufferBlock;
     const Memoable::MemoList memos = comment->getMemos(TypeFilter<Memo>());
     bool removed = false;
     for (const std::shared_ptr<Memo>& memo : memos) {
-        if (Block::findFirstBlockForDoc(head, memo.get()) != nullptr) {
+        if (!memosAbsent && Block::findFirstBlockForDoc(head, memo.get()) != nullptr) {
             if (!inBuffer) {
                 forgetMemoBlockPointers();
             }
@@ -118,7 +145,7 @@ Block* Editor::buildMemoBlocksFor(Comment* comment, Block* block)
     if (!inBuffer) {
         invalidateBlockIndex();
     }
-    markMemoBlocksDirty();
+    markMemoNeighbourhoodDirty(last);
     return last;
 }
 
@@ -196,7 +223,8 @@ bool Editor::hideMemo(Block* block, Comment* comment, bool scroll)
         }
     }
     removeMemoBlocksFor(memos, last != nullptr ? last->getGroupLeader() : nullptr);
-    renderAll(false, "");
+    // The blocks around the removed ones are dirty: a render of those is enough.
+    renderAll(true, "");
     updateDocIDs();
     if (caretInMemo) {
         clearCaretMarks();
@@ -313,12 +341,25 @@ void Editor::removeMemoBlocksFor(const std::vector<std::shared_ptr<Memo>>& memos
 {
     forgetMemoBlockPointers();
     for (const auto& memo : memos) {
-        if (memo) {
-            m_firstBlock = Block::deleteBlocksForDocument(m_firstBlock, memo.get(), leader);
+        if (!memo) {
+            continue;
         }
+        // The block before the memo's first one stays (a merge keeps the earlier block).
+        Block* first = Block::findFirstBlockForDoc(m_firstBlock, memo.get());
+        while (first != nullptr && leader != nullptr && first->getGroupLeader() != leader) {
+            first = first->getNextBlock();
+            while (first != nullptr && first->getDocument() != memo) {
+                first = first->getNextBlock();
+            }
+        }
+        if (first == nullptr) {
+            continue;
+        }
+        Block* before = first->getPrevBlock();
+        m_firstBlock = Block::deleteBlocksForDocument(m_firstBlock, memo.get(), leader);
+        markMemoNeighbourhoodDirty(before != nullptr ? before : m_firstBlock);
     }
     invalidateBlockIndex();
-    markMemoBlocksDirty();
 }
 
 bool Editor::areAllMemosVisible(Block* block, const std::vector<std::shared_ptr<Comment>>& comments)
@@ -417,8 +458,20 @@ void Editor::showAllComments()
             }
         }
         std::stable_sort(comments.begin(), comments.end(), PassageRegistry::compare_pos_code);
+        // Memo blocks that hiding all left in place (of other owners) are known in one walk.
+        std::unordered_set<const Document*> remaining;
+        for (Block* b = m_firstBlock; b != nullptr; b = b->getNextBlock()) {
+            if (isMemoBlockOfEditor(b)) {
+                remaining.insert(b->getDocument().get());
+            }
+        }
         for (const auto& comment : comments) {
-            buildMemoBlocksFor(static_cast<Comment*>(comment.get()), m_firstBlock);
+            auto* each = static_cast<Comment*>(comment.get());
+            const Memoable::MemoList memos = each->getMemos(TypeFilter<Memo>());
+            const bool absent = std::none_of(memos.begin(), memos.end(), [&](const auto& memo) {
+                return remaining.contains(memo.get());
+            });
+            buildMemoBlocks(each, m_firstBlock, absent);
         }
     }
     renderAll(true, "");
@@ -758,23 +811,30 @@ bool Editor::shouldIndentMemoBlock(Block* block, std::map<Block*, bool>* cache) 
             return found->second;
         }
     }
-    // The group is the run of blocks with this leader around the block.
-    Block* first = block;
-    while (first->getPrevBlock() != nullptr && first->getPrevBlock()->getGroupLeader() == leader) {
-        first = first->getPrevBlock();
-    }
+    // The group is the run of blocks with this leader around the block. A block of text next
+    // to the memo run answers at once (the group of a long text is long).
     bool answer = false;
-    Block* b = first;
-    for (; b != nullptr && b->getGroupLeader() == leader; b = b->getNextBlock()) {
+    Block* first = block;
+    for (Block* b = block->getPrevBlock(); b != nullptr && b->getGroupLeader() == leader;
+         b = b->getPrevBlock()) {
+        first = b;
         if (!isMemoBlockOfEditor(b)) {
             answer = true;
-            if (cache == nullptr) {
+            break;
+        }
+    }
+    Block* end = block->getNextBlock();
+    if (!answer) {
+        for (; end != nullptr && end->getGroupLeader() == leader; end = end->getNextBlock()) {
+            if (!isMemoBlockOfEditor(end)) {
+                answer = true;
                 break;
             }
         }
     }
     if (cache != nullptr) {
-        for (Block* g = first; g != b; g = g->getNextBlock()) {
+        // The run looked at shares the answer.
+        for (Block* g = first; g != nullptr && g != end; g = g->getNextBlock()) {
             cache->emplace(g, answer);
         }
     }
