@@ -47,6 +47,13 @@ void ExtendedMouseEventObserver::ignoreFurtherClicks()
     }
 }
 
+void ExtendedMouseEventObserver::setClickInterval(int milliseconds)
+{
+    if (m_events != nullptr) {
+        m_events->setClickInterval(milliseconds);
+    }
+}
+
 void ExtendedMouseEventObserver::endClick()
 {
     if (m_events != nullptr) {

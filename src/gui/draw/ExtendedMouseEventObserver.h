@@ -40,6 +40,9 @@ public:
     void ignoreFurtherClicks();
     /// Ends the click sequence now.
     void endClick();
+    /// Changes the pause after a release that ends a click sequence (tests lengthen it, so that a
+    /// loaded machine cannot split a double click).
+    void setClickInterval(int milliseconds);
 
 protected:
     /// The tracker; null after `removeExtendedMouseEvents`.

@@ -56,6 +56,7 @@ void ExtendedMouseEvents::endClick()
     }
     m_clicked = false;
     m_clickCount = 0;
+    m_completeAtCount = -1;
 }
 
 void ExtendedMouseEvents::onClickDown(wxMouseEvent& event)
@@ -63,9 +64,8 @@ void ExtendedMouseEvents::onClickDown(wxMouseEvent& event)
     if (s_dragging) {
         return;  // a press during a drag is swallowed
     }
-    if (!m_clicked) {
-        m_completeAtCount = -1;
-    }
+    // A window's own press handler runs before this one and may already have closed the
+    // sequence it starts (`ignoreFurtherClicks`); the mark is dropped when a sequence ends.
     m_clicked = true;
     s_dragging = false;
     m_initPos = event.GetPosition();

@@ -1,21 +1,36 @@
 #pragma once
 
+#include <wx/gdicmn.h>
+
 #include <memory>
 #include <vector>
 
 class Passage;
 class wxTopLevelWindow;
 
-/// The code-assignment pop-up of an editor. For now it is never shown: it keeps the passages it
-/// was given and answers as a closed pop-up does.
+/// The code-assignment pop-up of an editor. For now it shows no window: it records the passages
+/// it was given, where it was placed and whether it was asked to open.
 class CodeAssignmentDlg {
 public:
     /// The pop-up of an editor whose top-level window is `parent` (may be null).
     static std::unique_ptr<CodeAssignmentDlg> create(wxTopLevelWindow* parent);
 
-    bool IsShown() const { return false; }
+    /// Whether it was opened and not closed since.
+    bool IsShown() const { return m_open; }
     /// Closes the pop-up; nothing while it is not shown.
-    void close() {}
+    void close() { m_open = false; }
+    /// Opens the pop-up for the passages last given.
+    void open()
+    {
+        m_open = true;
+        ++m_openCount;
+    }
+    /// How often it was opened.
+    int getOpenCount() const { return m_openCount; }
+    /// Places the pop-up at a screen point.
+    void setPosition(const wxPoint& screenPoint) { m_position = screenPoint; }
+    const wxPoint& getPosition() const { return m_position; }
+    const std::vector<std::shared_ptr<Passage>>& getPassages() const { return m_passages; }
     /// The passage whose entry lies under the mouse; none while not shown.
     std::shared_ptr<Passage> getMouseOverSelection() const { return nullptr; }
     void setPassages(std::vector<std::shared_ptr<Passage>> passages)
@@ -28,4 +43,7 @@ private:
 
     wxTopLevelWindow* m_parent;
     std::vector<std::shared_ptr<Passage>> m_passages;
+    wxPoint m_position{-1, -1};
+    bool m_open = false;
+    int m_openCount = 0;
 };

@@ -43,9 +43,9 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
     m_selectionForeground = EDITOR_SEL_CLR_FG;
     m_scrollBar = new ScrollBar(this, SCROLLBAR_ID);
     m_visibleComments = std::make_unique<VisibleComments>();
-    m_passageHandler = std::make_unique<EditorPassageHandler>();
+    m_passageHandler = std::make_shared<EditorPassageHandler>();
     m_visibleComments->setScale(4.0);
-    m_quotePolicy = NoQuotePolicy::getInstance();
+    m_quotePolicy = createDefaultQuotePolicy();
     m_codeAssignmentDlg =
         CodeAssignmentDlg::create(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)));
 
@@ -106,6 +106,8 @@ void Editor::registerScaledSizes()
 void Editor::bindEvents()
 {
     Bind(wxEVT_LEFT_DOWN, &Editor::onClickDown, this);
+    // GTK reports the second press of a double click only as a double click.
+    Bind(wxEVT_LEFT_DCLICK, &Editor::onClickDown, this);
     Bind(wxEVT_SIZE, &Editor::onSize, this);
     Bind(wxEVT_CHAR, &Editor::onChar, this);
     Bind(wxEVT_KEY_DOWN, &Editor::onKeyDown, this);
@@ -417,32 +419,4 @@ void Editor::onScrollEvent(wxCommandEvent& event)
         }
     });
     event.Skip(false);
-}
-
-// The mouse comes with a later issue: the events go on to the parent unchanged.
-void Editor::onClickDown(wxMouseEvent& event)
-{
-    if (IsEnabled()) {
-        SetFocus();
-    }
-    event.Skip();
-}
-void Editor::onLeave(wxMouseEvent& event)
-{
-    event.Skip();
-}
-void Editor::onClick(int /*count*/, const wxMouseEvent& /*firstRelease*/)
-{
-}
-void Editor::onDragBegin(wxMouseEvent& /*event*/)
-{
-}
-void Editor::onDrag(wxMouseEvent& /*event*/)
-{
-}
-void Editor::onDragEnd(wxMouseEvent& /*event*/)
-{
-}
-void Editor::onMouseMove(wxMouseEvent& /*event*/)
-{
 }

@@ -265,8 +265,8 @@ public:
     int getRenderCount() const { return m_renderCount; }
     /// The memo indent of a render: five characters in monospace, else 5% of the width.
     int computeMemoIndent(int width) const;
-    /// Whether the memo block is laid out narrower than the text (later issues decide; none yet).
-    bool shouldIndentMemoBlock(Block* block) const;
+    /// Whether the memo block is laid out narrower than the text (see the memo section).
+    bool shouldIndentMemoBlock(Block* block) const { return shouldIndentMemoBlock(block, nullptr); }
 
     // Position index of the shown chain, kept in step with every render.
     /// Recomputes the content tops of all shown blocks and `contentHeight`; no layout.
@@ -312,8 +312,6 @@ public:
     std::vector<std::shared_ptr<Passage>>& getHoveredPassages() { return m_hoveredPassages; }
     void highlightTextRange(const DocRange& range);
     void coreHighlightTextRange(const DocRange& range);
-    /// The comment whose memo holds the caret; none until memo blocks exist.
-    std::shared_ptr<Comment> getMemoCaretHighlightTarget() const { return nullptr; }
 
     // ---- Caret and scrolling (EditorCaret.cpp) ----
     DocPos getCaretPosition();
@@ -399,10 +397,6 @@ public:
     void setMarginTopBase(const BaseSize<int>& base);
     void setPassageHandlerRectBase(const BaseSize<int>& base);
     void setHorizontalMemoPaddingBase(const BaseSize<int>& base);
-    /// Whether the memos of passages are shown (the program-wide memo switch). Only the flag so
-    /// far; memo blocks follow it once they exist.
-    void setShowMemos(bool show) { m_showMemos = show; }
-    bool isShowMemos() const { return m_showMemos; }
     void setVerticalMemoPaddingBase(const BaseSize<int>& base);
     EditorPassageHandler* getPassageHandler() const { return m_passageHandler.get(); }
     CodeAssignmentDlg* getCodeAssignmentPopup() const { return m_codeAssignmentDlg.get(); }
@@ -554,8 +548,9 @@ public:
     /// the text alternate.
     std::optional<std::shared_ptr<Person>>
     pickNextPersonForLineBreak(const std::shared_ptr<Text>& text, int position) const;
-    /// The memo hotkey's action; nothing until memo blocks exist.
-    virtual void toggleMemoAtCaret() {}
+    /// The memo hotkey's action: with selections a comment with its memo (when allowed), else
+    /// the memos of the comment at or just before the caret are toggled.
+    virtual void toggleMemoAtCaret();
     /// Places and shows the speaker drop-down over a speaker mark at a caret the user placed,
     /// else hides it. Called on every paint.
     void updatePersonDropDown();
@@ -629,13 +624,6 @@ public:
     bool insertTimestamp(std::int64_t millis);
     /// `insertTimestamp` with the media time.
     bool insertCurrentTimestamp();
-
-    // ---- Mouse (later issues) ----
-    void onClick(int count, const wxMouseEvent& firstRelease) override;
-    void onDragBegin(wxMouseEvent& event) override;
-    void onDrag(wxMouseEvent& event) override;
-    void onDragEnd(wxMouseEvent& event) override;
-    void onMouseMove(wxMouseEvent& event) override;
 
 protected:
     /// Whether Shift or Control is held now (the keyboard state, not an event): coding then keeps
@@ -751,7 +739,8 @@ private:
     SelectionOptionPanel* m_selectionOptionPanel = nullptr;
     PersonsDropDownCtrl* m_personsDropDown = nullptr;
     std::unique_ptr<CodeAssignmentDlg> m_codeAssignmentDlg;
-    std::unique_ptr<EditorPassageHandler> m_passageHandler;
+    // Shared: undo steps hold the handler weakly.
+    std::shared_ptr<EditorPassageHandler> m_passageHandler;
     std::unique_ptr<VisibleComments> m_visibleComments;
     std::shared_ptr<QuotePolicy> m_quotePolicy;
     std::shared_ptr<EditorInputPolicy> m_inputPolicy;
@@ -875,10 +864,15 @@ public:
     const Range& getDraggedCommentRange() const { return m_draggedCommentRange; }
     /// The view top kept while a project merge runs; no document outside a merge.
     const ScrollPos& getSavedViewPos() const { return m_savedViewPos; }
-    // Memo-block operations: do nothing until memo blocks are shown.
-    void showComments(const std::vector<std::shared_ptr<Comment>>& comments, bool scroll);
+    // Memo-block operations (EditorMemoBlocks.cpp).
+    /// Shows the memos of the listed comments in the shown chain or, with `toBuffer`, in the
+    /// buffer chain.
+    void showComments(const std::vector<std::shared_ptr<Comment>>& comments, bool toBuffer);
+    /// Rebuilds the comment's memo blocks when some are shown. No render.
     void syncMemoBlocks(const std::shared_ptr<Comment>& comment);
+    /// Puts the comment's memo blocks behind its changed end (text moves across them). No render.
     void refreshComment(const std::shared_ptr<Comment>& comment);
+    /// Applies the memo switch: shows all memos, or hides them and announces ALL_MEMOS_HIDDEN.
     void updateShowMemos();
 
 private:
@@ -895,4 +889,258 @@ private:
     Range m_draggedCommentRange = Range::NULL_RANGE;
     ScrollPos m_savedViewPos{nullptr, -1, -1, nullptr};
     std::shared_ptr<Document> m_savedViewDocument;
+
+    // --- memos and comments ---
+    // Memo blocks below their comments (EditorMemoBlocks.cpp), memo surfaces, hover and delete
+    // icons (EditorMemoSurfaces.cpp), comment creation, memo deletion, copy variants and quote
+    // policies (EditorComments.cpp). Comment markers and delete targets hold plain block
+    // pointers: every reader recomputes them first while their dirty flag is set, and every
+    // change of the chain sets it.
+public:
+    /// One visible memo that can be deleted from its icon (window coordinates).
+    struct MemoDeleteTarget {
+        std::weak_ptr<Memo> memo;
+        /// The memo's visible surfaces united with the hit square: the mouse in it hovers.
+        wxRect area;
+        /// A click in it deletes the memo.
+        wxRect hitSquare;
+        wxRect icon;
+    };
+
+    /// Builds the comment's memo blocks after its last block in `block`'s chain (splitting that
+    /// block at the comment's end); returns the last block, or null when the comment has none.
+    Block* buildMemoBlocksFor(Comment* comment, Block* block);
+    /// Shows one comment's memos; true when they were not shown before.
+    bool showMemo(Block* block, Comment* comment);
+    /// Hides one comment's memos; true when they were shown.
+    bool hideMemo(Block* block, Comment* comment, bool scroll);
+    void hideComments(const std::vector<std::shared_ptr<Comment>>& comments, bool toBuffer);
+    /// The action of a comment marker: shows all when any is hidden, else hides all.
+    void toggleMemo(Block* block, const std::vector<std::shared_ptr<Comment>>& comments,
+                    bool scroll);
+    /// Toggles the memos of the comments at `position` of `document`; false when none is there.
+    bool toggleMemo(const std::shared_ptr<Document>& document, int position);
+    void showAllComments();
+    /// Removes the memo blocks of comments (result lists: collapses the local memos). No render.
+    void hideAllComments(bool moveCaretOut);
+    /// The editor-wide memo switch; keeps the view's document position.
+    void setShowMemos(bool show);
+    bool isShowMemos() const { return m_showMemos; }
+    /// Deletes the blocks of the memos from the shown chain (only in the group of `leader` when
+    /// given) and marks the remaining memo blocks dirty.
+    void removeMemoBlocksFor(const std::vector<std::shared_ptr<Memo>>& memos, Block* leader);
+    bool areAllMemosVisible(Block* block, const std::vector<std::shared_ptr<Comment>>& comments);
+
+    // Locally created memos (result-list editors).
+    void rememberLocallyCreatedMemo(const std::shared_ptr<Memo>& memo);
+    /// Forgets the local and the collapsed memos (a filter change).
+    void forgetLocallyCreatedMemos();
+    std::vector<std::shared_ptr<Memo>> lockedLocallyCreatedMemos() const;
+    std::vector<std::shared_ptr<Memo>>
+    locallyCreatedMemosOf(const std::vector<std::shared_ptr<Comment>>& comments) const;
+    bool hasLocallyCreatedMemoFor(const std::shared_ptr<Comment>& comment) const;
+    bool isLocallyCreatedMemo(const std::shared_ptr<Document>& document) const;
+    bool insertLocallyCreatedMemoBlock(const std::shared_ptr<Memo>& memo, bool toBuffer);
+    /// Where a memo of a comment goes in a result list without an anchor; null for the general
+    /// placement.
+    Block* findInsertionAnchorForMemo(const std::shared_ptr<Memo>& memo, Block* block) const;
+    void rememberCollapsedLocalMemos(const std::vector<std::shared_ptr<Memo>>& memos);
+    void forgetCollapsedLocalMemo(const Document* document);
+    bool isCollapsedLocalMemo(const std::shared_ptr<Memo>& memo) const;
+    /// Puts the memo blocks into a freshly filled buffer chain, as they are shown now.
+    void restoreMemosToBuffer();
+    std::vector<std::shared_ptr<Comment>> getShownComments();
+    std::vector<std::shared_ptr<Comment>> getHiddenComments();
+
+    /// Whether a memo block hangs in the group of a commented text (laid out indented).
+    bool shouldIndentMemoBlock(Block* block, std::map<Block*, bool>* cache) const;
+    /// Recomputes the comment markers of the view when they are dirty.
+    void calcVisibleComments();
+    bool isMemoExpanded(Block* block, const std::shared_ptr<Comment>& comment) const;
+    /// Moves the caret out of a memo block to the end of its comment.
+    void setCaretOutsideOfMemo();
+    bool isCaretInMemo() const;
+    /// Whether a comment with a memo can be made on the handled passage.
+    bool canCreateMemo() const;
+
+    // Comments, copy variants, AI memos, quote policies (EditorComments.cpp).
+    /// A comment with an empty memo on the handled passage; the caret goes into the memo.
+    void createComment();
+    void cut();
+    void copyWithoutReference();
+    void copyOnlyReference();
+    void copyWithReference();
+    /// A memo of the user right after the AI impulse the block shows; true when made.
+    bool createMemoForAIComment(Block* block);
+    /// Deletes the memo whose icon holds the point (the comment with its only memo); true when
+    /// a deletion ran.
+    bool deleteMemoFromIcon(const wxPoint& point);
+    /// Where the code-assignment pop-up of `popupSize` goes for the caret and the number of
+    /// passages under it (screen coordinates, inside the frame; above the caret near the
+    /// bottom).
+    wxPoint computeCodeAssignmentDlgPos(const wxSize& popupSize, int passageCount) const;
+    /// Places the code-assignment pop-up at the caret.
+    void setCodeAssignmentDlgPos() const;
+    void setAiImpulseCreationEnabled(bool enabled);
+    void setAiDialogCreationEnabled(bool enabled);
+    /// The text view's policy: AI impulse labels (follow-up with `followUp`), then the default.
+    static std::shared_ptr<QuotePolicy> createTextViewQuotePolicy(bool followUp);
+    /// The policy of a new editor: AI impulse follow-ups, then the default labels.
+    static std::shared_ptr<QuotePolicy> createDefaultQuotePolicy();
+
+    // Click targets of the mouse handling (window coordinates); true when the click was used.
+    /// Toggles the memos of the comment marker under the point.
+    bool toggleCommentAt(const wxPoint& point);
+    /// Adds a memo after the AI impulse whose follow-up link lies under the point.
+    bool clickFollowUpAt(const wxPoint& point);
+    /// The memo targets of a release, in order: the delete icon, the follow-up link, the comment
+    /// marker. When one acted, the caret shows again and the window repaints.
+    bool handleMemoClick(const wxPoint& point);
+    /// Whether a press at the point lands on a delete icon or a comment marker.
+    bool isMemoClickTarget(const wxPoint& point);
+
+    // Memo surfaces and hover (EditorMemoSurfaces.cpp).
+    /// The surface (window coordinates) of a memo block whose top-left is `topLeft` in content
+    /// coordinates.
+    wxRect getMemoBackgroundRect(Block* block, const wxPoint& topLeft);
+    void applyMemoBackgroundHeight(wxRect& rect, Block* block);
+    /// The surface colour by owner and kind, before hover; `target` is the highlight target
+    /// when computed already.
+    wxColour determineMemoBackgroundColour(const std::shared_ptr<Document>& document,
+                                           const std::shared_ptr<DataItem>* target) const;
+    /// What is highlighted because the caret is in a plain memo.
+    std::shared_ptr<DataItem> getMemoCaretHighlightTarget() const;
+    /// The owner comment of a plain comment's memo; the AI impulse before a memo of an AI
+    /// comment.
+    static std::shared_ptr<DataItem> getMemoHighlightTarget(const std::shared_ptr<Memo>& memo);
+    bool updateMemoSelectorHover(const wxPoint& point);
+    bool updateMemoSurfaceHover(const wxPoint& point);
+    bool isMemoSelectorHovered(const std::shared_ptr<Document>& document) const;
+    bool isMemoCodeAssignmentHovered(const std::shared_ptr<Document>& document) const;
+    bool isMemoDeleteHovered(const std::shared_ptr<Document>& document) const;
+    /// The surface colour with the hover states applied.
+    wxColour determineHoveredMemoBackgroundColour(const std::shared_ptr<Document>& document,
+                                                  const std::shared_ptr<DataItem>* target) const;
+    void calcVisibleMemoDeleteTargets();
+    bool canDeleteMemoFromIcon(const std::shared_ptr<Memo>& memo) const;
+    MemoDeleteTarget createMemoDeleteTarget(const std::shared_ptr<Memo>& memo,
+                                            const wxRect& area) const;
+    bool updateMemoDeleteTargetAt(const wxPoint& point);
+    std::optional<MemoDeleteTarget> getMemoDeleteTargetOn(const wxPoint& point);
+    static bool isSameMemoDeleteTarget(const std::weak_ptr<Memo>& a, const std::weak_ptr<Memo>& b);
+    void drawMemoDeleteIcon(const wxColour& background);
+    /// Runs the three hover updates (marker, surface, delete target); true when any changed.
+    bool updateMemoHover(const wxPoint& point);
+    /// Empties the hover fields (the pointer left the window).
+    void clearMemoHover();
+    const std::vector<MemoDeleteTarget>& getMemoDeleteTargets() const
+    {
+        return m_memoDeleteTargets;
+    }
+    const MemoDeleteTarget& getHoveredMemoDeleteTarget() const { return m_hoveredDeleteTarget; }
+    bool isDeleteIconHovered() const { return m_deleteIconHovered; }
+    std::shared_ptr<Document> getHoveredMemo() const { return m_hoveredMemo.lock(); }
+    const std::vector<std::shared_ptr<Comment>>& getHoveredMarkerComments() const
+    {
+        return m_hoveredMarkerComments;
+    }
+
+private:
+    /// The shown or the buffer chain's head, as a reference for updates.
+    Block*& memoChainHead(bool toBuffer) { return toBuffer ? m_firstBufferBlock : m_firstBlock; }
+    /// `buildMemoBlocksFor`; with `memosAbsent` the comment's memos are known to have no blocks.
+    Block* buildMemoBlocks(Comment* comment, Block* block, bool memosAbsent);
+    /// Drops block pointers that may point into memo blocks about to go.
+    void forgetMemoBlockPointers();
+    /// What `clear` forgets of memos: both local lists, hover, markers and delete targets.
+    void resetMemoViewState();
+    /// Paints the memo surfaces of the blocks in view (before the text).
+    void drawMemoSurfaces();
+    /// Paints the comment markers and the hovered delete icon (after the text).
+    void drawCommentMarkersAndDeleteIcon(const wxColour& background, const wxPoint& mouse);
+
+    std::vector<std::weak_ptr<Memo>> m_locallyCreatedMemos;
+    std::vector<std::weak_ptr<Memo>> m_collapsedLocalMemos;
+    std::weak_ptr<Document> m_hoveredMemo;
+    std::vector<std::shared_ptr<Comment>> m_hoveredMarkerComments;
+    bool m_deleteIconHovered = false;
+    MemoDeleteTarget m_hoveredDeleteTarget;
+    std::vector<MemoDeleteTarget> m_memoDeleteTargets;
+
+    // --- mouse --- (EditorMouse.cpp, EditorMouseDrag.cpp, EditorHover.cpp)
+    // Presses arrive as wx events (`onClickDown`); click sequences, drags and plain moves come
+    // from the window's `ExtendedMouseEvents`. Points are window coordinates.
+public:
+    /// A finished click sequence: the single-click action, then the double- (count 2) or
+    /// triple-click action (above 2); EDITOR_CLICKED last. Nothing while disabled.
+    void onClick(int count, const wxMouseEvent& firstRelease) override;
+    /// The single-click action at the event's position.
+    void onClickUp(wxMouseEvent& event);
+    /// Selects the word at the caret (nothing on a blank or behind the last character); with
+    /// Control the word joins the kept selections.
+    void onDoubleClick(wxMouseEvent& event);
+    /// Selects the paragraph block under the pointer.
+    void onTrippleClick(wxMouseEvent& event);
+    /// Grabs a handle of the handled passage or starts a drag selection; an editor without the
+    /// focus cancels the drag (no selection follows).
+    void onDragBegin(wxMouseEvent& event) override;
+    void onDrag(wxMouseEvent& event) override;
+    /// One drag step to the window point (also called after a scroll while the button is held).
+    void onDragging(wxPoint point);
+    /// Ends a drag: selections are tidied, a dragged coding or comment takes its trimmed range
+    /// in one undo step (context 6). Also run when the button is released outside the window.
+    void onDragEnd(wxMouseEvent& event) override;
+    /// Hover feedback: cursor, tool tip, hovered underlines and paragraph numbers; repaints only
+    /// when the hover state changed.
+    void onMouseMove(wxMouseEvent& event) override;
+    /// The drawn paragraph number whose area contains the point; none when there is none.
+    std::optional<ParagraphNumber> getParagraphNumberOn(const wxPoint& point) const;
+    /// The block whose follow-up link lies under the point; null when none does.
+    Block* getFollowUpBlockOn(const wxPoint& point);
+    /// Whether the point lies on a clickable quote label or on a play button.
+    bool isImmediateQuoteClickTarget(const wxPoint& point);
+    /// The last cursor the hover feedback set (`wxCURSOR_NONE` before the first move).
+    wxStockCursor getHoverCursor() const { return m_hoverCursor; }
+    bool isUnderlineHovered() const { return m_underlineHovered; }
+    bool isParagraphNumberHovered() const { return m_paragraphNumberHovered; }
+    /// Where the left button went down; (-1, -1) outside a click or drag.
+    wxPoint getMouseDownPoint() const { return m_mouseDownPoint; }
+
+private:
+    /// The point moved into content coordinates.
+    wxPoint toContentPoint(const wxPoint& point) const;
+    /// The block under the content point of (x, y + line space / 2), y kept inside the content.
+    Block* blockUnderPointer(const wxPoint& point, wxPoint* origin);
+    /// Whether the press lands on a target whose action runs at the release.
+    bool isImmediateClickTarget(const wxPoint& point);
+    /// The caret shown again with its blink timer restarted, and a repaint.
+    void restartCaretAfterMouse();
+    /// Unless `keep`, clears the selections and the play range.
+    void clearSelectionsUnlessKept(bool keep);
+    /// The Control-click into a selection: it becomes current and the caret goes to its nearer
+    /// end.
+    void activateSelectionAt(Block* block, int position);
+    /// The single-click actions over a block: timestamp, quote label, play button, underlines.
+    void clickOnBlock(const wxPoint& point, bool keep);
+    /// Applies a dragged coding or comment range as one undo step.
+    void applyHandleDrag();
+    /// Sets the hover cursor (only when it changes).
+    void setHoverCursor(wxStockCursor cursor);
+    /// Removes a shown tool tip.
+    void removeHoverToolTip();
+    /// The passages of any type under the token at the point; false when the point is not on
+    /// the underline band of a token.
+    bool findUnderlinePassages(const wxPoint& point,
+                               std::vector<std::shared_ptr<Passage>>& passages);
+
+    int m_lastDragCaretOffset = -1;
+    Block* m_lastDragBlock = nullptr;
+    wxPoint m_dragPointOffset{0, 0};
+    bool m_quoteOrPlayHovered = false;
+    bool m_followUpHovered = false;
+    bool m_underlineHovered = false;
+    bool m_commentMarkerHovered = false;
+    bool m_paragraphNumberHovered = false;
+    bool m_dragCatcherRegistered = false;
+    wxStockCursor m_hoverCursor = wxCURSOR_NONE;
 };

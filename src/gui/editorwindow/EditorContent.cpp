@@ -189,7 +189,12 @@ void Editor::placeBlock(Block* block, Block*& head, Block* anchor,
             }
             return;
         }
-        // Memos of comments find their place under the comment's block (memo blocks issue).
+        // A memo of a comment goes beside the comment's other memos shown here.
+        if (Block* at = findInsertionAnchorForMemo(std::dynamic_pointer_cast<Memo>(document), head);
+            at != nullptr) {
+            mergeOrInsertAfter(at, block);
+            return;
+        }
     }
     head = Block::addBlock(head, block);
 }
@@ -396,6 +401,7 @@ void Editor::clear()
     invalidateBlockIndex();
     m_layoutPending = false;
     m_commentsDirty = true;
+    resetMemoViewState();
     m_scrollBar->setScrollPosition(0, ScrollBar::SCROLL_PLAIN);
     m_scrollBar->setCurScrollPos(0);
     m_renderWidth = 0;
@@ -420,11 +426,6 @@ int Editor::computeMemoIndent(int width) const
         return 5 * dc->GetCharWidth();
     }
     return static_cast<int>(std::trunc(width * 0.05));
-}
-
-bool Editor::shouldIndentMemoBlock(Block* /*block*/) const
-{
-    return false;
 }
 
 void Editor::layoutBlock(Block* block, int width)
@@ -655,6 +656,9 @@ void Editor::invalidateBlockIndex()
     m_indexBlocks.clear();
     m_indexTops.clear();
     m_indexOf.clear();
+    // Markers and delete targets point at blocks: a changed chain makes them stale.
+    m_commentsDirty = true;
+    m_memoDeleteTargetsDirty = true;
 }
 
 void Editor::updateBlockIndex()

@@ -102,6 +102,9 @@ void Editor::drawUnguarded()
         top += block->getSize().GetHeight();
     }
 
+    // The memo surfaces lie under everything else.
+    drawMemoSurfaces();
+
     // Pass 1: paragraph numbers.
     if ((m_editorStyle & STYLE_NO_PARAGRAPH_NUMBERS) == 0) {
         wxDC* dc = getDc();
@@ -211,7 +214,8 @@ void Editor::drawUnguarded()
         }
     }
 
-    m_visibleComments->setMousePos(mouse);
+    // Comment markers and the hovered delete icon come last, over the text.
+    drawCommentMarkersAndDeleteIcon(background, mouse);
     m_selectionOptionPanel->update();
 }
 

@@ -233,6 +233,7 @@ void Editor::beforeDeleteDocument(Document* document)
     if (hasSelectionIn(document)) {
         clearSelections();
     }
+    forgetCollapsedLocalMemo(document);
     if (m_firstBlock == nullptr) {
         return;
     }
@@ -540,22 +541,4 @@ void Editor::markMemoBlocksDirty()
             block->setDirty(true);
         }
     }
-}
-
-// Memo blocks come with their own operations; until then comments show no memos below them.
-void Editor::showComments(const std::vector<std::shared_ptr<Comment>>& /*comments*/,
-                          bool /*scroll*/)
-{
-}
-
-void Editor::syncMemoBlocks(const std::shared_ptr<Comment>& /*comment*/)
-{
-}
-
-void Editor::refreshComment(const std::shared_ptr<Comment>& /*comment*/)
-{
-}
-
-void Editor::updateShowMemos()
-{
 }

@@ -101,7 +101,7 @@ StyledText Editor::getStyledTextForBlock(Block* block,
     if (item != nullptr) {
         highlight = std::dynamic_pointer_cast<Comment>(*item);
     } else {
-        highlight = getMemoCaretHighlightTarget();
+        highlight = std::dynamic_pointer_cast<Comment>(getMemoCaretHighlightTarget());
     }
     const std::shared_ptr<Passage> handlerPassage = m_passageHandler->getPassage();
     const Range handlerRange = m_passageHandler->getRange();

@@ -1,5 +1,8 @@
 #include "gui/managers/ManagerPins.h"
 
+#include "controllers/wiring/PinRequests.h"
+#include "data/Memoable.h"
+
 #include <utility>
 
 namespace ManagerPins {
@@ -21,9 +24,14 @@ PinCall setPinCall(PinCall call)
 
 void addAsPin(const std::shared_ptr<Memoable>& item)
 {
-    if (item && current()) {
-        current()(item);
+    if (!item) {
+        return;
     }
+    if (current()) {
+        current()(item);
+        return;
+    }
+    PinRequests::getPinBoard().addPinable(Pinable(item), DocRange(), std::wstring(), SEARCH_PLAIN);
 }
 
 }  // namespace ManagerPins

@@ -5,8 +5,8 @@
 
 class Memoable;
 
-/// The side panels' way to the pinboard, which puts an item's comment on the board. Until the
-/// board exists the call does nothing; the board's library installs its own call at start-up.
+/// The side panels' way to the pinboard, which puts an item's comment on the board. Without an
+/// installed call the request goes to the shared pin board calls (`PinRequests`).
 namespace ManagerPins {
 
 using PinCall = std::function<void(const std::shared_ptr<Memoable>&)>;

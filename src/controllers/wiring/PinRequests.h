@@ -1,0 +1,66 @@
+#pragma once
+
+#include "data/DocRange.h"
+#include "data/Document.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class AIMetaInfo;
+class Memoable;
+
+/// What can be pinned: a document range, the AI meta information of a model's answer, or an
+/// item whose comment is pinned (a code, a text). Exactly one of the three is set.
+struct Pinable {
+    explicit Pinable(const DocRange& range) : range(range) {}
+    explicit Pinable(std::shared_ptr<AIMetaInfo> info) : aiMetaInfo(std::move(info)) {}
+    explicit Pinable(std::shared_ptr<Memoable> item) : memoable(std::move(item)) {}
+
+    DocRange range;
+    std::shared_ptr<AIMetaInfo> aiMetaInfo;
+    std::shared_ptr<Memoable> memoable;
+};
+
+/// One request to the pinboard: the item, the shown range it was pinned from, and the search
+/// text and mode the pin shows hits of.
+struct PinRequest {
+    Pinable item;
+    DocRange origin;
+    std::wstring searchText;
+    SearchMode mode = SEARCH_PLAIN;
+};
+
+/// The way windows below the pinboard ask it to pin something. The default board records the
+/// requests only; the pinboard's library installs the real one at start-up.
+class PinBoardCalls {
+public:
+    virtual ~PinBoardCalls() = default;
+    /// Adds a pin for `item` unless it is pinned already.
+    virtual void addPinable(const Pinable& item, const DocRange& origin,
+                            const std::wstring& searchText, SearchMode mode) = 0;
+};
+
+/// The stand-in board: remembers every request in order.
+class RecordingPinBoard : public PinBoardCalls {
+public:
+    void addPinable(const Pinable& item, const DocRange& origin, const std::wstring& searchText,
+                    SearchMode mode) override;
+    const std::vector<PinRequest>& getRequests() const { return m_requests; }
+    void clear() { m_requests.clear(); }
+
+private:
+    std::vector<PinRequest> m_requests;
+};
+
+namespace PinRequests {
+
+/// The installed board, or the program's recording stand-in when none is installed.
+PinBoardCalls& getPinBoard();
+/// The recording stand-in (also when another board is installed).
+RecordingPinBoard& getRecordingPinBoard();
+/// Installs `board` (null: the stand-in; not owned) and returns the previous one (null for the
+/// stand-in). Main thread, at start-up or in tests.
+PinBoardCalls* setPinBoard(PinBoardCalls* board);
+
+}  // namespace PinRequests
