@@ -249,6 +249,8 @@ bool PaintedBlock::syncDeletedCharAt(int index)
     }
     auto position = m_textSizer->begin() + static_cast<std::ptrdiff_t>(*item);
     LayoutSupport* object = PaintedSizer::getPrimaryLayoutReference(*position);
+    // Deleted here at once rather than through the sizer's disposal list.
+    object->setDisposable(false);
     m_textSizer->erase(position);
     delete object;
     m_range = Range(m_range.getStart(), m_range.getLength() - 1);
