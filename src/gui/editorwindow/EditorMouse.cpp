@@ -297,7 +297,7 @@ void Editor::clickOnBlock(const wxPoint& point, bool /*keep*/)
             m_codeAssignmentDlg->close();
         }
     }
-    Update();
+    // The repaint comes with the next paint event; painting here at once would paint twice.
     m_selectionOptionPanel->update();
 }
 
