@@ -44,7 +44,8 @@ bool isInChain(const Block* first, const Block* wanted)
 
 wxPoint Editor::toContentPoint(const wxPoint& point) const
 {
-    return {point.x + m_viewRect.x, point.y + m_viewRect.y};
+    // Content x is window x: blocks are placed from the view's left edge in both.
+    return {point.x, point.y + m_viewRect.y};
 }
 
 Block* Editor::blockUnderPointer(const wxPoint& point, wxPoint* origin)

@@ -493,6 +493,9 @@ TEST_F(EditorMouseTest, HoverSetsCursorsAndRepaintsOnlyOnChange)
     EXPECT_TRUE(editor->isUnderlineHovered());
     ASSERT_EQ(editor->getHoveredPassages().size(), 1u);
 
+    move(pointAt(editor, 20, band));
+    EXPECT_TRUE(editor->isUnderlineHovered()) << "the last word of the paragraph too";
+    move(pointAt(editor, 14, band));
     // Within the same token the hovered coding stays: no repaint.
     const int before = editor->refreshes;
     move(pointAt(editor, 15, band));
