@@ -1,8 +1,10 @@
 #include "app/mainframe/StandInViews.h"
 
 #include "app/mainframe/StandInManagers.h"
+#include "data/TableCellTypes.h"
 #include "data/Text.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/pgf/preview/PGFEditorPreviewPanel.h"
 #include "gui/player/MediaBar.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
@@ -31,9 +33,41 @@ void TextViewArea::showText(const std::shared_ptr<Text>& text)
 {
     m_shown = text;
     m_editor->clear();
-    if (text != nullptr) {
+    if (m_pgfPreviewEnabled) {
+        populatePGFEditorPreview();
+    } else if (text != nullptr) {
         m_editor->addText(text, 0, -1, false, nullptr);
         m_editor->renderAll(false, wxString());
     }
     m_editor->Refresh();
+}
+
+void TextViewArea::togglePGFEditorPreview()
+{
+    m_pgfPreviewEnabled = !m_pgfPreviewEnabled;
+    if (m_pgfPreviewEnabled && m_pgfPreview == nullptr) {
+        m_pgfPreview = new PGFEditorPreviewPanel(this, wxID_ANY);
+        GetSizer()->Insert(0, m_pgfPreview, 1, wxEXPAND);
+    }
+    if (m_pgfPreview != nullptr) {
+        m_pgfPreview->Show(m_pgfPreviewEnabled);
+    }
+    m_editor->Show(!m_pgfPreviewEnabled);
+    if (!m_pgfPreviewEnabled && m_pgfPreview != nullptr) {
+        m_pgfPreview->clearPreview();
+    }
+    showText(getShownText());
+    Layout();
+}
+
+void TextViewArea::populatePGFEditorPreview()
+{
+    const std::shared_ptr<Text> text = getShownText();
+    if (text == nullptr) {
+        m_pgfPreview->clearPreview();
+        return;
+    }
+    FilterData filter;
+    filter.setTexts({text});
+    m_pgfPreview->populateFromFilter(filter);
 }

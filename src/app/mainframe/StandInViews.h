@@ -17,6 +17,7 @@
 
 class Editor;
 class MediaBar;
+class PGFEditorPreviewPanel;
 class Text;
 class wxBoxSizer;
 class wxSizer;
@@ -40,13 +41,19 @@ public:
     MediaBar* getMediaBar() const { return m_mediaBar; }
     Editor* getEditor() const { return m_editor; }
 
-    /// The developers' painted-editor preview; only its switch so far.
-    void togglePGFEditorPreview() { m_pgfPreviewEnabled = !m_pgfPreviewEnabled; }
+    /// Shows the developers' painted-editor preview in place of the editor (built from the
+    /// shown text), or gives the text back to the editor.
+    void togglePGFEditorPreview();
     bool isPGFEditorPreviewEnabled() const { return m_pgfPreviewEnabled; }
+    /// Null until the preview was first switched on.
+    PGFEditorPreviewPanel* getPGFEditorPreview() const { return m_pgfPreview; }
 
 private:
     Editor* m_editor;
     MediaBar* m_mediaBar;
     std::weak_ptr<Text> m_shown;
     bool m_pgfPreviewEnabled = false;
+    PGFEditorPreviewPanel* m_pgfPreview = nullptr;
+    /// Fills the preview from the shown text (empties it without one).
+    void populatePGFEditorPreview();
 };

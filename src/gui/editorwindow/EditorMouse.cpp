@@ -44,7 +44,8 @@ bool isInChain(const Block* first, const Block* wanted)
 
 wxPoint Editor::toContentPoint(const wxPoint& point) const
 {
-    return {point.x + m_viewRect.x, point.y + m_viewRect.y};
+    // Content x is window x: blocks are placed from the view's left edge in both.
+    return {point.x, point.y + m_viewRect.y};
 }
 
 Block* Editor::blockUnderPointer(const wxPoint& point, wxPoint* origin)
@@ -300,7 +301,7 @@ void Editor::clickOnBlock(const wxPoint& point, bool /*keep*/)
             m_codeAssignmentDlg->close();
         }
     }
-    Update();
+    // The repaint comes with the next paint event; painting here at once would paint twice.
     m_selectionOptionPanel->update();
 }
 

@@ -11,6 +11,7 @@
 #include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/pgf/preview/PGFEditorPreviewPanel.h"
 #include "gui/theming/Theme.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolBarIds.h"
@@ -141,7 +142,17 @@ TEST_F(MainFrameTestHotkeyTest, PreviewKeyTogglesTheTextViewsPreview)
     wxKeyEvent event = keyUp('L', true, true, true);
     EXPECT_FALSE(controller.handleEvent(event));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[PGF EditorPreview] ON\n");
-    EXPECT_TRUE(main->getTextViewArea()->isPGFEditorPreviewEnabled());
+    TextViewArea* view = main->getTextViewArea();
+    EXPECT_TRUE(view->isPGFEditorPreviewEnabled());
+    ASSERT_NE(view->getPGFEditorPreview(), nullptr);
+    EXPECT_TRUE(view->getPGFEditorPreview()->IsShown());
+    EXPECT_FALSE(view->getEditor()->IsShown());
+
+    wxKeyEvent again = keyUp('L', true, true, true);
+    controller.handleEvent(again);
+    EXPECT_FALSE(view->isPGFEditorPreviewEnabled());
+    EXPECT_FALSE(view->getPGFEditorPreview()->IsShown());
+    EXPECT_TRUE(view->getEditor()->IsShown());
 }
 
 using MainFrameMemoSwitchTest = MainFrameTest;

@@ -13,15 +13,19 @@
 #include "data/Memo.h"
 #include "data/Selection.h"
 #include "gui/draw/ScrollBar.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "utils/GlobalEventManager.h"
 #include "utils/timestamp/Timestamp.h"
 
+#include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -489,6 +493,9 @@ TEST_F(EditorMouseTest, HoverSetsCursorsAndRepaintsOnlyOnChange)
     EXPECT_TRUE(editor->isUnderlineHovered());
     ASSERT_EQ(editor->getHoveredPassages().size(), 1u);
 
+    move(pointAt(editor, 20, band));
+    EXPECT_TRUE(editor->isUnderlineHovered()) << "the last word of the paragraph too";
+    move(pointAt(editor, 14, band));
     // Within the same token the hovered coding stays: no repaint.
     const int before = editor->refreshes;
     move(pointAt(editor, 15, band));
@@ -512,6 +519,19 @@ TEST_F(EditorMouseTest, HoverSetsCursorsAndRepaintsOnlyOnChange)
     move(pointAt(editor, 2));
     move(wxPoint(start.x + start.width / 2, start.y + start.height / 2));
     EXPECT_EQ(editor->getHoverCursor(), wxCURSOR_ARROW);
+
+    // The real pointer on the underline of the coding: drawn in its hover colour.
+    moveTo(editor, pointAt(editor, 13, band));
+    EXPECT_TRUE(editor->isUnderlineHovered());
+    EXPECT_EQ(editor->getHoverCursor(), wxCURSOR_HAND);
+    wxInitAllImageHandlers();
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const wxString folder = wxString(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    editor->Refresh();
+    const wxImage image = WindowCapture::captureWhenSettled(editor, 5000);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(image.SaveFile(folder + "/editor-hover.png", wxBITMAP_TYPE_PNG));
 }
 
 }  // namespace
