@@ -3,6 +3,7 @@
 // (build/screenshots/codes-*.png).
 #include "CodeManagerTestSupport.h"
 
+#include "ManagerScreenshots.h"
 #include "features/FeatureController.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/draw/WindowCapture.h"
@@ -70,17 +71,7 @@ protected:
     /// Saves the frame as build/screenshots/codes-<name>.png.
     void saveScreenshot(const char* name, bool pointerAway = true)
     {
-        const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-        ASSERT_NE(root, nullptr);
-        const wxString folder = wxString(root) + "/build/screenshots";
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxInitAllImageHandlers();
-        if (pointerAway) {
-            WindowCapture::movePointerAway();
-        }
-        const wxImage picture = WindowCapture::captureWhenSettled(manager, 3000);
-        ASSERT_TRUE(picture.IsOk());
-        EXPECT_TRUE(picture.SaveFile(folder + "/codes-" + name + ".png", wxBITMAP_TYPE_PNG));
+        managerscreens::saveManagerScreenshot(manager, wxString("codes-") + name, pointerAway);
     }
 
     std::shared_ptr<Code> emotions;
