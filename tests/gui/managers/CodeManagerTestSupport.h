@@ -92,6 +92,8 @@ protected:
         controlstest::logToStderr();
         Inits::setMainPrefs(wxString(m_settings.path().string() + "/"));
         Inits::setLanguage();
+        // After the text table, so that the memo code gets its name.
+        project = ProjectRegistry::create();
         Project::setActiveProject(project);
         text = DocumentRegistry::createText(L"Interview", std::wstring(400, L'x'), {0}, project);
         DocumentRegistry::insert(text, -1, project, false);
@@ -146,7 +148,7 @@ protected:
     }
 
     TempDir m_settings;
-    std::shared_ptr<Project> project = ProjectRegistry::create();
+    std::shared_ptr<Project> project;
     std::shared_ptr<Text> text;
     wxFrame* frame = nullptr;
     CodeManager* manager = nullptr;
