@@ -281,7 +281,8 @@ TEST_F(TextManagerDragTest, APersonOfAnotherTextOffersNoMergeButtonAndTakesNoPer
     ASSERT_TRUE(dragTo(onScreen(anna->getId(), false), over,
                        {[&] { return dragIsOver(over); },
                         [&] {
-                            // A few more motions at rest, as the platform repeats them.
+                            // A second motion over the row, so the check follows a later answer of
+                            // the target.
                             m_simulator.MouseMove(over + wxPoint(4, 0));
                             return true;
                         },
