@@ -13,84 +13,21 @@
 #include "gui/styles/Colours.h"
 
 #include "DropListCanvas.h"
-#include "gui/draw/ScrollTestSupport.h"
+#include "gui/dnd/DragSteps.h"
 #include "gui/painted/rows/ProjectFixture.h"
 
 #include <gtest/gtest.h>
-#include <wx/evtloop.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
-using scrolltest::movePointer;
-using scrolltest::pumpUntil;
+using dragsteps::runDrag;
+using dragsteps::StepTimer;
 
 namespace {
 
 constexpr DropSourceId CODES = DropSourceId(2);
-
-/// Runs its steps one per tick; a step that returns false is tried again at the next tick, up
-/// to a limit, after which the remaining steps are skipped to the last (which must end the
-/// drag, so that a failed step never leaves the pointer grabbed).
-class StepTimer : public wxTimer {
-public:
-    void Notify() override
-    {
-        if (m_next >= m_steps.size()) {
-            Stop();
-            return;
-        }
-        if (m_steps[m_next]() || ++m_tries > MAX_TRIES) {
-            if (m_tries > MAX_TRIES) {
-                m_next = m_steps.size() - 1;
-                failed = true;
-            } else {
-                ++m_next;
-            }
-            m_tries = 0;
-        }
-    }
-    void add(std::function<bool()> step) { m_steps.push_back(std::move(step)); }
-    bool done() const { return m_next >= m_steps.size(); }
-
-    bool failed = false;
-
-private:
-    static constexpr int MAX_TRIES = 50;
-    std::vector<std::function<bool()>> m_steps;
-    std::size_t m_next = 0;
-    int m_tries = 0;
-};
-
-/// Starts the steps when the internal drag starts, so that they run from the platform's drag
-/// loop and not from a callback that a nested loop would block.
-class StartOnDrag {
-public:
-    explicit StartOnDrag(StepTimer& steps) : m_steps(steps)
-    {
-        DnDController::getInstance()->connectDnDAction(DnDAction::INTERNAL_DRAGGING_STARTED,
-                                                       &StartOnDrag::onStarted, this);
-    }
-    ~StartOnDrag()
-    {
-        DnDController::getInstance()->disconnectDnDAction(DnDAction::INTERNAL_DRAGGING_STARTED,
-                                                          &StartOnDrag::onStarted, this);
-    }
-    StartOnDrag(const StartOnDrag&) = delete;
-    StartOnDrag& operator=(const StartOnDrag&) = delete;
-
-    SlotResult onStarted(DnDActionSlotData)
-    {
-        m_steps.Start(100);
-        return SlotResult::NEXT_SLOT;
-    }
-
-private:
-    StepTimer& m_steps;
-};
 
 wxColour colourAt(const wxImage& image, const wxPoint& point)
 {
@@ -162,10 +99,6 @@ TEST_F(CodeDragOnScreenTest, RowDraggedBelowTheNextRowLandsAfterIt)
 {
     const wxPoint grab = onScreen(m_rows[0], 60, false);
     const wxPoint over = onScreen(m_rows[1], 60, true);
-    ASSERT_TRUE(movePointer(m_simulator, grab));
-    m_simulator.MouseDown();
-    ASSERT_TRUE(pumpUntil([this] { return m_list.canvas()->getLeftDownScope().hasPainted(); }));
-
     DnDController* controller = DnDController::getInstance();
     bool dragRan = false;
     wxPoint imageAt;
@@ -201,20 +134,7 @@ TEST_F(CodeDragOnScreenTest, RowDraggedBelowTheNextRowLandsAfterIt)
         m_simulator.MouseUp();
         return true;
     });
-    // Drags run only inside an event loop, as they do in the program.
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    StartOnDrag starter(steps);
-    // The first move passes the drag threshold: the canvas starts the drag, and the platform's
-    // loop runs (with the steps) inside this pump until the button is released.
-    m_simulator.MouseMove(grab + wxPoint(0, 14));
-    const bool finished = pumpUntil([&] { return steps.done(); });
-    steps.Stop();
-    if (!finished) {
-        m_simulator.MouseUp();
-    }
-    ASSERT_TRUE(finished) << "the drag did not start";
-    pumpUntil([&] { return !controller->isInternalDragging(); });
+    ASSERT_TRUE(runDrag(m_simulator, m_list.canvas(), grab, steps)) << "the drag did not start";
 
     EXPECT_FALSE(steps.failed) << "image at " << imageAt.x << "," << imageAt.y << ", pointer at "
                                << pointerAt.x << "," << pointerAt.y;
