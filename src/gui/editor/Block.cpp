@@ -73,11 +73,12 @@ std::pair<Block*, Block*> unlinkAndDelete(Block* b)
     return {prev, next};
 }
 
-/// Live blocks per document (main thread only, as blocks are).
+/// Live blocks per document (main thread only, as blocks are). Never destroyed: blocks of
+/// static windows may outlive any static made after them.
 std::unordered_map<const Document*, int>& liveBlocksPerDocument()
 {
-    static std::unordered_map<const Document*, int> counts;
-    return counts;
+    static auto* counts = new std::unordered_map<const Document*, int>();
+    return *counts;
 }
 
 }  // namespace
