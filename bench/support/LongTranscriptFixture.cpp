@@ -104,13 +104,20 @@ void addTimestamps(Text& text)
     text.bulkInsertTimestamps(std::move(entries));
 }
 
+/// The start of paragraph `index`, counted on from the text's start again past its last
+/// paragraph: fitting the text to its length cuts the paragraphs planned last.
+int longTranscriptParaStart(const std::vector<int>& starts, int index)
+{
+    return starts[static_cast<std::size_t>(index) % starts.size()];
+}
+
 void addEmphasis(Text& text, const std::vector<int>& starts)
 {
     for (int p = 0; p < PARAGRAPHS; p += 5) {
-        text.addStyling(Range(starts[static_cast<std::size_t>(p)] + 6, 12), Style::BOLD);
+        text.addStyling(Range(longTranscriptParaStart(starts, p) + 6, 12), Style::BOLD);
     }
     for (int p = 2; p < PARAGRAPHS; p += 7) {
-        text.addStyling(Range(starts[static_cast<std::size_t>(p)] + 20, 15), Style::ITALIC);
+        text.addStyling(Range(longTranscriptParaStart(starts, p) + 20, 15), Style::ITALIC);
     }
 }
 
@@ -124,7 +131,7 @@ void addCodings(LongTranscriptFixture& fixture, const std::vector<int>& starts)
         (LongTranscriptFixture::CODINGS - PARAGRAPHS / 2) / LongTranscriptFixture::MAX_OVERLAP;
     auto code = [&](std::size_t k) { return fixture.codes[k % fixture.codes.size()]; };
     for (int c = 0; c < clusters; ++c) {
-        const int start = starts[static_cast<std::size_t>(c * 8)];
+        const int start = longTranscriptParaStart(starts, c * 8);
         for (int k = 0; k < LongTranscriptFixture::MAX_OVERLAP; ++k) {
             codings.push_back(std::make_shared<Coding>(
                 fixture.text, Range(start + 2 + 4 * k, 40 - 3 * k),
@@ -133,7 +140,7 @@ void addCodings(LongTranscriptFixture& fixture, const std::vector<int>& starts)
     }
     for (int p = 1; p < PARAGRAPHS; p += 2) {
         codings.push_back(std::make_shared<Coding>(
-            fixture.text, Range(starts[static_cast<std::size_t>(p)] + 10, 30),
+            fixture.text, Range(longTranscriptParaStart(starts, p) + 10, 30),
             code(static_cast<std::size_t>(p))));
     }
     PassageRegistry::bulkInsert(codings);
@@ -142,7 +149,7 @@ void addCodings(LongTranscriptFixture& fixture, const std::vector<int>& starts)
 void addComments(LongTranscriptFixture& fixture, const std::vector<int>& starts)
 {
     for (int c = 0; c < LongTranscriptFixture::COMMENTS; ++c) {
-        const int start = starts[static_cast<std::size_t>(c * 8 + 4)] + 12;
+        const int start = longTranscriptParaStart(starts, c * 8 + 4) + 12;
         auto comment = std::make_shared<Comment>(fixture.text, Range(start, 25),
                                                  std::vector<std::shared_ptr<Memo>>());
         const std::wstring body = L"Memo " + std::to_wstring(c) + L": noted, über den Satz.";

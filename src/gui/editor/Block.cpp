@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -72,7 +73,40 @@ std::pair<Block*, Block*> unlinkAndDelete(Block* b)
     return {prev, next};
 }
 
+/// Live blocks per document (main thread only, as blocks are). Never destroyed: blocks of
+/// static windows may outlive any static made after them.
+std::unordered_map<const Document*, int>& liveBlocksPerDocument()
+{
+    static auto* counts = new std::unordered_map<const Document*, int>();
+    return *counts;
+}
+
 }  // namespace
+
+Block::DocumentCensus::DocumentCensus(const Document* document) : m_document(document)
+{
+    ++liveBlocksPerDocument()[m_document];
+}
+
+Block::DocumentCensus::DocumentCensus(const DocumentCensus& other)
+    : DocumentCensus(other.m_document)
+{
+}
+
+Block::DocumentCensus::~DocumentCensus()
+{
+    auto& counts = liveBlocksPerDocument();
+    if (const auto found = counts.find(m_document); found != counts.end() && --found->second <= 0) {
+        counts.erase(found);
+    }
+}
+
+int Block::countLiveBlocksOf(const Document* document)
+{
+    const auto& counts = liveBlocksPerDocument();
+    const auto found = counts.find(document);
+    return found != counts.end() ? found->second : 0;
+}
 
 Block::Block(const std::shared_ptr<Document>& document, int start, int length, int maxUnderlines,
              wxDC* silentDc, wxFont* font, bool mono, int maxCharsPerLine, int markHeight,
@@ -81,7 +115,8 @@ Block::Block(const std::shared_ptr<Document>& document, int start, int length, i
       m_groupLeader(this), m_font(font), m_maxUnderlines(maxUnderlines), m_markHeight(markHeight),
       m_quoteSpace(quoteSpace), m_memoDocumentSpace(memoDocumentSpace),
       m_maxCharsPerLine(maxCharsPerLine), m_quoteRect(NULL_RECT), m_playButtonRect(NULL_RECT),
-      m_nullDocument(!document || document == DocumentRegistry::getNullDocument())
+      m_nullDocument(!document || document == DocumentRegistry::getNullDocument()),
+      m_census(document.get())
 {
     TypedObject<PassageType>::setTag(PassageType::BLOCK, passageTagSet(PassageType::BLOCK));
 }
@@ -153,19 +188,36 @@ Block* Block::getLastBlock(Block* block)
 
 Block* Block::getPrevBlockForSameDoc() const
 {
-    for (Block* b = m_prev; b != nullptr; b = b->m_prev) {
-        if (b->getDocument() == getDocument()) {
-            return b;
-        }
-    }
-    return nullptr;
+    return findOwnDocumentNeighbour(&Block::m_prev, &Block::m_next);
 }
 
 Block* Block::getNextBlockForSameDoc() const
 {
-    for (Block* b = m_next; b != nullptr; b = b->m_next) {
-        if (b->getDocument() == getDocument()) {
-            return b;
+    return findOwnDocumentNeighbour(&Block::m_next, &Block::m_prev);
+}
+
+Block* Block::findOwnDocumentNeighbour(Block* Block::*ahead, Block* Block::*behind) const
+{
+    const Document* document = getDocument().get();
+    Block* a = this->*ahead;
+    if (a == nullptr || a->getDocument().get() == document) {
+        return a;
+    }
+    // Once every other block of the document has been met behind, none lies ahead. The count
+    // includes blocks of other chains, which only makes the walk longer.
+    const int others = m_census.document() == document ? countLiveBlocksOf(document) - 1 : -1;
+    int metBehind = 0;
+    Block* b = this->*behind;
+    for (; a != nullptr; a = a->*ahead) {
+        if (metBehind == others) {
+            return nullptr;
+        }
+        if (a->getDocument().get() == document) {
+            return a;
+        }
+        if (b != nullptr) {
+            metBehind += b->getDocument().get() == document ? 1 : 0;
+            b = b->*behind;
         }
     }
     return nullptr;
@@ -203,6 +255,9 @@ Block* Block::getBlockOnPos(int pos, const Document* document, Block* from)
 
 Block* Block::findFirstBlockForDoc(Block* from, const Document* document)
 {
+    if (countLiveBlocksOf(document) == 0) {
+        return nullptr;
+    }
     for (Block* b = from; b != nullptr; b = b->m_next) {
         if (b->getDocument().get() == document) {
             return b;

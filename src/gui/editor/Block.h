@@ -38,6 +38,9 @@ public:
 
     /// A copy of every field, the neighbours and the leader included; not linked into the chain.
     Block* clone() const override;
+    /// A block shows one document for its life: the count of live blocks per document, which
+    /// lets the walks for a block's neighbours of its own document stop early, relies on it.
+    void setDocument(const std::shared_ptr<Document>& document) = delete;
     /// Does nothing: a block is painted through its own `draw`.
     void draw(ScopeId id) override;
     using PaintedDrawingSupport::draw;
@@ -107,8 +110,13 @@ public:
 
     // Chain queries. Static finders answer null for a null start block.
     static Block* getLastBlock(Block* block);
+    /// The nearest block before (after) this one that shows its document. The walk stops as soon
+    /// as the blocks of the document met on the other side are all the document's live blocks
+    /// but this one, so a memo block alone in its document answers at once.
     Block* getPrevBlockForSameDoc() const;
     Block* getNextBlockForSameDoc() const;
+    /// How many blocks, in any chain or none, show `document` now.
+    static int countLiveBlocksOf(const Document* document);
     Block* getPrevBlock(int docType) const;
     Block* getNextBlock(int docType) const;
     static Block* getBlockOnPos(int pos, const Document* document, Block* from);
@@ -235,6 +243,22 @@ private:
                                  Block* Block::*step);
     bool showsDocType(int docType) const;
     bool isLastBlockOfDocument() const;
+    /// The walk of `getNextBlockForSameDoc` (`ahead` the next pointer) and
+    /// `getPrevBlockForSameDoc`, counting the document's blocks met along `behind` meanwhile.
+    Block* findOwnDocumentNeighbour(Block* Block::*ahead, Block* Block::*behind) const;
+
+    /// Counts this block among the live blocks of the document it was made for (copies too).
+    class DocumentCensus {
+    public:
+        explicit DocumentCensus(const Document* document);
+        DocumentCensus(const DocumentCensus& other);
+        DocumentCensus& operator=(const DocumentCensus&) = delete;
+        ~DocumentCensus();
+        const Document* document() const { return m_document; }
+
+    private:
+        const Document* m_document;
+    };
     struct EndContext {
         wxDC* dc;
         double zoom;
@@ -284,6 +308,7 @@ private:
     int m_caret = -1;
     Block* m_next = nullptr;
     Block* m_prev = nullptr;
+    DocumentCensus m_census;
     std::map<int, wxRect> m_lineEnds;
     std::map<int, wxRect> m_lineStarts;
 };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,3 +283,71 @@ TEST_F(BlockChainTest, AnEmptyBlockAtTheDocumentStartDoesNotEndWithASeparator)
 }
 
 }  // namespace
+
+TEST_F(BlockChainTest, NeighboursOfTheOwnDocumentAreFoundPastOtherDocumentsAndChains)
+{
+    // A letter per block names its document: a memo split by another memo's block (A b A), a
+    // text around memo runs, a document alone in the chain, and blocks of the same documents
+    // outside the chain (an unlinked one and a clone), which must not be answered.
+    struct Case {
+        const char* chain;
+        const char* outside;
+    };
+    const Case cases[] = {
+        {"TAbATcT", ""}, {"TAbATcT", "AcT"}, {"cTTTTc", "c"}, {"TAAbT", "bb"}, {"A", "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chain << " outside " << c.outside);
+        Block::deleteAllBlock(m_head);
+        m_head = nullptr;
+        std::map<char, std::shared_ptr<Text>> documents;
+        const auto documentOf = [&](char letter) {
+            auto& made = documents[letter];
+            if (!made) {
+                made = text(L"abc");
+            }
+            return made;
+        };
+        const std::string letters = c.chain;
+        std::vector<Block*> blocks;
+        for (char letter : letters) {
+            blocks.push_back(block(documentOf(letter), 0, 3));
+        }
+        for (std::size_t i = 1; i < blocks.size(); ++i) {
+            blocks[i - 1]->setNextBlock(blocks[i]);
+            blocks[i]->setPrevBlock(blocks[i - 1]);
+        }
+        m_head = blocks.front();
+        std::vector<std::unique_ptr<Block>> unlinked;
+        for (const char* l = c.outside; *l != 0; ++l) {
+            unlinked.emplace_back(block(documentOf(*l), 0, 3));
+            unlinked.emplace_back(unlinked.back()->clone());
+            unlinked.back()->setNextBlock(nullptr);
+            unlinked.back()->setPrevBlock(nullptr);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "block " << i);
+            Block* expectedNext = nullptr;
+            for (std::size_t j = i + 1; j < blocks.size() && expectedNext == nullptr; ++j) {
+                expectedNext = letters[j] == letters[i] ? blocks[j] : nullptr;
+            }
+            Block* expectedPrev = nullptr;
+            for (std::size_t j = i; j > 0 && expectedPrev == nullptr; --j) {
+                expectedPrev = letters[j - 1] == letters[i] ? blocks[j - 1] : nullptr;
+            }
+            EXPECT_EQ(blocks[i]->getNextBlockForSameDoc(), expectedNext);
+            EXPECT_EQ(blocks[i]->getPrevBlockForSameDoc(), expectedPrev);
+        }
+        const std::string outside = c.outside;
+        const auto countOf = [](const std::string& in, char letter) {
+            return static_cast<int>(std::count(in.begin(), in.end(), letter));
+        };
+        const Document* a = documentOf('A').get();
+        EXPECT_EQ(Block::countLiveBlocksOf(a), countOf(letters, 'A') + 2 * countOf(outside, 'A'))
+            << "clones count too";
+        unlinked.clear();
+        Block::deleteAllBlock(m_head);
+        m_head = nullptr;
+        EXPECT_EQ(Block::countLiveBlocksOf(a), 0);
+    }
+}
