@@ -22,12 +22,13 @@ PaintedCharType EditorPaintedCharAdapter::charTypeFromSourceChar(wchar_t charact
     }
 }
 
-PaintedChar* EditorPaintedCharAdapter::createChar(const Spec& spec, EditorFontContext* fontContext,
+PaintedChar* EditorPaintedCharAdapter::createChar(const CharLook& look,
+                                                  EditorFontContext* fontContext,
                                                   const StyleSet& styles)
 {
-    const unsigned char slot = styleSlotFromDocumentStyle(spec.style);
-    auto* painted = new PaintedChar(styles.get(slot), fontContext, spec.character, slot);
-    painted->setCharType(spec.type);
-    painted->setDisplayText(spec.displayText);
+    const unsigned char slot = styleSlotFromDocumentStyle(look.style);
+    auto* painted = new PaintedChar(styles.get(slot), fontContext, look.character, slot);
+    painted->setCharType(look.type);
+    painted->setDisplayText(look.displayText);
     return painted;
 }

@@ -15,7 +15,7 @@ enum class Style : int;
 class EditorPaintedCharAdapter {
 public:
     /// What one painted character shows.
-    struct Spec {
+    struct CharLook {
         wchar_t character = 0;
         /// The document style at the character (bold 1, italic 2, underline 4, strike 8,
         /// emphasis 16).
@@ -43,7 +43,7 @@ public:
     /// Space, tab and the line breaks 10 and 13 by their types; every other character is
     /// ordinary (placeholders and the paragraph sign are typed by the block).
     static PaintedCharType charTypeFromSourceChar(wchar_t character);
-    /// A new painted character of the spec in its slot's styles; the caller owns it.
-    static PaintedChar* createChar(const Spec& spec, EditorFontContext* fontContext,
+    /// A new painted character showing `look` in its slot's styles; the caller owns it.
+    static PaintedChar* createChar(const CharLook& look, EditorFontContext* fontContext,
                                    const StyleSet& styles);
 };

@@ -94,37 +94,37 @@ void PaintedBlock::clearContent()
     clearTree(true);
 }
 
-EditorPaintedCharAdapter::Spec PaintedBlock::buildSpec(int position, wchar_t character,
-                                                       Style style) const
+EditorPaintedCharAdapter::CharLook PaintedBlock::describeChar(int position, wchar_t character,
+                                                              Style style) const
 {
-    EditorPaintedCharAdapter::Spec spec;
-    spec.character = character;
-    spec.style = style;
-    spec.type = EditorPaintedCharAdapter::charTypeFromSourceChar(character);
+    EditorPaintedCharAdapter::CharLook look;
+    look.character = character;
+    look.style = style;
+    look.type = EditorPaintedCharAdapter::charTypeFromSourceChar(character);
     if (character == kBlockParagraphSign) {
-        spec.type = PaintedCharType::ForceBreak;
+        look.type = PaintedCharType::ForceBreak;
     } else if (character == kBlockTimestampMark) {
-        spec.type = EditorPaintedCharAdapter::TIMESTAMP_TYPE;
+        look.type = EditorPaintedCharAdapter::TIMESTAMP_TYPE;
         if (auto text = std::dynamic_pointer_cast<Text>(m_document)) {
-            spec.displayText =
+            look.displayText =
                 text->toDisplayTimestamp(text->getTimeStampOn(position)).getRenderString();
         } else {
-            spec.displayText = wxString(character);
+            look.displayText = wxString(character);
         }
     } else if (character == kBlockSpeakerMark) {
-        spec.type = EditorPaintedCharAdapter::SPEAKER_TYPE;
+        look.type = EditorPaintedCharAdapter::SPEAKER_TYPE;
         const auto person = m_document ? PersonRegistry::getPerson(m_document, position)
                                        : std::optional<PersonRegistry::PersonPtr>();
-        spec.displayText = person && *person ? wxString((*person)->getName()) + ": " : "?: ";
+        look.displayText = person && *person ? wxString((*person)->getName()) + ": " : "?: ";
     }
-    return spec;
+    return look;
 }
 
 PaintedChar* PaintedBlock::createCharAt(int position) const
 {
     const wchar_t character = m_document->getContent()[static_cast<std::size_t>(position)];
     const Style style = m_document->getStyles().getStyle(position);
-    return EditorPaintedCharAdapter::createChar(buildSpec(position, character, style),
+    return EditorPaintedCharAdapter::createChar(describeChar(position, character, style),
                                                 m_fontContext.get(), m_styles);
 }
 

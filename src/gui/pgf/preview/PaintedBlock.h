@@ -50,7 +50,8 @@ public:
     /// Disposes and deletes the characters and forgets the scopes.
     void clearContent();
     /// The painted description of the character at a document position.
-    EditorPaintedCharAdapter::Spec buildSpec(int position, wchar_t character, Style style) const;
+    EditorPaintedCharAdapter::CharLook describeChar(int position, wchar_t character,
+                                                    Style style) const;
 
     std::optional<std::size_t> findItemIndexAtDocPos(int position) const;
     PaintedChar* findCharAtDocPos(int position) const;
