@@ -15,19 +15,6 @@
 
 namespace {
 
-void run(const std::shared_ptr<Command>& command, std::shared_ptr<Command>& last)
-{
-    if (!command) {
-        return;
-    }
-    if (last) {
-        last->executeAndBundleWith(command);
-    } else {
-        command->execute();
-    }
-    last = command;
-}
-
 /// The relative starts that follow a paragraph separator of `content`: a start anywhere else
 /// (such as the 0 of a snapshot's first paragraph) would split a paragraph of the target.
 std::vector<int> separatorStarts(const std::vector<int>& starts, const std::wstring& content)
@@ -53,28 +40,29 @@ int ClipboardPaste::insert(const MaterializedClipboardSelection& selection,
         return position;
     }
     const Range inserted(position, length);
-    run(DocumentCommand::createInsertTextCommand(
-            document, position, selection.content,
-            separatorStarts(selection.paraStarts, selection.content)),
-        last);
+    Command::executeInChain(last, DocumentCommand::createInsertTextCommand(
+                                      document, position, selection.content,
+                                      separatorStarts(selection.paraStarts, selection.content)));
 
     const auto text = std::dynamic_pointer_cast<Text>(document);
     if (text) {
         for (const auto& [offset, timestamp] : selection.timestamps) {
-            run(TimestampCommand::createInsertTimestampCommand(text, position + offset, timestamp),
-                last);
+            Command::executeInChain(last, TimestampCommand::createInsertTimestampCommand(
+                                              text, position + offset, timestamp));
         }
     }
 
     for (const Style style : StyleList::styleTypes) {
-        run(StylingCommand::createDeleteCommand(document, inserted, style), last);
+        Command::executeInChain(last,
+                                StylingCommand::createDeleteCommand(document, inserted, style));
     }
     for (const Style style : StyleList::styleTypes) {
         for (const Range& range : selection.styles.getStyleRanges(style)) {
             if (range.getLength() > 0) {
-                run(StylingCommand::createAddCommand(
-                        document, Range(position + range.getStart(), range.getLength()), style),
-                    last);
+                Command::executeInChain(
+                    last,
+                    StylingCommand::createAddCommand(
+                        document, Range(position + range.getStart(), range.getLength()), style));
             }
         }
     }
@@ -87,7 +75,8 @@ int ClipboardPaste::insert(const MaterializedClipboardSelection& selection,
     for (const MaterializedPersonChange& change : selection.personChanges) {
         auto person = PersonRegistry::findPersonByName(document, change.personName);
         if (!person) {
-            run(PersonCommand::createNewPersonCommand(change.personName, document), last);
+            Command::executeInChain(
+                last, PersonCommand::createNewPersonCommand(change.personName, document));
             person = PersonRegistry::findPersonByName(document, change.personName);
         }
         if (person) {
@@ -99,9 +88,8 @@ int ClipboardPaste::insert(const MaterializedClipboardSelection& selection,
         AssignPersonCommand::chainPastedPersons(chain, text, inserted, std::move(markers));
         chain.execute();
     } else {
-        run(AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(document,
-                                                                         inserted.getEnd()),
-            last);
+        Command::executeInChain(last, AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
+                                          document, inserted.getEnd()));
     }
     return end.get(0);
 }

@@ -162,3 +162,17 @@ void Command::executeAndBundleWith(const std::shared_ptr<Command>& other)
         bundleWith(other.get());
     }
 }
+
+void Command::executeInChain(std::shared_ptr<Command>& last,
+                             const std::shared_ptr<Command>& command)
+{
+    if (!command) {
+        return;
+    }
+    if (last) {
+        last->executeAndBundleWith(command);
+    } else {
+        command->execute();
+    }
+    last = command;
+}

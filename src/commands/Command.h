@@ -60,6 +60,10 @@ public:
     void bundleWith(Command* other);
     /// Executes `other`, then `bundleWith(other)`; null does nothing.
     void executeAndBundleWith(const std::shared_ptr<Command>& other);
+    /// Executes `command` as part of a chain of commands that forms one undo step: it joins
+    /// `last`'s group (a new step when `last` is null) and becomes `last`. Null does nothing.
+    static void executeInChain(std::shared_ptr<Command>& last,
+                               const std::shared_ptr<Command>& command);
     /// Set at the end of a successful `execute` or `fire`.
     bool isExecuted() const { return m_executed; }
     /// A number that no other command of this process carries, ever; the clean mark of a stack

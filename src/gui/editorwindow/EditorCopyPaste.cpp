@@ -29,27 +29,12 @@ namespace {
 constexpr int FIXED_WIDTH_LINE = 62;
 constexpr int TAB_WIDTH = 4;
 
-/// Executes `command` and joins it to `last`'s undo group (a new step when `last` is null);
-/// `command` becomes `last`.
-void runGrouped(std::shared_ptr<Command>& last, const std::shared_ptr<Command>& command)
-{
-    if (!command) {
-        return;
-    }
-    if (last) {
-        last->executeAndBundleWith(command);
-    } else {
-        command->execute();
-    }
-    last = command;
-}
-
 /// Deletes the range and the speaker marks it leaves without text, grouped with `last`.
 void deleteGrouped(std::shared_ptr<Command>& last, const std::shared_ptr<Document>& document,
                    const Range& range)
 {
     auto deletion = DocumentCommand::createDeleteContentCommand(document, range);
-    runGrouped(last, deletion);
+    Command::executeInChain(last, deletion);
     CommandChain chain(deletion.get());
     PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
     chain.execute();
@@ -144,10 +129,10 @@ void Editor::paste()
             return ClipboardPaste::insert(content, document, position, last);
         }
         const int length = static_cast<int>(content.content.size());
-        runGrouped(last, DocumentCommand::createInsertTextCommand(
-                             document, position, content.content, content.paraStarts));
-        runGrouped(last, AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
-                             document, position + length));
+        Command::executeInChain(last, DocumentCommand::createInsertTextCommand(
+                                          document, position, content.content, content.paraStarts));
+        Command::executeInChain(last, AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
+                                          document, position + length));
         if (m_fixedWidth > 0) {
             document->convertTabsInSpaces(FIXED_WIDTH_LINE, TAB_WIDTH);
         }
@@ -162,8 +147,9 @@ void Editor::paste()
         std::shared_ptr<Document> caretDocument = current->getDocument();
         std::unique_ptr<DocumentPositionTracker> tracker;
         if (!own) {
-            runGrouped(last, EditorCommand::createSetCaretCommand(
-                                 caretDocument, current->getRange().getEnd(), CARET_SCROLL, 9));
+            Command::executeInChain(
+                last, EditorCommand::createSetCaretCommand(
+                          caretDocument, current->getRange().getEnd(), CARET_SCROLL, 9));
         }
         while (!sorted.empty()) {
             const std::shared_ptr<Selection> selection = sorted.back();
@@ -191,8 +177,8 @@ void Editor::paste()
         if (tracker) {
             const int end = tracker->get(0);
             tracker.reset();
-            runGrouped(last,
-                       EditorCommand::createSetCaretCommand(caretDocument, end, CARET_SCROLL, 9));
+            Command::executeInChain(
+                last, EditorCommand::createSetCaretCommand(caretDocument, end, CARET_SCROLL, 9));
         }
         clearSelections();
     } else {
@@ -211,21 +197,23 @@ void Editor::paste()
             return;
         }
         reduceToPlainText(content, *allowed.text);
-        runGrouped(last, EditorCommand::createSetCaretCommand(document, caret, CARET_SCROLL, 9));
+        Command::executeInChain(
+            last, EditorCommand::createSetCaretCommand(document, caret, CARET_SCROLL, 9));
         const int end =
             insertAt(content, document, AssignPersonCommand::pastePosition(document, caret));
         // The timestamps found in pasted text shorten it: the caret follows through a tracker.
         auto tracker = std::make_unique<DocumentPositionTracker>(document, std::vector<int>{end});
         for (const auto& search : timestampSearches) {
-            runGrouped(last, search);
+            Command::executeInChain(last, search);
         }
         timestampSearches.clear();
         const int finalEnd = tracker->get(0);
         tracker.reset();
-        runGrouped(last, EditorCommand::createSetCaretCommand(document, finalEnd, CARET_SCROLL, 9));
+        Command::executeInChain(
+            last, EditorCommand::createSetCaretCommand(document, finalEnd, CARET_SCROLL, 9));
     }
     for (const auto& search : timestampSearches) {
-        runGrouped(last, search);
+        Command::executeInChain(last, search);
     }
     notifyEditorAction(EditorAction::EDITOR_TYPING);
     Refresh(true);
