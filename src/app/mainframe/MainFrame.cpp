@@ -11,6 +11,7 @@
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 #include "features/FeatureController.h"
+#include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"

@@ -114,11 +114,3 @@ public:
     explicit PreferenceDlg(wxTopLevelWindow*) {}
     void Destroy() { delete this; }
 };
-
-/// The service account coordinator; nothing to connect yet.
-class Q7XAccountCoordinator {
-public:
-    static Q7XAccountCoordinator* getInstance();
-    void initialize(wxTopLevelWindow*) {}
-    void shutdown() {}
-};

@@ -1,5 +1,7 @@
 #include "gui/account/Q7XAccountCoordinator.h"
 
+#include <wx/toplevel.h>
+
 Q7XAccountCoordinator* Q7XAccountCoordinator::getInstance()
 {
     static Q7XAccountCoordinator* const instance = new Q7XAccountCoordinator();
@@ -12,7 +14,7 @@ void Q7XAccountCoordinator::requestLogin(wxWindow* parent)
     if (m_loginFlow) {
         // A copy: the flow may install another one while it runs.
         const LoginFlow flow = m_loginFlow;
-        flow(parent);
+        flow(parent != nullptr ? parent : m_mainWindow);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 /// The process-wide coordinator of the online account's flows (login, registration, password
@@ -15,6 +16,10 @@ public:
     /// The single coordinator, created on first use; never destroyed.
     static Q7XAccountCoordinator* getInstance();
 
+    /// The main window, over which flows open when no parent is given; `shutdown` forgets it.
+    void initialize(wxTopLevelWindow* mainWindow) { m_mainWindow = mainWindow; }
+    void shutdown() { m_mainWindow = nullptr; }
+
     /// Starts the login flow over `parent` (the main window when null) and returns when it ended.
     void requestLogin(wxWindow* parent = nullptr);
 
@@ -27,6 +32,7 @@ protected:
     Q7XAccountCoordinator() = default;
 
 private:
+    wxTopLevelWindow* m_mainWindow = nullptr;
     LoginFlow m_loginFlow;
     int m_loginRequests = 0;
 };
