@@ -650,6 +650,17 @@ void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Docume
     const PassageSteps& steps = PassageSteps::get();
     const auto passages =
         passages::sortedPassages(*entry, nullptr, [](const PassagePtr&) { return true; });
+    // Passages behind the removed text keep their length: they move, as after an insertion,
+    // instead of each being changed (which observers answer with a full refresh of the passage).
+    // One that lands right at the removal may now touch a passage before it: it is changed, so
+    // that the merge rules see it.
+    PassageSteps::Moves moves;
+    const auto flushMoves = [&] {
+        if (!moves.empty()) {
+            steps.movePassages(moves);
+            moves.clear();
+        }
+    };
     for (const PassagePtr& passage : passages) {
         if (!entry->contains(passage.get())) {
             continue;
@@ -660,11 +671,16 @@ void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Docume
             range.setLength(range.getLength() - range.getIntersection(removed).getLength());
         }
         if (removed.getStart() < range.getStart()) {
+            if (!intersects && range.getStart() > removed.getEnd()) {
+                moves.emplace_back(passage, -removed.getLength());
+                continue;
+            }
             range.setStart(intersects ? removed.getStart()
                                       : range.getStart() - removed.getLength());
         } else if (!intersects) {
             continue;
         }
+        flushMoves();
         const bool isComment = hasBit(*passage, PassageType::COMMENT);
         if (range.getLength() <= 0) {
             if (isComment) {
@@ -680,4 +696,5 @@ void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Docume
             steps.modifyMetaInfoRange(std::static_pointer_cast<MetaInfoRange>(passage), range);
         }
     }
+    flushMoves();
 }

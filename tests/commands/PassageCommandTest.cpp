@@ -13,7 +13,11 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 
+#include "data/PassageRegistryObserver.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -180,4 +184,53 @@ TEST_F(PassageCommandTest, MovingAMemoBetweenCommentsIsUndone)
     undo();
     EXPECT_EQ(a->getMemo(), m);
     EXPECT_EQ(b->getMemos(TypeFilter<Memo>()).size(), 1U);
+}
+
+namespace {
+
+/// The modes in which passages were announced as updated.
+class UpdateModeRecorder : public PassageRegistryObserver {
+public:
+    UpdateModeRecorder() { PassageRegistry::enregisterObserver(*this, false); }
+    ~UpdateModeRecorder() override { PassageRegistry::deregisterObserver(*this); }
+    UpdateModeRecorder(const UpdateModeRecorder&) = delete;
+    UpdateModeRecorder& operator=(const UpdateModeRecorder&) = delete;
+
+    void afterUpdatePassage(PassageEvent event) override
+    {
+        (event.getMode() == EditMode::MOVE ? moved : changed).push_back(event.getPassage());
+    }
+
+    std::vector<const Passage*> moved;
+    std::vector<const Passage*> changed;
+};
+
+}  // namespace
+
+TEST_F(PassageCommandTest, RemovalMovesThePassagesBehindItAndChangesOnlyWhatItTouches)
+{
+    auto other = Code::create(L"B", m_project);
+    PassageCommand::executeNewCoding(m_doc, Range(0, 10), m_code);
+    PassageCommand::executeNewCoding(m_doc, Range(15, 15), other);
+    PassageCommand::executeNewCoding(m_doc, Range(20, 5), m_code);
+    auto behind = PassageCommand::executeNewCoding(m_doc, Range(40, 5), m_code);
+    auto comment = PassageCommand::executeNewComment(m_doc, Range(60, 10));
+    const std::vector<Range> original{Range(0, 10), Range(15, 15), Range(20, 5), Range(40, 5)};
+    ASSERT_EQ(codings(), original);
+    UpdateModeRecorder recorder;
+
+    // Removing 10..20 cuts the B coding, brings the A coding at 20 against the one ending at 10
+    // (same code: they merge), and only moves the coding and the comment further behind.
+    DocumentCommand::createDeleteContentCommand(m_doc, Range(10, 10))->execute();
+
+    const std::vector<Range> after{Range(0, 15), Range(10, 10), Range(30, 5)};
+    EXPECT_EQ(codings(), after);
+    EXPECT_EQ(comment->getRange(), Range(50, 10));
+    EXPECT_EQ(recorder.moved, (std::vector<const Passage*>{behind.get(), comment.get()}));
+    EXPECT_EQ(std::count(recorder.changed.begin(), recorder.changed.end(), behind.get()), 0);
+    undo();
+    EXPECT_EQ(codings(), original);
+    EXPECT_EQ(comment->getRange(), Range(60, 10));
+    redo();
+    EXPECT_EQ(codings(), after);
 }

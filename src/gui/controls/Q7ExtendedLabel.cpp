@@ -123,7 +123,7 @@ void Q7ExtendedLabel::defineBestSize(int width)
 int Q7ExtendedLabel::glyphHeight(wxDC& dc) const
 {
     return TextSizeCache::getInstance()
-        ->getTextExtent(dc, dc.GetFont(), dc.GetPPI().x / 96.0, dc.GetContentScaleFactor(), "Gg")
+        ->getTextExtent(dc, dc.GetFont(), resolutionScaleOf(dc), dc.GetContentScaleFactor(), "Gg")
         .y;
 }
 

@@ -21,7 +21,8 @@ int ellipsisWidth(wxDC& dc)
 {
     const wxFont font = dc.GetFont();
     return TextSizeCache::getInstance()
-        ->getTextExtent(dc, font, dc.GetPPI().x / 96.0, dc.GetContentScaleFactor(), OMISSION_POINTS)
+        ->getTextExtent(dc, font, resolutionScaleOf(dc), dc.GetContentScaleFactor(),
+                        OMISSION_POINTS)
         .x;
 }
 

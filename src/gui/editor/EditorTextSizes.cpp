@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <unordered_map>
 #include <vector>
 
@@ -25,27 +24,6 @@ struct KeyedFont {
 /// (the zoomed base font and its styled forms), while asking a font for its face name converts
 /// it twice and costs more than the lookup.
 std::array<KeyedFont, 4> recentFonts;
-
-/// The context's resolution. A window's context asks the display for the monitor under the
-/// window, a round trip to the X server, and a layout measures thousands of tokens through one
-/// context; the answer is kept for that context and window, and asked again after a moment, so
-/// a context at the address of an earlier one never keeps a resolution from another monitor.
-double resolutionScaleOf(const wxDC& dc)
-{
-    struct Asked {
-        const wxDC* dc = nullptr;
-        const wxWindow* window = nullptr;
-        std::chrono::steady_clock::time_point at;
-        double scale = 1.0;
-    };
-    static Asked last;
-    const auto now = std::chrono::steady_clock::now();
-    if (last.dc != &dc || last.window != dc.GetWindow() ||
-        now - last.at > std::chrono::milliseconds(200)) {
-        last = Asked{&dc, dc.GetWindow(), now, dc.GetPPI().x / 96.0};
-    }
-    return last.scale;
-}
 
 const TextCacheKey& fontPartOf(wxDC& dc, const wxFont& font)
 {

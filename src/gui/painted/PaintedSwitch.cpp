@@ -19,7 +19,7 @@ wxSize measure(wxDC* dc, const wxFont* font, const wxString& text)
     if (dc == nullptr || font == nullptr) {
         return wxSize(0, 0);
     }
-    return TextSizeCache::getInstance()->getTextExtent(*dc, *font, dc->GetPPI().x / 96.0,
+    return TextSizeCache::getInstance()->getTextExtent(*dc, *font, resolutionScaleOf(*dc),
                                                        dc->GetContentScaleFactor(), text);
 }
 

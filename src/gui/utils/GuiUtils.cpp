@@ -82,7 +82,7 @@ wxString GuiUtils::cutStringToLength(wxDC& dc, const wxString& text, int maxWidt
     int width = full;
     wxString result = text;
     if (n >= 2 && full > maxWidth) {
-        const double scale = dc.GetPPI().x / 96.0;
+        const double scale = resolutionScaleOf(dc);
         const int ellipsis = TextSizeCache::getInstance()
                                  ->getTextExtent(dc, dc.GetFont(), scale,
                                                  dc.GetContentScaleFactor(), OMISSION_POINTS)

@@ -5,6 +5,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -28,6 +29,23 @@ TextCacheKey fontKey(const wxFont& font, double scale, double contentScale)
 }
 
 }  // namespace
+
+double resolutionScaleOf(const wxDC& dc)
+{
+    struct Asked {
+        const wxDC* dc = nullptr;
+        const wxWindow* window = nullptr;
+        std::chrono::steady_clock::time_point at;
+        double scale = 1.0;
+    };
+    static Asked last;
+    const auto now = std::chrono::steady_clock::now();
+    if (last.dc != &dc || last.window != dc.GetWindow() ||
+        now - last.at > std::chrono::milliseconds(200)) {
+        last = Asked{&dc, dc.GetWindow(), now, dc.GetPPI().x / 96.0};
+    }
+    return last.scale;
+}
 
 std::size_t TextCacheKeyHash::operator()(const TextCacheKey& key) const
 {

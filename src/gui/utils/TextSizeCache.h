@@ -37,6 +37,13 @@ struct TextCacheKeyHash {
     std::size_t operator()(const TextCacheKey& key) const;
 };
 
+/// The context's horizontal resolution divided by 96, the scale of the text-size keys. A window's
+/// context asks the display for the monitor under the window, a round trip to the X server, and
+/// a layout measures thousands of texts through one context: the answer is kept for that context
+/// and window and asked again after a moment, so a context at the address of an earlier one never
+/// keeps a resolution from another monitor for long. Main thread only.
+double resolutionScaleOf(const wxDC& dc);
+
 /// The process-wide cache of text extents (at most `CACHE_LIMIT`), through which painting
 /// measures text. A hit does not touch the device context. Main thread only.
 class TextSizeCache : public FastLRUCache<TextCacheKey, wxSize, TextCacheKeyHash> {

@@ -30,7 +30,7 @@ int lineHeight(wxDC& dc)
 
 double ppiScale(wxDC& dc)
 {
-    return dc.GetPPI().x / 96.0;
+    return resolutionScaleOf(dc);
 }
 
 }  // namespace
