@@ -5,6 +5,7 @@
 #include "gui/scaling/ScalingSizes.h"
 #include "gui/utils/CachedBrushList.h"
 #include "gui/utils/CachedPenList.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
@@ -273,7 +274,7 @@ void DrawingSupport::drawText(const wxString& text, const FontName& font, const 
     wxDC* dc = m_context->dc;
     dc->SetFont(*Fonts::getFont(font));
     dc->SetTextForeground(colour);
-    dc->DrawText(text, point);
+    GuiUtils::drawText(*dc, text, point);
 }
 
 void DrawingSupport::drawText(const wxString& text, const FontName& font, const wxColour& colour,
@@ -289,7 +290,8 @@ void DrawingSupport::drawText(const wxString& text, const FontName& font, const 
     dc->SetFont(*Fonts::getFont(font));
     dc->SetTextForeground(colour);
     const wxSize extent = dc->GetTextExtent(text);
-    dc->DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
+    GuiUtils::drawText(*dc, text, rect.x + (rect.width - extent.x) / 2,
+                       rect.y + (rect.height - extent.y) / 2);
 }
 
 wxPoint toWxPoint(const wxPoint2DDouble& point)

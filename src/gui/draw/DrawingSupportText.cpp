@@ -2,6 +2,7 @@
 
 #include "gui/draw/DrawingSupport.h"
 
+#include "gui/utils/GuiUtils.h"
 #include "gui/utils/TextSizeCache.h"
 #include "utils/Definitions.h"
 #include "utils/Tokenizer.h"
@@ -295,14 +296,14 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
             dc->SetTextForeground(token.emphasized && emphasisColour.IsOk() ? emphasisColour
                                                                             : plainColour);
             if (!measureOnly) {
-                dc->DrawText(text, origin.x + x, origin.y + y);
+                GuiUtils::drawText(*dc, text, origin.x + x, origin.y + y);
             }
             x += advance;
         }
         if (withEllipsis) {
             dc->SetTextForeground(plainColour);
             if (!measureOnly) {
-                dc->DrawText(OMISSION_POINTS, origin.x + x, origin.y + y);
+                GuiUtils::drawText(*dc, OMISSION_POINTS, origin.x + x, origin.y + y);
             }
             x += ellipsis;
         }
@@ -319,7 +320,7 @@ wxSize DrawingSupport::drawText(wxDC* dc, bool measureOnly, const wxString& text
     if (maxWidth < 1) {
         const wxSize extent = dc->GetTextExtent(text);
         if (!measureOnly) {
-            dc->DrawText(text, point);
+            GuiUtils::drawText(*dc, text, point);
         }
         return extent;
     }

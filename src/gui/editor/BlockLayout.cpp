@@ -354,7 +354,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                         GuiUtils::drawMonoSpaceTextPerChar(*dc, s, at);
                     } else {
                         selectFont();
-                        dc->DrawText(s, at);
+                        GuiUtils::drawText(*dc, s, at);
                     }
                 }
             }

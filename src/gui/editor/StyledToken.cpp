@@ -27,7 +27,7 @@ void drawInFont(wxDC& dc, const wxFont& font, const wxString& text, const wxPoin
     if (mono != nullptr && font.GetFaceName() == mono->GetFaceName()) {
         GuiUtils::drawMonoSpaceTextPerChar(dc, text, point);
     } else {
-        dc.DrawText(text, point);
+        GuiUtils::drawText(dc, text, point);
     }
 }
 
@@ -177,7 +177,7 @@ void StyledToken::calcCache(const wxFont& font)
         dc.SetTextBackground(background);
         dc.DrawRectangle(0, 0, m_width, m_height);
         dc.SetFont(font);
-        dc.DrawText(m_text, 0, 0);
+        GuiUtils::drawText(dc, m_text, 0, 0);
         dc.SelectObject(wxNullBitmap);
     }
     if (bitmap.IsOk()) {

@@ -15,6 +15,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/FontName.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/dc.h>
 #include <wx/settings.h>
@@ -291,7 +292,7 @@ Editor::ParagraphNumber Editor::drawParagraphNumber(int number, const wxString& 
     area.Inflate(*m_parNumPadding);
     if (wxDC* dc = getDc(); dc != nullptr) {
         dc->SetTextForeground(area.Contains(mouse) ? EDITOR_TXT_CLR : paragraphNumberColour());
-        dc->DrawText(text, position);
+        GuiUtils::drawText(*dc, text, position);
     }
     ParagraphNumber entry{block, number, area};
     m_paragraphNumbers.push_back(entry);

@@ -4,6 +4,7 @@
 #include "gui/painted/PaintedSpacer.h"
 #include "gui/pgf/utils/EditorFontContext.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/dc.h>
 
@@ -186,5 +187,5 @@ void PaintedChar::useDraw(const InnerScope& scope)
     dc->SetFont(m_fontContext->getFont(m_styleSlot));
     dc->SetTextForeground(determineForegroundColor(scope.getId()));
     const wxString text = m_displayText ? *m_displayText : wxString(m_character);
-    dc->DrawText(text, scope.getRect().GetTopLeft());
+    GuiUtils::drawText(*dc, text, scope.getRect().GetTopLeft());
 }

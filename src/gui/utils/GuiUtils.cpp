@@ -140,12 +140,25 @@ wxString GuiUtils::getSnippedLabel(wxDC* dc, const wxString& path, const wxStrin
     return cutPrefix + name;
 }
 
+void GuiUtils::drawText(wxDC& dc, const wxString& text, wxCoord x, wxCoord y)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    // Anything the context would not draw as the DC does goes the DC's way: several lines, an
+    // opaque text background, a logical function other than copying.
+    if (context == nullptr || text.empty() || text.find('\n') != wxString::npos ||
+        dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY) {
+        dc.DrawText(text, x, y);
+        return;
+    }
+    context->DrawText(text, x, y);
+}
+
 void GuiUtils::drawMonoSpaceTextPerChar(wxDC& dc, const wxString& text, const wxPoint& start)
 {
     const wxCoord charWidth = dc.GetCharWidth();
     wxCoord x = start.x;
     for (const wxUniChar character : text) {
-        dc.DrawText(wxString(character), x, start.y);
+        drawText(dc, wxString(character), x, start.y);
         x += charWidth;
     }
 }

@@ -47,6 +47,16 @@ public:
     static wxString getSnippedLabel(wxDC* dc, const wxString& path, const wxString& name,
                                     const wxFont& font, int maxWidth, wxSize& outSize);
 
+    /// Draws a one-line text like `wxDC::DrawText`. A graphics-context DC (every DC on GTK 3)
+    /// measures each drawn text again only to track the drawn area, which nothing here asks for
+    /// and which doubles the text shaping of a paint: the text goes to the graphics context
+    /// directly where that draws the same.
+    static void drawText(wxDC& dc, const wxString& text, wxCoord x, wxCoord y);
+    static void drawText(wxDC& dc, const wxString& text, const wxPoint& at)
+    {
+        drawText(dc, text, at.x, at.y);
+    }
+
     /// Draws the text one character at a time, character i at start.x + i x the context's
     /// character width.
     static void drawMonoSpaceTextPerChar(wxDC& dc, const wxString& text, const wxPoint& start);

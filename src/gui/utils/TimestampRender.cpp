@@ -36,6 +36,6 @@ void Timestamp::render(wxDC* dc, bool measureOnly, const wxFont& font, const wxP
     if (mono != nullptr && font.GetFaceName() == mono->GetFaceName()) {
         GuiUtils::drawMonoSpaceTextPerChar(*dc, m_renderString, position);
     } else {
-        dc->DrawText(m_renderString, position);
+        GuiUtils::drawText(*dc, m_renderString, position);
     }
 }

@@ -270,3 +270,63 @@ TEST(GuiUtilsFileTest, AMissingFileIsReportedWithItsName)
 
     languagePrefs = previous;
 }
+
+namespace {
+
+/// The pixels of a 200 x 40 white bitmap after `draw` ran on a memory DC over it.
+template <class Draw> std::vector<unsigned char> drawnPixels(Draw&& draw)
+{
+    wxBitmap bitmap(200, 40, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        draw(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    return std::vector<unsigned char>(image.GetData(), image.GetData() + 200 * 40 * 3);
+}
+
+}  // namespace
+
+TEST(GuiUtilsDrawTest, DrawnTextLooksAsTheDeviceContextDrawsIt)
+{
+    struct Case {
+        const char* name;
+        wxString text;
+        bool colourAfterFont;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"plain", "Interview 12", false, false},
+        {"colour set after the font", wxString::FromUTF8("Grüße, née"), true, false},
+        {"opaque background", "marked", false, true},
+        {"two lines", "one\ntwo", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto prepare = [&](wxDC& dc) {
+            if (!c.colourAfterFont) {
+                dc.SetTextForeground(wxColour(200, 30, 60));
+            }
+            dc.SetFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS).Bold());
+            if (c.colourAfterFont) {
+                dc.SetTextForeground(wxColour(20, 130, 60));
+            }
+            if (c.opaque) {
+                dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+                dc.SetTextBackground(*wxYELLOW);
+            }
+        };
+        const auto byDc = drawnPixels([&](wxDC& dc) {
+            prepare(dc);
+            dc.DrawText(c.text, 5, 3);
+        });
+        const auto byHelper = drawnPixels([&](wxDC& dc) {
+            prepare(dc);
+            GuiUtils::drawText(dc, c.text, wxPoint(5, 3));
+        });
+        EXPECT_EQ(byHelper, byDc);
+        EXPECT_NE(byHelper, drawnPixels([](wxDC&) {}));
+    }
+}
