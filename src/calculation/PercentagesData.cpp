@@ -1,0 +1,197 @@
+#include "calculation/OccurencePerTextData.h"
+#include "calculation/PercentagesPerCodeData.h"
+#include "calculation/PercentagesPerTextData.h"
+
+#include "settings/PreferenceManager.h"
+
+namespace {
+
+constexpr int PERCENT_LABEL_DECIMALS = 0;
+constexpr int PERCENT_TOOLTIP_DECIMALS = 2;
+
+void setPercentage(BaseTypeDataEntry& entry, double value)
+{
+    entry.doubleValue = value;
+    entry.valueType = BaseTypeDataEntry::DOUBLE;
+}
+
+}  // namespace
+
+// Percentages per code.
+
+PercentagesPerCodeData::PercentagesPerCodeData()
+{
+    m_calculation = Calculation::PERCENTAGES_PER_CODE;
+}
+
+void PercentagesPerCodeData::updateGlobal(bool duringFullCalculation)
+{
+    FrequenceAbsoluteData::updateGlobal(duringFullCalculation);
+    for (const auto& [itemId, column] : getItemsToCol()) {
+        BaseTypeDataEntry* total = findEntry(column, -1);
+        if (!total) {
+            continue;
+        }
+        setPercentage(*total, 100);
+        if (total->intValue <= 0) {
+            continue;
+        }
+        for (const auto& [rowItemId, row] : getItemsToRow()) {
+            if (BaseTypeDataEntry* cell = findEntry(column, row)) {
+                setPercentage(*cell, static_cast<double>(cell->intValue) / total->intValue * 100);
+            }
+        }
+    }
+    BaseTypeDataEntry* global = findEntry(-1, -1);
+    if (!global) {
+        return;
+    }
+    setPercentage(*global, 100);
+    if (global->intValue <= 0) {
+        return;
+    }
+    for (const auto& [rowItemId, row] : getItemsToRow()) {
+        if (BaseTypeDataEntry* total = findEntry(-1, row)) {
+            setPercentage(*total, static_cast<double>(total->intValue) / global->intValue * 100);
+        }
+    }
+}
+
+wxString PercentagesPerCodeData::getLabel(int column, int row)
+{
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    if (!entry) {
+        return "-";
+    }
+    if (column == -1 && row == -1) {
+        return "100%";
+    }
+    return entry->doubleValue > 0 ? percentText(entry->doubleValue, PERCENT_LABEL_DECIMALS)
+                                  : wxString("-");
+}
+
+wxString PercentagesPerCodeData::getToolTip(int column, int row)
+{
+    wxString text = languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_CODE", column, row));
+    if (column == -1 && row == -1) {
+        return text;
+    }
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    // The column totals are always 100 %: they name their count.
+    const wxString number =
+        row == -1 ? wxString::Format("%i", entry ? entry->intValue : 0)
+                  : percentText(entry ? entry->doubleValue : 0, PERCENT_TOOLTIP_DECIMALS);
+    insertInformation(text, column, row, number);
+    return text;
+}
+
+// Percentages per text.
+
+PercentagesPerTextData::PercentagesPerTextData()
+{
+    m_calculation = Calculation::PERCENTAGES_PER_TEXT;
+}
+
+void PercentagesPerTextData::updateGlobal(bool duringFullCalculation)
+{
+    FrequenceAbsoluteData::updateGlobal(duringFullCalculation);
+    for (const auto& [rowItemId, row] : getItemsToRow()) {
+        BaseTypeDataEntry* total = findEntry(-1, row);
+        if (!total) {
+            continue;
+        }
+        setPercentage(*total, 100);
+        if (total->intValue <= 0) {
+            continue;
+        }
+        for (const auto& [itemId, column] : getItemsToCol()) {
+            if (BaseTypeDataEntry* cell = findEntry(column, row)) {
+                setPercentage(*cell, static_cast<double>(cell->intValue) * 100 / total->intValue);
+            }
+        }
+    }
+    BaseTypeDataEntry* global = findEntry(-1, -1);
+    if (!global) {
+        return;
+    }
+    setPercentage(*global, 100);
+    if (global->intValue <= 0) {
+        return;
+    }
+    for (const auto& [itemId, column] : getItemsToCol()) {
+        if (BaseTypeDataEntry* total = findEntry(column, -1)) {
+            setPercentage(*total, static_cast<double>(total->intValue) / global->intValue * 100);
+        }
+    }
+}
+
+wxString PercentagesPerTextData::getLabel(int column, int row)
+{
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    if (!entry) {
+        return "-";
+    }
+    if (column == -1 && row == -1) {
+        return "100%";
+    }
+    return entry->doubleValue > 0 ? percentText(entry->doubleValue, PERCENT_LABEL_DECIMALS)
+                                  : wxString("-");
+}
+
+wxString PercentagesPerTextData::getToolTip(int column, int row)
+{
+    wxString text = languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_TEXT", column, row));
+    if (column == -1 && row == -1) {
+        return text;
+    }
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    // The row totals are always 100 %: they name their count.
+    const wxString number =
+        column == -1 ? wxString::Format("%i", entry ? entry->intValue : 0)
+                     : percentText(entry ? entry->doubleValue : 0, PERCENT_TOOLTIP_DECIMALS);
+    insertInformation(text, column, row, number);
+    return text;
+}
+
+// Occurrence per text.
+
+OccurencePerTextData::OccurencePerTextData()
+{
+    m_calculation = Calculation::OCCURRENCE_PER_TEXT;
+}
+
+void OccurencePerTextData::setCellValue(int column, int row, int count,
+                                        const std::vector<int>& passageIds)
+{
+    if (BaseTypeDataEntry* entry = setCount(column, row, count > 0 ? 1 : 0)) {
+        entry->valueType = BaseTypeDataEntry::BOOL;
+        entry->boolValue = true;
+        entry->passageIds = passageIds;
+    }
+}
+
+wxString OccurencePerTextData::getLabel(int column, int row)
+{
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    if (!entry) {
+        return "-";
+    }
+    if (column == -1 || row == -1) {
+        return wxString::Format("%i", entry->intValue);
+    }
+    return entry->boolValue ? languageString("YES") : wxString("-");
+}
+
+wxString OccurencePerTextData::getToolTip(int column, int row)
+{
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    if (column >= 0 && row >= 0 && !entry) {
+        return wxString();
+    }
+    wxString text = languageString(variantToolTipKey("CALCULATION_OCCURENCE", column, row));
+    if (column == -1 && row == -1) {
+        return text;
+    }
+    insertInformation(text, column, row, wxString::Format("%i", entry ? entry->intValue : 0));
+    return text;
+}
