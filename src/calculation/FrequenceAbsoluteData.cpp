@@ -425,7 +425,10 @@ void FrequenceAbsoluteData::afterUpdatePassage(PassageEvent event)
         // A memo or AI impulse came to or left the comment: its memo and AI-impulse counts
         // change, and so do the code counts of the codings inside the memo.
         markPassage(event.getPassage(), true);
-    } else if (property == PassageEvent::Property::CODE || m_updateAfterPassageRangeUpdate) {
+    } else if (property == PassageEvent::Property::CODE ||
+               property == PassageEvent::Property::RANGE || m_updateAfterPassageRangeUpdate) {
+        // A moved passage can pass another one of its code or kind: the passages of its cells
+        // are listed in position order, so its cells are recalculated too.
         markPassage(event.getPassage(), false);
     } else {
         return;

@@ -170,6 +170,16 @@ std::shared_ptr<Document> IntersectionData::findDocument(Document* document)
     if (auto found = DocumentRegistry::getDocument(document)) {
         return found;
     }
+    // Memos live in their owner's list rather than in the document registry.
+    if (const auto* memo = dynamic_cast<const Memo*>(document)) {
+        if (const auto owner = memo->getOwner().lock()) {
+            for (const auto& listed : owner->getMemos(TypeFilter<Memo>())) {
+                if (listed.get() == memo) {
+                    return listed;
+                }
+            }
+        }
+    }
     const auto project = Project::getActiveProject();
     if (!project) {
         return nullptr;

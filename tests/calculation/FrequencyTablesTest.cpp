@@ -143,9 +143,11 @@ TEST_F(FrequencyTablesTest, ActiveTableFollowsEditsAndInactiveOneCatchesUpOnActi
     EXPECT_EQ(table.getLabel(0, 0), "2");
     EXPECT_EQ(changes.count, 1);
 
-    // Moving a coding changes no count and recalculates nothing.
-    PassageCommand::executeModifyCoding(first, Range(2, 5));
-    EXPECT_EQ(changes.count, 1);
+    // Moving a coding changes no count, but may change the order of the cell's passages.
+    PassageCommand::executeModifyCoding(first, Range(45, 5));
+    EXPECT_EQ(table.getLabel(0, 0), "2");
+    EXPECT_EQ(passageIds(table, 0, 0).back(), first->getId());
+    EXPECT_EQ(changes.count, 2);
 
     // A memo added to an existing comment counts at once.
     MemoOwnershipCommand::createMoveMemoCommand(
@@ -153,9 +155,10 @@ TEST_F(FrequencyTablesTest, ActiveTableFollowsEditsAndInactiveOneCatchesUpOnActi
         ->execute();
     EXPECT_EQ(table.getLabel(1, 0), "2");
     EXPECT_EQ(table.getLabel(-1, -1), "4");
+    EXPECT_EQ(changes.count, 3);
 
     table.setActive(false);
-    coding(m_t1, 50, 60, m_a);
+    coding(m_t1, 60, 70, m_a);
     EXPECT_EQ(table.getLabel(0, 0), "2");
     const int before = changes.count;
     table.setActive(true);
