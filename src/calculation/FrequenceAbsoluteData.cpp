@@ -143,9 +143,9 @@ void FrequenceAbsoluteData::updateCell(int column, int row, const std::shared_pt
         for (const auto& document : source->commentDocuments) {
             comments.splice(comments.end(), PassageRegistry::getComments(document, commentFilter));
         }
-        setMemoCellValue(column, row, comments,
-                         TypeFilter<Memo>::exact(memoColumn ? DataItemType::MEMO
-                                                            : DataItemType::AI_IMPULS));
+        setMemoCellValue(
+            column, row, comments,
+            TypeFilter<Memo>::exact(memoColumn ? DataItemType::MEMO : DataItemType::AI_IMPULS));
         return;
     }
     std::list<std::shared_ptr<Coding>> codings;
@@ -465,8 +465,7 @@ void FrequenceAbsoluteData::afterUpdateGroup(std::weak_ptr<Group> group, Group::
 
 void FrequenceAbsoluteData::afterUpdateCode(Code* code, Code::Property property)
 {
-    if (!isHandleNotifications() || !m_aggregationByCodes || property != Code::CHILDREN ||
-        !code) {
+    if (!isHandleNotifications() || !m_aggregationByCodes || property != Code::CHILDREN || !code) {
         return;
     }
     markCodePath(*code);
@@ -509,9 +508,10 @@ wxString FrequenceAbsoluteData::getToolTip(int column, int row)
     const wxString number = wxString::Format("%i", entry ? entry->intValue : 0);
     wxString key;
     if (row == -1) {
-        key = isMemo(column)       ? "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP_MEMOS"
-              : isAIImpuls(column) ? "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP_AI_IMPULSE"
-                                   : "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP";
+        key = isMemo(column) ? "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP_MEMOS"
+              : isAIImpuls(column)
+                  ? "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP_AI_IMPULSE"
+                  : "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP";
     } else if (column == -1) {
         key = isGroup(row)      ? "CALCULATION_FREQUENCY_ABSOLUTE_ROW_AGGREGATION_TOOLTIP_GROUP"
               : isAIDialog(row) ? "CALCULATION_FREQUENCY_ABSOLUTE_ROW_AGGREGATION_TOOLTIP_AI_DIALOG"
@@ -608,18 +608,21 @@ wxString FrequenceAbsoluteData::variantToolTipKey(const wxString& prefix, int co
     if (column == -1 && row == -1) {
         return prefix + "_GLOBAL_AGGREGATION_TOOLTIP";
     }
-    const wxString columnSuffix = isMemo(column)       ? "_MEMO"
-                                  : isAIImpuls(column) ? "_AI_IMPULS"
-                                                       : "";
+    const wxString columnSuffix = isMemo(column) ? "_MEMO" : isAIImpuls(column) ? "_AI_IMPULS" : "";
     if (row == -1) {
         return prefix + "_AGGREGATION_ROW_TOOLTIP" + columnSuffix;
     }
     if (column == -1) {
         return prefix + "_AGGREGATION_COL_TOOLTIP" +
-               (isAIDialog(row) ? "_AI_DIALOG" : isGroup(row) ? "_GROUP" : "_TEXT");
+               (isAIDialog(row) ? "_AI_DIALOG"
+                : isGroup(row)  ? "_GROUP"
+                                : "_TEXT");
     }
     return prefix + "_CELL_TOOLTIP" +
-           (isAIDialog(row) ? "_AI_DIALOG" : isGroup(row) ? "_GROUP" : "") + columnSuffix;
+           (isAIDialog(row) ? "_AI_DIALOG"
+            : isGroup(row)  ? "_GROUP"
+                            : "") +
+           columnSuffix;
 }
 
 wxString FrequenceAbsoluteData::percentText(double value, int decimals)

@@ -114,7 +114,8 @@ void IntersectionData::updateRelevantDocuments(const TableFilterData& filter)
     m_relevantDocuments = getAllConnectedDocuments(filter);
 }
 
-IntersectionData::DocumentIds IntersectionData::getAllConnectedDocuments(const TableFilterData& filter)
+IntersectionData::DocumentIds
+IntersectionData::getAllConnectedDocuments(const TableFilterData& filter)
 {
     DocumentIds ids;
     for (const auto& text : filter.getAllTexts()) {
@@ -132,14 +133,16 @@ IntersectionData::DocumentIds IntersectionData::getAllConnectedDocuments(const T
     return ids;
 }
 
-IntersectionData::DocumentIds IntersectionData::getAllConnectedDocuments(const std::shared_ptr<Text>& text)
+IntersectionData::DocumentIds
+IntersectionData::getAllConnectedDocuments(const std::shared_ptr<Text>& text)
 {
     DocumentIds ids;
     insertDocumentWithMemos(ids, text);
     return ids;
 }
 
-IntersectionData::DocumentIds IntersectionData::getAllConnectedDocuments(const std::shared_ptr<Group>& group)
+IntersectionData::DocumentIds
+IntersectionData::getAllConnectedDocuments(const std::shared_ptr<Group>& group)
 {
     DocumentIds ids;
     if (!group) {
@@ -199,9 +202,13 @@ std::shared_ptr<Document> IntersectionData::relevantDocument(int id) const
 
 // Counting.
 
-void IntersectionData::updateRow(int /*itemId*/, bool /*duringFullCalculation*/) {}
+void IntersectionData::updateRow(int /*itemId*/, bool /*duringFullCalculation*/)
+{
+}
 
-void IntersectionData::updateCol(int /*itemId*/, bool /*duringFullCalculation*/) {}
+void IntersectionData::updateCol(int /*itemId*/, bool /*duringFullCalculation*/)
+{
+}
 
 void IntersectionData::updateGlobal(bool /*duringFullCalculation*/)
 {
@@ -307,8 +314,10 @@ std::list<std::shared_ptr<Passage>> IntersectionData::getPassages(int column, in
     if (column < 0 || row < 0 || !findEntry(column, row)) {
         return passages;
     }
-    const auto columnCode = CodeRegistry::getCode(dynamic_cast<Code*>(DataItem::findById(getColItem(column))));
-    const auto rowCode = CodeRegistry::getCode(dynamic_cast<Code*>(DataItem::findById(getRowItem(row))));
+    const auto columnCode =
+        CodeRegistry::getCode(dynamic_cast<Code*>(DataItem::findById(getColItem(column))));
+    const auto rowCode =
+        CodeRegistry::getCode(dynamic_cast<Code*>(DataItem::findById(getRowItem(row))));
     if (!columnCode || !rowCode) {
         return passages;
     }
@@ -484,7 +493,8 @@ void IntersectionData::afterUpdateGroup(std::weak_ptr<Group> group, Group::Prope
     update();
 }
 
-void IntersectionData::afterAddMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> /*member*/)
+void IntersectionData::afterAddMember(std::weak_ptr<Group> group,
+                                      std::weak_ptr<Groupable> /*member*/)
 {
     afterUpdateGroup(std::move(group), Group::Property::MEMBERS);
 }

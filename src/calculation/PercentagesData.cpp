@@ -72,7 +72,8 @@ wxString PercentagesPerCodeData::getLabel(int column, int row)
 
 wxString PercentagesPerCodeData::getToolTip(int column, int row)
 {
-    wxString text = languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_CODE", column, row));
+    wxString text =
+        languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_CODE", column, row));
     if (column == -1 && row == -1) {
         return text;
     }
@@ -140,7 +141,8 @@ wxString PercentagesPerTextData::getLabel(int column, int row)
 
 wxString PercentagesPerTextData::getToolTip(int column, int row)
 {
-    wxString text = languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_TEXT", column, row));
+    wxString text =
+        languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_TEXT", column, row));
     if (column == -1 && row == -1) {
         return text;
     }

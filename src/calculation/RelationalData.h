@@ -67,7 +67,10 @@ public:
 
     /// Adds a scope for the place without looking for one there: callers change an existing
     /// entry instead. Writes the place into the entry.
-    void insert(int column, int row, Entry* entry) { insert(column, row, std::shared_ptr<Entry>(entry)); }
+    void insert(int column, int row, Entry* entry)
+    {
+        insert(column, row, std::shared_ptr<Entry>(entry));
+    }
     void insert(int column, int row, std::shared_ptr<Entry> entry)
     {
         order(column, row);
@@ -157,16 +160,6 @@ public:
     int getMaxRow() const { return m_maxRow; }
     bool isSymmetric() const { return m_symmetric; }
     void setSymmetric(bool symmetric) { m_symmetric = symmetric; }
-
-    /// Every scope, ordered by row and column (for comparisons of whole tables).
-    std::vector<Scope> allScopes() const
-    {
-        std::vector<Scope> all(m_scopes.begin(), m_scopes.end());
-        std::sort(all.begin(), all.end(), [](const Scope& a, const Scope& b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
-        return all;
-    }
 
 private:
     void order(int& column, int& row) const

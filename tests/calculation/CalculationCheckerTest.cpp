@@ -94,7 +94,10 @@ protected:
     }
 
     int pick(int size) { return static_cast<int>(m_random() % static_cast<unsigned>(size)); }
-    template <class T> const T& pickFrom(const std::vector<T>& items) { return items[pick(static_cast<int>(items.size()))]; }
+    template <class T> const T& pickFrom(const std::vector<T>& items)
+    {
+        return items[pick(static_cast<int>(items.size()))];
+    }
 
     std::vector<std::shared_ptr<Document>> documents()
     {
@@ -244,7 +247,8 @@ protected:
                     EXPECT_EQ(mine->intValue, theirs->intValue) << where << " at " << c << "," << r;
                     EXPECT_EQ(mine->doubleValue, theirs->doubleValue) << where;
                     EXPECT_EQ(mine->boolValue, theirs->boolValue) << where;
-                    EXPECT_EQ(mine->passageIds, theirs->passageIds) << where << " at " << c << "," << r;
+                    EXPECT_EQ(mine->passageIds, theirs->passageIds)
+                        << where << " at " << c << "," << r;
                 }
                 EXPECT_EQ(table.getLabel(c, r), fresh.getLabel(c, r)) << where;
                 EXPECT_EQ(table.getToolTip(c, r), fresh.getToolTip(c, r)) << where;
@@ -287,7 +291,8 @@ protected:
                 if (!entry) {
                     continue;
                 }
-                EXPECT_EQ(entry->intValue, expected->second.count) << where << " at " << c << "," << r;
+                EXPECT_EQ(entry->intValue, expected->second.count)
+                    << where << " at " << c << "," << r;
                 if (!intersection && c >= 0 && r >= 0) {
                     EXPECT_EQ(entry->passageIds, expected->second.passageIds)
                         << where << " at " << c << "," << r;
@@ -353,16 +358,15 @@ TEST_P(CalculationCheckerTest, InactiveCalculationCatchesUpWithOneChange)
     expectCurrent(*table, "after activation");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryCalculation, CalculationCheckerTest,
-    ::testing::Values(CheckerRun{Calculation::ABSOLUTE_FREQUENCY, false, 7},
-                      CheckerRun{Calculation::ABSOLUTE_FREQUENCY, true, 11},
-                      CheckerRun{Calculation::PERCENTAGES_PER_TEXT, false, 13},
-                      CheckerRun{Calculation::PERCENTAGES_PER_TEXT, true, 17},
-                      CheckerRun{Calculation::PERCENTAGES_PER_CODE, false, 19},
-                      CheckerRun{Calculation::PERCENTAGES_PER_CODE, true, 23},
-                      CheckerRun{Calculation::OCCURRENCE_PER_TEXT, false, 29},
-                      CheckerRun{Calculation::OCCURRENCE_PER_TEXT, true, 31},
-                      CheckerRun{Calculation::INTERSECTION, false, 37},
-                      CheckerRun{Calculation::INTERSECTION, true, 41}),
-    checkerRunName);
+INSTANTIATE_TEST_SUITE_P(EveryCalculation, CalculationCheckerTest,
+                         ::testing::Values(CheckerRun{Calculation::ABSOLUTE_FREQUENCY, false, 7},
+                                           CheckerRun{Calculation::ABSOLUTE_FREQUENCY, true, 11},
+                                           CheckerRun{Calculation::PERCENTAGES_PER_TEXT, false, 13},
+                                           CheckerRun{Calculation::PERCENTAGES_PER_TEXT, true, 17},
+                                           CheckerRun{Calculation::PERCENTAGES_PER_CODE, false, 19},
+                                           CheckerRun{Calculation::PERCENTAGES_PER_CODE, true, 23},
+                                           CheckerRun{Calculation::OCCURRENCE_PER_TEXT, false, 29},
+                                           CheckerRun{Calculation::OCCURRENCE_PER_TEXT, true, 31},
+                                           CheckerRun{Calculation::INTERSECTION, false, 37},
+                                           CheckerRun{Calculation::INTERSECTION, true, 41}),
+                         checkerRunName);

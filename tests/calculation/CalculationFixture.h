@@ -60,8 +60,8 @@ protected:
     std::shared_ptr<Code> code(const std::wstring& name,
                                const std::shared_ptr<Code>& parent = nullptr)
     {
-        auto command = CodeCommand::createNewCodeCommand(
-            name, parent ? parent : m_project->getRootCode(), -1);
+        auto command =
+            CodeCommand::createNewCodeCommand(name, parent ? parent : m_project->getRootCode(), -1);
         command->execute();
         return command->getCreatedCode();
     }

@@ -66,15 +66,14 @@ TEST_F(FrequencyTablesTest, CountsCodingsMemosAndTotalsPerTextAndGroup)
         int row;
         const char* label;
     };
-    const Place places[] = {{0, 0, "3"},  {1, 0, "1"},  {2, 0, "2"}, {0, 1, "1"}, {1, 1, "-"},
-                            {2, 1, "1"},  {0, 2, "1"},  {2, 2, "1"}, {-1, 0, "6"}, {-1, 1, "2"},
+    const Place places[] = {{0, 0, "3"},  {1, 0, "1"},  {2, 0, "2"},  {0, 1, "1"},  {1, 1, "-"},
+                            {2, 1, "1"},  {0, 2, "1"},  {2, 2, "1"},  {-1, 0, "6"}, {-1, 1, "2"},
                             {-1, 2, "2"}, {0, -1, "5"}, {1, -1, "1"}, {2, -1, "4"}, {-1, -1, "10"}};
     for (const auto& place : places) {
         EXPECT_EQ(table.getLabel(place.column, place.row), place.label)
             << place.column << ", " << place.row;
     }
-    EXPECT_EQ(passageIds(table, 0, 0),
-              (std::vector<int>{a1->getId(), a2->getId(), a3->getId()}));
+    EXPECT_EQ(passageIds(table, 0, 0), (std::vector<int>{a1->getId(), a2->getId(), a3->getId()}));
     EXPECT_EQ(passageIds(table, 0, 2), (std::vector<int>{a4->getId()}));
     EXPECT_EQ(passageIds(table, 2, 0), (std::vector<int>{comment->getId()}));
     EXPECT_TRUE(passageIds(table, -1, 0).empty());
@@ -83,15 +82,15 @@ TEST_F(FrequencyTablesTest, CountsCodingsMemosAndTotalsPerTextAndGroup)
     EXPECT_FALSE(table.isAIImpuls(2));
     EXPECT_TRUE(table.isGroup(2));
 
-    EXPECT_EQ(table.getToolTip(0, 0),
-              "In the text \"T1\" the code \"" + wxString(m_a->getSnippedPath(60)) +
-                  "\" was assigned 3 times.");
+    EXPECT_EQ(table.getToolTip(0, 0), "In the text \"T1\" the code \"" +
+                                          wxString(m_a->getSnippedPath(60)) +
+                                          "\" was assigned 3 times.");
     EXPECT_EQ(table.getToolTip(2, 0), "There are 2 memo(s) in the text \"T1\".");
     EXPECT_EQ(table.getToolTip(-1, 2),
               "In the group, a total of 2 text passages were assigned to the selected codes.");
-    EXPECT_EQ(table.getToolTip(1, 1),
-              "In the text \"T2\" the code \"" + wxString(m_b->getSnippedPath(60)) +
-                  "\" was assigned 0 times.");
+    EXPECT_EQ(table.getToolTip(1, 1), "In the text \"T2\" the code \"" +
+                                          wxString(m_b->getSnippedPath(60)) +
+                                          "\" was assigned 0 times.");
     EXPECT_EQ(table.getToolTip(-1, -1), "Sum of all text passages");
 }
 

@@ -52,9 +52,8 @@ ReferenceCell referenceMemoCell(const std::shared_ptr<Memoable>& item, bool aiIm
         if (!text) {
             continue;
         }
-        for (const auto& comment :
-             PassageRegistry::getComments(std::static_pointer_cast<Document>(text),
-                                          TypeFilter<Passage>())) {
+        for (const auto& comment : PassageRegistry::getComments(
+                 std::static_pointer_cast<Document>(text), TypeFilter<Passage>())) {
             const bool aiComment = comment->Passage::getTagValue() == PassageType::AI_COMMENT;
             if (aiImpulses && !aiComment) {
                 continue;
@@ -229,7 +228,8 @@ ReferenceTable referenceIntersections(const TableFilterData& filter, bool aggreg
                 if (first.getCode() == second.getCode()) {
                     continue;
                 }
-                const int start = std::max(first.getRange().getStart(), second.getRange().getStart());
+                const int start =
+                    std::max(first.getRange().getStart(), second.getRange().getStart());
                 const int end = std::min(first.getRange().getEnd(), second.getRange().getEnd());
                 if (start >= end) {
                     continue;
