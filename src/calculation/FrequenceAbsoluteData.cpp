@@ -14,6 +14,8 @@
 
 #include <wx/numformatter.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int FREQUENCY_CODE_NAME_LIMIT = 60;
@@ -81,6 +83,7 @@ void FrequenceAbsoluteData::clear(bool deleteEntries)
 {
     FrequencyBasedData::clear(deleteEntries);
     m_rowSources.clear();
+    m_codingsByCode.reset();
 }
 
 const FrequenceAbsoluteData::RowSource* FrequenceAbsoluteData::rowSource(int row)
@@ -160,7 +163,52 @@ void FrequenceAbsoluteData::updateCell(int column, int row, const std::shared_pt
     setCellValue(column, row, codings);
 }
 
-void FrequenceAbsoluteData::updateCol(int itemId, bool /*duringFullCalculation*/)
+void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
+    int column, const std::shared_ptr<Code>& code,
+    const std::list<std::shared_ptr<Code>>& descendants)
+{
+    if (!m_codingsByCode) {
+        auto& byCode = m_codingsByCode.emplace();
+        // Per row, document by document in position order: a code's codings of one row come in
+        // the order of the per-code query.
+        for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
+            if (const RowSource* source = rowSource(row)) {
+                for (const auto& document : source->codingDocuments) {
+                    for (const auto& coding : PassageRegistry::getCodings(document)) {
+                        byCode[coding->getCode().get()].emplace_back(row, coding->getId());
+                    }
+                }
+            }
+        }
+    }
+    std::vector<std::pair<int, int>> counted;
+    const auto append = [&](const Code* countedCode) {
+        const auto found = m_codingsByCode->find(countedCode);
+        if (found != m_codingsByCode->end()) {
+            counted.insert(counted.end(), found->second.begin(), found->second.end());
+        }
+    };
+    append(code.get());
+    for (const auto& descendant : descendants) {
+        append(descendant.get());
+    }
+    if (!descendants.empty()) {
+        // Within a row the code's codings, then each descendant's, as in the per-cell query.
+        std::stable_sort(counted.begin(), counted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<int> ids;
+    for (std::size_t k = 0; k < counted.size();) {
+        const int row = counted[k].first;
+        ids.clear();
+        for (; k < counted.size() && counted[k].first == row; ++k) {
+            ids.push_back(counted[k].second);
+        }
+        setCellValue(column, row, static_cast<int>(ids.size()), ids);
+    }
+}
+
+void FrequenceAbsoluteData::updateCol(int itemId, bool duringFullCalculation)
 {
     const int column = columnOf(itemId);
     if (column < 0 || column >= static_cast<int>(m_codes.size()) || !m_codes[column]) {
@@ -174,10 +222,26 @@ void FrequenceAbsoluteData::updateCol(int itemId, bool /*duringFullCalculation*/
     if (m_aggregationByCodes && !memoColumn && !aiColumn) {
         descendants = code->getDescendants();
     }
-    for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
-        updateCell(column, row, code, memoColumn, aiColumn, descendants);
+    if (duringFullCalculation && !memoColumn && !aiColumn) {
+        // The store was cleared: only the places with codings are written.
+        updateCodeColumnOfFullCalculation(column, code, descendants);
+    } else {
+        for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
+            updateCell(column, row, code, memoColumn, aiColumn, descendants);
+        }
     }
-    updateColAggregation(column);
+    // A full calculation packs its cells first and sums the columns afterwards.
+    if (!duringFullCalculation) {
+        updateColAggregation(column);
+    }
+}
+
+void FrequenceAbsoluteData::afterColumnsCalculated()
+{
+    m_codingsByCode.reset();
+    for (int column = 0; column < static_cast<int>(m_codes.size()); ++column) {
+        updateColAggregation(column);
+    }
 }
 
 void FrequenceAbsoluteData::updateRow(int itemId, bool onlyAggregate)

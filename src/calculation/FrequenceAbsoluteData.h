@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class Coding;
@@ -36,6 +37,8 @@ public:
     void updateCol(int itemId, bool duringFullCalculation) override;
     void updateGlobal(bool duringFullCalculation) override;
     void doUpdate() override;
+    bool packsColumnsOfFullCalculation() const override { return true; }
+    void afterColumnsCalculated() override;
 
     wxString getLabel(int column, int row) override;
     wxString getToolTip(int column, int row) override;
@@ -96,6 +99,11 @@ protected:
     const RowSource* rowSource(int row);
     void updateCell(int column, int row, const std::shared_ptr<Code>& code, bool memoColumn,
                     bool aiColumn, const std::list<std::shared_ptr<Code>>& descendants);
+    /// The cells of a code column in a full calculation, from the codings of all rows by code:
+    /// each coding is visited once instead of asking the registry per cell, and empty cells
+    /// cost nothing.
+    void updateCodeColumnOfFullCalculation(int column, const std::shared_ptr<Code>& code,
+                                           const std::list<std::shared_ptr<Code>>& descendants);
     void markPassage(Passage* passage, bool always);
     void markCoding(const Coding& coding);
     void markCommentRows(const Passage& comment);
@@ -110,4 +118,8 @@ protected:
 
 private:
     std::vector<std::optional<RowSource>> m_rowSources;
+    /// Per code the (row, coding id) pairs of all rows, in row order and within a row in the
+    /// order of the per-code queries; built for one full calculation.
+    std::optional<std::unordered_map<const Code*, std::vector<std::pair<int, int>>>>
+        m_codingsByCode;
 };

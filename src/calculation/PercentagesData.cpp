@@ -27,19 +27,18 @@ PercentagesPerCodeData::PercentagesPerCodeData()
 void PercentagesPerCodeData::updateGlobal(bool duringFullCalculation)
 {
     FrequenceAbsoluteData::updateGlobal(duringFullCalculation);
+    const int lastRow = static_cast<int>(getItemsToRow().size()) - 1;
     for (const auto& [itemId, column] : getItemsToCol()) {
         BaseTypeDataEntry* total = findEntry(column, -1);
         if (!total) {
             continue;
         }
         setPercentage(*total, 100);
-        if (total->intValue <= 0) {
-            continue;
-        }
-        for (const auto& [rowItemId, row] : getItemsToRow()) {
-            if (BaseTypeDataEntry* cell = findEntry(column, row)) {
-                setPercentage(*cell, static_cast<double>(cell->intValue) / total->intValue * 100);
-            }
+        if (total->intValue > 0 && lastRow >= 0) {
+            const int count = total->intValue;
+            forEachInBox(column, 0, column, lastRow, [count](BaseTypeDataEntry& cell) {
+                setPercentage(cell, static_cast<double>(cell.intValue) / count * 100);
+            });
         }
     }
     BaseTypeDataEntry* global = findEntry(-1, -1);
@@ -47,13 +46,11 @@ void PercentagesPerCodeData::updateGlobal(bool duringFullCalculation)
         return;
     }
     setPercentage(*global, 100);
-    if (global->intValue <= 0) {
-        return;
-    }
-    for (const auto& [rowItemId, row] : getItemsToRow()) {
-        if (BaseTypeDataEntry* total = findEntry(-1, row)) {
-            setPercentage(*total, static_cast<double>(total->intValue) / global->intValue * 100);
-        }
+    if (global->intValue > 0 && lastRow >= 0) {
+        const int count = global->intValue;
+        forEachInBox(-1, 0, -1, lastRow, [count](BaseTypeDataEntry& total) {
+            setPercentage(total, static_cast<double>(total.intValue) / count * 100);
+        });
     }
 }
 
@@ -96,19 +93,18 @@ PercentagesPerTextData::PercentagesPerTextData()
 void PercentagesPerTextData::updateGlobal(bool duringFullCalculation)
 {
     FrequenceAbsoluteData::updateGlobal(duringFullCalculation);
+    const int lastColumn = static_cast<int>(getItemsToCol().size()) - 1;
     for (const auto& [rowItemId, row] : getItemsToRow()) {
         BaseTypeDataEntry* total = findEntry(-1, row);
         if (!total) {
             continue;
         }
         setPercentage(*total, 100);
-        if (total->intValue <= 0) {
-            continue;
-        }
-        for (const auto& [itemId, column] : getItemsToCol()) {
-            if (BaseTypeDataEntry* cell = findEntry(column, row)) {
-                setPercentage(*cell, static_cast<double>(cell->intValue) * 100 / total->intValue);
-            }
+        if (total->intValue > 0 && lastColumn >= 0) {
+            const int count = total->intValue;
+            forEachInBox(0, row, lastColumn, row, [count](BaseTypeDataEntry& cell) {
+                setPercentage(cell, static_cast<double>(cell.intValue) * 100 / count);
+            });
         }
     }
     BaseTypeDataEntry* global = findEntry(-1, -1);
@@ -116,13 +112,11 @@ void PercentagesPerTextData::updateGlobal(bool duringFullCalculation)
         return;
     }
     setPercentage(*global, 100);
-    if (global->intValue <= 0) {
-        return;
-    }
-    for (const auto& [itemId, column] : getItemsToCol()) {
-        if (BaseTypeDataEntry* total = findEntry(column, -1)) {
-            setPercentage(*total, static_cast<double>(total->intValue) / global->intValue * 100);
-        }
+    if (global->intValue > 0 && lastColumn >= 0) {
+        const int count = global->intValue;
+        forEachInBox(0, -1, lastColumn, -1, [count](BaseTypeDataEntry& total) {
+            setPercentage(total, static_cast<double>(total.intValue) / count * 100);
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <iterator>
@@ -76,9 +77,34 @@ public:
         order(column, row);
         entry->column = column;
         entry->row = row;
-        m_scopes.insert(Scope{column, row, std::move(entry)});
+        if (m_bulk) {
+            m_bulkScopes.push_back(Scope{column, row, std::move(entry)});
+        } else {
+            m_scopes.insert(Scope{column, row, std::move(entry)});
+        }
         m_maxCol = std::max(m_maxCol, column);
         m_maxRow = std::max(m_maxRow, row);
+    }
+
+    /// From here until `endBulkInsert` insertions are collected and then packed into the tree at
+    /// once, which gives a tree whose row and column queries visit few nodes. Meanwhile lookups
+    /// do not see the collected entries: each place may be inserted once only.
+    void beginBulkInsert()
+    {
+        m_bulk = true;
+        m_bulkScopes.clear();
+    }
+    void endBulkInsert()
+    {
+        m_bulk = false;
+        if (m_bulkScopes.empty()) {
+            return;
+        }
+        m_bulkScopes.insert(m_bulkScopes.end(), m_scopes.begin(), m_scopes.end());
+        Tree packed(m_bulkScopes.begin(), m_bulkScopes.end());
+        m_scopes = std::move(packed);
+        m_bulkScopes.clear();
+        m_bulkScopes.shrink_to_fit();
     }
 
     /// Removes every scope at the place; nothing happens when it is empty.
@@ -146,11 +172,24 @@ public:
         return sumBox(Box(Point(column, firstRow), Point(column, lastRow)));
     }
 
+    /// Calls `visit` with every entry whose place lies in the box from (`firstColumn`,
+    /// `firstRow`) to (`lastColumn`, `lastRow`), in no particular order (one box query).
+    template <class Visit>
+    void forEachInBox(int firstColumn, int firstRow, int lastColumn, int lastRow, Visit&& visit)
+    {
+        m_scopes.query(
+            boost::geometry::index::intersects(
+                Box(Point(firstColumn, firstRow), Point(lastColumn, lastRow))),
+            boost::make_function_output_iterator([&visit](const Scope& scope) { visit(*scope.entry); }));
+    }
+
     /// Releases the entries (they are owned either way), empties the tree and resets the
     /// largest column and row; the symmetric mode stays.
     virtual void clear(bool /*deleteEntries*/)
     {
         m_scopes.clear();
+        m_bulkScopes.clear();
+        m_bulk = false;
         m_maxCol = 0;
         m_maxRow = 0;
     }
@@ -172,10 +211,9 @@ private:
     int sumBox(const Box& box) const
     {
         int sum = 0;
-        for (auto it = m_scopes.qbegin(boost::geometry::index::intersects(box));
-             it != m_scopes.qend(); ++it) {
-            sum += it->entry->intValue;
-        }
+        m_scopes.query(boost::geometry::index::intersects(box),
+                       boost::make_function_output_iterator(
+                           [&sum](const Scope& scope) { sum += scope.entry->intValue; }));
         return sum;
     }
 
@@ -183,4 +221,6 @@ private:
     int m_maxCol = 0;
     int m_maxRow = 0;
     bool m_symmetric = false;
+    bool m_bulk = false;
+    std::vector<Scope> m_bulkScopes;
 };

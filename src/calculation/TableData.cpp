@@ -41,9 +41,17 @@ void TableData::calculateCells(const TableFilterData& filter)
 
 void TableData::initCells()
 {
+    const bool packed = packsColumnsOfFullCalculation();
+    if (packed) {
+        beginBulkInsert();
+    }
     for (const auto& [itemId, column] : m_itemsToCol) {
         updateCol(itemId, true);
     }
+    if (packed) {
+        endBulkInsert();
+    }
+    afterColumnsCalculated();
     for (const auto& [itemId, row] : m_itemsToRow) {
         updateRow(itemId, true);
     }

@@ -43,6 +43,12 @@ public:
     virtual void updateGlobal(bool duringFullCalculation) = 0;
     /// Runs the pending work and signals `CHANGED` when there was some.
     virtual void doUpdate() = 0;
+    /// Whether `updateCol` of a full calculation writes each inner place once without looking
+    /// it up, so that its cells can be packed into the store at once; the column totals then
+    /// follow in `afterColumnsCalculated`.
+    virtual bool packsColumnsOfFullCalculation() const { return false; }
+    /// After the columns of a full calculation, before its rows.
+    virtual void afterColumnsCalculated() {}
 
     /// The full recalculation; emits nothing.
     void calculateCells(const TableFilterData& filter);
