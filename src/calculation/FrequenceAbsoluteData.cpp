@@ -137,7 +137,7 @@ void FrequenceAbsoluteData::updateCell(int column, int row, const std::shared_pt
     }
     if (memoColumn || aiColumn) {
         if (aiColumn && !memoColumn && source->aiDialog) {
-            remove(column, row);
+            setCellValue(column, row, 0, {});
             return;
         }
         const auto commentFilter = memoColumn ? TypeFilter<Passage>()
@@ -358,19 +358,22 @@ void FrequenceAbsoluteData::doUpdate()
     m_pendingCols.clear();
     m_pendingRowsByPassage.clear();
     m_pendingRowsByGroup.clear();
+    // Only the totals of rows and columns in which a count changed need summing again.
+    beginTrackingChanges();
     for (const int itemId : columns) {
         updateCol(itemId, false);
     }
     for (const int itemId : rows) {
         updateRow(itemId, false);
     }
+    const auto [changedRows, changedColumns] = endTrackingChanges();
     if (!columns.empty()) {
-        for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
+        for (const int row : changedRows) {
             updateRowAggregation(row);
         }
     }
     if (!rows.empty()) {
-        for (int column = 0; column < static_cast<int>(m_codes.size()); ++column) {
+        for (const int column : changedColumns) {
             updateColAggregation(column);
         }
     }

@@ -177,10 +177,10 @@ public:
     template <class Visit>
     void forEachInBox(int firstColumn, int firstRow, int lastColumn, int lastRow, Visit&& visit)
     {
-        m_scopes.query(
-            boost::geometry::index::intersects(
-                Box(Point(firstColumn, firstRow), Point(lastColumn, lastRow))),
-            boost::make_function_output_iterator([&visit](const Scope& scope) { visit(*scope.entry); }));
+        m_scopes.query(boost::geometry::index::intersects(
+                           Box(Point(firstColumn, firstRow), Point(lastColumn, lastRow))),
+                       boost::make_function_output_iterator(
+                           [&visit](const Scope& scope) { visit(*scope.entry); }));
     }
 
     /// Releases the entries (they are owned either way), empties the tree and resets the

@@ -2,6 +2,8 @@
 
 #include "data/ProjectRegistry.h"
 
+#include <algorithm>
+
 TableData::TableData()
 {
     ProjectRegistry::enregisterObserver(*this, true);
@@ -87,11 +89,18 @@ int TableData::getRowItem(int row) const
 
 BaseTypeDataEntry* TableData::setCount(int column, int row, int count)
 {
+    BaseTypeDataEntry* entry = findEntry(column, row);
+    if (m_trackingChanges && column >= 0 && row >= 0 &&
+        (entry ? entry->intValue : 0) != std::max(count, 0)) {
+        m_changedRows.insert(row);
+        m_changedColumns.insert(column);
+    }
     if (count < 1) {
-        remove(column, row);
+        if (entry) {
+            remove(column, row);
+        }
         return nullptr;
     }
-    BaseTypeDataEntry* entry = findEntry(column, row);
     if (!entry) {
         auto created = std::make_shared<BaseTypeDataEntry>();
         entry = created.get();
@@ -124,4 +133,17 @@ int TableData::rowOf(int itemId) const
 {
     const auto found = m_itemsToRow.find(itemId);
     return found == m_itemsToRow.end() ? -1 : found->second;
+}
+
+void TableData::beginTrackingChanges()
+{
+    m_trackingChanges = true;
+    m_changedRows.clear();
+    m_changedColumns.clear();
+}
+
+std::pair<std::set<int>, std::set<int>> TableData::endTrackingChanges()
+{
+    m_trackingChanges = false;
+    return {std::move(m_changedRows), std::move(m_changedColumns)};
 }

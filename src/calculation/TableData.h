@@ -9,6 +9,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 class Passage;
 
@@ -79,6 +81,10 @@ protected:
     /// Puts a count into the place: a new entry, or the existing one changed; a count below 1
     /// removes the place. Returns the entry (null when removed).
     BaseTypeDataEntry* setCount(int column, int row, int count);
+    /// Starts recording the rows and columns whose inner cells change their count.
+    void beginTrackingChanges();
+    /// The rows and columns recorded since `beginTrackingChanges`, ascending; stops recording.
+    std::pair<std::set<int>, std::set<int>> endTrackingChanges();
     void mapColumn(int column, int itemId);
     void mapRow(int row, int itemId);
     /// The position of the item, or -1.
@@ -96,6 +102,9 @@ private:
     std::map<int, int> m_itemsToRow;
     std::map<int, int> m_colToItems;
     std::map<int, int> m_rowToItems;
+    bool m_trackingChanges = false;
+    std::set<int> m_changedRows;
+    std::set<int> m_changedColumns;
     bool m_handleNotifications = true;
     bool m_active = false;
 };
