@@ -4,7 +4,9 @@
 #include "commands/CommandRegistry.h"
 #include "commands/PassageCommand.h"
 #include "data/Code.h"
+#include "data/Coding.h"
 #include "data/Document.h"
+#include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/TableCellTypes.h"
 #include "data/Text.h"
@@ -86,9 +88,39 @@ void BM_AbsoluteFrequencyUpdateAfterNewCoding(benchmark::State& state)
 }
 BENCHMARK(BM_AbsoluteFrequencyUpdateAfterNewCoding)->Unit(benchmark::kMillisecond);
 
+/// The fixture's codings lie side by side; for the intersections each text gets a second layer
+/// of codings of the first 200 codes, each over the gap between two codings of the first layer
+/// (added without notifications, after the other measurements).
+void addOverlappingCodings(LargeProjectFixture& fixture)
+{
+    static bool added = false;
+    if (added) {
+        return;
+    }
+    added = true;
+    std::vector<std::shared_ptr<Coding>> codings;
+    for (int t = 0; t < static_cast<int>(fixture.texts.size()); ++t) {
+        const auto& text = fixture.texts[t];
+        std::vector<std::pair<int, int>> layer;
+        for (const auto& coding : PassageRegistry::getCodings(text)) {
+            layer.emplace_back(coding->getRange().getEnd(), coding->getCode()->getId());
+        }
+        for (std::size_t j = 0; j + 1 < layer.size(); j += 2) {
+            const auto& code = fixture.codes[(j * 13 + static_cast<std::size_t>(t)) % 200];
+            const int end = layer[j].first;
+            if (code->getId() == layer[j].second || code->getId() == layer[j + 1].second) {
+                continue;  // codings of one code never overlap
+            }
+            codings.push_back(std::make_shared<Coding>(text, Range(end - 10, 30), code));
+        }
+    }
+    PassageRegistry::bulkInsert(codings);
+}
+
 void BM_IntersectionFullCalculation(benchmark::State& state)
 {
     auto& fixture = calculationFixture();
+    addOverlappingCodings(fixture);
     const auto filter = calculationFilter(fixture, 200);
     IntersectionData table;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "calculation/PercentagesPerCodeData.h"
 #include "calculation/PercentagesPerTextData.h"
 #include "commands/MemoOwnershipCommand.h"
+#include "data/AIDialog.h"
 #include "data/Memo.h"
 
 namespace {
@@ -264,4 +265,27 @@ TEST_F(FrequencyTablesTest, OccurrenceCountsEachOccurringCellOnce)
     EXPECT_EQ(table.getToolTip(-1, -1), "Total occurrence");
     EXPECT_EQ(table.getToolTip(0, -1),
               "In 1 texts, the code \"" + wxString(m_a->getSnippedPath(60)) + "\" was assigned.");
+}
+
+TEST_F(FrequencyTablesTest, AnAIDialogRowCountsItsQuotedPassageButNoAIImpulses)
+{
+    auto dialog = std::make_shared<AIDialog>(L"D", m_t1, Range(0, 50));
+    AIDialogRegistry::enter(dialog, m_project, -1, false);
+    const auto original = std::static_pointer_cast<Document>(dialog->getOriginal());
+    ASSERT_TRUE(original);
+    const auto quoted = coding(original, 0, 10, m_a);
+    PassageCommand::executeNewAIComment(original, Range(20, 5));
+
+    FrequenceAbsoluteData table;
+    FilterData data;
+    data.setAIDialogs({dialog});
+    data.setCodes({m_a, m_project->getAIMemoCode()});
+    table.calculateCells(TableFilterData(data));
+    ASSERT_TRUE(table.isAIDialog(0));
+    EXPECT_EQ(table.getLabel(0, 0), "1");
+    EXPECT_EQ(passageIds(table, 0, 0), (std::vector<int>{quoted->getId()}));
+    EXPECT_EQ(table.getLabel(1, 0), "-");
+    EXPECT_EQ(table.getToolTip(1, 0), "There are 0 AI Impulse(s) in the AI dialogue \"D\".");
+    EXPECT_EQ(table.getToolTip(-1, 0), "In the AI dialogue, a total of 1 passages were assigned "
+                                       "to the selected codes.");
 }
