@@ -19,6 +19,9 @@
 namespace {
 
 constexpr int FREQUENCY_CODE_NAME_LIMIT = 60;
+// Percentages: whole numbers in the cells, at most two decimals in the tool tips.
+constexpr int FREQUENCY_PERCENT_LABEL_DECIMALS = 0;
+constexpr int FREQUENCY_PERCENT_TOOLTIP_DECIMALS = 2;
 
 using FrequencyDocuments = std::vector<std::shared_ptr<Document>>;
 
@@ -696,4 +699,33 @@ wxString FrequenceAbsoluteData::percentText(double value, int decimals)
 {
     return wxNumberFormatter::ToString(value, decimals, wxNumberFormatter::Style_NoTrailingZeroes) +
            "%";
+}
+
+wxString FrequenceAbsoluteData::percentageLabel(int column, int row)
+{
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    if (!entry) {
+        return "-";
+    }
+    if (column == -1 && row == -1) {
+        return "100%";
+    }
+    return entry->doubleValue > 0
+               ? percentText(entry->doubleValue, FREQUENCY_PERCENT_LABEL_DECIMALS)
+               : wxString("-");
+}
+
+wxString FrequenceAbsoluteData::percentageToolTip(const wxString& prefix, int column, int row,
+                                                  bool countShown)
+{
+    wxString text = languageString(variantToolTipKey(prefix, column, row));
+    if (column == -1 && row == -1) {
+        return text;
+    }
+    const BaseTypeDataEntry* entry = findEntry(column, row);
+    const wxString number = countShown ? wxString::Format("%i", entry ? entry->intValue : 0)
+                                       : percentText(entry ? entry->doubleValue : 0,
+                                                     FREQUENCY_PERCENT_TOOLTIP_DECIMALS);
+    insertInformation(text, column, row, number);
+    return text;
 }

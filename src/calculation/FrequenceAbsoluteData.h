@@ -95,6 +95,12 @@ protected:
     /// A percentage rounded to whole numbers (labels) or to at most two decimals (tool tips),
     /// followed by "%".
     static wxString percentText(double value, int decimals);
+    /// The label of a percentage table: "100%" for the grand total, the rounded percentage of
+    /// other places, "-" for empty ones.
+    wxString percentageLabel(int column, int row);
+    /// The tool tip of a percentage table; `countShown` tells the places that name their count
+    /// rather than their (always 100 %) percentage.
+    wxString percentageToolTip(const wxString& prefix, int column, int row, bool countShown);
 
     const RowSource* rowSource(int row);
     void updateCell(int column, int row, const std::shared_ptr<Code>& code, bool memoColumn,

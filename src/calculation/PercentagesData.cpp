@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int PERCENT_LABEL_DECIMALS = 0;
-constexpr int PERCENT_TOOLTIP_DECIMALS = 2;
-
 void setPercentage(BaseTypeDataEntry& entry, double value)
 {
     entry.doubleValue = value;
@@ -56,31 +53,13 @@ void PercentagesPerCodeData::updateGlobal(bool duringFullCalculation)
 
 wxString PercentagesPerCodeData::getLabel(int column, int row)
 {
-    const BaseTypeDataEntry* entry = findEntry(column, row);
-    if (!entry) {
-        return "-";
-    }
-    if (column == -1 && row == -1) {
-        return "100%";
-    }
-    return entry->doubleValue > 0 ? percentText(entry->doubleValue, PERCENT_LABEL_DECIMALS)
-                                  : wxString("-");
+    return percentageLabel(column, row);
 }
 
 wxString PercentagesPerCodeData::getToolTip(int column, int row)
 {
-    wxString text =
-        languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_CODE", column, row));
-    if (column == -1 && row == -1) {
-        return text;
-    }
-    const BaseTypeDataEntry* entry = findEntry(column, row);
     // The column totals are always 100 %: they name their count.
-    const wxString number =
-        row == -1 ? wxString::Format("%i", entry ? entry->intValue : 0)
-                  : percentText(entry ? entry->doubleValue : 0, PERCENT_TOOLTIP_DECIMALS);
-    insertInformation(text, column, row, number);
-    return text;
+    return percentageToolTip("CALCULATION_PERCENTAGES_PER_CODE", column, row, row == -1);
 }
 
 // Percentages per text.
@@ -122,31 +101,13 @@ void PercentagesPerTextData::updateGlobal(bool duringFullCalculation)
 
 wxString PercentagesPerTextData::getLabel(int column, int row)
 {
-    const BaseTypeDataEntry* entry = findEntry(column, row);
-    if (!entry) {
-        return "-";
-    }
-    if (column == -1 && row == -1) {
-        return "100%";
-    }
-    return entry->doubleValue > 0 ? percentText(entry->doubleValue, PERCENT_LABEL_DECIMALS)
-                                  : wxString("-");
+    return percentageLabel(column, row);
 }
 
 wxString PercentagesPerTextData::getToolTip(int column, int row)
 {
-    wxString text =
-        languageString(variantToolTipKey("CALCULATION_PERCENTAGES_PER_TEXT", column, row));
-    if (column == -1 && row == -1) {
-        return text;
-    }
-    const BaseTypeDataEntry* entry = findEntry(column, row);
     // The row totals are always 100 %: they name their count.
-    const wxString number =
-        column == -1 ? wxString::Format("%i", entry ? entry->intValue : 0)
-                     : percentText(entry ? entry->doubleValue : 0, PERCENT_TOOLTIP_DECIMALS);
-    insertInformation(text, column, row, number);
-    return text;
+    return percentageToolTip("CALCULATION_PERCENTAGES_PER_TEXT", column, row, column == -1);
 }
 
 // Occurrence per text.

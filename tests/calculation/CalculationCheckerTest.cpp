@@ -32,21 +32,6 @@ std::string checkerRunName(const ::testing::TestParamInfo<CheckerRun>& info)
     return name.str();
 }
 
-class CheckerChanges {
-public:
-    explicit CheckerChanges(TableData& table)
-    {
-        table.connectRelationalDataAction(RelationalDataAction::CHANGED, &CheckerChanges::changed,
-                                          this);
-    }
-    SlotResult changed(RelationalDataActionSlotData /*data*/)
-    {
-        ++count;
-        return SlotResult::NEXT_SLOT;
-    }
-    int count = 0;
-};
-
 class CalculationCheckerTest : public CalculationFixture,
                                public ::testing::WithParamInterface<CheckerRun> {
 protected:
@@ -344,7 +329,7 @@ TEST_P(CalculationCheckerTest, ActiveCalculationEqualsAFreshOneAfterEveryEdit)
 TEST_P(CalculationCheckerTest, InactiveCalculationCatchesUpWithOneChange)
 {
     auto table = makeTable();
-    CheckerChanges changes(*table);
+    ChangeCounter changes(*table);
     for (int k = 0; k < STEPS; ++k) {
         if (pick(12) == 0) {
             deleteCodeStep(nullptr, "");

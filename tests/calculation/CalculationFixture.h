@@ -26,6 +26,22 @@
 #include <string>
 #include <vector>
 
+/// Counts the `CHANGED` signals of a calculation.
+class ChangeCounter {
+public:
+    explicit ChangeCounter(TableData& table)
+    {
+        table.connectRelationalDataAction(RelationalDataAction::CHANGED, &ChangeCounter::changed,
+                                          this);
+    }
+    SlotResult changed(RelationalDataActionSlotData /*data*/)
+    {
+        ++count;
+        return SlotResult::NEXT_SLOT;
+    }
+    int count = 0;
+};
+
 /// An active project with the English text table, and helpers that change it through undoable
 /// commands as the program does.
 class CalculationFixture : public ::testing::Test {

@@ -10,22 +10,6 @@
 
 namespace {
 
-/// Counts the `CHANGED` signals of a calculation.
-class ChangeCounter {
-public:
-    explicit ChangeCounter(TableData& table)
-    {
-        table.connectRelationalDataAction(RelationalDataAction::CHANGED, &ChangeCounter::changed,
-                                          this);
-    }
-    SlotResult changed(RelationalDataActionSlotData /*data*/)
-    {
-        ++count;
-        return SlotResult::NEXT_SLOT;
-    }
-    int count = 0;
-};
-
 class FrequencyTablesTest : public CalculationFixture {
 protected:
     FrequencyTablesTest()
