@@ -4,6 +4,8 @@
 
 #include "settings/PreferenceManager.h"
 
+#include <vector>
+
 namespace {
 
 void setPercentage(BaseTypeDataEntry& entry, double value)
@@ -24,28 +26,29 @@ PercentagesPerCodeData::PercentagesPerCodeData()
 void PercentagesPerCodeData::updateGlobal(bool duringFullCalculation)
 {
     FrequenceAbsoluteData::updateGlobal(duringFullCalculation);
-    const int lastRow = static_cast<int>(getItemsToRow().size()) - 1;
-    for (const auto& [itemId, column] : getItemsToCol()) {
-        BaseTypeDataEntry* total = findEntry(column, -1);
-        if (!total) {
-            continue;
-        }
-        setPercentage(*total, 100);
-        if (total->intValue > 0 && lastRow >= 0) {
-            const int count = total->intValue;
-            forEachInBox(column, 0, column, lastRow, [count](BaseTypeDataEntry& cell) {
-                setPercentage(cell, static_cast<double>(cell.intValue) / count * 100);
-            });
-        }
+    const int columns = static_cast<int>(getItemsToCol().size());
+    const int rows = static_cast<int>(getItemsToRow().size());
+    if (columns == 0 || rows == 0) {
+        return;
     }
+    // Three box queries: the column totals, the inner cells, the row totals.
+    std::vector<int> columnTotals(columns, 0);
+    forEachInBox(0, -1, columns - 1, -1, [&columnTotals](BaseTypeDataEntry& total) {
+        columnTotals[total.column] = total.intValue;
+        setPercentage(total, 100);
+    });
+    forEachInBox(0, 0, columns - 1, rows - 1, [&columnTotals](BaseTypeDataEntry& cell) {
+        if (const int count = columnTotals[cell.column]; count > 0) {
+            setPercentage(cell, static_cast<double>(cell.intValue) / count * 100);
+        }
+    });
     BaseTypeDataEntry* global = findEntry(-1, -1);
     if (!global) {
         return;
     }
     setPercentage(*global, 100);
-    if (global->intValue > 0 && lastRow >= 0) {
-        const int count = global->intValue;
-        forEachInBox(-1, 0, -1, lastRow, [count](BaseTypeDataEntry& total) {
+    if (const int count = global->intValue; count > 0) {
+        forEachInBox(-1, 0, -1, rows - 1, [count](BaseTypeDataEntry& total) {
             setPercentage(total, static_cast<double>(total.intValue) / count * 100);
         });
     }
@@ -72,28 +75,29 @@ PercentagesPerTextData::PercentagesPerTextData()
 void PercentagesPerTextData::updateGlobal(bool duringFullCalculation)
 {
     FrequenceAbsoluteData::updateGlobal(duringFullCalculation);
-    const int lastColumn = static_cast<int>(getItemsToCol().size()) - 1;
-    for (const auto& [rowItemId, row] : getItemsToRow()) {
-        BaseTypeDataEntry* total = findEntry(-1, row);
-        if (!total) {
-            continue;
-        }
-        setPercentage(*total, 100);
-        if (total->intValue > 0 && lastColumn >= 0) {
-            const int count = total->intValue;
-            forEachInBox(0, row, lastColumn, row, [count](BaseTypeDataEntry& cell) {
-                setPercentage(cell, static_cast<double>(cell.intValue) * 100 / count);
-            });
-        }
+    const int columns = static_cast<int>(getItemsToCol().size());
+    const int rows = static_cast<int>(getItemsToRow().size());
+    if (columns == 0 || rows == 0) {
+        return;
     }
+    // Three box queries: the row totals, the inner cells, the column totals.
+    std::vector<int> rowTotals(rows, 0);
+    forEachInBox(-1, 0, -1, rows - 1, [&rowTotals](BaseTypeDataEntry& total) {
+        rowTotals[total.row] = total.intValue;
+        setPercentage(total, 100);
+    });
+    forEachInBox(0, 0, columns - 1, rows - 1, [&rowTotals](BaseTypeDataEntry& cell) {
+        if (const int count = rowTotals[cell.row]; count > 0) {
+            setPercentage(cell, static_cast<double>(cell.intValue) * 100 / count);
+        }
+    });
     BaseTypeDataEntry* global = findEntry(-1, -1);
     if (!global) {
         return;
     }
     setPercentage(*global, 100);
-    if (global->intValue > 0 && lastColumn >= 0) {
-        const int count = global->intValue;
-        forEachInBox(0, -1, lastColumn, -1, [count](BaseTypeDataEntry& total) {
+    if (const int count = global->intValue; count > 0) {
+        forEachInBox(0, -1, columns - 1, -1, [count](BaseTypeDataEntry& total) {
             setPercentage(total, static_cast<double>(total.intValue) / count * 100);
         });
     }
