@@ -1,11 +1,4 @@
 #pragma once
 
-#include <wx/string.h>
-
-/// Gives the table cells their texts; implemented by the analysis tables.
-class TableCellLabelProvider {
-public:
-    virtual ~TableCellLabelProvider() = default;
-    /// The label of the cell at `column` and `row`; -1 stands for no column or no row.
-    virtual wxString getLabel(int column, int row) = 0;
-};
+// The interface lives with the table calculations below the windows, which implement it.
+#include "calculation/TableCellLabelProvider.h"

@@ -1,11 +1,4 @@
 #pragma once
 
-#include <wx/string.h>
-
-/// Gives the table cells their tool tips; implemented by the analysis tables.
-class TableCellToolTipProvider {
-public:
-    virtual ~TableCellToolTipProvider() = default;
-    /// The tool tip of the cell at `column` and `row`; -1 stands for no column or no row.
-    virtual wxString getToolTip(int column, int row) = 0;
-};
+// The interface lives with the table calculations below the windows, which implement it.
+#include "calculation/TableCellToolTipProvider.h"

@@ -1,0 +1,275 @@
+#include "CalculationFixture.h"
+
+#include "calculation/FrequenceAbsoluteData.h"
+#include "calculation/OccurencePerTextData.h"
+#include "calculation/PercentagesPerCodeData.h"
+#include "calculation/PercentagesPerTextData.h"
+#include "commands/MemoOwnershipCommand.h"
+#include "data/AIDialog.h"
+#include "data/Memo.h"
+
+namespace {
+
+class FrequencyTablesTest : public CalculationFixture {
+protected:
+    FrequencyTablesTest()
+    {
+        m_t1 = text(L"T1");
+        m_t2 = text(L"T2");
+        m_a = code(L"A");
+        m_b = code(L"B");
+    }
+
+    std::shared_ptr<Text> m_t1;
+    std::shared_ptr<Text> m_t2;
+    std::shared_ptr<Code> m_a;
+    std::shared_ptr<Code> m_b;
+};
+
+}  // namespace
+
+TEST_F(FrequencyTablesTest, CountsCodingsMemosAndTotalsPerTextAndGroup)
+{
+    const auto a1 = coding(m_t1, 0, 10, m_a);
+    const auto a2 = coding(m_t1, 20, 30, m_a);
+    const auto a3 = coding(m_t1, 40, 50, m_a);
+    coding(m_t1, 60, 70, m_b);
+    const auto a4 = coding(m_t2, 0, 10, m_a);
+    auto comment = PassageCommand::executeNewComment(m_t1, Range(100, 5));
+    MemoOwnershipCommand::createMoveMemoCommand(
+        DocumentRegistry::createMemo(std::weak_ptr<Memoable>()), comment, -1)
+        ->execute();
+    PassageCommand::executeNewComment(m_t2, Range(100, 5));
+    const auto g = group(L"G", {m_t2});
+
+    FrequenceAbsoluteData table;
+    table.calculateCells(filter({m_t1, m_t2}, {g}, {m_a, m_b, m_project->getMemoCode()}));
+
+    // Rows: T1, T2, G; columns: A, B, memos.
+    struct Place {
+        int column;
+        int row;
+        const char* label;
+    };
+    const Place places[] = {{0, 0, "3"},  {1, 0, "1"},  {2, 0, "2"},  {0, 1, "1"},  {1, 1, "-"},
+                            {2, 1, "1"},  {0, 2, "1"},  {2, 2, "1"},  {-1, 0, "6"}, {-1, 1, "2"},
+                            {-1, 2, "2"}, {0, -1, "5"}, {1, -1, "1"}, {2, -1, "4"}, {-1, -1, "10"}};
+    for (const auto& place : places) {
+        EXPECT_EQ(table.getLabel(place.column, place.row), place.label)
+            << place.column << ", " << place.row;
+    }
+    EXPECT_EQ(passageIds(table, 0, 0), (std::vector<int>{a1->getId(), a2->getId(), a3->getId()}));
+    EXPECT_EQ(passageIds(table, 0, 2), (std::vector<int>{a4->getId()}));
+    EXPECT_EQ(passageIds(table, 2, 0), (std::vector<int>{comment->getId()}));
+    EXPECT_TRUE(passageIds(table, -1, 0).empty());
+    EXPECT_TRUE(table.isMemo(2));
+    EXPECT_FALSE(table.isMemo(0));
+    EXPECT_FALSE(table.isAIImpuls(2));
+    EXPECT_TRUE(table.isGroup(2));
+
+    EXPECT_EQ(table.getToolTip(0, 0), "In the text \"T1\" the code \"" +
+                                          wxString(m_a->getSnippedPath(60)) +
+                                          "\" was assigned 3 times.");
+    EXPECT_EQ(table.getToolTip(2, 0), "There are 2 memo(s) in the text \"T1\".");
+    EXPECT_EQ(table.getToolTip(-1, 2),
+              "In the group, a total of 2 text passages were assigned to the selected codes.");
+    EXPECT_EQ(table.getToolTip(1, 1), "In the text \"T2\" the code \"" +
+                                          wxString(m_b->getSnippedPath(60)) +
+                                          "\" was assigned 0 times.");
+    EXPECT_EQ(table.getToolTip(-1, -1), "Sum of all text passages");
+}
+
+TEST_F(FrequencyTablesTest, AggregationCountsSubcodeCodingsInTheParentToo)
+{
+    const auto sub = code(L"A1", m_a);
+    coding(m_t1, 0, 10, m_a);
+    coding(m_t1, 5, 20, sub);
+    FrequenceAbsoluteData table;
+    table.setAggregationByCodes(true);
+    table.calculateCells(filter({m_t1}, {}, {m_a, sub}));
+    EXPECT_EQ(table.getLabel(0, 0), "2");
+    EXPECT_EQ(table.getLabel(1, 0), "1");
+    EXPECT_EQ(table.getLabel(-1, 0), "3");
+
+    table.setAggregationByCodes(false);
+    table.calculateCells(filter({m_t1}, {}, {m_a, sub}));
+    EXPECT_EQ(table.getLabel(0, 0), "1");
+}
+
+TEST_F(FrequencyTablesTest, RefusedFiltersComputeNoCells)
+{
+    FrequenceAbsoluteData table;
+    coding(m_t1, 0, 10, m_a);
+    table.calculateCells(filter({}, {}, {m_a}));
+    EXPECT_TRUE(table.containsColItems());
+    EXPECT_FALSE(table.containsRowItems());
+    EXPECT_EQ(table.size(), 0U);
+    EXPECT_EQ(table.getColItem(-1), 0);
+    EXPECT_EQ(table.getColItem(0), m_a->getId());
+
+    table.calculateCells(filter({m_t1}, {}, {}));
+    EXPECT_FALSE(table.containsColItems());
+    EXPECT_EQ(table.size(), 0U);
+    EXPECT_EQ(table.getLabel(-1, -1), "-");
+}
+
+TEST_F(FrequencyTablesTest, ActiveTableFollowsEditsAndInactiveOneCatchesUpOnActivation)
+{
+    const auto first = coding(m_t1, 0, 10, m_a);
+    auto comment = PassageCommand::executeNewComment(m_t1, Range(100, 5));
+    FrequenceAbsoluteData table;
+    table.calculateCells(filter({m_t1}, {}, {m_a, m_project->getMemoCode()}));
+    ChangeCounter changes(table);
+    table.setActive(true);
+    EXPECT_EQ(changes.count, 0);  // nothing pending
+
+    coding(m_t1, 30, 40, m_a);
+    EXPECT_EQ(table.getLabel(0, 0), "2");
+    EXPECT_EQ(changes.count, 1);
+
+    // Moving a coding changes no count, but may change the order of the cell's passages.
+    PassageCommand::executeModifyCoding(first, Range(45, 5));
+    EXPECT_EQ(table.getLabel(0, 0), "2");
+    EXPECT_EQ(passageIds(table, 0, 0).back(), first->getId());
+    EXPECT_EQ(changes.count, 2);
+
+    // A memo added to an existing comment counts at once.
+    MemoOwnershipCommand::createMoveMemoCommand(
+        DocumentRegistry::createMemo(std::weak_ptr<Memoable>()), comment, -1)
+        ->execute();
+    EXPECT_EQ(table.getLabel(1, 0), "2");
+    EXPECT_EQ(table.getLabel(-1, -1), "4");
+    EXPECT_EQ(changes.count, 3);
+
+    table.setActive(false);
+    coding(m_t1, 60, 70, m_a);
+    EXPECT_EQ(table.getLabel(0, 0), "2");
+    const int before = changes.count;
+    table.setActive(true);
+    EXPECT_EQ(table.getLabel(0, 0), "3");
+    EXPECT_EQ(changes.count, before + 1);
+}
+
+TEST_F(FrequencyTablesTest, GroupMembersAndDeletedCodingsUpdateTheirRows)
+{
+    coding(m_t1, 0, 10, m_a);
+    const auto other = coding(m_t2, 0, 10, m_a);
+    const auto g = group(L"G", {m_t1});
+    FrequenceAbsoluteData table;
+    table.calculateCells(filter({}, {g}, {m_a}));
+    ChangeCounter changes(table);
+    table.setActive(true);
+    GroupCommand::createInsertToGroupCommand(g, m_t2)->execute();
+    EXPECT_EQ(table.getLabel(0, 0), "2");
+    EXPECT_GE(changes.count, 1);
+    PassageCommand::createDeletePassageCommand(other)->execute();
+    EXPECT_EQ(table.getLabel(0, 0), "1");
+    undo();
+    EXPECT_EQ(table.getLabel(0, 0), "2");
+}
+
+TEST_F(FrequencyTablesTest, PercentagesPerCodeShareEachColumn)
+{
+    coding(m_t1, 0, 10, m_a);
+    coding(m_t1, 20, 30, m_a);
+    coding(m_t1, 40, 50, m_a);
+    coding(m_t2, 0, 10, m_a);
+    PercentagesPerCodeData table;
+    table.calculateCells(filter({m_t1, m_t2}, {}, {m_a, m_b}));
+    EXPECT_EQ(table.getLabel(0, 0), "75%");
+    EXPECT_EQ(table.getLabel(0, 1), "25%");
+    EXPECT_EQ(table.getLabel(0, -1), "100%");
+    EXPECT_EQ(table.getLabel(-1, -1), "100%");
+    EXPECT_EQ(table.getLabel(1, 0), "-");
+    EXPECT_EQ(table.getLabel(1, -1), "-");
+    const wxString path(m_a->getSnippedPath(60));
+    EXPECT_EQ(table.getToolTip(0, 0),
+              "75% of the selected text passages of code \"" + path + "\" are from text \"T1\"");
+    EXPECT_EQ(table.getToolTip(0, 1),
+              "25% of the selected text passages of code \"" + path + "\" are from text \"T2\"");
+    EXPECT_EQ(table.getToolTip(0, -1),
+              "The code \"" + path + "\" has been assigned 4 times in the selected texts");
+    EXPECT_EQ(table.getToolTip(-1, 0),
+              "75% of the coded text passages of all selected codes are from text \"T1\"");
+}
+
+TEST_F(FrequencyTablesTest, PercentagesPerTextShareEachRow)
+{
+    coding(m_t1, 0, 10, m_a);
+    coding(m_t1, 20, 30, m_b);
+    coding(m_t1, 40, 50, m_b);
+    PercentagesPerTextData table;
+    table.calculateCells(filter({m_t1}, {}, {m_a, m_b}));
+    EXPECT_EQ(table.getLabel(0, 0), "33%");
+    EXPECT_EQ(table.getLabel(1, 0), "67%");
+    EXPECT_EQ(table.getLabel(-1, 0), "100%");
+    EXPECT_TRUE(table.getToolTip(0, 0).StartsWith("33.33% of the selected text passages"));
+    EXPECT_TRUE(table.getToolTip(1, 0).StartsWith("66.67% of the selected text passages"));
+    EXPECT_EQ(table.getToolTip(-1, 0),
+              "In text \"T1\", a total of 3 text passages were assigned to all selected codes");
+}
+
+TEST_F(FrequencyTablesTest, ASmallShareShowsZeroPercentAndAnEmptyTableNoHundred)
+{
+    PercentagesPerTextData empty;
+    empty.calculateCells(filter({m_t1}, {}, {m_a}));
+    EXPECT_EQ(empty.getLabel(-1, -1), "-");
+
+    const int others = 250;
+    std::vector<std::shared_ptr<Coding>> codings;
+    const auto document = std::static_pointer_cast<Document>(m_t2);
+    codings.push_back(std::make_shared<Coding>(document, Range(0, 1), m_a));
+    for (int k = 0; k < others; ++k) {
+        codings.push_back(std::make_shared<Coding>(document, Range(k * 2, 1), m_b));
+    }
+    PassageRegistry::bulkInsert(codings);
+    // A text of 200 characters holds the codings at any place: the count alone matters here.
+    PercentagesPerTextData table;
+    table.calculateCells(filter({m_t2}, {}, {m_a, m_b}));
+    EXPECT_EQ(table.getLabel(0, 0), "0%");
+    EXPECT_TRUE(table.getToolTip(0, 0).StartsWith("0.4% of"));
+}
+
+TEST_F(FrequencyTablesTest, OccurrenceCountsEachOccurringCellOnce)
+{
+    coding(m_t1, 0, 10, m_a);
+    coding(m_t1, 20, 30, m_a);
+    coding(m_t1, 40, 50, m_b);
+    coding(m_t2, 0, 10, m_b);
+    OccurencePerTextData table;
+    table.calculateCells(filter({m_t1, m_t2}, {}, {m_a, m_b}));
+    EXPECT_EQ(table.getLabel(0, 0), "Yes");
+    EXPECT_EQ(table.getLabel(0, 1), "-");
+    EXPECT_EQ(table.getToolTip(0, 1), "");
+    EXPECT_EQ(table.getLabel(0, -1), "1");
+    EXPECT_EQ(table.getLabel(1, -1), "2");
+    EXPECT_EQ(table.getLabel(-1, 0), "2");
+    EXPECT_EQ(table.getLabel(-1, -1), "3");
+    EXPECT_EQ(passageIds(table, 0, 0).size(), 2U);
+    EXPECT_EQ(table.getToolTip(-1, -1), "Total occurrence");
+    EXPECT_EQ(table.getToolTip(0, -1),
+              "In 1 texts, the code \"" + wxString(m_a->getSnippedPath(60)) + "\" was assigned.");
+}
+
+TEST_F(FrequencyTablesTest, AnAIDialogRowCountsItsQuotedPassageButNoAIImpulses)
+{
+    auto dialog = std::make_shared<AIDialog>(L"D", m_t1, Range(0, 50));
+    AIDialogRegistry::enter(dialog, m_project, -1, false);
+    const auto original = std::static_pointer_cast<Document>(dialog->getOriginal());
+    ASSERT_TRUE(original);
+    const auto quoted = coding(original, 0, 10, m_a);
+    PassageCommand::executeNewAIComment(original, Range(20, 5));
+
+    FrequenceAbsoluteData table;
+    FilterData data;
+    data.setAIDialogs({dialog});
+    data.setCodes({m_a, m_project->getAIMemoCode()});
+    table.calculateCells(TableFilterData(data));
+    ASSERT_TRUE(table.isAIDialog(0));
+    EXPECT_EQ(table.getLabel(0, 0), "1");
+    EXPECT_EQ(passageIds(table, 0, 0), (std::vector<int>{quoted->getId()}));
+    EXPECT_EQ(table.getLabel(1, 0), "-");
+    EXPECT_EQ(table.getToolTip(1, 0), "There are 0 AI Impulse(s) in the AI dialogue \"D\".");
+    EXPECT_EQ(table.getToolTip(-1, 0), "In the AI dialogue, a total of 1 passages were assigned "
+                                       "to the selected codes.");
+}
