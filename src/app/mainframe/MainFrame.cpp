@@ -11,6 +11,7 @@
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 #include "features/FeatureController.h"
+#include "gui/filters/FilterManagerControllers.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
@@ -114,6 +115,12 @@ void MainFrame::disconnectFromControllers()
     }
     if (coding->getCodeManager() == s_codeManager) {
         coding->setCodeManager(nullptr);
+    }
+    if (CodeFilterManagerController::getInstance()->getCodeManager() == s_codeManager) {
+        CodeFilterManagerController::getInstance()->setCodeManager(nullptr);
+    }
+    if (TextFilterManagerController::getInstance()->getTextManager() == s_textManager) {
+        TextFilterManagerController::getInstance()->setTextManager(nullptr);
     }
     MainFrameBreakpointController* breakpoints = MainFrameBreakpointController::getInstance();
     if (MainFrameLink* previous = breakpoints->setMainFrame(nullptr); previous != this) {

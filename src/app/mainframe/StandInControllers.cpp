@@ -1,8 +1,5 @@
 #include "app/mainframe/StandInControllers.h"
 
-#include "gui/views/ViewPanelArea.h"
-#include "gui/views/ViewSelector.h"
-
 PinBoard* PinBoard::getInstance(wxTopLevelWindow*)
 {
     static auto* const instance = new PinBoard();
@@ -13,18 +10,4 @@ Q7XAccountCoordinator* Q7XAccountCoordinator::getInstance()
 {
     static auto* const instance = new Q7XAccountCoordinator();
     return instance;
-}
-
-void ViewSelectorViewAreaController::setViewSelector(ViewSelector* viewSelector)
-{
-    viewSelector->connectViewSelectorAction(ViewSelectorAction::VIEW_SELECTED,
-                                            &ViewSelectorViewAreaController::onViewSelected, this);
-}
-
-SlotResult ViewSelectorViewAreaController::onViewSelected(ViewSelectorActionSlotData data)
-{
-    if (m_viewPanelArea != nullptr && data.source != nullptr) {
-        m_viewPanelArea->setShownView(data.source->getSelectedView());
-    }
-    return SlotResult::NEXT_SLOT;
 }
