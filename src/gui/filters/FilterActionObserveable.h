@@ -32,10 +32,7 @@ struct AIDialogFilterActionSlotData {
 class FilterActionObserveable
     : public RegistryActionObserveable<FilterAction, FilterActionSlotData> {
 public:
-    FilterActionObserveable()
-        : RegistryActionObserveable<FilterAction, FilterActionSlotData>(3)
-    {
-    }
+    FilterActionObserveable() : RegistryActionObserveable<FilterAction, FilterActionSlotData>(3) {}
     ~FilterActionObserveable() override = default;
 
     virtual void notifyFilterAction(FilterAction action)
@@ -59,26 +56,27 @@ public:
 
 /// The selection signal of one item kind (value 0 of each): sent whenever the filter's items of
 /// that kind changed, so that the side panel of the kind follows.
-#define Q7_FILTER_KIND_OBSERVEABLE(Kind)                                                       \
-    class Kind##FilterActionObserveable                                                        \
-        : public RegistryActionObserveable<Kind##FilterAction, Kind##FilterActionSlotData> {   \
-    public:                                                                                    \
-        Kind##FilterActionObserveable()                                                        \
-            : RegistryActionObserveable<Kind##FilterAction, Kind##FilterActionSlotData>(1)     \
-        {                                                                                      \
-        }                                                                                      \
-        ~Kind##FilterActionObserveable() override = default;                                   \
-        virtual void notify##Kind##FilterAction(Kind##FilterAction action)                     \
-        {                                                                                      \
-            notify(action, Kind##FilterActionSlotData{this});                                  \
-        }                                                                                      \
-        template <typename T>                                                                  \
-        boost::signals2::connection                                                            \
-        connect##Kind##FilterAction(Kind##FilterAction action,                                 \
-                                    SlotResult (T::*slot)(Kind##FilterActionSlotData), T* object) \
-        {                                                                                      \
-            return connect(action, slot, object);                                              \
-        }                                                                                      \
+#define Q7_FILTER_KIND_OBSERVEABLE(Kind)                                                           \
+    class Kind##FilterActionObserveable                                                            \
+        : public RegistryActionObserveable<Kind##FilterAction, Kind##FilterActionSlotData> {       \
+    public:                                                                                        \
+        Kind##FilterActionObserveable()                                                            \
+            : RegistryActionObserveable<Kind##FilterAction, Kind##FilterActionSlotData>(1)         \
+        {                                                                                          \
+        }                                                                                          \
+        ~Kind##FilterActionObserveable() override = default;                                       \
+        virtual void notify##Kind##FilterAction(Kind##FilterAction action)                         \
+        {                                                                                          \
+            notify(action, Kind##FilterActionSlotData{this});                                      \
+        }                                                                                          \
+        template <typename T>                                                                      \
+        boost::signals2::connection                                                                \
+            connect##Kind##FilterAction(Kind##FilterAction action,                                 \
+                                        SlotResult (T::*slot)(Kind##FilterActionSlotData),         \
+                                        T* object)                                                 \
+        {                                                                                          \
+            return connect(action, slot, object);                                                  \
+        }                                                                                          \
     };
 
 Q7_FILTER_KIND_OBSERVEABLE(Text)

@@ -20,7 +20,10 @@ struct TextFilterKind {
     using Observeable = TextFilterActionObserveable;
     using SlotData = TextFilterActionSlotData;
     using Action = TextFilterAction;
-    static FilterData::Texts read(const Interface& filter) { return filter.getTextFilterData().texts; }
+    static FilterData::Texts read(const Interface& filter)
+    {
+        return filter.getTextFilterData().texts;
+    }
     static void write(Interface& filter, const FilterData::Texts& texts)
     {
         TextFilterData data = filter.getTextFilterData();
@@ -35,7 +38,10 @@ struct CodeFilterKind {
     using Observeable = CodeFilterActionObserveable;
     using SlotData = CodeFilterActionSlotData;
     using Action = CodeFilterAction;
-    static FilterData::Codes read(const Interface& filter) { return filter.getCodeFilterData().codes; }
+    static FilterData::Codes read(const Interface& filter)
+    {
+        return filter.getCodeFilterData().codes;
+    }
     /// The filter's other code settings go back unchanged.
     static void write(Interface& filter, const FilterData::Codes& codes)
     {

@@ -25,8 +25,7 @@ namespace managerfilter {
 
 /// Two references denote the same item when both still resolve to it; an expired reference
 /// matches nothing, not even another expired one.
-template <typename Item>
-bool sameItem(const std::weak_ptr<Item>& a, const std::weak_ptr<Item>& b)
+template <typename Item> bool sameItem(const std::weak_ptr<Item>& a, const std::weak_ptr<Item>& b)
 {
     const auto lockedA = a.lock();
     return lockedA != nullptr && lockedA == b.lock();
@@ -170,7 +169,8 @@ public:
         const std::vector<Interface*> filters = m_activeFilters;
         for (Interface* filter : filters) {
             Items items = Kind::read(*filter);
-            items.remove_if([&](const auto& item) { return managerfilter::containsItem(removed, item); });
+            items.remove_if(
+                [&](const auto& item) { return managerfilter::containsItem(removed, item); });
             for (const auto& item : added) {
                 if (!managerfilter::containsItem(items, item)) {
                     items.push_back(item);

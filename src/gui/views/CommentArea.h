@@ -35,7 +35,9 @@ struct CommentAreaState {
 /// The panel in which a view shows and edits the memos and AI impulses of what it shows: a
 /// comment selector above a comment editor, joined by their controller, and the place the user
 /// was in per memo owner, so that coming back to an owner restores it. Main thread only.
-class CommentArea : public wxPanel, public Component<CommentAreaData, CommentAreaState>, public PPISupport {
+class CommentArea : public wxPanel,
+                    public Component<CommentAreaData, CommentAreaState>,
+                    public PPISupport {
 public:
     static CommentArea* create(wxWindow* parent, int id);
     ~CommentArea() override;

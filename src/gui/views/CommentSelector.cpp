@@ -62,8 +62,10 @@ CommentSelector::CommentSelector(wxWindow* parent, int id)
 CommentSelector::~CommentSelector()
 {
     FeatureController* features = FeatureController::getInstance();
-    features->disconnectFeatureAction(FeatureAction::FEATURE_ENABLED, &CommentSelector::onFeature, this);
-    features->disconnectFeatureAction(FeatureAction::FEATURE_DISABLED, &CommentSelector::onFeature, this);
+    features->disconnectFeatureAction(FeatureAction::FEATURE_ENABLED, &CommentSelector::onFeature,
+                                      this);
+    features->disconnectFeatureAction(FeatureAction::FEATURE_DISABLED, &CommentSelector::onFeature,
+                                      this);
     m_popup->Destroy();
 }
 
@@ -190,8 +192,9 @@ void CommentSelector::updateProportionAndLayout()
 
 void CommentSelector::updateImpulsButton(bool show)
 {
-    const bool visible = show && m_showImpulse &&
-                         FeatureController::getInstance()->isFeatureEnabled(FeatureId::AI_COMMENT_IMPULSE);
+    const bool visible =
+        show && m_showImpulse &&
+        FeatureController::getInstance()->isFeatureEnabled(FeatureId::AI_COMMENT_IMPULSE);
     if (showButton(m_impulseButton, visible)) {
         Layout();
     }
@@ -240,10 +243,10 @@ void CommentSelector::reLayout()
             row->getStyles()->setFont(FONT_1);
             if (selected != nullptr) {
                 const bool isSelected = memo == selected;
-                row->getStyles()->setBackgroundColor(
-                    !isSelected ? COMMENT_SELECTOR_TAB_CLR
-                    : impulse   ? AI_TEXT_IMPULS_BG_CLR
-                                : COMMENT_SELECTOR_TAB_SELECTED_BG_CLR);
+                row->getStyles()->setBackgroundColor(!isSelected ? COMMENT_SELECTOR_TAB_CLR
+                                                     : impulse
+                                                         ? AI_TEXT_IMPULS_BG_CLR
+                                                         : COMMENT_SELECTOR_TAB_SELECTED_BG_CLR);
                 row->getStyles()->setForegroundColor(isSelected ? COMMENT_LABEL_CLR_SELECTED
                                                                 : COMMENT_LABEL_CLR);
             }

@@ -17,13 +17,23 @@
 namespace {
 
 /// The plain memos and AI impulses of an item, in its own order.
-void appendCommentsOf(const std::shared_ptr<Memoable>& owner,
-                      std::vector<std::weak_ptr<Memo>>& out)
+void appendCommentsOf(const std::shared_ptr<Memoable>& owner, std::vector<std::weak_ptr<Memo>>& out)
 {
     if (owner == nullptr) {
         return;
     }
+    // Plain memos and AI impulses stand in one list; keep its order.
+    std::vector<std::shared_ptr<Memo>> both;
     for (const auto& memo : owner->getMemos()) {
+        both.push_back(memo);
+    }
+    for (const auto& impulse : owner->getImpulses()) {
+        both.push_back(impulse);
+    }
+    std::stable_sort(both.begin(), both.end(), [&](const auto& a, const auto& b) {
+        return owner->indexOfMemo(a) < owner->indexOfMemo(b);
+    });
+    for (const auto& memo : both) {
         const DataItemType type = memo->getTagValue();
         if (type == DataItemType::MEMO || type == DataItemType::AI_IMPULS) {
             out.push_back(memo);
@@ -78,28 +88,33 @@ void FilterCommentSelectorController::updateCommentSelector()
 
 void FilterCommentSelectorController::updateIfDocumentHasOwnerInFilter(Document* document)
 {
+    if (hasOwnerInFilter(document)) {
+        updateCommentSelector();
+    }
+}
+
+bool FilterCommentSelectorController::hasOwnerInFilter(Document* document) const
+{
     const auto* memo = dynamic_cast<Memo*>(document);
     if (memo == nullptr || m_filter == nullptr) {
-        return;
+        return false;
     }
     const DataItemType type = memo->getTagValue();
     if (type != DataItemType::MEMO && type != DataItemType::AI_IMPULS) {
-        return;
+        return false;
     }
     const std::shared_ptr<Memoable> owner = memo->getOwner().lock();
     if (owner == nullptr) {
-        return;
+        return false;
     }
     const FilterData criteria = m_filter->getFilterData();
     const auto isOwner = [&](const auto& entry) { return entry.lock() == owner; };
     const auto& left = criteria.getTextAndGroups();
     const auto& codes = criteria.getCodes();
-    if (std::any_of(left.begin(), left.end(), isOwner) ||
-        std::any_of(codes.begin(), codes.end(), [&](const std::weak_ptr<Code>& code) {
-            return std::static_pointer_cast<Memoable>(code.lock()) == owner;
-        })) {
-        updateCommentSelector();
-    }
+    return std::any_of(left.begin(), left.end(), isOwner) ||
+           std::any_of(codes.begin(), codes.end(), [&](const std::weak_ptr<Code>& code) {
+               return std::static_pointer_cast<Memoable>(code.lock()) == owner;
+           });
 }
 
 void FilterCommentSelectorController::afterCreateDocument(Document* document)
@@ -107,9 +122,21 @@ void FilterCommentSelectorController::afterCreateDocument(Document* document)
     updateIfDocumentHasOwnerInFilter(document);
 }
 
+void FilterCommentSelectorController::beforeDeleteDocument(Document* document)
+{
+    m_refillAfterDelete = hasOwnerInFilter(document);
+}
+
 void FilterCommentSelectorController::afterDeleteDocument(Document* document)
 {
-    updateIfDocumentHasOwnerInFilter(document);
+    // The delete command detaches a memo from its owner before it leaves the registry: a memo
+    // without an owner may have been one of the filter's, so the list is read again.
+    const auto* memo = dynamic_cast<Memo*>(document);
+    const bool detached = memo != nullptr && memo->getOwner().expired();
+    if (m_refillAfterDelete || detached || hasOwnerInFilter(document)) {
+        m_refillAfterDelete = false;
+        updateCommentSelector();
+    }
 }
 
 void CommentSelectorEditorController::setCommentSelector(CommentSelector* selector)
@@ -118,12 +145,12 @@ void CommentSelectorEditorController::setCommentSelector(CommentSelector* select
     selector->connectCommentSelectorAction(CommentSelectorAction::COMMENT_SELECTED,
                                            &CommentSelectorEditorController::onCommentSelected,
                                            this);
-    selector->connectCommentSelectorAction(CommentSelectorAction::CLICK,
-                                           &CommentSelectorEditorController::onCommentSelectorClicked,
-                                           this);
-    selector->connectCommentSelectorAction(CommentSelectorAction::CLEARED,
-                                           &CommentSelectorEditorController::onCommentSelectorCleared,
-                                           this);
+    selector->connectCommentSelectorAction(
+        CommentSelectorAction::CLICK, &CommentSelectorEditorController::onCommentSelectorClicked,
+        this);
+    selector->connectCommentSelectorAction(
+        CommentSelectorAction::CLEARED, &CommentSelectorEditorController::onCommentSelectorCleared,
+        this);
 }
 
 SlotResult CommentSelectorEditorController::onCommentSelected(CommentSelectorActionSlotData)

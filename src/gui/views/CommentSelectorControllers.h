@@ -31,9 +31,14 @@ public:
     void updateIfDocumentHasOwnerInFilter(Document* document);
 
     void afterCreateDocument(Document* document) override;
+    void beforeDeleteDocument(Document* document) override;
     void afterDeleteDocument(Document* document) override;
 
 private:
+    bool hasOwnerInFilter(Document* document) const;
+    /// A memo leaves its owner while it is deleted: whether it belonged to the filter is
+    /// learnt before.
+    bool m_refillAfterDelete = false;
     FilterDataInterface* m_filter = nullptr;
     CommentSelector* m_selector = nullptr;
 };

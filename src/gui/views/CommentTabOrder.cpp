@@ -119,9 +119,9 @@ bool CommentTabOrder::updateMultiOwner(const Memos& list)
         m_order.insert(last.base(), entry);
     }
 
-    if (m_order.size() == list.size() && std::all_of(m_order.begin(), m_order.end(), [&](const auto& e) {
-            return contains(list, e);
-        })) {
+    if (m_order.size() == list.size() &&
+        std::all_of(m_order.begin(), m_order.end(),
+                    [&](const auto& e) { return contains(list, e); })) {
         return select(!firstNew.expired() ? firstNew : m_order.front(), false);
     }
 
@@ -164,7 +164,8 @@ bool CommentTabOrder::updateMultiOwner(const Memos& list)
 
 bool CommentTabOrder::select(const std::weak_ptr<Memo>& memo, bool moveToFront)
 {
-    if (memo.expired() || m_order.empty() || sameMemo(memo, m_selection) || !contains(m_order, memo)) {
+    if (memo.expired() || m_order.empty() || sameMemo(memo, m_selection) ||
+        !contains(m_order, memo)) {
         return false;
     }
     m_selection = memo;

@@ -46,19 +46,20 @@ void SearchBar::createComponents()
     m_label = new Q7ExtendedLabel(this, languageString("SEARCH_IN_VIEW"));
     m_label->setTextColor(*wxWHITE);
     m_label->setFont(FONT_2);
-    m_prevButton =
-        Q7Button::createImageButton(this, PREV_ID, ImageResources::ARROW_LEFT_THIN, SEARCH_BAR_ICON_SIZE);
+    m_prevButton = Q7Button::createImageButton(this, PREV_ID, ImageResources::ARROW_LEFT_THIN,
+                                               SEARCH_BAR_ICON_SIZE);
     m_nextButton = Q7Button::createImageButton(this, NEXT_ID, ImageResources::ARROW_RIGHT_THIN,
                                                SEARCH_BAR_ICON_SIZE);
     m_fieldPanel = new wxPanel(this, wxID_ANY);
-    m_termField = new Q7TextCtrl(m_fieldPanel, TERM_ID, wxString(), wxTE_PROCESS_ENTER | wxNO_BORDER);
+    m_termField =
+        new Q7TextCtrl(m_fieldPanel, TERM_ID, wxString(), wxTE_PROCESS_ENTER | wxNO_BORDER);
     m_fieldPanel->SetBackgroundColour(m_termField->GetBackgroundColour());
-    m_magnifier = Q7Button::createImageButton(m_fieldPanel, wxID_ANY,
-                                              ImageResources::MAGNIFYING_GLASS_DARK,
-                                              SEARCH_BAR_ICON_SIZE);
+    m_magnifier = Q7Button::createImageButton(
+        m_fieldPanel, wxID_ANY, ImageResources::MAGNIFYING_GLASS_DARK, SEARCH_BAR_ICON_SIZE);
     // An icon, not a button: it never takes the focus and its presses are ignored.
     m_magnifier->setNoFocus(true);
-    m_replacementField = new Q7TextCtrl(this, wxID_ANY, wxString(), wxTE_PROCESS_ENTER | wxNO_BORDER);
+    m_replacementField =
+        new Q7TextCtrl(this, wxID_ANY, wxString(), wxTE_PROCESS_ENTER | wxNO_BORDER);
     m_replaceButton = Q7Button::createLabelButton(this, REPLACE_ID, languageString("REPLACE_WITH"),
                                                   THEME_DARK_LABEL_BUTTON);
     m_replaceButton->Disable();
@@ -68,7 +69,9 @@ void SearchBar::createComponents()
     m_closeButton = Q7Button::createImageButton(this, CLOSE_ID, ImageResources::CLOSE_WHITE_BIG,
                                                 SEARCH_BAR_ICON_SIZE);
     for (Q7Button* button : {m_prevButton, m_nextButton, m_closeButton, m_magnifier}) {
-        button->getStyles()->setScaledWidth(SEARCH_BAR_BUTTON_SIZE).setScaledHeight(SEARCH_BAR_BUTTON_SIZE);
+        button->getStyles()
+            ->setScaledWidth(SEARCH_BAR_BUTTON_SIZE)
+            .setScaledHeight(SEARCH_BAR_BUTTON_SIZE);
     }
     for (Q7Button* button : {m_replaceButton, m_replaceAllButton}) {
         button->getStyles()->setScaledHeight(HEADLINE_HEIGHT_BASE);
@@ -141,8 +144,8 @@ void SearchBar::connectComponents()
     m_replacementField->getTextCtrl()->Bind(wxEVT_KEY_DOWN, &SearchBar::onReplacementKey, this);
 
     SearchBarSyncController* sync = SearchBarSyncController::getInstance();
-    connectSearchAction(SearchAction::VALUE_CHANGED, &SearchBarSyncController::onSearchBarValueChange,
-                        sync);
+    connectSearchAction(SearchAction::VALUE_CHANGED,
+                        &SearchBarSyncController::onSearchBarValueChange, sync);
     connectSearchAction(SearchAction::SHOWN, &SearchBarSyncController::onSearchBarShown, sync);
     SearchBarToolBarController::getInstance()->addSearchSearchBar(this);
 }
@@ -218,9 +221,8 @@ void SearchBar::setActive(bool active)
 
 void SearchBar::setSearchResults(unsigned count)
 {
-    const wxString label = count > 0
-                               ? wxString::Format(languageString("REPLACE_ALL_X"), int(count))
-                               : languageString("REPLACE_ALL");
+    const wxString label = count > 0 ? wxString::Format(languageString("REPLACE_ALL_X"), int(count))
+                                     : languageString("REPLACE_ALL");
     m_replaceAllButton->setLabel(label, FONT_3, wxNullColour);
     Layout();
     Refresh();
@@ -319,7 +321,8 @@ void SearchBar::onKey(wxKeyEvent& event)
 void SearchBar::onReplacementKey(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
-    if (code == WXK_ESCAPE || HotkeyManager::getInstance()->isHotkeyEvent(event, KEYID_OPEN_SEARCH)) {
+    if (code == WXK_ESCAPE ||
+        HotkeyManager::getInstance()->isHotkeyEvent(event, KEYID_OPEN_SEARCH)) {
         hideByUser();
     } else if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
         notifySearchAction(SearchAction::REPLACE);

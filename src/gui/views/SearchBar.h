@@ -41,9 +41,7 @@ struct SearchActionSlotData {
 class SearchActionObserveable
     : public RegistryActionObserveable<SearchAction, SearchActionSlotData> {
 public:
-    SearchActionObserveable() : RegistryActionObserveable<SearchAction, SearchActionSlotData>(10)
-    {
-    }
+    SearchActionObserveable() : RegistryActionObserveable<SearchAction, SearchActionSlotData>(10) {}
     virtual void notifySearchAction(SearchAction action)
     {
         notify(action, SearchActionSlotData{this});

@@ -45,9 +45,10 @@ SearchBarToolBarController::SearchBarToolBarController()
 
 void SearchBarToolBarController::addSearchSearchBar(SearchBar* bar)
 {
-    bar->connectSearchAction(SearchAction::ACTIVATE, &SearchBarToolBarController::onSearchBarActivated,
+    bar->connectSearchAction(SearchAction::ACTIVATE,
+                             &SearchBarToolBarController::onSearchBarActivated, this);
+    bar->connectSearchAction(SearchAction::SHOWN, &SearchBarToolBarController::onSearchBarShown,
                              this);
-    bar->connectSearchAction(SearchAction::SHOWN, &SearchBarToolBarController::onSearchBarShown, this);
     bar->connectSearchAction(SearchAction::HIDDEN, &SearchBarToolBarController::onSearchBarHidden,
                              this);
 }

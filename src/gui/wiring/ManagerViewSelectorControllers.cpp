@@ -39,7 +39,8 @@ SlotResult CodeManagerViewSelectorController::onViewChange(ViewSelectorActionSlo
     if (view != VIEW_ID_TABLE) {
         mode &= ~CodeManagerMode::MEMO_ROWS_LOCKED;
     }
-    mode &= ~(CodeManagerMode::SINGLE_SELECTION | CodeManagerMode::MULTI_SELECTION | CodeManagerMode::CLICK_SELECTS);
+    mode &= ~(CodeManagerMode::SINGLE_SELECTION | CodeManagerMode::MULTI_SELECTION |
+              CodeManagerMode::CLICK_SELECTS);
     if (view == VIEW_ID_TEXT || view == VIEW_ID_AI_DIALOG) {
         mode |= CodeManagerMode::SINGLE_SELECTION;
     } else if (view == VIEW_ID_SUMMARY) {

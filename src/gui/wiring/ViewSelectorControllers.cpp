@@ -81,9 +81,9 @@ bool ViewSelectorViewAreaController::handleEvent(wxEvent& event)
     }
     const wxKeyEvent key(*keyEvent);
     static const std::pair<const wxString*, int> viewKeys[] = {
-        {&KEYID_VIEW_TEXT, VIEW_ID_TEXT},         {&KEYID_VIEW_SELECTION, VIEW_ID_SELECTIVE},
+        {&KEYID_VIEW_TEXT, VIEW_ID_TEXT},           {&KEYID_VIEW_SELECTION, VIEW_ID_SELECTIVE},
         {&KEYID_VIEW_AI_DIALOG, VIEW_ID_AI_DIALOG}, {&KEYID_VIEW_SUMMARY, VIEW_ID_SUMMARY},
-        {&KEYID_VIEW_TABLE, VIEW_ID_TABLE},       {&KEYID_VIEW_SEARCH, VIEW_ID_SEARCH},
+        {&KEYID_VIEW_TABLE, VIEW_ID_TABLE},         {&KEYID_VIEW_SEARCH, VIEW_ID_SEARCH},
     };
     HotkeyManager* hotkeys = HotkeyManager::getInstance();
     for (const auto& [id, viewId] : viewKeys) {
@@ -126,17 +126,16 @@ void ViewSelectorToolBarTextManagerController::setTextManager(TextManager* textM
     textManager->connectTextManagerAction(TextManagerAction::SELECT_TEXT,
                                           &ViewSelectorToolBarTextManagerController::onTextSelected,
                                           this);
-    textManager->connectTextManagerAction(TextManagerAction::RESET,
-                                          &ViewSelectorToolBarTextManagerController::onTextSelected,
-                                          this);
+    textManager->connectTextManagerAction(
+        TextManagerAction::RESET, &ViewSelectorToolBarTextManagerController::onTextSelected, this);
 }
 
 void ViewSelectorToolBarTextManagerController::setViewSelector(ViewSelector* viewSelector)
 {
     m_viewSelector = viewSelector;
     viewSelector->connectViewSelectorAction(
-        ViewSelectorAction::VIEW_SELECTED, &ViewSelectorToolBarTextManagerController::onViewSelected,
-        this);
+        ViewSelectorAction::VIEW_SELECTED,
+        &ViewSelectorToolBarTextManagerController::onViewSelected, this);
 }
 
 SlotResult ViewSelectorToolBarTextManagerController::onTextSelected(TextManagerActionSlotData)

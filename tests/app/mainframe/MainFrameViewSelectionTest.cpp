@@ -47,6 +47,7 @@ protected:
     }
     ViewArea* shown() const { return main->getViewPanelArea()->getShownView(); }
 
+    controlstest::CatcherFilter catcher;
     wxUIActionSimulator simulator;
 };
 
@@ -104,13 +105,14 @@ TEST_F(MainFrameViewSelectionTest, TabClicksShowEachViewAndSetThePanelsSelection
                 EXPECT_FALSE(main->getViewPanelArea()->getView(other)->isActive()) << other;
             }
         }
-        EXPECT_EQ(texts->getMode() & (TextManagerMode::SINGLE_SELECTION |
-                                      TextManagerMode::MULTI_SELECTION |
-                                      TextManagerMode::SELECTION_OFF),
+        EXPECT_EQ(texts->getMode() &
+                      (TextManagerMode::SINGLE_SELECTION | TextManagerMode::MULTI_SELECTION |
+                       TextManagerMode::SELECTION_OFF),
                   static_cast<TM>(c.textSelection));
         EXPECT_EQ(texts->getCanvas()->getMaxClickCount(), c.textClicks);
         EXPECT_EQ(texts->getState().deselectAllowed, c.deselectAllowed);
-        EXPECT_EQ(codes->getMode() & ~(CodeManagerMode::CODING | CodeManagerMode::DOUBLE_CLICK_OPENS),
+        EXPECT_EQ(codes->getMode() &
+                      ~(CodeManagerMode::CODING | CodeManagerMode::DOUBLE_CLICK_OPENS),
                   c.codeBits);
         // The table view's own bit: kept while the table view is shown, dropped on leaving.
         if (c.view == 368) {

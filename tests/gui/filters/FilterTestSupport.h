@@ -121,8 +121,7 @@ private:
 
 /// A side panel of one item kind: shows what it is told, announces a selection when it changed
 /// (as the panels do) and lets the test select like a user.
-template <typename Item, typename Controller>
-class FakePanel : public ManagerSelectionLink<Item> {
+template <typename Item, typename Controller> class FakePanel : public ManagerSelectionLink<Item> {
 public:
     using Items = typename ManagerSelectionLink<Item>::Items;
     explicit FakePanel(Controller* controller) : m_controller(controller) {}

@@ -37,8 +37,7 @@ public:
         filter->connectFilterAction(FilterAction::FILTER_CHANGED, &FilterActionLog::onChanged,
                                     this);
         filter->connectFilterAction(FilterAction::ACTIVATE, &FilterActionLog::onActivate, this);
-        filter->connectFilterAction(FilterAction::DEACTIVATE, &FilterActionLog::onDeactivate,
-                                    this);
+        filter->connectFilterAction(FilterAction::DEACTIVATE, &FilterActionLog::onDeactivate, this);
     }
     SlotResult onChanged(FilterActionSlotData) { return add('F'); }
     SlotResult onActivate(FilterActionSlotData) { return add('A'); }

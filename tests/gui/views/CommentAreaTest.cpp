@@ -1,10 +1,12 @@
 // The comment area in a shown frame with a test filter: the memos the filter's items offer, the
 // strip of three tabs with its overflow popup, the looks of memos and AI impulses, and the place
 // in each owner's memos that the area gives back.
+#include "gui/views/CommentArea.h"
 #include "commands/DocumentCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/Group.h"
 #include "data/Memo.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
@@ -19,7 +21,6 @@
 #include "gui/popups/CommentPopup.h"
 #include "gui/styles/Colours.h"
 #include "gui/theming/Theme.h"
-#include "gui/views/CommentArea.h"
 #include "gui/views/CommentSelector.h"
 #include "gui/views/CommentSelectorControllers.h"
 #include "settings/Inits.h"
@@ -77,7 +78,8 @@ protected:
         ProjectRegistry::remove(project);
     }
 
-    std::shared_ptr<Memo> memoOf(const std::shared_ptr<Memoable>& owner, const std::wstring& content)
+    std::shared_ptr<Memo> memoOf(const std::shared_ptr<Memoable>& owner,
+                                 const std::wstring& content)
     {
         DocumentCommand::createNewMemoCommand(owner, content, {0})->execute();
         return std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
@@ -124,8 +126,8 @@ protected:
             canvas->getPaintedPanel().findScope(PaintedScope(row, wxRect(), SCOPE_FULL));
         ASSERT_TRUE(scope.has_value());
         const wxRect rect = scope->getRect();
-        const wxPoint at =
-            canvas->virtualToScreenPos(rect.GetPosition() + wxPoint(rect.width / 3, rect.height / 2));
+        const wxPoint at = canvas->virtualToScreenPos(rect.GetPosition() +
+                                                      wxPoint(rect.width / 3, rect.height / 2));
         simulator.MouseMove(at);
         settle(40);
         simulator.MouseClick();
@@ -134,13 +136,15 @@ protected:
     void clickWindow(wxWindow* window)
     {
         const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                            rect.GetTop() + rect.GetHeight() / 2);
         settle(40);
         simulator.MouseClick();
         settle(200);
     }
     std::shared_ptr<Memo> selected() const { return selector->getSelection().lock(); }
 
+    controlstest::CatcherFilter catcher;
     TempDir m_settings;
     std::shared_ptr<Project> project;
     std::shared_ptr<Text> text;
@@ -253,9 +257,9 @@ TEST_F(CommentAreaTest, ComingBackToAnOwnerRestoresTheCaret)
 
 TEST_F(CommentAreaTest, PlacesOfDeletedOwnersAreDropped)
 {
-    auto owner = DocumentRegistry::createText(L"Short lived", L"Words.", {0}, project);
-    const std::weak_ptr<Text> watch = owner;
-    area->setCaretPos(owner, DocPos(owner, 3));
+    auto owner = std::make_shared<Group>(L"Short lived");
+    const std::weak_ptr<Group> watch = owner;
+    area->setCaretPos(owner, DocPos(text, 3));
     area->setCaretPos(text, DocPos(text, 2));
     EXPECT_EQ(area->rememberedPlaces(), 2U);
     owner.reset();

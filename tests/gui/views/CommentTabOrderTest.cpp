@@ -18,8 +18,8 @@ class CommentTabOrderTest : public ::testing::Test {
 protected:
     std::shared_ptr<Memo> memo(char name, const std::shared_ptr<Text>& owner, bool impulse = false)
     {
-        std::shared_ptr<Memo> made = impulse ? std::make_shared<AIImpuls>(owner)
-                                             : std::make_shared<Memo>(owner);
+        std::shared_ptr<Memo> made =
+            impulse ? std::make_shared<AIImpuls>(owner) : std::make_shared<Memo>(owner);
         m_names[made.get()] = name;
         m_memos.push_back(made);
         return made;
@@ -67,7 +67,7 @@ TEST_F(CommentTabOrderTest, MultiOwnerRemovalsSelectTheFollowerOrTheLastKept)
     const Case cases[] = {
         {"B and C go: D follows them", list({a, d}), b, "AD", 'D'},
         {"B and C go with nothing after: A was last kept", list({a}), b, "A", 'A'},
-        {"an unselected entry goes: the first tab", list({a, b, d}), c, "ABD", 'A'},
+        {"an unselected entry goes: the first tab", list({a, b, d}), b, "ABD", 'A'},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

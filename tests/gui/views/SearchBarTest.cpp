@@ -1,10 +1,10 @@
 // The search bar on a shown frame, driven by synthetic keys and clicks: the typing minimum, the
 // stepping and hiding keys, the replacement field, showing and enabling, the term shared between
 // bars and the open-search key while no bar is active.
+#include "gui/views/SearchBar.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/draw/WindowCapture.h"
-#include "gui/views/SearchBar.h"
 #include "gui/views/SearchBarControllers.h"
 #include "settings/Inits.h"
 
@@ -32,16 +32,23 @@ public:
     explicit SearchLog(SearchBar* bar) : m_bar(bar)
     {
         const std::pair<SearchAction, Slot> slots[] = {
-            {SearchAction::VALUE_CHANGED, &SearchLog::onValue}, {SearchAction::NEXT, &SearchLog::onNext},
-            {SearchAction::PREV, &SearchLog::onPrev},           {SearchAction::SHOWN, &SearchLog::onShown},
-            {SearchAction::HIDDEN, &SearchLog::onHidden},       {SearchAction::ACTIVATE, &SearchLog::onActivate},
-            {SearchAction::REPLACE, &SearchLog::onReplace},     {SearchAction::REPLACE_ALL, &SearchLog::onReplaceAll},
+            {SearchAction::VALUE_CHANGED, &SearchLog::onValue},
+            {SearchAction::NEXT, &SearchLog::onNext},
+            {SearchAction::PREV, &SearchLog::onPrev},
+            {SearchAction::SHOWN, &SearchLog::onShown},
+            {SearchAction::HIDDEN, &SearchLog::onHidden},
+            {SearchAction::ACTIVATE, &SearchLog::onActivate},
+            {SearchAction::REPLACE, &SearchLog::onReplace},
+            {SearchAction::REPLACE_ALL, &SearchLog::onReplaceAll},
         };
         for (const auto& [action, slot] : slots) {
             bar->connectSearchAction(action, slot, this);
         }
     }
-    SlotResult onValue(SearchActionSlotData) { return add("V:" + wxString(m_bar->getData().term).ToStdString()); }
+    SlotResult onValue(SearchActionSlotData)
+    {
+        return add("V:" + wxString(m_bar->getData().term).ToStdString());
+    }
     SlotResult onNext(SearchActionSlotData) { return add("N"); }
     SlotResult onPrev(SearchActionSlotData) { return add("P"); }
     SlotResult onShown(SearchActionSlotData) { return add("S"); }
@@ -98,7 +105,8 @@ protected:
     void clickOn(wxWindow* window)
     {
         const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                            rect.GetTop() + rect.GetHeight() / 2);
         settle(30);
         simulator.MouseClick();
         settle(60);
@@ -109,6 +117,7 @@ protected:
         waitFor([window] { return wxWindow::FindFocus() == window; }, 2000);
     }
 
+    controlstest::CatcherFilter catcher;
     TempDir m_settings;
     wxFrame* frame = nullptr;
     wxBoxSizer* sizer = nullptr;
@@ -165,7 +174,10 @@ TEST_F(SearchBarTest, ButtonsAndTheReplacementField)
     log.log.clear();
 
     ASSERT_FALSE(first->getReplaceButton()->IsEnabled());
-    focus(first->getReplacementField()->getTextCtrl());
+    clickOn(first->getReplacementField());
+    ASSERT_TRUE(waitFor(
+        [&] { return wxWindow::FindFocus() == first->getReplacementField()->getTextCtrl(); },
+        2000));
     simulator.Text("new");
     simulator.Char(WXK_RETURN);
     settle(60);
