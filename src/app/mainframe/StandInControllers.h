@@ -7,6 +7,7 @@
 
 #include "media/FootSwitch.h"
 
+#include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/toolbar/ToolBarSyncController.h"
 #include "gui/wiring/ManagerViewSelectorControllers.h"
 #include "gui/wiring/ViewSelectorControllers.h"
@@ -74,10 +75,3 @@ public:
     void Destroy() { delete this; }
 };
 
-/// The service account coordinator; nothing to connect yet.
-class Q7XAccountCoordinator {
-public:
-    static Q7XAccountCoordinator* getInstance();
-    void initialize(wxTopLevelWindow*) {}
-    void shutdown() {}
-};

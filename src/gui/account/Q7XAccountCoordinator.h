@@ -18,6 +18,10 @@ public:
     /// Starts the login flow over `parent` (the main window when null) and returns when it ended.
     void requestLogin(wxWindow* parent = nullptr);
 
+    /// Joins and leaves the main window; the account's windows are not built yet.
+    void initialize(wxWindow*) {}
+    void shutdown() {}
+
     int getLoginRequestCount() const { return m_loginRequests; }
     void setLoginFlow(LoginFlow flow) { m_loginFlow = std::move(flow); }
     /// No flow and no requests counted (tests).
