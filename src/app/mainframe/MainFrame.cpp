@@ -13,6 +13,7 @@
 #include "features/FeatureController.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/filters/FilterManagerControllers.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
 #include "gui/images/Q7IconBundle.h"
@@ -115,6 +116,12 @@ void MainFrame::disconnectFromControllers()
     }
     if (coding->getCodeManager() == s_codeManager) {
         coding->setCodeManager(nullptr);
+    }
+    if (CodeFilterManagerController::getInstance()->getCodeManager() == s_codeManager) {
+        CodeFilterManagerController::getInstance()->setCodeManager(nullptr);
+    }
+    if (TextFilterManagerController::getInstance()->getTextManager() == s_textManager) {
+        TextFilterManagerController::getInstance()->setTextManager(nullptr);
     }
     MainFrameBreakpointController* breakpoints = MainFrameBreakpointController::getInstance();
     if (MainFrameLink* previous = breakpoints->setMainFrame(nullptr); previous != this) {

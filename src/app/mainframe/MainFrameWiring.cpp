@@ -17,6 +17,7 @@
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/filters/FilterManagerControllers.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusController.h"
@@ -94,6 +95,8 @@ void MainFrame::connectComponents()
     swap(m_showRightController, m_showRightButton, m_rightCollapsedStrip, m_hideRightButton,
          m_rightPanel, true);
 
+    CodeFilterManagerController::getInstance()->setCodeManager(s_codeManager);
+    TextFilterManagerController::getInstance()->setTextManager(s_textManager);
     m_viewSelectorViewAreaController->setViewSelector(m_viewSelector);
     m_viewSelectorViewAreaController->setViewPanelArea(m_viewPanelArea);
     m_viewSelectorToolBarController->addToolBar(m_toolBar);

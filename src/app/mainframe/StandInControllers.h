@@ -7,7 +7,10 @@
 
 #include "media/FootSwitch.h"
 
+#include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/toolbar/ToolBarSyncController.h"
+#include "gui/wiring/ManagerViewSelectorControllers.h"
+#include "gui/wiring/ViewSelectorControllers.h"
 #include "utils/RegistryActionObserveable.h"
 
 class MainFrame;
@@ -25,43 +28,6 @@ class ViewSelector;
 class wxTopLevelWindow;
 class wxWindow;
 
-/// Shows the selected view in the container; activation and focus memory come later.
-class ViewSelectorViewAreaController {
-public:
-    void setViewSelector(ViewSelector* viewSelector);
-    void setViewPanelArea(ViewPanelArea* viewPanelArea) { m_viewPanelArea = viewPanelArea; }
-    SlotResult onViewSelected(ViewSelectorActionSlotData data);
-
-private:
-    ViewPanelArea* m_viewPanelArea = nullptr;
-};
-
-class ViewSelectorSearchFilterStatusCtrlController {
-public:
-    void setStatusCtrl(StatusCtrl*) {}
-    void setViewSelector(ViewSelector*) {}
-    void setSearchFilter(wxWindow*) {}
-};
-
-class ViewSelectorToolBarController {
-public:
-    void addToolBar(wxWindow*) {}
-    void setViewSelector(ViewSelector*) {}
-};
-
-class ViewSelectorToolBarTextManagerController {
-public:
-    void addToolBar(wxWindow*) {}
-    void setViewSelector(ViewSelector*) {}
-    void setTextManager(TextManager*) {}
-};
-
-class TextManagerViewSelectorController {
-public:
-    void setViewSelector(ViewSelector*) {}
-    void setTextManager(TextManager*) {}
-};
-
 class TextManagerQ7XClientController {
 public:
     void setTextManager(TextManager*) {}
@@ -77,12 +43,6 @@ class GroupManagerViewSelectorController {
 public:
     void setViewSelector(ViewSelector*) {}
     void setGroupManager(GroupManager*) {}
-};
-
-class CodeManagerViewSelectorController {
-public:
-    void setViewSelector(ViewSelector*) {}
-    void setCodeManager(CodeManager*) {}
 };
 
 class PinBoardToolBarController {
@@ -114,3 +74,4 @@ public:
     explicit PreferenceDlg(wxTopLevelWindow*) {}
     void Destroy() { delete this; }
 };
+

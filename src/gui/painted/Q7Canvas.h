@@ -198,6 +198,7 @@ public:
     const std::vector<PaintedScope>& getLeftScopes() const { return m_leftScopes; }
     /// After this many clicks on one scope a sequence is reported at once.
     void setMaxClickCount(int count) { m_maxClickCount = count; }
+    int getMaxClickCount() const { return m_maxClickCount; }
     int getLastClickCount() const { return m_lastClickCount; }
     /// Clicks on scopes of this id are reported at once.
     void addOneClickScope(ScopeId id) { m_oneClickScopes.insert(id); }

@@ -1,0 +1,273 @@
+// The comment area in a shown frame with a test filter: the memos the filter's items offer, the
+// strip of three tabs with its overflow popup, the looks of memos and AI impulses, and the place
+// in each owner's memos that the area gives back.
+#include "gui/views/CommentArea.h"
+#include "commands/DocumentCommand.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/Memo.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Text.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/draw/WindowCapture.h"
+#include "gui/painted/PaintedSizer.h"
+#include "gui/painted/PaintedSizerItem.h"
+#include "gui/painted/Q7Canvas.h"
+#include "gui/painted/Q7OptionCanvas.h"
+#include "gui/painted/rows/PaintedComment.h"
+#include "gui/popups/CommentPopup.h"
+#include "gui/styles/Colours.h"
+#include "gui/theming/Theme.h"
+#include "gui/views/CommentSelector.h"
+#include "gui/views/CommentSelectorControllers.h"
+#include "settings/Inits.h"
+
+#include "gui/controls/ControlsTestSupport.h"
+#include "gui/filters/FilterTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+using controlstest::settle;
+using controlstest::waitFor;
+using filterstest::TestFilter;
+
+namespace {
+
+class CommentAreaTest : public ::testing::Test {
+protected:
+    CommentAreaTest()
+    {
+        controlstest::logToStderr();
+        controlstest::useDefaultHotkeys();
+        Inits::setMainPrefs(wxString(m_settings.path().string() + "/"));
+        Inits::setLanguage();
+        project = ProjectRegistry::create();
+        Project::setActiveProject(project);
+        text = DocumentRegistry::createText(L"Interview", L"Words.", {0}, project);
+        DocumentRegistry::insert(text, -1, project, false);
+        other = DocumentRegistry::createText(L"Field notes", L"Words.", {0}, project);
+        DocumentRegistry::insert(other, -1, project, false);
+        CodeRegistry::create(project->getRootCode(), L"Topic", -1, false);
+        code = CodeRegistry::getRecent();
+
+        frame = new wxFrame(nullptr, wxID_ANY, "comments", wxPoint(40, 40), wxSize(700, 420));
+        area = CommentArea::create(frame, -1);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(area, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        controlstest::showAndActivate(frame);
+        frame->Layout();
+        selector = area->getCommentSelector();
+        filling.setCommentSelector(selector);
+        filling.setFilter(&filter);
+        settle(50);
+    }
+    ~CommentAreaTest() override
+    {
+        frame->Destroy();
+        settle(50);
+        Project::setActiveProject(nullptr);
+        ProjectRegistry::remove(project);
+    }
+
+    std::shared_ptr<Memo> memoOf(const std::shared_ptr<Memoable>& owner,
+                                 const std::wstring& content)
+    {
+        DocumentCommand::createNewMemoCommand(owner, content, {0})->execute();
+        return std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
+    }
+    std::shared_ptr<Memo> impulseOf(const std::shared_ptr<Memoable>& owner)
+    {
+        DocumentCommand::createNewImpulsCommand(owner, L"Impulse words.", {0})->execute();
+        return std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
+    }
+    void selectInFilter(bool withText, bool withCode)
+    {
+        FilterData data;
+        if (withText) {
+            data.setTexts({text});
+        }
+        if (withCode) {
+            data.setCodes({code});
+        }
+        filter.setData(data);
+    }
+    std::vector<std::shared_ptr<Memo>> offered() const
+    {
+        std::vector<std::shared_ptr<Memo>> out;
+        for (const auto& entry : selector->getData().memos) {
+            out.push_back(entry.lock());
+        }
+        return out;
+    }
+    static std::vector<PaintedComment*> rowsOf(Q7Canvas* canvas)
+    {
+        std::vector<PaintedComment*> rows;
+        if (PaintedSizer* sizer = canvas->getSizer()) {
+            for (const PaintedSizerItem& item : sizer->getSizerItems()) {
+                if (auto* row = dynamic_cast<PaintedComment*>(item.getReference().getPainted())) {
+                    rows.push_back(row);
+                }
+            }
+        }
+        return rows;
+    }
+    void clickRow(Q7Canvas* canvas, PaintedComment* row)
+    {
+        const auto scope =
+            canvas->getPaintedPanel().findScope(PaintedScope(row, wxRect(), SCOPE_FULL));
+        ASSERT_TRUE(scope.has_value());
+        const wxRect rect = scope->getRect();
+        const wxPoint at = canvas->virtualToScreenPos(rect.GetPosition() +
+                                                      wxPoint(rect.width / 3, rect.height / 2));
+        simulator.MouseMove(at);
+        settle(40);
+        simulator.MouseClick();
+        settle(400);  // the canvas waits whether a double click follows
+    }
+    void clickWindow(wxWindow* window)
+    {
+        const wxRect rect = window->GetScreenRect();
+        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                            rect.GetTop() + rect.GetHeight() / 2);
+        settle(40);
+        simulator.MouseClick();
+        settle(200);
+    }
+    std::shared_ptr<Memo> selected() const { return selector->getSelection().lock(); }
+
+    controlstest::CatcherFilter catcher;
+    TempDir m_settings;
+    std::shared_ptr<Project> project;
+    std::shared_ptr<Text> text;
+    std::shared_ptr<Text> other;
+    std::shared_ptr<Code> code;
+    wxFrame* frame = nullptr;
+    CommentArea* area = nullptr;
+    CommentSelector* selector = nullptr;
+    TestFilter filter;
+    FilterCommentSelectorController filling;
+    wxUIActionSimulator simulator;
+};
+
+}  // namespace
+
+TEST_F(CommentAreaTest, TheTextsMemosComeFirstAndNewMemosOfFilteredOwnersRefill)
+{
+    const auto codeMemo = memoOf(code, L"About the code.");
+    const auto textMemo = memoOf(text, L"About the interview.");
+    const auto impulse = impulseOf(text);
+    selectInFilter(true, true);
+    EXPECT_EQ(offered(), (std::vector<std::shared_ptr<Memo>>{textMemo, impulse, codeMemo}));
+
+    const auto later = memoOf(text, L"Later.");
+    EXPECT_EQ(offered().size(), 4U) << "a new memo of a filtered text refills the strip";
+    memoOf(other, L"Elsewhere.");
+    EXPECT_EQ(offered().size(), 4U) << "a memo of an item outside the filter does not";
+    DocumentCommand::createDeleteDocumentCommand(later)->execute();
+    EXPECT_EQ(offered().size(), 3U);
+
+    selectInFilter(false, false);
+    EXPECT_TRUE(offered().empty());
+    EXPECT_TRUE(selector->getTabOrder().empty());
+    EXPECT_FALSE(selector->getOverflowButton()->IsShown());
+}
+
+TEST_F(CommentAreaTest, FourEntriesShowThreeTabsAndAPickFromThePopupBecomesTheFirstTab)
+{
+    std::vector<std::shared_ptr<Memo>> memos;
+    for (const wchar_t* content : {L"One.", L"Two.", L"Three.", L"Four."}) {
+        memos.push_back(memoOf(text, content));
+    }
+    selectInFilter(true, false);
+    frame->Layout();
+    settle(100);
+    ASSERT_EQ(rowsOf(selector->getTabCanvas()).size(), 3U);
+    ASSERT_TRUE(selector->getOverflowButton()->IsShown());
+    ASSERT_EQ(rowsOf(selector->getPopup()->getCanvas()).size(), 1U);
+
+    clickWindow(selector->getOverflowButton());
+    ASSERT_TRUE(waitFor([&] { return selector->getPopup()->IsShown(); }, 2000));
+    settle(200);
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+    const wxImage strip = WindowCapture::captureWhenSettled(area, 5000);
+    ASSERT_TRUE(strip.IsOk());
+    EXPECT_TRUE(strip.SaveFile(folder + "/comment-strip.png", wxBITMAP_TYPE_PNG));
+    const wxImage popup = WindowCapture::captureWhenSettled(selector->getPopup(), 5000);
+    ASSERT_TRUE(popup.IsOk());
+    EXPECT_TRUE(popup.SaveFile(folder + "/comment-strip-popup.png", wxBITMAP_TYPE_PNG));
+
+    PaintedComment* fourth = rowsOf(selector->getPopup()->getCanvas()).at(0);
+    clickRow(selector->getPopup()->getCanvas(), fourth);
+    ASSERT_TRUE(waitFor([&] { return selected() == memos[3]; }, 2000));
+    EXPECT_EQ(selector->getTabOrder().front().lock(), memos[3]);
+    const auto tabs = rowsOf(selector->getTabCanvas());
+    ASSERT_EQ(tabs.size(), 3U);
+    EXPECT_EQ(tabs[0]->getComment().lock(), memos[3]);
+    const auto overflow = rowsOf(selector->getPopup()->getCanvas());
+    ASSERT_EQ(overflow.size(), 1U);
+    EXPECT_EQ(overflow[0]->getComment().lock(), memos[2]) << "the former third tab moved over";
+}
+
+TEST_F(CommentAreaTest, AnImpulseAndAMemoShowInTheirLooks)
+{
+    const auto memo = memoOf(text, L"A memo.");
+    const auto impulse = impulseOf(code);
+    selectInFilter(true, true);
+    Editor* editor = area->getCommentEditor();
+    ASSERT_EQ(selected(), memo);
+    EXPECT_EQ(editor->getTheme(), THEME_COMMENT_EDITOR);
+    EXPECT_EQ(editor->GetBackgroundColour(), COMMENT_AREA_BG_CLR);
+
+    clickRow(selector->getTabCanvas(), rowsOf(selector->getTabCanvas()).at(1));
+    ASSERT_EQ(selected(), impulse);
+    EXPECT_EQ(editor->getTheme(), THEME_AI_IMPULS_EDITOR);
+    EXPECT_EQ(editor->GetBackgroundColour(), AI_TEXT_IMPULS_BG_CLR);
+    EXPECT_EQ(wxWindow::FindFocus(), editor) << "a click on a tab focuses the comment editor";
+}
+
+TEST_F(CommentAreaTest, ComingBackToAnOwnerRestoresTheCaret)
+{
+    const auto memo = memoOf(text, L"A rather long memo about the interview.");
+    const auto codeMemo = memoOf(code, L"Code memo.");
+    selectInFilter(true, true);
+    Editor* editor = area->getCommentEditor();
+    ASSERT_EQ(selected(), memo);
+    EXPECT_EQ(editor->getCaretPosition().getPos(), 0) << "a first visit starts at the start";
+    editor->setCaretPosition(9, memo.get(), true);
+
+    clickRow(selector->getTabCanvas(), rowsOf(selector->getTabCanvas()).at(1));
+    ASSERT_EQ(selected(), codeMemo);
+    clickRow(selector->getTabCanvas(), rowsOf(selector->getTabCanvas()).at(0));
+    ASSERT_EQ(selected(), memo);
+    EXPECT_EQ(editor->getCaretPosition().getPos(), 9);
+    EXPECT_EQ(editor->getCaretPosition().getDocument(), memo);
+}
+
+TEST_F(CommentAreaTest, PlacesOfDeletedOwnersAreDropped)
+{
+    auto owner = std::make_shared<Group>(L"Short lived");
+    const std::weak_ptr<Group> watch = owner;
+    area->setCaretPos(owner, DocPos(text, 3));
+    area->setCaretPos(text, DocPos(text, 2));
+    EXPECT_EQ(area->rememberedPlaces(), 2U);
+    owner.reset();
+    ASSERT_TRUE(watch.expired());
+    EXPECT_EQ(area->rememberedPlaces(), 1U);
+    EXPECT_EQ(area->getCaretPos(text).getPos(), 2);
+
+    area->clear();
+    EXPECT_EQ(area->rememberedPlaces(), 0U);
+    EXPECT_EQ(area->getActualMemo(), nullptr);
+}
