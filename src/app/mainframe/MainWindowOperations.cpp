@@ -1,5 +1,8 @@
 #include "app/mainframe/MainWindowOperations.h"
 
+#include "app/mainframe/MainFrame.h"
+#include "gui/managers/GroupManager.h"
+
 #include <wx/log.h>
 
 namespace {
@@ -21,7 +24,9 @@ void MainWindowOperations::mergeProject()
 
 void MainWindowOperations::newGroup()
 {
-    notAvailable("new group");
+    if (GroupManager* groups = MainFrame::getGroupManager()) {
+        groups->newGroup();
+    }
 }
 
 void MainWindowOperations::loadRefiFile(const wxString&, const wxString&)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 /// The process-wide coordinator of the online account's flows (login, registration, password
@@ -22,6 +23,9 @@ public:
     void setLoginFlow(LoginFlow flow) { m_loginFlow = std::move(flow); }
     /// No flow and no requests counted (tests).
     void reset();
+    /// Joins and leaves the main window; nothing to join until the account dialogs exist.
+    void initialize(wxTopLevelWindow*) {}
+    void shutdown() {}
 
 protected:
     Q7XAccountCoordinator() = default;
