@@ -1,8 +1,5 @@
 #include "app/mainframe/MainWindowOperations.h"
 
-#include "app/mainframe/MainFrame.h"
-#include "gui/managers/GroupManager.h"
-
 #include <wx/log.h>
 
 namespace {
@@ -24,9 +21,7 @@ void MainWindowOperations::mergeProject()
 
 void MainWindowOperations::newGroup()
 {
-    if (GroupManager* groups = MainFrame::getGroupManager()) {
-        groups->newGroup();
-    }
+    notAvailable("new group");
 }
 
 void MainWindowOperations::loadRefiFile(const wxString&, const wxString&)
