@@ -8,6 +8,7 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/managers/AIDialogManagerMode.h"
+#include "gui/managers/GroupManager.h"
 #include "gui/managers/ManagerScopeIds.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/Q7Canvas.h"
@@ -24,11 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-wxString aiDialogManagerText(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
 
 AIDialogManagerJoin*& aiDialogManagerJoin()
 {
@@ -69,7 +65,7 @@ AIDialogManager* AIDialogManager::create(wxWindow* parent, int id, const wxPoint
 AIDialogManager::AIDialogManager(wxWindow* parent, int id, const wxPoint& position,
                                  const wxSize& size)
     : Manager(parent, id, DropSourceId(1), PREFID_LINES_DIALOGS, position, size,
-              aiDialogManagerText("AI_DIALOGS"))
+              languageStringOrKey("AI_DIALOGS"))
 {
     state.mode = AIDialogManagerMode::DEFAULT;
 }
@@ -153,7 +149,7 @@ void AIDialogManager::disconnectComponents()
 
 void AIDialogManager::initComponents()
 {
-    setHeadHotkeyToolTip(aiDialogManagerText("AI_DIALOG_FROM_SELECTION"));
+    setHeadHotkeyToolTip(languageStringOrKey("AI_DIALOG_FROM_SELECTION"));
     refreshHeadButton();
     m_headButton->Show(
         FeatureController::getInstance()->isFeatureEnabled(FeatureId::AI_DIALOG_CREATE));
@@ -161,12 +157,8 @@ void AIDialogManager::initComponents()
 
 Styles* AIDialogManager::adaptColors(Styles* styles)
 {
-    styles->setBackgroundColor(GROUP_MANAGER_BG_CLR);
-    styles->setBackgroundColorSelected(GROUP_MANAGER_GROUPLABEL_SELECTED_BG_CLR);
-    styles->setBackgroundColorDragging(BUTTON_INNER_CLR_ON_DARK_BG);
-    styles->setForegroundColor(GROUP_MANAGER_GROUPLABEL_TEXT_CLR);
-    styles->setForegroundColorSelected(GROUP_MANAGER_GROUPLABEL_SELECTED_TEXT_CLR);
-    return styles;
+    // The dialog rows look like the group rows.
+    return GroupManager::adaptColors(styles);
 }
 
 void AIDialogManager::defineStyles()
@@ -443,7 +435,7 @@ void AIDialogManager::updateHeadHotkey()
     if (!isAIDialogMaintenance() || m_headButton == nullptr) {
         return;
     }
-    const wxString hint = aiDialogManagerText("AI_SERVICE_TEMPORARILY_UNAVAILABLE");
+    const wxString hint = languageStringOrKey("AI_SERVICE_TEMPORARILY_UNAVAILABLE");
     const wxString tip = m_headButton->GetToolTipText();
     if (!tip.Contains(hint)) {
         m_headButton->SetToolTip(tip + " (" + hint + ")");

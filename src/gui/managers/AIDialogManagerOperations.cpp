@@ -31,15 +31,6 @@
 
 #include <wx/app.h>
 
-namespace {
-
-wxString aiDialogOperationsText(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
-}  // namespace
-
 // Building.
 
 void AIDialogManager::useCreateEditDlg()
@@ -57,16 +48,16 @@ void AIDialogManager::useCreateMenuPopup()
     m_headButton->connectQ7ButtonAction(Q7ButtonAction::PRESSED,
                                         &AIDialogManager::onClickOnNewDialog, this);
     m_menuPopup = new Q7MenuPopup(Q7DialogBase::resolveDialogParent(this), this);
-    m_menuPopup->addMenuItem(aiDialogOperationsText("EDIT"), ImageResources::PENCIL_DARK, MENU_EDIT,
-                             aiDialogOperationsText("EDIT"));
-    m_menuPopup->addMenuItem(aiDialogOperationsText("COMMENT"), ImageResources::PIN_DARK,
-                             MENU_COMMENT, aiDialogOperationsText("AI_DIALOG_COMMENT"));
-    m_menuPopup->addMenuItem(aiDialogOperationsText("EXPORT"), ImageResources::EXPORT_DARK,
-                             MENU_EXPORT, aiDialogOperationsText("EXPORT"));
+    m_menuPopup->addMenuItem(languageStringOrKey("EDIT"), ImageResources::PENCIL_DARK, MENU_EDIT,
+                             languageStringOrKey("EDIT"));
+    m_menuPopup->addMenuItem(languageStringOrKey("COMMENT"), ImageResources::PIN_DARK, MENU_COMMENT,
+                             languageStringOrKey("AI_DIALOG_COMMENT"));
+    m_menuPopup->addMenuItem(languageStringOrKey("EXPORT"), ImageResources::EXPORT_DARK,
+                             MENU_EXPORT, languageStringOrKey("EXPORT"));
     m_menuPopup->addSeparator(MENU_SEPARATOR);
     if (PaintedOption* remove =
-            m_menuPopup->addMenuItem(aiDialogOperationsText("DELETE"), ImageResources::DELETE_RED,
-                                     MENU_DELETE, aiDialogOperationsText("DELETE"))) {
+            m_menuPopup->addMenuItem(languageStringOrKey("DELETE"), ImageResources::DELETE_RED,
+                                     MENU_DELETE, languageStringOrKey("DELETE"))) {
         remove->setTheme(THEME_MENU_DELETE_OPTION);
     }
 }
@@ -79,9 +70,9 @@ void AIDialogManager::useCreateToolBars()
     m_toolBar->setDisposable(false);
     m_toolBar->setImageSize(MANAGER_TOOLPOPUP_BUTTON_SIZE_BASE);
     m_toolBar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE,
-                                aiDialogOperationsText("PINBOARD"), m_toolBarButtonStyles);
+                                languageStringOrKey("PINBOARD"), m_toolBarButtonStyles);
     m_toolBar->addToolBarButton(EDIT_SCOPE_ID, ImageResources::PENCIL_WHITE,
-                                aiDialogOperationsText("EDIT"), m_toolBarButtonStyles);
+                                languageStringOrKey("EDIT"), m_toolBarButtonStyles);
     m_toolBar->addToolBarButton(MORE_SCOPE_ID, ImageResources::DOTS_WHITE, wxString(),
                                 m_toolBarButtonStyles);
     m_toolBar->getButtonSizer()->setSharedStyles(m_toolBarSizerStyles);
@@ -100,8 +91,7 @@ std::shared_ptr<AIDialog> AIDialogManager::createDialog(const wxString& name,
         return nullptr;
     }
     const std::wstring title = AIDialogRegistry::testTitle(
-        (name.empty() ? aiDialogOperationsText("AI_DIALOG_UNNAMED") : name).ToStdWstring(),
-        project);
+        (name.empty() ? languageStringOrKey("AI_DIALOG_UNNAMED") : name).ToStdWstring(), project);
     const auto start = ContextCommand::createStartCommand(NEW_DIALOG_CONTEXT, project);
     start->execute();
     const auto head = AIDialogCommand::executeNewAIDialog(title, project, text, range, -1);

@@ -41,11 +41,6 @@
 
 namespace {
 
-wxString groupManagerText(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
 bool sameGroup(const std::weak_ptr<Group>& a, const std::shared_ptr<Group>& b)
 {
     const auto locked = a.lock();
@@ -100,7 +95,7 @@ GroupManager* GroupManager::create(wxWindow* parent, int id, const wxPoint& posi
 
 GroupManager::GroupManager(wxWindow* parent, int id, const wxPoint& position, const wxSize& size)
     : Manager(parent, id, DropSourceId(3), PREFID_LINES_GROUPS, position, size,
-              groupManagerText("GROUP_MANAGER_LABEL"))
+              languageStringOrKey("GROUP_MANAGER_LABEL"))
 {
     state.mode = GroupManagerMode::DEFAULT;
     state.creatorId = -1;
@@ -140,10 +135,10 @@ void GroupManager::useAddHeadButtons(wxBoxSizer* headSizer)
     m_expandAllToggle->getStyles()->setScaledHeight(ITEM_HEIGHT_BASE);
     m_expandAllToggle->setToggleImg(ImageResources::EXPAND_ALL_WHITE);
     m_expandAllToggle->enableToggleButton(true);
-    m_expandAllToggle->setToggleToolTips(groupManagerText("COLLAPSE_ALL_GROUPS"),
-                                         groupManagerText("EXPAND_ALL_GROUPS"));
-    m_expandAllToggle->setToggleAccessibilityTexts(groupManagerText("COLLAPSE_ALL_GROUPS"),
-                                                   groupManagerText("EXPAND_ALL_GROUPS"));
+    m_expandAllToggle->setToggleToolTips(languageStringOrKey("COLLAPSE_ALL_GROUPS"),
+                                         languageStringOrKey("EXPAND_ALL_GROUPS"));
+    m_expandAllToggle->setToggleAccessibilityTexts(languageStringOrKey("COLLAPSE_ALL_GROUPS"),
+                                                   languageStringOrKey("EXPAND_ALL_GROUPS"));
     addScalableBorderItem(headSizer->Add(m_expandAllToggle, 0, wxRIGHT, 0), FILTER_ITEM_SPACE_BASE);
     addHoverHeadButton(m_expandAllToggle);
 }
@@ -227,7 +222,7 @@ void GroupManager::disconnectComponents()
 void GroupManager::initComponents()
 {
     setHeadHotkey(KEYID_NEW_GROUP);
-    setHeadHotkeyToolTip(groupManagerText("NEW_GROUP"));
+    setHeadHotkeyToolTip(languageStringOrKey("NEW_GROUP"));
 }
 
 // Filling.

@@ -31,11 +31,6 @@
 
 namespace {
 
-wxString groupOperationsText(const wxString& key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : key;
-}
-
 Styles* groupOperationsOwnCopy(const Styles* styles)
 {
     Styles* copy = styles->clone();
@@ -77,16 +72,16 @@ void GroupManager::useCreateToolBars()
     };
     m_toolBar = imageBar();
     m_toolBar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE,
-                                groupOperationsText("PINBOARD"), m_toolBarButtonStyles);
+                                languageStringOrKey("PINBOARD"), m_toolBarButtonStyles);
     m_toolBar->addToolBarButton(EDIT_SCOPE_ID, ImageResources::PENCIL_WHITE,
-                                groupOperationsText("EDIT"), m_toolBarButtonStyles);
+                                languageStringOrKey("EDIT"), m_toolBarButtonStyles);
     m_toolBar->addToolBarButton(DELETE_SCOPE_ID, ImageResources::DELETE_WHITE,
-                                groupOperationsText("DELETE"), m_toolBarButtonStyles);
+                                languageStringOrKey("DELETE"), m_toolBarButtonStyles);
     m_memberToolBar = imageBar();
     m_memberToolBar->addToolBarButton(PIN_SCOPE_ID, ImageResources::PIN_WHITE,
-                                      groupOperationsText("PINBOARD"), m_toolBarButtonStyles);
+                                      languageStringOrKey("PINBOARD"), m_toolBarButtonStyles);
     m_memberToolBar->addToolBarButton(REMOVE_FROM_GROUP_SCOPE_ID, ImageResources::CLOSE_WHITE,
-                                      groupOperationsText("REMOVE_FROM_GROUP"),
+                                      languageStringOrKey("REMOVE_FROM_GROUP"),
                                       m_toolBarButtonStyles);
 
     const auto dropBar = [this](ScopeId id, const wxString& key) {
@@ -96,8 +91,8 @@ void GroupManager::useCreateToolBars()
                                        groupOperationsOwnCopy(m_toolBarStyles), buttonStyles);
         bar->setDisposable(false);
         bar->setPropagateEnabled(true);
-        PaintedButton* button = bar->addToolBarButton(id, groupOperationsText(key),
-                                                      groupOperationsText(key), THEME_DARK_ENTITY);
+        PaintedButton* button = bar->addToolBarButton(id, languageStringOrKey(key),
+                                                      languageStringOrKey(key), THEME_DARK_ENTITY);
         button->getStyles()->setDropMoveAllowed(true);
         return bar;
     };
@@ -117,9 +112,9 @@ void GroupManager::useCreateToolBars()
 void GroupManager::useCreateMenuPopup()
 {
     m_menuPopup = new Q7MenuPopup(Q7DialogBase::resolveDialogParent(this), this);
-    m_menuPopup->addMenuItem(groupOperationsText("GROUP_EMPTY"), MENU_EMPTY_GROUP);
-    m_menuPopup->addMenuItem(groupOperationsText("GROUP_FROM_A"), MENU_GROUP_FROM_A);
-    m_menuPopup->addMenuItem(groupOperationsText("GROUP_FROM_B"), MENU_GROUP_FROM_B);
+    m_menuPopup->addMenuItem(languageStringOrKey("GROUP_EMPTY"), MENU_EMPTY_GROUP);
+    m_menuPopup->addMenuItem(languageStringOrKey("GROUP_FROM_A"), MENU_GROUP_FROM_A);
+    m_menuPopup->addMenuItem(languageStringOrKey("GROUP_FROM_B"), MENU_GROUP_FROM_B);
     m_menuPopup->enableItem(MENU_GROUP_FROM_A, false);
     m_menuPopup->enableItem(MENU_GROUP_FROM_B, false);
     m_menuPopup->setTrigger(m_headButton, true, wxALIGN_CENTER, wxDOWN);

@@ -33,8 +33,7 @@ std::shared_ptr<Group> GroupCreatorController::createEmptyGroup()
     if (!project) {
         return nullptr;
     }
-    const wxString base = languagePrefs != nullptr ? languagePrefs->GetPref("UNNAMED_GROUP")
-                                                   : wxString("UNNAMED_GROUP");
+    const wxString base = languageStringOrKey("UNNAMED_GROUP");
     const auto create = GroupCommand::createNewGroupCommand(
         GroupRegistry::testTitle(base.ToStdWstring(), project), project, -1);
     create->execute();

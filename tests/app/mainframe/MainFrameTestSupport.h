@@ -2,9 +2,9 @@
 
 #include "app/mainframe/MainFrame.h"
 
+#include "features/FeatureController.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/WindowCapture.h"
-#include "features/FeatureController.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "settings/Inits.h"
 #include "support/TempDir.h"
