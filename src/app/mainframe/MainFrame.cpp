@@ -23,6 +23,8 @@
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
 #include "gui/wiring/CodeManagerEditorController.h"
+#include "gui/wiring/GroupCreatorController.h"
+#include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -139,6 +141,11 @@ void MainFrame::disconnectFromControllers()
         }
         s_textManager = nullptr;
         s_codeManager = nullptr;
+        if (s_groupManager != nullptr) {
+            GroupCreatorController::getInstance()->setGroupManager(nullptr);
+            GroupCreatorController::getInstance()->setGroupEditDlg(nullptr);
+        }
+        MnemonicManagerEditorController::getInstance()->setMnemonicManager(nullptr);
         s_groupManager = nullptr;
         s_aiDialogManager = nullptr;
         s_q7AccountManager = nullptr;

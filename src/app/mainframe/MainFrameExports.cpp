@@ -435,6 +435,17 @@ public:
         const std::shared_ptr<Text> text = texts != nullptr ? texts->getLastClickedText() : nullptr;
         asSrt ? m_main.exportTextAsSrt(text) : m_main.exportText(text);
     }
+    void exportLastClickedAIDialog() override
+    {
+        AIDialogManager* dialogs = MainFrame::getAIDialogManager();
+        m_main.exportAIDialog(dialogs != nullptr ? dialogs->getLastClickedDialog() : nullptr);
+    }
+    void newGroup() override
+    {
+        if (GroupManager* groups = MainFrame::getGroupManager()) {
+            groups->newGroup();
+        }
+    }
 
 private:
     MainFrame& m_main;

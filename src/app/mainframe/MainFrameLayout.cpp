@@ -121,6 +121,7 @@ void MainFrame::createLeftPanel()
     s_textManager->setSelectionListener(
         [this](const std::shared_ptr<Text>& shown) { showSelectedText(shown); });
     s_groupManager = GroupManager::create(m_leftPanel, 223, wxDefaultPosition, wxDefaultSize);
+    s_groupManager->SetMinSize(wxSize(-1, GROUPMANAGER_DEFAULT_HEIGHTBASE.getStandard()));
     s_q7xJobManager = Q7XJobManager::create(m_leftPanel);
     s_q7AccountManager = Q7XAccountManager::create(m_leftPanel);
 
@@ -176,6 +177,7 @@ void MainFrame::createLeftPanel()
         const LeftManagerPages key = LeftManagerPages::ANALYSIS_WITH_AI;
         wxPanel* page = createPage(m_leftManagerBook);
         s_aiDialogManager = AIDialogManager::create(page, 105, wxDefaultPosition, wxDefaultSize);
+        s_aiDialogManager->SetMinSize(wxSize(-1, COMMENT_AREA_DEFAULT_HEIGHTBASE.getStandard()));
         m_leftManagerBook->addPage(page, key);
         wxPanel* texts = m_leftManagerBook->requestSlot(key, s_textManager);
         wxPanel* separator = createSplitterRepresentation(page, 0);

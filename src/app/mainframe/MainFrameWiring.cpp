@@ -28,6 +28,8 @@
 #include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/wiring/CodeManagerEditorController.h"
+#include "gui/wiring/GroupCreatorController.h"
+#include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -129,6 +131,9 @@ void MainFrame::connectComponents()
     m_pinBoardToolBarController->addToolBar(m_verticalToolBar);
     m_textManagerMediaBarController->setTextManager(s_textManager);
     TextManagerEditorController::getInstance()->setTextManager(s_textManager);
+    GroupCreatorController::getInstance()->setGroupManager(s_groupManager);
+    GroupCreatorController::getInstance()->setGroupEditDlg(s_groupManager->getGroupEditDlg());
+    MnemonicManagerEditorController::getInstance()->setMnemonicManager(s_mnemonicsManager);
     if (TextViewArea* textView = getTextViewArea()) {
         m_textManagerMediaBarController->addMediaBar(textView->getMediaBar());
     }

@@ -22,18 +22,6 @@ EmptyManagerPanel::EmptyManagerPanel(wxWindow* parent, int id, const wxSize& min
     SetMinSize(minSize);
 }
 
-GroupManager* GroupManager::create(wxWindow* parent, int id, const wxPoint&, const wxSize&)
-{
-    return new GroupManager(parent, id, wxSize(-1, standardHeight(GROUPMANAGER_DEFAULT_HEIGHTBASE)),
-                            "groupManager");
-}
-
-AIDialogManager* AIDialogManager::create(wxWindow* parent, int id, const wxPoint&, const wxSize&)
-{
-    return new AIDialogManager(
-        parent, id, wxSize(-1, standardHeight(COMMENT_AREA_DEFAULT_HEIGHTBASE)), "aiDialogManager");
-}
-
 Q7XAccountManager* Q7XAccountManager::create(wxWindow* parent)
 {
     return new Q7XAccountManager(parent, wxID_ANY, wxSize(-1, standardHeight(SWITCH_HEIGHT_BASE)),

@@ -5,8 +5,10 @@
 // name and the operations the main window calls, so the real panel replaces it without changes to
 // the main window.
 
+#include "gui/managers/AIDialogManager.h"
 #include "gui/managers/AutomaticFunctionsManager.h"
 #include "gui/managers/CodeManager.h"
+#include "gui/managers/GroupManager.h"
 #include "gui/managers/MnemonicManager.h"
 #include "gui/managers/TextManager.h"
 
@@ -20,29 +22,6 @@
 class EmptyManagerPanel : public wxPanel {
 public:
     EmptyManagerPanel(wxWindow* parent, int id, const wxSize& minSize, const wxString& name);
-};
-
-/// The groups panel (left column, analysis pages).
-class GroupManager : public EmptyManagerPanel {
-public:
-    static GroupManager* create(wxWindow* parent, int id, const wxPoint& position,
-                                const wxSize& size);
-    void initManager() {}
-    void newGroup() {}
-
-private:
-    using EmptyManagerPanel::EmptyManagerPanel;
-};
-
-/// The AI dialogs panel (left column, page with AI).
-class AIDialogManager : public EmptyManagerPanel {
-public:
-    static AIDialogManager* create(wxWindow* parent, int id, const wxPoint& position,
-                                   const wxSize& size);
-    void initManager() {}
-
-private:
-    using EmptyManagerPanel::EmptyManagerPanel;
 };
 
 /// The service account panel (left column).

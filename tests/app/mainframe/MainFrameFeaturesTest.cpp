@@ -13,38 +13,11 @@
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+using mainframetest::FeatureSwitch;
 using mainframetest::MainFrameTest;
 using mainframetest::useMode;
 
 namespace {
-
-/// Switches a feature on or off for the test and back afterwards.
-class FeatureSwitch {
-public:
-    FeatureSwitch(FeatureId id, bool on) : m_id(id), m_before(enabled(id))
-    {
-        if (m_before != on) {
-            FeatureController::getInstance()->toggleTestOverride(id);
-        }
-    }
-    ~FeatureSwitch()
-    {
-        if (enabled(m_id) != m_before) {
-            FeatureController::getInstance()->toggleTestOverride(m_id);
-        }
-    }
-    FeatureSwitch(const FeatureSwitch&) = delete;
-    FeatureSwitch& operator=(const FeatureSwitch&) = delete;
-
-    static bool enabled(FeatureId id)
-    {
-        return FeatureController::getInstance()->isFeatureEnabled(id);
-    }
-
-private:
-    FeatureId m_id;
-    bool m_before;
-};
 
 class MainFrameFeaturesTest : public MainFrameTest {
 protected:

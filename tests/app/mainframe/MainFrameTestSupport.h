@@ -2,6 +2,7 @@
 
 #include "app/mainframe/MainFrame.h"
 
+#include "features/FeatureController.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/frame/GlobalSwitch.h"
@@ -36,13 +37,16 @@ inline wxString testData(const char* relative)
     return wxString::FromUTF8(root != nullptr ? root : ".") + "/tests/" + relative;
 }
 
-/// The window saved as build/screenshots/<name>.png.
-inline void saveScreenshot(wxWindow* window, const wxString& name)
+/// The window saved as build/screenshots/<name>.png; with `pointerAway` the pointer leaves
+/// the screen first so that no hover state shows.
+inline void saveScreenshot(wxWindow* window, const wxString& name, bool pointerAway = true)
 {
     const wxString folder = testData("../build/screenshots");
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
+    if (pointerAway) {
+        WindowCapture::movePointerAway();
+    }
     const wxImage picture = WindowCapture::captureWhenSettled(window, 5000);
     ASSERT_TRUE(picture.IsOk()) << name;
     EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
@@ -59,6 +63,34 @@ inline void useMode(GlobalMode mode)
     }
     globalSwitch->setMode(mode);
 }
+
+/// Switches a feature on or off for the test and back afterwards.
+class FeatureSwitch {
+public:
+    FeatureSwitch(FeatureId id, bool on) : m_id(id), m_before(enabled(id))
+    {
+        if (m_before != on) {
+            FeatureController::getInstance()->toggleTestOverride(id);
+        }
+    }
+    ~FeatureSwitch()
+    {
+        if (enabled(m_id) != m_before) {
+            FeatureController::getInstance()->toggleTestOverride(m_id);
+        }
+    }
+    FeatureSwitch(const FeatureSwitch&) = delete;
+    FeatureSwitch& operator=(const FeatureSwitch&) = delete;
+
+    static bool enabled(FeatureId id)
+    {
+        return FeatureController::getInstance()->isFeatureEnabled(id);
+    }
+
+private:
+    FeatureId m_id;
+    bool m_before;
+};
 
 /// A main window of `size` at the top left of the screen, destroyed with the fixture.
 class MainFrameTest : public ::testing::Test {

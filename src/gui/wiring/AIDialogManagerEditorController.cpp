@@ -1,0 +1,122 @@
+#include "gui/wiring/AIDialogManagerEditorController.h"
+
+#include "data/Selection.h"
+#include "data/Text.h"
+#include "features/FeatureController.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/frame/GlobalSwitch.h"
+#include "services/transcription/Q7XClient.h"
+
+AIDialogManagerEditorController* AIDialogManagerEditorController::getInstance()
+{
+    static AIDialogManagerEditorController* instance = new AIDialogManagerEditorController();
+    return instance;
+}
+
+Editor* AIDialogManagerEditorController::getActiveEditor() const
+{
+    return static_cast<Editor*>(m_activeEditor.get());
+}
+
+void AIDialogManagerEditorController::addEditor(Editor* editor)
+{
+    if (editor == nullptr) {
+        return;
+    }
+    for (const EditorAction action :
+         {EditorAction::ACTIVE_SELECTION_SWITCHED, EditorAction::SELECTIONS_CREATED,
+          EditorAction::SELECTIONS_CLEARED}) {
+        editor->connectEditorAction(action, &AIDialogManagerEditorController::onSelectionChanged,
+                                    this);
+    }
+    editor->connectEditorAction(EditorAction::ACTIVE,
+                                &AIDialogManagerEditorController::onEditorActive, this);
+}
+
+void AIDialogManagerEditorController::removeEditor(Editor* editor)
+{
+    if (editor == nullptr) {
+        return;
+    }
+    EditorActionObserveable& signals = *editor;
+    for (const EditorAction action :
+         {EditorAction::ACTIVE_SELECTION_SWITCHED, EditorAction::SELECTIONS_CREATED,
+          EditorAction::SELECTIONS_CLEARED}) {
+        signals.disconnect(action, &AIDialogManagerEditorController::onSelectionChanged, this);
+    }
+    signals.disconnect(EditorAction::ACTIVE, &AIDialogManagerEditorController::onEditorActive,
+                       this);
+    if (getActiveEditor() == editor) {
+        m_activeEditor = nullptr;
+        refreshButton();
+    }
+}
+
+void AIDialogManagerEditorController::setDialogManager(AIDialogManager* manager)
+{
+    if (m_manager != nullptr) {
+        m_manager->disconnectAIDialogManagerAction(AIDialogManagerAction::NEW_AIDIALOG,
+                                                   &AIDialogManagerEditorController::onNewDialog,
+                                                   this);
+    }
+    m_manager = manager;
+    if (manager != nullptr) {
+        manager->connectAIDialogManagerAction(AIDialogManagerAction::NEW_AIDIALOG,
+                                              &AIDialogManagerEditorController::onNewDialog, this);
+    }
+}
+
+bool AIDialogManagerEditorController::canCreateDialogFromSelection() const
+{
+    Editor* editor = getActiveEditor();
+    const auto selection =
+        editor != nullptr && editor->hasSelections() ? editor->getActiveSelection() : nullptr;
+    if (!selection || selection->isInvisible() ||
+        !std::dynamic_pointer_cast<Text>(selection->getDocument())) {
+        return false;
+    }
+    return GlobalSwitch::getInstance()->getMode() == GlobalMode::ANALYSIS &&
+           FeatureController::getInstance()->isFeatureEnabled(FeatureId::AI_DIALOG_CREATE) &&
+           Q7XClient::getInstance()->isLoggedIn() && !AIDialogManager::isAIDialogMaintenance();
+}
+
+void AIDialogManagerEditorController::refreshButton()
+{
+    if (m_manager != nullptr) {
+        m_manager->updateDialogFromSelectionButtonState();
+    }
+}
+
+SlotResult AIDialogManagerEditorController::onSelectionChanged(EditorActionSlotData)
+{
+    refreshButton();
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIDialogManagerEditorController::onEditorActive(EditorActionSlotData data)
+{
+    if (auto* editor = dynamic_cast<Editor*>(data.source)) {
+        m_activeEditor = editor;
+    }
+    refreshButton();
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIDialogManagerEditorController::onNewDialog(AIDialogManagerActionSlotData)
+{
+    if (m_manager == nullptr || !canCreateDialogFromSelection()) {
+        return SlotResult::NEXT_SLOT;
+    }
+    const auto selection = getActiveEditor()->getActiveSelection();
+    selection->trim();
+    const auto text = std::dynamic_pointer_cast<Text>(selection->getDocument());
+    if (selection->getLength() <= 0 || !text) {
+        return SlotResult::NEXT_SLOT;
+    }
+    getActiveEditor()->Refresh();
+    const Range range = selection->getRange();
+    const auto dialog =
+        m_manager->newDialog(wxString(text->getReferenceString(range)), text, range, true);
+    m_manager->selectDialogByMode(dialog, true);
+    return SlotResult::NEXT_SLOT;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gui/editorwindow/EditorActionObserveable.h"
+#include "gui/managers/AIDialogManager.h"
+#include "gui/managers/AIDialogManagerActionObserveable.h"
+
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+class Editor;
+
+/// Joins the editors and the AI dialogs panel without either knowing the other: keeps the
+/// panel's head button enabled only while the active editor's selection may become an AI dialog
+/// (a visible selection in a text, analysis mode, the AI dialog feature on, logged in to the
+/// online service, the service not in maintenance), and on the button's NEW_AIDIALOG trims the
+/// selection and creates the dialog, named after the text's reference string, then opens and
+/// selects it. A process-wide instance, created on first use and never destroyed; main thread
+/// only.
+class AIDialogManagerEditorController : public AIDialogManagerJoin {
+public:
+    static AIDialogManagerEditorController* getInstance();
+
+    void addEditor(Editor* editor);
+    void removeEditor(Editor* editor);
+    /// Joins the panel's NEW_AIDIALOG; null detaches.
+    void setDialogManager(AIDialogManager* manager) override;
+    AIDialogManager* getDialogManager() const { return m_manager; }
+    bool canCreateDialogFromSelection() const override;
+    Editor* getActiveEditor() const;
+
+    SlotResult onSelectionChanged(EditorActionSlotData data);
+    SlotResult onEditorActive(EditorActionSlotData data);
+    SlotResult onNewDialog(AIDialogManagerActionSlotData data);
+
+private:
+    AIDialogManagerEditorController() = default;
+    void refreshButton();
+
+    wxWeakRef<wxWindow> m_activeEditor;
+    AIDialogManager* m_manager = nullptr;
+};

@@ -1,0 +1,171 @@
+// Drags onto the groups panel with the real pointer: a text from the text list panel dropped on
+// a group's add button joins it, a group dropped on another's merge button merges with it, and
+// groups and members are reordered; each drop is one undo step.
+#include "GroupManagerTestSupport.h"
+
+#include "gui/dnd/DnDController.h"
+#include "gui/dnd/DropTarget.h"
+#include "gui/managers/GroupEditDlg.h"
+#include "gui/managers/ManagerScopeIds.h"
+#include "gui/painted/PaintedToolBar.h"
+#include "gui/painted/rows/PaintedText.h"
+
+#include "gui/dnd/DragSteps.h"
+
+#include <functional>
+
+namespace {
+
+using controlstest::settle;
+using dragsteps::runDrag;
+using dragsteps::StepTimer;
+
+class GroupManagerDragTest : public grouptest::GroupManagerFixture {
+protected:
+    /// The screen point in the text list panel's row of the text.
+    wxPoint textOnScreen(const std::shared_ptr<Text>& text) const
+    {
+        Q7Canvas* canvas = texts->getCanvas();
+        const auto scope = canvas->getPaintedPanel().findScope(
+            PaintedScope(texts->findTextRow(text->getId()), wxRect(), SCOPE_FULL));
+        const wxRect rect = scope ? scope->getRect() : wxRect();
+        return canvas->virtualToScreenPos(
+            wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+    }
+    bool dragIsOver(const wxPoint& screen) const
+    {
+        return wxGetMousePosition() == screen && manager->getDropTarget()->isEntered() &&
+               DnDController::getInstance()->isInternalDragging();
+    }
+    /// A drag from `grab` on `source` to `over`, the `atOver` steps, then the release.
+    bool dragTo(Q7Canvas* source, const wxPoint& grab, const wxPoint& over,
+                const std::vector<std::function<bool()>>& atOver)
+    {
+        StepTimer steps;
+        steps.add([&] {
+            simulator.MouseMove(grab + wxPoint(0, 20));
+            return true;
+        });
+        steps.add([&] {
+            simulator.MouseMove(over);
+            return true;
+        });
+        for (const auto& step : atOver) {
+            steps.add(step);
+        }
+        steps.add([&] {
+            simulator.MouseUp();
+            return true;
+        });
+        const bool ran = runDrag(simulator, source, grab, steps);
+        settle(30);
+        return ran && !steps.failed;
+    }
+    /// Steps that wait for the drop bar's button on the row, move onto it and wait until the
+    /// drop position is that button.
+    std::vector<std::function<bool()>> ontoButton(Painted* row, const wxPoint& over, ScopeId id,
+                                                  std::optional<wxPoint>& button)
+    {
+        return {[this, row, over, id, &button] {
+                    button = buttonOnScreen(row, id);
+                    return dragIsOver(over) && button.has_value();
+                },
+                [this, &button] {
+                    simulator.MouseMove(*button);
+                    return true;
+                },
+                [this, id, &button] {
+                    const DropPosition& at = manager->getDropTarget()->getDropPosition();
+                    return dragIsOver(*button) && at.isValid() && at.getDropArea().getId() == id;
+                }};
+    }
+};
+
+}  // namespace
+
+TEST_F(GroupManagerDragTest, ATextDroppedOnAGroupsAddButtonJoinsItUnlessItIsAMember)
+{
+    auto interview = addText(L"Interview");
+    auto notes = addText(L"Notes");
+    auto group = addGroup(L"Group", {notes});
+    settle(30);
+
+    Painted* row = rowOf(group->getId());
+    const wxPoint over = onScreen(row);
+    std::optional<wxPoint> button;
+    ASSERT_TRUE(dragTo(texts->getCanvas(), textOnScreen(interview), over,
+                       ontoButton(row, over, ADD_SCOPE_ID, button)));
+    EXPECT_EQ(memberNames(group), (std::vector<std::wstring>{L"Notes", L"Interview"}));
+    EXPECT_FALSE(manager->getAddToolBar()->isEnabled()) << "the drop hides the button";
+
+    // A member already in the group gets no add button.
+    bool offered = false;
+    ASSERT_TRUE(dragTo(texts->getCanvas(), textOnScreen(notes), over, {[&] {
+                           settle(100);
+                           offered = offered || buttonOnScreen(row, ADD_SCOPE_ID).has_value();
+                           return dragIsOver(over);
+                       }}));
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(memberNames(group), (std::vector<std::wstring>{L"Notes", L"Interview"}));
+
+    CommandRegistry::undo();
+    EXPECT_EQ(memberNames(group), std::vector<std::wstring>{L"Notes"}) << "one undo per drop";
+}
+
+TEST_F(GroupManagerDragTest, AGroupDroppedOnAnotherGroupsMergeButtonMergesAndOpensTheEditDialog)
+{
+    auto interview = addText(L"Interview");
+    auto notes = addText(L"Notes");
+    auto a = addGroup(L"A", {interview});
+    auto b = addGroup(L"B", {notes});
+    settle(30);
+
+    Painted* target = rowOf(a->getId());
+    const wxPoint over = onScreen(target);
+    std::optional<wxPoint> button;
+    ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(rowOf(b->getId())), over,
+                       ontoButton(target, over, FUSION_SCOPE_ID, button)));
+    EXPECT_EQ(groupNames(), std::vector<std::wstring>{L"A/B"});
+    const auto merged = GroupRegistry::getAllGroups(project).front();
+    EXPECT_EQ(memberNames(merged), (std::vector<std::wstring>{L"Interview", L"Notes"}));
+    GroupEditDlg* dialog = manager->getGroupEditDlg();
+    ASSERT_TRUE(scrolltest::pumpUntil([&] { return dialog->IsShown(); }));
+    EXPECT_EQ(dialog->getGroup(), merged);
+    dialog->Hide();
+
+    CommandRegistry::undo();
+    EXPECT_EQ(groupNames(), (std::vector<std::wstring>{L"A", L"B"})) << "one undo per merge";
+}
+
+TEST_F(GroupManagerDragTest, GroupsAndMembersAreReorderedBetweenRows)
+{
+    auto interview = addText(L"Interview");
+    auto notes = addText(L"Notes");
+    auto a = addGroup(L"A", {interview, notes});
+    auto b = addGroup(L"B");
+    auto c = addGroup(L"C");
+    settle(30);
+
+    const wxPoint belowLast = onScreen(rowOf(c->getId()), true);
+    ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(rowOf(a->getId())), belowLast, {[&] {
+                           return dragIsOver(belowLast) &&
+                                  manager->getDropTarget()->isDropPossible();
+                       }}));
+    EXPECT_EQ(groupNames(), (std::vector<std::wstring>{L"B", L"C", L"A"}));
+    CommandRegistry::undo();
+    EXPECT_EQ(groupNames(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
+
+    manager->expand(a, true);
+    settle(30);
+    // Hovering the member row tells the panel which group's members are moved.
+    ASSERT_TRUE(scrolltest::movePointer(simulator, onScreen(rowOf(interview->getId()))));
+    settle(30);
+    const wxPoint belowNotes = onScreen(rowOf(notes->getId()), true);
+    ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(rowOf(interview->getId())), belowNotes, {[&] {
+                           return dragIsOver(belowNotes) &&
+                                  manager->getDropTarget()->isDropPossible();
+                       }}));
+    EXPECT_EQ(memberNames(a), (std::vector<std::wstring>{L"Notes", L"Interview"}));
+    CommandRegistry::undo();
+    EXPECT_EQ(memberNames(a), (std::vector<std::wstring>{L"Interview", L"Notes"}));
+}
