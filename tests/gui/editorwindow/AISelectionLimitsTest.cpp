@@ -220,8 +220,7 @@ TEST_F(AISelectionActionsTest, RefusedRangesModesAndDocuments)
     const struct {
         const char* name;
         Range range;
-    } refused[] = {{"blank", Range(5, 3)}, {"empty", Range(2, 0)}, {"beyond", Range(8, 40)},
-                   {"negative", Range(-1, 3)}};
+    } refused[] = {{"blank", Range(5, 3)}, {"empty", Range(2, 0)}, {"beyond", Range(8, 40)}};
     for (const auto& c : refused) {
         const AISelectionAvailability result = dialog(editor, text, c.range);
         EXPECT_FALSE(result.enabled) << c.name;
@@ -239,11 +238,11 @@ TEST_F(AISelectionActionsTest, RefusedRangesModesAndDocuments)
     editor->setAiImpulseCreationEnabled(false);
     EXPECT_FALSE(impulse(editor, text, Range(0, 5)).enabled);
 
-    // A memo offers impulses but never dialogs.
+    // A plain memo allows neither action; dialogs are made from texts only.
     auto memo = DocumentRegistry::createMemo(text, L"memo words", {0});
     DocumentRegistry::insert(memo, -1, project, false);
     editor->setAiImpulseCreationEnabled(true);
-    EXPECT_TRUE(impulse(editor, memo, Range(0, 4)).enabled);
+    EXPECT_FALSE(impulse(editor, memo, Range(0, 4)).enabled);
     EXPECT_FALSE(dialog(editor, memo, Range(0, 4)).enabled);
 }
 

@@ -177,8 +177,8 @@ TEST_F(EditorSearchTest, SpeakerMarksStayWholeAtParagraphStarts)
     // Deleting the hit brings B's mark to the paragraph start: the replacement ends the
     // previous paragraph instead of standing between separator and mark.
     auto text = textOf(notated(L"@aa|XX@bb"));
-    speaker(text, L"A", 0);
     speaker(text, L"B", 6);
+    speaker(text, L"A", 0);
     Editor* editor = open(text, 0);
     std::vector<DocRange> ranges{DocRange(text, Range(4, 2))};
     auto head = std::make_shared<EmptyCommand>(project);
@@ -189,8 +189,8 @@ TEST_F(EditorSearchTest, SpeakerMarksStayWholeAtParagraphStarts)
     // A hit still to come reaches behind that position: the text goes where the hit was, and a
     // paragraph break keeps it apart from the mark.
     auto second = textOf(notated(L"@aa|XX@bb"));
-    speaker(second, L"A", 0);
     speaker(second, L"B", 6);
+    speaker(second, L"A", 0);
     std::vector<DocRange> both{DocRange(second, Range(4, 2)), DocRange(second, Range(2, 2))};
     auto head2 = std::make_shared<EmptyCommand>(project);
     head2->execute();

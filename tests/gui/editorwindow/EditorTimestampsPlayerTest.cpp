@@ -58,18 +58,17 @@ TEST_F(EditorTimestampsTest, SpacesAroundTheTimestampAndTheCaretBehindIt)
         {L"between letters", L"ab", 1, L"a # b", 4},
         {L"between spaces", L"a  b", 2, L"a # b", 4},
         {L"block end", L"ab", 2, L"ab #", -1},
-        {L"before a timestamp", stamps(L"x#"), 1, stamps(L"x # #"), -1},
-        {L"after a timestamp", stamps(L"x#"), 2, stamps(L"x# #"), -1},
-        {L"speaker mark opening a paragraph", stamps(L"ab|@cd"), 3, stamps(L"ab #|@cd"), -1},
-        {L"before the first speaker mark", stamps(L"@ab"), 0, stamps(L"#|@ab"), -1},
+        {L"before a timestamp", L"x#", 1, L"x # #", -1},
+        {L"after a timestamp", L"x#", 2, L"x# #", -1},
+        {L"speaker mark opening a paragraph", L"ab|@cd", 3, L"ab #|@cd", -1},
+        {L"before the first speaker mark", L"@ab", 0, L"#|@ab", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(wxString(c.name));
-        auto text = textOf(c.content);
+        auto text = textOf(stamps(c.content));
         Editor* editor = open(text, c.caret);
         ASSERT_TRUE(editor->insertTimestamp(3000));
-        EXPECT_EQ(text->getContent(), c.expected);
-        const std::size_t at = c.expected.find(TS_CHAR, c.content.find(TS_CHAR) == 0 ? 1 : 0);
+        EXPECT_EQ(text->getContent(), stamps(c.expected));
         if (c.caretAfter >= 0) {
             EXPECT_EQ(caretOf(editor), c.caretAfter);
         }
@@ -78,9 +77,8 @@ TEST_F(EditorTimestampsTest, SpacesAroundTheTimestampAndTheCaretBehindIt)
             found = found || stamp.getMillis() == 3000;
         }
         EXPECT_TRUE(found);
-        (void)at;
         CommandRegistry::undo(project);
-        EXPECT_EQ(text->getContent(), c.content);
+        EXPECT_EQ(text->getContent(), stamps(c.content));
         editor->Destroy();
     }
 }
@@ -120,6 +118,8 @@ TEST_F(EditorTimestampsTest, TheHotkeyAsksThePlayerAndItsAnswerIsWritten)
 
 TEST_F(EditorTimestampsTest, EnterWritesBothTimestampsOnlyIntoTheTextWhoseMediaIsLoaded)
 {
+    // Enter writes its timestamps while transcribing.
+    GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
     prefs().ChangePref(PREFID_TIMESTAMP_ON_ENTER, true);
     prefs().ChangePref(PREFID_TIMESTAMP_ON_ENTER_TYPE, PREFOPT_TIMESTAMP_ON_PARA_START_AND_END);
     auto loaded = textOf(L"one two");
@@ -176,6 +176,7 @@ protected:
         settle(150);
     }
 
+    GlobalCatcherEventFilter m_filter;
     wxUIActionSimulator m_sim;
 };
 

@@ -12,9 +12,11 @@
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/GlobalEventManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
@@ -33,6 +35,20 @@ inline void settle(long milliseconds = 100)
         wxMilliSleep(5);
     }
 }
+
+/// Hands every event to the global catchers first, as the application's filter does (buttons
+/// and drags finish their clicks there).
+class GlobalCatcherEventFilter : public wxEventFilter {
+public:
+    GlobalCatcherEventFilter() { wxEvtHandler::AddFilter(this); }
+    ~GlobalCatcherEventFilter() override { wxEvtHandler::RemoveFilter(this); }
+    GlobalCatcherEventFilter(const GlobalCatcherEventFilter&) = delete;
+    GlobalCatcherEventFilter& operator=(const GlobalCatcherEventFilter&) = delete;
+    int FilterEvent(wxEvent& event) override
+    {
+        return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
+    }
+};
 
 /// An editor in a shown frame of 1,000 × 700, a project with a command stack, and a preference
 /// store in a temporary folder with the editor preferences at their defaults.
