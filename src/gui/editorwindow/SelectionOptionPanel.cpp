@@ -17,6 +17,7 @@
 #include "gui/popups/Q7MenuPopup.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -34,6 +35,7 @@ constexpr int SELECTION_PANEL_SEPARATOR_BORDER = 4;
 constexpr int SELECTION_PANEL_BUTTON_SPACE = 9;
 constexpr int SELECTION_PANEL_BELOW_GAP = 12;
 constexpr int SELECTION_PANEL_ABOVE_GAP = 9;
+constexpr int SELECTION_PANEL_AI_MENU_WIDTH = 320;
 
 int selectionPanelScaled(const wxWindow* window, int base)
 {
@@ -115,6 +117,7 @@ void SelectionOptionPanel::createAiMenu()
         return;
     }
     m_aiMenu = new Q7MenuPopup(top, this);
+    m_aiMenu->getStyles()->setScaledWidth(BaseSize<int>(SELECTION_PANEL_AI_MENU_WIDTH));
     PaintedOption* impulse =
         m_aiMenu->addMenuItem(languageString("AI_IMPULS_OPTION"), AI_IMPULSE_ITEM_ID);
     impulse->getOption()->setDetails(languageString("AI_IMPULS_DETAILS"));

@@ -175,6 +175,7 @@ protected:
 
 private:
     std::vector<FeatureId> m_toggled;
+    EnglishTexts m_english;
 };
 
 TEST_F(AISelectionActionsTest, SixHundredServerWordsAreReachedAndOneMoreExceedsTheLimit)
@@ -200,7 +201,7 @@ TEST_F(AISelectionActionsTest, SixHundredServerWordsAreReachedAndOneMoreExceedsT
     EXPECT_FALSE(menu.impulseEnabled);
     EXPECT_TRUE(menu.impulseLimitNotice);
     EXPECT_EQ(menu.impulseLimitText,
-              wxString::Format(languageString("AI_IMPULS_SELECTION_WORD_LIMIT_EXCEEDED"), 600));
+              "The selection is too long. A maximum of 600 words is possible.");
     EXPECT_EQ(menu.impulseToolTip, menu.impulseLimitText);
 
     Q7ServerConfiguration unlimited;

@@ -9,6 +9,7 @@
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/theming/Theme.h"
+#include "lang/TextTables.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
@@ -48,6 +49,23 @@ public:
     {
         return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
     }
+};
+
+/// The English text table as the program's texts while it lives.
+class EnglishTexts {
+public:
+    EnglishTexts() : m_texts("lang"), m_previous(languagePrefs)
+    {
+        m_texts.SetPreferences(get_en_lang());
+        languagePrefs = &m_texts;
+    }
+    ~EnglishTexts() { languagePrefs = m_previous; }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+private:
+    PreferenceManager m_texts;
+    PreferenceManager* m_previous;
 };
 
 /// An editor in a shown frame of 1,000 × 700, a project with a command stack, and a preference
