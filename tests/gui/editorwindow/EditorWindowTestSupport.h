@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/Memo.h"
 #include "data/PassageRegistry.h"
 #include "data/PersonRegistry.h"
 #include "data/ProjectRegistry.h"
