@@ -50,8 +50,7 @@ EditorInputLimitState AISelectionLimit::buildState(int count, int limit)
 }
 
 std::wstring MaxServerWordsInputPolicy::buildCandidate(const std::shared_ptr<Document>& document,
-                                                       const Range& range,
-                                                       const std::wstring& text)
+                                                       const Range& range, const std::wstring& text)
 {
     if (!document) {
         return text;
@@ -125,8 +124,9 @@ EditorInputLimitState AISelectionLimit::evaluate(const std::shared_ptr<Document>
                       limit);
 }
 
-EditorInputLimitState AISelectionLimit::evaluateDialogSource(
-    const std::shared_ptr<Document>& document, const Range& range, int limit)
+EditorInputLimitState
+AISelectionLimit::evaluateDialogSource(const std::shared_ptr<Document>& document,
+                                       const Range& range, int limit)
 {
     return buildState(
         MaxServerWordsInputPolicy::countServerWords(buildDialogSourceInputText(document, range)),
@@ -249,8 +249,8 @@ AISelectionAvailability AISelectionActions::evaluate(const Editor& editor, const
     if (!editorAllows || !documentAllows) {
         return result;
     }
-    const FeatureId feature = dialog ? FeatureId::AI_DIALOG_CREATE
-                                     : FeatureId::AI_SHORT_IMPULSE_CREATE;
+    const FeatureId feature =
+        dialog ? FeatureId::AI_DIALOG_CREATE : FeatureId::AI_SHORT_IMPULSE_CREATE;
     if (!FeatureController::getInstance()->isFeatureEnabled(feature)) {
         return result;
     }
@@ -275,8 +275,8 @@ AISelectionAvailability AISelectionActions::evaluate(const Editor& editor, const
             break;
         }
     }
-    const int limit = static_cast<int>(
-        configuration->getValue(Q7ServerConfiguration::IMPULSE_MAX_SOURCE_WORDS));
+    const int limit =
+        static_cast<int>(configuration->getValue(Q7ServerConfiguration::IMPULSE_MAX_SOURCE_WORDS));
     result.limitState = AISelectionLimit::evaluate(document, selected, limit);
     return result;
 }

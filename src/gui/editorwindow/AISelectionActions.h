@@ -31,8 +31,7 @@ struct AISelectionAvailability {
     /// Everything that lets the action start now.
     bool isPossible() const
     {
-        return enabled && loggedIn && !serviceUnavailable && !hasAIComment &&
-               !limitState.exceeded;
+        return enabled && loggedIn && !serviceUnavailable && !hasAIComment && !limitState.exceeded;
     }
 };
 

@@ -182,8 +182,8 @@ bool Editor::insertTimestamp(Command* head, std::int64_t millis)
         !endsShownBlock(document.get(), position)) {
         head->executeAndBundleWith(DocumentCommand::createWhiteSpaceCommand(document, position));
     }
-    head->executeAndBundleWith(
-        TimestampCommand::createNewTimestampCommand(text, position, Timestamp(static_cast<long>(millis))));
+    head->executeAndBundleWith(TimestampCommand::createNewTimestampCommand(
+        text, position, Timestamp(static_cast<long>(millis))));
     applyToggleStyle(head, document, Range(position, static_cast<int>(TS_STRING.size())));
     int advance = 2;
     if (position > 0 && !text->isWhiteSpace(position - 1)) {

@@ -76,7 +76,8 @@ void Editor::replaceSelections(const std::wstring& replacement)
         ranges.emplace_back(selection->getDocument(), selection->getRange());
     }
     const std::shared_ptr<Project> project = getUsedProject();
-    const std::shared_ptr<Command> start = ContextCommand::createStartCommand(REPLACE_CONTEXT, project);
+    const std::shared_ptr<Command> start =
+        ContextCommand::createStartCommand(REPLACE_CONTEXT, project);
     start->execute();
     replace(start.get(), replacement, ranges);
     start->executeAndBundleWith(ContextCommand::createEndCommand(REPLACE_CONTEXT, project));
@@ -110,19 +111,19 @@ void Editor::replace(Command* command, const std::wstring& replacement,
                 if (position != range.getStart()) {
                     // A range still to come that reaches behind the moved position would lose
                     // its place: the text then goes where the hit was.
-                    const bool overlapped = std::any_of(std::next(it), ranges.rend(),
-                                                        [&](const DocRange& earlier) {
-                                                            return earlier.getDocument() == document &&
-                                                                   earlier.getEnd() > position;
-                                                        });
+                    const bool overlapped =
+                        std::any_of(std::next(it), ranges.rend(), [&](const DocRange& earlier) {
+                            return earlier.getDocument() == document && earlier.getEnd() > position;
+                        });
                     if (overlapped) {
                         position = range.getStart();
                     }
                 }
                 command->executeAndBundleWith(
                     DocumentCommand::createInsertTextCommand(document, position, cleaned, {}));
-                command->executeAndBundleWith(AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
-                    document, position + static_cast<int>(cleaned.size())));
+                command->executeAndBundleWith(
+                    AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
+                        document, position + static_cast<int>(cleaned.size())));
             }
         }
         ++done;

@@ -21,7 +21,8 @@ void Editor::updateSearchResults()
         const std::wstring term = m_searchString.ToStdWstring();
         for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
             if (const std::shared_ptr<Document>& document = block->getDocument()) {
-                count += static_cast<int>(document->find(term, block->getRange(), m_searchMode).size());
+                count +=
+                    static_cast<int>(document->find(term, block->getRange(), m_searchMode).size());
             }
         }
     }
@@ -49,8 +50,8 @@ bool Editor::updateSearchResult()
     if (!document) {
         return false;
     }
-    const std::list<Range> hits = document->find(m_searchString.ToStdWstring(),
-                                                 Range(start, block->getEnd() - start), m_searchMode);
+    const std::list<Range> hits = document->find(
+        m_searchString.ToStdWstring(), Range(start, block->getEnd() - start), m_searchMode);
     if (hits.empty()) {
         return false;
     }
@@ -96,9 +97,10 @@ bool Editor::gotoNextSearchResult(bool wrap)
         if (const std::shared_ptr<Document>& document = block->getDocument()) {
             const std::list<Range> hits = document->find(term, part, m_searchMode);
             if (!hits.empty()) {
-                const Range first = *std::min_element(
-                    hits.begin(), hits.end(),
-                    [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
+                const Range first =
+                    *std::min_element(hits.begin(), hits.end(), [](const Range& a, const Range& b) {
+                        return a.getStart() < b.getStart();
+                    });
                 return selectSearchHit(block, first);
             }
         }
@@ -138,9 +140,10 @@ bool Editor::gotoPrevSearchResult(bool wrap)
             const int limit = part.getEnd();
             hits.remove_if([limit](const Range& hit) { return hit.getStart() >= limit; });
             if (!hits.empty()) {
-                const Range last = *std::max_element(
-                    hits.begin(), hits.end(),
-                    [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
+                const Range last =
+                    *std::max_element(hits.begin(), hits.end(), [](const Range& a, const Range& b) {
+                        return a.getStart() < b.getStart();
+                    });
                 return selectSearchHit(block, last);
             }
         }

@@ -122,8 +122,7 @@ void Editor::onPersonPopup(wxCommandEvent& event)
     // The drop-down over a speaker mark, or the one of the selection panel.
     PersonsDropDownCtrl* source = dynamic_cast<PersonsDropDownCtrl*>(event.GetEventObject());
     if (source == nullptr ||
-        (source != m_personsDropDown &&
-         source != m_selectionOptionPanel->getSpeakerDropDown()) ||
+        (source != m_personsDropDown && source != m_selectionOptionPanel->getSpeakerDropDown()) ||
         source->getSelectedOption() == nullptr) {
         return;
     }

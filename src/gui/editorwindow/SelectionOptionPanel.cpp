@@ -64,7 +64,7 @@ SelectionOptionPanel::SelectionOptionPanel(Editor* editor, EditorPassageHandler*
         Q7ServerConfigEvent::CONFIG_CHANGED, &SelectionOptionPanel::onServerConfigChanged, this);
     updateAiPopupState();
     for (wxWindow* window : std::initializer_list<wxWindow*>{this, m_speakerDropDown, m_memoButton,
-                                                            m_aiButton, m_playButton}) {
+                                                             m_aiButton, m_playButton}) {
         window->Bind(wxEVT_CHAR_HOOK, &SelectionOptionPanel::onCharHook, this);
     }
     layoutControls();
@@ -89,9 +89,8 @@ SelectionOptionPanel::~SelectionOptionPanel()
 
 void SelectionOptionPanel::createControls()
 {
-    m_memoButton = Q7Button::createLabelButton(this, MEMO_BUTTON_ID,
-                                               languageString("MEMO_MODE_LABEL"),
-                                               THEME_OPTION_PANEL_BUTTON);
+    m_memoButton = Q7Button::createLabelButton(
+        this, MEMO_BUTTON_ID, languageString("MEMO_MODE_LABEL"), THEME_OPTION_PANEL_BUTTON);
     const BaseSize<int> controlHeight(BUTTON_HEIGHT_BASE.getStandard() - 2);
     m_playButton = Q7Button::createImageButton(this, PLAY_BUTTON_ID, ImageResources::PLAY_DARK,
                                                BaseSize<wxSize>(wxSize(12, 12)));
@@ -136,9 +135,9 @@ void SelectionOptionPanel::createAiMenu()
         ->getOption()
         ->setDetails(languageString("AI_MENU_LOGIN_REQUIRED"));
     m_aiMenu->addMenuItem(languageString("Q7X_LOGIN"), LOGIN_BUTTON_ID);
-    for (const int notice : {IMPULSE_UNAVAILABLE_NOTICE_ID, IMPULSE_LIMIT_NOTICE_ID,
-                             DIALOG_UNAVAILABLE_NOTICE_ID, DIALOG_LIMIT_NOTICE_ID,
-                             LOGIN_NOTICE_ID}) {
+    for (const int notice :
+         {IMPULSE_UNAVAILABLE_NOTICE_ID, IMPULSE_LIMIT_NOTICE_ID, DIALOG_UNAVAILABLE_NOTICE_ID,
+          DIALOG_LIMIT_NOTICE_ID, LOGIN_NOTICE_ID}) {
         m_aiMenu->enableItem(notice, false);
         m_aiMenu->showItem(notice, false);
     }
@@ -207,19 +206,24 @@ void SelectionOptionPanel::update()
     const bool play =
         (m_editor->getEditorStyle() & Editor::STYLE_PANEL_PLAY) != 0 && document->allowsPlayback();
 
-    m_memoButton->Show(memo);
-    m_aiButton->Show(ai);
-    m_speakerDropDown->Show(speaker);
-    m_playButton->Show(play);
-    const SeparatorVisibility separators = determineSeparatorVisibility(speaker, memo, ai, play);
-    const bool shown[3] = {separators.first, separators.second, separators.third};
-    for (int i = 0; i < 3; ++i) {
-        m_separators[i]->Show(shown[i]);
-        m_spacers[2 * i]->Show(shown[i]);
-        m_spacers[2 * i + 1]->Show(shown[i]);
+    // Every paint asks again: the sizer runs only when the set of controls changed.
+    const std::array<bool, 4> controls{speaker, memo, ai, play};
+    if (controls != m_shownControls || speaker) {
+        m_shownControls = controls;
+        m_memoButton->Show(memo);
+        m_aiButton->Show(ai);
+        m_speakerDropDown->Show(speaker);
+        m_playButton->Show(play);
+        const SeparatorVisibility separators = determineSeparatorVisibility(speaker, memo, ai, play);
+        const bool shown[3] = {separators.first, separators.second, separators.third};
+        for (int i = 0; i < 3; ++i) {
+            m_separators[i]->Show(shown[i]);
+            m_spacers[2 * i]->Show(shown[i]);
+            m_spacers[2 * i + 1]->Show(shown[i]);
+        }
+        Layout();
+        Fit();
     }
-    Layout();
-    Fit();
 
     if (!(memo || ai || speaker || play)) {
         if (IsShown()) {
@@ -266,11 +270,10 @@ SelectionOptionPanel::determineSeparatorVisibility(bool speaker, bool memo, bool
 void SelectionOptionPanel::updateAiPopupState()
 {
     const std::shared_ptr<Passage> passage = m_handler->getPassage();
-    const DocRange range = passage ? DocRange(passage->getDocument(), m_handler->getRange())
-                                   : DocRange();
-    updateAiPopupState(
-        AISelectionActions::evaluate(*m_editor, range, AISelectionAction::IMPULSE),
-        AISelectionActions::evaluate(*m_editor, range, AISelectionAction::DIALOG));
+    const DocRange range =
+        passage ? DocRange(passage->getDocument(), m_handler->getRange()) : DocRange();
+    updateAiPopupState(AISelectionActions::evaluate(*m_editor, range, AISelectionAction::IMPULSE),
+                       AISelectionActions::evaluate(*m_editor, range, AISelectionAction::DIALOG));
 }
 
 void SelectionOptionPanel::updateAiPopupState(const AISelectionAvailability& impulse,
@@ -311,10 +314,10 @@ SelectionOptionPanel::computeAiMenuState(const AISelectionAvailability& impulse,
     state.dialogShown = dialog.enabled;
     if (impulse.hasAIComment) {
         state.impulseEnabled = false;
-        state.impulseToolTip = impulseUnavailable ? unavailable
-                               : notLoggedIn
-                                   ? loginRequired
-                                   : languageString("AI_BUTTON_DROPDOWN_OPT_IMPULS_DISABLED_TOOLTIP");
+        state.impulseToolTip =
+            impulseUnavailable ? unavailable
+            : notLoggedIn      ? loginRequired
+                               : languageString("AI_BUTTON_DROPDOWN_OPT_IMPULS_DISABLED_TOOLTIP");
     } else if (impulseExceeded) {
         state.impulseEnabled = false;
         state.impulseToolTip = formatAiImpulseLimitExceededText(impulse.limitState.limit);
@@ -325,10 +328,11 @@ SelectionOptionPanel::computeAiMenuState(const AISelectionAvailability& impulse,
     }
     state.dialogEnabled = dialog.enabled && loggedIn && !dialog.serviceUnavailable &&
                           !dialog.hasAIComment && !dialogExceeded;
-    state.dialogToolTip = notLoggedIn          ? loginRequired
+    state.dialogToolTip = notLoggedIn         ? loginRequired
                           : dialogUnavailable ? unavailable
-                          : dialogExceeded    ? formatAiDialogLimitExceededText(dialog.limitState.limit)
-                                              : wxString();
+                          : dialogExceeded
+                              ? formatAiDialogLimitExceededText(dialog.limitState.limit)
+                              : wxString();
     state.impulseUnavailableNotice = impulse.enabled && impulseUnavailable;
     state.impulseLimitNotice = impulseExceeded;
     state.impulseLimitText = formatAiImpulseLimitExceededText(impulse.limitState.limit);
@@ -385,7 +389,7 @@ std::vector<wxWindow*> SelectionOptionPanel::getFocusableControls() const
         return controls;
     }
     for (wxWindow* control : std::initializer_list<wxWindow*>{m_speakerDropDown, m_memoButton,
-                                                             m_aiButton, m_playButton}) {
+                                                              m_aiButton, m_playButton}) {
         if (control != nullptr && control->IsShown() && control->IsEnabled() &&
             control->AcceptsFocus()) {
             controls.push_back(control);

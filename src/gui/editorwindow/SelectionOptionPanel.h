@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include <array>
 #include <vector>
 
 class Editor;
@@ -131,5 +132,7 @@ private:
     PaintedOption* m_impulseLimitNotice = nullptr;
     PaintedOption* m_dialogLimitNotice = nullptr;
     AiMenuState m_aiMenuState;
+    /// Speaker, memo, AI and play as the sizer last laid them out.
+    std::array<bool, 4> m_shownControls{true, true, true, true};
     int m_buttonSpace = 9;
 };

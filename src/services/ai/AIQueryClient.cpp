@@ -22,10 +22,9 @@ void AIQueryClient::sendQuery(const std::shared_ptr<Document>& target,
 {
     m_conversations.push_back(ConversationQuery{target, conversation, type, category});
     if (target && !m_cannedAnswer.empty()) {
-        DocumentCommand::createInsertTextCommand(target, target->getContentLength(),
-                                                 m_cannedAnswer,
-                                                 DocumentUtils::getParagraphSeparators(
-                                                     m_cannedAnswer))
+        DocumentCommand::createInsertTextCommand(
+            target, target->getContentLength(), m_cannedAnswer,
+            DocumentUtils::getParagraphSeparators(m_cannedAnswer))
             ->fireAndForget();
     }
 }

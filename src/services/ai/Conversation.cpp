@@ -54,10 +54,9 @@ void Conversation::addText(const std::shared_ptr<Text>& text, const OriginSelect
         const std::optional<std::shared_ptr<Person>> person =
             PersonRegistry::getPerson(text, turn.getStart());
         const std::shared_ptr<Person> speaker = person ? *person : nullptr;
-        addContribution(Contribution{speaker ? speaker->getName() : std::wstring(),
-                                     std::move(content),
-                                     originSelector ? originSelector(speaker)
-                                                    : OriginType::INTERVIEW});
+        addContribution(
+            Contribution{speaker ? speaker->getName() : std::wstring(), std::move(content),
+                         originSelector ? originSelector(speaker) : OriginType::INTERVIEW});
     }
 }
 

@@ -46,8 +46,7 @@ public:
     /// speakers). With `paragraph`, each turn's content starts with "[n] " numbered from it;
     /// with `skipEmpty` blank turns are left out.
     void addText(const std::shared_ptr<Text>& text, const OriginSelector& originSelector,
-                 const RangeModifier& rangeModifier, std::optional<int> paragraph,
-                 bool skipEmpty);
+                 const RangeModifier& rangeModifier, std::optional<int> paragraph, bool skipEmpty);
     void addContribution(Contribution contribution);
 
     const std::vector<Contribution>& getContributions() const { return m_contributions; }

@@ -42,8 +42,7 @@ TEST(ServerWordsTest, OnlyBlanksControlsAndParagraphSignsSeparateWords)
         {std::wstring(1, TS_CHAR) + L"ab" + std::wstring(1, PERSON_CHAR), 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MaxServerWordsInputPolicy::countServerWords(c.text), c.count)
-            << wxString(c.text);
+        EXPECT_EQ(MaxServerWordsInputPolicy::countServerWords(c.text), c.count) << wxString(c.text);
     }
 }
 
@@ -53,10 +52,8 @@ TEST(ServerWordsTest, StateOfCountAndLimit)
         int count, limit, remaining;
         bool limited, reached, exceeded;
     } cases[] = {
-        {600, 600, 0, true, true, false},
-        {601, 600, 0, true, true, true},
-        {599, 600, 1, true, false, false},
-        {5000, 0, 0, false, false, false},
+        {600, 600, 0, true, true, false},  {601, 600, 0, true, true, true},
+        {599, 600, 1, true, false, false}, {5000, 0, 0, false, false, false},
         {3, -1, 0, false, false, false},
     };
     for (const auto& c : cases) {
@@ -107,12 +104,12 @@ TEST_F(MaxServerWordsPolicyTest, InsertionsAreJudgedOnTheContentAfterThemAndRefu
         int count;
         bool reached;
     } cases[] = {
-        {ten, Range(end, 0), L"x", true, 10, true},        // the last word gets longer
-        {ten, Range(end, 0), L" ", true, 10, true},        // a blank alone
-        {ten, Range(end, 0), L" x", false, 11, true},      // an eleventh word
-        {ten, Range(0, 2), L"", true, 10, true},           // deleting is never refused
-        {twelve, Range(0, 9), L"v w x", true, 10, true},   // 5 words by 3 -> 10
-        {twelve, Range(0, 9), L"v w x y", false, 11, true}, // 5 by 4 -> 11, though fewer than 12
+        {ten, Range(end, 0), L"x", true, 10, true},          // the last word gets longer
+        {ten, Range(end, 0), L" ", true, 10, true},          // a blank alone
+        {ten, Range(end, 0), L" x", false, 11, true},        // an eleventh word
+        {ten, Range(0, 2), L"", true, 10, true},             // deleting is never refused
+        {twelve, Range(0, 9), L"v w x", true, 10, true},     // 5 words by 3 -> 10
+        {twelve, Range(0, 9), L"v w x y", false, 11, true},  // 5 by 4 -> 11, though fewer than 12
     };
     for (const auto& c : cases) {
         const EditorInsertionConstraint result =
@@ -139,7 +136,8 @@ class AISelectionActionsTest : public TypingTest {
 protected:
     AISelectionActionsTest()
     {
-        for (const FeatureId id : {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
+        for (const FeatureId id :
+             {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
             if (!FeatureController::getInstance()->isFeatureEnabled(id)) {
                 FeatureController::getInstance()->toggleTestOverride(id);
                 m_toggled.push_back(id);
@@ -260,7 +258,8 @@ TEST_F(AISelectionActionsTest, AnAICommentInTheSelectionDisablesOnlyTheImpulse)
     const SelectionOptionPanel::AiMenuState menu =
         SelectionOptionPanel::computeAiMenuState(withComment, dialogResult);
     EXPECT_FALSE(menu.impulseEnabled);
-    EXPECT_EQ(menu.impulseToolTip, languageString("AI_BUTTON_DROPDOWN_OPT_IMPULS_DISABLED_TOOLTIP"));
+    EXPECT_EQ(menu.impulseToolTip,
+              languageString("AI_BUTTON_DROPDOWN_OPT_IMPULS_DISABLED_TOOLTIP"));
     EXPECT_TRUE(menu.dialogEnabled);
     EXPECT_FALSE(impulse(editor, text, Range(17, 5)).hasAIComment);
 }
@@ -322,9 +321,9 @@ TEST(SelectionPanelSeparatorsTest, ASeparatorStandsOnlyBetweenTwoShownControls)
         {false, false, false, false, {false, false, false}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SelectionOptionPanel::determineSeparatorVisibility(c.speaker, c.memo, c.ai,
-                                                                     c.play),
-                  c.expected)
+        EXPECT_EQ(
+            SelectionOptionPanel::determineSeparatorVisibility(c.speaker, c.memo, c.ai, c.play),
+            c.expected)
             << c.speaker << c.memo << c.ai << c.play;
     }
 }

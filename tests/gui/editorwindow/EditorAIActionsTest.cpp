@@ -60,7 +60,8 @@ class EditorAIActionsTest : public TypingTest {
 protected:
     EditorAIActionsTest()
     {
-        for (const FeatureId id : {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
+        for (const FeatureId id :
+             {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
             if (!FeatureController::getInstance()->isFeatureEnabled(id)) {
                 FeatureController::getInstance()->toggleTestOverride(id);
                 m_toggled.push_back(id);
@@ -125,7 +126,8 @@ protected:
     static std::vector<std::shared_ptr<AIComment>> aiComments(const std::shared_ptr<Text>& text)
     {
         std::vector<std::shared_ptr<AIComment>> out;
-        for (const auto& comment : PassageRegistry::getComments(text, Range(0, text->getContentLength()))) {
+        for (const auto& comment :
+             PassageRegistry::getComments(text, Range(0, text->getContentLength()))) {
             if (auto ai = std::dynamic_pointer_cast<AIComment>(comment)) {
                 out.push_back(ai);
             }
@@ -162,7 +164,8 @@ TEST_F(EditorAIActionsTest, AnImpulseCreatesTheCommentAndShowsItsMemoUnderThePas
     ASSERT_FALSE(turns.empty());
     EXPECT_EQ(turns.back().origin, OriginType::USER);
     EXPECT_EQ(turns.back().content, L"What stands out?\u2029");
-    EXPECT_EQ(turns.front().content.rfind(L"[2] ", 0), 0U);  // numbered from the passage's paragraph
+    EXPECT_EQ(turns.front().content.rfind(L"[2] ", 0),
+              0U);  // numbered from the passage's paragraph
 
     auto impulse = std::dynamic_pointer_cast<AIImpuls>(sent.front().target.lock());
     ASSERT_TRUE(impulse);
@@ -241,7 +244,8 @@ TEST_F(EditorAIActionsTest, ACodingDeletedInThePopupLeavesItsTextSelected)
     auto text = textOf(L"code this passage again");
     Editor* editor = open(text, 0);
     CodeRegistry::create(L"code", project, false);
-    const auto coding = PassageCommand::executeNewCoding(text, Range(5, 12), CodeRegistry::getRecent());
+    const auto coding =
+        PassageCommand::executeNewCoding(text, Range(5, 12), CodeRegistry::getRecent());
     ASSERT_TRUE(coding);
     PassageCommand::createDeletePassageCommand(coding)->execute();
     editor->getCodeAssignmentPopup()->reportDeletedCoding(coding);
@@ -252,7 +256,8 @@ TEST_F(EditorAIActionsTest, ACodingDeletedInThePopupLeavesItsTextSelected)
 
     // Choosing a passage in the pop-up hands it to the editor and closes the pop-up.
     ActionSpy spy(editor, {EditorAction::CODING_SELECTED});
-    const auto other = PassageCommand::executeNewCoding(text, Range(0, 4), CodeRegistry::getRecent());
+    const auto other =
+        PassageCommand::executeNewCoding(text, Range(0, 4), CodeRegistry::getRecent());
     editor->getCodeAssignmentPopup()->open();
     editor->getCodeAssignmentPopup()->choosePassage(other);
     EXPECT_FALSE(editor->getCodeAssignmentPopup()->IsShown());

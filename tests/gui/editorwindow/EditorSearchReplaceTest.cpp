@@ -46,7 +46,8 @@ protected:
     {
         PersonCommand::createNewPersonCommand(name, text)->execute();
         auto person = PersonRegistry::getRecent(project);
-        PersonRangeSteps::executeInsertPersonRange(person, text, Range(start, 0), MergeIntent{0, 0});
+        PersonRangeSteps::executeInsertPersonRange(person, text, Range(start, 0),
+                                                   MergeIntent{0, 0});
         return person;
     }
 };

@@ -1,5 +1,6 @@
 // The floating panel at the end of a selection: its controls, place, AI menu and keys, with
 // pictures in build/screenshots/selection-panel-*.png.
+#include "gui/editorwindow/SelectionOptionPanel.h"
 #include "TypingTestSupport.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
@@ -8,7 +9,6 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
-#include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/painted/DropDownOption.h"
 #include "gui/popups/PersonsDropDownCtrl.h"
 #include "gui/popups/Q7MenuPopup.h"
@@ -41,7 +41,8 @@ protected:
     SelectionOptionPanelTest()
     {
         wxInitAllImageHandlers();
-        for (const FeatureId id : {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
+        for (const FeatureId id :
+             {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
             if (!FeatureController::getInstance()->isFeatureEnabled(id)) {
                 FeatureController::getInstance()->toggleTestOverride(id);
                 m_toggled.push_back(id);
@@ -76,7 +77,10 @@ protected:
         settle(150);
     }
 
-    static SelectionOptionPanel* panelOf(Editor* editor) { return editor->getSelectionOptionPanel(); }
+    static SelectionOptionPanel* panelOf(Editor* editor)
+    {
+        return editor->getSelectionOptionPanel();
+    }
     static wxRect endOf(Editor* editor) { return editor->getPassageHandler()->getEndCaretRect(); }
 
     void save(wxWindow* window, const std::string& name)
@@ -86,8 +90,8 @@ protected:
         window->Refresh();
         const wxImage image = WindowCapture::captureWhenSettled(window, 5000);
         ASSERT_TRUE(image.IsOk());
-        EXPECT_TRUE(image.SaveFile(selectionPanelScreenshots() + "/selection-panel-" + name + ".png",
-                                   wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(image.SaveFile(
+            selectionPanelScreenshots() + "/selection-panel-" + name + ".png", wxBITMAP_TYPE_PNG));
     }
 
     /// What the screen shows in the rectangle (a popup lies over its parent window).
@@ -153,8 +157,10 @@ TEST_F(SelectionOptionPanelTest, NearTheRightEdgeLeftAndBelowNearTheBottomAbove)
 {
     std::wstring content;
     for (int i = 0; i < 40; ++i) {
-        content += L"line " + std::to_wstring(i) + L" with enough words to reach far to the right "
-                   L"edge of this editor window so that it wraps xxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2029";
+        content +=
+            L"line " + std::to_wstring(i) +
+            L" with enough words to reach far to the right "
+            L"edge of this editor window so that it wraps xxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2029";
     }
     content.pop_back();
     auto text = textOf(content);
