@@ -26,6 +26,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,47 +115,66 @@ void BM_NextSearchHit(benchmark::State& state)
 }
 BENCHMARK(BM_NextSearchHit)->Unit(benchmark::kMillisecond);
 
-/// Replacing every hit as the search bar does (one undo context), then the paint.
-void BM_ReplaceAllHits(benchmark::State& state)
+/// The first `count` hits of the term, in text order.
+std::vector<DocRange> firstHits(SearchEditor& s, int count)
+{
+    const auto& text = LongTranscriptFixture::get().text;
+    std::vector<DocRange> ranges;
+    for (const Range& hit : text->find(s.term, SEARCH_PLAIN)) {
+        if (static_cast<int>(ranges.size()) == count) {
+            break;
+        }
+        ranges.emplace_back(text, hit);
+    }
+    return ranges;
+}
+
+/// Replacing the first `count` hits as the search bar does (one undo context), then the paint.
+/// Replace-all of every hit is the same loop over all of them.
+void BM_ReplaceHits(benchmark::State& state)
 {
     SearchEditor& s = searchEditor();
     const auto project = LongTranscriptFixture::get().project;
+    s.editor->setSearchString(L"", SEARCH_PLAIN);
+    const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        s.editor->setSearchString(s.term, SEARCH_PLAIN);
+        std::vector<DocRange> ranges = firstHits(s, count);
         state.ResumeTiming();
         auto start = ContextCommand::createStartCommand(24, project);
         start->execute();
-        s.editor->replaceAll(start.get(), L"XY");
+        s.editor->replace(start.get(), L"XY", ranges);
         start->executeAndBundleWith(ContextCommand::createEndCommand(24, project));
         s.paint();
         state.PauseTiming();
         SearchEditor::undo();
         state.ResumeTiming();
     }
-    state.counters["hits"] = s.hits;
+    state.counters["replaced"] = count;
 }
-BENCHMARK(BM_ReplaceAllHits)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplaceHits)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// Undoing that replacement as one step, then the paint.
-void BM_UndoReplaceAll(benchmark::State& state)
+void BM_UndoReplacedHits(benchmark::State& state)
 {
     SearchEditor& s = searchEditor();
     const auto project = LongTranscriptFixture::get().project;
+    s.editor->setSearchString(L"", SEARCH_PLAIN);
+    const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        s.editor->setSearchString(s.term, SEARCH_PLAIN);
+        std::vector<DocRange> ranges = firstHits(s, count);
         auto start = ContextCommand::createStartCommand(24, project);
         start->execute();
-        s.editor->replaceAll(start.get(), L"XY");
+        s.editor->replace(start.get(), L"XY", ranges);
         start->executeAndBundleWith(ContextCommand::createEndCommand(24, project));
         state.ResumeTiming();
         SearchEditor::undo();
         s.paint();
     }
-    state.counters["hits"] = s.hits;
+    state.counters["replaced"] = count;
 }
-BENCHMARK(BM_UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoReplacedHits)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// A timestamp at a caret in the middle of the transcript, with the paint.
 void BM_InsertTimestampAtCaret(benchmark::State& state)

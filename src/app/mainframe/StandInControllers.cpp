@@ -9,12 +9,6 @@ PinBoard* PinBoard::getInstance(wxTopLevelWindow*)
     return instance;
 }
 
-Q7XAccountCoordinator* Q7XAccountCoordinator::getInstance()
-{
-    static auto* const instance = new Q7XAccountCoordinator();
-    return instance;
-}
-
 void ViewSelectorViewAreaController::setViewSelector(ViewSelector* viewSelector)
 {
     viewSelector->connectViewSelectorAction(ViewSelectorAction::VIEW_SELECTED,

@@ -7,6 +7,7 @@
 
 #include "media/FootSwitch.h"
 
+#include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/toolbar/ToolBarSyncController.h"
 #include "utils/RegistryActionObserveable.h"
 
@@ -113,12 +114,4 @@ class PreferenceDlg {
 public:
     explicit PreferenceDlg(wxTopLevelWindow*) {}
     void Destroy() { delete this; }
-};
-
-/// The service account coordinator; nothing to connect yet.
-class Q7XAccountCoordinator {
-public:
-    static Q7XAccountCoordinator* getInstance();
-    void initialize(wxTopLevelWindow*) {}
-    void shutdown() {}
 };

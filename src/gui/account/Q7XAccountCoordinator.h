@@ -18,6 +18,10 @@ public:
     /// Starts the login flow over `parent` (the main window when null) and returns when it ended.
     void requestLogin(wxWindow* parent = nullptr);
 
+    /// The main window's hooks at its start and end; nothing to connect yet.
+    void initialize(wxWindow* /*mainWindow*/) {}
+    void shutdown() {}
+
     int getLoginRequestCount() const { return m_loginRequests; }
     void setLoginFlow(LoginFlow flow) { m_loginFlow = std::move(flow); }
     /// No flow and no requests counted (tests).

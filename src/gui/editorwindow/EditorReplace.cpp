@@ -100,12 +100,19 @@ void Editor::replace(Command* command, const std::wstring& replacement,
         const std::shared_ptr<Document>& document = it->getDocument();
         const Range range = it->getRange();
         if (document) {
+            // Only a deletion that takes a speaker mark can leave another one without purpose;
+            // the check walks every mark of the document.
+            const bool takesMark = document->getContent().find(
+                                       PERSON_CHAR, static_cast<std::size_t>(range.getStart())) <
+                                   static_cast<std::size_t>(range.getEnd());
             const std::shared_ptr<Command> deletion =
                 DocumentCommand::createDeleteContentCommand(document, range);
             command->executeAndBundleWith(deletion);
-            CommandChain chain(deletion.get());
-            PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
-            chain.execute();
+            if (takesMark) {
+                CommandChain chain(deletion.get());
+                PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
+                chain.execute();
+            }
             if (!cleaned.empty()) {
                 int position = AssignPersonCommand::pastePosition(document, range.getStart());
                 if (position != range.getStart()) {

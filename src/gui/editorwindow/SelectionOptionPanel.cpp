@@ -214,7 +214,8 @@ void SelectionOptionPanel::update()
         m_aiButton->Show(ai);
         m_speakerDropDown->Show(speaker);
         m_playButton->Show(play);
-        const SeparatorVisibility separators = determineSeparatorVisibility(speaker, memo, ai, play);
+        const SeparatorVisibility separators =
+            determineSeparatorVisibility(speaker, memo, ai, play);
         const bool shown[3] = {separators.first, separators.second, separators.third};
         for (int i = 0; i < 3; ++i) {
             m_separators[i]->Show(shown[i]);
