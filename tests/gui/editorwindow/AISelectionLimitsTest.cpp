@@ -1,4 +1,5 @@
 // The AI actions' availability on selections and the service's word limits.
+#include "AIReadyTestSupport.h"
 #include "TypingTestSupport.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PassageCommand.h"
@@ -134,29 +135,8 @@ TEST_F(MaxServerWordsPolicyTest, InsertionsAreJudgedOnTheContentAfterThemAndRefu
 /// creating features on and the server limits at 600.
 class AISelectionActionsTest : public TypingTest {
 protected:
-    AISelectionActionsTest()
-    {
-        for (const FeatureId id :
-             {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
-            if (!FeatureController::getInstance()->isFeatureEnabled(id)) {
-                FeatureController::getInstance()->toggleTestOverride(id);
-                m_toggled.push_back(id);
-            }
-        }
-        Q7XClient::getInstance()->setLoggedIn(true);
-        StatusManager::getInstance()->setAIQueryStatus(true, false);
-        StatusManager::getInstance()->setAIDialogStatus(true, false);
-        Q7ServerConfigurationManager::getInstance()->reset();
-    }
-    ~AISelectionActionsTest() override
-    {
-        for (const FeatureId id : m_toggled) {
-            FeatureController::getInstance()->toggleTestOverride(id);
-        }
-        Q7XClient::getInstance()->setLoggedIn(false);
-        StatusManager::getInstance()->reset();
-        Q7ServerConfigurationManager::getInstance()->reset();
-    }
+    AISelectionActionsTest() { Q7ServerConfigurationManager::getInstance()->reset(); }
+    ~AISelectionActionsTest() override { Q7ServerConfigurationManager::getInstance()->reset(); }
 
     AISelectionAvailability impulse(Editor* editor, const std::shared_ptr<Document>& document,
                                     Range range)
@@ -172,7 +152,7 @@ protected:
     }
 
 private:
-    std::vector<FeatureId> m_toggled;
+    AIReady m_aiReady;
     EnglishTexts m_english;
 };
 

@@ -1,5 +1,6 @@
 // AI impulses and AI dialogs from the selection panel, the memo button and the code-assignment
 // pop-up's changes.
+#include "AIReadyTestSupport.h"
 #include "TypingTestSupport.h"
 #include "commands/PassageCommand.h"
 #include "data/AIComment.h"
@@ -60,16 +61,6 @@ class EditorAIActionsTest : public TypingTest {
 protected:
     EditorAIActionsTest()
     {
-        for (const FeatureId id :
-             {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
-            if (!FeatureController::getInstance()->isFeatureEnabled(id)) {
-                FeatureController::getInstance()->toggleTestOverride(id);
-                m_toggled.push_back(id);
-            }
-        }
-        Q7XClient::getInstance()->setLoggedIn(true);
-        StatusManager::getInstance()->setAIQueryStatus(true, false);
-        StatusManager::getInstance()->setAIDialogStatus(true, false);
         AIQueryClient::getInstance()->clearSentQueries();
         EditorAIServices::setPromptAsker(prompt);
         EditorAIServices::setDialogCreator(dialogs);
@@ -78,11 +69,6 @@ protected:
     {
         EditorAIServices::setPromptAsker(nullptr);
         EditorAIServices::setDialogCreator(nullptr);
-        for (const FeatureId id : m_toggled) {
-            FeatureController::getInstance()->toggleTestOverride(id);
-        }
-        Q7XClient::getInstance()->setLoggedIn(false);
-        StatusManager::getInstance()->reset();
         AIQueryClient::getInstance()->clearSentQueries();
     }
 
@@ -96,18 +82,7 @@ protected:
         return editor;
     }
 
-    void clickOn(wxWindow* window)
-    {
-        const wxPoint target =
-            window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-        m_sim.MouseMove(target);
-        for (wxStopWatch watch; wxGetMousePosition() != target && watch.Time() < 5000;) {
-            wxTheApp->Yield();
-        }
-        settle(30);
-        m_sim.MouseClick();
-        settle(200);
-    }
+    void clickOn(wxWindow* window) { clickInMiddleOf(m_sim, window); }
 
     /// Opens the AI menu with the mouse and chooses an entry as the menu reports a choice: it
     /// closes and queues the entry's id to the panel (choosing rows is the menu's own business).
@@ -141,7 +116,7 @@ protected:
     wxUIActionSimulator m_sim;
 
 private:
-    std::vector<FeatureId> m_toggled;
+    AIReady m_aiReady;
     EnglishTexts m_english;
 };
 

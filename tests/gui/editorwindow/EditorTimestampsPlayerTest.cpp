@@ -1,4 +1,5 @@
 // Timestamps from the player at the caret and on Enter, the play button and the playing marks.
+#include "AIReadyTestSupport.h"
 #include "TypingTestSupport.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
@@ -165,15 +166,7 @@ protected:
     {
         Q7Button* play = editor->getSelectionOptionPanel()->getPlayButton();
         ASSERT_TRUE(play->IsShownOnScreen());
-        const wxPoint target =
-            play->ClientToScreen(wxPoint(play->GetSize().x / 2, play->GetSize().y / 2));
-        m_sim.MouseMove(target);
-        for (wxStopWatch watch; wxGetMousePosition() != target && watch.Time() < 5000;) {
-            wxTheApp->Yield();
-        }
-        settle(30);
-        m_sim.MouseClick();
-        settle(150);
+        clickInMiddleOf(m_sim, play);
     }
 
     GlobalCatcherEventFilter m_filter;

@@ -1,6 +1,7 @@
 // The floating panel at the end of a selection: its controls, place, AI menu and keys, with
 // pictures in build/screenshots/selection-panel-*.png.
 #include "gui/editorwindow/SelectionOptionPanel.h"
+#include "AIReadyTestSupport.h"
 #include "TypingTestSupport.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
@@ -38,28 +39,8 @@ wxString selectionPanelScreenshots()
 
 class SelectionOptionPanelTest : public TypingTest {
 protected:
-    SelectionOptionPanelTest()
-    {
-        wxInitAllImageHandlers();
-        for (const FeatureId id :
-             {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE}) {
-            if (!FeatureController::getInstance()->isFeatureEnabled(id)) {
-                FeatureController::getInstance()->toggleTestOverride(id);
-                m_toggled.push_back(id);
-            }
-        }
-        Q7XClient::getInstance()->setLoggedIn(true);
-        StatusManager::getInstance()->setAIQueryStatus(true, false);
-        StatusManager::getInstance()->setAIDialogStatus(true, false);
-    }
-    ~SelectionOptionPanelTest() override
-    {
-        for (const FeatureId id : m_toggled) {
-            FeatureController::getInstance()->toggleTestOverride(id);
-        }
-        Q7XClient::getInstance()->setLoggedIn(false);
-        StatusManager::getInstance()->reset();
-    }
+    SelectionOptionPanelTest() { wxInitAllImageHandlers(); }
+    ~SelectionOptionPanelTest() override {}
 
     /// A text view's editor (memos, panel play button) with the range selected and painted.
     Editor* selectIn(const std::shared_ptr<Text>& text, const Range& range)
@@ -108,24 +89,13 @@ protected:
             selectionPanelScreenshots() + "/selection-panel-" + name + ".png", wxBITMAP_TYPE_PNG));
     }
 
-    void clickOn(wxWindow* window)
-    {
-        const wxPoint target =
-            window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-        m_sim.MouseMove(target);
-        for (wxStopWatch watch; wxGetMousePosition() != target && watch.Time() < 5000;) {
-            wxTheApp->Yield();
-        }
-        settle(30);
-        m_sim.MouseClick();
-        settle(200);
-    }
+    void clickOn(wxWindow* window) { clickInMiddleOf(m_sim, window); }
 
     GlobalCatcherEventFilter m_filter;
     wxUIActionSimulator m_sim;
 
 private:
-    std::vector<FeatureId> m_toggled;
+    AIReady m_aiReady;
     EnglishTexts m_english;
 };
 
