@@ -4,13 +4,16 @@
 #include <string>
 
 /// The text of a document prepared for an AI request: a copy of the text and the number of the
-/// last paragraph when paragraph numbers were added. The preparation steps themselves (collapsing
-/// paragraphs, converting paragraphs to line feeds, trimming, numbering paragraphs) belong to the
-/// AI assistant client, which works on these fields; until a step ran, `result()` is the text as
-/// given. A plain value.
+/// last paragraph when paragraph numbers were added. Until a preparation ran, `result()` is the
+/// text as given. A plain value.
 class ContentTransformer {
 public:
     explicit ContentTransformer(std::wstring text) : m_text(std::move(text)) {}
+
+    /// Prepares the text for an AI query: runs of paragraph signs and line feeds become one line
+    /// feed, trailing white space goes, and each line starts with "[n] " numbered from
+    /// `firstNumber`. An empty or blank text stays empty.
+    ContentTransformer& toAIQuery(int firstNumber);
 
     /// The prepared text.
     const std::wstring& result() const { return m_text; }

@@ -9,19 +9,15 @@
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "data/Person.h"
+#include "data/PersonRegistry.h"
 
 std::optional<std::wstring>
 PassageOverlays::getSpeakerName(const std::shared_ptr<Document>& document, int position) const
 {
-    const Range at(position, 1);
-    for (const auto& range :
-         PassageRegistry::getMetaInfoRanges(document, PassageRegistry::isPersonRange)) {
-        if (range->inRange(position) || range->intersects(at)) {
-            const auto* person = dynamic_cast<const PersonMetaInfo*>(range->getMetaInfo().get());
-            if (person != nullptr && person->getPerson()) {
-                return person->getPerson()->getName();
-            }
-        }
+    // Asked for every speaker mark of a plain text: the indexed lookup visits only the ranges
+    // around the position instead of listing the document's speaker ranges each time.
+    if (const auto person = PersonRegistry::getPerson(document, position); person && *person) {
+        return (*person)->getName();
     }
     return std::nullopt;
 }

@@ -2,14 +2,17 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class Coding;
 class Passage;
 class wxTopLevelWindow;
 
 /// The code-assignment pop-up of an editor. For now it shows no window: it records the passages
-/// it was given, where it was placed and whether it was asked to open.
+/// it was given, where it was placed and whether it was asked to open, and reports its changes
+/// (a coding deleted in it, a passage chosen in it) to the handler its editor installs.
 class CodeAssignmentDlg {
 public:
     /// The pop-up of an editor whose top-level window is `parent` (may be null).
@@ -38,12 +41,41 @@ public:
         m_passages = std::move(passages);
     }
 
+    /// The coding just deleted in the pop-up, reported once.
+    std::shared_ptr<Coding> takeLastDeletedCoding() { return std::move(m_lastDeletedCoding); }
+    /// The passage chosen in the pop-up; none when nothing is chosen.
+    std::shared_ptr<Passage> getSelection() const { return m_selection; }
+    /// Called on every change (the pop-up's CHANGED action).
+    void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    /// A coding was deleted in the pop-up.
+    void reportDeletedCoding(std::shared_ptr<Coding> coding)
+    {
+        m_lastDeletedCoding = std::move(coding);
+        notifyChanged();
+    }
+    /// A passage was chosen in the pop-up (null: none).
+    void choosePassage(std::shared_ptr<Passage> passage)
+    {
+        m_selection = std::move(passage);
+        notifyChanged();
+    }
+
 private:
+    void notifyChanged()
+    {
+        if (m_changed) {
+            m_changed();
+        }
+    }
+
     explicit CodeAssignmentDlg(wxTopLevelWindow* parent) : m_parent(parent) {}
 
     wxTopLevelWindow* m_parent;
     std::vector<std::shared_ptr<Passage>> m_passages;
     wxPoint m_position{-1, -1};
+    std::shared_ptr<Coding> m_lastDeletedCoding;
+    std::shared_ptr<Passage> m_selection;
+    std::function<void()> m_changed;
     bool m_open = false;
     int m_openCount = 0;
 };

@@ -122,6 +122,13 @@ void Editor::bindEvents()
     Bind(wxEVT_ERASE_BACKGROUND, &Editor::onEraseBackground, this);
     Bind(wxEVT_IDLE, &Editor::onIdle, this);
     Bind(wxEVT_TEXT, &Editor::onPersonPopup, this, PERSONS_DROPDOWN_ID);
+    // The selection panel's controls report here by window id.
+    Bind(wxEVT_BUTTON, &Editor::onMemoButton, this, SelectionOptionPanel::MEMO_BUTTON_ID);
+    Bind(wxEVT_BUTTON, &Editor::onPlayButton, this, SelectionOptionPanel::PLAY_BUTTON_ID);
+    Bind(wxEVT_BUTTON, &Editor::onAIMenuButton, this, SelectionOptionPanel::AI_IMPULSE_ITEM_ID);
+    Bind(wxEVT_BUTTON, &Editor::onAIMenuButton, this, SelectionOptionPanel::AI_DIALOG_ITEM_ID);
+    Bind(wxEVT_CHILD_FOCUS, &Editor::onChildFocus, this);
+    m_codeAssignmentDlg->setChangedHandler([this] { onCodeAssignmentChanged(); });
 }
 
 void Editor::init()

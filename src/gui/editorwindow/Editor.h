@@ -19,6 +19,7 @@
 #include "gui/ppi/PPISupport.h"
 #include "gui/scaling/BaseSize.h"
 #include "gui/theming/Themeable.h"
+#include "services/ai/Conversation.h"
 #include "utils/GlobalEventCatcher.h"
 
 #include <wx/bitmap.h>
@@ -36,6 +37,8 @@
 #include <unordered_map>
 #include <vector>
 
+class AIComment;
+class AIImpuls;
 class Block;
 class Code;
 class CodeAssignmentDlg;
@@ -61,6 +64,8 @@ class VisibleComments;
 enum class GlobalMode : int;
 enum class SelectionCopyType : int;
 enum class Style : int;
+class wxChildFocusEvent;
+class wxCommandEvent;
 class wxEraseEvent;
 class wxFocusEvent;
 class wxIdleEvent;
@@ -619,11 +624,67 @@ public:
     }
     /// The text with media that holds the caret (remembered), else the one remembered last.
     std::weak_ptr<MediaProvider> getLastEditorMediaProvider();
-    /// Inserts a timestamp of `millis` at the caret of a text (one undoable command); false
-    /// without a caret in a text.
+    /// Writes a timestamp of `millis` at the caret of an editable text as one undo step: the
+    /// selected text goes first, spaces separate it from its neighbours and the caret ends behind
+    /// it. False when nothing was written.
     bool insertTimestamp(std::int64_t millis);
-    /// `insertTimestamp` with the media time.
+    /// The same, grouped with `head` (executed first).
+    bool insertTimestamp(Command* head, std::int64_t millis);
+    /// Asks the player's controller for a timestamp at the caret (INSERT_TIMESTAMP) when the
+    /// caret stands in an editable text with media; false when nothing was asked.
     bool insertCurrentTimestamp();
+    /// The selection panel's play button: plays the handled passage, or stops it while it plays.
+    void onPlayButton(wxCommandEvent& event);
+    /// A child window took the keyboard focus: the caret stops blinking.
+    void onChildFocus(wxChildFocusEvent& event);
+
+    // ---- AI actions, memo button, code-assignment changes (EditorAIActions.cpp) ----
+    /// The AI menu's items: 111 starts an AI dialog, 155 an AI impulse about the handled
+    /// passage, when the evaluation allows it.
+    void onAIMenuButton(wxCommandEvent& event);
+    /// The source text's turns as interview contributions, numbered from the paragraph after the
+    /// range's start paragraph; empty without a source or a document.
+    static Conversation buildImpulseSourceConversation(const std::shared_ptr<Text>& source,
+                                                       const DocRange& range);
+    /// Creates the AI comment over the range with its impulse, writes the prompt into the
+    /// impulse, sends the query and shows the impulse; nothing when the impulse is not possible.
+    void createAIComment(const DocRange& range, const std::wstring& prompt,
+                         const Conversation& conversation);
+    /// Shows the new impulse under its passage with the caret at its start.
+    void showCreatedImpuls(const std::shared_ptr<AIComment>& comment,
+                           const std::shared_ptr<AIImpuls>& impulse);
+    /// The selection panel's memo button: one comment over the selection, then the panel goes.
+    void onMemoButton(wxCommandEvent& event);
+    /// The code-assignment pop-up changed: a deleted coding's text is selected again, a chosen
+    /// passage becomes the handled one.
+    void onCodeAssignmentChanged();
+
+    // ---- Search (EditorSearch.cpp) ----
+    /// Stores the term, recounts its hits and repaints.
+    void setSearchString(const std::wstring& term, int mode);
+    std::wstring getSearchString() const { return m_searchString.ToStdWstring(); }
+    int getSearchMode() const { return m_searchMode; }
+    /// The hits in all shown blocks, as last counted.
+    int getSearchResults() const { return m_searchResultCount; }
+    /// Recounts; SEARCH_RESULTS_CHANGED when the count changed.
+    void updateSearchResults();
+    /// With a selection: the first hit from the caret to its block's end becomes the selection.
+    bool updateSearchResult();
+    /// Selects the next (previous) hit after (before) the caret; with `wrap` the search goes on
+    /// from the other end once. False when no hit was selected.
+    bool gotoNextSearchResult(bool wrap);
+    bool gotoPrevSearchResult(bool wrap);
+
+    // ---- Replace (EditorReplace.cpp) ----
+    /// Replaces every hit of the search term in the shown blocks, grouped with `command`.
+    void replaceAll(Command* command, const std::wstring& replacement);
+    /// Replaces the text of every selection as one undo step.
+    void replaceSelections(const std::wstring& replacement);
+    /// Replaces the ranges (sorted here) back to front, grouped with `command`; the replacement
+    /// loses timestamps, speaker marks and paragraph signs. Only paint and layout events run
+    /// meanwhile.
+    void replace(Command* command, const std::wstring& replacement, std::vector<DocRange>& ranges);
+    bool isReplacing() const { return m_replacing; }
 
 protected:
     /// Whether Shift or Control is held now (the keyboard state, not an event): coding then keeps
@@ -648,6 +709,16 @@ protected:
     void onIdle(wxIdleEvent& event);
 
 private:
+    /// The handled passage's document and range, trimmed; none without a handled passage.
+    std::optional<DocRange> trimmedHandledPassage() const;
+    void startAIDialog();
+    void startAIImpulse();
+    /// The search step's selection of a hit in the block.
+    bool selectSearchHit(Block* block, const Range& hit);
+    /// Whether a shown block of the document ends at the position.
+    bool endsShownBlock(const Document* document, int position) const;
+    bool m_replacing = false;
+
     void bindEvents();
     void registerScaledSizes();
     void enregisterWithRegistries(const Subscription& subscription);

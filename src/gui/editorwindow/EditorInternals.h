@@ -11,6 +11,10 @@ inline constexpr int CARET_SCROLL = 9;
 /// Document types as `Document::getDocType` answers them.
 inline constexpr int TEXT_DOC_TYPE = 1;
 inline constexpr int MEMO_DOC_TYPE = 2;
+/// The player's state while it plays (`setMediaState`).
+inline constexpr int MEDIA_STATE_PLAYING = 1;
+/// Undo context of replacing the selections' text.
+inline constexpr int REPLACE_CONTEXT = 23;
 /// Undo context of speaker assignments.
 inline constexpr int PERSON_CONTEXT = 16;
 

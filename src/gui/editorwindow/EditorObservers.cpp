@@ -443,9 +443,20 @@ void Editor::onCommandEvent(CommandEvent* event)
             updateShowMemos();
             restoreViewTop();
         }
+        if (!m_replacing && !m_searchString.IsEmpty()) {
+            updateSearchResults();
+        }
         break;
     default:
         break;
+    }
+    // Edits change the hits; inside an undo context (a replace-all) they are counted once at its
+    // end.
+    const CommandEventType type = event->getEventType();
+    if ((type == CommandEventType::AFTER_EXECUTE || type == CommandEventType::UNDONE ||
+         type == CommandEventType::REDONE) &&
+        !m_replacing && !m_searchString.IsEmpty() && usedProjectContext() < 0) {
+        updateSearchResults();
     }
 }
 

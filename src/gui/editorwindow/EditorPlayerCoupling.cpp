@@ -1,9 +1,18 @@
 #include "gui/editorwindow/Editor.h"
 
+#include "commands/AssignPersonCommand.h"
+#include "commands/DocumentCommand.h"
+#include "commands/EmptyCommand.h"
 #include "commands/TimestampCommand.h"
+#include "data/DocumentRegistry.h"
 #include "data/MediaProvider.h"
 #include "data/Text.h"
 #include "gui/editor/Block.h"
+#include "gui/editorwindow/EditorCommand.h"
+#include "gui/editorwindow/EditorInternals.h"
+#include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/editorwindow/SelectionOptionPanel.h"
+#include "utils/Definitions.h"
 
 void Editor::requestPlayRange(const DocRange& range)
 {
@@ -37,10 +46,19 @@ void Editor::clickTimestamp(const std::shared_ptr<Document>& text, const Timesta
 
 void Editor::setMediaState(int mediaState)
 {
-    if (state.mediaState != mediaState) {
-        state.mediaState = mediaState;
-        Refresh();
+    state.mediaState = mediaState;
+    const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
+    const DocRange& play = state.playRange;
+    const bool handledPlays = mediaState == MEDIA_STATE_PLAYING && handled && play.getDocument() &&
+                              handled->getDocument() == play.getDocument() &&
+                              handled->getRange() == play.getRange();
+    m_selectionOptionPanel->setPlaySelected(handledPlays);
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        block->setPlaying(mediaState == MEDIA_STATE_PLAYING && !handledPlays &&
+                          play.getDocument() && block->getDocument() == play.getDocument() &&
+                          block->getRange().intersects(play.getRange()));
     }
+    Refresh();
 }
 
 void Editor::setMediaTime(std::int64_t millis)
@@ -64,24 +82,118 @@ std::weak_ptr<MediaProvider> Editor::getLastEditorMediaProvider()
     return state.lastEditorMediaProvider;
 }
 
-bool Editor::insertTimestamp(std::int64_t millis)
+void Editor::onPlayButton(wxCommandEvent& /*event*/)
+{
+    const std::shared_ptr<Passage> passage = m_passageHandler->getPassage();
+    if (!passage || (m_editorStyle & STYLE_PANEL_PLAY) == 0 || !passage->getDocument() ||
+        !passage->getDocument()->allowsPlayback()) {
+        return;
+    }
+    if (m_selectionOptionPanel->isPlaySelected()) {
+        notifyEditorAction(EditorAction::STOP_PLAYBACK);
+        m_selectionOptionPanel->setPlaySelected(false);
+        return;
+    }
+    // The button shows pressed once the player reports that it plays (`setMediaState`).
+    if (std::dynamic_pointer_cast<Text>(passage->getDocument())) {
+        requestPlayRange(DocRange(passage->getDocument(), passage->getRange()));
+    }
+}
+
+void Editor::onChildFocus(wxChildFocusEvent& event)
+{
+    // A child (the selection panel's controls) has the keyboard: the caret stops blinking.
+    if (event.GetWindow() != this) {
+        m_focused = false;
+    }
+    event.Skip();
+}
+
+bool Editor::insertCurrentTimestamp()
 {
     Block* block = getBlockWithCaret();
     if (block == nullptr) {
         return false;
     }
-    auto text = std::dynamic_pointer_cast<Text>(block->getDocument());
-    if (!text || !text->allowsUserTextEditing() ||
-        block->getCaretPos() > text->getContentLength()) {
+    const std::shared_ptr<Document>& document = block->getDocument();
+    if (!document || block->getCaretPos() > document->getContentLength() ||
+        !document->allowsUserTextEditing()) {
         return false;
     }
-    TimestampCommand::createNewTimestampCommand(text, block->getCaretPos(),
-                                                Timestamp(static_cast<long>(millis)))
-        ->execute();
+    auto provider = std::dynamic_pointer_cast<MediaProvider>(document);
+    if (!provider) {
+        return false;
+    }
+    // The player's controller answers with the time it chooses (`insertTimestamp`).
+    state.lastEditorMediaProvider = provider;
+    notifyEditorAction(EditorAction::INSERT_TIMESTAMP);
     return true;
 }
 
-bool Editor::insertCurrentTimestamp()
+bool Editor::endsShownBlock(const Document* document, int position) const
 {
-    return insertTimestamp(state.mediaTime);
+    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
+         block = block->getNextBlockForSameDoc()) {
+        if (block->getEnd() == position) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Editor::insertTimestamp(std::int64_t millis)
+{
+    auto head = std::make_shared<EmptyCommand>(getUsedProject());
+    return insertTimestamp(head.get(), millis);
+}
+
+bool Editor::insertTimestamp(Command* head, std::int64_t millis)
+{
+    Block* block = getBlockWithCaret();
+    if (block == nullptr || head == nullptr) {
+        return false;
+    }
+    auto text = std::dynamic_pointer_cast<Text>(block->getDocument());
+    if (!text || block->getCaretPos() > text->getContentLength() ||
+        !text->allowsUserTextEditing()) {
+        return false;
+    }
+    const std::shared_ptr<Document> document = text;
+    writeBuffer();
+    head->execute();
+    if (hasSelections()) {
+        head->bundleWith(deleteTextInSelections());
+        block = getBlockWithCaret();
+        if (block == nullptr) {
+            return false;
+        }
+    }
+    // On a speaker mark that opens a paragraph the timestamp ends the previous paragraph.
+    int position = AssignPersonCommand::pastePosition(document, block->getCaretPos());
+    if (position == 0 && text->getContentLength() > 0 && text->getContent()[0] == PERSON_CHAR) {
+        head->executeAndBundleWith(DocumentCommand::createInsertLineBreakCommand(document, 0));
+    }
+    block = getBlockWithCaret();
+    const int caret = block != nullptr ? block->getCaretPos() : position;
+    const std::shared_ptr<Document> caretDocument =
+        block != nullptr ? block->getDocument() : DocumentRegistry::getNullDocument();
+
+    if (position < text->getContentLength() && !text->isWhiteSpace(position) &&
+        !endsShownBlock(document.get(), position)) {
+        head->executeAndBundleWith(DocumentCommand::createWhiteSpaceCommand(document, position));
+    }
+    head->executeAndBundleWith(TimestampCommand::createNewTimestampCommand(
+        text, position, Timestamp(static_cast<long>(millis))));
+    applyToggleStyle(head, document, Range(position, static_cast<int>(TS_STRING.size())));
+    int advance = 2;
+    if (position > 0 && !text->isWhiteSpace(position - 1)) {
+        head->executeAndBundleWith(DocumentCommand::createWhiteSpaceCommand(document, position));
+        advance = 3;
+    }
+    if (caretDocument && caretDocument != DocumentRegistry::getNullDocument()) {
+        head->executeAndBundleWith(EditorCommand::createSetCaretCommand(
+            caretDocument, caret + advance, CARET_SCROLL, CARET_SCROLL));
+    }
+    Refresh(true);
+    return true;
 }

@@ -6,6 +6,8 @@
 #include "data/Selection.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
+
+#include "data/DocumentRegistry.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 
@@ -190,7 +192,11 @@ bool Editor::compare_shared_selection(const std::shared_ptr<Selection>& a,
 
 void Editor::resetPlayRange()
 {
-    state.playRange = DocRange();
+    if (state.playRange.getRange() == Range::NULL_RANGE) {
+        return;
+    }
+    state.playRange = DocRange(DocumentRegistry::getNullDocument(), Range::NULL_RANGE);
+    notifyEditorAction(EditorAction::PLAY_RANGE);
 }
 
 // ---- Announcements ----

@@ -119,11 +119,14 @@ void Editor::updatePersonDropDown()
 void Editor::onPersonPopup(wxCommandEvent& event)
 {
     event.Skip();
-    if (event.GetEventObject() != m_personsDropDown ||
-        m_personsDropDown->getSelectedOption() == nullptr) {
+    // The drop-down over a speaker mark, or the one of the selection panel.
+    PersonsDropDownCtrl* source = dynamic_cast<PersonsDropDownCtrl*>(event.GetEventObject());
+    if (source == nullptr ||
+        (source != m_personsDropDown && source != m_selectionOptionPanel->getSpeakerDropDown()) ||
+        source->getSelectedOption() == nullptr) {
         return;
     }
-    const wxString name = m_personsDropDown->getSelectedOption()->getTitle();
+    const wxString name = source->getSelectedOption()->getTitle();
     editorGuard("speaker choice", [&] {
         if (const std::shared_ptr<Selection> active = state.activeSelection; active) {
             auto text = std::dynamic_pointer_cast<Text>(active->getDocument());
@@ -169,8 +172,7 @@ bool Editor::focusSelectionOptionPanelByKey(const wxKeyEvent& event)
         return false;
     }
     m_selectionOptionPanel->update();
-    // The panel has no controls of its own yet, so the focus never moves there.
-    return false;
+    return m_selectionOptionPanel->focusFirstVisibleControl();
 }
 
 void Editor::updateInputMethodCaret()

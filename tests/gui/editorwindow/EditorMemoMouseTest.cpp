@@ -12,17 +12,6 @@
 namespace editorwintest {
 namespace {
 
-/// Hands every event to the global catchers first, as the application's filter does.
-class MemoMouseEventFilter : public wxEventFilter {
-public:
-    MemoMouseEventFilter() { wxEvtHandler::AddFilter(this); }
-    ~MemoMouseEventFilter() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
-    }
-};
-
 class EditorMemoMouseTest : public MemoEditorTest {
 protected:
     EditorMemoMouseTest() { PinRequests::getRecordingPinBoard().clear(); }
@@ -101,7 +90,7 @@ protected:
         return {};
     }
 
-    MemoMouseEventFilter m_filter;
+    GlobalCatcherEventFilter m_filter;
     wxUIActionSimulator m_sim;
     int m_releases = 0;
 };

@@ -37,17 +37,6 @@ namespace {
 
 constexpr wchar_t kMousePS = 0x2029;
 
-/// Hands every event to the global catchers first, as the application's filter does.
-class MouseTestEventFilter : public wxEventFilter {
-public:
-    MouseTestEventFilter() { wxEvtHandler::AddFilter(this); }
-    ~MouseTestEventFilter() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
-    }
-};
-
 /// Counts the releases the editor receives.
 class MouseTestReleaseCounter {
 public:
@@ -371,7 +360,7 @@ TEST_F(EditorMouseTest, ADragSelectsAndFollowsTheScrollingView)
 
 TEST_F(EditorMouseTest, ADragWithoutFocusSelectsNothingAndAReleaseOutsideEndsADrag)
 {
-    MouseTestEventFilter filter;
+    editorwintest::GlobalCatcherEventFilter filter;
     auto doc = textOf(std::wstring(L"first paragraph") + kMousePS + L"second paragraph");
     auto* other = new wxTextCtrl(frame, wxID_ANY);
     frame->GetSizer()->Add(other);

@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/Memo.h"
 #include "data/PassageRegistry.h"
 #include "data/PersonRegistry.h"
 #include "data/ProjectRegistry.h"
@@ -9,12 +10,15 @@
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/theming/Theme.h"
+#include "lang/TextTables.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/GlobalEventManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
@@ -33,6 +37,37 @@ inline void settle(long milliseconds = 100)
         wxMilliSleep(5);
     }
 }
+
+/// Hands every event to the global catchers first, as the application's filter does (buttons
+/// and drags finish their clicks there).
+class GlobalCatcherEventFilter : public wxEventFilter {
+public:
+    GlobalCatcherEventFilter() { wxEvtHandler::AddFilter(this); }
+    ~GlobalCatcherEventFilter() override { wxEvtHandler::RemoveFilter(this); }
+    GlobalCatcherEventFilter(const GlobalCatcherEventFilter&) = delete;
+    GlobalCatcherEventFilter& operator=(const GlobalCatcherEventFilter&) = delete;
+    int FilterEvent(wxEvent& event) override
+    {
+        return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
+    }
+};
+
+/// The English text table as the program's texts while it lives.
+class EnglishTexts {
+public:
+    EnglishTexts() : m_texts("lang"), m_previous(languagePrefs)
+    {
+        m_texts.SetPreferences(get_en_lang());
+        languagePrefs = &m_texts;
+    }
+    ~EnglishTexts() { languagePrefs = m_previous; }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+private:
+    PreferenceManager m_texts;
+    PreferenceManager* m_previous;
+};
 
 /// An editor in a shown frame of 1,000 × 700, a project with a command stack, and a preference
 /// store in a temporary folder with the editor preferences at their defaults.

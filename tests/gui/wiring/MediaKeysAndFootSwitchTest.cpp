@@ -161,11 +161,28 @@ TEST_F(FootSwitchWiringTest, PlayWhileHeldSeekWhileHeldAndTheConnectionOnThePage
     EXPECT_EQ(page.keys, 0);
 }
 
+/// Stands for the player's controller: answers the editor's request with its media time.
+struct FootSwitchTimestampAnswer {
+    explicit FootSwitchTimestampAnswer(Editor* editor) : editor(editor)
+    {
+        editor->connectEditorAction(EditorAction::INSERT_TIMESTAMP,
+                                    &FootSwitchTimestampAnswer::onInsert, this);
+    }
+    SlotResult onInsert(EditorActionSlotData /*data*/)
+    {
+        editor->insertTimestamp(editor->getMediaTime());
+        return SlotResult::NEXT_SLOT;
+    }
+    Editor* editor;
+};
+
 TEST_F(FootSwitchWiringTest, TheTimestampPedalWritesIntoTheEditorActiveLastWithoutAPlayer)
 {
     mainPrefs->ChangePref(PREFID_FS_RIGHT_BUTTON, FS_FUNCTION_INSERT_TIMESTAMP);
     auto text = recordedText(L"Notes", L"one two three");
     Editor* editor = editorOn(text);  // registers itself while connected
+    // The pedal asks the editor for a timestamp; the editor asks the player for the time.
+    FootSwitchTimestampAnswer player(editor);
     poll({});
     poll({RIGHT});
     EXPECT_TRUE(text->getTimestampsRef().empty()) << "no editor active yet";

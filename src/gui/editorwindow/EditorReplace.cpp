@@ -1,0 +1,149 @@
+// Replacing the search hits or the selected text, back to front.
+#include "gui/editorwindow/Editor.h"
+
+#include "commands/AssignPersonCommand.h"
+#include "commands/CommandChain.h"
+#include "commands/ContextCommand.h"
+#include "commands/DocumentCommand.h"
+#include "commands/PersonCommand.h"
+#include "data/Document.h"
+#include "data/Selection.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/EditorInternals.h"
+#include "gui/frame/StatusProgress.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <wx/evtloop.h>
+
+#include <algorithm>
+
+namespace {
+
+/// Typed text may not carry the structural characters: timestamps, speaker marks, paragraphs.
+std::wstring cleanReplacementText(const std::wstring& text)
+{
+    std::wstring cleaned;
+    cleaned.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (c != TS_CHAR && c != PERSON_CHAR && c != PAR_CHAR) {
+            cleaned.push_back(c);
+        }
+    }
+    return cleaned;
+}
+
+bool isDocRangeBefore(const DocRange& a, const DocRange& b)
+{
+    if (a.getDocument() != b.getDocument()) {
+        return a.getDocument().get() < b.getDocument().get();
+    }
+    if (a.getStart() != b.getStart()) {
+        return a.getStart() < b.getStart();
+    }
+    return a.getLength() < b.getLength();
+}
+
+}  // namespace
+
+void Editor::replaceAll(Command* command, const std::wstring& replacement)
+{
+    if (m_searchString.IsEmpty() || m_firstBlock == nullptr) {
+        return;
+    }
+    const std::wstring term = m_searchString.ToStdWstring();
+    std::vector<DocRange> hits;
+    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        if (const std::shared_ptr<Document>& document = block->getDocument()) {
+            for (const Range& hit : document->find(term, block->getRange(), m_searchMode)) {
+                hits.emplace_back(document, hit);
+            }
+        }
+    }
+    if (!hits.empty()) {
+        replace(command, replacement, hits);
+    }
+}
+
+void Editor::replaceSelections(const std::wstring& replacement)
+{
+    if (m_selections.empty()) {
+        return;
+    }
+    std::vector<DocRange> ranges;
+    ranges.reserve(m_selections.size());
+    for (const auto& selection : m_selections) {
+        ranges.emplace_back(selection->getDocument(), selection->getRange());
+    }
+    const std::shared_ptr<Project> project = getUsedProject();
+    const std::shared_ptr<Command> start =
+        ContextCommand::createStartCommand(REPLACE_CONTEXT, project);
+    start->execute();
+    replace(start.get(), replacement, ranges);
+    start->executeAndBundleWith(ContextCommand::createEndCommand(REPLACE_CONTEXT, project));
+}
+
+void Editor::replace(Command* command, const std::wstring& replacement,
+                     std::vector<DocRange>& ranges)
+{
+    if (command == nullptr || ranges.empty()) {
+        return;
+    }
+    std::sort(ranges.begin(), ranges.end(), isDocRangeBefore);
+    const std::wstring cleaned = cleanReplacementText(replacement);
+    StatusProgress progress(languageString("REPLACE"), true);
+    m_replacing = true;
+    const int total = static_cast<int>(ranges.size());
+    int done = 0;
+    // Back to front: every change lies behind the ranges still to come.
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+        const std::shared_ptr<Document>& document = it->getDocument();
+        const Range range = it->getRange();
+        if (document) {
+            // Only a deletion that takes a speaker mark can leave another one without purpose;
+            // the check walks every mark of the document.
+            const bool takesMark = document->getContent().find(
+                                       PERSON_CHAR, static_cast<std::size_t>(range.getStart())) <
+                                   static_cast<std::size_t>(range.getEnd());
+            const std::shared_ptr<Command> deletion =
+                DocumentCommand::createDeleteContentCommand(document, range);
+            command->executeAndBundleWith(deletion);
+            if (takesMark) {
+                CommandChain chain(deletion.get());
+                PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
+                chain.execute();
+            }
+            if (!cleaned.empty()) {
+                int position = AssignPersonCommand::pastePosition(document, range.getStart());
+                if (position != range.getStart()) {
+                    // A range still to come that reaches behind the moved position would lose
+                    // its place: the text then goes where the hit was.
+                    const bool overlapped =
+                        std::any_of(std::next(it), ranges.rend(), [&](const DocRange& earlier) {
+                            return earlier.getDocument() == document && earlier.getEnd() > position;
+                        });
+                    if (overlapped) {
+                        position = range.getStart();
+                    }
+                }
+                command->executeAndBundleWith(
+                    DocumentCommand::createInsertTextCommand(document, position, cleaned, {}));
+                command->executeAndBundleWith(
+                    AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
+                        document, position + static_cast<int>(cleaned.size())));
+            }
+        }
+        ++done;
+        if (progress.update(done, total)) {
+            Refresh();
+            Update();
+            // Paint and layout only: typed keys, clicks and the typing-buffer timer wait until
+            // the replacement ends, so no edit lands between two replacements.
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+                loop->YieldFor(wxEVT_CATEGORY_UI);
+            }
+        }
+    }
+    m_replacing = false;
+    updateSearchResults();
+}

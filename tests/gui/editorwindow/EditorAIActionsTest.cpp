@@ -1,0 +1,243 @@
+// AI impulses and AI dialogs from the selection panel, the memo button and the code-assignment
+// pop-up's changes.
+#include "AIReadyTestSupport.h"
+#include "TypingTestSupport.h"
+#include "commands/PassageCommand.h"
+#include "data/AIComment.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/Coding.h"
+#include "data/Memo.h"
+#include "data/Selection.h"
+#include "features/FeatureController.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/editorwindow/CodeAssignmentDlg.h"
+#include "gui/editorwindow/EditorAIServices.h"
+#include "gui/editorwindow/SelectionOptionPanel.h"
+#include "gui/popups/Q7MenuPopup.h"
+#include "services/ai/AIQueryClient.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/StatusManager.h"
+
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+namespace editorwintest {
+namespace {
+
+/// Stands for the prompt dialog: answers with a prompt and the text as the source.
+class AnsweringPrompt : public AIImpulsePromptAsker {
+public:
+    AIImpulsePromptAnswer ask(wxWindow* /*parent*/, const std::shared_ptr<Document>& document,
+                              const Range& range) override
+    {
+        ++asked;
+        askedRange = range;
+        return {closeCode, prompt, std::dynamic_pointer_cast<Text>(document)};
+    }
+    int closeCode = AI_PROMPT_OK;
+    std::wstring prompt = L"What stands out?";
+    int asked = 0;
+    Range askedRange;
+};
+
+/// Stands for the AI dialog manager.
+class RecordingDialogs : public AIDialogCreator {
+public:
+    void newDialog(const std::wstring& name, const std::shared_ptr<Text>& text,
+                   const Range& range) override
+    {
+        names.push_back(name);
+        this->text = text;
+        this->range = range;
+    }
+    std::vector<std::wstring> names;
+    std::shared_ptr<Text> text;
+    Range range;
+};
+
+class EditorAIActionsTest : public TypingTest {
+protected:
+    EditorAIActionsTest()
+    {
+        AIQueryClient::getInstance()->clearSentQueries();
+        EditorAIServices::setPromptAsker(prompt);
+        EditorAIServices::setDialogCreator(dialogs);
+    }
+    ~EditorAIActionsTest() override
+    {
+        EditorAIServices::setPromptAsker(nullptr);
+        EditorAIServices::setDialogCreator(nullptr);
+        AIQueryClient::getInstance()->clearSentQueries();
+    }
+
+    Editor* selectIn(const std::shared_ptr<Text>& text, const Range& range, int style = 0)
+    {
+        Editor* editor = open(text, 0, style | Editor::STYLE_CREATE_MEMOS);
+        editor->addSelection(text, range);
+        editor->selectCurrentSelection();
+        editor->Refresh();
+        settle(150);
+        return editor;
+    }
+
+    void clickOn(wxWindow* window) { clickInMiddleOf(m_sim, window); }
+
+    /// Opens the AI menu with the mouse and chooses an entry as the menu reports a choice: it
+    /// closes and queues the entry's id to the panel (choosing rows is the menu's own business).
+    void chooseAIEntry(Editor* editor, int id)
+    {
+        SelectionOptionPanel* panel = editor->getSelectionOptionPanel();
+        ASSERT_TRUE(panel->IsShown());
+        clickOn(panel->getAiButton());
+        ASSERT_TRUE(panel->getAiMenu()->isOpen());
+        panel->getAiMenu()->ok();
+        wxCommandEvent chosen(wxEVT_BUTTON, id);
+        panel->GetEventHandler()->AddPendingEvent(chosen);
+        settle(300);
+    }
+
+    static std::vector<std::shared_ptr<AIComment>> aiComments(const std::shared_ptr<Text>& text)
+    {
+        std::vector<std::shared_ptr<AIComment>> out;
+        for (const auto& comment :
+             PassageRegistry::getComments(text, Range(0, text->getContentLength()))) {
+            if (auto ai = std::dynamic_pointer_cast<AIComment>(comment)) {
+                out.push_back(ai);
+            }
+        }
+        return out;
+    }
+
+    std::shared_ptr<AnsweringPrompt> prompt = std::make_shared<AnsweringPrompt>();
+    std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
+    GlobalCatcherEventFilter m_filter;
+    wxUIActionSimulator m_sim;
+
+private:
+    AIReady m_aiReady;
+    EnglishTexts m_english;
+};
+
+TEST_F(EditorAIActionsTest, AnImpulseCreatesTheCommentAndShowsItsMemoUnderThePassage)
+{
+    auto text = textOf(L"Anna grew up in the village.\u2029The school was far away.");
+    Editor* editor = selectIn(text, Range(29, 10));  // "The school" with a blank trimmed away
+    chooseAIEntry(editor, SelectionOptionPanel::AI_IMPULSE_ITEM_ID);
+
+    EXPECT_EQ(prompt->asked, 1);
+    EXPECT_EQ(prompt->askedRange, Range(29, 10));
+    const auto comments = aiComments(text);
+    ASSERT_EQ(comments.size(), 1U);
+    EXPECT_EQ(comments.front()->getRange(), Range(29, 10));
+    const auto& sent = AIQueryClient::getInstance()->getSentConversations();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent.front().type, LLMType::IMPULSE_SHORT);
+    EXPECT_EQ(sent.front().category, LLMCategory::ONE_LLM_SERENDIPITY);
+    const auto& turns = sent.front().conversation.getContributions();
+    ASSERT_FALSE(turns.empty());
+    EXPECT_EQ(turns.back().origin, OriginType::USER);
+    EXPECT_EQ(turns.back().content, L"What stands out?\u2029");
+    EXPECT_EQ(turns.front().content.rfind(L"[2] ", 0),
+              0U);  // numbered from the passage's paragraph
+
+    auto impulse = std::dynamic_pointer_cast<AIImpuls>(sent.front().target.lock());
+    ASSERT_TRUE(impulse);
+    EXPECT_TRUE(comments.front()->hasMemo(impulse));
+    EXPECT_EQ(impulse->getContent().rfind(L"You: What stands out?", 0), 0U);
+    EXPECT_NE(impulse->getContent().find(AIQueryClient::getInstance()->getCannedAnswer()),
+              std::wstring::npos);
+
+    // Shown under the passage with the caret at its start and the keyboard in the editor.
+    Block* caretBlock = editor->getBlockWithCaret();
+    ASSERT_NE(caretBlock, nullptr);
+    EXPECT_EQ(caretBlock->getDocument(), impulse);
+    EXPECT_EQ(caretBlock->getCaretPos(), 0);
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    EXPECT_FALSE(editor->hasSelections());
+    EXPECT_FALSE(editor->getSelectionOptionPanel()->IsShown());
+}
+
+TEST_F(EditorAIActionsTest, ACancelledPromptOrAnAICommentInTheSelectionCreatesNothing)
+{
+    auto text = textOf(L"first part second part");
+    prompt->closeCode = AI_PROMPT_CANCEL;
+    Editor* editor = selectIn(text, Range(0, 10));
+    chooseAIEntry(editor, SelectionOptionPanel::AI_IMPULSE_ITEM_ID);
+    EXPECT_EQ(prompt->asked, 1);
+    EXPECT_TRUE(aiComments(text).empty());
+    EXPECT_TRUE(editor->hasSelections());
+
+    // With an AI comment in the selection the impulse is disabled: its event does nothing.
+    ASSERT_TRUE(PassageCommand::executeNewAIComment(text, Range(11, 6)));
+    prompt->closeCode = AI_PROMPT_OK;
+    editor->clearSelections();
+    editor->addSelection(text, Range(0, 22));
+    editor->selectCurrentSelection();
+    editor->Refresh();
+    settle(150);
+    EXPECT_FALSE(editor->getSelectionOptionPanel()->getAiMenuState().impulseEnabled);
+    wxCommandEvent chosen(wxEVT_BUTTON, SelectionOptionPanel::AI_IMPULSE_ITEM_ID);
+    editor->getSelectionOptionPanel()->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(prompt->asked, 1);
+    EXPECT_EQ(aiComments(text).size(), 1U);
+}
+
+TEST_F(EditorAIActionsTest, ADialogIsMadeThroughTheManagerAndTheSelectionGoes)
+{
+    auto text = textOf(L"Anna grew up in the village.");
+    Editor* editor = selectIn(text, Range(5, 7));
+    chooseAIEntry(editor, SelectionOptionPanel::AI_DIALOG_ITEM_ID);
+    ASSERT_EQ(dialogs->names.size(), 1U);
+    EXPECT_EQ(dialogs->names.front(), text->getReferenceString(Range(5, 7)));
+    EXPECT_EQ(dialogs->text, text);
+    EXPECT_EQ(dialogs->range, Range(5, 7));
+    EXPECT_FALSE(editor->hasSelections());
+    EXPECT_EQ(prompt->asked, 0);
+}
+
+TEST_F(EditorAIActionsTest, TheMemoButtonWithTwoSelectionsMakesOneCommentAndHidesThePanel)
+{
+    auto text = textOf(L"one two three four");
+    Editor* editor = open(text, 0, Editor::STYLE_CREATE_MEMOS);
+    editor->addSelection(text, Range(0, 3));
+    editor->addSelection(text, Range(8, 5));
+    editor->selectCurrentSelection();
+    editor->Refresh();
+    settle(150);
+    SelectionOptionPanel* panel = editor->getSelectionOptionPanel();
+    ASSERT_TRUE(panel->getMemoButton()->IsShown());
+    clickOn(panel->getMemoButton());
+    EXPECT_EQ(PassageRegistry::getComments(text, Range(0, text->getContentLength())).size(), 1U);
+    EXPECT_FALSE(editor->hasSelections());
+    EXPECT_FALSE(panel->IsShown());
+}
+
+TEST_F(EditorAIActionsTest, ACodingDeletedInThePopupLeavesItsTextSelected)
+{
+    auto text = textOf(L"code this passage again");
+    Editor* editor = open(text, 0);
+    CodeRegistry::create(L"code", project, false);
+    const auto coding =
+        PassageCommand::executeNewCoding(text, Range(5, 12), CodeRegistry::getRecent());
+    ASSERT_TRUE(coding);
+    PassageCommand::createDeletePassageCommand(coding)->execute();
+    editor->getCodeAssignmentPopup()->reportDeletedCoding(coding);
+    const auto selections = editor->getSelections();
+    ASSERT_EQ(selections.size(), 1U);
+    EXPECT_EQ(selections.front()->getRange(), Range(5, 12));
+    EXPECT_EQ(caretOf(editor), 17);
+
+    // Choosing a passage in the pop-up hands it to the editor and closes the pop-up.
+    ActionSpy spy(editor, {EditorAction::CODING_SELECTED});
+    const auto other =
+        PassageCommand::executeNewCoding(text, Range(0, 4), CodeRegistry::getRecent());
+    editor->getCodeAssignmentPopup()->open();
+    editor->getCodeAssignmentPopup()->choosePassage(other);
+    EXPECT_FALSE(editor->getCodeAssignmentPopup()->IsShown());
+    EXPECT_EQ(spy[EditorAction::CODING_SELECTED], 1);
+}
+
+}  // namespace
+}  // namespace editorwintest
