@@ -102,6 +102,22 @@ SlotResult AIDialogManagerEditorController::onEditorActive(EditorActionSlotData 
     return SlotResult::NEXT_SLOT;
 }
 
+std::shared_ptr<AIDialogCreator> AIDialogManagerEditorController::asDialogCreator()
+{
+    return std::shared_ptr<AIDialogCreator>(getInstance(), [](AIDialogCreator*) {});
+}
+
+void AIDialogManagerEditorController::newDialog(const std::wstring& name,
+                                                const std::shared_ptr<Text>& text,
+                                                const Range& range)
+{
+    if (m_manager == nullptr || !text) {
+        return;
+    }
+    const auto dialog = m_manager->newDialog(wxString(name), text, range, true);
+    m_manager->selectDialogByMode(dialog, true);
+}
+
 SlotResult AIDialogManagerEditorController::onNewDialog(AIDialogManagerActionSlotData)
 {
     if (m_manager == nullptr || !canCreateDialogFromSelection()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editorwindow/EditorAIServices.h"
 #include "gui/editorwindow/EditorActionObserveable.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/managers/AIDialogManagerActionObserveable.h"
@@ -16,9 +17,16 @@ class Editor;
 /// selection and creates the dialog, named after the text's reference string, then opens and
 /// selects it. A process-wide instance, created on first use and never destroyed; main thread
 /// only.
-class AIDialogManagerEditorController : public AIDialogManagerJoin {
+class AIDialogManagerEditorController : public AIDialogManagerJoin, public AIDialogCreator {
 public:
     static AIDialogManagerEditorController* getInstance();
+    /// The instance as the editors' AI dialog creator (it is never destroyed).
+    static std::shared_ptr<AIDialogCreator> asDialogCreator();
+
+    /// The editors' own AI dialog action: a dialog made through the panel, then selected there;
+    /// nothing while no panel is joined.
+    void newDialog(const std::wstring& name, const std::shared_ptr<Text>& text,
+                   const Range& range) override;
 
     void addEditor(Editor* editor);
     void removeEditor(Editor* editor);

@@ -1,6 +1,7 @@
 #include "gui/wiring/InstallGuiWiring.h"
 
 #include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorAIServices.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/player/MediaPlayerRegistry.h"
 #include "gui/wiring/AIDialogManagerEditorController.h"
@@ -12,6 +13,7 @@ void installGuiWiring()
 {
     MediaPlayerRegistry::set(&PlayerSyncController::getInstance());
     AIDialogManager::setJoin(AIDialogManagerEditorController::getInstance());
+    EditorAIServices::setDialogCreator(AIDialogManagerEditorController::asDialogCreator());
     // Every editor joins the AI dialog, text substitution and foot switch controllers while it
     // is connected, in that order.
     Editor::setConnectionHook([](Editor& editor, bool connected) {

@@ -16,6 +16,7 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/EditorAIServices.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/managers/AIDialogManager.h"
@@ -207,6 +208,20 @@ TEST_F(ManagerEditorJoinsTest, TheHeadButtonMakesADialogOnTheTrimmedPassageNamed
     CommandRegistry::undo();
     CommandRegistry::undo();
     EXPECT_TRUE(dialogNames().empty()) << "one undo per dialog, memo included";
+}
+
+TEST_F(ManagerEditorJoinsTest, TheEditorsOwnDialogActionCreatesTheDialogThroughThePanel)
+{
+    const std::shared_ptr<AIDialogCreator> creator = EditorAIServices::getDialogCreator();
+    ASSERT_TRUE(creator) << "installed with the wiring";
+    OpenSelectLog log(dialogs);
+    creator->newDialog(L"Interview", text, Range(2, 4));
+    EXPECT_EQ(dialogNames(), std::vector<std::wstring>{L"Interview"});
+    ASSERT_EQ(dialogs->getData().selection.size(), 1U);
+    EXPECT_EQ(dialogs->getData().selection.front().lock(), AIDialogRegistry::getRecent(project));
+    EXPECT_EQ(log.log, "OS");
+    CommandRegistry::undo();
+    EXPECT_TRUE(dialogNames().empty()) << "one undo step";
 }
 
 TEST_F(ManagerEditorJoinsTest, TheHeadButtonStaysDisabledWhileLoggedOutInMaintenanceOrOnBlanks)
