@@ -1,0 +1,173 @@
+// A search bar over three editors of one view on a shown frame: stepping from editor to editor,
+// one editor with and without wrapping, replace all in one undo step and editors leaving.
+#include "gui/views/SearchBarEditorController.h"
+
+#include "commands/CommandRegistry.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Selection.h"
+#include "data/Text.h"
+#include "gui/controls/Q7TextCtrl.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/editorwindow/PreferenceEditorController.h"
+#include "gui/views/SearchBar.h"
+#include "settings/HotkeyManager.h"
+#include "settings/Inits.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include "gui/controls/ControlsTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+using controlstest::settle;
+
+namespace {
+
+class SearchBarEditorControllerTest : public ::testing::Test {
+protected:
+    SearchBarEditorControllerTest() : m_editorPrefs(wxString::FromUTF8((m_dir / "e.pref").string()))
+    {
+        controlstest::logToStderr();
+        controlstest::useDefaultHotkeys();
+        Inits::setMainPrefs(wxString(m_dir.path().string() + "/"));
+        Inits::setLanguage();
+        m_editorPrefs.Add(PREFID_EDITOR_GLOBAL_ZOOM_PERCENT, 100, true);
+        m_previousPrefs = PreferenceEditorController::getInstance().setPreferences(&m_editorPrefs);
+        Project::setActiveProject(project);
+        CommandRegistry::setDefaultStackFor(project);
+        frame = new wxFrame(nullptr, wxID_ANY, "find", wxPoint(40, 40), wxSize(900, 700));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        bar = new SearchBar(frame);
+        sizer->Add(bar, 0, wxEXPAND);
+        const std::array<const wchar_t*, 3> contents = {L"one cat here and a cat there",
+                                                        L"no animal at all", L"the last cat"};
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            texts[i] = DocumentRegistry::createText(L"T" + std::to_wstring(i),
+                                                    std::wstring(contents[i]), {0}, project);
+            DocumentRegistry::insert(texts[i], -1, project, false);
+            editors[i] = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+            sizer->Add(editors[i], 1, wxEXPAND);
+        }
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        for (std::size_t i = 0; i < editors.size(); ++i) {
+            editors[i]->addText(texts[i], 0, 0, false, nullptr);
+            editors[i]->renderAll(false, "");
+        }
+        settle(60);
+        controller.setSearchBar(bar);
+        for (Editor* editor : editors) {
+            controller.addEditor(editor);
+        }
+    }
+    ~SearchBarEditorControllerTest() override
+    {
+        controller.removeAllEditors();
+        frame->Destroy();
+        settle(30);
+        PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
+        CommandRegistry::unsetDefaultStack();
+        Project::setActiveProject(nullptr);
+        ProjectRegistry::remove(project);
+    }
+
+    void search(const std::wstring& term)
+    {
+        SearchBarData data = bar->getData();
+        data.term = term;
+        bar->setData(data);
+        controller.onSearchBarValueChange(SearchActionSlotData{bar});
+    }
+    /// The editor and range of the hit the current editor selected ("-" without one).
+    std::string selectedHit() const
+    {
+        Editor* current = controller.getCurrentEditor();
+        if (current == nullptr || current->getSelections().size() != 1) {
+            return "-";
+        }
+        const auto index = std::find(editors.begin(), editors.end(), current) - editors.begin();
+        const Range range = current->getSelections().front()->getRange();
+        return std::to_string(index) + "@" + std::to_string(range.getStart());
+    }
+
+    TempDir m_dir;
+    PreferenceManager m_editorPrefs;
+    PreferenceManager* m_previousPrefs = nullptr;
+    std::shared_ptr<Project> project = ProjectRegistry::create();
+    std::array<std::shared_ptr<Text>, 3> texts;
+    std::array<Editor*, 3> editors{};
+    wxFrame* frame = nullptr;
+    SearchBar* bar = nullptr;
+    SearchBarEditorController controller;
+};
+
+}  // namespace
+
+TEST_F(SearchBarEditorControllerTest, NextAndPreviousRunThroughTheEditorsAndComeBackAround)
+{
+    search(L"cat");
+    EXPECT_EQ(selectedHit(), "0@4") << "the first hit of the current editor";
+    EXPECT_EQ(bar->getData().term, L"cat");
+
+    const char* const forward[] = {"0@19", "2@9", "0@4"};
+    for (const char* expected : forward) {
+        controller.gotoNextSearchResult(SearchBarEditorController::NEXT);
+        EXPECT_EQ(selectedHit(), expected) << "the second editor has none";
+    }
+    controller.gotoNextSearchResult(SearchBarEditorController::PREV);
+    EXPECT_EQ(selectedHit(), "2@9") << "backwards from the first hit: the last editor's last";
+}
+
+TEST_F(SearchBarEditorControllerTest, OneEditorWrapsAsTheBarSays)
+{
+    controller.removeEditor(editors[1]);
+    controller.removeEditor(editors[2]);
+    search(L"cat");
+    controller.gotoNextSearchResult(SearchBarEditorController::NEXT);
+    ASSERT_EQ(selectedHit(), "0@19");
+
+    bar->setWrapAround(false);
+    controller.gotoNextSearchResult(SearchBarEditorController::NEXT);
+    EXPECT_EQ(selectedHit(), "0@19") << "no further hit without wrapping";
+
+    bar->setWrapAround(true);
+    controller.gotoNextSearchResult(SearchBarEditorController::NEXT);
+    EXPECT_EQ(selectedHit(), "0@4");
+}
+
+TEST_F(SearchBarEditorControllerTest, ReplaceAllOverTheEditorsIsOneUndoStep)
+{
+    search(L"cat");
+    bar->getReplacementField()->setValue("dog");
+    controller.onSearchBarReplaceAll(SearchActionSlotData{bar});
+    EXPECT_EQ(texts[0]->getContent(), L"one dog here and a dog there");
+    EXPECT_EQ(texts[2]->getContent(), L"the last dog");
+
+    CommandRegistry::undo();
+    EXPECT_EQ(texts[0]->getContent(), L"one cat here and a cat there");
+    EXPECT_EQ(texts[2]->getContent(), L"the last cat");
+}
+
+TEST_F(SearchBarEditorControllerTest, TheEditorBeforeTheRemovedOneBecomesCurrent)
+{
+    editors[2]->activate(true);
+    ASSERT_EQ(controller.getCurrentEditor(), editors[2]);
+    controller.removeEditor(editors[2]);
+    EXPECT_EQ(controller.getCurrentEditor(), editors[1]);
+
+    controller.removeEditor(editors[0]);
+    controller.removeEditor(editors[1]);
+    EXPECT_EQ(controller.getCurrentEditor(), nullptr);
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_FALSE(bar->IsEnabled());
+}
