@@ -2,7 +2,11 @@
 
 #include "data/Subscription.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -26,6 +30,7 @@ public:
             return;
         }
         m_observers.emplace_back(&observer, subscription);
+        ++m_generation;
     }
 
     /// Nothing happens when the observer is not entered.
@@ -34,6 +39,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (auto entry = find(&observer); entry != m_observers.end()) {
             m_observers.erase(entry);
+            ++m_generation;
         }
     }
 
@@ -57,10 +63,13 @@ public:
     /// Calls `hook(observer)` for every observer whose subscription `accepts` passes.
     template <class Accepts, class Hook> void notifyWhere(Accepts&& accepts, Hook&& hook) const
     {
-        std::vector<Observer*> targets;
+        // Edits notify once per moved passage: the targets stay on the stack, and while nobody
+        // entered or left since they were taken, each is still entered without asking the lock.
+        boost::container::small_vector<Observer*, 16> targets;
+        std::uint64_t generation = 0;
         {
             std::lock_guard lock(m_mutex);
-            targets.reserve(m_observers.size());
+            generation = m_generation;
             for (const auto& [observer, subscription] : m_observers) {
                 if (accepts(subscription)) {
                     targets.push_back(observer);
@@ -68,7 +77,7 @@ public:
             }
         }
         for (Observer* observer : targets) {
-            if (contains(*observer)) {
+            if (m_generation.load() == generation || contains(*observer)) {
                 hook(*observer);
             }
         }
@@ -91,4 +100,6 @@ private:
 
     mutable std::mutex m_mutex;
     Entries m_observers;
+    // Counts entries and departures, so that a notification knows its targets are current.
+    std::atomic<std::uint64_t> m_generation{0};
 };
