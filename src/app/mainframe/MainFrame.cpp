@@ -125,6 +125,12 @@ void MainFrame::disconnectFromControllers()
     if (TextFilterManagerController::getInstance()->getTextManager() == s_textManager) {
         TextFilterManagerController::getInstance()->setTextManager(nullptr);
     }
+    if (GroupFilterManagerController::getInstance()->getGroupManager() == s_groupManager) {
+        GroupFilterManagerController::getInstance()->setGroupManager(nullptr);
+    }
+    if (AIDialogFilterManagerController::getInstance()->getDialogManager() == s_aiDialogManager) {
+        AIDialogFilterManagerController::getInstance()->setDialogManager(nullptr);
+    }
     MainFrameBreakpointController* breakpoints = MainFrameBreakpointController::getInstance();
     if (MainFrameLink* previous = breakpoints->setMainFrame(nullptr); previous != this) {
         breakpoints->setMainFrame(previous);

@@ -99,6 +99,8 @@ void MainFrame::connectComponents()
 
     CodeFilterManagerController::getInstance()->setCodeManager(s_codeManager);
     TextFilterManagerController::getInstance()->setTextManager(s_textManager);
+    GroupFilterManagerController::getInstance()->setGroupManager(s_groupManager);
+    AIDialogFilterManagerController::getInstance()->setDialogManager(s_aiDialogManager);
     m_viewSelectorViewAreaController->setViewSelector(m_viewSelector);
     m_viewSelectorViewAreaController->setViewPanelArea(m_viewPanelArea);
     m_viewSelectorToolBarController->addToolBar(m_toolBar);

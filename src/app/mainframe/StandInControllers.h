@@ -19,8 +19,6 @@ class MediaBar;
 class StatusCtrl;
 class TextManager;
 class CodeManager;
-class GroupManager;
-class AIDialogManager;
 class ToolBar;
 class VerticalToolBar;
 class ViewPanelArea;
@@ -31,18 +29,6 @@ class wxWindow;
 class TextManagerQ7XClientController {
 public:
     void setTextManager(TextManager*) {}
-};
-
-class AIDialogManagerViewSelectorController {
-public:
-    void setViewSelector(ViewSelector*) {}
-    void setDialogManager(AIDialogManager*) {}
-};
-
-class GroupManagerViewSelectorController {
-public:
-    void setViewSelector(ViewSelector*) {}
-    void setGroupManager(GroupManager*) {}
 };
 
 class PinBoardToolBarController {
@@ -74,4 +60,3 @@ public:
     explicit PreferenceDlg(wxTopLevelWindow*) {}
     void Destroy() { delete this; }
 };
-

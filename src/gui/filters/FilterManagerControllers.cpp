@@ -1,40 +1,41 @@
 #include "gui/filters/FilterManagerControllers.h"
 
+#include "gui/managers/AIDialogManager.h"
 #include "gui/managers/CodeManager.h"
+#include "gui/managers/GroupManager.h"
 #include "gui/managers/TextEditDlg.h"
 #include "gui/managers/TextManager.h"
 
 namespace {
 
-class CodeManagerSelectionLink : public ManagerSelectionLink<Code> {
+/// A side panel's selection as the member `Selection` of its data record; `setData` announces
+/// the panel's selection when it changes.
+template <typename Panel, typename Data, typename Item,
+          std::vector<std::weak_ptr<Item>> Data::*Selection>
+class PanelSelectionLink : public ManagerSelectionLink<Item> {
 public:
-    explicit CodeManagerSelectionLink(CodeManager* manager) : m_manager(manager) {}
-    Items getSelection() override { return m_manager->getData().selection; }
+    using Items = typename ManagerSelectionLink<Item>::Items;
+    explicit PanelSelectionLink(Panel* panel) : m_panel(panel) {}
+    Items getSelection() override { return m_panel->getData().*Selection; }
     void setSelection(const Items& items) override
     {
-        CodeManagerData data;
-        data.selection = items;
-        m_manager->setData(data);
+        Data data;
+        data.*Selection = items;
+        m_panel->setData(data);
     }
 
 private:
-    CodeManager* m_manager;
+    Panel* m_panel;
 };
 
-class TextManagerSelectionLink : public ManagerSelectionLink<Text> {
-public:
-    explicit TextManagerSelectionLink(TextManager* manager) : m_manager(manager) {}
-    Items getSelection() override { return m_manager->getData().selectedTexts; }
-    void setSelection(const Items& items) override
-    {
-        TextManagerData data;
-        data.selectedTexts = items;
-        m_manager->setData(data);
-    }
-
-private:
-    TextManager* m_manager;
-};
+using CodeManagerSelectionLink =
+    PanelSelectionLink<CodeManager, CodeManagerData, Code, &CodeManagerData::selection>;
+using TextManagerSelectionLink =
+    PanelSelectionLink<TextManager, TextManagerData, Text, &TextManagerData::selectedTexts>;
+using GroupManagerSelectionLink =
+    PanelSelectionLink<GroupManager, GroupManagerData, Group, &GroupManagerData::selectedGroups>;
+using AIDialogManagerSelectionLink = PanelSelectionLink<AIDialogManager, AIDialogManagerData,
+                                                        AIDialog, &AIDialogManagerData::selection>;
 
 }  // namespace
 
@@ -105,8 +106,49 @@ GroupFilterManagerController* GroupFilterManagerController::getInstance()
     return instance;
 }
 
+void GroupFilterManagerController::setGroupManager(GroupManager* manager)
+{
+    m_groupManager = manager;
+    if (manager == nullptr) {
+        setManagerLink(nullptr);
+        return;
+    }
+    setManagerLink(std::make_unique<GroupManagerSelectionLink>(manager));
+    manager->connectGroupManagerAction(GroupManagerAction::SELECT_GROUP,
+                                       &GroupFilterManagerController::onGroupSelection, this);
+}
+
+SlotResult GroupFilterManagerController::onGroupSelection(GroupManagerActionSlotData data)
+{
+    if (data.source != nullptr) {
+        onManagerSelection();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
 AIDialogFilterManagerController* AIDialogFilterManagerController::getInstance()
 {
     static AIDialogFilterManagerController* instance = new AIDialogFilterManagerController();
     return instance;
+}
+
+void AIDialogFilterManagerController::setDialogManager(AIDialogManager* manager)
+{
+    m_dialogManager = manager;
+    if (manager == nullptr) {
+        setManagerLink(nullptr);
+        return;
+    }
+    setManagerLink(std::make_unique<AIDialogManagerSelectionLink>(manager));
+    manager->connectAIDialogManagerAction(AIDialogManagerAction::SELECT_AIDIALOG,
+                                          &AIDialogFilterManagerController::onDialogSelection,
+                                          this);
+}
+
+SlotResult AIDialogFilterManagerController::onDialogSelection(AIDialogManagerActionSlotData data)
+{
+    if (data.source != nullptr) {
+        onManagerSelection();
+    }
+    return SlotResult::NEXT_SLOT;
 }

@@ -3,10 +3,14 @@
 #include "gui/filters/ManagerFilterController.h"
 
 class AIDialog;
+class AIDialogManager;
+struct AIDialogManagerActionSlotData;
 class Code;
 class CodeManager;
 struct CodeManagerActionSlotData;
 class Group;
+class GroupManager;
+struct GroupManagerActionSlotData;
 class Text;
 class TextEditDlg;
 class TextManager;
@@ -124,23 +128,34 @@ private:
     TextManager* m_textManager = nullptr;
 };
 
-/// The groups panel and the groups of the active filters. The panel joins through its
-/// `ManagerSelectionLink`, whose SELECT_GROUP calls `onManagerSelection`.
+/// The groups panel and the groups of the active filters.
 class GroupFilterManagerController : public ManagerFilterController<GroupFilterKind> {
 public:
     static GroupFilterManagerController* getInstance();
+
+    /// Takes the groups panel and follows its SELECT_GROUP; null forgets the panel.
+    void setGroupManager(GroupManager* manager);
+    GroupManager* getGroupManager() const { return m_groupManager; }
+    SlotResult onGroupSelection(GroupManagerActionSlotData data);
     FilterData::Groups getGroupsOfActiveFilters() const { return getItemsOfActiveFilters(); }
 
 private:
     GroupFilterManagerController() = default;
+    GroupManager* m_groupManager = nullptr;
 };
 
-/// The AI dialogs panel and the AI dialogs of the active filters; joined like the groups panel.
+/// The AI dialogs panel and the AI dialogs of the active filters.
 class AIDialogFilterManagerController : public ManagerFilterController<AIDialogFilterKind> {
 public:
     static AIDialogFilterManagerController* getInstance();
+
+    /// Takes the AI dialogs panel and follows its SELECT_AIDIALOG; null forgets the panel.
+    void setDialogManager(AIDialogManager* manager);
+    AIDialogManager* getDialogManager() const { return m_dialogManager; }
+    SlotResult onDialogSelection(AIDialogManagerActionSlotData data);
     FilterData::AIDialogs getAIDialogsOfActiveFilters() const { return getItemsOfActiveFilters(); }
 
 private:
     AIDialogFilterManagerController() = default;
+    AIDialogManager* m_dialogManager = nullptr;
 };

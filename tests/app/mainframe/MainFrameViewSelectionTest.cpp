@@ -1,16 +1,24 @@
 // Switching views on the real main window with synthetic clicks on the tabs and the view keys:
-// the container, the side panels' selection behaviour per view, the focus each view gets back,
+// the container, the side panels' selection behaviour per view and their selections reaching the
+// active filters, the focus each view gets back,
 // the XHTML export entry and the status line.
 #include "MainFrameTestSupport.h"
 #include "app/mainframe/StandInViews.h"
+#include "commands/GroupCommand.h"
+#include "data/AIDialog.h"
 #include "data/DocumentRegistry.h"
+#include "data/Group.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/frame/StatusCtrl.h"
+#include "gui/managers/AIDialogManager.h"
+#include "gui/managers/AIDialogManagerMode.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/CodeManagerMode.h"
+#include "gui/managers/GroupManager.h"
+#include "gui/managers/GroupManagerMode.h"
 #include "gui/managers/TextManager.h"
 #include "gui/managers/TextManagerMode.h"
 #include "gui/painted/Q7Canvas.h"
@@ -19,10 +27,17 @@
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 
+#include "gui/draw/ScrollTestSupport.h"
+#include "gui/filters/FilterTestSupport.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+using filterstest::TestFilter;
+using mainframetest::FeatureSwitch;
 using mainframetest::MainFrameTest;
 using mainframetest::useMode;
 
@@ -46,6 +61,49 @@ protected:
         controlstest::settle(30);
     }
     ViewArea* shown() const { return main->getViewPanelArea()->getShownView(); }
+
+    /// A click (or double click) on the panel's row of the item, a third in from its left.
+    void clickRow(Manager* manager, int businessId, bool twice = false)
+    {
+        Painted* row = managertest::rowOf(manager, businessId);
+        ASSERT_NE(row, nullptr) << businessId;
+        const wxRect rect = managertest::rowRect(manager, row);
+        ASSERT_FALSE(rect.IsEmpty()) << businessId;
+        // The dialogs panel is short: a row below its view is scrolled to the top first.
+        Q7Canvas* canvas = manager->getCanvas();
+        const int viewHeight = canvas->GetClientSize().y;
+        const int visible = std::min(rect.height, viewHeight);
+        const int top = canvas->getScrollPos().y;
+        if (rect.y < top || rect.y + visible > top + viewHeight) {
+            canvas->scroll(rect.y);
+            controlstest::settle(50);
+        }
+        const wxPoint at =
+            canvas->virtualToScreenPos(wxPoint(rect.x + rect.width / 3, rect.y + visible / 2));
+        ASSERT_TRUE(scrolltest::movePointer(simulator, at));
+        controlstest::settle(30);
+        if (twice) {
+            simulator.MouseDblClick();
+        } else {
+            simulator.MouseClick();
+        }
+    }
+    template <typename List> static std::vector<int> idsOf(const List& items)
+    {
+        std::vector<int> ids;
+        for (const auto& item : items) {
+            ids.push_back(item.lock() ? item.lock()->getId() : -1);
+        }
+        return ids;
+    }
+    /// Waits until `ids` shows what is expected; an expected empty list is checked after the
+    /// double-click wait, when a single click would have been reported.
+    static bool settlesTo(const std::function<std::vector<int>()>& ids, std::vector<int> expected)
+    {
+        controlstest::waitFor([&] { return ids() == expected; }, 2000);
+        controlstest::settle(expected.empty() ? 600 : 30);
+        return ids() == expected;
+    }
 
     controlstest::CatcherFilter catcher;
     wxUIActionSimulator simulator;
@@ -213,4 +271,183 @@ TEST_F(MainFrameViewSelectionTest, TheTableKeyDoesNothingInTranscription)
     EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), 371);
     EXPECT_EQ(counter.keys, before) << "the key does not reach the focused control";
     useMode(GlobalMode::ANALYSIS);
+}
+
+/// Two groups and two AI dialogs in the main window's project, with the AI dialogs panel shown.
+class MainFrameGroupsAndDialogsTest : public MainFrameViewSelectionTest {
+protected:
+    void SetUp() override
+    {
+        showAt(1400, 900);
+        useMode(GlobalMode::ANALYSIS);
+        project = Project::getActiveProject();
+        ASSERT_NE(project, nullptr);
+        for (const wchar_t* name : {L"Group one", L"Group two"}) {
+            const auto create = GroupCommand::createNewGroupCommand(name, project, -1);
+            create->execute();
+            groups.push_back(create->getGroup());
+        }
+        for (const wchar_t* name : {L"Dialog one", L"Dialog two"}) {
+            dialogs.push_back(AIDialogRegistry::create(name, project, -1, true));
+        }
+        groupPanel = MainFrame::getGroupManager();
+        dialogPanel = MainFrame::getAIDialogManager();
+        ASSERT_NE(groupPanel, nullptr);
+        ASSERT_NE(dialogPanel, nullptr);
+        controlstest::settle(100);
+    }
+    static std::vector<int> sorted(std::vector<int> ids)
+    {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    std::vector<int> selectedGroups() const { return idsOf(groupPanel->getData().selectedGroups); }
+    std::vector<int> selectedDialogs() const { return idsOf(dialogPanel->getData().selection); }
+    void clearSelections()
+    {
+        groupPanel->setData(GroupManagerData{});
+        dialogPanel->setData(AIDialogManagerData{});
+    }
+
+    FeatureSwitch dialogFeature{FeatureId::AI_DIALOG_READ, true};
+    std::shared_ptr<Project> project;
+    std::vector<std::shared_ptr<Group>> groups;
+    std::vector<std::shared_ptr<AIDialog>> dialogs;
+    GroupManager* groupPanel = nullptr;
+    AIDialogManager* dialogPanel = nullptr;
+};
+
+TEST_F(MainFrameGroupsAndDialogsTest, TabClicksSetTheGroupAndAIDialogPanelsSelectionBehaviour)
+{
+    constexpr int groupBits =
+        GroupManagerMode::SINGLE_SELECTION | GroupManagerMode::MULTI_SELECTION;
+    constexpr int dialogBits = AIDialogManagerMode::SELECTION_OFF |
+                               AIDialogManagerMode::SINGLE_SELECTION |
+                               AIDialogManagerMode::MULTI_SELECTION;
+    struct Case {
+        int view;
+        int groupSelection;
+        int dialogSelection;
+        int dialogClicks;
+        bool dialogDeselectAllowed;
+    };
+    const Case cases[] = {
+        {356, 0, AIDialogManagerMode::SINGLE_SELECTION, 1, false},
+        {358, GroupManagerMode::MULTI_SELECTION, AIDialogManagerMode::MULTI_SELECTION, 2, true},
+        {360, GroupManagerMode::MULTI_SELECTION, AIDialogManagerMode::MULTI_SELECTION, 2, true},
+        {366, GroupManagerMode::SINGLE_SELECTION, AIDialogManagerMode::SINGLE_SELECTION, 2, true},
+        {368, GroupManagerMode::MULTI_SELECTION, AIDialogManagerMode::MULTI_SELECTION, 2, true},
+        {371, 0, AIDialogManagerMode::SELECTION_OFF, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        clickTab(c.view);
+        EXPECT_EQ(groupPanel->getMode() & groupBits, c.groupSelection);
+        EXPECT_TRUE(groupPanel->isInMode(GroupManagerMode::DEFAULT)) << "click bits untouched";
+        EXPECT_EQ(dialogPanel->getMode() & dialogBits, c.dialogSelection);
+        EXPECT_EQ(dialogPanel->getCanvas()->getMaxClickCount(), c.dialogClicks);
+        EXPECT_EQ(dialogPanel->isInMode(AIDialogManagerMode::DESELECT_ALLOWED),
+                  c.dialogDeselectAllowed);
+    }
+}
+
+TEST_F(MainFrameGroupsAndDialogsTest, RowClicksSelectAsTheShownViewAllows)
+{
+    const auto groupIds = [this] { return selectedGroups(); };
+    const auto dialogIds = [this] { return selectedDialogs(); };
+    const int g1 = groups[0]->getId();
+    const int g2 = groups[1]->getId();
+    const int d1 = dialogs[0]->getId();
+    const int d2 = dialogs[1]->getId();
+
+    // Comparing views: several groups and dialogs.
+    clickTab(358);
+    clearSelections();
+    clickRow(groupPanel, g1);
+    ASSERT_TRUE(settlesTo(groupIds, {g1}));
+    clickRow(groupPanel, g2);
+    EXPECT_TRUE(settlesTo(groupIds, {g1, g2}));
+    clickRow(dialogPanel, d1);
+    ASSERT_TRUE(settlesTo(dialogIds, {d1}));
+    clickRow(dialogPanel, d2);
+    EXPECT_TRUE(settlesTo(dialogIds, {d1, d2}));
+
+    // Summary view: one group, the later click wins.
+    clickTab(366);
+    clearSelections();
+    clickRow(groupPanel, g1);
+    ASSERT_TRUE(settlesTo(groupIds, {g1}));
+    clickRow(groupPanel, g2);
+    EXPECT_TRUE(settlesTo(groupIds, {g2}));
+
+    // Text view: no group and no dialog can be selected.
+    clickTab(371);
+    clearSelections();
+    clickRow(groupPanel, g1);
+    EXPECT_TRUE(settlesTo(groupIds, {}));
+    clickRow(dialogPanel, d1);
+    EXPECT_TRUE(settlesTo(dialogIds, {}));
+
+    // AI dialog view: one dialog, and the last one stays selected.
+    clickTab(356);
+    clearSelections();
+    clickRow(dialogPanel, d1);
+    ASSERT_TRUE(settlesTo(dialogIds, {d1}));
+    clickRow(dialogPanel, d2);
+    EXPECT_TRUE(settlesTo(dialogIds, {d2}));
+    clickRow(dialogPanel, d2);
+    controlstest::settle(300);
+    EXPECT_EQ(selectedDialogs(), std::vector{d2});
+}
+
+TEST_F(MainFrameGroupsAndDialogsTest, OpeningADialogShowsItsViewOpeningAGroupKeepsTheView)
+{
+    clickTab(358);
+    clickRow(groupPanel, groups[0]->getId(), true);
+    controlstest::settle(300);
+    EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), 358);
+
+    clickRow(dialogPanel, dialogs[1]->getId(), true);
+    ASSERT_TRUE(controlstest::waitFor(
+        [&] { return main->getViewSelector()->getSelectedViewId() == 356; }, 2000));
+    EXPECT_EQ(shown()->getViewId(), 356);
+}
+
+TEST_F(MainFrameGroupsAndDialogsTest, PanelSelectionsReachTheActiveFilterAndFiltersShowInThePanels)
+{
+    clickTab(358);
+    clearSelections();
+    TestFilter filter;
+    filter.setActive(true);
+    controlstest::settle(30);
+
+    clickRow(groupPanel, groups[1]->getId());
+    ASSERT_TRUE(controlstest::waitFor(
+        [&] { return idsOf(filter.getGroupFilterData().groups).size() == 1; }, 2000));
+    EXPECT_EQ(idsOf(filter.getGroupFilterData().groups), std::vector{groups[1]->getId()});
+    clickRow(dialogPanel, dialogs[0]->getId());
+    ASSERT_TRUE(controlstest::waitFor(
+        [&] { return idsOf(filter.getAIDialogFilterData().aiDialogs).size() == 1; }, 2000));
+    EXPECT_EQ(idsOf(filter.getAIDialogFilterData().aiDialogs), std::vector{dialogs[0]->getId()});
+
+    // A second filter's items join the panels; its leaving takes them away again.
+    {
+        TestFilter other;
+        FilterData data;
+        data.setGroups({groups[0]});
+        data.setAIDialogs({dialogs[1]});
+        other.setData(data);
+        other.setActive(true);
+        EXPECT_EQ(sorted(selectedGroups()), sorted({groups[0]->getId(), groups[1]->getId()}));
+        EXPECT_EQ(sorted(selectedDialogs()), sorted({dialogs[0]->getId(), dialogs[1]->getId()}));
+        other.setActive(false);
+    }
+    EXPECT_EQ(selectedGroups(), std::vector{groups[1]->getId()});
+    EXPECT_EQ(selectedDialogs(), std::vector{dialogs[0]->getId()});
+
+    // Deselecting in the panel removes the group from the filter.
+    clickRow(groupPanel, groups[1]->getId());
+    EXPECT_TRUE(
+        controlstest::waitFor([&] { return filter.getGroupFilterData().groups.empty(); }, 2000));
+    filter.setActive(false);
 }

@@ -29,6 +29,7 @@
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/dnd/DragSteps.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
 #include "support/TempDir.h"
 #include "utils/MainLoopRunner.h"
 
@@ -155,22 +156,8 @@ protected:
         }
         return out;
     }
-    Painted* rowOf(int businessId) const
-    {
-        for (const PaintedSizerItem& item : manager->getRootSizer()->getSizerItems()) {
-            Painted* row = item.getReference().getPainted();
-            if (row != nullptr && row->getBusinessId() == businessId) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
-    wxRect rowRect(Painted* row) const
-    {
-        const auto scope = manager->getCanvas()->getPaintedPanel().findScope(
-            PaintedScope(row, wxRect(), SCOPE_FULL));
-        return scope ? scope->getRect() : wxRect();
-    }
+    Painted* rowOf(int businessId) const { return managertest::rowOf(manager, businessId); }
+    wxRect rowRect(Painted* row) const { return managertest::rowRect(manager, row); }
     wxPoint onScreen(int businessId, bool lower = false) const
     {
         const wxRect rect = rowRect(rowOf(businessId));

@@ -22,6 +22,7 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -155,24 +156,11 @@ protected:
         return out;
     }
 
-    /// The n-th row (0 first) with the business id, top to bottom; null when none.
     Painted* rowOf(int businessId, int n = 0) const
     {
-        for (const PaintedSizerItem& item : manager->getRootSizer()->getSizerItems()) {
-            Painted* row = item.getReference().getPainted();
-            if (row != nullptr && row->getBusinessId() == businessId && n-- == 0) {
-                return row;
-            }
-        }
-        return nullptr;
+        return managertest::rowOf(manager, businessId, n);
     }
-    /// The virtual rectangle of a row; empty when it is not laid out (hidden).
-    wxRect rowRect(Painted* row) const
-    {
-        const auto scope = manager->getCanvas()->getPaintedPanel().findScope(
-            PaintedScope(row, wxRect(), SCOPE_FULL));
-        return scope ? scope->getRect() : wxRect();
-    }
+    wxRect rowRect(Painted* row) const { return managertest::rowRect(manager, row); }
     /// A screen point in the row, a third in from its left, in its upper or lower quarter.
     wxPoint onScreen(Painted* row, bool lower = false) const
     {
