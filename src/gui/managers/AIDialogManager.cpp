@@ -261,34 +261,17 @@ bool AIDialogManager::isSelected(const std::shared_ptr<AIDialog>& dialog) const
 
 bool AIDialogManager::doSelect(const std::shared_ptr<AIDialog>& dialog, bool select)
 {
-    if (!dialog) {
-        return false;
-    }
-    const auto found = findSelectedEntity(dialog->getId());
-    bool changed = false;
-    if (select && found == data.selection.end()) {
-        data.selection.push_back(dialog);
-        changed = true;
-    } else if (!select && found != data.selection.end()) {
-        data.selection.erase(found);
-        changed = true;
-    }
-    if (Manager::updateSelectInLayout(dialog->getId(), select)) {
-        Refresh();
-    }
-    return changed;
+    return selectInList(data.selection, dialog, select);
 }
 
 bool AIDialogManager::doDeselectAll()
 {
-    if (data.selection.empty()) {
-        return false;
-    }
-    data.selection.clear();
-    if (Manager::updateSelectInLayout(false)) {
-        Refresh();
-    }
-    return true;
+    return deselectAllInList(data.selection);
+}
+
+void AIDialogManager::refreshRows()
+{
+    Refresh();
 }
 
 bool AIDialogManager::updateSelectInLayout()

@@ -101,6 +101,11 @@ public:
     bool isSelected(const std::shared_ptr<AIDialog>& dialog) const;
     std::vector<std::weak_ptr<AIDialog>>::const_iterator findSelectedEntity(int id) const;
     bool doDeselectAll() override;
+
+protected:
+    void refreshRows() override;
+
+public:
     bool updateSelectInLayout() override;
     using Manager::updateSelectInLayout;
     void notifySelection() { notifyAIDialogManagerAction(AIDialogManagerAction::SELECT_AIDIALOG); }

@@ -353,42 +353,17 @@ bool GroupManager::notifyGroupSelection()
 
 bool GroupManager::isSelected(const std::shared_ptr<Group>& group) const
 {
-    return std::any_of(data.selectedGroups.begin(), data.selectedGroups.end(),
-                       [&](const auto& entry) { return sameGroup(entry, group); });
+    return group && listHolds(data.selectedGroups, group->getId());
 }
 
 bool GroupManager::doSelect(const std::shared_ptr<Group>& group, bool select)
 {
-    if (!group) {
-        return false;
-    }
-    auto& list = data.selectedGroups;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const auto& entry) { return sameGroup(entry, group); });
-    bool changed = false;
-    if (select && found == list.end()) {
-        list.push_back(group);
-        changed = true;
-    } else if (!select && found != list.end()) {
-        list.erase(found);
-        changed = true;
-    }
-    if (Manager::updateSelectInLayout(group->getId(), select)) {
-        m_canvas->refresh();
-    }
-    return changed;
+    return selectInList(data.selectedGroups, group, select);
 }
 
 bool GroupManager::doDeselectAll()
 {
-    if (data.selectedGroups.empty()) {
-        return false;
-    }
-    data.selectedGroups.clear();
-    if (Manager::updateSelectInLayout(false)) {
-        m_canvas->refresh();
-    }
-    return true;
+    return deselectAllInList(data.selectedGroups);
 }
 
 bool GroupManager::updateSelectInLayout()

@@ -384,6 +384,13 @@ void Manager::disableToolBars()
     }
 }
 
+void Manager::refreshRows()
+{
+    if (m_canvas != nullptr) {
+        m_canvas->refresh();
+    }
+}
+
 bool Manager::updateSelectInLayout(bool selected)
 {
     bool changed = false;

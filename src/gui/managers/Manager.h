@@ -8,6 +8,8 @@
 
 #include <wx/panel.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 class DnDActionObserveable;
@@ -144,6 +146,57 @@ public:
     void createToolBars() { useCreateToolBars(); }
 
 protected:
+    /// Whether the weak selection `list` holds the item with `id` (expired entries hold none).
+    template <class T> static bool listHolds(const std::vector<std::weak_ptr<T>>& list, int id)
+    {
+        return std::any_of(list.begin(), list.end(), [id](const std::weak_ptr<T>& entry) {
+            const auto locked = entry.lock();
+            return locked && locked->getId() == id;
+        });
+    }
+    /// Adds `item` to or removes it from the weak selection `list` (matched by id), marks its
+    /// row and repaints the rows when a mark changed; whether the list changed.
+    template <class T>
+    bool selectInList(std::vector<std::weak_ptr<T>>& list, const std::shared_ptr<T>& item,
+                      bool select)
+    {
+        if (!item) {
+            return false;
+        }
+        const int id = item->getId();
+        const auto found = std::find_if(list.begin(), list.end(), [id](const auto& entry) {
+            const auto locked = entry.lock();
+            return locked && locked->getId() == id;
+        });
+        bool changed = false;
+        if (select && found == list.end()) {
+            list.push_back(item);
+            changed = true;
+        } else if (!select && found != list.end()) {
+            list.erase(found);
+            changed = true;
+        }
+        if (Manager::updateSelectInLayout(id, select)) {
+            refreshRows();
+        }
+        return changed;
+    }
+    /// Empties the selection `list`, unmarks every row and repaints when a mark changed; whether
+    /// the list held anything.
+    template <class T> bool deselectAllInList(std::vector<std::weak_ptr<T>>& list)
+    {
+        if (list.empty()) {
+            return false;
+        }
+        list.clear();
+        if (Manager::updateSelectInLayout(false)) {
+            refreshRows();
+        }
+        return true;
+    }
+    /// Repaints the rows after their selection marks changed.
+    virtual void refreshRows();
+
     virtual void useCreateToolBars() {}
     /// Disables the tool bar; whether its state changed.
     virtual bool useDisableToolBars();

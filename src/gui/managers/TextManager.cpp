@@ -372,42 +372,17 @@ void TextManager::setSelectionListener(std::function<void(const std::shared_ptr<
 
 bool TextManager::isSelected(const std::shared_ptr<Text>& text) const
 {
-    return std::any_of(data.selectedTexts.begin(), data.selectedTexts.end(),
-                       [&](const auto& entry) { return sameText(entry, text); });
+    return text && listHolds(data.selectedTexts, text->getId());
 }
 
 bool TextManager::doSelect(const std::shared_ptr<Text>& text, bool on)
 {
-    if (!text) {
-        return false;
-    }
-    auto& list = data.selectedTexts;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const auto& entry) { return sameText(entry, text); });
-    bool changed = false;
-    if (on && found == list.end()) {
-        list.push_back(text);
-        changed = true;
-    } else if (!on && found != list.end()) {
-        list.erase(found);
-        changed = true;
-    }
-    if (Manager::updateSelectInLayout(text->getId(), on)) {
-        m_canvas->refresh();
-    }
-    return changed;
+    return selectInList(data.selectedTexts, text, on);
 }
 
 bool TextManager::doDeselectAll()
 {
-    if (data.selectedTexts.empty()) {
-        return false;
-    }
-    data.selectedTexts.clear();
-    if (Manager::updateSelectInLayout(false)) {
-        m_canvas->refresh();
-    }
-    return true;
+    return deselectAllInList(data.selectedTexts);
 }
 
 bool TextManager::updateSelectInLayout()
