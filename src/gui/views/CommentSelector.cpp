@@ -2,8 +2,10 @@
 
 #include "commands/Command.h"
 #include "commands/DocumentCommand.h"
+#include "data/CodeRegistry.h"
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
+#include "data/GroupRegistry.h"
 #include "data/Memo.h"
 #include "data/Memoable.h"
 #include "data/Text.h"
@@ -25,6 +27,8 @@
 #include "settings/PreferenceManager.h"
 
 #include <wx/sizer.h>
+
+#include <algorithm>
 #include <wx/toplevel.h>
 #include <wx/wupdlock.h>
 
@@ -61,6 +65,11 @@ CommentSelector::CommentSelector(wxWindow* parent, int id)
 
 CommentSelector::~CommentSelector()
 {
+    DocumentRegistry::deregisterObserver(*this);
+    CodeRegistry::deregisterObserver(*this);
+    GroupRegistry::deregisterObserver(*this);
+    AIDialogRegistry::actions.disconnect(AIDialogAction::MODIFIED,
+                                         &CommentSelector::onAIDialogModified, this);
     FeatureController* features = FeatureController::getInstance();
     features->disconnectFeatureAction(FeatureAction::FEATURE_ENABLED, &CommentSelector::onFeature,
                                       this);
@@ -118,6 +127,53 @@ void CommentSelector::connectComponents()
                                    this);
     features->connectFeatureAction(FeatureAction::FEATURE_DISABLED, &CommentSelector::onFeature,
                                    this);
+    const Subscription active = Subscription::forActive(true);
+    DocumentRegistry::enregisterObserver(*this, active);
+    CodeRegistry::enregisterObserver(*this, active);
+    GroupRegistry::enregisterObserver(*this, active);
+    AIDialogRegistry::actions.connect(AIDialogAction::MODIFIED,
+                                      &CommentSelector::onAIDialogModified, this, active);
+}
+
+void CommentSelector::relabelIfOwner(const void* owner)
+{
+    const bool owns = std::any_of(data.memos.begin(), data.memos.end(), [owner](const auto& memo) {
+        const std::shared_ptr<Memoable> memoOwner = CommentTabOrder::ownerOf(memo);
+        return memoOwner && dynamic_cast<const void*>(memoOwner.get()) == owner;
+    });
+    if (owns) {
+        reLayout();
+    }
+}
+
+void CommentSelector::afterUpdateDocument(DocumentChangeEvent event)
+{
+    if (event.getProperty() == DocumentProperty::TITLE && event.getDocument() != nullptr) {
+        relabelIfOwner(dynamic_cast<const void*>(event.getDocument()));
+    }
+}
+
+void CommentSelector::afterUpdateCode(Code* code, Code::Property property)
+{
+    if (code != nullptr && (property == Code::COLOUR || property == Code::NAME)) {
+        relabelIfOwner(dynamic_cast<const void*>(code));
+    }
+}
+
+void CommentSelector::afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property)
+{
+    const std::shared_ptr<Group> locked = group.lock();
+    if (locked && property == Group::NAME) {
+        relabelIfOwner(dynamic_cast<const void*>(locked.get()));
+    }
+}
+
+SlotResult CommentSelector::onAIDialogModified(AIDialogActionData actionData)
+{
+    if (actionData.item) {
+        relabelIfOwner(dynamic_cast<const void*>(actionData.item.get()));
+    }
+    return SlotResult::NEXT_SLOT;
 }
 
 wxSize CommentSelector::DoGetBestSize() const

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "data/AIDialog.h"
+#include "data/Code.h"
+#include "data/CodeRegistryObserver.h"
+#include "data/DocumentRegistryObserver.h"
+#include "data/Group.h"
+#include "data/GroupRegistryObserver.h"
 #include "gui/component/DataTransceiver.h"
 #include "gui/ppi/PPISupport.h"
 #include "gui/views/CommentTabOrder.h"
@@ -59,6 +65,9 @@ public:
 /// assistant for a text impulse (feature 5). Main thread only.
 class CommentSelector : public wxPanel,
                         public PPISupport,
+                        public DocumentRegistryObserver,
+                        public CodeRegistryObserver,
+                        public GroupRegistryObserver,
                         public CommentSelectorActionObserveable,
                         public DataTransceiver<CommentSelectorData, CommentSelectorState> {
 public:
@@ -96,6 +105,12 @@ public:
     void createComponents() override;
     void connectComponents() override;
 
+    // The tabs show their owners' names and colours: a renamed or recoloured owner relabels them.
+    void afterUpdateDocument(DocumentChangeEvent event) override;
+    void afterUpdateCode(Code* code, Code::Property property) override;
+    void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
+    SlotResult onAIDialogModified(AIDialogActionData data);
+
 protected:
     wxSize DoGetBestSize() const override;
 
@@ -109,6 +124,8 @@ private:
     SlotResult onImpulsePressed(Q7ButtonActionSlotData data);
     SlotResult onFeature(FeatureActionSlotData data);
     bool impulseAllowedFor(const std::vector<std::weak_ptr<Memo>>& memos) const;
+    /// Lays the strip out again when `owner` owns one of the listed memos.
+    void relabelIfOwner(const void* owner);
 
     CommentTabOrder m_tabs;
     bool m_showImpulse = false;

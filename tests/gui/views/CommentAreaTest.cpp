@@ -2,6 +2,7 @@
 // strip of three tabs with its overflow popup, the looks of memos and AI impulses, and the place
 // in each owner's memos that the area gives back.
 #include "gui/views/CommentArea.h"
+#include "commands/CodeCommand.h"
 #include "commands/DocumentCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
@@ -270,4 +271,24 @@ TEST_F(CommentAreaTest, PlacesOfDeletedOwnersAreDropped)
     area->clear();
     EXPECT_EQ(area->rememberedPlaces(), 0U);
     EXPECT_EQ(area->getActualMemo(), nullptr);
+}
+
+TEST_F(CommentAreaTest, RenamingAnOwnerLaysTheTabsOutAgainWithItsNewName)
+{
+    memoOf(code, L"About the code.");
+    memoOf(text, L"About the interview.");
+    auto unrelated = Code::create(L"Unrelated", project);
+    selectInFilter(true, true);
+    settle(50);
+    const auto before = rowsOf(selector->getTabCanvas());
+    ASSERT_EQ(before.size(), 2U);
+
+    CodeCommand::createRenameCodeCommand(unrelated, L"Still unrelated")->execute();
+    EXPECT_EQ(rowsOf(selector->getTabCanvas()), before) << "not an owner: nothing to relabel";
+
+    CodeCommand::createRenameCodeCommand(code, L"Renamed code")->execute();
+    const auto after = rowsOf(selector->getTabCanvas());
+    ASSERT_EQ(after.size(), 2U);
+    EXPECT_NE(after, before) << "the tabs were laid out again";
+    EXPECT_NE(after[1]->getLabel().Find("Renamed code"), wxNOT_FOUND);
 }
