@@ -1,4 +1,5 @@
 #include "support/LargeProjectFixture.h"
+#include "support/LongTranscriptFixture.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
@@ -6,6 +7,7 @@
 #include "data/Coding.h"
 #include "data/Document.h"
 #include "data/PassageRegistry.h"
+#include "data/Text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,5 +69,51 @@ void BM_CodingsInRange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CodingsInRange)->Unit(benchmark::kMicrosecond);
+
+// One character typed into the long transcript (19,000 passages: codings, comments, speaker
+// ranges) at its start, middle and end: content, styles, timestamps, the passages behind the
+// character moved, and the undo record. The data side of a keystroke in the editor.
+void BM_TypeIntoLongTranscript(benchmark::State& state)
+{
+    LongTranscriptFixture& fixture = LongTranscriptFixture::get();
+    const auto& text = fixture.text;
+    const int position =
+        static_cast<int>(static_cast<long>(text->getContent().size() - 1) * state.range(0) / 100);
+    for (auto _ : state) {
+        DocumentCommand::createInsertTextCommand(text, position, L"a", {})->execute();
+        state.PauseTiming();
+        CommandRegistry::undo(fixture.project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TypeIntoLongTranscript)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// One character removed near the start of the long transcript, and its undo.
+void BM_DeleteInLongTranscript(benchmark::State& state)
+{
+    LongTranscriptFixture& fixture = LongTranscriptFixture::get();
+    const auto& text = fixture.text;
+    for (auto _ : state) {
+        DocumentCommand::createDeleteContentCommand(text, Range(5, 1))->execute();
+        state.PauseTiming();
+        CommandRegistry::undo(fixture.project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteInLongTranscript)->Unit(benchmark::kMicrosecond);
+
+// The undo of one character typed at the start of the long transcript.
+void BM_UndoTypingInLongTranscript(benchmark::State& state)
+{
+    LongTranscriptFixture& fixture = LongTranscriptFixture::get();
+    const auto& text = fixture.text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentCommand::createInsertTextCommand(text, 3, L"a", {})->execute();
+        state.ResumeTiming();
+        CommandRegistry::undo(fixture.project);
+    }
+}
+BENCHMARK(BM_UndoTypingInLongTranscript)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -29,13 +29,10 @@ public:
     {
         return PassageCommand::executeModifyMetaInfoRange(range, newRange);
     }
-    void movePassages(const Moves& moves) const override
+    void shiftPassages(const std::shared_ptr<Document>& document, int from,
+                       int distance) const override
     {
-        if (moves.size() == 1) {
-            PassageCommand::createMoveCommand(moves.front().first, moves.front().second)->execute();
-        } else if (!moves.empty()) {
-            PassageCommand::createMovePassagesCommand(moves)->execute();
-        }
+        PassageCommand::createShiftCommand(document, from, distance)->execute();
     }
     void deleteComment(const std::shared_ptr<Comment>& comment) const override
     {

@@ -146,14 +146,16 @@ PassageCommand::createMoveCommand(const std::shared_ptr<Passage>& passage, int d
     return command;
 }
 
-std::shared_ptr<PassageCommand> PassageCommand::createMovePassagesCommand(
-    std::vector<std::pair<std::shared_ptr<Passage>, int>> moves)
+std::shared_ptr<PassageCommand>
+PassageCommand::createShiftCommand(const std::shared_ptr<Document>& document, int from,
+                                   int distance)
 {
     auto command = std::make_shared<PassageCommand>(EditMode::MOVE);
-    if (!moves.empty()) {
-        command->setProject(projectOf(moves.front().first->getDocument()));
-    }
-    command->m_moves = std::move(moves);
+    command->m_document = document;
+    command->m_shift = true;
+    command->m_shiftFrom = from;
+    command->m_offset = distance;
+    command->setProject(projectOf(document));
     return command;
 }
 
@@ -222,13 +224,10 @@ std::shared_ptr<PassageCommand> PassageCommand::getUndoCommand() const
         inverse->m_passageOnly = m_passageOnly;
         break;
     case EditMode::MOVE:
-        if (!m_moves.empty()) {
-            std::vector<std::pair<std::shared_ptr<Passage>, int>> back(m_moves.rbegin(),
-                                                                       m_moves.rend());
-            for (auto& move : back) {
-                move.second = -move.second;
-            }
-            inverse = createMovePassagesCommand(std::move(back));
+        if (m_shift) {
+            // The moved passages are exactly those that now start at the shifted threshold or
+            // later: every other one starts before the original threshold.
+            inverse = createShiftCommand(m_document, m_shiftFrom + m_offset, -m_offset);
         } else {
             inverse = createMoveCommand(m_passage, -m_offset);
         }
@@ -243,9 +242,8 @@ std::shared_ptr<PassageCommand> PassageCommand::getUndoCommand() const
 std::shared_ptr<Command> PassageCommand::doStuff()
 {
     const bool needsPassage = m_mode != EditMode::EXPAND && m_mode != EditMode::NARROW &&
-                              !(m_mode == EditMode::MOVE && !m_moves.empty());
-    if ((needsPassage && !m_passage) ||
-        (!needsPassage && m_mode != EditMode::MOVE && !m_document)) {
+                              !(m_mode == EditMode::MOVE && m_shift);
+    if ((needsPassage && !m_passage) || (!needsPassage && !m_document)) {
         return std::make_shared<EmptyCommand>(getProject());
     }
     std::shared_ptr<Command> inverse = getUndoCommand();
@@ -351,10 +349,8 @@ void PassageCommand::doMovePassage()
         passage->move(distance);
         PassageRegistry::updateNotification(event);
     };
-    if (!m_moves.empty()) {
-        for (const auto& [passage, distance] : m_moves) {
-            moveOne(passage, distance);
-        }
+    if (m_shift) {
+        PassageRegistry::shiftPassages(m_document, m_shiftFrom, m_offset);
         return;
     }
     moveOne(m_passage, m_offset);

@@ -51,10 +51,10 @@ public:
                              const std::shared_ptr<Code>& code);
     static std::shared_ptr<PassageCommand>
     createMoveCommand(const std::shared_ptr<Passage>& passage, int distance);
-    /// One command that moves several passages, in list order, each announced like a single
-    /// move; undone in reverse order.
+    /// Moves every passage of the document that starts at `from` or later by `distance`, all
+    /// announced as one shift (`PassageRegistry::shiftPassages`); its inverse moves them back.
     static std::shared_ptr<PassageCommand>
-    createMovePassagesCommand(std::vector<std::pair<std::shared_ptr<Passage>, int>> moves);
+    createShiftCommand(const std::shared_ptr<Document>& document, int from, int distance);
     static std::shared_ptr<PassageCommand>
     createExpandCommand(const std::shared_ptr<Document>& document, Range inserted);
     static std::shared_ptr<PassageCommand>
@@ -135,5 +135,7 @@ private:
     EditMode m_mode;
     bool m_passageOnly = false;
     std::list<std::shared_ptr<Passage>> m_replacedPassages;
-    std::vector<std::pair<std::shared_ptr<Passage>, int>> m_moves;
+    /// A shift of all passages from `m_shiftFrom` by `m_offset` rather than a move of one.
+    bool m_shift = false;
+    int m_shiftFrom = 0;
 };

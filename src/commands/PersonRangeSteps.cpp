@@ -26,6 +26,13 @@ std::list<std::shared_ptr<MetaInfoRange>> personRanges(const std::shared_ptr<Doc
     return PassageRegistry::getMetaInfoRanges(document, &PassageRegistry::isPersonRange);
 }
 
+/// The speaker ranges that overlap or touch `near`, in position order.
+std::list<std::shared_ptr<MetaInfoRange>> personRanges(const std::shared_ptr<Document>& document,
+                                                       Range near)
+{
+    return PassageRegistry::getMetaInfoRanges(document, near, &PassageRegistry::isPersonRange);
+}
+
 std::shared_ptr<Person> personOf(const std::shared_ptr<MetaInfoRange>& range)
 {
     return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
@@ -317,7 +324,7 @@ void PersonRangeSteps::chainAdjustPersonRanges(CommandChain& chain,
                                                const std::shared_ptr<Document>& document,
                                                Range removed)
 {
-    for (const auto& range : personRanges(document)) {
+    for (const auto& range : personRanges(document, removed)) {
         const Range r = range->getRange();
         if (!removed.inRange(r.getStart())) {
             continue;

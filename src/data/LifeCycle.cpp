@@ -7,11 +7,6 @@ namespace {
 
 using namespace std::chrono;
 
-LifeCycle::Time now()
-{
-    return time_point_cast<microseconds>(system_clock::now());
-}
-
 /// Reads exactly `digits` decimal digits at `pos`.
 bool readNumber(const std::string& text, std::size_t& pos, int digits, int& out)
 {
@@ -73,6 +68,11 @@ bool readZone(const std::string& text, std::size_t& pos, int& offsetMinutes)
 }
 
 }  // namespace
+
+LifeCycle::Time LifeCycle::now()
+{
+    return time_point_cast<microseconds>(system_clock::now());
+}
 
 LifeCycle::LifeCycle() : m_created(now()), m_modified(m_created)
 {

@@ -26,6 +26,10 @@ public:
 
     /// Sets the modification time to now.
     void updateModified();
+    /// Sets the modification time to `time` (one reading of `now()` shared by many items).
+    void setModified(Time time) { m_modified = time; }
+
+    static Time now();
 
     /// The parsed UTC time of an ISO 8601 text, or false when it is no valid date and time.
     static bool parseIso(const std::string& text, Time& out);

@@ -12,6 +12,7 @@
 
 class Document;
 class Passage;
+class PassageIndex;
 
 /// Told when the range of a passage changes; the passage registry uses it to keep its position
 /// index of stored passages in step, whoever changes the range.
@@ -28,7 +29,8 @@ public:
 /// Each passage carries two replaceable predicates: the append policy (does text inserted over a
 /// range widen the passage?) and the merge policy (may a mergeable neighbour be joined to it?).
 /// By default text widens a passage only when inserted strictly inside it, and every mergeable
-/// neighbour may be joined.
+/// neighbour may be joined. The registry asks the append policy of the stored passages that
+/// touch the insertion point only.
 ///
 /// Copying copies everything (type tags, life-cycle times, document pointer, range, policies);
 /// subclasses that are data items rebuild themselves instead. Main thread only.
@@ -117,7 +119,16 @@ protected:
     std::wstring paragraphReference(const std::wstring& textName) const;
 
 private:
+    friend class PassageIndex;
+
     void changeRange(const Range& range);
+    /// Moves the range without telling the range listener: for the position index, which moves
+    /// its own entry of a stored passage together with it.
+    void moveIndexed(int distance, Time modified)
+    {
+        m_range.setStart(m_range.getStart() + distance);
+        setModified(modified);
+    }
 
     std::shared_ptr<Document> m_document;
     Range m_range;

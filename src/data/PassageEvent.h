@@ -2,7 +2,21 @@
 
 #include "data/DocumentChangeEvent.h"
 
+#include <cstddef>
+
+class Document;
 class Passage;
+
+/// Every stored passage of `document` that started at `from` or later moved by `distance`,
+/// keeping its length: the passages behind an edit of the text. Observers get this one event
+/// instead of an update per passage; the moved passages now start at `from + distance` or later.
+struct PassageShift {
+    Document* document;
+    int from;
+    int distance;
+    /// How many passages moved.
+    std::size_t count;
+};
 
 /// A change of a stored passage as the passage registry's observers receive it. Does not own the
 /// passage: the pointer is valid only during the notification.

@@ -1,5 +1,7 @@
 #include "data/PassageIndex.h"
 
+#include "data/Passage.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -85,6 +87,29 @@ void PassageIndex::update(const Range& before, const Range& now, std::uint64_t s
     at = static_cast<std::size_t>(it - m_entries.begin());
     m_entries.insert(it, entry);
     refreshBlocks(std::min(old, at), std::max(old, at));
+}
+
+std::size_t PassageIndex::shiftFrom(int from, int distance, LifeCycle::Time modified)
+{
+    const auto first = std::lower_bound(m_entries.begin(), m_entries.end(), from,
+                                        [](const Entry& e, int value) { return e.start < value; });
+    if (first == m_entries.end() || distance == 0) {
+        return 0;
+    }
+    for (auto it = first; it != m_entries.end(); ++it) {
+        it->start += distance;
+        it->passage->moveIndexed(distance, modified);
+    }
+    const std::size_t at = static_cast<std::size_t>(first - m_entries.begin());
+    // The moved entries keep their order among themselves; a move backwards may only pass
+    // entries before them when the caller left some in the way.
+    if (at > 0 && !(m_entries[at - 1] < m_entries[at])) {
+        std::sort(m_entries.begin(), m_entries.end());
+        refreshBlocks(0, m_entries.size());
+    } else {
+        refreshBlocks(at, m_entries.size());
+    }
+    return m_entries.size() - at;
 }
 
 void PassageIndex::clear()

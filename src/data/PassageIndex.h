@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/LifeCycle.h"
 #include "utils/Range.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class Passage;
 /// then the order of storing. Finds the passages near a range without visiting the others: the
 /// entries are kept in blocks that know the greatest end inside them, so a search skips every
 /// block that ends before the range. Updating a passage that keeps its place among its
-/// neighbours (a move of all passages behind an edit) costs a binary search.
+/// neighbours costs a binary search; moving all passages behind an edit is one pass over them.
 class PassageIndex {
 public:
     struct Entry {
@@ -39,6 +40,10 @@ public:
     void erase(const Range& range, std::uint64_t seq);
     /// The passage stored as (`before`, `seq`) now covers `now`.
     void update(const Range& before, const Range& now, std::uint64_t seq);
+    /// Moves every entry that starts at `from` or later by `distance`, and its passage with it
+    /// (whose modification time becomes `modified`); the passages' range listeners are not told.
+    /// Returns how many moved.
+    std::size_t shiftFrom(int from, int distance, LifeCycle::Time modified);
     void clear();
 
     std::size_t size() const { return m_entries.size(); }

@@ -224,6 +224,20 @@ std::list<std::shared_ptr<MetaInfoRange>> PassageRegistry::getMetaInfoRanges(
         }));
 }
 
+std::list<std::shared_ptr<MetaInfoRange>> PassageRegistry::getMetaInfoRanges(
+    const std::shared_ptr<Document>& doc, Range near,
+    const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate)
+{
+    DocumentPassages* entry = PassageStore::find(doc.get());
+    if (entry == nullptr) {
+        return {};
+    }
+    return castList<MetaInfoRange>(
+        collectSorted(entry->metaInfoRanges, &near, [&](const PassagePtr& passage) {
+            return predicate(std::static_pointer_cast<MetaInfoRange>(passage));
+        }));
+}
+
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Code>& code)
 {
     std::list<std::shared_ptr<Coding>> out;

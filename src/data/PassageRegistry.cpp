@@ -600,6 +600,22 @@ bool PassageRegistry::isPersonRange(const std::shared_ptr<MetaInfoRange>& range)
 // ---------------------------------------------------------------------------------------------
 // Text edits
 
+namespace {
+
+/// Gives a passage its new range through the installed steps, by kind.
+void modifyPassage(const PassageSteps& steps, const PassagePtr& passage, Range range)
+{
+    if (hasBit(*passage, PassageType::COMMENT)) {
+        steps.modifyComment(std::static_pointer_cast<Comment>(passage), range);
+    } else if (passage->TypedObject<PassageType>::getTagValue() == PassageType::CODING) {
+        steps.modifyCoding(std::static_pointer_cast<Coding>(passage), range);
+    } else {
+        steps.modifyMetaInfoRange(std::static_pointer_cast<MetaInfoRange>(passage), range);
+    }
+}
+
+}  // namespace
+
 void PassageRegistry::expandPassages(Range inserted, const std::shared_ptr<Document>& doc)
 {
     DocumentPassages* entry = PassageStore::find(doc.get());
@@ -607,61 +623,38 @@ void PassageRegistry::expandPassages(Range inserted, const std::shared_ptr<Docum
         return;
     }
     const PassageSteps& steps = PassageSteps::get();
-    const auto passages =
-        passages::sortedPassages(*entry, nullptr, [](const PassagePtr&) { return true; });
     const int position = inserted.getStart();
     const int distance = inserted.getLength();
-    PassageSteps::Moves moves;
-    const auto flushMoves = [&] {
-        if (!moves.empty()) {
-            steps.movePassages(moves);
-            moves.clear();
-        }
-    };
-    for (auto it = passages.rbegin(); it != passages.rend(); ++it) {
-        const PassagePtr& passage = *it;
-        if (!entry->contains(passage.get())) {
-            continue;
-        }
-        if (passage->appendPolicyMet(inserted)) {
-            flushMoves();
-            Range grown = passage->getRange();
-            grown.setLength(grown.getLength() + distance);
-            if (hasBit(*passage, PassageType::COMMENT)) {
-                steps.modifyComment(std::static_pointer_cast<Comment>(passage), grown);
-            } else if (passage->TypedObject<PassageType>::getTagValue() == PassageType::CODING) {
-                steps.modifyCoding(std::static_pointer_cast<Coding>(passage), grown);
-            } else {
-                steps.modifyMetaInfoRange(std::static_pointer_cast<MetaInfoRange>(passage), grown);
-            }
-        } else if (passage->getStart() >= position) {
-            moves.emplace_back(passage, distance);
+    // Only passages that touch the insertion point can take the text in; their new ranges are
+    // worked out before the passages behind the text move as one.
+    const Range at(position, 0);
+    std::vector<std::pair<PassagePtr, Range>> grown;
+    for (const PassagePtr& passage : passages::sortedPassages(
+             *entry, &at, [&](const PassagePtr& p) { return p->appendPolicyMet(inserted); })) {
+        Range range = passage->getRange();
+        range.setLength(range.getLength() + distance);
+        grown.emplace_back(passage, range);
+    }
+    steps.shiftPassages(doc, position, distance);
+    for (auto it = grown.rbegin(); it != grown.rend(); ++it) {
+        if (entry->contains(it->first.get())) {
+            modifyPassage(steps, it->first, it->second);
         }
     }
-    flushMoves();
 }
 
 void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Document>& doc)
 {
     DocumentPassages* entry = PassageStore::find(doc.get());
-    if (entry == nullptr) {
+    if (entry == nullptr || removed.getLength() <= 0) {
         return;
     }
     const PassageSteps& steps = PassageSteps::get();
-    const auto passages =
-        passages::sortedPassages(*entry, nullptr, [](const PassagePtr&) { return true; });
-    // Passages behind the removed text keep their length: they move, as after an insertion,
-    // instead of each being changed (which observers answer with a full refresh of the passage).
-    // One that lands right at the removal may now touch a passage before it: it is changed, so
-    // that the merge rules see it.
-    PassageSteps::Moves moves;
-    const auto flushMoves = [&] {
-        if (!moves.empty()) {
-            steps.movePassages(moves);
-            moves.clear();
-        }
-    };
-    for (const PassagePtr& passage : passages) {
+    // Passages behind the removed text keep their length: they move as one, as after an
+    // insertion. Those that overlap or touch the removed text are changed or go first; one that
+    // lands right at the removal may now touch a passage before it, and the merge rules see it.
+    for (const PassagePtr& passage :
+         passages::sortedPassages(*entry, &removed, [](const PassagePtr&) { return true; })) {
         if (!entry->contains(passage.get())) {
             continue;
         }
@@ -672,7 +665,6 @@ void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Docume
         }
         if (removed.getStart() < range.getStart()) {
             if (!intersects && range.getStart() > removed.getEnd()) {
-                moves.emplace_back(passage, -removed.getLength());
                 continue;
             }
             range.setStart(intersects ? removed.getStart()
@@ -680,21 +672,35 @@ void PassageRegistry::narrowPassages(Range removed, const std::shared_ptr<Docume
         } else if (!intersects) {
             continue;
         }
-        flushMoves();
-        const bool isComment = hasBit(*passage, PassageType::COMMENT);
         if (range.getLength() <= 0) {
-            if (isComment) {
+            if (hasBit(*passage, PassageType::COMMENT)) {
                 steps.deleteComment(std::static_pointer_cast<Comment>(passage));
             } else {
                 steps.deletePassage(passage);
             }
-        } else if (isComment) {
-            steps.modifyComment(std::static_pointer_cast<Comment>(passage), range);
-        } else if (passage->TypedObject<PassageType>::getTagValue() == PassageType::CODING) {
-            steps.modifyCoding(std::static_pointer_cast<Coding>(passage), range);
         } else {
-            steps.modifyMetaInfoRange(std::static_pointer_cast<MetaInfoRange>(passage), range);
+            modifyPassage(steps, passage, range);
         }
     }
-    flushMoves();
+    steps.shiftPassages(doc, removed.getEnd() + 1, -removed.getLength());
+}
+
+std::size_t PassageRegistry::shiftPassages(const std::shared_ptr<Document>& doc, int from,
+                                           int distance)
+{
+    DocumentPassages* entry = PassageStore::find(doc.get());
+    if (entry == nullptr || distance == 0) {
+        return 0;
+    }
+    const LifeCycle::Time modified = LifeCycle::now();
+    const std::size_t count = entry->codings.shiftFrom(from, distance, modified) +
+                              entry->comments.shiftFrom(from, distance, modified) +
+                              entry->metaInfoRanges.shiftFrom(from, distance, modified);
+    if (count > 0 && doc->getInfoOnUpdate()) {
+        const PassageShift shift{doc.get(), from, distance, count};
+        passageObservers().notify(doc->getProject().get(), [&](PassageRegistryObserver& observer) {
+            observer.afterShiftPassages(shift);
+        });
+    }
+    return count;
 }

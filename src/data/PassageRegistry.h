@@ -190,6 +190,11 @@ public:
     static void expandPassages(Range inserted, const std::shared_ptr<Document>& doc);
     /// After `removed` was removed: passages lose its characters, move back, or go.
     static void narrowPassages(Range removed, const std::shared_ptr<Document>& doc);
+    /// Moves every stored passage of the document that starts at `from` or later by `distance`
+    /// in one pass and sends `afterShiftPassages` (for documents with `getInfoOnUpdate()`).
+    /// The caller makes sure that no passage that stays lies between `from + distance` and
+    /// `from`, so that the moved ones keep their order among all; returns how many moved.
+    static std::size_t shiftPassages(const std::shared_ptr<Document>& doc, int from, int distance);
 
     // Queries; every result is a new list. "Sorted" is the position order (start, length, code
     // path of codings over the same characters; equal ones in collection order).
@@ -218,6 +223,10 @@ public:
     /// Throws std::bad_function_call for an empty predicate when the document has ranges.
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc,
+                      const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate);
+    /// The same, of the ranges that overlap or touch `near` only.
+    static std::list<std::shared_ptr<MetaInfoRange>>
+    getMetaInfoRanges(const std::shared_ptr<Document>& doc, Range near,
                       const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate);
 
     /// Every coding of the code in every document; stored order, not sorted.

@@ -21,6 +21,8 @@ public:
     virtual void afterInsertPassage(Passage*) {}
     virtual void beforeUpdatePassage(PassageEvent) {}
     virtual void afterUpdatePassage(PassageEvent) {}
+    /// After the passages behind an edit of a document's text moved together.
+    virtual void afterShiftPassages(const PassageShift&) {}
     /// While the passage is still listed.
     virtual void beforeDeletePassage(Passage*) {}
     /// The pointer identifies the gone passage; it stays valid during the call.

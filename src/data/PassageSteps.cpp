@@ -55,13 +55,10 @@ PassageSteps::modifyMetaInfoRange(const std::shared_ptr<MetaInfoRange>& range, R
     return range;
 }
 
-void PassageSteps::movePassages(const Moves& moves) const
+void PassageSteps::shiftPassages(const std::shared_ptr<Document>& document, int from,
+                                 int distance) const
 {
-    for (const auto& [passage, distance] : moves) {
-        Range range = passage->getRange();
-        range.setStart(range.getStart() + distance);
-        setRangeNotified(*passage, range, EditMode::MOVE);
-    }
+    PassageRegistry::shiftPassages(document, from, distance);
 }
 
 void PassageSteps::deleteComment(const std::shared_ptr<Comment>& comment) const

@@ -3,11 +3,10 @@
 #include "utils/Range.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 class Coding;
 class Comment;
+class Document;
 class Memo;
 class Memoable;
 class MetaInfoRange;
@@ -21,8 +20,6 @@ class Passage;
 /// Threads: installed once on the main thread; used on the main thread.
 class PassageSteps {
 public:
-    using Moves = std::vector<std::pair<std::shared_ptr<Passage>, int>>;
-
     virtual ~PassageSteps() = default;
 
     /// Gives the coding the range (merging with codings of its code); returns the resulting
@@ -33,9 +30,10 @@ public:
                                                    Range range) const;
     virtual std::shared_ptr<MetaInfoRange>
     modifyMetaInfoRange(const std::shared_ptr<MetaInfoRange>& range, Range newRange) const;
-    /// Moves each passage by its distance, in list order, each announced as a range change
-    /// (`MOVE`, `RANGE`) before and after.
-    virtual void movePassages(const Moves& moves) const;
+    /// Moves the document's passages that start at `from` or later by `distance`, announced
+    /// once (`PassageRegistry::shiftPassages`).
+    virtual void shiftPassages(const std::shared_ptr<Document>& document, int from,
+                               int distance) const;
     /// Deletes the comment together with its memos.
     virtual void deleteComment(const std::shared_ptr<Comment>& comment) const;
     /// Deletes a coding or meta-information range.

@@ -84,6 +84,12 @@ public:
         }
     }
 
+    /// Moves the passages that start at `from` or later by `distance`; see `PassageIndex`.
+    std::size_t shiftFrom(int from, int distance, LifeCycle::Time modified)
+    {
+        return m_index.shiftFrom(from, distance, modified);
+    }
+
     const Map& items() const { return m_bySeq; }
     bool empty() const { return m_bySeq.empty(); }
     const PassageIndex& index() const { return m_index; }

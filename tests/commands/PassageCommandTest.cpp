@@ -200,9 +200,11 @@ public:
     {
         (event.getMode() == EditMode::MOVE ? moved : changed).push_back(event.getPassage());
     }
+    void afterShiftPassages(const PassageShift& shift) override { shifts.push_back(shift); }
 
     std::vector<const Passage*> moved;
     std::vector<const Passage*> changed;
+    std::vector<PassageShift> shifts;
 };
 
 }  // namespace
@@ -226,11 +228,52 @@ TEST_F(PassageCommandTest, RemovalMovesThePassagesBehindItAndChangesOnlyWhatItTo
     const std::vector<Range> after{Range(0, 15), Range(10, 10), Range(30, 5)};
     EXPECT_EQ(codings(), after);
     EXPECT_EQ(comment->getRange(), Range(50, 10));
-    EXPECT_EQ(recorder.moved, (std::vector<const Passage*>{behind.get(), comment.get()}));
+    // The two behind it move as one shift, announced once; nothing moves one by one.
+    EXPECT_TRUE(recorder.moved.empty());
+    ASSERT_EQ(recorder.shifts.size(), 1U);
+    EXPECT_EQ(recorder.shifts[0].document, m_doc.get());
+    EXPECT_EQ(recorder.shifts[0].from, 21);
+    EXPECT_EQ(recorder.shifts[0].distance, -10);
+    EXPECT_EQ(recorder.shifts[0].count, 2U);
     EXPECT_EQ(std::count(recorder.changed.begin(), recorder.changed.end(), behind.get()), 0);
     undo();
     EXPECT_EQ(codings(), original);
     EXPECT_EQ(comment->getRange(), Range(60, 10));
     redo();
     EXPECT_EQ(codings(), after);
+    EXPECT_EQ(comment->getRange(), Range(50, 10));
+}
+
+TEST_F(PassageCommandTest, InsertionShiftsThePassagesBehindItAndGrowsThoseAroundIt)
+{
+    auto around = PassageCommand::executeNewCoding(m_doc, Range(0, 10), m_code);
+    auto atPoint =
+        PassageCommand::executeNewCoding(m_doc, Range(5, 3), Code::create(L"B", m_project));
+    auto endingThere = PassageCommand::executeNewComment(m_doc, Range(2, 3));
+    auto behind = PassageCommand::executeNewComment(m_doc, Range(40, 5));
+    UpdateModeRecorder recorder;
+
+    DocumentCommand::createInsertTextCommand(m_doc, 5, L"abcd", {})->execute();
+
+    // Strictly inside grows, starting at the point moves, ending at the point stays.
+    EXPECT_EQ(around->getRange(), Range(0, 14));
+    EXPECT_EQ(atPoint->getRange(), Range(9, 3));
+    EXPECT_EQ(endingThere->getRange(), Range(2, 3));
+    EXPECT_EQ(behind->getRange(), Range(44, 5));
+    ASSERT_EQ(recorder.shifts.size(), 1U);
+    EXPECT_EQ(recorder.shifts[0].from, 5);
+    EXPECT_EQ(recorder.shifts[0].distance, 4);
+    EXPECT_EQ(recorder.shifts[0].count, 2U);
+    EXPECT_EQ(recorder.changed, (std::vector<const Passage*>{around.get()}));
+    // The index follows: a search by position finds the moved passages at their new places.
+    EXPECT_EQ(PassageRegistry::getComments(m_doc, Range(44, 1)).size(), 1U);
+    EXPECT_TRUE(PassageRegistry::getComments(m_doc, Range(40, 2)).empty());
+    undo();
+    EXPECT_EQ(around->getRange(), Range(0, 10));
+    EXPECT_EQ(atPoint->getRange(), Range(5, 3));
+    EXPECT_EQ(behind->getRange(), Range(40, 5));
+    EXPECT_EQ(PassageRegistry::getComments(m_doc, Range(40, 2)).size(), 1U);
+    redo();
+    EXPECT_EQ(around->getRange(), Range(0, 14));
+    EXPECT_EQ(behind->getRange(), Range(44, 5));
 }

@@ -196,6 +196,13 @@ void AIDialogSelectionCache::afterUpdatePassage(PassageEvent event)
     }
 }
 
+void AIDialogSelectionCache::afterShiftPassages(const PassageShift& shift)
+{
+    if (m_valid && isCachedDocument(shift.document)) {
+        m_valid = false;
+    }
+}
+
 void AIDialogSelectionCache::afterDeletePassage(void* /*passage*/)
 {
     m_valid = false;

@@ -100,6 +100,7 @@ public:
     void afterUpdateDocument(DocumentChangeEvent event) override;
     void afterInsertPassage(Passage* passage) override;
     void afterUpdatePassage(PassageEvent event) override;
+    void afterShiftPassages(const PassageShift& shift) override;
     void afterDeletePassage(void* passage) override;
 
 private:

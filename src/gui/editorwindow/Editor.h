@@ -595,6 +595,7 @@ public:
     void afterInsertPassage(Passage* passage) override;
     void beforeUpdatePassage(PassageEvent event) override;
     void afterUpdatePassage(PassageEvent event) override;
+    void afterShiftPassages(const PassageShift& shift) override;
     void beforeDeletePassage(Passage* passage) override;
     void afterDeletePassage(void* passage) override;
     void onCommandEvent(CommandEvent* event) override;

@@ -353,6 +353,14 @@ void Editor::afterUpdatePassage(PassageEvent event)
     }
 }
 
+void Editor::afterShiftPassages(const PassageShift& shift)
+{
+    // The passages keep their places in the moved text, as the blocks do: a repaint shows them.
+    if (shift.document != nullptr && state.docIds.count(shift.document->getId()) != 0) {
+        Refresh(true);
+    }
+}
+
 void Editor::beforeDeletePassage(Passage* passage)
 {
     const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
