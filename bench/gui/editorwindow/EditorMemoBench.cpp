@@ -100,7 +100,7 @@ void BM_PaintWithMemosInView(benchmark::State& state)
     for (auto _ : state) {
         // Resetting the view rectangle makes the markers and delete targets stale.
         editor->resetViewRect();
-        editor->draw();
+        editor->drawRefreshedArea();
     }
     editor->setDrawingContext(own);
     editor->calcVisibleComments();

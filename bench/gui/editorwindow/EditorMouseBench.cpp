@@ -32,7 +32,7 @@ struct MouseBenchEditor {
     {
         DrawingSupportContext* own = editor->getDrawingContext();
         editor->setDrawingContext(&context);
-        editor->draw();
+        editor->drawRefreshedArea();
         editor->setDrawingContext(own);
     }
 

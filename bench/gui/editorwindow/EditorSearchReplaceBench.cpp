@@ -45,7 +45,7 @@ struct SearchEditor {
     {
         DrawingSupportContext* own = editor->getDrawingContext();
         editor->setDrawingContext(&context);
-        editor->draw();
+        editor->drawRefreshedArea();
         editor->setDrawingContext(own);
     }
 

@@ -55,7 +55,7 @@ struct CodingEditor : ShownTranscript {
     {
         DrawingSupportContext* own = editor->getDrawingContext();
         editor->setDrawingContext(&context);
-        editor->draw();
+        editor->drawRefreshedArea();
         editor->setDrawingContext(own);
     }
 

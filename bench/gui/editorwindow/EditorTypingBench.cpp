@@ -87,7 +87,7 @@ struct TypingEditor {
     {
         DrawingSupportContext* own = editor->getDrawingContext();
         editor->setDrawingContext(&context);
-        editor->draw();
+        editor->drawRefreshedArea();
         editor->setDrawingContext(own);
     }
 

@@ -346,7 +346,7 @@ void Editor::onCursorRefresh(wxTimerEvent& /*event*/)
     } else {
         m_caretVisible = false;
     }
-    Refresh(true);
+    refreshCaret();
 }
 
 void Editor::onWriteBufferTimer(wxTimerEvent& /*event*/)

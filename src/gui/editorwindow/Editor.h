@@ -266,6 +266,8 @@ public:
     int getDeferredRenderContext() const { return m_deferredRenderContext; }
     /// The number of block layouts done by renders so far (for tests and benchmarks).
     long getRenderedBlockCount() const { return m_renderedBlocks; }
+    /// How many blocks the last paint drew (those in the area it was asked for).
+    int getPaintedBlockCount() const { return m_paintedBlocks; }
     /// The number of renders run so far (for tests).
     int getRenderCount() const { return m_renderCount; }
     /// The memo indent of a render: five characters in monospace, else 5% of the width.
@@ -354,8 +356,11 @@ public:
     bool isCaretActive() const;
 
     // ---- Drawing (EditorDrawing.cpp) ----
-    /// The paint pass.
+    /// Paints what the window system asks for in a paint event, else everything.
     void draw() override;
+    /// Paints the area that refresh requests asked for since the last paint, as the next paint
+    /// event would (the whole window when a whole refresh is pending or nothing was asked).
+    void drawRefreshedArea();
     void drawBackground(const wxColour& colour);
     /// Whether any shown block waits for layout.
     bool isDirty() const;
@@ -595,7 +600,6 @@ public:
     void afterInsertPassage(Passage* passage) override;
     void beforeUpdatePassage(PassageEvent event) override;
     void afterUpdatePassage(PassageEvent event) override;
-    void afterShiftPassages(const PassageShift& shift) override;
     void beforeDeletePassage(Passage* passage) override;
     void afterDeletePassage(void* passage) override;
     void onCommandEvent(CommandEvent* event) override;
@@ -919,8 +923,23 @@ private:
 
     // ---- Data-change reactions and fast edits (EditorObservers.cpp) ----
 public:
-    /// A whole-window refresh while one is pending (until the next paint) does nothing: one
-    /// command notifies thousands of moved passages, each asking for a repaint.
+    /// Refreshes where the caret was drawn last (the whole window before its first paint).
+    void refreshCaret();
+    /// What a caret move may change on screen, taken before it.
+    struct MoveStart {
+        wxRect caret;
+        int scroll;
+        bool marked;
+    };
+    MoveStart startOfMove() const;
+    /// After a caret move: the rows of the caret's old and new line, or the whole window when
+    /// selections, the play range or the scroll position changed.
+    void refreshAfterMove(const MoveStart& start);
+    /// Whether the caret's line lies wholly in the view (true without a caret).
+    bool isCaretInView();
+    /// A whole-window refresh while one is pending (until the next paint) does nothing; the
+    /// areas of partial refreshes are collected until the next paint, which draws only the
+    /// blocks inside the area it is asked for.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     /// Lays out again the first block of every turn of the changed person (its speaker mark
     /// shows the name and colour); connected to the person registry's MODIFIED action.
@@ -957,7 +976,25 @@ private:
     void connectPersonActions();
     void disconnectPersonActions();
 
+    /// Paints `area` (client coordinates): blocks outside it are skipped.
+    void drawArea(const wxRect& area);
+    /// Refreshes the rows of the laid-out content from `top` to `bottom` (content coordinates).
+    void refreshContentRows(int top, int bottom);
+    /// Refreshes the rows of the blocks that show the passage's range (the whole window when the
+    /// blocks are not indexed, for the handled passage, or after many such requests per paint).
+    void refreshRowsOf(const Passage* passage);
+    static constexpr int MAX_ROW_REFRESHES = 8;
+    int m_rowRefreshes = 0;
+    bool hasMarksToClear() const;
+
     bool m_wholeRefreshPending = false;
+    /// How many blocks the chain had at the last render.
+    int m_renderedChainLength = -1;
+    /// The union of the partial refreshes since the last paint (client coordinates).
+    wxRect m_pendingRefreshArea;
+    /// The area the running paint draws.
+    wxRect m_paintArea;
+    int m_paintedBlocks = 0;
     Range m_draggedCommentRange = Range::NULL_RANGE;
     ScrollPos m_savedViewPos{nullptr, -1, -1, nullptr};
     std::shared_ptr<Document> m_savedViewDocument;

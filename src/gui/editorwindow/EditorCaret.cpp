@@ -228,21 +228,27 @@ void Editor::scrollForwardToCaret(Block* from, int position, Document* document,
     scrollTo(scrollTarget + offset, scrollFlags);
 }
 
-void Editor::scrollToCaret()
+bool Editor::isCaretInView()
 {
     Block* block = getBlockWithCaret();
     if (block == nullptr) {
-        return;
+        return true;
     }
     const wxRect caret = block->getCaretRect();
-    const wxPoint origin = getBlockPos(block);
-    const int top = origin.y + caret.y;
+    const int top = getBlockPos(block).y + caret.y;
     const int bottom = top + caret.height - 1;
-    const int viewTop = m_viewRect.y;
-    const int viewBottom = viewTop + m_viewRect.height - 1;
-    if (top >= viewTop && bottom <= viewBottom) {
+    return top >= m_viewRect.y && bottom <= m_viewRect.y + m_viewRect.height - 1;
+}
+
+void Editor::scrollToCaret()
+{
+    if (isCaretInView()) {
         return;
     }
+    Block* block = getBlockWithCaret();
+    const wxRect caret = block->getCaretRect();
+    const int top = getBlockPos(block).y + caret.y;
+    const int viewTop = m_viewRect.y;
     const int flags = top < viewTop ? ScrollBar::SCROLL_PLAIN | ScrollBar::SCROLL_IF_OUTSIDE
                                     : ScrollBar::SCROLL_TO_END | ScrollBar::SCROLL_IF_OUTSIDE;
     scrollForwardToCaret(block, block->getCaretPos(), block->getDocument().get(), 0, flags);
@@ -437,6 +443,7 @@ void Editor::moveCaretRight(bool byWord, bool search)
 
 void Editor::moveCaretHorizontally(bool left, bool byWord, bool search)
 {
+    const MoveStart start = startOfMove();
     Block* block = getBlockWithCaret();
     if (block == nullptr) {
         return;
@@ -468,7 +475,7 @@ void Editor::moveCaretHorizontally(bool left, bool byWord, bool search)
     m_caretMovedByUser = true;
     m_goalCaretRect = NULL_RECT;
     scrollToCaret();
-    Refresh(true);
+    refreshAfterMove(start);
 }
 
 void Editor::moveCaretUp(bool sameDocument, bool sameKind)
@@ -483,6 +490,7 @@ void Editor::moveCaretDown(bool sameDocument, bool sameKind)
 
 void Editor::moveCaretVertically(bool up, bool sameDocument, bool sameKind)
 {
+    const MoveStart start = startOfMove();
     Block* block = getBlockWithCaret();
     if (block == nullptr) {
         return;
@@ -541,7 +549,7 @@ void Editor::moveCaretVertically(bool up, bool sameDocument, bool sameKind)
     notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
     m_caretMovedByUser = true;
     scrollToCaret();
-    Refresh(true);
+    refreshAfterMove(start);
 }
 
 // ---- The caret across rebuilds ----

@@ -39,6 +39,7 @@ void Editor::finishKeyboardMove(const wxKeyEvent& event)
 
 void Editor::moveCaret(const wxKeyEvent& event, wxDirection direction)
 {
+    const MoveStart start = startOfMove();
     prepareKeyboardMove(event);
     // Ctrl (GTK) and Alt (macOS Option) step by word or paragraph.
     const bool large = event.AltDown() || event.ControlDown();
@@ -59,7 +60,7 @@ void Editor::moveCaret(const wxKeyEvent& event, wxDirection direction)
         break;
     }
     finishKeyboardMove(event);
-    Refresh(true);
+    refreshAfterMove(start);
 }
 
 void Editor::moveCaretToNextPara(bool sameDocument, bool sameKind)
@@ -108,6 +109,7 @@ void Editor::moveCaretToEndOfLine(const wxKeyEvent& event)
 
 void Editor::moveCaretWithinLine(const wxKeyEvent& event, bool toEnd)
 {
+    const MoveStart start = startOfMove();
     writeBuffer();
     Block* block = getBlockWithCaret();
     if (block == nullptr) {
@@ -127,7 +129,7 @@ void Editor::moveCaretWithinLine(const wxKeyEvent& event, bool toEnd)
         notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
         finishKeyboardMove(event);
     }
-    Refresh(true);
+    refreshAfterMove(start);
 }
 
 void Editor::moveCaretToBeginOfEditor(const wxKeyEvent& event)

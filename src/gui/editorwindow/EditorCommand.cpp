@@ -49,12 +49,13 @@ std::shared_ptr<Command> EditorCommand::doStuff()
     std::shared_ptr<Command> inverse = getUndoCommand();
     if (m_action == Action::SET_CARET) {
         if (Editor* editor = EditorSyncController::getInstance().getActiveEditor()) {
+            const Editor::MoveStart start = editor->startOfMove();
             if (m_scroll != 0) {
                 editor->setCaretPositionAndScroll(m_position, m_document.get(), CARET_SCROLL_FLAGS);
             } else {
                 editor->setCaretPosition(m_position, m_document.get(), false);
             }
-            editor->Refresh(true);
+            editor->refreshAfterMove(start);
         }
     }
     return inverse;

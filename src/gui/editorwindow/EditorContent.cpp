@@ -20,6 +20,7 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -484,11 +485,11 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     }
 
     m_caretTimer.Stop();
-    m_caretVisible = false;
-    Refresh(true);
+    const bool caretWasVisible = std::exchange(m_caretVisible, false);
 
     ScopedMainLock busy(this);
     const int previousHeight = m_contentHeight;
+    const int previousScroll = getScrollPosition();
     m_renderWidth = m_viewRect.width;
     m_pendingMemoIndent = computeMemoIndent(m_renderWidth);
     int total = 0;
@@ -512,6 +513,11 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     bool anchorSeen = anchorBlock == nullptr;
     StatusProgress progress(progressText, !progressText.IsEmpty());
     int done = 0;
+    // The rows of the blocks laid out again; when none changed its height, only they need a
+    // repaint.
+    int laidTop = INT_MAX;
+    int laidBottom = INT_MIN;
+    bool heightChanged = false;
     Block* block = m_firstBlock;
     for (; block != nullptr; block = block->getNextBlock()) {
         if (lazy && anchorSeen && y > stopY) {
@@ -520,7 +526,12 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         done += block->getLength();
         progress.update(done, total);
         if (!onlyDirty || block->isDirty()) {
+            const int before = block->getSize().GetHeight();
             layoutBlock(block, blockWidth(block));
+            const int after = block->getSize().GetHeight();
+            heightChanged = heightChanged || after != before;
+            laidTop = std::min(laidTop, y);
+            laidBottom = std::max(laidBottom, y + after);
         }
         if (block == anchorBlock) {
             anchorSeen = true;
@@ -551,7 +562,18 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     } else {
         m_caretTimer.Stop();
     }
-    Refresh(true);
+    const bool chainChanged = count != std::exchange(m_renderedChainLength, count);
+    const bool onlyLaidOutRowsChanged = onlyDirty && laidTop <= laidBottom && !heightChanged &&
+                                        !chainChanged && m_contentHeight == previousHeight &&
+                                        getScrollPosition() == previousScroll;
+    if (!onlyLaidOutRowsChanged) {
+        Refresh(true);
+        return;
+    }
+    refreshContentRows(laidTop, laidBottom);
+    if (caretWasVisible != m_caretVisible) {
+        refreshCaret();
+    }
 }
 
 int Editor::blockWidth(Block* block)

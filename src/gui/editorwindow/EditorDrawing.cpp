@@ -48,11 +48,37 @@ struct VisibleBlock {
 
 void Editor::draw()
 {
+    const wxRect client(wxPoint(0, 0), GetClientSize());
+    const wxRegion& update = GetUpdateRegion();
+    drawArea(update.IsEmpty() ? client : update.GetBox().Intersect(client));
+}
+
+void Editor::drawRefreshedArea()
+{
+    const wxRect client(wxPoint(0, 0), GetClientSize());
+    const bool partial = !m_wholeRefreshPending && !m_pendingRefreshArea.IsEmpty();
+    drawArea(partial ? m_pendingRefreshArea.Intersect(client) : client);
+}
+
+void Editor::drawArea(const wxRect& area)
+{
     // Requests made from here on need a paint of their own.
     m_wholeRefreshPending = false;
+    m_pendingRefreshArea = wxRect();
+    m_rowRefreshes = 0;
+    m_paintArea = area;
+    m_paintedBlocks = 0;
+    wxDC* dc = getDc();
+    const bool clipped = dc != nullptr && area != wxRect(wxPoint(0, 0), GetClientSize());
+    if (clipped) {
+        dc->SetClippingRegion(area);
+    }
     if (!editorGuard("paint", [&] { drawUnguarded(); })) {
         // A failed paint still leaves a clean window, never half-drawn text.
         editorGuard("paint background", [&] { drawBackground(determineBackgroundColor()); });
+    }
+    if (clipped) {
+        dc->DestroyClippingRegion();
     }
     // The speaker drop-down and the input method's candidate window follow the caret as drawn.
     editorGuard("caret companions", [&] {
@@ -153,9 +179,14 @@ void Editor::drawUnguarded()
         }
     }
 
-    // Pass 2: text.
+    // Pass 2: text, of the blocks in the painted area.
     for (VisibleBlock& each : visible) {
         Block* b = each.block;
+        const wxRect rows(0, each.position.y, GetClientSize().GetWidth(), b->getSize().GetHeight());
+        if (!rows.Intersects(m_paintArea)) {
+            continue;
+        }
+        ++m_paintedBlocks;
         if (QuotePolicy* policy = b->getQuotePolicy(); policy != nullptr) {
             b->setQuoteLinkMode(policy->isQuoteClickable(b) ? Block::QuoteLinkMode::LINK
                                                             : Block::QuoteLinkMode::PLAIN);
@@ -290,7 +321,7 @@ Editor::ParagraphNumber Editor::drawParagraphNumber(int number, const wxString& 
 {
     wxRect area(position, wxSize(width, height));
     area.Inflate(*m_parNumPadding);
-    if (wxDC* dc = getDc(); dc != nullptr) {
+    if (wxDC* dc = getDc(); dc != nullptr && area.Intersects(m_paintArea)) {
         dc->SetTextForeground(area.Contains(mouse) ? EDITOR_TXT_CLR : paragraphNumberColour());
         GuiUtils::drawText(*dc, text, position);
     }

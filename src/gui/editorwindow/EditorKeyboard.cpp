@@ -110,7 +110,7 @@ void Editor::onKeyDown(wxKeyEvent& event)
         m_caretTimer.Stop();
         if (!m_caretVisible) {
             m_caretVisible = true;
-            Refresh(true);
+            refreshCaret();
         }
         if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
             m_codeAssignmentDlg->close();
@@ -390,7 +390,7 @@ void Editor::handleBackspace()
     CommandChain chain(before.get());
     PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
     chain.execute();
-    Refresh(true);
+    refreshCaret();
 }
 
 void Editor::handleDelete()
@@ -426,7 +426,7 @@ void Editor::handleDelete()
     CommandChain chain(before.get());
     PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
     chain.execute();
-    Refresh(true);
+    refreshCaret();
 }
 
 // ---- Characters ----
@@ -590,7 +590,7 @@ void Editor::onKeyUp(wxKeyEvent& event)
             code == WXK_NUMPAD_END) {
             notifyEditorAction(EditorAction::EDITOR_TYPING);
             m_caretVisible = true;
-            Refresh(true);
+            refreshCaret();
         }
         m_caretTimer.Start(CARET_BLINK_MS);
         if (code == WXK_SHIFT) {

@@ -24,6 +24,9 @@
 
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+#include <climits>
+
 #include <unordered_set>
 
 namespace {
@@ -138,6 +141,10 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
 {
     const bool removal = mode == EditMode::DELETE;
     const bool aiImpulse = isAiImpulse(document);
+    // Selections and the play range are drawn over the text: clearing them needs a whole repaint;
+    // otherwise the render repaints the rows it laid out again.
+    const bool marked = hasMarksToClear();
+    const int scroll = getScrollPosition();
     if (aiImpulse) {
         // The answer streams in while the user works elsewhere: selections follow the text.
         const TextReplacementMap map(
@@ -207,13 +214,16 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     }
     invalidateBlockIndex();
     renderAll(true, "");
-    if (!aiImpulse && !callerPlacesCaret) {
+    if (!aiImpulse && !callerPlacesCaret && !isCaretInView()) {
         // The command is still running: the scroll bar's immediate repaint of the window would
         // paint a state the rest of the command changes again. The paint follows the command.
+        // (Thawing the window repaints all of it, so only when it scrolls.)
         const wxWindowUpdateLocker paintAfterTheCommand(this);
         scrollToCaret();
     }
-    Refresh(true);
+    if (marked || aiImpulse || scroll != getScrollPosition()) {
+        Refresh(true);
+    }
 }
 
 void Editor::clearCaretMarks()
@@ -274,13 +284,103 @@ void Editor::beforeDeleteCode(Code* code)
 
 void Editor::Refresh(bool eraseBackground, const wxRect* rect)
 {
+    if (m_wholeRefreshPending) {
+        return;
+    }
     if (rect == nullptr) {
-        if (m_wholeRefreshPending) {
-            return;
-        }
         m_wholeRefreshPending = true;
+        m_pendingRefreshArea = wxRect();
+    } else {
+        m_pendingRefreshArea.Union(*rect);
     }
     wxWindow::Refresh(eraseBackground, rect);
+}
+
+void Editor::refreshCaret()
+{
+    if (m_caretRect.height <= 0) {
+        Refresh(true);
+        return;
+    }
+    wxRect caret = m_caretRect;
+    caret.Inflate(2, 1);
+    Refresh(true, &caret);
+}
+
+bool Editor::hasMarksToClear() const
+{
+    return !m_selections.empty() || m_passageHandler->getPassage() ||
+           state.playRange.getRange() != Range::NULL_RANGE;
+}
+
+Editor::MoveStart Editor::startOfMove() const
+{
+    return {m_caretRect, getScrollPosition(), hasMarksToClear()};
+}
+
+void Editor::refreshAfterMove(const MoveStart& start)
+{
+    Block* block = getBlockWithCaret();
+    const int top = block != nullptr ? getBlockContentTop(block) : -1;
+    if (start.marked || hasMarksToClear() || start.scroll != getScrollPosition() || top < 0 ||
+        start.caret.height <= 0) {
+        Refresh(true);
+        return;
+    }
+    const wxRect caret = block->getCaretRect();
+    if (caret == NULL_RECT) {
+        Refresh(true);
+        return;
+    }
+    const int width = GetClientSize().GetWidth();
+    const wxRect before(0, start.caret.y - 1, width, start.caret.height + 2);
+    const wxRect after(0, top + caret.y - m_viewRect.y - 1, width, caret.height + 2);
+    Refresh(true, &before);
+    Refresh(true, &after);
+}
+
+void Editor::refreshRowsOf(const Passage* passage)
+{
+    if (passage == nullptr || !passage->getDocument()) {
+        return;
+    }
+    const Document* document = passage->getDocument().get();
+    // The handles of the active passage reach beyond its rows; after a few passages the walks
+    // would cost more than one whole paint.
+    const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
+    const bool indexed = !m_indexBlocks.empty() && m_indexBlocks.front() == m_firstBlock;
+    if (!indexed || handled.get() == passage || ++m_rowRefreshes > MAX_ROW_REFRESHES) {
+        Refresh(true);
+        return;
+    }
+    const Range range = passage->getRange();
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
+         block = block->getNextBlockForSameDoc()) {
+        if (!block->getRange().mergeable(range)) {
+            continue;
+        }
+        const int blockTop = getBlockContentTop(block);
+        if (blockTop < 0) {
+            Refresh(true);
+            return;
+        }
+        top = std::min(top, blockTop);
+        bottom = std::max(bottom, blockTop + block->getSize().GetHeight());
+    }
+    if (top <= bottom) {
+        refreshContentRows(top, bottom);
+    }
+}
+
+void Editor::refreshContentRows(int top, int bottom)
+{
+    const wxRect rows(0, top - m_viewRect.y, GetClientSize().GetWidth(), bottom - top);
+    const wxRect shown = rows.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
+    if (!shown.IsEmpty()) {
+        Refresh(true, &shown);
+    }
 }
 
 int Editor::usedProjectContext() const
@@ -303,7 +403,7 @@ void Editor::beforeInsertPassage(std::shared_ptr<Passage> passage,
 void Editor::afterInsertPassage(Passage* passage)
 {
     m_commentsDirty = true;
-    Refresh(true);
+    refreshRowsOf(passage);
     if (m_quotePolicy) {
         applyQuoteInvalidation(
             m_quotePolicy->determineAffectedBlocksAfterInsertPassage(passage, m_firstBlock));
@@ -328,13 +428,14 @@ void Editor::afterInsertPassage(Passage* passage)
     }
 }
 
-void Editor::beforeUpdatePassage(PassageEvent /*event*/)
+void Editor::beforeUpdatePassage(PassageEvent event)
 {
+    refreshRowsOf(event.getPassage());
 }
 
 void Editor::afterUpdatePassage(PassageEvent event)
 {
-    Refresh(true);
+    refreshRowsOf(event.getPassage());
     // Moves (text inserted before a comment) leave the memo blocks alone.
     if (event.getPassage() == nullptr || event.getMode() != EditMode::CHANGE ||
         dynamic_cast<Comment*>(event.getPassage()) == nullptr) {
@@ -353,16 +454,9 @@ void Editor::afterUpdatePassage(PassageEvent event)
     }
 }
 
-void Editor::afterShiftPassages(const PassageShift& shift)
-{
-    // The passages keep their places in the moved text, as the blocks do: a repaint shows them.
-    if (shift.document != nullptr && state.docIds.count(shift.document->getId()) != 0) {
-        Refresh(true);
-    }
-}
-
 void Editor::beforeDeletePassage(Passage* passage)
 {
+    refreshRowsOf(passage);
     const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
     if (handled && handled.get() == passage) {
         clearSelections();
@@ -384,9 +478,9 @@ void Editor::afterDeletePassage(void* passage)
         if (m_codeAssignmentDlg) {
             m_codeAssignmentDlg->close();
         }
+        Refresh(true);
     }
     m_commentsDirty = true;
-    Refresh(true);
 }
 
 void Editor::markBlocksOfPassageDirty(Passage* passage)

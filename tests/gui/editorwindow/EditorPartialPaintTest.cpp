@@ -1,0 +1,123 @@
+// Partial repaints: after each change the editor repaints only the area its refresh requests
+// asked for, and that area must hold everything the change altered. Each case compares what the
+// screen shows after the change's own repaint with what it shows after a repaint of everything.
+#include "gui/editorwindow/Editor.h"
+
+#include "TypingTestSupport.h"
+#include "commands/CommandRegistry.h"
+#include "commands/PassageCommand.h"
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/PassageRegistry.h"
+#include "gui/draw/WindowCapture.h"
+
+#include <wx/image.h>
+
+#include <algorithm>
+
+#include <functional>
+#include <string>
+
+using editorwintest::TypingTest;
+
+namespace {
+
+/// The editor's client area as the screen shows it once its pending repaints are done.
+wxImage shownNow(Editor* editor)
+{
+    editor->Update();
+    return WindowCapture::captureClientArea(editor);
+}
+
+/// The same after a repaint of everything.
+wxImage shownAfterFullRepaint(Editor* editor)
+{
+    editor->Refresh(true);
+    return shownNow(editor);
+}
+
+bool samePixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) {
+        return false;
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(a.GetWidth()) * static_cast<std::size_t>(a.GetHeight()) * 3U;
+    return std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
+}
+
+class EditorPartialPaintTest : public TypingTest {};
+
+TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsParagraph)
+{
+    std::wstring content;
+    for (int p = 0; p < 12; ++p) {
+        content += L"Paragraph " + std::to_wstring(p) +
+                   L" holds a few words that the test types into and codes.";
+        content += p < 11 ? L"\u2029" : L"";
+    }
+    auto doc = textOf(content);
+    auto code = Code::create(L"A", project);
+    Editor* editor = open(doc, 70);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+    ASSERT_GT(editor->getPaintedBlockCount(), 6);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool onlyAFewBlocks;
+    };
+    const Case cases[] = {
+        {"one letter typed",
+         [&] {
+             type(editor, L"x");
+             editor->writeBuffer();
+         },
+         true},
+        {"another letter",
+         [&] {
+             type(editor, L"y");
+             editor->writeBuffer();
+         },
+         true},
+        {"caret right", [&] { press(editor, WXK_RIGHT); }, true},
+        {"caret down", [&] { press(editor, WXK_DOWN); }, true},
+        {"caret to the line end", [&] { press(editor, WXK_END); }, true},
+        {"caret a paragraph down", [&] { press(editor, WXK_DOWN, wxMOD_CONTROL); }, true},
+        {"enough letters to wrap the line",
+         [&] {
+             type(editor, std::wstring(80, L'w'));
+             editor->writeBuffer();
+         },
+         false},
+        {"a coding made", [&] { PassageCommand::executeNewCoding(doc, Range(75, 30), code); },
+         true},
+        {"the coding's range changed",
+         [&] {
+             const auto coding = PassageRegistry::getCodings(doc).front();
+             PassageCommand::executeModifyCoding(coding, Range(70, 10));
+         },
+         true},
+        {"Backspace", [&] { press(editor, WXK_BACK); }, true},
+        {"Enter", [&] { press(editor, WXK_RETURN); }, false},
+        {"undo", [&] { CommandRegistry::undo(project); }, false},
+        {"undo again", [&] { CommandRegistry::undo(project); }, false},
+        {"selection with Shift", [&] { press(editor, WXK_RIGHT, wxMOD_SHIFT); }, false},
+        {"caret left, the selection gone", [&] { press(editor, WXK_LEFT); }, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        const wxImage partial = shownNow(editor);
+        const int painted = editor->getPaintedBlockCount();
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+        if (each.onlyAFewBlocks) {
+            EXPECT_LE(painted, 3);
+        }
+    }
+}
+
+}  // namespace
