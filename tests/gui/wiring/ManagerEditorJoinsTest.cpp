@@ -24,6 +24,7 @@
 #include "gui/managers/MnemonicEditDlg.h"
 #include "gui/managers/MnemonicManager.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -100,6 +101,7 @@ protected:
     {
         MnemonicManagerEditorController::getInstance()->setMnemonicManager(nullptr);
         Q7XClient::getInstance()->setLoggedIn(false);
+        Q7ServerConfigurationManager::getInstance()->reset();
         frame->Destroy();
         settle(30);
         StatusManager::getInstance()->reset();
@@ -239,6 +241,23 @@ TEST_F(ManagerEditorJoinsTest, TheHeadButtonStaysDisabledWhileLoggedOutInMainten
     dialogs->updateDialogFromSelectionButtonState();
     EXPECT_FALSE(button->IsEnabled()) << "maintenance";
     StatusManager::getInstance()->reset();
+
+    editor->clearSelections();
+    select(editor, text, 0, 11);  // "A word here", three words
+    Q7ServerConfiguration narrow;
+    narrow.setValue(Q7ServerConfiguration::DIALOG_MAX_SOURCE_WORDS, 2);
+    Q7ServerConfigurationManager::getInstance()->setConfiguration(narrow);
+    dialogs->updateDialogFromSelectionButtonState();
+    EXPECT_FALSE(button->IsEnabled()) << "over the service's word limit";
+    pressHeadButton();
+    EXPECT_TRUE(dialogNames().empty());
+    Q7ServerConfigurationManager::getInstance()->reset();
+    dialogs->updateDialogFromSelectionButtonState();
+    ASSERT_TRUE(button->IsEnabled());
+    editor->setAiDialogCreationEnabled(false);
+    dialogs->updateDialogFromSelectionButtonState();
+    EXPECT_FALSE(button->IsEnabled()) << "an editor that makes no dialogs";
+    editor->setAiDialogCreationEnabled(true);
 
     editor->clearSelections();
     select(editor, text, 6, 1);  // a blank
