@@ -1,5 +1,5 @@
 // The groups and AI dialogs panels in the main window: the new-group hotkey, and pictures of
-// both panels over a project with groups and dialogs.
+// both panels over a project with groups and dialogs, with the borders above them dragged up.
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "app/mainframe/StandInManagers.h"
@@ -19,6 +19,7 @@
 #include "gui/painted/rows/RowTypes.h"
 
 #include "gui/draw/ScrollTestSupport.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
 
 #include <wx/uiaction.h>
 
@@ -42,6 +43,42 @@ protected:
         auto text = DocumentRegistry::createText(title, L"Some words.", {0}, project);
         DocumentRegistry::insert(text, -1, project, true);
         return text;
+    }
+    /// Drags the border between `above` and `below` by `dy` pixels (negative: up) with the
+    /// pointer, as the user gives one side panel more room; the splitters see the pointer
+    /// through the application's event filter.
+    static void dragBorder(wxUIActionSimulator& simulator, wxWindow* above, wxWindow* below, int dy)
+    {
+        const int top = above->GetScreenPosition().y + above->GetSize().y;
+        const wxPoint start(below->GetScreenPosition().x + below->GetSize().x / 2,
+                            (top + below->GetScreenPosition().y) / 2);
+        ASSERT_TRUE(scrolltest::movePointer(simulator, start));
+        settle(50);
+        simulator.MouseDown();
+        settle(30);
+        const int step = dy < 0 ? -20 : 20;
+        for (int moved = step; std::abs(moved) <= std::abs(dy); moved += step) {
+            ASSERT_TRUE(scrolltest::movePointer(simulator, start + wxPoint(0, moved)));
+            settle(10);
+        }
+        simulator.MouseUp();
+        settle(50);
+    }
+    /// How many of the panel's rows are laid out and lie wholly inside its canvas on screen.
+    static int rowsInSight(Manager* manager)
+    {
+        Q7Canvas* canvas = manager->getCanvas();
+        const wxRect visible = canvas->GetScreenRect();
+        int count = 0;
+        for (const PaintedSizerItem& item : manager->getRootSizer()->getSizerItems()) {
+            const wxRect rect = managertest::rowRect(manager, item.getReference().getPainted());
+            if (!rect.IsEmpty() &&
+                visible.Contains(
+                    wxRect(canvas->virtualToScreenPos(rect.GetPosition()), rect.GetSize()))) {
+                ++count;
+            }
+        }
+        return count;
     }
     void addGroup(const std::wstring& name, const std::vector<std::shared_ptr<Groupable>>& members)
     {
@@ -108,9 +145,21 @@ TEST_F(MainFrameSidePanelsTest, PicturesOfTheGroupAndAIDialogPanels)
     settle(200);
     EXPECT_EQ(groups->getExpandedGroups().size(), 3U);
     ASSERT_TRUE(panel->IsShownOnScreen());
+
+    // The default layout leaves the groups panel a few rows: drag the borders above both panels
+    // up so that every member row and all three dialogs show.
+    AppFilter filter(main);
+    wxUIActionSimulator simulator;
+    const int groupsHeight = groups->GetSize().y;
+    dragBorder(simulator, MainFrame::getTextManager(), groups, -360);
+    ASSERT_GE(groups->GetSize().y, groupsHeight + 300);
+    const int dialogsHeight = panel->GetSize().y;
+    dragBorder(simulator, groups, panel, -60);
+    ASSERT_GE(panel->GetSize().y, dialogsHeight + 40);
+    EXPECT_EQ(rowsInSight(groups), 7) << "three groups, four member rows";
+    EXPECT_EQ(rowsInSight(panel), 3);
     mainframetest::saveScreenshot(main, "main_window_group_panel");
 
-    wxUIActionSimulator simulator;
     Painted* row = nullptr;
     for (const PaintedSizerItem& item : panel->getRootSizer()->getSizerItems()) {
         if (item.getReference().getPainted()->getBusinessId() == dialogs[0]->getId()) {
