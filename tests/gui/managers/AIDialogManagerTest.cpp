@@ -3,6 +3,7 @@
 // states, and reordering by drag and drop.
 #include "gui/managers/AIDialogManager.h"
 #include "commands/CommandRegistry.h"
+#include "controllers/wiring/PinRequests.h"
 #include "data/AIDialog.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
@@ -21,6 +22,7 @@
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedText.h"
 #include "gui/painted/rows/RowTypes.h"
+#include "gui/popups/Q7MenuPopup.h"
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -370,6 +372,73 @@ TEST_F(AIDialogManagerTest, RowCommandsAfterTheDialogWasUndoneDoNothing)
     EXPECT_EQ(dialogNames(), std::vector<std::wstring>{L"Keep"}) << "deleted without a question";
     CommandRegistry::undo();
     EXPECT_EQ(dialogNames(), (std::vector<std::wstring>{L"Keep", L"Gone"}));
+}
+
+TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialog)
+{
+    std::vector<std::shared_ptr<AIDialog>> all;
+    for (int i = 0; i < 8; ++i) {
+        all.push_back(addDialog(L"Dialog " + std::to_wstring(i)));
+    }
+    const auto low = all.back();
+    settle(30);
+    Painted* row = rowOf(low->getId());
+    const auto click = [&](ScopeId id) {
+        return managertest::clickButtonOn(manager, simulator, row, onScreen(low->getId()), id);
+    };
+
+    ASSERT_TRUE(click(EDIT_SCOPE_ID));
+    AIDialogEditDlg* dialog = manager->getDialogEditDlg();
+    ASSERT_TRUE(pumpUntil([&] { return dialog->IsShown(); }));
+    EXPECT_EQ(dialog->getDialog(), low);
+    EXPECT_FALSE(dialog->isJumpToDialog());
+    const wxRect rect = rowRect(row);
+    const int rowMiddle =
+        manager->getCanvas()->virtualToScreenPos(wxPoint(0, rect.y + rect.height / 2)).y;
+    EXPECT_NEAR(dialog->GetScreenPosition().y + dialog->getDefaultPositionOffset(), rowMiddle, 2)
+        << "level with the clicked row, not with the head";
+    dialog->Hide();
+    settle(30);
+
+    RecordingPinBoard& board = PinRequests::getRecordingPinBoard();
+    board.clear();
+    ASSERT_TRUE(click(PIN_SCOPE_ID));
+    ASSERT_EQ(board.getRequests().size(), 1U);
+    EXPECT_EQ(board.getRequests().front().item.memoable, low);
+
+    // The more button opens the row's menu; its entries act on that row's dialog.
+    Q7MenuPopup* menu = manager->getMenuPopup();
+    const auto choose = [&](int entry) {
+        const std::optional<wxPoint> more =
+            managertest::buttonOnScreen(manager, row, MORE_SCOPE_ID);
+        if (!click(MORE_SCOPE_ID) || !more || !pumpUntil([&] { return menu->IsShown(); })) {
+            return false;
+        }
+        settle(50);
+        // Below the button, its right edge under the button's.
+        const wxRect shown = menu->GetScreenRect();
+        EXPECT_GE(shown.GetRight(), more->x);
+        EXPECT_LE(shown.GetRight(), more->x + 20);
+        EXPECT_GE(shown.y, more->y);
+        EXPECT_LE(shown.y, more->y + 20);
+        if (!movePointer(simulator, managertest::menuEntryOnScreen(menu, entry))) {
+            return false;
+        }
+        simulator.MouseClick();
+        return pumpUntil([&] { return !menu->IsShown(); });
+    };
+    ASSERT_TRUE(choose(AIDialogManager::MENU_COMMENT));
+    settle(30);
+    ASSERT_EQ(board.getRequests().size(), 2U);
+    EXPECT_EQ(board.getRequests().back().item.memoable, low);
+    board.clear();
+
+    ASSERT_TRUE(choose(AIDialogManager::MENU_DELETE));
+    ASSERT_TRUE(pumpUntil([&] { return dialogNames().size() == 7; })) << "no question asked";
+    EXPECT_EQ(rowOf(low->getId()), nullptr);
+    CommandRegistry::undo();
+    EXPECT_EQ(dialogNames().size(), 8U);
+    EXPECT_EQ(dialogNames().back(), L"Dialog 7");
 }
 
 TEST_F(AIDialogManagerTest, TheHeadButtonFollowsTheFeatureAndShowsTheMaintenanceHintOnce)
