@@ -1,5 +1,6 @@
-// The groups and AI dialogs panels in the main window: the new-group hotkey, and pictures of
-// both panels over a project with groups and dialogs, with the borders above them dragged up.
+// The groups and AI dialogs panels in the main window: the new-group hotkey and menu entry, the
+// AI dialog export from a row's menu, and pictures of both panels over a project with groups and
+// dialogs, with the borders above them dragged up.
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "app/mainframe/StandInManagers.h"
@@ -11,12 +12,16 @@
 #include "data/Group.h"
 #include "data/GroupRegistry.h"
 #include "data/Text.h"
+#include "export/Exporters.h"
+#include "gui/controls/Q7Button.h"
 #include "gui/managers/GroupEditDlg.h"
+#include "gui/managers/ManagerScopeIds.h"
 #include "gui/painted/Painted.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/RowTypes.h"
+#include "gui/popups/Q7MenuPopup.h"
 
 #include "gui/draw/ScrollTestSupport.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
@@ -92,7 +97,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyMakesNumberedGroupsWithAMemoEachOneUndoStep)
+TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyAndEntryMakeNumberedGroupsWithAMemoEachOneStep)
 {
     AppFilter filter(main);
     mainframetest::useMode(GlobalMode::ANALYSIS);
@@ -102,11 +107,29 @@ TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyMakesNumberedGroupsWithAMemoEac
     GroupEditDlg* dialog = MainFrame::getGroupManager()->getGroupEditDlg();
     ASSERT_NE(dialog, nullptr);
     const std::wstring unnamed = languagePrefs->GetPref("UNNAMED_GROUP").ToStdWstring();
+    GroupManager* groups = MainFrame::getGroupManager();
     wxUIActionSimulator simulator;
+    // The hotkey first, then the head menu's "Empty group".
+    const auto byEntry = [&] {
+        const wxRect plus = groups->getHeadButton()->GetScreenRect();
+        ASSERT_TRUE(scrolltest::movePointer(simulator, plus.GetPosition() + plus.GetSize() / 2));
+        settle(50);
+        simulator.MouseClick();
+        Q7MenuPopup* menu = groups->getMenuPopup();
+        ASSERT_TRUE(scrolltest::pumpUntil([&] { return menu->IsShown(); }));
+        settle(50);
+        ASSERT_TRUE(scrolltest::movePointer(
+            simulator, managertest::menuEntryOnScreen(menu, GroupManager::MENU_EMPTY_GROUP)));
+        simulator.MouseClick();
+    };
     for (const std::wstring& expected : {unnamed, unnamed + L"_1"}) {
         main->SetFocus();
         settle(100);
-        simulator.Char('G', wxMOD_CONTROL);
+        if (expected == unnamed) {
+            simulator.Char('G', wxMOD_CONTROL);
+        } else {
+            byEntry();
+        }
         ASSERT_TRUE(scrolltest::pumpUntil([&] { return dialog->IsShown(); }));
         EXPECT_EQ(groupNames().back(), expected);
         EXPECT_EQ(dialog->getGroup(), GroupRegistry::getRecent(project)) << "to name it at once";
@@ -117,6 +140,61 @@ TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyMakesNumberedGroupsWithAMemoEac
     }
     CommandRegistry::undo();
     EXPECT_EQ(groupNames(), std::vector<std::wstring>{unnamed}) << "group and memo in one step";
+    CommandRegistry::undo();
+    EXPECT_TRUE(groupNames().empty());
+}
+
+namespace {
+
+/// Makes the AI documentation exporter only, recording which dialog it was made for.
+class DialogExporters : public Exporters {
+public:
+    std::unique_ptr<DocumentExporter>
+    createAIDialogExporter(std::shared_ptr<Project> project,
+                           std::shared_ptr<AIDialog> dialog) override
+    {
+        exportedFrom = project;
+        exportedName = dialog ? dialog->getName() : L"";
+        return nullptr;
+    }
+    std::shared_ptr<Project> exportedFrom;
+    std::wstring exportedName;
+};
+
+}  // namespace
+
+TEST_F(MainFrameSidePanelsTest, TheExportEntryOfADialogsMenuExportsThatDialogThroughTheMainWindow)
+{
+    FeatureSwitch read(FeatureId::AI_DIALOG_READ, true);
+    FeatureSwitch create(FeatureId::AI_DIALOG_CREATE, true);
+    mainframetest::useMode(GlobalMode::ANALYSIS);
+    controlstest::showAndActivate(main);
+    auto owned = std::make_unique<DialogExporters>();
+    DialogExporters* exporters = owned.get();
+    std::unique_ptr<Exporters> previous = setExporters(std::move(owned));
+    AIDialogRegistry::create(L"First", project, -1, true);
+    const auto second = AIDialogRegistry::create(L"Second", project, -1, true);
+    AIDialogManager* panel = MainFrame::getAIDialogManager();
+    panel->initManager();
+    settle(100);
+
+    Painted* row = managertest::rowOf(panel, second->getId());
+    ASSERT_NE(row, nullptr);
+    const wxRect rect = managertest::rowRect(panel, row);
+    const wxPoint hover = panel->getCanvas()->virtualToScreenPos(
+        rect.GetPosition() + wxPoint(rect.width / 3, rect.height / 2));
+    wxUIActionSimulator simulator;
+    ASSERT_TRUE(managertest::clickButtonOn(panel, simulator, row, hover, MORE_SCOPE_ID));
+    Q7MenuPopup* menu = panel->getMenuPopup();
+    ASSERT_TRUE(scrolltest::pumpUntil([&] { return menu->IsShown(); }));
+    settle(50);
+    ASSERT_TRUE(scrolltest::movePointer(
+        simulator, managertest::menuEntryOnScreen(menu, AIDialogManager::MENU_EXPORT)));
+    simulator.MouseClick();
+    ASSERT_TRUE(scrolltest::pumpUntil([&] { return !exporters->exportedName.empty(); }));
+    EXPECT_EQ(exporters->exportedName, L"Second");
+    EXPECT_NE(exporters->exportedFrom, project) << "the export reads a snapshot";
+    setExporters(std::move(previous));
 }
 
 TEST_F(MainFrameSidePanelsTest, PicturesOfTheGroupAndAIDialogPanels)
