@@ -20,6 +20,7 @@
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/painted/Q7CanvasPanel.h"
 #include "gui/painted/rows/PaintedText.h"
 #include "gui/painted/rows/RowTypes.h"
 #include "gui/popups/Q7MenuPopup.h"
@@ -439,6 +440,69 @@ TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialo
     CommandRegistry::undo();
     EXPECT_EQ(dialogNames().size(), 8U);
     EXPECT_EQ(dialogNames().back(), L"Dialog 7");
+}
+
+/// Records, at each SELECT_AIDIALOG, whether the watched dialog was still selected and still
+/// registered.
+class DeletionWatch {
+public:
+    DeletionWatch(AIDialogManager* manager, std::shared_ptr<AIDialog> dialog)
+        : m_manager(manager), m_dialog(std::move(dialog))
+    {
+        m_manager->connectAIDialogManagerAction(AIDialogManagerAction::SELECT_AIDIALOG,
+                                                &DeletionWatch::onSelect, this);
+    }
+    ~DeletionWatch()
+    {
+        m_manager->disconnectAIDialogManagerAction(AIDialogManagerAction::SELECT_AIDIALOG,
+                                                   &DeletionWatch::onSelect, this);
+    }
+    DeletionWatch(const DeletionWatch&) = delete;
+    DeletionWatch& operator=(const DeletionWatch&) = delete;
+    SlotResult onSelect(AIDialogManagerActionSlotData)
+    {
+        seen.push_back({m_manager->isSelected(m_dialog),
+                        AIDialogRegistry::getItem(m_dialog.get()) != nullptr});
+        return SlotResult::NEXT_SLOT;
+    }
+    /// Per notification: selected, registered.
+    std::vector<std::pair<bool, bool>> seen;
+
+private:
+    AIDialogManager* m_manager;
+    std::shared_ptr<AIDialog> m_dialog;
+};
+
+TEST_F(AIDialogManagerTest, DeletingASelectedDialogAnnouncesItFirstAndKeepsTheScrollPosition)
+{
+    std::vector<std::shared_ptr<AIDialog>> all;
+    for (int i = 0; i < 30; ++i) {
+        all.push_back(addDialog(L"Dialog " + std::to_wstring(i)));
+    }
+    const auto victim = all[12];
+    manager->enableSingleSelection();
+    manager->selectDialogByMode(victim, false);
+    manager->getCanvasPanel()->scroll(wxPoint(0, rowRect(rowOf(victim->getId())).y - 40));
+    settle(30);
+    const wxPoint scroll = manager->getCanvasPanel()->getScrollPos();
+    ASSERT_GT(scroll.y, 0);
+
+    // Another project's dialogs never reach the rows.
+    const auto elsewhere = ProjectRegistry::create();
+    AIDialogRegistry::create(L"Elsewhere", elsewhere, -1, true);
+    EXPECT_EQ(manager->getData().dialogs.size(), 30U);
+    ProjectRegistry::remove(elsewhere);
+
+    DeletionWatch watch(manager, victim);
+    manager->deleteDialog(victim);
+    settle(30);
+    EXPECT_EQ(watch.seen, (std::vector<std::pair<bool, bool>>{{false, true}}))
+        << "one announcement, without the dialog but before it is gone";
+    EXPECT_EQ(rowOf(victim->getId()), nullptr);
+    EXPECT_EQ(manager->getData().dialogs.size(), 29U);
+    EXPECT_EQ(manager->getCanvasPanel()->getScrollPos(), scroll);
+    CommandRegistry::undo();
+    EXPECT_EQ(manager->getData().dialogs.size(), 30U);
 }
 
 TEST_F(AIDialogManagerTest, TheHeadButtonFollowsTheFeatureAndShowsTheMaintenanceHintOnce)
