@@ -88,7 +88,7 @@ TEST_F(GroupManagerTest, ClickRulesFollowTheModeOfTheView)
     auto a = addGroup(L"A");
     auto b = addGroup(L"B");
     auto c = addGroup(L"C");
-    enum View { TEXT_VIEW, SUMMARY_VIEW, SEARCH_VIEW };
+    enum View { TEXT_VIEW, SUMMARY_VIEW, SEARCH_VIEW, SEARCH_VIEW_NO_SELECTION };
     struct Click {
         std::shared_ptr<Group>* group;
         bool open;
@@ -130,11 +130,23 @@ TEST_F(GroupManagerTest, ClickRulesFollowTheModeOfTheView)
          {{&a, true}},
          {&a, &b},
          "O"},
+        {"no-selection bit: a click adds nothing",
+         SEARCH_VIEW_NO_SELECTION,
+         {&a},
+         {{&b, false}},
+         {&a},
+         ""},
+        {"no-selection bit: a click still removes",
+         SEARCH_VIEW_NO_SELECTION,
+         {&a, &b},
+         {{&a, false}},
+         {&b},
+         "S"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         manager->enableMode(GroupManagerMode::MULTI_SELECTION, true);
-        manager->disableMode(GroupManagerMode::SINGLE_SELECTION);
+        manager->disableMode(GroupManagerMode::SINGLE_SELECTION | GroupManagerMode::NO_SELECTION);
         manager->doDeselectAll();
         for (auto* group : test.before) {
             manager->selectGroupByMode(*group, false);
@@ -144,6 +156,9 @@ TEST_F(GroupManagerTest, ClickRulesFollowTheModeOfTheView)
             manager->enableMode(GroupManagerMode::SINGLE_SELECTION, true);
         } else if (test.view == SEARCH_VIEW) {
             manager->enableMode(GroupManagerMode::MULTI_SELECTION, true);
+        } else if (test.view == SEARCH_VIEW_NO_SELECTION) {
+            manager->enableMode(GroupManagerMode::MULTI_SELECTION | GroupManagerMode::NO_SELECTION,
+                                true);
         }
         GroupActionLog log(manager);
         for (const Click& click : test.clicks) {
