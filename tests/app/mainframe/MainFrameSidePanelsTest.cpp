@@ -115,12 +115,8 @@ TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyAndEntryMakeNumberedGroupsWithA
         ASSERT_TRUE(scrolltest::movePointer(simulator, plus.GetPosition() + plus.GetSize() / 2));
         settle(50);
         simulator.MouseClick();
-        Q7MenuPopup* menu = groups->getMenuPopup();
-        ASSERT_TRUE(scrolltest::pumpUntil([&] { return menu->IsShown(); }));
-        settle(50);
-        ASSERT_TRUE(scrolltest::movePointer(
-            simulator, managertest::menuEntryOnScreen(menu, GroupManager::MENU_EMPTY_GROUP)));
-        simulator.MouseClick();
+        ASSERT_TRUE(managertest::chooseMenuEntry(simulator, groups->getMenuPopup(),
+                                                 GroupManager::MENU_EMPTY_GROUP));
     };
     for (const std::wstring& expected : {unnamed, unnamed + L"_1"}) {
         main->SetFocus();
@@ -185,12 +181,8 @@ TEST_F(MainFrameSidePanelsTest, TheExportEntryOfADialogsMenuExportsThatDialogThr
         rect.GetPosition() + wxPoint(rect.width / 3, rect.height / 2));
     wxUIActionSimulator simulator;
     ASSERT_TRUE(managertest::clickButtonOn(panel, simulator, row, hover, MORE_SCOPE_ID));
-    Q7MenuPopup* menu = panel->getMenuPopup();
-    ASSERT_TRUE(scrolltest::pumpUntil([&] { return menu->IsShown(); }));
-    settle(50);
-    ASSERT_TRUE(scrolltest::movePointer(
-        simulator, managertest::menuEntryOnScreen(menu, AIDialogManager::MENU_EXPORT)));
-    simulator.MouseClick();
+    ASSERT_TRUE(managertest::chooseMenuEntry(simulator, panel->getMenuPopup(),
+                                             AIDialogManager::MENU_EXPORT));
     ASSERT_TRUE(scrolltest::pumpUntil([&] { return !exporters->exportedName.empty(); }));
     EXPECT_EQ(exporters->exportedName, L"Second");
     EXPECT_NE(exporters->exportedFrom, project) << "the export reads a snapshot";

@@ -415,18 +415,14 @@ TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialo
         if (!click(MORE_SCOPE_ID) || !more || !pumpUntil([&] { return menu->IsShown(); })) {
             return false;
         }
-        settle(50);
         // Below the button, its right edge under the button's.
         const wxRect shown = menu->GetScreenRect();
         EXPECT_GE(shown.GetRight(), more->x);
         EXPECT_LE(shown.GetRight(), more->x + 20);
         EXPECT_GE(shown.y, more->y);
         EXPECT_LE(shown.y, more->y + 20);
-        if (!movePointer(simulator, managertest::menuEntryOnScreen(menu, entry))) {
-            return false;
-        }
-        simulator.MouseClick();
-        return pumpUntil([&] { return !menu->IsShown(); });
+        return managertest::chooseMenuEntry(simulator, menu, entry) &&
+               pumpUntil([&] { return !menu->IsShown(); });
     };
     ASSERT_TRUE(choose(AIDialogManager::MENU_COMMENT));
     settle(30);

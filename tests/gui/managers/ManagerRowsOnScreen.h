@@ -96,4 +96,18 @@ inline wxPoint menuEntryOnScreen(Q7MenuPopup* menu, int id)
     return wxPoint();
 }
 
+/// Waits until the popup menu shows, then clicks its entry with the id.
+inline bool chooseMenuEntry(wxUIActionSimulator& simulator, Q7MenuPopup* menu, int id)
+{
+    if (!scrolltest::pumpUntil([&] { return menu->IsShown(); })) {
+        return false;
+    }
+    controlstest::settle(50);
+    if (!scrolltest::movePointer(simulator, menuEntryOnScreen(menu, id))) {
+        return false;
+    }
+    simulator.MouseClick();
+    return true;
+}
+
 }  // namespace managertest
