@@ -291,8 +291,29 @@ TEST_F(ManagerEditorJoinsTest, TheSubstitutionHotkeyTakesTheMarkedTextAndOpensBe
     EXPECT_EQ(Mnemonics::getInstance().size(), before + 1);
     EXPECT_EQ(dialog->getReplacementCtrl()->GetValue(), "word");
     const wxRect caret = editor->getCaretRect();
-    EXPECT_GE(dialog->GetScreenPosition().y + dialog->GetSize().y / 2,
-              editor->GetScreenPosition().y + caret.y + caret.height)
-        << "below the caret";
+    const wxPoint belowCaret =
+        editor->GetScreenPosition() +
+        wxPoint(caret.x,
+                caret.y + caret.height + MnemonicManagerEditorController::CARET_DIALOG_OFFSET);
+    EXPECT_NEAR(dialog->GetScreenPosition().x, belowCaret.x, 2) << "below the caret";
+    EXPECT_NEAR(dialog->GetScreenPosition().y, belowCaret.y, 2);
+    dialog->Hide();
+}
+
+TEST_F(ManagerEditorJoinsTest, WithoutAnActiveEditorTheHotkeyOpensTheDialogBesideThePanel)
+{
+    auto* join = MnemonicManagerEditorController::getInstance();
+    join->removeEditor(editor);
+    join->removeEditor(second);
+    select(editor, text, 2, 4);
+    mnemonics->SetFocus();
+    settle(50);
+    simulator.Char('K', wxMOD_CONTROL);
+    MnemonicEditDlg* dialog = mnemonics->getMnemonicEditDlg();
+    ASSERT_TRUE(pumpUntil([&] { return dialog->IsShown(); }));
+    const wxRect head = mnemonics->getHeadButton()->GetScreenRect();
+    EXPECT_NEAR(dialog->GetScreenPosition().y + dialog->getDefaultPositionOffset(),
+                head.y + head.height / 2, 2)
+        << "level with the panel's head button";
     dialog->Hide();
 }
