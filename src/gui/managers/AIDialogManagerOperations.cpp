@@ -176,9 +176,10 @@ void AIDialogManager::openMoreMenu(const PaintedScope& scope)
     const wxRect& rect = scope.getRect();
     m_menuPopup->SetSize(m_menuPopup->GetBestSize());
     m_menuPopup->Layout();
+    // Opening fits the menu to its entries, so it is aligned to the button only once open.
+    m_menuPopup->open(wxDefaultPosition);
     m_menuPopup->alignTo(wxRect(m_canvas->virtualToScreenPos(rect.GetPosition()), rect.GetSize()),
                          wxALIGN_RIGHT | wxALIGN_BOTTOM, wxDOWN);
-    m_menuPopup->open(wxDefaultPosition);
 }
 
 void AIDialogManager::onMenuButton(wxCommandEvent& event)

@@ -1,11 +1,9 @@
 #include "gui/wiring/AIDialogManagerEditorController.h"
 
+#include "data/DocRange.h"
 #include "data/Selection.h"
 #include "data/Text.h"
-#include "features/FeatureController.h"
 #include "gui/editorwindow/Editor.h"
-#include "gui/frame/GlobalSwitch.h"
-#include "services/transcription/Q7XClient.h"
 
 AIDialogManagerEditorController* AIDialogManagerEditorController::getInstance()
 {
@@ -66,18 +64,22 @@ void AIDialogManagerEditorController::setDialogManager(AIDialogManager* manager)
     }
 }
 
-bool AIDialogManagerEditorController::canCreateDialogFromSelection() const
+bool AIDialogManagerEditorController::allowsDialog(AIDialogSelectionCache* cache) const
 {
     Editor* editor = getActiveEditor();
     const auto selection =
         editor != nullptr && editor->hasSelections() ? editor->getActiveSelection() : nullptr;
-    if (!selection || selection->isInvisible() ||
-        !std::dynamic_pointer_cast<Text>(selection->getDocument())) {
+    if (!selection || selection->isInvisible()) {
         return false;
     }
-    return GlobalSwitch::getInstance()->getMode() == GlobalMode::ANALYSIS &&
-           FeatureController::getInstance()->isFeatureEnabled(FeatureId::AI_DIALOG_CREATE) &&
-           Q7XClient::getInstance()->isLoggedIn() && !AIDialogManager::isAIDialogMaintenance();
+    const DocRange range(selection->getDocument(), selection->getRange());
+    return AISelectionActions::evaluate(*editor, range, AISelectionAction::DIALOG, cache)
+        .isPossible();
+}
+
+bool AIDialogManagerEditorController::canCreateDialogFromSelection() const
+{
+    return allowsDialog(&m_selectionCache);
 }
 
 void AIDialogManagerEditorController::refreshButton()
@@ -120,7 +122,8 @@ void AIDialogManagerEditorController::newDialog(const std::wstring& name,
 
 SlotResult AIDialogManagerEditorController::onNewDialog(AIDialogManagerActionSlotData)
 {
-    if (m_manager == nullptr || !canCreateDialogFromSelection()) {
+    // Asked again without the cache: the dialog is made from what the selection holds now.
+    if (m_manager == nullptr || !allowsDialog(nullptr)) {
         return SlotResult::NEXT_SLOT;
     }
     const auto selection = getActiveEditor()->getActiveSelection();

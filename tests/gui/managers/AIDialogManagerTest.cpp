@@ -3,6 +3,7 @@
 // states, and reordering by drag and drop.
 #include "gui/managers/AIDialogManager.h"
 #include "commands/CommandRegistry.h"
+#include "controllers/wiring/PinRequests.h"
 #include "data/AIDialog.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
@@ -19,8 +20,10 @@
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/painted/Q7CanvasPanel.h"
 #include "gui/painted/rows/PaintedText.h"
 #include "gui/painted/rows/RowTypes.h"
+#include "gui/popups/Q7MenuPopup.h"
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -370,6 +373,132 @@ TEST_F(AIDialogManagerTest, RowCommandsAfterTheDialogWasUndoneDoNothing)
     EXPECT_EQ(dialogNames(), std::vector<std::wstring>{L"Keep"}) << "deleted without a question";
     CommandRegistry::undo();
     EXPECT_EQ(dialogNames(), (std::vector<std::wstring>{L"Keep", L"Gone"}));
+}
+
+TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialog)
+{
+    std::vector<std::shared_ptr<AIDialog>> all;
+    for (int i = 0; i < 8; ++i) {
+        all.push_back(addDialog(L"Dialog " + std::to_wstring(i)));
+    }
+    const auto low = all.back();
+    settle(30);
+    Painted* row = rowOf(low->getId());
+    const auto click = [&](ScopeId id) {
+        return managertest::clickButtonOn(manager, simulator, row, onScreen(low->getId()), id);
+    };
+
+    ASSERT_TRUE(click(EDIT_SCOPE_ID));
+    AIDialogEditDlg* dialog = manager->getDialogEditDlg();
+    ASSERT_TRUE(pumpUntil([&] { return dialog->IsShown(); }));
+    EXPECT_EQ(dialog->getDialog(), low);
+    EXPECT_FALSE(dialog->isJumpToDialog());
+    const wxRect rect = rowRect(row);
+    const int rowMiddle =
+        manager->getCanvas()->virtualToScreenPos(wxPoint(0, rect.y + rect.height / 2)).y;
+    EXPECT_NEAR(dialog->GetScreenPosition().y + dialog->getDefaultPositionOffset(), rowMiddle, 2)
+        << "level with the clicked row, not with the head";
+    dialog->Hide();
+    settle(30);
+
+    RecordingPinBoard& board = PinRequests::getRecordingPinBoard();
+    board.clear();
+    ASSERT_TRUE(click(PIN_SCOPE_ID));
+    ASSERT_EQ(board.getRequests().size(), 1U);
+    EXPECT_EQ(board.getRequests().front().item.memoable, low);
+
+    // The more button opens the row's menu; its entries act on that row's dialog.
+    Q7MenuPopup* menu = manager->getMenuPopup();
+    const auto choose = [&](int entry) {
+        const std::optional<wxPoint> more =
+            managertest::buttonOnScreen(manager, row, MORE_SCOPE_ID);
+        if (!click(MORE_SCOPE_ID) || !more || !pumpUntil([&] { return menu->IsShown(); })) {
+            return false;
+        }
+        // Below the button, its right edge under the button's.
+        const wxRect shown = menu->GetScreenRect();
+        EXPECT_GE(shown.GetRight(), more->x);
+        EXPECT_LE(shown.GetRight(), more->x + 20);
+        EXPECT_GE(shown.y, more->y);
+        EXPECT_LE(shown.y, more->y + 20);
+        return managertest::chooseMenuEntry(simulator, menu, entry) &&
+               pumpUntil([&] { return !menu->IsShown(); });
+    };
+    ASSERT_TRUE(choose(AIDialogManager::MENU_COMMENT));
+    settle(30);
+    ASSERT_EQ(board.getRequests().size(), 2U);
+    EXPECT_EQ(board.getRequests().back().item.memoable, low);
+    board.clear();
+
+    ASSERT_TRUE(choose(AIDialogManager::MENU_DELETE));
+    ASSERT_TRUE(pumpUntil([&] { return dialogNames().size() == 7; })) << "no question asked";
+    EXPECT_EQ(rowOf(low->getId()), nullptr);
+    CommandRegistry::undo();
+    EXPECT_EQ(dialogNames().size(), 8U);
+    EXPECT_EQ(dialogNames().back(), L"Dialog 7");
+}
+
+/// Records, at each SELECT_AIDIALOG, whether the watched dialog was still selected and still
+/// registered.
+class DeletionWatch {
+public:
+    DeletionWatch(AIDialogManager* manager, std::shared_ptr<AIDialog> dialog)
+        : m_manager(manager), m_dialog(std::move(dialog))
+    {
+        m_manager->connectAIDialogManagerAction(AIDialogManagerAction::SELECT_AIDIALOG,
+                                                &DeletionWatch::onSelect, this);
+    }
+    ~DeletionWatch()
+    {
+        m_manager->disconnectAIDialogManagerAction(AIDialogManagerAction::SELECT_AIDIALOG,
+                                                   &DeletionWatch::onSelect, this);
+    }
+    DeletionWatch(const DeletionWatch&) = delete;
+    DeletionWatch& operator=(const DeletionWatch&) = delete;
+    SlotResult onSelect(AIDialogManagerActionSlotData)
+    {
+        seen.push_back({m_manager->isSelected(m_dialog),
+                        AIDialogRegistry::getItem(m_dialog.get()) != nullptr});
+        return SlotResult::NEXT_SLOT;
+    }
+    /// Per notification: selected, registered.
+    std::vector<std::pair<bool, bool>> seen;
+
+private:
+    AIDialogManager* m_manager;
+    std::shared_ptr<AIDialog> m_dialog;
+};
+
+TEST_F(AIDialogManagerTest, DeletingASelectedDialogAnnouncesItFirstAndKeepsTheScrollPosition)
+{
+    std::vector<std::shared_ptr<AIDialog>> all;
+    for (int i = 0; i < 30; ++i) {
+        all.push_back(addDialog(L"Dialog " + std::to_wstring(i)));
+    }
+    const auto victim = all[12];
+    manager->enableSingleSelection();
+    manager->selectDialogByMode(victim, false);
+    manager->getCanvasPanel()->scroll(wxPoint(0, rowRect(rowOf(victim->getId())).y - 40));
+    settle(30);
+    const wxPoint scroll = manager->getCanvasPanel()->getScrollPos();
+    ASSERT_GT(scroll.y, 0);
+
+    // Another project's dialogs never reach the rows.
+    const auto elsewhere = ProjectRegistry::create();
+    AIDialogRegistry::create(L"Elsewhere", elsewhere, -1, true);
+    EXPECT_EQ(manager->getData().dialogs.size(), 30U);
+    ProjectRegistry::remove(elsewhere);
+
+    DeletionWatch watch(manager, victim);
+    manager->deleteDialog(victim);
+    settle(30);
+    EXPECT_EQ(watch.seen, (std::vector<std::pair<bool, bool>>{{false, true}}))
+        << "one announcement, without the dialog but before it is gone";
+    EXPECT_EQ(rowOf(victim->getId()), nullptr);
+    EXPECT_EQ(manager->getData().dialogs.size(), 29U);
+    EXPECT_EQ(manager->getCanvasPanel()->getScrollPos(), scroll);
+    CommandRegistry::undo();
+    EXPECT_EQ(manager->getData().dialogs.size(), 30U);
 }
 
 TEST_F(AIDialogManagerTest, TheHeadButtonFollowsTheFeatureAndShowsTheMaintenanceHintOnce)

@@ -1,10 +1,12 @@
 // Drags onto the groups panel with the real pointer: a text from the text list panel dropped on
-// a group's add button joins it, a group dropped on another's merge button merges with it, and
-// groups and members are reordered; each drop is one undo step.
+// a group's add button joins it, and so does an AI dialog from its panel but only there; a group
+// dropped on another's merge button merges with it, and groups and members are reordered; each
+// drop is one undo step. Groups dropped on the AI dialogs panel are refused.
 #include "GroupManagerTestSupport.h"
 
 #include "gui/dnd/DnDController.h"
 #include "gui/dnd/DropTarget.h"
+#include "gui/managers/AIDialogManager.h"
 #include "gui/managers/GroupEditDlg.h"
 #include "gui/managers/ManagerScopeIds.h"
 #include "gui/painted/PaintedToolBar.h"
@@ -168,4 +170,55 @@ TEST_F(GroupManagerDragTest, GroupsAndMembersAreReorderedBetweenRows)
     EXPECT_EQ(memberNames(a), (std::vector<std::wstring>{L"Notes", L"Interview"}));
     CommandRegistry::undo();
     EXPECT_EQ(memberNames(a), (std::vector<std::wstring>{L"Interview", L"Notes"}));
+}
+
+TEST_F(GroupManagerDragTest, AnAIDialogJoinsAGroupOnlyOnTheAddButtonAndGroupsStayOffTheDialogsPanel)
+{
+    // The AI dialogs panel joins the frame on the right.
+    auto* dialogs = AIDialogManager::create(frame, 105, wxDefaultPosition, wxDefaultSize);
+    frame->GetSizer()->Add(dialogs, 1, wxEXPAND);
+    frame->SetSize(wxSize(960, 560));
+    frame->Layout();
+    auto talk = addDialog(L"Talk");
+    auto other = addDialog(L"Other");
+    dialogs->initManager();
+    auto group = addGroup(L"Group");
+    settle(50);
+    const auto dialogOnScreen = [&](const std::shared_ptr<AIDialog>& dialog) {
+        const wxRect rect =
+            managertest::rowRect(dialogs, managertest::rowOf(dialogs, dialog->getId()));
+        return dialogs->getCanvas()->virtualToScreenPos(
+            wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+    };
+
+    Painted* row = rowOf(group->getId());
+    const wxPoint over = onScreen(row);
+    bool offered = false;
+    ASSERT_TRUE(dragTo(dialogs->getCanvas(), dialogOnScreen(talk), over, {[&] {
+                           offered = offered || buttonOnScreen(row, ADD_SCOPE_ID).has_value();
+                           return dragIsOver(over) && offered;
+                       }}));
+    EXPECT_TRUE(memberNames(group).empty()) << "dropped on the row's body, not on the button";
+
+    std::optional<wxPoint> button;
+    ASSERT_TRUE(dragTo(dialogs->getCanvas(), dialogOnScreen(talk), over,
+                       ontoButton(row, over, ADD_SCOPE_ID, button)));
+    EXPECT_EQ(memberNames(group), std::vector<std::wstring>{L"Talk"});
+    CommandRegistry::undo();
+    EXPECT_TRUE(memberNames(group).empty()) << "one undo per drop";
+
+    const wxPoint onOther = dialogOnScreen(other);
+    bool possible = false;
+    ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(row), onOther, {[&] {
+                           settle(100);
+                           possible = possible || dialogs->getDropTarget()->isDropPossible();
+                           return wxGetMousePosition() == onOther;
+                       }}));
+    EXPECT_FALSE(possible) << "a group is no AI dialog";
+    std::vector<std::wstring> order;
+    for (const auto& dialog : AIDialogRegistry::getAllItems(project)) {
+        order.push_back(dialog->getName());
+    }
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"Talk", L"Other"}));
+    EXPECT_EQ(groupNames(), std::vector<std::wstring>{L"Group"});
 }

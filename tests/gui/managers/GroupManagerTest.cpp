@@ -2,6 +2,7 @@
 // tool-bar buttons of group and member rows, deletion and the creation requests.
 #include "GroupManagerTestSupport.h"
 
+#include "controllers/wiring/PinRequests.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "gui/controls/Q7Button.h"
@@ -10,8 +11,6 @@
 #include "gui/managers/ManagerScopeIds.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7CanvasPanel.h"
-#include "gui/painted/Q7OptionCanvas.h"
-#include "gui/painted/Q7OptionPanel.h"
 #include "gui/popups/Q7MenuPopup.h"
 
 #include "ManagerScreenshots.h"
@@ -89,7 +88,7 @@ TEST_F(GroupManagerTest, ClickRulesFollowTheModeOfTheView)
     auto a = addGroup(L"A");
     auto b = addGroup(L"B");
     auto c = addGroup(L"C");
-    enum View { TEXT_VIEW, SUMMARY_VIEW, SEARCH_VIEW };
+    enum View { TEXT_VIEW, SUMMARY_VIEW, SEARCH_VIEW, SEARCH_VIEW_NO_SELECTION };
     struct Click {
         std::shared_ptr<Group>* group;
         bool open;
@@ -131,11 +130,23 @@ TEST_F(GroupManagerTest, ClickRulesFollowTheModeOfTheView)
          {{&a, true}},
          {&a, &b},
          "O"},
+        {"no-selection bit: a click adds nothing",
+         SEARCH_VIEW_NO_SELECTION,
+         {&a},
+         {{&b, false}},
+         {&a},
+         ""},
+        {"no-selection bit: a click still removes",
+         SEARCH_VIEW_NO_SELECTION,
+         {&a, &b},
+         {{&a, false}},
+         {&b},
+         "S"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         manager->enableMode(GroupManagerMode::MULTI_SELECTION, true);
-        manager->disableMode(GroupManagerMode::SINGLE_SELECTION);
+        manager->disableMode(GroupManagerMode::SINGLE_SELECTION | GroupManagerMode::NO_SELECTION);
         manager->doDeselectAll();
         for (auto* group : test.before) {
             manager->selectGroupByMode(*group, false);
@@ -145,6 +156,9 @@ TEST_F(GroupManagerTest, ClickRulesFollowTheModeOfTheView)
             manager->enableMode(GroupManagerMode::SINGLE_SELECTION, true);
         } else if (test.view == SEARCH_VIEW) {
             manager->enableMode(GroupManagerMode::MULTI_SELECTION, true);
+        } else if (test.view == SEARCH_VIEW_NO_SELECTION) {
+            manager->enableMode(GroupManagerMode::MULTI_SELECTION | GroupManagerMode::NO_SELECTION,
+                                true);
         }
         GroupActionLog log(manager);
         for (const Click& click : test.clicks) {
@@ -209,6 +223,38 @@ TEST_F(GroupManagerTest, TheRemoveButtonTakesATextOnlyOutOfTheGroupAboveIt)
     EXPECT_TRUE(memberNames(second).empty());
     CommandRegistry::undo();
     EXPECT_EQ(memberNames(second), std::vector<std::wstring>{L"Interview"});
+}
+
+TEST_F(GroupManagerTest, PinButtonsPinTheGroupAndItsMembersAndMemberRowsFindTheirGroup)
+{
+    auto interview = addText(L"Interview");
+    auto dialog = addDialog(L"Talk");
+    auto group = addGroup(L"Group", {interview, dialog});
+    manager->setAllGroupsExpanded(true);
+    settle(30);
+    Painted* textRow = rowOf(interview->getId());
+    EXPECT_EQ(manager->findGroupBusinessIdInLayout(textRow->getId()), group->getId());
+    EXPECT_EQ(manager->findParentGroupInLayout(textRow->getId()), group);
+    EXPECT_EQ(manager->findGroupBusinessIdInLayout(rowOf(group->getId())->getId()), -1)
+        << "no group row above the first group";
+    EXPECT_EQ(manager->findGroupBusinessIdInLayout(-5), -1) << "not a row of this panel";
+    EXPECT_EQ(manager->findParentGroupInLayout(-5), nullptr);
+
+    RecordingPinBoard& board = PinRequests::getRecordingPinBoard();
+    board.clear();
+    ASSERT_TRUE(clickButtonOn(rowOf(group->getId()), PIN_SCOPE_ID));
+    ASSERT_TRUE(clickButtonOn(textRow, PIN_SCOPE_ID));
+    ASSERT_TRUE(clickButtonOn(rowOf(dialog->getId()), PIN_SCOPE_ID));
+    std::vector<std::shared_ptr<Memoable>> pinned;
+    for (const PinRequest& request : board.getRequests()) {
+        pinned.push_back(request.item.memoable);
+        EXPECT_FALSE(request.origin.getDocument()) << "an empty range";
+        EXPECT_TRUE(request.searchText.empty());
+    }
+    EXPECT_EQ(pinned, (std::vector<std::shared_ptr<Memoable>>{group, interview, dialog}));
+    EXPECT_EQ(memberNames(group), (std::vector<std::wstring>{L"Interview", L"Talk"}))
+        << "pinning changes nothing";
+    board.clear();
 }
 
 TEST_F(GroupManagerTest, DeletingASelectedExpandedGroupAnnouncesOnceAndKeepsTheScrollPosition)
@@ -277,18 +323,7 @@ TEST_F(GroupManagerTest, CreationRequestsRecordTheEntryAndTheSelectionEntriesSta
     Q7MenuPopup* menu = manager->getMenuPopup();
     ASSERT_TRUE(pumpUntil([&] { return menu->IsShown(); }));
     settle(50);
-    std::vector<PaintedScope> entries;
-    menu->getOptionPanel()->getCanvas()->getSizer()->collect(entries);
-    const auto entryOnScreen = [&](int id) {
-        for (const PaintedScope& entry : entries) {
-            if (entry.getPainted()->getBusinessId() == id) {
-                return menu->getOptionPanel()->getCanvas()->ClientToScreen(
-                    entry.getRect().GetPosition() +
-                    wxPoint(entry.getRect().width / 2, entry.getRect().height / 2));
-            }
-        }
-        return wxPoint();
-    };
+    const auto entryOnScreen = [menu](int id) { return managertest::menuEntryOnScreen(menu, id); };
     for (const int id : {GroupManager::MENU_GROUP_FROM_B, GroupManager::MENU_GROUP_FROM_A}) {
         ASSERT_TRUE(movePointer(simulator, entryOnScreen(id)));
         simulator.MouseClick();

@@ -168,42 +168,14 @@ protected:
         const int y = lower ? rect.y + rect.height * 3 / 4 : rect.y + rect.height / 2;
         return manager->getCanvas()->virtualToScreenPos(wxPoint(rect.x + rect.width / 3, y));
     }
-    /// The screen centre of the button with the scope id shown on the row; searched along the
-    /// row's middle line.
     std::optional<wxPoint> buttonOnScreen(Painted* row, ScopeId id) const
     {
-        Q7Canvas* canvas = manager->getCanvas();
-        const wxRect rect = rowRect(row);
-        for (int x = rect.GetRight(); x >= rect.x; --x) {
-            std::vector<PaintedScope> under;
-            canvas->findScopesByHoverOrder(wxPoint(x, rect.y + rect.height / 2), under);
-            for (const PaintedScope& scope : under) {
-                if (scope.getId() == id && scope.hasPainted()) {
-                    const wxRect& button = scope.getRect();
-                    return canvas->virtualToScreenPos(
-                        wxPoint(button.x + button.width / 2, button.y + button.height / 2));
-                }
-            }
-        }
-        return std::nullopt;
+        return managertest::buttonOnScreen(manager, row, id);
     }
     /// Hovers the row until its tool bar shows the button, then clicks the button.
     bool clickButtonOn(Painted* row, ScopeId id)
     {
-        if (!scrolltest::movePointer(simulator, onScreen(row))) {
-            return false;
-        }
-        std::optional<wxPoint> button;
-        if (!scrolltest::pumpUntil(
-                [&] { return (button = buttonOnScreen(row, id)).has_value(); })) {
-            return false;
-        }
-        if (!scrolltest::movePointer(simulator, *button)) {
-            return false;
-        }
-        simulator.MouseClick();
-        controlstest::settle(50);
-        return true;
+        return managertest::clickButtonOn(manager, simulator, row, onScreen(row), id);
     }
 
     controlstest::CatcherFilter m_catchers;

@@ -23,6 +23,7 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/dnd/DragSteps.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -125,20 +126,8 @@ protected:
         if (!m_manager->getFusionToolBar()->isEnabled()) {
             return std::nullopt;
         }
-        Q7Canvas* canvas = m_manager->getCanvas();
-        const wxRect row = rowRect(personId);
-        for (int x = row.GetRight(); x >= row.x; --x) {
-            std::vector<PaintedScope> under;
-            canvas->findScopesByHoverOrder(wxPoint(x, row.y + row.height / 2), under);
-            for (const PaintedScope& scope : under) {
-                if (scope.getId() == FUSION_SCOPE_ID && scope.hasPainted()) {
-                    const wxRect& rect = scope.getRect();
-                    return canvas->virtualToScreenPos(
-                        wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-                }
-            }
-        }
-        return std::nullopt;
+        return managertest::buttonOnScreen(m_manager, m_manager->findPersonRow(personId),
+                                           FUSION_SCOPE_ID);
     }
     /// The titles of the text rows from the top of the panel down.
     std::vector<std::wstring> rowTitlesTopDown() const

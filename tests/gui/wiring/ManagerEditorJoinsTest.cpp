@@ -24,6 +24,7 @@
 #include "gui/managers/MnemonicEditDlg.h"
 #include "gui/managers/MnemonicManager.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -100,6 +101,7 @@ protected:
     {
         MnemonicManagerEditorController::getInstance()->setMnemonicManager(nullptr);
         Q7XClient::getInstance()->setLoggedIn(false);
+        Q7ServerConfigurationManager::getInstance()->reset();
         frame->Destroy();
         settle(30);
         StatusManager::getInstance()->reset();
@@ -241,6 +243,23 @@ TEST_F(ManagerEditorJoinsTest, TheHeadButtonStaysDisabledWhileLoggedOutInMainten
     StatusManager::getInstance()->reset();
 
     editor->clearSelections();
+    select(editor, text, 0, 11);  // "A word here", three words
+    Q7ServerConfiguration narrow;
+    narrow.setValue(Q7ServerConfiguration::DIALOG_MAX_SOURCE_WORDS, 2);
+    Q7ServerConfigurationManager::getInstance()->setConfiguration(narrow);
+    dialogs->updateDialogFromSelectionButtonState();
+    EXPECT_FALSE(button->IsEnabled()) << "over the service's word limit";
+    pressHeadButton();
+    EXPECT_TRUE(dialogNames().empty());
+    Q7ServerConfigurationManager::getInstance()->reset();
+    dialogs->updateDialogFromSelectionButtonState();
+    ASSERT_TRUE(button->IsEnabled());
+    editor->setAiDialogCreationEnabled(false);
+    dialogs->updateDialogFromSelectionButtonState();
+    EXPECT_FALSE(button->IsEnabled()) << "an editor that makes no dialogs";
+    editor->setAiDialogCreationEnabled(true);
+
+    editor->clearSelections();
     select(editor, text, 6, 1);  // a blank
     EXPECT_FALSE(button->IsEnabled()) << "an invisible passage";
     FeatureController::getInstance()->disableFeature(FeatureId::AI_DIALOG_CREATE);
@@ -272,8 +291,29 @@ TEST_F(ManagerEditorJoinsTest, TheSubstitutionHotkeyTakesTheMarkedTextAndOpensBe
     EXPECT_EQ(Mnemonics::getInstance().size(), before + 1);
     EXPECT_EQ(dialog->getReplacementCtrl()->GetValue(), "word");
     const wxRect caret = editor->getCaretRect();
-    EXPECT_GE(dialog->GetScreenPosition().y + dialog->GetSize().y / 2,
-              editor->GetScreenPosition().y + caret.y + caret.height)
-        << "below the caret";
+    const wxPoint belowCaret =
+        editor->GetScreenPosition() +
+        wxPoint(caret.x,
+                caret.y + caret.height + MnemonicManagerEditorController::CARET_DIALOG_OFFSET);
+    EXPECT_NEAR(dialog->GetScreenPosition().x, belowCaret.x, 2) << "below the caret";
+    EXPECT_NEAR(dialog->GetScreenPosition().y, belowCaret.y, 2);
+    dialog->Hide();
+}
+
+TEST_F(ManagerEditorJoinsTest, WithoutAnActiveEditorTheHotkeyOpensTheDialogBesideThePanel)
+{
+    auto* join = MnemonicManagerEditorController::getInstance();
+    join->removeEditor(editor);
+    join->removeEditor(second);
+    select(editor, text, 2, 4);
+    mnemonics->SetFocus();
+    settle(50);
+    simulator.Char('K', wxMOD_CONTROL);
+    MnemonicEditDlg* dialog = mnemonics->getMnemonicEditDlg();
+    ASSERT_TRUE(pumpUntil([&] { return dialog->IsShown(); }));
+    const wxRect head = mnemonics->getHeadButton()->GetScreenRect();
+    EXPECT_NEAR(dialog->GetScreenPosition().y + dialog->getDefaultPositionOffset(),
+                head.y + head.height / 2, 2)
+        << "level with the panel's head button";
     dialog->Hide();
 }
