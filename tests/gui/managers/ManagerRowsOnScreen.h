@@ -2,6 +2,7 @@
 
 // Finding a side panel's rows on the screen, for tests that click them.
 #include "gui/managers/Manager.h"
+#include "gui/painted/Painted.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/Q7Canvas.h"
 
