@@ -232,3 +232,24 @@ TEST_F(SearchBarEditorControllerTest, TheBarsKeysAndButtonsStepAndReplaceAcrossT
     key(WXK_ESCAPE);
     EXPECT_FALSE(bar->IsShown());
 }
+
+TEST_F(SearchBarEditorControllerTest, ShowingTheBarTakesTheSelectionOrElseTheTermLastTyped)
+{
+    auto* other = new SearchBar(frame);
+    frame->GetSizer()->Add(other, 0, wxEXPAND);
+    frame->Layout();
+    bar->Show(false);
+    other->setData({L"animal", 0});
+    ASSERT_TRUE(controller.getCurrentEditor() != nullptr);
+    ASSERT_FALSE(controller.getCurrentEditor()->hasSelections());
+    bar->Show(true);
+    EXPECT_EQ(bar->getData().term, L"animal") << "no selection: the term last typed anywhere";
+
+    bar->Show(false);
+    editors[0]->activate(true);
+    ASSERT_EQ(controller.getCurrentEditor(), editors[0]);
+    editors[0]->addSelection(texts[0], 8, 12);
+    bar->Show(true);
+    EXPECT_EQ(bar->getData().term, L"here") << "the current editor's selection wins";
+    EXPECT_EQ(bar->getTermField()->GetValue(), "here");
+}
