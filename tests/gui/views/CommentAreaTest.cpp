@@ -16,6 +16,7 @@
 #include "data/Text.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/draw/WindowCapture.h"
+#include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/painted/PaintedSizer.h"
 #include "gui/painted/PaintedSizerItem.h"
 #include "gui/painted/Q7Canvas.h"
@@ -29,6 +30,7 @@
 #include "gui/views/CommentSelectorControllers.h"
 #include "services/ai/AIQueryClient.h"
 #include "settings/Inits.h"
+#include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include "features/FeatureSwitch.h"
@@ -447,4 +449,21 @@ TEST_F(CommentAreaTest, TheImpulseButtonAsksForAnImpulseOfATextWithoutOne)
 
     selectInFilter(false, true);
     EXPECT_FALSE(button->IsShown()) << "not for a code";
+}
+
+TEST_F(CommentAreaTest, TheCommentEditorFollowsTheMemoPreferencesAtOnce)
+{
+    Editor* editor = area->getCommentEditor();
+    PreferenceManager* prefs = PreferenceEditorController::getInstance().getPreferences();
+    ASSERT_NE(prefs, nullptr);
+    const int rows = prefs->GetPrefInt(PREFID_VISIBLE_CODINGS_IN_COMMENTS);
+    const bool mono = prefs->GetPrefInt(PREFID_COMMENT_AS_MONO) == 1;
+    prefs->ChangePref(PREFID_VISIBLE_CODINGS_IN_COMMENTS, rows + 1);
+    prefs->ChangePref(PREFID_COMMENT_AS_MONO, !mono);
+    EXPECT_EQ(editor->getMaxUnderlines(), rows + 1);
+    EXPECT_EQ(editor->isMonoEnabled(), !mono);
+    prefs->ChangePref(PREFID_VISIBLE_CODINGS_IN_COMMENTS, rows);
+    prefs->ChangePref(PREFID_COMMENT_AS_MONO, mono);
+    EXPECT_EQ(editor->getMaxUnderlines(), rows);
+    EXPECT_EQ(editor->isMonoEnabled(), mono);
 }
