@@ -22,6 +22,7 @@
 #include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/views/SearchBarControllers.h"
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
@@ -109,6 +110,8 @@ void MainFrame::disconnectFromControllers()
     ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
     memoSwitch->removeToolBar(m_toolBar);
     memoSwitch->removeToolBar(m_verticalToolBar);
+    SearchBarToolBarController::getInstance()->removeToolBar(m_toolBar);
+    SearchBarToolBarController::getInstance()->removeToolBar(m_verticalToolBar);
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->removeEditor(textView->getEditor());
     }

@@ -27,6 +27,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/views/SearchBarControllers.h"
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
@@ -119,6 +120,8 @@ void MainFrame::connectComponents()
     m_groupManagerViewSelectorController->setGroupManager(s_groupManager);
     m_codeManagerViewSelectorController->setViewSelector(m_viewSelector);
     m_codeManagerViewSelectorController->setCodeManager(s_codeManager);
+    SearchBarToolBarController::getInstance()->addToolBar(m_toolBar);
+    SearchBarToolBarController::getInstance()->addToolBar(m_verticalToolBar);
     m_toolBarSyncController->setVerticalToolBar(m_verticalToolBar);
     m_toolBarSyncController->setToolBar(m_toolBar);
     m_viewSelectorSearchFilterStatusCtrlController->setStatusCtrl(m_statusCtrl);

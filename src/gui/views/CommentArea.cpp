@@ -1,6 +1,7 @@
 #include "gui/views/CommentArea.h"
 
 #include "data/Memoable.h"
+#include "gui/draw/ScrollBar.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
@@ -57,6 +58,7 @@ void CommentArea::createComponents()
     m_editor = new Editor(this, 148, THEME_COMMENT_EDITOR);
     m_editor->setEditorStyle(COMMENT_AREA_EDITOR_STYLE);
     m_editor->SetBackgroundColour(COMMENT_EDITOR_BG_CLR);
+    m_editor->getScrollBar()->setPickerClr(COMMENT_EDITOR_SCROLLBAR_CLR);
     m_selector = CommentSelector::create(this, 150);
 }
 
@@ -66,6 +68,11 @@ void CommentArea::layoutComponents()
     sizer->Add(m_selector, 0, wxEXPAND);
     addScalableSpacer(sizer, COMMENTAREA_PADDING_TOP_BASE);
     sizer->Add(m_editor, 1, wxEXPAND | wxFIXED_MINSIZE);
+    // The editor's scroll bar fills the view's right padding.
+    ScrollBar* scrollBar = m_editor->getScrollBar();
+    scrollBar->setWidth(VIEW_AREA_PADDING_RIGHT_BASE, SCROLLBAR_DEFAULT_PICKER_WIDTH);
+    scrollBar->setHorizontalPaddingRight(VIEW_AREA_PADDING_RIGHT_BASE - SCROLLBAR_DEFAULT_WIDTH);
+    m_editor->setMarginTopBase(COMMENTAREA_EDITOR_MARGIN_TOP_BASE);
     SetSizer(sizer);
     updatePPI();
     Layout();

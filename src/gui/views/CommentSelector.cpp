@@ -5,6 +5,7 @@
 #include "data/CodeRegistry.h"
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
+#include "data/DocumentUtils.h"
 #include "data/GroupRegistry.h"
 #include "data/Memo.h"
 #include "data/Memoable.h"
@@ -295,6 +296,9 @@ void CommentSelector::reLayout()
         const bool impulse = CommentTabOrder::isImpulse(*memo);
         if (position < MAX_TABS) {
             auto* row = new PaintedComment(memo, impulse, THEME_LIGHT_ENTITY);
+            // The theme is applied on the first layout; applied now, it no longer overrides the
+            // tab's own font and colours.
+            row->applyThemeOnce();
             row->getStyles()->setScaledHeight(ITEM_HEIGHT_BASE).setProportion(m_tabProportion);
             row->getStyles()->setFont(FONT_1);
             if (selected != nullptr) {
@@ -309,6 +313,7 @@ void CommentSelector::reLayout()
             tabs->addPainted(row);
         } else {
             auto* row = new PaintedComment(memo, impulse, THEME_DARK_ENTITY);
+            row->applyThemeOnce();
             row->getStyles()->setScaledHeight(ITEM_HEIGHT_BASE);
             row->setShortLabel(true);
             rows->addPainted(row);
@@ -332,9 +337,8 @@ SlotResult CommentSelector::onTabClick(Q7CanvasActionSlotData)
     }
     if (scope.getId() == ENTITY_SCOPE_CLOSE) {
         DocumentCommand::createDeleteDocumentCommand(memo)->execute();
-    } else {
+    } else if (scope.getId() == ENTITY_SCOPE_MAIN) {
         select(memo, false);
-        notifyCommentSelectorAction(CommentSelectorAction::CLICK);
     }
     return SlotResult::NEXT_SLOT;
 }
@@ -369,7 +373,9 @@ SlotResult CommentSelector::onImpulsePressed(Q7ButtonActionSlotData)
     const std::shared_ptr<Document> recent = DocumentRegistry::getRecent();
     if (recent != nullptr && recent->getTagValue() == DataItemType::AI_IMPULS) {
         wxBusyCursor busy;
-        AIQueryClient::getInstance()->sendQuery(recent, text->getContent(), false);
+        const std::wstring query =
+            DocumentUtils::transform(text->getPlainContent()).toAIQuery(1).result();
+        AIQueryClient::getInstance()->sendQuery(recent, query, false);
     }
     return SlotResult::NEXT_SLOT;
 }

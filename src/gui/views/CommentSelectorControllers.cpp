@@ -206,17 +206,19 @@ void CommentSelectorEditorController::saveCaretAndScrollPos()
 void CommentSelectorEditorController::resetCaretAndScrollPos(const std::shared_ptr<Memoable>& owner,
                                                              Document* shown)
 {
+    // A view position saved in another memo of the owner has no block here: the top.
     const Editor::ScrollPos scroll = m_area->getScrollPosition(owner);
-    if (scroll.document != nullptr) {
+    if (scroll.document != nullptr && scroll.document == shown) {
         m_editor->scrollToCaret(scroll, 1);
     } else {
         m_editor->scrollTo(0, 1);
     }
     const DocPos caret = m_area->getCaretPos(owner);
     if (caret != DocPos::NULL_POS && caret.getDocument() != nullptr) {
-        // A remembered caret never lies beyond the end of the memo shown now.
-        const int limit = shown != nullptr ? shown->getContentLength() : caret.getPos();
-        m_editor->setCaretPosition(std::min(caret.getPos(), limit), caret.getDocument().get(),
+        // The place is the owner's, shared by its memos: it goes into the memo shown now (the
+        // editor has no block of another one), never beyond its end.
+        Document* target = shown != nullptr ? shown : caret.getDocument().get();
+        m_editor->setCaretPosition(std::min(caret.getPos(), target->getContentLength()), target,
                                    false);
     } else {
         m_editor->initCaretPosition();

@@ -129,23 +129,22 @@ bool CommentTabOrder::updateMultiOwner(const Memos& list)
     if (firstNew.expired()) {
         selectionRemoved = !m_selection.expired() && !contains(list, m_selection);
     }
+    // The entry after the last removed one that has a follower takes a removed selection's
+    // place while it stays; otherwise the last entry kept does.
     std::weak_ptr<Memo> follower;
     std::weak_ptr<Memo> lastKept;
     Memos kept;
-    bool followNext = false;
-    for (const auto& entry : m_order) {
-        const bool removed = !contains(list, entry);
-        if (removed) {
-            followNext = true;
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        const std::weak_ptr<Memo>& entry = m_order[i];
+        if (!contains(list, entry)) {
+            if (selectionRemoved && i + 1 < m_order.size()) {
+                follower = m_order[i + 1];
+            }
             continue;
         }
         if (selectionRemoved) {
-            if (followNext) {
-                follower = entry;
-            }
             lastKept = entry;
         }
-        followNext = false;
         kept.push_back(entry);
     }
     m_order = kept;

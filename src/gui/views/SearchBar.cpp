@@ -56,8 +56,10 @@ void SearchBar::createComponents()
     m_fieldPanel->SetBackgroundColour(m_termField->GetBackgroundColour());
     m_magnifier = Q7Button::createImageButton(
         m_fieldPanel, wxID_ANY, ImageResources::MAGNIFYING_GLASS_DARK, SEARCH_BAR_ICON_SIZE);
-    // An icon, not a button: it never takes the focus and its presses are ignored.
+    // An icon, not a button: disabled, but drawn as if it were enabled.
     m_magnifier->setNoFocus(true);
+    m_magnifier->getStyles()->setOpacityDisabled(100);
+    m_magnifier->Disable();
     m_replacementField =
         new Q7TextCtrl(this, wxID_ANY, wxString(), wxTE_PROCESS_ENTER | wxNO_BORDER);
     m_replaceButton = Q7Button::createLabelButton(this, REPLACE_ID, languageString("REPLACE_WITH"),

@@ -3,6 +3,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "features/FeatureController.h"
+#include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/frame/GlobalSwitch.h"
@@ -64,33 +65,7 @@ inline void useMode(GlobalMode mode)
     globalSwitch->setMode(mode);
 }
 
-/// Switches a feature on or off for the test and back afterwards.
-class FeatureSwitch {
-public:
-    FeatureSwitch(FeatureId id, bool on) : m_id(id), m_before(enabled(id))
-    {
-        if (m_before != on) {
-            FeatureController::getInstance()->toggleTestOverride(id);
-        }
-    }
-    ~FeatureSwitch()
-    {
-        if (enabled(m_id) != m_before) {
-            FeatureController::getInstance()->toggleTestOverride(m_id);
-        }
-    }
-    FeatureSwitch(const FeatureSwitch&) = delete;
-    FeatureSwitch& operator=(const FeatureSwitch&) = delete;
-
-    static bool enabled(FeatureId id)
-    {
-        return FeatureController::getInstance()->isFeatureEnabled(id);
-    }
-
-private:
-    FeatureId m_id;
-    bool m_before;
-};
+using featurestest::FeatureSwitch;
 
 /// A main window of `size` at the top left of the screen, destroyed with the fixture.
 class MainFrameTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "app/mainframe/StandInViews.h"
 #include "commands/GroupCommand.h"
 #include "data/AIDialog.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
 #include "data/Group.h"
 #include "data/Project.h"
@@ -273,6 +275,35 @@ TEST_F(MainFrameViewSelectionTest, TheTableKeyDoesNothingInTranscription)
     useMode(GlobalMode::ANALYSIS);
 }
 
+TEST_F(MainFrameViewSelectionTest, OpeningACodeOrATextShowsItsView)
+{
+    showAt(1400, 900);
+    useMode(GlobalMode::ANALYSIS);
+    std::shared_ptr<Project> project = Project::getActiveProject();
+    ASSERT_NE(project, nullptr);
+    CodeRegistry::create(project->getRootCode(), L"Motives", -1, true);
+    const std::shared_ptr<Code> code = CodeRegistry::getRecent();
+    auto text = DocumentRegistry::createText(L"Interview", L"Words.", {0}, project);
+    DocumentRegistry::insert(text, -1, project, true);
+    controlstest::settle(100);
+    CodeManager* codes = MainFrame::getCodeManager();
+    TextManager* texts = MainFrame::getTextManager();
+
+    clickTab(358);
+    clickRow(codes, code->getId(), true);
+    ASSERT_TRUE(controlstest::waitFor(
+        [&] { return main->getViewSelector()->getSelectedViewId() == 360; }, 2000))
+        << "a code opens in the selective view";
+    clickRow(codes, code->getId(), true);
+    controlstest::settle(300);
+    EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), 360);
+
+    clickRow(texts, text->getId(), true);
+    EXPECT_TRUE(controlstest::waitFor(
+        [&] { return main->getViewSelector()->getSelectedViewId() == 371; }, 2000))
+        << "a text opens in the text view";
+}
+
 /// Two groups and two AI dialogs in the main window's project, with the AI dialogs panel shown.
 class MainFrameGroupsAndDialogsTest : public MainFrameViewSelectionTest {
 protected:
@@ -339,6 +370,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, TabClicksSetTheGroupAndAIDialogPanelsSelec
         {368, GroupManagerMode::MULTI_SELECTION, AIDialogManagerMode::MULTI_SELECTION, 2, true},
         {371, 0, AIDialogManagerMode::SELECTION_OFF, 2, true},
     };
+    CodeManager* codes = MainFrame::getCodeManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         clickTab(c.view);
@@ -348,6 +380,12 @@ TEST_F(MainFrameGroupsAndDialogsTest, TabClicksSetTheGroupAndAIDialogPanelsSelec
         EXPECT_EQ(dialogPanel->getCanvas()->getMaxClickCount(), c.dialogClicks);
         EXPECT_EQ(dialogPanel->isInMode(AIDialogManagerMode::DESELECT_ALLOWED),
                   c.dialogDeselectAllowed);
+        if (c.view == 356) {
+            EXPECT_EQ(codes->getMode() &
+                          ~(CodeManagerMode::CODING | CodeManagerMode::DOUBLE_CLICK_OPENS),
+                      CodeManagerMode::SINGLE_SELECTION)
+                << "one code, no click selection in the AI dialog view";
+        }
     }
 }
 

@@ -1,13 +1,18 @@
 // The filter contract and the manager-filter synchronisation: activation signals, the union the
 // side panels show, manager changes applied as differences to the active filters, echoes, and
 // the text list's edit dialog that a selection cancels.
+#include "commands/GroupCommand.h"
+#include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/Group.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "gui/managers/AIDialogManager.h"
 #include "gui/managers/CodeManager.h"
+#include "gui/managers/GroupManager.h"
 #include "gui/managers/TextEditDlg.h"
 #include "gui/managers/TextManager.h"
 #include "settings/Inits.h"
@@ -128,6 +133,13 @@ TEST(FilterBaseTest, SetActiveAnnouncesOnlyChanges)
     filter.setActive(false);
     EXPECT_EQ(log.log, "AD");
     EXPECT_FALSE(filter.isActive());
+
+    // Value 0 of the filter's own signal is FILTER_CHANGED, whatever kind of item changed.
+    const auto group = std::make_shared<Group>(L"g");
+    FilterData data;
+    data.setGroups({group});
+    filter.setData(data);
+    EXPECT_EQ(log.log, "ADF");
 }
 
 TEST_F(ManagerFilterTest, ActivationShowsTheUnionAndRepeatedSignalsLeaveThePanelAlone)
@@ -236,7 +248,7 @@ TEST_F(ManagerFilterTest, ADestroyedActiveFilterLeavesThePanel)
 
 namespace {
 
-/// The real text list and code system in a shown frame, joined to their controllers.
+/// The four real side panels in a shown frame, joined to their controllers.
 class PanelsFilterTest : public ::testing::Test {
 protected:
     PanelsFilterTest()
@@ -246,7 +258,7 @@ protected:
         Inits::setLanguage();
         project = ProjectRegistry::create();
         Project::setActiveProject(project);
-        for (const wchar_t* title : {L"t1", L"t2"}) {
+        for (const wchar_t* title : {L"t1", L"t2", L"t3"}) {
             auto made = DocumentRegistry::createText(title, L"Words.", {0}, project);
             DocumentRegistry::insert(made, -1, project, false);
             texts.push_back(made);
@@ -255,26 +267,44 @@ protected:
             CodeRegistry::create(project->getRootCode(), name, -1, false);
             codes.push_back(CodeRegistry::getRecent());
         }
-        frame = new wxFrame(nullptr, wxID_ANY, "panels", wxPoint(40, 40), wxSize(700, 600));
+        for (const wchar_t* name : {L"g1", L"g2"}) {
+            const auto create = GroupCommand::createNewGroupCommand(name, project, -1);
+            create->execute();
+            groups.push_back(create->getGroup());
+        }
+        for (const wchar_t* name : {L"d1", L"d2"}) {
+            dialogs.push_back(AIDialogRegistry::create(name, project, -1, true));
+        }
+        frame = new wxFrame(nullptr, wxID_ANY, "panels", wxPoint(40, 40), wxSize(1000, 600));
         textManager =
             TextManager::create(frame, TextManager::WINDOW_ID, wxDefaultPosition, wxDefaultSize);
         codeManager = CodeManager::create(frame);
+        groupManager = GroupManager::create(frame, 223, wxDefaultPosition, wxDefaultSize);
+        dialogManager = AIDialogManager::create(frame, 105, wxDefaultPosition, wxDefaultSize);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(textManager, 1, wxEXPAND);
-        sizer->Add(codeManager, 1, wxEXPAND);
+        for (wxWindow* panel : std::initializer_list<wxWindow*>{textManager, codeManager,
+                                                                groupManager, dialogManager}) {
+            sizer->Add(panel, 1, wxEXPAND);
+        }
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
         textManager->initManager();
         codeManager->initManager();
+        groupManager->initManager();
+        dialogManager->initManager();
         TextFilterManagerController::getInstance()->setTextManager(textManager);
         CodeFilterManagerController::getInstance()->setCodeManager(codeManager);
+        GroupFilterManagerController::getInstance()->setGroupManager(groupManager);
+        AIDialogFilterManagerController::getInstance()->setDialogManager(dialogManager);
         controlstest::settle(50);
     }
     ~PanelsFilterTest() override
     {
         TextFilterManagerController::getInstance()->setTextManager(nullptr);
         CodeFilterManagerController::getInstance()->setCodeManager(nullptr);
+        GroupFilterManagerController::getInstance()->setGroupManager(nullptr);
+        AIDialogFilterManagerController::getInstance()->setDialogManager(nullptr);
         frame->Destroy();
         controlstest::settle(30);
         Project::setActiveProject(nullptr);
@@ -285,10 +315,29 @@ protected:
     std::shared_ptr<Project> project;
     std::vector<std::shared_ptr<Text>> texts;
     std::vector<std::shared_ptr<Code>> codes;
+    std::vector<std::shared_ptr<Group>> groups;
+    std::vector<std::shared_ptr<AIDialog>> dialogs;
     wxFrame* frame = nullptr;
     TextManager* textManager = nullptr;
     CodeManager* codeManager = nullptr;
+    GroupManager* groupManager = nullptr;
+    AIDialogManager* dialogManager = nullptr;
 };
+
+/// The names of the items, sorted: panels and unions carry no order.
+template <typename List> std::wstring sortedNamesOf(const List& items)
+{
+    std::vector<std::wstring> all;
+    for (const auto& entry : items) {
+        all.push_back(entry.lock() ? entry.lock()->getName() : L"?");
+    }
+    std::sort(all.begin(), all.end());
+    std::wstring out;
+    for (const auto& name : all) {
+        out += (out.empty() ? L"" : L",") + name;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -333,4 +382,55 @@ TEST_F(PanelsFilterTest, SelectingATextCancelsTheOpenTextEditDialog)
     ASSERT_EQ(a.getTextFilterData().texts.size(), 1U);
     EXPECT_EQ(a.getTextFilterData().texts.front().lock(), texts[0]);
     a.setActive(false);
+}
+
+TEST_F(PanelsFilterTest, TwoActiveFiltersShowTheirUnionInAllFourPanelsAndTakeChangesAsDifferences)
+{
+    TestFilter a;
+    TestFilter b;
+    FilterData first;
+    first.setTexts({texts[0]});
+    first.setCodes({codes[0]});
+    first.setGroups({groups[0]});
+    first.setAIDialogs({dialogs[0]});
+    a.setData(first);
+    FilterData second;
+    second.setTexts({texts[1]});
+    second.setCodes({codes[1]});
+    second.setGroups({groups[1]});
+    second.setAIDialogs({dialogs[1]});
+    b.setData(second);
+    a.setActive(true);
+    b.setActive(true);
+    EXPECT_EQ(sortedNamesOf(textManager->getData().selectedTexts), L"t1,t2");
+    EXPECT_EQ(sortedNamesOf(codeManager->getData().selection), L"c1,c2");
+    EXPECT_EQ(sortedNamesOf(groupManager->getData().selectedGroups), L"g1,g2");
+    EXPECT_EQ(sortedNamesOf(dialogManager->getData().selection), L"d1,d2");
+
+    textManager->setData(TextManagerData{{}, {texts[1]}});
+    EXPECT_EQ(sortedNamesOf(a.getTextFilterData().texts), L"") << "t1 leaves its filter";
+    EXPECT_EQ(sortedNamesOf(b.getTextFilterData().texts), L"t2") << "and only that one";
+    textManager->setData(TextManagerData{{}, {texts[1], texts[2]}});
+    EXPECT_EQ(sortedNamesOf(a.getTextFilterData().texts), L"t3") << "t3 joins both";
+    EXPECT_EQ(sortedNamesOf(b.getTextFilterData().texts), L"t2,t3");
+    groupManager->setData(GroupManagerData{{}, {groups[1]}});
+    EXPECT_TRUE(a.getGroupFilterData().groups.empty());
+    EXPECT_EQ(sortedNamesOf(b.getGroupFilterData().groups), L"g2");
+    dialogManager->setData(AIDialogManagerData{{}, {dialogs[0], dialogs[1]}});
+    EXPECT_EQ(sortedNamesOf(a.getAIDialogFilterData().aiDialogs), L"d1");
+    EXPECT_EQ(sortedNamesOf(b.getAIDialogFilterData().aiDialogs), L"d2");
+
+    a.setActive(false);
+    EXPECT_EQ(sortedNamesOf(textManager->getData().selectedTexts), L"t2,t3");
+    EXPECT_EQ(sortedNamesOf(codeManager->getData().selection), L"c2");
+    b.setActive(false);
+    EXPECT_TRUE(textManager->getData().selectedTexts.empty()) << "the last filter left";
+    EXPECT_TRUE(codeManager->getData().selection.empty());
+    EXPECT_TRUE(groupManager->getData().selectedGroups.empty());
+    EXPECT_TRUE(dialogManager->getData().selection.empty());
+
+    textManager->setData(TextManagerData{{}, {texts[0]}});
+    groupManager->setData(GroupManagerData{{}, {groups[0]}});
+    EXPECT_EQ(sortedNamesOf(a.getTextFilterData().texts), L"t3") << "no filter is active";
+    EXPECT_EQ(sortedNamesOf(b.getGroupFilterData().groups), L"g2");
 }

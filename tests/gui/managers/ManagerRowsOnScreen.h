@@ -3,6 +3,7 @@
 // Finding a side panel's rows, their tool-bar buttons and its menu entries on the screen, for
 // tests that click them.
 #include "gui/managers/Manager.h"
+#include "gui/painted/Painted.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7OptionCanvas.h"

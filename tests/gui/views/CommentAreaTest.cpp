@@ -4,8 +4,10 @@
 #include "gui/views/CommentArea.h"
 #include "commands/CodeCommand.h"
 #include "commands/DocumentCommand.h"
+#include "commands/PassageCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
+#include "data/Comment.h"
 #include "data/DocumentRegistry.h"
 #include "data/Group.h"
 #include "data/Memo.h"
@@ -14,6 +16,7 @@
 #include "data/Text.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/draw/WindowCapture.h"
+#include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/painted/PaintedSizer.h"
 #include "gui/painted/PaintedSizerItem.h"
 #include "gui/painted/Q7Canvas.h"
@@ -21,11 +24,16 @@
 #include "gui/painted/rows/PaintedComment.h"
 #include "gui/popups/CommentPopup.h"
 #include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
 #include "gui/views/CommentSelector.h"
 #include "gui/views/CommentSelectorControllers.h"
+#include "services/ai/AIQueryClient.h"
 #include "settings/Inits.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
+#include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/filters/FilterTestSupport.h"
 #include "support/TempDir.h"
@@ -171,10 +179,18 @@ TEST_F(CommentAreaTest, TheTextsMemosComeFirstAndNewMemosOfFilteredOwnersRefill)
 
     const auto later = memoOf(text, L"Later.");
     EXPECT_EQ(offered().size(), 4U) << "a new memo of a filtered text refills the strip";
+    // Emptied by hand, the strip shows only what a refill brings back.
+    selector->setData({});
     memoOf(other, L"Elsewhere.");
-    EXPECT_EQ(offered().size(), 4U) << "a memo of an item outside the filter does not";
+    EXPECT_TRUE(offered().empty()) << "a memo of an item outside the filter does not refill";
+    const auto comment = PassageCommand::executeNewComment(text, Range(0, 5));
+    ASSERT_NE(comment, nullptr);
+    memoOf(comment, L"On the passage.");
+    EXPECT_TRUE(offered().empty()) << "nor does a memo of a comment on the filtered text";
+    memoOf(code, L"More on the code.");
+    EXPECT_EQ(offered().size(), 5U) << "a memo of a filtered code does";
     DocumentCommand::createDeleteDocumentCommand(later)->execute();
-    EXPECT_EQ(offered().size(), 3U);
+    EXPECT_EQ(offered().size(), 4U);
 
     selectInFilter(false, false);
     EXPECT_TRUE(offered().empty());
@@ -235,7 +251,9 @@ TEST_F(CommentAreaTest, AnImpulseAndAMemoShowInTheirLooks)
     ASSERT_EQ(selected(), impulse);
     EXPECT_EQ(editor->getTheme(), THEME_AI_IMPULS_EDITOR);
     EXPECT_EQ(editor->GetBackgroundColour(), AI_TEXT_IMPULS_BG_CLR);
-    EXPECT_EQ(wxWindow::FindFocus(), editor) << "a click on a tab focuses the comment editor";
+    // The selector sends no CLICK itself; a listener's CLICK focuses the comment editor.
+    selector->notifyCommentSelectorAction(CommentSelectorAction::CLICK);
+    EXPECT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }, 2000));
 }
 
 TEST_F(CommentAreaTest, ComingBackToAnOwnerRestoresTheCaret)
@@ -291,4 +309,161 @@ TEST_F(CommentAreaTest, RenamingAnOwnerLaysTheTabsOutAgainWithItsNewName)
     ASSERT_EQ(after.size(), 2U);
     EXPECT_NE(after, before) << "the tabs were laid out again";
     EXPECT_NE(after[1]->getLabel().Find("Renamed code"), wxNOT_FOUND);
+}
+
+TEST_F(CommentAreaTest, TheSelectedTabStandsOutInTheColoursOfItsKind)
+{
+    const auto memo = memoOf(text, L"A memo.");
+    const auto impulse = impulseOf(text);
+    memoOf(code, L"Code memo.");
+    selectInFilter(true, true);
+    settle(50);
+    const auto colours = [&] {
+        std::vector<wxColour> out;
+        for (PaintedComment* tab : rowsOf(selector->getTabCanvas())) {
+            out.push_back(tab->determineBackgroundColor(ENTITY_SCOPE_MAIN));
+        }
+        return out;
+    };
+    ASSERT_EQ(selected(), memo);
+    EXPECT_EQ(colours(),
+              (std::vector<wxColour>{COMMENT_SELECTOR_TAB_SELECTED_BG_CLR, COMMENT_SELECTOR_TAB_CLR,
+                                     COMMENT_SELECTOR_TAB_CLR}));
+    EXPECT_EQ(rowsOf(selector->getTabCanvas())[0]->getStyles()->getForegroundColor(),
+              COMMENT_LABEL_CLR_SELECTED);
+    EXPECT_EQ(rowsOf(selector->getTabCanvas())[1]->getStyles()->getForegroundColor(),
+              COMMENT_LABEL_CLR);
+
+    clickRow(selector->getTabCanvas(), rowsOf(selector->getTabCanvas()).at(1));
+    ASSERT_EQ(selected(), impulse);
+    EXPECT_EQ(colours(), (std::vector<wxColour>{COMMENT_SELECTOR_TAB_CLR, AI_TEXT_IMPULS_BG_CLR,
+                                                COMMENT_SELECTOR_TAB_CLR}));
+}
+
+TEST_F(CommentAreaTest, ComingBackToAnOwnerRestoresTheScrollAndAnotherMemoOfItTakesThePlace)
+{
+    std::wstring content;
+    std::vector<int> starts;
+    for (int line = 0; line < 80; ++line) {
+        starts.push_back(static_cast<int>(content.size()));
+        content += L"Line " + std::to_wstring(line) + L" of a long memo.";
+        content += PAR_CHAR;
+    }
+    content.pop_back();
+    DocumentCommand::createNewMemoCommand(text, content, starts)->execute();
+    const auto longMemo = std::dynamic_pointer_cast<Memo>(DocumentRegistry::getRecent());
+    const auto codeMemo = memoOf(code, L"Code memo.");
+    selectInFilter(true, true);
+    Editor* editor = area->getCommentEditor();
+    ASSERT_EQ(selected(), longMemo);
+    frame->Layout();
+    settle(100);
+    EXPECT_EQ(editor->getScrollPosition(), 0) << "a first visit starts at the top";
+    editor->setCaretPosition(longMemo->getParaStartPosition(60) + 3, longMemo.get(), true);
+    editor->scrollToCaret();
+    const int scrolled = editor->getScrollPosition();
+    ASSERT_GT(scrolled, 0);
+
+    clickRow(selector->getTabCanvas(), rowsOf(selector->getTabCanvas()).at(1));
+    ASSERT_EQ(selected(), codeMemo);
+    EXPECT_EQ(editor->getScrollPosition(), 0);
+    clickRow(selector->getTabCanvas(), rowsOf(selector->getTabCanvas()).at(0));
+    ASSERT_EQ(selected(), longMemo);
+    EXPECT_EQ(editor->getScrollPosition(), scrolled);
+    EXPECT_EQ(editor->getCaretPosition().getPos(), longMemo->getParaStartPosition(60) + 3);
+
+    // The place belongs to the owner: a short second memo of the text takes the caret at its
+    // end and starts at the top.
+    const auto shortMemo = memoOf(text, L"Short.");
+    selector->select(shortMemo, false);
+    ASSERT_EQ(selected(), shortMemo);
+    EXPECT_EQ(editor->getCaretPosition().getDocument(), shortMemo);
+    EXPECT_EQ(editor->getCaretPosition().getPos(), shortMemo->getContentLength());
+    EXPECT_EQ(editor->getScrollPosition(), 0);
+}
+
+TEST_F(CommentAreaTest, OneEntryTakesItsWidthAndAnEmptyListClearsTheStrip)
+{
+    int cleared = 0;
+    struct ClearedCounter {
+        int* count;
+        SlotResult onCleared(CommentSelectorActionSlotData)
+        {
+            ++*count;
+            return SlotResult::NEXT_SLOT;
+        }
+    } counter{&cleared};
+    selector->connectCommentSelectorAction(CommentSelectorAction::CLEARED,
+                                           &ClearedCounter::onCleared, &counter);
+    const auto only = memoOf(text, L"Only memo.");
+    selectInFilter(true, false);
+    settle(50);
+    ASSERT_EQ(rowsOf(selector->getTabCanvas()).size(), 1U);
+    EXPECT_EQ(rowsOf(selector->getTabCanvas())[0]->getStyles()->getProportion(), 0);
+    EXPECT_FALSE(selector->getOverflowButton()->IsShown());
+    memoOf(code, L"Code memo.");
+    selectInFilter(true, true);
+    settle(50);
+    for (PaintedComment* tab : rowsOf(selector->getTabCanvas())) {
+        EXPECT_EQ(tab->getStyles()->getProportion(), 1) << "several tabs share the width";
+    }
+
+    selectInFilter(false, false);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(selector->getTabOrder().empty());
+    EXPECT_TRUE(rowsOf(selector->getTabCanvas()).empty());
+    EXPECT_FALSE(selector->getImpulseButton()->IsShown());
+    EXPECT_EQ(area->getCommentEditor()->getFirstBlock(), nullptr) << "the editor is emptied";
+}
+
+TEST_F(CommentAreaTest, TheImpulseButtonAsksForAnImpulseOfATextWithoutOne)
+{
+    featurestest::FeatureSwitch impulses(FeatureId::AI_COMMENT_IMPULSE, true);
+    auto interview = DocumentRegistry::createText(
+        L"Two lines", std::wstring(L"First line.") + PAR_CHAR + L"Second line.", {0, 12}, project);
+    DocumentRegistry::insert(interview, -1, project, false);
+    selector->setMode(CommentSelector::Mode::SINGLE_OWNER);
+    selector->setShowImpulse(true);
+    memoOf(interview, L"A memo.");
+    FilterData data;
+    data.setTexts({interview});
+    filter.setData(data);
+    frame->Layout();
+    settle(50);
+    Q7Button* button = selector->getImpulseButton();
+    ASSERT_TRUE(button->IsShown());
+
+    AIQueryClient::getInstance()->clearSentQueries();
+    clickWindow(button);
+    ASSERT_TRUE(
+        waitFor([&] { return !AIQueryClient::getInstance()->getSentQueries().empty(); }, 2000));
+    const AIQueryClient::Query query = AIQueryClient::getInstance()->getSentQueries().back();
+    const auto impulse = std::dynamic_pointer_cast<Memo>(query.target.lock());
+    ASSERT_NE(impulse, nullptr);
+    EXPECT_EQ(impulse->getOwner().lock(), interview);
+    EXPECT_EQ(query.text, L"[1] First line.\n[2] Second line.") << "numbered paragraphs";
+    EXPECT_FALSE(query.flag);
+    EXPECT_FALSE(button->IsShown()) << "the text has an impulse now";
+    EXPECT_EQ(selected(), impulse) << "the new impulse of the shown text is selected";
+    AIQueryClient::getInstance()->clearSentQueries();
+
+    selectInFilter(false, true);
+    EXPECT_FALSE(button->IsShown()) << "not for a code";
+}
+
+TEST_F(CommentAreaTest, TheCommentEditorFollowsTheMemoPreferencesAtOnce)
+{
+    Editor* editor = area->getCommentEditor();
+    PreferenceManager* prefs = PreferenceEditorController::getInstance().getPreferences();
+    ASSERT_NE(prefs, nullptr);
+    const int rows = prefs->GetPrefInt(PREFID_VISIBLE_CODINGS_IN_COMMENTS);
+    const bool mono = prefs->GetPrefInt(PREFID_COMMENT_AS_MONO) == 1;
+    prefs->ChangePref(PREFID_VISIBLE_CODINGS_IN_COMMENTS, rows + 1);
+    prefs->ChangePref(PREFID_COMMENT_AS_MONO, !mono);
+    EXPECT_EQ(editor->getMaxUnderlines(), rows + 1);
+    EXPECT_EQ(editor->isMonoEnabled(), !mono);
+    prefs->ChangePref(PREFID_VISIBLE_CODINGS_IN_COMMENTS, rows);
+    prefs->ChangePref(PREFID_COMMENT_AS_MONO, mono);
+    EXPECT_EQ(editor->getMaxUnderlines(), rows);
+    EXPECT_EQ(editor->isMonoEnabled(), mono);
 }

@@ -57,22 +57,31 @@ protected:
 TEST_F(CommentTabOrderTest, MultiOwnerRemovalsSelectTheFollowerOrTheLastKept)
 {
     auto a = memo('A', text()), b = memo('B', text()), c = memo('C', text()), d = memo('D', text());
+    auto e = memo('E', text()), f = memo('F', text());
     struct Case {
         const char* name;
+        CommentTabOrder::Memos before;
         CommentTabOrder::Memos next;
         std::shared_ptr<Memo> selectedBefore;
         const char* order;
         char selected;
     };
     const Case cases[] = {
-        {"B and C go: D follows them", list({a, d}), b, "AD", 'D'},
-        {"B and C go with nothing after: A was last kept", list({a}), b, "A", 'A'},
-        {"an unselected entry goes: the first tab", list({a, b, d}), b, "ABD", 'A'},
+        {"B and C go: D follows them", list({a, b, c, d}), list({a, d}), b, "AD", 'D'},
+        {"B and C go with nothing after: A was last kept", list({a, b, c, d}), list({a}), b, "A",
+         'A'},
+        {"an unselected entry goes: the first tab", list({a, b, c, d}), list({a, b, d}), b, "ABD",
+         'A'},
+        // The later deletion E is followed by F, which goes too: the last entry kept.
+        {"B, E and F go: D was last kept", list({a, b, c, d, e, f}), list({a, c, d}), b, "ACD",
+         'D'},
+        {"B and E go: F follows the later one", list({a, b, c, d, e, f}), list({a, c, d, f}), b,
+         "ACDF", 'F'},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         CommentTabOrder tabs;
-        tabs.update(list({a, b, c, d}));
+        tabs.update(test.before);
         tabs.select(test.selectedBefore, false);
         tabs.update(test.next);
         EXPECT_EQ(order(tabs), test.order);
@@ -122,6 +131,15 @@ TEST_F(CommentTabOrderTest, SingleOwnerPrefersANewMemoThenTheKindSelectedBefore)
     auto r = memo('r', text());
     tabs.update(list({r}));
     EXPECT_EQ(selected(tabs), 'r') << "without an impulse the first entry";
+
+    // A later memo of the kind is selected and another memo of the text goes: the first memo
+    // of that kind.
+    auto t3 = text();
+    auto s1 = memo('s', t3), s2 = memo('u', t3), s3 = memo('v', t3);
+    tabs.update(list({s1, s2, s3}));
+    tabs.select(s2, false);
+    tabs.update(list({s1, s2}));
+    EXPECT_EQ(selected(tabs), 's');
 
     EXPECT_FALSE(tabs.select(std::weak_ptr<Memo>(), false));
     EXPECT_FALSE(tabs.select(p, false)) << "not in the order";

@@ -8,7 +8,9 @@
 #include "data/ProjectRegistry.h"
 #include "data/Selection.h"
 #include "data/Text.h"
+#include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7TextCtrl.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/views/SearchBar.h"
@@ -21,8 +23,10 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include <array>
 #include <memory>
@@ -170,4 +174,82 @@ TEST_F(SearchBarEditorControllerTest, TheEditorBeforeTheRemovedOneBecomesCurrent
     EXPECT_EQ(controller.getCurrentEditor(), nullptr);
     EXPECT_FALSE(bar->IsShown());
     EXPECT_FALSE(bar->IsEnabled());
+}
+
+TEST_F(SearchBarEditorControllerTest, TheBarsKeysAndButtonsStepAndReplaceAcrossTheEditors)
+{
+    // Buttons take their clicks through the global event catchers.
+    controlstest::CatcherFilter catcher;
+    controlstest::showAndActivate(frame);
+    wxUIActionSimulator simulator;
+    const auto click = [&](wxWindow* window) {
+        const wxRect rect = window->GetScreenRect();
+        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                            rect.GetTop() + rect.GetHeight() / 2);
+        settle(30);
+        simulator.MouseClick();
+        settle(60);
+    };
+    const auto key = [&](int code, int modifiers = wxMOD_NONE) {
+        simulator.Char(code, modifiers);
+        settle(60);
+    };
+    wxWindow* field = bar->getTermField()->getTextCtrl();
+    field->SetFocus();
+    ASSERT_TRUE(controlstest::waitFor([&] { return wxWindow::FindFocus() == field; }, 2000));
+    simulator.Text("cat");
+    settle(100);
+    EXPECT_EQ(selectedHit(), "0@4");
+    EXPECT_TRUE(bar->getReplaceAllButton()->IsEnabled());
+    EXPECT_EQ(bar->getReplaceAllButton()->getLabelText(), "Replace all 3") << "over all editors";
+
+    for (const char* expected : {"0@19", "2@9", "0@4"}) {
+        key(WXK_RETURN);
+        EXPECT_EQ(selectedHit(), expected);
+    }
+    key(WXK_RETURN, wxMOD_SHIFT);
+    EXPECT_EQ(selectedHit(), "2@9");
+
+    click(bar->getReplacementField());
+    simulator.Text("dog");
+    settle(60);
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+    WindowCapture::movePointerAway();
+    const wxImage picture = WindowCapture::captureWhenSettled(frame, 5000);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(picture.SaveFile(folder + "/search-bar-with-editors.png", wxBITMAP_TYPE_PNG));
+    click(bar->getReplaceAllButton());
+    EXPECT_EQ(texts[0]->getContent(), L"one dog here and a dog there");
+    EXPECT_EQ(texts[2]->getContent(), L"the last dog");
+    CommandRegistry::undo();
+    EXPECT_EQ(texts[0]->getContent(), L"one cat here and a cat there");
+    EXPECT_EQ(texts[2]->getContent(), L"the last cat") << "one undo takes back all editors";
+
+    click(bar->getTermField());
+    key(WXK_ESCAPE);
+    EXPECT_FALSE(bar->IsShown());
+}
+
+TEST_F(SearchBarEditorControllerTest, ShowingTheBarTakesTheSelectionOrElseTheTermLastTyped)
+{
+    auto* other = new SearchBar(frame);
+    frame->GetSizer()->Add(other, 0, wxEXPAND);
+    frame->Layout();
+    bar->Show(false);
+    other->setData({L"animal", 0});
+    ASSERT_TRUE(controller.getCurrentEditor() != nullptr);
+    ASSERT_FALSE(controller.getCurrentEditor()->hasSelections());
+    bar->Show(true);
+    EXPECT_EQ(bar->getData().term, L"animal") << "no selection: the term last typed anywhere";
+
+    bar->Show(false);
+    editors[0]->activate(true);
+    ASSERT_EQ(controller.getCurrentEditor(), editors[0]);
+    editors[0]->addSelection(texts[0], 8, 12);
+    bar->Show(true);
+    EXPECT_EQ(bar->getData().term, L"here") << "the current editor's selection wins";
+    EXPECT_EQ(bar->getTermField()->GetValue(), "here");
 }
