@@ -14,9 +14,12 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/evtloop.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -31,6 +34,24 @@ std::wstring cleanReplacementText(const std::wstring& text)
         }
     }
     return cleaned;
+}
+
+/// Lets the status line and the editor paint. Paint and layout only: typed keys, clicks and the
+/// typing-buffer timer wait until the replacement ends, so no edit lands between two
+/// replacements and moves the ranges still to come.
+void yieldForPaint()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> passing;
+    if (loop == nullptr && wxTheApp != nullptr && wxTheApp->GetTraits() != nullptr) {
+        // Outside a running loop (before the main loop starts) a passing one does the same, as
+        // the application's own Yield does.
+        passing.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        loop = passing.get();
+    }
+    if (loop != nullptr) {
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
 }
 
 bool isDocRangeBefore(const DocRange& a, const DocRange& b)
@@ -137,11 +158,7 @@ void Editor::replace(Command* command, const std::wstring& replacement,
         if (progress.update(done, total)) {
             Refresh();
             Update();
-            // Paint and layout only: typed keys, clicks and the typing-buffer timer wait until
-            // the replacement ends, so no edit lands between two replacements.
-            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-                loop->YieldFor(wxEVT_CATEGORY_UI);
-            }
+            yieldForPaint();
         }
     }
     m_replacing = false;

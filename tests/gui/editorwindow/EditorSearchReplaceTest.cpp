@@ -5,6 +5,8 @@
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "data/Selection.h"
+#include "gui/frame/StatusController.h"
+#include "gui/frame/StatusCtrl.h"
 
 #include <wx/uiaction.h>
 
@@ -238,6 +240,37 @@ TEST_F(EditorSearchTest, KeysTypedWhileReplaceAllRunsWaitUntilItEnds)
     // Afterwards they are typed as usual.
     const std::wstring after = text->getContent();
     EXPECT_EQ(std::count(after.begin(), after.end(), L'z'), 2);
+}
+
+TEST_F(EditorSearchTest, ReplaceAllShowsItsProgressInTheStatusLine)
+{
+    EnglishTexts english;
+    std::wstring content;
+    for (int i = 0; i < 400; ++i) {
+        content += L"ab ";
+    }
+    auto text = textOf(content);
+    Editor* editor = open(text, 0);
+    auto* status = new StatusCtrl(frame, wxID_ANY, -1);
+    frame->GetSizer()->Add(status, 0, wxEXPAND);
+    frame->Layout();
+    StatusController::getInstance()->addStatusCtrl(status);
+    std::vector<int> paintedValues;
+    status->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        paintedValues.push_back(status->getValue());
+        event.Skip();
+    });
+    settle(100);
+    paintedValues.clear();
+
+    editor->setSearchString(L"ab", SEARCH_PLAIN);
+    replaceAll(editor, L"c");
+    EXPECT_EQ(status->getText(), "Replace");
+    EXPECT_EQ(status->getValue(), 100);
+    // The line was painted while the replacement ran, not only after it.
+    EXPECT_TRUE(std::any_of(paintedValues.begin(), paintedValues.end(),
+                            [](int value) { return value > 0 && value < 100; }));
+    StatusController::getInstance()->removeStatusCtrl(status);
 }
 
 }  // namespace
