@@ -91,6 +91,27 @@ TEST_F(EditorSearchTest, StepsForwardAndBackwardThroughFiveBlocksWithAndWithoutW
     EXPECT_GE(spy[EditorAction::SELECTIONS_CREATED], 1);
 }
 
+TEST_F(EditorSearchTest, ANewTermSelectsItsFirstHitFromTheCaretInTheCaretsBlock)
+{
+    //                           0    5    10
+    auto text = textOf(notated(L"foo a foo|b foo"));
+    Editor* editor = open(text, 1);
+    editor->addSelection(text, Range(0, 1));
+    ActionSpy spy(editor, {EditorAction::SELECTIONS_CREATED, EditorAction::SELECTIONS_CLEARED});
+    editor->setSearchString(L"foo", SEARCH_PLAIN);
+    ASSERT_TRUE(editor->updateSearchResult());
+    EXPECT_EQ(selected(editor), Range(6, 3));  // the hit at 0 lies before the caret
+    EXPECT_EQ(spy[EditorAction::SELECTIONS_CREATED], 1);
+    EXPECT_EQ(spy[EditorAction::SELECTIONS_CLEARED], 0);
+
+    // No hit between the caret and its block's end: nothing changes, not even in the next block.
+    editor->setCaretPosition(8, text.get(), true);
+    editor->addSelection(text, Range(0, 3));
+    const auto before = editor->getSelections();
+    EXPECT_FALSE(editor->updateSearchResult());
+    EXPECT_EQ(editor->getSelections(), before);
+}
+
 TEST_F(EditorSearchTest, AnEmptyTermCountsNothingAndStepsNowhere)
 {
     auto text = textOf(L"foo foo");
