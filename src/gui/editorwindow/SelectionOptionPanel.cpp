@@ -522,13 +522,15 @@ SlotResult SelectionOptionPanel::onLoginStateChanged(Q7XEventSlotData /*data*/)
 
 SlotResult SelectionOptionPanel::onServiceStatusChanged(ServiceStatusEventData /*data*/)
 {
-    // May come from a worker: the controls change on the main thread.
-    CallAfter([this] { updateAiPopupState(); });
+    // May come from a worker of the status checks: the controls change on the main thread.
+    SafeCallAfter(m_guard.target(*this),
+                  [](SelectionOptionPanel& panel) { panel.updateAiPopupState(); });
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult SelectionOptionPanel::onServerConfigChanged(Q7ServerConfigEventData /*data*/)
 {
-    CallAfter([this] { updateAiPopupState(); });
+    SafeCallAfter(m_guard.target(*this),
+                  [](SelectionOptionPanel& panel) { panel.updateAiPopupState(); });
     return SlotResult::NEXT_SLOT;
 }

@@ -7,6 +7,7 @@
 #include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/StatusManager.h"
 #include "utils/EnumNames.h"
+#include "utils/SafeCallAfter.h"
 
 #include <wx/panel.h>
 #include <wx/string.h>
@@ -151,4 +152,6 @@ private:
     int* m_buttonSpace = nullptr;
     int* m_belowGap = nullptr;
     int* m_aboveGap = nullptr;
+    /// Lets the service notifications of workers reach the panel only while it exists.
+    SafeCallGuard m_guard;
 };

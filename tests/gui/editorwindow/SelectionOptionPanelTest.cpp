@@ -17,7 +17,9 @@
 #include "gui/popups/PersonsDropDownCtrl.h"
 #include "gui/popups/Q7MenuPopup.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/StatusManager.h"
+#include "utils/MainLoopRunner.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace editorwintest {
 namespace {
@@ -318,6 +321,42 @@ TEST_F(SelectionOptionPanelTest, TheLimitNoticeReadsTheServersLimit)
                    "ai-menu-limit");
     panel->getAiMenu()->close();
     settle(50);
+}
+
+TEST_F(SelectionOptionPanelTest, TheAIMenuFollowsTheServiceAndTheServersLimits)
+{
+    auto text = textOf(L"Some words to ask the assistant about.");
+    Editor* editor = selectIn(text, Range(0, 10));
+    SelectionOptionPanel* panel = panelOf(editor);
+    ASSERT_TRUE(panel->getAiMenuState().impulseEnabled);
+    const SelectionOptionPanel::AiMenuState& state = panel->getAiMenuState();
+
+    // The status checks report from a worker; the menu changes on the main thread.
+    runMainLoop(
+        [] {
+            std::thread([] {
+                StatusManager::getInstance()->setAIQueryStatus(false, false);
+            }).join();
+        },
+        [&] { return state.impulseUnavailableNotice; });
+    EXPECT_FALSE(state.impulseEnabled);
+    EXPECT_EQ(state.impulseToolTip, languageString("AI_SERVICE_TEMPORARILY_UNAVAILABLE"));
+    EXPECT_TRUE(state.dialogEnabled);
+    runMainLoop([] { StatusManager::getInstance()->setAIQueryStatus(true, false); },
+                [&] { return state.impulseEnabled; });
+    EXPECT_FALSE(state.impulseUnavailableNotice);
+
+    // A lower limit from the server: "[1] Some words" is three words.
+    struct DefaultLimitsAfterwards {
+        ~DefaultLimitsAfterwards() { Q7ServerConfigurationManager::getInstance()->reset(); }
+    } defaultLimitsAfterwards;
+    Q7ServerConfiguration small;
+    small.setValue(Q7ServerConfiguration::IMPULSE_MAX_SOURCE_WORDS, 2);
+    runMainLoop([&] { Q7ServerConfigurationManager::getInstance()->setConfiguration(small); },
+                [&] { return state.impulseLimitNotice; });
+    EXPECT_FALSE(state.impulseEnabled);
+    EXPECT_EQ(state.impulseLimitText,
+              "The selection is too long. A maximum of 2 words is possible.");
 }
 
 TEST_F(SelectionOptionPanelTest, ABusyCursorGivesTheArrowBack)
