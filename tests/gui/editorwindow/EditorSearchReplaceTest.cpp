@@ -222,6 +222,40 @@ TEST_F(EditorSearchTest, SpeakerMarksStayWholeAtParagraphStarts)
     EXPECT_EQ(second->getContent(), notated(L"@aYY|@bb"));
 }
 
+TEST_F(EditorSearchTest, AHitThatJoinsParagraphsLeavesNoSpeakerMarkInsideOne)
+{
+    // Without a mark in the hit, its separator still joins two speakers' paragraphs: the mark
+    // that no longer opens a paragraph goes in the same step.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* second;
+        Range hit;
+        std::wstring expected;
+    } cases[] = {
+        {L"the same speaker", L"A", Range(3, 1), notated(L"@aaYbb")},
+        {L"another speaker", L"B", Range(1, 3), notated(L"@Ybb")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.name));
+        auto text = textOf(notated(L"@aa|@bb"));
+        const auto first = speaker(text, L"A", 0);
+        if (std::wstring(c.second) == L"A") {
+            PersonRangeSteps::executeInsertPersonRange(first, text, Range(4, 0), MergeIntent{0, 0});
+        } else {
+            speaker(text, c.second, 4);
+        }
+        Editor* editor = open(text, 0);
+        std::vector<DocRange> ranges{DocRange(text, c.hit)};
+        auto head = std::make_shared<EmptyCommand>(project);
+        head->execute();
+        editor->replace(head.get(), L"Y", ranges);
+        EXPECT_EQ(text->getContent(), c.expected);
+        CommandRegistry::undo(project);
+        EXPECT_EQ(text->getContent(), notated(L"@aa|@bb"));
+        editor->Destroy();
+    }
+}
+
 TEST_F(EditorSearchTest, ReplaceSelectionsIsOneUndoStepOfItsOwn)
 {
     auto text = textOf(L"one two three");
