@@ -115,6 +115,16 @@ TEST_F(EditorTimestampsTest, TheHotkeyAsksThePlayerAndItsAnswerIsWritten)
     EXPECT_EQ(memoPlayer.requests, 0);
     EXPECT_FALSE(memoEditor->insertTimestamp(5));
     EXPECT_EQ(memo->getContent(), L"memo");
+
+    // Nor in a text that refuses editing.
+    auto locked = textOf(L"cd");
+    locked->setUserTextEditingEnabled(false);
+    Editor* lockedEditor = open(locked, 1);
+    PlayerDriver lockedPlayer(lockedEditor, 7000);
+    EXPECT_FALSE(lockedEditor->insertCurrentTimestamp());
+    EXPECT_EQ(lockedPlayer.requests, 0);
+    EXPECT_FALSE(lockedEditor->insertTimestamp(5));
+    EXPECT_EQ(locked->getContent(), L"cd");
 }
 
 TEST_F(EditorTimestampsTest, EnterWritesBothTimestampsOnlyIntoTheTextWhoseMediaIsLoaded)
