@@ -21,8 +21,6 @@
 #include "services/transport/StatusManager.h"
 #include "utils/MainLoopRunner.h"
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
@@ -81,17 +79,23 @@ protected:
             selectionPanelScreenshots() + "/selection-panel-" + name + ".png", wxBITMAP_TYPE_PNG));
     }
 
-    /// What the screen shows in the rectangle (a popup lies over its parent window).
-    void saveScreenArea(const wxRect& area, const std::string& name)
+    /// The editor with the open menu over it, each read back from the screen once painted.
+    void saveWithMenu(Editor* editor, Q7MenuPopup* menu, const std::string& name)
     {
+        SCOPED_TRACE(name);
         settle(200);
-        wxBitmap bitmap(area.GetSize());
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
-        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(
+        const wxImage base = WindowCapture::captureWhenSettled(editor, 5000);
+        const wxImage popup = WindowCapture::captureWhenSettled(menu, 5000);
+        ASSERT_TRUE(base.IsOk());
+        ASSERT_TRUE(popup.IsOk());
+        const wxPoint editorAt = editor->ClientToScreen(wxPoint(0, 0));
+        const wxPoint menuAt = menu->ClientToScreen(wxPoint(0, 0));
+        const wxRect area = wxRect(editorAt, base.GetSize()).Union(wxRect(menuAt, popup.GetSize()));
+        wxImage picture(area.GetSize());
+        picture.SetRGB(wxRect(wxPoint(0, 0), area.GetSize()), 255, 255, 255);
+        picture.Paste(base, editorAt.x - area.x, editorAt.y - area.y);
+        picture.Paste(popup, menuAt.x - area.x, menuAt.y - area.y);
+        EXPECT_TRUE(picture.SaveFile(
             selectionPanelScreenshots() + "/selection-panel-" + name + ".png", wxBITMAP_TYPE_PNG));
     }
 
@@ -269,8 +273,7 @@ TEST_F(SelectionOptionPanelTest, LoggedOutTheAIMenuOffersTheLogin)
     clickOn(panel->getAiButton());
     ASSERT_NE(panel->getAiMenu(), nullptr);
     ASSERT_TRUE(panel->getAiMenu()->isOpen());
-    saveScreenArea(panel->getAiMenu()->GetScreenRect().Union(editor->GetScreenRect()),
-                   "ai-menu-logged-out");
+    saveWithMenu(editor, panel->getAiMenu(), "ai-menu-logged-out");
 
     // The notice only informs; the login button starts the login and closes the menu.
     const int requests = Q7XAccountCoordinator::getInstance()->getLoginRequestCount();
@@ -317,8 +320,7 @@ TEST_F(SelectionOptionPanelTest, TheLimitNoticeReadsTheServersLimit)
     ASSERT_TRUE(panel->getAiMenu()->isOpen());
     EXPECT_TRUE(menuRowCentre(panel->getAiMenu(), SelectionOptionPanel::IMPULSE_LIMIT_NOTICE_ID));
     EXPECT_FALSE(menuRowCentre(panel->getAiMenu(), SelectionOptionPanel::LOGIN_BUTTON_ID));
-    saveScreenArea(panel->getAiMenu()->GetScreenRect().Union(editor->GetScreenRect()),
-                   "ai-menu-limit");
+    saveWithMenu(editor, panel->getAiMenu(), "ai-menu-limit");
     panel->getAiMenu()->close();
     settle(50);
 }
