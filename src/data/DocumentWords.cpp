@@ -397,6 +397,39 @@ std::wstring searchPattern(std::wstring term, int mode)
     return term;
 }
 
+/// The compiled expression of a pattern, kept for the last few patterns this thread searched
+/// for: an editor counts and highlights its term block by block, thousands of calls with one
+/// pattern, and compiling it is most of a call's cost. A pattern that does not compile throws
+/// every time and is not kept.
+const boost::wregex& compiledSearchExpression(const std::wstring& pattern,
+                                              boost::regex_constants::syntax_option_type flags)
+{
+    struct Entry {
+        std::wstring pattern;
+        boost::regex_constants::syntax_option_type flags{};
+        boost::wregex expression;
+    };
+    constexpr std::size_t KEPT = 4;
+    thread_local std::vector<Entry> entries;
+    thread_local std::size_t next = 0;
+    // Never reallocated, so a returned expression stays where it is.
+    entries.reserve(KEPT);
+    for (const Entry& entry : entries) {
+        if (entry.flags == flags && entry.pattern == pattern) {
+            return entry.expression;
+        }
+    }
+    boost::wregex expression(pattern, flags);
+    if (entries.size() < KEPT) {
+        entries.push_back(Entry{pattern, flags, std::move(expression)});
+        return entries.back().expression;
+    }
+    Entry& replaced = entries[next];
+    next = (next + 1) % KEPT;
+    replaced = Entry{pattern, flags, std::move(expression)};
+    return replaced.expression;
+}
+
 }  // namespace
 
 std::list<Range> Document::find(const std::wstring& text, const Range& range, int mode) const
@@ -424,7 +457,7 @@ std::list<Range> Document::find(const std::wstring& text, const Range& range, in
         if ((mode & MATCH_CASE) == 0) {
             flags |= boost::regex_constants::icase;
         }
-        const boost::wregex expression(pattern, flags);
+        const boost::wregex& expression = compiledSearchExpression(pattern, flags);
         auto position = content.begin() + from;
         const auto end = content.begin() + to;
         boost::wsmatch match;

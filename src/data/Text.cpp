@@ -319,29 +319,44 @@ std::wstring Text::getReferenceString(Range range) const
 
 std::wstring Text::getPlainContent(const Range& range) const
 {
-    if (range.getStart() > getContentLength()) {
+    if (range.getStart() < 0 || range.getStart() > getContentLength()) {
         throw std::out_of_range("Text::getPlainContent: start " + std::to_string(range.getStart()) +
-                                " beyond the content");
+                                " outside the content");
     }
     const std::shared_ptr<Document> self = std::const_pointer_cast<Document>(shared_from_this());
-    std::wstring text = range.getLength() < 0
-                            ? getContent().substr(range.getStart())
-                            : getContent().substr(range.getStart(), range.getLength());
+    const std::wstring& content = getContent();
+    const std::size_t from = static_cast<std::size_t>(range.getStart());
+    const std::size_t to =
+        range.getLength() < 0
+            ? content.size()
+            : std::min(content.size(), from + static_cast<std::size_t>(range.getLength()));
+    // One pass that appends: replacing in place would move the rest of the text once for every
+    // timestamp and speaker mark of a long range.
+    std::wstring text;
+    text.reserve(to - from);
     const DocumentOverlays& overlays = DocumentOverlays::get();
-    for (std::size_t i = text.size(); i-- > 0;) {
-        const int position = range.getStart() + static_cast<int>(i);
-        if (text[i] == TS_CHAR) {
-            const auto found =
-                std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
-                                 TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
-            if (found != m_timestamps.end() && found->first == position) {
-                text.replace(i, 1, found->second.getIsoString());
+    auto stamp = std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
+                                  TimestampEntry(static_cast<int>(from), Timestamp::NULL_TIMESTAMP),
+                                  byPosition);
+    for (std::size_t i = from; i < to; ++i) {
+        const wchar_t c = content[i];
+        const int position = static_cast<int>(i);
+        if (c == TS_CHAR) {
+            while (stamp != m_timestamps.end() && stamp->first < position) {
+                ++stamp;
             }
-        } else if (text[i] == PERSON_CHAR) {
+            if (stamp != m_timestamps.end() && stamp->first == position) {
+                text += stamp->second.getIsoString();
+                continue;
+            }
+        } else if (c == PERSON_CHAR) {
             if (auto name = overlays.getSpeakerName(self, position)) {
-                text.replace(i, 1, *name + L": ");
+                text += *name;
+                text += L": ";
+                continue;
             }
         }
+        text.push_back(c);
     }
     return text;
 }

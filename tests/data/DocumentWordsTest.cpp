@@ -117,6 +117,9 @@ TEST(DocumentWordsTest, MalformedRegularExpressionIsReported)
 {
     const Document document(L"abc");
     EXPECT_ANY_THROW(document.find(L"(", REGULAR_EXPRESSION));
+    // Every time: the compiled patterns kept for repeated searches never keep a broken one.
+    EXPECT_ANY_THROW(document.find(L"(", REGULAR_EXPRESSION));
+    EXPECT_EQ(document.find(L"b", REGULAR_EXPRESSION).size(), 1U);
 }
 
 TEST(DocumentWordsTest, CharacterTests)

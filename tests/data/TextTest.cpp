@@ -184,6 +184,17 @@ TEST_F(TextTest, PlainContentWithTimestampAndSpeaker)
     // Hours beyond 59 are written as they are.
     text->changeTimestamp(1, Timestamp(100L * 3600 * 1000));
     EXPECT_EQ(text->getPlainContent(Range(1, 1)), L"100:00:00,000");
+
+    // Ranges that start behind a timestamp or reach beyond the end; a speaker mark without a
+    // speaker and a placeholder without a timestamp stay as they are.
+    auto more = std::make_shared<Text>(
+        L"M", L"x" + TS_STRING + L"y" + TS_STRING + L"z" + PERSON_STRING + TS_STRING,
+        std::vector<int>{0}, m_project);
+    more->bulkInsertTimestamps({{1, Timestamp(1000)}, {3, Timestamp(2000)}});
+    EXPECT_EQ(more->getPlainContent(Range(2, 3)), L"y00:00:02,000z");
+    EXPECT_EQ(more->getPlainContent(Range(4, 10)), L"z" + PERSON_STRING + TS_STRING);
+    EXPECT_EQ(more->getPlainContent(Range(0, 2)), L"x00:00:01,000");
+    EXPECT_THROW(more->getPlainContent(Range(8, 1)), std::out_of_range);
 }
 
 TEST_F(TextTest, CopyOfARangeTakesTimestamps)

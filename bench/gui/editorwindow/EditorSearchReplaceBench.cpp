@@ -115,6 +115,20 @@ void BM_NextSearchHit(benchmark::State& state)
 }
 BENCHMARK(BM_NextSearchHit)->Unit(benchmark::kMillisecond);
 
+/// The step alone, as the search bar makes it: its own work, and the paint on the screen that
+/// its scroll forces when the hit lies outside the view (about one step in three here).
+void BM_NextSearchHitOnScreen(benchmark::State& state)
+{
+    SearchEditor& s = searchEditor();
+    s.editor->setSearchString(s.term, SEARCH_PLAIN);
+    for (auto _ : state) {
+        s.editor->gotoNextSearchResult(true);
+    }
+    s.editor->clearSelections();
+    state.counters["hits"] = s.hits;
+}
+BENCHMARK(BM_NextSearchHitOnScreen)->Unit(benchmark::kMillisecond);
+
 /// The first `count` hits of the term, in text order.
 std::vector<DocRange> firstHits(SearchEditor& s, int count)
 {

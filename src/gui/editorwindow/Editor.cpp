@@ -418,11 +418,16 @@ void Editor::onScrollEvent(wxCommandEvent& event)
 {
     editorGuard("scroll", [&] {
         resetViewRect();
+        // The content moved under a resting pointer: what it hovers changed with it.
+        const wxPoint pointer = wxGetMousePosition() - GetScreenPosition();
+        const bool deleteTarget = updateMemoDeleteTargetAt(pointer);
+        const bool surface = updateMemoSurfaceHover(pointer);
         if (wxGetMouseState().LeftIsDown() && isDragging()) {
-            wxMouseEvent drag(wxEVT_MOTION);
-            const wxPoint pointer = ScreenToClient(wxGetMousePosition());
-            drag.SetPosition(pointer);
-            onDrag(drag);
+            // A selection grows while the view scrolls under the held button.
+            onDragging(pointer);
+        }
+        if (deleteTarget || surface) {
+            Refresh(true);
         }
     });
     event.Skip(false);

@@ -216,6 +216,8 @@ public:
     bool isFocused() const { return m_focused; }
     bool isCaretVisible() const { return m_caretVisible; }
     ScrollBar* getScrollBar() const { return m_scrollBar; }
+    /// The colour of the scroll bar's picker; hosts on other backgrounds set their own.
+    void setScrollBarPickerClr(const wxColour& colour);
     const wxTimer& getCaretTimer() const { return m_caretTimer; }
     const wxTimer& getRenderTimer() const { return m_renderTimer; }
 

@@ -7,6 +7,7 @@
 #include "data/DocumentRegistry.h"
 #include "data/MediaProvider.h"
 #include "data/Text.h"
+#include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/EditorCommand.h"
 #include "gui/editorwindow/EditorInternals.h"
@@ -98,6 +99,12 @@ void Editor::onPlayButton(wxCommandEvent& /*event*/)
     if (std::dynamic_pointer_cast<Text>(passage->getDocument())) {
         requestPlayRange(DocRange(passage->getDocument(), passage->getRange()));
     }
+}
+
+void Editor::setScrollBarPickerClr(const wxColour& colour)
+{
+    m_scrollBar->setPickerClr(colour);
+    m_scrollBar->Refresh();
 }
 
 void Editor::onChildFocus(wxChildFocusEvent& event)

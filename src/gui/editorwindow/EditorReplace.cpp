@@ -14,9 +14,12 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/evtloop.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -31,6 +34,37 @@ std::wstring cleanReplacementText(const std::wstring& text)
         }
     }
     return cleaned;
+}
+
+/// Lets the status line and the editor paint. Paint and layout only: typed keys, clicks and the
+/// typing-buffer timer wait until the replacement ends, so no edit lands between two
+/// replacements and moves the ranges still to come.
+void yieldForPaint()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> passing;
+    if (loop == nullptr && wxTheApp != nullptr && wxTheApp->GetTraits() != nullptr) {
+        // Outside a running loop (before the main loop starts) a passing one does the same, as
+        // the application's own Yield does.
+        passing.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        loop = passing.get();
+    }
+    if (loop != nullptr) {
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
+}
+
+/// Whether the range of the content holds a speaker mark or a paragraph or line separator.
+bool takesMarkOrSeparator(const std::wstring& content, const Range& range)
+{
+    const std::size_t size = content.size();
+    const std::size_t from =
+        std::min(size, static_cast<std::size_t>(std::max(0, range.getStart())));
+    const std::size_t to = std::min(size, static_cast<std::size_t>(std::max(0, range.getEnd())));
+    return std::any_of(content.begin() + static_cast<std::ptrdiff_t>(from),
+                       content.begin() + static_cast<std::ptrdiff_t>(to), [](wchar_t c) {
+                           return c == PERSON_CHAR || c == PAR_CHAR || c == L'\n' || c == L'\r';
+                       });
 }
 
 bool isDocRangeBefore(const DocRange& a, const DocRange& b)
@@ -100,15 +134,13 @@ void Editor::replace(Command* command, const std::wstring& replacement,
         const std::shared_ptr<Document>& document = it->getDocument();
         const Range range = it->getRange();
         if (document) {
-            // Only a deletion that takes a speaker mark can leave another one without purpose;
-            // the check walks every mark of the document.
-            const bool takesMark = document->getContent().find(
-                                       PERSON_CHAR, static_cast<std::size_t>(range.getStart())) <
-                                   static_cast<std::size_t>(range.getEnd());
+            // Only a deletion that takes a speaker mark or joins paragraphs can leave a mark
+            // without purpose: the check walks every mark of the document, so it runs only then.
+            const bool joinsOrTakesMarks = takesMarkOrSeparator(document->getContent(), range);
             const std::shared_ptr<Command> deletion =
                 DocumentCommand::createDeleteContentCommand(document, range);
             command->executeAndBundleWith(deletion);
-            if (takesMark) {
+            if (joinsOrTakesMarks) {
                 CommandChain chain(deletion.get());
                 PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
                 chain.execute();
@@ -137,11 +169,7 @@ void Editor::replace(Command* command, const std::wstring& replacement,
         if (progress.update(done, total)) {
             Refresh();
             Update();
-            // Paint and layout only: typed keys, clicks and the typing-buffer timer wait until
-            // the replacement ends, so no edit lands between two replacements.
-            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-                loop->YieldFor(wxEVT_CATEGORY_UI);
-            }
+            yieldForPaint();
         }
     }
     m_replacing = false;

@@ -8,10 +8,12 @@
 #include "data/PersonRegistry.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/draw/CursorManager.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/images/ImageResources.h"
 #include "gui/painted/DropDownOption.h"
+#include "gui/painted/PaintedButton.h"
 #include "gui/painted/PaintedOption.h"
 #include "gui/popups/PersonsDropDownCtrl.h"
 #include "gui/popups/Q7MenuPopup.h"
@@ -26,31 +28,29 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
+/// Pixels between a separator and its neighbours.
 constexpr int SELECTION_PANEL_SPACER = 2;
-constexpr int SELECTION_PANEL_SEPARATOR_BORDER = 4;
-constexpr int SELECTION_PANEL_BUTTON_SPACE = 9;
-constexpr int SELECTION_PANEL_BELOW_GAP = 12;
-constexpr int SELECTION_PANEL_ABOVE_GAP = 9;
-constexpr int SELECTION_PANEL_AI_MENU_WIDTH = 320;
-
-int selectionPanelScaled(const wxWindow* window, int base)
-{
-    return static_cast<int>(std::lround(base * std::max(1.0, window->GetContentScaleFactor())));
-}
+const BaseSize<int> SELECTION_PANEL_SEPARATOR_BORDER(4);
+const BaseSize<int> SELECTION_PANEL_BELOW_GAP(12);
+const BaseSize<int> SELECTION_PANEL_ABOVE_GAP(9);
+const BaseSize<int> SELECTION_PANEL_AI_MENU_WIDTH(320);
+/// The event scope of the AI menu's login button.
+constexpr ScopeId LOGIN_BUTTON_SCOPE = 5007;
 
 }  // namespace
 
 SelectionOptionPanel::SelectionOptionPanel(Editor* editor, EditorPassageHandler* handler)
     : wxPanel(editor, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
-      m_editor(editor), m_handler(handler)
+      PPISupport(this, new Styles()), CursorAwareness(this), m_editor(editor), m_handler(handler)
 {
-    m_buttonSpace = selectionPanelScaled(this, SELECTION_PANEL_BUTTON_SPACE);
+    m_buttonSpace = addScalableSize(BUTTON_SPACE_BASE);
+    m_belowGap = addScalableSize(SELECTION_PANEL_BELOW_GAP);
+    m_aboveGap = addScalableSize(SELECTION_PANEL_ABOVE_GAP);
     SetBackgroundColour(BUTTON_INNER_CLR);
-    SetCursor(wxCursor(wxCURSOR_ARROW));
+    SetCursor(CursorManager::stockCursor(wxCURSOR_ARROW));
     createControls();
     createAiMenu();
     Bind(wxEVT_BUTTON, &SelectionOptionPanel::onCommandEvent, this, LOGIN_BUTTON_ID);
@@ -69,6 +69,7 @@ SelectionOptionPanel::SelectionOptionPanel(Editor* editor, EditorPassageHandler*
     }
     layoutControls();
     Hide();
+    updatePPI();
 }
 
 SelectionOptionPanel::~SelectionOptionPanel()
@@ -98,9 +99,13 @@ void SelectionOptionPanel::createControls()
     m_playButton->enableToggleButton(true);
     m_playButton->setManualSelect(true);
     m_playButton->applyTheme(THEME_OPTION_PANEL_BUTTON);
-    const int playSize = selectionPanelScaled(this, controlHeight.getStandard());
-    m_playButton->SetMinSize(wxSize(playSize, playSize));
+    m_playButton->getStyles()
+        ->setScaledWidth(controlHeight)
+        .setScaledHeight(controlHeight)
+        .setScaledMarginLeft(BaseSize<int>(0))
+        .setScaledMarginRight(BaseSize<int>(0));
     m_aiButton = Q7Button::createLabelButton(this, AI_BUTTON_ID, "AI", THEME_OPTION_PANEL_BUTTON);
+    m_aiButton->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
     m_speakerDropDown = PersonsDropDownCtrl::create(this, SPEAKER_DROPDOWN_ID, controlHeight);
     for (Q7Button*& separator : m_separators) {
         separator = Q7Button::createColorButton(this, wxID_ANY, THEME_OPTION_PANEL_SEPARATOR);
@@ -116,44 +121,82 @@ void SelectionOptionPanel::createAiMenu()
         return;
     }
     m_aiMenu = new Q7MenuPopup(top, this);
-    m_aiMenu->getStyles()->setScaledWidth(BaseSize<int>(SELECTION_PANEL_AI_MENU_WIDTH));
+    m_aiMenu->getStyles()->setScaledWidth(SELECTION_PANEL_AI_MENU_WIDTH);
     PaintedOption* impulse =
         m_aiMenu->addMenuItem(languageString("AI_IMPULS_OPTION"), AI_IMPULSE_ITEM_ID);
     impulse->getOption()->setDetails(languageString("AI_IMPULS_DETAILS"));
-    m_aiMenu->addMenuItem(wxString(), IMPULSE_UNAVAILABLE_NOTICE_ID)
-        ->getOption()
-        ->setDetails(languageString("AI_SERVICE_TEMPORARILY_UNAVAILABLE"));
-    m_impulseLimitNotice = m_aiMenu->addMenuItem(wxString(), IMPULSE_LIMIT_NOTICE_ID);
+    impulse->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+    createAiMaintenanceInfo(IMPULSE_UNAVAILABLE_NOTICE_ID);
+    m_impulseLimitNotice = createAiPopupInfo(IMPULSE_LIMIT_NOTICE_ID, wxString());
     PaintedOption* dialog =
         m_aiMenu->addMenuItem(languageString("AI_DIALOG_EMPHASIZED"), AI_DIALOG_ITEM_ID);
     dialog->getOption()->setDetails(languageString("AI_DIALOG_DETAILS"));
-    m_aiMenu->addMenuItem(wxString(), DIALOG_UNAVAILABLE_NOTICE_ID)
-        ->getOption()
-        ->setDetails(languageString("AI_SERVICE_TEMPORARILY_UNAVAILABLE"));
-    m_dialogLimitNotice = m_aiMenu->addMenuItem(wxString(), DIALOG_LIMIT_NOTICE_ID);
-    m_aiMenu->addMenuItem(wxString(), LOGIN_NOTICE_ID)
-        ->getOption()
-        ->setDetails(languageString("AI_MENU_LOGIN_REQUIRED"));
-    m_aiMenu->addMenuItem(languageString("Q7X_LOGIN"), LOGIN_BUTTON_ID);
-    for (const int notice :
-         {IMPULSE_UNAVAILABLE_NOTICE_ID, IMPULSE_LIMIT_NOTICE_ID, DIALOG_UNAVAILABLE_NOTICE_ID,
-          DIALOG_LIMIT_NOTICE_ID, LOGIN_NOTICE_ID}) {
-        m_aiMenu->enableItem(notice, false);
-        m_aiMenu->showItem(notice, false);
-    }
+    dialog->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+    createAiMaintenanceInfo(DIALOG_UNAVAILABLE_NOTICE_ID);
+    m_dialogLimitNotice = createAiPopupInfo(DIALOG_LIMIT_NOTICE_ID, wxString());
+
+    PaintedOption* loginNotice = m_aiMenu->addMenuItem(wxString(), LOGIN_NOTICE_ID);
+    loginNotice->getOption()->setDetails(languageString("AI_MENU_LOGIN_REQUIRED"));
+    loginNotice->setDetailsFont(FONT_35);
+    loginNotice->setInteractive(false);
+    loginNotice->applyThemeOnce();
+    loginNotice->getStyles()
+        ->setScaledMarginTop(BaseSize<int>(4))
+        .setBackgroundColorHovered(wxColour())
+        .setBorderColor(wxColour())
+        .setBorderColorHovered(wxColour())
+        .setBorderColorFocused(wxColour());
+    m_aiMenu->showItem(LOGIN_NOTICE_ID, false);
+
+    m_loginButton = new PaintedButton(LOGIN_BUTTON_SCOPE, languageString("Q7X_LOGIN"), wxString(),
+                                      THEME_SERVICE_ROUNDED_BUTTON);
+    m_loginButton->setBusinessId(LOGIN_BUTTON_ID);
+    m_loginButton->applyThemeOnce();
+    m_loginButton->getStyles()
+        ->setLayoutAlignment(wxALIGN_CENTER_HORIZONTAL)
+        .setScaledMarginBottom(SWITCH_BASED_BUTTON_HEIGHT / 2);
+    m_aiMenu->addLayoutSupport(m_loginButton);
     m_aiMenu->showItem(LOGIN_BUTTON_ID, false);
     m_aiMenu->setTrigger(m_aiButton, true, 1536, 128);
+}
+
+PaintedOption* SelectionOptionPanel::createAiPopupInfo(int id, const wxString& details)
+{
+    PaintedOption* row = m_aiMenu->addMenuItem(wxString(), id);
+    row->getOption()->setDetails(details);
+    row->setDetailsFont(FONT_35);
+    // A notice informs only: no click, no keyboard focus, and the look of its state. The theme
+    // goes first, or its first layout would paint over the notice colours.
+    row->setInteractive(false);
+    row->applyThemeOnce();
+    row->getStyles()
+        ->setForegroundColor(FEEDBACK_FAILED_BORDER_CLR)
+        .setForegroundColorHovered(FEEDBACK_FAILED_BORDER_CLR)
+        .setBackgroundColor(FEEDBACK_FAILED_BG_CLR)
+        .setBackgroundColorHovered(FEEDBACK_FAILED_BG_CLR)
+        .setBorderColor(wxColour())
+        .setBorderColorHovered(wxColour())
+        .setBorderColorFocused(wxColour())
+        .setScaledMarginTop(BaseSize<int>(2))
+        .setScaledMarginBottom(BaseSize<int>(6));
+    m_aiMenu->showItem(id, false);
+    return row;
+}
+
+PaintedOption* SelectionOptionPanel::createAiMaintenanceInfo(int id)
+{
+    return createAiPopupInfo(id, languageString("AI_SERVICE_TEMPORARILY_UNAVAILABLE"));
 }
 
 void SelectionOptionPanel::layoutControls()
 {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    const int border = selectionPanelScaled(this, SELECTION_PANEL_SEPARATOR_BORDER);
     wxWindow* const controls[4] = {m_speakerDropDown, m_memoButton, m_aiButton, m_playButton};
     sizer->Add(controls[0]);
     for (int i = 0; i < 3; ++i) {
         m_spacers[2 * i] = sizer->AddSpacer(SELECTION_PANEL_SPACER);
-        sizer->Add(m_separators[i], 0, wxEXPAND | wxTOP | wxBOTTOM, border);
+        addScalableBorderItem(sizer->Add(m_separators[i], 0, wxEXPAND | wxTOP | wxBOTTOM),
+                              SELECTION_PANEL_SEPARATOR_BORDER);
         m_spacers[2 * i + 1] = sizer->AddSpacer(SELECTION_PANEL_SPACER);
         sizer->Add(controls[i + 1]);
     }
@@ -170,8 +213,12 @@ void SelectionOptionPanel::update()
     const std::shared_ptr<Passage> passage = m_handler->getPassage();
     const Range range = m_handler->getRange();
     const wxRect end = m_handler->getEndCaretRect();
+    // A long block lays out the end handle of a passage also where the view does not reach: the
+    // bar would stand out of sight with controls that still take the focus.
+    const bool endInView = m_handler->getEndRect() != NULL_RECT && end.y + end.height > 0 &&
+                           end.y < m_editor->GetClientSize().GetHeight();
     if (!passage || !passage->getDocument() || range.getLength() <= 0 || passage->isInvisible() ||
-        m_handler->getEndRect() == NULL_RECT) {
+        !endInView) {
         if (IsShown()) {
             Hide();
         }
@@ -243,16 +290,15 @@ void SelectionOptionPanel::placeAt(const wxRect& end)
     const wxSize size = GetSize();
     const int right = m_editor->getRealSize().GetWidth();
     const int bottom = m_editor->GetClientSize().GetHeight();
+    const int space = *m_buttonSpace;
     wxPoint position;
-    if (end.x + m_buttonSpace + size.GetWidth() <= right) {
-        position = wxPoint(end.x + m_buttonSpace, end.y - 1);
+    if (end.x + space + size.GetWidth() <= right) {
+        position = wxPoint(end.x + space, end.y - 1);
     } else {
         position.x = end.x - size.GetWidth();
-        position.y = end.y + end.height + m_buttonSpace +
-                     selectionPanelScaled(this, SELECTION_PANEL_BELOW_GAP);
+        position.y = end.y + end.height + space + *m_belowGap;
         if (position.y + size.GetHeight() > bottom) {
-            position.y = end.y - size.GetHeight() - m_buttonSpace -
-                         selectionPanelScaled(this, SELECTION_PANEL_ABOVE_GAP);
+            position.y = end.y - size.GetHeight() - space - *m_aboveGap;
         }
     }
     if (GetPosition() != position) {
@@ -366,6 +412,11 @@ void SelectionOptionPanel::applyAiMenuState()
     m_aiMenu->showItem(LOGIN_BUTTON_ID, state.loginRows);
 }
 
+void SelectionOptionPanel::restoreCursor()
+{
+    SetCursor(CursorManager::stockCursor(wxCURSOR_ARROW));
+}
+
 // ---- Play button ----
 
 void SelectionOptionPanel::setPlaySelected(bool selected)
@@ -471,13 +522,15 @@ SlotResult SelectionOptionPanel::onLoginStateChanged(Q7XEventSlotData /*data*/)
 
 SlotResult SelectionOptionPanel::onServiceStatusChanged(ServiceStatusEventData /*data*/)
 {
-    // May come from a worker: the controls change on the main thread.
-    CallAfter([this] { updateAiPopupState(); });
+    // May come from a worker of the status checks: the controls change on the main thread.
+    SafeCallAfter(m_guard.target(*this),
+                  [](SelectionOptionPanel& panel) { panel.updateAiPopupState(); });
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult SelectionOptionPanel::onServerConfigChanged(Q7ServerConfigEventData /*data*/)
 {
-    CallAfter([this] { updateAiPopupState(); });
+    SafeCallAfter(m_guard.target(*this),
+                  [](SelectionOptionPanel& panel) { panel.updateAiPopupState(); });
     return SlotResult::NEXT_SLOT;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "gui/draw/CursorAwareness.h"
 #include "gui/editorwindow/AISelectionActions.h"
+#include "gui/ppi/PPISupport.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/StatusManager.h"
 #include "utils/EnumNames.h"
+#include "utils/SafeCallAfter.h"
 
 #include <wx/panel.h>
 #include <wx/string.h>
@@ -14,6 +17,7 @@
 
 class Editor;
 class EditorPassageHandler;
+class PaintedButton;
 class PaintedOption;
 class PersonsDropDownCtrl;
 class Q7Button;
@@ -27,7 +31,7 @@ class wxSizerItem;
 /// the panel handles only the login entry of the AI menu and the Tab/Escape keys.
 ///
 /// Main thread only; the service notifications are deferred to the event loop.
-class SelectionOptionPanel : public wxPanel {
+class SelectionOptionPanel : public wxPanel, public PPISupport, public CursorAwareness {
 public:
     static constexpr int MEMO_BUTTON_ID = 246;
     static constexpr int PLAY_BUTTON_ID = 302;
@@ -105,10 +109,18 @@ public:
     Q7Button* getSeparator(int index) const { return m_separators[index]; }
     Q7MenuPopup* getAiMenu() const { return m_aiMenu; }
     const AiMenuState& getAiMenuState() const { return m_aiMenuState; }
+    PaintedButton* getLoginButton() const { return m_loginButton; }
+
+    /// Back to the arrow after an application-wide cursor: the arrow was set after the mixin
+    /// saved the window's first cursor, which would show the editor's text cursor over the bar.
+    void restoreCursor() override;
 
 private:
     void createControls();
     void createAiMenu();
+    /// A text row of the AI menu in the notice look (red on pale red), hidden and inert.
+    PaintedOption* createAiPopupInfo(int id, const wxString& details);
+    PaintedOption* createAiMaintenanceInfo(int id);
     void layoutControls();
     void onCharHook(wxKeyEvent& event);
     void onCommandEvent(wxCommandEvent& event);
@@ -131,8 +143,15 @@ private:
     Q7MenuPopup* m_aiMenu = nullptr;
     PaintedOption* m_impulseLimitNotice = nullptr;
     PaintedOption* m_dialogLimitNotice = nullptr;
+    PaintedButton* m_loginButton = nullptr;
     AiMenuState m_aiMenuState;
     /// Speaker, memo, AI and play as the sizer last laid them out.
     std::array<bool, 4> m_shownControls{true, true, true, true};
-    int m_buttonSpace = 9;
+    /// Scaled cells: the gap between the passage's end and the bar, and the extra gaps below
+    /// and above the end's line.
+    int* m_buttonSpace = nullptr;
+    int* m_belowGap = nullptr;
+    int* m_aboveGap = nullptr;
+    /// Lets the service notifications of workers reach the panel only while it exists.
+    SafeCallGuard m_guard;
 };

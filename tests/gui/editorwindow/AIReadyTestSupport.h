@@ -2,11 +2,19 @@
 
 #include "EditorWindowTestSupport.h"
 #include "features/FeatureController.h"
+#include "gui/painted/PaintedScope.h"
+#include "gui/painted/PaintedSizer.h"
+#include "gui/painted/Q7OptionCanvas.h"
+#include "gui/painted/Q7OptionPanel.h"
+#include "gui/popups/Q7MenuPopup.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/StatusManager.h"
 
 #include <wx/uiaction.h>
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <vector>
 
 namespace editorwintest {
@@ -55,6 +63,38 @@ inline void clickInMiddleOf(wxUIActionSimulator& simulator, wxWindow* window)
     settle(30);
     simulator.MouseClick();
     settle(200);
+}
+
+/// The screen centre of the open menu's first shown element with the business id; none when
+/// no such element is laid out.
+inline std::optional<wxPoint> menuRowCentre(Q7MenuPopup* menu, int id)
+{
+    Q7OptionCanvas* canvas = menu->getOptionPanel()->getCanvas();
+    std::vector<PaintedScope> scopes;
+    canvas->getSizer()->collect(scopes);
+    for (const PaintedScope& scope : scopes) {
+        const wxRect& rect = scope.getRect();
+        if (scope.getPainted() != nullptr && scope.getPainted()->getBusinessId() == id &&
+            !rect.IsEmpty()) {
+            return canvas->virtualToScreenPos(
+                wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+        }
+    }
+    return std::nullopt;
+}
+
+/// A real click on that element of the open menu.
+inline void clickMenuRow(wxUIActionSimulator& simulator, Q7MenuPopup* menu, int id)
+{
+    const std::optional<wxPoint> target = menuRowCentre(menu, id);
+    ASSERT_TRUE(target.has_value()) << "no row " << id;
+    simulator.MouseMove(*target);
+    for (wxStopWatch watch; wxGetMousePosition() != *target && watch.Time() < 5000;) {
+        wxTheApp->Yield();
+    }
+    settle(50);
+    simulator.MouseClick();
+    settle(300);
 }
 
 }  // namespace editorwintest

@@ -84,18 +84,15 @@ protected:
 
     void clickOn(wxWindow* window) { clickInMiddleOf(m_sim, window); }
 
-    /// Opens the AI menu with the mouse and chooses an entry as the menu reports a choice: it
-    /// closes and queues the entry's id to the panel (choosing rows is the menu's own business).
+    /// Opens the AI menu with the mouse and clicks the entry.
     void chooseAIEntry(Editor* editor, int id)
     {
         SelectionOptionPanel* panel = editor->getSelectionOptionPanel();
         ASSERT_TRUE(panel->IsShown());
         clickOn(panel->getAiButton());
         ASSERT_TRUE(panel->getAiMenu()->isOpen());
-        panel->getAiMenu()->ok();
-        wxCommandEvent chosen(wxEVT_BUTTON, id);
-        panel->GetEventHandler()->AddPendingEvent(chosen);
-        settle(300);
+        clickMenuRow(m_sim, panel->getAiMenu(), id);
+        EXPECT_FALSE(panel->getAiMenu()->isOpen());
     }
 
     static std::vector<std::shared_ptr<AIComment>> aiComments(const std::shared_ptr<Text>& text)
@@ -159,6 +156,33 @@ TEST_F(EditorAIActionsTest, AnImpulseCreatesTheCommentAndShowsItsMemoUnderThePas
     EXPECT_FALSE(editor->getSelectionOptionPanel()->IsShown());
 }
 
+TEST_F(EditorAIActionsTest, AnEmptyPromptWritesNoHeaderAndAResultListShowsTheImpulseBlock)
+{
+    // A result list (search, summary and selective views) shows the new impulse as a memo block
+    // of its own; the query is sent all the same.
+    auto text = textOf(L"Anna grew up in the village.\u2029The school was far away.");
+    prompt->prompt.clear();
+    Editor* editor = selectIn(text, Range(0, 4), Editor::STYLE_RESULT_LIST);
+    chooseAIEntry(editor, SelectionOptionPanel::AI_IMPULSE_ITEM_ID);
+
+    const auto comments = aiComments(text);
+    ASSERT_EQ(comments.size(), 1U);
+    const auto& sent = AIQueryClient::getInstance()->getSentConversations();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent.front().conversation.getContributions().back().content, L"\u2029");
+    auto impulse = std::dynamic_pointer_cast<AIImpuls>(sent.front().target.lock());
+    ASSERT_TRUE(impulse);
+    EXPECT_EQ(impulse->getContent().find(L"You: "), std::wstring::npos);
+    EXPECT_EQ(impulse->getContent().rfind(AIQueryClient::getInstance()->getCannedAnswer(), 0), 0U);
+
+    Block* impulseBlock = Block::findFirstBlockForDoc(editor->getFirstBlock(), impulse.get());
+    ASSERT_NE(impulseBlock, nullptr);
+    EXPECT_EQ(impulseBlock->getPrevBlock()->getDocument(), text);
+    EXPECT_EQ(editor->getBlockWithCaret(), impulseBlock);
+    EXPECT_EQ(impulseBlock->getCaretPos(), impulseBlock->getStart());
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+}
+
 TEST_F(EditorAIActionsTest, ACancelledPromptOrAnAICommentInTheSelectionCreatesNothing)
 {
     auto text = textOf(L"first part second part");
@@ -208,10 +232,18 @@ TEST_F(EditorAIActionsTest, TheMemoButtonWithTwoSelectionsMakesOneCommentAndHide
     settle(150);
     SelectionOptionPanel* panel = editor->getSelectionOptionPanel();
     ASSERT_TRUE(panel->getMemoButton()->IsShown());
+    ActionSpy spy(editor, {EditorAction::PLAY_RANGE});
+    editor->requestPlayRange(DocRange(text, Range(0, 3)));
     clickOn(panel->getMemoButton());
     EXPECT_EQ(PassageRegistry::getComments(text, Range(0, text->getContentLength())).size(), 1U);
     EXPECT_FALSE(editor->hasSelections());
     EXPECT_FALSE(panel->IsShown());
+
+    // The play range went with the selections, announced once; resetting a null one is silent.
+    EXPECT_EQ(editor->getPlayRange().getRange(), Range::NULL_RANGE);
+    EXPECT_EQ(spy[EditorAction::PLAY_RANGE], 2);
+    editor->resetPlayRange();
+    EXPECT_EQ(spy[EditorAction::PLAY_RANGE], 2);
 }
 
 TEST_F(EditorAIActionsTest, ACodingDeletedInThePopupLeavesItsTextSelected)

@@ -4,6 +4,8 @@
 #include "data/CodeRegistry.h"
 #include "gui/styles/Colours.h"
 
+#include <wx/uiaction.h>
+
 namespace editorwintest {
 namespace {
 
@@ -121,6 +123,41 @@ TEST_F(EditorMemoSurfacesTest, SingleDocumentEditorsHaveNoSurfaceHoverAndNoDelet
     EXPECT_TRUE(editor->getMemoDeleteTargets().empty());
     EXPECT_FALSE(editor->updateMemoSurfaceHover(wxPoint(100, 20)));
     EXPECT_EQ(editor->getHoveredMemo(), nullptr);
+}
+
+TEST_F(EditorMemoSurfacesTest, ScrollingMovesTheHoverWithTheContentUnderAStillPointer)
+{
+    std::wstring content;
+    for (int i = 0; i < 30; ++i) {
+        content += L"Paragraph " + std::to_wstring(i) + L" of the interview.\u2029";
+    }
+    content.pop_back();
+    const auto text = textOf(content);
+    const int start = static_cast<int>(content.find(L"Paragraph 20"));
+    const auto comment = commentWith(text, Range(start, 9), {L"a memo far down"});
+    Editor* editor = show(text);
+    editor->showAllComments();
+    editor->Update();
+    const auto memo = comment->getFirstMemo();
+    Block* memoBlock = Block::findFirstBlockForDoc(editor->getFirstBlock(), memo.get());
+    ASSERT_NE(memoBlock, nullptr);
+
+    // The pointer rests over text; the scroll brings the memo's surface under it.
+    const wxPoint pointer(200, 300);
+    wxUIActionSimulator simulator;
+    const wxPoint screen = editor->GetScreenPosition() + pointer;
+    simulator.MouseMove(screen);
+    for (wxStopWatch watch; wxGetMousePosition() != screen && watch.Time() < 5000;) {
+        wxTheApp->Yield();
+    }
+    settle(100);
+    EXPECT_EQ(editor->getHoveredMemo(), nullptr);
+    const int surfaceMiddle =
+        editor->getBlockPos(memoBlock).y + editor->getBlockRect(memoBlock).height / 2;
+    ASSERT_GT(surfaceMiddle, editor->GetClientSize().y);
+    editor->scrollTo(surfaceMiddle - pointer.y, ScrollBar::SCROLL_PLAIN);
+    settle(100);
+    EXPECT_EQ(editor->getHoveredMemo(), memo);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "data/Selection.h"
+#include "gui/frame/StatusController.h"
+#include "gui/frame/StatusCtrl.h"
 
 #include <wx/uiaction.h>
 
@@ -87,6 +89,27 @@ TEST_F(EditorSearchTest, StepsForwardAndBackwardThroughFiveBlocksWithAndWithoutW
     ASSERT_TRUE(editor->gotoPrevSearchResult(true));
     EXPECT_EQ(selected(editor), third);
     EXPECT_GE(spy[EditorAction::SELECTIONS_CREATED], 1);
+}
+
+TEST_F(EditorSearchTest, ANewTermSelectsItsFirstHitFromTheCaretInTheCaretsBlock)
+{
+    //                           0    5    10
+    auto text = textOf(notated(L"foo a foo|b foo"));
+    Editor* editor = open(text, 1);
+    editor->addSelection(text, Range(0, 1));
+    ActionSpy spy(editor, {EditorAction::SELECTIONS_CREATED, EditorAction::SELECTIONS_CLEARED});
+    editor->setSearchString(L"foo", SEARCH_PLAIN);
+    ASSERT_TRUE(editor->updateSearchResult());
+    EXPECT_EQ(selected(editor), Range(6, 3));  // the hit at 0 lies before the caret
+    EXPECT_EQ(spy[EditorAction::SELECTIONS_CREATED], 1);
+    EXPECT_EQ(spy[EditorAction::SELECTIONS_CLEARED], 0);
+
+    // No hit between the caret and its block's end: nothing changes, not even in the next block.
+    editor->setCaretPosition(8, text.get(), true);
+    editor->addSelection(text, Range(0, 3));
+    const auto before = editor->getSelections();
+    EXPECT_FALSE(editor->updateSearchResult());
+    EXPECT_EQ(editor->getSelections(), before);
 }
 
 TEST_F(EditorSearchTest, AnEmptyTermCountsNothingAndStepsNowhere)
@@ -199,6 +222,40 @@ TEST_F(EditorSearchTest, SpeakerMarksStayWholeAtParagraphStarts)
     EXPECT_EQ(second->getContent(), notated(L"@aYY|@bb"));
 }
 
+TEST_F(EditorSearchTest, AHitThatJoinsParagraphsLeavesNoSpeakerMarkInsideOne)
+{
+    // Without a mark in the hit, its separator still joins two speakers' paragraphs: the mark
+    // that no longer opens a paragraph goes in the same step.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* second;
+        Range hit;
+        std::wstring expected;
+    } cases[] = {
+        {L"the same speaker", L"A", Range(3, 1), notated(L"@aaYbb")},
+        {L"another speaker", L"B", Range(1, 3), notated(L"@Ybb")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.name));
+        auto text = textOf(notated(L"@aa|@bb"));
+        const auto first = speaker(text, L"A", 0);
+        if (std::wstring(c.second) == L"A") {
+            PersonRangeSteps::executeInsertPersonRange(first, text, Range(4, 0), MergeIntent{0, 0});
+        } else {
+            speaker(text, c.second, 4);
+        }
+        Editor* editor = open(text, 0);
+        std::vector<DocRange> ranges{DocRange(text, c.hit)};
+        auto head = std::make_shared<EmptyCommand>(project);
+        head->execute();
+        editor->replace(head.get(), L"Y", ranges);
+        EXPECT_EQ(text->getContent(), c.expected);
+        CommandRegistry::undo(project);
+        EXPECT_EQ(text->getContent(), notated(L"@aa|@bb"));
+        editor->Destroy();
+    }
+}
+
 TEST_F(EditorSearchTest, ReplaceSelectionsIsOneUndoStepOfItsOwn)
 {
     auto text = textOf(L"one two three");
@@ -238,6 +295,37 @@ TEST_F(EditorSearchTest, KeysTypedWhileReplaceAllRunsWaitUntilItEnds)
     // Afterwards they are typed as usual.
     const std::wstring after = text->getContent();
     EXPECT_EQ(std::count(after.begin(), after.end(), L'z'), 2);
+}
+
+TEST_F(EditorSearchTest, ReplaceAllShowsItsProgressInTheStatusLine)
+{
+    EnglishTexts english;
+    std::wstring content;
+    for (int i = 0; i < 400; ++i) {
+        content += L"ab ";
+    }
+    auto text = textOf(content);
+    Editor* editor = open(text, 0);
+    auto* status = new StatusCtrl(frame, wxID_ANY, -1);
+    frame->GetSizer()->Add(status, 0, wxEXPAND);
+    frame->Layout();
+    StatusController::getInstance()->addStatusCtrl(status);
+    std::vector<int> paintedValues;
+    status->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        paintedValues.push_back(status->getValue());
+        event.Skip();
+    });
+    settle(100);
+    paintedValues.clear();
+
+    editor->setSearchString(L"ab", SEARCH_PLAIN);
+    replaceAll(editor, L"c");
+    EXPECT_EQ(status->getText(), "Replace");
+    EXPECT_EQ(status->getValue(), 100);
+    // The line was painted while the replacement ran, not only after it.
+    EXPECT_TRUE(std::any_of(paintedValues.begin(), paintedValues.end(),
+                            [](int value) { return value > 0 && value < 100; }));
+    StatusController::getInstance()->removeStatusCtrl(status);
 }
 
 }  // namespace

@@ -106,15 +106,21 @@ TEST_F(EditorTimestampsTest, TheHotkeyAsksThePlayerAndItsAnswerIsWritten)
     EXPECT_EQ(editor->getLastEditorMediaProvider().lock().get(),
               static_cast<MediaProvider*>(text.get()));
 
-    // Nothing in a memo: not even the request.
+    // Nothing in a memo or in a text that refuses editing: not even the request.
     auto memo = DocumentRegistry::createMemo(text, L"memo", {0});
     DocumentRegistry::insert(memo, -1, project, false);
-    Editor* memoEditor = open(memo, 2);
-    PlayerDriver memoPlayer(memoEditor, 7000);
-    EXPECT_FALSE(memoEditor->insertCurrentTimestamp());
-    EXPECT_EQ(memoPlayer.requests, 0);
-    EXPECT_FALSE(memoEditor->insertTimestamp(5));
-    EXPECT_EQ(memo->getContent(), L"memo");
+    auto locked = textOf(L"cd");
+    locked->setUserTextEditingEnabled(false);
+    for (const std::shared_ptr<Document>& refusing :
+         {std::shared_ptr<Document>(memo), std::shared_ptr<Document>(locked)}) {
+        const std::wstring before = refusing->getContent();
+        Editor* refusingEditor = open(refusing, 1);
+        PlayerDriver refusingPlayer(refusingEditor, 7000);
+        EXPECT_FALSE(refusingEditor->insertCurrentTimestamp());
+        EXPECT_EQ(refusingPlayer.requests, 0);
+        EXPECT_FALSE(refusingEditor->insertTimestamp(5));
+        EXPECT_EQ(refusing->getContent(), before);
+    }
 }
 
 TEST_F(EditorTimestampsTest, EnterWritesBothTimestampsOnlyIntoTheTextWhoseMediaIsLoaded)
