@@ -40,6 +40,14 @@ std::list<std::shared_ptr<MetaInfoRange>> speakerRangesOf(const std::shared_ptr<
     return PassageRegistry::getMetaInfoRanges(document, &PassageRegistry::isPersonRange);
 }
 
+/// The speaker ranges that contain or touch `position`, in position order.
+std::list<std::shared_ptr<MetaInfoRange>> speakerRangesAt(const std::shared_ptr<Document>& document,
+                                                          int position)
+{
+    return PassageRegistry::getMetaInfoRanges(document, Range(position, 0),
+                                              &PassageRegistry::isPersonRange);
+}
+
 std::shared_ptr<Person> assignedPersonOf(const std::shared_ptr<MetaInfoRange>& range)
 {
     return std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo())->getPerson();
@@ -48,7 +56,7 @@ std::shared_ptr<Person> assignedPersonOf(const std::shared_ptr<MetaInfoRange>& r
 std::shared_ptr<MetaInfoRange> rangeContaining(const std::shared_ptr<Document>& document,
                                                int position)
 {
-    for (const auto& range : speakerRangesOf(document)) {
+    for (const auto& range : speakerRangesAt(document, position)) {
         if (range->getRange().inRange(position)) {
             return range;
         }
@@ -105,7 +113,7 @@ bool personChangeApplies(const std::shared_ptr<Text>& text, const DocPos& positi
 Range expandMarkerOnlySelection(const std::shared_ptr<Document>& document, Range range)
 {
     const int start = range.getStart();
-    for (const auto& speakerRange : speakerRangesOf(document)) {
+    for (const auto& speakerRange : speakerRangesAt(document, start)) {
         if (speakerRange->getRange().inRange(start)) {
             range.merge(speakerRange->getRange());
         }
@@ -214,7 +222,7 @@ int assignSteps(Command* head, const std::shared_ptr<Text>& text, Range r,
     }
 
     std::shared_ptr<MetaInfoRange> first;
-    for (const auto& range : speakerRangesOf(text)) {
+    for (const auto& range : speakerRangesAt(text, r.getStart())) {
         if (range->getRange().inRange(r.getStart()) ||
             (range->getLength() == 0 && range->getStart() == r.getStart())) {
             first = range;
@@ -317,7 +325,7 @@ int deleteMarkerSteps(Command* head, const std::shared_ptr<Text>& text, const Ra
 void splitSteps(Command* head, const std::shared_ptr<Text>& text, int position)
 {
     std::shared_ptr<MetaInfoRange> range;
-    for (const auto& candidate : speakerRangesOf(text)) {
+    for (const auto& candidate : speakerRangesAt(text, position)) {
         if (candidate->getStart() < position && position < candidate->getEnd()) {
             range = candidate;
             break;
@@ -603,7 +611,8 @@ int AssignPersonCommand::insertPersonMarkerFor(Command* head,
     const Range where = range->getRange();
     const auto inserted = std::make_shared<int>(0);
     runAsOneStep(head, document, [document, metaInfo, where, inserted](Command* step) {
-        for (const auto& candidate : speakerRangesOf(document)) {
+        for (const auto& candidate :
+             PassageRegistry::getMetaInfoRanges(document, where, &PassageRegistry::isPersonRange)) {
             if (candidate->getMetaInfo() == metaInfo && candidate->getRange() == where) {
                 *inserted = markerSteps(step, candidate);
                 return;

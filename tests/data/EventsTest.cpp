@@ -37,9 +37,15 @@ std::string describe(const std::vector<std::shared_ptr<TextEvent>>& events)
 {
     std::string text;
     for (const auto& e : events) {
-        text += "(" + std::to_string(e->getPosition()) + "," +
-                std::to_string(static_cast<int>(e->getAction())) + "," +
-                std::to_string(static_cast<int>(e->getEventType())) + ")";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely about the temporaries of one
+        // long concatenation.
+        text += '(';
+        text += std::to_string(e->getPosition());
+        text += ',';
+        text += std::to_string(static_cast<int>(e->getAction()));
+        text += ',';
+        text += std::to_string(static_cast<int>(e->getEventType()));
+        text += ')';
     }
     return text;
 }

@@ -90,6 +90,10 @@ public:
     int getZoomRestWidth() const { return m_zoomRestWidth; }
     void resetCaret() { m_caret = -1; }
     bool hasCaret() const { return m_caret >= 0; }
+    /// The block's place in its editor's index of the chain (-1 before it was indexed); the
+    /// editor checks it against the index before trusting it.
+    int getIndexSlot() const { return m_indexSlot; }
+    void setIndexSlot(int slot) { m_indexSlot = slot; }
     /// The caret as its distance from the block's end; -1 without caret.
     int getCaretDistance() const { return m_caret; }
     bool isNullDocument() const { return m_nullDocument; }
@@ -306,6 +310,7 @@ private:
     /// so a query on it needs no look at its tokens before walking them.
     bool m_measured = false;
     int m_caret = -1;
+    int m_indexSlot = -1;
     Block* m_next = nullptr;
     Block* m_prev = nullptr;
     DocumentCensus m_census;

@@ -832,7 +832,13 @@ private:
     wxRect m_viewRect{0, 0, 0, 0};
     std::vector<Block*> m_indexBlocks;
     std::vector<int> m_indexTops;
-    std::unordered_map<Block*, std::size_t> m_indexOf;
+    /// The last index before the current one, for finding the first row that a render moved;
+    /// its blocks may be gone and are only compared, never used.
+    std::vector<Block*> m_previousIndexBlocks;
+    std::vector<int> m_previousIndexTops;
+    /// The content top of the first block whose place differs between the previous and the
+    /// current index; INT_MAX when none does, INT_MIN when there was no previous index.
+    int firstMovedRowTop() const;
     long m_renderedBlocks = 0;
     bool m_layoutPending = false;
     /// The width and zoom of the last complete layout of every block.
@@ -990,8 +996,6 @@ private:
     bool hasMarksToClear() const;
 
     bool m_wholeRefreshPending = false;
-    /// How many blocks the chain had at the last render.
-    int m_renderedChainLength = -1;
     /// The union of the partial refreshes since the last paint (client coordinates).
     wxRect m_pendingRefreshArea;
     /// The area the running paint draws.

@@ -524,7 +524,9 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
             break;
         }
         done += block->getLength();
-        progress.update(done, total);
+        if (!progressText.IsEmpty()) {
+            progress.update(done, total);
+        }
         if (!onlyDirty || block->isDirty()) {
             const int before = block->getSize().GetHeight();
             layoutBlock(block, blockWidth(block));
@@ -562,15 +564,22 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     } else {
         m_caretTimer.Stop();
     }
-    const bool chainChanged = count != std::exchange(m_renderedChainLength, count);
-    const bool onlyLaidOutRowsChanged = onlyDirty && laidTop <= laidBottom && !heightChanged &&
-                                        !chainChanged && m_contentHeight == previousHeight &&
-                                        getScrollPosition() == previousScroll;
-    if (!onlyLaidOutRowsChanged) {
+    // Rows above the first block that moved, changed or appeared show what they showed.
+    const int moved = firstMovedRowTop();
+    const bool partial = onlyDirty && getScrollPosition() == previousScroll && moved != INT_MIN &&
+                         (laidTop <= laidBottom || moved != INT_MAX);
+    if (!partial) {
         Refresh(true);
         return;
     }
-    refreshContentRows(laidTop, laidBottom);
+    const int viewBottom = m_viewRect.y + GetClientSize().GetHeight();
+    if (laidTop <= laidBottom) {
+        // A block that changed its height moves what lies below it, or uncovers it.
+        refreshContentRows(laidTop, heightChanged ? viewBottom : laidBottom);
+    }
+    if (moved != INT_MAX) {
+        refreshContentRows(moved, viewBottom);
+    }
     if (caretWasVisible != m_caretVisible) {
         refreshCaret();
     }
@@ -675,9 +684,12 @@ void Editor::delayedRenderAll(bool onlyDirty, const wxString& progressText)
 
 void Editor::invalidateBlockIndex()
 {
+    if (!m_indexBlocks.empty()) {
+        m_previousIndexBlocks.swap(m_indexBlocks);
+        m_previousIndexTops.swap(m_indexTops);
+    }
     m_indexBlocks.clear();
     m_indexTops.clear();
-    m_indexOf.clear();
     // Markers and delete targets point at blocks: a changed chain makes them stale.
     m_commentsDirty = true;
     m_memoDeleteTargetsDirty = true;
@@ -688,17 +700,39 @@ void Editor::updateBlockIndex()
     const Styles* styles = getStyles();
     const int marginTop = styles != nullptr ? styles->getScaledMarginTop() : 0;
     const int marginBottom = styles != nullptr ? styles->getScaledMarginBottom() : 0;
+    if (!m_indexBlocks.empty()) {
+        m_previousIndexBlocks.swap(m_indexBlocks);
+        m_previousIndexTops.swap(m_indexTops);
+    }
     m_indexBlocks.clear();
     m_indexTops.clear();
-    m_indexOf.clear();
     int top = marginTop;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
-        m_indexOf.emplace(block, m_indexBlocks.size());
+        block->setIndexSlot(static_cast<int>(m_indexBlocks.size()));
         m_indexBlocks.push_back(block);
         m_indexTops.push_back(top);
         top += block->getSize().GetHeight();
     }
     m_contentHeight = top + marginBottom;
+}
+
+int Editor::firstMovedRowTop() const
+{
+    if (m_previousIndexBlocks.empty()) {
+        return INT_MIN;
+    }
+    const std::size_t common = std::min(m_indexBlocks.size(), m_previousIndexBlocks.size());
+    for (std::size_t k = 0; k < common; ++k) {
+        if (m_indexBlocks[k] != m_previousIndexBlocks[k] ||
+            m_indexTops[k] != m_previousIndexTops[k]) {
+            return std::min(m_indexTops[k], m_previousIndexTops[k]);
+        }
+    }
+    if (m_indexBlocks.size() == m_previousIndexBlocks.size()) {
+        return INT_MAX;
+    }
+    const auto& longer = m_indexBlocks.size() > common ? m_indexTops : m_previousIndexTops;
+    return longer[common];
 }
 
 Block* Editor::findBlockAtContentY(int y, int* top) const
@@ -725,8 +759,13 @@ Block* Editor::findBlockAtContentY(int y, int* top) const
 
 int Editor::getBlockContentTop(Block* block) const
 {
-    auto found = m_indexOf.find(block);
-    return found == m_indexOf.end() ? -1 : m_indexTops[found->second];
+    if (block == nullptr) {
+        return -1;
+    }
+    const int slot = block->getIndexSlot();
+    const bool indexed = slot >= 0 && static_cast<std::size_t>(slot) < m_indexBlocks.size() &&
+                         m_indexBlocks[static_cast<std::size_t>(slot)] == block;
+    return indexed ? m_indexTops[static_cast<std::size_t>(slot)] : -1;
 }
 
 // ---- Font, width and underlines ----

@@ -103,6 +103,12 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
          true},
         {"Backspace", [&] { press(editor, WXK_BACK); }, true},
         {"Enter", [&] { press(editor, WXK_RETURN); }, false},
+        {"Backspace joining two paragraphs",
+         [&] {
+             press(editor, WXK_DOWN, wxMOD_CONTROL);
+             press(editor, WXK_BACK);
+         },
+         false},
         {"undo", [&] { CommandRegistry::undo(project); }, false},
         {"undo again", [&] { CommandRegistry::undo(project); }, false},
         {"selection with Shift", [&] { press(editor, WXK_RIGHT, wxMOD_SHIFT); }, false},
