@@ -24,7 +24,15 @@ std::size_t PassageIndex::upperByStart(int start) const
     return static_cast<std::size_t>(it - m_entries.begin());
 }
 
-void PassageIndex::refreshBlocks(std::size_t from, std::size_t to)
+void PassageIndex::ensureBlocks() const
+{
+    if (m_staleFrom != SIZE_MAX) {
+        refreshBlocks(m_staleFrom, m_entries.size());
+        m_staleFrom = SIZE_MAX;
+    }
+}
+
+void PassageIndex::refreshBlocks(std::size_t from, std::size_t to) const
 {
     const std::size_t blocks = (m_entries.size() + BLOCK - 1) / BLOCK;
     m_blockMaxEnd.resize(blocks);
@@ -47,7 +55,7 @@ void PassageIndex::insert(Passage* passage, const void* handle, const Range& ran
     const auto it = std::upper_bound(m_entries.begin(), m_entries.end(), entry);
     const std::size_t at = static_cast<std::size_t>(it - m_entries.begin());
     m_entries.insert(it, entry);
-    refreshBlocks(at, m_entries.size());
+    markBlocksFrom(at);
 }
 
 void PassageIndex::erase(const Range& range, std::uint64_t seq)
@@ -57,11 +65,12 @@ void PassageIndex::erase(const Range& range, std::uint64_t seq)
         return;
     }
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
-    refreshBlocks(at, m_entries.size());
+    markBlocksFrom(at);
 }
 
 void PassageIndex::update(const Range& before, const Range& now, std::uint64_t seq)
 {
+    ensureBlocks();
     std::size_t at = find(Entry{before.getStart(), before.getLength(), seq, nullptr, nullptr});
     if (at >= m_entries.size()) {
         return;
@@ -105,9 +114,9 @@ std::size_t PassageIndex::shiftFrom(int from, int distance, LifeCycle::Time modi
     // entries before them when the caller left some in the way.
     if (at > 0 && !(m_entries[at - 1] < m_entries[at])) {
         std::sort(m_entries.begin(), m_entries.end());
-        refreshBlocks(0, m_entries.size());
+        markBlocksFrom(0);
     } else {
-        refreshBlocks(at, m_entries.size());
+        markBlocksFrom(at);
     }
     return m_entries.size() - at;
 }
@@ -116,4 +125,5 @@ void PassageIndex::clear()
 {
     m_entries.clear();
     m_blockMaxEnd.clear();
+    m_staleFrom = SIZE_MAX;
 }

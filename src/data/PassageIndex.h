@@ -3,6 +3,7 @@
 #include "data/LifeCycle.h"
 #include "utils/Range.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
     /// `from`: every passage that overlaps, touches or lies in [from, to].
     template <class Visit> void forEachNear(int from, int to, Visit&& visit) const
     {
+        ensureBlocks();
         const std::size_t limit = upperByStart(to);
         for (std::size_t block = 0; block * BLOCK < limit; ++block) {
             if (m_blockMaxEnd[block] < from) {
@@ -74,8 +76,13 @@ private:
     std::size_t find(const Entry& key) const;
     /// The index of the first entry whose start is greater than `start`.
     std::size_t upperByStart(int start) const;
-    void refreshBlocks(std::size_t from, std::size_t to);
+    void refreshBlocks(std::size_t from, std::size_t to) const;
+    /// The block ends from the entry at `from` on are recomputed before the next search, so
+    /// that storing many passages one after another costs one pass over their blocks.
+    void markBlocksFrom(std::size_t from) { m_staleFrom = std::min(m_staleFrom, from); }
+    void ensureBlocks() const;
 
     std::vector<Entry> m_entries;
-    std::vector<int> m_blockMaxEnd;
+    mutable std::vector<int> m_blockMaxEnd;
+    mutable std::size_t m_staleFrom = SIZE_MAX;
 };
