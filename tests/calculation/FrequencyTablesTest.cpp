@@ -4,6 +4,7 @@
 #include "calculation/OccurencePerTextData.h"
 #include "calculation/PercentagesPerCodeData.h"
 #include "calculation/PercentagesPerTextData.h"
+#include "calculation/TableDataFactory.h"
 #include "commands/MemoOwnershipCommand.h"
 #include "data/AIDialog.h"
 #include "data/Memo.h"
@@ -272,4 +273,101 @@ TEST_F(FrequencyTablesTest, AnAIDialogRowCountsItsQuotedPassageButNoAIImpulses)
     EXPECT_EQ(table.getToolTip(1, 0), "There are 0 AI Impulse(s) in the AI dialogue \"D\".");
     EXPECT_EQ(table.getToolTip(-1, 0), "In the AI dialogue, a total of 1 passages were assigned "
                                        "to the selected codes.");
+}
+
+TEST_F(FrequencyTablesTest, RowsLiveUntilTheNextClearAndAGoneOneLeavesTheTableRefused)
+{
+    auto loose = DocumentRegistry::createText(L"Loose", m_project);
+    text(L"Newer");  // the registry's most recent text is another one now
+    const std::weak_ptr<Text> watched = loose;
+    const auto withLoose = filter({loose}, {}, {m_a});
+    FrequenceAbsoluteData table;
+    table.calculateCells(withLoose);
+    loose.reset();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(table.getTextName(0), "Loose");
+
+    table.clear(true);
+    EXPECT_TRUE(watched.expired());
+    table.calculateCells(withLoose);
+    EXPECT_TRUE(table.containsColItems());
+    EXPECT_FALSE(table.containsRowItems());
+    EXPECT_EQ(table.size(), 0U);
+}
+
+TEST_F(FrequencyTablesTest, NotificationsWhileTheRegistriesAreClearedAreIgnored)
+{
+    coding(m_t1, 0, 10, m_a);
+    coding(m_t1, 5, 15, m_b);
+    for (const Calculation calculation :
+         {Calculation::ABSOLUTE_FREQUENCY, Calculation::INTERSECTION}) {
+        SCOPED_TRACE(static_cast<int>(calculation));
+        std::unique_ptr<TableData> table(TableDataFactory::create(calculation));
+        table->calculateCells(filter({m_t1}, {}, {m_a, m_b}));
+        table->setActive(true);
+        ChangeCounter changes(*table);
+        const wxString before = table->getLabel(-1, -1);
+
+        ProjectRegistry::beforeClearRegistryNotification(m_project.get());
+        EXPECT_FALSE(table->isHandleNotifications());
+        const auto ignored = coding(m_t1, 40, 50, m_a);
+        EXPECT_EQ(table->getLabel(-1, -1), before);
+        EXPECT_EQ(changes.count, 0);
+        // From the start of the next project on, changes count again: the deletion of the
+        // coding made meanwhile recalculates and gives the first figures back.
+
+        ProjectRegistry::afterInitNotification(m_project);
+        EXPECT_TRUE(table->isHandleNotifications());
+        PassageCommand::createDeletePassageCommand(ignored)->execute();
+        EXPECT_EQ(table->getLabel(-1, -1), before);
+        EXPECT_EQ(changes.count, 1);
+    }
+}
+
+TEST_F(FrequencyTablesTest, EveryPlaceOfEveryKindFindsItsToolTipAndFillsItIn)
+{
+    coding(m_t1, 0, 10, m_a);
+    const auto comment = PassageCommand::executeNewComment(m_t1, Range(20, 5));
+    MemoOwnershipCommand::createMoveMemoCommand(
+        DocumentRegistry::createMemo(std::weak_ptr<Memoable>()), comment, -1)
+        ->execute();
+    const auto aiComment = PassageCommand::executeNewAIComment(m_t1, Range(40, 5));
+    MemoOwnershipCommand::createMoveMemoCommand(
+        DocumentRegistry::createImpuls(std::weak_ptr<Memoable>()), aiComment, -1)
+        ->execute();
+    const auto g = group(L"G", {m_t1});
+    auto dialog = std::make_shared<AIDialog>(L"D", m_t2, Range(0, 50));
+    AIDialogRegistry::enter(dialog, m_project, -1, false);
+    coding(std::static_pointer_cast<Document>(dialog->getOriginal()), 0, 10, m_a);
+
+    // Rows: text, group, AI dialog; columns: code, memos, AI impulses.
+    TableFilterData data =
+        filter({m_t1}, {g}, {m_a, m_project->getMemoCode(), m_project->getAIMemoCode()});
+    data.setAIDialogs({dialog});
+    for (int value = 1; value <= 4; ++value) {
+        const auto calculation = static_cast<Calculation>(value);
+        std::unique_ptr<TableData> table(TableDataFactory::create(calculation));
+        table->calculateCells(data);
+        ASSERT_EQ(table->getRowToItems().size(), 3U);
+        for (int column = -1; column < 3; ++column) {
+            for (int row = -1; row < 3; ++row) {
+                SCOPED_TRACE(testing::Message()
+                             << "calculation " << value << " at " << column << ", " << row);
+                const wxString tip = table->getToolTip(column, row);
+                const bool occurrenceWithoutEntry =
+                    calculation == Calculation::OCCURRENCE_PER_TEXT && column >= 0 && row >= 0 &&
+                    !table->findEntry(column, row);
+                EXPECT_EQ(tip.empty(), occurrenceWithoutEntry) << tip;
+                for (const char* placeholder :
+                     {"%code%", "%text%", "%group%", "%dialog%", "%number%"}) {
+                    EXPECT_EQ(tip.Find(placeholder), wxNOT_FOUND) << tip;
+                }
+            }
+        }
+        // The named items: the AI dialog's memo cell, as a sample.
+        if (calculation != Calculation::OCCURRENCE_PER_TEXT) {
+            EXPECT_NE(table->getToolTip(1, 2).Find("\"D\""), wxNOT_FOUND);
+        }
+        EXPECT_NE(table->getToolTip(0, 1).Find("\"G\""), wxNOT_FOUND);
+    }
 }
