@@ -12,8 +12,6 @@
 #include "data/Text.h"
 #include "settings/PreferenceManager.h"
 
-#include <wx/numformatter.h>
-
 #include <algorithm>
 
 namespace {
@@ -697,8 +695,16 @@ wxString FrequenceAbsoluteData::variantToolTipKey(const wxString& prefix, int co
 
 wxString FrequenceAbsoluteData::percentText(double value, int decimals)
 {
-    return wxNumberFormatter::ToString(value, decimals, wxNumberFormatter::Style_NoTrailingZeroes) +
-           "%";
+    // Always with a decimal point, as the program's "C" numeric locale writes numbers: the
+    // number formatter follows the language's locale and would write "33,33" in German.
+    wxString text = wxString::FromCDouble(value, decimals);
+    if (text.Contains('.')) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.EndsWith(".")) {
+            text.RemoveLast();
+        }
+    }
+    return text + "%";
 }
 
 wxString FrequenceAbsoluteData::percentageLabel(int column, int row)

@@ -93,7 +93,7 @@ protected:
     /// The tool-tip key of the variants: `prefix` with the suffixes of the place's kind.
     wxString variantToolTipKey(const wxString& prefix, int column, int row);
     /// A percentage rounded to whole numbers (labels) or to at most two decimals (tool tips),
-    /// followed by "%".
+    /// with a decimal point and without trailing zeros, followed by "%".
     static wxString percentText(double value, int decimals);
     /// The label of a percentage table: "100%" for the grand total, the rounded percentage of
     /// other places, "-" for empty ones.

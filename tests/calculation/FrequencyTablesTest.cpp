@@ -9,6 +9,11 @@
 #include "data/AIDialog.h"
 #include "data/Memo.h"
 
+#include <wx/intl.h>
+
+#include <clocale>
+#include <string>
+
 namespace {
 
 class FrequencyTablesTest : public CalculationFixture {
@@ -229,6 +234,48 @@ TEST_F(FrequencyTablesTest, ASmallShareShowsZeroPercentAndAnEmptyTableNoHundred)
     table.calculateCells(filter({m_t2}, {}, {m_a, m_b}));
     EXPECT_EQ(table.getLabel(0, 0), "0%");
     EXPECT_TRUE(table.getToolTip(0, 0).StartsWith("0.4% of"));
+}
+
+TEST_F(FrequencyTablesTest, HalvesRoundToEvenInLabelsAndKeepTheirDecimalInToolTips)
+{
+    // 27, 25 and 148 of 200 codings: 13.5 %, 12.5 % and 74 % exactly (multiplication first).
+    std::vector<std::shared_ptr<Coding>> codings;
+    const auto document = std::static_pointer_cast<Document>(m_t2);
+    const auto c = code(L"C");
+    for (int k = 0; k < 200; ++k) {
+        const auto& counted = k < 27 ? m_a : k < 52 ? m_b : c;
+        codings.push_back(std::make_shared<Coding>(document, Range(k, 1), counted));
+    }
+    PassageRegistry::bulkInsert(codings);
+    PercentagesPerTextData table;
+    table.calculateCells(filter({m_t2}, {}, {m_a, m_b, c}));
+    EXPECT_EQ(table.getLabel(0, 0), "14%");
+    EXPECT_EQ(table.getLabel(1, 0), "12%");
+    EXPECT_EQ(table.getLabel(2, 0), "74%");
+    EXPECT_TRUE(table.getToolTip(0, 0).StartsWith("13.5% of")) << table.getToolTip(0, 0);
+    EXPECT_TRUE(table.getToolTip(1, 0).StartsWith("12.5% of")) << table.getToolTip(1, 0);
+    EXPECT_TRUE(table.getToolTip(2, 0).StartsWith("74% of")) << table.getToolTip(2, 0);
+}
+
+TEST_F(FrequencyTablesTest, PercentagesKeepTheDecimalPointInALanguageWithADecimalComma)
+{
+    // As at start-up: the language's locale, then the "C" numeric locale of the program.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!wxLocale::IsAvailable(wxLANGUAGE_GERMAN) || !std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        GTEST_SKIP() << "no German locale installed";
+    }
+    {
+        wxLocale german(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
+        std::setlocale(LC_NUMERIC, "C");
+        coding(m_t1, 0, 10, m_a);
+        coding(m_t1, 20, 30, m_b);
+        coding(m_t1, 40, 50, m_b);
+        PercentagesPerTextData table;
+        table.calculateCells(filter({m_t1}, {}, {m_a, m_b}));
+        EXPECT_TRUE(table.getToolTip(0, 0).StartsWith("33.33% of")) << table.getToolTip(0, 0);
+    }
+    std::setlocale(LC_ALL, previous.c_str());
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST_F(FrequencyTablesTest, OccurrenceCountsEachOccurringCellOnce)
