@@ -47,7 +47,9 @@ protected:
     static constexpr int TEXT_LENGTH = 300;
     static constexpr int STEPS = 60;
 
-    CalculationCheckerTest() : m_random(GetParam().seed)
+    CalculationCheckerTest() : m_random(GetParam().seed) { populate(); }
+
+    void populate()
     {
         for (int k = 0; k < 3; ++k) {
             m_textList.push_back(text(L"T" + std::to_wstring(k), TEXT_LENGTH));
@@ -458,6 +460,32 @@ protected:
         expectReference(table, where);
     }
 
+    /// Every place of the table with its count, label, tool tip and passages; items are named
+    /// by their ids counted from the first text's, so that two projects built by the same
+    /// edits compare.
+    std::vector<std::string> snapshot(TableData& table)
+    {
+        const int base = m_textList.front()->getId();
+        std::vector<std::string> places;
+        const int columns = static_cast<int>(table.getColToItems().size());
+        const int rows = static_cast<int>(table.getRowToItems().size());
+        for (int c = -1; c < columns; ++c) {
+            for (int r = -1; r < rows; ++r) {
+                std::ostringstream place;
+                const BaseTypeDataEntry* entry = table.findEntry(c, r);
+                place << c << "," << r << ": " << (entry ? entry->intValue : 0) << " "
+                      << table.getLabel(c, r).utf8_string() << " | "
+                      << table.getToolTip(c, r).utf8_string() << " |";
+                for (const auto& [document, start, end, id] : passageKeys(table, c, r)) {
+                    place << " " << document - base << "@" << start << "-" << end << "#"
+                          << (id != 0 ? id - base : 0);
+                }
+                places.push_back(place.str());
+            }
+        }
+        return places;
+    }
+
     std::mt19937 m_random;
     std::vector<std::shared_ptr<Text>> m_textList;
     std::vector<std::shared_ptr<Code>> m_codes;
@@ -502,6 +530,35 @@ TEST_P(CalculationCheckerTest, InactiveCalculationCatchesUpWithOneChange)
     table->setActive(true);
     EXPECT_EQ(changes.count, 1);
     expectCurrent(*table, "after activation");
+}
+
+TEST_P(CalculationCheckerTest, TheSameEditsInAnotherProjectGiveTheSameTable)
+{
+    for (int k = 0; k < STEPS / 2; ++k) {
+        step();
+    }
+    const auto expected = snapshot(*makeTable());
+
+    // The first project goes before the second is built, so that the second one's objects take
+    // the freed memory in another order.
+    m_textList.clear();
+    m_codes.clear();
+    m_group.reset();
+    m_dialog.reset();
+    m_memoComment.reset();
+    m_memoDocument.reset();
+    m_filter = TableFilterData();
+    Project::setActiveProject(nullptr);
+    ProjectRegistry::remove(m_project);
+    m_project = ProjectRegistry::create();
+    CommandRegistry::createCommandStack(m_project);
+    Project::setActiveProject(m_project);
+    m_random.seed(GetParam().seed);
+    populate();
+    for (int k = 0; k < STEPS / 2; ++k) {
+        step();
+    }
+    EXPECT_EQ(snapshot(*makeTable()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCalculation, CalculationCheckerTest,
