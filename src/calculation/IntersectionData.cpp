@@ -66,12 +66,22 @@ IntersectionData::IntersectionData()
     m_calculation = Calculation::INTERSECTION;
     m_calculationType = 2;
     setSymmetric(true);
+    connectComponents();
+}
+
+IntersectionData::~IntersectionData()
+{
+    disconnectComponents();
+}
+
+void IntersectionData::connectComponents()
+{
     CodeRegistry::enregisterObserver(static_cast<CodeRegistryObserver&>(*this), true);
     GroupRegistry::enregisterObserver(static_cast<GroupRegistryObserver&>(*this), true);
     PassageRegistry::enregisterObserver(static_cast<PassageRegistryObserver&>(*this), true);
 }
 
-IntersectionData::~IntersectionData()
+void IntersectionData::disconnectComponents()
 {
     GroupRegistry::deregisterObserver(*this);
     PassageRegistry::deregisterObserver(*this);

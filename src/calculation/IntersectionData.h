@@ -32,6 +32,12 @@ public:
     IntersectionData();
     ~IntersectionData() override;
 
+    /// Follows the code, group and passage registries of active, ready projects; the
+    /// constructor does so already.
+    void connectComponents();
+    /// Stops following them; the destructor does so.
+    void disconnectComponents();
+
     void clear(bool deleteEntries) override;
     /// The overlap ranges behind the cell, document by document in position order.
     std::list<std::shared_ptr<Passage>> getPassages(int column, int row) override;
