@@ -1,5 +1,7 @@
 #include "calculation/FrequenceAbsoluteData.h"
 
+#include "calculation/ConnectedDocuments.h"
+
 #include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
@@ -23,30 +25,18 @@ constexpr int FREQUENCY_PERCENT_TOOLTIP_DECIMALS = 2;
 
 using FrequencyDocuments = std::vector<std::shared_ptr<Document>>;
 
-/// The text itself, the memos of its comments and its own memos: where its connected codings
-/// lie, in the order the connected-codings query visits them.
 void appendConnectedDocuments(FrequencyDocuments& documents, const std::shared_ptr<Text>& text)
 {
-    if (!text) {
-        return;
-    }
-    const auto document = std::static_pointer_cast<Document>(text);
-    documents.push_back(document);
-    for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
-        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
-            documents.push_back(std::static_pointer_cast<Document>(memo));
-        }
-    }
-    for (const auto& memo : text->getMemos(TypeFilter<Memo>())) {
-        documents.push_back(std::static_pointer_cast<Document>(memo));
-    }
+    forEachConnectedDocument(text, [&documents](std::shared_ptr<Document> document) {
+        documents.push_back(std::move(document));
+    });
 }
 
 void appendOwnMemos(FrequencyDocuments& documents, const Memoable& owner)
 {
-    for (const auto& memo : owner.getMemos(TypeFilter<Memo>())) {
-        documents.push_back(std::static_pointer_cast<Document>(memo));
-    }
+    forEachMemoDocument(owner, [&documents](std::shared_ptr<Document> document) {
+        documents.push_back(std::move(document));
+    });
 }
 
 struct FrequencyPseudoCodes {

@@ -1,5 +1,6 @@
 #include "calculation/IntersectionData.h"
 
+#include "calculation/ConnectedDocuments.h"
 #include "calculation/IntervalBorder.h"
 #include "data/AIDialog.h"
 #include "data/Code.h"
@@ -26,23 +27,14 @@ constexpr int INTERSECTION_CODE_NAME_LIMIT = 60;
 
 void insertMemoIds(IntersectionData::DocumentIds& ids, const Memoable& owner)
 {
-    for (const auto& memo : owner.getMemos(TypeFilter<Memo>())) {
-        ids.insert(memo->getId());
-    }
+    forEachMemoDocument(
+        owner, [&ids](const std::shared_ptr<Document>& memo) { ids.insert(memo->getId()); });
 }
 
-/// A document, its memos and the memos of its comments.
 void insertDocumentWithMemos(IntersectionData::DocumentIds& ids, const std::shared_ptr<Text>& text)
 {
-    if (!text) {
-        return;
-    }
-    ids.insert(text->getId());
-    insertMemoIds(ids, *text);
-    const auto document = std::static_pointer_cast<Document>(text);
-    for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
-        insertMemoIds(ids, *comment);
-    }
+    forEachConnectedDocument(
+        text, [&ids](const std::shared_ptr<Document>& document) { ids.insert(document->getId()); });
 }
 
 std::vector<IntervalBorder> intersectionBorders(const std::list<std::shared_ptr<Coding>>& codings)
