@@ -221,17 +221,28 @@ void FrequenceAbsoluteData::updateCol(int itemId, bool duringFullCalculation)
             updateCell(column, row, code, memoColumn, aiColumn, descendants);
         }
     }
-    // A full calculation packs its cells first and sums the columns afterwards.
+    // A full calculation packs its cells first and sums all totals afterwards.
     if (!duringFullCalculation) {
         updateColAggregation(column);
     }
 }
 
-void FrequenceAbsoluteData::afterColumnsCalculated()
+void FrequenceAbsoluteData::sumPackedTotals()
 {
     m_codingsByCode.reset();
-    for (int column = 0; column < static_cast<int>(m_codes.size()); ++column) {
-        updateColAggregation(column);
+    std::vector<int> rowSums(m_rowItems.size(), 0);
+    std::vector<int> columnSums(m_codes.size(), 0);
+    forEachBulkEntry([&rowSums, &columnSums](const BaseTypeDataEntry& cell) {
+        if (cell.row >= 0 && cell.column >= 0) {
+            rowSums[cell.row] += cell.intValue;
+            columnSums[cell.column] += cell.intValue;
+        }
+    });
+    for (int column = 0; column < static_cast<int>(columnSums.size()); ++column) {
+        setCount(column, -1, columnSums[column]);
+    }
+    for (int row = 0; row < static_cast<int>(rowSums.size()); ++row) {
+        setCount(-1, row, rowSums[row]);
     }
 }
 

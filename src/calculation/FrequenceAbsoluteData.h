@@ -38,7 +38,7 @@ public:
     void updateGlobal(bool duringFullCalculation) override;
     void doUpdate() override;
     bool packsColumnsOfFullCalculation() const override { return true; }
-    void afterColumnsCalculated() override;
+    void sumPackedTotals() override;
 
     wxString getLabel(int column, int row) override;
     wxString getToolTip(int column, int row) override;

@@ -107,6 +107,14 @@ public:
         m_bulkScopes.shrink_to_fit();
     }
 
+    /// Calls `visit` with every entry collected since `beginBulkInsert`, in insertion order.
+    template <class Visit> void forEachBulkEntry(Visit&& visit) const
+    {
+        for (const Scope& scope : m_bulkScopes) {
+            visit(*scope.entry);
+        }
+    }
+
     /// Removes every scope at the place; nothing happens when it is empty.
     void remove(int column, int row)
     {

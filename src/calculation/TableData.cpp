@@ -51,11 +51,13 @@ void TableData::initCells()
         updateCol(itemId, true);
     }
     if (packed) {
+        // One pass over the collected cells instead of a query per row and per column.
+        sumPackedTotals();
         endBulkInsert();
-    }
-    afterColumnsCalculated();
-    for (const auto& [itemId, row] : m_itemsToRow) {
-        updateRow(itemId, true);
+    } else {
+        for (const auto& [itemId, row] : m_itemsToRow) {
+            updateRow(itemId, true);
+        }
     }
     updateGlobal(true);
 }
