@@ -104,9 +104,7 @@ BaseTypeDataEntry* TableData::setCount(int column, int row, int count)
         return nullptr;
     }
     if (!entry) {
-        auto created = std::make_shared<BaseTypeDataEntry>();
-        entry = created.get();
-        insert(column, row, std::move(created));
+        entry = &insert(column, row);
     }
     entry->valueType = BaseTypeDataEntry::INT;
     entry->intValue = count;
