@@ -505,27 +505,11 @@ void FrequenceAbsoluteData::afterUpdatePassage(PassageEvent event)
     update();
 }
 
-void FrequenceAbsoluteData::afterAddMember(std::weak_ptr<Group> group,
-                                           std::weak_ptr<Groupable> /*member*/)
-{
-    if (isHandleNotifications()) {
-        markGroup(group);
-        update();
-    }
-}
-
-void FrequenceAbsoluteData::afterRemoveMember(std::weak_ptr<Group> group,
-                                              std::weak_ptr<Groupable> /*member*/)
-{
-    if (isHandleNotifications()) {
-        markGroup(group);
-        update();
-    }
-}
-
 void FrequenceAbsoluteData::afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property)
 {
-    // A new order of the members reorders the passages of the group's cells.
+    // Every change of a group's members announces this change, an addition or removal also the
+    // member hooks right after it: following this one alone recalculates the row once, a new
+    // order of the members (which reorders the passages of the row's cells) included.
     if (isHandleNotifications() && property == Group::Property::MEMBERS) {
         markGroup(group);
         update();

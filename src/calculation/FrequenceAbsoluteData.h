@@ -48,8 +48,6 @@ public:
     void afterDeletePassage(void* passage) override;
     void beforeUpdatePassage(PassageEvent event) override;
     void afterUpdatePassage(PassageEvent event) override;
-    void afterAddMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
-    void afterRemoveMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
     void afterUpdateCode(Code* code, Code::Property property) override;
     void beforeDeleteCode(Code* code) override;

@@ -495,18 +495,6 @@ void IntersectionData::afterUpdateGroup(std::weak_ptr<Group> group, Group::Prope
     update();
 }
 
-void IntersectionData::afterAddMember(std::weak_ptr<Group> group,
-                                      std::weak_ptr<Groupable> /*member*/)
-{
-    afterUpdateGroup(std::move(group), Group::Property::MEMBERS);
-}
-
-void IntersectionData::afterRemoveMember(std::weak_ptr<Group> group,
-                                         std::weak_ptr<Groupable> /*member*/)
-{
-    afterUpdateGroup(std::move(group), Group::Property::MEMBERS);
-}
-
 void IntersectionData::markCodeChange(const Code& code, bool withDescendants)
 {
     for (const int id : code.getReverseIdPath()) {

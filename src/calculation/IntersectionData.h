@@ -55,8 +55,6 @@ public:
     void beforeDeletePassage(Passage* passage) override;
     void afterDeletePassage(void* passage) override;
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
-    void afterAddMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
-    void afterRemoveMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
     void afterUpdateCode(Code* code, Code::Property property) override;
     void beforeDeleteCode(Code* code) override;
     void afterDeleteCode(Code* code) override;

@@ -167,7 +167,7 @@ TEST_F(FrequencyTablesTest, GroupMembersAndDeletedCodingsUpdateTheirRows)
     table.setActive(true);
     GroupCommand::createInsertToGroupCommand(g, m_t2)->execute();
     EXPECT_EQ(table.getLabel(0, 0), "2");
-    EXPECT_GE(changes.count, 1);
+    EXPECT_EQ(changes.count, 1);
     PassageCommand::createDeletePassageCommand(other)->execute();
     EXPECT_EQ(table.getLabel(0, 0), "1");
     undo();
@@ -416,5 +416,38 @@ TEST_F(FrequencyTablesTest, EveryPlaceOfEveryKindFindsItsToolTipAndFillsItIn)
             EXPECT_NE(table->getToolTip(1, 2).Find("\"D\""), wxNOT_FOUND);
         }
         EXPECT_NE(table->getToolTip(0, 1).Find("\"G\""), wxNOT_FOUND);
+    }
+}
+
+TEST_F(FrequencyTablesTest, EachChangeOfAGroupsMembersSignalsOnce)
+{
+    coding(m_t1, 0, 10, m_a);
+    coding(m_t1, 5, 15, m_b);
+    coding(m_t2, 20, 30, m_a);
+    coding(m_t2, 25, 35, m_b);
+    const auto g = group(L"G", {m_t1});
+    for (const Calculation calculation :
+         {Calculation::ABSOLUTE_FREQUENCY, Calculation::INTERSECTION}) {
+        SCOPED_TRACE(static_cast<int>(calculation));
+        std::unique_ptr<TableData> table(TableDataFactory::create(calculation));
+        table->calculateCells(filter({}, {g}, {m_a, m_b}));
+        table->setActive(true);
+        ChangeCounter changes(*table);
+        const wxString before = table->getLabel(-1, -1);
+
+        GroupCommand::createInsertToGroupCommand(g, m_t2)->execute();
+        EXPECT_EQ(changes.count, 1);
+        const wxString withBoth = table->getLabel(-1, -1);
+        EXPECT_NE(withBoth, before);
+        GroupCommand::createMoveMemberCommand(g, m_t2, m_t1)->execute();
+        EXPECT_EQ(changes.count, 2);
+        GroupCommand::createRemoveFromGroupCommand(g, m_t2)->execute();
+        EXPECT_EQ(changes.count, 3);
+        EXPECT_EQ(table->getLabel(-1, -1), before);
+        undo();
+        EXPECT_EQ(changes.count, 4);
+        EXPECT_EQ(table->getLabel(-1, -1), withBoth);
+        undo();
+        undo();
     }
 }
