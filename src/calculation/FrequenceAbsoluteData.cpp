@@ -505,6 +505,23 @@ void FrequenceAbsoluteData::afterUpdatePassage(PassageEvent event)
     update();
 }
 
+void FrequenceAbsoluteData::afterShiftPassages(const PassageShift& shift)
+{
+    // Passages moving with the text keep their counts and their order; only a table that
+    // follows every change of its passages takes the moves up, as it takes up single ones.
+    if (!isHandleNotifications() || !m_updateAfterPassageRangeUpdate || !shift.document) {
+        return;
+    }
+    const int movedFrom = shift.from + shift.distance;
+    for (const auto& listed : PassageRegistry::getPassages(shift.document)) {
+        if (const auto passage = listed.lock();
+            passage && passage->getRange().getStart() >= movedFrom) {
+            markPassage(passage.get(), false);
+        }
+    }
+    update();
+}
+
 void FrequenceAbsoluteData::afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property)
 {
     // Every change of a group's members announces this change, an addition or removal also the

@@ -48,6 +48,7 @@ public:
     void afterDeletePassage(void* passage) override;
     void beforeUpdatePassage(PassageEvent event) override;
     void afterUpdatePassage(PassageEvent event) override;
+    void afterShiftPassages(const PassageShift& shift) override;
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
     void afterUpdateCode(Code* code, Code::Property property) override;
     void beforeDeleteCode(Code* code) override;

@@ -451,3 +451,20 @@ TEST_F(FrequencyTablesTest, EachChangeOfAGroupsMembersSignalsOnce)
         undo();
     }
 }
+
+TEST_F(FrequencyTablesTest, TextMovingItsPassagesSignalsOnlyToATableFollowingEveryPassageChange)
+{
+    coding(m_t1, 50, 60, m_a);
+    for (const bool followsEveryChange : {false, true}) {
+        SCOPED_TRACE(followsEveryChange);
+        FrequenceAbsoluteData table;
+        table.setUpdateAfterPassageRangeUpdate(followsEveryChange);
+        table.calculateCells(filter({m_t1}, {}, {m_a}));
+        table.setActive(true);
+        ChangeCounter changes(table);
+        DocumentCommand::createInsertTextCommand(m_t1, 10, L"abc", {})->execute();
+        EXPECT_EQ(changes.count, followsEveryChange ? 1 : 0);
+        EXPECT_EQ(table.getLabel(0, 0), "1");
+        undo();
+    }
+}
