@@ -159,41 +159,69 @@ void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
     const std::list<std::shared_ptr<Code>>& descendants)
 {
     if (!m_codingsByCode) {
-        auto& byCode = m_codingsByCode.emplace();
         // Per row, document by document in position order: a code's codings of one row come in
-        // the order of the per-code query.
+        // the order of the per-code query. Grouped by code with one counting pass.
+        struct Collected {
+            int codeIndex;
+            int row;
+            int id;
+        };
+        auto& byCode = m_codingsByCode.emplace();
+        std::vector<Collected> collected;
         for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
             if (const RowSource* source = rowSource(row)) {
                 for (const auto& document : source->codingDocuments) {
                     for (const auto& coding : PassageRegistry::getCodings(document)) {
-                        byCode[coding->getCode().get()].emplace_back(row, coding->getId());
+                        const auto [found, added] = byCode.index.try_emplace(
+                            coding->getCode().get(), static_cast<int>(byCode.index.size()));
+                        collected.push_back({found->second, row, coding->getId()});
                     }
                 }
             }
         }
-    }
-    std::vector<std::pair<int, int>> counted;
-    const auto append = [&](const Code* countedCode) {
-        const auto found = m_codingsByCode->find(countedCode);
-        if (found != m_codingsByCode->end()) {
-            counted.insert(counted.end(), found->second.begin(), found->second.end());
+        byCode.offsets.assign(byCode.index.size() + 1, 0);
+        for (const Collected& entry : collected) {
+            ++byCode.offsets[entry.codeIndex + 1];
         }
-    };
-    append(code.get());
-    for (const auto& descendant : descendants) {
-        append(descendant.get());
+        for (std::size_t k = 1; k < byCode.offsets.size(); ++k) {
+            byCode.offsets[k] += byCode.offsets[k - 1];
+        }
+        byCode.pairs.resize(collected.size());
+        std::vector<int> next(byCode.offsets.begin(), byCode.offsets.end() - 1);
+        for (const Collected& entry : collected) {
+            byCode.pairs[next[entry.codeIndex]++] = {entry.row, entry.id};
+        }
     }
+    const auto pairsOf = [this](const Code* counted)
+        -> std::pair<const std::pair<int, int>*, const std::pair<int, int>*> {
+        const auto found = m_codingsByCode->index.find(counted);
+        if (found == m_codingsByCode->index.end()) {
+            return {nullptr, nullptr};
+        }
+        const auto* first = m_codingsByCode->pairs.data();
+        return {first + m_codingsByCode->offsets[found->second],
+                first + m_codingsByCode->offsets[found->second + 1]};
+    };
+    std::vector<std::pair<int, int>> counted;
+    auto [begin, end] = pairsOf(code.get());
     if (!descendants.empty()) {
+        counted.assign(begin, end);
+        for (const auto& descendant : descendants) {
+            const auto [from, to] = pairsOf(descendant.get());
+            counted.insert(counted.end(), from, to);
+        }
         // Within a row the code's codings, then each descendant's, as in the per-cell query.
         std::stable_sort(counted.begin(), counted.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        begin = counted.data();
+        end = counted.data() + counted.size();
     }
     std::vector<int> ids;
-    for (std::size_t k = 0; k < counted.size();) {
-        const int row = counted[k].first;
+    for (const auto* pair = begin; pair != end;) {
+        const int row = pair->first;
         ids.clear();
-        for (; k < counted.size() && counted[k].first == row; ++k) {
-            ids.push_back(counted[k].second);
+        for (; pair != end && pair->first == row; ++pair) {
+            ids.push_back(pair->second);
         }
         setCellValue(column, row, static_cast<int>(ids.size()), ids);
     }

@@ -123,8 +123,13 @@ protected:
 
 private:
     std::vector<std::optional<RowSource>> m_rowSources;
-    /// Per code the (row, coding id) pairs of all rows, in row order and within a row in the
-    /// order of the per-code queries; built for one full calculation.
-    std::optional<std::unordered_map<const Code*, std::vector<std::pair<int, int>>>>
-        m_codingsByCode;
+    /// The (row, coding id) pairs of all rows grouped by code, built for one full calculation:
+    /// those of the code with index i lie from `offsets[i]` to `offsets[i + 1]` of `pairs`, in
+    /// row order and within a row in the order of the per-code queries.
+    struct CodingsByCode {
+        std::unordered_map<const Code*, int> index;
+        std::vector<int> offsets;
+        std::vector<std::pair<int, int>> pairs;
+    };
+    std::optional<CodingsByCode> m_codingsByCode;
 };

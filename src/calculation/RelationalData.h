@@ -238,6 +238,9 @@ public:
     int getMaxCol() const { return m_maxCol; }
     int getMaxRow() const { return m_maxRow; }
     bool isSymmetric() const { return m_symmetric; }
+    /// Whether insertions are collected for packing into a tree that holds nothing yet: then
+    /// no place can be found, and callers need not look.
+    bool isPackingIntoEmptyTree() const { return m_bulk && m_scopes.empty(); }
     void setSymmetric(bool symmetric) { m_symmetric = symmetric; }
 
 private:
