@@ -1,5 +1,7 @@
 #include "calculation/FrequenceAbsoluteData.h"
 
+#include "calculation/ConnectedDocuments.h"
+
 #include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
@@ -12,8 +14,6 @@
 #include "data/Text.h"
 #include "settings/PreferenceManager.h"
 
-#include <wx/numformatter.h>
-
 #include <algorithm>
 
 namespace {
@@ -25,30 +25,18 @@ constexpr int FREQUENCY_PERCENT_TOOLTIP_DECIMALS = 2;
 
 using FrequencyDocuments = std::vector<std::shared_ptr<Document>>;
 
-/// The text itself, the memos of its comments and its own memos: where its connected codings
-/// lie, in the order the connected-codings query visits them.
 void appendConnectedDocuments(FrequencyDocuments& documents, const std::shared_ptr<Text>& text)
 {
-    if (!text) {
-        return;
-    }
-    const auto document = std::static_pointer_cast<Document>(text);
-    documents.push_back(document);
-    for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
-        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
-            documents.push_back(std::static_pointer_cast<Document>(memo));
-        }
-    }
-    for (const auto& memo : text->getMemos(TypeFilter<Memo>())) {
-        documents.push_back(std::static_pointer_cast<Document>(memo));
-    }
+    forEachConnectedDocument(text, [&documents](std::shared_ptr<Document> document) {
+        documents.push_back(std::move(document));
+    });
 }
 
 void appendOwnMemos(FrequencyDocuments& documents, const Memoable& owner)
 {
-    for (const auto& memo : owner.getMemos(TypeFilter<Memo>())) {
-        documents.push_back(std::static_pointer_cast<Document>(memo));
-    }
+    forEachMemoDocument(owner, [&documents](std::shared_ptr<Document> document) {
+        documents.push_back(std::move(document));
+    });
 }
 
 struct FrequencyPseudoCodes {
@@ -171,41 +159,69 @@ void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
     const std::list<std::shared_ptr<Code>>& descendants)
 {
     if (!m_codingsByCode) {
-        auto& byCode = m_codingsByCode.emplace();
         // Per row, document by document in position order: a code's codings of one row come in
-        // the order of the per-code query.
+        // the order of the per-code query. Grouped by code with one counting pass.
+        struct Collected {
+            int codeIndex;
+            int row;
+            int id;
+        };
+        auto& byCode = m_codingsByCode.emplace();
+        std::vector<Collected> collected;
         for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
             if (const RowSource* source = rowSource(row)) {
                 for (const auto& document : source->codingDocuments) {
                     for (const auto& coding : PassageRegistry::getCodings(document)) {
-                        byCode[coding->getCode().get()].emplace_back(row, coding->getId());
+                        const auto [found, added] = byCode.index.try_emplace(
+                            coding->getCode().get(), static_cast<int>(byCode.index.size()));
+                        collected.push_back({found->second, row, coding->getId()});
                     }
                 }
             }
         }
-    }
-    std::vector<std::pair<int, int>> counted;
-    const auto append = [&](const Code* countedCode) {
-        const auto found = m_codingsByCode->find(countedCode);
-        if (found != m_codingsByCode->end()) {
-            counted.insert(counted.end(), found->second.begin(), found->second.end());
+        byCode.offsets.assign(byCode.index.size() + 1, 0);
+        for (const Collected& entry : collected) {
+            ++byCode.offsets[entry.codeIndex + 1];
         }
-    };
-    append(code.get());
-    for (const auto& descendant : descendants) {
-        append(descendant.get());
+        for (std::size_t k = 1; k < byCode.offsets.size(); ++k) {
+            byCode.offsets[k] += byCode.offsets[k - 1];
+        }
+        byCode.pairs.resize(collected.size());
+        std::vector<int> next(byCode.offsets.begin(), byCode.offsets.end() - 1);
+        for (const Collected& entry : collected) {
+            byCode.pairs[next[entry.codeIndex]++] = {entry.row, entry.id};
+        }
     }
+    const auto pairsOf = [this](const Code* counted)
+        -> std::pair<const std::pair<int, int>*, const std::pair<int, int>*> {
+        const auto found = m_codingsByCode->index.find(counted);
+        if (found == m_codingsByCode->index.end()) {
+            return {nullptr, nullptr};
+        }
+        const auto* first = m_codingsByCode->pairs.data();
+        return {first + m_codingsByCode->offsets[found->second],
+                first + m_codingsByCode->offsets[found->second + 1]};
+    };
+    std::vector<std::pair<int, int>> counted;
+    auto [begin, end] = pairsOf(code.get());
     if (!descendants.empty()) {
+        counted.assign(begin, end);
+        for (const auto& descendant : descendants) {
+            const auto [from, to] = pairsOf(descendant.get());
+            counted.insert(counted.end(), from, to);
+        }
         // Within a row the code's codings, then each descendant's, as in the per-cell query.
         std::stable_sort(counted.begin(), counted.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        begin = counted.data();
+        end = counted.data() + counted.size();
     }
     std::vector<int> ids;
-    for (std::size_t k = 0; k < counted.size();) {
-        const int row = counted[k].first;
+    for (const auto* pair = begin; pair != end;) {
+        const int row = pair->first;
         ids.clear();
-        for (; k < counted.size() && counted[k].first == row; ++k) {
-            ids.push_back(counted[k].second);
+        for (; pair != end && pair->first == row; ++pair) {
+            ids.push_back(pair->second);
         }
         setCellValue(column, row, static_cast<int>(ids.size()), ids);
     }
@@ -233,17 +249,28 @@ void FrequenceAbsoluteData::updateCol(int itemId, bool duringFullCalculation)
             updateCell(column, row, code, memoColumn, aiColumn, descendants);
         }
     }
-    // A full calculation packs its cells first and sums the columns afterwards.
+    // A full calculation packs its cells first and sums all totals afterwards.
     if (!duringFullCalculation) {
         updateColAggregation(column);
     }
 }
 
-void FrequenceAbsoluteData::afterColumnsCalculated()
+void FrequenceAbsoluteData::sumPackedTotals()
 {
     m_codingsByCode.reset();
-    for (int column = 0; column < static_cast<int>(m_codes.size()); ++column) {
-        updateColAggregation(column);
+    std::vector<int> rowSums(m_rowItems.size(), 0);
+    std::vector<int> columnSums(m_codes.size(), 0);
+    forEachBulkEntry([&rowSums, &columnSums](const BaseTypeDataEntry& cell) {
+        if (cell.row >= 0 && cell.column >= 0) {
+            rowSums[cell.row] += cell.intValue;
+            columnSums[cell.column] += cell.intValue;
+        }
+    });
+    for (int column = 0; column < static_cast<int>(columnSums.size()); ++column) {
+        setCount(column, -1, columnSums[column]);
+    }
+    for (int row = 0; row < static_cast<int>(rowSums.size()); ++row) {
+        setCount(-1, row, rowSums[row]);
     }
 }
 
@@ -506,27 +533,28 @@ void FrequenceAbsoluteData::afterUpdatePassage(PassageEvent event)
     update();
 }
 
-void FrequenceAbsoluteData::afterAddMember(std::weak_ptr<Group> group,
-                                           std::weak_ptr<Groupable> /*member*/)
+void FrequenceAbsoluteData::afterShiftPassages(const PassageShift& shift)
 {
-    if (isHandleNotifications()) {
-        markGroup(group);
-        update();
+    // Passages moving with the text keep their counts and their order; only a table that
+    // follows every change of its passages takes the moves up, as it takes up single ones.
+    if (!isHandleNotifications() || !m_updateAfterPassageRangeUpdate || !shift.document) {
+        return;
     }
-}
-
-void FrequenceAbsoluteData::afterRemoveMember(std::weak_ptr<Group> group,
-                                              std::weak_ptr<Groupable> /*member*/)
-{
-    if (isHandleNotifications()) {
-        markGroup(group);
-        update();
+    const int movedFrom = shift.from + shift.distance;
+    for (const auto& listed : PassageRegistry::getPassages(shift.document)) {
+        if (const auto passage = listed.lock();
+            passage && passage->getRange().getStart() >= movedFrom) {
+            markPassage(passage.get(), false);
+        }
     }
+    update();
 }
 
 void FrequenceAbsoluteData::afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property)
 {
-    // A new order of the members reorders the passages of the group's cells.
+    // Every change of a group's members announces this change, an addition or removal also the
+    // member hooks right after it: following this one alone recalculates the row once, a new
+    // order of the members (which reorders the passages of the row's cells) included.
     if (isHandleNotifications() && property == Group::Property::MEMBERS) {
         markGroup(group);
         update();
@@ -697,8 +725,16 @@ wxString FrequenceAbsoluteData::variantToolTipKey(const wxString& prefix, int co
 
 wxString FrequenceAbsoluteData::percentText(double value, int decimals)
 {
-    return wxNumberFormatter::ToString(value, decimals, wxNumberFormatter::Style_NoTrailingZeroes) +
-           "%";
+    // Always with a decimal point, as the program's "C" numeric locale writes numbers: the
+    // number formatter follows the language's locale and would write "33,33" in German.
+    wxString text = wxString::FromCDouble(value, decimals);
+    if (text.Contains('.')) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.EndsWith(".")) {
+            text.RemoveLast();
+        }
+    }
+    return text + "%";
 }
 
 wxString FrequenceAbsoluteData::percentageLabel(int column, int row)

@@ -38,7 +38,7 @@ public:
     void updateGlobal(bool duringFullCalculation) override;
     void doUpdate() override;
     bool packsColumnsOfFullCalculation() const override { return true; }
-    void afterColumnsCalculated() override;
+    void sumPackedTotals() override;
 
     wxString getLabel(int column, int row) override;
     wxString getToolTip(int column, int row) override;
@@ -48,8 +48,7 @@ public:
     void afterDeletePassage(void* passage) override;
     void beforeUpdatePassage(PassageEvent event) override;
     void afterUpdatePassage(PassageEvent event) override;
-    void afterAddMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
-    void afterRemoveMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
+    void afterShiftPassages(const PassageShift& shift) override;
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
     void afterUpdateCode(Code* code, Code::Property property) override;
     void beforeDeleteCode(Code* code) override;
@@ -93,7 +92,7 @@ protected:
     /// The tool-tip key of the variants: `prefix` with the suffixes of the place's kind.
     wxString variantToolTipKey(const wxString& prefix, int column, int row);
     /// A percentage rounded to whole numbers (labels) or to at most two decimals (tool tips),
-    /// followed by "%".
+    /// with a decimal point and without trailing zeros, followed by "%".
     static wxString percentText(double value, int decimals);
     /// The label of a percentage table: "100%" for the grand total, the rounded percentage of
     /// other places, "-" for empty ones.
@@ -124,8 +123,13 @@ protected:
 
 private:
     std::vector<std::optional<RowSource>> m_rowSources;
-    /// Per code the (row, coding id) pairs of all rows, in row order and within a row in the
-    /// order of the per-code queries; built for one full calculation.
-    std::optional<std::unordered_map<const Code*, std::vector<std::pair<int, int>>>>
-        m_codingsByCode;
+    /// The (row, coding id) pairs of all rows grouped by code, built for one full calculation:
+    /// those of the code with index i lie from `offsets[i]` to `offsets[i + 1]` of `pairs`, in
+    /// row order and within a row in the order of the per-code queries.
+    struct CodingsByCode {
+        std::unordered_map<const Code*, int> index;
+        std::vector<int> offsets;
+        std::vector<std::pair<int, int>> pairs;
+    };
+    std::optional<CodingsByCode> m_codingsByCode;
 };

@@ -1,5 +1,6 @@
 #include "calculation/IntersectionData.h"
 
+#include "calculation/ConnectedDocuments.h"
 #include "calculation/IntervalBorder.h"
 #include "data/AIDialog.h"
 #include "data/Code.h"
@@ -26,23 +27,14 @@ constexpr int INTERSECTION_CODE_NAME_LIMIT = 60;
 
 void insertMemoIds(IntersectionData::DocumentIds& ids, const Memoable& owner)
 {
-    for (const auto& memo : owner.getMemos(TypeFilter<Memo>())) {
-        ids.insert(memo->getId());
-    }
+    forEachMemoDocument(
+        owner, [&ids](const std::shared_ptr<Document>& memo) { ids.insert(memo->getId()); });
 }
 
-/// A document, its memos and the memos of its comments.
 void insertDocumentWithMemos(IntersectionData::DocumentIds& ids, const std::shared_ptr<Text>& text)
 {
-    if (!text) {
-        return;
-    }
-    ids.insert(text->getId());
-    insertMemoIds(ids, *text);
-    const auto document = std::static_pointer_cast<Document>(text);
-    for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
-        insertMemoIds(ids, *comment);
-    }
+    forEachConnectedDocument(
+        text, [&ids](const std::shared_ptr<Document>& document) { ids.insert(document->getId()); });
 }
 
 std::vector<IntervalBorder> intersectionBorders(const std::list<std::shared_ptr<Coding>>& codings)
@@ -66,12 +58,22 @@ IntersectionData::IntersectionData()
     m_calculation = Calculation::INTERSECTION;
     m_calculationType = 2;
     setSymmetric(true);
+    connectComponents();
+}
+
+IntersectionData::~IntersectionData()
+{
+    disconnectComponents();
+}
+
+void IntersectionData::connectComponents()
+{
     CodeRegistry::enregisterObserver(static_cast<CodeRegistryObserver&>(*this), true);
     GroupRegistry::enregisterObserver(static_cast<GroupRegistryObserver&>(*this), true);
     PassageRegistry::enregisterObserver(static_cast<PassageRegistryObserver&>(*this), true);
 }
 
-IntersectionData::~IntersectionData()
+void IntersectionData::disconnectComponents()
 {
     GroupRegistry::deregisterObserver(*this);
     PassageRegistry::deregisterObserver(*this);
@@ -491,18 +493,6 @@ void IntersectionData::afterUpdateGroup(std::weak_ptr<Group> group, Group::Prope
         }
     }
     update();
-}
-
-void IntersectionData::afterAddMember(std::weak_ptr<Group> group,
-                                      std::weak_ptr<Groupable> /*member*/)
-{
-    afterUpdateGroup(std::move(group), Group::Property::MEMBERS);
-}
-
-void IntersectionData::afterRemoveMember(std::weak_ptr<Group> group,
-                                         std::weak_ptr<Groupable> /*member*/)
-{
-    afterUpdateGroup(std::move(group), Group::Property::MEMBERS);
 }
 
 void IntersectionData::markCodeChange(const Code& code, bool withDescendants)

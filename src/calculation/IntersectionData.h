@@ -32,6 +32,12 @@ public:
     IntersectionData();
     ~IntersectionData() override;
 
+    /// Follows the code, group and passage registries of active, ready projects; the
+    /// constructor does so already.
+    void connectComponents();
+    /// Stops following them; the destructor does so.
+    void disconnectComponents();
+
     void clear(bool deleteEntries) override;
     /// The overlap ranges behind the cell, document by document in position order.
     std::list<std::shared_ptr<Passage>> getPassages(int column, int row) override;
@@ -49,8 +55,6 @@ public:
     void beforeDeletePassage(Passage* passage) override;
     void afterDeletePassage(void* passage) override;
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
-    void afterAddMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
-    void afterRemoveMember(std::weak_ptr<Group> group, std::weak_ptr<Groupable> member) override;
     void afterUpdateCode(Code* code, Code::Property property) override;
     void beforeDeleteCode(Code* code) override;
     void afterDeleteCode(Code* code) override;

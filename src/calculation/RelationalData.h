@@ -9,6 +9,7 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -27,13 +28,25 @@ struct BaseTypeDataEntry {
     /// Ids of the codings or comments behind the cell, in the order they were collected; empty
     /// for aggregate cells.
     std::vector<int> passageIds;
+
+    /// Back to the defaults for another place; the id list keeps its memory.
+    void reset()
+    {
+        column = 0;
+        row = 0;
+        valueType = INT;
+        intValue = 0;
+        doubleValue = 0;
+        boolValue = false;
+        passageIds.clear();
+    }
 };
 
-/// One stored value of the store: a place and its entry.
+/// One stored value of the store: a place and its entry (owned by the store).
 template <class Entry> struct RelationalScope {
     int column = 0;
     int row = 0;
-    std::shared_ptr<Entry> entry;
+    Entry* entry = nullptr;
 
     bool operator==(const RelationalScope& other) const
     {
@@ -55,7 +68,8 @@ template <class Entry> struct IndexableRelationalScope {
 /// in an R-tree so that one place is a point query and a whole row one box query. Column -1 of
 /// a row is its total, row -1 of a column its total, (-1, -1) the grand total. In symmetric mode
 /// (rows and columns are the same items) (a, b) and (b, a) are one place, stored as
-/// (smaller, larger). The store owns its entries.
+/// (smaller, larger). The store owns its entries; their memory serves the store again after a
+/// removal or a clear, so that a full recalculation allocates and frees little.
 template <class Entry> class RelationalData : public RelationalDataActionObserveable {
 public:
     using Scope = RelationalScope<Entry>;
@@ -64,26 +78,40 @@ public:
     using Tree = boost::geometry::index::rtree<Scope, boost::geometry::index::quadratic<8, 4>,
                                                IndexableRelationalScope<Entry>>;
 
+    RelationalData() = default;
+    RelationalData(const RelationalData&) = delete;
+    RelationalData& operator=(const RelationalData&) = delete;
     ~RelationalData() override = default;
 
     /// Adds a scope for the place without looking for one there: callers change an existing
-    /// entry instead. Writes the place into the entry.
-    void insert(int column, int row, Entry* entry)
+    /// entry instead. The store takes the entry over (its value; the object is deleted) and
+    /// writes the place into it. Returns the stored entry.
+    Entry& insert(int column, int row, Entry* entry)
     {
-        insert(column, row, std::shared_ptr<Entry>(entry));
+        const std::unique_ptr<Entry> handed(entry);
+        Entry& stored = insert(column, row);
+        const int storedColumn = stored.column;
+        const int storedRow = stored.row;
+        stored = std::move(*handed);
+        stored.column = storedColumn;
+        stored.row = storedRow;
+        return stored;
     }
-    void insert(int column, int row, std::shared_ptr<Entry> entry)
+    /// The same with a new entry holding the defaults of `Entry` (an empty id list).
+    Entry& insert(int column, int row)
     {
         order(column, row);
-        entry->column = column;
-        entry->row = row;
+        Entry& entry = acquire();
+        entry.column = column;
+        entry.row = row;
         if (m_bulk) {
-            m_bulkScopes.push_back(Scope{column, row, std::move(entry)});
+            m_bulkScopes.push_back(Scope{column, row, &entry});
         } else {
-            m_scopes.insert(Scope{column, row, std::move(entry)});
+            m_scopes.insert(Scope{column, row, &entry});
         }
         m_maxCol = std::max(m_maxCol, column);
         m_maxRow = std::max(m_maxRow, row);
+        return entry;
     }
 
     /// From here until `endBulkInsert` insertions are collected and then packed into the tree at
@@ -103,15 +131,25 @@ public:
         m_bulkScopes.insert(m_bulkScopes.end(), m_scopes.begin(), m_scopes.end());
         Tree packed(m_bulkScopes.begin(), m_bulkScopes.end());
         m_scopes = std::move(packed);
+        // The capacity stays for the next full calculation.
         m_bulkScopes.clear();
-        m_bulkScopes.shrink_to_fit();
     }
 
-    /// Removes every scope at the place; nothing happens when it is empty.
+    /// Calls `visit` with every entry collected since `beginBulkInsert`, in insertion order.
+    template <class Visit> void forEachBulkEntry(Visit&& visit) const
+    {
+        for (const Scope& scope : m_bulkScopes) {
+            visit(*scope.entry);
+        }
+    }
+
+    /// Removes every scope at the place, releasing its entries; nothing happens when it is
+    /// empty.
     void remove(int column, int row)
     {
         for (const Scope& scope : findScopes(column, row)) {
             m_scopes.remove(scope);
+            m_spare.push_back(scope.entry);
         }
     }
 
@@ -130,7 +168,7 @@ public:
     Entry* findEntry(int column, int row) const
     {
         const auto scopes = findScopes(column, row);
-        return scopes.empty() ? nullptr : scopes.front().entry.get();
+        return scopes.empty() ? nullptr : scopes.front().entry;
     }
 
     /// The entries of the row in columns 0 to `maxCol`, in no particular order; in symmetric mode
@@ -152,10 +190,10 @@ public:
         for (const Scope& scope : found) {
             // In symmetric mode the diagonal lies in both boxes.
             if (m_symmetric && scope.column == row && scope.row == row &&
-                std::find(entries.begin(), entries.end(), scope.entry.get()) != entries.end()) {
+                std::find(entries.begin(), entries.end(), scope.entry) != entries.end()) {
                 continue;
             }
-            entries.push_back(scope.entry.get());
+            entries.push_back(scope.entry);
         }
         return entries;
     }
@@ -192,15 +230,37 @@ public:
         m_bulk = false;
         m_maxCol = 0;
         m_maxRow = 0;
+        m_spare.clear();
+        m_used = 0;
     }
 
     std::size_t size() const { return m_scopes.size(); }
     int getMaxCol() const { return m_maxCol; }
     int getMaxRow() const { return m_maxRow; }
     bool isSymmetric() const { return m_symmetric; }
+    /// Whether insertions are collected for packing into a tree that holds nothing yet: then
+    /// no place can be found, and callers need not look.
+    bool isPackingIntoEmptyTree() const { return m_bulk && m_scopes.empty(); }
     void setSymmetric(bool symmetric) { m_symmetric = symmetric; }
 
 private:
+    /// An entry with its defaults (`Entry::reset`), from the released ones when there are some.
+    Entry& acquire()
+    {
+        Entry* entry = nullptr;
+        if (!m_spare.empty()) {
+            entry = m_spare.back();
+            m_spare.pop_back();
+        } else if (m_used < m_entries.size()) {
+            entry = &m_entries[m_used++];
+        } else {
+            ++m_used;
+            return m_entries.emplace_back();
+        }
+        entry->reset();
+        return *entry;
+    }
+
     void order(int& column, int& row) const
     {
         if (m_symmetric && row < column) {
@@ -223,4 +283,9 @@ private:
     bool m_symmetric = false;
     bool m_bulk = false;
     std::vector<Scope> m_bulkScopes;
+    /// Every entry the store has made; those from `m_used` on and those in `m_spare` are free.
+    /// A deque keeps their addresses while it grows.
+    std::deque<Entry> m_entries;
+    std::size_t m_used = 0;
+    std::vector<Entry*> m_spare;
 };

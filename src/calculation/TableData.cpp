@@ -51,11 +51,13 @@ void TableData::initCells()
         updateCol(itemId, true);
     }
     if (packed) {
+        // One pass over the collected cells instead of a query per row and per column.
+        sumPackedTotals();
         endBulkInsert();
-    }
-    afterColumnsCalculated();
-    for (const auto& [itemId, row] : m_itemsToRow) {
-        updateRow(itemId, true);
+    } else {
+        for (const auto& [itemId, row] : m_itemsToRow) {
+            updateRow(itemId, true);
+        }
     }
     updateGlobal(true);
 }
@@ -89,7 +91,7 @@ int TableData::getRowItem(int row) const
 
 BaseTypeDataEntry* TableData::setCount(int column, int row, int count)
 {
-    BaseTypeDataEntry* entry = findEntry(column, row);
+    BaseTypeDataEntry* entry = isPackingIntoEmptyTree() ? nullptr : findEntry(column, row);
     if (m_trackingChanges && column >= 0 && row >= 0 &&
         (entry ? entry->intValue : 0) != std::max(count, 0)) {
         m_changedRows.insert(row);
@@ -102,9 +104,7 @@ BaseTypeDataEntry* TableData::setCount(int column, int row, int count)
         return nullptr;
     }
     if (!entry) {
-        auto created = std::make_shared<BaseTypeDataEntry>();
-        entry = created.get();
-        insert(column, row, std::move(created));
+        entry = &insert(column, row);
     }
     entry->valueType = BaseTypeDataEntry::INT;
     entry->intValue = count;

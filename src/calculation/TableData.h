@@ -46,11 +46,11 @@ public:
     /// Runs the pending work and signals `CHANGED` when there was some.
     virtual void doUpdate() = 0;
     /// Whether `updateCol` of a full calculation writes each inner place once without looking
-    /// it up, so that its cells can be packed into the store at once; the column totals then
-    /// follow in `afterColumnsCalculated`.
+    /// it up, so that its cells can be packed into the store at once; `sumPackedTotals` then
+    /// adds the row and column totals to the same pack, in place of `updateRow` of each row.
     virtual bool packsColumnsOfFullCalculation() const { return false; }
-    /// After the columns of a full calculation, before its rows.
-    virtual void afterColumnsCalculated() {}
+    /// Stores the row and column totals of the inner cells collected for packing.
+    virtual void sumPackedTotals() {}
 
     /// The full recalculation; emits nothing.
     void calculateCells(const TableFilterData& filter);

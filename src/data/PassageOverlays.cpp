@@ -28,10 +28,12 @@ void PassageOverlays::copyPassages(const std::shared_ptr<Document>& source,
     if (!source || !target) {
         return;
     }
+    // The copies are announced like any new passage: observers that count codings or comments
+    // per document (the analysis tables, the code counts) would otherwise miss them.
     for (const auto& coding : PassageRegistry::getCodings(source)) {
         Range range = coding->getRange();
         range.move(offset);
-        PassageRegistry::insert(std::make_shared<Coding>(target, range, coding->getCode()), false);
+        PassageRegistry::insert(std::make_shared<Coding>(target, range, coding->getCode()), true);
     }
     for (const auto& comment : PassageRegistry::getComments(source, TypeFilter<Passage>())) {
         Range range = comment->getRange();
@@ -47,7 +49,7 @@ void PassageOverlays::copyPassages(const std::shared_ptr<Document>& source,
             copy->addMemo(memoCopy);
             memo->copyPassages(memoCopy, 0);
         }
-        PassageRegistry::insert(copy, false);
+        PassageRegistry::insert(copy, true);
     }
 }
 

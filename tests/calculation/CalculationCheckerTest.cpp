@@ -6,9 +6,11 @@
 #include "calculation/TableDataFactory.h"
 #include "commands/CommandChain.h"
 #include "commands/MemoOwnershipCommand.h"
+#include "data/AIDialog.h"
 #include "data/GroupRegistry.h"
 #include "data/Memo.h"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -32,13 +34,22 @@ std::string checkerRunName(const ::testing::TestParamInfo<CheckerRun>& info)
     return name.str();
 }
 
+// Without it the test names listed for CTest show the parameter's bytes, padding included.
+[[maybe_unused]] void PrintTo(const CheckerRun& run, std::ostream* out)
+{
+    *out << "calculation " << static_cast<int>(run.calculation)
+         << (run.aggregation ? ", aggregated" : ", plain") << ", seed " << run.seed;
+}
+
 class CalculationCheckerTest : public CalculationFixture,
                                public ::testing::WithParamInterface<CheckerRun> {
 protected:
     static constexpr int TEXT_LENGTH = 300;
     static constexpr int STEPS = 60;
 
-    CalculationCheckerTest() : m_random(GetParam().seed)
+    CalculationCheckerTest() : m_random(GetParam().seed) { populate(); }
+
+    void populate()
     {
         for (int k = 0; k < 3; ++k) {
             m_textList.push_back(text(L"T" + std::to_wstring(k), TEXT_LENGTH));
@@ -50,13 +61,16 @@ protected:
         const auto c = code(L"C");
         const auto x = code(L"X");
         m_codes = {a, a1, a2, b, c, x};
-        m_group = group(L"G", {m_textList[1]});
+        m_group = group(L"G", {m_textList[1], m_textList[2]});
         // A memo with content of its own inside a comment of T0: its codings count for T0.
         m_memoComment = PassageCommand::executeNewComment(m_textList[0], Range(250, 10));
         m_memoDocument = DocumentRegistry::createMemo(std::weak_ptr<Memoable>(),
                                                       std::wstring(TEXT_LENGTH, L'y'), {0});
         MemoOwnershipCommand::createMoveMemoCommand(m_memoDocument, m_memoComment, -1)->execute();
         PassageCommand::executeNewAIComment(m_textList[1], Range(200, 10));
+        // An AI dialog quoting T2: its copy of the quoted passage is a document of its own.
+        m_dialog = std::make_shared<AIDialog>(L"D", m_textList[2], Range(0, TEXT_LENGTH / 2));
+        AIDialogRegistry::enter(m_dialog, m_project, -1, false);
         for (int k = 0; k < 12; ++k) {
             newCoding();
         }
@@ -68,6 +82,7 @@ protected:
             columns.push_back(m_project->getAIMemoCode());
         }
         m_filter = filter({m_textList[0], m_textList[1]}, {m_group}, columns);
+        m_filter.setAIDialogs({m_dialog});
     }
 
     std::unique_ptr<TableData> makeTable()
@@ -84,11 +99,38 @@ protected:
         return items[pick(static_cast<int>(items.size()))];
     }
 
-    std::vector<std::shared_ptr<Document>> documents()
+    /// The texts and the dialog's copy of its quoted passage.
+    std::vector<std::shared_ptr<Document>> baseDocuments()
     {
         std::vector<std::shared_ptr<Document>> out(m_textList.begin(), m_textList.end());
-        out.push_back(m_memoDocument);
+        out.push_back(std::static_pointer_cast<Document>(m_dialog->getOriginal()));
         return out;
+    }
+    /// Every document codings can lie in: the base documents, their memos and the memos of
+    /// their comments.
+    std::vector<std::shared_ptr<Document>> documents()
+    {
+        std::vector<std::shared_ptr<Document>> out;
+        for (const auto& document : baseDocuments()) {
+            out.push_back(document);
+            if (const auto* owner = dynamic_cast<const Memoable*>(document.get())) {
+                for (const auto& memo : owner->getMemos(TypeFilter<Memo>())) {
+                    out.push_back(memo);
+                }
+            }
+            for (const auto& comment :
+                 PassageRegistry::getComments(document, TypeFilter<Passage>())) {
+                for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+                    out.push_back(memo);
+                }
+            }
+        }
+        return out;
+    }
+    std::vector<std::shared_ptr<Memo>> textMemos(const std::shared_ptr<Text>& text)
+    {
+        const auto memos = text->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO));
+        return {memos.begin(), memos.end()};
     }
     std::vector<std::shared_ptr<Coding>> allCodings()
     {
@@ -103,31 +145,65 @@ protected:
     std::vector<std::shared_ptr<Comment>> allComments()
     {
         std::vector<std::shared_ptr<Comment>> out;
-        for (const auto& document : m_textList) {
-            for (const auto& found : PassageRegistry::getComments(
-                     std::static_pointer_cast<Document>(document), TypeFilter<Passage>())) {
+        for (const auto& document : baseDocuments()) {
+            for (const auto& found :
+                 PassageRegistry::getComments(document, TypeFilter<Passage>())) {
                 out.push_back(found);
             }
         }
         return out;
     }
-    Range randomRange()
+    /// A range of 1 to 25 characters inside the document (content edits change lengths).
+    Range randomRange(const std::shared_ptr<Document>& document)
     {
-        const int start = pick(TEXT_LENGTH - 30);
-        return Range(start, 1 + pick(25));
+        const int length = std::max(2, document->getContentLength());
+        const int start = pick(length - 1);
+        return Range(start, 1 + pick(std::min(25, length - start)));
     }
 
     void newCoding()
     {
         auto document = pick(5) == 0 ? std::static_pointer_cast<Document>(m_memoDocument)
-                                     : std::static_pointer_cast<Document>(pickFrom(m_textList));
-        PassageCommand::executeNewCoding(document, randomRange(), pickFrom(m_codes));
+                                     : pickFrom(documents());
+        PassageCommand::executeNewCoding(document, randomRange(document), pickFrom(m_codes));
+    }
+
+    /// Text removed from or inserted into a text or a memo moves, narrows and removes the
+    /// passages there.
+    void editContent()
+    {
+        const auto document = pickFrom(documents());
+        if (pick(2) == 0 && document->getContentLength() > 40) {
+            DocumentCommand::createDeleteContentCommand(document, randomRange(document))->execute();
+        } else {
+            DocumentCommand::createInsertTextCommand(document,
+                                                     pick(document->getContentLength() + 1),
+                                                     std::wstring(1 + pick(20), L'z'), {})
+                ->execute();
+        }
+    }
+
+    /// A new memo of a row text with one coding, often merged at once with the text's
+    /// previous memo into a new one (which copies the codings of both).
+    std::string newTextMemo()
+    {
+        const auto& text = m_textList[pick(2)];
+        DocumentCommand::createNewMemoCommand(text, std::wstring(60, L'm'), {0})->execute();
+        const auto memos = textMemos(text);
+        const auto memo = std::static_pointer_cast<Document>(memos.back());
+        PassageCommand::executeNewCoding(memo, randomRange(memo), pickFrom(m_codes));
+        if (memos.size() < 2 || pick(3) == 0) {
+            return "new text memo";
+        }
+        DocumentCommand::createMergeMemoCommand(text, memos[memos.size() - 2], memos.back())
+            ->execute();
+        return "merged text memos";
     }
 
     /// One random edit; returns its description for failure messages.
     std::string step()
     {
-        switch (pick(13)) {
+        switch (pick(18)) {
         case 0:
         case 1:
             newCoding();
@@ -144,7 +220,8 @@ protected:
             return "change code";
         case 4:
             if (const auto codings = allCodings(); !codings.empty()) {
-                PassageCommand::executeModifyCoding(pickFrom(codings), randomRange());
+                const auto& moved = pickFrom(codings);
+                PassageCommand::executeModifyCoding(moved, randomRange(moved->getDocument()));
             }
             return "move coding";
         case 5:
@@ -173,11 +250,11 @@ protected:
             }
             return "move memo";
         case 9: {
-            auto document = std::static_pointer_cast<Document>(pickFrom(m_textList));
+            auto document = pickFrom(baseDocuments());
             if (pick(2) == 0) {
-                PassageCommand::executeNewComment(document, randomRange());
+                PassageCommand::executeNewComment(document, randomRange(document));
             } else {
-                PassageCommand::executeNewAIComment(document, randomRange());
+                PassageCommand::executeNewAIComment(document, randomRange(document));
             }
             return "new comment";
         }
@@ -188,32 +265,117 @@ protected:
             const int firstCode = pick(static_cast<int>(m_codes.size()));
             const int secondCode = (firstCode + 1 + pick(static_cast<int>(m_codes.size()) - 1)) %
                                    static_cast<int>(m_codes.size());
-            PassageCommand::chainNewCoding(chain, pickFrom(documents()), randomRange(),
+            const auto firstDocument = pickFrom(documents());
+            const auto secondDocument = pickFrom(documents());
+            PassageCommand::chainNewCoding(chain, firstDocument, randomRange(firstDocument),
                                            m_codes[firstCode], first);
-            PassageCommand::chainNewCoding(chain, pickFrom(documents()), randomRange(),
+            PassageCommand::chainNewCoding(chain, secondDocument, randomRange(secondDocument),
                                            m_codes[secondCode], second);
             chain.execute();
             return "two codings in one step";
         }
         case 11:
+            editContent();
+            return "edit content";
+        case 12:
+            return newTextMemo();
+        case 13:
+        case 14:
+            return rareStep();
+        case 15:
             undo();
             return "undo";
+        case 16:
+            undo();
+            undo();
+            return "two undos";
         default:
             redo();
             return "redo";
         }
     }
 
-    /// Deletes a code (not a top-level table code's branch root), checks, and undoes it.
-    bool deleteCodeStep(TableData* table, const std::string& where)
+    /// Edits that are less frequent in practice.
+    std::string rareStep()
     {
-        const auto& victim = m_codes[1 + pick(static_cast<int>(m_codes.size()) - 1)];
-        CodeCommand::createDeleteCodeCommand(victim)->execute();
+        switch (pick(4)) {
+        case 0:
+            if (const auto comments = allComments(); !comments.empty()) {
+                PassageCommand::executeDeleteComment(pickFrom(comments));
+            }
+            return "delete comment";
+        case 1:
+            if (const auto memos = textMemos(m_textList[pick(2)]); !memos.empty()) {
+                DocumentCommand::createDeleteDocumentCommand(pickFrom(memos))->execute();
+            }
+            return "delete text memo";
+        case 2: {
+            // Under the root or under a code outside the moved code's branch.
+            const auto& moved = m_codes[1 + pick(static_cast<int>(m_codes.size()) - 1)];
+            const auto branch = moved->getDescendants();
+            std::vector<std::shared_ptr<Code>> parents{m_project->getRootCode()};
+            for (const auto& candidate : m_codes) {
+                if (candidate != moved &&
+                    std::find(branch.begin(), branch.end(), candidate) == branch.end()) {
+                    parents.push_back(candidate);
+                }
+            }
+            CodeCommand::createMoveCodeCommand(moved, pickFrom(parents), -1)->execute();
+            return "move code";
+        }
+        default: {
+            // The group's members in another order: its cells list their passages member by
+            // member.
+            const auto members = GroupRegistry::getTextMembers(m_group);
+            if (members.size() >= 2) {
+                GroupCommand::createMoveMemberCommand(m_group, members.back(), members.front())
+                    ->execute();
+            }
+            return "reorder members";
+        }
+        }
+    }
+
+    /// Deletes a code or a text, or merges two codes, checks, and undoes it: the table shows
+    /// the deleted items until its filter drops them.
+    void deleteAndUndoStep(TableData* table, const std::string& where)
+    {
+        std::string what;
+        switch (pick(3)) {
+        case 0: {
+            const auto& victim = m_codes[1 + pick(static_cast<int>(m_codes.size()) - 1)];
+            CodeCommand::createDeleteCodeCommand(victim)->execute();
+            what = " after deleting a code";
+            break;
+        }
+        case 1:
+            DocumentCommand::createDeleteDocumentCommand(pickFrom(m_textList))->execute();
+            what = " after deleting a text";
+            break;
+        default: {
+            // Two codes of which neither lies in the other's branch.
+            const auto& first = pickFrom(m_codes);
+            const auto path = first->getReverseIdPath();
+            const auto branch = first->getDescendants();
+            std::vector<std::shared_ptr<Code>> partners;
+            for (const auto& candidate : m_codes) {
+                if (std::find(path.begin(), path.end(), candidate->getId()) == path.end() &&
+                    std::find(branch.begin(), branch.end(), candidate) == branch.end()) {
+                    partners.push_back(candidate);
+                }
+            }
+            if (partners.empty()) {
+                return;
+            }
+            CodeCommand::createMergeCodesCommand(L"M", first, pickFrom(partners))->execute();
+            what = " after merging two codes";
+            break;
+        }
+        }
         if (table) {
-            expectCurrent(*table, where + " after deleting a code");
+            expectCurrent(*table, where + what);
         }
         undo();
-        return true;
     }
 
     void expectSamePlaces(TableData& table, TableData& fresh, const std::string& where)
@@ -298,10 +460,37 @@ protected:
         expectReference(table, where);
     }
 
+    /// Every place of the table with its count, label, tool tip and passages; items are named
+    /// by their ids counted from the first text's, so that two projects built by the same
+    /// edits compare.
+    std::vector<std::string> snapshot(TableData& table)
+    {
+        const int base = m_textList.front()->getId();
+        std::vector<std::string> places;
+        const int columns = static_cast<int>(table.getColToItems().size());
+        const int rows = static_cast<int>(table.getRowToItems().size());
+        for (int c = -1; c < columns; ++c) {
+            for (int r = -1; r < rows; ++r) {
+                std::ostringstream place;
+                const BaseTypeDataEntry* entry = table.findEntry(c, r);
+                place << c << "," << r << ": " << (entry ? entry->intValue : 0) << " "
+                      << table.getLabel(c, r).utf8_string() << " | "
+                      << table.getToolTip(c, r).utf8_string() << " |";
+                for (const auto& [document, start, end, id] : passageKeys(table, c, r)) {
+                    place << " " << document - base << "@" << start << "-" << end << "#"
+                          << (id != 0 ? id - base : 0);
+                }
+                places.push_back(place.str());
+            }
+        }
+        return places;
+    }
+
     std::mt19937 m_random;
     std::vector<std::shared_ptr<Text>> m_textList;
     std::vector<std::shared_ptr<Code>> m_codes;
     std::shared_ptr<Group> m_group;
+    std::shared_ptr<AIDialog> m_dialog;
     std::shared_ptr<Comment> m_memoComment;
     std::shared_ptr<Memo> m_memoDocument;
     TableFilterData m_filter;
@@ -317,7 +506,7 @@ TEST_P(CalculationCheckerTest, ActiveCalculationEqualsAFreshOneAfterEveryEdit)
     for (int k = 0; k < STEPS && !HasFatalFailure(); ++k) {
         const std::string where = "step " + std::to_string(k);
         if (pick(12) == 0) {
-            deleteCodeStep(table.get(), where);
+            deleteAndUndoStep(table.get(), where);
             expectCurrent(*table, where + " after undoing the deletion");
             continue;
         }
@@ -332,7 +521,7 @@ TEST_P(CalculationCheckerTest, InactiveCalculationCatchesUpWithOneChange)
     ChangeCounter changes(*table);
     for (int k = 0; k < STEPS; ++k) {
         if (pick(12) == 0) {
-            deleteCodeStep(nullptr, "");
+            deleteAndUndoStep(nullptr, "");
             continue;
         }
         step();
@@ -341,6 +530,35 @@ TEST_P(CalculationCheckerTest, InactiveCalculationCatchesUpWithOneChange)
     table->setActive(true);
     EXPECT_EQ(changes.count, 1);
     expectCurrent(*table, "after activation");
+}
+
+TEST_P(CalculationCheckerTest, TheSameEditsInAnotherProjectGiveTheSameTable)
+{
+    for (int k = 0; k < STEPS / 2; ++k) {
+        step();
+    }
+    const auto expected = snapshot(*makeTable());
+
+    // The first project goes before the second is built, so that the second one's objects take
+    // the freed memory in another order.
+    m_textList.clear();
+    m_codes.clear();
+    m_group.reset();
+    m_dialog.reset();
+    m_memoComment.reset();
+    m_memoDocument.reset();
+    m_filter = TableFilterData();
+    Project::setActiveProject(nullptr);
+    ProjectRegistry::remove(m_project);
+    m_project = ProjectRegistry::create();
+    CommandRegistry::createCommandStack(m_project);
+    Project::setActiveProject(m_project);
+    m_random.seed(GetParam().seed);
+    populate();
+    for (int k = 0; k < STEPS / 2; ++k) {
+        step();
+    }
+    EXPECT_EQ(snapshot(*makeTable()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCalculation, CalculationCheckerTest,

@@ -118,6 +118,15 @@ TEST_F(IntersectionDataTest, RecalculatesOnRelevantChangesOnly)
     EXPECT_EQ(table.getLabel(0, 1), "-");
     undo();
     EXPECT_EQ(table.getLabel(0, 1), "1");
+
+    // Disconnected, the table misses changes until it is connected again.
+    table.disconnectComponents();
+    const auto second = coding(m_t, 30, 40, m_a);
+    coding(m_t, 35, 45, m_b);
+    EXPECT_EQ(table.getLabel(0, 1), "1");
+    table.connectComponents();
+    PassageCommand::executeModifyCoding(second, Range(30, 12));
+    EXPECT_EQ(table.getLabel(0, 1), "2");
 }
 
 TEST(TableDataFactoryTest, CreatesTheCalculationOfEachValue)

@@ -78,3 +78,37 @@ TEST(RelationalDataTest, ColumnTotalsExcludeTheGlobalCellAndClearEmptiesEverythi
     EXPECT_TRUE(store.findScopes(-1, -1).empty());
     EXPECT_TRUE(store.findCols(-1).empty());
 }
+
+TEST(RelationalDataTest, EntriesReusedAfterARemovalOrAClearStartFromTheDefaults)
+{
+    Store store;
+    const auto fill = [](BaseTypeDataEntry& entry) {
+        entry.valueType = BaseTypeDataEntry::DOUBLE;
+        entry.intValue = 5;
+        entry.doubleValue = 2.5;
+        entry.boolValue = true;
+        entry.passageIds = {1, 2, 3};
+    };
+    const auto expectDefaults = [](const BaseTypeDataEntry& entry) {
+        EXPECT_EQ(entry.valueType, BaseTypeDataEntry::INT);
+        EXPECT_EQ(entry.intValue, 0);
+        EXPECT_EQ(entry.doubleValue, 0);
+        EXPECT_FALSE(entry.boolValue);
+        EXPECT_TRUE(entry.passageIds.empty());
+    };
+    fill(store.insert(1, 1));
+    fill(store.insert(2, 1));
+    store.remove(1, 1);
+    const auto& reused = store.insert(4, 2);
+    expectDefaults(reused);
+    EXPECT_EQ(reused.column, 4);
+    EXPECT_EQ(reused.row, 2);
+    EXPECT_EQ(store.findEntry(2, 1)->passageIds, (std::vector<int>{1, 2, 3}));
+
+    store.clear(true);
+    for (int column = 0; column < 3; ++column) {
+        expectDefaults(store.insert(column, 0));
+    }
+    EXPECT_EQ(store.size(), 3U);
+    EXPECT_EQ(store.findEntry(2, 1), nullptr);
+}

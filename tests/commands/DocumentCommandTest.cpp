@@ -1,18 +1,24 @@
 #include "commands/DocumentCommand.h"
 #include "utils/Definitions.h"
 
+#include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandStack.h"
+#include "commands/PassageCommand.h"
 #include "data/Code.h"
 #include "data/DocumentRegistry.h"
 #include "data/DocumentRegistryObserver.h"
 #include "data/Memo.h"
+#include "data/Passage.h"
+#include "data/PassageRegistry.h"
+#include "data/PassageRegistryObserver.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -189,6 +195,44 @@ TEST_F(DocumentCommandTest, MergeMemos)
     const auto before = DocumentRegistry::getRecent();
     DocumentCommand::createMergeImpulsCommand(text, a, b)->execute();
     EXPECT_EQ(DocumentRegistry::getRecent(), before);
+}
+
+TEST_F(DocumentCommandTest, MergedMemoAnnouncesTheCodingsItCopies)
+{
+    struct Inserted : PassageRegistryObserver {
+        std::vector<std::pair<Document*, Range>> passages;
+        void afterInsertPassage(Passage* passage) override
+        {
+            passages.emplace_back(passage->getDocument().get(), passage->getRange());
+        }
+    } inserted;
+    auto text = newText(L"t");
+    auto code = CodeCommand::createNewCodeCommand(L"X", m_project->getRootCode(), -1);
+    code->execute();
+    DocumentCommand::createNewMemoCommand(text, L"AAAAAAAAAA", {0})->execute();
+    DocumentCommand::createNewMemoCommand(text, L"BBBBBBBBBB", {0})->execute();
+    const auto memos = text->getMemos(TypeFilter<Memo>());
+    const auto first = std::static_pointer_cast<Document>(memos.front());
+    const auto second = std::static_pointer_cast<Document>(memos.back());
+    PassageCommand::executeNewCoding(first, Range(2, 3), code->getCreatedCode());
+    PassageCommand::executeNewCoding(second, Range(1, 4), code->getCreatedCode());
+
+    PassageRegistry::enregisterObserver(inserted, false);
+    DocumentCommand::createMergeMemoCommand(text, memos.front(), memos.back())->execute();
+    PassageRegistry::deregisterObserver(inserted);
+
+    // The second memo's content follows "AAAAAAAAAA" and "====", each closed by a paragraph
+    // sign.
+    Document* merged = DocumentRegistry::getRecent().get();
+    const auto copies = std::count_if(inserted.passages.begin(), inserted.passages.end(),
+                                      [merged](const auto& p) { return p.first == merged; });
+    EXPECT_EQ(copies, 2);
+    EXPECT_NE(std::find(inserted.passages.begin(), inserted.passages.end(),
+                        std::make_pair(merged, Range(2, 3))),
+              inserted.passages.end());
+    EXPECT_NE(std::find(inserted.passages.begin(), inserted.passages.end(),
+                        std::make_pair(merged, Range(17, 4))),
+              inserted.passages.end());
 }
 
 TEST_F(DocumentCommandTest, TextPropertiesNotifyAndUndo)
