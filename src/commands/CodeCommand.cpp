@@ -227,11 +227,14 @@ std::shared_ptr<Command> CodeCommand::doMergeCodes()
 {
     const std::shared_ptr<Code>& first = m_code;
     const std::shared_ptr<Code>& second = m_otherCode;
-    const std::shared_ptr<Code> parent = first->getParent(0).lock();
+    // The merged code takes the place of the outer of the two: placed inside the other one's
+    // subtree it would become its own descendant when that subtree moves into it.
+    const std::shared_ptr<Code>& outer = first->isDescendantOf(second) ? second : first;
+    const std::shared_ptr<Code> parent = outer->getParent(0).lock();
     if (!parent || first == second) {
         return empty();
     }
-    const int position = parent->getIndexOfChild(first);
+    const int position = parent->getIndexOfChild(outer);
     if (!m_mergedCode) {
         auto create = createNewCodeCommand(m_name, parent, position);
         create->execute();

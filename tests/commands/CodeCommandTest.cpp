@@ -251,3 +251,29 @@ TEST_F(CodeCommandTest, MergeCodesAndUndoRedo)
     undo();
     EXPECT_EQ(tree(), before);
 }
+
+TEST_F(CodeCommandTest, MergingACodeWithItsAncestorTakesTheAncestorsPlaceInEitherOrder)
+{
+    // Placed where the inner code stood, the merged code would end up inside the subtree that
+    // moves into it: its own ancestor, and every walk up the tree would never end.
+    for (const bool innerFirst : {true, false}) {
+        SCOPED_TRACE(innerFirst ? "inner code first" : "outer code first");
+        auto outer = newCode(m_root, L"A");
+        auto middle = newCode(outer, L"B");
+        auto inner = newCode(middle, L"C");
+        newCode(inner, L"D");
+        const std::wstring before = tree();
+
+        auto merge = innerFirst ? CodeCommand::createMergeCodesCommand(L"M", inner, outer)
+                                : CodeCommand::createMergeCodesCommand(L"M", outer, inner);
+        merge->execute();
+        const auto merged = merge->getCreatedCode();
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(merged->getParent(0).lock(), m_root);
+        EXPECT_FALSE(merged->isDescendantOf(merged));
+        EXPECT_EQ(childNames(merged), innerFirst ? L"D B " : L"B D ");
+        undo();
+        EXPECT_EQ(tree(), before);
+        CodeCommand::createDeleteCodeCommand(outer)->execute();
+    }
+}
