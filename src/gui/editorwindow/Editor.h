@@ -26,6 +26,7 @@
 #include <wx/colour.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/region.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -985,7 +986,7 @@ private:
     void disconnectPersonActions();
 
     /// Paints `area` (client coordinates): blocks outside it are skipped.
-    void drawArea(const wxRect& area);
+    void drawArea(const wxRegion& area);
     /// Refreshes the rows of the laid-out content from `top` to `bottom` (content coordinates).
     void refreshContentRows(int top, int bottom);
     /// Refreshes the rows of the blocks that show the passage's range (the whole window when the
@@ -996,10 +997,10 @@ private:
     bool hasMarksToClear() const;
 
     bool m_wholeRefreshPending = false;
-    /// The union of the partial refreshes since the last paint (client coordinates).
-    wxRect m_pendingRefreshArea;
+    /// The partial refreshes since the last paint (client coordinates).
+    wxRegion m_pendingRefreshArea;
     /// The area the running paint draws.
-    wxRect m_paintArea;
+    wxRegion m_paintArea;
     int m_paintedBlocks = 0;
     Range m_draggedCommentRange = Range::NULL_RANGE;
     ScrollPos m_savedViewPos{nullptr, -1, -1, nullptr};

@@ -48,30 +48,30 @@ struct VisibleBlock {
 
 void Editor::draw()
 {
-    const wxRect client(wxPoint(0, 0), GetClientSize());
     const wxRegion& update = GetUpdateRegion();
-    drawArea(update.IsEmpty() ? client : update.GetBox().Intersect(client));
+    drawArea(update.IsEmpty() ? wxRegion(wxRect(wxPoint(0, 0), GetClientSize())) : update);
 }
 
 void Editor::drawRefreshedArea()
 {
-    const wxRect client(wxPoint(0, 0), GetClientSize());
     const bool partial = !m_wholeRefreshPending && !m_pendingRefreshArea.IsEmpty();
-    drawArea(partial ? m_pendingRefreshArea.Intersect(client) : client);
+    drawArea(partial ? m_pendingRefreshArea : wxRegion(wxRect(wxPoint(0, 0), GetClientSize())));
 }
 
-void Editor::drawArea(const wxRect& area)
+void Editor::drawArea(const wxRegion& area)
 {
     // Requests made from here on need a paint of their own.
     m_wholeRefreshPending = false;
-    m_pendingRefreshArea = wxRect();
+    m_pendingRefreshArea.Clear();
     m_rowRefreshes = 0;
     m_paintArea = area;
+    m_paintArea.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
     m_paintedBlocks = 0;
     wxDC* dc = getDc();
-    const bool clipped = dc != nullptr && area != wxRect(wxPoint(0, 0), GetClientSize());
+    const bool clipped =
+        dc != nullptr && m_paintArea.GetBox() != wxRect(wxPoint(0, 0), GetClientSize());
     if (clipped) {
-        dc->SetClippingRegion(area);
+        dc->SetDeviceClippingRegion(m_paintArea);
     }
     if (!editorGuard("paint", [&] { drawUnguarded(); })) {
         // A failed paint still leaves a clean window, never half-drawn text.
@@ -183,7 +183,7 @@ void Editor::drawUnguarded()
     for (VisibleBlock& each : visible) {
         Block* b = each.block;
         const wxRect rows(0, each.position.y, GetClientSize().GetWidth(), b->getSize().GetHeight());
-        if (!rows.Intersects(m_paintArea)) {
+        if (m_paintArea.Contains(rows) == wxOutRegion) {
             continue;
         }
         ++m_paintedBlocks;
@@ -321,7 +321,7 @@ Editor::ParagraphNumber Editor::drawParagraphNumber(int number, const wxString& 
 {
     wxRect area(position, wxSize(width, height));
     area.Inflate(*m_parNumPadding);
-    if (wxDC* dc = getDc(); dc != nullptr && area.Intersects(m_paintArea)) {
+    if (wxDC* dc = getDc(); dc != nullptr && m_paintArea.Contains(area) != wxOutRegion) {
         dc->SetTextForeground(area.Contains(mouse) ? EDITOR_TXT_CLR : paragraphNumberColour());
         GuiUtils::drawText(*dc, text, position);
     }

@@ -113,8 +113,9 @@ void Editor::onClickDown(wxMouseEvent& event)
         ignoreFurtherClicks();
         return;
     }
+    // A press that only places the caret repaints the caret's old and new line.
+    const MoveStart start = startOfMove();
     m_caretVisible = false;
-    Refresh(true);
     if (m_codeAssignmentDlg) {
         m_codeAssignmentDlg->close();
     }
@@ -140,7 +141,7 @@ void Editor::onClickDown(wxMouseEvent& event)
             activateSelectionAt(block, position);
         }
     }
-    Refresh(true);
+    refreshAfterMove(start);
     m_active = true;
     m_caretVisible = true;
     m_caretTimer.Start(CARET_BLINK_MS);

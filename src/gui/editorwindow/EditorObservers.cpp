@@ -289,7 +289,7 @@ void Editor::Refresh(bool eraseBackground, const wxRect* rect)
     }
     if (rect == nullptr) {
         m_wholeRefreshPending = true;
-        m_pendingRefreshArea = wxRect();
+        m_pendingRefreshArea.Clear();
     } else {
         m_pendingRefreshArea.Union(*rect);
     }

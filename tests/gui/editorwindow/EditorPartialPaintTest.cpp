@@ -87,6 +87,16 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
         {"caret down", [&] { press(editor, WXK_DOWN); }, true},
         {"caret to the line end", [&] { press(editor, WXK_END); }, true},
         {"caret a paragraph down", [&] { press(editor, WXK_DOWN, wxMOD_CONTROL); }, true},
+        {"a click into another paragraph",
+         [&] {
+             for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                 wxMouseEvent event(type);
+                 event.SetPosition(wxPoint(300, 330));
+                 event.SetEventObject(editor);
+                 editor->ProcessWindowEvent(event);
+             }
+         },
+         true},
         {"enough letters to wrap the line",
          [&] {
              type(editor, std::wstring(80, L'w'));
@@ -121,7 +131,8 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
         const int painted = editor->getPaintedBlockCount();
         EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
         if (each.onlyAFewBlocks) {
-            EXPECT_LE(painted, 3);
+            // At most two lines were asked for, with the blocks their edges touch.
+            EXPECT_LE(painted, 4);
         }
     }
 }
