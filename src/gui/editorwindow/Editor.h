@@ -1229,8 +1229,9 @@ private:
     Block* blockUnderPointer(const wxPoint& point, wxPoint* origin);
     /// Whether the press lands on a target whose action runs at the release.
     bool isImmediateClickTarget(const wxPoint& point);
-    /// The caret shown again with its blink timer restarted, and a repaint.
-    void restartCaretAfterMouse();
+    /// The caret shows and blinks again after the mouse; `repaintAll` when the mouse changed
+    /// selections (else only the caret is repainted).
+    void restartCaretAfterMouse(bool repaintAll);
     /// Unless `keep`, clears the selections and the play range.
     void clearSelectionsUnlessKept(bool keep);
     /// The Control-click into a selection: it becomes current and the caret goes to its nearer

@@ -211,12 +211,14 @@ void Editor::onClickUp(wxMouseEvent& event)
         return;
     }
     const bool keep = event.ShiftDown() || event.ControlDown();
+    const bool clearsMarks = !keep && hasMarksToClear();
     clearSelectionsUnlessKept(keep);
     if (event.ControlDown()) {
         m_startNewSelection = true;
     }
     clickOnBlock(point, keep);
-    restartCaretAfterMouse();
+    // A plain click has repainted the caret's lines at the press already.
+    restartCaretAfterMouse(keep || clearsMarks);
 }
 
 void Editor::clickOnBlock(const wxPoint& point, bool /*keep*/)
@@ -366,9 +368,13 @@ void Editor::clearSelectionsUnlessKept(bool keep)
     }
 }
 
-void Editor::restartCaretAfterMouse()
+void Editor::restartCaretAfterMouse(bool repaintAll)
 {
     m_caretVisible = true;
     m_caretTimer.Start(CARET_BLINK_MS);
-    Refresh(true);
+    if (repaintAll) {
+        Refresh(true);
+    } else {
+        refreshCaret();
+    }
 }

@@ -158,7 +158,7 @@ void Editor::onDragEnd(wxMouseEvent& /*event*/)
     m_mouseDownPoint = wxPoint(-1, -1);
     Update();
     m_selectionOptionPanel->update();
-    restartCaretAfterMouse();
+    restartCaretAfterMouse(true);
     if (HasCapture()) {
         ReleaseMouse();
     }
