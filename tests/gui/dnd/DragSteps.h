@@ -9,9 +9,12 @@
 #include "gui/draw/ScrollTestSupport.h"
 
 #include <wx/evtloop.h>
+#include <wx/settings.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -78,6 +81,22 @@ private:
     StepTimer& m_steps;
 };
 
+/// Presses the button, but not before the platform's double-click time has passed since the
+/// previous press of the process: a second press at the grab point of the drag before would be
+/// taken as a double click, which starts no drag.
+inline void pressAfterDoubleClickTime(wxUIActionSimulator& simulator)
+{
+    static wxStopWatch sinceLastPress;
+    static bool pressed = false;
+    const long wait = std::max(0, wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)) + 50;
+    if (pressed) {
+        scrolltest::pumpUntil([&] { return sinceLastPress.Time() >= wait; });
+    }
+    simulator.MouseDown();
+    sinceLastPress.Start();
+    pressed = true;
+}
+
 /// Presses the button at the screen point `grab` of `canvas` and moves 14 pixels down, past the
 /// drag threshold: the canvas starts the drag, and `steps` run inside the platform's loop until
 /// their last one releases the button. Whether the steps all ran; the drag has ended either way.
@@ -87,7 +106,7 @@ inline bool runDrag(wxUIActionSimulator& simulator, Q7Canvas* canvas, const wxPo
     if (!scrolltest::movePointer(simulator, grab)) {
         return false;
     }
-    simulator.MouseDown();
+    pressAfterDoubleClickTime(simulator);
     if (!scrolltest::pumpUntil([canvas] { return canvas->getLeftDownScope().hasPainted(); })) {
         simulator.MouseUp();
         return false;
