@@ -193,19 +193,24 @@ void BM_ContentChangeFarAboveTheView(benchmark::State& state)
     const auto& text = LongTranscriptFixture::get().text;
     Block* far = c.editor->getIndexedBlocks().at(10);
     long laidOut = 0;
+    int painted = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The undo and the scroll of the previous round are painted before the step.
         c.scrollToMiddle();
+        c.paint();
         const long before = c.editor->getRenderedBlockCount();
         state.ResumeTiming();
         DocumentCommand::createInsertTextCommand(text, far->getStart() + 1, L"x", {})->execute();
         c.paint();
         state.PauseTiming();
         laidOut = c.editor->getRenderedBlockCount() - before;
+        painted = c.editor->getPaintedBlockCount();
         CodingEditor::undo();
         state.ResumeTiming();
     }
     state.counters["laid out"] = static_cast<double>(laidOut);
+    state.counters["painted"] = painted;
 }
 BENCHMARK(BM_ContentChangeFarAboveTheView)->Unit(benchmark::kMillisecond);
 

@@ -233,8 +233,10 @@ void ScrollBar::setScrollPosition(int position, int flags)
         m_visibilityTimer.StartOnce(VISIBILITY_DELAY_MS);
         Refresh();
     }
+    // No Update() here: under GTK 3 it paints every pending area of the top-level window, so the
+    // scrolled content would first be painted at its old position, a whole paint wasted per
+    // scroll. The bar repaints with the content in the same paint.
     Refresh();
-    Update();
 
     wxScrollEvent event(wxEVT_SCROLLBAR, GetId(), target, 0);
     event.SetEventObject(this);

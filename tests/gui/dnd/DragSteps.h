@@ -7,6 +7,7 @@
 #include "gui/painted/Q7Canvas.h"
 
 #include "gui/draw/ScrollTestSupport.h"
+#include "support/TopLevelWindows.h"
 
 #include <wx/evtloop.h>
 #include <wx/settings.h>
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <vector>
 
 namespace dragsteps {
@@ -81,49 +84,123 @@ private:
     StepTimer& m_steps;
 };
 
-/// Presses the button, but not before the platform's double-click time has passed since the
-/// previous press of the process: a second press at the grab point of the drag before would be
-/// taken as a double click, which starts no drag.
-inline void pressAfterDoubleClickTime(wxUIActionSimulator& simulator)
+/// Records the mouse events that reach a window, before any handler sees them, so that a drag
+/// that never started can say what the window received.
+class MouseEventLog : public wxEventFilter {
+public:
+    explicit MouseEventLog(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~MouseEventLog() override { wxEvtHandler::RemoveFilter(this); }
+    MouseEventLog(const MouseEventLog&) = delete;
+    MouseEventLog& operator=(const MouseEventLog&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventObject() != m_window) {
+            return Event_Skip;
+        }
+        const wxEventType type = event.GetEventType();
+        const char* name = type == wxEVT_LEFT_DOWN            ? "down"
+                           : type == wxEVT_LEFT_DCLICK        ? "double"
+                           : type == wxEVT_LEFT_UP            ? "up"
+                           : type == wxEVT_MOTION             ? "move"
+                           : type == wxEVT_ENTER_WINDOW       ? "enter"
+                           : type == wxEVT_LEAVE_WINDOW       ? "leave"
+                           : type == wxEVT_MOUSE_CAPTURE_LOST ? "capture-lost"
+                                                              : nullptr;
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+            m_sawPress = true;
+        }
+        if (name != nullptr) {
+            const auto& mouse = static_cast<const wxMouseEvent&>(event);
+            m_log << ' ' << m_watch.Time() << "ms:" << name;
+            if (type != wxEVT_MOUSE_CAPTURE_LOST) {
+                m_log << '(' << mouse.GetX() << ',' << mouse.GetY()
+                      << (mouse.LeftIsDown() ? ",left" : "") << ')';
+            }
+        }
+        return Event_Skip;
+    }
+    std::string text() const { return m_log.str(); }
+    bool sawPress() const { return m_sawPress; }
+
+private:
+    wxWindow* m_window;
+    wxStopWatch m_watch;
+    std::ostringstream m_log;
+    bool m_sawPress = false;
+};
+
+/// Waits until the platform's double-click time has passed since the previous press of the
+/// process: a second press at the grab point of the drag before would be taken as a double
+/// click, which starts no drag. Called while the pointer is still away from the next grab point:
+/// resting there would let the row's tool tip open under the pointer, which then takes the
+/// motion that should start the drag.
+inline void waitForDoubleClickTime(const wxStopWatch& sinceLastPress, bool pressedBefore)
 {
-    static wxStopWatch sinceLastPress;
-    static bool pressed = false;
     const long wait = std::max(0, wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)) + 50;
-    if (pressed) {
+    if (pressedBefore) {
         scrolltest::pumpUntil([&] { return sinceLastPress.Time() >= wait; });
     }
-    simulator.MouseDown();
-    sinceLastPress.Start();
-    pressed = true;
 }
 
 /// Presses the button at the screen point `grab` of `canvas` and moves 14 pixels down, past the
 /// drag threshold: the canvas starts the drag, and `steps` run inside the platform's loop until
 /// their last one releases the button. Whether the steps all ran; the drag has ended either way.
+///
+/// On a heavily loaded display server the motion after a press now and then reaches the canvas
+/// only as a stream of leave and enter events at the frame rate, never as a motion, so the drag
+/// cannot start; such an attempt is released and made again (the event log of each one goes to
+/// the test's output).
 inline bool runDrag(wxUIActionSimulator& simulator, Q7Canvas* canvas, const wxPoint& grab,
                     StepTimer& steps)
 {
-    if (!scrolltest::movePointer(simulator, grab)) {
-        return false;
+    static wxStopWatch sinceLastPress;
+    static bool pressedBefore = false;
+    constexpr int ATTEMPTS = 3;
+    constexpr long START_TIMEOUT_MS = 3000;
+    for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
+        waitForDoubleClickTime(sinceLastPress, pressedBefore);
+        if (!scrolltest::movePointer(simulator, grab)) {
+            return false;
+        }
+        const std::string before = testsupport::describeTopLevelWindows();
+        MouseEventLog received(canvas);
+        simulator.MouseDown();
+        sinceLastPress.Start();
+        pressedBefore = true;
+        if (!scrolltest::pumpUntil([&] { return received.sawPress(); }) ||
+            !canvas->getLeftDownScope().hasPainted()) {
+            simulator.MouseUp();
+            return false;
+        }
+        // Drags run only inside an event loop, as they do in the program.
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        StartOnDrag starter(steps);
+        simulator.MouseMove(grab + wxPoint(0, 14));
+        wxStopWatch sinceMove;
+        const bool finished =
+            scrolltest::pumpUntil([&] {
+                return steps.done() || (!steps.IsRunning() && sinceMove.Time() > START_TIMEOUT_MS);
+            }) &&
+            steps.done();
+        const bool started = steps.IsRunning() || steps.done();
+        steps.Stop();
+        if (!finished) {
+            simulator.MouseUp();
+            std::cerr << "The drag from (" << grab.x << ',' << grab.y << ") "
+                      << (started ? "did not finish" : "did not start") << " (attempt " << attempt
+                      << "); the canvas received:" << received.text()
+                      << "\nwindows before the press:" << before
+                      << "\nwindows now:" << testsupport::describeTopLevelWindows() << '\n';
+        }
+        DnDController* controller = DnDController::getInstance();
+        scrolltest::pumpUntil([&] { return !controller->isInternalDragging(); });
+        if (finished || started) {
+            return finished;
+        }
     }
-    pressAfterDoubleClickTime(simulator);
-    if (!scrolltest::pumpUntil([canvas] { return canvas->getLeftDownScope().hasPainted(); })) {
-        simulator.MouseUp();
-        return false;
-    }
-    // Drags run only inside an event loop, as they do in the program.
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    StartOnDrag starter(steps);
-    simulator.MouseMove(grab + wxPoint(0, 14));
-    const bool finished = scrolltest::pumpUntil([&] { return steps.done(); });
-    steps.Stop();
-    if (!finished) {
-        simulator.MouseUp();
-    }
-    DnDController* controller = DnDController::getInstance();
-    scrolltest::pumpUntil([&] { return !controller->isInternalDragging(); });
-    return finished;
+    return false;
 }
 
 }  // namespace dragsteps

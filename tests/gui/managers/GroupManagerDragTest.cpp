@@ -100,7 +100,10 @@ TEST_F(GroupManagerDragTest, ATextDroppedOnAGroupsAddButtonJoinsItUnlessItIsAMem
     EXPECT_EQ(memberNames(group), (std::vector<std::wstring>{L"Notes", L"Interview"}));
     EXPECT_FALSE(manager->getAddToolBar()->isEnabled()) << "the drop hides the button";
 
-    // A member already in the group gets no add button.
+    // A member already in the group gets no add button. The join rebuilt the group's rows.
+    settle(30);
+    row = rowOf(group->getId());
+    ASSERT_NE(row, nullptr);
     bool offered = false;
     ASSERT_TRUE(dragTo(texts->getCanvas(), textOnScreen(notes), over, {[&] {
                            settle(100);
@@ -209,6 +212,10 @@ TEST_F(GroupManagerDragTest, AnAIDialogJoinsAGroupOnlyOnTheAddButtonAndGroupsSta
 
     const wxPoint onOther = dialogOnScreen(other);
     bool possible = false;
+    // The join and its undo rebuilt the group's rows: the row is looked up again.
+    settle(30);
+    row = rowOf(group->getId());
+    ASSERT_NE(row, nullptr);
     ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(row), onOther, {[&] {
                            settle(100);
                            possible = possible || dialogs->getDropTarget()->isDropPossible();
