@@ -1,12 +1,7 @@
 #include "lang/TextTables.h"
 
-// French, Spanish, Portuguese and Turkish hold no texts yet: every key shows its English text.
+// French, Portuguese and Turkish hold no texts yet: every key shows its English text.
 preferenceMap get_fr_lang()
-{
-    return preferenceMap();
-}
-
-preferenceMap get_es_lang()
 {
     return preferenceMap();
 }
