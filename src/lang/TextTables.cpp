@@ -1,17 +1,12 @@
 #include "lang/TextTables.h"
 
-// French, Portuguese and Turkish hold no texts yet: every key shows its English text.
+// French and Portuguese hold no texts yet: every key shows its English text.
 preferenceMap get_fr_lang()
 {
     return preferenceMap();
 }
 
 preferenceMap get_pt_lang()
-{
-    return preferenceMap();
-}
-
-preferenceMap get_tr_lang()
 {
     return preferenceMap();
 }

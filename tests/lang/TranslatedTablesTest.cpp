@@ -48,6 +48,9 @@ std::vector<Language> languages()
     Language es = language("es", get_es_lang, 866, kSpanishFixedTexts);
     es.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(es);
+    Language tr = language("tr", get_tr_lang, 866, kTurkishFixedTexts);
+    tr.marksDiffer = kFilterHintsWithoutAI;
+    result.push_back(tr);
     return result;
 }
 
@@ -251,6 +254,7 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
     };
     const Case counters[] = {
         {"es", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 de 500 palabras"},
+        {"tr", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 / 500 kelime"},
     };
     for (const Case& c : counters) {
         SCOPED_TRACE(c.id);
@@ -259,6 +263,8 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
 
     const Case intersections[] = {
         {"es", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" se interseca 3 veces con \"B\""},
+        // The Turkish order differs from the English one: both codes first, then the count.
+        {"tr", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" \"B\" ile 3 kez kesi\u015Fiyor"},
     };
     for (const Case& c : intersections) {
         SCOPED_TRACE(c.id);
@@ -291,7 +297,8 @@ TEST_F(TranslatedTablesTest, TextsThatCallersExtendOrCutStandAsTheyNeed)
 
 TEST_F(TranslatedTablesTest, TextsNameTheLinuxDesktop)
 {
-    const std::map<std::string, wxString> keyring = {{"es", "llavero"}};
+    const std::map<std::string, wxString> keyring = {
+        {"es", "llavero"}, {"tr", L"masa\u00FCst\u00FC anahtarl\u0131\u011F"}};
     for (const Language& l : languages()) {
         SCOPED_TRACE(l.id);
         const preferenceMap& t = table(l.id);
