@@ -1,12 +1,7 @@
 #include "lang/TextTables.h"
 
-// French and Portuguese hold no texts yet: every key shows its English text.
+// French holds no texts yet: every key shows its English text.
 preferenceMap get_fr_lang()
-{
-    return preferenceMap();
-}
-
-preferenceMap get_pt_lang()
 {
     return preferenceMap();
 }

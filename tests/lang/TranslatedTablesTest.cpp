@@ -51,6 +51,16 @@ std::vector<Language> languages()
     Language tr = language("tr", get_tr_lang, 866, kTurkishFixedTexts);
     tr.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(tr);
+    // The bookings page stays English in Portuguese, its page indicator included.
+    Language pt = language("pt", get_pt_lang, 859, kPortugueseFixedTexts);
+    pt.marksDiffer = kFilterHintsWithoutAI;
+    for (const char* key :
+         {"PREF_BOOKINGS_TITLE", "PREF_BOOKINGS_HEADER_DATE", "PREF_BOOKINGS_HEADER_BOOKING",
+          "PREF_BOOKINGS_HEADER_QUOTA", "PREF_BOOKINGS_PAGE_INDICATOR", "PREF_BOOKINGS_BUTTON_PREV",
+          "PREF_BOOKINGS_BUTTON_NEXT"}) {
+        pt.leftToEnglish.push_back(key);
+    }
+    result.push_back(pt);
     return result;
 }
 
@@ -255,6 +265,7 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
     const Case counters[] = {
         {"es", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 de 500 palabras"},
         {"tr", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 / 500 kelime"},
+        {"pt", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 de 500 palavras"},
     };
     for (const Case& c : counters) {
         SCOPED_TRACE(c.id);
@@ -263,6 +274,7 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
 
     const Case intersections[] = {
         {"es", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" se interseca 3 veces con \"B\""},
+        {"pt", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" intersecta 3 vezes com \"B\""},
         // The Turkish order differs from the English one: both codes first, then the count.
         {"tr", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" \"B\" ile 3 kez kesi\u015Fiyor"},
     };
@@ -298,7 +310,7 @@ TEST_F(TranslatedTablesTest, TextsThatCallersExtendOrCutStandAsTheyNeed)
 TEST_F(TranslatedTablesTest, TextsNameTheLinuxDesktop)
 {
     const std::map<std::string, wxString> keyring = {
-        {"es", "llavero"}, {"tr", L"masa\u00FCst\u00FC anahtarl\u0131\u011F"}};
+        {"es", "llavero"}, {"pt", "chaveiro"}, {"tr", L"masa\u00FCst\u00FC anahtarl\u0131\u011F"}};
     for (const Language& l : languages()) {
         SCOPED_TRACE(l.id);
         const preferenceMap& t = table(l.id);
