@@ -1,11 +1,5 @@
 #include "lang/TextTables.h"
 
-// French holds no texts yet: every key shows its English text.
-preferenceMap get_fr_lang()
-{
-    return preferenceMap();
-}
-
 const std::vector<wxString>& overlayLanguageIds()
 {
     static const std::vector<wxString> ids = {"de", "fr", "tr", "pt", "es"};

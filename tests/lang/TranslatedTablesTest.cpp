@@ -45,6 +45,9 @@ Language language(const char* id, preferenceMap (*build)(), std::size_t rows,
 std::vector<Language> languages()
 {
     std::vector<Language> result;
+    Language fr = language("fr", get_fr_lang, 958, kFrenchFixedTexts);
+    fr.shownOnly = {"FUSION_PROJECT_INFO_2"};
+    result.push_back(fr);
     Language es = language("es", get_es_lang, 866, kSpanishFixedTexts);
     es.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(es);
@@ -263,6 +266,7 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
         const wchar_t* expected;
     };
     const Case counters[] = {
+        {"fr", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 sur 500 mots"},
         {"es", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 de 500 palabras"},
         {"tr", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 / 500 kelime"},
         {"pt", "AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER", L"120 de 500 palavras"},
@@ -272,7 +276,11 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
         EXPECT_EQ(wxString::Format(textOf(table(c.id), c.key), 120, 500), wxString(c.expected));
     }
 
+    EXPECT_EQ(wxString::Format(textOf(table("fr"), "PREF_BOOKINGS_PAGE_INDICATOR"), 2, 7),
+              "Page 2 sur 7");
+
     const Case intersections[] = {
+        {"fr", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" intersecte 3 de fois avec \"B\""},
         {"es", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" se interseca 3 veces con \"B\""},
         {"pt", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" intersecta 3 vezes com \"B\""},
         // The Turkish order differs from the English one: both codes first, then the count.
@@ -310,7 +318,10 @@ TEST_F(TranslatedTablesTest, TextsThatCallersExtendOrCutStandAsTheyNeed)
 TEST_F(TranslatedTablesTest, TextsNameTheLinuxDesktop)
 {
     const std::map<std::string, wxString> keyring = {
-        {"es", "llavero"}, {"pt", "chaveiro"}, {"tr", L"masa\u00FCst\u00FC anahtarl\u0131\u011F"}};
+        {"fr", "trousseau"},
+        {"es", "llavero"},
+        {"pt", "chaveiro"},
+        {"tr", L"masa\u00FCst\u00FC anahtarl\u0131\u011F"}};
     for (const Language& l : languages()) {
         SCOPED_TRACE(l.id);
         const preferenceMap& t = table(l.id);
@@ -321,5 +332,46 @@ TEST_F(TranslatedTablesTest, TextsNameTheLinuxDesktop)
         }
         EXPECT_EQ(textOf(t, "KEY_CTRL"), "Ctrl");
         EXPECT_NE(textOf(t, "Q7X_STORE_CREDENTIALS").Find(keyring.at(l.id)), wxNOT_FOUND);
+    }
+}
+
+TEST_F(TranslatedTablesTest, FrenchTypographyAndUnformattedTextsHold)
+{
+    const preferenceMap& fr = table("fr");
+    // Guillemets with no-break spaces inside: « passage ».
+    EXPECT_EQ(textOf(fr, "QUOTE_OPENSIGN") + "passage" + textOf(fr, "QUOTE_CLOSESIGN"),
+              wxString(L"\u00AB\u00A0passage\u00A0\u00BB"));
+    // Shown as it stands, never formatted: the percent sign stays.
+    EXPECT_NE(textOf(fr, "FUSION_PROJECT_INFO_2").Find("100%"), wxNOT_FOUND);
+    // The caller appends its value directly.
+    for (const char* key : {"VIEW_AS", "SEARCH_RESULT_WORD_RANGE", "AUTOPLAYPAUSE_MODE_STOPTIME"}) {
+        EXPECT_TRUE(textOf(fr, key).EndsWith(" ")) << key;
+        EXPECT_FALSE(textOf(en(), key).EndsWith(" ")) << key;
+    }
+    EXPECT_EQ(textOf(fr, "OK"), "OK");
+    // Only the texts fixed as the English ones equal them; every other text is French.
+    std::set<std::string> english;
+    for (const FixedText& row : kFrenchFixedTexts) {
+        if (row.text == nullptr || wxString::FromUTF8(row.text) == textOf(en(), row.key)) {
+            english.insert(row.key);
+        }
+    }
+    for (const auto& [key, text] : fr) {
+        if (text == textOf(en(), key)) {
+            EXPECT_EQ(english.count(utf8(key)), 1u) << utf8(key);
+        }
+    }
+    // These French texts are one paragraph although English breaks them.
+    for (const char* key :
+         {"GLOBAL_HOTKEY_PLAYER_REGISTRATION_FAILED", "NEW_FORMAT_HINT", "OLD_FORMAT_HINT",
+          "QDC_HINT", "REFI_HINT", "REFI_IMPORT_HINT", "SET_COLOUR_TO_CHILDS"}) {
+        EXPECT_EQ(textOf(fr, key).Find('\n'), wxNOT_FOUND) << key;
+        EXPECT_NE(textOf(en(), key).Find('\n'), wxNOT_FOUND) << key;
+    }
+    // A text that ends in an ellipsis in English ends in one here.
+    for (const auto& [key, english] : en()) {
+        if (english.EndsWith(L"\u2026") && fr.find(key) != fr.end()) {
+            EXPECT_TRUE(textOf(fr, key).EndsWith(L"\u2026")) << utf8(key);
+        }
     }
 }
