@@ -255,6 +255,15 @@ TEST_F(TranslatedTablesTest, KeysALanguageLacksShowEnglish)
         for (const wxString& key : webAddressKeys()) {
             EXPECT_EQ(textOf(laid, key), textOf(en(), key)) << utf8(key);
         }
+        // The support address is a setting here too.
+        EXPECT_NE(textOf(laid, "BETA_HINT").Find(defaultSupportMailAddress()), wxNOT_FOUND);
+        EXPECT_EQ(textOf(laid, "BETA_HINT").Find("%mail%"), wxNOT_FOUND);
+        TextAddresses settings;
+        settings.supportMail = "help@mail.invalid";
+        settings.webPages["MANUAL_LINK"] = "https://manual.invalid/";
+        const preferenceMap configured = buildTextTable(l.id, settings);
+        EXPECT_NE(textOf(configured, "BETA_HINT").Find("help@mail.invalid"), wxNOT_FOUND);
+        EXPECT_EQ(textOf(configured, "MANUAL_LINK"), "https://manual.invalid/");
     }
 }
 
