@@ -56,11 +56,10 @@ TextAddresses defaultTextAddresses(const wxString& languageId)
 {
     TextAddresses addresses;
     addresses.supportMail = kSupportMail;
-    if (languageId != "en" && languageId != "de") {
-        return addresses;
-    }
+    // Only English and German have pages of their own; every other language links the English.
+    const wxString pageLanguage = languageId == "de" ? "de" : "en";
     for (const PageDefault& page : kPages) {
-        addresses.webPages[page.key] = wxString(kSiteRoot) + languageId + "/" + page.path;
+        addresses.webPages[page.key] = wxString(kSiteRoot) + pageLanguage + "/" + page.path;
     }
     return addresses;
 }
@@ -91,6 +90,13 @@ preferenceMap makeTextTable(const TextEntry* entries, std::size_t count, const c
             entry.second.Replace(kMailToken, kSupportMail);
         }
     }
-    applyTextAddresses(table, defaultTextAddresses(languageId));
+    // Only the address keys that the entries list get an address: a table that lacks one leaves
+    // it to the table it is laid over.
+    for (const auto& [key, address] : defaultTextAddresses(languageId).webPages) {
+        auto listed = table.find(key);
+        if (listed != table.end() && listed->second.empty()) {
+            listed->second = address;
+        }
+    }
     return table;
 }

@@ -22,8 +22,8 @@ const std::vector<wxString>& webAddressKeys();
 /// The default support address that the tables name until the settings give another.
 wxString defaultSupportMailAddress();
 
-/// The default addresses of the pages in language `languageId` ("en" or "de"); for any other
-/// id, no web pages (its tables fall back to the English addresses).
+/// The default addresses of the pages for language `languageId`: the German pages for "de", the
+/// English pages for any other id (only English and German have pages of their own).
 TextAddresses defaultTextAddresses(const wxString& languageId);
 
 /// Puts the given addresses into a table as the builders made it: sets each given web page and

@@ -11,9 +11,9 @@ struct TextEntry {
 };
 
 /// Builds a text table from `count` entries in their order, then fills in what the settings own:
-/// the default web addresses of `languageId` (for the address keys it has defaults for) and the
-/// default support address for "%mail%". Later entries of a repeated key win. Throws only
-/// std::bad_alloc.
+/// each address key that the entries list with an empty text gets the default web address for
+/// `languageId`, and "%mail%" becomes the default support address. Later entries of a repeated
+/// key win. Throws only std::bad_alloc.
 preferenceMap makeTextTable(const TextEntry* entries, std::size_t count, const char* languageId);
 
 template <std::size_t N>

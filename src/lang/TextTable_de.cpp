@@ -2,9 +2,10 @@
 
 #include "lang/TextTableData.h"
 
-// The German texts of the user interface, in the order the builder inserts them. The keys and
-// their order are the same in every language file; a text keeps the same printf conversions,
-// named placeholders and "<em>" marks in every language.
+// The German texts of the user interface, in the order of the English file, with every key of
+// it. A text keeps the printf conversions, named placeholders and "<em>" marks of its English
+// text. An address key stands with an empty text, which the builder fills with the default
+// address.
 
 namespace {
 
@@ -1003,6 +1004,13 @@ const TextEntry kGermanEntries[] = {
     {"WORD_COUNT", "+/- %d Wörter"},
     {"YES", "Ja"},
     {"YOU", "Du"},
+    {"Q7X_AGB_CHANGES_URI", ""},
+    {"Q7X_BUY_QUOTA_URI", ""},
+    {"Q7_PASSWORD_LOST_URI", ""},
+    {"Q7X_PRIVACY_POLICY_URI", ""},
+    {"Q7_REGISTER_URI", ""},
+    {"Q7X_WEB_URI", ""},
+    {"MANUAL_LINK", ""},
 };
 // clang-format on
 

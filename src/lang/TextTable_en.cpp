@@ -2,9 +2,10 @@
 
 #include "lang/TextTableData.h"
 
-// The English texts of the user interface, in the order the builder inserts them. The keys and
-// their order are the same in every language file; a text keeps the same printf conversions,
-// named placeholders and "<em>" marks in every language.
+// The English texts of the user interface, in the order the builder inserts them. English holds
+// every key; the other language files hold these keys or a part of them, in the same order. A
+// text keeps the same printf conversions, named placeholders and "<em>" marks in every language.
+// An address key stands with an empty text, which the builder fills with the default address.
 
 namespace {
 
@@ -1003,6 +1004,13 @@ const TextEntry kEnglishEntries[] = {
     {"WORD_COUNT", "+/- %d words"},
     {"YES", "Yes"},
     {"YOU", "You"},
+    {"Q7X_AGB_CHANGES_URI", ""},
+    {"Q7X_BUY_QUOTA_URI", ""},
+    {"Q7_PASSWORD_LOST_URI", ""},
+    {"Q7X_PRIVACY_POLICY_URI", ""},
+    {"Q7_REGISTER_URI", ""},
+    {"Q7X_WEB_URI", ""},
+    {"MANUAL_LINK", ""},
 };
 // clang-format on
 

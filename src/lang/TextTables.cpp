@@ -1,26 +1,5 @@
 #include "lang/TextTables.h"
 
-// French, Spanish, Portuguese and Turkish hold no texts yet: every key shows its English text.
-preferenceMap get_fr_lang()
-{
-    return preferenceMap();
-}
-
-preferenceMap get_es_lang()
-{
-    return preferenceMap();
-}
-
-preferenceMap get_pt_lang()
-{
-    return preferenceMap();
-}
-
-preferenceMap get_tr_lang()
-{
-    return preferenceMap();
-}
-
 const std::vector<wxString>& overlayLanguageIds()
 {
     static const std::vector<wxString> ids = {"de", "fr", "tr", "pt", "es"};

@@ -1,20 +1,14 @@
 #include "lang/TextTables.h"
 
+#include "lang/TextTableChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/regex.h>
 
-#include <algorithm>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
-
-// Shows wxString values as text in failure messages.
-static void PrintTo(const wxString& s, std::ostream* os)
-{
-    *os << '"' << s.utf8_string() << '"';
-}
 
 namespace {
 
@@ -23,98 +17,6 @@ namespace {
 // question about files outside the project (2), the video window's title (1) and the failed
 // merge (1).
 constexpr std::size_t kKeyCount = 1000;
-
-std::string utf8(const wxString& s)
-{
-    return s.utf8_string();
-}
-
-std::set<std::string> keysOf(const preferenceMap& table)
-{
-    std::set<std::string> keys;
-    for (const auto& entry : table) {
-        keys.insert(entry.first.utf8_string());
-    }
-    return keys;
-}
-
-/// The keys of `a` that `b` lacks, for a readable failure.
-std::string keysMissingIn(const preferenceMap& b, const preferenceMap& a)
-{
-    std::string missing;
-    for (const auto& entry : a) {
-        if (b.find(entry.first) == b.end()) {
-            missing += entry.first.utf8_string() + " ";
-        }
-    }
-    return missing;
-}
-
-const wxString kNamedPlaceholder = "%[a-z0-9]+%";
-
-/// The printf conversions of a text in their order ("%d", "%ls", ...), named placeholders left
-/// out. A lone "%" counts as a conversion of its own, so that it cannot go unnoticed.
-std::vector<wxString> printfConversions(wxString text)
-{
-    wxRegEx named(kNamedPlaceholder);
-    named.ReplaceAll(&text, "");
-    wxRegEx conversion("%[-+ #0]*[0-9]*(\\.[0-9]+)?(hh|h|ll|l|L|z|j|t)?[a-zA-Z%]?");
-    std::vector<wxString> found;
-    while (conversion.Matches(text)) {
-        size_t start = 0;
-        size_t length = 0;
-        conversion.GetMatch(&start, &length);
-        found.push_back(text.Mid(start, length));
-        text = text.Mid(start + length);
-    }
-    return found;
-}
-
-/// Named placeholders ("%code%", ...), sorted: their order may differ between languages.
-std::vector<wxString> namedPlaceholders(wxString text)
-{
-    wxRegEx named(kNamedPlaceholder);
-    std::vector<wxString> found;
-    while (named.Matches(text)) {
-        size_t start = 0;
-        size_t length = 0;
-        named.GetMatch(&start, &length);
-        found.push_back(text.Mid(start, length));
-        text = text.Mid(start + length);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-/// The "<em>" and "</em>" marks in their order.
-std::vector<wxString> marks(wxString text)
-{
-    wxRegEx mark("</?em>");
-    std::vector<wxString> found;
-    while (mark.Matches(text)) {
-        size_t start = 0;
-        size_t length = 0;
-        mark.GetMatch(&start, &length);
-        found.push_back(text.Mid(start, length));
-        text = text.Mid(start + length);
-    }
-    return found;
-}
-
-wxString textOf(const preferenceMap& table, const wxString& key)
-{
-    auto it = table.find(key);
-    return it == table.end() ? wxString("<missing " + key + ">") : it->second;
-}
-
-std::string joined(const std::vector<wxString>& parts)
-{
-    std::string result;
-    for (const wxString& part : parts) {
-        result += part.utf8_string() + " ";
-    }
-    return result;
-}
 
 class TextTablesTest : public ::testing::Test {
 protected:
@@ -177,34 +79,6 @@ TEST_F(TextTablesTest, GermanKeepsTheConversionsPlaceholdersAndMarksOfEnglish)
 // must succeed and put in every argument. A new pattern fails here until it gets a case.
 TEST_F(TextTablesTest, EveryTextFormatsWithTheArgumentsItsConversionsAsk)
 {
-    auto format = [](const std::string& pattern, const wxString& text) -> wxString {
-        if (pattern == "%d " || pattern == "%i ") {
-            return wxString::Format(text, 4711);
-        }
-        if (pattern == "%d %d ") {
-            return wxString::Format(text, 4711, 4711);
-        }
-        if (pattern == "%s ") {
-            return wxString::Format(text, "ARG");
-        }
-        if (pattern == "%s %s ") {
-            return wxString::Format(text, "ARG", "ARG");
-        }
-        if (pattern == "%s %s %s ") {
-            return wxString::Format(text, "ARG", "ARG", "ARG");
-        }
-        if (pattern == "%s %s %s %s ") {
-            return wxString::Format(text, "ARG", "ARG", "ARG", "ARG");
-        }
-        if (pattern == "%ls ") {
-            return wxString::Format(text, L"ARG");
-        }
-        if (pattern == "%s %ls ") {
-            return wxString::Format(text, "ARG", L"ARG");
-        }
-        ADD_FAILURE() << "no case for the conversions " << pattern;
-        return text;
-    };
     for (const preferenceMap* table : {&en(), &de()}) {
         for (const auto& [key, text] : *table) {
             const std::vector<wxString> conversions = printfConversions(text);
@@ -212,7 +86,7 @@ TEST_F(TextTablesTest, EveryTextFormatsWithTheArgumentsItsConversionsAsk)
                 continue;
             }
             SCOPED_TRACE(utf8(key));
-            const wxString formatted = format(joined(conversions), text);
+            const wxString formatted = formatAsCallersDo(joined(conversions), text);
             const bool numeric = conversions[0] == "%d" || conversions[0] == "%i";
             const wxString argument = numeric ? "4711" : "ARG";
             EXPECT_EQ(formatted.Freq('%'), text.Freq('%') - conversions.size());
@@ -408,18 +282,20 @@ TEST_F(TextTablesTest, LayOverGivesEveryKeyForEveryLanguageId)
 {
     struct Case {
         const char* languageId;
-        bool german;
+        preferenceMap (*own)();  // the table laid over English, if any
     };
-    const Case cases[] = {{"en", false}, {"de", true},   {"DE", false}, {"fr", false},
-                          {"es", false}, {"pt", false},  {"tr", false}, {"xx", false},
-                          {"", false},   {"NONE", false}};
+    const Case cases[] = {{"en", nullptr},     {"de", get_de_lang}, {"DE", nullptr},
+                          {"fr", get_fr_lang}, {"es", get_es_lang}, {"pt", get_pt_lang},
+                          {"tr", get_tr_lang}, {"xx", nullptr},     {"", nullptr},
+                          {"NONE", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.languageId);
         const preferenceMap table = buildTextTable(c.languageId);
         EXPECT_EQ(keysOf(table), keysOf(en()));
-        const preferenceMap& expected = c.german ? de() : en();
+        const preferenceMap own = c.own ? c.own() : preferenceMap();
         for (const auto& [key, text] : table) {
-            if (text != textOf(expected, key)) {
+            const auto ownText = own.find(key);
+            if (text != (ownText != own.end() ? ownText->second : textOf(en(), key))) {
                 ADD_FAILURE() << utf8(key) << ": " << utf8(text);
                 break;
             }
