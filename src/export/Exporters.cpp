@@ -2,7 +2,9 @@
 
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
+#include "export/DocxTextExporter.h"
 #include "export/PrivateTempFolder.h"
+#include "export/SrtTextExporter.h"
 #include "export/XlsxExcelExporter.h"
 #include "files/FileUtils.h"
 
@@ -15,14 +17,14 @@
 #include <fstream>
 #include <stdexcept>
 
-std::shared_ptr<TextExporter> Exporters::createDocxTextExporter(const DocxTextOptions&)
+std::shared_ptr<TextExporter> Exporters::createDocxTextExporter(const DocxTextOptions& options)
 {
-    return nullptr;
+    return std::make_shared<DocxTextExporter>(options);
 }
 
-std::shared_ptr<TextExporter> Exporters::createSrtTextExporter(const SrtExportOptions&)
+std::shared_ptr<TextExporter> Exporters::createSrtTextExporter(const SrtExportOptions& options)
 {
-    return nullptr;
+    return std::make_shared<SrtTextExporter>(options);
 }
 
 std::unique_ptr<DocumentExporter> Exporters::createSummaryExporter(ProjectSummary,

@@ -253,7 +253,7 @@ TEST_F(MainFrameExportsTest, ATextIsExportedLiveWithTheProposedNameAndTheResultR
     EXPECT_EQ(titles.back(), text("EXPORT_TEXT"));
     EXPECT_EQ(proposals.back(), text("TEXT") + " Interview 1");
     EXPECT_EQ(readBytes(written(".docx")), "Interview 1");
-    EXPECT_EQ(script.docxOptions.timestampStyle, TimestampStyle::NONE);
+    EXPECT_EQ(script.docxOptions.timestampStyle, TIMESTAMP_NONE);
     EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
     EXPECT_TRUE(messages.messages.empty());
 
