@@ -4,6 +4,7 @@
 #include "data/Text.h"
 #include "export/DocxBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 void DocxTextExporter::doExport(const std::shared_ptr<Text>& text,
@@ -25,23 +26,29 @@ DocxBuilder DocxTextExporter::build(const std::shared_ptr<Document>& document) c
 {
     DocxBuilder builder;
     DocumentTokenizer tokenizer(document, m_options.timestampStyle, m_options.useTimeOffset);
-    int paragraph = 0;
-    for (const DocumentToken& token : tokenizer.getAllTokens()) {
-        if (token.isParaStart()) {
+    // The tokenizer marks the starts of non-empty paragraphs only; the document's paragraph
+    // indexes give the empty ones their paragraph (and number) too.
+    int opened = 0;
+    const auto openUpTo = [&](int paragraphs) {
+        while (opened < paragraphs) {
             builder.newStandardParagraph();
-            ++paragraph;
+            ++opened;
+            if (m_options.withParaNumbers) {
+                builder.addText(std::to_string(opened) + ".\t");
+            }
         }
+    };
+    for (const DocumentToken& token : tokenizer.getAllTokens()) {
+        openUpTo(std::max(token.getParagraph(ANY_PARAGRAPH), 0) + 1);
         if (token.isNewline()) {
             builder.newLine();
-        }
-        if (m_options.withParaNumbers && token.isParaStart()) {
-            builder.addText(std::to_string(paragraph) + ".\t");
         }
         // The document's own style bits: bold, italic, underline, strike-through and emphasis,
         // which the run writes as comment shading.
         builder.addText(DocxBuilder::utf8(token.getContent()),
                         static_cast<unsigned char>(token.getStylings() & 0x1F));
     }
+    openUpTo(static_cast<int>(document->getParaStartsRef().size()));
     if (builder.isParaEmpty().value_or(false)) {
         builder.removeLastParagraph();
     }
