@@ -249,14 +249,7 @@ std::string DocxBuilder::generateFontKey()
 
 std::string DocxBuilder::utf8(const std::wstring& text)
 {
-    std::wstring kept;
-    kept.reserve(text.size());
-    for (const wchar_t c : text) {
-        if (XmlUtils::isXmlChar(static_cast<char32_t>(c))) {
-            kept += c;
-        }
-    }
-    return Converter::wstr2str(kept);
+    return Converter::wstr2str(XmlUtils::toXmlSafeText(text));
 }
 
 void DocxBuilder::writeDocx(const boost::filesystem::path& target)

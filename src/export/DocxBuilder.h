@@ -67,8 +67,8 @@ public:
     /// A fresh random font key: a version-4 UUID in upper case, in braces (38 characters).
     static std::string generateFontKey();
 
-    /// The UTF-8 form of document text for a run: code points that XML 1.0 cannot carry (and
-    /// lone surrogates) are left out.
+    /// The UTF-8 form of document text for a run: each code point that XML 1.0 cannot carry
+    /// (lone surrogates among them) becomes one space.
     static std::string utf8(const std::wstring& text);
 
 private:

@@ -115,7 +115,9 @@ std::string DocxParagraph::escapeText(const std::string& text)
             ++i;
             continue;
         }
-        if (XmlUtils::isXmlChar(c)) {
+        if (!XmlUtils::isXmlChar(c)) {
+            out += ' ';
+        } else {
             switch (c) {
             case '&':
                 out += "&amp;";

@@ -51,11 +51,12 @@ public:
     bool isEmpty() const;
     std::string toString() const;
 
-    /// `w:t` with the text escaped. UTF-8 that is not well formed and code points that XML 1.0
-    /// cannot carry are left out, so that the document always opens.
+    /// `w:t` with the text escaped. So that the document always opens, each code point that
+    /// XML 1.0 cannot carry becomes one space (one for one, as in the project file, so that
+    /// positions counted in the text stay valid) and bytes that are not well-formed UTF-8 are
+    /// left out.
     static std::string getTextElement(const std::string& text);
-    /// The text as XML character data: valid UTF-8 of XML characters only, with & < > ' "
-    /// escaped.
+    /// The text as XML character data (see `getTextElement`), with & < > ' " escaped.
     static std::string escapeText(const std::string& text);
 
 private:

@@ -45,11 +45,18 @@ DocxBuilder DocxTextExporter::build(const std::shared_ptr<Document>& document) c
         }
         // The document's own style bits: bold, italic, underline, strike-through and emphasis,
         // which the run writes as comment shading.
-        builder.addText(DocxBuilder::utf8(token.getContent()),
+        std::wstring content = token.getContent();
+        if (token.isTimestamp() || token.isPerson()) {
+            const auto replaced = m_placeholderTexts.find(token.getStart());
+            if (replaced != m_placeholderTexts.end()) {
+                content = replaced->second;
+            }
+        }
+        builder.addText(DocxBuilder::utf8(content),
                         static_cast<unsigned char>(token.getStylings() & 0x1F));
     }
     openUpTo(static_cast<int>(document->getParaStartsRef().size()));
-    if (builder.isParaEmpty().value_or(false)) {
+    if (!m_keepLastEmpty && builder.isParaEmpty().value_or(false)) {
         builder.removeLastParagraph();
     }
     return builder;

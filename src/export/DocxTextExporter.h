@@ -2,6 +2,9 @@
 
 #include "export/Exporters.h"
 
+#include <map>
+#include <string>
+
 class Document;
 class DocxBuilder;
 
@@ -19,6 +22,14 @@ public:
     void setWithParaNumbers(bool on) { m_options.withParaNumbers = on; }
     void setUseTimeOffset(bool on) { m_options.useTimeOffset = on; }
     const DocxTextOptions& getOptions() const { return m_options; }
+    /// For a copy that must read back as the document's plain text (the REFI-QDA archive): the
+    /// texts that the timestamp and speaker placeholders at these positions are written as, in
+    /// place of the tokenizer's, and whether a last empty paragraph is kept as well.
+    void setPlainTextForm(std::map<int, std::wstring> placeholderTexts, bool keepLastEmpty)
+    {
+        m_placeholderTexts = std::move(placeholderTexts);
+        m_keepLastEmpty = keepLastEmpty;
+    }
 
     void doExport(const std::shared_ptr<Text>& text, const boost::filesystem::path& path) override;
     std::string getDefaultExtension() const override { return ".docx"; }
@@ -31,4 +42,6 @@ public:
 
 private:
     DocxTextOptions m_options;
+    std::map<int, std::wstring> m_placeholderTexts;
+    bool m_keepLastEmpty = false;
 };

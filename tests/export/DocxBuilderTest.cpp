@@ -65,7 +65,7 @@ TEST_F(DocxBuilderTest, StyleBitsGiveTheirRunPropertiesInSchemaOrder)
     }
 }
 
-TEST_F(DocxBuilderTest, TextIsEscapedAndCharactersXmlCannotCarryAreLeftOut)
+TEST_F(DocxBuilderTest, TextIsEscapedAndCharactersXmlCannotCarryBecomeSpaces)
 {
     struct Case {
         const char* name;
@@ -76,12 +76,13 @@ TEST_F(DocxBuilderTest, TextIsEscapedAndCharactersXmlCannotCarryAreLeftOut)
         {"specials", "a<b & 'c' \"d\">", "a&lt;b &amp; &apos;c&apos; &quot;d&quot;&gt;"},
         {"an entity is shown literally", "&lt;", "&amp;lt;"},
         {"tab, line feed and carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd"},
-        {"controls go", std::string("a\x01\x08\x0B\x1F", 5) + std::string(1, '\0') + "b", "ab"},
-        {"U+FFFE and U+FFFF go",
+        {"controls become spaces", std::string("a\x01\x08\x0B\x1F", 5) + std::string(1, '\0') + "b",
+         "a     b"},
+        {"U+FFFE and U+FFFF become spaces",
          "a\xEF\xBF\xBE\xEF\xBF\xBF"
          "b",
-         "ab"},
-        {"an encoded surrogate goes",
+         "a  b"},
+        {"an encoded surrogate, which is no UTF-8, goes",
          "a\xED\xA0\x80"
          "b",
          "ab"},
@@ -103,7 +104,7 @@ TEST_F(DocxBuilderTest, TextIsEscapedAndCharactersXmlCannotCarryAreLeftOut)
                   "<w:t xml:space=\"preserve\">" + c.element + "</w:t>");
     }
     EXPECT_EQ(DocxBuilder::utf8(std::wstring(L"a\x01") + wchar_t(0xD800) + L"\xFFFE\U0001F600b"),
-              "a\xF0\x9F\x98\x80"
+              "a   \xF0\x9F\x98\x80"
               "b");
 }
 

@@ -207,7 +207,7 @@ TEST_F(DocxReadersTest, PythonDocxReadsTheParagraphTextsAndTheirStyles)
     EXPECT_EQ(python(script, {(*s_dir / "transcript.docx").string()}),
               "'q7Standard|1.\\tAnna: Good morning. #01:02:03# How are you?'\n"
               "'q7Standard|2.\\t'\n"
-              "'q7Standard|3.\\tBen: Fine & <you>? Grüße 😀!'\n"
+              "'q7Standard|3.\\tBen: Fine & <you>? Grüße 😀 !'\n"
               "'q7Standard|4.\\tAnna: Bye.'\n");
     EXPECT_EQ(python(script, {(*s_dir / "memo.docx").string()}),
               "'q7Standard|Memo ä 😀'\n'q7Standard|'\n'q7Standard|second & last'\n");

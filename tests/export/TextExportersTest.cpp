@@ -60,7 +60,7 @@ TEST_F(TextExportersTest, ADocumentKeepsItsParagraphsStylesTimestampsAndNumbers)
     EXPECT_EQ(paragraphs(builder),
               (std::vector<std::string>{
                   "q7Standard|1.\tAnna: Good morning. #01:02:03# How are you?", "q7Standard|2.\t",
-                  "q7Standard|3.\tBen: Fine &amp; &lt;you&gt;? Gr\u00fc\u00dfe \U0001F600!",
+                  "q7Standard|3.\tBen: Fine &amp; &lt;you&gt;? Gr\u00fc\u00dfe \U0001F600 !",
                   "q7Standard|4.\tAnna: Bye."}));
     std::string body;
     for (const DocxParagraph& paragraph : builder.getParagraphs()) {
