@@ -2,7 +2,7 @@
 
 #include "data/Code.h"
 #include "export/DocxPackage.h"
-#include "export/DocxZipWriter.h"
+#include "export/OrderedZipWriter.h"
 #include "export/PrivateTempFolder.h"
 #include "export/RefiExportUtils.h"
 #include "files/FileUtils.h"
@@ -299,7 +299,7 @@ void DocxBuilder::writeDocx(const boost::filesystem::path& target)
         if (!out) {
             throw std::runtime_error("The document could not be created: " + archive.string());
         }
-        DocxZipWriter zip(out);
+        OrderedZipWriter zip(out);
         for (const Entry& entry : entries) {
             zip.add(entry.name, entry.content, entry.stored);
         }

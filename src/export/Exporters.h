@@ -115,8 +115,9 @@ std::unique_ptr<Exporters> setExporters(std::unique_ptr<Exporters> exporters);
 
 /// All texts of a project in one ZIP file: one entry per text, named by its running number
 /// (from 1), " - ", the text's name made safe for file names and the text exporter's extension,
-/// each written by the text exporter. The archive is built in a private temporary folder and
-/// then replaces the target in one step, so a failure leaves the target untouched.
+/// each written by the text exporter, in the order of the texts. The archive is built in a
+/// private temporary folder, removed afterwards whatever happened, and then replaces the target
+/// in one step, so a failure leaves the target untouched.
 class AllTextsExporter : public DocumentExporter {
 public:
     AllTextsExporter(std::shared_ptr<TextExporter> textExporter, std::shared_ptr<Project> project);

@@ -1,7 +1,9 @@
 // The Word package: its entries, their order and compression, the embedded fonts and their
 // keys, and what a failed write leaves behind.
-#include "export/DocxPackage.h"
+#include "ScopedTmpDir.h"
+
 #include "export/DocxBuilder.h"
+#include "export/DocxPackage.h"
 #include "settings/Inits.h"
 #include "support/ArchiveReading.h"
 #include "support/TempDir.h"
@@ -33,17 +35,6 @@ std::size_t entriesIn(const boost::filesystem::path& folder)
 {
     return static_cast<std::size_t>(std::distance(boost::filesystem::directory_iterator(folder),
                                                   boost::filesystem::directory_iterator()));
-}
-
-/// The q7-docx- folders in the system's temporary folder.
-std::size_t privateFolders()
-{
-    std::size_t count = 0;
-    for (const auto& entry :
-         boost::filesystem::directory_iterator(boost::filesystem::temp_directory_path())) {
-        count += entry.path().filename().string().rfind("q7-docx-", 0) == 0 ? 1 : 0;
-    }
-    return count;
 }
 
 class DocxPackageTest : public ::testing::Test {
@@ -146,7 +137,7 @@ TEST_F(DocxPackageTest, ReplacingATargetKeepsItsPermissions)
 
 TEST_F(DocxPackageTest, AFailedWriteThrowsKeepsTheTargetAndLeavesNothingBehind)
 {
-    const std::size_t foldersBefore = privateFolders();
+    const ScopedTmpDir tmp(dir / "tmp");
     // Folders that cannot be written: a missing one, and a file in a folder's place (the
     // permission bits would not stop a privileged user).
     const boost::filesystem::path file = dir.writeFile("file", "x");
@@ -165,17 +156,13 @@ TEST_F(DocxPackageTest, AFailedWriteThrowsKeepsTheTargetAndLeavesNothingBehind)
     boost::filesystem::remove_all(dir / "kept.docx.q7tmp");
 
     // No private folder can be made.
-    const char* previous = std::getenv("TMPDIR");
-    const std::string saved = previous != nullptr ? previous : "";
-    ::setenv("TMPDIR", (dir / "missing").c_str(), 1);
-    EXPECT_ANY_THROW(builder.writeDocx(target));
-    if (previous != nullptr) {
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
+    {
+        const ScopedTmpDir missing(dir / "tmp" / "gone");
+        boost::filesystem::remove(dir / "tmp" / "gone");
+        EXPECT_ANY_THROW(builder.writeDocx(target));
     }
     EXPECT_EQ(testsupport::readBytes(target), "old content");
 
-    EXPECT_EQ(entriesIn(dir.path()), 2u) << "file and kept.docx only";
-    EXPECT_EQ(privateFolders(), foldersBefore);
+    EXPECT_EQ(entriesIn(dir.path()), 3u) << "tmp, file and kept.docx only";
+    EXPECT_EQ(tmp.entries(), 0u) << "no temporary file or folder is left";
 }

@@ -1,4 +1,5 @@
 // The Word export of one text, the subtitles of a transcript and the archive of all texts.
+#include "ScopedTmpDir.h"
 #include "TranscriptSample.h"
 
 #include "data/Person.h"
@@ -275,6 +276,7 @@ TEST_F(TextExportersTest, TheSubtitleFileHasAByteOrderMarkAndCrLfLinesAndFailure
 
 TEST_F(TextExportersTest, AllTextsGoIntoNumberedEntriesOfEitherFormat)
 {
+    const ScopedTmpDir tmp(dir / "tmp");
     const auto empty = dir / "none.zip";
     AllTextsExporter(std::make_shared<DocxTextExporter>(), sample.project).doExport(empty);
     EXPECT_EQ(testsupport::pythonOutput("import sys, zipfile\n"
@@ -295,4 +297,16 @@ TEST_F(TextExportersTest, AllTextsGoIntoNumberedEntriesOfEitherFormat)
                                         "\"1 - A_B.srt\").decode(\"utf-8-sig\").split())",
                                         srt),
               "['1', '00:00:00,000', '-->', '00:00:00,300', 'Anna:', 'first']\n");
+
+    // The entries keep the order of the texts, also past nine.
+    for (int i = 3; i <= 11; ++i) {
+        sample.text(L"T" + std::to_wstring(i), {L"x"});
+    }
+    AllTextsExporter(std::make_shared<SrtTextExporter>(), sample.project).doExport(srt);
+    std::string expected = "1 - A_B.srt 8\n2 - A_B.srt 8\n";
+    for (int i = 3; i <= 11; ++i) {
+        expected += std::to_string(i) + " - T" + std::to_string(i) + ".srt 8\n";
+    }
+    EXPECT_EQ(testsupport::listArchive(srt), expected);
+    EXPECT_EQ(tmp.entries(), 0u) << "no temporary file or folder is left";
 }

@@ -5,13 +5,13 @@
 #include <vector>
 
 /// Writes a ZIP archive whose central directory lists the entries exactly in the order they
-/// were added, without folder entries, as Office packages are laid out (the ZIP library sorts
-/// its directory by name and adds folders). Entries are deflated at the highest level or
-/// stored; no ZIP64, so an archive stays below 4 GiB. Every failure of the stream or of the
-/// compressor is thrown as a runtime error.
-class DocxZipWriter {
+/// were added, without folder entries, as Office packages and the archive of all texts need it
+/// (the ZIP library sorts its directory by name and adds folders). Entries are deflated at the
+/// highest level or stored; no ZIP64, so an archive stays below 4 GiB. Every failure of the stream
+/// or of the compressor is thrown as a runtime error.
+class OrderedZipWriter {
 public:
-    explicit DocxZipWriter(std::ostream& out) : m_out(out) {}
+    explicit OrderedZipWriter(std::ostream& out) : m_out(out) {}
 
     void add(const std::string& name, const std::string& content, bool stored);
     /// Writes the central directory; the stream stays open.

@@ -1,4 +1,4 @@
-#include "export/DocxZipWriter.h"
+#include "export/OrderedZipWriter.h"
 
 #include <zlib.h>
 
@@ -50,7 +50,7 @@ constexpr unsigned long UTF8_NAMES = 0x0800;
 
 }  // namespace
 
-void DocxZipWriter::write(const std::string& bytes)
+void OrderedZipWriter::write(const std::string& bytes)
 {
     m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!m_out) {
@@ -62,7 +62,7 @@ void DocxZipWriter::write(const std::string& bytes)
     m_offset += static_cast<unsigned long>(bytes.size());
 }
 
-void DocxZipWriter::add(const std::string& name, const std::string& content, bool stored)
+void OrderedZipWriter::add(const std::string& name, const std::string& content, bool stored)
 {
     if (content.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::runtime_error("An archive entry is too large");
@@ -95,7 +95,7 @@ void DocxZipWriter::add(const std::string& name, const std::string& content, boo
     m_records.push_back(std::move(record));
 }
 
-void DocxZipWriter::close()
+void OrderedZipWriter::close()
 {
     const unsigned long start = m_offset;
     std::string directory;
