@@ -2,27 +2,28 @@
 
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
+#include "export/DocxTextExporter.h"
+#include "export/OrderedZipWriter.h"
 #include "export/PrivateTempFolder.h"
+#include "export/SrtTextExporter.h"
 #include "export/XlsxExcelExporter.h"
 #include "files/FileUtils.h"
 
-#include <Poco/DateTime.h>
-#include <Poco/Path.h>
-#include <Poco/Zip/Compress.h>
 #include <boost/filesystem/operations.hpp>
 #include <wx/string.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
-std::shared_ptr<TextExporter> Exporters::createDocxTextExporter(const DocxTextOptions&)
+std::shared_ptr<TextExporter> Exporters::createDocxTextExporter(const DocxTextOptions& options)
 {
-    return nullptr;
+    return std::make_shared<DocxTextExporter>(options);
 }
 
-std::shared_ptr<TextExporter> Exporters::createSrtTextExporter(const SrtExportOptions&)
+std::shared_ptr<TextExporter> Exporters::createSrtTextExporter(const SrtExportOptions& options)
 {
-    return nullptr;
+    return std::make_shared<SrtTextExporter>(options);
 }
 
 std::unique_ptr<DocumentExporter> Exporters::createSummaryExporter(ProjectSummary,
@@ -96,7 +97,8 @@ void AllTextsExporter::doExport(const boost::filesystem::path& path)
         if (!out) {
             throw std::runtime_error("The archive could not be created: " + archive.string());
         }
-        Poco::Zip::Compress zip(out, true);
+        // Entries in the order of the texts ("10 - " after "9 - ").
+        OrderedZipWriter zip(out);
         const std::string extension = m_textExporter->getDefaultExtension();
         int number = 0;
         for (const std::shared_ptr<Text>& text : DocumentRegistry::getAllTexts(m_project)) {
@@ -106,8 +108,14 @@ void AllTextsExporter::doExport(const boost::filesystem::path& path)
                                       extension;
             const boost::filesystem::path part = folder.path() / ("part" + extension);
             m_textExporter->doExport(text, part);
-            zip.addFile(Poco::Path(part.string()), Poco::Path(entry, Poco::Path::PATH_UNIX),
-                        Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+            std::ifstream in(part.string(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (!in) {
+                throw std::runtime_error("The exported text could not be read: " + part.string());
+            }
+            zip.add(entry, bytes.str(), false);
+            in.close();
             boost::filesystem::remove(part);
         }
         zip.close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DocumentTokenizer.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <memory>
@@ -40,12 +42,10 @@ private:
     bool m_withWarnings = false;
 };
 
-/// How timestamps are written into an exported text.
-enum class TimestampStyle : int { TRANSCRIPT = 0, NONE = 2 };
-
 /// The options of the Word export of one text.
 struct DocxTextOptions {
-    TimestampStyle timestampStyle = TimestampStyle::TRANSCRIPT;
+    /// How the tokenizer writes timestamps (`TIMESTAMP_FORMATTED` or `TIMESTAMP_NONE`).
+    TimestampStyle timestampStyle = TIMESTAMP_FORMATTED;
     bool withParaNumbers = false;
     /// Whether written timestamps include the text's time offset.
     bool useTimeOffset = true;
@@ -87,9 +87,9 @@ private:
 };
 
 /// The makers of the exporters. Each returns null when the program has no such exporter yet,
-/// and the operation that asked then offers nothing; the Word and subtitle writers install
-/// theirs through `setExporters`. The defaults make only the table exporter
-/// (`XlsxExcelExporter`). Main thread only;
+/// and the operation that asked then offers nothing. The defaults make the Word and subtitle
+/// exporters of single texts (`DocxTextExporter`, `SrtTextExporter`) and the table exporter
+/// (`XlsxExcelExporter`); tests install others through `setExporters`. Main thread only;
 /// the exporters made may run on a worker thread.
 class Exporters {
 public:
@@ -115,8 +115,9 @@ std::unique_ptr<Exporters> setExporters(std::unique_ptr<Exporters> exporters);
 
 /// All texts of a project in one ZIP file: one entry per text, named by its running number
 /// (from 1), " - ", the text's name made safe for file names and the text exporter's extension,
-/// each written by the text exporter. The archive is built in a private temporary folder and
-/// then replaces the target in one step, so a failure leaves the target untouched.
+/// each written by the text exporter, in the order of the texts. The archive is built in a
+/// private temporary folder, removed afterwards whatever happened, and then replaces the target
+/// in one step, so a failure leaves the target untouched.
 class AllTextsExporter : public DocumentExporter {
 public:
     AllTextsExporter(std::shared_ptr<TextExporter> textExporter, std::shared_ptr<Project> project);

@@ -129,7 +129,7 @@ tinyxml2::XMLElement* QdeWriter::buildTextSourceElement(const std::shared_ptr<Te
     element->SetAttribute("guid", guid.c_str());
     RefiExportUtils::addRefiDates(element, *text, true);
     element->SetAttribute("name", RefiExportUtils::xmlText(text->getName()).c_str());
-    setPaths(element, guid);
+    setPaths(element, guid, m_withRichText);
     for (const auto& coding : PassageRegistry::getCodings(text)) {
         if (tinyxml2::XMLElement* selection = buildCoding(coding)) {
             element->InsertEndChild(selection);
@@ -225,7 +225,7 @@ std::string QdeWriter::buildMemo(const std::shared_ptr<Memo>& memo)
     tinyxml2::XMLElement* note = m_document->NewElement("Note");
     note->SetAttribute("guid", guid.c_str());
     RefiExportUtils::addRefiDates(note, *memo, true);
-    setPaths(note, guid);
+    setPaths(note, guid, false);
     for (const auto& coding : PassageRegistry::getCodings(memo)) {
         if (tinyxml2::XMLElement* selection = buildCoding(coding)) {
             note->InsertEndChild(selection);
@@ -275,10 +275,10 @@ void QdeWriter::addNoteTarget(std::shared_ptr<Memoable> owner, tinyxml2::XMLElem
     m_noteTargets.push_back({std::move(owner), element, isCode});
 }
 
-void QdeWriter::setPaths(tinyxml2::XMLElement* element, const std::string& guid) const
+void QdeWriter::setPaths(tinyxml2::XMLElement* element, const std::string& guid, bool rich) const
 {
     element->SetAttribute("plainTextPath", ("internal://" + guid + ".txt").c_str());
-    if (m_withRichText) {
+    if (rich) {
         element->SetAttribute("richTextPath", ("internal://" + guid + ".docx").c_str());
     }
 }

@@ -36,8 +36,10 @@ class XMLElement;
 /// be read, and the exception leaves the constructor.
 class QdeWriter {
 public:
-    /// `withRichText`: the archive also carries a ".docx" of every source and note, so that
-    /// "richTextPath" is written; without it only "plainTextPath" is.
+    /// `withRichText`: the archive also carries a ".docx" of every source, so that its
+    /// "richTextPath" is written; without it, and for notes, only "plainTextPath" is. (Notes
+    /// keep to their plain text: readers drop the empty paragraphs at the end of a Word
+    /// document, which a note's plain text keeps.)
     explicit QdeWriter(std::shared_ptr<Project> project, bool withRichText = false);
     ~QdeWriter();
     QdeWriter(const QdeWriter&) = delete;
@@ -76,7 +78,7 @@ private:
     };
 
     void addNoteTarget(std::shared_ptr<Memoable> owner, tinyxml2::XMLElement* element, bool isCode);
-    void setPaths(tinyxml2::XMLElement* element, const std::string& guid) const;
+    void setPaths(tinyxml2::XMLElement* element, const std::string& guid, bool rich) const;
 
     std::shared_ptr<Project> m_project;
     bool m_withRichText;

@@ -2,6 +2,7 @@
 
 #include "data/Document.h"
 #include "data/Text.h"
+#include "export/DocxTextExporter.h"
 #include "export/PrivateTempFolder.h"
 #include "export/QdcWriter.h"
 #include "export/QdeWriter.h"
@@ -29,8 +30,25 @@ std::string printIndented(tinyxml2::XMLDocument& document)
     return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
+/// The Word copy of a source. It reads back as the plain text does (readers take it first):
+/// the times as stored, without the display offset, in the plain text's form.
+void addWordCopy(Poco::Zip::Compress& zip, const std::shared_ptr<Text>& text,
+                 const std::string& guid, const boost::filesystem::path& folder)
+{
+    const boost::filesystem::path copy = folder / (guid + ".docx");
+    DocxTextExporter exporter;
+    exporter.setUseTimeOffset(false);
+    const std::vector<RefiExportUtils::Expansion> expansions = RefiExportUtils::getExpansions(text);
+    exporter.setPlainTextForm({expansions.begin(), expansions.end()}, true);
+    exporter.doExport(text, copy);
+    zip.addFile(Poco::Path(copy.string()),
+                Poco::Path("sources/" + guid + ".docx", Poco::Path::PATH_UNIX),
+                Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+}
+
+/// `folder` holds the Word copies of the sources.
 void buildArchive(QdeWriter& writer, const boost::filesystem::path& qdeFile,
-                  const boost::filesystem::path& archive)
+                  const boost::filesystem::path& folder, const boost::filesystem::path& archive)
 {
     std::ofstream out(archive.string(), std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -51,6 +69,9 @@ void buildArchive(QdeWriter& writer, const boost::filesystem::path& qdeFile,
         std::istringstream plain(text);
         zip.addFile(plain, now, Poco::Path("sources/" + guid + ".txt", Poco::Path::PATH_UNIX),
                     Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+        if (const auto source = std::dynamic_pointer_cast<Text>(document)) {
+            addWordCopy(zip, source, guid, folder);
+        }
     }
     zip.close();
     out.close();
@@ -81,7 +102,7 @@ bool RefiExport::writeProjectArchive(const std::shared_ptr<Project>& project,
                                      const boost::filesystem::path& target)
 {
     try {
-        QdeWriter writer(project);
+        QdeWriter writer(project, true);
         const std::string xml = printIndented(writer.getDocument(target.stem().string()));
         const PrivateTempFolder folder("q7-refi-");
         const boost::filesystem::path qdeFile = folder.path() / "project.qde";
@@ -89,7 +110,7 @@ bool RefiExport::writeProjectArchive(const std::shared_ptr<Project>& project,
             return false;
         }
         const boost::filesystem::path archive = folder.path() / "archive.qdpx";
-        buildArchive(writer, qdeFile, archive);
+        buildArchive(writer, qdeFile, folder.path(), archive);
         FileUtils::replaceFile(archive, target);
         return true;
     } catch (const std::exception& e) {

@@ -7,8 +7,8 @@
 class Project;
 
 /// Writes the REFI-QDA exchange files of a project: the code book (".qdc") and the project
-/// archive (".qdpx": "project.qde", a "sources/" folder and one ".txt" per exported text and
-/// note, named by its GUID). The project should be a snapshot that nothing else changes while
+/// archive (".qdpx": "project.qde", a "sources/" folder with one ".txt" per exported text and
+/// note and one ".docx" per text, named by its GUID). The project should be a snapshot that nothing else changes while
 /// it is written; the archive may be written on a worker thread.
 ///
 /// Both write through the safe writing of `FileUtils`: the target is either replaced by the

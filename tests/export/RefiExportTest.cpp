@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ protected:
 
 }  // namespace
 
-TEST_F(RefiExportTest, TheArchiveHoldsTheProjectDocumentAndOnePlainTextPerSourceAndNote)
+TEST_F(RefiExportTest,
+       TheArchiveHoldsTheProjectDocumentAPlainTextPerSourceAndNoteAndAWordCopyPerSource)
 {
     RefiSampleProject sample;
     const auto file = m_dir / "Study.qdpx";
@@ -69,13 +71,22 @@ TEST_F(RefiExportTest, TheArchiveHoldsTheProjectDocumentAndOnePlainTextPerSource
     EXPECT_NE(xml.find("name=\"Study\""), std::string::npos);
     EXPECT_TRUE(validatesBuiltIn(xml));
     EXPECT_TRUE(boost::filesystem::is_directory(archive.getFolder() / "sources"));
-    int sources = 0;
+    std::map<std::string, std::set<std::string>> extensions;
     for (const auto& entry :
          boost::filesystem::directory_iterator(archive.getFolder() / "sources")) {
-        EXPECT_EQ(entry.path().extension(), ".txt");
-        ++sources;
+        extensions[entry.path().stem().string()].insert(entry.path().extension().string());
     }
-    EXPECT_EQ(sources, 6) << "two texts and four non-empty memos";
+    EXPECT_EQ(extensions.size(), 6u) << "two texts and four non-empty memos";
+    int words = 0;
+    for (const auto& [guid, kinds] : extensions) {
+        SCOPED_TRACE(guid);
+        EXPECT_EQ(kinds.count(".txt"), 1u);
+        words += static_cast<int>(kinds.count(".docx"));
+        // The project document names the copy of every source that has one.
+        EXPECT_EQ(xml.find("richTextPath=\"internal://" + guid + ".docx\"") != std::string::npos,
+                  kinds.count(".docx") == 1);
+    }
+    EXPECT_EQ(words, 2) << "a Word copy of each text";
     EXPECT_XMLLINT_VALID(m_dir, *qde, Q7SchemaResolver::REFI_QDA_PROJECT_SCHEMA);
 }
 

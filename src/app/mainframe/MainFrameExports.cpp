@@ -77,7 +77,7 @@ std::shared_ptr<TextExporter> makeTextExporter(bool asSrt)
     }
     DocxTextOptions options;
     options.timestampStyle =
-        pref(PREFID_EXPORT_WITH_TIMESTAMPS) ? TimestampStyle::TRANSCRIPT : TimestampStyle::NONE;
+        pref(PREFID_EXPORT_WITH_TIMESTAMPS) ? TIMESTAMP_FORMATTED : TIMESTAMP_NONE;
     options.withParaNumbers = pref(PREFID_EXPORT_WITH_PARAGRAPH_NUMBERS);
     return getExporters().createDocxTextExporter(options);
 }

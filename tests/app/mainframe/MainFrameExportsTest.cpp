@@ -253,7 +253,7 @@ TEST_F(MainFrameExportsTest, ATextIsExportedLiveWithTheProposedNameAndTheResultR
     EXPECT_EQ(titles.back(), text("EXPORT_TEXT"));
     EXPECT_EQ(proposals.back(), text("TEXT") + " Interview 1");
     EXPECT_EQ(readBytes(written(".docx")), "Interview 1");
-    EXPECT_EQ(script.docxOptions.timestampStyle, TimestampStyle::NONE);
+    EXPECT_EQ(script.docxOptions.timestampStyle, TIMESTAMP_NONE);
     EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
     EXPECT_TRUE(messages.messages.empty());
 
@@ -369,4 +369,29 @@ TEST_F(MainFrameExportsTest, TheCurrentViewOfTheTableViewIsTheTableExport)
     selector->setSelectedView(VIEW_ID_TEXT);
     command(MainCommandId::EXPORT_CURRENT_VIEW);
     EXPECT_TRUE(titles.empty());
+}
+
+TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesAndTheirArchive)
+{
+    setExporters(nullptr);  // the program's own; the fixture puts the previous ones back
+    mainPrefs->ChangePref(PREFID_EXPORT_WITH_PARAGRAPH_NUMBERS, true);
+    main->exportText(interview);
+    EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
+    const std::string document = testsupport::pythonOutput(
+        "import sys, zipfile\n"
+        "print(zipfile.ZipFile(sys.argv[1]).read(\"word/document.xml\").decode())",
+        written(".docx"));
+    EXPECT_NE(document.find("<w:t xml:space=\"preserve\">1.\t</w:t></w:r>"
+                            "<w:r><w:t xml:space=\"preserve\">First answer.</w:t>"),
+              std::string::npos)
+        << document;
+
+    main->exportTextAsSrt(interview);
+    EXPECT_EQ(readBytes(written(".srt")).substr(0, 6), "\xEF\xBB\xBF"
+                                                       "1\r\n");
+
+    command(MainCommandId::EXPORT_ALL_TEXTS_SRT);
+    const std::string entries = listArchive(written(".zip"));
+    EXPECT_EQ(entries.find("1 - Interview 1.srt 8\n"), 0u) << entries;
+    EXPECT_TRUE(messages.messages.empty());
 }

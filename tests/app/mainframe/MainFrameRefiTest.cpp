@@ -90,13 +90,15 @@ TEST_F(MainFrameRefiTest, TheArchiveHoldsTheProjectDocumentAndTheSourcesDeflated
     std::getline(lines, second);
     EXPECT_EQ(first, "project.qde 8");
     EXPECT_EQ(second.rfind("sources/ ", 0), 0u) << second;
-    int sources = 0;
+    int plain = 0;
+    int word = 0;
     for (std::string line; std::getline(lines, line);) {
         EXPECT_EQ(line.rfind("sources/", 0), 0u) << line;
-        EXPECT_NE(line.find(".txt 8"), std::string::npos) << line;
-        ++sources;
+        plain += line.find(".txt 8") != std::string::npos ? 1 : 0;
+        word += line.find(".docx 8") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(sources, 2);
+    EXPECT_EQ(plain, 2);
+    EXPECT_EQ(word, 2) << "a Word copy beside the plain text of each source";
     EXPECT_EQ(ProjectRegistry::getProjects().size(), projects) << "the snapshot is removed";
     EXPECT_EQ(folderEntries(), 1u) << "no temporary file beside the target";
 }
