@@ -96,10 +96,15 @@ void Passage::setLength(int length)
 
 void Passage::move(int distance)
 {
+    moveFollowingEdit(distance);
+    updateModified();
+}
+
+void Passage::moveFollowingEdit(int distance)
+{
     Range range = m_range;
     range.setStart(range.getStart() + distance);
     changeRange(range);
-    updateModified();
 }
 
 std::wstring Passage::getPassageContent() const

@@ -115,6 +115,10 @@ public:
     void setRangeListener(PassageRangeListener* listener) { m_rangeListener = listener; }
 
 protected:
+    /// Moves the range as `move` does but keeps the modification time: for ranges that only
+    /// follow an edit elsewhere and are not stored, such as the blocks of a view.
+    void moveFollowingEdit(int distance);
+
     /// "<textName>, Paragraph N" or "…, Paragraph N - M": where a passage of a text stands.
     std::wstring paragraphReference(const std::wstring& textName) const;
 

@@ -162,7 +162,10 @@ void Block::append(int n)
 
 void Block::move(int n)
 {
-    Passage::move(n);
+    // Every block behind an edit moves; a block is a view of the text, not an edited item, so
+    // it keeps its modification time (reading the clock for thousands of blocks was a good
+    // part of each keystroke).
+    moveFollowingEdit(n);
     updateIndent();
 }
 
