@@ -77,14 +77,23 @@ std::wstring designatedContent(std::mt19937& random)
     return content;
 }
 
-/// Brings the text to exactly `LENGTH` characters by growing or cutting its last paragraph.
-void fitLength(Text& text, std::mt19937& random)
+/// Brings the text to exactly `LENGTH` characters by growing or cutting its last paragraph. A
+/// cut also removes the speaker ranges behind the new end and ends the last one there, as an edit
+/// of the text would.
+void fitLength(const std::shared_ptr<Text>& text, std::mt19937& random)
 {
-    const int missing = LongTranscriptFixture::LENGTH - text.getContentLength();
+    const int missing = LongTranscriptFixture::LENGTH - text->getContentLength();
     if (missing > 0) {
-        text.appendText(paragraphBody(random, missing));
+        text->appendText(paragraphBody(random, missing));
     } else if (missing < 0) {
-        text.removeContent(Range(LongTranscriptFixture::LENGTH, -missing));
+        text->removeContent(Range(LongTranscriptFixture::LENGTH, -missing));
+        for (const auto& passage : PassageRegistry::getPassages(std::shared_ptr<Document>(text))) {
+            if (passage->getStart() >= LongTranscriptFixture::LENGTH) {
+                PassageRegistry::remove(passage);
+            } else if (passage->getEnd() > LongTranscriptFixture::LENGTH) {
+                passage->setLength(LongTranscriptFixture::LENGTH - passage->getStart());
+            }
+        }
     }
 }
 
@@ -172,7 +181,7 @@ LongTranscriptFixture buildLongTranscript()
     fixture.text = DocumentRegistry::createText(L"Long interview", content, {}, fixture.project);
     DocumentRegistry::insert(fixture.text, -1, fixture.project, false);
     SpeakerDetection::detectAndInsertPersonsForImport(fixture.text, 3, nullptr);
-    fitLength(*fixture.text, random);
+    fitLength(fixture.text, random);
     addTimestamps(*fixture.text);
     for (const auto& person : PersonRegistry::getPersons(fixture.text)) {
         fixture.persons.push_back(person);

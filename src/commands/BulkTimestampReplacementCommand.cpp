@@ -46,18 +46,45 @@ std::shared_ptr<BulkTimestampReplacementCommand>
 BulkTimestampReplacementCommand::create(const std::shared_ptr<Text>& text,
                                         const std::vector<Entry>& entries)
 {
-    if (!text || entries.empty()) {
+    std::vector<Range> ranges;
+    std::vector<long> times;
+    ranges.reserve(entries.size());
+    times.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        ranges.push_back(entry.first);
+        times.push_back(entry.second);
+    }
+    return createReplacing(text, ranges, TS_STRING, &times, false);
+}
+
+std::shared_ptr<BulkTimestampReplacementCommand>
+BulkTimestampReplacementCommand::createTextReplacement(const std::shared_ptr<Text>& text,
+                                                       const std::vector<Range>& ranges,
+                                                       const std::wstring& replacement)
+{
+    if (std::any_of(replacement.begin(), replacement.end(), [](wchar_t c) {
+            return c == PAR_CHAR || c == L'\n' || c == L'\r' || c == PERSON_CHAR || c == TS_CHAR;
+        })) {
+        return nullptr;
+    }
+    return createReplacing(text, ranges, replacement, nullptr, true);
+}
+
+std::shared_ptr<BulkTimestampReplacementCommand> BulkTimestampReplacementCommand::createReplacing(
+    const std::shared_ptr<Text>& text, const std::vector<Range>& ranges,
+    const std::wstring& replacement, const std::vector<long>* times, bool typedText)
+{
+    if (!text || ranges.empty()) {
         return nullptr;
     }
     const std::wstring& content = text->getContent();
     const int contentLength = static_cast<int>(content.size());
-    const int placeholderLength = static_cast<int>(TS_STRING.size());
+    const int replacementLength = static_cast<int>(replacement.size());
 
     std::vector<TextReplacementMap::Edit> edits;
-    edits.reserve(entries.size());
+    edits.reserve(ranges.size());
     int previousEnd = 0;
-    for (const Entry& entry : entries) {
-        const Range& range = entry.first;
+    for (const Range& range : ranges) {
         if (range.getStart() < previousEnd || range.getLength() <= 0 ||
             range.getEnd() > contentLength) {
             return nullptr;
@@ -65,12 +92,19 @@ BulkTimestampReplacementCommand::create(const std::shared_ptr<Text>& text,
         previousEnd = range.getEnd();
         const auto begin = content.begin() + range.getStart();
         const auto end = content.begin() + range.getEnd();
-        if (std::any_of(begin, end, [](wchar_t c) {
-                return c == PAR_SIGN[0] || c == L'\n' || c == PERSON_STRING[0];
+        if (std::any_of(begin, end, [typedText](wchar_t c) {
+                return c == PAR_SIGN[0] || c == L'\n' || c == PERSON_STRING[0] ||
+                       (typedText && (c == L'\r' || c == TS_CHAR));
             })) {
             return nullptr;
         }
-        edits.push_back({range, placeholderLength});
+        // Typed text before a speaker mark follows the paste rules of single edits (it goes
+        // before the paragraph sign, or the mark gets a paragraph break of its own).
+        if (typedText && range.getEnd() < contentLength &&
+            content[static_cast<std::size_t>(range.getEnd())] == PERSON_CHAR) {
+            return nullptr;
+        }
+        edits.push_back({range, replacementLength});
     }
     auto map = std::make_shared<const TextReplacementMap>(std::move(edits), true);
 
@@ -117,14 +151,16 @@ BulkTimestampReplacementCommand::create(const std::shared_ptr<Text>& text,
     }
 
     std::vector<TimestampEntry> added;
-    added.reserve(entries.size());
-    state.content.reserve(content.size());
+    added.reserve(times != nullptr ? times->size() : 0);
+    state.content.reserve(content.size() + ranges.size() * replacement.size());
     int copied = 0;
-    for (const Entry& entry : entries) {
-        state.content.append(content, copied, entry.first.getStart() - copied);
-        added.emplace_back(static_cast<int>(state.content.size()), Timestamp(entry.second));
-        state.content += TS_STRING;
-        copied = entry.first.getEnd();
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        state.content.append(content, copied, ranges[i].getStart() - copied);
+        if (times != nullptr) {
+            added.emplace_back(static_cast<int>(state.content.size()), Timestamp((*times)[i]));
+        }
+        state.content += replacement;
+        copied = ranges[i].getEnd();
     }
     state.content.append(content, copied, std::wstring::npos);
 
@@ -140,12 +176,12 @@ BulkTimestampReplacementCommand::create(const std::shared_ptr<Text>& text,
     });
 
     std::vector<TimestampEntry> kept;
-    auto entry = entries.begin();
+    auto entry = ranges.begin();
     for (const TimestampEntry& record : text->getTimestampsRef()) {
-        while (entry != entries.end() && entry->first.getEnd() <= record.first) {
+        while (entry != ranges.end() && entry->getEnd() <= record.first) {
             ++entry;
         }
-        if (entry != entries.end() && entry->first.getStart() <= record.first) {
+        if (entry != ranges.end() && entry->getStart() <= record.first) {
             continue;
         }
         kept.emplace_back(map->mapPosition(record.first, true), record.second);

@@ -13,7 +13,8 @@
 
 class Passage;
 
-/// Replaces many written time expressions of one text by timestamps in one step: the resulting
+/// Replaces many stretches of one text in one step (written time expressions by timestamps, or
+/// search hits by a typed text): the resulting
 /// content, paragraph starts, stylings, timestamps and changed passage ranges are computed
 /// beforehand and swapped in at once, with one document notification that carries the position
 /// map. The inverse is the same kind of command holding the state before and the inverse map,
@@ -45,6 +46,15 @@ public:
     static std::shared_ptr<BulkTimestampReplacementCommand>
     create(const std::shared_ptr<Text>& text, const std::vector<Entry>& entries);
 
+    /// The command replacing every range (sorted, not overlapping, inside the content) by
+    /// `replacement`, as replacing all search hits does: the result equals deleting each range
+    /// and inserting the text there, back to front. Null under the conditions of `create`, and
+    /// also for a replacement or a range holding a structural character (timestamp, carriage
+    /// return) or a range right before a speaker mark, whose paste rules need single edits.
+    static std::shared_ptr<BulkTimestampReplacementCommand>
+    createTextReplacement(const std::shared_ptr<Text>& text, const std::vector<Range>& ranges,
+                          const std::wstring& replacement);
+
     const State& getState() const { return m_state; }
     const std::shared_ptr<const TextReplacementMap>& getReplacementMap() const
     {
@@ -55,6 +65,13 @@ protected:
     std::shared_ptr<Command> doStuff() override;
 
 private:
+    /// `times` holds the time of each range's timestamp when the replacement is the timestamp
+    /// placeholder, null for a typed text.
+    static std::shared_ptr<BulkTimestampReplacementCommand>
+    createReplacing(const std::shared_ptr<Text>& text, const std::vector<Range>& ranges,
+                    const std::wstring& replacement, const std::vector<long>* times,
+                    bool typedText);
+
     std::shared_ptr<Text> m_text;
     State m_state;
     std::shared_ptr<const TextReplacementMap> m_replacementMap;

@@ -257,3 +257,156 @@ TEST_F(BulkTimestampReplacementTest, QuestionsAndAnswers)
     EXPECT_EQ(m_asked, 0);
     EXPECT_EQ(refused->getTimestampsRef().size(), 3u);
 }
+
+namespace {
+
+/// Content, paragraphs, stylings, timestamps and the passages' ranges in order: what a replacement
+/// leaves, whichever objects hold it.
+std::wstring describeResult(const std::shared_ptr<Text>& text)
+{
+    std::wostringstream out;
+    out << text->getContent() << L"|" << text->getParaStartsString() << L"|";
+    for (Style style : StyleList::styleTypes) {
+        for (const Range& range : text->getStyles().getStyleRanges(style)) {
+            out << static_cast<int>(style) << L":" << range.getStart() << L"+" << range.getLength()
+                << L" ";
+        }
+    }
+    out << L"|";
+    for (const auto& entry : text->getTimestampsRef()) {
+        out << entry.first << L"@" << entry.second.getMillis() << L" ";
+    }
+    out << L"|";
+    std::vector<std::pair<int, int>> ranges;
+    for (const auto& passage : PassageRegistry::getPassages(std::shared_ptr<Document>(text))) {
+        ranges.emplace_back(passage->getStart(), passage->getLength());
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (const auto& [start, length] : ranges) {
+        out << start << L"+" << length << L" ";
+    }
+    return out.str();
+}
+
+struct TypedReplacementCase {
+    const char* name;
+    std::wstring content;
+    std::vector<Range> codings;  // each of a code of its own
+    std::vector<Range> bold;
+    std::vector<Range> hits;
+    std::wstring replacement;
+};
+
+}  // namespace
+
+// Replacing all hits in one step leaves exactly what deleting each hit and inserting the text
+// there, back to front, leaves: the one-step form only saves the moves of the rest of the text.
+TEST_F(BulkTimestampReplacementTest, TypedTextReplacementEqualsSingleEdits)
+{
+    const std::wstring ts = TS_STRING;
+    const TypedReplacementCase cases[] = {
+        {"longer text around and inside codings",
+         L"one ab two ab three" + PAR_SIGN + L"ab four",
+         {Range(0, 6), Range(4, 9), Range(11, 8), Range(6, 7)},
+         {Range(2, 5), Range(11, 2)},
+         {Range(4, 2), Range(11, 2), Range(20, 2)},
+         L"XYZ"},
+        {"shorter text, codings ending and starting at hits",
+         L"abcd efgh abcd",
+         {Range(0, 6), Range(4, 6), Range(2, 12)},
+         {Range(0, 4)},
+         {Range(0, 4), Range(10, 4)},
+         L"x"},
+        {"deletion between timestamps",
+         ts + L"aa bb " + ts + L"aa cc" + ts,
+         {Range(1, 5), Range(9, 4)},
+         {},
+         {Range(1, 2), Range(8, 2)},
+         L""},
+        {"adjoining hits",
+         L"aaaa bb",
+         {Range(0, 7)},
+         {Range(2, 2)},
+         {Range(0, 2), Range(2, 2)},
+         L"Q"},
+    };
+    for (const TypedReplacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prepare = [&](const std::shared_ptr<Text>& text) {
+            std::vector<TimestampEntry> timestamps;
+            for (std::size_t i = 0; i < c.content.size(); ++i) {
+                if (c.content[i] == TS_CHAR) {
+                    timestamps.emplace_back(static_cast<int>(i), Timestamp(1000 * (long)i));
+                }
+            }
+            text->replaceTimestamps(timestamps);
+            for (const Range& range : c.bold) {
+                text->addStyling(range, Style::BOLD);
+            }
+            for (const Range& range : c.codings) {
+                PassageCommand::executeNewCoding(text, range, Code::create(L"c", m_project));
+            }
+        };
+        auto bulkText = newText(c.content);
+        auto singleText = newText(c.content);
+        prepare(bulkText);
+        prepare(singleText);
+        const std::wstring before = describeResult(bulkText);
+
+        for (auto hit = c.hits.rbegin(); hit != c.hits.rend(); ++hit) {
+            DocumentCommand::createDeleteContentCommand(singleText, *hit)->execute();
+            if (!c.replacement.empty()) {
+                DocumentCommand::createInsertTextCommand(singleText, hit->getStart(), c.replacement,
+                                                         {})
+                    ->execute();
+            }
+        }
+        auto bulk =
+            BulkTimestampReplacementCommand::createTextReplacement(bulkText, c.hits, c.replacement);
+        ASSERT_NE(bulk, nullptr);
+        bulk->execute();
+        EXPECT_EQ(describeResult(bulkText), describeResult(singleText));
+
+        const std::wstring replaced = describeResult(bulkText);
+        undo();
+        EXPECT_EQ(describeResult(bulkText), before);
+        redo();
+        EXPECT_EQ(describeResult(bulkText), replaced);
+    }
+}
+
+TEST_F(BulkTimestampReplacementTest, TypedTextReplacementRefusesWhatNeedsSingleEdits)
+{
+    struct Case {
+        const char* name;
+        std::wstring content;
+        std::vector<Range> codings;
+        std::vector<Range> hits;
+        std::wstring replacement;
+    };
+    const Case cases[] = {
+        {"a hit right before a speaker mark",
+         L"ab cd" + PERSON_STRING + L"cd",
+         {},
+         {Range(3, 2), Range(6, 2)},
+         L"x"},
+        {"a timestamp in a hit", L"a" + TS_STRING + L"b ab", {}, {Range(0, 3), Range(4, 2)}, L"x"},
+        {"a paragraph sign in the replacement",
+         L"ab ab",
+         {},
+         {Range(0, 2), Range(3, 2)},
+         L"x" + PAR_SIGN},
+        {"a coding that would vanish", L"ab ab", {Range(3, 2)}, {Range(0, 2), Range(3, 2)}, L"x"},
+        {"overlapping hits", L"aaa", {}, {Range(0, 2), Range(1, 2)}, L"x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = newText(c.content);
+        for (const Range& range : c.codings) {
+            PassageCommand::executeNewCoding(text, range, Code::create(L"c", m_project));
+        }
+        EXPECT_EQ(
+            BulkTimestampReplacementCommand::createTextReplacement(text, c.hits, c.replacement),
+            nullptr);
+    }
+}

@@ -168,6 +168,44 @@ void BM_ReplaceHits(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaceHits)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+/// Replace-all of every hit through the search bar's call (one undo context), then the paint;
+/// `undo` measures the undo of that step instead.
+void BM_ReplaceAllHits(benchmark::State& state)
+{
+    SearchEditor& s = searchEditor();
+    const auto project = LongTranscriptFixture::get().project;
+    const bool measureUndo = state.range(0) != 0;
+    for (auto _ : state) {
+        if (measureUndo) {
+            state.PauseTiming();
+        }
+        s.editor->setSearchString(s.term, SEARCH_PLAIN);
+        auto start = ContextCommand::createStartCommand(24, project);
+        start->execute();
+        s.editor->replaceAll(start.get(), L"XY");
+        start->executeAndBundleWith(ContextCommand::createEndCommand(24, project));
+        s.paint();
+        if (measureUndo) {
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+        }
+        SearchEditor::undo();
+        s.paint();
+        s.editor->setSearchString(L"", SEARCH_PLAIN);
+        if (!measureUndo) {
+            state.ResumeTiming();
+        }
+    }
+    state.counters["hits"] = s.hits;
+}
+BENCHMARK(BM_ReplaceAllHits)
+    ->ArgName("undo")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 /// Undoing that replacement as one step, then the paint.
 void BM_UndoReplacedHits(benchmark::State& state)
 {

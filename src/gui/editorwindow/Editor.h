@@ -717,6 +717,11 @@ protected:
     void onIdle(wxIdleEvent& event);
 
 private:
+    /// One hit replaced by deleting it and inserting `cleaned`; `earlier` to `rend` are the
+    /// hits still to come, before it.
+    void replaceOne(Command* command, const std::wstring& cleaned, const DocRange& hit,
+                    std::vector<DocRange>::reverse_iterator earlier,
+                    std::vector<DocRange>::reverse_iterator rend);
     /// The handled passage's document and range, trimmed; none without a handled passage.
     std::optional<DocRange> trimmedHandledPassage() const;
     void startAIDialog();

@@ -2,12 +2,14 @@
 #include "gui/editorwindow/Editor.h"
 
 #include "commands/AssignPersonCommand.h"
+#include "commands/BulkTimestampReplacementCommand.h"
 #include "commands/CommandChain.h"
 #include "commands/ContextCommand.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PersonCommand.h"
 #include "data/Document.h"
 #include "data/Selection.h"
+#include "data/Text.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/EditorInternals.h"
 #include "gui/frame/StatusProgress.h"
@@ -117,6 +119,46 @@ void Editor::replaceSelections(const std::wstring& replacement)
     start->executeAndBundleWith(ContextCommand::createEndCommand(REPLACE_CONTEXT, project));
 }
 
+void Editor::replaceOne(Command* command, const std::wstring& cleaned, const DocRange& hit,
+                        std::vector<DocRange>::reverse_iterator earlier,
+                        std::vector<DocRange>::reverse_iterator rend)
+{
+    const std::shared_ptr<Document>& document = hit.getDocument();
+    const Range range = hit.getRange();
+    if (!document) {
+        return;
+    }
+    // Only a deletion that takes a speaker mark or joins paragraphs can leave a mark without
+    // purpose: the check walks every mark of the document, so it runs only then.
+    const bool joinsOrTakesMarks = takesMarkOrSeparator(document->getContent(), range);
+    const std::shared_ptr<Command> deletion =
+        DocumentCommand::createDeleteContentCommand(document, range);
+    command->executeAndBundleWith(deletion);
+    if (joinsOrTakesMarks) {
+        CommandChain chain(deletion.get());
+        PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
+        chain.execute();
+    }
+    if (cleaned.empty()) {
+        return;
+    }
+    int position = AssignPersonCommand::pastePosition(document, range.getStart());
+    if (position != range.getStart()) {
+        // A range still to come that reaches behind the moved position would lose its place:
+        // the text then goes where the hit was.
+        const bool overlapped = std::any_of(earlier, rend, [&](const DocRange& other) {
+            return other.getDocument() == document && other.getEnd() > position;
+        });
+        if (overlapped) {
+            position = range.getStart();
+        }
+    }
+    command->executeAndBundleWith(
+        DocumentCommand::createInsertTextCommand(document, position, cleaned, {}));
+    command->executeAndBundleWith(AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
+        document, position + static_cast<int>(cleaned.size())));
+}
+
 void Editor::replace(Command* command, const std::wstring& replacement,
                      std::vector<DocRange>& ranges)
 {
@@ -129,48 +171,49 @@ void Editor::replace(Command* command, const std::wstring& replacement,
     m_replacing = true;
     const int total = static_cast<int>(ranges.size());
     int done = 0;
-    // Back to front: every change lies behind the ranges still to come.
-    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-        const std::shared_ptr<Document>& document = it->getDocument();
-        const Range range = it->getRange();
-        if (document) {
-            // Only a deletion that takes a speaker mark or joins paragraphs can leave a mark
-            // without purpose: the check walks every mark of the document, so it runs only then.
-            const bool joinsOrTakesMarks = takesMarkOrSeparator(document->getContent(), range);
-            const std::shared_ptr<Command> deletion =
-                DocumentCommand::createDeleteContentCommand(document, range);
-            command->executeAndBundleWith(deletion);
-            if (joinsOrTakesMarks) {
-                CommandChain chain(deletion.get());
-                PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
-                chain.execute();
-            }
-            if (!cleaned.empty()) {
-                int position = AssignPersonCommand::pastePosition(document, range.getStart());
-                if (position != range.getStart()) {
-                    // A range still to come that reaches behind the moved position would lose
-                    // its place: the text then goes where the hit was.
-                    const bool overlapped =
-                        std::any_of(std::next(it), ranges.rend(), [&](const DocRange& earlier) {
-                            return earlier.getDocument() == document && earlier.getEnd() > position;
-                        });
-                    if (overlapped) {
-                        position = range.getStart();
-                    }
-                }
-                command->executeAndBundleWith(
-                    DocumentCommand::createInsertTextCommand(document, position, cleaned, {}));
-                command->executeAndBundleWith(
-                    AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(
-                        document, position + static_cast<int>(cleaned.size())));
-            }
-        }
-        ++done;
+    auto reportProgress = [&] {
         if (progress.update(done, total)) {
             Refresh();
             Update();
             yieldForPaint();
         }
+    };
+    // Back to front, one document after the other: every change lies behind the ranges still
+    // to come.
+    for (auto documentEnd = ranges.end(); documentEnd != ranges.begin();) {
+        const std::shared_ptr<Document> document = std::prev(documentEnd)->getDocument();
+        auto documentBegin = documentEnd;
+        while (documentBegin != ranges.begin() &&
+               std::prev(documentBegin)->getDocument() == document) {
+            --documentBegin;
+        }
+        // Many hits of one text are replaced in one step: each single edit would move the
+        // rest of a long text, its passages and the editor's blocks once per hit.
+        std::shared_ptr<Command> bulk;
+        if (std::distance(documentBegin, documentEnd) > 1) {
+            if (const auto text = std::dynamic_pointer_cast<Text>(document);
+                text && text->getDocType() == 1) {
+                std::vector<Range> hits;
+                hits.reserve(static_cast<std::size_t>(std::distance(documentBegin, documentEnd)));
+                for (auto it = documentBegin; it != documentEnd; ++it) {
+                    hits.push_back(it->getRange());
+                }
+                bulk = BulkTimestampReplacementCommand::createTextReplacement(text, hits, cleaned);
+            }
+        }
+        if (bulk) {
+            command->executeAndBundleWith(bulk);
+            done += static_cast<int>(std::distance(documentBegin, documentEnd));
+            reportProgress();
+        } else {
+            for (auto it = std::make_reverse_iterator(documentEnd);
+                 it != std::make_reverse_iterator(documentBegin); ++it) {
+                replaceOne(command, cleaned, *it, std::next(it), ranges.rend());
+                ++done;
+                reportProgress();
+            }
+        }
+        documentEnd = documentBegin;
     }
     m_replacing = false;
     updateSearchResults();

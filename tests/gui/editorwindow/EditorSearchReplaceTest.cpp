@@ -2,8 +2,10 @@
 #include "TypingTestSupport.h"
 #include "commands/ContextCommand.h"
 #include "commands/EmptyCommand.h"
+#include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
+#include "data/Code.h"
 #include "data/Selection.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
@@ -268,6 +270,13 @@ TEST_F(EditorSearchTest, ReplaceSelectionsIsOneUndoStepOfItsOwn)
     EXPECT_EQ(text->getContent(), L"one two three");
 }
 
+/// A coding on exactly the first hit, which only a single edit may remove: the replacement of
+/// all hits then goes hit by hit, with pauses for the status line.
+void codeFirstHitOnly(const std::shared_ptr<Text>& text)
+{
+    PassageCommand::executeNewCoding(text, Range(0, 2), Code::create(L"first", text->getProject()));
+}
+
 TEST_F(EditorSearchTest, KeysTypedWhileReplaceAllRunsWaitUntilItEnds)
 {
     std::wstring content;
@@ -275,6 +284,7 @@ TEST_F(EditorSearchTest, KeysTypedWhileReplaceAllRunsWaitUntilItEnds)
         content += L"ab ";
     }
     auto text = textOf(content);
+    codeFirstHitOnly(text);
     Editor* editor = open(text, 0);
     editor->SetFocus();
     settle(100);
@@ -305,6 +315,7 @@ TEST_F(EditorSearchTest, ReplaceAllShowsItsProgressInTheStatusLine)
         content += L"ab ";
     }
     auto text = textOf(content);
+    codeFirstHitOnly(text);
     Editor* editor = open(text, 0);
     auto* status = new StatusCtrl(frame, wxID_ANY, -1);
     frame->GetSizer()->Add(status, 0, wxEXPAND);
