@@ -5,6 +5,7 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
 
 #include <wx/sizer.h>
 
@@ -31,7 +32,8 @@ AIDialogEditDlg::~AIDialogEditDlg() = default;
 void AIDialogEditDlg::createComponents()
 {
     createCommonComponents("AI_DIALOG_EMPHASIZED", NAME_ID, COMMENT_SELECTOR_TAB_CLR);
-    m_caption->setTextColor(AI_WORD_CLR);
+    // The emphasised word, as in the panel's head.
+    m_caption->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
     setFocusWindowAfterShow(m_name);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     layoutNameRows(sizer);
@@ -93,7 +95,8 @@ void AIDialogEditDlg::onButton(wxCommandEvent& event)
 
 std::optional<std::wstring> AIDialogEditDlg::currentName() const
 {
-    if (!data.dialog) {
+    // The dialog observes no registry: an AI dialog deleted meanwhile gets no command.
+    if (!data.dialog || AIDialogRegistry::getItem(data.dialog.get()) != data.dialog) {
         return std::nullopt;
     }
     return data.dialog->getName();

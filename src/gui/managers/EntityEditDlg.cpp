@@ -32,6 +32,8 @@ constexpr int MEMO_EDITOR_STYLE = Editor::STYLE_CODE_WITH_LAST_CODE | Editor::ST
                                   Editor::STYLE_SINGLE_DOCUMENT |
                                   Editor::STYLE_NO_PARAGRAPH_NUMBERS;
 const BaseSize<int> DIALOG_WIDTH_BASE(320);
+/// Enough for three lines of a memo.
+const BaseSize<int> MEMO_MIN_HEIGHT_BASE(60);
 
 bool hasModifier(const wxKeyEvent& event)
 {
@@ -71,6 +73,7 @@ void EntityEditDlg::createCommonComponents(const wxString& captionKey, int nameI
         m_memoEditor->setScrollBarPickerClr(memoPicker);
         m_memoEditor->setPassageHandlerRectBase(EDIT_DIALOG_EDITOR_MARGIN_BASE);
         m_memoEditor->getScrollBar()->setVerticalPaddingTop(8);
+        m_memoMinHeight = addScalableSize(MEMO_MIN_HEIGHT_BASE);
     }
     m_closeButton = createCloseButton();
 }
@@ -143,6 +146,25 @@ void EntityEditDlg::connectCommon(bool withTitleChange)
 void EntityEditDlg::addEnterField(Q7TextCtrl* field)
 {
     m_enterFields.push_back(field->getTextCtrl());
+}
+
+void EntityEditDlg::updateSizes()
+{
+    if (m_memoEditor != nullptr && m_memoMinHeight != nullptr) {
+        m_memoEditor->SetMinSize(wxSize(-1, *m_memoMinHeight));
+    }
+    Q7ManagerDialog::updateSizes();
+}
+
+void EntityEditDlg::relayout()
+{
+    Q7ManagerDialog::relayout();
+    wxSizer* sizer = GetSizer();
+    const wxSize client = GetClientSize();
+    if (sizer != nullptr && sizer->GetMinSize().y > client.y) {
+        SetClientSize(client.x, sizer->GetMinSize().y);
+        Layout();
+    }
 }
 
 int EntityEditDlg::getDefaultPositionOffset() const

@@ -47,6 +47,11 @@ public:
     Q7Button* getCloseButton() const { return m_closeButton; }
     Q7ExtendedLabel* getCaptionLabel() const { return m_caption; }
 
+    void updateSizes() override;
+    /// The fixed size, grown where the content needs more (larger fonts than the sizes were
+    /// made for would otherwise squeeze the memo editor to nothing).
+    void relayout() override;
+
 protected:
     /// The frame with its window id; the default close action is Cancel.
     EntityEditDlg(wxTopLevelWindow* parent, int frameId);
@@ -102,4 +107,5 @@ private:
     Q7TextCtrl* m_positionField = nullptr;
     std::vector<wxTextCtrl*> m_enterFields;
     bool m_memoRegistered = false;
+    int* m_memoMinHeight = nullptr;
 };

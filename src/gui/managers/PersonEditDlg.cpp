@@ -2,6 +2,7 @@
 
 #include "commands/PersonCommand.h"
 #include "data/Person.h"
+#include "data/PersonRegistry.h"
 #include "gui/controls/Q7TextCtrl.h"
 
 #include <wx/colour.h>
@@ -45,7 +46,8 @@ void PersonEditDlg::beforeOk()
 
 std::optional<std::wstring> PersonEditDlg::currentName() const
 {
-    if (!m_person) {
+    // The dialog observes no registry: a person deleted meanwhile gets no command.
+    if (!m_person || !PersonRegistry::hasPerson(m_person->getLockedParent(), m_person)) {
         return std::nullopt;
     }
     return m_person->getName();

@@ -37,7 +37,10 @@ Q7Button* createImageButton(wxWindow* parent, int id, Q7ImageResource* image)
 {
     Q7Button* button = Q7Button::createImageButton(parent, id, image, BUTTON_DEFAULT_IMAGE_SIZE);
     button->getStyles()->setScaledHeight(BUTTON_HEIGHT_BASE);
+    button->getStyles()->setScaledWidth(BUTTON_HEIGHT_BASE);
     button->setBestSizeAsMinSize(true);
+    // The media buttons on the media row's field colour, the info button on the dialog's.
+    button->setUseParentClrAsInnerClr(true);
     return button;
 }
 
@@ -298,6 +301,9 @@ void TextEditDlg::updateMode()
     }
     m_timeOffsetRow->SetBackgroundColour(own);
     m_infoButton->SetBackgroundColour(own);
+    for (Q7Button* button : {m_chooseMedia, m_deleteMedia, m_infoButton}) {
+        button->Refresh();
+    }
     Refresh();
 }
 

@@ -13,6 +13,8 @@
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
 #include "data/Group.h"
+#include "data/GroupRegistry.h"
+#include "data/GroupRegistryObserver.h"
 #include "data/Memo.h"
 #include "data/Mnemonics.h"
 #include "data/Person.h"
@@ -36,18 +38,27 @@
 #include "gui/styles/Styles.h"
 #include "settings/Inits.h"
 
+#include "ManagerScreenshots.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// GTK's settings object, declared here so that no GTK header meets the shared precompiled one.
+extern "C" {
+struct _GtkSettings;
+_GtkSettings* gtk_settings_get_default();
+void g_object_set(void* object, const char* firstProperty, ...);
+}
 
 namespace {
 
@@ -167,6 +178,14 @@ protected:
         action();
         return texts;
     }
+
+    /// A dialog filled with an item, and a deletion made elsewhere meanwhile.
+    struct DeletionCase {
+        const char* name;
+        EntityEditDlg* dialog;
+        std::function<void()> fill;
+        std::function<void()> deleteItem;
+    };
 
     struct Subject {
         const char* name;
@@ -330,13 +349,7 @@ TEST_F(EditDialogsTest, EnterInTheMemoEditorNeverClosesTheDialog)
 
 TEST_F(EditDialogsTest, DeletingAnItemOfTheKindClosesItsDialogAsCancel)
 {
-    struct Case {
-        const char* name;
-        EntityEditDlg* dialog;
-        std::function<void()> fill;
-        std::function<void()> deleteOther;
-    };
-    const std::vector<Case> cases{
+    const std::vector<DeletionCase> cases{
         {"code", codeDlg, [&] { codeDlg->setCode(code); },
          [&] { CodeCommand::createDeleteCodeCommand(otherCode)->execute(); }},
         {"group", groupDlg, [&] { groupDlg->setGroup(group); },
@@ -349,12 +362,12 @@ TEST_F(EditDialogsTest, DeletingAnItemOfTheKindClosesItsDialogAsCancel)
              DocumentCommand::createDeleteDocumentCommand(otherCode->getMemos().front())->execute();
          }},
     };
-    for (const Case& c : cases) {
+    for (const DeletionCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.fill();
         open(c.dialog);
         retype(c.dialog->getNameCtrl(), "Typed");
-        c.deleteOther();
+        c.deleteItem();
         EXPECT_FALSE(c.dialog->IsShown());
         EXPECT_EQ(c.dialog->getLastAction(), 5101);
         EXPECT_TRUE(c.dialog->getNameCtrl()->GetValue().empty());
@@ -625,6 +638,117 @@ TEST_F(EditDialogsTest, EnterWithAModifierDoesNothingInThePersonDialog)
     EXPECT_TRUE(personDlg->IsShown());
     EXPECT_EQ(person->getName(), L"Anna");
     personDlg->cancel();
+}
+
+/// Asks GTK for its dark (or light) variant, as a desktop switching its theme does.
+void preferDarkTheme(bool dark)
+{
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? 1 : 0,
+                 nullptr);
+    // The toolkit reloads its colours and tells the windows when the theme name is set.
+    g_object_set(gtk_settings_get_default(), "gtk-theme-name", "Adwaita", nullptr);
+}
+
+TEST_F(EditDialogsTest, TheMediaRowFollowsTheSwitchBetweenLightAndDark)
+{
+    text->setMediaFile(L"/recordings/interview-anna.mp3");
+    DocumentCommand::createNewMemoCommand(text, L"Recorded at the school, second visit.", {0})
+        ->execute();
+    textDlg->setText(text);
+    textDlg->SetPosition(wxPoint(300, 120));
+    textDlg->open();
+    ASSERT_TRUE(waitFor([&] { return textDlg->IsShownOnScreen(); }));
+    ASSERT_FALSE(wxSystemSettings::GetAppearance().IsDark());
+    EXPECT_EQ(textDlg->getMediaRow()->GetBackgroundColour(), wxColour(255, 255, 255));
+
+    preferDarkTheme(true);
+    const auto mediaRowIs = [&](const wxColour& colour) {
+        return waitFor([&] { return textDlg->getMediaRow()->GetBackgroundColour() == colour; },
+                       3000);
+    };
+    EXPECT_TRUE(mediaRowIs(wxColour(113, 113, 113))) << "follows without reopening";
+    EXPECT_TRUE(wxSystemSettings::GetAppearance().IsDark());
+    EXPECT_EQ(textDlg->getChooseMediaButton()->GetBackgroundColour(), wxColour(113, 113, 113));
+    EXPECT_EQ(textDlg->getChooseMediaButton()->getStyles()->getOpacity(), 70);
+    managerscreens::saveManagerScreenshot(textDlg, "edit-dialog-text-dark");
+
+    preferDarkTheme(false);
+    EXPECT_TRUE(mediaRowIs(wxColour(255, 255, 255)));
+    EXPECT_EQ(textDlg->getChooseMediaButton()->getStyles()->getOpacity(), 50);
+    textDlg->cancel();
+}
+
+TEST_F(EditDialogsTest, OkAfterTheItemWasDeletedElsewhereChangesNothing)
+{
+    // The person and AI dialog dialogs observe no registry and stay open over a deletion.
+    const std::vector<DeletionCase> cases{
+        {"person", personDlg, [&] { personDlg->setPerson(person); },
+         [&] { PersonCommand::executeDeletePerson(person, text); }},
+        {"AI dialog", aiDlg, [&] { aiDlg->setDialog(aiDialog); },
+         [&] { AIDialogCommand::createDeleteAIDialogCommand(aiDialog)->execute(); }},
+    };
+    for (const DeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill();
+        open(c.dialog);
+        retype(c.dialog->getNameCtrl(), "Late");
+        c.deleteItem();
+        EXPECT_TRUE(c.dialog->IsShown());
+        const std::size_t steps = undoSteps();
+        press(WXK_RETURN);
+        EXPECT_FALSE(c.dialog->IsShown());
+        EXPECT_EQ(undoSteps(), steps);
+    }
+}
+
+/// Notes whether the group dialog was shown when a group's name changed.
+class GroupRenameProbe : public GroupRegistryObserver {
+public:
+    explicit GroupRenameProbe(GroupEditDlg* dialog) : m_dialog(dialog)
+    {
+        GroupRegistry::enregisterObserver(*this, true);
+    }
+    ~GroupRenameProbe() override { GroupRegistry::deregisterObserver(*this); }
+    GroupRenameProbe(const GroupRenameProbe&) = delete;
+    GroupRenameProbe& operator=(const GroupRenameProbe&) = delete;
+
+    void afterUpdateGroup(std::weak_ptr<Group>, Group::Property property) override
+    {
+        if (property == Group::NAME) {
+            shownAtRename.push_back(m_dialog->IsShown());
+        }
+    }
+
+    std::vector<bool> shownAtRename;
+
+private:
+    GroupEditDlg* m_dialog;
+};
+
+TEST_F(EditDialogsTest, TheGroupDialogIsGoneBeforeTheRenameRepaintsThePanel)
+{
+    GroupRenameProbe probe(groupDlg);
+    groupDlg->setGroup(group);
+    open(groupDlg);
+    retype(groupDlg->getNameCtrl(), "Pupils");
+    dialogtest::click(groupDlg->getCloseButton());
+    EXPECT_EQ(group->getName(), L"Pupils");
+    EXPECT_EQ(probe.shownAtRename, std::vector<bool>{false});
+    // Adding a member changes nothing in the hidden dialog that still holds the group.
+    GroupCommand::createInsertToGroupCommand(group, text)->execute();
+    EXPECT_EQ(groupDlg->getGroup(), group);
+    EXPECT_EQ(groupDlg->getNameCtrl()->GetValue(), "Pupils");
+}
+
+TEST_F(EditDialogsTest, RenamingAnotherTextPutsTheOwnNameBackIntoTheField)
+{
+    textDlg->setText(text);
+    open(textDlg);
+    retype(textDlg->getNameCtrl(), "Typing");
+    DocumentCommand::createSetTitleCommand(otherText, L"Elsewhere")->execute();
+    EXPECT_EQ(textDlg->getNameCtrl()->GetValue(), "Interview");
+    EXPECT_TRUE(textDlg->IsShown());
+    textDlg->cancel();
 }
 
 }  // namespace
