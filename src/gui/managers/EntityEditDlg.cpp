@@ -63,6 +63,9 @@ void EntityEditDlg::createCommonComponents(const wxString& captionKey, int nameI
     m_caption = createCaptionLabel(languageStringOrKey(captionKey));
     m_name = createTextCtrl(nameId);
     m_name->getTextCtrl()->SetValidator(NonEmptyValidator());
+    // Nothing is committed when the focus leaves: a late Enter of a hidden dialog would rename
+    // the item again after an undo.
+    m_name->setEnterOnFocusLost(false);
     m_positionField = m_name;
     addEnterField(m_name);
     if (memoPicker.IsOk()) {
@@ -129,7 +132,8 @@ void EntityEditDlg::connectCommon(bool withTitleChange)
 {
     Bind(wxEVT_BUTTON, &EntityEditDlg::onButton, this);
     if (withTitleChange) {
-        m_name->getTextCtrl()->Bind(wxEVT_TEXT_ENTER, &EntityEditDlg::onTitleChange, this);
+        // By the window id: the field's inner control and the field itself send it.
+        Bind(wxEVT_TEXT_ENTER, &EntityEditDlg::onTitleChange, this, m_name->GetId());
     }
     Bind(wxEVT_KEY_DOWN, &EntityEditDlg::onKey, this);
     for (wxWindow* child : GetChildren()) {

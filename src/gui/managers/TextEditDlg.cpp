@@ -148,8 +148,9 @@ void TextEditDlg::layoutComponents()
 void TextEditDlg::connectComponents()
 {
     connectCommon(true);
-    m_timeOffset->getTextCtrl()->Bind(wxEVT_TEXT, &TextEditDlg::onTimeOffsetChange, this);
-    m_timeOffset->getTextCtrl()->Bind(wxEVT_TEXT_ENTER, &TextEditDlg::onTimeOffsetChange, this);
+    // Also the Enter that the field sends itself when it loses the focus.
+    Bind(wxEVT_TEXT, &TextEditDlg::onTimeOffsetChange, this, TIME_OFFSET_ID);
+    Bind(wxEVT_TEXT_ENTER, &TextEditDlg::onTimeOffsetChange, this, TIME_OFFSET_ID);
     Bind(wxEVT_SYS_COLOUR_CHANGED, &TextEditDlg::onSysColourChanged, this);
     Bind(wxEVT_ERASE_BACKGROUND, &TextEditDlg::onErase, this);
 }

@@ -751,4 +751,51 @@ TEST_F(EditDialogsTest, RenamingAnotherTextPutsTheOwnNameBackIntoTheField)
     textDlg->cancel();
 }
 
+TEST_F(EditDialogsTest, ColouringASubtreeRepaintsTheBarOfAChildShown)
+{
+    CodeRegistry::create(code, L"Child", -1, true);
+    const auto child = CodeRegistry::getRecent();
+    codeDlg->setCode(child);
+    CodeCommand::createChangeCodeColorCommand(code, CodeColour(10, 200, 30), true)->execute();
+    EXPECT_EQ(codeDlg->getSelectedClr(), wxColour(10, 200, 30));
+    CodeCommand::createChangeCodeColorCommand(code, CodeColour(1, 2, 3), false)->execute();
+    EXPECT_EQ(codeDlg->getSelectedClr(), wxColour(10, 200, 30)) << "the child kept its colour";
+}
+
+TEST_F(EditDialogsTest, LeavingTheTimeOffsetFieldValidatesItWithoutCommitting)
+{
+    textDlg->setText(text);
+    open(textDlg);
+    Q7TextCtrl* field = textDlg->getTimeOffsetCtrl();
+    dialogtest::click(field);
+    ASSERT_TRUE(waitFor([&] { return hasFocus(field); }, 2000));
+    retype(field, "+00:00:05");
+    field->getTextCtrl()->ChangeValue("00:00");
+    dialogtest::click(textDlg->getNameCtrl());
+    EXPECT_TRUE(waitFor([&] { return hasFocus(textDlg->getNameCtrl()); }, 2000));
+    EXPECT_EQ(textDlg->getTimeOffsetErrorLabel()->getLabelText(),
+              wxString::FromUTF8("\u2717 Use format +00:00:00.000"));
+    EXPECT_EQ(text->getTimeOffset(), 0);
+    EXPECT_TRUE(textDlg->IsShown());
+    textDlg->cancel();
+}
+
+TEST_F(EditDialogsTest, TheNameFieldLosingTheFocusCommitsNothingLater)
+{
+    // The AI dialog dialog keeps the typed name after an undo: a late commit would reapply it.
+    aiDlg->setDialog(aiDialog);
+    open(aiDlg);
+    retype(aiDlg->getNameCtrl(), "Renamed");
+    press(WXK_RETURN);
+    ASSERT_EQ(aiDialog->getName(), L"Renamed");
+    CommandRegistry::undo(project);
+    // The focus leaves the hidden field for the next dialog.
+    codeDlg->setCode(code);
+    open(codeDlg);
+    settle(200);
+    EXPECT_EQ(aiDialog->getName(), L"Chat");
+    EXPECT_FALSE(CommandRegistry::canUndo(project));
+    codeDlg->cancel();
+}
+
 }  // namespace
