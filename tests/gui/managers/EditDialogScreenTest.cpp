@@ -2,6 +2,7 @@
 // panel with the name field level with the row, inside the display, and pictured for a person
 // to look at (build/screenshots/edit-dialog-*.png).
 #include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
 #include "commands/GroupCommand.h"
 #include "commands/MnemonicCommand.h"
 #include "commands/PersonCommand.h"
@@ -170,6 +171,8 @@ TEST_F(EditDialogScreenTest, TheCodeDialogOpensLeftOfThePanelFromTheRowsMenu)
         CodeRegistry::create(project->getRootCode(), name, -1, true);
     }
     const auto code = CodeRegistry::getRecent();
+    DocumentCommand::createNewMemoCommand(code, L"How the pupils deal with setbacks.", {0})
+        ->execute();
     settle(80);
     Painted* row = manager->findRow(code->getId());
     ASSERT_NE(row, nullptr);
