@@ -18,6 +18,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/managers/AIDialogEditDlg.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/managers/CodeEditDlg.h"
@@ -269,6 +270,32 @@ TEST_F(EditDialogScreenTest, TheTextSubstitutionDialogOpensLeftOfThePanel)
     expectBesideAndPicture(manager, dialog, rowY, true, "edit-dialog-substitution");
     EXPECT_EQ(dialog->getMnemonicId(), id);
     dialog->cancel();
+}
+
+TEST_F(EditDialogScreenTest, ANewTextSubstitutionFromASelectionOpensWithTheAbbreviationFocused)
+{
+    auto* manager = showPanel<MnemonicManager>(
+        700, [](wxFrame* parent) { return MnemonicManager::create(parent); });
+    // The caret's point of the new-substitution hotkey: the dialog's corner stands there.
+    manager->newMnemonic("selected words", wxPoint(400, 300));
+    MnemonicEditDlg* dialog = manager->getMnemonicEditDlg();
+    ASSERT_TRUE(pumpUntil([&] { return dialog->IsShownOnScreen(); }));
+    EXPECT_EQ(dialog->GetScreenPosition(), wxPoint(400, 300));
+    const wxRect field = dialog->getAbbreviationCtrl()->GetScreenRect();
+    simulator.MouseMove(field.GetPosition() + field.GetSize() / 2);
+    EXPECT_TRUE(pumpUntil(
+        [&] { return wxWindow::FindFocus() == dialog->getAbbreviationCtrl()->getTextCtrl(); }));
+    EXPECT_TRUE(dialog->getAbbreviationCtrl()->GetValue().empty());
+    EXPECT_EQ(dialog->getReplacementCtrl()->GetValue(), "selected words");
+    // The keyboard follows the pointer once the display has moved it (no window manager).
+    settle(150);
+    simulator.Text("sw");
+    settle(80);
+    simulator.Char(WXK_RETURN);
+    EXPECT_TRUE(pumpUntil([&] { return !dialog->IsShown(); }));
+    const int id = Mnemonics::getInstance().getLastMnemonicId();
+    EXPECT_EQ(Mnemonics::getInstance().getMnemonic(id), "sw");
+    EXPECT_EQ(Mnemonics::getInstance().getText(id), "selected words");
 }
 
 TEST_F(EditDialogScreenTest, TheAIDialogDialogOpensRightOfThePanel)
