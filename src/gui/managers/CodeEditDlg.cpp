@@ -1,114 +1,167 @@
 #include "gui/managers/CodeEditDlg.h"
 
 #include "commands/CodeCommand.h"
-#include "commands/CommandChain.h"
-#include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/ColourDlg.h"
-#include "gui/managers/CodeOperations.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/styles/BaseSizes.h"
+#include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
 
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 namespace {
 
-constexpr int COLOUR_BUTTON_ID = 4711;
-constexpr int OK_ACTION = 5100;
+constexpr int CANCEL_ACTION = 5101;
+constexpr int CODE_DIALOG_HEIGHT = 300;
 
 wxColour toWx(const CodeColour& colour)
 {
     return wxColour(colour.red(), colour.green(), colour.blue());
 }
 
-CodeColour toCode(const wxColour& colour)
-{
-    return CodeColour(colour.Red(), colour.Green(), colour.Blue());
-}
-
 }  // namespace
 
-CodeEditDlg::CodeEditDlg(const wxColour& defaultColour, wxTopLevelWindow* parent)
-    : Q7ManagerDialog(this, parent, wxID_ANY), m_defaultColour(defaultColour),
-      m_colour(defaultColour)
+CodeEditDlg::CodeEditDlg(const wxColour& initial, wxTopLevelWindow* parent)
+    : EntityEditDlg(parent, FRAME_ID)
 {
-    wxPanel* content = getContentPanel();
-    m_name = new Q7TextCtrl(content, wxID_ANY, wxString(), wxTE_PROCESS_ENTER);
-    m_colourButton = Q7Button::createColorButton(content, COLOUR_BUTTON_ID, THEME_NONE);
-    m_colourButton->SetMinSize(wxSize(28, 28));
-    Q7Button* close = createCloseButton();
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(m_colourButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    row->Add(m_name, 1, wxALIGN_CENTER_VERTICAL);
+    createCommonComponents("CODE", NAME_ID, COMMENT_SELECTOR_TAB_CLR);
+    m_colourButton = Q7Button::createColorButton(getContentPanel(), COLOUR_BUTTON_ID, THEME_NONE);
+    m_colourButton->getStyles()->setScaledWidth(COLOR_BAR_WIDTH_BASE);
+    setFocusWindowAfterShow(m_name);
+    setSelectedClr(initial);
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(row, 0, wxEXPAND | wxALL, 12);
-    sizer->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    content->SetSizer(sizer);
-    SetSize(wxSize(320, 110));
-    setDefaultCloseAction(OK_ACTION);
-    content->Bind(wxEVT_BUTTON, &CodeEditDlg::onColourButton, this, COLOUR_BUTTON_ID);
-    content->Bind(wxEVT_BUTTON, &CodeEditDlg::onCloseButton, this, wxID_CLOSE);
-    m_name->getTextCtrl()->Bind(wxEVT_TEXT_ENTER,
-                                [this](wxCommandEvent&) { this->close(OK_ACTION); });
-    setChosenColour(defaultColour);
+    m_nameRow = new wxBoxSizer(wxHORIZONTAL);
+    m_nameRow->Add(m_colourButton, 0, wxEXPAND);
+    layoutNameRows(sizer);
+    layoutMemoRows(sizer);
+    layoutButtonRow(sizer);
+    getContentPanel()->SetSizer(sizer);
+    finishLayout(CODE_DIALOG_HEIGHT);
+
+    connectCommon(true);
+    CodeRegistry::enregisterObserver(*this, true);
+    m_name->MoveAfterInTabOrder(m_colourButton);
+    m_memoEditor->MoveAfterInTabOrder(m_name);
+    m_closeButton->MoveAfterInTabOrder(m_memoEditor);
+    Hide();
+    ScrollBar::addIgnorable(this);
 }
 
-CodeEditDlg::~CodeEditDlg() = default;
+CodeEditDlg::~CodeEditDlg()
+{
+    ScrollBar::removeIgnorable(this);
+    CodeRegistry::deregisterObserver(*this);
+}
 
 void CodeEditDlg::setCode(const std::shared_ptr<Code>& code)
 {
+    clear();
     m_code = code;
-    m_name->changeValue(code ? wxString(code->getName()) : wxString());
-    setChosenColour(code ? toWx(code->getColour()) : m_defaultColour);
-}
-
-int CodeEditDlg::getDefaultPositionOffset() const
-{
-    const wxRect field = m_name->GetRect();
-    return getContentPanel()->GetPosition().y + field.y + field.height / 2;
+    if (!code) {
+        return;
+    }
+    m_name->changeValue(wxString(code->getName()));
+    showMemos(*code);
+    setSelectedClr(toWx(code->getColour()));
 }
 
 void CodeEditDlg::clear()
 {
     m_code.reset();
-    m_name->changeValue(wxString());
-    setChosenColour(m_defaultColour);
+    clearCommon();
+    setSelectedClr(*wxWHITE);
 }
 
-void CodeEditDlg::setChosenColour(const wxColour& colour)
+void CodeEditDlg::setSelectedClr(const wxColour& colour)
 {
-    m_colour = colour;
-    m_colourButton->getStyles()->setBackgroundColor(colour);
+    const wxColour hover = GuiUtils::getHoverClr(colour);
+    Styles* styles = m_colourButton->getStyles();
+    styles->setBackgroundColor(colour);
+    styles->setBorderColor(colour);
+    styles->setBackgroundColorFocused(hover);
+    styles->setBorderColorFocused(hover);
+    styles->setBackgroundColorHovered(hover);
+    styles->setBorderColorHovered(hover);
+    m_colourButton->setHasFocus(false);
     m_colourButton->Refresh();
+}
+
+wxColour CodeEditDlg::getSelectedClr() const
+{
+    return m_colourButton->getStyles()->getBackgroundColor();
+}
+
+void CodeEditDlg::selectClr()
+{
+    if (!m_code) {
+        return;
+    }
+    const wxColour current = toWx(m_code->getColour());
+    ColourDlg picker(this, wxGetMousePosition(), current);
+    // Not left highlighted while the picker is open.
+    m_colourButton->setMouseOver(false);
+    if (picker.open() == CANCEL_ACTION) {
+        return;
+    }
+    const wxColour chosen = picker.getSelectedClr();
+    if (!chosen.IsOk() || !m_code || chosen.GetRGB() == current.GetRGB()) {
+        return;
+    }
+    // Only this code: its child codes keep their colours.
+    CodeCommand::createChangeCodeColorCommand(
+        m_code, CodeColour(chosen.Red(), chosen.Green(), chosen.Blue()), false)
+        ->execute();
+    setSelectedClr(chosen);
+    Refresh();
+}
+
+void CodeEditDlg::afterUpdateCode(Code* code, Code::Property property)
+{
+    if (!m_code || code != m_code.get()) {
+        return;
+    }
+    if (property == Code::COLOUR) {
+        setSelectedClr(toWx(code->getColour()));
+    } else if (property == Code::NAME) {
+        m_name->changeValue(wxString(code->getName()));
+    }
+}
+
+void CodeEditDlg::beforeDeleteCode(Code*)
+{
+    cancel();
 }
 
 void CodeEditDlg::beforeOk()
 {
-    const auto code = m_code.lock();
-    if (!code || !CodeRegistry::getCode(code.get())) {
+    updateName();
+}
+
+void CodeEditDlg::onButton(wxCommandEvent& event)
+{
+    if (event.GetId() == COLOUR_BUTTON_ID) {
+        selectClr();
         return;
     }
-    const std::wstring name = m_name->GetValue().ToStdWstring();
-    if (!name.empty() && name != code->getName()) {
-        CommandChain chain(code->getProject(), -1);
-        chain.add([&] { return CodeCommand::createRenameCodeCommand(code, name); });
-        chain.execute();
-    }
-    if (m_colour.IsOk() && !(toCode(m_colour) == code->getColour())) {
-        CodeOperations::setCodeColor(code, toCode(m_colour), [] { return true; });
-    }
+    EntityEditDlg::onButton(event);
 }
 
-void CodeEditDlg::onColourButton(wxCommandEvent&)
+std::optional<std::wstring> CodeEditDlg::currentName() const
 {
-    ColourDlg picker(this, wxGetMousePosition(), m_colour);
-    if (picker.open() == OK_ACTION && picker.getSelectedClr().IsOk()) {
-        setChosenColour(picker.getSelectedClr());
+    if (!m_code) {
+        return std::nullopt;
     }
+    return m_code->getName();
 }
 
-void CodeEditDlg::onCloseButton(wxCommandEvent&)
+std::shared_ptr<Command> CodeEditDlg::createRenameCommand(const std::wstring& name) const
 {
-    close(OK_ACTION);
+    return CodeCommand::createRenameCodeCommand(m_code, name);
 }

@@ -1,49 +1,52 @@
 #pragma once
 
-#include "gui/dialogs/Q7ManagerDialog.h"
+#include "data/Code.h"
+#include "data/CodeRegistryObserver.h"
+#include "gui/managers/EntityEditDlg.h"
 
 #include <wx/colour.h>
 
 #include <memory>
 
-class Code;
 class Q7Button;
-class Q7TextCtrl;
-class wxCommandEvent;
 
-/// The least edit dialog of a code: its name and its colour. Closing with OK (the close button,
-/// Return, a click outside) renames and recolours the code, each as one undo step, when they
-/// changed; cancelling (Escape) changes nothing. A code that is gone by then is left alone.
-/// Reused for every code; main thread only.
-class CodeEditDlg : public Q7ManagerDialog {
+/// The edit dialog of a code: its name, its colour (a narrow bar in front of the name; a click
+/// opens `ColourDlg`) and its memos. A chosen colour that differs from the code's is one command
+/// at once, which a later Cancel keeps. Closes as Cancel before any code of the active project
+/// is deleted. Reused for every code; main thread only.
+class CodeEditDlg : public EntityEditDlg, public CodeRegistryObserver {
 public:
-    /// `defaultColour` is shown while no code is loaded.
-    CodeEditDlg(const wxColour& defaultColour, wxTopLevelWindow* parent);
+    static constexpr int FRAME_ID = 138;
+    static constexpr int COLOUR_BUTTON_ID = 135;
+    static constexpr int NAME_ID = 139;
+
+    /// Built hidden, the colour bar showing `initial`.
+    CodeEditDlg(const wxColour& initial, wxTopLevelWindow* parent);
     ~CodeEditDlg() override;
 
-    /// Loads the code's name and colour.
+    /// Fills the dialog from the code.
     void setCode(const std::shared_ptr<Code>& code);
-    std::shared_ptr<Code> getCode() const { return m_code.lock(); }
-    /// The middle of the name field below the dialog's top edge.
-    int getDefaultPositionOffset() const override;
+    const std::shared_ptr<Code>& getCode() const { return m_code; }
     void clear() override;
 
-    Q7TextCtrl* getNameCtrl() const { return m_name; }
+    /// The bar and its border in `colour`, focused and hovered in its hover colour.
+    void setSelectedClr(const wxColour& colour);
+    /// The colour the bar shows.
+    wxColour getSelectedClr() const;
+    /// Opens the colour choice at the pointer; a different colour is one command at once.
+    void selectClr();
     Q7Button* getColourButton() const { return m_colourButton; }
-    /// The colour the dialog will give the code.
-    const wxColour& getChosenColour() const { return m_colour; }
-    void setChosenColour(const wxColour& colour);
+
+    void afterUpdateCode(Code* code, Code::Property property) override;
+    void beforeDeleteCode(Code* code) override;
 
 protected:
     void beforeOk() override;
+    void onButton(wxCommandEvent& event) override;
+    std::optional<std::wstring> currentName() const override;
+    std::shared_ptr<Command> createRenameCommand(const std::wstring& name) const override;
 
 private:
-    void onColourButton(wxCommandEvent& event);
-    void onCloseButton(wxCommandEvent& event);
-
-    wxColour m_defaultColour;
-    wxColour m_colour;
-    std::weak_ptr<Code> m_code;
-    Q7TextCtrl* m_name = nullptr;
+    std::shared_ptr<Code> m_code;
     Q7Button* m_colourButton = nullptr;
 };

@@ -1,66 +1,79 @@
 #include "gui/managers/MnemonicEditDlg.h"
 
+#include "commands/Command.h"
 #include "commands/MnemonicCommand.h"
 #include "data/Mnemonics.h"
-#include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7TextCtrl.h"
+#include "gui/styles/BaseSizes.h"
+#include "settings/PreferenceManager.h"
 
+#include <wx/colour.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
-namespace {
-
-constexpr int kMnemonicEditOkAction = 5100;
-
-}  // namespace
-
-MnemonicEditDlg::MnemonicEditDlg(wxTopLevelWindow* parent) : Q7ManagerDialog(this, parent, wxID_ANY)
+MnemonicEditDlg* MnemonicEditDlg::create(wxTopLevelWindow* parent)
 {
-    wxPanel* content = getContentPanel();
-    m_abbreviation = new Q7TextCtrl(content, wxID_ANY, wxString(), wxTE_PROCESS_ENTER);
-    m_replacement = new Q7TextCtrl(content, wxID_ANY, wxString());
-    Q7Button* close = createCloseButton();
+    return new MnemonicEditDlg(parent);
+}
+
+MnemonicEditDlg::MnemonicEditDlg(wxTopLevelWindow* parent) : EntityEditDlg(parent, FRAME_ID)
+{
+    createCommonComponents("MNEMONIC", ABBREVIATION_ID, wxNullColour);
+    // Anything goes, also an empty abbreviation.
+    m_name->getTextCtrl()->SetValidator(wxDefaultValidator);
+    m_replacementCaption = createCaptionLabel(languageStringOrKey("MNEMONIC_REPLACEMENT"));
+    m_replacement = createTextCtrl(REPLACEMENT_ID);
+    addEnterField(m_replacement);
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_abbreviation, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
-    sizer->Add(m_replacement, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
-    sizer->Add(close, 0, wxALIGN_RIGHT | wxALL, 12);
-    content->SetSizer(sizer);
-    SetSize(wxSize(340, 150));
-    setDefaultCloseAction(kMnemonicEditOkAction);
-    content->Bind(wxEVT_BUTTON, &MnemonicEditDlg::onCloseButton, this, wxID_CLOSE);
-    m_abbreviation->getTextCtrl()->Bind(
-        wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { this->close(kMnemonicEditOkAction); });
+    addRow(sizer, m_caption, 0, DIALOG_LABEL_MARGIN_BOTTOM_BASE);
+    addRow(sizer, m_name, 0, DIALOG_ROW_SPACE_BASE);
+    addRow(sizer, m_replacementCaption, 0, DIALOG_LABEL_MARGIN_BOTTOM_BASE);
+    addRow(sizer, m_replacement, 0, DIALOG_ROW_SPACE_BASE);
+    layoutButtonRow(sizer);
+    getContentPanel()->SetSizer(sizer);
+    finishLayout(0);
+    connectCommon(false);
+    Hide();
 }
 
 MnemonicEditDlg::~MnemonicEditDlg() = default;
 
 void MnemonicEditDlg::setMnemonicId(int id)
 {
-    const Mnemonics& list = Mnemonics::getInstance();
+    clear();
     m_id = id;
-    m_abbreviation->changeValue(list.getMnemonic(id));
+    const Mnemonics& list = Mnemonics::getInstance();
+    m_name->changeValue(list.getMnemonic(id));
     m_replacement->changeValue(list.getText(id));
-}
-
-int MnemonicEditDlg::getDefaultPositionOffset() const
-{
-    const wxRect field = m_abbreviation->GetRect();
-    return getContentPanel()->GetPosition().y + field.y + field.height / 2;
+    m_name->SetFocus();
 }
 
 void MnemonicEditDlg::clear()
 {
-    m_id = 0;
-    m_abbreviation->changeValue(wxString());
-    m_replacement->changeValue(wxString());
+    m_id = -1;
+    m_name->reset();
+    m_replacement->reset();
+}
+
+void MnemonicEditDlg::validateAndOk()
+{
+    ok();
 }
 
 void MnemonicEditDlg::beforeOk()
+{
+    updateMnemonic();
+}
+
+void MnemonicEditDlg::updateMnemonic()
 {
     const auto current = Mnemonics::getInstance().findMnemonic(m_id);
     if (!current) {
         return;
     }
-    const wxString abbreviation = m_abbreviation->GetValue();
+    // Taken as typed: empty texts and an abbreviation used elsewhere are accepted.
+    const wxString abbreviation = m_name->GetValue();
     const wxString replacement = m_replacement->GetValue();
     if (abbreviation == current->getMnemonic() && replacement == current->getText()) {
         return;
@@ -68,7 +81,12 @@ void MnemonicEditDlg::beforeOk()
     MnemonicCommand::createChangeMnemonicCommand(m_id, abbreviation, replacement)->execute();
 }
 
-void MnemonicEditDlg::onCloseButton(wxCommandEvent&)
+std::optional<std::wstring> MnemonicEditDlg::currentName() const
 {
-    close(kMnemonicEditOkAction);
+    return std::nullopt;
+}
+
+std::shared_ptr<Command> MnemonicEditDlg::createRenameCommand(const std::wstring&) const
+{
+    return nullptr;
 }

@@ -105,7 +105,7 @@ void MnemonicManager::useCreateToolBars()
 
 void MnemonicManager::useCreateEditDlg()
 {
-    m_editDlg = new MnemonicEditDlg(mnemonicDialogParent(this));
+    m_editDlg = MnemonicEditDlg::create(mnemonicDialogParent(this));
 }
 
 MnemonicEditDlg* MnemonicManager::getMnemonicEditDlg() const

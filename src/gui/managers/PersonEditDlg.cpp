@@ -3,34 +3,57 @@
 #include "commands/PersonCommand.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
+#include "gui/controls/Q7TextCtrl.h"
 
-PersonEditDlg::PersonEditDlg(wxTopLevelWindow* parent) : NameEditDlg(parent)
+#include <wx/colour.h>
+#include <wx/sizer.h>
+
+PersonEditDlg::PersonEditDlg(wxTopLevelWindow* parent) : EntityEditDlg(parent, FRAME_ID)
 {
+    createCommonComponents("PERSON", NAME_ID, wxNullColour);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    layoutNameRows(sizer);
+    layoutButtonRow(sizer);
+    getContentPanel()->SetSizer(sizer);
+    finishLayout(0);
+    // No text-enter handler: Enter with a modifier does nothing here.
+    connectCommon(false);
+    Hide();
 }
 
 PersonEditDlg::~PersonEditDlg() = default;
 
 void PersonEditDlg::setPerson(const std::shared_ptr<Person>& person)
 {
+    clear();
     m_person = person;
-    showName(person ? person->getName() : std::wstring());
+    if (person) {
+        m_name->changeValue(wxString(person->getName()));
+    }
+    m_name->SetFocus();
 }
 
 void PersonEditDlg::clear()
 {
-    setPerson(nullptr);
+    m_person.reset();
+    clearCommon();
+}
+
+void PersonEditDlg::beforeOk()
+{
+    updateName();
 }
 
 std::optional<std::wstring> PersonEditDlg::currentName() const
 {
-    const auto person = m_person.lock();
-    if (!person || !PersonRegistry::hasPerson(person->getLockedParent(), person)) {
+    // The dialog observes no registry: a person deleted meanwhile gets no command.
+    if (!m_person || !PersonRegistry::hasPerson(m_person->getLockedParent(), m_person)) {
         return std::nullopt;
     }
-    return person->getName();
+    return m_person->getName();
 }
 
-void PersonEditDlg::rename(const std::wstring& name)
+std::shared_ptr<Command> PersonEditDlg::createRenameCommand(const std::wstring& name) const
 {
-    PersonCommand::executeRenamePerson(m_person.lock(), name);
+    return PersonCommand::createRenamePersonCommand(m_person, name);
 }

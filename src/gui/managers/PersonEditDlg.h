@@ -1,26 +1,33 @@
 #pragma once
 
-#include "gui/managers/NameEditDlg.h"
+#include "gui/managers/EntityEditDlg.h"
 
 #include <memory>
 
 class Person;
 
-/// The least edit dialog of a person: its name (see `NameEditDlg`). A person that is gone by the
-/// time the dialog closes is left alone.
-class PersonEditDlg : public NameEditDlg {
+/// The edit dialog of a person (a speaker of a text): its name only, as high as its content. It
+/// observes no registry: a change of the person made elsewhere reaches it only with the next
+/// `setPerson`. Main thread only.
+class PersonEditDlg : public EntityEditDlg {
 public:
+    static constexpr int FRAME_ID = 292;
+    static constexpr int NAME_ID = 293;
+
+    /// Built hidden.
     explicit PersonEditDlg(wxTopLevelWindow* parent);
     ~PersonEditDlg() override;
 
+    /// Fills the name field and focuses it.
     void setPerson(const std::shared_ptr<Person>& person);
-    std::shared_ptr<Person> getPerson() const { return m_person.lock(); }
+    const std::shared_ptr<Person>& getPerson() const { return m_person; }
     void clear() override;
 
 protected:
+    void beforeOk() override;
     std::optional<std::wstring> currentName() const override;
-    void rename(const std::wstring& name) override;
+    std::shared_ptr<Command> createRenameCommand(const std::wstring& name) const override;
 
 private:
-    std::weak_ptr<Person> m_person;
+    std::shared_ptr<Person> m_person;
 };

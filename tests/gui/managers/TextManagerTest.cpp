@@ -525,7 +525,7 @@ TEST_F(TextManagerTest, TheEditDialogsRenameAsOneUndoStepAndIgnoreEmptyNames)
     auto person = addPerson(text, L"Anna");
     struct Case {
         const char* name;
-        NameEditDlg* dialog;
+        EntityEditDlg* dialog;
         std::function<void()> open;
         std::function<std::wstring()> current;
     };
