@@ -8,7 +8,6 @@
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
 #include "export/Exporters.h"
-#include "export/TableData.h"
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewSelector.h"
 #include "support/ArchiveReading.h"
@@ -37,7 +36,7 @@ struct ExportScript {
     std::vector<std::wstring> exportedTexts;
     std::shared_ptr<Project> summaryProject;
     std::optional<ExcelExportType> excelKind;
-    std::shared_ptr<TableData> excelTable;
+    TableData* excelTable = nullptr;
     DocxTextOptions docxOptions;
 };
 
@@ -82,7 +81,10 @@ private:
 
 class FakeExcelExporter : public ExcelExporter {
 public:
-    explicit FakeExcelExporter(ExportScript& script) : m_script(script) {}
+    explicit FakeExcelExporter(ExportScript& script)
+        : ExcelExporter(nullptr, nullptr), m_script(script)
+    {
+    }
     void doExport(const std::string&, ExcelExportType kind) override
     {
         m_script.excelKind = kind;
@@ -120,7 +122,7 @@ public:
         return std::make_unique<FakeDocumentExporter>(m_script);
     }
     std::unique_ptr<ExcelExporter> createExcelExporter(std::shared_ptr<Project>,
-                                                       std::shared_ptr<TableData> table) override
+                                                       TableData* table) override
     {
         m_script.excelTable = table;
         return std::make_unique<FakeExcelExporter>(m_script);
@@ -338,7 +340,7 @@ TEST_F(MainFrameExportsTest, TheTableExportReportsTheExportersErrorsAndWarnings)
     command(MainCommandId::EXPORT_TABLE);
     EXPECT_EQ(titles.back(), text("EXPORT_TABLE_TITLE"));
     EXPECT_EQ(proposals.back(), text("EXPORT_TABLE_TITLE"));
-    EXPECT_EQ(script.excelKind, ExcelExportType::ALL_CODES_BY_ALL_TEXTS);
+    EXPECT_EQ(script.excelKind, ExcelExportType::ALL_CODES_ALL_TEXTS);
     EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages.back(), "first warning|second warning");
