@@ -62,23 +62,14 @@ void ExcelExporter::doExport(const std::string& path, ExcelExportType type)
     }
     if (type == ExcelExportType::CURRENT_VIEW) {
         if (table != nullptr && table->size() > 0 && table->getCalculationType() != 0) {
-            TableDataBasicSheetWriter numbers(
-                workbook.get(), translate("EXCEL_CURRENT_VIEW_SHEET_NUMBER"), table, project);
-            write(numbers);
-            TableDataPassageSheetWriter passages(
-                workbook.get(), translate("EXCEL_CURRENT_VIEW_SHEET_TEXT"), table, project);
-            write(passages);
+            writeSheets(workbook.get(), table, "EXCEL_CURRENT_VIEW_SHEET_NUMBER",
+                        "EXCEL_CURRENT_VIEW_SHEET_TEXT");
         } else {
             addError(Converter::wxstr2str(translate("EXCEL_INVALID_TABLE")));
         }
     } else if (type == ExcelExportType::ALL_CODES_ALL_TEXTS) {
         const std::unique_ptr<TableData> global(createGlobalData());
-        TableDataBasicSheetWriter numbers(workbook.get(), translate("EXCEL_DIST_SHEET"),
-                                          global.get(), project);
-        write(numbers);
-        TableDataPassageSheetWriter passages(workbook.get(), translate("EXCEL_CODING_SHEET"),
-                                             global.get(), project);
-        write(passages);
+        writeSheets(workbook.get(), global.get(), "EXCEL_DIST_SHEET", "EXCEL_CODING_SHEET");
     }
     bool closed = false;
     try {
@@ -96,6 +87,20 @@ void ExcelExporter::doExport(const std::string& path, ExcelExportType type)
     }
     boost::system::error_code ignored;
     boost::filesystem::remove(temporary, ignored);
+}
+
+void ExcelExporter::writeSheets(lxw_workbook* workbook, TableData* data, const char* numbersKey,
+                                const char* passagesKey)
+{
+    try {
+        TableDataBasicSheetWriter numbers(workbook, translate(numbersKey), data, project);
+        write(numbers);
+        TableDataPassageSheetWriter passages(workbook, translate(passagesKey), data, project);
+        write(passages);
+    } catch (const LibXlsxException& e) {
+        // A sheet the library could not add.
+        addError(LibXlsxFacade::errorText(e.getError()));
+    }
 }
 
 void ExcelExporter::write(TableDataSheetWriter& sheet)

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+struct lxw_workbook;
 class Project;
 class TableData;
 class TableDataSheetWriter;
@@ -43,6 +44,10 @@ protected:
     void addWarning(const std::string& warning) { warnings.insert(warning); }
 
 private:
+    /// The number and the passage sheet of `data`, titled by the texts of the keys.
+    void writeSheets(lxw_workbook* workbook, TableData* data, const char* numbersKey,
+                     const char* passagesKey);
+
     std::shared_ptr<Project> project;
     TableData* table;
     std::set<std::string> warnings;

@@ -25,11 +25,8 @@ ExcelSheetWriter::ExcelSheetWriter(lxw_workbook* workbook, const wxString& title
 
 const char* ExcelSheetWriter::adaptSheetTile(lxw_workbook* workbook, const std::string& utf8Title)
 {
-    // The library copies the name, so the caller's string only has to outlive the call.
-    static thread_local std::string accepted;
     if (workbook_validate_sheet_name(workbook, utf8Title.c_str()) == LXW_NO_ERROR) {
-        accepted = utf8Title;
-        return accepted.c_str();
+        return utf8Title.c_str();
     }
     wxLogMessage(
         "WARN: ExcelSheetWriter: Invalid sheet title ('%s'). Falling back to default name.",

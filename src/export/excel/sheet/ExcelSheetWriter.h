@@ -23,7 +23,8 @@ public:
     /// Fills the sheet; library failures throw `LibXlsxException`.
     virtual void write() = 0;
 
-    /// The title when the library accepts it as a sheet name, else null (logged).
+    /// The title's characters when the library accepts it as a sheet name, else null (logged);
+    /// the library copies the name.
     static const char* adaptSheetTile(lxw_workbook* workbook, const std::string& utf8Title);
 
 protected:
