@@ -420,6 +420,13 @@ TEST_F(ExcelExporterTest, AllCodesOverAllTextsCountsEveryCodeByItself)
 /// returns its exit status; 0 when the check held.
 int asUnprivileged(const std::function<int()>& check)
 {
+    // A child forked beside other threads could inherit a lock one of them held.
+    const auto threads =
+        std::distance(boost::filesystem::directory_iterator("/proc/self/task"),
+                      boost::filesystem::directory_iterator());
+    if (threads != 1) {
+        return 98;
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
@@ -575,7 +582,7 @@ TEST_F(ExcelExporterTest, BothKindsOfWorkbookConvertWithLibreOffice)
     int status = -1;
     const std::string log =
         run("HOME='" + dir.path().string() +
-                "' soffice --headless --norestore -env:UserInstallation=file://" +
+                "' timeout 300 soffice --headless --norestore -env:UserInstallation=file://" +
                 (dir.path() / "profile").string() + " --convert-to pdf --outdir '" + out.string() +
                 "' '" + (dir.path() / "view.xlsx").string() + "' '" +
                 (dir.path() / "all.xlsx").string() + "' 2>&1",

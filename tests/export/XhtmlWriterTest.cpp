@@ -415,11 +415,11 @@ TEST_F(XhtmlWriterTest, ThePageOfASampleProjectIsWellFormedAndLibreOfficePrintsI
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
     }
     const boost::filesystem::path out = dir.path() / "pdf";
-    const std::string convert = "HOME='" + dir.path().string() +
-                                "' soffice --headless --norestore -env:UserInstallation=file://" +
-                                (dir.path() / "profile").string() +
-                                " --convert-to pdf:writer_web_pdf_Export --outdir '" +
-                                out.string() + "' '" + page.string() + "' 2>&1";
+    const std::string convert =
+        "HOME='" + dir.path().string() +
+        "' timeout 300 soffice --headless --norestore -env:UserInstallation=file://" +
+        (dir.path() / "profile").string() + " --convert-to pdf:writer_web_pdf_Export --outdir '" +
+        out.string() + "' '" + page.string() + "' 2>&1";
     const std::string converted = run(convert, &status);
     ASSERT_EQ(status, 0) << converted;
     ASSERT_TRUE(boost::filesystem::exists(out / "page.pdf")) << converted;
