@@ -287,7 +287,7 @@ TEST_F(ExcelExporterTest, PercentagesAreFractionsWithAPercentFormat)
     EXPECT_EQ(book.sheets[0].value(2, 2), "0.75");
 }
 
-TEST_F(ExcelExporterTest, OccurrenceCellsSayYesOrNo)
+TEST_F(ExcelExporterTest, OccurrenceCellsSayYesAndAnEmptyCodeMemoIsAShadedCell)
 {
     a = code(L"Alpha", "#FF0000");
     t1 = text(L"T1", L"one two");
@@ -299,7 +299,13 @@ TEST_F(ExcelExporterTest, OccurrenceCellsSayYesOrNo)
     ASSERT_EQ(book.sheets.size(), 2u) << book.log;
     EXPECT_EQ(book.sheets[0].value(1, 2), quoted("Yes"));
     const std::string second = book.sheets[0].value(1, 3);
-    EXPECT_TRUE(second == quoted("No") || second == quoted("-")) << second;
+    EXPECT_EQ(second, quoted("-")) << "the calculation stores no entry where a code does not occur";
+    EXPECT_EQ(book.sheets[0].value(1, 5), "1") << "totals stay counts";
+    EXPECT_EQ(book.sheets[0].value(3, 2), "1");
+    // No memo on the code: an empty cell in the memo colour.
+    ASSERT_NE(book.sheets[1].at(1, 5), nullptr);
+    EXPECT_EQ(book.sheets[1].at(1, 5)->value, "null");
+    EXPECT_EQ(book.sheets[1].at(1, 5)->fill, "FFFFFFCE");
 }
 
 TEST_F(ExcelExporterTest, AnIntersectionHasTwoHeadingRowsAndNoTextCommentRow)
@@ -421,9 +427,8 @@ TEST_F(ExcelExporterTest, AllCodesOverAllTextsCountsEveryCodeByItself)
 int asUnprivileged(const std::function<int()>& check)
 {
     // A child forked beside other threads could inherit a lock one of them held.
-    const auto threads =
-        std::distance(boost::filesystem::directory_iterator("/proc/self/task"),
-                      boost::filesystem::directory_iterator());
+    const auto threads = std::distance(boost::filesystem::directory_iterator("/proc/self/task"),
+                                       boost::filesystem::directory_iterator());
     if (threads != 1) {
         return 98;
     }
