@@ -317,7 +317,17 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
     std::vector<OpenSpan> suspended;
     std::vector<OpenSpan> reopen;
     std::vector<std::shared_ptr<Coding>> collected;
-    std::shared_ptr<Comment> pendingComment;
+    // The comments closed at the current position whose memos are still to be written: all of
+    // them, so that comments ending together each show their memos, in passage order (they
+    // close in the reverse).
+    std::vector<std::shared_ptr<Comment>> pendingComments;
+    const auto writePendingComments = [&] {
+        for (auto comment = pendingComments.rbegin(); comment != pendingComments.rend();
+             ++comment) {
+            out += buildCommentDocuments(*comment);
+        }
+        pendingComments.clear();
+    };
     int paragraphCounter = 0;
     int written = 0;
 
@@ -371,7 +381,7 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
             out += asXhtmlString(piece);
             written = position;
         }
-        pendingComment.reset();
+        pendingComments.clear();
         for (const auto& [passage, opening] : list) {
             const bool isParagraph = hasTag(*passage, PassageType::DOC_RANGE);
             if (opening) {
@@ -401,10 +411,7 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
                 continue;
             }
             if (isParagraph) {
-                if (pendingComment) {
-                    out += buildCommentDocuments(pendingComment);
-                    pendingComment.reset();
-                }
+                writePendingComments();
                 while (!open.empty()) {
                     suspended.push_back(std::move(open.back()));
                     open.pop_back();
@@ -443,7 +450,9 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
                 collected.push_back(coding);
                 lastCoding = isLastCoding(coding, list);
             } else if (hasTag(*passage, PassageType::COMMENT)) {
-                pendingComment = std::dynamic_pointer_cast<Comment>(passage);
+                if (auto comment = std::dynamic_pointer_cast<Comment>(passage)) {
+                    pendingComments.push_back(std::move(comment));
+                }
             }
             reopenAll(reopen);
             if (lastCoding && suspended.empty() && !collected.empty()) {
@@ -452,10 +461,7 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
                 collected.clear();
             }
         }
-        if (pendingComment) {
-            out += buildCommentDocuments(pendingComment);
-            pendingComment.reset();
-        }
+        writePendingComments();
     }
     if (memo) {
         out += buildAIImpulsSourceLabel(memo);

@@ -180,6 +180,21 @@ TEST_F(XhtmlWriterTest, CommentMemosStandInlineAfterTheCommentOrBeforeTheParagra
                            "(m-1)</span></span></p>\n</div>");
 }
 
+TEST_F(XhtmlWriterTest, CommentsEndingTogetherEachShowTheirMemosInPassageOrder)
+{
+    const auto t = text({L"0123456789 after"});
+    const auto outer = PassageRegistry::create(t, Range(0, 10));
+    RichProject::addMemo(outer, project, {L"Outer"});
+    PassageRegistry::insert(outer, false);
+    const auto inner = PassageRegistry::create(t, Range(5, 5));
+    RichProject::addMemo(inner, project, {L"Inner"});
+    PassageRegistry::insert(inner, false);
+    EXPECT_EQ(body(t), para(1) +
+                           "<span class=\"memorized\">01234<span class=\"memorized\">56789</span>"
+                           "</span><span class=\"memo\">Outer</span><span class=\"memo\">Inner"
+                           "</span> after</p>\n</div>");
+}
+
 TEST_F(XhtmlWriterTest, TheSourceLineOfAnImpulseNamesItsModel)
 {
     struct Case {
