@@ -373,7 +373,7 @@ TEST_F(MainFrameExportsTest, TheCurrentViewOfTheTableViewIsTheTableExport)
     EXPECT_TRUE(titles.empty());
 }
 
-TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesAndTheirArchive)
+TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesArchivesAndWorkbooks)
 {
     setExporters(nullptr);  // the program's own; the fixture puts the previous ones back
     mainPrefs->ChangePref(PREFID_EXPORT_WITH_PARAGRAPH_NUMBERS, true);
@@ -395,5 +395,17 @@ TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesAnd
     command(MainCommandId::EXPORT_ALL_TEXTS_SRT);
     const std::string entries = listArchive(written(".zip"));
     EXPECT_EQ(entries.find("1 - Interview 1.srt 8\n"), 0u) << entries;
+
+    command(MainCommandId::EXPORT_TABLE);
+    EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
+    const std::string workbook = testsupport::pythonOutput(
+        "import sys, zipfile\n"
+        "print(zipfile.ZipFile(sys.argv[1]).read(\"xl/workbook.xml\").decode())",
+        written(".xlsx"));
+    EXPECT_NE(workbook.find("name=\"" + text("EXCEL_DIST_SHEET").utf8_string() + "\""),
+              std::string::npos)
+        << workbook;
+    EXPECT_NE(workbook.find("name=\"" + text("EXCEL_CODING_SHEET").utf8_string() + "\""),
+              std::string::npos);
     EXPECT_TRUE(messages.messages.empty());
 }
