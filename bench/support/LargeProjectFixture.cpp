@@ -102,15 +102,22 @@ LargeProjectFixture& LargeProjectFixture::getWithCodeTree()
 {
     static LargeProjectFixture& fixture = []() -> LargeProjectFixture& {
         LargeProjectFixture& built = get();
-        const auto& root = built.project->getRootCode();
-        if (root->getChildCount() == 0) {
-            for (const auto& code : built.codes) {
-                CodeRegistry::insert(code);
-                root->addChild(code, -1);
-                code->setParent(root);
-            }
-        }
+        hangCodesIntoTree(built.project, built.codes);
         return built;
     }();
     return fixture;
+}
+
+void hangCodesIntoTree(const std::shared_ptr<Project>& project,
+                       const std::vector<std::shared_ptr<Code>>& codes)
+{
+    const auto& root = project->getRootCode();
+    if (root->getChildCount() != 0) {
+        return;
+    }
+    for (const auto& code : codes) {
+        CodeRegistry::insert(code);
+        root->addChild(code, -1);
+        code->setParent(root);
+    }
 }

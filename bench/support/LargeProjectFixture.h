@@ -20,3 +20,8 @@ struct LargeProjectFixture {
     /// holds them (the saving and snapshot measurements need the tree).
     static LargeProjectFixture& getWithCodeTree();
 };
+
+/// Hangs the codes, which are in no tree yet, under the project's root code and lists them, as a
+/// loaded project holds them; nothing when the root code has children already.
+void hangCodesIntoTree(const std::shared_ptr<Project>& project,
+                       const std::vector<std::shared_ptr<Code>>& codes);

@@ -15,7 +15,10 @@ constexpr std::string_view REL_NS = "http://schemas.openxmlformats.org/package/2
 
 std::string header()
 {
-    return std::string(DECLARATION) + "\n";
+    // Appended in place: GCC 12 misreads the temporary of `string + "\n"` here at -O2.
+    std::string declaration(DECLARATION);
+    declaration += '\n';
+    return declaration;
 }
 
 /// The lines joined by `end`, each line ended by it.

@@ -6,7 +6,6 @@
 #include "export/OrderedZipWriter.h"
 #include "export/PrivateTempFolder.h"
 #include "export/SrtTextExporter.h"
-#include "export/XlsxExcelExporter.h"
 #include "files/FileUtils.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -39,9 +38,9 @@ std::unique_ptr<DocumentExporter> Exporters::createAIDialogExporter(std::shared_
 }
 
 std::unique_ptr<ExcelExporter> Exporters::createExcelExporter(std::shared_ptr<Project> project,
-                                                              std::shared_ptr<TableData> table)
+                                                              TableData* table)
 {
-    return std::make_unique<XlsxExcelExporter>(std::move(project), std::move(table));
+    return std::make_unique<ExcelExporter>(std::move(project), table);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DocumentTokenizer.h"
+#include "export/excel/ExcelExporter.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -11,7 +12,7 @@
 class AIDialog;
 class Project;
 class Text;
-struct TableData;
+class TableData;
 
 /// Writes one text as one file. Failures are thrown as standard exceptions. May run on a worker
 /// thread while the main thread waits for it.
@@ -64,32 +65,10 @@ struct SrtExportOptions {
 /// The project summaries exported as Word documents.
 enum class ProjectSummary { THEMATIC_SUMMARIES, CASE_SUMMARIES, GROUP_COMMENTS, AI_DOCUMENTATION };
 
-/// The two kinds of the table export.
-enum class ExcelExportType : int { ALL_CODES_BY_ALL_TEXTS = 0, CURRENT_VIEW = 1 };
-
-/// Writes analysis tables into a workbook. Errors and warnings are collected as UTF-8 texts
-/// (each once, in byte order), never thrown for faults of the data or of the file.
-class ExcelExporter {
-public:
-    virtual ~ExcelExporter() = default;
-    /// Writes the workbook of `kind` to `utf8Path`.
-    virtual void doExport(const std::string& utf8Path, ExcelExportType kind) = 0;
-    std::set<std::string> getErrors() const { return m_errors; }
-    std::set<std::string> getWarnings() const { return m_warnings; }
-
-protected:
-    void addError(const std::string& error) { m_errors.insert(error); }
-    void addWarning(const std::string& warning) { m_warnings.insert(warning); }
-
-private:
-    std::set<std::string> m_errors;
-    std::set<std::string> m_warnings;
-};
-
 /// The makers of the exporters. Each returns null when the program has no such exporter yet,
 /// and the operation that asked then offers nothing. The defaults make the Word and subtitle
 /// exporters of single texts (`DocxTextExporter`, `SrtTextExporter`) and the table exporter
-/// (`XlsxExcelExporter`); tests install others through `setExporters`. Main thread only;
+/// (`ExcelExporter`); tests install others through `setExporters`. Main thread only;
 /// the exporters made may run on a worker thread.
 class Exporters {
 public:
@@ -105,7 +84,7 @@ public:
     createAIDialogExporter(std::shared_ptr<Project> project, std::shared_ptr<AIDialog> dialog);
     /// The table exporter for `project` and, for the current-view kind, `table` (may be null).
     virtual std::unique_ptr<ExcelExporter> createExcelExporter(std::shared_ptr<Project> project,
-                                                               std::shared_ptr<TableData> table);
+                                                               TableData* table);
 };
 
 /// The installed makers (the defaults until some are set).

@@ -4,6 +4,7 @@
 // into build/screenshots for a person to look at; python3-srt parses the subtitles. The
 // Debian packages install their Python modules for the system interpreter, so the scripts run
 // under /usr/bin/python3.
+#include "ReaderCommands.h"
 #include "TranscriptSample.h"
 
 #include "data/Code.h"
@@ -23,39 +24,9 @@
 
 namespace {
 
-/// What the command prints on its standard output; its exit status in `status`.
-std::string run(const std::string& command, int* status = nullptr)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        out += buffer.data();
-    }
-    const int result = ::pclose(pipe);
-    if (status != nullptr) {
-        *status = result;
-    }
-    return out;
-}
-
-bool installed(const std::string& check)
-{
-    return std::system((check + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-/// A Python script for /usr/bin/python3 (no single quotes) with the arguments quoted.
-std::string python(const std::string& script, const std::vector<std::string>& arguments)
-{
-    std::string command = "/usr/bin/python3 -c '" + script + "'";
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    return run(command + " 2>&1");
-}
+using testsupport::installed;
+using testsupport::python;
+using testsupport::run;
 
 /// Every paragraph and character style id of the built-in styles part.
 const std::vector<std::string> PARAGRAPH_STYLES = {"q7Standard",

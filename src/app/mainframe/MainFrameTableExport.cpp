@@ -19,7 +19,8 @@
 void MainFrame::exportTable(bool currentView)
 {
     const std::shared_ptr<Project> project = Project::getActiveProject();
-    const std::unique_ptr<ExcelExporter> probe = getExporters().createExcelExporter(project, {});
+    const std::unique_ptr<ExcelExporter> probe =
+        getExporters().createExcelExporter(project, nullptr);
     if (!probe) {
         wxLogMessage("No table exporter is installed");
         return;
@@ -30,7 +31,7 @@ void MainFrame::exportTable(bool currentView)
     if (!chosen.hasOnePath()) {
         return;
     }
-    std::shared_ptr<TableData> table;
+    TableData* table = nullptr;
     if (ViewPanelArea* views = getViewPanelArea()) {
         if (auto* tableView = dynamic_cast<TableViewExportable*>(views->getView(VIEW_ID_TABLE))) {
             table = tableView->getActiveTableData();
@@ -45,7 +46,7 @@ void MainFrame::exportTable(bool currentView)
         // The worker reads the live project and table while the main thread waits.
         runOnWorker([&] {
             exporter->doExport(path, currentView ? ExcelExportType::CURRENT_VIEW
-                                                 : ExcelExportType::ALL_CODES_BY_ALL_TEXTS);
+                                                 : ExcelExportType::ALL_CODES_ALL_TEXTS);
         });
         errors = exporter->getErrors();
         warnings = exporter->getWarnings();

@@ -1,6 +1,7 @@
 #include "app/mainframe/PrintView.h"
 
 #include "data/Text.h"
+#include "export/XhtmlWriter.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -24,59 +25,12 @@ std::unique_ptr<SystemOpener>& openerSlot()
     return opener;
 }
 
-/// `text` in UTF-8 with the XML special characters escaped.
-std::string escaped(const std::wstring& text)
-{
-    const std::string utf8 = wxString(text).utf8_string();
-    std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
-std::string PrintDocumentWriter::write(const std::shared_ptr<Project>&,
+std::string PrintDocumentWriter::write(const std::shared_ptr<Project>& project,
                                        const std::shared_ptr<Text>& text)
 {
-    const std::string title = text ? escaped(text->getName()) : std::string();
-    std::string body;
-    if (text) {
-        std::wstring paragraph;
-        const std::wstring content = text->getPlainContent();
-        for (std::size_t i = 0; i <= content.size(); ++i) {
-            if (i == content.size() || content[i] == L'\n') {
-                body += "<p>" + escaped(paragraph) + "</p>\n";
-                paragraph.clear();
-            } else {
-                paragraph += content[i];
-            }
-        }
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
-           "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n<title>" +
-           title + "</title>\n</head>\n<body>\n<h1>" + title + "</h1>\n" + body +
-           "</body>\n</html>\n";
+    return XhtmlWriter(project).write(text);
 }
 
 bool SystemOpener::open(const wxString& path)

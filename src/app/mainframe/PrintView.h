@@ -8,9 +8,9 @@
 class Project;
 class Text;
 
-/// Renders the print view of one text: a complete XHTML document in UTF-8. The default writes
-/// the text's name and plain content; the exporters install the full rendering with codings,
-/// comments and memos. May throw on failure. Main thread only.
+/// Renders the print view of one text: a complete XHTML document in UTF-8. The default is the
+/// page of `XhtmlWriter` with codings, comments, memos and the code system; tests install
+/// others. May throw on failure. Main thread only.
 class PrintDocumentWriter {
 public:
     virtual ~PrintDocumentWriter() = default;

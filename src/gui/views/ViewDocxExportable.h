@@ -4,7 +4,7 @@
 #include <string>
 
 class DocumentExporter;
-struct TableData;
+class TableData;
 
 /// A view whose content the main window exports as a Word document. Main thread only; the
 /// exporter made may run on a worker thread while the main thread waits for it.
@@ -22,6 +22,6 @@ public:
 class TableViewExportable {
 public:
     virtual ~TableViewExportable() = default;
-    /// The data of the view's active table; null when it has none.
-    virtual std::shared_ptr<TableData> getActiveTableData() = 0;
+    /// The calculation of the view's active table (owned by the view); null when it has none.
+    virtual TableData* getActiveTableData() = 0;
 };

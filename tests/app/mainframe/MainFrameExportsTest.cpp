@@ -8,7 +8,6 @@
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
 #include "export/Exporters.h"
-#include "export/TableData.h"
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewSelector.h"
 #include "support/ArchiveReading.h"
@@ -37,7 +36,7 @@ struct ExportScript {
     std::vector<std::wstring> exportedTexts;
     std::shared_ptr<Project> summaryProject;
     std::optional<ExcelExportType> excelKind;
-    std::shared_ptr<TableData> excelTable;
+    TableData* excelTable = nullptr;
     DocxTextOptions docxOptions;
 };
 
@@ -82,7 +81,10 @@ private:
 
 class FakeExcelExporter : public ExcelExporter {
 public:
-    explicit FakeExcelExporter(ExportScript& script) : m_script(script) {}
+    explicit FakeExcelExporter(ExportScript& script)
+        : ExcelExporter(nullptr, nullptr), m_script(script)
+    {
+    }
     void doExport(const std::string&, ExcelExportType kind) override
     {
         m_script.excelKind = kind;
@@ -120,7 +122,7 @@ public:
         return std::make_unique<FakeDocumentExporter>(m_script);
     }
     std::unique_ptr<ExcelExporter> createExcelExporter(std::shared_ptr<Project>,
-                                                       std::shared_ptr<TableData> table) override
+                                                       TableData* table) override
     {
         m_script.excelTable = table;
         return std::make_unique<FakeExcelExporter>(m_script);
@@ -338,7 +340,7 @@ TEST_F(MainFrameExportsTest, TheTableExportReportsTheExportersErrorsAndWarnings)
     command(MainCommandId::EXPORT_TABLE);
     EXPECT_EQ(titles.back(), text("EXPORT_TABLE_TITLE"));
     EXPECT_EQ(proposals.back(), text("EXPORT_TABLE_TITLE"));
-    EXPECT_EQ(script.excelKind, ExcelExportType::ALL_CODES_BY_ALL_TEXTS);
+    EXPECT_EQ(script.excelKind, ExcelExportType::ALL_CODES_ALL_TEXTS);
     EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages.back(), "first warning|second warning");
@@ -371,7 +373,7 @@ TEST_F(MainFrameExportsTest, TheCurrentViewOfTheTableViewIsTheTableExport)
     EXPECT_TRUE(titles.empty());
 }
 
-TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesAndTheirArchive)
+TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesArchivesAndWorkbooks)
 {
     setExporters(nullptr);  // the program's own; the fixture puts the previous ones back
     mainPrefs->ChangePref(PREFID_EXPORT_WITH_PARAGRAPH_NUMBERS, true);
@@ -393,5 +395,17 @@ TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesAnd
     command(MainCommandId::EXPORT_ALL_TEXTS_SRT);
     const std::string entries = listArchive(written(".zip"));
     EXPECT_EQ(entries.find("1 - Interview 1.srt 8\n"), 0u) << entries;
+
+    command(MainCommandId::EXPORT_TABLE);
+    EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
+    const std::string workbook = testsupport::pythonOutput(
+        "import sys, zipfile\n"
+        "print(zipfile.ZipFile(sys.argv[1]).read(\"xl/workbook.xml\").decode())",
+        written(".xlsx"));
+    EXPECT_NE(workbook.find("name=\"" + text("EXCEL_DIST_SHEET").utf8_string() + "\""),
+              std::string::npos)
+        << workbook;
+    EXPECT_NE(workbook.find("name=\"" + text("EXCEL_CODING_SHEET").utf8_string() + "\""),
+              std::string::npos);
     EXPECT_TRUE(messages.messages.empty());
 }

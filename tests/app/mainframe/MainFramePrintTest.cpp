@@ -116,6 +116,7 @@ TEST_F(MainFramePrintTest, TheSelectedTextIsWrittenPrivatelyAndOpenedByItsPath)
         ASSERT_TRUE(wxFFile(path).ReadAll(&content, wxConvUTF8));
         EXPECT_TRUE(content.Contains("XHTML 1.0 Strict"));
         EXPECT_TRUE(content.Contains("Interview &lt;A&gt;")) << "the first selected text";
+        EXPECT_TRUE(content.Contains("<div id=\"Codesystem\">")) << "the full print page";
         EXPECT_FALSE(content.Contains("Interview B"));
     }
     // Only the two private folders: no empty placeholder files beside them.

@@ -1,0 +1,98 @@
+// The table workbook and the print page:
+// - the workbook of all codes over all texts of the large project (200 texts of 50,000
+//   characters, 2,000 codes, 100,000 codings): calculating the table, its number sheet and its
+//   passage sheet with the text of every coding, written into a private folder and moved over
+//   the target;
+// - the print page of the long transcript (1,000,000 characters, 10,000 codings of 200 codes,
+//   1,000 comments with memos, speakers and timestamps), rendered and written through the safe
+//   write as the main window does.
+#include "data/Code.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "export/XhtmlWriter.h"
+#include "export/excel/ExcelExporter.h"
+#include "files/FileUtils.h"
+#include "support/LargeProjectFixture.h"
+#include "support/LongTranscriptFixture.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem/operations.hpp>
+#include <wx/init.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct Folder {
+    Folder()
+    {
+        path = boost::filesystem::temp_directory_path() /
+               boost::filesystem::unique_path("q7-bench-table-%%%%-%%%%");
+        boost::filesystem::create_directories(path);
+    }
+    ~Folder()
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(path, error);
+    }
+    wxInitializer wx;
+    boost::filesystem::path path;
+};
+
+Folder& folder()
+{
+    static Folder made;
+    return made;
+}
+
+/// The long transcript with its codes in the project's code tree, as a loaded project holds
+/// them, so that the page's code system and colours cover every code.
+LongTranscriptFixture& transcriptWithCodeTree()
+{
+    static LongTranscriptFixture& fixture = []() -> LongTranscriptFixture& {
+        LongTranscriptFixture& built = LongTranscriptFixture::get();
+        hangCodesIntoTree(built.project, built.codes);
+        return built;
+    }();
+    return fixture;
+}
+
+void BM_WorkbookOfAllCodesOverAllTexts(benchmark::State& state)
+{
+    const auto& fixture = LargeProjectFixture::getWithCodeTree();
+    const std::string target = (folder().path / "all.xlsx").string();
+    for (auto _ : state) {
+        ExcelExporter exporter(fixture.project, nullptr);
+        exporter.doExport(target, ExcelExportType::ALL_CODES_ALL_TEXTS);
+        if (!exporter.getErrors().empty()) {
+            state.SkipWithError(exporter.getErrors().begin()->c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(boost::filesystem::file_size(target));
+}
+BENCHMARK(BM_WorkbookOfAllCodesOverAllTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PrintPageOfTheLongTranscript(benchmark::State& state)
+{
+    const auto& fixture = transcriptWithCodeTree();
+    const boost::filesystem::path target = folder().path / "page.html";
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string page = XhtmlWriter(fixture.project).write(fixture.text);
+        size = page.size();
+        const bool written = FileUtils::streamOperation(target, [&page](std::ostream& out) {
+            out.write(page.data(), static_cast<std::streamsize>(page.size()));
+            return static_cast<bool>(out);
+        });
+        if (!written) {
+            state.SkipWithError("the page was not written");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_PrintPageOfTheLongTranscript)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
