@@ -1,0 +1,67 @@
+#include "services/transport/ClientFactory.h"
+
+#include "services/transport/Q7ErrorUtil.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+#include "utils/StringUtils.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<ClientFactory::ClientTuning> clientTuning{nullptr};
+}
+
+void ServerConfiguration::movePrimaryServerToBack()
+{
+    if (m_servers.size() >= 2) {
+        m_servers.splice(m_servers.end(), m_servers, m_servers.begin());
+    }
+}
+
+AI* AI::getInstance()
+{
+    static AI instance;
+    return &instance;
+}
+
+std::shared_ptr<Q7RestClient> ClientFactory::createRestClient(ServerConfiguration& configuration,
+                                                              const Credentials& credentials,
+                                                              const std::string& locale)
+{
+    return createClient<Q7RestClient>(configuration, credentials, locale);
+}
+
+void ClientFactory::configureClient(const std::shared_ptr<Q7RestClient>& client,
+                                    const std::string& locale)
+{
+    if (mainPrefs != nullptr) {
+        wxString proxy = mainPrefs->GetPref(PREFID_PROXY);
+        if (!proxy.empty()) {
+            std::string text = Converter::wxstr2str(proxy);
+            client->setProxy(text);
+            StringUtils::wipe(text);
+        }
+    }
+    client->setLocale(locale);
+    client->setPrintRequest(false);
+    client->setPrintResponses(false);
+    client->setConnectionErrorResponse(Q7ErrorUtil::createConnectionErrorResponse());
+}
+
+void ClientFactory::setClientTuning(ClientTuning tuning)
+{
+    clientTuning.store(tuning);
+}
+
+std::string ClientFactory::programVersion()
+{
+    return Converter::wxstr2str(VERSION);
+}
+
+void ClientFactory::tune(Q7RestClient& client)
+{
+    if (const ClientTuning tuning = clientTuning.load()) {
+        tuning(client);
+    }
+}
