@@ -7,9 +7,47 @@
 #include "utils/StringUtils.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace {
+
 std::atomic<ClientFactory::ClientTuning> clientTuning{nullptr};
+
+std::mutex& proxyMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+SecretValue& proxyPassword()
+{
+    static SecretValue password;
+    return password;
+}
+
+/// "user@host:port" with the session's proxy password becomes "user:password@host:port".
+std::string withProxyPassword(const std::string& proxy)
+{
+    const std::size_t at = proxy.rfind('@');
+    if (at == std::string::npos || proxy.find(':') < at) {
+        return proxy;
+    }
+    const std::lock_guard lock(proxyMutex());
+    if (!proxyPassword().IsOk() || proxyPassword().GetSize() == 0) {
+        return proxy;
+    }
+    std::string password = proxyPassword().GetAsUtf8();
+    std::string combined = proxy.substr(0, at) + ":" + password + proxy.substr(at);
+    StringUtils::wipe(password);
+    return combined;
+}
+
+}  // namespace
+
+void ClientFactory::setProxyPassword(const SecretValue& password)
+{
+    const std::lock_guard lock(proxyMutex());
+    proxyPassword() = password;
 }
 
 void ServerConfiguration::movePrimaryServerToBack()
@@ -38,7 +76,7 @@ void ClientFactory::configureClient(const std::shared_ptr<Q7RestClient>& client,
     if (mainPrefs != nullptr) {
         wxString proxy = mainPrefs->GetPref(PREFID_PROXY);
         if (!proxy.empty()) {
-            std::string text = Converter::wxstr2str(proxy);
+            std::string text = withProxyPassword(Converter::wxstr2str(proxy));
             client->setProxy(text);
             StringUtils::wipe(text);
         }

@@ -57,6 +57,10 @@ public:
     static void configureClient(const std::shared_ptr<Q7RestClient>& client,
                                 const std::string& locale);
 
+    /// The password of the proxy given for this session (the "PROXY" preference holds the
+    /// proxy without it); an empty value for none.
+    static void setProxyPassword(const SecretValue& password);
+
     /// Applied to every client made, before its probe (tests shorten the time-outs here).
     using ClientTuning = void (*)(Q7RestClient& client);
     static void setClientTuning(ClientTuning tuning);
