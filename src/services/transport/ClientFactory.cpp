@@ -70,6 +70,13 @@ std::shared_ptr<Q7RestClient> ClientFactory::createRestClient(ServerConfiguratio
     return createClient<Q7RestClient>(configuration, credentials, locale);
 }
 
+std::shared_ptr<Q7WebSocketClient>
+ClientFactory::createWebSocketClient(ServerConfiguration& configuration,
+                                     const Credentials& credentials, const std::string& locale)
+{
+    return createClient<Q7WebSocketClient>(configuration, credentials, locale);
+}
+
 void ClientFactory::configureClient(const std::shared_ptr<Q7RestClient>& client,
                                     const std::string& locale)
 {

@@ -2,6 +2,7 @@
 
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7RestClient.h"
+#include "services/transport/Q7WebSocketClient.h"
 #include "utils/StringUtils.h"
 
 #include <list>
@@ -43,6 +44,11 @@ public:
                                                           const Credentials& credentials,
                                                           const std::string& locale);
 
+    /// As `createRestClient`, for a WebSocket client.
+    static std::shared_ptr<Q7WebSocketClient>
+    createWebSocketClient(ServerConfiguration& configuration, const Credentials& credentials,
+                          const std::string& locale);
+
     template <class Client>
     static std::shared_ptr<Client> createClient(ServerConfiguration& configuration,
                                                 const Credentials& credentials,
@@ -77,6 +83,15 @@ ClientFactory::instantiateClient<Q7RestClient>(const std::string& url, const std
                                                const std::string& version)
 {
     return Q7RestClient::createClientToCustomServer(url, user, password, version);
+}
+
+template <>
+inline std::shared_ptr<Q7WebSocketClient>
+ClientFactory::instantiateClient<Q7WebSocketClient>(const std::string& url, const std::string& user,
+                                                    const std::string& password,
+                                                    const std::string& version)
+{
+    return Q7WebSocketClient::create(url, user, password, version);
 }
 
 template <class Client>

@@ -1,6 +1,7 @@
 #include "support/service/TestService.h"
 
 #include <Poco/Base64Decoder.h>
+#include <Poco/Base64Encoder.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
@@ -9,12 +10,16 @@
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerRequestImpl.h>
 #include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/NetException.h>
 #include <Poco/Net/SSLManager.h>
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/WebSocket.h>
+#include <Poco/SHA1Engine.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/URI.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -104,6 +109,17 @@ void send(Poco::Net::HTTPServerResponse& response, int status, const std::string
 }
 
 }  // namespace
+
+WebSocketFrame WebSocketFrame::close(std::optional<int> code, const std::string& reason)
+{
+    std::string payload;
+    if (code) {
+        payload += static_cast<char>((*code >> 8) & 0xff);
+        payload += static_cast<char>(*code & 0xff);
+        payload += reason;
+    }
+    return {0x88, payload};
+}
 
 const TestCertificates& TestCertificates::get()
 {
@@ -257,6 +273,78 @@ void TestService::clearFaults()
     m_faults.clear();
 }
 
+void TestService::setWebSocket(const std::string& path, WebSocketScript script)
+{
+    const std::lock_guard lock(m_mutex);
+    m_webSockets[path] = std::move(script);
+}
+
+std::vector<std::string> TestService::webSocketMessages() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_webSocketMessages;
+}
+
+void TestService::serveWebSocket(Poco::Net::HTTPServerRequest& request,
+                                 Poco::Net::HTTPServerResponse& response,
+                                 const WebSocketScript& script)
+{
+    if (script.wrongAccept) {
+        response.setStatusAndReason(Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS);
+        response.set("Upgrade", "websocket");
+        response.set("Connection", "Upgrade");
+        response.set("Sec-WebSocket-Accept", "bm90IHRoZSBhY2NlcHQgdmFsdWU=");
+        response.setContentLength(0);
+        response.send().flush();
+        return;
+    }
+    Poco::Net::WebSocket socket(request, response);
+    socket.setReceiveTimeout(Poco::Timespan(0, 50000));
+    for (const WebSocketFrame& frame : script.frames) {
+        socket.sendFrame(frame.payload.data(), static_cast<int>(frame.payload.size()), frame.flags);
+        if ((frame.flags & 0x0f) == Poco::Net::WebSocket::FRAME_OP_CLOSE) {
+            return;
+        }
+    }
+    std::array<char, 4096> buffer{};
+    while (true) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_stop) {
+                return;
+            }
+        }
+        int flags = 0;
+        int length = 0;
+        try {
+            length = socket.receiveFrame(buffer.data(), static_cast<int>(buffer.size()), flags);
+        } catch (const Poco::TimeoutException&) {
+            continue;
+        } catch (const Poco::Exception&) {
+            return;
+        }
+        if (length == 0 && flags == 0) {
+            return;
+        }
+        if ((flags & 0x0f) == Poco::Net::WebSocket::FRAME_OP_CLOSE) {
+            try {
+                socket.shutdown();
+            } catch (const Poco::Exception&) {
+            }
+            return;
+        }
+        const std::string message(buffer.data(), static_cast<std::size_t>(length));
+        {
+            const std::lock_guard lock(m_mutex);
+            m_webSocketMessages.push_back(message);
+        }
+        if (script.echo) {
+            const std::string answer = "echo:" + message;
+            socket.sendFrame(answer.data(), static_cast<int>(answer.size()));
+        }
+    }
+}
+
 std::vector<LoggedRequest> TestService::requests() const
 {
     const std::lock_guard lock(m_mutex);
@@ -336,7 +424,9 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
     for (const auto& [name, value] : request) {
         logged.headers[name] = value;
     }
-    Poco::StreamCopier::copyToString(request.stream(), logged.body);
+    if (Poco::icompare(request.get("Upgrade", ""), "websocket") != 0) {
+        Poco::StreamCopier::copyToString(request.stream(), logged.body);
+    }
     {
         const std::lock_guard lock(m_mutex);
         m_log.push_back(logged);
@@ -374,6 +464,19 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
     if (given != expected) {
         send(response, 401, errorBody("Q7E05", "Typo?", "Wrong credentials."), "application/json",
              {{"WWW-Authenticate", "Basic realm=\"q7\""}});
+        return;
+    }
+
+    std::optional<WebSocketScript> webSocket;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_webSockets.find(logged.path);
+        if (found != m_webSockets.end()) {
+            webSocket = found->second;
+        }
+    }
+    if (webSocket) {
+        serveWebSocket(request, response, *webSocket);
         return;
     }
 

@@ -68,6 +68,26 @@ struct ScriptedFault {
     }
 };
 
+/// One frame the WebSocket endpoint sends.
+struct WebSocketFrame {
+    int flags = 0x81;  // FIN and text
+    std::string payload;
+
+    static WebSocketFrame text(std::string payload) { return {0x81, std::move(payload)}; }
+    /// A close frame with the code in its first two bytes (none: an empty payload).
+    static WebSocketFrame close(std::optional<int> code, const std::string& reason = {});
+};
+
+/// What a WebSocket endpoint does after (or instead of) the handshake.
+struct WebSocketScript {
+    /// Sent right after the handshake, in order.
+    std::vector<WebSocketFrame> frames;
+    /// Answers the handshake with an accept value that does not fit the key.
+    bool wrongAccept = false;
+    /// Answers every text message with "echo:" and the message.
+    bool echo = true;
+};
+
 /// The local stand-in of the online service for tests: an HTTP server (TLS by default) on
 /// 127.0.0.1 with an ephemeral port. It serves the service root "/q7recognition/resources"
 /// with HAL links, a set of JSON resources, the service error body for faults scripted per
@@ -103,6 +123,11 @@ public:
     void addFault(const std::string& method, const std::string& path, ScriptedFault fault);
     void clearFaults();
 
+    /// A WebSocket endpoint at `path` (upgrade requests with Basic authentication).
+    void setWebSocket(const std::string& path, WebSocketScript script);
+    /// The text messages the WebSocket endpoints received, in order.
+    std::vector<std::string> webSocketMessages() const;
+
     std::vector<LoggedRequest> requests() const;
     /// The requests for one path.
     std::vector<LoggedRequest> requestsFor(const std::string& path) const;
@@ -119,6 +144,8 @@ public:
 
 private:
     std::optional<ScriptedFault> takeFault(const std::string& method, const std::string& path);
+    void serveWebSocket(Poco::Net::HTTPServerRequest& request,
+                        Poco::Net::HTTPServerResponse& response, const WebSocketScript& script);
     bool waitUnlessStopping(std::chrono::milliseconds delay);
 
     Options m_options;
@@ -133,4 +160,6 @@ private:
     std::map<std::string, std::string> m_resources;
     std::multimap<std::string, ScriptedFault> m_faults;
     std::vector<LoggedRequest> m_log;
+    std::map<std::string, WebSocketScript> m_webSockets;
+    std::vector<std::string> m_webSocketMessages;
 };
