@@ -8,16 +8,27 @@
 
 #include <wx/log.h>
 
+namespace {
+
+/// A server of the settings as a URL ("host:port" is reached over HTTPS).
+std::string serverUrl(const wxString& server)
+{
+    const std::string text = server.utf8_string();
+    return text.find("://") == std::string::npos ? "https://" + text : text;
+}
+
+}  // namespace
+
 void configureServiceTransport(const ServiceStartup& startup)
 {
     const ServiceSettings& settings = startup.settings;
     ServerConfiguration& servers = AI::getInstance()->getServerConfig();
     servers.clearServers();
     if (!settings.recognitionServer.empty()) {
-        servers.addServer("https://" + settings.recognitionServer.utf8_string());
+        servers.addServer(serverUrl(settings.recognitionServer));
         // The port-443 endpoint is the fall-back; "recognitionServer" clears it.
         if (!settings.recognitionProxy.empty()) {
-            servers.addServer("https://" + settings.recognitionProxy.utf8_string());
+            servers.addServer(serverUrl(settings.recognitionProxy));
         }
     }
     AppCredentialsProvider::getInstance()->setClientCredentials(Credentials(
