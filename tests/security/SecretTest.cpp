@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -132,6 +133,28 @@ TEST(SecretStoreTest, UnavailableStoreWritesNothing)
     EXPECT_FALSE(store.deleteSecret(SECRET_Q7));
     ASSERT_EQ(items.size(), 1U);
     EXPECT_EQ(items.begin()->second.getUser(), "kept@example.org");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopSecretStoreTest, NoSecretServiceMeansUnavailableAndNothingWritten)
+{
+    // A session bus that does not exist: the keyring cannot be reached.
+    const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/q7-test-bus", 1);
+    const SecretStore store(createDesktopSecretBackend());
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_FALSE(store.storeSecret(SECRET_Q7, Secret("a@example.org", SecretValue(NON_ASCII))));
+    EXPECT_FALSE(store.loadSecret(SECRET_Q7).has_value());
+    EXPECT_FALSE(store.deleteSecret(SECRET_Q7));
+    if (previous != nullptr) {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    } else {
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
 }
 
 }  // namespace

@@ -163,3 +163,22 @@ TEST_F(ClientFactoryTest, MalformedServerUrlReachesTheCaller)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClientFactoryTest, WebSocketClientsFailOverToo)
+{
+    const std::string a = unreachableUrl();
+    ServerConfiguration configuration;
+    configuration.addServer(a);
+    configuration.addServer(service.baseUrl());
+    testing::internal::CaptureStdout();
+    auto client = ClientFactory::createWebSocketClient(configuration, credentials(), "fr");
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(client);
+    EXPECT_TRUE(client->isServiceAvailable());
+    EXPECT_EQ(servers(configuration), (std::vector<std::string>{service.baseUrl(), a}));
+    EXPECT_FALSE(client->isConnected());
+}
+
+}  // namespace
