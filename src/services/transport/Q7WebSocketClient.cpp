@@ -122,6 +122,8 @@ Q7WebSocketClient::~Q7WebSocketClient()
 {
     // Events still queued for this client are dropped unseen.
     m_eventHandler->Unbind(Q7_WS_EVENT, &Q7WebSocketClient::onEvent, this);
+    // The threads post to the handler until they are joined.
+    close();
     m_eventHandler->DeletePendingEvents();
     // The handler may be delivering the event in whose slot this client was released.
     if (wxTheApp != nullptr) {
@@ -129,7 +131,6 @@ Q7WebSocketClient::~Q7WebSocketClient()
     } else {
         delete m_eventHandler;
     }
-    close();
 }
 
 std::wstring Q7WebSocketClient::closeMessage(int code, const std::string& reason)
