@@ -1,4 +1,6 @@
 #include "services/transport/Q7ServerConfigurationManager.h"
+
+#include "features/FeatureController.h"
 #include "services/transport/ClientFactory.h"
 
 #include "support/service/TestService.h"
@@ -233,6 +235,43 @@ TEST_F(Q7ServerConfigurationManagerTest, SetConfigurationNotifiesAChange)
     manager->setConfiguration(narrow);
     manager->setConfiguration(narrow);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"received", "changed", "received"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q7ServerConfigurationManagerTest, AICreationFeaturesFetchTheSettings)
+{
+    serve(R"({"aibDialogMaxSourceWords": 123})");
+    manager->connectComponents(std::chrono::hours(1));
+    FeatureController* features = FeatureController::getInstance();
+    const std::string config = std::string(TestService::ROOT) + "/config";
+    const auto fetches = [&] { return service.requestsFor(config).size(); };
+    const struct {
+        const char* name;
+        FeatureId feature;
+        bool enable;
+        std::size_t fetches;
+    } steps[] = {{"another feature", FeatureId::FOOT_SWITCH, true, 0},
+                 {"AI dialogs on", FeatureId::AI_DIALOG_CREATE, true, 1},
+                 {"AI impulses on", FeatureId::AI_SHORT_IMPULSE_CREATE, true, 2},
+                 {"AI dialogs off, impulses still on", FeatureId::AI_DIALOG_CREATE, false, 3},
+                 {"the last AI creation off", FeatureId::AI_SHORT_IMPULSE_CREATE, false, 3},
+                 {"another feature off", FeatureId::FOOT_SWITCH, false, 3}};
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    for (const auto& step : steps) {
+        if (step.enable) {
+            features->enableFeature(step.feature);
+        } else {
+            features->disableFeature(step.feature);
+        }
+        EXPECT_EQ(fetches(), step.fetches) << step.name;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(manager->getValue(Q7ServerConfiguration::DIALOG_MAX_SOURCE_WORDS), 123);
+    manager->disconnectComponents();
 }
 
 }  // namespace
