@@ -221,6 +221,26 @@ TEST_F(ServiceStatusTest, WithoutUserCredentialsTheCheckCannotConnect)
     EXPECT_EQ(global.retryAfterSeconds, 60);
 }
 
+TEST_F(ServiceStatusTest, RetryAfterZeroIsDueAtTheNextTick)
+{
+    // Real seconds: only the Retry-After of 0 can be due within the test.
+    manager->setTimingForTests(5ms, 1000ms);
+    manager->reportAIQueryUnavailable(maintenance(), 3600);
+    manager->reportGlobalUnavailable(maintenance(), 0);
+    ASSERT_TRUE(waitFor([&] { return manager->isGlobalAvailable(); }));
+    EXPECT_GE(service.requestsFor(TestService::ROOT).size(), 1U);
+}
+
+TEST_F(ServiceStatusTest, AReportOfTheWholeServiceDoesNotCheckTheAIServices)
+{
+    manager->reportGlobalAvailable();
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(recorder.count(), 1U);
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_TRUE(manager->getAIQueryStatus().unknown);
+    EXPECT_FALSE(manager->isAIQueryAvailable());
+}
+
 TEST_F(ServiceStatusTest, AfterShutdownNothingChanges)
 {
     manager->shutdown();
