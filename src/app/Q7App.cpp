@@ -295,7 +295,7 @@ bool Q7App::initializeApplication()
         languagePrefs = new PreferenceManager("lang");
     }
     StartupUtils::askLanguageIfUnset(*mainPrefs, hooks.chooseLanguage);
-    Inits::setLanguage();
+    Inits::setLanguage(services.settings.textAddresses());
 
     FeatureController* features = FeatureController::getInstance();
     const FeatureCondition released = FeatureCondition::RELEASED;

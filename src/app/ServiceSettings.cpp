@@ -2,6 +2,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -51,6 +52,9 @@ void ServiceSettings::set(const std::string& key, const std::string& value, bool
         supportMail = text;
     } else if (key == KEY_CRASH_REPORT_MAIL) {
         crashReportMail = text;
+    } else if (std::find(webAddressKeys().begin(), webAddressKeys().end(), wxString(key)) !=
+               webAddressKeys().end()) {
+        webPages[wxString(key)] = text;
     } else if (key == KEY_CLIENT_ID && credentialsAllowed) {
         clientId = text;
     } else if (key == KEY_CLIENT_PASSWORD && credentialsAllowed) {
@@ -115,6 +119,12 @@ ServiceSettings ServiceSettings::load(const wxString& settingsDir)
         const char* value = std::getenv((std::string("Q7_") + key).c_str());
         if (value != nullptr) {
             settings.set(key, value, true);
+        }
+    }
+    for (const wxString& key : webAddressKeys()) {
+        const char* value = std::getenv(("Q7_" + key).utf8_string().c_str());
+        if (value != nullptr) {
+            settings.set(key.utf8_string(), value, true);
         }
     }
     return settings;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/TextAddresses.h"
+
 #include <wx/string.h>
 
 #include <map>
@@ -9,7 +11,8 @@
 /// support and crash-report mails. They are settings, never part of the source: read from the
 /// file "service.conf" in the settings directory ("KEY=value" lines; "#" starts a comment) and
 /// overridden by the environment (Q7_RECOGNITION_SERVER, Q7_RECOGNITION_PROXY, Q7_CLIENT_ID,
-/// Q7_CLIENT_PASSWORD, Q7_SUPPORT_MAIL, Q7_CRASH_REPORT_MAIL).
+/// Q7_CLIENT_PASSWORD, Q7_SUPPORT_MAIL, Q7_CRASH_REPORT_MAIL, and "Q7_" before each web-page
+/// key).
 ///
 /// The file's client credentials are taken only when the file is a regular file of the user's
 /// own that no other user may read or write (mode 0600 or stricter); otherwise they are ignored
@@ -51,6 +54,12 @@ public:
     std::string clientPassword;
     wxString supportMail;
     wxString crashReportMail;
+    /// The web pages the program opens or shows, by their text keys (`webAddressKeys()`, such
+    /// as "MANUAL_LINK" or "Q7_REGISTER_URI"); a key missing here keeps its reserved default.
+    preferenceMap webPages;
+
+    /// The pages and the support address for the text table.
+    TextAddresses textAddresses() const { return TextAddresses{webPages, supportMail}; }
 
     /// Overwrites the client password in memory and empties it.
     void wipe();

@@ -129,7 +129,7 @@ wxLanguage Inits::localeLanguage(const wxString& languageId)
     return wxLANGUAGE_UNKNOWN;
 }
 
-void Inits::setLanguage()
+void Inits::setLanguage(const TextAddresses& addresses)
 {
     if (!languagePrefs) {
         languagePrefs = new PreferenceManager("lang");
@@ -153,6 +153,9 @@ void Inits::setLanguage()
         if (!locale && wxLocale::IsAvailable(wxLanguageId)) {
             locale = new wxLocale(wxLanguageId, wxLOCALE_LOAD_DEFAULT);
         }
+    }
+    if (!addresses.webPages.empty() || !addresses.supportMail.empty()) {
+        languagePrefs->SetPreferences(buildTextTable(language, addresses));
     }
     LogManager::getInstance()->log("Init locale finished");
 }

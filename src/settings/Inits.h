@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/TextAddresses.h"
+
 #include <wx/intl.h>
 #include <wx/string.h>
 
@@ -18,8 +20,10 @@ public:
     /// start-up has not made it yet) and the table of the language chosen in `mainPrefs` over
     /// it; for a language other than English also switches on the GUI library's locale of that
     /// language when the system offers it (once per process; it stays installed). An unknown
-    /// language id selects English. Needs `mainPrefs`.
-    static void setLanguage();
+    /// language id selects English. The web pages and the support address of the settings go
+    /// into the texts that name them (the reserved defaults stay where none is given). Needs
+    /// `mainPrefs`.
+    static void setLanguage(const TextAddresses& addresses = TextAddresses());
 
     /// The GUI library's language for a language id ("de", "fr", "tr", "pt", "es", exactly);
     /// wxLANGUAGE_UNKNOWN for English and every other text.

@@ -74,3 +74,26 @@ TEST(ServiceSettingsTest, LoadReadsTheFileAndTheEnvironmentOverrides)
     const ServiceSettings missing = ServiceSettings::load(folder + "nowhere/");
     EXPECT_FALSE(missing.isConfigured());
 }
+
+TEST(ServiceSettingsTest, WebPagesAndSupportAddressAreSettings)
+{
+    const ServiceSettings settings = ServiceSettings::parse(
+        "MANUAL_LINK=https://help.velmora.test/manual\n"
+        "Q7_REGISTER_URI=https://account.velmora.test/register\nSUPPORT_MAIL=desk@velmora.test\n",
+        false);
+    const TextAddresses addresses = settings.textAddresses();
+    EXPECT_EQ(addresses.webPages.find("MANUAL_LINK")->second, "https://help.velmora.test/manual");
+    EXPECT_EQ(addresses.webPages.find("Q7_REGISTER_URI")->second,
+              "https://account.velmora.test/register");
+    EXPECT_TRUE(addresses.webPages.find("Q7X_WEB_URI") == addresses.webPages.end());
+    EXPECT_EQ(addresses.supportMail, "desk@velmora.test");
+
+    TempDir dir;
+    ::setenv("Q7_Q7X_PRIVACY_POLICY_URI", "https://privacy.velmora.test", 1);
+    const ServiceSettings loaded =
+        ServiceSettings::load(wxString::FromUTF8(dir.path().string()) + "/");
+    ::unsetenv("Q7_Q7X_PRIVACY_POLICY_URI");
+    ASSERT_TRUE(loaded.webPages.find("Q7X_PRIVACY_POLICY_URI") != loaded.webPages.end());
+    EXPECT_EQ(loaded.webPages.find("Q7X_PRIVACY_POLICY_URI")->second,
+              "https://privacy.velmora.test");
+}

@@ -183,3 +183,19 @@ TEST(LanguageTest, ChosenTableLiesOverEnglish)
     Inits::setLanguage();
     EXPECT_EQ(languagePrefs->GetPref("EXTRA"), "kept");
 }
+
+TEST(LanguageTest, AddressesOfTheSettingsReplaceTheReservedDefaults)
+{
+    TempDir dir;
+    Inits::setMainPrefs(wxString::FromUTF8(dir.path().string()));
+    mainPrefs->ChangePref(PREFID_LANGUAGE, "de");
+    TextAddresses addresses;
+    addresses.webPages["MANUAL_LINK"] = "https://help.velmora.test/handbuch";
+    addresses.supportMail = "desk@velmora.test";
+    Inits::setLanguage(addresses);
+    EXPECT_EQ(languagePrefs->GetPref("MANUAL_LINK"), "https://help.velmora.test/handbuch");
+    EXPECT_NE(languagePrefs->GetPref("BETA_HINT").Find("desk@velmora.test"), wxNOT_FOUND);
+    EXPECT_EQ(languagePrefs->GetPref("BETA_HINT").Find(defaultSupportMailAddress()), wxNOT_FOUND);
+    // Pages the settings do not name keep their reserved default.
+    EXPECT_NE(languagePrefs->GetPref("Q7_REGISTER_URI").Find(".example"), wxNOT_FOUND);
+}

@@ -3,6 +3,7 @@
 #include "MessageDialogHooks.h"
 #include "RegisterDragAndDrop.h"
 #include "RegisterGlobalModes.h"
+#include "RegisterServices.h"
 #include "RegisterWiring.h"
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
@@ -33,4 +34,5 @@ void registerUserInterface()
     registerMainFrameHooks();
     registerDragAndDrop();
     registerGlobalModes();
+    registerServices();
 }

@@ -232,7 +232,7 @@ AISelectionAvailability AISelectionActions::evaluate(const Editor& editor, const
     result.loggedIn = Q7XClient::getInstance()->isLoggedIn();
     const ServiceStatus status = dialog ? StatusManager::getInstance()->getAIDialogStatus()
                                         : StatusManager::getInstance()->getAIQueryStatus();
-    result.serviceUnavailable = !status.available && !status.undetermined;
+    result.serviceUnavailable = !status.available && !status.unknown;
 
     const std::shared_ptr<Document>& document = range.getDocument();
     if (!document || range.getLength() <= 0 || range.getStart() < 0 ||

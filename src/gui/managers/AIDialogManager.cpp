@@ -409,7 +409,7 @@ void AIDialogManager::updateDialogFromSelectionButtonState()
 bool AIDialogManager::isAIDialogMaintenance()
 {
     const ServiceStatus status = StatusManager::getInstance()->getAIDialogStatus();
-    return !status.available && !status.undetermined;
+    return !status.available && !status.unknown;
 }
 
 void AIDialogManager::updateHeadHotkey()

@@ -1,28 +1,56 @@
 #pragma once
 
+#include "services/transport/DTOMapper.h"
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
-/// The AI client settings the server sends (its "values"), with the defaults that hold until it
-/// sent others. A value the server never names keeps its default; an unknown key answers 0.
-class Q7ServerConfiguration {
+class Q7RestClient;
+class wxEvtHandler;
+class wxTimer;
+class wxTimerEvent;
+struct FeatureActionSlotData;
+
+/// The AI client settings the service publishes (its "values"): four time-outs in milliseconds
+/// and six word limits, with the built-in defaults until the service sent others. A value the
+/// service does not name, or names with an unusable type, takes its default.
+class Q7ServerConfiguration : public DTOMapper<Q7ServerConfiguration> {
 public:
-    static constexpr const char* IMPULSE_MAX_SOURCE_WORDS = "aibImpulseMaxSourceWords";
+    static constexpr const char* INIT_RESPONSE_TIMEOUT = "aibClientInitResponseTimeout";
+    static constexpr const char* STREAM_TIMEOUT = "aibClientStreamTimeout";
+    static constexpr const char* THINK_TIMEOUT = "aibClientThinkTimeout";
+    static constexpr const char* WS_IDLE_TIMEOUT = "aibClientWsIdleTimeout";
     static constexpr const char* DIALOG_MAX_SOURCE_WORDS = "aibDialogMaxSourceWords";
-    static constexpr const char* IMPULSE_MAX_USER_PROMPT_WORDS = "aibImpulseMaxUserPromptWords";
-    static constexpr const char* DIALOG_MAX_USER_PROMPT_WORDS = "aibDialogMaxUserPromptWords";
     static constexpr const char* DIALOG_MAX_THREAD_WORDS = "aibDialogMaxThreadWords";
+    static constexpr const char* DIALOG_MAX_USER_PROMPT_WORDS = "aibDialogMaxUserPromptWords";
+    static constexpr const char* IMPULSE_MAX_INPUT_WORDS = "aibImpulseMaxInputWords";
+    static constexpr const char* IMPULSE_MAX_USER_PROMPT_WORDS = "aibImpulseMaxUserPromptWords";
+    static constexpr const char* IMPULSE_MAX_SOURCE_WORDS = "aibImpulseMaxSourceWords";
 
     Q7ServerConfiguration();
 
+    /// The value of a key; 0 for a key that is not one of the ten.
     long getValue(const std::string& key) const;
-    void setValue(const std::string& key, long value) { m_values[key] = value; }
+    void setValue(const std::string& key, long value);
 
-    bool operator==(const Q7ServerConfiguration&) const = default;
+    int getInitResponseTimeout() const { return static_cast<int>(getValue(INIT_RESPONSE_TIMEOUT)); }
+    int getStreamTimeout() const { return static_cast<int>(getValue(STREAM_TIMEOUT)); }
+    int getThinkTimeout() const { return static_cast<int>(getValue(THINK_TIMEOUT)); }
+    int getWsIdleTimeout() const { return static_cast<int>(getValue(WS_IDLE_TIMEOUT)); }
+
+    /// Reads "values"; nothing changes when the document or its "values" is not an object.
+    void deserializeJson(json_t* json) override;
+    /// {"values": {...}} with each value as a JSON string of its number.
+    std::string serialize() const override;
+    std::string toString() const;
+
+    /// The ten values; the links are not compared.
+    bool operator==(const Q7ServerConfiguration& other) const { return m_values == other.m_values; }
 
 private:
     std::map<std::string, long> m_values;
@@ -31,11 +59,16 @@ private:
 /// The slot data of the configuration signal (nothing: slots read the configuration again).
 struct Q7ServerConfigEventData {};
 
-/// The process-wide holder of the server's configuration. Read and replaced under a lock from
-/// any thread; CONFIG_CHANGED is notified on the replacing thread when the values changed.
+/// The process-wide holder of the AI client settings in force. It fetches the service's "config"
+/// resource with the application's client credentials every five minutes and whenever an AI
+/// creation feature changes, and notifies CONFIG_RECEIVED for every valid answer and then
+/// CONFIG_CHANGED when the values changed. Read and replaced under a lock from any thread; the
+/// fetches and notifications run on the main thread.
 class Q7ServerConfigurationManager
     : public RegistryActionObserveable<Q7ServerConfigEvent, Q7ServerConfigEventData> {
 public:
+    static constexpr std::chrono::milliseconds REFRESH_PERIOD{300000};
+
     /// The single manager, created on first use with the defaults; never destroyed.
     static Q7ServerConfigurationManager* getInstance();
 
@@ -44,17 +77,44 @@ public:
     /// Shorthand for `getConfiguration().getValue(key)`.
     long getValue(const std::string& key) const;
 
-    /// Stores what the server sent (CONFIG_RECEIVED) and, when it differs, notifies
+    /// Fetches, checks and applies the service's settings; throws `Poco::Net::HTTPException` (no
+    /// client, service unavailable, failed request) or `Poco::Net::MessageException` (no
+    /// "values" object).
+    void updateConfiguration();
+    /// `updateConfiguration`, false when it threw.
+    bool updateConfigurationSilent(bool ignored = false);
+    /// `updateConfiguration` until a configuration was received.
+    void updateConfigurationIfNecessary();
+    /// A client of the AI service with the client credentials, or null.
+    std::shared_ptr<Q7RestClient> createClient() const;
+    /// The text parses as JSON and has an object "values".
+    static bool hasValidConfigurationPayload(const std::string& text);
+
+    /// Applies a record as a valid answer: CONFIG_RECEIVED, then, when it differs from the one
+    /// in force (or is the first to differ from the defaults), stores it and notifies
     /// CONFIG_CHANGED.
     void setConfiguration(const Q7ServerConfiguration& configuration);
 
-    /// Back to the defaults without notifying (tests).
+    /// Starts the refresh timer and follows the AI creation features (start-up; main thread,
+    /// with the event loop running the timer).
+    void connectComponents(std::chrono::milliseconds period = REFRESH_PERIOD);
+    void disconnectComponents();
+    SlotResult onFeature(FeatureActionSlotData data);
+
+    /// Back to the defaults, nothing received, the timer stopped, without notifying (tests).
     void reset();
 
 protected:
     Q7ServerConfigurationManager();
+    ~Q7ServerConfigurationManager() override;
 
 private:
+    void onUpdateTimer(wxTimerEvent& event);
+
     mutable std::mutex m_mutex;
     Q7ServerConfiguration m_configuration;
+    bool m_configurationReceived = false;
+    std::unique_ptr<wxEvtHandler> m_timerHandler;
+    std::unique_ptr<wxTimer> m_updateTimer;
+    bool m_featuresConnected = false;
 };

@@ -1,0 +1,52 @@
+#include "RegisterServices.h"
+
+#include "app/AppHooks.h"
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
+#include "services/transport/StatusManager.h"
+
+#include <wx/log.h>
+
+namespace {
+
+/// A server of the settings as a URL ("host:port" is reached over HTTPS).
+std::string serverUrl(const wxString& server)
+{
+    const std::string text = server.utf8_string();
+    return text.find("://") == std::string::npos ? "https://" + text : text;
+}
+
+}  // namespace
+
+void configureServiceTransport(const ServiceStartup& startup)
+{
+    const ServiceSettings& settings = startup.settings;
+    ServerConfiguration& servers = AI::getInstance()->getServerConfig();
+    servers.clearServers();
+    if (!settings.recognitionServer.empty()) {
+        servers.addServer(serverUrl(settings.recognitionServer));
+        // The port-443 endpoint is the fall-back; "recognitionServer" clears it.
+        if (!settings.recognitionProxy.empty()) {
+            servers.addServer(serverUrl(settings.recognitionProxy));
+        }
+    }
+    AppCredentialsProvider::getInstance()->setClientCredentials(Credentials(
+        settings.clientId.utf8_string(), SecretValue::fromUtf8(settings.clientPassword)));
+    ClientFactory::setProxyPassword(startup.proxyPassword.empty()
+                                        ? SecretValue()
+                                        : SecretValue::fromUtf8(startup.proxyPassword));
+    if (!settings.isConfigured()) {
+        wxLogMessage("Online services are not configured (no server or client credentials "
+                     "in the settings)");
+    }
+    Q7ServerConfigurationManager::getInstance()->connectComponents();
+}
+
+void registerServices()
+{
+    AppHooks hooks = AppHooks::get();
+    hooks.configureServices = &configureServiceTransport;
+    hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };
+    AppHooks::set(std::move(hooks));
+}

@@ -1,0 +1,883 @@
+#include "services/transport/Q7RestClient.h"
+
+#include "services/transport/TransportFaultInjector.h"
+#include "utils/OsInfo.h"
+#include "utils/StringUtils.h"
+
+#include <Poco/Net/Context.h>
+#include <Poco/Net/HTTPBasicCredentials.h>
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/HTTPSClientSession.h>
+#include <Poco/Net/IPAddress.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/SSLManager.h>
+#include <Poco/URI.h>
+#include <jansson.h>
+
+#include <arpa/inet.h>
+#include <array>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+std::atomic<int> liveQ7RestClientInstances{0};
+
+constexpr const char* REDACTED = "***";
+constexpr std::size_t BODY_CHUNK = 8192;
+
+std::mutex& settingsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::string& prodHost()
+{
+    static std::string host;
+    return host;
+}
+std::string& testHost()
+{
+    static std::string host;
+    return host;
+}
+std::string& extraCaFile()
+{
+    static std::string path;
+    return path;
+}
+
+/// The process's TLS library, set up once.
+void initializeTls()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poco::Net::initializeSSL(); });
+}
+
+Poco::Timespan toTimespan(std::chrono::milliseconds duration)
+{
+    return Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(duration.count()) * 1000);
+}
+
+/// Replaces the string of every member named "password", at any depth.
+void redactPasswords(json_t* json)
+{
+    if (json_is_object(json)) {
+        const char* key = nullptr;
+        json_t* value = nullptr;
+        json_object_foreach(json, key, value)
+        {
+            if (std::string(key) == "password") {
+                json_object_set_new(json, key, json_string(REDACTED));
+            } else {
+                redactPasswords(value);
+            }
+        }
+    } else if (json_is_array(json)) {
+        std::size_t index = 0;
+        json_t* value = nullptr;
+        json_array_foreach(json, index, value)
+        {
+            redactPasswords(value);
+        }
+    }
+}
+
+/// The top-level member `key` of the body, or null; `document` receives the parsed body.
+const json_t* topMember(const std::string& body, const std::string& key, json_t*& document)
+{
+    json_error_t error;
+    document = json_loadb(body.data(), body.size(), 0, &error);
+    return json_is_object(document) ? json_object_get(document, key.c_str()) : nullptr;
+}
+
+}  // namespace
+
+Q7RestClient::Q7RestClient(std::string user, std::string password, std::string version)
+    : m_version(std::move(version)), m_user(std::move(user)), m_password(std::move(password))
+{
+    ++liveQ7RestClientInstances;
+}
+
+Q7RestClient::~Q7RestClient()
+{
+    --liveQ7RestClientInstances;
+    releaseAbortableSocket();
+    m_session.reset();
+    wipeCredentials();
+    m_linkCache.reset();
+}
+
+void Q7RestClient::setEndpointHosts(const std::string& prod, const std::string& test)
+{
+    const std::lock_guard lock(settingsMutex());
+    prodHost() = prod;
+    testHost() = test;
+}
+
+void Q7RestClient::setExtraCaFile(const std::string& path)
+{
+    const std::lock_guard lock(settingsMutex());
+    extraCaFile() = path;
+}
+
+std::string Q7RestClient::getExtraCaFile()
+{
+    const std::lock_guard lock(settingsMutex());
+    return extraCaFile();
+}
+
+std::unique_ptr<Q7RestClient> Q7RestClient::createProdClient(const std::string& user,
+                                                             const std::string& password,
+                                                             const std::string& version)
+{
+    auto client = std::make_unique<Q7RestClient>(user, password, version);
+    client->initSessionToProd();
+    return client;
+}
+
+std::unique_ptr<Q7RestClient> Q7RestClient::createTestClient(const std::string& user,
+                                                             const std::string& password,
+                                                             const std::string& version)
+{
+    auto client = std::make_unique<Q7RestClient>(user, password, version);
+    client->initSessionToTest();
+    return client;
+}
+
+std::unique_ptr<Q7RestClient> Q7RestClient::createClientToCustomServer(const std::string& url,
+                                                                       const std::string& user,
+                                                                       const std::string& password,
+                                                                       const std::string& version)
+{
+    auto client = std::make_unique<Q7RestClient>(user, password, version);
+    client->initSession(url);
+    return client;
+}
+
+void Q7RestClient::initSessionToProd()
+{
+    std::string host;
+    {
+        const std::lock_guard lock(settingsMutex());
+        host = prodHost();
+    }
+    initSession("https://" + host + ":" + std::to_string(PROD_PORT));
+}
+
+void Q7RestClient::initSessionToTest()
+{
+    std::string host;
+    {
+        const std::lock_guard lock(settingsMutex());
+        host = testHost();
+    }
+    initSession("http://" + host + ":" + std::to_string(TEST_PORT));
+}
+
+bool Q7RestClient::isLoopbackHost(const std::string& host)
+{
+    std::string bare = host;
+    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']') {
+        bare = bare.substr(1, bare.size() - 2);
+    }
+    if (bare == "localhost" || bare == "::1") {
+        return true;
+    }
+    in_addr address{};
+    if (inet_pton(AF_INET, bare.c_str(), &address) == 1) {
+        return (ntohl(address.s_addr) >> 24) == 127;
+    }
+    return false;
+}
+
+void Q7RestClient::initSession(const std::string& url)
+{
+    static const std::regex pattern(R"((wss?|https?)://(\S+):(\d+))");
+    std::smatch match;
+    if (!std::regex_search(url, match, pattern)) {
+        throw std::invalid_argument("Malformed server URL: " + redactUrl(url));
+    }
+    const std::string scheme = match[1];
+    const std::string host = match[2];
+    if (host.find('@') != std::string::npos || host.find('/') != std::string::npos) {
+        throw std::invalid_argument("Malformed server URL: " + redactUrl(url));
+    }
+    const int port = std::stoi(match[3]);
+    const bool secure = scheme == "https" || scheme == "wss";
+    if (!secure && !isLoopbackHost(host)) {
+        throw std::invalid_argument("Plain " + scheme +
+                                    " is only allowed to this machine: " + redactUrl(url));
+    }
+    const std::string sessionHost =
+        host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
+    std::unique_ptr<Poco::Net::HTTPClientSession> session;
+    if (!secure) {
+        std::printf("Using HTTP %s %d\n", host.c_str(), port);
+        session = std::make_unique<Poco::Net::HTTPClientSession>(sessionHost,
+                                                                 static_cast<Poco::UInt16>(port));
+    } else {
+        initializeTls();
+        Poco::Net::Context::Ptr context = new Poco::Net::Context(
+            Poco::Net::Context::TLS_CLIENT_USE, "", "", getExtraCaFile(),
+            Poco::Net::Context::VERIFY_STRICT, 9, true, "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH");
+        session = std::make_unique<Poco::Net::HTTPSClientSession>(
+            sessionHost, static_cast<Poco::UInt16>(port), context);
+    }
+    releaseAbortableSocket();
+    m_session = std::move(session);
+    m_scheme = scheme;
+    m_host = sessionHost;
+    m_port = port;
+    m_session->setTimeout(toTimespan(m_timeout));
+}
+
+void Q7RestClient::setTimeout(std::chrono::milliseconds timeout)
+{
+    m_timeout = timeout;
+    if (m_session) {
+        m_session->setTimeout(toTimespan(timeout));
+    }
+}
+
+bool Q7RestClient::testSession()
+{
+    const int retries = m_maxRetries;
+    const std::chrono::milliseconds timeout = m_timeout;
+    m_maxRetries = 1;
+    setTimeout(m_probeTimeout);
+    m_serviceAvailable = true;
+    try {
+        if (openResource("/", "GET")) {
+            updateCurrentHalPathAfterSuccessfulResourceRequest("/");
+            learnCurrentPathIntoCache();
+        }
+    } catch (const Poco::Net::HTTPException&) {
+        if (m_lastResponse.getStatusCode() == m_connectionErrorResponse.getStatusCode()) {
+            m_serviceAvailable = false;
+        }
+    }
+    m_maxRetries = retries;
+    setTimeout(timeout);
+    return m_serviceAvailable;
+}
+
+void Q7RestClient::setCredentials(const std::string& user, const std::string& password)
+{
+    wipeCredentials();
+    m_user = user;
+    m_password = password;
+}
+
+void Q7RestClient::wipeCredentials()
+{
+    StringUtils::wipe(m_user);
+    StringUtils::wipe(m_password);
+}
+
+Q7RestClient::ProxyParts Q7RestClient::extractProxyString(const std::string& proxy)
+{
+    static const std::regex pattern(R"((([^:@\s]+):([^:@\s]+)@)?([^:@\s]+):([0-9]+))");
+    std::smatch match;
+    if (!std::regex_match(proxy, match, pattern)) {
+        return {};
+    }
+    return {match[2], match[3], match[4], match[5]};
+}
+
+void Q7RestClient::setProxy(const std::string& proxy)
+{
+    ProxyParts parts = extractProxyString(proxy);
+    if (m_session && !parts.host.empty() && !parts.port.empty()) {
+        m_session->setProxy(parts.host, static_cast<Poco::UInt16>(std::atoi(parts.port.c_str())));
+        if (!parts.user.empty() && !parts.password.empty()) {
+            m_session->setProxyCredentials(parts.user, parts.password);
+        }
+    }
+    StringUtils::wipe(parts.password);
+}
+
+void Q7RestClient::setConnectionErrorResponse(const RestResponse& response)
+{
+    m_connectionErrorResponse = response;
+}
+
+void Q7RestClient::addAdditionalHeader(const std::string& name, const std::string& value)
+{
+    m_additionalHeaders[name] = value;
+}
+
+void Q7RestClient::registerAbortableSocket(int fd)
+{
+    const std::lock_guard lock(m_abortMutex);
+    if (m_abortFd >= 0) {
+        ::close(m_abortFd);
+    }
+    m_abortFd = ::dup(fd);
+    if (m_stopRequested.load() && m_abortFd >= 0) {
+        ::shutdown(m_abortFd, SHUT_RDWR);
+    }
+}
+
+void Q7RestClient::releaseAbortableSocket()
+{
+    const std::lock_guard lock(m_abortMutex);
+    if (m_abortFd >= 0) {
+        ::close(m_abortFd);
+        m_abortFd = -1;
+    }
+}
+
+void Q7RestClient::requestStop()
+{
+    m_stopRequested.store(true);
+    // Shutting down wakes a blocked send or receive of the worker; the descriptor is ours, so
+    // the worker's own socket stays valid until the worker closes it.
+    const std::lock_guard lock(m_abortMutex);
+    if (m_abortFd >= 0) {
+        ::shutdown(m_abortFd, SHUT_RDWR);
+    }
+}
+
+void Q7RestClient::restoreHalNavigationPoint(const HalNavigationPoint& point)
+{
+    m_lastResponse = point.lastResponse;
+    m_currentHalPath = point.currentHalPath;
+}
+
+bool Q7RestClient::navigateToRoot()
+{
+    if (!openResource("/", "GET")) {
+        return false;
+    }
+    m_currentHalPath.clear();
+    return true;
+}
+
+void Q7RestClient::updateCurrentHalPathAfterSuccessfulResourceRequest(const std::string& relation)
+{
+    updateCurrentHalPathAfterSuccessfulResourceRequest(HalRel(relation, false));
+}
+
+void Q7RestClient::updateCurrentHalPathAfterSuccessfulResourceRequest(const HalRel& relation)
+{
+    if (relation.name == "/") {
+        m_currentHalPath.clear();
+    } else if (relation.name != "self") {
+        m_currentHalPath.append(relation);
+    }
+}
+
+void Q7RestClient::updateCurrentHalPathAfterSuccessfulGet(const std::string& relation)
+{
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+}
+
+void Q7RestClient::updateCurrentHalPathAfterSuccessfulGet(const HalRel& relation)
+{
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+}
+
+void Q7RestClient::learnCurrentPathIntoCache()
+{
+    if (!m_linkCache) {
+        return;
+    }
+    const std::string self = m_lastResponse.getResourceUrl("self");
+    if (self.empty()) {
+        return;
+    }
+    HalPath path;
+    path.append(hal::rel::root);
+    for (const HalRel& relation : m_currentHalPath.relations()) {
+        path.append(relation);
+    }
+    m_linkCache->remember(path, self);
+}
+
+bool Q7RestClient::resourceGet(const std::string& relation)
+{
+    if (!openResource(relation, "GET")) {
+        return false;
+    }
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+    learnCurrentPathIntoCache();
+    return true;
+}
+
+bool Q7RestClient::resourceGet(const HalRel& relation)
+{
+    if (!openResource(relation.name, "GET")) {
+        return false;
+    }
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+    learnCurrentPathIntoCache();
+    return true;
+}
+
+bool Q7RestClient::resourceGet(const HalPath& path)
+{
+    const std::size_t skip = !path.empty() && path[0].name == "/" ? 1 : 0;
+    const std::size_t count = path.size();
+    if (count <= skip) {
+        return navigateToRoot();
+    }
+    if (m_linkCache) {
+        const std::size_t targetLength = count - skip;
+        for (std::size_t length = targetLength; length >= 1; --length) {
+            HalPath key;
+            key.append(hal::rel::root);
+            for (std::size_t index = skip; index < skip + length; ++index) {
+                key.append(path[index]);
+            }
+            const auto href = m_linkCache->resolve(key);
+            if (!href) {
+                continue;
+            }
+            try {
+                openUrl("GET", {}, *href, "application/json", "application/json");
+            } catch (const Poco::Net::HTTPException&) {
+                if (m_lastResponse.getStatusCode() != 404) {
+                    throw;
+                }
+                // The cached href has gone stale: forget it and everything below it.
+                m_linkCache->invalidate(key);
+                if (!navigateToRoot()) {
+                    return false;
+                }
+                continue;
+            }
+            m_currentHalPath = path.sub(skip, length);
+            learnCurrentPathIntoCache();
+            if (length == targetLength) {
+                return true;
+            }
+            break;
+        }
+    }
+    std::size_t start = skip;
+    const std::size_t current = m_currentHalPath.size();
+    bool matches = current > 0 && current <= count - skip;
+    for (std::size_t index = 0; matches && index < current; ++index) {
+        matches = m_currentHalPath[index].name == path[skip + index].name;
+    }
+    if (matches) {
+        start = skip + current;
+    } else if (!navigateToRoot()) {
+        return false;
+    }
+    if (start == skip && m_lastResponse.getResourceUrl(path[skip]).empty() && !navigateToRoot()) {
+        return false;
+    }
+    for (std::size_t index = start; index < count; ++index) {
+        if (!openResource(path[index].name, "GET")) {
+            return false;
+        }
+        updateCurrentHalPathAfterSuccessfulResourceRequest(path[index]);
+        learnCurrentPathIntoCache();
+    }
+    return true;
+}
+
+bool Q7RestClient::resourceGet(const std::string& relation, const Parameters& parameters)
+{
+    if (!openResource(relation, "GET", parameters)) {
+        return false;
+    }
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+    return true;
+}
+
+bool Q7RestClient::resourceGet(const HalRel& relation, const Parameters& parameters)
+{
+    return resourceGet(relation.name, parameters);
+}
+
+bool Q7RestClient::resourceGet(const HalPath& path, const Parameters& parameters)
+{
+    if (path.empty()) {
+        return false;
+    }
+    if (path.size() > 1) {
+        if (!resourceGet(path.sub(0, path.size() - 1))) {
+            return false;
+        }
+    } else if (m_currentHalPath.empty() && m_lastResponse.getResourceUrl(path[0]).empty() &&
+               !navigateToRoot()) {
+        return false;
+    }
+    const HalRel& last = path[path.size() - 1];
+    if (!openResource(last.name, "GET", parameters)) {
+        return false;
+    }
+    updateCurrentHalPathAfterSuccessfulResourceRequest(last.name);
+    return true;
+}
+
+bool Q7RestClient::writeResource(const HalRel& relation, const std::string& method,
+                                 const std::string& body, const std::optional<HalPath>& resultPath)
+{
+    if (!openResource(relation.name, method, {}, body)) {
+        return false;
+    }
+    m_currentHalPath.clear();
+    if (resultPath) {
+        for (std::size_t index = 0; index < resultPath->size(); ++index) {
+            if (index == 0 && (*resultPath)[0].name == "/") {
+                continue;
+            }
+            m_currentHalPath.append((*resultPath)[index]);
+        }
+    }
+    return true;
+}
+
+bool Q7RestClient::resourcePost(const std::string& relation, const std::string& body)
+{
+    if (!openResource(relation, "POST", {}, body)) {
+        return false;
+    }
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+    return true;
+}
+
+bool Q7RestClient::resourcePost(const HalRel& relation, const std::string& body,
+                                const std::optional<HalPath>& resultPath)
+{
+    return writeResource(relation, "POST", body, resultPath);
+}
+
+bool Q7RestClient::resourcePost(const HalPath& path, const HalRel& relation,
+                                const std::string& body, const std::optional<HalPath>& resultPath)
+{
+    return resourceGet(path) && writeResource(relation, "POST", body, resultPath);
+}
+
+bool Q7RestClient::resourcePut(const std::string& relation, const std::string& body)
+{
+    if (!openResource(relation, "PUT", {}, body)) {
+        return false;
+    }
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+    return true;
+}
+
+bool Q7RestClient::resourcePut(const HalRel& relation, const std::string& body,
+                               const std::optional<HalPath>& resultPath)
+{
+    return writeResource(relation, "PUT", body, resultPath);
+}
+
+bool Q7RestClient::resourcePut(const HalPath& path, const HalRel& relation, const std::string& body,
+                               const std::optional<HalPath>& resultPath)
+{
+    return resourceGet(path) && writeResource(relation, "PUT", body, resultPath);
+}
+
+bool Q7RestClient::resourcePatch(const std::string& relation, const std::string& body)
+{
+    if (!openResource(relation, "PATCH", {}, body)) {
+        return false;
+    }
+    updateCurrentHalPathAfterSuccessfulResourceRequest(relation);
+    return true;
+}
+
+bool Q7RestClient::resourcePatch(const HalRel& relation, const std::string& body,
+                                 const std::optional<HalPath>& resultPath)
+{
+    return writeResource(relation, "PATCH", body, resultPath);
+}
+
+bool Q7RestClient::resourcePatch(const HalPath& path, const HalRel& relation,
+                                 const std::string& body, const std::optional<HalPath>& resultPath)
+{
+    return resourceGet(path) && writeResource(relation, "PATCH", body, resultPath);
+}
+
+bool Q7RestClient::resourceDelete(const std::string& relation)
+{
+    if (!openResource(relation, "DELETE")) {
+        return false;
+    }
+    m_currentHalPath.clear();
+    return true;
+}
+
+bool Q7RestClient::resourceGetUrl(const std::string& url)
+{
+    openUrl("GET", {}, url, "application/json", "application/json");
+    m_currentHalPath.clear();
+    return true;
+}
+
+bool Q7RestClient::resourcePostUrl(const std::string& url, const std::string& body)
+{
+    openUrl("POST", body, url, "application/json", "application/json");
+    m_currentHalPath.clear();
+    return true;
+}
+
+bool Q7RestClient::resourcePutUrl(const std::string& url, const std::string& body)
+{
+    openUrl("PUT", body, url, "application/json", "application/json");
+    m_currentHalPath.clear();
+    return true;
+}
+
+bool Q7RestClient::openResource(const std::string& relation, const std::string& method,
+                                const Parameters& parameters, const std::string& body)
+{
+    if (auto injected = TransportFaultInjector::getInstance()->maybeInjectRest(method, relation)) {
+        m_lastResponse = *injected;
+        throw Poco::Net::HTTPException(injected->getBody(), injected->getStatusCode());
+    }
+    std::string href = m_lastResponse.getResourceUrl(relation);
+    if (href.empty()) {
+        return false;
+    }
+    bool first = true;
+    for (const auto& [key, value] : parameters) {
+        href += first ? "?" : "&";
+        href += key + "=" + value;
+        first = false;
+    }
+    openUrl(method, body, href, "application/json", "application/json");
+    return true;
+}
+
+int Q7RestClient::openUrl(const std::string& method, const std::string& body,
+                          const std::string& url, const std::string& contentType,
+                          const std::string& accept)
+{
+    if (auto injected = TransportFaultInjector::getInstance()->maybeInjectUrl(method, url)) {
+        m_lastResponse = *injected;
+        m_serviceAvailable = false;
+        throw Poco::Net::HTTPException(injected->getBody(), injected->getStatusCode());
+    }
+    int remaining = m_maxRetries;
+    while (true) {
+        if (m_stopRequested.load()) {
+            m_lastResponse = abortedRequestResponse();
+            break;
+        }
+        m_lastResponse = m_connectionErrorResponse;
+        try {
+            m_lastResponse = sendRequest(method, body, url, contentType, accept);
+            m_serviceAvailable = true;
+            break;
+        } catch (const Poco::Exception& exception) {
+            std::printf("Poco Exception on sendRequest - retries %d\n%s\t%s\n", remaining,
+                        exception.name(), redactUrl(exception.message()).c_str());
+            std::fflush(stdout);
+            resetSession();
+            if (m_stopRequested.load()) {
+                m_lastResponse = abortedRequestResponse();
+                break;
+            }
+            std::this_thread::sleep_for(m_retryPause);
+            if (remaining <= 1) {
+                break;
+            }
+            --remaining;
+        }
+    }
+    const int status = m_lastResponse.getStatusCode();
+    if (status < 400) {
+        return status;
+    }
+    if (status == abortedRequestResponse().getStatusCode()) {
+        std::printf("Request aborted (stop requested): %s\n", redactUrl(url).c_str());
+    } else {
+        std::printf("ERROR on HTTP-Request: %d\n%s\n%s\n\n\n", status, redactUrl(url).c_str(),
+                    m_lastResponse.getBody().c_str());
+    }
+    std::fflush(stdout);
+    if (status == m_connectionErrorResponse.getStatusCode()) {
+        m_serviceAvailable = false;
+    }
+    throw Poco::Net::HTTPException(m_lastResponse.getBody(), status);
+}
+
+void Q7RestClient::resetSession()
+{
+    releaseAbortableSocket();
+    if (m_session) {
+        try {
+            m_session->reset();
+        } catch (const Poco::Exception&) {
+            // a connection that is already gone
+        }
+    }
+}
+
+void Q7RestClient::prepareRequest(Poco::Net::HTTPRequest& request, const std::string& accept) const
+{
+    request.setHost(m_host, static_cast<Poco::UInt16>(m_port));
+    request.set("Accept", accept);
+    request.set("Accept-Language", m_locale);
+    for (const auto& [name, value] : m_additionalHeaders) {
+        request.set(name, value);
+    }
+    request.set("user-agent", userAgent());
+    Poco::Net::HTTPBasicCredentials(m_user, m_password).authenticate(request);
+}
+
+RestResponse Q7RestClient::sendRequest(const std::string& method, const std::string& body,
+                                       const std::string& url, const std::string& contentType,
+                                       const std::string& accept)
+{
+    if (!m_session) {
+        throw Poco::IllegalStateException("No session");
+    }
+    const Poco::URI uri(url);
+    Poco::Net::HTTPRequest request(method, uri.getPathEtc(), Poco::Net::HTTPMessage::HTTP_1_1);
+    prepareRequest(request, accept);
+    request.setContentType(contentType);
+    request.setContentLength(static_cast<std::streamsize>(body.size()));
+    request.setKeepAlive(false);
+    m_session->setKeepAlive(false);
+    std::ostream& out = m_session->sendRequest(request);
+    registerAbortableSocket(m_session->socket().impl()->sockfd());
+    out << body;
+    if (m_printRequest) {
+        dumpRequest(request, body);
+    }
+    Poco::Net::HTTPResponse response;
+    std::istream& in = m_session->receiveResponse(response);
+    std::string received;
+    std::array<char, BODY_CHUNK> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        received.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    releaseAbortableSocket();
+    const int status = static_cast<int>(response.getStatus());
+    if (m_printResponses) {
+        std::ostringstream header;
+        for (const auto& [name, value] : response) {
+            header << name << ": " << redactHeaderValue(name, value) << "\n";
+        }
+        std::printf("Response Header\n===============\n%sStatus Code: %d\nresponseString: %s\n",
+                    header.str().c_str(), status, redactBody(received).c_str());
+        std::fflush(stdout);
+    }
+    RestResponse::HeaderMap headers;
+    for (const auto& [name, value] : response) {
+        headers[name] = value;
+    }
+    return RestResponse(status, std::move(received), headers);
+}
+
+void Q7RestClient::dumpRequest(const Poco::Net::HTTPRequest& request, const std::string& body) const
+{
+    std::ostringstream header;
+    header << request.getMethod() << " " << redactUrl(request.getURI()) << " "
+           << request.getVersion() << "\n";
+    for (const auto& [name, value] : request) {
+        header << name << ": " << redactHeaderValue(name, value) << "\n";
+    }
+    std::printf("Request Header\n==============\n%srequestBody: %s\n", header.str().c_str(),
+                redactBody(body).c_str());
+    std::fflush(stdout);
+}
+
+std::string Q7RestClient::redactHeaderValue(const std::string& name, const std::string& value)
+{
+    const std::string normalized = RestResponse::normalizeHeaderName(name);
+    if (normalized == "authorization" || normalized == "proxy-authorization") {
+        return REDACTED;
+    }
+    return value;
+}
+
+std::string Q7RestClient::redactBody(const std::string& body)
+{
+    json_error_t error;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &error);
+    if (json == nullptr) {
+        return body;
+    }
+    redactPasswords(json);
+    char* text = json_dumps(json, JSON_COMPACT | JSON_PRESERVE_ORDER);
+    std::string redacted = text != nullptr ? text : "";
+    std::free(text);
+    json_decref(json);
+    return redacted;
+}
+
+std::string Q7RestClient::redactUrl(const std::string& url)
+{
+    static const std::regex userInfo(R"(([A-Za-z][A-Za-z0-9+.-]*://)[^/@\s]*@)");
+    return std::regex_replace(url, userInfo, "$1");
+}
+
+std::string Q7RestClient::getResourceUrl(const std::string& relation) const
+{
+    return m_lastResponse.getResourceUrl(relation);
+}
+
+std::string Q7RestClient::getResourceUrl(const HalRel& relation) const
+{
+    return m_lastResponse.getResourceUrl(relation);
+}
+
+std::string Q7RestClient::getStringValue(const std::string& key) const
+{
+    json_t* document = nullptr;
+    const json_t* member = topMember(m_lastResponse.getBody(), key, document);
+    std::string value;
+    if (json_is_string(member)) {
+        value.assign(json_string_value(member), json_string_length(member));
+    }
+    json_decref(document);
+    return value;
+}
+
+std::int64_t Q7RestClient::getInt64Value(const std::string& key) const
+{
+    json_t* document = nullptr;
+    const json_t* member = topMember(m_lastResponse.getBody(), key, document);
+    const std::int64_t value = json_is_integer(member) ? json_integer_value(member) : 0;
+    json_decref(document);
+    return value;
+}
+
+int Q7RestClient::getIntegerValue(const std::string& key) const
+{
+    return static_cast<int>(getInt64Value(key));
+}
+
+bool Q7RestClient::getBoolValue(const std::string& key) const
+{
+    json_t* document = nullptr;
+    const json_t* member = topMember(m_lastResponse.getBody(), key, document);
+    const bool value = json_is_true(member);
+    json_decref(document);
+    return value;
+}
+
+const RestResponse& Q7RestClient::abortedRequestResponse()
+{
+    static const RestResponse response(
+        499, R"({"reason":"Q7CE07","title":"Request aborted","detail":"Request was aborted by )"
+             R"(the client (e.g. logout or shutdown)."})");
+    return response;
+}
+
+int Q7RestClient::getLiveInstanceCountForTests()
+{
+    return liveQ7RestClientInstances.load();
+}
+
+std::string Q7RestClient::userAgent() const
+{
+    return m_agent + "/" + m_version + " (" + OsInfo::getInstance()->getFullVersion() + ")";
+}

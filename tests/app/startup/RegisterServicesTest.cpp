@@ -1,0 +1,49 @@
+// The service settings that start-up hands to the transport.
+#include "app/startup/RegisterServices.h"
+#include "app/AppHooks.h"
+#include "app/startup/RegisterUserInterface.h"
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string> aiServers()
+{
+    const auto& servers = AI::getInstance()->getServerConfig().getServers();
+    return {servers.begin(), servers.end()};
+}
+
+TEST(RegisterServicesTest, ServerListAndClientCredentials)
+{
+    const AppHooks previous = AppHooks::get();
+    registerUserInterface();
+    ServiceStartup startup;
+    startup.settings.recognitionServer = "service.example:33933";
+    startup.settings.recognitionProxy = "fallback.example:443";
+    startup.settings.clientId = "client@service.example";
+    startup.settings.clientPassword = "p\xc3\xa4ssword_0123456";
+    AppHooks::get().configureServices(startup);
+    EXPECT_EQ(aiServers(), (std::vector<std::string>{"https://service.example:33933",
+                                                     "https://fallback.example:443"}));
+    const Credentials client = AppCredentialsProvider::getInstance()->getClientCredentials();
+    EXPECT_EQ(client.getUser(), "client@service.example");
+    EXPECT_EQ(client.getPassword().GetAsUtf8(), "p\xc3\xa4ssword_0123456");
+
+    // The option that replaced the server cleared the fall-back.
+    startup.settings.recognitionProxy.clear();
+    AppHooks::get().configureServices(startup);
+    EXPECT_EQ(aiServers(), std::vector<std::string>{"https://service.example:33933"});
+
+    AppHooks::get().stopStatusChecks();
+    Q7ServerConfigurationManager::getInstance()->disconnectComponents();
+    AI::getInstance()->getServerConfig().clearServers();
+    AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
+    AppHooks::set(previous);
+}
+
+}  // namespace

@@ -1,0 +1,496 @@
+#include "support/service/TestService.h"
+
+#include <Poco/Base64Decoder.h>
+#include <Poco/Base64Encoder.h>
+#include <Poco/Net/Context.h>
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerParams.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerRequestImpl.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/SSLManager.h>
+#include <Poco/Net/SecureServerSocket.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/WebSocket.h>
+#include <Poco/SHA1Engine.h>
+#include <Poco/StreamCopier.h>
+#include <Poco/URI.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+std::string run(const std::string& command)
+{
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+        throw std::runtime_error("Test certificates: failed: " + command);
+    }
+    return command;
+}
+
+/// A CA and a server certificate it signed, in `folder` with the file prefix `name`.
+void makeChain(const std::string& folder, const std::string& name)
+{
+    const std::string base = folder + "/" + name;
+    const std::string key = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    run("openssl req -x509 " + key + " -keyout " + base + "-ca.key -out " + base +
+        "-ca.pem -days 2 -subj '/CN=q7 test CA " + name +
+        "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign");
+    run("openssl req " + key + " -keyout " + base + ".key -out " + base +
+        ".csr -subj '/CN=127.0.0.1'");
+    {
+        std::ofstream ext(base + ".ext");
+        ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+               "extendedKeyUsage=serverAuth\n";
+    }
+    run("openssl x509 -req -in " + base + ".csr -CA " + base + "-ca.pem -CAkey " + base +
+        "-ca.key -CAcreateserial -out " + base + ".pem -days 2 -extfile " + base + ".ext");
+}
+
+std::string randomText(std::size_t length)
+{
+    static const char alphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(alphabet) - 2);
+    std::string text;
+    for (std::size_t index = 0; index < length; ++index) {
+        text += alphabet[pick(device)];
+    }
+    return text;
+}
+
+class Handler : public Poco::Net::HTTPRequestHandler {
+public:
+    explicit Handler(TestService& service) : m_service(service) {}
+    void handleRequest(Poco::Net::HTTPServerRequest& request,
+                       Poco::Net::HTTPServerResponse& response) override
+    {
+        m_service.handle(request, response);
+    }
+
+private:
+    TestService& m_service;
+};
+
+class HandlerFactory : public Poco::Net::HTTPRequestHandlerFactory {
+public:
+    explicit HandlerFactory(TestService& service) : m_service(service) {}
+    Poco::Net::HTTPRequestHandler*
+    createRequestHandler(const Poco::Net::HTTPServerRequest& /*request*/) override
+    {
+        return new Handler(m_service);
+    }
+
+private:
+    TestService& m_service;
+};
+
+void send(Poco::Net::HTTPServerResponse& response, int status, const std::string& body,
+          const std::string& contentType = "application/json",
+          const std::map<std::string, std::string>& headers = {})
+{
+    response.setStatus(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(status));
+    response.setContentType(contentType);
+    for (const auto& [name, value] : headers) {
+        response.set(name, value);
+    }
+    response.setContentLength(static_cast<std::streamsize>(body.size()));
+    response.send() << body;
+}
+
+}  // namespace
+
+WebSocketFrame WebSocketFrame::close(std::optional<int> code, const std::string& reason)
+{
+    std::string payload;
+    if (code) {
+        payload += static_cast<char>((*code >> 8) & 0xff);
+        payload += static_cast<char>(*code & 0xff);
+        payload += reason;
+    }
+    return {0x88, payload};
+}
+
+const TestCertificates& TestCertificates::get()
+{
+    static const TestCertificates certificates = [] {
+        char folderTemplate[] = "/tmp/q7-test-ca-XXXXXX";
+        const char* folder = mkdtemp(folderTemplate);
+        if (folder == nullptr) {
+            throw std::runtime_error("Test certificates: no temporary folder");
+        }
+        makeChain(folder, "trusted");
+        makeChain(folder, "untrusted");
+        const std::string base = folder;
+        return TestCertificates{base + "/trusted-ca.pem", base + "/trusted.pem",
+                                base + "/trusted.key", base + "/untrusted.pem",
+                                base + "/untrusted.key"};
+    }();
+    return certificates;
+}
+
+std::string LoggedRequest::header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (Poco::icompare(key, name) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+ScriptedFault ScriptedFault::answer(int status, std::string body,
+                                    std::map<std::string, std::string> headers)
+{
+    ScriptedFault fault;
+    fault.status = status;
+    fault.body = std::move(body);
+    fault.headers = std::move(headers);
+    return fault;
+}
+
+ScriptedFault ScriptedFault::html(int status, std::string page)
+{
+    ScriptedFault fault = answer(status, std::move(page));
+    fault.contentType = "text/html";
+    return fault;
+}
+
+ScriptedFault ScriptedFault::drop()
+{
+    ScriptedFault fault;
+    fault.kind = Kind::DROP_CONNECTION;
+    return fault;
+}
+
+ScriptedFault ScriptedFault::delayed(std::chrono::milliseconds delay)
+{
+    ScriptedFault fault;
+    fault.kind = Kind::DELAY;
+    fault.delay = delay;
+    return fault;
+}
+
+ScriptedFault ScriptedFault::maintenance(int retryAfterSeconds)
+{
+    return answer(503,
+                  TestService::errorBody("Q7S01", "Maintenance", "The service is being serviced."),
+                  {{"Retry-After", std::to_string(retryAfterSeconds)}});
+}
+
+TestService::TestService() : TestService(Options{})
+{
+}
+
+TestService::TestService(Options options)
+    : m_options(options), m_user(randomText(12) + "@test.example"), m_password(randomText(16))
+{
+    m_resources[ROOT] = halBody({{"self", ROOT},
+                                 {"config", std::string(ROOT) + "/config"},
+                                 {"aiqueryStatus", std::string(ROOT) + "/status/aiquery"},
+                                 {"aidialogStatus", std::string(ROOT) + "/status/aidialog"},
+                                 {"myuser", std::string(ROOT) + "/myuser"}});
+    m_resources[std::string(ROOT) + "/config"] =
+        halBody({{"self", std::string(ROOT) + "/config"}}, R"("values": {})");
+    m_resources[std::string(ROOT) + "/status/aiquery"] =
+        halBody({{"self", std::string(ROOT) + "/status/aiquery"}}, R"("available": true)");
+    m_resources[std::string(ROOT) + "/status/aidialog"] =
+        halBody({{"self", std::string(ROOT) + "/status/aidialog"}}, R"("available": true)");
+
+    auto* params = new Poco::Net::HTTPServerParams;
+    params->setMaxThreads(8);
+    params->setKeepAlive(false);
+    const Poco::Net::SocketAddress address("127.0.0.1", 0);
+    if (m_options.tls) {
+        static std::once_flag once;
+        std::call_once(once, [] { Poco::Net::initializeSSL(); });
+        const TestCertificates& certificates = TestCertificates::get();
+        const bool untrusted = m_options.untrustedCertificate;
+        Poco::Net::Context::Ptr context = new Poco::Net::Context(
+            Poco::Net::Context::TLS_SERVER_USE,
+            untrusted ? certificates.untrustedKey : certificates.serverKey,
+            untrusted ? certificates.untrustedCertificate : certificates.serverCertificate, "",
+            Poco::Net::Context::VERIFY_NONE, 9, false, "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH");
+        Poco::Net::SecureServerSocket socket(address, 64, context);
+        m_port = socket.address().port();
+        m_server =
+            std::make_unique<Poco::Net::HTTPServer>(new HandlerFactory(*this), socket, params);
+    } else {
+        Poco::Net::ServerSocket socket(address);
+        m_port = socket.address().port();
+        m_server =
+            std::make_unique<Poco::Net::HTTPServer>(new HandlerFactory(*this), socket, params);
+    }
+    m_server->start();
+}
+
+TestService::~TestService()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_stopping.notify_all();
+    m_server->stopAll(true);
+}
+
+std::string TestService::baseUrl() const
+{
+    return std::string(m_options.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port);
+}
+
+void TestService::setResource(const std::string& path, const std::string& body)
+{
+    const std::lock_guard lock(m_mutex);
+    m_resources[path] = body;
+}
+
+void TestService::removeResource(const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    m_resources.erase(path);
+}
+
+void TestService::addFault(const std::string& method, const std::string& path, ScriptedFault fault)
+{
+    const std::lock_guard lock(m_mutex);
+    m_faults.emplace(method + " " + path, std::move(fault));
+}
+
+void TestService::clearFaults()
+{
+    const std::lock_guard lock(m_mutex);
+    m_faults.clear();
+}
+
+void TestService::setWebSocket(const std::string& path, WebSocketScript script)
+{
+    const std::lock_guard lock(m_mutex);
+    m_webSockets[path] = std::move(script);
+}
+
+std::vector<std::string> TestService::webSocketMessages() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_webSocketMessages;
+}
+
+void TestService::serveWebSocket(Poco::Net::HTTPServerRequest& request,
+                                 Poco::Net::HTTPServerResponse& response,
+                                 const WebSocketScript& script)
+{
+    if (script.wrongAccept) {
+        response.setStatusAndReason(Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS);
+        response.set("Upgrade", "websocket");
+        response.set("Connection", "Upgrade");
+        response.set("Sec-WebSocket-Accept", "bm90IHRoZSBhY2NlcHQgdmFsdWU=");
+        response.setContentLength(0);
+        response.send().flush();
+        return;
+    }
+    Poco::Net::WebSocket socket(request, response);
+    socket.setReceiveTimeout(Poco::Timespan(0, 50000));
+    for (const WebSocketFrame& frame : script.frames) {
+        socket.sendFrame(frame.payload.data(), static_cast<int>(frame.payload.size()), frame.flags);
+        if ((frame.flags & 0x0f) == Poco::Net::WebSocket::FRAME_OP_CLOSE) {
+            return;
+        }
+    }
+    std::array<char, 4096> buffer{};
+    while (true) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_stop) {
+                return;
+            }
+        }
+        int flags = 0;
+        int length = 0;
+        try {
+            length = socket.receiveFrame(buffer.data(), static_cast<int>(buffer.size()), flags);
+        } catch (const Poco::TimeoutException&) {
+            continue;
+        } catch (const Poco::Exception&) {
+            return;
+        }
+        if (length == 0 && flags == 0) {
+            return;
+        }
+        if ((flags & 0x0f) == Poco::Net::WebSocket::FRAME_OP_CLOSE) {
+            try {
+                socket.shutdown();
+            } catch (const Poco::Exception&) {
+            }
+            return;
+        }
+        const std::string message(buffer.data(), static_cast<std::size_t>(length));
+        {
+            const std::lock_guard lock(m_mutex);
+            m_webSocketMessages.push_back(message);
+        }
+        if (script.echo) {
+            const std::string answer = "echo:" + message;
+            socket.sendFrame(answer.data(), static_cast<int>(answer.size()));
+        }
+    }
+}
+
+std::vector<LoggedRequest> TestService::requests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+std::vector<LoggedRequest> TestService::requestsFor(const std::string& path) const
+{
+    std::vector<LoggedRequest> found;
+    for (LoggedRequest& request : requests()) {
+        if (request.path == path) {
+            found.push_back(std::move(request));
+        }
+    }
+    return found;
+}
+
+void TestService::clearLog()
+{
+    const std::lock_guard lock(m_mutex);
+    m_log.clear();
+}
+
+std::string TestService::halBody(const std::map<std::string, std::string>& links,
+                                 const std::string& members)
+{
+    std::string body = "{";
+    if (!members.empty()) {
+        body += members + ", ";
+    }
+    body += "\"_links\": {";
+    bool first = true;
+    for (const auto& [relation, href] : links) {
+        body += (first ? "" : ", ") + ("\"" + relation + "\": {\"href\": \"" + href + "\"}");
+        first = false;
+    }
+    return body + "}}";
+}
+
+std::string TestService::errorBody(const std::string& reason, const std::string& title,
+                                   const std::string& detail)
+{
+    return "{\"reason\": \"" + reason + "\", \"title\": \"" + title + "\", \"detail\": \"" +
+           detail + "\", \"_links\": {\"self\": {\"href\": \"" + ROOT + "\"}}}";
+}
+
+std::optional<ScriptedFault> TestService::takeFault(const std::string& method,
+                                                    const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_faults.find(method + " " + path);
+    if (found == m_faults.end()) {
+        return std::nullopt;
+    }
+    ScriptedFault fault = found->second;
+    if (found->second.times > 0 && --found->second.times == 0) {
+        m_faults.erase(found);
+    }
+    return fault;
+}
+
+bool TestService::waitUnlessStopping(std::chrono::milliseconds delay)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_stopping.wait_for(lock, delay, [this] { return m_stop; });
+}
+
+void TestService::handle(Poco::Net::HTTPServerRequest& request,
+                         Poco::Net::HTTPServerResponse& response)
+{
+    LoggedRequest logged;
+    logged.method = request.getMethod();
+    logged.target = request.getURI();
+    const Poco::URI uri(request.getURI());
+    logged.path = uri.getPath();
+    logged.query = uri.getRawQuery();
+    for (const auto& [name, value] : request) {
+        logged.headers[name] = value;
+    }
+    if (Poco::icompare(request.get("Upgrade", ""), "websocket") != 0) {
+        Poco::StreamCopier::copyToString(request.stream(), logged.body);
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_log.push_back(logged);
+    }
+
+    if (auto fault = takeFault(logged.method, logged.path)) {
+        switch (fault->kind) {
+        case ScriptedFault::Kind::ANSWER:
+            send(response, fault->status, fault->body, fault->contentType, fault->headers);
+            return;
+        case ScriptedFault::Kind::DROP_CONNECTION:
+            static_cast<Poco::Net::HTTPServerRequestImpl&>(request).socket().shutdown();
+            return;
+        case ScriptedFault::Kind::DELAY:
+            if (!waitUnlessStopping(fault->delay)) {
+                return;
+            }
+            break;
+        }
+    }
+
+    std::string expected;
+    {
+        std::ostringstream credentials;
+        credentials << m_user << ":" << m_password;
+        expected = credentials.str();
+    }
+    std::string given;
+    const std::string authorization = request.get("Authorization", "");
+    if (authorization.rfind("Basic ", 0) == 0) {
+        std::istringstream encoded(authorization.substr(6));
+        Poco::Base64Decoder decoder(encoded);
+        Poco::StreamCopier::copyToString(decoder, given);
+    }
+    if (given != expected) {
+        send(response, 401, errorBody("Q7E05", "Typo?", "Wrong credentials."), "application/json",
+             {{"WWW-Authenticate", "Basic realm=\"q7\""}});
+        return;
+    }
+
+    std::optional<WebSocketScript> webSocket;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_webSockets.find(logged.path);
+        if (found != m_webSockets.end()) {
+            webSocket = found->second;
+        }
+    }
+    if (webSocket) {
+        serveWebSocket(request, response, *webSocket);
+        return;
+    }
+
+    std::optional<std::string> body;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_resources.find(logged.path);
+        if (found != m_resources.end()) {
+            body = found->second;
+        }
+    }
+    if (!body) {
+        send(response, 404, errorBody("NOT_FOUND", "Not found", "No resource " + logged.path));
+        return;
+    }
+    send(response, 200, *body);
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Poco::Net {
+class HTTPServer;
+class HTTPServerRequest;
+class HTTPServerResponse;
+}  // namespace Poco::Net
+
+/// The certificates of the test service, made once per test program with the openssl command
+/// line: a test CA and a server certificate for 127.0.0.1 and localhost that it signed, and a
+/// second CA that signed nothing the clients trust.
+struct TestCertificates {
+    std::string caFile;
+    std::string serverCertificate;
+    std::string serverKey;
+    /// Signed by a CA the clients do not trust.
+    std::string untrustedCertificate;
+    std::string untrustedKey;
+
+    static const TestCertificates& get();
+};
+
+/// A request as the service received it.
+struct LoggedRequest {
+    std::string method;
+    /// The request target as sent (absolute through a proxy).
+    std::string target;
+    std::string path;
+    std::string query;
+    std::map<std::string, std::string> headers;
+    std::string body;
+
+    std::string header(const std::string& name) const;
+};
+
+/// What the service does instead of answering normally.
+struct ScriptedFault {
+    enum class Kind { ANSWER, DROP_CONNECTION, DELAY };
+    Kind kind = Kind::ANSWER;
+    int status = 500;
+    std::string body;
+    std::map<std::string, std::string> headers;
+    std::string contentType = "application/json";
+    /// DELAY: waits this long, then answers normally (or until the service stops).
+    std::chrono::milliseconds delay{0};
+    /// How many requests it serves; -1 for every request.
+    int times = -1;
+
+    static ScriptedFault answer(int status, std::string body,
+                                std::map<std::string, std::string> headers = {});
+    static ScriptedFault html(int status, std::string page);
+    static ScriptedFault drop();
+    static ScriptedFault delayed(std::chrono::milliseconds delay);
+    static ScriptedFault maintenance(int retryAfterSeconds);
+    ScriptedFault& once()
+    {
+        times = 1;
+        return *this;
+    }
+};
+
+/// One frame the WebSocket endpoint sends.
+struct WebSocketFrame {
+    int flags = 0x81;  // FIN and text
+    std::string payload;
+
+    static WebSocketFrame text(std::string payload) { return {0x81, std::move(payload)}; }
+    /// A close frame with the code in its first two bytes (none: an empty payload).
+    static WebSocketFrame close(std::optional<int> code, const std::string& reason = {});
+};
+
+/// What a WebSocket endpoint does after (or instead of) the handshake.
+struct WebSocketScript {
+    /// Sent right after the handshake, in order.
+    std::vector<WebSocketFrame> frames;
+    /// Answers the handshake with an accept value that does not fit the key.
+    bool wrongAccept = false;
+    /// Answers every text message with "echo:" and the message.
+    bool echo = true;
+};
+
+/// The local stand-in of the online service for tests: an HTTP server (TLS by default) on
+/// 127.0.0.1 with an ephemeral port. It serves the service root "/q7recognition/resources"
+/// with HAL links, a set of JSON resources, the service error body for faults scripted per
+/// method and path, and Basic authentication with credentials made per run. Every request is
+/// logged so that tests check exact wire forms.
+class TestService {
+public:
+    static constexpr const char* ROOT = "/q7recognition/resources";
+
+    struct Options {
+        bool tls = true;
+        /// Serve a certificate of an untrusted CA.
+        bool untrustedCertificate = false;
+    };
+
+    TestService();
+    explicit TestService(Options options);
+    ~TestService();
+    TestService(const TestService&) = delete;
+    TestService& operator=(const TestService&) = delete;
+
+    int port() const { return m_port; }
+    /// "https://127.0.0.1:port" (or "http://").
+    std::string baseUrl() const;
+    std::string url(const std::string& path) const { return baseUrl() + path; }
+    const std::string& user() const { return m_user; }
+    const std::string& password() const { return m_password; }
+
+    /// A GET resource: its JSON body (200). The root and "config" exist from the start.
+    void setResource(const std::string& path, const std::string& body);
+    void removeResource(const std::string& path);
+    /// The fault replaces the answer for that method and path until used up.
+    void addFault(const std::string& method, const std::string& path, ScriptedFault fault);
+    void clearFaults();
+
+    /// A WebSocket endpoint at `path` (upgrade requests with Basic authentication).
+    void setWebSocket(const std::string& path, WebSocketScript script);
+    /// The text messages the WebSocket endpoints received, in order.
+    std::vector<std::string> webSocketMessages() const;
+
+    std::vector<LoggedRequest> requests() const;
+    /// The requests for one path.
+    std::vector<LoggedRequest> requestsFor(const std::string& path) const;
+    void clearLog();
+
+    /// A body with "_links" of the given relations to hrefs, and further members (JSON text).
+    static std::string halBody(const std::map<std::string, std::string>& links,
+                               const std::string& members = {});
+    /// The service error body.
+    static std::string errorBody(const std::string& reason, const std::string& title,
+                                 const std::string& detail);
+
+    void handle(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response);
+
+private:
+    std::optional<ScriptedFault> takeFault(const std::string& method, const std::string& path);
+    void serveWebSocket(Poco::Net::HTTPServerRequest& request,
+                        Poco::Net::HTTPServerResponse& response, const WebSocketScript& script);
+    bool waitUnlessStopping(std::chrono::milliseconds delay);
+
+    Options m_options;
+    std::string m_user;
+    std::string m_password;
+    int m_port = 0;
+    std::unique_ptr<Poco::Net::HTTPServer> m_server;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopping;
+    bool m_stop = false;
+    std::map<std::string, std::string> m_resources;
+    std::multimap<std::string, ScriptedFault> m_faults;
+    std::vector<LoggedRequest> m_log;
+    std::map<std::string, WebSocketScript> m_webSockets;
+    std::vector<std::string> m_webSocketMessages;
+};
