@@ -257,10 +257,12 @@ TEST_F(MainFrameSavingTest, SaveAfterChangeWritesOnTheSaveThreadAndLoadsBackEqua
     EXPECT_EQ(lockEntry(CrashGuard::KEY_LAST_PROJECT), projectFile().string());
     EXPECT_EQ(lockEntry(CrashGuard::KEY_DIRTY_STATE), CrashGuard::VALUE_CLEAN);
     // The reader gives every item its comment memo: compare with the live project read back
-    // the same way.
+    // the same way. Those memos are made at reading time, so two readings a second apart differ
+    // in their times; times are not compared here.
     const fs::path reference = m_dir / "reference.q7project";
     ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, reference));
-    EXPECT_TRUE(projectsEqual(loadBack(reference), loadBack(projectFile())));
+    EXPECT_TRUE(projectsEqual(loadBack(reference), loadBack(projectFile()),
+                              ProjectComparisonOptions{false}));
     EXPECT_NE(readBytes(projectFile()).find("Alpha"), std::string::npos);
 }
 
