@@ -145,6 +145,14 @@ void TextViewArea::createComponents()
     createInfoPage(getPage(TextViewAreaPages::TRANSCRIPTION_INFO),
                    "TEXT_VIEW_TRANSCRIPTION_INFO_INTRO");
     createInfoPage(getPage(TextViewAreaPages::ANALYSIS_INFO), "TEXT_VIEW_ANALYSIS_INFO_INTRO");
+    for (const TextViewAreaPages key :
+         {TextViewAreaPages::TRANSCRIPTION_INFO, TextViewAreaPages::ANALYSIS_INFO}) {
+        wxPanel* page = getPage(key);
+        page->Bind(wxEVT_SIZE, [this, page](wxSizeEvent& event) {
+            event.Skip();
+            relayoutInfoPage(page);
+        });
+    }
 
     auto* bottomSizer = new wxBoxSizer(wxVERTICAL);
     addScalableSpacer(bottomSizer, VIEW_AREA_SPLITTER_HEIGHT_BASE);
@@ -246,6 +254,17 @@ void TextViewArea::updateBookPage()
                              : TextViewAreaPages::ANALYSIS_TEXT;
     }
     m_book->setSelection(page);
+    if (page == TextViewAreaPages::TRANSCRIPTION_INFO || page == TextViewAreaPages::ANALYSIS_INFO) {
+        relayoutInfoPage(getPage(page));
+    }
+}
+
+void TextViewArea::relayoutInfoPage(wxPanel* page)
+{
+    // The multi-line labels learn their height from their width in one layout and the row of
+    // cards its rows in the next; a page laid out while hidden gets no size event when shown.
+    page->Layout();
+    page->CallAfter([page] { page->Layout(); });
 }
 
 SlotResult TextViewArea::onFilterChanged(FilterActionSlotData)

@@ -113,6 +113,7 @@ private:
                                        const wxColour& colour);
     wxBoxSizer* createInfoPanelRow(const std::vector<TextViewInfoPanel*>& cards);
     void queueUploadCommand();
+    void relayoutInfoPage(wxPanel* page);
 
     MediaPlayer* m_player = nullptr;
     Q7Book<TextViewAreaPages>* m_book = nullptr;

@@ -103,8 +103,10 @@ TextViewInfoPanel* TextViewArea::createInfoPanel(wxWindow* parent, int commandId
     auto* card =
         new TextViewInfoPanel(parent, commandId, languageStringOrKey(titleKey),
                               languageStringOrKey(bodyKey), languageStringOrKey(hintKey), colour);
-    addScalablePanel(card,
-                     toWxBaseSize(BaseSize<int>(222).xsmall(190), BaseSize<int>(188).xsmall(178)));
+    // The width is fixed; the height is at least 188 and grows where the fonts need more room
+    // for the two title lines, the three body lines and the hint.
+    addScalablePanel(card, toWxBaseSize(BaseSize<int>(222).xsmall(190), DEFAULT_INT_BASE_SIZE));
+    card->setLeastHeight(addScalableSize(BaseSize<int>(188).xsmall(178)));
     return card;
 }
 

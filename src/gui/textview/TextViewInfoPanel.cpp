@@ -10,6 +10,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 TextViewInfoPanel::TextViewInfoPanel(wxWindow* parent, int commandId, const wxString& title,
                                      const wxString& body, const wxString& hint,
                                      const wxColour& colour)
@@ -81,8 +83,27 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     row->Add(m_hintLabel, 1, wxALIGN_CENTER_VERTICAL);
     addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
     slot->SetSizer(row);
-    addScalablePanel(slot, toWxBaseSize(DEFAULT_INT_BASE_SIZE, BaseSize<int>(22).xsmall(20)));
+    // 22 pixels high, or as high as the hint's line where the font needs more.
+    const int* least = addScalableSize(BaseSize<int>(22).xsmall(20));
+    slot->Bind(wxEVT_SIZE, [slot, least, this](wxSizeEvent& event) {
+        event.Skip();
+        const int height = std::max(*least, m_hintLabel->GetBestSize().y);
+        if (slot->GetMinSize().y != height) {
+            slot->SetMinSize(wxSize(-1, height));
+            CallAfter([this] { Layout(); });
+        }
+    });
+    slot->SetMinSize(wxSize(-1, std::max(*least, m_hintLabel->GetBestSize().y)));
     return slot;
+}
+
+wxSize TextViewInfoPanel::DoGetBestSize() const
+{
+    wxSize best = wxPanel::DoGetBestSize();
+    if (m_leastHeight != nullptr) {
+        best.y = std::max(best.y, *m_leastHeight);
+    }
+    return best;
 }
 
 void TextViewInfoPanel::onPaint(wxPaintEvent&)

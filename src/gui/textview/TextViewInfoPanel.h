@@ -23,11 +23,17 @@ public:
                       const wxString& hint, const wxColour& colour);
 
     int getCommandId() const { return m_commandId; }
+    /// The scaled least height (a cell of the owner's scaled sizes); the card grows beyond it
+    /// when its fonts need more room for the fixed title and body lines and the hint.
+    void setLeastHeight(const int* height) { m_leastHeight = height; }
     Q7ExtendedLabel* getTitleLabel() const { return m_titleLabel; }
     Q7ExtendedLabel* getBodyLabel() const { return m_bodyLabel; }
     Q7ExtendedLabel* getHintLabel() const { return m_hintLabel; }
     /// The "+" icon of the hint; null on the card that switches the mode.
     wxWindow* getPlusButton() const { return m_plusButton; }
+
+protected:
+    wxSize DoGetBestSize() const override;
 
 private:
     Q7ExtendedLabel* createLabel(wxWindow* parent, const wxString& text, const wxColour& colour,
@@ -43,4 +49,5 @@ private:
     Q7ExtendedLabel* m_bodyLabel = nullptr;
     Q7ExtendedLabel* m_hintLabel = nullptr;
     wxWindow* m_plusButton = nullptr;
+    const int* m_leastHeight = nullptr;
 };
