@@ -7,8 +7,11 @@
 #include "data/Media.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/DialogTestSupport.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/managers/AutomaticFunctionsManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
@@ -16,6 +19,7 @@
 #include "gui/player/MediaBar.h"
 #include "gui/player/MediaPlayer.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/textview/TextViewInfoPanel.h"
 #include "gui/views/ViewPanelArea.h"
 #include "utils/Definitions.h"
 
@@ -151,6 +155,32 @@ TEST_F(MainFrameTextViewTest, AMediaFileChosenWithoutATextBecomesANewText)
     const std::shared_ptr<Text> made = texts->getData().texts.front();
     EXPECT_EQ(made->getName(), L"Street talk");
     EXPECT_EQ(made->getMediaFile(), L"/media/Street talk.mp3");
+    Q7DialogBase::cancelAllDialogs();
+    settle(50);
+}
+
+TEST_F(MainFrameTextViewTest, TheCardsReachTheMainWindowsTextCommandsAndTheModeSwitch)
+{
+    int asked = 0;
+    const Files::DialogRunner previous = Files::setDialogRunner([&](wxFileDialog&) {
+        ++asked;
+        // The import is cancelled; the media dialog answers a recording.
+        return asked == 1 ? Files::DialogOutcome{wxID_CANCEL, {}, {}, 0}
+                          : Files::DialogOutcome{wxID_OK, wxArrayString(1, "/media/Walk.mp3"),
+                                                 "/media", 0};
+    });
+    const auto& analysis = view->getInfoCards(TextViewAreaPages::ANALYSIS_INFO);
+    dialogtest::click(analysis[0]->getTitleLabel());
+    EXPECT_EQ(asked, 1) << "the import dialog";
+    dialogtest::click(analysis[1]);
+    EXPECT_EQ(GlobalSwitch::getInstance()->getMode(), GlobalMode::TRANSCRIPTION);
+    EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::TRANSCRIPTION_INFO);
+    settle(100);
+    dialogtest::click(view->getInfoCards(TextViewAreaPages::TRANSCRIPTION_INFO)[1]);
+    EXPECT_EQ(asked, 2) << "the media dialog";
+    Files::setDialogRunner(previous);
+    ASSERT_EQ(texts->getData().texts.size(), 1u);
+    EXPECT_EQ(texts->getData().texts.front()->getName(), L"Walk");
     Q7DialogBase::cancelAllDialogs();
     settle(50);
 }
