@@ -3,7 +3,6 @@
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
-#include "app/mainframe/StandInViews.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "data/CodeRegistry.h"
 #include "data/GroupRegistryUpdater.h"
@@ -20,9 +19,13 @@
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/styles/Styles.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
 #include "gui/views/SearchBarControllers.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
+#include "gui/wiring/AutoPlayPauseController.h"
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
@@ -162,6 +165,7 @@ void MainFrame::disconnectFromControllers()
         s_mnemonicsManager = nullptr;
         s_automaticManager = nullptr;
     }
+    AutoPlayPauseController::setAutomaticFunctionsManager(nullptr);
     delete s_footswitch;
     s_footswitch = nullptr;
 }
@@ -220,11 +224,4 @@ void MainFrame::initComponents()
 {
     initViews();
     updatePPI();
-}
-
-void MainFrame::showSelectedText(const std::shared_ptr<Text>& shown)
-{
-    if (TextViewArea* view = getTextViewArea()) {
-        view->showText(shown);
-    }
 }

@@ -243,8 +243,6 @@ private:
     /// Starts the autosave timer, repeating, with the preference's period in minutes.
     void startAutosaveTimer();
     void onSize(wxSizeEvent& event);
-    /// Shows `text` in the text view (the texts panel's selection listener).
-    void showSelectedText(const std::shared_ptr<Text>& text);
 
     SlotResult onManagerVisibilityChanged(Q7ButtonVisibilityControllerActionSlotData data);
     SlotResult onFeature(FeatureActionSlotData data);
@@ -523,7 +521,6 @@ public:
     void initHotkeyPlayerController() override;
 
 private:
-
     // ---- Exports, REFI-QDA, merging and printing ----
 
 public:

@@ -4,7 +4,6 @@
 
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
-#include "app/mainframe/StandInViews.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
@@ -15,8 +14,11 @@
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/theming/Theme.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/panel.h>
@@ -66,7 +68,7 @@ void MainFrame::createComponents()
 
     m_viewSelector = new ViewSelector(m_centerPanel, 277, wxDefaultPosition);
     m_viewPanelArea = ViewPanelArea::create(
-        m_centerPanel, [](wxWindow* parent) { return new TextViewArea(parent); });
+        m_centerPanel, [](wxWindow* parent) { return TextViewArea::create(parent); });
 
     m_showLeftButton = Q7Button::createImageButton(
         m_mainPanel, wxID_ANY, ImageResources::ARROW_RIGHT_WHITE, HIDER_ARROW_SIZE_BASE);
@@ -118,8 +120,6 @@ void MainFrame::createLeftPanel()
     m_toolBar = new ToolBar(m_leftPanel, 350, true);
 
     s_textManager = TextManager::create(m_leftPanel, 347, wxDefaultPosition, wxDefaultSize);
-    s_textManager->setSelectionListener(
-        [this](const std::shared_ptr<Text>& shown) { showSelectedText(shown); });
     s_groupManager = GroupManager::create(m_leftPanel, 223, wxDefaultPosition, wxDefaultSize);
     s_groupManager->SetMinSize(wxSize(-1, GROUPMANAGER_DEFAULT_HEIGHTBASE.getStandard()));
     s_q7xJobManager = Q7XJobManager::create(m_leftPanel);

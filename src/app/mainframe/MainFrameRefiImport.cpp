@@ -4,7 +4,6 @@
 
 #include "app/mainframe/MainTexts.h"
 #include "app/mainframe/StandInManagers.h"
-#include "app/mainframe/StandInViews.h"
 #include "commands/CommandRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
@@ -12,6 +11,9 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/frame/StatusController.h"
+#include "gui/textview/TextViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "import/RefiProjectLoader.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"

@@ -1,6 +1,5 @@
 #include "app/mainframe/MainFrame.h"
 
-#include "app/mainframe/StandInViews.h"
 #include "commands/CommandRegistry.h"
 #include "commands/ProjectSnapshotCommand.h"
 #include "crash/CrashGuard.h"
@@ -15,6 +14,9 @@
 #include "gui/filedialogs/FileHistory.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
+#include "gui/textview/TextViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"

@@ -4,9 +4,11 @@
 
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInManagers.h"
-#include "app/mainframe/StandInViews.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 
 #include <wx/panel.h>
 

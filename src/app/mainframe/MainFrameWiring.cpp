@@ -5,7 +5,6 @@
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
-#include "app/mainframe/StandInViews.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "data/AIDialog.h"
 #include "data/Document.h"
@@ -26,8 +25,12 @@
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/SearchBarControllers.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
+#include "gui/wiring/AutoPlayPauseController.h"
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
@@ -142,6 +145,7 @@ void MainFrame::connectComponents()
     if (TextViewArea* textView = getTextViewArea()) {
         m_textManagerMediaBarController->addMediaBar(textView->getMediaBar());
     }
+    AutoPlayPauseController::setAutomaticFunctionsManager(s_automaticManager);
     ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
     memoSwitch->addToolBar(m_toolBar);
     memoSwitch->addToolBar(m_verticalToolBar);

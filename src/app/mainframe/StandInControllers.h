@@ -10,6 +10,7 @@
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/toolbar/ToolBarSyncController.h"
 #include "gui/wiring/ManagerViewSelectorControllers.h"
+#include "gui/wiring/MediaBarControllers.h"
 #include "gui/wiring/ViewSelectorControllers.h"
 #include "utils/RegistryActionObserveable.h"
 
@@ -35,12 +36,6 @@ class PinBoardToolBarController {
 public:
     void setPinBoard(class PinBoard*) {}
     void addToolBar(wxWindow*) {}
-};
-
-class TextManagerMediaBarController {
-public:
-    void setTextManager(TextManager*) {}
-    void addMediaBar(MediaBar*) {}
 };
 
 /// The pin board; no window yet.

@@ -1,8 +1,10 @@
 #include "app/mainframe/TestHotkeyController.h"
 
 #include "app/mainframe/MainFrame.h"
-#include "app/mainframe/StandInViews.h"
 #include "features/FeatureController.h"
+#include "gui/textview/TextViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "utils/GlobalEventManager.h"
 #include "utils/MainWindowId.h"

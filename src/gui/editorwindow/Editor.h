@@ -322,6 +322,8 @@ public:
     std::vector<std::shared_ptr<Passage>>& getHoveredPassages() { return m_hoveredPassages; }
     void highlightTextRange(const DocRange& range);
     void coreHighlightTextRange(const DocRange& range);
+    const DocRange& getHighlightRange() const { return state.highlightRange; }
+    const DocRange& getCoreHighlightRange() const { return state.coreHighlightRange; }
 
     // ---- Caret and scrolling (EditorCaret.cpp) ----
     DocPos getCaretPosition();

@@ -2,6 +2,7 @@
 // and is killed (SIGKILL); the next session evaluates the lock files the child left and reopens
 // the autosave as the user's dirty project, which Save then writes to the user's file.
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameTestSupport.h"
 
 #include "ThisProgramAsChild.h"
 #include "commands/CodeCommand.h"
@@ -80,6 +81,7 @@ public:
         fs::create_directories(folder / "locks");
         CrashGuard::getInstance()->setPath((folder / "locks").string());
         m_previous = Project::getActiveProject();
+        mainframetest::useQuietTextViewPlayer();
         main = new MainFrame(wxPoint(30, 30), wxSize(1000, 700));
         project = Project::getActiveProject();
         CommandRegistry::cleanUp(project);

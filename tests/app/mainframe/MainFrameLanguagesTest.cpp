@@ -37,6 +37,7 @@ TEST(MainFrameLanguagesTest, ChildShowsTheMainWindowInItsLanguage)
     controlstest::logToStderr();
     controlstest::useDefaultHotkeys();
 
+    mainframetest::useQuietTextViewPlayer();
     MainFrame* main = new MainFrame(wxPoint(0, 0), wxSize(1400, 900));
     main->Move(0, 0);
     controlstest::showAndActivate(main);

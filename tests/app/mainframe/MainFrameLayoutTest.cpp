@@ -4,7 +4,6 @@
 
 #include "app/mainframe/MainFrameHooks.h"
 #include "app/mainframe/StandInManagers.h"
-#include "app/mainframe/StandInViews.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
@@ -20,7 +19,10 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"

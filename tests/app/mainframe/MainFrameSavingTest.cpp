@@ -1,6 +1,7 @@
 // Saving from the main window: the save thread against a waiting safe write, the close wait,
 // failures, the autosave with a fixed clock, the save question and the new project.
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameTestSupport.h"
 
 #include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
@@ -147,6 +148,7 @@ protected:
 
         m_previous = Project::getActiveProject();
         // The window makes its own active project.
+        mainframetest::useQuietTextViewPlayer();
         main = new MainFrame(wxPoint(30, 30), wxSize(1000, 700));
         project = Project::getActiveProject();
         CommandRegistry::cleanUp(project);

@@ -2,10 +2,12 @@
 // side columns' minimum width per layout breakpoint.
 #include "MainFrameTestSupport.h"
 
-#include "app/mainframe/StandInViews.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/scaling/BreakpointAwareness.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 
 #include "utils/GlobalEventManager.h"
 

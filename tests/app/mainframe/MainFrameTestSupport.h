@@ -7,6 +7,8 @@
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/player/FakePlayer.h"
+#include "gui/textview/TextViewArea.h"
 #include "settings/Inits.h"
 #include "support/TempDir.h"
 
@@ -20,8 +22,17 @@ namespace mainframetest {
 
 /// The main preferences with their defaults and the English text table, in a folder of their
 /// own, made once per program.
+/// The text view's player over an engine that opens every file and reports nothing, so that
+/// the texts of the test projects, whose recordings do not exist, load without error messages.
+inline void useQuietTextViewPlayer()
+{
+    TextViewArea::setPlayerFactory(
+        [](wxWindow*, const std::string&) { return std::make_unique<playertest::FakePlayer>(); });
+}
+
 inline void usePreferencesAndTexts()
 {
+    useQuietTextViewPlayer();
     static TempDir settings;
     static bool done = false;
     if (!done) {

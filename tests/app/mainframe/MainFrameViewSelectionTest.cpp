@@ -3,7 +3,6 @@
 // active filters, the focus each view gets back,
 // the XHTML export entry and the status line.
 #include "MainFrameTestSupport.h"
-#include "app/mainframe/StandInViews.h"
 #include "commands/GroupCommand.h"
 #include "data/AIDialog.h"
 #include "data/Code.h"
@@ -24,6 +23,7 @@
 #include "gui/managers/TextManager.h"
 #include "gui/managers/TextManagerMode.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/ViewPanelArea.h"

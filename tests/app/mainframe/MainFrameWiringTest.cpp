@@ -2,7 +2,6 @@
 // synthetic input, the tab bar in both modes, and the developers' test keys.
 #include "MainFrameTestSupport.h"
 #include "app/StartupUtils.h"
-#include "app/mainframe/StandInViews.h"
 #include "app/mainframe/TestHotkeyController.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "features/FeatureController.h"
@@ -11,11 +10,15 @@
 #include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/managers/TextManager.h"
 #include "gui/pgf/preview/PGFEditorPreviewPanel.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/theming/Theme.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolBarIds.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -137,22 +140,27 @@ using MainFrameTestHotkeyTest = MainFrameTest;
 
 TEST_F(MainFrameTestHotkeyTest, PreviewKeyTogglesTheTextViewsPreview)
 {
+    TextViewArea* view = main->getTextViewArea();
     TestHotkeyController controller;
     testing::internal::CaptureStderr();
     wxKeyEvent event = keyUp('L', true, true, true);
     EXPECT_FALSE(controller.handleEvent(event));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[PGF EditorPreview] ON\n");
-    TextViewArea* view = main->getTextViewArea();
     EXPECT_TRUE(view->isPGFEditorPreviewEnabled());
+    // Without a text the view still shows its info page.
+    EXPECT_NE(view->getCurrentPage(), TextViewAreaPages::PGF_TEXT);
+
+    TextManager* texts = MainFrame::getTextManager();
+    texts->newText(false, false, wxString());
+    texts->selectFirst();
+    EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::PGF_TEXT);
     ASSERT_NE(view->getPGFEditorPreview(), nullptr);
-    EXPECT_TRUE(view->getPGFEditorPreview()->IsShown());
-    EXPECT_FALSE(view->getEditor()->IsShown());
 
     wxKeyEvent again = keyUp('L', true, true, true);
     controller.handleEvent(again);
     EXPECT_FALSE(view->isPGFEditorPreviewEnabled());
-    EXPECT_FALSE(view->getPGFEditorPreview()->IsShown());
-    EXPECT_TRUE(view->getEditor()->IsShown());
+    EXPECT_NE(view->getCurrentPage(), TextViewAreaPages::PGF_TEXT);
+    EXPECT_NE(view->getEditor()->getFirstBlock(), nullptr) << "the editor shows the text again";
 }
 
 using MainFrameMemoSwitchTest = MainFrameTest;

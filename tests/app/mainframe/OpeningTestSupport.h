@@ -151,6 +151,7 @@ protected:
         Inits::setLanguage();
         CrashGuard::getInstance()->setPath(dir.path().string());
         FileHistory::getInstance()->clear();
+        mainframetest::useQuietTextViewPlayer();
         main = new MainFrame(wxPoint(0, 0), wxSize(1400, 900));
         main->Move(0, 0);
         project = Project::getActiveProject();

@@ -1,0 +1,174 @@
+// The info pages of the text view: shown while its filter holds no text, one per mode, each a
+// greeting over a row of cards naming the ways to start.
+#include "gui/textview/TextViewArea.h"
+#include "gui/textview/TextViewInfoPanel.h"
+
+#include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/draw/WrapSizer.h"
+#include "gui/styles/BaseSizes.h"
+#include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
+#include "services/transcription/Q7XClient.h"
+#include "settings/PreferenceManager.h"
+
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+constexpr int MAIN_WINDOW_ID = 100;
+
+struct Card {
+    int commandId;
+    const char* titleKey;
+    const char* bodyKey;
+    const char* hintKey;
+};
+
+const Card TRANSCRIPTION_CARDS[] = {
+    {TextViewArea::IMPORT_TEXTS_ID, "TEXT_VIEW_INFO_OPEN_TEXT_TITLE",
+     "TEXT_VIEW_INFO_OPEN_TEXT_BODY", "TEXT_VIEW_INFO_OPEN_TEXT_HINT"},
+    {TextViewArea::NEW_MEDIA_TEXT_ID, "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_TITLE",
+     "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_HINT"},
+    {TextViewArea::AUTO_TRANSCRIPTION_ID, "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_TITLE",
+     "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_HINT"},
+};
+
+const Card ANALYSIS_CARDS[] = {
+    {TextViewArea::IMPORT_TEXTS_ID, "TEXT_VIEW_INFO_OPEN_TEXT_TITLE",
+     "TEXT_VIEW_INFO_OPEN_TEXT_BODY", "TEXT_VIEW_INFO_OPEN_TEXT_HINT"},
+    {TextViewArea::SWITCH_TRANSCRIPTION_ID, "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_TITLE",
+     "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_HINT"},
+};
+
+/// The main window, when the window with its id is one.
+wxTopLevelWindow* mainWindow()
+{
+    return dynamic_cast<wxTopLevelWindow*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
+}
+
+}  // namespace
+
+void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    addScalableSpacer(sizer, MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE +
+                                 MANAGER_HEAD_MARGIN_BOTTOM_BASE);
+    addInfoLabel(page, sizer, "TEXT_VIEW_INFO_TITLE", FONT_2);
+    addScalableSpacer(sizer, BaseSize<int>(14).xsmall(10));
+    addInfoLabel(page, sizer, introKey, FONT_30);
+    addScalableSpacer(sizer, BaseSize<int>(36).xsmall(24));
+    const bool transcription = page == getPage(TextViewAreaPages::TRANSCRIPTION_INFO);
+    const wxColour colour =
+        transcription ? TEXT_VIEW_TRANSCRIPTION_INFO_PANEL_BG : TEXT_VIEW_ANALYSIS_INFO_PANEL_BG;
+    std::vector<TextViewInfoPanel*>& cards = transcription ? m_transcriptionCards : m_analysisCards;
+    if (transcription) {
+        for (const Card& card : TRANSCRIPTION_CARDS) {
+            cards.push_back(createInfoPanel(page, card.commandId, card.titleKey, card.bodyKey,
+                                            card.hintKey, colour));
+        }
+    } else {
+        for (const Card& card : ANALYSIS_CARDS) {
+            cards.push_back(createInfoPanel(page, card.commandId, card.titleKey, card.bodyKey,
+                                            card.hintKey, colour));
+        }
+    }
+    sizer->Add(createInfoPanelRow(cards), 0, wxEXPAND);
+    page->SetSizer(sizer);
+}
+
+wxBoxSizer* TextViewArea::addInfoLabel(wxWindow* parent, wxBoxSizer* sizer, const wxString& key,
+                                       FontName font)
+{
+    auto* label = new Q7ExtendedLabel(parent, languageStringOrKey(key));
+    label->setMultiline(true);
+    label->setFont(font);
+    label->setHeightBase(ITEM_HEIGHT_BASE);
+    label->getStyles()->setContentAlignment(wxALIGN_CENTER_HORIZONTAL);
+    label->setExpandedBySizer(true);
+    label->SetBackgroundColour(parent->GetBackgroundColour());
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    addScalableSpacer(row, VIEW_AREA_PADDING_LEFT_BASE);
+    row->Add(label, 1);
+    addScalableSpacer(row, VIEW_AREA_PADDING_RIGHT_BASE);
+    sizer->Add(row, 0, wxEXPAND);
+    return row;
+}
+
+TextViewInfoPanel* TextViewArea::createInfoPanel(wxWindow* parent, int commandId,
+                                                 const wxString& titleKey, const wxString& bodyKey,
+                                                 const wxString& hintKey, const wxColour& colour)
+{
+    auto* card =
+        new TextViewInfoPanel(parent, commandId, languageStringOrKey(titleKey),
+                              languageStringOrKey(bodyKey), languageStringOrKey(hintKey), colour);
+    // The width is fixed; the height is at least 188 and grows where the fonts need more room
+    // for the two title lines, the three body lines and the hint.
+    addScalablePanel(card, toWxBaseSize(BaseSize<int>(222).xsmall(190), DEFAULT_INT_BASE_SIZE));
+    card->setLeastHeight(addScalableSize(BaseSize<int>(188).xsmall(178)));
+    return card;
+}
+
+wxBoxSizer* TextViewArea::createInfoPanelRow(const std::vector<TextViewInfoPanel*>& cards)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    addScalableSpacer(row, VIEW_AREA_PADDING_LEFT_BASE);
+    const int gap = *addScalableSize(BaseSize<int>(16));
+    auto* wrap = new WrapSizer(wxALIGN_CENTER_HORIZONTAL);
+    wrap->setGaps(gap, gap);
+    for (TextViewInfoPanel* card : cards) {
+        wrap->Add(card, 0);
+    }
+    row->Add(wrap, 1);
+    addScalableSpacer(row, VIEW_AREA_PADDING_RIGHT_BASE);
+    return row;
+}
+
+void TextViewArea::onInfoPanelClicked(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case IMPORT_TEXTS_ID:
+    case NEW_MEDIA_TEXT_ID:
+        if (wxTopLevelWindow* main = mainWindow()) {
+            wxCommandEvent command(wxEVT_BUTTON, event.GetId());
+            command.SetEventObject(this);
+            main->ProcessWindowEvent(command);
+        }
+        break;
+    case AUTO_TRANSCRIPTION_ID:
+        if (Q7XClient::getInstance()->isLoggedIn()) {
+            queueUploadCommand();
+            break;
+        }
+        m_pendingAutoTranscription = true;
+        Q7XAccountCoordinator::getInstance()->requestLogin(mainWindow());
+        if (!Q7XClient::getInstance()->isLoggedIn()) {
+            m_pendingAutoTranscription = false;
+        }
+        break;
+    case SWITCH_TRANSCRIPTION_ID:
+        GlobalSwitch::getInstance()->setMode(GlobalMode::TRANSCRIPTION);
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void TextViewArea::queueUploadCommand()
+{
+    if (wxWindow* upload = wxWindow::FindWindowById(AUTO_TRANSCRIPTION_ID)) {
+        wxCommandEvent command(wxEVT_BUTTON, AUTO_TRANSCRIPTION_ID);
+        command.SetEventObject(upload);
+        upload->GetEventHandler()->AddPendingEvent(command);
+    }
+}
+
+SlotResult TextViewArea::onQ7XLoggedIn(Q7XEventSlotData)
+{
+    if (m_pendingAutoTranscription) {
+        m_pendingAutoTranscription = false;
+        CallAfter([this] { queueUploadCommand(); });
+    }
+    return SlotResult::NEXT_SLOT;
+}

@@ -1,0 +1,133 @@
+#include "gui/textview/TextViewInfoPanel.h"
+
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/images/ImageResources.h"
+#include "gui/styles/BaseSizes.h"
+#include "gui/styles/Colours.h"
+#include "gui/styles/Styles.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+TextViewInfoPanel::TextViewInfoPanel(wxWindow* parent, int commandId, const wxString& title,
+                                     const wxString& body, const wxString& hint,
+                                     const wxColour& colour)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      PPISupport(this, new Styles()), m_commandId(commandId), m_panelColour(colour)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddSpacer(22);
+    m_titleLabel = createLabel(this, title, LABEL_CLR, FONT_31, 2);
+    sizer->Add(createLabelRow(m_titleLabel), 0, wxEXPAND);
+    addScalableSpacer(sizer, BaseSize<int>(10).xsmall(8));
+    m_bodyLabel = createLabel(this, body, TEXT_VIEW_INFO_SECONDARY_TEXT_CLR, FONT_10, 3);
+    sizer->Add(createLabelRow(m_bodyLabel), 0, wxEXPAND);
+    sizer->AddStretchSpacer(1);
+    sizer->Add(createHintSlot(hint), 0, wxEXPAND);
+    addScalableSpacer(sizer, BaseSize<int>(18).xsmall(14));
+    SetSizer(sizer);
+    Bind(wxEVT_PAINT, &TextViewInfoPanel::onPaint, this);
+    bindClickRecursively(this);
+}
+
+Q7ExtendedLabel* TextViewInfoPanel::createLabel(wxWindow* parent, const wxString& text,
+                                                const wxColour& colour, FontName font, int lines)
+{
+    auto* label = new Q7ExtendedLabel(parent, text);
+    if (lines > 1) {
+        label->setMaxLines(lines);
+        label->setMinLines(lines);
+        label->setMultiline(true);
+    }
+    label->setExpandedBySizer(true);
+    label->setFont(font);
+    label->setTextColor(colour);
+    label->SetBackgroundColour(m_panelColour);
+    return label;
+}
+
+wxBoxSizer* TextViewInfoPanel::createLabelRow(Q7ExtendedLabel* label)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
+    row->Add(label, 1, wxEXPAND);
+    addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
+    return row;
+}
+
+wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
+{
+    auto* slot = new wxPanel(this, wxID_ANY);
+    slot->SetBackgroundColour(m_panelColour);
+    m_hintLabel = new Q7ExtendedLabel(slot, hint);
+    m_hintLabel->setExpandedBySizer(true);
+    m_hintLabel->setFont(FONT_10);
+    m_hintLabel->setTextColor(TEXT_VIEW_INFO_HINT_TEXT_CLR);
+    m_hintLabel->SetBackgroundColour(m_panelColour);
+    m_hintLabel->setMinLines(1);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
+    if (m_commandId != SWITCH_TRANSCRIPTION_ID) {
+        Q7Button* plus = Q7Button::createImageButton(slot, wxID_ANY, ImageResources::PLUS_DARK,
+                                                     MANAGER_PLUS_BUTTON_SIZE_BASE);
+        plus->getStyles()->setBackgroundColor(m_panelColour);
+        m_plusButton = plus;
+        row->Add(plus, 0, wxALIGN_CENTER_VERTICAL);
+        addScalableSpacer(row, BaseSize<int>(6).xsmall(5));
+    }
+    row->Add(m_hintLabel, 1, wxALIGN_CENTER_VERTICAL);
+    addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
+    slot->SetSizer(row);
+    // 22 pixels high, or as high as the hint's line where the font needs more.
+    const int* least = addScalableSize(BaseSize<int>(22).xsmall(20));
+    slot->Bind(wxEVT_SIZE, [slot, least, this](wxSizeEvent& event) {
+        event.Skip();
+        const int height = std::max(*least, m_hintLabel->GetBestSize().y);
+        if (slot->GetMinSize().y != height) {
+            slot->SetMinSize(wxSize(-1, height));
+            CallAfter([this] { Layout(); });
+        }
+    });
+    slot->SetMinSize(wxSize(-1, std::max(*least, m_hintLabel->GetBestSize().y)));
+    return slot;
+}
+
+wxSize TextViewInfoPanel::DoGetBestSize() const
+{
+    wxSize best = wxPanel::DoGetBestSize();
+    if (m_leastHeight != nullptr) {
+        best.y = std::max(best.y, *m_leastHeight);
+    }
+    return best;
+}
+
+void TextViewInfoPanel::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxColour around =
+        GetParent() != nullptr ? GetParent()->GetBackgroundColour() : GetBackgroundColour();
+    dc.SetBackground(wxBrush(around));
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(m_panelColour));
+    dc.DrawRoundedRectangle(GetClientRect(), 8.0);
+}
+
+void TextViewInfoPanel::bindClickRecursively(wxWindow* window)
+{
+    window->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        wxCommandEvent command(wxEVT_BUTTON, m_commandId);
+        command.SetEventObject(this);
+        AddPendingEvent(command);
+        event.Skip();
+    });
+    window->SetCursor(wxCursor(wxCURSOR_HAND));
+    for (wxWindow* child : window->GetChildren()) {
+        bindClickRecursively(child);
+    }
+}

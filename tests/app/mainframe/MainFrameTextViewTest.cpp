@@ -1,0 +1,258 @@
+// The text view inside the main window: texts chosen in the text list with the mouse, their
+// places kept, a deleted text leaving, the recording loaded paused, a media file chosen without
+// a text, and the correction-mode switch following the shown text.
+#include "MainFrameTestSupport.h"
+
+#include "data/DocumentRegistry.h"
+#include "data/Media.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/managers/AutomaticFunctionsManager.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
+#include "gui/managers/TextManager.h"
+#include "gui/painted/PaintedSwitch.h"
+#include "gui/player/MediaBar.h"
+#include "gui/player/MediaPlayer.h"
+#include "gui/textview/TextViewArea.h"
+#include "gui/textview/TextViewInfoPanel.h"
+#include "gui/views/ViewPanelArea.h"
+#include "utils/Definitions.h"
+
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+using controlstest::settle;
+using controlstest::waitFor;
+
+void put16(std::ofstream& out, std::uint16_t v)
+{
+    out.put(static_cast<char>(v & 0xff));
+    out.put(static_cast<char>(v >> 8));
+}
+void put32(std::ofstream& out, std::uint32_t v)
+{
+    put16(out, static_cast<std::uint16_t>(v & 0xffff));
+    put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+/// A mono 16-bit WAV of a swelling tone, `seconds` long.
+void writeWav(const std::string& path, int seconds)
+{
+    const std::uint32_t rate = 8000;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(seconds);
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    put32(out, 36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, rate);
+    put32(out, rate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double v = std::sin(2 * M_PI * 220.0 * t) * 20000.0 * std::fabs(std::sin(t * 1.7));
+        put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    }
+}
+
+class MainFrameTextViewTest : public mainframetest::MainFrameTest {
+protected:
+    MainFrameTextViewTest()
+    {
+        mainframetest::useMode(GlobalMode::ANALYSIS);
+        showAt(1400, 900);
+        texts = MainFrame::getTextManager();
+        view = main->getTextViewArea();
+    }
+    std::shared_ptr<Text> addText(const std::wstring& name, int paragraphs)
+    {
+        std::vector<std::wstring> lines;
+        for (int n = 1; n <= paragraphs; ++n) {
+            lines.push_back(L"Paragraph " + std::to_wstring(n) + L" of " + name +
+                            L", spoken slowly and written down word for word.");
+        }
+        auto made = DocumentRegistry::createText(name, lines, Project::getActiveProject());
+        DocumentRegistry::insert(made, -1, Project::getActiveProject(), false);
+        texts->initManager();
+        settle(80);
+        return made;
+    }
+    /// Clicks the text's row in the text list.
+    void clickRow(const std::shared_ptr<Text>& text)
+    {
+        Painted* row = managertest::rowOf(texts, text->getId());
+        ASSERT_NE(row, nullptr);
+        const wxRect rect = managertest::rowRect(texts, row);
+        const wxPoint at = texts->getCanvas()->virtualToScreenPos(
+            rect.GetPosition() + wxPoint(rect.width / 3, rect.height / 2));
+        wxUIActionSimulator mouse;
+        ASSERT_TRUE(scrolltest::movePointer(mouse, at));
+        mouse.MouseClick();
+        settle(200);
+    }
+
+    TextManager* texts = nullptr;
+    TextViewArea* view = nullptr;
+};
+
+TEST_F(MainFrameTextViewTest, AClickedTextShowsWholeAndKeepsItsPlaceUntilItIsDeleted)
+{
+    auto first = addText(L"First", 200);
+    auto second = addText(L"Second", 5);
+    clickRow(first);
+    ASSERT_EQ(view->getShownText(), first);
+    Editor* editor = view->getEditor();
+    ASSERT_NE(editor->getFirstBlock(), nullptr);
+    Block* last = editor->getFirstBlock();
+    while (last->getNextBlock() != nullptr) {
+        last = last->getNextBlock();
+    }
+    EXPECT_EQ(editor->getFirstBlock()->getStart(), 0);
+    EXPECT_EQ(last->getStart() + last->getLength(), first->getContentLength()) << "whole";
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    EXPECT_EQ(editor->getCaretPosition().getPos(), 0);
+    EXPECT_EQ(editor->getScrollPosition(), 0);
+
+    editor->scrollTo(1500, 1);
+    editor->setCaretPosition(3000, first.get(), false);
+    const int top = editor->getScrollPosition();
+    clickRow(second);
+    EXPECT_EQ(view->getShownText(), second);
+    clickRow(first);
+    EXPECT_EQ(editor->getCaretPosition().getPos(), 3000);
+    EXPECT_EQ(editor->getScrollPosition(), top);
+
+    DocumentRegistry::remove(first);
+    settle(50);
+    EXPECT_EQ(view->getShownText(), nullptr);
+    EXPECT_EQ(editor->getFirstBlock(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::ANALYSIS_INFO);
+}
+
+TEST_F(MainFrameTextViewTest, AMediaFileChosenWithoutATextBecomesANewText)
+{
+    const MediaBar::FileChooser previous = MediaBar::setFileChooser(
+        [](wxWindow*, const wxString&) { return "/media/Street talk.mp3"; });
+    wxCommandEvent choose(wxEVT_BUTTON, MediaBar::CHOOSE_ID);
+    view->getMediaBar()->GetEventHandler()->ProcessEvent(choose);
+    settle(100);
+    MediaBar::setFileChooser(previous);
+    ASSERT_EQ(texts->getData().texts.size(), 1u);
+    const std::shared_ptr<Text> made = texts->getData().texts.front();
+    EXPECT_EQ(made->getName(), L"Street talk");
+    EXPECT_EQ(made->getMediaFile(), L"/media/Street talk.mp3");
+    Q7DialogBase::cancelAllDialogs();
+    settle(50);
+}
+
+TEST_F(MainFrameTextViewTest, TheCardsReachTheMainWindowsTextCommandsAndTheModeSwitch)
+{
+    int asked = 0;
+    const Files::DialogRunner previous = Files::setDialogRunner([&](wxFileDialog&) {
+        ++asked;
+        // The import is cancelled; the media dialog answers a recording.
+        return asked == 1 ? Files::DialogOutcome{wxID_CANCEL, {}, {}, 0}
+                          : Files::DialogOutcome{wxID_OK, wxArrayString(1, "/media/Walk.mp3"),
+                                                 "/media", 0};
+    });
+    const auto& analysis = view->getInfoCards(TextViewAreaPages::ANALYSIS_INFO);
+    dialogtest::click(analysis[0]->getTitleLabel());
+    EXPECT_EQ(asked, 1) << "the import dialog";
+    dialogtest::click(analysis[1]);
+    EXPECT_EQ(GlobalSwitch::getInstance()->getMode(), GlobalMode::TRANSCRIPTION);
+    EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::TRANSCRIPTION_INFO);
+    settle(100);
+    dialogtest::click(view->getInfoCards(TextViewAreaPages::TRANSCRIPTION_INFO)[1]);
+    EXPECT_EQ(asked, 2) << "the media dialog";
+    Files::setDialogRunner(previous);
+    ASSERT_EQ(texts->getData().texts.size(), 1u);
+    EXPECT_EQ(texts->getData().texts.front()->getName(), L"Walk");
+    Q7DialogBase::cancelAllDialogs();
+    settle(50);
+}
+
+TEST_F(MainFrameTextViewTest, TheCorrectionModeSwitchFollowsTheShownText)
+{
+    auto typed = addText(L"Typed", 3);
+    std::wstring content;
+    for (int i = 0; i < 10; ++i) {
+        content += L"one two three " + TS_STRING + L" ";
+    }
+    auto automatic =
+        DocumentRegistry::createText(L"Automatic", content, {}, Project::getActiveProject());
+    for (int i = 0; i < static_cast<int>(content.size()); ++i) {
+        if (content[static_cast<std::size_t>(i)] == TS_CHAR) {
+            automatic->insertTimestamp(i, 1000 * (i + 1));
+        }
+    }
+    DocumentRegistry::insert(automatic, -1, Project::getActiveProject(), false);
+    texts->initManager();
+    settle(80);
+    PaintedSwitch* correction = MainFrame::getAutomaticManager()->getSwitch(2);
+    clickRow(automatic);
+    EXPECT_TRUE(correction->isEnabled());
+    clickRow(typed);
+    EXPECT_FALSE(correction->isEnabled());
+}
+
+TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength)
+{
+    mainframetest::usePreferencesAndTexts();
+    TextViewArea::setPlayerFactory({});
+    controlstest::logToStderr();
+    controlstest::useDefaultHotkeys();
+    auto* main = new MainFrame(wxPoint(0, 0), wxSize(1400, 900));
+    mainframetest::useQuietTextViewPlayer();
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    controlstest::showAndActivate(main);
+    main->finishStartup();
+    settle(200);
+    TempDir dir;
+    const std::string wav = (dir.path() / "Interview.wav").string();
+    writeWav(wav, 6);
+    std::wstring content;
+    for (int i = 1; i <= 12; ++i) {
+        content += (i > 1 ? PAR_SIGN : L"") + TS_STRING + L" Well, we started the interview at " +
+                   std::to_wstring(i) + L" and talked about the street and the market.";
+    }
+    auto recorded =
+        DocumentRegistry::createText(L"Interview", content, {}, Project::getActiveProject());
+    for (int i = 0; i < static_cast<int>(content.size()); ++i) {
+        if (content[static_cast<std::size_t>(i)] == TS_CHAR) {
+            recorded->insertTimestamp(i, 400 * i);
+        }
+    }
+    recorded->setMedia(Media(boost::filesystem::path(wav).wstring()));
+    DocumentRegistry::insert(recorded, -1, Project::getActiveProject(), false);
+    MainFrame::getTextManager()->initManager();
+    TextViewArea* view = main->getTextViewArea();
+    view->showText(recorded);
+    MediaPlayer* player = view->getPlayer();
+    ASSERT_TRUE(waitFor([&] { return player->isMediaLoaded(); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return player->getMediaLengthMillis() > 5000; }, 8000));
+    EXPECT_FALSE(player->isPlaying()) << "loaded paused";
+    EXPECT_TRUE(view->getMediaBar()->isActive());
+    EXPECT_TRUE(view->getMediaBar()->getData().mediaLoaded);
+    EXPECT_NEAR(player->getMediaLengthMillis(), 6000, 100);
+    EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::TRANSCRIPTION_TEXT);
+    settle(800);
+    mainframetest::saveScreenshot(main, "main-text-view-transcription");
+    main->Destroy();
+    settle(100);
+}
+
+}  // namespace
