@@ -29,9 +29,9 @@ void GroupCreatorController::setGroupManager(GroupManager* manager)
     }
 }
 
-void GroupCreatorController::setFilter(SelectiveFilter*& slot, SelectiveFilter* filter)
+void GroupCreatorController::setFilter(wxWeakRef<SelectiveFilter>& slot, SelectiveFilter* filter)
 {
-    if (slot != nullptr) {
+    if (slot) {
         slot->disconnectFilterAction(FilterAction::FILTER_CHANGED,
                                      &GroupCreatorController::onFilterChange, this);
     }
@@ -68,10 +68,10 @@ SlotResult GroupCreatorController::onFilterChange(FilterActionSlotData data)
         return SlotResult::NEXT_SLOT;
     }
     const bool hasTexts = !filter->getFilterData().allTextsEmpty();
-    if (filter == m_filterA) {
+    if (filter == m_filterA.get()) {
         m_manager->enableGroupFromA(hasTexts);
     }
-    if (filter == m_filterB) {
+    if (filter == m_filterB.get()) {
         m_manager->enableGroupFromB(hasTexts);
     }
     return SlotResult::NEXT_SLOT;
@@ -83,9 +83,9 @@ SlotResult GroupCreatorController::onNewGroup(GroupManagerActionSlotData)
     const int creator = m_manager != nullptr ? m_manager->getCreatorId() : -1;
     // The entries for A and B stay disabled until their filter's first change, so a filter is
     // set by then; without one the group is empty.
-    if (creator == GroupManager::MENU_GROUP_FROM_A && m_filterA != nullptr) {
+    if (creator == GroupManager::MENU_GROUP_FROM_A && m_filterA) {
         texts = m_filterA->getFilterData().getAllTexts();
-    } else if (creator == GroupManager::MENU_GROUP_FROM_B && m_filterB != nullptr) {
+    } else if (creator == GroupManager::MENU_GROUP_FROM_B && m_filterB) {
         texts = m_filterB->getFilterData().getAllTexts();
     }
     createGroup(texts);

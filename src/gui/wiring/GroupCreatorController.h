@@ -1,8 +1,10 @@
 #pragma once
 
-#include "gui/filters/FilterActionObserveable.h"
+#include "gui/filters/SelectiveFilter.h"
 #include "gui/managers/GroupManagerActionObserveable.h"
 #include "gui/views/ViewSelector.h"
+
+#include <wx/weakref.h>
 
 #include <memory>
 #include <vector>
@@ -10,7 +12,6 @@
 class Group;
 class GroupEditDlg;
 class GroupManager;
-class SelectiveFilter;
 class Text;
 
 /// The one place where a new group comes into being. The groups panel's creation request
@@ -44,10 +45,11 @@ public:
 
 private:
     GroupCreatorController() = default;
-    void setFilter(SelectiveFilter*& slot, SelectiveFilter* filter);
+    void setFilter(wxWeakRef<SelectiveFilter>& slot, SelectiveFilter* filter);
 
-    SelectiveFilter* m_filterA = nullptr;
-    SelectiveFilter* m_filterB = nullptr;
+    /// A selection may go before the process-wide controller (a main window closed in tests).
+    wxWeakRef<SelectiveFilter> m_filterA;
+    wxWeakRef<SelectiveFilter> m_filterB;
     GroupEditDlg* m_editDlg = nullptr;
     GroupManager* m_manager = nullptr;
     ViewSelector* m_viewSelector = nullptr;
