@@ -302,6 +302,25 @@ SubPassages collect(const FilterData& data, const std::shared_ptr<Project>& proj
     return entries;
 }
 
+bool isCodingRelevant(const FilterData& data, const Code* code)
+{
+    const auto& codes = data.getCodes();
+    if (codes.empty()) {
+        return true;
+    }
+    if (code == nullptr) {
+        return false;
+    }
+    for (const auto& weak : codes) {
+        const auto selected = weak.lock();
+        if (selected && (code == selected.get() ||
+                         (data.getWithSubcodes() && code->isDescendantOf(selected.get())))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::list<std::shared_ptr<DataItem>> createSortOrder(const FilterData& data)
 {
     std::list<std::shared_ptr<DataItem>> order;

@@ -59,6 +59,11 @@ SubPassages findCodingsInCodeComments(const Codes& codes, CodeFilterOperator op,
 /// The whole entry list for `data` in `project`, in collection order; empty when `data` selects
 /// nothing.
 SubPassages collect(const FilterData& data, const std::shared_ptr<Project>& project);
+/// Whether a change of a coding of `code` can change what `data` shows: with no code selected
+/// every coding can; otherwise a coding of a live selected code, or of a descendant of one while
+/// subcodes count. Where the coding lies is not looked at, so the test costs the same however
+/// many passages are shown.
+bool isCodingRelevant(const FilterData& data, const Code* code);
 /// The display order: the live left items, then the live codes without descendants.
 std::list<std::shared_ptr<DataItem>> createSortOrder(const FilterData& data);
 

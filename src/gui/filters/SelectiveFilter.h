@@ -83,6 +83,9 @@ public:
     // Criteria.
     void setFilterData(FilterData newData) override;
     FilterData getFilterData() const override { return data; }
+    /// The held record itself, for readers that must not pay for a copy (the stale test on
+    /// every passage notification); valid until the next change.
+    const FilterData& peekFilterData() const { return data; }
     void setTextFilterData(TextFilterData slice) override;
     TextFilterData getTextFilterData() const override { return {data.getTexts()}; }
     void setCodeFilterData(CodeFilterData slice) override;

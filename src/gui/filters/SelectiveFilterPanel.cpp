@@ -282,7 +282,9 @@ void SelectiveFilter::updateCodeCanvas()
         if (first && count >= 2 && m_operatorDropDown != nullptr) {
             auto* host = new Painted(m_operatorDropDown);
             host->getStyles()->setExpand(true);
-            host->getStyles()->setScaledStandardHeight(ITEM_HEIGHT_BASE);
+            // A hosted window takes the scope's rectangle: its height is given in pixels.
+            host->getStyles()->setAbsoluteHeight(static_cast<int>(
+                ITEM_HEIGHT_BASE.get(getElementStyle()) * std::max(1.0, determineScale())));
             m_codesRoot->addPainted(host);
         }
         first = false;

@@ -202,23 +202,8 @@ bool SelectiveFilterEditorController::isPassageRelevant(Passage* passage)
         return false;
     }
     if (const auto* coding = dynamic_cast<Coding*>(passage)) {
-        const FilterData data = m_filter->getFilterData();
-        const auto& codes = data.getCodes();
-        if (codes.empty()) {
-            return true;
-        }
-        const Code* codeOfCoding = coding->getCode().get();
-        for (const auto& weak : codes) {
-            const auto selected = weak.lock();
-            if (!selected || codeOfCoding == nullptr) {
-                continue;
-            }
-            if (codeOfCoding == selected.get() ||
-                (data.getWithSubcodes() && codeOfCoding->isDescendantOf(selected.get()))) {
-                return true;
-            }
-        }
-        return false;
+        return SelectiveCollection::isCodingRelevant(m_filter->peekFilterData(),
+                                                     coding->getCode().get());
     }
     if (dynamic_cast<Comment*>(passage) != nullptr && m_editor != nullptr) {
         for (const DocRange& shown : m_editor->getData()) {

@@ -56,9 +56,14 @@ SlotResult CodeManagerViewSelectorController::onOpenCode(CodeManagerActionSlotDa
     if (m_viewSelector != nullptr && m_viewSelector->getSelectedViewId() != VIEW_ID_SELECTIVE) {
         m_viewSelector->setSelectedView(VIEW_ID_SELECTIVE);
     }
-    if (auto* selective =
-            dynamic_cast<SelectiveViewArea*>(wxWindow::FindWindowById(VIEW_ID_SELECTIVE))) {
-        selective->setActiveTab(SelectiveViewSelectorController::TAB_A);
+    if (m_viewSelector != nullptr) {
+        const auto& views = m_viewSelector->getViews().views;
+        const auto found = views.find(VIEW_ID_SELECTIVE);
+        if (found != views.end()) {
+            if (auto* selective = dynamic_cast<SelectiveViewArea*>(found->second)) {
+                selective->setActiveTab(SelectiveViewSelectorController::TAB_A);
+            }
+        }
     }
     return SlotResult::NEXT_SLOT;
 }
