@@ -178,6 +178,7 @@ void SelectiveFilter::setFilterData(FilterData newData)
         return;
     }
     data = newData;
+    updateClearButton();
     updateTextCanvas();
     updateCodeCanvases();
     sendSourceSignals();
@@ -274,6 +275,9 @@ void SelectiveFilter::clear()
             sendCodeSignal();
         }
     }
+    // The view's reset clears without the button's own refresh: an empty filter shows no
+    // "Clear".
+    updateClearButton();
     reLayout();
     sendChanged();
 }

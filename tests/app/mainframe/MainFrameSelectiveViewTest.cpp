@@ -18,12 +18,14 @@
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/filters/SelectiveFilter.h"
+#include "gui/managers/CodeEditDlg.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/CodeManagerMode.h"
 #include "gui/player/MediaPlayer.h"
 #include "gui/popups/DropDownCtrl.h"
 #include "gui/table/Table.h"
 #include "gui/views/CommentArea.h"
+#include "gui/views/SelectiveFilterEditorController.h"
 #include "gui/views/SelectiveViewArea.h"
 #include "gui/views/TableViewArea.h"
 #include "gui/views/ViewPanelArea.h"
@@ -178,6 +180,46 @@ TEST_F(MainFrameSelectiveViewTest, OpeningACodeShowsSelectionA)
     main->getCodeManager()->notifyCodeManagerAction(CodeManagerAction::OPEN_CODE);
     EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), SelectiveViewArea::VIEW_ID);
     EXPECT_EQ(selective->getSelector()->getSelection()->getId(), 361);
+}
+
+TEST_F(MainFrameSelectiveViewTest, CodePassagesCodesWhatTabAShowsAsOneUndoStep)
+{
+    const auto text = addText(L"Interview", std::wstring(120, L'x'));
+    const auto a = addCode(L"A");
+    const auto b = addCode(L"B");
+    PassageCommand::executeNewCoding(text, Range(10, 30), a);
+    PassageCommand::executeNewCoding(text, Range(20, 40), b);
+    clickView(SelectiveViewArea::VIEW_ID);
+    select(selective->getFilterA(), {text}, {a, b}, CodeFilterOperator::AND);
+    SelectiveFilter* filter = selective->getFilterA();
+    ASSERT_TRUE(
+        waitFor([&] { return filter->getPassagesAsCodingsButton()->IsShownOnScreen(); }, 2000));
+    const std::size_t codes = project->getRootCode()->getChildren().size();
+
+    click(filter->getPassagesAsCodingsButton());
+    ASSERT_TRUE(
+        waitFor([&] { return project->getRootCode()->getChildren().size() == codes + 1; }, 2000));
+    const auto made = CodeRegistry::getRecent();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getName(), languageStringOrKey("UNNAMED_CODE").ToStdWstring());
+    std::vector<Range> coded;
+    for (const auto& coding : PassageRegistry::getCodings(made)) {
+        coded.push_back(coding->getRange());
+    }
+    EXPECT_EQ(coded, std::vector<Range>{Range(20, 20)});
+    EXPECT_EQ(made->getMemos().size(), 1U);
+    CodeEditDlg* dialog = selective->getFilterEditorControllerA()->getCodeEditDlg();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->IsShown(); }, 2000));
+    EXPECT_EQ(dialog->getCode(), made);
+    dialog->close(5101);
+    ASSERT_TRUE(waitFor([&] { return !dialog->IsShown(); }, 2000));
+    EXPECT_EQ(made->getName(), languageStringOrKey("UNNAMED_CODE").ToStdWstring());
+
+    CommandRegistry::undo(project);
+    EXPECT_EQ(project->getRootCode()->getChildren().size(), codes);
+    EXPECT_TRUE(PassageRegistry::getCodings(made).empty());
+    EXPECT_TRUE(made->getMemos().empty());
 }
 
 TEST_F(MainFrameSelectiveViewTest, TheCodesByCodesTabSetsOnlyItsModeBit)

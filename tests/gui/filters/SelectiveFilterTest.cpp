@@ -246,6 +246,7 @@ TEST_F(SelectiveFilterTest, ClearEmptiesSourcesAndCodesOrOnlyTheCodes)
     filter->clear();
     EXPECT_EQ(take(), "TGACF");
     EXPECT_TRUE(filter->getFilterData().empty());
+    EXPECT_FALSE(filter->getClearButton()->IsShown());
 }
 
 TEST_F(SelectiveFilterTest, SubcodesFollowTheCodeTree)
