@@ -63,8 +63,8 @@ FilterData everyText(const LargeProjectFixture& large)
 std::size_t collectAndOrder(const FilterData& data, const std::shared_ptr<Project>& project)
 {
     auto entries = SelectiveCollection::collect(data, project);
-    entries =
-        PassageRegistry::orderSubPassages(std::move(entries), SelectiveCollection::createSortOrder(data));
+    entries = PassageRegistry::orderSubPassages(std::move(entries),
+                                                SelectiveCollection::createSortOrder(data));
     return entries.size();
 }
 
