@@ -553,10 +553,21 @@ PassageRegistry::orderSubPassages(SubPassages subPassages,
     if (order.size() >= 2) {
         order.reverse();
     }
-    const SubPassageOrder less(order);
-    std::vector<SubPassage> sorted(subPassages.begin(), subPassages.end());
-    std::stable_sort(sorted.begin(), sorted.end(), less);
-    return {sorted.begin(), sorted.end()};
+    // Each key is computed once: the order holds a map of the items, and a sort that copies its
+    // comparator or asks it twice per comparison pays for that on every step.
+    const SubPassageOrder keys(order);
+    std::vector<std::pair<SubPassageOrder::Key, SubPassage>> keyed;
+    keyed.reserve(subPassages.size());
+    for (SubPassage& subPassage : subPassages) {
+        keyed.emplace_back(keys.getPassageIndex(subPassage), std::move(subPassage));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SubPassages sorted;
+    for (auto& [key, subPassage] : keyed) {
+        sorted.push_back(std::move(subPassage));
+    }
+    return sorted;
 }
 
 void PassageRegistry::appendComments(SubPassages& subPassages, const std::shared_ptr<Text>& text)

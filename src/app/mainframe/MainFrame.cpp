@@ -12,6 +12,7 @@
 #include "features/FeatureController.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/filters/FilterManagerControllers.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
@@ -23,6 +24,7 @@
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
 #include "gui/views/SearchBarControllers.h"
+#include "gui/views/SelectiveViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "gui/wiring/AutoPlayPauseController.h"
@@ -121,6 +123,15 @@ void MainFrame::disconnectFromControllers()
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     if (TextViewArea* textView = getTextViewArea()) {
         coding->removeEditor(textView->getEditor());
+    }
+    if (auto* selective = dynamic_cast<SelectiveViewArea*>(
+            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
+        for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
+            memoSwitch->removeEditor(editor);
+            coding->removeEditor(editor);
+        }
+        GroupCreatorController::getInstance()->setFilterA(nullptr);
+        GroupCreatorController::getInstance()->setFilterB(nullptr);
     }
     if (coding->getCodeManager() == s_codeManager) {
         coding->setCodeManager(nullptr);

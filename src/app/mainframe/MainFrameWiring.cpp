@@ -16,6 +16,7 @@
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/filters/FilterManagerControllers.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/Q7Book.h"
@@ -28,6 +29,7 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/SearchBarControllers.h"
+#include "gui/views/SelectiveViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "gui/wiring/AutoPlayPauseController.h"
@@ -140,6 +142,7 @@ void MainFrame::connectComponents()
     m_textManagerMediaBarController->setTextManager(s_textManager);
     TextManagerEditorController::getInstance()->setTextManager(s_textManager);
     GroupCreatorController::getInstance()->setGroupManager(s_groupManager);
+    GroupCreatorController::getInstance()->setViewSelector(m_viewSelector);
     GroupCreatorController::getInstance()->setGroupEditDlg(s_groupManager->getGroupEditDlg());
     MnemonicManagerEditorController::getInstance()->setMnemonicManager(s_mnemonicsManager);
     if (TextViewArea* textView = getTextViewArea()) {
@@ -156,6 +159,15 @@ void MainFrame::connectComponents()
     coding->setCodeManager(s_codeManager);
     if (TextViewArea* textView = getTextViewArea()) {
         coding->addEditor(textView->getEditor());
+    }
+    if (auto* selective = dynamic_cast<SelectiveViewArea*>(
+            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
+        for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
+            memoSwitch->addEditor(editor);
+            coding->addEditor(editor);
+        }
+        GroupCreatorController::getInstance()->setFilterA(selective->getFilterA());
+        GroupCreatorController::getInstance()->setFilterB(selective->getFilterB());
     }
 
     GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();

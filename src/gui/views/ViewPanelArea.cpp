@@ -1,6 +1,8 @@
 #include "gui/views/ViewPanelArea.h"
 
 #include "gui/styles/Colours.h"
+#include "gui/views/SelectiveViewArea.h"
+#include "gui/views/TableViewArea.h"
 #include "gui/views/ViewArea.h"
 #include "settings/PreferenceManager.h"
 
@@ -44,11 +46,11 @@ void ViewPanelArea::createComponents()
 {
     ViewArea* text = m_makeTextView ? m_makeTextView(this)
                                     : plainView(this, VIEW_ID_TEXT, "EDITOR_MODE_LABEL_01");
-    ViewArea* selective = plainView(this, VIEW_ID_SELECTIVE, "EDITOR_MODE_LABEL_02");
+    ViewArea* selective = SelectiveViewArea::create(this);
     ViewArea* aiDialog = plainView(this, VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
     ViewArea* summary = plainView(this, VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
     ViewArea* search = plainView(this, VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
-    ViewArea* table = plainView(this, VIEW_ID_TABLE, "EDITOR_MODE_LABEL_07");
+    ViewArea* table = TableViewArea::create(this);
     for (ViewArea* view : {text, selective, aiDialog, summary, search, table}) {
         m_views[view->getViewId()] = view;
     }

@@ -7,6 +7,7 @@
 #include "gui/managers/GroupManagerMode.h"
 #include "gui/managers/TextManager.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/views/SelectiveViewArea.h"
 #include "gui/views/ViewArea.h"
 
 namespace {
@@ -53,8 +54,16 @@ void CodeManagerViewSelectorController::setViewSelector(ViewSelector* viewSelect
 SlotResult CodeManagerViewSelectorController::onOpenCode(CodeManagerActionSlotData)
 {
     if (m_viewSelector != nullptr && m_viewSelector->getSelectedViewId() != VIEW_ID_SELECTIVE) {
-        // The selective view's tab of selection A is chosen by that view once it exists.
         m_viewSelector->setSelectedView(VIEW_ID_SELECTIVE);
+    }
+    if (m_viewSelector != nullptr) {
+        const auto& views = m_viewSelector->getViews().views;
+        const auto found = views.find(VIEW_ID_SELECTIVE);
+        if (found != views.end()) {
+            if (auto* selective = dynamic_cast<SelectiveViewArea*>(found->second)) {
+                selective->setActiveTab(SelectiveViewSelectorController::TAB_A);
+            }
+        }
     }
     return SlotResult::NEXT_SLOT;
 }

@@ -1,0 +1,300 @@
+// The selective and table views on the real main window: their tabs clicked with the pointer
+// activate the filters, players, editors and tables they belong to, the table view's
+// codes-by-codes tab marks the code system's mode, and pictures of both views.
+#include "MainFrameTestSupport.h"
+#include "commands/CodeCommand.h"
+#include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
+#include "commands/PassageCommand.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/PassageRegistry.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "gui/controls/Q7GroupedButton.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/filters/SelectiveFilter.h"
+#include "gui/managers/CodeEditDlg.h"
+#include "gui/managers/CodeManager.h"
+#include "gui/managers/CodeManagerMode.h"
+#include "gui/player/MediaPlayer.h"
+#include "gui/popups/DropDownCtrl.h"
+#include "gui/table/Table.h"
+#include "gui/views/CommentArea.h"
+#include "gui/views/SelectiveFilterEditorController.h"
+#include "gui/views/SelectiveViewArea.h"
+#include "gui/views/TableViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+using controlstest::settle;
+using controlstest::waitFor;
+using mainframetest::MainFrameTest;
+
+namespace {
+
+class MainFrameSelectiveViewTest : public MainFrameTest {
+protected:
+    MainFrameSelectiveViewTest() : MainFrameTest(wxSize(1600, 1000))
+    {
+        showAt(1600, 1000);
+        mainframetest::useMode(GlobalMode::ANALYSIS);
+        project = Project::getActiveProject();
+        selective = dynamic_cast<SelectiveViewArea*>(
+            main->getViewPanelArea()->getView(SelectiveViewArea::VIEW_ID));
+        table =
+            dynamic_cast<TableViewArea*>(main->getViewPanelArea()->getView(TableViewArea::VIEW_ID));
+    }
+
+    void click(wxWindow* window)
+    {
+        ASSERT_TRUE(window->IsShownOnScreen());
+        const wxRect rect = window->GetScreenRect();
+        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                            rect.GetTop() + rect.GetHeight() / 2);
+        settle(30);
+        simulator.MouseClick();
+        settle(60);
+    }
+    void clickView(int viewId)
+    {
+        click(main->getViewSelector()->getTab(viewId));
+        ASSERT_TRUE(
+            waitFor([&] { return main->getViewSelector()->getSelectedViewId() == viewId; }, 2000));
+        settle(60);
+    }
+    /// Clicks the tab of a view's own selector.
+    void clickTab(ViewTabSelector* selector, int id)
+    {
+        for (Q7GroupedButton* button : selector->getButtons()) {
+            if (button->GetId() == id) {
+                click(button);
+                ASSERT_TRUE(waitFor([&] { return selector->getSelection()->getId() == id; }, 2000));
+                settle(60);
+                return;
+            }
+        }
+        FAIL() << "no tab " << id;
+    }
+    std::shared_ptr<Text> addText(const std::wstring& title, const std::wstring& content)
+    {
+        auto text = DocumentRegistry::createText(title, content, {0}, project);
+        DocumentRegistry::insert(text, -1, project, true);
+        return text;
+    }
+    std::shared_ptr<Code> addCode(const std::wstring& name)
+    {
+        const auto root = project->getRootCode();
+        CodeCommand::createNewCodeCommand(name, root, static_cast<int>(root->getChildren().size()))
+            ->execute();
+        return CodeRegistry::getRecent();
+    }
+    static void select(SelectiveFilter* filter, FilterData::Texts texts, FilterData::Codes codes,
+                       CodeFilterOperator op)
+    {
+        filter->setTextFilterData(TextFilterData{std::move(texts)});
+        CodeFilterData slice = filter->getCodeFilterData();
+        slice.codes = std::move(codes);
+        slice.codeOperator = op;
+        filter->setCodeFilterData(slice);
+    }
+
+    std::shared_ptr<Project> project;
+    SelectiveViewArea* selective = nullptr;
+    TableViewArea* table = nullptr;
+    controlstest::CatcherFilter catcher;
+    wxUIActionSimulator simulator;
+};
+
+}  // namespace
+
+TEST_F(MainFrameSelectiveViewTest, TheComparisonRightAfterStartActivatesPlayerAAndEditorA)
+{
+    ASSERT_NE(selective, nullptr);
+    clickView(SelectiveViewArea::VIEW_ID);
+    EXPECT_EQ(selective->getSelector()->getSelection()->getId(), 361);
+    EXPECT_TRUE(selective->getFilterA()->isActive());
+    EXPECT_FALSE(selective->getFilterB()->isActive());
+    clickTab(selective->getSelector(), 362);
+    EXPECT_TRUE(selective->getFilterA()->isActive());
+    EXPECT_TRUE(selective->getFilterB()->isActive());
+    EXPECT_TRUE(selective->getPlayerA()->isActive());
+    EXPECT_TRUE(selective->getEditorA()->isActive());
+    EXPECT_FALSE(selective->getFilterA()->getState().passagesAsCodings);
+    EXPECT_TRUE(selective->getFilterSeparator()->IsShownOnScreen());
+    EXPECT_TRUE(selective->getEditorB()->IsShownOnScreen());
+
+    // Tab B: filter A leaves, B stays with "Code passages" allowed, editor B is active.
+    clickTab(selective->getSelector(), 363);
+    EXPECT_FALSE(selective->getFilterA()->isActive());
+    EXPECT_TRUE(selective->getFilterB()->isActive());
+    EXPECT_TRUE(selective->getFilterB()->getState().passagesAsCodings);
+    EXPECT_TRUE(selective->getPlayerB()->isActive());
+    EXPECT_TRUE(selective->getEditorB()->isActive());
+    EXPECT_FALSE(selective->getEditorA()->IsShownOnScreen());
+
+    // Leaving the view deactivates both filters.
+    clickView(VIEW_ID_TEXT);
+    EXPECT_FALSE(selective->getFilterA()->isActive());
+    EXPECT_FALSE(selective->getFilterB()->isActive());
+}
+
+TEST_F(MainFrameSelectiveViewTest, TabAActivatesCommentEditorAWhenItHadTheFocus)
+{
+    const auto text = addText(L"Interview", L"Some words of the interview.");
+    DocumentCommand::createNewMemoCommand(text, L"A memo to type in.", {0})->execute();
+    clickView(SelectiveViewArea::VIEW_ID);
+    selective->getFilterA()->setTextFilterData(TextFilterData{{text}});
+    clickTab(selective->getSelector(), 362);
+    Editor* commentA = selective->getCommentAreaA()->getCommentEditor();
+    ASSERT_TRUE(waitFor([&] { return commentA->IsEnabled(); }, 2000)) << "it shows the memo";
+    click(commentA);
+    ASSERT_TRUE(waitFor(
+        [&] { return selective->getViewSelectorController()->getLastEditor() == commentA; }, 2000));
+    clickTab(selective->getSelector(), 361);
+    EXPECT_EQ(selective->getViewSelectorController()->getLastEditor(), commentA);
+    EXPECT_TRUE(commentA->isActive());
+    EXPECT_FALSE(selective->getFilterB()->isActive());
+    // Tab B instead activates editor B.
+    clickTab(selective->getSelector(), 362);
+    click(commentA);
+    clickTab(selective->getSelector(), 363);
+    EXPECT_EQ(selective->getViewSelectorController()->getLastEditor(), selective->getEditorB());
+}
+
+TEST_F(MainFrameSelectiveViewTest, OpeningACodeShowsSelectionA)
+{
+    clickView(SelectiveViewArea::VIEW_ID);
+    clickTab(selective->getSelector(), 363);
+    clickView(VIEW_ID_TEXT);
+    selective->setActiveTab(999);
+    EXPECT_EQ(selective->getSelector()->getSelection()->getId(), 363) << "not a tab: nothing";
+    addCode(L"Topic");
+    main->getCodeManager()->notifyCodeManagerAction(CodeManagerAction::OPEN_CODE);
+    EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), SelectiveViewArea::VIEW_ID);
+    EXPECT_EQ(selective->getSelector()->getSelection()->getId(), 361);
+}
+
+TEST_F(MainFrameSelectiveViewTest, CodePassagesCodesWhatTabAShowsAsOneUndoStep)
+{
+    const auto text = addText(L"Interview", std::wstring(120, L'x'));
+    const auto a = addCode(L"A");
+    const auto b = addCode(L"B");
+    PassageCommand::executeNewCoding(text, Range(10, 30), a);
+    PassageCommand::executeNewCoding(text, Range(20, 40), b);
+    clickView(SelectiveViewArea::VIEW_ID);
+    select(selective->getFilterA(), {text}, {a, b}, CodeFilterOperator::AND);
+    SelectiveFilter* filter = selective->getFilterA();
+    ASSERT_TRUE(
+        waitFor([&] { return filter->getPassagesAsCodingsButton()->IsShownOnScreen(); }, 2000));
+    const std::size_t codes = project->getRootCode()->getChildren().size();
+
+    click(filter->getPassagesAsCodingsButton());
+    ASSERT_TRUE(
+        waitFor([&] { return project->getRootCode()->getChildren().size() == codes + 1; }, 2000));
+    const auto made = CodeRegistry::getRecent();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getName(), languageStringOrKey("UNNAMED_CODE").ToStdWstring());
+    std::vector<Range> coded;
+    for (const auto& coding : PassageRegistry::getCodings(made)) {
+        coded.push_back(coding->getRange());
+    }
+    EXPECT_EQ(coded, std::vector<Range>{Range(20, 20)});
+    EXPECT_EQ(made->getMemos().size(), 1U);
+    CodeEditDlg* dialog = selective->getFilterEditorControllerA()->getCodeEditDlg();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->IsShown(); }, 2000));
+    EXPECT_EQ(dialog->getCode(), made);
+    dialog->close(5101);
+    ASSERT_TRUE(waitFor([&] { return !dialog->IsShown(); }, 2000));
+    EXPECT_EQ(made->getName(), languageStringOrKey("UNNAMED_CODE").ToStdWstring());
+
+    CommandRegistry::undo(project);
+    EXPECT_EQ(project->getRootCode()->getChildren().size(), codes);
+    EXPECT_TRUE(PassageRegistry::getCodings(made).empty());
+    EXPECT_TRUE(made->getMemos().empty());
+}
+
+TEST_F(MainFrameSelectiveViewTest, TheCodesByCodesTabSetsOnlyItsModeBit)
+{
+    ASSERT_NE(table, nullptr);
+    clickView(TableViewArea::VIEW_ID);
+    CodeManager* codes = main->getCodeManager();
+    EXPECT_EQ(table->getActiveTable(), table->getTCTable());
+    EXPECT_TRUE(table->getTCTable()->isActive());
+    EXPECT_TRUE(table->getTCTable()->IsShownOnScreen());
+    EXPECT_FALSE(table->getCCTable()->IsShown());
+    const int before = codes->getMode();
+    clickTab(table->getSelector(), 369);
+    EXPECT_EQ(codes->getMode(), before | CodeManagerMode::MEMO_ROWS_LOCKED);
+    EXPECT_EQ(table->getActiveTable(), table->getCCTable());
+    EXPECT_TRUE(table->getCCTable()->isActive());
+    EXPECT_FALSE(table->getTCTable()->isActive());
+    EXPECT_TRUE(table->getCCCommentArea()->IsShownOnScreen());
+    EXPECT_FALSE(table->getTCCommentArea()->IsShown());
+    // The tab already shown changes nothing.
+    clickTab(table->getSelector(), 369);
+    EXPECT_EQ(codes->getMode(), before | CodeManagerMode::MEMO_ROWS_LOCKED);
+    clickTab(table->getSelector(), 370);
+    EXPECT_EQ(codes->getMode(), before & ~CodeManagerMode::MEMO_ROWS_LOCKED);
+    EXPECT_EQ(table->getActiveTable(), table->getTCTable());
+    // Leaving the view keeps its player.
+    ASSERT_TRUE(table->getPlayer()->isActive());
+    clickView(VIEW_ID_TEXT);
+    EXPECT_TRUE(table->getPlayer()->isActive());
+    EXPECT_FALSE(table->getTCTable()->isActive());
+}
+
+TEST_F(MainFrameSelectiveViewTest, PicturesOfTheComparisonAndOfBothTables)
+{
+    const std::wstring first =
+        L"We moved to the city in spring. The work was hard at first, but the neighbours "
+        L"helped us a lot. Later we found a flat near the river and the children changed school.";
+    const std::wstring second =
+        L"My family stayed in the village. Every summer we visit them, and we talk about "
+        L"work, the harvest and the school of the youngest.";
+    const auto t1 = addText(L"Interview Anna", first);
+    const auto t2 = addText(L"Interview Ben", second);
+    const auto work = addCode(L"Work");
+    const auto family = addCode(L"Family");
+    const auto place = addCode(L"Places");
+    PassageCommand::executeNewCoding(t1, Range(0, 31), place);
+    PassageCommand::executeNewCoding(t1, Range(32, 30), work);
+    PassageCommand::executeNewCoding(t1, Range(32, 80), family);
+    PassageCommand::executeNewCoding(t2, Range(0, 31), family);
+    PassageCommand::executeNewCoding(t2, Range(70, 30), work);
+    DocumentCommand::createNewMemoCommand(t1, L"Anna moved twice; ask about the second move.", {0})
+        ->execute();
+    DocumentCommand::createNewMemoCommand(t2, L"Ben speaks of the village only.", {0})->execute();
+
+    clickView(SelectiveViewArea::VIEW_ID);
+    select(selective->getFilterA(), {t1, t2}, {work, family}, CodeFilterOperator::AND);
+    clickTab(selective->getSelector(), 363);
+    select(selective->getFilterB(), {t2}, {family, work}, CodeFilterOperator::NAND);
+    clickTab(selective->getSelector(), 362);
+    ASSERT_NE(selective->getFilterA()->getOperatorDropDown(), nullptr);
+    EXPECT_TRUE(selective->getFilterA()->getOperatorDropDown()->IsShownOnScreen());
+    EXPECT_FALSE(selective->getEditorA()->getData().empty());
+    EXPECT_FALSE(selective->getEditorB()->getData().empty());
+    EXPECT_TRUE(selective->getCommentAreaA()->IsShownOnScreen());
+    EXPECT_TRUE(selective->getCommentAreaB()->IsShownOnScreen());
+    settle(300);
+    mainframetest::saveScreenshot(main, "selective-view-comparison");
+
+    clickView(TableViewArea::VIEW_ID);
+    table->getTCTable()->setTextFilterData(TextFilterData{{t1, t2}});
+    table->getTCTable()->setCodeFilterData(CodeFilterData{{work, family, place}});
+    settle(200);
+    mainframetest::saveScreenshot(main, "table-view-texts-codes");
+    clickTab(table->getSelector(), 369);
+    table->getCCTable()->setCodeFilterData(CodeFilterData{{work, family}});
+    settle(200);
+    mainframetest::saveScreenshot(main, "table-view-codes-codes");
+}
