@@ -203,10 +203,10 @@ Table* TableViewArea::getActiveTable()
     return m_tableSelectorController->getLastActiveTable();
 }
 
-std::shared_ptr<TableData> TableViewArea::getActiveTableData()
+TableData* TableViewArea::getActiveTableData()
 {
     Table* table = getActiveTable();
-    return table != nullptr ? table->getTableData() : nullptr;
+    return table != nullptr ? table->getTableData().get() : nullptr;
 }
 
 void TableViewArea::updateSizes()

@@ -34,7 +34,7 @@ public:
     void doSetActive(bool active) override;
     /// The table of the chosen tab.
     Table* getActiveTable();
-    std::shared_ptr<TableData> getActiveTableData() override;
+    TableData* getActiveTableData() override;
 
     void updateSizes() override;
     void initControllers();
