@@ -24,10 +24,13 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
+#include "gui/search/SearchFilter.h"
+#include "gui/search/SearchViewArea.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/SearchBarControllers.h"
+#include "gui/views/ViewPanelArea.h"
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
@@ -126,7 +129,10 @@ void MainFrame::connectComponents()
     m_toolBarSyncController->setToolBar(m_toolBar);
     m_viewSelectorSearchFilterStatusCtrlController->setStatusCtrl(m_statusCtrl);
     m_viewSelectorSearchFilterStatusCtrlController->setViewSelector(m_viewSelector);
-    m_viewSelectorSearchFilterStatusCtrlController->setSearchFilter(nullptr);
+    auto* searchView =
+        dynamic_cast<SearchViewArea*>(m_viewPanelArea->getView(SearchViewArea::VIEW_ID));
+    m_viewSelectorSearchFilterStatusCtrlController->setSearchFilter(
+        searchView != nullptr ? searchView->getFilter() : nullptr);
     StatusController::getInstance()->addStatusCtrl(m_statusCtrl);
     MainFrameBreakpointController::getInstance()->setMainFrame(this);
     ElementStyleAwarenessController::getInstance()->setMainFrame(this);
