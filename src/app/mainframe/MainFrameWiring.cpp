@@ -154,6 +154,9 @@ void MainFrame::connectComponents()
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->addEditor(textView->getEditor());
     }
+    if (searchView != nullptr) {
+        memoSwitch->addEditor(searchView->getEditor());
+    }
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     coding->setCodeManager(s_codeManager);
     if (TextViewArea* textView = getTextViewArea()) {

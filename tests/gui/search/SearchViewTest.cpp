@@ -26,6 +26,7 @@
 #include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/managers/ManagerScreenshots.h"
 #include "gui/painted/Q7CanvasPanel.h"
 #include "gui/search/SearchFilter.h"
 #include "gui/search/SearchFilterEditorController.h"
@@ -483,14 +484,9 @@ TEST_F(SearchViewTest, PictureOfTheViewWithAScopeAndTheAutoCodeButton)
     type("abc");
     pressEnter();
     ASSERT_TRUE(filter->getAutoCodeButton()->IsShown());
+    // Taller, as after a drag of the border, so that all four rows show.
+    filter->SetMinSize(wxSize(-1, filter->GetSize().y + 110));
     frame->Layout();
     settle(200);
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
-    const wxImage picture = WindowCapture::captureWhenSettled(frame, 5000);
-    ASSERT_TRUE(picture.IsOk());
-    EXPECT_TRUE(picture.SaveFile(folder + "/search_view.png", wxBITMAP_TYPE_PNG));
+    managerscreens::saveManagerScreenshot(frame, "search_view");
 }
