@@ -105,18 +105,21 @@ PassageOrder::createDisplayOrder(const std::list<std::shared_ptr<Memoable>>& lef
     return builder.take();
 }
 
-PassageOrder::PassageOrder(const Order& order) : m_order(order)
+PassageOrder::PassageOrder(const Order& order)
 {
+    auto places = std::make_shared<Places>();
+    places->order = order;
     int place = 0;
-    for (const auto& item : m_order) {
-        m_places.emplace(item.get(), place++);
+    for (const auto& item : places->order) {
+        places->index.emplace(item.get(), place++);
     }
+    m_places = std::move(places);
 }
 
 int PassageOrder::placeOf(const DataItem* item) const
 {
-    const auto it = m_places.find(item);
-    return it == m_places.end() ? -1 : it->second;
+    const auto it = m_places->index.find(item);
+    return it == m_places->index.end() ? -1 : it->second;
 }
 
 PassageOrder::PassageIndex

@@ -63,8 +63,13 @@ protected:
     int placeOf(const DataItem* item) const;
 
 private:
-    Order m_order;
-    std::unordered_map<const DataItem*, int> m_places;
+    /// The order and the places of its items, shared by the copies: sorting algorithms copy
+    /// their comparison at every level of recursion.
+    struct Places {
+        Order order;
+        std::unordered_map<const DataItem*, int> index;
+    };
+    std::shared_ptr<const Places> m_places;
 };
 
 /// `PassageOrder` for (range, passage) pairs: the position is the start of the pair's range.

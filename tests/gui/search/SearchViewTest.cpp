@@ -18,16 +18,23 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Q7TextCtrl.h"
+#include "gui/dnd/DragSteps.h"
+#include "gui/dnd/DropTarget.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/managers/ManagerScreenshots.h"
+#include "gui/painted/PaintedScope.h"
+#include "gui/painted/PaintedSizer.h"
+#include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7CanvasPanel.h"
+#include "gui/painted/rows/RowTypes.h"
 #include "gui/search/SearchFilter.h"
 #include "gui/search/SearchFilterEditorController.h"
 #include "settings/Inits.h"
@@ -206,6 +213,49 @@ protected:
             content += (i == 0 ? L"" : L"\x2029") + std::wstring(L"abc word");
         }
         return text(L"Long", content);
+    }
+
+    /// The rows of the scope list, top to bottom.
+    std::vector<Painted*> rows() const
+    {
+        std::vector<Painted*> out;
+        for (const PaintedSizerItem& item : filter->getScopeCanvas()->getSizer()->getSizerItems()) {
+            if (Painted* row = item.getReference().getPainted()) {
+                out.push_back(row);
+            }
+        }
+        return out;
+    }
+    wxRect rectOf(Painted* row) const
+    {
+        const auto scope = filter->getScopeCanvas()->getPaintedPanel().findScope(
+            PaintedScope(row, wxRect(), SCOPE_FULL));
+        return scope ? scope->getRect() : wxRect();
+    }
+    /// The screen centre of the row's close box; found along the row's middle from its right.
+    std::optional<wxPoint> closeBoxOf(Painted* row) const
+    {
+        Q7Canvas* canvas = filter->getScopeCanvas();
+        const wxRect rect = rectOf(row);
+        for (int x = rect.GetRight(); x >= rect.x; --x) {
+            std::vector<PaintedScope> under;
+            canvas->findScopesByHoverOrder(wxPoint(x, rect.y + rect.height / 2), under);
+            for (const PaintedScope& scope : under) {
+                if (scope.getId() == ENTITY_SCOPE_CLOSE && scope.hasPainted()) {
+                    const wxRect& box = scope.getRect();
+                    return canvas->virtualToScreenPos(
+                        wxPoint(box.x + box.width / 2, box.y + box.height / 2));
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    void clickAt(const wxPoint& point)
+    {
+        simulator.MouseMove(point);
+        settle(60);
+        simulator.MouseClick();
+        settle(120);
     }
 
     std::shared_ptr<Project> project = ProjectRegistry::create();
@@ -489,4 +539,114 @@ TEST_F(SearchViewTest, PictureOfTheViewWithAScopeAndTheAutoCodeButton)
     frame->Layout();
     settle(200);
     managerscreens::saveManagerScreenshot(frame, "search_view");
+}
+
+TEST_F(SearchViewTest, TheEmptyScopeShowsItsHintsAndCloseBoxesEmptyItAgain)
+{
+    EXPECT_TRUE(filter->getWholeProjectLabel()->IsShown());
+    EXPECT_TRUE(filter->getSelectionHintLabel()->IsShown());
+    EXPECT_FALSE(filter->getScopeCanvasPanel()->IsShown());
+    EXPECT_FALSE(filter->getClearButton()->IsShown());
+    EXPECT_FALSE(filter->getSubcodesToggle()->IsShown());
+    {
+        featurestest::FeatureSwitch aiRead(static_cast<FeatureId>(4), true);
+        EXPECT_EQ(filter->getSelectionHintLabel()->getLabelText(),
+                  languageString("FILTER_SELECTION_WITH_AI"));
+    }
+    EXPECT_EQ(filter->getSelectionHintLabel()->getLabelText(), languageString("FILTER_SELECTION"));
+
+    filter->setTextFilterData(TextFilterData{{interview}});
+    settle(100);
+    EXPECT_FALSE(filter->getWholeProjectLabel()->IsShown());
+    EXPECT_TRUE(filter->getScopeCanvasPanel()->IsShown());
+    EXPECT_TRUE(filter->getClearButton()->IsShown());
+    ASSERT_EQ(rows().size(), 1U);
+
+    // A click on the row itself keeps it; one on its close box removes it.
+    Signals signals(filter);
+    const wxRect row = rectOf(rows()[0]);
+    clickAt(filter->getScopeCanvas()->virtualToScreenPos(
+        wxPoint(row.x + row.width / 4, row.y + row.height / 2)));
+    EXPECT_EQ(filter->getFilterData().getTexts().size(), 1U);
+    const auto close = closeBoxOf(rows()[0]);
+    ASSERT_TRUE(close.has_value());
+    settle(400);  // past the double-click time of the first click
+    clickAt(*close);
+    ASSERT_TRUE(waitFor([&] { return filter->getFilterData().getTexts().empty(); }, 2000));
+    EXPECT_EQ(signals.textSelection, 1);
+    EXPECT_EQ(signals.filterChanged, 1);
+    EXPECT_TRUE(filter->getWholeProjectLabel()->IsShown());
+    EXPECT_FALSE(filter->getScopeCanvasPanel()->IsShown());
+}
+
+TEST_F(SearchViewTest, ClearKeepsTheSubcodeSwitchAndActivationIsSentOnce)
+{
+    CodeRegistry::create(topic, L"Subtopic", -1, false);
+    filter->setCodeFilterData(CodeFilterData{{topic}, false, CodeFilterOperator::OR});
+    ASSERT_TRUE(filter->getSubcodesToggle()->IsShown());
+    click(filter->getSubcodesToggle());
+    ASSERT_TRUE(filter->getFilterData().getWithSubcodes());
+    click(filter->getResultModeButton(SearchFilterResultMode::PARAGRAPH));
+    filter->clear();
+    EXPECT_TRUE(filter->getFilterData().codesEmpty());
+    EXPECT_TRUE(filter->getFilterData().getWithSubcodes());
+    EXPECT_TRUE(filter->getSubcodesToggle()->isSelected());
+    EXPECT_EQ(filter->getData().resultMode, SearchFilterResultMode::WORD_COUNT);
+    EXPECT_TRUE(filter->getResultModeButton(SearchFilterResultMode::WORD_COUNT)->isSelected());
+    EXPECT_FALSE(filter->getResultModeButton(SearchFilterResultMode::PARAGRAPH)->isSelected());
+
+    struct Activations {
+        SlotResult on(FilterActionSlotData)
+        {
+            ++count;
+            return SlotResult::NEXT_SLOT;
+        }
+        int count = 0;
+    } activations;
+    filter->connectFilterAction(FilterAction::ACTIVATE, &Activations::on, &activations);
+    view->doSetActive(false);
+    view->doSetActive(true);
+    filter->setActive(true);
+    EXPECT_EQ(activations.count, 1);
+}
+
+TEST_F(SearchViewTest, DraggingTheSecondTextAboveTheFirstReordersTheScopeOnce)
+{
+    auto third = text(L"Third", L"abc");
+    filter->setTextFilterData(TextFilterData{{interview, notes, third}});
+    settle(150);
+    ASSERT_EQ(rows().size(), 3U);
+    Signals signals(filter);
+    ActionCounter resets(filter, SearchFilterAction::RESET_SEARCH);
+    Q7Canvas* canvas = filter->getScopeCanvas();
+    const wxRect first = rectOf(rows()[0]);
+    const wxRect last = rectOf(rows()[1]);
+    const wxPoint grab = canvas->virtualToScreenPos(wxPoint(last.x + 60, last.y + last.height / 4));
+    const wxPoint over =
+        canvas->virtualToScreenPos(wxPoint(first.x + 60, first.y + first.height / 4));
+    dragsteps::StepTimer steps;
+    steps.add([&] {
+        simulator.MouseMove(over + wxPoint(0, 2));
+        return true;
+    });
+    steps.add([&] {
+        simulator.MouseMove(over);
+        return true;
+    });
+    steps.add([&] { return filter->getDropTarget()->isDropPossible(); });
+    steps.add([&] {
+        simulator.MouseUp();
+        return true;
+    });
+    ASSERT_TRUE(dragsteps::runDrag(simulator, canvas, grab, steps)) << "the drag did not start";
+    ASSERT_TRUE(waitFor([&] { return signals.filterChanged > 0; }, 2000));
+    settle(100);
+    const auto order = filter->getFilterData().getTextAndGroups();
+    ASSERT_EQ(order.size(), 3U);
+    EXPECT_EQ(order.front().lock(), std::static_pointer_cast<Memoable>(notes));
+    EXPECT_EQ(order.back().lock(), std::static_pointer_cast<Memoable>(third));
+    EXPECT_EQ(signals.textSelection, 1);
+    EXPECT_EQ(signals.codeSelection, 1);
+    EXPECT_EQ(signals.filterChanged, 1);
+    EXPECT_GE(resets.count, 1);
 }
