@@ -394,8 +394,9 @@ void SearchFilter::startSearch()
     };
     getInputCtrl()->SetFocus();
     {
-        ScopedMainLock lock(this);
+        // Declared first, so that the busy lock goes before the run's guard does.
         Release release{this, keysCaught};
+        ScopedMainLock lock(this);
         GlobalEventManager::registerCatcher(this, wxEVT_KEY_DOWN, false);
         GlobalEventManager::registerCatcher(this, wxEVT_LEFT_DOWN, false);
         GlobalEventManager::registerCatcher(this, wxEVT_LEFT_UP, false);

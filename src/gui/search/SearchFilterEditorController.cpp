@@ -41,7 +41,12 @@ int intPref(const wxString& key, int fallback)
 /// Resets the busy cursor and ends the progress however the run ends.
 struct RunGuard {
     void* owner;
-    ~RunGuard() { CursorManager::getInstance()->reset(owner); }
+    bool& searching;
+    ~RunGuard()
+    {
+        searching = false;
+        CursorManager::getInstance()->reset(owner);
+    }
 };
 
 }  // namespace
@@ -85,7 +90,7 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     m_searchFilter->setAborted(false);
     m_searching = true;
     CursorManager::getInstance()->busy(nullptr, this);
-    RunGuard guard{this};
+    RunGuard guard{this, m_searching};
     const SearchFilterData record = m_searchFilter->getData();
     StatusProgress progress(languageStringOrKey("PROCESSING_SEARCH"), true);
     const auto project = Project::getActiveProject();
