@@ -1,9 +1,20 @@
 #include "data/SubPassageOrder.h"
 
+#include "data/AIDialog.h"
+#include "data/AIMetaInfo.h"
+#include "data/Code.h"
 #include "data/Comment.h"
 #include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
 #include "data/Memo.h"
+#include "data/MetaInfoRegistry.h"
 #include "data/Passage.h"
+#include "data/Project.h"
+#include "data/Text.h"
+
+#include <set>
 
 namespace {
 
@@ -12,23 +23,107 @@ bool hasTypeBit(const DataItem& item, DataItemType type)
     return (item.getTagSet() & static_cast<std::uint64_t>(type)) != 0;
 }
 
+/// The order being built and the items placed in it (keyed by shared ownership).
+class DisplayOrderBuilder {
+public:
+    void place(const std::shared_ptr<DataItem>& item)
+    {
+        if (item && m_placed.insert(item).second) {
+            m_order.push_back(item);
+        }
+    }
+
+    void visit(const std::shared_ptr<Memoable>& item)
+    {
+        if (!item || m_placed.count(item) != 0) {
+            return;
+        }
+        if (const auto dialog = std::dynamic_pointer_cast<AIDialog>(item)) {
+            place(dialog->getOriginal());
+            place(dialog->getDialogText());
+            place(dialog);
+        } else if (const auto group = std::dynamic_pointer_cast<Group>(item)) {
+            for (const auto& member : group->getMember()) {
+                visit(std::dynamic_pointer_cast<Memoable>(member.lock()));
+            }
+            place(group);
+        } else if (const auto text = std::dynamic_pointer_cast<Text>(item)) {
+            place(text);
+        }
+    }
+
+    void placeCode(const std::shared_ptr<Code>& code, const Project& project)
+    {
+        if (code && code != project.getAIMemoCode() && code != project.getMemoCode()) {
+            place(code);
+        }
+    }
+
+    PassageOrder::Order take() { return std::move(m_order); }
+
+private:
+    PassageOrder::Order m_order;
+    std::set<std::shared_ptr<DataItem>, std::owner_less<std::shared_ptr<DataItem>>> m_placed;
+};
+
 }  // namespace
 
-PassageOrder::PassageOrder(const std::list<std::shared_ptr<DataItem>>& order)
+PassageOrder::Order
+PassageOrder::createDisplayOrder(const std::list<std::shared_ptr<Memoable>>& leftItems,
+                                 const std::list<std::shared_ptr<Code>>& codes,
+                                 const std::shared_ptr<Project>& project)
 {
-    int place = 0;
-    for (const auto& item : order) {
-        m_places.emplace(item.get(), place++);
+    DisplayOrderBuilder builder;
+    for (const auto& item : leftItems) {
+        builder.visit(item);
     }
+    if (!project) {
+        return builder.take();
+    }
+    for (const auto& text : DocumentRegistry::getAllTexts(project)) {
+        builder.visit(text);
+    }
+    for (const auto& dialog : AIDialogRegistry::getAllItems(project)) {
+        builder.visit(dialog);
+    }
+    for (const auto& group : GroupRegistry::getAllGroups(project)) {
+        builder.place(group);
+    }
+    for (const auto& code : codes) {
+        builder.placeCode(code, *project);
+    }
+    for (const auto& code : project->getCodes()) {
+        builder.placeCode(code, *project);
+    }
+    builder.place(project->getAIMemoCode());
+    builder.place(project->getMemoCode());
+    for (const auto& info : MetaInfoRegistry::getAllItems(project)) {
+        if (const auto ai = std::dynamic_pointer_cast<AIMetaInfo>(info)) {
+            builder.place(ai->getSystemPromptText());
+        }
+    }
+    return builder.take();
+}
+
+PassageOrder::PassageOrder(const Order& order)
+{
+    auto places = std::make_shared<Places>();
+    places->order = order;
+    int place = 0;
+    for (const auto& item : places->order) {
+        places->index.emplace(item.get(), place++);
+    }
+    m_places = std::move(places);
 }
 
 int PassageOrder::placeOf(const DataItem* item) const
 {
-    const auto it = m_places.find(item);
-    return it == m_places.end() ? -1 : it->second;
+    const auto it = m_places->index.find(item);
+    return it == m_places->index.end() ? -1 : it->second;
 }
 
-PassageOrder::Key PassageOrder::getPassageIndex(const std::shared_ptr<Passage>& passage) const
+PassageOrder::PassageIndex
+PassageOrder::getPassageIndex(const std::shared_ptr<Passage>& passage) const
 {
     const Document* document = passage->getDocument().get();
     const int position = passage->getStart();
@@ -72,11 +167,11 @@ bool PassageOrder::operator()(const std::shared_ptr<Passage>& a,
     return getPassageIndex(a) < getPassageIndex(b);
 }
 
-SubPassageOrder::Key
+PassageOrder::PassageIndex
 SubPassageOrder::getPassageIndex(const std::pair<Range, std::shared_ptr<Passage>>& subPassage) const
 {
-    Key key = PassageOrder::getPassageIndex(subPassage.second);
-    std::get<2>(key) = subPassage.first.getStart();
+    PassageIndex key = PassageOrder::getPassageIndex(subPassage.second);
+    key.position = subPassage.first.getStart();
     return key;
 }
 

@@ -19,6 +19,7 @@
 #include "gui/images/Q7IconBundle.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
+#include "gui/search/SearchViewArea.h"
 #include "gui/styles/Styles.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
@@ -119,6 +120,12 @@ void MainFrame::disconnectFromControllers()
     SearchBarToolBarController::getInstance()->removeToolBar(m_verticalToolBar);
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->removeEditor(textView->getEditor());
+    }
+    if (auto* searchView =
+            m_viewPanelArea != nullptr
+                ? dynamic_cast<SearchViewArea*>(m_viewPanelArea->getView(SearchViewArea::VIEW_ID))
+                : nullptr) {
+        memoSwitch->removeEditor(searchView->getEditor());
     }
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     if (TextViewArea* textView = getTextViewArea()) {

@@ -11,6 +11,7 @@
 #include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/images/ImageResources.h"
+#include "gui/search/SearchViewArea.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -68,7 +69,8 @@ void MainFrame::createComponents()
 
     m_viewSelector = new ViewSelector(m_centerPanel, 277, wxDefaultPosition);
     m_viewPanelArea = ViewPanelArea::create(
-        m_centerPanel, [](wxWindow* parent) { return TextViewArea::create(parent); });
+        m_centerPanel, [](wxWindow* parent) { return TextViewArea::create(parent); },
+        [](wxWindow* parent) { return SearchViewArea::create(parent); });
 
     m_showLeftButton = Q7Button::createImageButton(
         m_mainPanel, wxID_ANY, ImageResources::ARROW_RIGHT_WHITE, HIDER_ARROW_SIZE_BASE);

@@ -24,6 +24,8 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
+#include "gui/search/SearchFilter.h"
+#include "gui/search/SearchViewArea.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/textview/TextViewArea.h"
@@ -131,7 +133,10 @@ void MainFrame::connectComponents()
     m_toolBarSyncController->setToolBar(m_toolBar);
     m_viewSelectorSearchFilterStatusCtrlController->setStatusCtrl(m_statusCtrl);
     m_viewSelectorSearchFilterStatusCtrlController->setViewSelector(m_viewSelector);
-    m_viewSelectorSearchFilterStatusCtrlController->setSearchFilter(nullptr);
+    auto* searchView =
+        dynamic_cast<SearchViewArea*>(m_viewPanelArea->getView(SearchViewArea::VIEW_ID));
+    m_viewSelectorSearchFilterStatusCtrlController->setSearchFilter(
+        searchView != nullptr ? searchView->getFilter() : nullptr);
     StatusController::getInstance()->addStatusCtrl(m_statusCtrl);
     MainFrameBreakpointController::getInstance()->setMainFrame(this);
     ElementStyleAwarenessController::getInstance()->setMainFrame(this);
@@ -154,6 +159,9 @@ void MainFrame::connectComponents()
     memoSwitch->addToolBar(m_verticalToolBar);
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->addEditor(textView->getEditor());
+    }
+    if (searchView != nullptr) {
+        memoSwitch->addEditor(searchView->getEditor());
     }
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     coding->setCodeManager(s_codeManager);

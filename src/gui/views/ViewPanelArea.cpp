@@ -22,9 +22,10 @@ ViewArea* plainView(wxWindow* parent, int viewId, const char* labelKey)
 
 }  // namespace
 
-ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextView)
+ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextView,
+                                     SearchViewFactory makeSearchView)
 {
-    auto* area = new ViewPanelArea(parent, std::move(makeTextView));
+    auto* area = new ViewPanelArea(parent, std::move(makeTextView), std::move(makeSearchView));
     area->createComponents();
     area->initControllers();
     area->connectComponents();
@@ -32,10 +33,11 @@ ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextV
     return area;
 }
 
-ViewPanelArea::ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView)
+ViewPanelArea::ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView,
+                             SearchViewFactory makeSearchView)
     : wxPanel(parent, VIEW_PANEL_AREA_ID, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxBORDER_NONE, "viewPanelArea"),
-      m_makeTextView(std::move(makeTextView))
+      m_makeTextView(std::move(makeTextView)), m_makeSearchView(std::move(makeSearchView))
 {
     SetBackgroundColour(WINDOW_BG_CLR);
 }
@@ -49,7 +51,8 @@ void ViewPanelArea::createComponents()
     ViewArea* selective = SelectiveViewArea::create(this);
     ViewArea* aiDialog = plainView(this, VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
     ViewArea* summary = plainView(this, VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
-    ViewArea* search = plainView(this, VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
+    ViewArea* search = m_makeSearchView ? m_makeSearchView(this)
+                                        : plainView(this, VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
     ViewArea* table = TableViewArea::create(this);
     for (ViewArea* view : {text, selective, aiDialog, summary, search, table}) {
         m_views[view->getViewId()] = view;

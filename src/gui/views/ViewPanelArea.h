@@ -23,9 +23,14 @@ public:
     /// Builds the text view; the text view lives above this library.
     using TextViewFactory = std::function<ViewArea*(wxWindow* parent)>;
 
-    /// A container with all six views, hidden; `makeTextView` builds the text view (without
-    /// one, a plain view with the text view's id and label stands in).
-    static ViewPanelArea* create(wxWindow* parent, TextViewFactory makeTextView = {});
+    /// Builds the search view, which also lives above this library.
+    using SearchViewFactory = std::function<ViewArea*(wxWindow* parent)>;
+
+    /// A container with all six views, hidden; `makeTextView` builds the text view and
+    /// `makeSearchView` the search view (without one, a plain view with the view's id and label
+    /// stands in).
+    static ViewPanelArea* create(wxWindow* parent, TextViewFactory makeTextView = {},
+                                 SearchViewFactory makeSearchView = {});
     ~ViewPanelArea() override;
 
     void createComponents() override;
@@ -43,8 +48,9 @@ public:
     void reset();
 
 private:
-    ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView);
+    ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView, SearchViewFactory makeSearchView);
 
     TextViewFactory m_makeTextView;
+    SearchViewFactory m_makeSearchView;
     std::map<int, ViewArea*> m_views;
 };

@@ -232,7 +232,10 @@ TEST_F(MainFrameViewSelectionTest, XhtmlExportOnlyInTheTextViewWithATextSelected
     EXPECT_TRUE(bar->getData().exportXHTML);
     clickTab(358);
     EXPECT_FALSE(bar->getData().exportXHTML);
+    // While the search view is shown the text list follows its filter, which holds no text; back
+    // in the text view the text is chosen again.
     clickTab(371);
+    texts->setData(TextManagerData{{}, {text}});
     EXPECT_TRUE(bar->getData().exportXHTML);
 }
 

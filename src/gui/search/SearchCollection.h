@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/SubPassageOrder.h"
+#include "data/TableCellTypes.h"
+#include "utils/EnumNames.h"
+#include "utils/Range.h"
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+
+class Document;
+class DocRange;
+class Memoable;
+class Project;
+
+/// What a full-text search covers and finds, without any window: the documents and ranges of a
+/// scope, the hits in them, their display order and the ranges a result unit widens them to.
+/// Main thread only (it reads the registries).
+namespace SearchCollection {
+
+/// A document and a range in it; `Range::NULL_RANGE` stands for the whole document.
+using Entry = std::pair<std::shared_ptr<Document>, Range>;
+using Entries = std::list<Entry>;
+/// The hits of one document.
+using Hits = std::list<std::pair<std::shared_ptr<Document>, std::list<Range>>>;
+
+/// The project's documents (texts, memos, AI impulses), then the quoted source and conversation
+/// texts of its AI dialogs, then the texts of its AI meta information; each once.
+std::list<std::shared_ptr<Document>>
+collectProjectDocumentsToSearch(const std::shared_ptr<Project>& project);
+/// The codes, then per left item: a text; a group's texts, the group and its AI dialogs; an AI
+/// dialog's source text, conversation text and the dialog. Expired references are skipped.
+std::list<std::shared_ptr<Memoable>> createFilterItems(const FilterData::LeftItems& leftItems,
+                                                       const FilterData::Codes& codes);
+/// The search entries of a selection, cleaned by `removeEntriesInsideWholeDocuments`.
+Entries collectDocumentRangesToSearch(const std::list<std::shared_ptr<Memoable>>& filterItems,
+                                      const std::shared_ptr<Project>& project);
+/// Drops ranged entries of documents that are searched whole, and repeated whole entries.
+void removeEntriesInsideWholeDocuments(Entries& entries);
+/// The display order of the left items and codes, reversed (the editor puts a new document's
+/// first block on top).
+PassageOrder::Order createSortOrder(const FilterData::LeftItems& leftItems,
+                                    const FilterData::Codes& codes,
+                                    const std::shared_ptr<Project>& project);
+/// The hits of `term` in the scope: the entries of the filter items, or the whole project when
+/// there are none (documents without hits are left out there).
+Hits findHits(const std::list<std::shared_ptr<Memoable>>& filterItems,
+              const std::shared_ptr<Project>& project, const std::wstring& term, int mode);
+/// One passage per hit, in hit order.
+std::list<std::shared_ptr<DocRange>> toPassages(const Hits& hits);
+/// The hit range widened to the result unit: whole words plus `wordRange` words on each side,
+/// the touched paragraphs, or the hit itself.
+Range widen(const Document& document, const Range& hit, SearchFilterResultMode unit, int wordRange);
+/// Sorts the passages stably in the display order of `sortOrder` and hands each widened range to
+/// `add` in that order; stops when `proceed` (asked before each passage) says false.
+void forEachResult(std::list<std::shared_ptr<DocRange>> passages,
+                   const PassageOrder::Order& sortOrder, SearchFilterResultMode unit, int wordRange,
+                   const std::function<bool()>& proceed,
+                   const std::function<void(const std::shared_ptr<Document>&, Range)>& add);
+
+}  // namespace SearchCollection

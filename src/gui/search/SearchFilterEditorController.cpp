@@ -1,0 +1,297 @@
+#include "gui/search/SearchFilterEditorController.h"
+
+#include "commands/CodeCommand.h"
+#include "commands/CommandChain.h"
+#include "commands/CommandRegistry.h"
+#include "commands/ContextCommand.h"
+#include "commands/DocumentCommand.h"
+#include "commands/PassageCommand.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/DocRange.h"
+#include "data/Document.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "gui/draw/CursorManager.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/frame/StatusProgress.h"
+#include "gui/search/SearchCollection.h"
+#include "gui/search/SearchFilter.h"
+#include "gui/styles/Colours.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+namespace {
+
+SearchFilterEditorController::EscapeTest& escapeTest()
+{
+    static SearchFilterEditorController::EscapeTest test = [] { return wxGetKeyState(WXK_ESCAPE); };
+    return test;
+}
+
+int intPref(const wxString& key, int fallback)
+{
+    return mainPrefs != nullptr ? wxAtoi(mainPrefs->GetPref(key)) : fallback;
+}
+
+/// Resets the busy cursor and ends the progress however the run ends.
+struct RunGuard {
+    void* owner;
+    bool& searching;
+    ~RunGuard()
+    {
+        searching = false;
+        CursorManager::getInstance()->reset(owner);
+    }
+};
+
+}  // namespace
+
+SearchFilterEditorController::EscapeTest
+SearchFilterEditorController::setEscapeTest(EscapeTest test)
+{
+    EscapeTest previous = std::move(escapeTest());
+    escapeTest() = std::move(test);
+    return previous;
+}
+
+SearchFilterEditorController::SearchFilterEditorController()
+{
+    CommandRegistry::enregisterObserver(*this, true);
+}
+
+SearchFilterEditorController::~SearchFilterEditorController()
+{
+    CommandRegistry::deregisterObserver(*this);
+}
+
+void SearchFilterEditorController::setSearchFilter(SearchFilter* filter)
+{
+    m_searchFilter = filter;
+    using C = SearchFilterEditorController;
+    filter->connectSearchFilterAction(SearchFilterAction::START_SEARCH, &C::onStartSearch, this);
+    filter->connectSearchFilterAction(SearchFilterAction::AUTOCODE, &C::onAutocode, this);
+    filter->connectSearchFilterAction(SearchFilterAction::ABORT_SEARCH, &C::onAbortSearch, this);
+    filter->connectSearchFilterAction(SearchFilterAction::RESET_SEARCH, &C::onResetSearch, this);
+    filter->connectSearchFilterAction(SearchFilterAction::DATA_CHANGED, &C::onDataChanged, this);
+    filter->connectFilterAction(FilterAction::FILTER_CHANGED, &C::onFilterChanged, this);
+}
+
+SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotData)
+{
+    if (m_searchFilter == nullptr || m_editor == nullptr) {
+        return SlotResult::NEXT_SLOT;
+    }
+    m_resultsNotAutocoded = true;
+    m_searchFilter->setAborted(false);
+    m_searching = true;
+    CursorManager::getInstance()->busy(nullptr, this);
+    RunGuard guard{this, m_searching};
+    const SearchFilterData record = m_searchFilter->getData();
+    StatusProgress progress(languageStringOrKey("PROCESSING_SEARCH"), true);
+    const auto project = Project::getActiveProject();
+    const CodeFilterData codeData = m_searchFilter->getCodeFilterData();
+    const FilterData::Codes codes = codeData.getCodes(codeData.withSubcodes);
+    const auto filterItems =
+        SearchCollection::createFilterItems(record.scope.getTextAndGroups(), codes);
+    const auto sortOrder =
+        SearchCollection::createSortOrder(record.scope.getTextAndGroups(), codes, project);
+    const int mode = (record.caseSensitive ? SearchMode::MATCH_CASE : 0) |
+                     (record.wholeWord ? SearchMode::WHOLE_WORDS : 0);
+    const auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode);
+
+    m_editor->clear();
+    m_editor->setEditorStyle(RESULT_EDITOR_STYLE);
+    auto passages = SearchCollection::toPassages(hits);
+    const int total = static_cast<int>(passages.size());
+    m_searchFilter->setResultCount(total);
+
+    int processed = 0;
+    int calls = 0;
+    const auto proceed = [&]() {
+        if (escapeTest()()) {
+            m_searchFilter->setAborted(true);
+            return false;
+        }
+        ++processed;
+        const bool advanced = progress.update(processed, total);
+        if (!advanced && calls % YIELD_EVERY == 0 && wxTheApp != nullptr) {
+            // Lets the filter's controls and key presses through; an Escape key-down or a reset
+            // that arrives here ends the run.
+            wxTheApp->Yield(true);
+        }
+        ++calls;
+        return m_searching;
+    };
+    setContentToEditor(m_editor, std::move(passages), sortOrder, record.resultMode,
+                       intPref(PREFID_SEARCHRESULT_WORDRANGE, 10), proceed);
+    const bool completed = m_searching;
+    if (m_searchFilter->getResultCount() < 0) {
+        // The criteria were reset during the run: nothing of it may stay.
+        m_editor->clear();
+    } else {
+        m_editor->setSearchString(record.searchTerm, mode);
+        m_editor->updateShowMemos();
+        m_searchFilter->setPassageCount(
+            static_cast<int>(Block::getPassagesFrom(m_editor->getFirstBlock()).size()));
+    }
+    m_searching = false;
+    return completed ? SlotResult::NEXT_SLOT : SlotResult::BREAK_HANDLING;
+}
+
+void SearchFilterEditorController::setContentToEditor(Editor* editor,
+                                                      std::list<std::shared_ptr<DocRange>> passages,
+                                                      const PassageOrder::Order& sortOrder,
+                                                      SearchFilterResultMode unit, int wordRange,
+                                                      const std::function<bool()>& progress)
+{
+    SearchCollection::forEachResult(
+        std::move(passages), sortOrder, unit, wordRange, progress,
+        [editor](const std::shared_ptr<Document>& document, Range range) {
+            editor->addText(document, range.getStart(), range.getLength(), false, nullptr);
+        });
+}
+
+SlotResult SearchFilterEditorController::onAbortSearch(SearchFilterActionSlotData)
+{
+    m_searching = false;
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult SearchFilterEditorController::onResetSearch(SearchFilterActionSlotData)
+{
+    m_resultsNotAutocoded = true;
+    if (m_editor != nullptr) {
+        m_editor->clear();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult SearchFilterEditorController::onDataChanged(SearchFilterActionSlotData)
+{
+    if (m_searchFilter != nullptr) {
+        m_searchFilter->resetSearch();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult SearchFilterEditorController::onFilterChanged(FilterActionSlotData)
+{
+    if (m_searchFilter != nullptr) {
+        m_searchFilter->resetSearch();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+std::wstring SearchFilterEditorController::createMemoText(const SearchFilterData& record)
+{
+    const auto text = [](const char* key) { return languageStringOrKey(key).ToStdWstring(); };
+    std::wstring memo = text("SEARCH_TERM") + L": " + record.searchTerm;
+    if (record.caseSensitive || record.wholeWord) {
+        memo += L"(";
+        if (record.caseSensitive) {
+            memo += text("CASE_SENSE");
+        }
+        if (record.caseSensitive && record.wholeWord) {
+            memo += L", ";
+        }
+        if (record.wholeWord) {
+            memo += text("WHOLE_WORD");
+        }
+        memo += L")";
+    }
+    memo += L"\n" + text("SEARCH_RANGE") + L": ";
+    const FilterData::Texts texts = record.scope.getTexts();
+    const FilterData::Codes codes = record.scope.getCodes(false);
+    if (!texts.empty() || !codes.empty()) {
+        for (const auto& entry : texts) {
+            if (const auto item = entry.lock()) {
+                memo += item->getName() + L"; ";
+            }
+        }
+        for (const auto& entry : codes) {
+            if (const auto code = entry.lock()) {
+                memo += code->getPath() + L"; ";
+            }
+        }
+    } else {
+        memo += text("WHOLE_PROJECT");
+    }
+    memo += L"\n" + text("VIEW_AS") + L": ";
+    switch (record.resultMode) {
+    case SearchFilterResultMode::WORD:
+        memo += text("WORD");
+        break;
+    case SearchFilterResultMode::WORD_COUNT:
+        memo += wxString::Format(languageStringOrKey("WORD_COUNT"),
+                                 intPref(PREFID_SEARCHRESULT_WORDRANGE, 10))
+                    .ToStdWstring();
+        break;
+    case SearchFilterResultMode::PARAGRAPH:
+        memo += text("PARAGRAPH");
+        break;
+    }
+    return memo;
+}
+
+SlotResult SearchFilterEditorController::onAutocode(SearchFilterActionSlotData)
+{
+    const auto project = Project::getActiveProject();
+    if (m_searchFilter == nullptr || m_editor == nullptr || !project) {
+        return SlotResult::NEXT_SLOT;
+    }
+    const SearchFilterData record = m_searchFilter->getData();
+    const auto start = ContextCommand::createStartCommand(AUTOCODE_CONTEXT, project);
+    start->execute();
+    const std::shared_ptr<Code>& root = project->getRootCode();
+    const auto codeCommand =
+        intPref(PREFID_CODEMANAGER_INSERT_BOTTOM, 1) != 0
+            ? CodeCommand::createNewCodeCommand(record.searchTerm, root,
+                                                static_cast<int>(root->getChildren().size()))
+            : CodeCommand::createNewCodeCommand(record.searchTerm, root);
+    start->executeAndBundleWith(codeCommand);
+    const auto code = CodeRegistry::getRecent();
+    const wxColour& colour = CODE_CLRS[13];
+    codeCommand->executeAndBundleWith(CodeCommand::createChangeCodeColorCommand(
+        code, CodeColour(colour.Red(), colour.Green(), colour.Blue(), colour.Alpha()), false));
+    codeCommand->executeAndBundleWith(
+        DocumentCommand::createNewMemoCommand(code, createMemoText(record), {0}));
+    for (const auto& [document, range] : Block::getPassagesFrom(m_editor->getFirstBlock())) {
+        CommandChain chain(codeCommand.get());
+        std::shared_ptr<Coding> coding;
+        PassageCommand::chainNewCoding(chain, document, range, code, coding);
+        chain.execute();
+    }
+    codeCommand->executeAndBundleWith(ContextCommand::createEndCommand(AUTOCODE_CONTEXT, project));
+    m_resultsNotAutocoded = false;
+    return SlotResult::NEXT_SLOT;
+}
+
+void SearchFilterEditorController::onCommandEvent(CommandEvent* event)
+{
+    const auto project = Project::getActiveProject();
+    const int context = project ? CommandRegistry::getContext(project) : -1;
+    const CommandEventType type = event->getEventType();
+    if (type == CommandEventType::UNDONE && context == AUTOCODE_CONTEXT) {
+        m_autocodeUndone = true;
+    }
+    if (type == CommandEventType::CONTEXT_END && m_autocodeUndone && !m_resultsNotAutocoded) {
+        if (m_searchFilter != nullptr) {
+            m_searchFilter->refreshAutoCodeButton();
+        }
+        m_autocodeUndone = false;
+    }
+    if (type == CommandEventType::REDONE && context == AUTOCODE_CONTEXT) {
+        m_autocodeRedone = true;
+    }
+    if (type == CommandEventType::CONTEXT_END && m_autocodeRedone && !m_resultsNotAutocoded) {
+        if (m_searchFilter != nullptr) {
+            m_searchFilter->hideAutoCodeButton();
+        }
+        m_autocodeRedone = false;
+    }
+}
