@@ -556,7 +556,7 @@ PassageRegistry::orderSubPassages(SubPassages subPassages,
     // Each key is computed once: the order holds a map of the items, and a sort that copies its
     // comparator or asks it twice per comparison pays for that on every step.
     const SubPassageOrder keys(order);
-    std::vector<std::pair<SubPassageOrder::Key, SubPassage>> keyed;
+    std::vector<std::pair<SubPassageOrder::PassageIndex, SubPassage>> keyed;
     keyed.reserve(subPassages.size());
     for (SubPassage& subPassage : subPassages) {
         keyed.emplace_back(keys.getPassageIndex(subPassage), std::move(subPassage));

@@ -24,12 +24,14 @@
 #include "gui/player/MediaPlayer.h"
 #include "gui/popups/DropDownCtrl.h"
 #include "gui/table/Table.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/views/CommentArea.h"
 #include "gui/views/SelectiveFilterEditorController.h"
 #include "gui/views/SelectiveViewArea.h"
 #include "gui/views/TableViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "settings/PreferenceManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -245,10 +247,13 @@ TEST_F(MainFrameSelectiveViewTest, TheCodesByCodesTabSetsOnlyItsModeBit)
     clickTab(table->getSelector(), 370);
     EXPECT_EQ(codes->getMode(), before & ~CodeManagerMode::MEMO_ROWS_LOCKED);
     EXPECT_EQ(table->getActiveTable(), table->getTCTable());
-    // Leaving the view keeps its player.
+    // The shown view's player is the active one; one player is active at a time, so the text
+    // view's takes over when it is shown.
     ASSERT_TRUE(table->getPlayer()->isActive());
     clickView(VIEW_ID_TEXT);
-    EXPECT_TRUE(table->getPlayer()->isActive());
+    ASSERT_NE(main->getTextViewArea(), nullptr);
+    EXPECT_TRUE(main->getTextViewArea()->getPlayer()->isActive());
+    EXPECT_FALSE(table->getPlayer()->isActive());
     EXPECT_FALSE(table->getTCTable()->isActive());
 }
 
