@@ -30,8 +30,10 @@
 #include "gui/views/ViewSelector.h"
 #include "gui/wiring/AutoPlayPauseController.h"
 #include "gui/wiring/CodeManagerEditorController.h"
+#include "gui/wiring/EditorActionPauseController.h"
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
+#include "gui/wiring/PlaybackEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -137,6 +139,8 @@ void MainFrame::disconnectFromControllers()
             memoSwitch->removeEditor(editor);
             coding->removeEditor(editor);
         }
+        m_selectivePlayback.clear();
+        m_selectivePause.clear();
         GroupCreatorController::getInstance()->setFilterA(nullptr);
         GroupCreatorController::getInstance()->setFilterB(nullptr);
     }

@@ -74,6 +74,8 @@ class GroupManagerViewSelectorController;
 class CodeManagerViewSelectorController;
 class PinBoardToolBarController;
 class TextManagerMediaBarController;
+class PlaybackEditorController;
+class EditorActionPauseController;
 
 struct Q7ButtonVisibilityControllerActionSlotData;
 struct FeatureActionSlotData;
@@ -302,6 +304,11 @@ private:
     std::unique_ptr<CodeManagerViewSelectorController> m_codeManagerViewSelectorController;
     std::unique_ptr<PinBoardToolBarController> m_pinBoardToolBarController;
     std::unique_ptr<TextManagerMediaBarController> m_textManagerMediaBarController;
+    // The selective view's sides A and B: each editor's playback requests reach its side's
+    // player, and its editor actions pause that player. The view's library lies below these
+    // controllers, so the window joins them.
+    std::vector<std::unique_ptr<PlaybackEditorController>> m_selectivePlayback;
+    std::vector<std::unique_ptr<EditorActionPauseController>> m_selectivePause;
 
     static TextManager* s_textManager;
     static CodeManager* s_codeManager;

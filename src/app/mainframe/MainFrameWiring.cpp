@@ -36,8 +36,10 @@
 #include "gui/views/ViewSelector.h"
 #include "gui/wiring/AutoPlayPauseController.h"
 #include "gui/wiring/CodeManagerEditorController.h"
+#include "gui/wiring/EditorActionPauseController.h"
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
+#include "gui/wiring/PlaybackEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -173,6 +175,19 @@ void MainFrame::connectComponents()
         for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
             memoSwitch->addEditor(editor);
             coding->addEditor(editor);
+        }
+        const std::pair<Editor*, MediaPlayer*> sides[] = {
+            {selective->getEditorA(), selective->getPlayerA()},
+            {selective->getEditorB(), selective->getPlayerB()}};
+        for (const auto& [editor, player] : sides) {
+            auto playback = std::make_unique<PlaybackEditorController>();
+            playback->setMediaPlayer(player);
+            playback->setEditor(editor);
+            m_selectivePlayback.push_back(std::move(playback));
+            auto pause = std::make_unique<EditorActionPauseController>();
+            pause->addEditor(editor);
+            pause->setMediaPlayer(player);
+            m_selectivePause.push_back(std::move(pause));
         }
         GroupCreatorController::getInstance()->setFilterA(selective->getFilterA());
         GroupCreatorController::getInstance()->setFilterB(selective->getFilterB());
