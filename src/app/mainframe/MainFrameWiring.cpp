@@ -6,6 +6,7 @@
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
+#include "gui/pinboard/PinBoard.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "data/AIDialog.h"
 #include "data/Document.h"
