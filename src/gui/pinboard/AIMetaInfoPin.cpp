@@ -48,7 +48,7 @@ void AIMetaInfoPin::createComponents(PaintedSizer* header)
 void AIMetaInfoPin::buildContent()
 {
     const std::shared_ptr<AIMetaInfo>& info = getPinable().getAIMetaInfo();
-    if (info && getEditor() != nullptr) {
+    if (info && info->getSystemPromptText() && getEditor() != nullptr) {
         getEditor()->addText(info->getSystemPromptText(), 0, 0, false, nullptr);
     }
 }

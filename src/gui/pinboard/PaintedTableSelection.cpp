@@ -47,7 +47,7 @@ PaintedTableSelection::PaintedTableSelection() : PaintedBoxSizer(2, wxHORIZONTAL
 }
 
 PaintedTableSelection::PaintedTableSelection(const PaintedTableSelection& other)
-    : PaintedBoxSizer(other)
+    : TypedObjectBase(other), PaintedBoxSizer(other)
 {
     // The copied items are new objects; the list is rebuilt from them.
     setTag(pgfTypeBit(PGF_BIT_TABLE_SELECTION), TABLE_SELECTION_SET);
