@@ -16,6 +16,7 @@
 #include "gui/views/SearchBarEditorController.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -42,6 +43,11 @@ wxString text(const char* key)
 
 PinBoard* PinBoard::getInstance(wxTopLevelWindow* parent)
 {
+    // A board whose main window went is only waiting for its deletion.
+    if (instance() != nullptr && wxPendingDelete.Member(instance())) {
+        PinRequests::setPinBoard(nullptr);
+        instance() = nullptr;
+    }
     if (instance() == nullptr) {
         instance() = new PinBoard(parent);
         PinRequests::setPinBoard(instance());
@@ -92,6 +98,8 @@ PinBoard::~PinBoard()
     ProjectRegistry::deregisterObserver(*this);
     if (instance() == this) {
         instance() = nullptr;
+    }
+    if (&PinRequests::getPinBoard() == this) {
         PinRequests::setPinBoard(nullptr);
     }
     if (m_searchController) {

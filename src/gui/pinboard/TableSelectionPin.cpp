@@ -64,7 +64,6 @@ TableSelectionPin::TableSelectionPin(wxWindow* parent, const TableCell& cell)
 
 TableSelectionPin::~TableSelectionPin()
 {
-    m_rebuildGuard.release();
     m_tableData->disconnect(RelationalDataAction::CHANGED, &TableSelectionPin::onDataChange, this);
     if (m_registered) {
         DocumentRegistry::deregisterObserver(static_cast<DocumentRegistryObserver&>(*this));
@@ -91,12 +90,23 @@ void TableSelectionPin::buildContent()
     }
     m_rebuildPending = false;
     Editor* editor = getEditor();
-    const Editor::ScrollPos position = editor->getScrollPos();
-    editor->clear();
     const std::shared_ptr<Code> column =
         cell().getColItem() ? cell().getColItem()->getCode() : std::shared_ptr<Code>();
     const int columnIndex = m_tableData->getCalculation() == Calculation::INTERSECTION ? 1 : 0;
     const auto passages = m_tableData->getPassages(columnIndex, 0);
+    // Typing moves the passages' ranges, and the editor's blocks follow the text themselves:
+    // the editor is filled again only when other passages stand behind the cell.
+    std::vector<const Passage*> shown;
+    shown.reserve(passages.size());
+    for (const std::shared_ptr<Passage>& passage : passages) {
+        shown.push_back(passage.get());
+    }
+    if (m_buildCount > 0 && shown == m_shownPassages) {
+        return;
+    }
+    m_shownPassages = std::move(shown);
+    const Editor::ScrollPos position = editor->getScrollPos();
+    editor->clear();
     const std::shared_ptr<Project> project = Project::getActiveProject();
     PassageRegistry::SubPassages subPassages;
     if (project && column && column == project->getMemoCode()) {
@@ -173,10 +183,11 @@ void TableSelectionPin::scheduleRebuild()
         return;
     }
     m_rebuildPending = true;
-    SafeCallAfter(m_rebuildGuard.target(*this), [](TableSelectionPin& pin) {
+    // The pin's own queue: requests still waiting when the pin is destroyed go with it.
+    CallAfter([this] {
         // A rebuild that ran meanwhile (the end of a command context) took the request.
-        if (pin.m_rebuildPending) {
-            pin.buildContent();
+        if (m_rebuildPending) {
+            buildContent();
         }
     });
 }

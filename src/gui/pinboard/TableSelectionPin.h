@@ -9,6 +9,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class DataItem;
 class Memo;
@@ -75,5 +76,6 @@ private:
     bool m_rebuildPending = false;
     bool m_registered = false;
     int m_buildCount = 0;
-    SafeCallGuard m_rebuildGuard;
+    /// The passages the editor shows, in the calculation's order.
+    std::vector<const Passage*> m_shownPassages;
 };

@@ -342,6 +342,14 @@ TEST_F(PinBoardTest, TableCellPinRebuildsOnceAtTheEndOfAnUndoStepOfSeveralComman
         [&] { return pin->getBuildCount() > before + 1; });
     EXPECT_EQ(pin->getBuildCount(), before + 2);
     EXPECT_EQ(pin->getTableData()->getPassages(0, 0).size(), 8U);
+
+    // Typing inside a shown passage needs no rebuild: the editor's block grows with the text.
+    ASSERT_FALSE(pin->getEditor()->getData().empty());
+    EXPECT_EQ(pin->getEditor()->getData().front().getRange(), Range(0, 10));
+    runMainLoop([&] { DocumentCommand::createInsertTextCommand(text, 4, L"abc", {})->execute(); },
+                [] { return true; });
+    EXPECT_EQ(pin->getBuildCount(), before + 2);
+    EXPECT_EQ(pin->getEditor()->getData().front().getRange(), Range(0, 13));
 }
 
 }  // namespace
