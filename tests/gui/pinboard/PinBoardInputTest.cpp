@@ -107,6 +107,9 @@ TEST_F(PinBoardInputTest, AClickedPopupRowSwapsWithThePinWhoseButtonOpenedIt)
     EXPECT_NEAR(shown.GetRight(), button.GetRight(), 1) << "right edges aligned";
     EXPECT_GE(shown.GetTop(), button.GetBottom()) << "under the button";
     saveScreenshot(popup, "pinboard-popup.png");
+    // The board as the screen shows it, with the popup over it under the middle pin's button.
+    saveScreenshot(board, "pinboard-popup-under-button.png");
+    ASSERT_TRUE(popup->IsShown());
 
     // The row of the last text swaps with the middle pin, whose state the row takes over.
     middle->setPinned(true);
