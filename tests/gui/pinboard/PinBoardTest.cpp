@@ -161,6 +161,28 @@ TEST_F(PinBoardTest, ClosingTheBoardKeepsPinnedPinsAndRowsOnly)
         << "the close box closes as the close button does";
 }
 
+TEST_F(PinBoardTest, AnOfferedPinIsHighlightedForAQuarterSecondOnEveryKind)
+{
+    const std::vector<Pinable> pinables = texts(1);
+    const auto joy = code(L"joy");
+    sizeBoard(3);
+    add(pinables[0]);
+    add(Pinable(joy));
+    for (Pin* pin : board->getPins()) {
+        EXPECT_EQ(pin->getTheme(), 31) << "the text pin has a look of its own as well";
+    }
+    Pin* textPin = board->getPins().front();
+    board->highlightPinable(pinables[0], true);
+    EXPECT_TRUE(textPin->isHighlighted());
+    EXPECT_TRUE(textPin->getEditor()->isHighlighted());
+    EXPECT_TRUE(board->getHighlightTimer().IsRunning());
+    wxStopWatch watch;
+    EXPECT_TRUE(controlstest::waitFor([&] { return !textPin->isHighlighted(); }));
+    EXPECT_GE(watch.Time(), 200);
+    EXPECT_FALSE(textPin->getEditor()->isHighlighted());
+    EXPECT_FALSE(board->getHighlighted());
+}
+
 TEST_F(PinBoardTest, PopupIsAStackOfRowsWithViewStatesAndTacks)
 {
     const std::vector<Pinable> pinables = texts(3);
