@@ -4,6 +4,7 @@
 
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
+#include "gui/pinboard/PinBoard.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"

@@ -5,6 +5,7 @@
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
+#include "gui/pinboard/PinBoard.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "data/AIDialog.h"
 #include "data/Document.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for the wiring controllers that the main window creates and joins, and for the
-// pin board, the preference window and the account coordinator, until their libraries land.
+// preference window and the account coordinator, until their libraries land.
 // Each keeps the name and the operations the main window calls; the joining operations do
 // nothing yet.
 
@@ -36,16 +36,6 @@ class PinBoardToolBarController {
 public:
     void setPinBoard(class PinBoard*) {}
     void addToolBar(wxWindow*) {}
-};
-
-/// The pin board; no window yet.
-class PinBoard {
-public:
-    /// The process-wide pin board, created on the first call.
-    static PinBoard* getInstance(wxTopLevelWindow* parent);
-
-private:
-    PinBoard() = default;
 };
 
 /// The preference window; no window yet. `Destroy` deletes it, as the window's deferred

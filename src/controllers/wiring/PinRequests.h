@@ -2,25 +2,11 @@
 
 #include "data/DocRange.h"
 #include "data/Document.h"
+#include "data/Pinable.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class AIMetaInfo;
-class Memoable;
-
-/// What can be pinned: a document range, the AI meta information of a model's answer, or an
-/// item whose comment is pinned (a code, a text). Exactly one of the three is set.
-struct Pinable {
-    explicit Pinable(const DocRange& range) : range(range) {}
-    explicit Pinable(std::shared_ptr<AIMetaInfo> info) : aiMetaInfo(std::move(info)) {}
-    explicit Pinable(std::shared_ptr<Memoable> item) : memoable(std::move(item)) {}
-
-    DocRange range;
-    std::shared_ptr<AIMetaInfo> aiMetaInfo;
-    std::shared_ptr<Memoable> memoable;
-};
 
 /// One request to the pinboard: the item, the shown range it was pinned from, and the search
 /// text and mode the pin shows hits of.

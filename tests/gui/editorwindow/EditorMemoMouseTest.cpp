@@ -180,7 +180,7 @@ TEST_F(EditorMemoMouseTest, AClickOnAQuoteLabelAsksForThePin)
     click(editor, point);
     const auto& requests = PinRequests::getRecordingPinBoard().getRequests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].item.range, DocRange(text, Range(0, 11)));
+    EXPECT_EQ(requests[0].item.getDocRange(), DocRange(text, Range(0, 11)));
     EXPECT_EQ(requests[0].origin, DocRange(text, Range(0, 11)));
 }
 

@@ -84,11 +84,11 @@ TEST_F(QuotePoliciesTest, AClickOnALabelPinsTheTargetWithItsOrigin)
 
     const auto& requests = PinRequests::getRecordingPinBoard().getRequests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].item.range, DocRange(text, Range(6, 5)));
+    EXPECT_EQ(requests[0].item.getDocRange(), DocRange(text, Range(6, 5)));
     EXPECT_EQ(requests[0].origin, DocRange(comment->getFirstMemo(), Range(0, 4)));
     EXPECT_EQ(requests[0].searchText, L"wor");
     EXPECT_EQ(requests[0].mode, MATCH_CASE);
-    EXPECT_EQ(requests[1].item.range, DocRange(text, Range(0, 11)));
+    EXPECT_EQ(requests[1].item.getDocRange(), DocRange(text, Range(0, 11)));
     EXPECT_EQ(requests[1].origin, DocRange(text, Range(0, 11)));
 
     // The AI impulse policy pins the model's meta information, without origin or search.
@@ -97,8 +97,8 @@ TEST_F(QuotePoliciesTest, AClickOnALabelPinsTheTargetWithItsOrigin)
     Editor* impulse = show(ai->getMemos(TypeFilter<Memo>()).front(), Editor::STYLE_QUOTE_LABELS);
     AIImpulsQuotePolicy(true, true).onQuoteClick(impulse->getFirstBlock(), "x", MATCH_CASE);
     ASSERT_EQ(requests.size(), 3u);
-    ASSERT_NE(requests[2].item.aiMetaInfo, nullptr);
-    EXPECT_EQ(requests[2].item.aiMetaInfo->getModel(), "gpt-4o");
+    ASSERT_NE(requests[2].item.getAIMetaInfo(), nullptr);
+    EXPECT_EQ(requests[2].item.getAIMetaInfo()->getModel(), "gpt-4o");
     EXPECT_TRUE(requests[2].searchText.empty());
 }
 

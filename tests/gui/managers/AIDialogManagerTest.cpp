@@ -405,7 +405,7 @@ TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialo
     board.clear();
     ASSERT_TRUE(click(PIN_SCOPE_ID));
     ASSERT_EQ(board.getRequests().size(), 1U);
-    EXPECT_EQ(board.getRequests().front().item.memoable, low);
+    EXPECT_EQ(board.getRequests().front().item.getMemoable(), low);
 
     // The more button opens the row's menu; its entries act on that row's dialog.
     Q7MenuPopup* menu = manager->getMenuPopup();
@@ -427,7 +427,7 @@ TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialo
     ASSERT_TRUE(choose(AIDialogManager::MENU_COMMENT));
     settle(30);
     ASSERT_EQ(board.getRequests().size(), 2U);
-    EXPECT_EQ(board.getRequests().back().item.memoable, low);
+    EXPECT_EQ(board.getRequests().back().item.getMemoable(), low);
     board.clear();
 
     ASSERT_TRUE(choose(AIDialogManager::MENU_DELETE));

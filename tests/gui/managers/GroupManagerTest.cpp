@@ -247,7 +247,7 @@ TEST_F(GroupManagerTest, PinButtonsPinTheGroupAndItsMembersAndMemberRowsFindThei
     ASSERT_TRUE(clickButtonOn(rowOf(dialog->getId()), PIN_SCOPE_ID));
     std::vector<std::shared_ptr<Memoable>> pinned;
     for (const PinRequest& request : board.getRequests()) {
-        pinned.push_back(request.item.memoable);
+        pinned.push_back(request.item.getMemoable());
         EXPECT_FALSE(request.origin.getDocument()) << "an empty range";
         EXPECT_TRUE(request.searchText.empty());
     }
