@@ -27,6 +27,7 @@
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
+#include "gui/wiring/TextManagerQ7XClientController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 

@@ -7,6 +7,8 @@
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
 #include "app/mainframe/ToolBarEditorController.h"
+#include "controllers/wiring/AIDialogMediaSyncController.h"
+#include "controllers/wiring/AIRequestControllers.h"
 #include "data/AIDialog.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
@@ -32,6 +34,7 @@
 #include "gui/wiring/GroupCreatorController.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
+#include "gui/wiring/TextManagerQ7XClientController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -72,6 +75,13 @@ void MainFrame::initControllers()
     m_groupManagerViewSelectorController = std::make_unique<GroupManagerViewSelectorController>();
     m_codeManagerViewSelectorController = std::make_unique<CodeManagerViewSelectorController>();
     m_textManagerMediaBarController = std::make_unique<TextManagerMediaBarController>();
+    AIDialogMediaSyncController::getInstance();
+    AIRequestController::getInstance();
+    AIQueryClientGUIController::getInstance();
+    if (!activeAIRequestsQuery()) {
+        setActiveAIRequestsQuery(
+            [] { return AIRequestController::getInstance()->hasActiveRequests(); });
+    }
 }
 
 void MainFrame::connectComponents()

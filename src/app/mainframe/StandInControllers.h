@@ -26,11 +26,6 @@ class ViewSelector;
 class wxTopLevelWindow;
 class wxWindow;
 
-class TextManagerQ7XClientController {
-public:
-    void setTextManager(TextManager*) {}
-};
-
 class PinBoardToolBarController {
 public:
     void setPinBoard(class PinBoard*) {}
