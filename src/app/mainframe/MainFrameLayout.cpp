@@ -5,6 +5,7 @@
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
+#include "gui/contentviews/SummaryViewArea.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
@@ -66,7 +67,9 @@ void MainFrame::createComponents()
 
     m_viewSelector = new ViewSelector(m_centerPanel, 277, wxDefaultPosition);
     m_viewPanelArea = ViewPanelArea::create(
-        m_centerPanel, [](wxWindow* parent) { return new TextViewArea(parent); });
+        m_centerPanel, [](wxWindow* parent) { return new TextViewArea(parent); },
+        {{VIEW_ID_SUMMARY,
+          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::create(parent); }}});
 
     m_showLeftButton = Q7Button::createImageButton(
         m_mainPanel, wxID_ANY, ImageResources::ARROW_RIGHT_WHITE, HIDER_ARROW_SIZE_BASE);

@@ -16,6 +16,7 @@
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "features/FeatureController.h"
+#include "gui/contentviews/SummaryViewArea.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
@@ -157,6 +158,9 @@ void MainFrame::connectComponents()
     memoSwitch->addToolBar(m_verticalToolBar);
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->addEditor(textView->getEditor());
+    }
+    if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
+        memoSwitch->addEditor(summary->getEditor());
     }
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     coding->setCodeManager(s_codeManager);

@@ -20,9 +20,10 @@ ViewArea* plainView(wxWindow* parent, int viewId, const char* labelKey)
 
 }  // namespace
 
-ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextView)
+ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextView,
+                                     ViewFactories makeViews)
 {
-    auto* area = new ViewPanelArea(parent, std::move(makeTextView));
+    auto* area = new ViewPanelArea(parent, std::move(makeTextView), std::move(makeViews));
     area->createComponents();
     area->initControllers();
     area->connectComponents();
@@ -30,10 +31,11 @@ ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextV
     return area;
 }
 
-ViewPanelArea::ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView)
+ViewPanelArea::ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView,
+                             ViewFactories makeViews)
     : wxPanel(parent, VIEW_PANEL_AREA_ID, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxBORDER_NONE, "viewPanelArea"),
-      m_makeTextView(std::move(makeTextView))
+      m_makeTextView(std::move(makeTextView)), m_makeViews(std::move(makeViews))
 {
     SetBackgroundColour(WINDOW_BG_CLR);
 }
@@ -44,11 +46,11 @@ void ViewPanelArea::createComponents()
 {
     ViewArea* text = m_makeTextView ? m_makeTextView(this)
                                     : plainView(this, VIEW_ID_TEXT, "EDITOR_MODE_LABEL_01");
-    ViewArea* selective = plainView(this, VIEW_ID_SELECTIVE, "EDITOR_MODE_LABEL_02");
-    ViewArea* aiDialog = plainView(this, VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
-    ViewArea* summary = plainView(this, VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
-    ViewArea* search = plainView(this, VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
-    ViewArea* table = plainView(this, VIEW_ID_TABLE, "EDITOR_MODE_LABEL_07");
+    ViewArea* selective = makeView(VIEW_ID_SELECTIVE, "EDITOR_MODE_LABEL_02");
+    ViewArea* aiDialog = makeView(VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
+    ViewArea* summary = makeView(VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
+    ViewArea* search = makeView(VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
+    ViewArea* table = makeView(VIEW_ID_TABLE, "EDITOR_MODE_LABEL_07");
     for (ViewArea* view : {text, selective, aiDialog, summary, search, table}) {
         m_views[view->getViewId()] = view;
     }
@@ -61,6 +63,13 @@ void ViewPanelArea::createComponents()
         view->Hide();
     }
     Layout();
+}
+
+ViewArea* ViewPanelArea::makeView(int viewId, const char* labelKey)
+{
+    const auto factory = m_makeViews.find(viewId);
+    return factory != m_makeViews.end() && factory->second ? factory->second(this)
+                                                           : plainView(this, viewId, labelKey);
 }
 
 void ViewPanelArea::setShownView(int viewId)
