@@ -12,6 +12,7 @@
 #include "data/ProjectRegistry.h"
 #include "features/FeatureController.h"
 #include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/contentviews/SummaryViewArea.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/filters/FilterManagerControllers.h"
 #include "gui/frame/GlobalSwitch.h"
@@ -115,6 +116,11 @@ void MainFrame::disconnectFromControllers()
     SearchBarToolBarController::getInstance()->removeToolBar(m_verticalToolBar);
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->removeEditor(textView->getEditor());
+    }
+    if (auto* summary = m_viewPanelArea != nullptr ? dynamic_cast<SummaryViewArea*>(
+                                                         m_viewPanelArea->getView(VIEW_ID_SUMMARY))
+                                                   : nullptr) {
+        memoSwitch->removeEditor(summary->getEditor());
     }
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     if (TextViewArea* textView = getTextViewArea()) {

@@ -5,6 +5,7 @@
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/StandInViews.h"
+#include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/contentviews/SummaryViewArea.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
@@ -69,7 +70,9 @@ void MainFrame::createComponents()
     m_viewPanelArea = ViewPanelArea::create(
         m_centerPanel, [](wxWindow* parent) { return new TextViewArea(parent); },
         {{VIEW_ID_SUMMARY,
-          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::create(parent); }}});
+          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::create(parent); }},
+         {VIEW_ID_AI_DIALOG,
+          [](wxWindow* parent) -> ViewArea* { return AIDialogViewArea::create(parent); }}});
 
     m_showLeftButton = Q7Button::createImageButton(
         m_mainPanel, wxID_ANY, ImageResources::ARROW_RIGHT_WHITE, HIDER_ARROW_SIZE_BASE);

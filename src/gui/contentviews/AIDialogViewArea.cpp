@@ -101,6 +101,11 @@ AIDialogViewArea::~AIDialogViewArea()
 {
     m_guard.release();
     disconnectComponents();
+    // The controller keeps plain pointers: the editor leaves it before it is destroyed.
+    for (const wxString& key :
+         {PREFID_TEXT_AS_MONO, PREFID_VISIBLE_CODINGS_IN_EDITOR, PREFID_TEXT_IN_FIXED_WIDTH}) {
+        PreferenceEditorController::getInstance().deregisterFor(m_chatEditor, key);
+    }
 }
 
 void AIDialogViewArea::initControllers()
@@ -317,6 +322,8 @@ wxBoxSizer* AIDialogViewArea::addInfoLabel(wxWindow* parent, wxBoxSizer* sizer, 
     auto* label = new Q7ExtendedLabel(parent, text(key));
     label->setMultiline(true);
     label->setHeightBase(ITEM_HEIGHT_BASE);
+    // Room for a wrapped second line.
+    label->setMinLines(2);
     label->setTextColor(AI_WORD_CLR);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     addScalableSpacer(row, VIEW_AREA_PADDING_LEFT_BASE);

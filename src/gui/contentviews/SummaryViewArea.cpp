@@ -41,7 +41,20 @@ SummaryViewArea::SummaryViewArea(wxWindow* parent)
 {
 }
 
-SummaryViewArea::~SummaryViewArea() = default;
+namespace {
+
+const wxString* const EDITOR_PREFERENCES[] = {&PREFID_TEXT_AS_MONO, &PREFID_TEXT_IN_FIXED_WIDTH,
+                                              &PREFID_VISIBLE_CODINGS_IN_EDITOR};
+
+}  // namespace
+
+SummaryViewArea::~SummaryViewArea()
+{
+    // The controller keeps plain pointers: the editor leaves it before it is destroyed.
+    for (const wxString* key : EDITOR_PREFERENCES) {
+        PreferenceEditorController::getInstance().deregisterFor(m_editor, *key);
+    }
+}
 
 void SummaryViewArea::initControllers()
 {
@@ -116,9 +129,8 @@ void SummaryViewArea::connectComponents()
     m_comments->setCommentSelector(m_commentArea->getCommentSelector());
     m_comments->setFilter(static_cast<FilterDataInterface*>(m_filter));
     PreferenceEditorController& preferences = PreferenceEditorController::getInstance();
-    for (const wxString& key :
-         {PREFID_TEXT_AS_MONO, PREFID_TEXT_IN_FIXED_WIDTH, PREFID_VISIBLE_CODINGS_IN_EDITOR}) {
-        preferences.registerFor(m_editor, key);
+    for (const wxString* key : EDITOR_PREFERENCES) {
+        preferences.registerFor(m_editor, *key);
     }
     m_playback->setMediaPlayer(m_player);
     m_playback->setEditor(m_editor);
