@@ -157,8 +157,12 @@ void SummaryFilterEditorController::buildEditorContent(bool refresh)
     } reset{this};
     const SummaryFilterData data = currentData();
     const ScopedMainLock lock(nullptr);
-    const wxString progress = loadingText();
-    StatusController::getInstance()->setStatusText(progress);
+    // An empty filter (the reset after a project was loaded) builds nothing worth announcing,
+    // and leaves the status line to the message of the load.
+    const wxString progress = data.filterData.empty() ? wxString() : loadingText();
+    if (!progress.empty()) {
+        StatusController::getInstance()->setStatusText(progress);
+    }
     const SummaryContentCollector::Content content = SummaryContentCollector().collect(data);
     if (!refresh) {
         m_editor->clear();
