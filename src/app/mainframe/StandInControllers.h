@@ -1,15 +1,17 @@
 #pragma once
 
 // Stand-ins for the wiring controllers that the main window creates and joins, and for the
-// pin board, the preference window and the account coordinator, until their libraries land.
+// preference window and the account coordinator, until their libraries land.
 // Each keeps the name and the operations the main window calls; the joining operations do
 // nothing yet.
 
 #include "media/FootSwitch.h"
 
 #include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/pinboard/PinBoard.h"
 #include "gui/toolbar/ToolBarSyncController.h"
 #include "gui/wiring/ManagerViewSelectorControllers.h"
+#include "gui/wiring/PinBoardToolBarController.h"
 #include "gui/wiring/ViewSelectorControllers.h"
 #include "utils/RegistryActionObserveable.h"
 
@@ -26,26 +28,10 @@ class ViewSelector;
 class wxTopLevelWindow;
 class wxWindow;
 
-class PinBoardToolBarController {
-public:
-    void setPinBoard(class PinBoard*) {}
-    void addToolBar(wxWindow*) {}
-};
-
 class TextManagerMediaBarController {
 public:
     void setTextManager(TextManager*) {}
     void addMediaBar(MediaBar*) {}
-};
-
-/// The pin board; no window yet.
-class PinBoard {
-public:
-    /// The process-wide pin board, created on the first call.
-    static PinBoard* getInstance(wxTopLevelWindow* parent);
-
-private:
-    PinBoard() = default;
 };
 
 /// The preference window; no window yet. `Destroy` deletes it, as the window's deferred
