@@ -1,5 +1,7 @@
 #include "data/ContentTransformer.h"
 
+#include <cwctype>
+
 #include "utils/Definitions.h"
 
 ContentTransformer& ContentTransformer::toAIQuery(int firstNumber)
@@ -37,5 +39,24 @@ ContentTransformer& ContentTransformer::toAIQuery(int firstNumber)
         start = end + 1;
     }
     m_text = std::move(result);
+    return *this;
+}
+
+ContentTransformer& ContentTransformer::toAIContribution()
+{
+    std::wstring out;
+    out.reserve(m_text.size());
+    for (const wchar_t c : m_text) {
+        const bool breaks = c == 0x2029 || c == L'\n' || c == L'\r';
+        if (!breaks) {
+            out += c;
+        } else if (!out.empty() && out.back() != L'\n') {
+            out += L'\n';
+        }
+    }
+    while (!out.empty() && std::iswspace(out.back())) {
+        out.pop_back();
+    }
+    m_text = std::move(out);
     return *this;
 }

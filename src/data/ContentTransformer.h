@@ -14,6 +14,9 @@ public:
     /// feed, trailing white space goes, and each line starts with "[n] " numbered from
     /// `firstNumber`. An empty or blank text stays empty.
     ContentTransformer& toAIQuery(int firstNumber);
+    /// Prepares the text as a contribution to an AI dialog: runs of paragraph signs and line
+    /// feeds become one line feed and trailing white space goes.
+    ContentTransformer& toAIContribution();
 
     /// The prepared text.
     const std::wstring& result() const { return m_text; }

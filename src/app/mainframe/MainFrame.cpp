@@ -11,6 +11,7 @@
 #include "data/ProjectRegistry.h"
 #include "features/FeatureController.h"
 #include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/contentviews/SummaryViewArea.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/filters/FilterManagerControllers.h"
@@ -35,6 +36,7 @@
 #include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/PlaybackEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
+#include "gui/wiring/TextManagerQ7XClientController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -128,6 +130,11 @@ void MainFrame::disconnectFromControllers()
                 ? dynamic_cast<SearchViewArea*>(m_viewPanelArea->getView(SearchViewArea::VIEW_ID))
                 : nullptr) {
         memoSwitch->removeEditor(searchView->getEditor());
+    }
+    if (auto* summary = m_viewPanelArea != nullptr ? dynamic_cast<SummaryViewArea*>(
+                                                         m_viewPanelArea->getView(VIEW_ID_SUMMARY))
+                                                   : nullptr) {
+        memoSwitch->removeEditor(summary->getEditor());
     }
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     if (TextViewArea* textView = getTextViewArea()) {

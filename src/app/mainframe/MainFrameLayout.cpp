@@ -4,6 +4,8 @@
 
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
+#include "gui/contentviews/AIDialogViewArea.h"
+#include "gui/contentviews/SummaryViewArea.h"
 #include "gui/pinboard/PinBoard.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
@@ -71,7 +73,12 @@ void MainFrame::createComponents()
     m_viewSelector = new ViewSelector(m_centerPanel, 277, wxDefaultPosition);
     m_viewPanelArea = ViewPanelArea::create(
         m_centerPanel, [](wxWindow* parent) { return TextViewArea::create(parent); },
-        [](wxWindow* parent) { return SearchViewArea::create(parent); });
+        {{VIEW_ID_SUMMARY,
+          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::create(parent); }},
+         {VIEW_ID_AI_DIALOG,
+          [](wxWindow* parent) -> ViewArea* { return AIDialogViewArea::create(parent); }},
+         {VIEW_ID_SEARCH,
+          [](wxWindow* parent) -> ViewArea* { return SearchViewArea::create(parent); }}});
 
     m_showLeftButton = Q7Button::createImageButton(
         m_mainPanel, wxID_ANY, ImageResources::ARROW_RIGHT_WHITE, HIDER_ARROW_SIZE_BASE);

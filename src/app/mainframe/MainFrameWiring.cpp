@@ -7,6 +7,8 @@
 #include "app/mainframe/StandInManagers.h"
 #include "gui/pinboard/PinBoard.h"
 #include "app/mainframe/ToolBarEditorController.h"
+#include "controllers/wiring/AIDialogMediaSyncController.h"
+#include "controllers/wiring/AIRequestControllers.h"
 #include "data/AIDialog.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
@@ -14,6 +16,7 @@
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "features/FeatureController.h"
+#include "gui/contentviews/SummaryViewArea.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
@@ -42,6 +45,7 @@
 #include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/PlaybackEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
+#include "gui/wiring/TextManagerQ7XClientController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -82,6 +86,13 @@ void MainFrame::initControllers()
     m_groupManagerViewSelectorController = std::make_unique<GroupManagerViewSelectorController>();
     m_codeManagerViewSelectorController = std::make_unique<CodeManagerViewSelectorController>();
     m_textManagerMediaBarController = std::make_unique<TextManagerMediaBarController>();
+    AIDialogMediaSyncController::getInstance();
+    AIRequestController::getInstance();
+    AIQueryClientGUIController::getInstance();
+    if (!activeAIRequestsQuery()) {
+        setActiveAIRequestsQuery(
+            [] { return AIRequestController::getInstance()->hasActiveRequests(); });
+    }
 }
 
 void MainFrame::connectComponents()
@@ -165,6 +176,9 @@ void MainFrame::connectComponents()
     }
     if (searchView != nullptr) {
         memoSwitch->addEditor(searchView->getEditor());
+    }
+    if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
+        memoSwitch->addEditor(summary->getEditor());
     }
     CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     coding->setCodeManager(s_codeManager);

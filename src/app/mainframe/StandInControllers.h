@@ -8,8 +8,10 @@
 #include "media/FootSwitch.h"
 
 #include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/pinboard/PinBoard.h"
 #include "gui/toolbar/ToolBarSyncController.h"
 #include "gui/wiring/ManagerViewSelectorControllers.h"
+#include "gui/pinboard/PinBoardToolBarController.h"
 #include "gui/wiring/MediaBarControllers.h"
 #include "gui/wiring/ViewSelectorControllers.h"
 #include "utils/RegistryActionObserveable.h"
@@ -26,17 +28,6 @@ class ViewPanelArea;
 class ViewSelector;
 class wxTopLevelWindow;
 class wxWindow;
-
-class TextManagerQ7XClientController {
-public:
-    void setTextManager(TextManager*) {}
-};
-
-class PinBoardToolBarController {
-public:
-    void setPinBoard(class PinBoard*) {}
-    void addToolBar(wxWindow*) {}
-};
 
 /// The preference window; no window yet. `Destroy` deletes it, as the window's deferred
 /// destruction will.

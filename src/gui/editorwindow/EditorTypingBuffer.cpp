@@ -54,6 +54,10 @@ void Editor::writeBuffer()
     group->executeAndBundleWith(
         AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(document, position + length));
     applyToggleStyle(group, document, Range(position, length));
+    // The state announced before the insertion lags by the text just written.
+    if (m_inputPolicy) {
+        notifyInputLimitState(m_inputPolicy->evaluate(document));
+    }
 }
 
 void Editor::setTypingBufferInterval(int milliseconds)

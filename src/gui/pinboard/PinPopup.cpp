@@ -1,6 +1,7 @@
 #include "gui/pinboard/PinPopup.h"
 
 #include "data/AIDialog.h"
+#include "data/AIMetaInfo.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"

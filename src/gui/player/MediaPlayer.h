@@ -4,8 +4,10 @@
 #include "gui/component/DataTransceiver.h"
 #include "gui/player/MediaPlayerData.h"
 #include "gui/player/Q7MediaPlayerActionObserveable.h"
+#include "gui/player/VideoDlg.h"
 #include "settings/PreferenceObserver.h"
 
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -116,7 +118,8 @@ private:
     void clearMedia();
 
     std::unique_ptr<Player> m_player;
-    VideoDlg* m_videoDlg = nullptr;
+    /// Weak: the dialog is a top-level child of the main window, which may destroy it first.
+    wxWeakRef<VideoDlg> m_videoDlg;
     std::string m_name;
     PlayerFactory m_factory;
     std::function<Clock::time_point()> m_clock;

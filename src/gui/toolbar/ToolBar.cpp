@@ -369,7 +369,7 @@ void ToolBar::afterUpdateProject(std::shared_ptr<ProjectEvent> event)
         const bool filled = !project->isEmpty();
         setSaveEnabled(filled);
         setExportEnabled(filled);
-        setExportDistribution(filled);
+        // The table export needs a text and a code: ToolBarRegistriesController decides it.
         setExportCodesAndQuotes(filled);
         setExportTextCommentsAndMemos(filled);
         setExportGroupComments(filled);

@@ -1,5 +1,11 @@
 #include "gui/toolbar/ToolBarControllers.h"
 
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
 #include "gui/toolbar/ToolBar.h"
 
 #include <algorithm>
@@ -57,8 +63,60 @@ void ToolBarExportViewController::setViewExportable(bool exportable)
 
 ToolBarRegistriesController* ToolBarRegistriesController::getInstance()
 {
-    static ToolBarRegistriesController instance;
-    return &instance;
+    static ToolBarRegistriesController* const instance = new ToolBarRegistriesController();
+    return instance;
+}
+
+ToolBarRegistriesController::ToolBarRegistriesController()
+{
+    CodeRegistry::enregisterObserver(static_cast<CodeRegistryObserver&>(*this), true);
+    DocumentRegistry::enregisterObserver(static_cast<DocumentRegistryObserver&>(*this), true);
+    ProjectRegistry::enregisterObserver(static_cast<ProjectRegistryObserver&>(*this), true);
+}
+
+void ToolBarRegistriesController::evaluate(const std::shared_ptr<Project>& project)
+{
+    const bool present =
+        project && !project->getCodes().empty() && !DocumentRegistry::getAllTexts(project).empty();
+    setTextsAndCodes(present);
+}
+
+void ToolBarRegistriesController::afterCreateDocument(Document* document)
+{
+    if (document != nullptr) {
+        evaluate(document->getProject());
+    }
+}
+
+void ToolBarRegistriesController::afterDeleteDocument(Document* document)
+{
+    if (document != nullptr) {
+        evaluate(document->getProject());
+    }
+}
+
+void ToolBarRegistriesController::afterCreateCode(Code* code)
+{
+    if (code != nullptr) {
+        evaluate(code->getProject());
+    }
+}
+
+void ToolBarRegistriesController::afterDeleteCode(Code* code)
+{
+    if (code != nullptr) {
+        evaluate(code->getProject());
+    }
+}
+
+void ToolBarRegistriesController::afterInitProject(const std::shared_ptr<Project>& project)
+{
+    evaluate(project);
+}
+
+void ToolBarRegistriesController::afterClearRegistries(const std::shared_ptr<Project>& project)
+{
+    evaluate(project);
 }
 
 void ToolBarRegistriesController::addToolBar(ToolBar* toolBar)

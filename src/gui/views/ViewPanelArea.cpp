@@ -23,9 +23,9 @@ ViewArea* plainView(wxWindow* parent, int viewId, const char* labelKey)
 }  // namespace
 
 ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextView,
-                                     SearchViewFactory makeSearchView)
+                                     ViewFactories makeViews)
 {
-    auto* area = new ViewPanelArea(parent, std::move(makeTextView), std::move(makeSearchView));
+    auto* area = new ViewPanelArea(parent, std::move(makeTextView), std::move(makeViews));
     area->createComponents();
     area->initControllers();
     area->connectComponents();
@@ -34,10 +34,10 @@ ViewPanelArea* ViewPanelArea::create(wxWindow* parent, TextViewFactory makeTextV
 }
 
 ViewPanelArea::ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView,
-                             SearchViewFactory makeSearchView)
+                             ViewFactories makeViews)
     : wxPanel(parent, VIEW_PANEL_AREA_ID, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxBORDER_NONE, "viewPanelArea"),
-      m_makeTextView(std::move(makeTextView)), m_makeSearchView(std::move(makeSearchView))
+      m_makeTextView(std::move(makeTextView)), m_makeViews(std::move(makeViews))
 {
     SetBackgroundColour(WINDOW_BG_CLR);
 }
@@ -49,10 +49,9 @@ void ViewPanelArea::createComponents()
     ViewArea* text = m_makeTextView ? m_makeTextView(this)
                                     : plainView(this, VIEW_ID_TEXT, "EDITOR_MODE_LABEL_01");
     ViewArea* selective = SelectiveViewArea::create(this);
-    ViewArea* aiDialog = plainView(this, VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
-    ViewArea* summary = plainView(this, VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
-    ViewArea* search = m_makeSearchView ? m_makeSearchView(this)
-                                        : plainView(this, VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
+    ViewArea* aiDialog = makeView(VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
+    ViewArea* summary = makeView(VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
+    ViewArea* search = makeView(VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
     ViewArea* table = TableViewArea::create(this);
     for (ViewArea* view : {text, selective, aiDialog, summary, search, table}) {
         m_views[view->getViewId()] = view;
@@ -66,6 +65,13 @@ void ViewPanelArea::createComponents()
         view->Hide();
     }
     Layout();
+}
+
+ViewArea* ViewPanelArea::makeView(int viewId, const char* labelKey)
+{
+    const auto factory = m_makeViews.find(viewId);
+    return factory != m_makeViews.end() && factory->second ? factory->second(this)
+                                                           : plainView(this, viewId, labelKey);
 }
 
 void ViewPanelArea::setShownView(int viewId)

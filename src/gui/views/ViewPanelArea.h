@@ -20,17 +20,15 @@ struct ViewPanelState {
 /// them by view id and shows exactly the one the tab bar selected. Main thread only.
 class ViewPanelArea : public wxPanel, public Component<ViewPanelData, ViewPanelState> {
 public:
-    /// Builds the text view; the text view lives above this library.
+    /// Builds a view; the views live above this library.
     using TextViewFactory = std::function<ViewArea*(wxWindow* parent)>;
-
-    /// Builds the search view, which also lives above this library.
-    using SearchViewFactory = std::function<ViewArea*(wxWindow* parent)>;
+    using ViewFactories = std::map<int, TextViewFactory>;
 
     /// A container with all six views, hidden; `makeTextView` builds the text view and
-    /// `makeSearchView` the search view (without one, a plain view with the view's id and label
+    /// `makeViews` the other views by id (without one, a plain view with the view's id and label
     /// stands in).
     static ViewPanelArea* create(wxWindow* parent, TextViewFactory makeTextView = {},
-                                 SearchViewFactory makeSearchView = {});
+                                 ViewFactories makeViews = {});
     ~ViewPanelArea() override;
 
     void createComponents() override;
@@ -48,9 +46,10 @@ public:
     void reset();
 
 private:
-    ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView, SearchViewFactory makeSearchView);
+    ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView, ViewFactories makeViews);
+    ViewArea* makeView(int viewId, const char* labelKey);
 
     TextViewFactory m_makeTextView;
-    SearchViewFactory m_makeSearchView;
+    ViewFactories m_makeViews;
     std::map<int, ViewArea*> m_views;
 };

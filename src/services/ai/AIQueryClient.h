@@ -1,6 +1,9 @@
 #pragma once
 
+#include "services/ai/AIEventData.h"
 #include "services/ai/Conversation.h"
+#include "utils/EnumNames.h"
+#include "utils/RegistryActionObserveable.h"
 
 #include <memory>
 #include <optional>
@@ -13,10 +16,11 @@ class Document;
 /// written into the target document later. Until the client speaks to the service it records
 /// each query it is given (what the callers' tests check); conversation queries get a canned
 /// answer written at the end of their target at once, so that what shows the answer can be seen
-/// working.
+/// working. Its events (REQUEST_STARTED, ..., ERROR_RESPONSE) are notified by whoever drives
+/// it.
 ///
 /// Main thread only.
-class AIQueryClient {
+class AIQueryClient : public RegistryActionObserveable<Q7AIQueryClientEvent, AIEventData> {
 public:
     /// One query as it was handed over.
     struct Query {
@@ -57,7 +61,7 @@ public:
     const std::wstring& getCannedAnswer() const { return m_cannedAnswer; }
 
 protected:
-    AIQueryClient() = default;
+    AIQueryClient() : RegistryActionObserveable(5) {}
 
 private:
     std::vector<Query> m_sent;

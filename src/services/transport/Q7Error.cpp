@@ -13,6 +13,8 @@ namespace {
 constexpr std::uint64_t ERROR_TAGS = 3;
 constexpr std::uint64_t REST_ERROR_TAGS = 19;
 constexpr std::uint64_t WEB_SOCKET_ERROR_TAGS = 35;
+constexpr std::uint64_t AI_APPLICATION_ERROR_TAGS = 7;
+constexpr std::uint64_t AI_WEB_SOCKET_ERROR_TAGS = 43;
 
 // In the order of Q7ErrorReason.
 constexpr std::array<const char*, Q7_ERROR_REASON_COUNT> REASON_NAMES = {
@@ -287,4 +289,22 @@ WebSocketError::~WebSocketError() = default;
 wxString WebSocketError::useToString() const
 {
     return getMessage() + " (" + wxString::Format("%d", m_errorCode) + " - " + getReasonStr() + ")";
+}
+
+AIApplicationError::AIApplicationError(const wxString& title, const wxString& message,
+                                       Q7ErrorReason reason)
+    : Q7Error(reason)
+{
+    setTitle(title);
+    setMessage(message);
+    setTag(Q7ErrorType::AIApplicationError, AI_APPLICATION_ERROR_TAGS);
+}
+
+AIWebSocketError::AIWebSocketError(const wxString& title, const wxString& message,
+                                   Q7ErrorReason reason, int brokerResponseCode)
+    : WebSocketError(reason, -1), m_brokerResponseCode(brokerResponseCode)
+{
+    setTitle(title);
+    setMessage(message);
+    setTag(Q7ErrorType::AIWebSocketError, AI_WEB_SOCKET_ERROR_TAGS);
 }

@@ -141,3 +141,21 @@ private:
     int m_errorCode = -1;
     std::optional<int> m_retryAfterSeconds;
 };
+
+/// An error the AI service's application reported (no model of the type, a suspended model,
+/// terms not confirmed, ...).
+class AIApplicationError : public Q7Error {
+public:
+    AIApplicationError(const wxString& title, const wxString& message, Q7ErrorReason reason);
+};
+
+/// An error inside an AI answer stream, with the broker's response code.
+class AIWebSocketError : public WebSocketError {
+public:
+    AIWebSocketError(const wxString& title, const wxString& message, Q7ErrorReason reason,
+                     int brokerResponseCode = 0);
+    int getBrokerResponseCode() const { return m_brokerResponseCode; }
+
+private:
+    int m_brokerResponseCode = 0;
+};

@@ -1,5 +1,8 @@
 #include "services/transport/Q7ErrorUtil.h"
 
+#include "data/LLM.h"
+#include "utils/LogManager.h"
+
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 
@@ -47,3 +50,13 @@ bool isMaintenanceError(const Q7RestError& error)
 }
 
 }  // namespace Q7ErrorUtil
+
+void Q7ErrorUtil::logError(const std::wstring& source, const std::shared_ptr<Q7Error>& error,
+                           const std::shared_ptr<LLM>& llm)
+{
+    wxString line = wxString(source) + ": " + (error ? error->toString() : wxString("no error"));
+    if (llm) {
+        line += " (model " + wxString::FromUTF8(llm->name) + ")";
+    }
+    LogManager::getInstance()->log(line.ToStdString(wxConvUTF8));
+}

@@ -5,6 +5,11 @@
 
 #include <wx/string.h>
 
+#include <memory>
+#include <string>
+
+struct LLM;
+
 /// Helpers around the service errors.
 namespace Q7ErrorUtil {
 /// Replaces title and message by the texts of prefix + reason text + "_TITLE"/"_MESSAGE" in
@@ -15,4 +20,7 @@ void i18n(Q7Error& error, const wxString& prefix);
 RestResponse createConnectionErrorResponse();
 /// 503 with the reason "Q7S01".
 bool isMaintenanceError(const Q7RestError& error);
+/// Logs the error with its source label, its description and, when given, the model.
+void logError(const std::wstring& source, const std::shared_ptr<Q7Error>& error,
+              const std::shared_ptr<LLM>& llm);
 }  // namespace Q7ErrorUtil

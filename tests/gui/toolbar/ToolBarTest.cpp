@@ -9,9 +9,12 @@
 
 #include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
+#include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
+#include "data/Text.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/filedialogs/RecentDocuments.h"
@@ -264,13 +267,36 @@ TEST_F(ToolBarTest, TheVerticalBarIgnoresBreakpointsAndFollowsOnlyTheHorizontalO
     styles->setToolBar(joined);
 }
 
+TEST_F(ToolBarTest, TheTableExportNeedsATextAndACode)
+{
+    Q7MenuPopup* exports = toolBar->getExportMenu();
+    const auto tableExport = [&] {
+        const bool horizontal = entryEnabled(exports, ToolBarId::EXPORT_TABLE);
+        EXPECT_EQ(entryEnabled(vertical->getExportMenu(), ToolBarId::EXPORT_TABLE), horizontal);
+        return horizontal;
+    };
+    EXPECT_FALSE(tableExport());
+    DocumentCommand::createNewTextCommand(L"T", L"words", {0}, nullptr, project)->execute();
+    EXPECT_FALSE(tableExport());
+    CodeCommand::createNewCodeCommand(L"code", project->getRootCode())->execute();
+    EXPECT_TRUE(tableExport());
+    // Deleting the last text, and undoing the code, switch it off again.
+    CommandRegistry::undo(project);
+    EXPECT_FALSE(tableExport());
+    CommandRegistry::redo(project);
+    EXPECT_TRUE(tableExport());
+    DocumentCommand::createDeleteDocumentCommand(
+        std::static_pointer_cast<Document>(DocumentRegistry::getAllTexts(project).front()))
+        ->execute();
+    EXPECT_FALSE(tableExport());
+}
+
 TEST_F(ToolBarTest, TheFlagsFollowTheProjectsEmptyAndDirtyState)
 {
     const std::vector<int> flagged = {
         ToolBarId::EXPORT_THEMATIC_SUMMARIES, ToolBarId::EXPORT_CASE_SUMMARIES,
-        ToolBarId::EXPORT_GROUP_COMMENTS,     ToolBarId::EXPORT_TABLE,
-        ToolBarId::EXPORT_ALL_TEXTS,          ToolBarId::EXPORT_ALL_TEXTS_SRT,
-        ToolBarId::EXPORT_AI_DOCUMENTATION};
+        ToolBarId::EXPORT_GROUP_COMMENTS,     ToolBarId::EXPORT_ALL_TEXTS,
+        ToolBarId::EXPORT_ALL_TEXTS_SRT,      ToolBarId::EXPORT_AI_DOCUMENTATION};
     Q7MenuPopup* save = toolBar->getSaveMenu();
     Q7MenuPopup* exports = toolBar->getExportMenu();
 
@@ -383,7 +409,9 @@ TEST_F(ToolBarTest, PopupEntriesReachTheParentWindowsWithTheirIds)
         int downs;
         int id;
     };
+    // A text and a code: every export entry is enabled.
     CodeCommand::createNewCodeCommand(L"code", project->getRootCode())->execute();
+    DocumentCommand::createNewTextCommand(L"T", L"words", {0}, nullptr, project)->execute();
     breakpoint(toolBar, 1280);
     const Case cases[] = {
         {"main menu: preferences", toolBar->getMainButton(), toolBar->getMainMenu(), 2,
