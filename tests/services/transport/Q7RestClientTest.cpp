@@ -147,6 +147,23 @@ TEST_F(Q7RestClientTest, NonJsonSuccessIsAnOrdinaryAnswer)
     EXPECT_EQ(client->getLastResponse().getLinkMap().size(), 1U);
 }
 
+TEST_F(Q7RestClientTest, RoutesAnswerPerMethodAndRequest)
+{
+    const std::string path = std::string(ROOT) + "/myuser";
+    service.setResource(ROOT, TestService::halBody({{"myuser", path}}));
+    service.setResource(path, TestService::halBody({{"self", path}}, R"("name": "get")"));
+    service.setRoute("PUT", path, [](const LoggedRequest& request) {
+        return ScriptedFault::answer(201, R"({"echo": )" + request.body + "}");
+    });
+    ASSERT_TRUE(client->resourceGet("/"));
+    ASSERT_TRUE(client->resourcePut("myuser", R"({"a": 1})"));
+    EXPECT_EQ(client->getResponseStatusCode(), 201);
+    EXPECT_NE(client->getResponseString().find(R"("echo": {"a": 1})"), std::string::npos);
+    ASSERT_TRUE(client->navigateToRoot());
+    ASSERT_TRUE(client->resourceGet("myuser"));
+    EXPECT_NE(client->getResponseString().find(R"("name": "get")"), std::string::npos);
+}
+
 TEST_F(Q7RestClientTest, UnreachableServerEndsInTheConnectionErrorAfterEveryRetry)
 {
     auto unreachable = makeClient("http://127.0.0.1:" + std::to_string(closedPort()));

@@ -412,6 +412,18 @@ bool TestService::waitUnlessStopping(std::chrono::milliseconds delay)
     return !m_stopping.wait_for(lock, delay, [this] { return m_stop; });
 }
 
+void TestService::setRoute(const std::string& method, const std::string& path, Route route)
+{
+    const std::lock_guard lock(m_mutex);
+    m_routes[{method, path}] = std::move(route);
+}
+
+void TestService::removeRoute(const std::string& method, const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    m_routes.erase({method, path});
+}
+
 void TestService::handle(Poco::Net::HTTPServerRequest& request,
                          Poco::Net::HTTPServerResponse& response)
 {
@@ -477,6 +489,20 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
     }
     if (webSocket) {
         serveWebSocket(request, response, *webSocket);
+        return;
+    }
+
+    Route route;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_routes.find({logged.method, logged.path});
+        if (found != m_routes.end()) {
+            route = found->second;
+        }
+    }
+    if (route) {
+        const ScriptedFault answer = route(logged);
+        send(response, answer.status, answer.body, answer.contentType, answer.headers);
         return;
     }
 

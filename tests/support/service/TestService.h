@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -123,6 +124,13 @@ public:
     void addFault(const std::string& method, const std::string& path, ScriptedFault fault);
     void clearFaults();
 
+    /// A route for one method and path whose answer a test computes per request (after the
+    /// authentication check, before the GET resources): stateful resources, POST and PUT
+    /// bodies, query filters. Runs on the server's threads; guard shared state.
+    using Route = std::function<ScriptedFault(const LoggedRequest&)>;
+    void setRoute(const std::string& method, const std::string& path, Route route);
+    void removeRoute(const std::string& method, const std::string& path);
+
     /// A WebSocket endpoint at `path` (upgrade requests with Basic authentication).
     void setWebSocket(const std::string& path, WebSocketScript script);
     /// The text messages the WebSocket endpoints received, in order.
@@ -161,5 +169,6 @@ private:
     std::multimap<std::string, ScriptedFault> m_faults;
     std::vector<LoggedRequest> m_log;
     std::map<std::string, WebSocketScript> m_webSockets;
+    std::map<std::pair<std::string, std::string>, Route> m_routes;
     std::vector<std::string> m_webSocketMessages;
 };
