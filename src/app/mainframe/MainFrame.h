@@ -68,6 +68,8 @@ class ViewSelectorToolBarController;
 class ViewSelectorToolBarTextManagerController;
 class TextManagerViewSelectorController;
 class TextManagerQ7XClientController;
+class SearchViewArea;
+class ToolBarExportViewController;
 class ToolBarSyncController;
 class AIDialogManagerViewSelectorController;
 class GroupManagerViewSelectorController;
@@ -240,6 +242,8 @@ private:
     wxPanel* createGlobalSwitchPanel();
     wxPanel* createSplitterRepresentation(wxWindow* parent, int alignment);
     void registerAsPreferenceObserver();
+    /// Joins the tool bars and every view's parts to the "current view" export rule.
+    void joinViewExport(SearchViewArea* searchView);
     /// Takes the window out of the process-wide controllers and forgets its side panels.
     void disconnectFromControllers();
     /// Starts the autosave timer, repeating, with the preference's period in minutes.
@@ -299,6 +303,7 @@ private:
     std::unique_ptr<TextManagerViewSelectorController> m_textManagerViewSelectorController;
     std::unique_ptr<TextManagerQ7XClientController> m_textManagerQ7XClientController;
     std::unique_ptr<ToolBarSyncController> m_toolBarSyncController;
+    std::unique_ptr<ToolBarExportViewController> m_toolBarExportViewController;
     std::unique_ptr<AIDialogManagerViewSelectorController> m_aiDialogManagerViewSelectorController;
     std::unique_ptr<GroupManagerViewSelectorController> m_groupManagerViewSelectorController;
     std::unique_ptr<CodeManagerViewSelectorController> m_codeManagerViewSelectorController;

@@ -5,7 +5,6 @@
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/StandInManagers.h"
-#include "gui/pinboard/PinBoard.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "controllers/wiring/AIDialogMediaSyncController.h"
 #include "controllers/wiring/AIRequestControllers.h"
@@ -16,26 +15,34 @@
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "features/FeatureController.h"
+#include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/contentviews/SummaryViewArea.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/filters/AIDialogFilter.h"
 #include "gui/filters/FilterManagerControllers.h"
+#include "gui/filters/SelectiveFilter.h"
+#include "gui/filters/SummaryFilter.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
+#include "gui/managers/GroupManager.h"
+#include "gui/pinboard/PinBoard.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/search/SearchFilter.h"
 #include "gui/search/SearchViewArea.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/table/Table.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/SearchBarControllers.h"
 #include "gui/views/SelectiveViewArea.h"
+#include "gui/views/TableViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "gui/wiring/AutoPlayPauseController.h"
@@ -46,6 +53,7 @@
 #include "gui/wiring/PlaybackEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
 #include "gui/wiring/TextManagerQ7XClientController.h"
+#include "gui/wiring/ToolBarExportViewController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -81,6 +89,7 @@ void MainFrame::initControllers()
     m_textManagerViewSelectorController = std::make_unique<TextManagerViewSelectorController>();
     m_textManagerQ7XClientController = std::make_unique<TextManagerQ7XClientController>();
     m_toolBarSyncController = std::make_unique<ToolBarSyncController>();
+    m_toolBarExportViewController = std::make_unique<ToolBarExportViewController>();
     m_aiDialogManagerViewSelectorController =
         std::make_unique<AIDialogManagerViewSelectorController>();
     m_groupManagerViewSelectorController = std::make_unique<GroupManagerViewSelectorController>();
@@ -93,6 +102,37 @@ void MainFrame::initControllers()
         setActiveAIRequestsQuery(
             [] { return AIRequestController::getInstance()->hasActiveRequests(); });
     }
+}
+
+void MainFrame::joinViewExport(SearchViewArea* searchView)
+{
+    ToolBarExportViewController* exports = m_toolBarExportViewController.get();
+    exports->setViewSelector(m_viewSelector);
+    if (searchView != nullptr) {
+        exports->setSearchViewFilter(searchView->getFilter());
+    }
+    if (TextViewArea* textView = getTextViewArea()) {
+        exports->setTextViewFilter(textView->getFilter());
+    }
+    if (auto* selective = dynamic_cast<SelectiveViewArea*>(
+            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
+        exports->addSelectiveViewFilter(selective->getFilterA());
+        exports->addSelectiveViewFilter(selective->getFilterB());
+    }
+    if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
+        exports->setSummaryViewFilter(summary->getFilter());
+    }
+    if (auto* dialogs =
+            dynamic_cast<AIDialogViewArea*>(m_viewPanelArea->getView(VIEW_ID_AI_DIALOG))) {
+        exports->setAIDialogViewFilter(dialogs->getFilter());
+    }
+    if (auto* table = dynamic_cast<TableViewArea*>(m_viewPanelArea->getView(VIEW_ID_TABLE))) {
+        exports->setTableView(table, table->getTCTable(), table->getCCTable(),
+                              table->getSelector());
+    }
+    exports->setGroupManager(s_groupManager);
+    exports->addToolBar(m_toolBar);
+    exports->addToolBar(m_verticalToolBar);
 }
 
 void MainFrame::connectComponents()
@@ -155,6 +195,7 @@ void MainFrame::connectComponents()
     MainFrameBreakpointController::getInstance()->setMainFrame(this);
     ElementStyleAwarenessController::getInstance()->setMainFrame(this);
     GlobalSwitch::getInstance()->setGlobalSwitch(m_modeSwitch);
+    joinViewExport(searchView);
     m_pinBoardToolBarController->setPinBoard(PinBoard::getInstance(nullptr));
     m_pinBoardToolBarController->addToolBar(m_toolBar);
     m_pinBoardToolBarController->addToolBar(m_verticalToolBar);

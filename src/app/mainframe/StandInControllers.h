@@ -10,6 +10,7 @@
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/pinboard/PinBoard.h"
 #include "gui/toolbar/ToolBarSyncController.h"
+#include "gui/wiring/ToolBarExportViewController.h"
 #include "gui/wiring/ManagerViewSelectorControllers.h"
 #include "gui/pinboard/PinBoardToolBarController.h"
 #include "gui/wiring/MediaBarControllers.h"

@@ -100,7 +100,6 @@ ToolBar::~ToolBar()
     HotkeyManager::getInstance()->deregisterObserver(this);
     CommandRegistry::deregisterObserver(static_cast<CommandStackObserver&>(*this));
     ProjectRegistry::deregisterObserver(static_cast<ProjectRegistryObserver&>(*this));
-    ToolBarExportViewController::getInstance()->removeToolBar(this);
     ToolBarRegistriesController::getInstance()->removeToolBar(this);
     ElementStyleAwarenessController* styles = ElementStyleAwarenessController::getInstance();
     if (ToolBarLink* joined = styles->setToolBar(nullptr); joined != this) {
@@ -284,7 +283,6 @@ void ToolBar::connectComponents()
     CommandRegistry::enregisterObserver(static_cast<CommandStackObserver&>(*this), subscription);
     ProjectRegistry::enregisterObserver(static_cast<ProjectRegistryObserver&>(*this), true);
     connectToolBarAction(ToolBarAction::ICON_WIDTH_CHANGED, &ToolBar::onOwnIconWidthChanged, this);
-    ToolBarExportViewController::getInstance()->addToolBar(this);
     ToolBarRegistriesController::getInstance()->addToolBar(this);
     if (followsElementStyle()) {
         ElementStyleAwarenessController::getInstance()->setToolBar(this);

@@ -32,35 +32,6 @@ void leave(std::vector<wxWeakRef<ToolBar>>& toolBars, ToolBar* toolBar)
 
 }  // namespace
 
-ToolBarExportViewController* ToolBarExportViewController::getInstance()
-{
-    static ToolBarExportViewController instance;
-    return &instance;
-}
-
-void ToolBarExportViewController::addToolBar(ToolBar* toolBar)
-{
-    join(m_toolBars, toolBar);
-    if (toolBar != nullptr) {
-        toolBar->setExportView(m_exportable);
-    }
-}
-
-void ToolBarExportViewController::removeToolBar(ToolBar* toolBar)
-{
-    leave(m_toolBars, toolBar);
-}
-
-void ToolBarExportViewController::setViewExportable(bool exportable)
-{
-    m_exportable = exportable;
-    for (const wxWeakRef<ToolBar>& bar : m_toolBars) {
-        if (bar.get() != nullptr) {
-            bar->setExportView(exportable);
-        }
-    }
-}
-
 ToolBarRegistriesController* ToolBarRegistriesController::getInstance()
 {
     static ToolBarRegistriesController* const instance = new ToolBarRegistriesController();
