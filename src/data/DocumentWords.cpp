@@ -10,6 +10,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <vector>
 
@@ -20,19 +21,75 @@ UChar32 cp(wchar_t c)
     return static_cast<UChar32>(c);
 }
 
+/// The character classes the word queries ask of every character they pass.
+enum CharClass : std::uint8_t {
+    ALNUM = 1,
+    PUNCT = 2,
+    SPACE = 4,
+    IGNORABLE = 8,
+    /// Visible, and neither a letter nor a digit.
+    OTHER_GRAPH = 16,
+};
+
+std::uint8_t classesFromIcu(wchar_t c)
+{
+    const UChar32 code = cp(c);
+    std::uint8_t classes = 0;
+    if (u_isalnum(code) != 0) {
+        classes |= ALNUM;
+    } else if (u_isgraph(code) != 0) {
+        classes |= OTHER_GRAPH;
+    }
+    if (u_ispunct(code) != 0) {
+        classes |= PUNCT;
+    }
+    if (u_isspace(code) != 0) {
+        classes |= SPACE;
+    }
+    if (u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0) {
+        classes |= IGNORABLE;
+    }
+    return classes;
+}
+
+/// The classes of the Basic Multilingual Plane, read from ICU once, since a search widens
+/// hundreds of thousands of hits word by word.
+const std::uint8_t* planeClasses()
+{
+    static const std::vector<std::uint8_t> plane = [] {
+        std::vector<std::uint8_t> classes(0x10000);
+        for (std::size_t code = 0; code < classes.size(); ++code) {
+            classes[code] = classesFromIcu(static_cast<wchar_t>(code));
+        }
+        return classes;
+    }();
+    return plane.data();
+}
+
+/// The classes of a character: from the table in the plane, asked of ICU beyond it.
+inline std::uint8_t classesOf(const std::uint8_t* plane, wchar_t c)
+{
+    return c >= 0 && c < 0x10000 ? plane[c] : classesFromIcu(c);
+}
+
+std::uint8_t classesOf(wchar_t c)
+{
+    return classesOf(planeClasses(), c);
+}
+
 bool isIgnorable(wchar_t c)
 {
-    return u_hasBinaryProperty(cp(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+    return (classesOf(c) & IGNORABLE) != 0;
 }
 
 bool isAlnum(wchar_t c)
 {
-    return u_isalnum(cp(c)) != 0;
+    return (classesOf(c) & ALNUM) != 0;
 }
 
 bool isSpace(wchar_t c)
 {
-    return u_isspace(cp(c)) != 0;
+    return (classesOf(c) & SPACE) != 0;
 }
 
 }  // namespace
@@ -73,10 +130,14 @@ bool Document::isParSign(int pos) const
     return pos >= 0 && pos < getContentLength() && getContent()[pos] == PAR_CHAR;
 }
 
-Range Document::getWordRange(int pos) const
+namespace {
+
+/// The word around `pos`: the run of characters of the class of the one at `pos` (ignorable
+/// ones join any word; timestamps join letters and digits). Without `withEnd` only its start is
+/// searched and the range is empty.
+Range wordAround(const std::wstring& content, int pos, bool withEnd)
 {
-    const std::wstring& content = getContent();
-    const int length = getContentLength();
+    const int length = static_cast<int>(content.size());
     if (pos < 0 || pos >= length) {
         return Range(0, 0);
     }
@@ -84,27 +145,68 @@ Range Document::getWordRange(int pos) const
     while (probe < length - 1 && isIgnorable(content[probe])) {
         ++probe;
     }
-    const wchar_t c = content[probe];
-    bool (*member)(wchar_t);
-    if (isAlnum(c)) {
-        member = [](wchar_t x) { return isAlnum(x) || x == TS_CHAR || isIgnorable(x); };
-    } else if (u_ispunct(cp(c))) {
-        member = [](wchar_t x) { return u_ispunct(cp(x)) != 0 || isIgnorable(x); };
-    } else if (isSpace(c)) {
-        member = [](wchar_t x) { return isSpace(x) || isIgnorable(x); };
+    const std::uint8_t* plane = planeClasses();
+    const std::uint8_t classes = classesOf(plane, content[probe]);
+    std::uint8_t runClasses = IGNORABLE;
+    bool timestampsJoin = false;
+    if ((classes & ALNUM) != 0) {
+        runClasses |= ALNUM;
+        timestampsJoin = true;
+    } else if ((classes & PUNCT) != 0) {
+        runClasses |= PUNCT;
+    } else if ((classes & SPACE) != 0) {
+        runClasses |= SPACE;
     } else {
-        member = [](wchar_t x) { return (u_isgraph(cp(x)) != 0 && !isAlnum(x)) || isIgnorable(x); };
+        runClasses |= OTHER_GRAPH;
     }
+    const auto member = [plane, runClasses, timestampsJoin](wchar_t x) {
+        return (classesOf(plane, x) & runClasses) != 0 || (timestampsJoin && x == TS_CHAR);
+    };
     int start = pos - 1;
     while (start >= 0 && member(content[start])) {
         --start;
     }
     ++start;
+    if (!withEnd) {
+        return Range(start, 0);
+    }
     int end = pos + 1;
     while (end < length && content[end] != 0 && member(content[end])) {
         ++end;
     }
     return Range(start, end - start);
+}
+
+int wordStart(const std::wstring& content, int pos)
+{
+    return wordAround(content, pos, false).getStart();
+}
+
+/// The start of the word before the one at `pos`, spaces skipped (as `getWordBefore`).
+int wordStartBefore(const std::wstring& content, int pos)
+{
+    int s = wordStart(content, pos);
+    while (s > 0) {
+        const int before = wordStart(content, s - 1);
+        if (!isSpace(content[before])) {
+            return before;
+        }
+        s = wordStart(content, before);
+    }
+    return s;
+}
+
+int wordStartOnLeft(const std::wstring& content, int pos)
+{
+    const int s = wordStart(content, pos);
+    return s != pos ? s : wordStartBefore(content, pos);
+}
+
+}  // namespace
+
+Range Document::getWordRange(int pos) const
+{
+    return wordAround(getContent(), pos, true);
 }
 
 Range Document::getWordBefore(int pos) const
@@ -142,18 +244,15 @@ Range Document::getWordAfter(int pos) const
 
 int Document::getWordstartOnLeft(int pos) const
 {
-    const int s = getWordRange(pos).getStart();
-    if (s != pos) {
-        return s;
-    }
-    return getWordBefore(pos).getStart();
+    return wordStartOnLeft(getContent(), pos);
 }
 
 int Document::getAlnumWordstartOnLeft(int pos) const
 {
-    int start = getWordstartOnLeft(pos);
-    while (start > 0 && !isAlnum(getContent()[start])) {
-        start = getWordstartOnLeft(start);
+    const std::wstring& content = getContent();
+    int start = wordStartOnLeft(content, pos);
+    while (start > 0 && !isAlnum(content[start])) {
+        start = wordStartOnLeft(content, start);
     }
     return start;
 }

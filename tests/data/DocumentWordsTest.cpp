@@ -5,6 +5,7 @@
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <vector>
@@ -32,6 +33,82 @@ TEST(DocumentWordsTest, WordRangesInHelloWorld)
     EXPECT_EQ(document.getWordRange(12), Range(0, 0));
     EXPECT_EQ(document.getWordBefore(8), Range(5, 1));
     EXPECT_EQ(document.getRangeByWords(Range(7, 1), 1), Range(0, 12));
+}
+
+TEST(DocumentWordsTest, WordStartsOnTheLeftAgreeWithTheWordBeforeEverywhere)
+{
+    // Letters, punctuation, runs of blanks, a soft hyphen and a zero-width joiner (ignorable),
+    // a timestamp, paragraph signs, a symbol and letters beyond the first plane.
+    const std::wstring content = L"Er sagte: \u201eJa\u201c,  gut\u00ad! " + TS_STRING +
+                                 L"12\u200d34 \u00a7 \u2029  \U0001D400\U0001D401 x\u2029";
+    const Document document(content);
+    const int length = document.getContentLength();
+    for (int pos = 0; pos <= length; ++pos) {
+        // The definitions: the start of the word at `pos`, else of the word before it.
+        const int own = document.getWordRange(pos).getStart();
+        const int left = own != pos ? own : document.getWordBefore(pos).getStart();
+        EXPECT_EQ(document.getWordstartOnLeft(pos), left) << pos;
+    }
+}
+
+TEST(DocumentWordsTest, WordRangesFollowTheCharacterPropertiesAcrossThePlanes)
+{
+    // The word queries keep the properties of the first plane in a table: every word range
+    // over a sample of it (and beyond it) is the one the properties give.
+    std::wstring content;
+    for (wchar_t c = 1; c < 0x10000; c += 61) {
+        if (c < 0xD800 || c > 0xDFFF) {
+            content += c;
+            content += static_cast<wchar_t>(c + 1);
+        }
+    }
+    content += L"\U0001D400\U0001F600 ";
+    const auto classOf = [](wchar_t c) {
+        const auto code = static_cast<UChar32>(c);
+        if (u_isalnum(code) != 0) {
+            return 0;
+        }
+        if (u_ispunct(code) != 0) {
+            return 1;
+        }
+        return u_isspace(code) != 0 ? 2 : 3;
+    };
+    const auto member = [](int kind, wchar_t c) {
+        const auto code = static_cast<UChar32>(c);
+        if (u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0) {
+            return true;
+        }
+        switch (kind) {
+        case 0:
+            return u_isalnum(code) != 0 || c == TS_CHAR;
+        case 1:
+            return u_ispunct(code) != 0;
+        case 2:
+            return u_isspace(code) != 0;
+        default:
+            return u_isgraph(code) != 0 && u_isalnum(code) == 0;
+        }
+    };
+    const Document document(content);
+    const int length = static_cast<int>(content.size());
+    for (int pos = 0; pos < length; ++pos) {
+        int probe = pos;
+        while (probe < length - 1 && u_hasBinaryProperty(static_cast<UChar32>(content[probe]),
+                                                         UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0) {
+            ++probe;
+        }
+        const int kind = classOf(content[probe]);
+        int start = pos;
+        while (start > 0 && member(kind, content[start - 1])) {
+            --start;
+        }
+        int end = pos + 1;
+        while (end < length && member(kind, content[end])) {
+            ++end;
+        }
+        ASSERT_EQ(document.getWordRange(pos), Range(start, end - start))
+            << "at " << pos << " U+" << std::hex << static_cast<int>(content[pos]);
+    }
 }
 
 TEST(DocumentWordsTest, PlaceholdersInWords)

@@ -250,11 +250,17 @@ void forEachResult(std::list<std::shared_ptr<DocRange>> passages,
                    const std::function<bool()>& proceed,
                    const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
 {
+    // Each passage's place in the order is looked up once, not once per comparison.
     const PassageOrder order(sortOrder);
-    passages.sort([&order](const std::shared_ptr<DocRange>& a, const std::shared_ptr<DocRange>& b) {
-        return order(a, b);
-    });
-    for (const auto& passage : passages) {
+    std::vector<std::pair<PassageOrder::PassageIndex, std::shared_ptr<DocRange>>> keyed;
+    keyed.reserve(passages.size());
+    for (std::shared_ptr<DocRange>& passage : passages) {
+        PassageOrder::PassageIndex key = order.getPassageIndex(passage);
+        keyed.emplace_back(key, std::move(passage));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, passage] : keyed) {
         if (proceed && !proceed()) {
             return;
         }
