@@ -6,19 +6,24 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace bustest {
 
 /// A private D-Bus session bus for one test (it becomes the session bus of the process) and a
-/// connection of its own, standing for the desktop that calls q7's MPRIS object.
+/// connection of its own, standing for the desktop that calls q7's MPRIS object. GLib's test
+/// bus also unsets DISPLAY, and its end leaves no session bus address: both are put back, or
+/// the later tests of the program could no longer drive the pointer and keys of the display.
 class PrivateSessionBus {
 public:
     PrivateSessionBus()
+        : m_display(saved("DISPLAY")), m_sessionBus(saved("DBUS_SESSION_BUS_ADDRESS"))
     {
         m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
         g_test_dbus_up(m_bus);
+        restore("DISPLAY", m_display);
         desktop = g_dbus_connection_new_for_address_sync(
             g_test_dbus_get_bus_address(m_bus),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -31,6 +36,8 @@ public:
         g_object_unref(desktop);
         g_test_dbus_down(m_bus);
         g_object_unref(m_bus);
+        restore("DISPLAY", m_display);
+        restore("DBUS_SESSION_BUS_ADDRESS", m_sessionBus);
     }
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
@@ -90,6 +97,22 @@ public:
     GDBusConnection* desktop = nullptr;
 
 private:
+    static std::optional<std::string> saved(const char* name)
+    {
+        const char* value = g_getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value) {
+            g_setenv(name, value->c_str(), TRUE);
+        } else {
+            g_unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> m_display;
+    std::optional<std::string> m_sessionBus;
     GTestDBus* m_bus = nullptr;
 };
 
