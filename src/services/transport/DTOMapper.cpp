@@ -4,6 +4,7 @@
 
 #include <jansson.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace dto {
@@ -64,7 +65,13 @@ int readInt(const json_t* json, const char* name, int fallback)
 {
     const json_t* member = json_is_object(json) ? json_object_get(json, name) : nullptr;
     if (json_is_integer(member)) {
-        return static_cast<int>(json_integer_value(member));
+        // A value beyond 32 bits is unreadable like an out-of-range numeric string; it must
+        // not wrap around into a plausible number.
+        const json_int_t value = json_integer_value(member);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+            return fallback;
+        }
+        return static_cast<int>(value);
     }
     if (json_is_string(member)) {
         try {
