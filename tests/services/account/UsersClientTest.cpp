@@ -31,6 +31,18 @@ TEST_F(UsersClientTest, GetMyUser)
                   RefusalCase<UserGetOutcome>{503, "Q7CE01", UserGetOutcome::FAILED, true});
 }
 
+TEST_F(UsersClientTest, AnAnswerThatIsNotJsonGivesTheDefaultsAndTheAnswersLinks)
+{
+    service.addFault("GET", AccountService::path("myuser"),
+                     ScriptedFault::answer(200, "<html>maintenance</html>").once());
+    const auto result = users.getMyUser(client);
+    ASSERT_EQ(result.outcome, UserGetOutcome::OK);
+    EXPECT_EQ(result.value->firstName, "");
+    EXPECT_FALSE(result.value->verificationPending);
+    EXPECT_EQ(result.value->links, client->getLastResponse().getLinkMap());
+    EXPECT_EQ(result.value->links.count("/"), 1U);
+}
+
 TEST_F(UsersClientTest, WritesGoToTheRootsLinksAndLeaveTheClientAtMyuser)
 {
     UserDto user;
