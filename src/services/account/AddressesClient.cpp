@@ -5,6 +5,7 @@
 #include <Poco/Net/NetException.h>
 
 using account_client::lastError;
+using account_client::refusal;
 
 namespace {
 
@@ -62,16 +63,10 @@ AddressesClient::createAddress(const std::shared_ptr<Q7RestClient>& client,
         return Result::ok(Outcome::OK, AddressDto::createFromDTO(client));
     } catch (const Poco::Net::HTTPException&) {
         Q7RestError error = lastError(*client);
-        switch (error.getStatusCode()) {
-        case 400:
-            return Result::err(isAddressValidationError(error) ? Outcome::VALIDATION_FAILED
-                                                               : Outcome::BAD_REQUEST,
-                               std::move(error));
-        case 409:
-            return Result::err(Outcome::ALREADY_EXISTS, std::move(error));
-        default:
-            return Result::err(Outcome::FAILED, std::move(error));
-        }
+        const Outcome badRequest =
+            isAddressValidationError(error) ? Outcome::VALIDATION_FAILED : Outcome::BAD_REQUEST;
+        return refusal<Result>(
+            std::move(error), {{400, badRequest}, {409, Outcome::ALREADY_EXISTS}}, Outcome::FAILED);
     }
 }
 
@@ -100,15 +95,11 @@ AddressesClient::updateAddress(const std::shared_ptr<Q7RestClient>& client,
         return Result::ok(Outcome::OK, AddressDto::createFromDTO(client));
     } catch (const Poco::Net::HTTPException&) {
         Q7RestError error = lastError(*client);
-        switch (error.getStatusCode()) {
-        case 400:
-            return Result::err(isAddressValidationError(error) ? Outcome::VALIDATION_FAILED
-                                                               : Outcome::BAD_REQUEST,
-                               std::move(error));
-        case 404:
+        if (error.getStatusCode() == 404) {
             return Result::withoutValue(Outcome::NOT_FOUND);
-        default:
-            return Result::err(Outcome::FAILED, std::move(error));
         }
+        const Outcome badRequest =
+            isAddressValidationError(error) ? Outcome::VALIDATION_FAILED : Outcome::BAD_REQUEST;
+        return refusal<Result>(std::move(error), {{400, badRequest}}, Outcome::FAILED);
     }
 }

@@ -73,18 +73,11 @@ CancellationsClient::confirmCancellation(const std::shared_ptr<Q7RestClient>& cl
     } catch (const Poco::Net::HTTPException&) {
         // mapped below
     }
-    Q7RestError error = lastError(*client);
-    switch (error.getStatusCode()) {
-    case 400:
-        return Result::err(Outcome::BAD_REQUEST, std::move(error));
-    case 403:
-        return Result::err(Outcome::CODE_WRONG, std::move(error));
-    case 408:
-        return Result::err(Outcome::CODE_EXPIRED, std::move(error));
-    case 404:
-    case 409:
-        return Result::err(Outcome::PROCESS_NOT_STARTED, std::move(error));
-    default:
-        return Result::err(Outcome::FAILED, std::move(error));
-    }
+    return account_client::refusal<Result>(lastError(*client),
+                                           {{400, Outcome::BAD_REQUEST},
+                                            {403, Outcome::CODE_WRONG},
+                                            {408, Outcome::CODE_EXPIRED},
+                                            {404, Outcome::PROCESS_NOT_STARTED},
+                                            {409, Outcome::PROCESS_NOT_STARTED}},
+                                           Outcome::FAILED);
 }

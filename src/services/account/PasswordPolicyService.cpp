@@ -39,11 +39,7 @@ std::string passwordBody(const wxString& password)
     json_object_set_new(json, "password", json_stringn(utf8.data(), utf8.size()));
     StringUtils::wipe(utf8);
     std::string text = Converter::json2str(json);
-    json_t* member = json_object_get(json, "password");
-    if (json_is_string(member)) {
-        StringUtils::secureZero(const_cast<char*>(json_string_value(member)),
-                                json_string_length(member));
-    }
+    dto::wipeStringMember(json, "password");
     json_decref(json);
     return text;
 }

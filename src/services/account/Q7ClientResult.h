@@ -3,6 +3,7 @@
 #include "services/transport/Q7Error.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,4 +69,20 @@ Q7RestError lastError(const Q7RestClient& client);
 Q7RestError lastErrorRecord(const std::shared_ptr<Q7RestClient>& client);
 /// Whether the error's reason is exactly the five-character code.
 bool hasReasonCode(const Q7RestError& error, const char* code);
+
+/// The outcome that `byStatus` names for the error's status code, else `otherwise`, with the
+/// error.
+template <class Result, class Outcome>
+Result refusal(Q7RestError error, std::initializer_list<std::pair<int, Outcome>> byStatus,
+               Outcome otherwise)
+{
+    Outcome outcome = otherwise;
+    for (const auto& [status, mapped] : byStatus) {
+        if (status == error.getStatusCode()) {
+            outcome = mapped;
+            break;
+        }
+    }
+    return Result::err(outcome, std::move(error));
+}
 }  // namespace account_client

@@ -5,6 +5,7 @@
 #include <Poco/Net/NetException.h>
 
 using account_client::lastError;
+using account_client::refusal;
 
 namespace {
 
@@ -119,20 +120,14 @@ UsersAvvClient::createAvv(const std::shared_ptr<Q7RestClient>& client,
         return Result::ok(Outcome::OK, AvvDto::createFromDTO(client));
     } catch (const Poco::Net::HTTPException&) {
         Q7RestError error = lastError(*client);
-        switch (error.getStatusCode()) {
-        case 400:
-            return Result::err(Outcome::BAD_REQUEST, std::move(error));
-        case 409:
-            return Result::err(isRequirementsMissingAvvError(error) ? Outcome::REQUIREMENTS_MISSING
-                                                                    : Outcome::CONFLICT,
-                               std::move(error));
-        case 503:
-            return Result::err(isTemplateMissingAvvError(error) ? Outcome::TEMPLATE_MISSING
-                                                                : Outcome::SERVICE_UNAVAILABLE,
-                               std::move(error));
-        default:
-            return Result::err(Outcome::FAILED, std::move(error));
-        }
+        const Outcome conflict = isRequirementsMissingAvvError(error)
+                                     ? Outcome::REQUIREMENTS_MISSING
+                                     : Outcome::CONFLICT;
+        const Outcome unavailable = isTemplateMissingAvvError(error) ? Outcome::TEMPLATE_MISSING
+                                                                     : Outcome::SERVICE_UNAVAILABLE;
+        return refusal<Result>(std::move(error),
+                               {{400, Outcome::BAD_REQUEST}, {409, conflict}, {503, unavailable}},
+                               Outcome::FAILED);
     }
 }
 
@@ -154,17 +149,10 @@ UsersAvvClient::cancelAvv(const std::shared_ptr<Q7RestClient>& client, const Avv
         return Result::ok(Outcome::OK, AvvDto::createFromDTO(client));
     } catch (const Poco::Net::HTTPException&) {
         Q7RestError error = lastError(*client);
-        switch (error.getStatusCode()) {
-        case 400:
-            return Result::err(Outcome::BAD_REQUEST, std::move(error));
-        case 409:
-            if (isAlreadyCancelledAvvError(error)) {
-                return Result::err(Outcome::ALREADY_CANCELLED, std::move(error));
-            }
-            return Result::err(Outcome::FAILED, std::move(error));
-        default:
-            return Result::err(Outcome::FAILED, std::move(error));
-        }
+        const Outcome conflict =
+            isAlreadyCancelledAvvError(error) ? Outcome::ALREADY_CANCELLED : Outcome::FAILED;
+        return refusal<Result>(std::move(error), {{400, Outcome::BAD_REQUEST}, {409, conflict}},
+                               Outcome::FAILED);
     }
 }
 
@@ -185,10 +173,6 @@ UsersAvvClient::resendAvv(const std::shared_ptr<Q7RestClient>& client, const Avv
         client->resourcePostUrl(*url, {});
         return Result::withoutValue(Outcome::OK);
     } catch (const Poco::Net::HTTPException&) {
-        Q7RestError error = lastError(*client);
-        if (error.getStatusCode() == 400) {
-            return Result::err(Outcome::BAD_REQUEST, std::move(error));
-        }
-        return Result::err(Outcome::FAILED, std::move(error));
+        return refusal<Result>(lastError(*client), {{400, Outcome::BAD_REQUEST}}, Outcome::FAILED);
     }
 }

@@ -7,6 +7,7 @@
 #include <Poco/Net/NetException.h>
 
 using account_client::lastError;
+using account_client::refusal;
 
 namespace {
 
@@ -128,17 +129,11 @@ UsersCredentialClient::startUpdate(const std::shared_ptr<Q7RestClient>& client,
         }
         return Result::ok(Outcome::PENDING, UserCredentialsStatusDto::createFromDTO(client));
     } catch (const Poco::Net::HTTPException&) {
-        Q7RestError error = lastError(*client);
-        switch (error.getStatusCode()) {
-        case 400:
-            return Result::err(Outcome::BAD_REQUEST, std::move(error));
-        case 409:
-            return Result::err(Outcome::CONFLICT, std::move(error));
-        case 429:
-            return Result::err(Outcome::TOO_MANY_REQUESTS, std::move(error));
-        default:
-            return Result::err(Outcome::FAILED, std::move(error));
-        }
+        return refusal<Result>(lastError(*client),
+                               {{400, Outcome::BAD_REQUEST},
+                                {409, Outcome::CONFLICT},
+                                {429, Outcome::TOO_MANY_REQUESTS}},
+                               Outcome::FAILED);
     }
 }
 
@@ -158,20 +153,12 @@ UsersCredentialClient::confirmUpdate(const std::shared_ptr<Q7RestClient>& client
         }
         return Result::withoutValue(Outcome::OK);
     } catch (const Poco::Net::HTTPException&) {
-        Q7RestError error = lastError(*client);
-        switch (error.getStatusCode()) {
-        case 400:
-            return Result::err(Outcome::BAD_REQUEST, std::move(error));
-        case 403:
-            return Result::err(Outcome::CODE_WRONG, std::move(error));
-        case 408:
-            return Result::err(Outcome::CODE_EXPIRED, std::move(error));
-        case 409:
-            return Result::err(Outcome::PROCESS_NOT_STARTED, std::move(error));
-        case 429:
-            return Result::err(Outcome::TOO_MANY_REQUESTS, std::move(error));
-        default:
-            return Result::err(Outcome::FAILED, std::move(error));
-        }
+        return refusal<Result>(lastError(*client),
+                               {{400, Outcome::BAD_REQUEST},
+                                {403, Outcome::CODE_WRONG},
+                                {408, Outcome::CODE_EXPIRED},
+                                {409, Outcome::PROCESS_NOT_STARTED},
+                                {429, Outcome::TOO_MANY_REQUESTS}},
+                               Outcome::FAILED);
     }
 }

@@ -1,6 +1,7 @@
 #include "services/transport/DTOMapper.h"
 
 #include "services/transport/Q7RestClient.h"
+#include "utils/StringUtils.h"
 
 #include <jansson.h>
 
@@ -81,6 +82,15 @@ int readInt(const json_t* json, const char* name, int fallback)
         }
     }
     return fallback;
+}
+
+void wipeStringMember(json_t* json, const char* name)
+{
+    json_t* member = json_is_object(json) ? json_object_get(json, name) : nullptr;
+    if (json_is_string(member)) {
+        StringUtils::secureZero(const_cast<char*>(json_string_value(member)),
+                                json_string_length(member));
+    }
 }
 
 }  // namespace dto
