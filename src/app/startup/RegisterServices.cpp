@@ -1,6 +1,7 @@
 #include "RegisterServices.h"
 
 #include "app/AppHooks.h"
+#include "services/account/PasswordPolicyService.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -31,8 +32,16 @@ void configureServiceTransport(const ServiceStartup& startup)
             servers.addServer(serverUrl(settings.recognitionProxy));
         }
     }
-    AppCredentialsProvider::getInstance()->setClientCredentials(Credentials(
-        settings.clientId.utf8_string(), SecretValue::fromUtf8(settings.clientPassword)));
+    const Credentials clientCredentials(settings.clientId.utf8_string(),
+                                        SecretValue::fromUtf8(settings.clientPassword));
+    AppCredentialsProvider::getInstance()->setClientCredentials(clientCredentials);
+    // The password check of the account dialogs works without a login, on the same servers.
+    PasswordPolicyService& passwordPolicy = PasswordPolicyService::getInstance();
+    passwordPolicy.getServerConfig().clearServers();
+    for (const std::string& server : servers.getServers()) {
+        passwordPolicy.getServerConfig().addServer(server);
+    }
+    passwordPolicy.setClientCredentials(clientCredentials);
     ClientFactory::setProxyPassword(startup.proxyPassword.empty()
                                         ? SecretValue()
                                         : SecretValue::fromUtf8(startup.proxyPassword));

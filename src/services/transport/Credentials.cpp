@@ -16,11 +16,7 @@ std::string Credentials::serialize() const
     StringUtils::wipe(password);
     std::string text = Converter::json2str(json);
     // jansson copied the password into the document; overwrite it before the release.
-    json_t* member = json_object_get(json, "password");
-    if (json_is_string(member)) {
-        StringUtils::secureZero(const_cast<char*>(json_string_value(member)),
-                                json_string_length(member));
-    }
+    dto::wipeStringMember(json, "password");
     json_decref(json);
     return text;
 }

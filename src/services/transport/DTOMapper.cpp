@@ -1,9 +1,11 @@
 #include "services/transport/DTOMapper.h"
 
 #include "services/transport/Q7RestClient.h"
+#include "utils/StringUtils.h"
 
 #include <jansson.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace dto {
@@ -64,7 +66,13 @@ int readInt(const json_t* json, const char* name, int fallback)
 {
     const json_t* member = json_is_object(json) ? json_object_get(json, name) : nullptr;
     if (json_is_integer(member)) {
-        return static_cast<int>(json_integer_value(member));
+        // A value beyond 32 bits is unreadable like an out-of-range numeric string; it must
+        // not wrap around into a plausible number.
+        const json_int_t value = json_integer_value(member);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+            return fallback;
+        }
+        return static_cast<int>(value);
     }
     if (json_is_string(member)) {
         try {
@@ -74,6 +82,15 @@ int readInt(const json_t* json, const char* name, int fallback)
         }
     }
     return fallback;
+}
+
+void wipeStringMember(json_t* json, const char* name)
+{
+    json_t* member = json_is_object(json) ? json_object_get(json, name) : nullptr;
+    if (json_is_string(member)) {
+        StringUtils::secureZero(const_cast<char*>(json_string_value(member)),
+                                json_string_length(member));
+    }
 }
 
 }  // namespace dto

@@ -23,6 +23,8 @@ void readFromClient(const Q7RestClient& client, LinkMap& links,
 LinkMap readLinks(const json_t* json);
 std::string readString(const json_t* json, const char* name, const std::string& fallback);
 int readInt(const json_t* json, const char* name, int fallback);
+/// Overwrites the text of a string member of an object: a secret that a document copied.
+void wipeStringMember(json_t* json, const char* name);
 }  // namespace dto
 
 /// The base of the service's JSON records (T is the record class): reading a record from a

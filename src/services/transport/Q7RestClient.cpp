@@ -465,7 +465,9 @@ bool Q7RestClient::resourceGet(const HalPath& path)
     }
     std::size_t start = skip;
     const std::size_t current = m_currentHalPath.size();
-    bool matches = current > 0 && current <= count - skip;
+    // A refused request replaced the last answer but not the position: the answer no longer
+    // belongs to the position, so the walk starts again from the root.
+    bool matches = m_lastResponse.getStatusCode() < 400 && current > 0 && current <= count - skip;
     for (std::size_t index = 0; matches && index < current; ++index) {
         matches = m_currentHalPath[index].name == path[skip + index].name;
     }

@@ -2,6 +2,7 @@
 #include "app/startup/RegisterServices.h"
 #include "app/AppHooks.h"
 #include "app/startup/RegisterUserInterface.h"
+#include "services/account/PasswordPolicyService.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -12,10 +13,14 @@
 
 namespace {
 
+std::vector<std::string> serversOf(const ServerConfiguration& configuration)
+{
+    return {configuration.getServers().begin(), configuration.getServers().end()};
+}
+
 std::vector<std::string> aiServers()
 {
-    const auto& servers = AI::getInstance()->getServerConfig().getServers();
-    return {servers.begin(), servers.end()};
+    return serversOf(AI::getInstance()->getServerConfig());
 }
 
 TEST(RegisterServicesTest, ServerListAndClientCredentials)
@@ -34,14 +39,20 @@ TEST(RegisterServicesTest, ServerListAndClientCredentials)
     EXPECT_EQ(client.getUser(), "client@service.example");
     EXPECT_EQ(client.getPassword().GetAsUtf8(), "p\xc3\xa4ssword_0123456");
 
+    // The password check has the same servers in the same order.
+    EXPECT_EQ(serversOf(PasswordPolicyService::getInstance().getServerConfig()), aiServers());
+
     // The option that replaced the server cleared the fall-back.
     startup.settings.recognitionProxy.clear();
     AppHooks::get().configureServices(startup);
     EXPECT_EQ(aiServers(), std::vector<std::string>{"https://service.example:33933"});
+    EXPECT_EQ(serversOf(PasswordPolicyService::getInstance().getServerConfig()), aiServers());
 
     AppHooks::get().stopStatusChecks();
     Q7ServerConfigurationManager::getInstance()->disconnectComponents();
     AI::getInstance()->getServerConfig().clearServers();
+    PasswordPolicyService::getInstance().getServerConfig().clearServers();
+    PasswordPolicyService::getInstance().setClientCredentials(Credentials());
     AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
     AppHooks::set(previous);
 }

@@ -308,6 +308,26 @@ TEST_F(HalNavigationTest, WalkLearnsThenCacheAnswersWithOneRequest)
     EXPECT_TRUE(service.requests().empty());
 }
 
+TEST_F(HalNavigationTest, AfterARefusedRequestTheWalkStartsAgainFromTheRoot)
+{
+    client->setLinkCache(nullptr);
+    const HalPath myuser = HalPath().append(hal::rel::root).append(hal::rel::myuser);
+    ASSERT_TRUE(client->resourceGet(myuser));
+    service.addFault("POST", "/u/7/docs", ScriptedFault::answer(400, "{}").once());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(thrownStatus([&] { client->resourcePost(hal::rel::documents, "{}"); }), 400);
+    testing::internal::GetCapturedStdout();
+    service.clearLog();
+    // The position is still "myuser", but the last answer is the refusal.
+    ASSERT_TRUE(client->resourcePost(myuser, hal::rel::documents, "{}"));
+    std::vector<std::string> paths;
+    for (const LoggedRequest& request : service.requests()) {
+        paths.push_back(request.method + " " + request.path);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"GET " + ROOT, "GET " + ROOT + "/myuser",
+                                               "POST /u/7/docs"}));
+}
+
 TEST_F(HalNavigationTest, StaleCachedHrefFallsBackToTheRoot)
 {
     cache->remember(myDocuments(), "/gone");

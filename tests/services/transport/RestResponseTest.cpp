@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -141,11 +142,15 @@ json_t* parse(const char* text)
 
 TEST(DTOMapperTest, ReadInt)
 {
-    json_t* json = parse(R"({"s": "42", "i": 42, "r": 4.2, "w": "many", "b": true})");
+    json_t* json = parse(R"({"s": "42", "i": 42, "r": 4.2, "w": "many", "b": true,
+        "big": 4294967338, "low": -2147483649, "max": 2147483647, "min": -2147483648,
+        "bigText": "4294967338", "padded": "  -7 days"})");
     const struct {
         const char* member;
         int value;
-    } cases[] = {{"s", 42}, {"i", 42}, {"r", -1}, {"w", -1}, {"b", -1}, {"missing", -1}};
+    } cases[] = {{"s", 42},          {"i", 42},          {"r", -1},       {"w", -1},
+                 {"b", -1},          {"missing", -1},    {"big", -1},     {"low", -1},
+                 {"max", INT32_MAX}, {"min", INT32_MIN}, {"bigText", -1}, {"padded", -7}};
     for (const auto& row : cases) {
         EXPECT_EQ(dto::readInt(json, row.member, -1), row.value) << row.member;
     }
