@@ -1,6 +1,7 @@
 #include "RegisterServices.h"
 
 #include "app/AppHooks.h"
+#include "services/ai/LLMManager.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -41,6 +42,7 @@ void configureServiceTransport(const ServiceStartup& startup)
                      "in the settings)");
     }
     Q7ServerConfigurationManager::getInstance()->connectComponents();
+    LLMManager::getInstance()->connectComponents();
 }
 
 void registerServices()

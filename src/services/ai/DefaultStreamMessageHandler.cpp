@@ -107,6 +107,9 @@ void DefaultStreamMessageHandler::prepareResponse(const std::shared_ptr<Document
 void DefaultStreamMessageHandler::handleRawMessage(const std::shared_ptr<Document>& document,
                                                    const std::string& frame)
 {
+    if (!document) {
+        return;
+    }
     try {
         const AIMessageParser::ParseResult result = m_parser.parse(frame);
         switch (result.kind) {

@@ -59,6 +59,9 @@ Range DocMessageUtil::placeMessage(const std::wstring& text,
                                    const std::shared_ptr<Document>& document,
                                    DocMessagePlacement placement)
 {
+    if (!document) {
+        return Range(0, 0);
+    }
     const int length = document->getContentLength();
     int start = length;
     if (placement == DocMessagePlacement::SAME_LINE) {
@@ -83,6 +86,9 @@ void DocMessageUtil::placeTemporaryStatusMessage(AIStatus status,
                                                  const std::shared_ptr<Document>& document,
                                                  DocMessagePlacement placement)
 {
+    if (!document) {
+        return;
+    }
     removeTemporaryMessage(document);
     const auto info =
         MetaInfoRegistry::createAndInsertAIStatusMetaInfo(status, document->getProject());
