@@ -17,9 +17,12 @@
 #include <Poco/Net/NetException.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <limits>
 
 namespace {
+
+constexpr std::chrono::milliseconds LOCK_WAIT{1000};
 
 DocMessageUtil* messages()
 {
@@ -376,7 +379,11 @@ void DefaultStreamMessageHandler::lock(const std::shared_ptr<Document>& document
     const StyleRangeLock style(document->getId(), range, getLockOwner());
     const CodingRangeLock coding(document->getId(), range, getLockOwner());
     const CommentRangeLock comment(document->getId(), range, getLockOwner());
-    DataLockRegistry::addLocks({style, coding, comment});
+    // The main thread must not wait without end: another writer's conflicting lock on the
+    // answer is logged and the answer streams on unlocked.
+    if (!DataLockRegistry::tryAddLocksFor({style, coding, comment}, LOCK_WAIT)) {
+        wxLogWarning("The range locks of an AI answer could not be taken");
+    }
 }
 
 void DefaultStreamMessageHandler::unlock(const std::shared_ptr<Document>& document, int start) const

@@ -395,3 +395,16 @@ TEST_F(StreamHandlersTest, ImpulseAnswersBeginWithTheEmphasisedModelName)
     handler.prepareResponse(unknown, nullptr);
     EXPECT_EQ(unknown->getContent(), L"Unknown: ");
 }
+
+TEST_F(StreamHandlersTest, AnotherWritersLockDoesNotHoldTheAnswerUp)
+{
+    const auto text = textOf(L"Q");
+    DefaultStreamMessageHandler handler;
+    handler.prepareResponse(text, model);
+    DataLockRegistry::addLock(StyleRangeLock(text->getId(), Range(0, 100), 1));
+    feed(handler, text, {"answer"});
+    EXPECT_EQ(text->getContent(), L"Qanswer");
+    EXPECT_EQ(lockCount(text), 1U) << "the other writer's lock only";
+    feed(handler, text, {control("END_OF_STREAM")});
+    EXPECT_EQ(lockCount(text), 1U);
+}
