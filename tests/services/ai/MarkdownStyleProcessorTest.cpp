@@ -40,6 +40,8 @@ TEST_F(MarkdownStyleProcessorTest, EmphasisHeadingsAndEscapes)
         {L"*a*b*", 2, L"*ab", "002"},
         {L"**x** *y*", 5, L"**x** y", "0000002"},
         {L"**bold** and *it*", 0, L"bold and it", "11110000022"},
+        // No rule of three: a run that opens and closes matches whatever the lengths.
+        {L"*a**b*", 0, L"ab", "22"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));

@@ -408,3 +408,19 @@ TEST_F(StreamHandlersTest, AnotherWritersLockDoesNotHoldTheAnswerUp)
     feed(handler, text, {control("END_OF_STREAM")});
     EXPECT_EQ(lockCount(text), 1U);
 }
+
+TEST_F(StreamHandlersTest, TheContentStartIsKnownOnceTheAnswerBegins)
+{
+    const auto text = textOf(L"Q");
+    DefaultStreamMessageHandler handler;
+    feed(handler, text, {control("THINKING")});
+    EXPECT_TRUE(handler.hasState(text));
+    EXPECT_FALSE(handler.getResponseContentStart(text)) << "thinking, not begun";
+    EXPECT_EQ(text->getContent(), L"Q\u2029[Thinking...]\u2029");
+    feed(handler, text, {control("BEGIN_OF_STREAM")});
+    EXPECT_EQ(handler.getResponseContentStart(text), 1);
+    EXPECT_EQ(text->getContent(), L"Q\u2029[Processing response...]")
+        << "on the same line once begun";
+    feed(handler, text, {control("UNKNOWN"), control("END_OF_STREAM")});
+    EXPECT_FALSE(handler.getResponseContentStart(text));
+}
