@@ -5,6 +5,7 @@
 #include "services/ai/LLMManager.h"
 
 #include "AIDocumentFixture.h"
+#include "commands/AIDialogCommand.h"
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
 #include "data/PassageRegistry.h"
@@ -423,4 +424,26 @@ TEST_F(StreamHandlersTest, TheContentStartIsKnownOnceTheAnswerBegins)
         << "on the same line once begun";
     feed(handler, text, {control("UNKNOWN"), control("END_OF_STREAM")});
     EXPECT_FALSE(handler.getResponseContentStart(text));
+}
+
+TEST_F(StreamHandlersTest, TheSequenceKeepsWhereTheUsersTurnBegins)
+{
+    AIDialogCommand::executeNewAIDialog(L"Dialog", project, -1);
+    const auto dialog = AIDialogRegistry::getRecent(project);
+    ASSERT_TRUE(dialog);
+    const auto dialogText = dialog->getDialogText();
+    DocumentCommand::createInsertPlainTextCommand(dialogText, 0, L"Earlier", {})->fireAndForget();
+    const auto sequence = std::make_shared<AIDialogSequence>(dialog, L"Why?");
+    EXPECT_EQ(sequence->getUserPromptOffset(), 7);
+    EXPECT_EQ(sequence->getDialog(), dialog);
+    EXPECT_EQ(sequence->start({model}), model);
+
+    AIDialogStreamMessageHandler handler;
+    handler.addDialogSequence(dialogText, sequence);
+    handler.prepareResponse(dialogText, model);
+    feed(handler, dialogText, {"Because", control("END_OF_STREAM")});
+    EXPECT_EQ(sequence->getActualContributionStart(), 8);
+    EXPECT_EQ(sequence->getActualResponseContentStart(), 9);
+    EXPECT_EQ(sequence->getUserPromptOffset(), 7) << "stays while the document grows";
+    EXPECT_EQ(dialogText->getContent(), L"Earlier\u2029" + PERSON_STRING + L"Because\u2029");
 }
