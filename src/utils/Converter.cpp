@@ -70,6 +70,17 @@ std::wstring Converter::str2wstr(const std::string& text)
     return result;
 }
 
+std::wstring Converter::str2wstrReplacing(const std::string& text)
+{
+    if (utf8::is_valid(text.begin(), text.end())) {
+        return str2wstr(text);
+    }
+    std::string valid;
+    valid.reserve(text.size() + 8);
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid), 0xFFFD);
+    return str2wstr(valid);
+}
+
 std::wstring Converter::str2q7str(const std::string& text)
 {
     return str2wstr(text);

@@ -25,6 +25,9 @@ public:
     static std::wstring str2wstr(const std::string& text);
     /// As `str2wstr`.
     static std::wstring str2q7str(const std::string& text);
+    /// Decodes UTF-8 from outside the program: every invalid or cut-off sequence becomes the
+    /// replacement character U+FFFD, so the result can always be encoded again. Never throws.
+    static std::wstring str2wstrReplacing(const std::string& text);
     /// Encodes to UTF-8. Throws a `std::exception` ("Invalid code point") for an element that is
     /// a surrogate or above U+10FFFF.
     static std::string wstr2str(const std::wstring& text);

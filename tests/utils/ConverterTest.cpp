@@ -229,3 +229,21 @@ TEST(ConverterTest, NonBreakingHyphens)
     want += wxUniChar(0x2010);
     EXPECT_EQ(Converter::nonBreakingToNormalHyphen(text), want);
 }
+
+TEST(ConverterTest, TextFromOutsideIsDecodedWithReplacementCharacters)
+{
+    const struct {
+        std::string text;
+        std::wstring want;
+    } cases[] = {
+        {"plain \xC3\xA4", L"plain \u00e4"},
+        {"cut \xC3", L"cut \uFFFD"},
+        {"bad \xFF!", L"bad \uFFFD!"},
+        {"surrogate \xED\xA0\x80.", L"surrogate \uFFFD."},
+        {"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Converter::str2wstrReplacing(c.text), c.want) << c.text;
+        EXPECT_NO_THROW(Converter::wstr2str(Converter::str2wstrReplacing(c.text)));
+    }
+}

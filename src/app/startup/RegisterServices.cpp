@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "services/account/PasswordPolicyService.h"
+#include "services/ai/LLMManager.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -50,6 +51,7 @@ void configureServiceTransport(const ServiceStartup& startup)
                      "in the settings)");
     }
     Q7ServerConfigurationManager::getInstance()->connectComponents();
+    LLMManager::getInstance()->connectComponents();
 }
 
 void registerServices()

@@ -205,8 +205,8 @@ std::wstring modelDoesNotAnswer(const std::shared_ptr<LLM>& llm)
 /// The error's own class among those the messages tell apart; `Error` for any other.
 Q7ErrorType exactErrorType(const Q7Error& error)
 {
-    for (Q7ErrorType type : {Q7ErrorType::AIApplicationError, Q7ErrorType::WebSocketError,
-                             Q7ErrorType::RestError}) {
+    for (Q7ErrorType type :
+         {Q7ErrorType::AIApplicationError, Q7ErrorType::WebSocketError, Q7ErrorType::RestError}) {
         if (error.matchesExactType(type)) {
             return type;
         }
@@ -277,7 +277,9 @@ std::wstring AIQueryClientGUIController::errorText(const AIEventData& data)
             return error->getFormattedMessage().ToStdWstring();
         default: {
             const auto* stream = dynamic_cast<const AIWebSocketError*>(error.get());
-            return stream != nullptr && stream->getBrokerResponseCode() == 6 && data.llm
+            return stream != nullptr &&
+                           stream->getBrokerResponseCode() == BrokerResponseCode::API_ERROR &&
+                           data.llm
                        ? modelDoesNotAnswer(data.llm)
                        : fallback;
         }
@@ -296,6 +298,6 @@ SlotResult AIQueryClientGUIController::onError(AIEventData data)
     }
     Q7ErrorUtil::logError(L"AI Query", data.error, data.llm);
     DocMessageUtil::getInstance()->placePermanentErrorMessage(errorText(data), data.document,
-                                                              DocMessagePlacement::AT_END);
+                                                              DocMessagePlacement::SAME_LINE);
     return SlotResult::NEXT_SLOT;
 }

@@ -180,7 +180,7 @@ void Editor::createAIComment(const DocRange& range, const std::wstring& prompt,
             ->fireAndForget();
     }
     Conversation query = conversation;
-    query.addContribution(Contribution{you.ToStdWstring(), prompt + PAR_SIGN, OriginType::USER});
+    query.addContribution(Contribution{OriginType::USER, you.ToStdWstring(), prompt + PAR_SIGN});
     AIQueryClient::getInstance()->sendQuery(impulse, query, LLMType::IMPULSE_SHORT,
                                             LLMCategory::ONE_LLM_SERENDIPITY);
     showCreatedImpuls(comment, impulse);

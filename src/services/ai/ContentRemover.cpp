@@ -4,25 +4,23 @@
 #include "data/Document.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
-constexpr wchar_t PARAGRAPH_SIGN = 0x2029;
+constexpr int LITERAL_SEARCH = 0;
+constexpr int REGEX_SEARCH = 4;
 
-std::wstring lowered(std::wstring text)
+void eraseAll(std::vector<std::wstring>& list, const std::wstring& entry)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
 }
 
 }  // namespace
 
-ContentRemover::ContentRemover(std::vector<std::wstring> contents, bool withParagraphSeparator,
-                               bool withoutUndo)
-    : m_contents(std::move(contents)), m_withParagraphSeparator(withParagraphSeparator),
-      m_withoutUndo(withoutUndo)
+ContentRemover::ContentRemover(std::vector<std::wstring> contents, bool removeAdjacentLineBreaks,
+                               bool fireWithoutUndo)
+    : m_contents(std::move(contents)), m_removeAdjacentLineBreaks(removeAdjacentLineBreaks),
+      m_fireWithoutUndo(fireWithoutUndo)
 {
 }
 
@@ -31,43 +29,52 @@ void ContentRemover::addContents(const std::vector<std::wstring>& contents)
     m_contents.insert(m_contents.end(), contents.begin(), contents.end());
 }
 
+void ContentRemover::removeContent(const std::wstring& content)
+{
+    eraseAll(m_contents, content);
+}
+
+void ContentRemover::addPatterns(const std::vector<std::wstring>& patterns)
+{
+    m_patterns.insert(m_patterns.end(), patterns.begin(), patterns.end());
+}
+
+void ContentRemover::removePattern(const std::wstring& pattern)
+{
+    eraseAll(m_patterns, pattern);
+}
+
 void ContentRemover::cleanup(const std::shared_ptr<Document>& document) const
 {
     if (!document) {
         return;
     }
-    for (const std::wstring& listed : m_contents) {
-        if (listed.empty()) {
-            continue;
+    for (const std::wstring& content : m_contents) {
+        removeHits(document, content, LITERAL_SEARCH);
+    }
+    for (const std::wstring& pattern : m_patterns) {
+        removeHits(document, pattern, REGEX_SEARCH);
+    }
+}
+
+void ContentRemover::removeHits(const std::shared_ptr<Document>& document,
+                                const std::wstring& needle, int mode) const
+{
+    const std::list<Range> hits = document->find(needle, mode);
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+        Range range = *hit;
+        if (m_removeAdjacentLineBreaks) {
+            if (range.getStart() > 0 && document->isParSign(range.getStart() - 1)) {
+                range = Range(range.getStart() - 1, range.getLength() + 1);
+            } else if (document->isParSign(range.getEnd())) {
+                range = Range(range.getStart(), range.getLength() + 1);
+            }
         }
-        const std::wstring needle = lowered(listed);
-        for (;;) {
-            const std::wstring content = lowered(document->getContent());
-            const std::size_t found = content.find(needle);
-            if (found == std::wstring::npos) {
-                break;
-            }
-            int start = static_cast<int>(found);
-            int length = static_cast<int>(needle.size());
-            if (m_withParagraphSeparator) {
-                if (start > 0 && content[start - 1] == PARAGRAPH_SIGN) {
-                    --start;
-                    ++length;
-                } else if (found + needle.size() < content.size() &&
-                           content[found + needle.size()] == PARAGRAPH_SIGN) {
-                    ++length;
-                }
-            }
-            const auto command =
-                DocumentCommand::createDeleteContentCommand(document, Range(start, length));
-            if (m_withoutUndo) {
-                command->fireAndForget();
-            } else {
-                command->execute();
-            }
-            if (document->getContent().size() == content.size()) {
-                break;  // nothing was deleted: stop rather than loop
-            }
+        const auto command = DocumentCommand::createDeleteContentCommand(document, range);
+        if (m_fireWithoutUndo) {
+            command->fireAndForget();
+        } else {
+            command->execute();
         }
     }
 }

@@ -291,6 +291,11 @@ wxString WebSocketError::useToString() const
     return getMessage() + " (" + wxString::Format("%d", m_errorCode) + " - " + getReasonStr() + ")";
 }
 
+AIApplicationError::AIApplicationError(Q7ErrorReason reason) : Q7Error(reason)
+{
+    setTag(Q7ErrorType::AIApplicationError, AI_APPLICATION_ERROR_TAGS);
+}
+
 AIApplicationError::AIApplicationError(const wxString& title, const wxString& message,
                                        Q7ErrorReason reason)
     : Q7Error(reason)
@@ -300,11 +305,49 @@ AIApplicationError::AIApplicationError(const wxString& title, const wxString& me
     setTag(Q7ErrorType::AIApplicationError, AI_APPLICATION_ERROR_TAGS);
 }
 
+namespace {
+
+constexpr std::array<const wchar_t*, 7> BROKER_RESPONSE_CODE_NAMES = {
+    L"UNKNOWN",          L"OK",           L"BEGIN_OF_STREAM", L"END_OF_STREAM",
+    L"STREAM_CANCELLED", L"BROKER_ERROR", L"API_ERROR"};
+
+}  // namespace
+
+AIWebSocketError::AIWebSocketError(const std::wstring& message, const std::wstring& reasonText,
+                                   const std::wstring& responseCode)
+    : m_responseCode(responseCode), m_brokerResponseCode(parseBrokerResponseCode(responseCode))
+{
+    setTag(Q7ErrorType::AIWebSocketError, AI_WEB_SOCKET_ERROR_TAGS);
+    setMessage(wxString(message));
+    setReasonStr(wxString(reasonText));
+}
+
 AIWebSocketError::AIWebSocketError(const wxString& title, const wxString& message,
                                    Q7ErrorReason reason, int brokerResponseCode)
-    : WebSocketError(reason, -1), m_brokerResponseCode(brokerResponseCode)
+    : WebSocketError(reason, -1)
 {
+    if (brokerResponseCode >= 0 &&
+        brokerResponseCode < static_cast<int>(BROKER_RESPONSE_CODE_NAMES.size())) {
+        m_brokerResponseCode = static_cast<BrokerResponseCode>(brokerResponseCode);
+        m_responseCode = BROKER_RESPONSE_CODE_NAMES[static_cast<std::size_t>(brokerResponseCode)];
+    }
     setTitle(title);
     setMessage(message);
     setTag(Q7ErrorType::AIWebSocketError, AI_WEB_SOCKET_ERROR_TAGS);
+}
+
+BrokerResponseCode AIWebSocketError::parseBrokerResponseCode(const std::wstring& text)
+{
+    for (std::size_t i = 0; i < BROKER_RESPONSE_CODE_NAMES.size(); ++i) {
+        if (text == BROKER_RESPONSE_CODE_NAMES[i]) {
+            return static_cast<BrokerResponseCode>(i);
+        }
+    }
+    return BrokerResponseCode::UNKNOWN;
+}
+
+wxString AIWebSocketError::useToString() const
+{
+    return getMessage() + " (" + wxString::Format("%d", getErrorCode()) + ", " +
+           wxString(m_responseCode) + " - " + getReasonStr() + ")";
 }

@@ -142,20 +142,46 @@ private:
     std::optional<int> m_retryAfterSeconds;
 };
 
-/// An error the AI service's application reported (no model of the type, a suspended model,
-/// terms not confirmed, ...).
+/// A refusal the AI clients decide themselves, before or instead of a request to the service
+/// (no model of the requested type, terms not confirmed). Its texts are chosen by the reason.
 class AIApplicationError : public Q7Error {
 public:
+    explicit AIApplicationError(Q7ErrorReason reason);
     AIApplicationError(const wxString& title, const wxString& message, Q7ErrorReason reason);
 };
 
-/// An error inside an AI answer stream, with the broker's response code.
+/// The response codes of the AI broker, matched by name exactly.
+enum class BrokerResponseCode : int {
+    UNKNOWN = 0,
+    OK = 1,
+    BEGIN_OF_STREAM = 2,
+    END_OF_STREAM = 3,
+    STREAM_CANCELLED = 4,
+    BROKER_ERROR = 5,
+    API_ERROR = 6,
+};
+
+/// An error the service reports inside an AI stream, in a control message with an error code:
+/// the service's message, its error code as the reason text, and the message's response code
+/// as received and parsed (UNKNOWN when it names no broker code). The error code stays -1.
 class AIWebSocketError : public WebSocketError {
 public:
+    AIWebSocketError(const std::wstring& message, const std::wstring& reasonText,
+                     const std::wstring& responseCode);
     AIWebSocketError(const wxString& title, const wxString& message, Q7ErrorReason reason,
                      int brokerResponseCode = 0);
-    int getBrokerResponseCode() const { return m_brokerResponseCode; }
+
+    /// The broker code named exactly by `text`; UNKNOWN for any other text.
+    static BrokerResponseCode parseBrokerResponseCode(const std::wstring& text);
+
+    BrokerResponseCode getBrokerResponseCode() const { return m_brokerResponseCode; }
+    const std::wstring& getResponseCode() const { return m_responseCode; }
+
+protected:
+    /// message " (" error code ", " response code " - " reason text ")".
+    wxString useToString() const override;
 
 private:
-    int m_brokerResponseCode = 0;
+    std::wstring m_responseCode;
+    BrokerResponseCode m_brokerResponseCode = BrokerResponseCode::UNKNOWN;
 };

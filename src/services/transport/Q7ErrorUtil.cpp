@@ -1,12 +1,11 @@
 #include "services/transport/Q7ErrorUtil.h"
 
 #include "data/LLM.h"
-#include "utils/LogManager.h"
-
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 
 #include <jansson.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -54,9 +53,9 @@ bool isMaintenanceError(const Q7RestError& error)
 void Q7ErrorUtil::logError(const std::wstring& source, const std::shared_ptr<Q7Error>& error,
                            const std::shared_ptr<LLM>& llm)
 {
-    wxString line = wxString(source) + ": " + (error ? error->toString() : wxString("no error"));
+    wxString line = wxString(source) + ": " + (error ? error->toString() : wxString());
     if (llm) {
-        line += " (model " + wxString::FromUTF8(llm->name) + ")";
+        line += " - " + wxString(Converter::str2wstrReplacing(llm->toString()));
     }
-    LogManager::getInstance()->log(line.ToStdString(wxConvUTF8));
+    wxLogError("%s", line);
 }

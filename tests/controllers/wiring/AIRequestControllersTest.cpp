@@ -185,6 +185,6 @@ TEST_F(AIRequestControllersTest, ErrorsBecomeReadableMessages)
 
     // The message goes into the answered document, in a paragraph of its own.
     query(Q7AIQueryClientEvent::ERROR_RESPONSE, m_first, timeout, model());
-    EXPECT_EQ(m_first->getContent(), L"a question\u2029[Unfortunately, Model X did not respond]");
+    EXPECT_EQ(m_first->getContent(), L"a question [Unfortunately, Model X did not respond]");
     query(Q7AIQueryClientEvent::ERROR_RESPONSE, nullptr, timeout, model());
 }

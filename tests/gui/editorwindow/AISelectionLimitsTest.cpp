@@ -72,7 +72,7 @@ TEST(ServerWordsTest, ImpulseTextNumbersItsParagraphsFromTheStartParagraph)
     auto text = DocumentRegistry::createText(L"T", L"zero\u2029one two\u2029\u2029three",
                                              {0, 5, 13, 14}, project);
     DocumentRegistry::insert(text, -1, project, false);
-    EXPECT_EQ(AISelectionLimit::buildInputText(text, Range(5, 15)), L"[2] one two\n[3] three");
+    EXPECT_EQ(AISelectionLimit::buildInputText(text, Range(5, 15)), L"[2] one two\n\n[3] three");
     EXPECT_EQ(AISelectionLimit::evaluate(text, Range(5, 15), 5).count, 5);
     EXPECT_EQ(AISelectionLimit::buildInputText(text, Range(5, 0)), L"");
     EXPECT_EQ(AISelectionLimit::buildInputText(nullptr, Range(0, 3)), L"");

@@ -134,7 +134,7 @@ TEST_F(EditorAIActionsTest, AnImpulseCreatesTheCommentAndShowsItsMemoUnderThePas
     EXPECT_EQ(sent.front().category, LLMCategory::ONE_LLM_SERENDIPITY);
     const auto& turns = sent.front().conversation.getContributions();
     ASSERT_FALSE(turns.empty());
-    EXPECT_EQ(turns.back().origin, OriginType::USER);
+    EXPECT_EQ(turns.back().originType, OriginType::USER);
     EXPECT_EQ(turns.back().content, L"What stands out?\u2029");
     EXPECT_EQ(turns.front().content.rfind(L"[2] ", 0),
               0U);  // numbered from the passage's paragraph

@@ -441,7 +441,7 @@ TEST_F(CommentAreaTest, TheImpulseButtonAsksForAnImpulseOfATextWithoutOne)
     const auto impulse = std::dynamic_pointer_cast<Memo>(query.target.lock());
     ASSERT_NE(impulse, nullptr);
     EXPECT_EQ(impulse->getOwner().lock(), interview);
-    EXPECT_EQ(query.text, L"[1] First line.\n[2] Second line.") << "numbered paragraphs";
+    EXPECT_EQ(query.text, L"[1] First line.\n\n[2] Second line.") << "numbered paragraphs";
     EXPECT_FALSE(query.flag);
     EXPECT_FALSE(button->IsShown()) << "the text has an impulse now";
     EXPECT_EQ(selected(), impulse) << "the new impulse of the shown text is selected";

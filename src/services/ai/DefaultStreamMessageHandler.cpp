@@ -1,0 +1,401 @@
+#include "services/ai/DefaultStreamMessageHandler.h"
+
+#include "commands/DocumentCommand.h"
+#include "commands/StylingCommand.h"
+#include "data/AIMetaInfo.h"
+#include "data/DataLock.h"
+#include "data/DataLockRegistry.h"
+#include "data/Document.h"
+#include "data/DocumentUtils.h"
+#include "data/LLM.h"
+#include "services/ai/DocMessageUtil.h"
+#include "services/ai/LLMManager.h"
+#include "services/ai/MarkdownStyleProcessor.h"
+#include "services/transport/Q7Error.h"
+#include "utils/Converter.h"
+
+#include <Poco/Net/NetException.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <limits>
+
+namespace {
+
+constexpr std::chrono::milliseconds LOCK_WAIT{1000};
+
+DocMessageUtil* messages()
+{
+    return DocMessageUtil::getInstance();
+}
+
+}  // namespace
+
+DefaultStreamMessageHandler::~DefaultStreamMessageHandler()
+{
+    for (const auto& [document, state] : m_states) {
+        unlock(document, 0);
+    }
+}
+
+DefaultStreamMessageHandler::MessageState*
+DefaultStreamMessageHandler::findState(const std::shared_ptr<Document>& document)
+{
+    const auto found = m_states.find(document);
+    return found == m_states.end() ? nullptr : &found->second;
+}
+
+const DefaultStreamMessageHandler::MessageState*
+DefaultStreamMessageHandler::findState(const std::shared_ptr<Document>& document) const
+{
+    const auto found = m_states.find(document);
+    return found == m_states.end() ? nullptr : &found->second;
+}
+
+DefaultStreamMessageHandler::MessageState&
+DefaultStreamMessageHandler::findOrCreateState(const std::shared_ptr<Document>& document)
+{
+    return m_states[document];
+}
+
+void DefaultStreamMessageHandler::eraseState(const std::shared_ptr<Document>& document)
+{
+    m_states.erase(document);
+}
+
+bool DefaultStreamMessageHandler::hasState(const std::shared_ptr<Document>& document) const
+{
+    return findState(document) != nullptr;
+}
+
+std::optional<int> DefaultStreamMessageHandler::getResponseContentStart(
+    const std::shared_ptr<Document>& document) const
+{
+    const MessageState* state = findState(document);
+    if (state == nullptr || state->contentStart < 0) {
+        return std::nullopt;
+    }
+    return state->contentStart;
+}
+
+void DefaultStreamMessageHandler::raise(StreamMessageHandlerEvent event,
+                                        const std::shared_ptr<Document>& document,
+                                        const std::shared_ptr<LLM>& llm,
+                                        const std::shared_ptr<Q7Error>& error)
+{
+    notify(event, AIEventData{document, error, llm});
+}
+
+std::shared_ptr<LLM> DefaultStreamMessageHandler::lookUpLLM(const std::optional<int>& id)
+{
+    if (!id) {
+        return nullptr;
+    }
+    return LLMManager::getInstance()->findLLM(*id).value_or(nullptr);
+}
+
+void DefaultStreamMessageHandler::prepareResponse(const std::shared_ptr<Document>& document,
+                                                  const std::shared_ptr<LLM>& llm)
+{
+    MessageState& state = findOrCreateState(document);
+    if (state.responseStart >= 0) {
+        return;
+    }
+    messages()->removeTemporaryMessage(document);
+    state.responseStart = document->getContentLength();
+    state.contentStart = state.responseStart;
+    state.llm = llm;
+}
+
+void DefaultStreamMessageHandler::handleRawMessage(const std::shared_ptr<Document>& document,
+                                                   const std::string& frame)
+{
+    if (!document) {
+        return;
+    }
+    try {
+        const AIMessageParser::ParseResult result = m_parser.parse(frame);
+        switch (result.kind) {
+        case AIMessageParser::MessageKind::STYLED_CHUNK:
+            handleStyledTextChunk(document, *result.styledChunk);
+            break;
+        case AIMessageParser::MessageKind::TEXT:
+            handleTextChunk(document, *result.text);
+            break;
+        case AIMessageParser::MessageKind::CONTROL:
+            handleControlMessage(document, *result.controlMessage);
+            break;
+        }
+    } catch (const Poco::Net::MessageException& refusal) {
+        std::shared_ptr<LLM> llm;
+        if (MessageState* state = findState(document)) {
+            llm = state->llm;
+            unlock(document, state->responseStart);
+            eraseState(document);
+        }
+        auto error = std::make_shared<WebSocketError>(Q7ErrorReason::RESPONSE_MALFORMED, -1);
+        error->setMessage(wxString(Converter::str2wstrReplacing(refusal.displayText())));
+        error->setCurrentException();
+        raise(StreamMessageHandlerEvent::AFTER_ERROR_HANDLING, document, llm, error);
+    } catch (...) {
+        // An answer that failed half-written must not leave the editor locked.
+        if (findState(document) != nullptr) {
+            unlock(document, 0);
+            eraseState(document);
+        }
+        throw;
+    }
+}
+
+void DefaultStreamMessageHandler::forceCleanup(const std::shared_ptr<Document>& document)
+{
+    if (MessageState* state = findState(document)) {
+        unlock(document, state->responseStart);
+        eraseState(document);
+    }
+}
+
+void DefaultStreamMessageHandler::handleTextChunk(const std::shared_ptr<Document>& document,
+                                                  const std::string& text)
+{
+    writeText(document, text, nullptr);
+}
+
+void DefaultStreamMessageHandler::handleStyledTextChunk(
+    const std::shared_ptr<Document>& document, const AIMessageParser::StyledTextChunk& chunk)
+{
+    if (MessageState* state = findState(document)) {
+        state->styledChunkReceived = true;
+    }
+    writeText(document, chunk.text, &chunk.styles);
+}
+
+void DefaultStreamMessageHandler::writeText(const std::shared_ptr<Document>& document,
+                                            const std::string& text,
+                                            const std::vector<std::string>* styles)
+{
+    messages()->removeTemporaryMessage(document);
+    MessageState* state = findState(document);
+    if (state == nullptr) {
+        unlock(document, 0);
+        return;
+    }
+    const int position = document->getContentLength();
+    const bool first = position == state->contentStart;
+    std::wstring converted = Converter::str2wstrReplacing(text);
+    const std::vector<int> paragraphStarts = handleNewlineConversion(document, converted);
+    if (!converted.empty()) {
+        DocumentCommand::createInsertPlainTextCommand(document, position, converted,
+                                                      paragraphStarts)
+            ->fireAndForget();
+        if (styles != nullptr) {
+            const Range range(position, static_cast<int>(converted.size()));
+            for (const std::string& name : *styles) {
+                applyServerStyle(document, range, name);
+            }
+        }
+    }
+    const std::shared_ptr<LLM> llm = state->llm;
+    const int responseStart = state->responseStart;
+    raise(first ? StreamMessageHandlerEvent::FIRST_TOKEN_RECEIVED
+                : StreamMessageHandlerEvent::TOKEN_RECEIVED,
+          document, llm);
+    if (findState(document) != nullptr) {
+        lock(document, responseStart);
+    }
+}
+
+std::vector<int>
+DefaultStreamMessageHandler::handleNewlineConversion(const std::shared_ptr<Document>& document,
+                                                     std::wstring& text)
+{
+    MessageState* state = findState(document);
+    if (state == nullptr) {
+        return {};
+    }
+    if (state->newlinePending) {
+        text.insert(text.begin(), L'\n');
+        state->newlinePending = false;
+    }
+    text = DocumentUtils::transform(text).trimWhitespaceBeforeNewlines().result();
+    std::vector<int> paragraphStarts = DocumentUtils::convertDoubleNewlineToParaStart(text);
+    if (!text.empty() && text.back() == L'\n') {
+        text.pop_back();
+        state->newlinePending = true;
+    }
+    return paragraphStarts;
+}
+
+void DefaultStreamMessageHandler::applyServerStyle(const std::shared_ptr<Document>& document,
+                                                   const Range& range, const std::string& name)
+{
+    const auto add = [&](Style style) {
+        StylingCommand::createAddCommand(document, range, style)->fireAndForget();
+    };
+    if (name == "BOLD") {
+        add(Style::BOLD);
+    } else if (name == "ITALIC") {
+        add(Style::ITALIC);
+    } else if (name == "STRIKETHROUGH") {
+        add(Style::STRIKETHROUGH);
+    } else if (name.size() == 9 && name.compare(0, 8, "HEADING_") == 0 && name[8] >= '1' &&
+               name[8] <= '6') {
+        add(Style::BOLD);
+        add(Style::UNDERLINE);
+    } else {
+        wxLogWarning("Unknown server style: %s", wxString(Converter::str2wstrReplacing(name)));
+    }
+}
+
+void DefaultStreamMessageHandler::handleControlMessage(
+    const std::shared_ptr<Document>& document, const AIMessageParser::StreamControlMessage& message)
+{
+    switch (message.code) {
+    case StreamControlCode::BEGIN_OF_STREAM: {
+        const MessageState* before = findState(document);
+        const bool prepared = before != nullptr && before->responseStart >= 0;
+        ensureInitialized(document, message);
+        messages()->placeTemporaryStatusMessage(AIStatus::PROCESSING_RESPONSE, document,
+                                                prepared ? DocMessagePlacement::SAME_LINE
+                                                         : DocMessagePlacement::NEW_PARAGRAPH);
+        const auto model = [&] {
+            const MessageState* state = findState(document);
+            return state != nullptr ? state->llm : nullptr;
+        };
+        raise(StreamMessageHandlerEvent::BEFORE_BEGIN_OF_STREAM_HANDLING, document, model());
+        handleBeginOfStream(document, message);
+        raise(StreamMessageHandlerEvent::AFTER_BEGIN_OF_STREAM_HANDLING, document, model());
+        break;
+    }
+    case StreamControlCode::END_OF_STREAM:
+        messages()->removeTemporaryMessage(document);
+        handleEndOfStream(document);
+        break;
+    case StreamControlCode::THINKING: {
+        MessageState& state = ensureInitialized(document, message);
+        const bool sameLine = state.beginReceived || state.contentStart > state.responseStart;
+        const std::shared_ptr<LLM> llm = state.llm;
+        messages()->placeTemporaryStatusMessage(AIStatus::THINKING, document,
+                                                sameLine ? DocMessagePlacement::SAME_LINE
+                                                         : DocMessagePlacement::NEW_PARAGRAPH);
+        raise(StreamMessageHandlerEvent::THINKING_STARTED, document, llm);
+        break;
+    }
+    case StreamControlCode::STREAM_CANCELLED:
+    case StreamControlCode::API_ERROR:
+    case StreamControlCode::BROKER_ERROR:
+        messages()->removeTemporaryMessage(document);
+        handleStreamError(document, message);
+        break;
+    case StreamControlCode::UNKNOWN:
+        break;
+    }
+}
+
+DefaultStreamMessageHandler::MessageState&
+DefaultStreamMessageHandler::ensureInitialized(const std::shared_ptr<Document>& document,
+                                               const AIMessageParser::StreamControlMessage& message)
+{
+    MessageState& state = findOrCreateState(document);
+    if (state.responseStart < 0) {
+        messages()->removeTemporaryMessage(document);
+        state.responseStart = document->getContentLength();
+        if (std::shared_ptr<LLM> llm = lookUpLLM(message.llmId)) {
+            state.llm = std::move(llm);
+        }
+    }
+    return state;
+}
+
+void DefaultStreamMessageHandler::handleBeginOfStream(
+    const std::shared_ptr<Document>& document,
+    const AIMessageParser::StreamControlMessage& /*message*/)
+{
+    if (MessageState* state = findState(document)) {
+        state->beginReceived = true;
+        if (state->contentStart < 0) {
+            state->contentStart = state->responseStart;
+        }
+    }
+}
+
+void DefaultStreamMessageHandler::handleEndOfStream(const std::shared_ptr<Document>& document)
+{
+    MessageState* state = findState(document);
+    if (state == nullptr) {
+        raise(StreamMessageHandlerEvent::AFTER_END_OF_STREAM_HANDLING, document, nullptr);
+        unlock(document, 0);
+        return;
+    }
+    unlock(document, state->responseStart);
+    if (markdownAtEnd) {
+        processMarkdown(document);
+    }
+    const std::shared_ptr<LLM> llm =
+        findState(document) != nullptr ? findState(document)->llm : nullptr;
+    eraseState(document);
+    raise(StreamMessageHandlerEvent::AFTER_END_OF_STREAM_HANDLING, document, llm);
+}
+
+void DefaultStreamMessageHandler::processMarkdown(const std::shared_ptr<Document>& document)
+{
+    const MessageState* state = findState(document);
+    if (state != nullptr && state->contentStart >= 0 && !state->styledChunkReceived) {
+        MarkdownStyleProcessor().process(document, state->contentStart);
+    }
+}
+
+void DefaultStreamMessageHandler::handleStreamError(
+    const std::shared_ptr<Document>& document, const AIMessageParser::StreamControlMessage& message)
+{
+    std::shared_ptr<LLM> llm;
+    if (MessageState* state = findState(document)) {
+        unlock(document, state->responseStart);
+        llm = state->llm;
+        eraseState(document);
+    } else {
+        unlock(document, 0);
+        llm = lookUpLLM(message.llmId);
+    }
+    if (!message.errorCode) {
+        return;
+    }
+    auto error = std::make_shared<AIWebSocketError>(
+        Converter::str2wstrReplacing(message.errorMessage.value_or("No message")),
+        Converter::str2wstrReplacing(*message.errorCode),
+        Converter::str2wstrReplacing(message.responseCode));
+    error->setRetryAfterSeconds(message.retryAfterSeconds);
+    raise(StreamMessageHandlerEvent::AFTER_ERROR_HANDLING, document, llm, error);
+}
+
+void DefaultStreamMessageHandler::lock(const std::shared_ptr<Document>& document, int start) const
+{
+    const int length = document->getContentLength() - start;
+    unlock(document, start);
+    if (length <= 0) {
+        return;  // an empty range guards nothing and could never be released by range
+    }
+    const Range range(start, length);
+    const StyleRangeLock style(document->getId(), range, getLockOwner());
+    const CodingRangeLock coding(document->getId(), range, getLockOwner());
+    const CommentRangeLock comment(document->getId(), range, getLockOwner());
+    // The main thread must not wait without end: another writer's conflicting lock on the
+    // answer is logged and the answer streams on unlocked.
+    if (!DataLockRegistry::tryAddLocksFor({style, coding, comment}, LOCK_WAIT)) {
+        wxLogWarning("The range locks of an AI answer could not be taken");
+    }
+}
+
+void DefaultStreamMessageHandler::unlock(const std::shared_ptr<Document>& document, int start) const
+{
+    // To the largest end, not the content's: the content may have shrunk since the locks were
+    // taken, and only this handler's locks on the document are released.
+    const int from = std::max(start, 0);
+    const Range range(from, std::numeric_limits<int>::max() - from);
+    DataLockRegistry::releaseLocksInConflict(
+        StyleRangeLock(document->getId(), range, getLockOwner()));
+    DataLockRegistry::releaseLocksInConflict(
+        CodingRangeLock(document->getId(), range, getLockOwner()));
+    DataLockRegistry::releaseLocksInConflict(
+        CommentRangeLock(document->getId(), range, getLockOwner()));
+}

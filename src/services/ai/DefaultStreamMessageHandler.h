@@ -1,0 +1,91 @@
+#pragma once
+
+#include "services/ai/StreamMessageHandler.h"
+#include "utils/Range.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class Q7Error;
+
+/// The handler of plain answers, and the base of the dialog and impulse handlers. Per document
+/// it keeps where the answer begins, turns tokens into content (two line feeds a paragraph, a
+/// trailing line feed held back until more text comes), applies the styles the service names or,
+/// at the end, the answer's Markdown, shows the temporary status messages, and holds a style, a
+/// coding and a comment range lock from the answer's start to the end of the document while the
+/// answer grows. Every way an answer ends (end of stream, stream error, refused frame, clean-up,
+/// an exception while a frame is written) releases the locks and drops the state. Every change
+/// is a command in fire mode: an answer is no undo step.
+class DefaultStreamMessageHandler : public StreamMessageHandler {
+public:
+    struct MessageState {
+        /// Where the answer's contribution begins (before a prefix); the locks start here.
+        int responseStart = -1;
+        /// Where the answer's own text begins (after a prefix); Markdown starts here.
+        int contentStart = -1;
+        bool styledChunkReceived = false;
+        bool newlinePending = false;
+        bool beginReceived = false;
+        std::shared_ptr<LLM> llm;
+    };
+
+    DefaultStreamMessageHandler() = default;
+    ~DefaultStreamMessageHandler() override;
+
+    void prepareResponse(const std::shared_ptr<Document>& document,
+                         const std::shared_ptr<LLM>& llm) override;
+    void handleRawMessage(const std::shared_ptr<Document>& document,
+                          const std::string& frame) override;
+    void forceCleanup(const std::shared_ptr<Document>& document) override;
+    void handleBeginOfStream(const std::shared_ptr<Document>& document,
+                             const AIMessageParser::StreamControlMessage& message) override;
+    void handleEndOfStream(const std::shared_ptr<Document>& document) override;
+    void processMarkdown(const std::shared_ptr<Document>& document) override;
+
+    /// Where the answer's text begins while it streams; empty before that is known.
+    std::optional<int> getResponseContentStart(const std::shared_ptr<Document>& document) const;
+    bool hasState(const std::shared_ptr<Document>& document) const;
+    /// The key under which this handler holds its range locks.
+    std::uintptr_t getLockOwner() const { return reinterpret_cast<std::uintptr_t>(this); }
+
+protected:
+    MessageState* findState(const std::shared_ptr<Document>& document);
+    const MessageState* findState(const std::shared_ptr<Document>& document) const;
+    MessageState& findOrCreateState(const std::shared_ptr<Document>& document);
+    void eraseState(const std::shared_ptr<Document>& document);
+    void raise(StreamMessageHandlerEvent event, const std::shared_ptr<Document>& document,
+               const std::shared_ptr<LLM>& llm, const std::shared_ptr<Q7Error>& error = nullptr);
+
+    void handleTextChunk(const std::shared_ptr<Document>& document, const std::string& text);
+    void handleStyledTextChunk(const std::shared_ptr<Document>& document,
+                               const AIMessageParser::StyledTextChunk& chunk);
+    void handleControlMessage(const std::shared_ptr<Document>& document,
+                              const AIMessageParser::StreamControlMessage& message);
+    void handleStreamError(const std::shared_ptr<Document>& document,
+                           const AIMessageParser::StreamControlMessage& message);
+    MessageState& ensureInitialized(const std::shared_ptr<Document>& document,
+                                    const AIMessageParser::StreamControlMessage& message);
+    /// Converts the line feeds of a token in place; returns the paragraph starts in it.
+    std::vector<int> handleNewlineConversion(const std::shared_ptr<Document>& document,
+                                             std::wstring& text);
+    void applyServerStyle(const std::shared_ptr<Document>& document, const Range& range,
+                          const std::string& name);
+    /// Holds the three range locks from `start` to the end of the content, replacing this
+    /// handler's earlier locks on the document.
+    void lock(const std::shared_ptr<Document>& document, int start) const;
+    /// Releases this handler's range locks on the document from `start` on.
+    void unlock(const std::shared_ptr<Document>& document, int start) const;
+    static std::shared_ptr<LLM> lookUpLLM(const std::optional<int>& id);
+
+    /// Markdown is applied at the end of a plain answer.
+    bool markdownAtEnd = true;
+
+private:
+    /// Writes a token or chunk; `styles` are applied over it when given.
+    void writeText(const std::shared_ptr<Document>& document, const std::string& text,
+                   const std::vector<std::string>* styles);
+
+    std::map<std::shared_ptr<Document>, MessageState> m_states;
+    AIMessageParser m_parser;
+};

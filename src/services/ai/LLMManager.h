@@ -1,0 +1,91 @@
+#pragma once
+
+#include "data/LLM.h"
+#include "utils/EnumNames.h"
+#include "utils/RegistryActionObserveable.h"
+
+#include <atomic>
+#include <chrono>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CredentialsProvider;
+class Q7RestClient;
+class wxEvtHandler;
+class wxTimer;
+class wxTimerEvent;
+struct FeatureActionSlotData;
+
+/// The slot data of LLMS_CHANGED (nothing: slots read the list again).
+struct LLMEventData {};
+
+/// The process-wide list of the language models the AI service offers now, in the service's
+/// order (by slot, active models only), fetched with the signed-in user's credentials. It is
+/// refreshed every five minutes, when an AI creation feature changes, on demand, and when a
+/// model id that is not in the list turns up; LLMS_CHANGED is notified when a fetch changed any
+/// model (a mere reordering is no change). Main thread, except `updateLLMsSilentAsync`.
+class LLMManager : public RegistryActionObserveable<LLMEvent, LLMEventData> {
+public:
+    using LLMList = std::list<std::shared_ptr<LLM>>;
+    static constexpr std::chrono::milliseconds REFRESH_PERIOD{300000};
+
+    /// The single manager, created on first use with the application's credentials.
+    static LLMManager* getInstance();
+
+    /// Null: the application's credentials provider.
+    explicit LLMManager(CredentialsProvider* provider);
+    ~LLMManager() override;
+
+    /// Fetches and applies the list; throws `Poco::Net::HTTPException` (no user signed in: code
+    /// 401; service unavailable; failed request) or `Poco::Net::MessageException` (no JSON).
+    void updateLLMs();
+    /// `updateLLMs`; false when it threw one of the two network exceptions.
+    bool updateLLMsSilent(bool ignored = false);
+    /// Queues one refresh on the main thread unless one is queued or running; any thread.
+    void updateLLMsSilentAsync();
+    /// `updateLLMs` while the list is empty.
+    void updateLLMsIfNecessary();
+
+    const LLMList& getLLMs() const { return m_llms; }
+    void setLLMs(const LLMList& llms) { m_llms = llms; }
+    /// The models of the type (and category); none for UNKNOWN.
+    LLMList getLLMs(LLMType type, const std::optional<LLMCategory>& category) const;
+    /// The same on the raw texts; an empty type matches every model.
+    LLMList getLLMs(const std::string& type, const std::optional<std::string>& category) const;
+    std::optional<std::shared_ptr<LLM>> doFindLLM(int id) const;
+    /// `doFindLLM`, refreshing the list once on a miss.
+    std::optional<std::shared_ptr<LLM>> findLLM(int id);
+
+    /// The models of an answer's "_embedded"."llms" array (empty without one); throws
+    /// `Poco::Net::MessageException` for a text that is not JSON.
+    static LLMList parseJsonResponse(const std::string& text);
+    /// Replaces the list; LLMS_CHANGED unless every old model has an equal one in the new list
+    /// of the same length.
+    void updateLLMsFromList(const LLMList& llms);
+    /// A client of the AI service with the user's credentials; null without them.
+    std::shared_ptr<Q7RestClient> createClient() const;
+
+    /// Starts the refresh timer and follows the AI creation features (start-up; the period is
+    /// injectable for tests).
+    void connectComponents(std::chrono::milliseconds period = REFRESH_PERIOD);
+    void disconnectComponents();
+    SlotResult onFeature(FeatureActionSlotData data);
+    /// Whether an asynchronous refresh is queued or running.
+    bool isAsyncUpdatePending() const { return m_asyncUpdatePending.load(); }
+
+    /// An empty list, the timer stopped, the given provider (null: the application's), without
+    /// notifying (tests).
+    void reset(CredentialsProvider* provider = nullptr);
+
+private:
+    void onUpdateTimer(wxTimerEvent& event);
+
+    LLMList m_llms;
+    std::unique_ptr<wxEvtHandler> m_timerHandler;
+    std::unique_ptr<wxTimer> m_updateTimer;
+    CredentialsProvider* m_credentialsProvider;
+    std::atomic<bool> m_asyncUpdatePending{false};
+    bool m_featuresConnected = false;
+};

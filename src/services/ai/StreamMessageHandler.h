@@ -1,0 +1,38 @@
+#pragma once
+
+#include "services/ai/AIEventData.h"
+#include "services/ai/AIMessageParser.h"
+#include "utils/EnumNames.h"
+#include "utils/RegistryActionObserveable.h"
+
+#include <memory>
+#include <string>
+
+class Document;
+struct LLM;
+
+/// Writes streamed AI answers into documents while they arrive and reports each phase of a
+/// stream as an event (every event carries the document, the error of AFTER_ERROR_HANDLING and
+/// the answering model when known). Several documents may stream through one handler at once.
+/// Main thread only.
+class StreamMessageHandler
+    : public RegistryActionObserveable<StreamMessageHandlerEvent, AIEventData> {
+public:
+    StreamMessageHandler() : RegistryActionObserveable(7) {}
+    virtual ~StreamMessageHandler() = default;
+    StreamMessageHandler(const StreamMessageHandler&) = delete;
+    StreamMessageHandler& operator=(const StreamMessageHandler&) = delete;
+
+    /// Called when a request is sent, before any frame of its answer arrives.
+    virtual void prepareResponse(const std::shared_ptr<Document>& document,
+                                 const std::shared_ptr<LLM>& llm) = 0;
+    /// Called for every received frame, in arrival order.
+    virtual void handleRawMessage(const std::shared_ptr<Document>& document,
+                                  const std::string& frame) = 0;
+    /// Drops the answer's state and releases its locks, without any event (cancel, time-out).
+    virtual void forceCleanup(const std::shared_ptr<Document>& document) = 0;
+    virtual void handleBeginOfStream(const std::shared_ptr<Document>& document,
+                                     const AIMessageParser::StreamControlMessage& message) = 0;
+    virtual void handleEndOfStream(const std::shared_ptr<Document>& document) = 0;
+    virtual void processMarkdown(const std::shared_ptr<Document>& document) = 0;
+};

@@ -1,0 +1,74 @@
+#include "services/ai/MarkdownStyleProcessor.h"
+
+#include "AIDocumentFixture.h"
+
+namespace {
+
+class MarkdownStyleProcessorTest : public AIDocumentFixture {};
+
+}  // namespace
+
+// Styles as hexadecimal digits per character: 1 bold, 2 italic, 3 both.
+TEST_F(MarkdownStyleProcessorTest, EmphasisHeadingsAndEscapes)
+{
+    struct Case {
+        std::wstring in;
+        int start;
+        std::wstring out;
+        std::string styles;
+    };
+    const Case cases[] = {
+        {L"**word**", 0, L"word", "1111"},
+        {L"*word*", 0, L"word", "2222"},
+        {L"***word***", 0, L"word", "3333"},
+        {L"***word**", 0, L"*word", "01111"},
+        {L"2 * 3 * 4", 0, L"2 * 3 * 4", "000000000"},
+        {L"*open\nclose*", 0, L"*open\nclose*", "000000000000"},
+        {L"*open\u2029close*", 0, L"*open\u2029close*", "000000000000"},
+        {L"a*b*c", 0, L"abc", "020"},
+        {L"\\*lit\\*", 0, L"*lit*", "00000"},
+        {L"\\\\*b*", 0, L"\\\\b", "002"},
+        {L"## Title\u2029Body", 0, L"Title\u2029Body", "1111100000"},
+        {L"#\u2029x", 0, L"#\u2029x", "000"},
+        {L"a # b", 0, L"a # b", "00000"},
+        {L"  #Head", 0, L"  Head", "001111"},
+        {L"####### Seven", 0, L"# Seven", "1111111"},
+        {L"# T #", 0, L"T #", "111"},
+        {L"_under_", 0, L"_under_", "0000000"},
+        {L"**x**", 5, L"**x**", "00000"},
+        // Markers before the start stay; the character before it takes part in flanking.
+        {L"*a*b*", 2, L"*ab", "002"},
+        {L"**x** *y*", 5, L"**x** y", "0000002"},
+        {L"**bold** and *it*", 0, L"bold and it", "11110000022"},
+        // No rule of three: a run that opens and closes matches whatever the lengths.
+        {L"*a**b*", 0, L"ab", "22"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
+        const auto text = textOf(c.in);
+        EXPECT_TRUE(MarkdownStyleProcessor().process(text, c.start));
+        EXPECT_EQ(text->getContent(), c.out);
+        EXPECT_EQ(stylesOf(text), c.styles);
+    }
+    EXPECT_FALSE(canUndo());
+}
+
+TEST_F(MarkdownStyleProcessorTest, Predicates)
+{
+    EXPECT_FALSE(MarkdownStyleProcessor::isEscaped(L"*", 0));
+    EXPECT_TRUE(MarkdownStyleProcessor::isEscaped(L"\\*", 1));
+    EXPECT_FALSE(MarkdownStyleProcessor::isEscaped(L"\\\\*", 2));
+    const auto text = textOf(L"a *b* (*c*)");
+    EXPECT_TRUE(MarkdownStyleProcessor::isLeftFlanking(*text, 2, 1));
+    EXPECT_FALSE(MarkdownStyleProcessor::isRightFlanking(*text, 2, 1));
+    EXPECT_TRUE(MarkdownStyleProcessor::isRightFlanking(*text, 4, 1));
+    EXPECT_FALSE(MarkdownStyleProcessor::isLeftFlanking(*text, 4, 1));
+    EXPECT_TRUE(MarkdownStyleProcessor::isLeftFlanking(*text, 7, 1)) << "after punctuation";
+    EXPECT_TRUE(MarkdownStyleProcessor::isRightFlanking(*text, 9, 1)) << "before punctuation";
+    const auto runs = MarkdownStyleProcessor::findDelimiterRuns(L"a**b\\*c***", 10);
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[0].position, 11);
+    EXPECT_EQ(runs[0].length, 2);
+    EXPECT_EQ(runs[1].position, 17);
+    EXPECT_EQ(runs[1].length, 3);
+}
