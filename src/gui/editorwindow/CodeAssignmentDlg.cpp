@@ -77,6 +77,8 @@ CodeAssignmentDlg::CodeAssignmentDlg(wxTopLevelWindow* parent)
 {
     setBackgroundColour(WINDOW_BG_CLR);
     setAutoCloseOnSplitter(true);
+    // Shown without taking the keyboard: typing goes on in the editor below it.
+    setShowWithoutActivating(true);
     createCanvasPanel();
     PassageRegistry::enregisterObserver(static_cast<PassageRegistryObserver&>(*this), true);
     defineStyles();

@@ -1,20 +1,18 @@
 #include "gui/editorwindow/AIImpulsePromptDlg.h"
 
+#include "CodeAssignmentTestSupport.h"
 #include "TypingTestSupport.h"
 #include "data/Text.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
-#include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/AISelectionActions.h"
 #include "gui/styles/Colours.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
 
 #include <gtest/gtest.h>
-#include <wx/filename.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace editorwintest {
@@ -72,19 +70,6 @@ public:
     }
 
 protected:
-    static void screenshot(wxWindow* window, const char* name)
-    {
-        const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-        const wxString folder =
-            wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxInitAllImageHandlers();
-        WindowCapture::movePointerAway();
-        const wxImage picture = WindowCapture::captureWhenSettled(window, 3000);
-        ASSERT_TRUE(picture.IsOk());
-        EXPECT_TRUE(picture.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG));
-    }
-
     std::shared_ptr<Text> source;
     std::wstring prompt;
     std::shared_ptr<Text> sourceText;
@@ -134,7 +119,8 @@ TEST_F(AIImpulsePromptDlgTest, AtTheLimitTheCountedPromptMaySendAboveItNot)
         EXPECT_EQ(dialog->getSendButton()->GetToolTipText(), "");
         if (!pictured) {
             pictured = true;
-            screenshot(dialog, "ai-impulse-prompt-at-limit.png");
+            WindowCapture::movePointerAway();
+            codeassignmenttest::saveScreenshot(dialog, "ai-impulse-prompt-at-limit.png");
         }
 
         // A fourth word is refused: the status line says so in the failure colour.

@@ -1,5 +1,6 @@
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 
+#include "CodeAssignmentTestSupport.h"
 #include "TypingTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "commands/PassageCommand.h"
@@ -15,24 +16,20 @@
 #include "data/Person.h"
 #include "data/Selection.h"
 #include "gui/draw/ScrollBar.h"
-#include "gui/draw/WindowCapture.h"
-#include "gui/editor/Block.h"
-#include "gui/painted/PaintedScope.h"
 #include "gui/painted/PaintedToolBar.h"
-#include "gui/painted/Q7OptionCanvas.h"
 #include "gui/painted/rows/PaintedAIMemoCode.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 
 #include <gtest/gtest.h>
-#include <wx/filename.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace editorwintest {
 namespace {
+
+using namespace codeassignmenttest;
 
 /// Counts CHANGED and what the getters answered at each notification.
 struct ChangeRecorder {
@@ -88,41 +85,6 @@ protected:
         settle(80);
     }
 
-    /// The virtual rectangle of a row of the popup.
-    static wxRect rowRect(CodeAssignmentDlg* popup, Painted* row)
-    {
-        const auto scope = popup->getCanvas()->getPaintedPanel().findScope(
-            PaintedScope(row, wxRect(), SCOPE_FULL));
-        return scope ? scope->getRect() : wxRect();
-    }
-
-    static wxPoint rowOnScreen(CodeAssignmentDlg* popup, std::size_t index)
-    {
-        const wxRect rect = rowRect(popup, popup->getRows().at(index));
-        return popup->getCanvas()->virtualToScreenPos(
-            wxPoint(rect.x + 40, rect.y + rect.height / 2));
-    }
-
-    /// The screen centre of a tool-bar button on the row, once the tool bar shows it.
-    static std::optional<wxPoint> buttonOnScreen(CodeAssignmentDlg* popup, std::size_t index,
-                                                 ScopeId id)
-    {
-        Q7Canvas* canvas = popup->getCanvas();
-        const wxRect rect = rowRect(popup, popup->getRows().at(index));
-        for (int x = rect.GetRight(); x >= rect.x; --x) {
-            std::vector<PaintedScope> under;
-            canvas->findScopesByClickOrder(wxPoint(x, rect.y + rect.height / 2), under);
-            for (const PaintedScope& scope : under) {
-                if (scope.getId() == id && scope.hasPainted()) {
-                    const wxRect& hit = scope.getRect();
-                    return canvas->virtualToScreenPos(
-                        wxPoint(hit.x + hit.width / 2, hit.y + hit.height / 2));
-                }
-            }
-        }
-        return std::nullopt;
-    }
-
     void moveTo(const wxPoint& screen)
     {
         m_sim.MouseMove(screen);
@@ -144,8 +106,7 @@ protected:
     {
         moveTo(rowOnScreen(popup, index));
         std::optional<wxPoint> button;
-        for (wxStopWatch watch;
-             !(button = buttonOnScreen(popup, index, id)) && watch.Time() < 3000;) {
+        for (wxStopWatch watch; !(button = scopeOnRow(popup, index, id)) && watch.Time() < 3000;) {
             wxTheApp->Yield();
         }
         ASSERT_TRUE(button.has_value());
@@ -165,24 +126,6 @@ protected:
         return editor;
     }
 
-    /// A screen point in the underline band below the character at `position`.
-    static wxPoint underlineAt(Editor* editor, int position)
-    {
-        Block* block = editor->getStartBlock();
-        while (block != nullptr && !(block->getStart() <= position && position < block->getEnd())) {
-            block = block->getNextBlock();
-        }
-        EXPECT_NE(block, nullptr);
-        if (block == nullptr) {
-            return {};
-        }
-        const wxRect caret = block->getCaretRectOn(position);
-        const int left = editor->getBlockRect(block).x;
-        const int top = editor->getBlockPos(block).y - editor->getScrollPosition();
-        return editor->ClientToScreen(
-            wxPoint(left + caret.x + 2, top + caret.y + caret.height + 2));
-    }
-
     /// Opens the editor's popup by a click on the underlines at `position`.
     CodeAssignmentDlg* clickUnderlines(Editor* editor, int position)
     {
@@ -191,18 +134,6 @@ protected:
         CodeAssignmentDlg* popup = editor->getCodeAssignmentPopup();
         waitShown(popup);
         return popup;
-    }
-
-    static void screenshot(wxWindow* window, const char* name)
-    {
-        const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-        const wxString folder =
-            wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxInitAllImageHandlers();
-        const wxImage picture = WindowCapture::captureWhenSettled(window, 3000);
-        ASSERT_TRUE(picture.IsOk());
-        EXPECT_TRUE(picture.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG));
     }
 
     GlobalCatcherEventFilter m_catcher;
@@ -401,13 +332,15 @@ TEST_F(CodeAssignmentDlgTest, UnderThreeOverlappingCodingsPinAndDeleteWork)
     CodeAssignmentDlg* popup = clickUnderlines(editor, 33);
     ASSERT_TRUE(popup->IsShown());
     ASSERT_EQ(popup->getRows().size(), 3u);
+    // The keyboard stays with the text.
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
     // Under the line, inside the frame.
     EXPECT_GT(popup->GetScreenPosition().y, underlineAt(editor, 33).y);
     moveTo(rowOnScreen(popup, 1));
     ASSERT_TRUE(popup->getToolBar()->isEnabled());
-    screenshot(popup, "code-assignment-popup.png");
+    saveScreenshot(popup, "code-assignment-popup.png");
     // The screen reads back the popup over the text it belongs to.
-    screenshot(editor, "code-assignment-popup-over-text.png");
+    saveScreenshot(editor, "code-assignment-popup-over-text.png");
 
     // Pin: the code of the row goes to the board, the popup closes.
     const auto codeOfRow = [popup](std::size_t index) {
@@ -419,6 +352,13 @@ TEST_F(CodeAssignmentDlgTest, UnderThreeOverlappingCodingsPinAndDeleteWork)
     const auto& requests = PinRequests::getRecordingPinBoard().getRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests.front().item == Pinable(pinned));
+
+    // Escape, typed into the text, closes it.
+    popup = clickUnderlines(editor, 33);
+    ASSERT_TRUE(popup->IsShown());
+    m_sim.Char(WXK_ESCAPE);
+    settle(120);
+    EXPECT_FALSE(popup->IsShown());
 
     // Delete: the coding goes, its text stays selected; one undo brings it back.
     popup = clickUnderlines(editor, 33);

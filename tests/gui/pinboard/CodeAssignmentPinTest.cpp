@@ -1,13 +1,12 @@
 // The code-assignment popup of an editor pins the code of a row on the real board.
 #include "PinBoardFixture.h"
 
+#include "gui/editorwindow/CodeAssignmentTestSupport.h"
+
 #include "controllers/wiring/PinRequests.h"
 #include "data/Coding.h"
-#include "gui/editor/Block.h"
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/Editor.h"
-#include "gui/painted/PaintedScope.h"
-#include "gui/painted/Q7OptionCanvas.h"
 #include "gui/painted/rows/PaintedCode.h"
 #include "gui/pinboard/CommentPins.h"
 #include "gui/theming/Theme.h"
@@ -17,6 +16,9 @@
 
 namespace pinboardtest {
 namespace {
+
+using codeassignmenttest::scopeOnRow;
+using codeassignmenttest::underlineAt;
 
 class CodeAssignmentPinTest : public PinBoardFixture {
 protected:
@@ -44,48 +46,6 @@ protected:
         editor->Update();
         settle(80);
         return editor;
-    }
-
-    /// The screen point in the underline band below the character at `position`.
-    static wxPoint underlineAt(Editor* editor, int position)
-    {
-        Block* block = editor->getStartBlock();
-        while (block != nullptr && !(block->getStart() <= position && position < block->getEnd())) {
-            block = block->getNextBlock();
-        }
-        if (block == nullptr) {
-            return {};
-        }
-        const wxRect caret = block->getCaretRectOn(position);
-        const int left = editor->getBlockRect(block).x;
-        const int top = editor->getBlockPos(block).y - editor->getScrollPosition();
-        return editor->ClientToScreen(
-            wxPoint(left + caret.x + 2, top + caret.y + caret.height + 2));
-    }
-
-    /// The screen centre of scope `id` on the row `index` of the popup, once it is there.
-    static std::optional<wxPoint> scopeOnRow(CodeAssignmentDlg* popup, std::size_t index,
-                                             ScopeId id)
-    {
-        Q7Canvas* canvas = popup->getCanvas();
-        const auto full = canvas->getPaintedPanel().findScope(
-            PaintedScope(popup->getRows().at(index), wxRect(), SCOPE_FULL));
-        if (!full) {
-            return std::nullopt;
-        }
-        const wxRect rect = full->getRect();
-        for (int x = rect.GetRight(); x >= rect.x; --x) {
-            std::vector<PaintedScope> under;
-            canvas->findScopesByClickOrder(wxPoint(x, rect.y + rect.height / 2), under);
-            for (const PaintedScope& scope : under) {
-                if (scope.getId() == id && scope.hasPainted()) {
-                    const wxRect& hit = scope.getRect();
-                    return canvas->virtualToScreenPos(
-                        wxPoint(hit.x + hit.width / 2, hit.y + hit.height / 2));
-                }
-            }
-        }
-        return std::nullopt;
     }
 
     wxFrame* editorFrame = nullptr;
