@@ -86,7 +86,12 @@ CodeAssignmentDlg::CodeAssignmentDlg(wxTopLevelWindow* parent)
     m_canvas->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK, &CodeAssignmentDlg::onClickOnEntity,
                                     this);
     layoutComponents();
-    Bind(wxEVT_LEAVE_WINDOW, &CodeAssignmentDlg::onLeaveWindow, this);
+    // The pointer leaves the popup through whichever of its windows it was over.
+    for (wxWindow* window :
+         {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_canvas),
+          static_cast<wxWindow*>(getContentPanel()), static_cast<wxWindow*>(getOuterPanel())}) {
+        window->Bind(wxEVT_LEAVE_WINDOW, &CodeAssignmentDlg::onLeaveWindow, this);
+    }
     Bind(wxEVT_KEY_DOWN, &CodeAssignmentDlg::onKey, this);
     Bind(wxEVT_CHAR, &CodeAssignmentDlg::onKey, this);
     Bind(wxEVT_SET_FOCUS, &CodeAssignmentDlg::onFocus, this);

@@ -267,10 +267,17 @@ TEST_F(CodeAssignmentDlgTest, LeavingThroughTheBottomStripForgetsTheHoveredEntry
     EXPECT_EQ(popup->getMouseOverSelection(), nullptr);
     EXPECT_EQ(changes.count, count + 1);
 
+    // Straight from the row out of the popup's bottom edge as well.
+    moveTo(rowOnScreen(popup, 0));
+    ASSERT_EQ(popup->getMouseOverSelection(), coding.get());
+    moveTo(wxPoint(area.x + 40, area.GetBottom() + 30));
+    EXPECT_EQ(popup->getMouseOverSelection(), nullptr);
+    EXPECT_EQ(changes.count, count + 3);
+
     // Leaving again with nothing hovered tells nothing.
     moveTo(wxPoint(area.x + 40, area.y + 3));
     moveTo(wxPoint(area.x + 40, area.y - 30));
-    EXPECT_EQ(changes.count, count + 1);
+    EXPECT_EQ(changes.count, count + 3);
 }
 
 TEST_F(CodeAssignmentDlgTest, ARowWhosePassageAnUndoDeletedStaysVisibleAndInert)
