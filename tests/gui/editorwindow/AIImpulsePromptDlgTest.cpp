@@ -151,6 +151,18 @@ TEST_F(AIImpulsePromptDlgTest, AtTheLimitTheCountedPromptMaySendAboveItNot)
     EXPECT_EQ(prompt, L"one two");
 }
 
+TEST_F(AIImpulsePromptDlgTest, APromptOfExactlyTheLimitIsSent)
+{
+    setLimit(4);
+    const int answer = run([&](AIImpulsePromptDlg* dialog) {
+        type(dialog->getPromptEditor(), L"she felt very welcome");
+        key(dialog, WXK_RETURN);
+    });
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(prompt, L"she felt very welcome");
+}
+
 TEST_F(AIImpulsePromptDlgTest, AWordCountAboveTheLimitCannotBeSent)
 {
     setLimit(2);
