@@ -10,6 +10,7 @@
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/frame/StatusController.h"
+#include "gui/popups/FusionProjectDialogs.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/utils/MessageNotifier.h"
@@ -151,6 +152,7 @@ void registerMessageDialogs()
     TextImportQuestions::set(std::make_unique<DialogTextImportQuestions>());
     TimestampReplaceQuestion::set(std::make_unique<DialogTimestampQuestion>());
     RefiImportHooks::set(std::make_unique<DialogRefiImportHooks>());
+    setFusionDialogs(std::make_unique<FusionProjectDialogs>());
 
     AppHooks hooks = AppHooks::get();
     hooks.chooseLanguage = chooseLanguage;

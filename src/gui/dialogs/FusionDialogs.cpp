@@ -2,34 +2,56 @@
 
 #include "data/AIDialog.h"
 #include "data/Text.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/styles/BaseSizes.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include <wx/textctrl.h>
 
 namespace {
 
 constexpr int OK = 5100;
+constexpr int CANCEL = 5101;
+const BaseSize<wxSize> EXPLANATION_MIN_SIZE_BASE(wxSize(400, -1));
+const BaseSize<wxSize> IDENTIFICATOR_MIN_SIZE_BASE(wxSize(300, -1));
 
 }  // namespace
 
 int FusionDialogs::showExplanationDialog(wxTopLevelWindow* parent)
 {
-    MessageDlg dialog(parent, languageStringOrKey("FUSION_PROJECT_INFO_1"), MessageDlg::QUESTION);
-    for (const char* key : {"FUSION_PROJECT_INFO_2", "FUSION_PROJECT_INFO_3",
-                            "FUSION_PROJECT_INFO_4", "FUSION_PROJECT_INFO_5"}) {
-        dialog.addLabel(languageStringOrKey(key), BaseSize<int>(0), true);
+    MessageDlg dialog(parent, wxString(), MessageDlg::INFO);
+    dialog.setMinSize(EXPLANATION_MIN_SIZE_BASE);
+    dialog.addLabel(languageStringOrKey("FUSION_PROJECT_NOUN"), FONT_6, ZERO_BASE, false);
+    dialog.addLabel(languageStringOrKey("FUSION_PROJECT_INFO_1"), MESSAGE_DIALOG_LABEL_MARGIN_TOP,
+                    false);
+    dialog.addLabel(languageStringOrKey("FUSION_PROJECT_INFO_2"), MESSAGE_DIALOG_LABEL_MARGIN_TOP,
+                    true);
+    for (const char* key :
+         {"FUSION_PROJECT_INFO_3", "FUSION_PROJECT_INFO_4", "FUSION_PROJECT_INFO_5"}) {
+        dialog.addLabel(languageStringOrKey(key), ZERO_BASE, true);
     }
-    return dialog.open(wxString());
+    // Escape does not start the merge.
+    dialog.setEscapeCloseAction(CANCEL);
+    return dialog.open(PREFID_FUSION_PROJECT_HINT);
 }
 
 int FusionDialogs::showIdentificatorDialog(wxTopLevelWindow* parent, std::wstring& identifier)
 {
-    MessageDlg dialog(parent, languageStringOrKey("FUSION_PROJECT_IDENTIFICATOR_MESSAGE"),
-                      MessageDlg::QUESTION);
-    auto* field = new wxTextCtrl(dialog.getControlPanel(), wxID_ANY, wxString(identifier));
-    dialog.addControl(field, BaseSize<int>(8), wxSizerFlags().Expand());
+    MessageDlg dialog(parent, wxString(), MessageDlg::QUESTION);
+    dialog.setMinSize(IDENTIFICATOR_MIN_SIZE_BASE);
+    dialog.addLabel(languageStringOrKey("FUSION_PROJECT_IDENTIFICATOR_HEADLINE"), FONT_6, ZERO_BASE,
+                    false);
+    dialog.addLabel(languageStringOrKey("FUSION_PROJECT_IDENTIFICATOR_MESSAGE"),
+                    MESSAGE_DIALOG_LABEL_MARGIN_TOP, false);
+    auto* field = new Q7TextCtrl(dialog.getControlPanel(), wxID_ANY, wxString(identifier),
+                                 wxTE_PROCESS_ENTER);
+    field->setBorder(0);
+    dialog.addControl(field, MESSAGE_DIALOG_CONTROL_MARGIN_TOP, wxSizerFlags().Expand());
+    dialog.setFocusWindowAfterShow(field->getTextCtrl());
     const int action = dialog.open(wxString());
+    // Taken as typed: an empty identifier labels nothing.
     if (action == OK) {
         identifier = field->GetValue().ToStdWstring();
     }

@@ -11,9 +11,10 @@ class AIDialog;
 class Text;
 class wxTopLevelWindow;
 
-/// The three questions of merging another project into the open one. The defaults are plain
-/// message dialogs: the explanation and the differences as OK/Cancel questions, the identifier
-/// in a text field. The merge dialogs install richer ones through `setFusionDialogs`; tests
+/// The three questions of merging another project into the open one: the explanation (an
+/// information that can be switched off for good under the hint key "FUSION_PROJECT_HINT"), the
+/// identifier in a text field, and the differences, here as a plain list. The application
+/// installs the differences in tables (`FusionProjectDialogs`) through `setFusionDialogs`; tests
 /// install answers. Each returns the close action: 5100 to go on, anything else stops the
 /// merge. Main thread only.
 class FusionDialogs {

@@ -46,8 +46,8 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
     m_passageHandler = std::make_shared<EditorPassageHandler>();
     m_visibleComments->setScale(4.0);
     m_quotePolicy = createDefaultQuotePolicy();
-    m_codeAssignmentDlg =
-        CodeAssignmentDlg::create(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)));
+    m_codeAssignmentDlg = CodeAssignmentDlg::create(Q7DialogBase::resolveDialogParent(this));
+    m_codeAssignmentDlg->addAutoCloseOnScrollBar(m_scrollBar);
 
     m_caretTimer.Start(CARET_BLINK_MS);
     m_bufferTimer.Start(BUFFER_WRITE_MS);
@@ -79,7 +79,12 @@ Editor::~Editor()
     auto& preferences = PreferenceEditorController::getInstance();
     preferences.deregisterFor(this, PREFID_EDITOR_GLOBAL_ZOOM_PERCENT);
     preferences.deregisterFor(this, PREFID_TIMESTAMP_FORMAT);
-    m_codeAssignmentDlg.reset();
+    if (m_codeAssignmentDlg) {
+        m_codeAssignmentDlg->disconnectCodeAssignmentDlgAction(
+            CodeAssignmentDlgAction::CHANGED, &Editor::onCodeAssignmentChanged, this);
+        m_codeAssignmentDlg->removeAutoCloseOnScrollBar(m_scrollBar);
+        m_codeAssignmentDlg->Destroy();
+    }
     disconnectComponents();
     m_caretTimer.Stop();
     m_bufferTimer.Stop();
@@ -128,7 +133,8 @@ void Editor::bindEvents()
     Bind(wxEVT_BUTTON, &Editor::onAIMenuButton, this, SelectionOptionPanel::AI_IMPULSE_ITEM_ID);
     Bind(wxEVT_BUTTON, &Editor::onAIMenuButton, this, SelectionOptionPanel::AI_DIALOG_ITEM_ID);
     Bind(wxEVT_CHILD_FOCUS, &Editor::onChildFocus, this);
-    m_codeAssignmentDlg->setChangedHandler([this] { onCodeAssignmentChanged(); });
+    m_codeAssignmentDlg->connectCodeAssignmentDlgAction(CodeAssignmentDlgAction::CHANGED,
+                                                        &Editor::onCodeAssignmentChanged, this);
 }
 
 void Editor::init()

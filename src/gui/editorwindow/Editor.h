@@ -28,6 +28,7 @@
 #include <wx/font.h>
 #include <wx/region.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <initializer_list>
@@ -43,6 +44,7 @@ class AIImpuls;
 class Block;
 class Code;
 class CodeAssignmentDlg;
+struct CodeAssignmentDlgActionSlotData;
 class Command;
 class Comment;
 class DataItem;
@@ -414,7 +416,7 @@ public:
     void setHorizontalMemoPaddingBase(const BaseSize<int>& base);
     void setVerticalMemoPaddingBase(const BaseSize<int>& base);
     EditorPassageHandler* getPassageHandler() const { return m_passageHandler.get(); }
-    CodeAssignmentDlg* getCodeAssignmentPopup() const { return m_codeAssignmentDlg.get(); }
+    CodeAssignmentDlg* getCodeAssignmentPopup() const { return m_codeAssignmentDlg; }
     VisibleComments* getVisibleComments() const { return m_visibleComments.get(); }
     SelectionOptionPanel* getSelectionOptionPanel() const { return m_selectionOptionPanel; }
     /// The quote policy set on new blocks.
@@ -667,7 +669,7 @@ public:
     void onMemoButton(wxCommandEvent& event);
     /// The code-assignment pop-up changed: a deleted coding's text is selected again, a chosen
     /// passage becomes the handled one.
-    void onCodeAssignmentChanged();
+    SlotResult onCodeAssignmentChanged(CodeAssignmentDlgActionSlotData data);
 
     // ---- Search (EditorSearch.cpp) ----
     /// Stores the term, recounts its hits and repaints.
@@ -697,6 +699,9 @@ public:
     bool isReplacing() const { return m_replacing; }
 
 protected:
+    // The popup passes the keys that reach it on to its editor.
+    friend class CodeAssignmentDlg;
+
     /// Whether Shift or Control is held now (the keyboard state, not an event): coding then keeps
     /// the selections.
     virtual bool isKeepSelectionsModifierDown() const;
@@ -824,7 +829,8 @@ private:
     ScrollBar* m_scrollBar = nullptr;
     SelectionOptionPanel* m_selectionOptionPanel = nullptr;
     PersonsDropDownCtrl* m_personsDropDown = nullptr;
-    std::unique_ptr<CodeAssignmentDlg> m_codeAssignmentDlg;
+    // Owned by the top-level window, which may destroy it first.
+    wxWeakRef<CodeAssignmentDlg> m_codeAssignmentDlg;
     // Shared: undo steps hold the handler weakly.
     std::shared_ptr<EditorPassageHandler> m_passageHandler;
     std::unique_ptr<VisibleComments> m_visibleComments;

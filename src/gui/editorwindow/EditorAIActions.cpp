@@ -228,29 +228,31 @@ void Editor::onMemoButton(wxCommandEvent& /*event*/)
     Refresh(true);
 }
 
-void Editor::onCodeAssignmentChanged()
+SlotResult Editor::onCodeAssignmentChanged(CodeAssignmentDlgActionSlotData)
 {
     m_commentsDirty = true;
-    if (const std::shared_ptr<Coding> deleted = m_codeAssignmentDlg->takeLastDeletedCoding();
-        deleted && deleted->getDocument() &&
+    if (Passage* deleted = m_codeAssignmentDlg->getLastDeletedCoding();
+        deleted != nullptr && deleted->getDocument() &&
         Block::getBlockOnPos(deleted->getStart(), deleted->getDocument().get(), m_firstBlock) !=
             nullptr) {
-        // The text of the deleted coding stays selected so that it can be coded again at once.
+        // The text of the deleted entry stays selected so that it can be coded again at once.
         addSelection(deleted->getDocument(), deleted->getRange());
         selectCurrentSelection();
         setCaretPosition(deleted->getEnd(), deleted->getDocument().get(), false);
         scrollForwardToCaret(m_firstBlock, deleted->getEnd(), deleted->getDocument().get(),
                              CARET_SCROLL, 0);
     }
-    if (const std::shared_ptr<Passage> chosen = m_codeAssignmentDlg->getSelection()) {
-        if (const std::shared_ptr<Passage> shared = PassageRegistry::getPassage(chosen.get())) {
+    if (Passage* chosen = m_codeAssignmentDlg->getSelection()) {
+        const bool comment = dynamic_cast<Comment*>(chosen) != nullptr;
+        if (const std::shared_ptr<Passage> shared = PassageRegistry::getPassage(chosen)) {
             m_passageHandler->setPassage(shared);
         }
         m_codeAssignmentDlg->close();
-        if (!std::dynamic_pointer_cast<Comment>(chosen)) {
+        if (!comment) {
             m_selectionOptionPanel->update();
         }
         notifyCodingSelected();
     }
     Refresh(true);
+    return SlotResult::NEXT_SLOT;
 }

@@ -268,8 +268,11 @@ wxPoint Editor::computeCodeAssignmentDlgPos(const wxSize& popupSize, int passage
 
 void Editor::setCodeAssignmentDlgPos() const
 {
-    // The pop-up is not yet a window of its own: it has no size to place. Its place is
-    // computed by `computeCodeAssignmentDlgPos` once it has one.
+    if (!m_codeAssignmentDlg) {
+        return;
+    }
+    m_codeAssignmentDlg->SetPosition(computeCodeAssignmentDlgPos(
+        m_codeAssignmentDlg->GetSize(), static_cast<int>(m_hoveredPassages.size())));
 }
 
 void Editor::setAiImpulseCreationEnabled(bool enabled)

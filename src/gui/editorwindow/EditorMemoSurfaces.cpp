@@ -221,9 +221,9 @@ bool Editor::isMemoCodeAssignmentHovered(const std::shared_ptr<Document>& docume
     if (!document || !m_codeAssignmentDlg || !m_codeAssignmentDlg->IsShown()) {
         return false;
     }
-    const auto comment =
-        std::dynamic_pointer_cast<Comment>(m_codeAssignmentDlg->getMouseOverSelection());
-    return comment && comment->hasMemo(document.get());
+    const auto* comment =
+        dynamic_cast<const Comment*>(m_codeAssignmentDlg->getMouseOverSelection());
+    return comment != nullptr && comment->hasMemo(document.get());
 }
 
 bool Editor::isMemoDeleteHovered(const std::shared_ptr<Document>& document) const

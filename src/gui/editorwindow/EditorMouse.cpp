@@ -116,7 +116,7 @@ void Editor::onClickDown(wxMouseEvent& event)
     // A press that only places the caret repaints the caret's old and new line.
     const MoveStart start = startOfMove();
     m_caretVisible = false;
-    if (m_codeAssignmentDlg) {
+    if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
         m_codeAssignmentDlg->close();
     }
     m_dragPointOffset = wxPoint(0, 0);
@@ -296,11 +296,13 @@ void Editor::clickOnBlock(const wxPoint& point, bool /*keep*/)
 
     if (m_codeAssignmentDlg) {
         if (!hasSelections() && !m_hoveredPassages.empty()) {
-            m_codeAssignmentDlg->setPassages(m_hoveredPassages);
-            m_codeAssignmentDlg->setPosition(ClientToScreen(point));
+            m_codeAssignmentDlg->setPassages(std::list<std::shared_ptr<Passage>>(
+                m_hoveredPassages.begin(), m_hoveredPassages.end()));
             selectDirectOnClickOnUnderlines();
             m_codeAssignmentDlg->open();
-        } else {
+            // Its size is known once it is laid out for these rows.
+            setCodeAssignmentDlgPos();
+        } else if (m_codeAssignmentDlg->IsShown()) {
             m_codeAssignmentDlg->close();
         }
     }

@@ -460,7 +460,7 @@ void Editor::beforeDeletePassage(Passage* passage)
     const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
     if (handled && handled.get() == passage) {
         clearSelections();
-        if (m_codeAssignmentDlg) {
+        if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
             m_codeAssignmentDlg->close();
         }
     }
@@ -475,7 +475,7 @@ void Editor::afterDeletePassage(void* passage)
     if (handled && handled.get() == passage) {
         withdrawHandledPassage();
         m_selectionOptionPanel->update();
-        if (m_codeAssignmentDlg) {
+        if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
             m_codeAssignmentDlg->close();
         }
         Refresh(true);

@@ -106,8 +106,7 @@ StyledText Editor::getStyledTextForBlock(Block* block,
     const std::shared_ptr<Passage> handlerPassage = m_passageHandler->getPassage();
     const Range handlerRange = m_passageHandler->getRange();
     const bool popupShown = m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown();
-    const std::shared_ptr<Passage> popupPassage =
-        popupShown ? m_codeAssignmentDlg->getMouseOverSelection() : nullptr;
+    Passage* popupPassage = popupShown ? m_codeAssignmentDlg->getMouseOverSelection() : nullptr;
 
     auto styleKind = [&](PassageType kind) {
         for (const auto& passage : passages) {
@@ -140,7 +139,8 @@ StyledText Editor::getStyledTextForBlock(Block* block,
                 const bool ai = passageKind == PassageType::AI_COMMENT;
                 const wxColour& selected = ai ? EDITOR_AIMEMO_COMMENT_SELECTED_BG_CLR
                                               : EDITOR_MEMO_COMMENT_SELECTED_BG_CLR;
-                if ((popupPassage && popupPassage == passage) || passage == handlerPassage) {
+                if ((popupPassage != nullptr && popupPassage == passage.get()) ||
+                    passage == handlerPassage) {
                     colours.ulColour = selected;
                 } else {
                     colours.bgColour = ai ? AI_COMMENT_BG_CLR : EDITOR_MEMO_COMMENT_BG_CLR;
@@ -178,8 +178,8 @@ StyledText Editor::getStyledTextForBlock(Block* block,
     if (handlerPassage) {
         addBGColorStyle(text, block, handlerPassage.get(), handlerRange);
     }
-    if (popupPassage) {
-        addBGColorStyle(text, block, popupPassage.get(), popupPassage->getRange());
+    if (popupPassage != nullptr) {
+        addBGColorStyle(text, block, popupPassage, popupPassage->getRange());
     }
     for (const auto& selection : m_selections) {
         if (selection && selection->getDocument() == document) {

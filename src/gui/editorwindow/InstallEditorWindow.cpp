@@ -1,6 +1,8 @@
 #include "gui/editorwindow/InstallEditorWindow.h"
 
 #include "commands/CaretCommandFactory.h"
+#include "gui/editorwindow/AIImpulsePromptDlg.h"
+#include "gui/editorwindow/EditorAIServices.h"
 #include "gui/editorwindow/EditorCommand.h"
 
 #include <memory>
@@ -21,4 +23,5 @@ public:
 void installEditorWindow()
 {
     CaretCommandFactory::set(std::make_unique<EditorCaretCommandFactory>());
+    EditorAIServices::setPromptAsker(AIImpulsePromptDlg::createAsker());
 }

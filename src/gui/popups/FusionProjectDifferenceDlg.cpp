@@ -86,7 +86,7 @@ void FusionProjectDifferenceDlg::addHeader(const wxString& nameTitle,
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     Q7ExtendedLabel* nameColumnTitle = wrappingLabel(header, nameTitle);
     m_nameTitles.push_back(nameColumnTitle);
-    row->Add(nameColumnTitle, 2, wxEXPAND);
+    row->Add(nameColumnTitle, 0, wxEXPAND);
     addScalableSpacer(row, COLUMN_GAP_BASE);
     row->Add(wrappingLabel(header, differenceTitle), 1, wxEXPAND);
     // The titles stand over the columns, not over the table's scroll bar.
@@ -116,7 +116,7 @@ Q7ScrollPanel* FusionProjectDifferenceDlg::addTable(
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         Q7ExtendedLabel* name = nameLabel(content, itemName);
         m_nameLabels.push_back(name);
-        row->Add(name, 2);
+        row->Add(name, 0);
         addScalableSpacer(row, COLUMN_GAP_BASE);
         row->Add(wrappingLabel(content, description), 1);
         if (!first) {
@@ -153,9 +153,11 @@ void FusionProjectDifferenceDlg::updateScrollPanelSize(Q7ScrollPanel* table, int
 
 void FusionProjectDifferenceDlg::updateSizes()
 {
-    // The titles of the name columns are as wide as the names, so they stand over them.
+    // The name columns have one fixed width, so the titles stand over the names and a long
+    // description cannot widen the name column (a proportional column would grow with it).
     for (const auto* labels : {&m_nameLabels, &m_nameTitles}) {
         for (Q7ExtendedLabel* label : *labels) {
+            label->SetMinSize(wxSize(*m_nameWidth, -1));
             label->SetMaxSize(wxSize(*m_nameWidth, -1));
         }
     }
@@ -166,4 +168,22 @@ void FusionProjectDifferenceDlg::updateSizes()
                               rowHeight);
     }
     MessageDlg::updateSizes();
+}
+
+void FusionProjectDifferenceDlg::relayout()
+{
+    MessageDlg::relayout();
+    // The message wraps its texts for a pleasant shape of its own; the tables may make the
+    // dialog wider, and the texts then take that width instead of leaving empty lines below.
+    const int width = getControlPanel()->GetSize().x;
+    bool widened = false;
+    for (Q7ExtendedLabel* label : getLabels()) {
+        if (label->GetBestSize().x < width) {
+            label->defineBestSize(width);
+            widened = true;
+        }
+    }
+    if (widened) {
+        Fit();
+    }
 }

@@ -47,6 +47,8 @@ public:
 
     /// Sizes the name labels and the tables, then lays the message out.
     void updateSizes() override;
+    /// The message's layout, with its texts as wide as the tables when those are wider.
+    void relayout() override;
 
 private:
     template <typename Item>

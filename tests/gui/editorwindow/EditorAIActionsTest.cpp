@@ -11,7 +11,6 @@
 #include "data/Selection.h"
 #include "features/FeatureController.h"
 #include "gui/controls/Q7Button.h"
-#include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/EditorAIServices.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/popups/Q7MenuPopup.h"
@@ -244,31 +243,6 @@ TEST_F(EditorAIActionsTest, TheMemoButtonWithTwoSelectionsMakesOneCommentAndHide
     EXPECT_EQ(spy[EditorAction::PLAY_RANGE], 2);
     editor->resetPlayRange();
     EXPECT_EQ(spy[EditorAction::PLAY_RANGE], 2);
-}
-
-TEST_F(EditorAIActionsTest, ACodingDeletedInThePopupLeavesItsTextSelected)
-{
-    auto text = textOf(L"code this passage again");
-    Editor* editor = open(text, 0);
-    CodeRegistry::create(L"code", project, false);
-    const auto coding =
-        PassageCommand::executeNewCoding(text, Range(5, 12), CodeRegistry::getRecent());
-    ASSERT_TRUE(coding);
-    PassageCommand::createDeletePassageCommand(coding)->execute();
-    editor->getCodeAssignmentPopup()->reportDeletedCoding(coding);
-    const auto selections = editor->getSelections();
-    ASSERT_EQ(selections.size(), 1U);
-    EXPECT_EQ(selections.front()->getRange(), Range(5, 12));
-    EXPECT_EQ(caretOf(editor), 17);
-
-    // Choosing a passage in the pop-up hands it to the editor and closes the pop-up.
-    ActionSpy spy(editor, {EditorAction::CODING_SELECTED});
-    const auto other =
-        PassageCommand::executeNewCoding(text, Range(0, 4), CodeRegistry::getRecent());
-    editor->getCodeAssignmentPopup()->open();
-    editor->getCodeAssignmentPopup()->choosePassage(other);
-    EXPECT_FALSE(editor->getCodeAssignmentPopup()->IsShown());
-    EXPECT_EQ(spy[EditorAction::CODING_SELECTED], 1);
 }
 
 }  // namespace

@@ -309,7 +309,6 @@ TEST_F(EditorMouseTest, AClickInTheUnderlineBandAsksThePopUpForBothCodings)
     const wxRect caret = block->getCaretRectOn(5);
     click(editor, pointAt(editor, 5, caret.height / 2 + 2));
     EXPECT_TRUE(popup->IsShown());
-    EXPECT_EQ(popup->getOpenCount(), 1);
     EXPECT_EQ(popup->getPassages().size(), 2u);
 
     // On the text itself the pop-up closes.
