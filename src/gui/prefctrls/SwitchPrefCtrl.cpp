@@ -21,6 +21,7 @@ SwitchPrefCtrl::SwitchPrefCtrl(wxWindow* parent, int id, const wxString& label,
     m_paintedSwitch->setParentColour(GetBackgroundColour());
     m_paintedSwitch->getStyles()->setScaledPaddingLeftRight(BaseSize<int>(0));
     m_switchComponent = wxPGFComponent::create(this, wxID_ANY, m_paintedSwitch);
+    fitSwitch();
     updateSwitch();
     m_sizer->Add(m_switchComponent, 0, wxALIGN_CENTER_VERTICAL);
     m_label->Show(!label.empty());
@@ -66,6 +67,13 @@ void SwitchPrefCtrl::onPreferenceEvent(wxString, PreferenceEventType)
     updateSwitch();
 }
 
+void SwitchPrefCtrl::fitSwitch()
+{
+    // The canvas takes the laid-out switch's size as its own.
+    m_switchComponent->layout(false, LayoutMode::Force);
+    m_switchComponent->SetMinSize(m_switchComponent->GetBestSize());
+}
+
 wxWindow* SwitchPrefCtrl::getFocusObject()
 {
     return m_switchComponent;
@@ -76,5 +84,6 @@ void SwitchPrefCtrl::updateSizes()
     PrefCtrl::updateSizes();
     if (m_switchComponent != nullptr) {
         m_switchComponent->updatePPI();
+        fitSwitch();
     }
 }

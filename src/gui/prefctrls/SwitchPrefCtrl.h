@@ -38,6 +38,7 @@ public:
 private:
     SlotResult onSwitch(Q7CanvasActionSlotData data);
     void onClick(wxMouseEvent& event);
+    void fitSwitch();
 
     PaintedSwitch* m_paintedSwitch = nullptr;
     wxPGFComponent* m_switchComponent = nullptr;
