@@ -166,7 +166,8 @@ SlotResult PreferencePanel::onGlobalModeEnabled(GlobalSwitchActionSlotData)
         window->Show(analysis);
     }
     if (!modes->isDuringStartup()) {
-        Layout();
+        // With the scroll panel, so that the scrolled extent follows the hidden rows.
+        refresh();
     }
     return SlotResult::NEXT_SLOT;
 }
@@ -288,7 +289,10 @@ Q7Button* PreferencePanel::addButton(int id, const wxString& textKey)
     addScalableSpacer(innerSizer, PREFERENCE_PANEL_HORIZONTAL_GAP_BASE);
     Q7Button* button = Q7Button::createLabelButton(inner, id, text(textKey), BUTTON_THEME);
     button->getStyles()->setScaledHeight(PREFERENCE_PANEL_HEIGHT_BASE);
+    button->setBestSizeAsMinSize(false);
     button->updatePPI();
+    // The label does not widen it: every such button fills the right half exactly.
+    button->SetMinSize(wxSize(1, -1));
     innerSizer->Add(button, 1, wxEXPAND);
     inner->SetSizer(innerSizer);
     sizer->Add(inner, 0, wxEXPAND);

@@ -21,7 +21,8 @@
 
 namespace {
 
-const BaseSize<int> ZOOM_LABEL_WIDTH_BASE(52);
+// Wide enough for "180%" in the value label's font.
+const BaseSize<int> ZOOM_LABEL_WIDTH_BASE(64);
 
 }  // namespace
 

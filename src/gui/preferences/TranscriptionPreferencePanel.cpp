@@ -24,7 +24,6 @@ constexpr int FOOTSWITCH_INFO_ID = 306;
 constexpr long FORMAT_FIELD_STYLE = 0x200400;  // process Enter, no native border
 constexpr int ALL_SIDES = 240;
 const BaseSize<int> ERROR_GAP_BASE(2);
-const BaseSize<int> ERROR_HEIGHT_BASE(20);
 const BaseSize<int> PREVIEW_PADDING_BASE(8);
 
 }  // namespace
@@ -114,9 +113,10 @@ void TranscriptionPreferencePanel::addTimestampFormatInput()
     m_timestampFormatErrorLabel->setFont(FONT_24);
     m_timestampFormatErrorLabel->setTextColor(DIALOG_VALIDATION_ERROR_CLR);
     m_timestampFormatErrorLabel->setExpandedBySizer(true);
-    m_timestampFormatErrorLabel->setMultiline(false);
-    m_timestampFormatErrorLabel->setMaxLines(1);
-    m_timestampFormatErrorLabel->setHeightBase(ERROR_HEIGHT_BASE);
+    // Two lines at most, so that the offending placeholder at the message's end stays visible.
+    m_timestampFormatErrorLabel->setMultiline(true);
+    m_timestampFormatErrorLabel->setMaxLines(2);
+    m_timestampFormatErrorLabel->setMinLines(1);
     m_timestampFormatErrorLabel->updatePPI();
     fieldColumn->Add(m_timestampFormatErrorLabel, 0, wxEXPAND);
     fieldPanel->SetSizer(fieldColumn);

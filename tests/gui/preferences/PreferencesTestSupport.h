@@ -24,6 +24,21 @@ namespace preferencestest {
 using controlstest::settle;
 using controlstest::waitFor;
 
+/// The first control of type `C` inside `parent` bound to `key`.
+template <typename C> C* findControl(wxWindow* parent, const wxString& key)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* control = dynamic_cast<C*>(child);
+            control != nullptr && control->getKey() == key) {
+            return control;
+        }
+        if (C* found = findControl<C>(child, key)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 /// Main preferences with every key declared at its default in a temporary "prefs.pref", the
 /// English texts, the hotkey table with its default keys and the application's event catchers.
 /// Both modes are enabled at the start.

@@ -27,24 +27,10 @@ namespace {
 
 using dialogtest::click;
 using dialogtest::WhenShown;
+using preferencestest::findControl;
 using preferencestest::PreferencesTest;
 using preferencestest::settle;
 using preferencestest::waitFor;
-
-/// The first control of type `C` on the page whose key is `key`.
-template <typename C> C* findControl(wxWindow* page, const wxString& key)
-{
-    for (wxWindow* child : page->GetChildren()) {
-        if (auto* control = dynamic_cast<C*>(child);
-            control != nullptr && control->getKey() == key) {
-            return control;
-        }
-        if (C* found = findControl<C>(child, key)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 wxString selectedValue(DropDownPrefCtrl* control)
 {
