@@ -1,5 +1,6 @@
 #include "gui/preferences/PreferencePanel.h"
 
+#include "gui/controls/FeedbackBanner.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -112,6 +113,28 @@ TEST_F(PreferencePanelTest, StickyFooterShowsBelowTheScrolledArea)
     EXPECT_LT(page->getScrollPanel()->GetSize().y, before);
     EXPECT_GE(page->getStickyFooterParent()->GetPosition().y,
               page->getScrollPanel()->GetRect().GetBottom());
+}
+
+TEST_F(PreferencePanelTest, TheFeedbackBannerSitsBelowTheHeadingAndMakesRoom)
+{
+    auto* page = showInFrame([](wxWindow* parent) {
+        auto* made = new ButtonPage(parent);
+        made->addCategory(wxID_ANY, "AUTOSAVE", wxNullColour);
+        return made;
+    });
+    FeedbackBanner* banner = page->addFeedbackBanner();
+    page->refresh();
+    settle(50);
+    EXPECT_FALSE(banner->IsShown());
+    const int scrollTop = page->getScrollPanel()->GetPosition().y;
+    banner->showFeedback("Saved", FeedbackBanner::Severity::SUCCESS);
+    settle(50);
+    EXPECT_TRUE(banner->IsShown());
+    EXPECT_EQ(banner->GetParent(), page->getHeaderPanel());
+    EXPECT_GT(page->getScrollPanel()->GetPosition().y, scrollTop) << "the page laid out again";
+    banner->hideFeedback();
+    settle(50);
+    EXPECT_EQ(page->getScrollPanel()->GetPosition().y, scrollTop);
 }
 
 TEST_F(PreferencePanelTest, ViewPageHidesItsAnalysisRowsInTranscriptionMode)

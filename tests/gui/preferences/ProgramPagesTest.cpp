@@ -171,10 +171,9 @@ TEST_F(ProgramPagesTest, AutosaveFolderOpensAsAnEncodedFileUrl)
 
 TEST_F(ProgramPagesTest, InfoPageResetsHintsAndPreferences)
 {
-    auto* status = new StatusCtrl(nullptr, wxID_ANY, -1);
-    (void)status;
-    const auto previousUrl = PreferencePanel::setUrlLauncher([](const wxString&) { return true; });
     auto* page = showInFrame([](wxWindow* parent) { return InfoPreferencePanel::create(parent); });
+    auto* status = new StatusCtrl(page->GetParent(), wxID_ANY, -1);
+    StatusController::getInstance()->addStatusCtrl(status);
     // A hint silenced with its answer.
     mainPrefs->ChangePref(PREFID_COPY_HINT, true);
     mainPrefs->ChangePref(PREFID_COPY_HINT + PREFSUFFIX_HINT_ACTION, wxString("5100"));
@@ -183,6 +182,8 @@ TEST_F(ProgramPagesTest, InfoPageResetsHintsAndPreferences)
         EXPECT_FALSE(mainPrefs->keyExists(PREFID_COPY_HINT));
         EXPECT_FALSE(mainPrefs->keyExists(PREFID_COPY_HINT + PREFSUFFIX_HINT_ACTION));
         EXPECT_EQ(prefsText().find("COPY_HINT"), std::string::npos);
+        EXPECT_EQ(status->getText(), "Hints reset");
+        status->setStatusText(wxString(), 0, -1, wxNullColour);
     }
 
     mainPrefs->ChangePref(PREFID_AUTOSAVE_TIME, wxString("60"));
@@ -209,8 +210,8 @@ TEST_F(ProgramPagesTest, InfoPageResetsHintsAndPreferences)
         "Show texts in typewriter font", "Show comments in typewriter font",
         "Fixed width and font for exact speaker overlaps", "Folder for backup copies"};
     EXPECT_EQ(lines, expected);
-    PreferencePanel::setUrlLauncher(previousUrl);
-    status->Destroy();
+    EXPECT_EQ(status->getText(), "Preferences reset");
+    StatusController::getInstance()->removeStatusCtrl(status);
 }
 
 TEST_F(ProgramPagesTest, InfoPageOpensTheManualAndTheSupportMail)
