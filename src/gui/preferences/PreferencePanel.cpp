@@ -111,25 +111,13 @@ void PreferencePanel::createComponents()
     m_scrollBar->SetBackgroundColour(m_backgroundColour);
     m_scrollBar->setVerticalPadding(5);
 
-    m_headerPanel = new wxPanel(this, wxID_ANY);
-    m_headerPanel->SetBackgroundColour(m_backgroundColour);
-    auto* headerOuter = new wxBoxSizer(wxHORIZONTAL);
-    m_headerSizer = new wxBoxSizer(wxVERTICAL);
-    addScalableBorderItem(headerOuter->Add(m_headerSizer, 1, wxEXPAND | wxLEFT | wxRIGHT),
-                          PREFERENCE_PANEL_PADDING_BASE);
+    m_headerPanel = createPaddedPanel(m_headerSizer);
     addScalableSpacer(m_headerSizer, PREFERENCE_PANEL_PADDING_BASE);
     addScalableSpacer(m_headerSizer,
                       PREFERENCE_PANEL_PADDING_BASE - PREFERENCE_PANEL_VERTICAL_SPACE_BASE);
-    m_headerPanel->SetSizer(headerOuter);
 
-    m_stickyFooterParent = new wxPanel(this, wxID_ANY);
-    m_stickyFooterParent->SetBackgroundColour(m_backgroundColour);
-    auto* footerOuter = new wxBoxSizer(wxHORIZONTAL);
-    m_stickyFooterSizer = new wxBoxSizer(wxVERTICAL);
-    addScalableBorderItem(footerOuter->Add(m_stickyFooterSizer, 1, wxEXPAND | wxLEFT | wxRIGHT),
-                          PREFERENCE_PANEL_PADDING_BASE);
+    m_stickyFooterParent = createPaddedPanel(m_stickyFooterSizer);
     addScalableSpacer(m_stickyFooterSizer, PREFERENCE_PANEL_VERTICAL_SPACE_BASE);
-    m_stickyFooterParent->SetSizer(footerOuter);
     m_stickyFooterParent->Hide();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -147,6 +135,18 @@ void PreferencePanel::createComponents()
     m_contentPanel->SetSizer(m_contentSizer);
 
     updatePPI();
+}
+
+wxPanel* PreferencePanel::createPaddedPanel(wxBoxSizer*& innerSizer)
+{
+    auto* panel = new wxPanel(this, wxID_ANY);
+    panel->SetBackgroundColour(m_backgroundColour);
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
+    innerSizer = new wxBoxSizer(wxVERTICAL);
+    addScalableBorderItem(outer->Add(innerSizer, 1, wxEXPAND | wxLEFT | wxRIGHT),
+                          PREFERENCE_PANEL_PADDING_BASE);
+    panel->SetSizer(outer);
+    return panel;
 }
 
 void PreferencePanel::connectComponents()

@@ -134,6 +134,8 @@ protected:
 
 private:
     void onButtonEvent(wxCommandEvent& event);
+    /// A panel of the page's background whose `innerSizer` keeps the page padding left and right.
+    wxPanel* createPaddedPanel(wxBoxSizer*& innerSizer);
 
     std::list<wxWindow*> m_analysisOnlyWindows;
     wxBoxSizer* m_contentSizer = nullptr;
