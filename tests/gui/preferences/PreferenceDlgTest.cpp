@@ -6,7 +6,11 @@
 #include "gui/controls/Q7CheckBox.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
+#include "gui/painted/PaintedSizer.h"
+#include "gui/painted/Q7OptionCanvas.h"
+#include "gui/painted/Q7OptionPanel.h"
 #include "gui/popups/DropDownCtrl.h"
+#include "gui/popups/DropDownPopup.h"
 #include "gui/prefctrls/CheckBoxPrefCtrl.h"
 #include "gui/prefctrls/DropDownPrefCtrl.h"
 #include "gui/preferences/PreferencePanel.h"
@@ -313,6 +317,22 @@ TEST_F(PreferenceDlgTest, DrivenInputIsStoredInThePreferenceFile)
     settle(100);
     EXPECT_TRUE(fileHas("LINES_TEXTS", "2"));
     EXPECT_TRUE(dialog->IsShown()) << "the list closing leaves the window open";
+
+    // The same list by the mouse: a click on the row of "5".
+    click(lines->getComboBox()->getButton());
+    ASSERT_TRUE(waitFor([lines] { return lines->getComboBox()->isPopupShown(); }));
+    settle(150);
+    Q7OptionCanvas* canvas = lines->getComboBox()->getPopup()->getOptionPanel()->getCanvas();
+    const auto& rows = canvas->getSizer()->getSizerItems();
+    ASSERT_GE(rows.size(), 4u);
+    const wxRect row = std::next(rows.begin(), 3)->getLayoutResult().getClientBoundaries();
+    simulator.MouseMove(canvas->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
+    settle(80);
+    simulator.MouseClick();
+    ASSERT_TRUE(waitFor([lines] { return !lines->getComboBox()->isPopupShown(); }));
+    settle(100);
+    EXPECT_TRUE(fileHas("LINES_TEXTS", "5"));
+    EXPECT_TRUE(dialog->IsShown()) << "a click in the list does not close the window";
 
     // A format typed into the transcription page, committed with Enter.
     click(dialog->getEntry(PreferencePage::TRANSCRIPTION));
