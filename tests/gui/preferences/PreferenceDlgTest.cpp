@@ -6,6 +6,7 @@
 #include "gui/controls/Q7CheckBox.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/painted/PaintedSizer.h"
 #include "gui/painted/Q7OptionCanvas.h"
 #include "gui/painted/Q7OptionPanel.h"
@@ -292,6 +293,36 @@ TEST_F(PreferenceDlgTest, PicturesOfTheProgramPagesInBothModes)
     settle(100);
     EXPECT_TRUE(page->getTimestampFormatErrorLabel()->getLabelText().Contains("mmmm"));
     saveScreenshot(dialog, "preferences-transcription-invalid-format.png");
+}
+
+TEST_F(PreferenceDlgTest, TheRestartMessageOverTheWindowLeavesItOpen)
+{
+    open();
+    click(dialog->getEntry(PreferencePage::LANGUAGE));
+    ASSERT_EQ(dialog->getCurrentPage(), PreferencePage::LANGUAGE);
+    auto* languages = findControl<DropDownPrefCtrl>(dialog, PREFID_LANGUAGE);
+    ASSERT_NE(languages, nullptr);
+    wxString shownText;
+    {
+        // English is selected; Up picks "Deutsch", the entry above it.
+        dialogtest::WhenShown<MessageDlg> answer([&shownText](MessageDlg* message) {
+            shownText = message->getLabels().front()->getLabelText();
+            click(message->findButton(wxID_OK) != nullptr ? message->findButton(wxID_OK)
+                                                          : message->getButtons().front());
+        });
+        click(languages->getComboBox()->getButton());
+        ASSERT_TRUE(waitFor([languages] { return languages->getComboBox()->isPopupShown(); }));
+        settle(100);
+        wxUIActionSimulator simulator;
+        simulator.Char(WXK_UP);
+        settle(100);
+        simulator.Char(WXK_RETURN);
+        ASSERT_TRUE(waitFor([&answer] { return answer.sawDialog(); }, 3000));
+        settle(200);
+    }
+    EXPECT_EQ(shownText, "This setting takes effect after you restart q7.");
+    EXPECT_TRUE(fileHas("LANGUAGE", "de"));
+    EXPECT_TRUE(dialog->IsShown()) << "answering the message does not close the preferences";
 }
 
 TEST_F(PreferenceDlgTest, DrivenInputIsStoredInThePreferenceFile)
