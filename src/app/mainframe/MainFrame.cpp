@@ -2,6 +2,7 @@
 
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
+#include "gui/preferences/PreferenceDlg.h"
 #include "app/mainframe/StandInManagers.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "data/CodeRegistry.h"

@@ -488,6 +488,10 @@ public:
     /// Replaces them (null: the window's own) and hands back the ones replaced.
     std::unique_ptr<MainWindowOperations>
     setOperations(std::unique_ptr<MainWindowOperations> operations);
+    /// Opens the preference window at the top-left corner of the text list on `page` (-1: the
+    /// page shown last).
+    void showPreferences(int page);
+    PreferenceDlg* getPreferenceDlg() const { return m_preferenceDlg; }
 
 private:
     /// Sets up the menu bar and the handlers of menu commands and keys; called once by the

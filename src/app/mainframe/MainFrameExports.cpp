@@ -398,6 +398,7 @@ class OwnOperations : public MainWindowOperations {
 public:
     explicit OwnOperations(MainFrame& main) : m_main(main) {}
 
+    void showPreferences(int page) override { m_main.showPreferences(page); }
     void mergeProject() override { m_main.fusionProject(); }
     void loadRefiFile(const wxString& extension, const wxString& path) override
     {

@@ -3,6 +3,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/StandInControllers.h"
+#include "gui/preferences/PreferenceDlg.h"
 #include "app/mainframe/StandInManagers.h"
 #include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/contentviews/SummaryViewArea.h"

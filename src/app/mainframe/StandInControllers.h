@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for the wiring controllers that the main window creates and joins, and for the
-// preference window and the account coordinator, until their libraries land.
+// account coordinator, until their libraries land.
 // Each keeps the name and the operations the main window calls; the joining operations do
 // nothing yet.
 
@@ -30,10 +30,3 @@ class ViewSelector;
 class wxTopLevelWindow;
 class wxWindow;
 
-/// The preference window; no window yet. `Destroy` deletes it, as the window's deferred
-/// destruction will.
-class PreferenceDlg {
-public:
-    explicit PreferenceDlg(wxTopLevelWindow*) {}
-    void Destroy() { delete this; }
-};

@@ -28,6 +28,17 @@ public:
     /// No flow and no requests counted (tests).
     void reset();
 
+    /// The window in front, over which the connectivity dialogs open (the preference dialog
+    /// while it is shown); `clearForegroundConnectivityParent` forgets it only if it is `window`.
+    void setForegroundConnectivityParent(wxWindow* window) { m_foregroundParent = window; }
+    void clearForegroundConnectivityParent(wxWindow* window)
+    {
+        if (m_foregroundParent == window) {
+            m_foregroundParent = nullptr;
+        }
+    }
+    wxWindow* getForegroundConnectivityParent() const { return m_foregroundParent; }
+
 protected:
     Q7XAccountCoordinator() = default;
 
@@ -35,4 +46,5 @@ private:
     wxTopLevelWindow* m_mainWindow = nullptr;
     LoginFlow m_loginFlow;
     int m_loginRequests = 0;
+    wxWindow* m_foregroundParent = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "gui/editorwindow/Editor.h"
 #include "gui/player/MediaPlayer.h"
 #include "gui/wiring/PlayerSyncController.h"
-#include "gui/wiring/TranscriptionPreferencePanel.h"
+#include "gui/wiring/FootSwitchInfoPage.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 

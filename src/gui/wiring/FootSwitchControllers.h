@@ -8,7 +8,7 @@
 #include <array>
 
 class Editor;
-class TranscriptionPreferencePanel;
+class FootSwitchInfoPage;
 
 /// The pressed pedal's function on the active media player: play while held (jumping back by
 /// "PLAYER_SEEK" first, pausing on release), accelerating rewind and forward repeated while held,
@@ -52,12 +52,20 @@ class FootSwitchPrefPanelController {
 public:
     static FootSwitchPrefPanelController& getInstance();
     void setFootSwitch(FootSwitch* footSwitch);
-    void setFootswitchPrefPanel(TranscriptionPreferencePanel* panel) { m_panel = panel; }
+    void setFootswitchPrefPanel(FootSwitchInfoPage* panel) { m_panel = panel; }
+    /// Forgets `panel` when it is the page set (a page being destroyed calls it).
+    void clearFootswitchPrefPanel(FootSwitchInfoPage* panel)
+    {
+        if (m_panel == panel) {
+            m_panel = nullptr;
+        }
+    }
+    FootSwitchInfoPage* getFootswitchPrefPanel() const { return m_panel; }
     SlotResult onFootSwitchConnect(FootSwitchActionSlotData data);
 
 private:
     FootSwitchPrefPanelController() = default;
     FootSwitch* m_footSwitch = nullptr;
-    TranscriptionPreferencePanel* m_panel = nullptr;
+    FootSwitchInfoPage* m_panel = nullptr;
     std::array<boost::signals2::scoped_connection, 2> m_connections;
 };

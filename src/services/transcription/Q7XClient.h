@@ -45,6 +45,8 @@ public:
 
     /// Main thread only: the slots of LOGGED_IN and LOGGED_OUT update windows.
     void setLoggedIn(bool loggedIn);
+    /// Logs the user out (LOGGED_OUT when someone was logged in). Main thread only.
+    void logout() { setLoggedIn(false); }
 
 protected:
     Q7XClient() = default;

@@ -1,5 +1,6 @@
 // Busy lockers over the main window (pseudo-modal dialogs, a running search, a locker without
 // excepted window), with the application's event filter and real input.
+#include "MainFrameTestSupport.h"
 #include "app/AppEventFilter.h"
 #include "app/mainframe/MainFrame.h"
 
@@ -67,9 +68,16 @@ wxPoint centre(wxWindow* window)
     return rect.GetTopLeft() + wxPoint(rect.width / 2, rect.height / 2);
 }
 
+/// The main window over the main preferences, which its preference window binds to.
+MainFrame* makeMainFrame()
+{
+    mainframetest::usePreferencesAndTexts();
+    return new MainFrame(wxPoint(20, 20), wxSize(700, 500));
+}
+
 class MainFrameBusyLockTest : public ::testing::Test {
 protected:
-    MainFrameBusyLockTest() : main(new MainFrame(wxPoint(20, 20), wxSize(700, 500))), filter(main)
+    MainFrameBusyLockTest() : main(makeMainFrame()), filter(main)
     {
         controlstest::logToStderr();
         controlstest::useDefaultHotkeys();

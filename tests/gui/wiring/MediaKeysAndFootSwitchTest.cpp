@@ -2,7 +2,7 @@
 
 #include "gui/wiring/FootSwitchControllers.h"
 #include "gui/wiring/HotkeyPlayerController.h"
-#include "gui/wiring/TranscriptionPreferencePanel.h"
+#include "gui/wiring/FootSwitchInfoPage.h"
 #include "media/FakeHid.h"
 #include "media/MprisService.h"
 #include "media/NowPlaying.h"
@@ -77,7 +77,7 @@ TEST_F(MediaKeysTest, TheDesktopDrivesTheActivePlayerAndSeesItsStateAndTitle)
 }
 
 /// Records what the preference page is told.
-class PageRecorder : public TranscriptionPreferencePanel {
+class PageRecorder : public FootSwitchInfoPage {
 public:
     void setFSInfoLabel(wxString label) override { this->label = label; }
     void setKeys(int count) override { keys = count; }

@@ -1,0 +1,77 @@
+#include "gui/prefctrls/SwitchPrefCtrl.h"
+
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/painted/PaintedSwitch.h"
+#include "gui/painted/wxPGFComponent.h"
+#include "gui/prefctrls/PrefCtrlsTestSupport.h"
+#include "gui/theming/Theme.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using controlstest::settle;
+using dialogtest::click;
+using prefctrlstest::PrefCtrlTest;
+
+class SwitchPrefCtrlTest : public PrefCtrlTest {
+protected:
+    SwitchPrefCtrl* make(const wxString& label)
+    {
+        auto* control = place(
+            new SwitchPrefCtrl(frame, 601, label, &prefs, "WAVEFORM", THEME_MEDIA_SETTINGS_SWITCH));
+        controlstest::showAndActivate(frame);
+        return control;
+    }
+
+    static bool showsOn(SwitchPrefCtrl* control)
+    {
+        return control->getPaintedSwitch()->getSelection() == PaintedSwitch::LEFT;
+    }
+
+    /// A real click on the switch's canvas, apart from the one before (no double click).
+    static void clickSwitch(SwitchPrefCtrl* control)
+    {
+        click(control->getSwitchComponent());
+        settle(500);
+    }
+};
+
+TEST_F(SwitchPrefCtrlTest, ClicksWriteTheNegationAndTheSwitchFollowsTheStore)
+{
+    prefs.ChangePref("WAVEFORM", wxString("1"));
+    SwitchPrefCtrl* control = make("Waveform");
+    EXPECT_TRUE(showsOn(control));
+    clickSwitch(control);
+    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "0");
+    EXPECT_TRUE(fileHas("WAVEFORM", "0"));
+    EXPECT_FALSE(showsOn(control)) << "the OFF side";
+    clickSwitch(control);
+    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "1");
+    EXPECT_TRUE(showsOn(control));
+
+    click(control->getLabel());
+    settle(500);
+    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "0") << "the label toggles as the switch does";
+    EXPECT_FALSE(showsOn(control));
+
+    prefs.ChangePref("WAVEFORM", true);
+    EXPECT_TRUE(showsOn(control)) << "a change made elsewhere moves the switch";
+    prefs.ChangePref("WAVEFORM", true);
+    EXPECT_TRUE(showsOn(control));
+}
+
+TEST_F(SwitchPrefCtrlTest, AMissingKeyReadsOffAndAnEmptyLabelIsHidden)
+{
+    SwitchPrefCtrl* control = make(wxString());
+    EXPECT_FALSE(control->getLabel()->IsShown());
+    EXPECT_FALSE(showsOn(control));
+    EXPECT_EQ(control->getPaintedSwitch()->getSelection(), PaintedSwitch::RIGHT);
+    clickSwitch(control);
+    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "1") << "the first click stores 1";
+    EXPECT_TRUE(showsOn(control));
+    EXPECT_EQ(control->getFocusObject(), control->getSwitchComponent());
+}
+
+}  // namespace
