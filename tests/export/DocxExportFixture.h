@@ -82,6 +82,7 @@ protected:
         PassageRegistry::insert(PassageRegistry::createMetaInfoRange(doc, range, info), false);
     }
 
+public:
     /// The text of every `w:t` of an XML fragment, unescaped for the usual entities.
     static std::string textOf(const std::string& xml)
     {
@@ -111,6 +112,7 @@ protected:
         return out;
     }
 
+protected:
     /// The file every export of a test goes to.
     boost::filesystem::path out() const { return m_dir / "out.docx"; }
 
