@@ -7,6 +7,8 @@
 #include "gui/editor/Block.h"
 #include "gui/editor/BlockUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isMemoDocument(const std::shared_ptr<Document>& document)
@@ -123,8 +125,11 @@ void DocxViewExporterBase::exportTextArea(DocxBuilder& b, const Block* startBloc
                 insertMemoDocumentSpace(b);
             }
             open(first);
+            // Memos keep their empty paragraphs, which the tokenizer does not mark.
+            ParagraphSteps steps(first.getParagraph(ANY_PARAGRAPH));
             for (const DocumentToken& token : list) {
-                if (token.isParaStart() && token != first) {
+                const int opened = steps.opened(token);
+                for (int i = 0; i < (memoArea ? opened : std::min(opened, 1)); ++i) {
                     open(token);
                 }
                 if (token.isNewline()) {

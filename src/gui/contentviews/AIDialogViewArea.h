@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/AIDialogViewExportData.h"
 #include "features/FeatureActionObserveable.h"
 #include "gui/ppi/PPISupport.h"
 #include "gui/views/ViewArea.h"
@@ -36,15 +37,6 @@ class wxSizerItem;
 struct EditorActionSlotData;
 struct EditorInputLimitState;
 template <typename Page> class Q7Book;
-
-/// What the Word export of the AI dialog view reads.
-struct AIDialogViewExportData {
-    std::wstring name;
-    std::wstring reference;
-    Block* initialTextStart = nullptr;
-    Block* chatStart = nullptr;
-    std::vector<std::shared_ptr<Memo>> comments;
-};
 
 /// The AI dialog view: the shown dialog's quoted passage and conversation and, when the user may
 /// write, the prompt with its send and cancel buttons; information pages while no dialog is
