@@ -366,11 +366,25 @@ TEST_F(MainFrameExportsTest, TheCurrentViewOfTheTableViewIsTheTableExport)
     EXPECT_EQ(titles.back(), text("EXPORT_TABLE_TITLE"));
     EXPECT_EQ(script.excelKind, ExcelExportType::CURRENT_VIEW);
 
-    // A view without an export of its own offers nothing.
+    // The text view without a shown text offers nothing.
     titles.clear();
     selector->setSelectedView(VIEW_ID_TEXT);
     command(MainCommandId::EXPORT_CURRENT_VIEW);
     EXPECT_TRUE(titles.empty());
+}
+
+TEST_F(MainFrameExportsTest, TheCurrentViewOfTheSelectiveViewIsItsWordDocument)
+{
+    ViewSelector* selector = main->getViewSelector();
+    selector->setEnabledViews({VIEW_ID_TEXT, VIEW_ID_SELECTIVE});
+    selector->setSelectedView(VIEW_ID_SELECTIVE);
+    ASSERT_NE(selector->getSelectedView(), nullptr);
+    ASSERT_EQ(selector->getSelectedView()->getViewId(), VIEW_ID_SELECTIVE);
+    command(MainCommandId::EXPORT_CURRENT_VIEW);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), text("EXPORT_SELECTION_VIEW"));
+    EXPECT_TRUE(boost::filesystem::exists(written(".docx")));
+    EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
 }
 
 TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesArchivesAndWorkbooks)
