@@ -79,7 +79,7 @@ bool DocxAIDocumentationExporter::exportSingleAIDialog()
         return false;
     }
     m_builder.insertHeading(DocxBuilder::utf8(m_dialog->getName()), 1);
-    insertHybridInterpretationHint();
+    insertHybridInterpretationHint(m_builder);
     exportAIDialog(m_dialog, 2, false);
     return true;
 }
@@ -94,29 +94,13 @@ bool DocxAIDocumentationExporter::exportAIDialogs()
         return false;
     }
     sectionHeading("AI_DIALOGS");
-    insertHybridInterpretationHint();
+    insertHybridInterpretationHint(m_builder);
     for (const auto& dialog : dialogs) {
         if (dialog) {
             exportAIDialog(dialog, 3, true);
         }
     }
     return true;
-}
-
-void DocxAIDocumentationExporter::insertHybridInterpretationHint()
-{
-    const std::string line1 = langText("EXPORT_AI_DIALOG_METHOD_TEXT_LINE1");
-    const std::string line2 = langText("EXPORT_AI_DIALOG_METHOD_TEXT_LINE2");
-    if (line1.empty() && line2.empty()) {
-        return;
-    }
-    m_builder.newStandardParagraph();
-    m_builder.addParagraphProperty("<w:jc w:val=\"center\"/>");
-    m_builder.addTextWithCharStyle(line1, "q7AIWordChar");
-    if (!line1.empty() && !line2.empty()) {
-        m_builder.newLine();
-    }
-    m_builder.addTextWithCharStyle(line2, "q7AIWordChar");
 }
 
 void DocxAIDocumentationExporter::exportAIDialog(const std::shared_ptr<AIDialog>& dialog, int level,

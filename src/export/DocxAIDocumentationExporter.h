@@ -69,7 +69,6 @@ public:
                                        std::set<const Comment*>& written);
     void exportCommentMemo(const std::shared_ptr<Comment>& comment);
     void exportMemoAsComment(const std::shared_ptr<Memo>& memo, bool inlineMemo, bool ai);
-    void insertHybridInterpretationHint();
 
     // Models and prompts.
     /// Each AI meta information over the document once, in the order of its first range.

@@ -419,6 +419,22 @@ void DocxExporterBase::insertHeadingWithAIEmphasis(const std::wstring& text, int
     insertHeadingWithAIEmphasis(m_builder, text, level);
 }
 
+void DocxExporterBase::insertHybridInterpretationHint(DocxBuilder& b)
+{
+    const std::string line1 = langText("EXPORT_AI_DIALOG_METHOD_TEXT_LINE1");
+    const std::string line2 = langText("EXPORT_AI_DIALOG_METHOD_TEXT_LINE2");
+    if (line1.empty() && line2.empty()) {
+        return;
+    }
+    b.newStandardParagraph();
+    b.addParagraphProperty("<w:jc w:val=\"center\"/>");
+    b.addTextWithCharStyle(line1, "q7AIWordChar");
+    if (!line1.empty() && !line2.empty()) {
+        b.newLine();
+    }
+    b.addTextWithCharStyle(line2, "q7AIWordChar");
+}
+
 void DocxExporterBase::exportDocumentReference(DocxBuilder& b, const std::string& text)
 {
     if (text.empty()) {

@@ -114,6 +114,9 @@ public:
     static void addTextWithAIEmphasis(DocxBuilder& b, const std::wstring& text);
     static void insertHeadingWithAIEmphasis(DocxBuilder& b, const std::wstring& text, int level);
     void insertHeadingWithAIEmphasis(const std::wstring& text, int level);
+    /// The centred two-line note on the interpretation method of the AI dialogues, in the AI
+    /// colour; nothing when both lines are empty.
+    static void insertHybridInterpretationHint(DocxBuilder& b);
     /// A right-aligned reference line after the last paragraph; nothing for an empty text.
     static void exportDocumentReference(DocxBuilder& b, const std::string& text);
 

@@ -6,8 +6,10 @@
 #include "ReaderCommands.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,61 @@ inline bool firstPageRendered(const boost::filesystem::path& shots, const std::s
 {
     return boost::filesystem::exists(shots / (name + "-1.png")) ||
            boost::filesystem::exists(shots / (name + "-01.png"));
+}
+
+/// The three readers over the sample documents `folder`/NAME.docx of a suite: sound parts,
+/// python-docx reading the "style|text" lines in `expected` (line breaks left out), and
+/// LibreOffice's PDF rendered into the screenshot folder. Skips what is not installed.
+inline void expectSoundParts(const boost::filesystem::path& folder,
+                             const std::vector<std::string>& names)
+{
+    if (!installed("command -v xmllint")) {
+        GTEST_SKIP() << "xmllint is not installed";
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(docxPartProblems((folder / (name + ".docx")).string()), "");
+    }
+}
+
+inline void expectPythonDocxLines(const boost::filesystem::path& folder,
+                                  const std::map<std::string, std::string>& expected)
+{
+    if (!installed("/usr/bin/python3 -c \"import docx\"")) {
+        GTEST_SKIP() << "python3-docx is not installed";
+    }
+    for (const auto& [name, lines] : expected) {
+        SCOPED_TRACE(name);
+        std::string read = pythonDocxParagraphs((folder / (name + ".docx")).string());
+        for (std::size_t at = read.find("\\n"); at != std::string::npos; at = read.find("\\n")) {
+            read.erase(at, 2);
+        }
+        EXPECT_EQ(read, lines);
+    }
+}
+
+inline void expectPdfPages(const boost::filesystem::path& folder,
+                           const std::vector<std::string>& names)
+{
+    if (!installed("command -v soffice") || !installed("command -v pdftoppm")) {
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+    }
+    std::vector<std::string> documents;
+    for (const std::string& name : names) {
+        documents.push_back((folder / (name + ".docx")).string());
+    }
+    int status = -1;
+    const std::string log = convertToPdf(documents, folder, status);
+    ASSERT_EQ(status, 0) << log;
+    const boost::filesystem::path shots = docxScreenshotFolder(folder);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const boost::filesystem::path pdf = folder / "pdf" / (name + ".pdf");
+        ASSERT_TRUE(boost::filesystem::exists(pdf)) << log;
+        EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("Pages:"), std::string::npos);
+        EXPECT_EQ(renderPages(pdf, shots, name), "");
+        EXPECT_TRUE(firstPageRendered(shots, name));
+    }
 }
 
 }  // namespace testsupport

@@ -14,9 +14,6 @@
 
 namespace {
 
-using testsupport::installed;
-using testsupport::run;
-
 const char* const SAMPLES[] = {"codesystem", "case-summaries", "group-comments", "ai-documentation",
                                "ai-dialog"};
 
@@ -56,6 +53,7 @@ protected:
         delete s_dir;
     }
 
+    static std::vector<std::string> names() { return {std::begin(SAMPLES), std::end(SAMPLES)}; }
     static std::string path(const std::string& name)
     {
         return (*s_dir / (name + ".docx")).string();
@@ -72,29 +70,12 @@ std::map<std::string, std::string>* ProjectDocxReadersTest::s_expected = nullptr
 
 TEST_F(ProjectDocxReadersTest, EveryPartIsWellFormedAndEveryRelationshipTargetExists)
 {
-    if (!installed("command -v xmllint")) {
-        GTEST_SKIP() << "xmllint is not installed";
-    }
-    for (const char* name : SAMPLES) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(testsupport::docxPartProblems(path(name)), "");
-    }
+    testsupport::expectSoundParts(s_dir->path(), names());
 }
 
 TEST_F(ProjectDocxReadersTest, PythonDocxReadsTheHeadingsAndParagraphsInOrder)
 {
-    if (!installed("/usr/bin/python3 -c \"import docx\"")) {
-        GTEST_SKIP() << "python3-docx is not installed";
-    }
-    for (const char* name : SAMPLES) {
-        SCOPED_TRACE(name);
-        std::string read = testsupport::pythonDocxParagraphs(path(name));
-        // The builder's lines leave line breaks out.
-        for (std::size_t at = read.find("\\n"); at != std::string::npos; at = read.find("\\n")) {
-            read.erase(at, 2);
-        }
-        EXPECT_EQ(read, s_expected->at(name));
-    }
+    testsupport::expectPythonDocxLines(s_dir->path(), *s_expected);
     // A few landmarks, so that an empty export cannot pass.
     EXPECT_NE(s_expected->at("codesystem")
                   .find("q7berschrift3|Unter\xC3\xBC"
@@ -110,25 +91,7 @@ TEST_F(ProjectDocxReadersTest, PythonDocxReadsTheHeadingsAndParagraphsInOrder)
 
 TEST_F(ProjectDocxReadersTest, LibreOfficeConvertsEveryDocumentToPdfPages)
 {
-    if (!installed("command -v soffice") || !installed("command -v pdftoppm")) {
-        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
-    }
-    std::vector<std::string> documents;
-    for (const char* name : SAMPLES) {
-        documents.push_back(path(name));
-    }
-    int status = -1;
-    const std::string log = testsupport::convertToPdf(documents, s_dir->path(), status);
-    ASSERT_EQ(status, 0) << log;
-    const boost::filesystem::path shots = testsupport::docxScreenshotFolder(s_dir->path());
-    for (const char* name : SAMPLES) {
-        SCOPED_TRACE(name);
-        const boost::filesystem::path pdf = *s_dir / "pdf" / (std::string(name) + ".pdf");
-        ASSERT_TRUE(boost::filesystem::exists(pdf)) << log;
-        EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("Pages:"), std::string::npos);
-        EXPECT_EQ(testsupport::renderPages(pdf, shots, name), "");
-        EXPECT_TRUE(testsupport::firstPageRendered(shots, name));
-    }
+    testsupport::expectPdfPages(s_dir->path(), names());
 }
 
 }  // namespace

@@ -19,17 +19,7 @@ void DocxAIDialogViewExporter::doExport(const boost::filesystem::path& file)
     m_builder.newStyleParagraph("q7berschrift1");
     m_builder.addText(m_data.name.empty() ? langText("AI_DIALOG") : DocxBuilder::utf8(m_data.name));
 
-    const std::string line1 = langText("EXPORT_AI_DIALOG_METHOD_TEXT_LINE1");
-    const std::string line2 = langText("EXPORT_AI_DIALOG_METHOD_TEXT_LINE2");
-    if (!line1.empty() || !line2.empty()) {
-        m_builder.newStandardParagraph();
-        m_builder.addParagraphProperty("<w:jc w:val=\"center\"/>");
-        m_builder.addTextWithCharStyle(line1, "q7AIWordChar");
-        if (!line1.empty() && !line2.empty()) {
-            m_builder.newLine();
-        }
-        m_builder.addTextWithCharStyle(line2, "q7AIWordChar");
-    }
+    insertHybridInterpretationHint(m_builder);
 
     if (m_data.initialTextStart != nullptr) {
         m_builder.newStandardParagraph();

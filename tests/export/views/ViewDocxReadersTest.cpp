@@ -17,8 +17,6 @@
 
 namespace {
 
-using testsupport::installed;
-
 const char* const SAMPLES[] = {"text-view", "selection-view", "search-view", "summary-view",
                                "ai-dialog-view"};
 
@@ -94,6 +92,7 @@ protected:
         }
         (*s_expected)[name] = lines;
     }
+    static std::vector<std::string> names() { return {std::begin(SAMPLES), std::end(SAMPLES)}; }
     static std::string path(const std::string& name)
     {
         return (*s_dir / (name + ".docx")).string();
@@ -108,29 +107,12 @@ std::map<std::string, std::string>* ViewDocxReadersTest::s_expected = nullptr;
 
 TEST_F(ViewDocxReadersTest, EveryPartIsWellFormedAndEveryRelationshipTargetExists)
 {
-    if (!installed("command -v xmllint")) {
-        GTEST_SKIP() << "xmllint is not installed";
-    }
-    for (const char* name : SAMPLES) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(testsupport::docxPartProblems(path(name)), "");
-    }
+    testsupport::expectSoundParts(s_dir->path(), names());
 }
 
 TEST_F(ViewDocxReadersTest, PythonDocxReadsTheHeadingsAndParagraphsInOrder)
 {
-    if (!installed("/usr/bin/python3 -c \"import docx\"")) {
-        GTEST_SKIP() << "python3-docx is not installed";
-    }
-    for (const char* name : SAMPLES) {
-        SCOPED_TRACE(name);
-        std::string read = testsupport::pythonDocxParagraphs(path(name));
-        for (std::size_t at = read.find("\\n"); at != std::string::npos; at = read.find("\\n")) {
-            read.erase(at, 2);
-        }
-        EXPECT_EQ(read, s_expected->at(name));
-        EXPECT_GT(std::count(read.begin(), read.end(), '\n'), 3) << read;
-    }
+    testsupport::expectPythonDocxLines(s_dir->path(), *s_expected);
     EXPECT_NE(s_expected->at("selection-view").find("q7berschrift1|Selection A"),
               std::string::npos);
     EXPECT_NE(s_expected->at("search-view").find("q7Standard|Welt"), std::string::npos);
@@ -138,24 +120,7 @@ TEST_F(ViewDocxReadersTest, PythonDocxReadsTheHeadingsAndParagraphsInOrder)
 
 TEST_F(ViewDocxReadersTest, LibreOfficeConvertsEveryDocumentToPdfPages)
 {
-    if (!installed("command -v soffice") || !installed("command -v pdftoppm")) {
-        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
-    }
-    std::vector<std::string> documents;
-    for (const char* name : SAMPLES) {
-        documents.push_back(path(name));
-    }
-    int status = -1;
-    const std::string log = testsupport::convertToPdf(documents, s_dir->path(), status);
-    ASSERT_EQ(status, 0) << log;
-    const boost::filesystem::path shots = testsupport::docxScreenshotFolder(s_dir->path());
-    for (const char* name : SAMPLES) {
-        SCOPED_TRACE(name);
-        const boost::filesystem::path pdf = *s_dir / "pdf" / (std::string(name) + ".pdf");
-        ASSERT_TRUE(boost::filesystem::exists(pdf)) << log;
-        EXPECT_EQ(testsupport::renderPages(pdf, shots, name), "");
-        EXPECT_TRUE(testsupport::firstPageRendered(shots, name));
-    }
+    testsupport::expectPdfPages(s_dir->path(), names());
 }
 
 }  // namespace
