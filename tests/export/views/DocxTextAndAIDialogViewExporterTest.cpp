@@ -5,6 +5,7 @@
 #include "export/views/DocxAIDialogViewExporter.h"
 #include "export/views/DocxTextViewExporter.h"
 #include "gui/editor/QuotePolicies.h"
+#include "settings/PreferenceManager.h"
 
 namespace {
 
@@ -157,6 +158,22 @@ TEST_F(DocxTextAndAIDialogViewExporterTest, ChatAnswersCarryTheirModelAndEmptyCo
     const Lines with = dialogView(data);
     EXPECT_EQ(Lines(with.end() - 2, with.end()),
               (Lines{"q7berschrift2|Comment", "q7Kommentar|a comment"}));
+}
+
+TEST_F(DocxTextAndAIDialogViewExporterTest, MethodNoteOfOneLineOrNone)
+{
+    const wxString first = languagePrefs->GetPref("EXPORT_AI_DIALOG_METHOD_TEXT_LINE1");
+    const wxString second = languagePrefs->GetPref("EXPORT_AI_DIALOG_METHOD_TEXT_LINE2");
+    languagePrefs->ChangePref("EXPORT_AI_DIALOG_METHOD_TEXT_LINE1", wxString());
+    AIDialogViewExportData data;
+    data.name = L"Talk";
+    Lines got = dialogView(data);
+    EXPECT_EQ(got, (Lines{"q7berschrift1|Talk", "q7Standard|" + second.utf8_string()}));
+    EXPECT_EQ(xmlOf(1).find("<w:br/>"), std::string::npos);
+    languagePrefs->ChangePref("EXPORT_AI_DIALOG_METHOD_TEXT_LINE2", wxString());
+    EXPECT_EQ(dialogView(data), (Lines{"q7berschrift1|Talk"}));
+    languagePrefs->ChangePref("EXPORT_AI_DIALOG_METHOD_TEXT_LINE1", first);
+    languagePrefs->ChangePref("EXPORT_AI_DIALOG_METHOD_TEXT_LINE2", second);
 }
 
 }  // namespace
