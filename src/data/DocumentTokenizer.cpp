@@ -214,6 +214,7 @@ void DocumentTokenizer::buildTokens()
     }
     buildTextEventList();
     m_tokens.clear();
+    m_index.at.clear();
     resetRunState();
     m_nonemptyIndex.clear();
     int nonempty = -1;
@@ -266,8 +267,22 @@ std::list<DocumentToken> DocumentTokenizer::getTokens(const std::shared_ptr<Pass
     if (s > m_document->getContentLength()) {
         return result;
     }
+    if (m_index.at.size() != m_tokens.size()) {
+        m_index.at.clear();
+        m_index.at.reserve(m_tokens.size());
+        for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it) {
+            m_index.at.push_back(it);
+        }
+    }
+    // Tokens follow each other without gaps, so their ends ascend: the first that can belong to
+    // the passage is the first ending at or after its start.
+    const auto first = std::lower_bound(m_index.at.begin(), m_index.at.end(), s,
+                                        [](std::list<DocumentToken>::const_iterator token,
+                                           int start) { return token->getEnd() < start; });
+    const auto from = first == m_index.at.end() ? m_tokens.cend() : *first;
     const DocumentToken* atEnd = nullptr;
-    for (const DocumentToken& token : m_tokens) {
+    for (auto it = from; it != m_tokens.cend(); ++it) {
+        const DocumentToken& token = *it;
         const int ts = token.getStart();
         const int te = token.getEnd();
         if (te <= s && ts != s) {

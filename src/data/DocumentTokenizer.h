@@ -71,9 +71,24 @@ private:
     DocumentToken buildDocumentToken(const Range& range) const;
     std::wstring timestampText(const Timestamp& timestamp) const;
 
+    /// The tokens by their place, for finding a passage's first token without a walk from the
+    /// front (exports ask for many passages of one document). Made on demand; a copy or a
+    /// rebuild starts without one, since it points into the token list.
+    struct TokenIndex {
+        TokenIndex() = default;
+        TokenIndex(const TokenIndex&) {}
+        TokenIndex& operator=(const TokenIndex&)
+        {
+            at.clear();
+            return *this;
+        }
+        std::vector<std::list<DocumentToken>::const_iterator> at;
+    };
+
     std::list<std::shared_ptr<TextEvent>> m_events;
     std::shared_ptr<Document> m_document;
     std::list<DocumentToken> m_tokens;
+    TokenIndex m_index;
     bool m_warnings = false;
     bool m_built = false;
     TimestampStyle m_timestampStyle;

@@ -1,7 +1,11 @@
 #include "export/Exporters.h"
 
 #include "data/DocumentRegistry.h"
+#include "data/Project.h"
 #include "data/Text.h"
+#include "export/DocxAIDocumentationExporter.h"
+#include "export/DocxCaseSummariesExporter.h"
+#include "export/DocxCodesystemExporter.h"
 #include "export/DocxTextExporter.h"
 #include "export/OrderedZipWriter.h"
 #include "export/PrivateTempFolder.h"
@@ -25,16 +29,33 @@ std::shared_ptr<TextExporter> Exporters::createSrtTextExporter(const SrtExportOp
     return std::make_shared<SrtTextExporter>(options);
 }
 
-std::unique_ptr<DocumentExporter> Exporters::createSummaryExporter(ProjectSummary,
-                                                                   std::shared_ptr<Project>)
+std::unique_ptr<DocumentExporter> Exporters::createSummaryExporter(ProjectSummary summary,
+                                                                   std::shared_ptr<Project> project)
 {
+    if (!project) {
+        return nullptr;
+    }
+    switch (summary) {
+    case ProjectSummary::THEMATIC_SUMMARIES:
+        return std::make_unique<DocxCodesystemExporter>(project->getRootCode());
+    case ProjectSummary::CASE_SUMMARIES:
+        return std::make_unique<DocxCaseSummariesExporter>(std::move(project));
+    case ProjectSummary::GROUP_COMMENTS:
+        return std::make_unique<DocxGroupCommentsExporter>(std::move(project));
+    case ProjectSummary::AI_DOCUMENTATION:
+        return std::make_unique<DocxAIDocumentationExporter>(std::move(project));
+    }
     return nullptr;
 }
 
-std::unique_ptr<DocumentExporter> Exporters::createAIDialogExporter(std::shared_ptr<Project>,
-                                                                    std::shared_ptr<AIDialog>)
+std::unique_ptr<DocumentExporter>
+Exporters::createAIDialogExporter(std::shared_ptr<Project> project,
+                                  std::shared_ptr<AIDialog> dialog)
 {
-    return nullptr;
+    if (!project || !dialog) {
+        return nullptr;
+    }
+    return std::make_unique<DocxAIDocumentationExporter>(std::move(project), std::move(dialog));
 }
 
 std::unique_ptr<ExcelExporter> Exporters::createExcelExporter(std::shared_ptr<Project> project,

@@ -67,9 +67,10 @@ enum class ProjectSummary { THEMATIC_SUMMARIES, CASE_SUMMARIES, GROUP_COMMENTS, 
 
 /// The makers of the exporters. Each returns null when the program has no such exporter yet,
 /// and the operation that asked then offers nothing. The defaults make the Word and subtitle
-/// exporters of single texts (`DocxTextExporter`, `SrtTextExporter`) and the table exporter
-/// (`ExcelExporter`); tests install others through `setExporters`. Main thread only;
-/// the exporters made may run on a worker thread.
+/// exporters of single texts (`DocxTextExporter`, `SrtTextExporter`), the Word documents of the
+/// project summaries and the AI documentation and the table exporter (`ExcelExporter`); tests
+/// install others through `setExporters`. Main thread only; the exporters made may run on a worker
+/// thread.
 class Exporters {
 public:
     virtual ~Exporters() = default;

@@ -234,6 +234,28 @@ TEST_F(DocumentTokenizerTest, TokensOfAPassage)
     EXPECT_TRUE(tokenizer.getTokens(std::make_shared<DocRange>(other, Range(2, 2))).empty());
 }
 
+TEST_F(DocumentTokenizerTest, PassagesAreFoundInACopyAndAfterARebuild)
+{
+    const auto text = makeText(L"abcdef");
+    coding(text, Range(2, 2), code(L"c"));
+    DocumentTokenizer tokenizer(text, TIMESTAMP_FORMATTED, false);
+    const auto of = [&](DocumentTokenizer& t, Range range) {
+        return seen(t.getTokens(std::make_shared<DocRange>(text, range)));
+    };
+    // An empty passage at a token's start gives the token's empty part there.
+    EXPECT_EQ(of(tokenizer, Range(2, 0)), (std::vector<Seen>{{Range(2, 0), L""}}));
+    EXPECT_EQ(of(tokenizer, Range(5, 1)), (std::vector<Seen>{{Range(5, 1), L"f"}}));
+    DocumentTokenizer copy = tokenizer;
+    tokenizer.rebuildTokens();
+    EXPECT_EQ(of(copy, Range(3, 2)),
+              (std::vector<Seen>{{Range(3, 1), L"d"}, {Range(4, 1), L"e"}, {Range(5, 0), L""}}));
+    text->addStyling(Range(0, 1), Style::BOLD);
+    tokenizer.rebuildTokens();
+    EXPECT_EQ(
+        of(tokenizer, Range(0, 2)),
+        (std::vector<Seen>{{Range(0, 1), L"a", true}, {Range(1, 1), L"b"}, {Range(2, 0), L""}}));
+}
+
 TEST_F(DocumentTokenizerTest, ParagraphIndexes)
 {
     const auto text = makeText(L"ab||cd");

@@ -4,7 +4,7 @@
 // into build/screenshots for a person to look at; python3-srt parses the subtitles. The
 // Debian packages install their Python modules for the system interpreter, so the scripts run
 // under /usr/bin/python3.
-#include "ReaderCommands.h"
+#include "DocxReaders.h"
 #include "TranscriptSample.h"
 
 #include "data/Code.h"
@@ -139,30 +139,7 @@ TEST_F(DocxReadersTest, EveryPartIsWellFormedAndEveryRelationshipTargetExists)
     }
     for (const std::string& document : documents()) {
         SCOPED_TRACE(document);
-        const boost::filesystem::path parts = document + ".parts";
-        // Unpacks the parts and prints every relationship target that is missing.
-        const std::string missing = python(
-            "import sys, zipfile, posixpath, re\n"
-            "z = zipfile.ZipFile(sys.argv[1])\n"
-            "z.extractall(sys.argv[2])\n"
-            "names = set(z.namelist())\n"
-            "for name in names:\n"
-            "    if not name.endswith(\".rels\"):\n"
-            "        continue\n"
-            "    base = posixpath.dirname(posixpath.dirname(name))\n"
-            "    for target in re.findall(r\"Target=\\\"([^\\\"]+)\\\"\", z.read(name).decode()):\n"
-            "        path = posixpath.normpath(posixpath.join(base, target))\n"
-            "        if path not in names:\n"
-            "            print(name, target)\n",
-            {document, parts.string()});
-        EXPECT_EQ(missing, "");
-        int status = -1;
-        const std::string lint = run("find '" + parts.string() +
-                                         "' -type f \\( -name \"*.xml\" -o -name \"*.rels\" \\) "
-                                         "-exec xmllint --noout --nonet {} + 2>&1",
-                                     &status);
-        EXPECT_EQ(status, 0) << lint;
-        EXPECT_EQ(lint, "");
+        EXPECT_EQ(testsupport::docxPartProblems(document), "");
     }
 }
 
@@ -212,33 +189,19 @@ TEST_F(DocxReadersTest, LibreOfficeConvertsEveryDocumentToPdfPages)
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
     }
     const boost::filesystem::path out = *s_dir / "pdf";
-    std::string command = "HOME='" + s_dir->path().string() +
-                          "' soffice --headless --norestore -env:UserInstallation=file://" +
-                          (*s_dir / "profile").string() + " --convert-to pdf --outdir '" +
-                          out.string() + "'";
-    for (const std::string& document : documents()) {
-        command += " '" + document + "'";
-    }
     int status = -1;
-    const std::string log = run(command + " 2>&1", &status);
+    const std::string log = testsupport::convertToPdf(documents(), s_dir->path(), status);
     ASSERT_EQ(status, 0) << log;
 
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    const boost::filesystem::path shots =
-        root != nullptr ? boost::filesystem::path(root) / "build" / "screenshots" / "docx"
-                        : *s_dir / "screenshots";
-    boost::filesystem::create_directories(shots);
+    const boost::filesystem::path shots = testsupport::docxScreenshotFolder(s_dir->path());
     for (const char* name : {"empty", "transcript", "memo", "styles"}) {
         SCOPED_TRACE(name);
         const boost::filesystem::path pdf = out / (std::string(name) + ".pdf");
         ASSERT_TRUE(boost::filesystem::exists(pdf)) << log;
         const std::string pages = run("pdfinfo '" + pdf.string() + "' | grep Pages");
         EXPECT_NE(pages.find("Pages:"), std::string::npos) << pages;
-        EXPECT_EQ(run("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (shots / name).string() +
-                      "' 2>&1"),
-                  "");
-        EXPECT_TRUE(boost::filesystem::exists(shots / (std::string(name) + "-1.png")) ||
-                    boost::filesystem::exists(shots / (std::string(name) + "-01.png")));
+        EXPECT_EQ(testsupport::renderPages(pdf, shots, name), "");
+        EXPECT_TRUE(testsupport::firstPageRendered(shots, name));
     }
     // The page break gives the styles sample a second page.
     EXPECT_NE(run("pdfinfo '" + (out / "styles.pdf").string() + "'").find("Pages:"),

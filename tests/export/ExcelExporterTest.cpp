@@ -16,6 +16,7 @@
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
+#include "utils/Converter.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "export/RefiExportFixture.h"
 #include "export/RefiExportUtils.h"
 #include "import/XmlTestSupport.h"
+#include "utils/Converter.h"
 #include "utils/TextReplacementMap.h"
 
 #include <boost/regex.hpp>

@@ -6,6 +6,7 @@
 #include "import/RefiArchive.h"
 #include "import/RefiProjectLoader.h"
 #include "import/XmlTestSupport.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>

@@ -8,6 +8,7 @@
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>

@@ -6,6 +6,7 @@
 #include "data/Document.h"
 #include "data/DocumentUtils.h"
 #include "data/Memo.h"
+#include "export/views/DocxAIDialogViewExporter.h"
 #include "features/FeatureController.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/contentviews/AIDialogFilterEditorController.h"
@@ -640,6 +641,16 @@ void AIDialogViewArea::reset()
     m_filter->clear();
     m_content->reset();
     m_player->clear();
+}
+
+std::wstring AIDialogViewArea::getExportName() const
+{
+    return getExportData().name;
+}
+
+std::unique_ptr<DocumentExporter> AIDialogViewArea::createDocxExporter()
+{
+    return std::make_unique<DocxAIDialogViewExporter>(getExportData());
 }
 
 AIDialogViewExportData AIDialogViewArea::getExportData() const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "export/AIDialogViewExportData.h"
 #include "features/FeatureActionObserveable.h"
 #include "gui/ppi/PPISupport.h"
 #include "gui/views/ViewArea.h"
+#include "gui/views/ViewDocxExportable.h"
 #include "services/ai/AIEventData.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -37,21 +39,12 @@ struct EditorActionSlotData;
 struct EditorInputLimitState;
 template <typename Page> class Q7Book;
 
-/// What the Word export of the AI dialog view reads.
-struct AIDialogViewExportData {
-    std::wstring name;
-    std::wstring reference;
-    Block* initialTextStart = nullptr;
-    Block* chatStart = nullptr;
-    std::vector<std::shared_ptr<Memo>> comments;
-};
-
 /// The AI dialog view: the shown dialog's quoted passage and conversation and, when the user may
 /// write, the prompt with its send and cancel buttons; information pages while no dialog is
 /// selected. The pages follow the selection, the AI dialog features and the login. Built once by
 /// the view container. Main thread only; service status changes may come from workers and are
 /// taken to the main thread.
-class AIDialogViewArea : public ViewArea, public PPISupport {
+class AIDialogViewArea : public ViewArea, public ViewDocxExportable, public PPISupport {
 public:
     static constexpr int CHAT_EDITOR_ID = 374;
     static constexpr int CANCEL_BUTTON_ID = 375;
@@ -66,6 +59,8 @@ public:
     void reset() override;
     void doSetActive(bool active) override;
     AIDialogViewExportData getExportData() const;
+    std::wstring getExportName() const override;
+    std::unique_ptr<DocumentExporter> createDocxExporter() override;
 
     void updateDialogAccess();
     void updateInfoAccess();

@@ -2,6 +2,7 @@
 
 #include "data/Code.h"
 #include "data/Text.h"
+#include "export/views/DocxSummaryViewExporter.h"
 #include "gui/contentviews/SummaryFilterEditorController.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
@@ -161,6 +162,15 @@ void SummaryViewArea::doSetActive(bool active)
     if (active) {
         m_player->setActive(true);
     }
+}
+
+std::unique_ptr<DocumentExporter> SummaryViewArea::createDocxExporter()
+{
+    if (m_filter == nullptr || m_editor == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<DocxSummaryViewExporter>(m_filter->getData(),
+                                                     m_editor->getStartBlock());
 }
 
 std::unique_ptr<RTFExportData> SummaryViewArea::getRTFExportData()

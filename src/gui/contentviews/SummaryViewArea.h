@@ -2,6 +2,7 @@
 
 #include "gui/ppi/PPISupport.h"
 #include "gui/views/ViewArea.h"
+#include "gui/views/ViewDocxExportable.h"
 #include "gui/views/ViewRTFExportable.h"
 
 #include <memory>
@@ -29,7 +30,10 @@ struct SummaryRTFExportData : RTFExportData {
 /// The summary view: everything coded or commented of the one object of its summary filter, in
 /// one editor above the comment area and the search bar, with a media player of its own. Built
 /// once by the view container. Main thread only.
-class SummaryViewArea : public ViewArea, public ViewRTFExportable, public PPISupport {
+class SummaryViewArea : public ViewArea,
+                        public ViewRTFExportable,
+                        public ViewDocxExportable,
+                        public PPISupport {
 public:
     static constexpr int EDITOR_ID = 367;
     static constexpr int EDITOR_STYLE = 5932;
@@ -40,6 +44,7 @@ public:
     void reset() override;
     void doSetActive(bool active) override;
     std::unique_ptr<RTFExportData> getRTFExportData() override;
+    std::unique_ptr<DocumentExporter> createDocxExporter() override;
 
     SummaryFilter* getFilter() const { return m_filter; }
     Editor* getEditor() const { return m_editor; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/content/SearchFilterData.h"
 #include "data/CodeRegistryObserver.h"
 #include "data/DocumentRegistryObserver.h"
 #include "data/GroupRegistryObserver.h"
@@ -37,16 +38,6 @@ class Q7TextCtrl;
 class ScopedMainLock;
 class Styles;
 class wxCommandEvent;
-
-/// What a search looks for and how its hits are shown.
-struct SearchFilterData {
-    /// Empty: the whole project; else the texts, groups, AI dialogs and codes to search.
-    FilterData scope;
-    std::wstring searchTerm;
-    bool caseSensitive = false;
-    bool wholeWord = false;
-    SearchFilterResultMode resultMode = SearchFilterResultMode::WORD_COUNT;
-};
 
 /// The result of the last run as the filter sees it; -1 counts mean no valid result.
 struct SearchFilterState {

@@ -2,6 +2,7 @@
 
 #include "data/Code.h"
 #include "data/Text.h"
+#include "export/views/DocxSearchViewExporter.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editorwindow/Editor.h"
@@ -151,6 +152,14 @@ void SearchViewArea::reset()
 {
     m_editor->clear();
     m_filter->clear();
+}
+
+std::unique_ptr<DocumentExporter> SearchViewArea::createDocxExporter()
+{
+    if (m_filter == nullptr || m_editor == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<DocxSearchViewExporter>(m_filter->getData(), m_editor->getStartBlock());
 }
 
 std::unique_ptr<RTFExportData> SearchViewArea::getRTFExportData()

@@ -2,6 +2,7 @@
 
 #include "gui/ppi/PPISupport.h"
 #include "gui/views/ViewArea.h"
+#include "gui/views/ViewDocxExportable.h"
 #include "gui/views/ViewRTFExportable.h"
 
 #include <memory>
@@ -17,7 +18,10 @@ class SearchFilterEditorController;
 /// The search view: the search filter panel above the result editor that the view's content
 /// controller fills. Selecting the view always puts the keyboard focus into the search term.
 /// Main thread only; created once by the view container.
-class SearchViewArea : public ViewArea, public ViewRTFExportable, public PPISupport {
+class SearchViewArea : public ViewArea,
+                       public ViewRTFExportable,
+                       public ViewDocxExportable,
+                       public PPISupport {
 public:
     static constexpr int VIEW_ID = VIEW_ID_SEARCH;
     static constexpr int EDITOR_ID = 359;
@@ -28,6 +32,7 @@ public:
     void reset() override;
     void doSetActive(bool active) override;
     std::unique_ptr<RTFExportData> getRTFExportData() override;
+    std::unique_ptr<DocumentExporter> createDocxExporter() override;
     /// The filter keeps at least the height its controls need at the current sizes.
     void updateSizes() override;
 

@@ -1,6 +1,7 @@
 #include "gui/textview/TextViewArea.h"
 
 #include "data/Text.h"
+#include "export/views/DocxTextViewExporter.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editorwindow/Editor.h"
@@ -303,6 +304,21 @@ void TextViewArea::reset()
     m_editorController->reset();
     m_player->clear();
     updateBookPage();
+}
+
+std::wstring TextViewArea::getExportName() const
+{
+    const std::shared_ptr<Text> text = getShownText();
+    return text ? text->getName() : std::wstring();
+}
+
+std::unique_ptr<DocumentExporter> TextViewArea::createDocxExporter()
+{
+    const std::shared_ptr<Text> text = getShownText();
+    if (!text || m_editor == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<DocxTextViewExporter>(text, m_editor->getStartBlock());
 }
 
 std::unique_ptr<RTFExportData> TextViewArea::getRTFExportData()

@@ -6,6 +6,7 @@
 #include "gui/ppi/PPISupport.h"
 #include "gui/styles/FontName.h"
 #include "gui/views/ViewArea.h"
+#include "gui/views/ViewDocxExportable.h"
 #include "gui/views/ViewRTFExportable.h"
 #include "utils/EnumNames.h"
 
@@ -40,7 +41,10 @@ struct Q7XEventSlotData;
 /// comments and, in transcription mode, types the transcript while the media bar under the
 /// editor plays the recording; below sit the comment area and the (hidden) search bar. Without a
 /// text it shows an info page per mode offering ways to start. Main thread only.
-class TextViewArea : public ViewArea, public ViewRTFExportable, public PPISupport {
+class TextViewArea : public ViewArea,
+                     public ViewRTFExportable,
+                     public ViewDocxExportable,
+                     public PPISupport {
 public:
     static constexpr int VIEW_ID = VIEW_ID_TEXT;
     static constexpr int EDITOR_ID = 372;
@@ -61,6 +65,8 @@ public:
     void reset() override;
     void doSetActive(bool active) override;
     std::unique_ptr<RTFExportData> getRTFExportData() override;
+    std::wstring getExportName() const override;
+    std::unique_ptr<DocumentExporter> createDocxExporter() override;
 
     /// Puts `text` into the filter (null empties it), as a selection in the text list would.
     void showText(const std::shared_ptr<Text>& text);

@@ -5,6 +5,7 @@
 #include "data/Group.h"
 #include "data/Memo.h"
 #include "data/Text.h"
+#include "export/views/DocxSelectionViewExporter.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
@@ -398,6 +399,11 @@ void SelectiveViewArea::updateSizes()
 }
 
 // Export.
+
+std::unique_ptr<DocumentExporter> SelectiveViewArea::createDocxExporter()
+{
+    return std::make_unique<DocxSelectionViewExporter>(getExportData());
+}
 
 std::unique_ptr<RTFExportData> SelectiveViewArea::getRTFExportData()
 {

@@ -4,6 +4,7 @@
 #include "gui/ppi/PPISupport.h"
 #include "gui/views/SelectorControllers.h"
 #include "gui/views/ViewArea.h"
+#include "gui/views/ViewDocxExportable.h"
 #include "gui/views/ViewRTFExportable.h"
 #include "utils/EnumNames.h"
 
@@ -40,7 +41,10 @@ struct SelectiveRTFExportData : RTFExportData {
 /// side. Each side's editor is filled by its content controller; the view builds the windows,
 /// wires the controllers, switches its three page books with the tabs and hands its content to
 /// the exports. Created once with the main window; main thread only.
-class SelectiveViewArea : public ViewArea, public ViewRTFExportable, public PPISupport {
+class SelectiveViewArea : public ViewArea,
+                          public ViewRTFExportable,
+                          public ViewDocxExportable,
+                          public PPISupport {
 public:
     static constexpr int VIEW_ID = VIEW_ID_SELECTIVE;
     static constexpr int UPPER_PANEL_ID = 324;
@@ -58,6 +62,7 @@ public:
     SlotResult onSelectorChanged(SelectorActionSlotData data);
 
     std::unique_ptr<RTFExportData> getRTFExportData() override;
+    std::unique_ptr<DocumentExporter> createDocxExporter() override;
     SelectionViewExportData getExportData();
     static SelectionViewData buildSelectionViewData(SelectiveFilter* filter, Editor* editor,
                                                     CommentArea* commentArea);

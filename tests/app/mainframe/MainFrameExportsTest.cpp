@@ -366,11 +366,25 @@ TEST_F(MainFrameExportsTest, TheCurrentViewOfTheTableViewIsTheTableExport)
     EXPECT_EQ(titles.back(), text("EXPORT_TABLE_TITLE"));
     EXPECT_EQ(script.excelKind, ExcelExportType::CURRENT_VIEW);
 
-    // A view without an export of its own offers nothing.
+    // The text view without a shown text offers nothing.
     titles.clear();
     selector->setSelectedView(VIEW_ID_TEXT);
     command(MainCommandId::EXPORT_CURRENT_VIEW);
     EXPECT_TRUE(titles.empty());
+}
+
+TEST_F(MainFrameExportsTest, TheCurrentViewOfTheSelectiveViewIsItsWordDocument)
+{
+    ViewSelector* selector = main->getViewSelector();
+    selector->setEnabledViews({VIEW_ID_TEXT, VIEW_ID_SELECTIVE});
+    selector->setSelectedView(VIEW_ID_SELECTIVE);
+    ASSERT_NE(selector->getSelectedView(), nullptr);
+    ASSERT_EQ(selector->getSelectedView()->getViewId(), VIEW_ID_SELECTIVE);
+    command(MainCommandId::EXPORT_CURRENT_VIEW);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), text("EXPORT_SELECTION_VIEW"));
+    EXPECT_TRUE(boost::filesystem::exists(written(".docx")));
+    EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
 }
 
 TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesArchivesAndWorkbooks)
@@ -407,5 +421,29 @@ TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesArc
         << workbook;
     EXPECT_NE(workbook.find("name=\"" + text("EXCEL_CODING_SHEET").utf8_string() + "\""),
               std::string::npos);
+
+    // The summaries of the project, each opening with its title heading.
+    const std::pair<int, const char*> summaries[] = {
+        {MainCommandId::EXPORT_THEMATIC_SUMMARIES, "CODESYSTEM"},
+        {MainCommandId::EXPORT_CASE_SUMMARIES, "EXPORT_CASE_SUMMARIES_TITLE"},
+        {MainCommandId::EXPORT_GROUP_COMMENTS, "EXPORT_GROUP_COMMENTS_TITLE"}};
+    for (const auto& [id, heading] : summaries) {
+        SCOPED_TRACE(heading);
+        boost::filesystem::remove(written(".docx"));
+        command(id);
+        EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
+        const std::string body = testsupport::pythonOutput(
+            "import sys, zipfile\n"
+            "print(zipfile.ZipFile(sys.argv[1]).read(\"word/document.xml\").decode())",
+            written(".docx"));
+        EXPECT_NE(body.find("<w:pStyle w:val=\"q7berschrift1\"/></w:pPr><w:r><w:t "
+                            "xml:space=\"preserve\">" +
+                            text(heading).utf8_string()),
+                  std::string::npos)
+            << body;
+    }
+    boost::filesystem::remove(written(".docx"));
+    command(MainCommandId::EXPORT_AI_DOCUMENTATION);
+    EXPECT_TRUE(boost::filesystem::exists(written(".docx")));
     EXPECT_TRUE(messages.messages.empty());
 }

@@ -33,6 +33,7 @@
 #include <wx/uiaction.h>
 
 using controlstest::settle;
+using featurestest::FeatureSwitch;
 using controlstest::waitFor;
 using mainframetest::MainFrameTest;
 
