@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "services/account/PasswordPolicyService.h"
+#include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -42,6 +43,12 @@ void configureServiceTransport(const ServiceStartup& startup)
         passwordPolicy.getServerConfig().addServer(server);
     }
     passwordPolicy.setClientCredentials(clientCredentials);
+    Q7XClient* transcription = Q7XClient::getInstance();
+    transcription->setJobPath(startup.jobPath.utf8_string());
+    for (const std::string& server : servers.getServers()) {
+        transcription->addServer(server);
+    }
+    Q7XClient::installTranscriptionSession();
     ClientFactory::setProxyPassword(startup.proxyPassword.empty()
                                         ? SecretValue()
                                         : SecretValue::fromUtf8(startup.proxyPassword));
@@ -57,5 +64,6 @@ void registerServices()
     AppHooks hooks = AppHooks::get();
     hooks.configureServices = &configureServiceTransport;
     hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };
+    hooks.stopQ7XWorkers = [] { Q7XClient::shutdownIfCreated(); };
     AppHooks::set(std::move(hooks));
 }
