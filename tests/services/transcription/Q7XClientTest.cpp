@@ -117,3 +117,19 @@ TEST(Q7XModelTest, CategoriesAreTakenExactly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Q7XTranscriptionSessionTest, TheTransportReachesTheClientsSession)
+{
+    Q7XClient::installTranscriptionSession();
+    // No user is stored: no raw client for the status checks.
+    EXPECT_EQ(TranscriptionSession::get()->createRawClient(), nullptr);
+    TranscriptionSession::get()->handleConnectivityLost();
+    EXPECT_TRUE(Q7XClient::getInstance()->isLogoutPending());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(Q7XClient::getInstance()->isLogoutPending());
+    TranscriptionSession::install(nullptr);
+}
+
+}  // namespace

@@ -468,6 +468,26 @@ TEST_F(Q7XSessionTest, MaintenanceWhilePollingReportsRetryAfterAndForcesALogout)
     EXPECT_EQ(context.error->getReasonStr(), "Q7S01");
 }
 
+TEST_F(Q7XSessionTest, OtherServicesEndTheSessionForLostConnectionAndMaintenance)
+{
+    const Q7RestError maintenance(503, TestService::errorBody("Q7S01", "Maintenance", "Later."));
+    const std::vector<std::pair<std::function<void()>, Q7XClient::LogoutReason>> rows = {
+        {[this] { client->handleConnectivityLost(); }, Q7XClient::CONNECTIVITY_LOST},
+        {[&] { client->handleMaintenance(maintenance, 60); }, Q7XClient::MAINTENANCE},
+    };
+    for (const auto& [report, reason] : rows) {
+        SCOPED_TRACE(reason);
+        client->login(credentials());
+        ASSERT_TRUE(client->isLoggedIn());
+        pump();
+        recorder->events.clear();
+        report();
+        ASSERT_TRUE(pumpUntil([this] { return recorder->has(Q7XEvent::LOGGED_OUT); }));
+        EXPECT_EQ(client->consumeLogoutContext().reason, reason);
+    }
+    EXPECT_EQ(StatusManager::getInstance()->getGlobalStatus().retryAfterSeconds, 60);
+}
+
 TEST_F(Q7XSessionTest, ThreeUnauthorizedAnswersOnThreeThreadsGiveOneLogout)
 {
     loginAndSettle();
