@@ -45,6 +45,7 @@ void configureServiceTransport(const ServiceStartup& startup)
     passwordPolicy.setClientCredentials(clientCredentials);
     Q7XClient* transcription = Q7XClient::getInstance();
     transcription->setJobPath(startup.jobPath.utf8_string());
+    transcription->clearServers();
     for (const std::string& server : servers.getServers()) {
         transcription->addServer(server);
     }

@@ -267,6 +267,12 @@ void Q7XClient::addServer(const std::string& url)
     m_servers.push_back(url);
 }
 
+void Q7XClient::clearServers()
+{
+    std::lock_guard lock(m_serversMutex);
+    m_servers.clear();
+}
+
 std::list<std::string> Q7XClient::getServers() const
 {
     std::lock_guard lock(m_serversMutex);

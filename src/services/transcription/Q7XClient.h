@@ -120,6 +120,8 @@ public:
     void setJobPath(const std::string& path);
     std::string getJobPath() const;
     void addServer(const std::string& url);
+    /// Start-up configures the servers again from scratch.
+    void clearServers();
     std::list<std::string> getServers() const;
 
     bool isLoggedIn() const { return m_loggedIn; }
