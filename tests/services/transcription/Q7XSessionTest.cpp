@@ -565,6 +565,59 @@ TEST_F(Q7XSessionTest, ARefreshAskedForTwiceStartsOneThread)
     EXPECT_EQ(requestsFor("i18n/models"), 1U);
 }
 
+TEST_F(Q7XSessionTest, AThreadRegisteredWhileTheListIsClosedIsJoinedByItsStarter)
+{
+    client->joinWorkerThreads();
+    std::atomic<bool> ended{false};
+    client->registerWorkerThread(std::thread([&] {
+        std::this_thread::sleep_for(50ms);
+        ended = true;
+    }));
+    EXPECT_TRUE(ended);
+
+    // A worker that joins the list itself is detached, not joined.
+    client->reopenWorkerThreads();
+    std::atomic<bool> go{false};
+    std::atomic<bool> joined{false};
+    client->registerWorkerThread(std::thread([&] {
+        while (!go) {
+            std::this_thread::sleep_for(1ms);
+        }
+        client->joinWorkerThreads();
+        joined = true;
+    }));
+    go = true;
+    ASSERT_TRUE(pumpUntil([&] { return joined.load(); }));
+}
+
+TEST_F(Q7XSessionTest, ASessionCallWithoutAServerEndsTheSessionButPollingStaysSilent)
+{
+    loginAndSettle();
+    auto lonely = std::make_unique<Q7XClient>(&provider);
+    lonely->addServer("https://127.0.0.1:1");
+    provider.setUserCredentials(credentials());
+    EXPECT_FALSE(lonely->doLogin(true, REQUEST_CONTEXT_POLLING));
+    EXPECT_FALSE(lonely->isLogoutPending());
+    EXPECT_FALSE(lonely->doLogin(true, REQUEST_CONTEXT_LOGGED_IN));
+    EXPECT_TRUE(lonely->isLogoutPending());
+    EXPECT_EQ(lonely->consumeLogoutContext().reason, Q7XClient::CONNECTIVITY_LOST);
+    EXPECT_TRUE(lonely->getErrors(Q7XEvent::Q7REC_ERROR).empty());
+}
+
+TEST_F(Q7XSessionTest, MarkingStopsAtTheFirstRefusedMessage)
+{
+    session.setMessages({"One", "Two", "Three"});
+    loginAndSettle();
+    service.addFault("PUT", Q7XService::path("myuser/messages/1"),
+                     ScriptedFault::answer(400, TestService::errorBody("Q7E99", "No", "No.")));
+    recorder->errors.clear();
+    client->markAsRead(client->getPendingMessages());
+    EXPECT_EQ(session.readMarks().size(), 1U);
+    EXPECT_EQ(requestsFor("myuser/messages/2"), 0U);
+    ASSERT_TRUE(pumpUntil([this] { return recorder->errorOf(Q7XEvent::Q7REC_ERROR).has_value(); }));
+    EXPECT_EQ(recorder->errors.size(), 1U);
+}
+
 TEST_F(Q7XSessionTest, RefreshesStartOnlyInARunningSession)
 {
     client->refreshQuotaAsync();
