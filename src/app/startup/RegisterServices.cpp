@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "services/account/PasswordPolicyService.h"
 #include "services/ai/LLMManager.h"
+#include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -43,6 +44,13 @@ void configureServiceTransport(const ServiceStartup& startup)
         passwordPolicy.getServerConfig().addServer(server);
     }
     passwordPolicy.setClientCredentials(clientCredentials);
+    Q7XClient* transcription = Q7XClient::getInstance();
+    transcription->setJobPath(startup.jobPath.utf8_string());
+    transcription->clearServers();
+    for (const std::string& server : servers.getServers()) {
+        transcription->addServer(server);
+    }
+    Q7XClient::installTranscriptionSession();
     ClientFactory::setProxyPassword(startup.proxyPassword.empty()
                                         ? SecretValue()
                                         : SecretValue::fromUtf8(startup.proxyPassword));
@@ -59,5 +67,6 @@ void registerServices()
     AppHooks hooks = AppHooks::get();
     hooks.configureServices = &configureServiceTransport;
     hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };
+    hooks.stopQ7XWorkers = [] { Q7XClient::shutdownIfCreated(); };
     AppHooks::set(std::move(hooks));
 }

@@ -49,3 +49,23 @@ std::string DateUtils::formatTime(const std::string& isoDateTime, const std::str
     }
     return buffer;
 }
+
+std::string DateUtils::formatDate(const std::string& isoDateTime, const std::string& language)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int consumed = 0;
+    if (isoDateTime.size() < 10 ||
+        std::sscanf(isoDateTime.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &consumed) != 3 ||
+        consumed != 10 || month < 1 || month > 12 || day < 1 || day > 31) {
+        return std::string();
+    }
+    char buffer[32];
+    if (language == "de") {
+        std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", day, month, year);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", month, day, year);
+    }
+    return buffer;
+}

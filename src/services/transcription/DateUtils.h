@@ -14,4 +14,7 @@ public:
     /// on: "2:05:09 PM"). Minutes and seconds have two digits. A text without a valid time
     /// gives the empty text.
     static std::string formatTime(const std::string& isoDateTime, const std::string& language);
+    /// The date of an ISO 8601 date-time: "05.03.2024" for the language "de", otherwise
+    /// "03/05/2024". A text that does not begin with a valid date gives the empty text.
+    static std::string formatDate(const std::string& isoDateTime, const std::string& language);
 };

@@ -1,14 +1,94 @@
 #include "services/transcription/Q7XClient.h"
 
+#include "services/transcription/DateUtils.h"
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Hal.h"
+#include "services/transport/Q7ErrorUtil.h"
+#include "services/transport/Q7RestClient.h"
+#include "services/transport/StatusManager.h"
+#include "services/transport/TranscriptionSession.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+#include "utils/SafeThread.h"
+#include "utils/StringUtils.h"
+
+#include <Poco/Net/NetException.h>
+#include <Poco/Timer.h>
+#include <jansson.h>
+#include <wx/event.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace {
+
+const wxEventType Q7XCLIENT_EVENT = wxNewEventType();
+const wxEventType Q7XERROR_EVENT = wxNewEventType();
+const wxEventType Q7XLOGOUT_EVENT = wxNewEventType();
+
+std::atomic<bool> q7xClientCreated{false};
+
+constexpr std::int64_t QUOTA_REFRESH_MICROSECONDS = 300000000;
+constexpr std::int64_t LANGUAGE_MODELS_REFRESH_MICROSECONDS = 21600000000;
+constexpr long UPDATE_INTERVAL_MS = 30000;
+
 std::size_t q7xEventCount()
 {
     return static_cast<std::size_t>(std::count(Q7XEventString.begin(), Q7XEventString.end(), ',')) +
            1;
 }
+
+bool isSessionType(const std::optional<RestRequestContext>& context)
+{
+    return context &&
+           (context->type == REQUEST_CONTEXT_LOGGED_IN || context->type == REQUEST_CONTEXT_POLLING);
+}
+
+Q7RestError connectionError()
+{
+    return Q7RestError(-1, "Can't create connection",
+                       "Connection to q7x speech recognition failed.", "Q7CE01");
+}
+
+Q7RestError lastAnswerError(const Q7RestClient& client)
+{
+    return Q7RestError(client.getResponseStatusCode(), client.getResponseString());
+}
+
+std::optional<std::string> linkOf(const LinkMap& links, const std::string& relation)
+{
+    const auto found = links.find(relation);
+    if (found == links.end() || found->second.empty()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::string jsonMember(json_t* object, const char* key)
+{
+    json_t* value = json_object_get(object, key);
+    return json_is_string(value) ? std::string(json_string_value(value)) : std::string();
+}
+
+/// Hands the transport the session of the process-wide client.
+class Q7XTranscriptionSession : public TranscriptionSession {
+public:
+    void handleConnectivityLost() override { Q7XClient::getInstance()->handleConnectivityLost(); }
+    void handleMaintenance(const Q7RestError& error, std::optional<int> retryAfterSeconds) override
+    {
+        Q7XClient::getInstance()->handleMaintenance(error, retryAfterSeconds);
+    }
+    std::shared_ptr<Q7RestClient> createRawClient() override
+    {
+        return Q7XClient::getInstance()->createRawClient();
+    }
+};
+
 }  // namespace
+
+std::atomic<bool> Q7XClient::errorLocalization{true};
 
 Q7XEventObserveable::Q7XEventObserveable()
     : RegistryActionObserveable<Q7XEvent, Q7XEventSlotData>(q7xEventCount())
@@ -18,7 +98,215 @@ Q7XEventObserveable::Q7XEventObserveable()
 Q7XClient* Q7XClient::getInstance()
 {
     static Q7XClient* const instance = new Q7XClient();
+    q7xClientCreated = true;
     return instance;
+}
+
+void Q7XClient::shutdownIfCreated()
+{
+    if (!q7xClientCreated) {
+        return;
+    }
+    Q7XClient* client = getInstance();
+    client->m_stopping = true;
+    client->m_updateTimer->stop();
+    client->stopAllInFlight();
+    client->joinWorkerThreads();
+}
+
+void Q7XClient::installTranscriptionSession()
+{
+    TranscriptionSession::install(std::make_shared<Q7XTranscriptionSession>());
+}
+
+Q7XClient::Q7XClient(CredentialsProvider* credentialsProvider)
+    : m_credentialsProvider(credentialsProvider != nullptr ? credentialsProvider
+                                                           : AppCredentialsProvider::getInstance()),
+      m_linkCache(std::make_shared<HalLinkCache>()),
+      m_updateTimer(std::make_unique<Poco::Timer>(UPDATE_INTERVAL_MS, UPDATE_INTERVAL_MS))
+{
+    m_lastQuotaRefresh = now();
+    m_lastLanguageModelsRefresh = now();
+    m_eventHandler = new wxEvtHandler();
+    m_eventHandler->Bind(wxEventTypeTag<wxThreadEvent>(Q7XCLIENT_EVENT), &Q7XClient::onEvent, this);
+    m_eventHandler->Bind(wxEventTypeTag<wxThreadEvent>(Q7XERROR_EVENT), &Q7XClient::onErrorEvent,
+                         this);
+    m_eventHandler->Bind(wxEventTypeTag<wxThreadEvent>(Q7XLOGOUT_EVENT),
+                         &Q7XClient::onLogoutRequested, this);
+    readLocale();
+    if (mainPrefs != nullptr) {
+        mainPrefs->registerObserver(this, PREFID_LANGUAGE);
+    }
+}
+
+Q7XClient::~Q7XClient()
+{
+    if (mainPrefs != nullptr) {
+        mainPrefs->deregisterObserver(this, PREFID_LANGUAGE);
+    }
+    m_stopping = true;
+    m_updateTimer->stop();
+    stopAllInFlight();
+    joinWorkerThreads();
+    if (m_eventHandler != nullptr) {
+        m_eventHandler->Unbind(wxEventTypeTag<wxThreadEvent>(Q7XCLIENT_EVENT), &Q7XClient::onEvent,
+                               this);
+        m_eventHandler->Unbind(wxEventTypeTag<wxThreadEvent>(Q7XERROR_EVENT),
+                               &Q7XClient::onErrorEvent, this);
+        m_eventHandler->Unbind(wxEventTypeTag<wxThreadEvent>(Q7XLOGOUT_EVENT),
+                               &Q7XClient::onLogoutRequested, this);
+        m_eventHandler->DeletePendingEvents();
+        delete m_eventHandler;
+        m_eventHandler = nullptr;
+    }
+    clear();
+}
+
+// --- Events and error store ---------------------------------------------------------------
+
+void Q7XClient::post(int eventType, int value)
+{
+    if (m_eventHandler == nullptr) {
+        return;
+    }
+    auto* event = new wxThreadEvent(eventType, -1);
+    event->SetInt(value);
+    m_eventHandler->QueueEvent(event);
+}
+
+void Q7XClient::notify(Q7XEvent event)
+{
+    if (m_stopping) {
+        return;
+    }
+    post(Q7XCLIENT_EVENT, static_cast<int>(event));
+}
+
+void Q7XClient::onEvent(wxThreadEvent& event)
+{
+    notifyQ7XEvent(static_cast<Q7XEvent>(event.GetInt()));
+}
+
+void Q7XClient::onErrorEvent(wxThreadEvent& event)
+{
+    const auto q7xEvent = static_cast<Q7XEvent>(event.GetInt());
+    notifyQ7XEvent(q7xEvent);
+    clearErrors(q7xEvent);
+}
+
+void Q7XClient::addError(Q7XEvent event, const Q7Error& error)
+{
+    const auto* restError = dynamic_cast<const Q7RestError*>(&error);
+    if (m_stopping || restError == nullptr) {
+        return;
+    }
+    Q7RestError copy = *restError;
+    const std::optional<RestRequestContext> context = copy.getRequestContext();
+    if (copy.getStatusCode() == 404 &&
+        copy.getResponseBody().find("404 - Not Found") != std::string::npos) {
+        copy =
+            Q7RestError(404, "Connection Failed",
+                        "Our server is temporarily unavailable. Please try again later.", "Q7CE05");
+    } else if (copy.getTitle().empty() && copy.getMessage().empty() &&
+               copy.getReasonStr().empty()) {
+        copy = Q7RestError(-1, "Unknown Error",
+                           "An unknown error has occurred. If the error persists, please contact "
+                           "our customer service.",
+                           "Q7CE00");
+    }
+    if (!copy.getRequestContext() && context) {
+        copy.setRequestContext(*context);
+    }
+    // A lost connection or maintenance within a session ends it instead of being shown.
+    if ((copy.hasReason(Q7ErrorReason::Q7CE01) || Q7ErrorUtil::isMaintenanceError(copy)) &&
+        isSessionType(copy.getRequestContext())) {
+        return;
+    }
+    if (errorLocalization && copy.getReasonStr() != "Q7E13") {
+        Q7ErrorUtil::i18n(copy, "Q7X_");
+    }
+    std::lock_guard lock(m_errorsMutex);
+    m_errors.emplace(event, std::move(copy));
+    post(Q7XERROR_EVENT, static_cast<int>(event));
+}
+
+std::list<Q7RestError> Q7XClient::getErrors(Q7XEvent event) const
+{
+    std::lock_guard lock(m_errorsMutex);
+    std::list<Q7RestError> errors;
+    const auto [begin, end] = m_errors.equal_range(event);
+    for (auto it = begin; it != end; ++it) {
+        errors.push_back(it->second);
+    }
+    return errors;
+}
+
+void Q7XClient::clearErrors(Q7XEvent event)
+{
+    std::lock_guard lock(m_errorsMutex);
+    m_errors.erase(event);
+}
+
+// --- Start-up and accessors ---------------------------------------------------------------
+
+void Q7XClient::setJobPath(const std::string& path)
+{
+    std::lock_guard lock(m_jobPathMutex);
+    m_jobPath = path;
+}
+
+std::string Q7XClient::getJobPath() const
+{
+    std::lock_guard lock(m_jobPathMutex);
+    return m_jobPath;
+}
+
+void Q7XClient::addServer(const std::string& url)
+{
+    std::lock_guard lock(m_serversMutex);
+    m_servers.push_back(url);
+}
+
+void Q7XClient::clearServers()
+{
+    std::lock_guard lock(m_serversMutex);
+    m_servers.clear();
+}
+
+std::list<std::string> Q7XClient::getServers() const
+{
+    std::lock_guard lock(m_serversMutex);
+    return m_servers;
+}
+
+std::optional<std::string> Q7XClient::firstServer() const
+{
+    std::lock_guard lock(m_serversMutex);
+    if (m_servers.empty()) {
+        return std::nullopt;
+    }
+    return m_servers.front();
+}
+
+void Q7XClient::rotateServers(const std::string& failed)
+{
+    // Another creation may have moved the failed server away already.
+    std::lock_guard lock(m_serversMutex);
+    if (!m_servers.empty() && m_servers.front() == failed) {
+        m_servers.splice(m_servers.end(), m_servers, m_servers.begin());
+    }
+}
+
+std::string Q7XClient::getLocale() const
+{
+    std::lock_guard lock(m_localeMutex);
+    return m_locale;
+}
+
+UserDto Q7XClient::getUser() const
+{
+    std::lock_guard lock(m_userMutex);
+    return m_user;
 }
 
 void Q7XClient::setLoggedIn(bool loggedIn)
@@ -27,4 +315,968 @@ void Q7XClient::setLoggedIn(bool loggedIn)
         return;
     }
     notifyQ7XEvent(loggedIn ? Q7XEvent::LOGGED_IN : Q7XEvent::LOGGED_OUT);
+}
+
+void Q7XClient::readLocale()
+{
+    std::string language =
+        mainPrefs != nullptr ? Converter::wxstr2str(mainPrefs->GetPref(PREFID_LANGUAGE)) : "";
+    if (language != "en" && language != "de") {
+        language = "en";
+    }
+    std::lock_guard lock(m_localeMutex);
+    m_locale = language;
+}
+
+void Q7XClient::onPreferenceEvent(wxString /*key*/, PreferenceEventType /*type*/)
+{
+    readLocale();
+}
+
+// --- Service errors and forced logout -----------------------------------------------------
+
+Q7XClient::ErrorHandling Q7XClient::classifyError(const Q7RestError& error,
+                                                  RequestContextType type) const
+{
+    const bool session = type == REQUEST_CONTEXT_LOGGED_IN || type == REQUEST_CONTEXT_POLLING;
+    if (error.getStatusCode() == 401) {
+        return {true, session};
+    }
+    if (error.hasReason(Q7ErrorReason::Q7CE01)) {
+        return {true, type == REQUEST_CONTEXT_LOGGED_IN};
+    }
+    if (Q7ErrorUtil::isMaintenanceError(error)) {
+        return {true, session};
+    }
+    return {true, false};
+}
+
+Q7XClient::ErrorHandling Q7XClient::handleError(Q7XEvent event, const Q7RestError& error,
+                                                const RestRequestContext& context)
+{
+    if (m_stopping) {
+        return {true, false};
+    }
+    Q7RestError copy = error;
+    if (!copy.getRequestContext()) {
+        copy.setRequestContext(context);
+    }
+    addError(event, copy);
+    if (!classifyError(copy, context.type).second) {
+        return {true, false};
+    }
+    LogoutContext logoutContext;
+    if (copy.hasReason(Q7ErrorReason::Q7CE01)) {
+        logoutContext.reason = CONNECTIVITY_LOST;
+    } else if (Q7ErrorUtil::isMaintenanceError(copy)) {
+        std::optional<int> retryAfter;
+        const auto& carried = copy.getRequestContext();
+        if (carried && carried->client) {
+            retryAfter = carried->client->getLastResponse().getRetryAfterSeconds();
+        }
+        StatusManager::getInstance()->reportGlobalUnavailable(copy, retryAfter);
+        logoutContext.reason = MAINTENANCE;
+        logoutContext.error = copy;
+    } else {
+        logoutContext.reason = UNAUTHORIZED;
+    }
+    requestLogout(logoutContext);
+    return {true, true};
+}
+
+Q7XClient::ErrorHandling Q7XClient::handleError(Q7XEvent event, const Q7RestError& error,
+                                                RequestContextType type)
+{
+    return handleError(event, error, RestRequestContext{type, nullptr});
+}
+
+void Q7XClient::requestLogout(const LogoutContext& context)
+{
+    if (m_logoutPending.exchange(true)) {
+        return;
+    }
+    if (context.reason == UNAUTHORIZED) {
+        m_unauthorized = true;
+    }
+    setLogoutContext(context);
+    post(Q7XLOGOUT_EVENT, 0);
+}
+
+void Q7XClient::requestLogout(LogoutReason reason)
+{
+    LogoutContext context;
+    context.reason = reason == UNAUTHORIZED || reason == CONNECTIVITY_LOST ? reason : NONE;
+    requestLogout(context);
+}
+
+void Q7XClient::handleConnectivityLost()
+{
+    if (!m_stopping) {
+        requestLogout(CONNECTIVITY_LOST);
+    }
+}
+
+void Q7XClient::handleMaintenance(const Q7RestError& error, std::optional<int> retryAfterSeconds)
+{
+    if (m_stopping) {
+        return;
+    }
+    StatusManager::getInstance()->reportGlobalUnavailable(error, retryAfterSeconds);
+    LogoutContext context;
+    context.reason = MAINTENANCE;
+    context.error = error;
+    requestLogout(context);
+}
+
+void Q7XClient::setLogoutContext(const LogoutContext& context)
+{
+    std::lock_guard lock(m_logoutContextMutex);
+    m_logoutContext = context;
+}
+
+Q7XClient::LogoutContext Q7XClient::consumeLogoutContext()
+{
+    std::lock_guard lock(m_logoutContextMutex);
+    LogoutContext context = std::move(m_logoutContext);
+    m_logoutContext = LogoutContext();
+    return context;
+}
+
+void Q7XClient::resetLogoutContext()
+{
+    setLogoutContext(LogoutContext());
+}
+
+void Q7XClient::setLastClientCreateError(const Q7RestError& error)
+{
+    std::lock_guard lock(m_lastClientCreateErrorMutex);
+    m_lastClientCreateError = error;
+}
+
+void Q7XClient::clearLastClientCreateError()
+{
+    std::lock_guard lock(m_lastClientCreateErrorMutex);
+    m_lastClientCreateError.reset();
+}
+
+std::optional<Q7RestError> Q7XClient::consumeLastClientCreateError()
+{
+    std::lock_guard lock(m_lastClientCreateErrorMutex);
+    std::optional<Q7RestError> error = std::move(m_lastClientCreateError);
+    m_lastClientCreateError.reset();
+    return error;
+}
+
+void Q7XClient::onLogoutRequested(wxThreadEvent& /*event*/)
+{
+    if (m_loggedIn) {
+        logout();
+        return;
+    }
+    m_logoutPending = false;
+    resetLogoutContext();
+}
+
+// --- Service clients and login ------------------------------------------------------------
+
+RequestGuard Q7XClient::makeRequestGuard() const
+{
+    return RequestGuard([this] { return m_unauthorized.load(); });
+}
+
+std::shared_ptr<Q7RestClient> Q7XClient::doCreateRawClient(const Credentials& credentials)
+{
+    const std::optional<std::string> url = firstServer();
+    if (!url || !credentials.isOk()) {
+        return nullptr;
+    }
+    std::string password = credentials.getPassword().GetAsUtf8();
+    std::shared_ptr<Q7RestClient> client;
+    try {
+        client = Q7RestClient::createClientToCustomServer(*url, credentials.getUser(), password,
+                                                          Converter::wxstr2str(VERSION));
+    } catch (...) {
+        StringUtils::wipe(password);
+        throw;
+    }
+    StringUtils::wipe(password);
+    if (!client) {
+        return nullptr;
+    }
+    ClientFactory::configureClient(client, getLocale());
+    ClientFactory::tune(*client);
+    client->setLinkCache(m_linkCache);
+    registerActiveClient(client);
+    return client;
+}
+
+std::shared_ptr<Q7RestClient> Q7XClient::doCreateClient(const Credentials& credentials)
+{
+    clearLastClientCreateError();
+    const std::size_t attempts = getServers().size();
+    if (attempts == 0 || !credentials.isOk()) {
+        return nullptr;
+    }
+    for (std::size_t attempt = 0; attempt < attempts; ++attempt) {
+        const std::optional<std::string> url = firstServer();
+        std::shared_ptr<Q7RestClient> client = doCreateRawClient(credentials);
+        if (!client || !url) {
+            return nullptr;
+        }
+        if (client->testSession()) {
+            return client;
+        }
+        const Q7RestError error = lastAnswerError(*client);
+        if (Q7ErrorUtil::isMaintenanceError(error)) {
+            setLastClientCreateError(error);
+            StatusManager::getInstance()->reportGlobalUnavailable(
+                error, client->getLastResponse().getRetryAfterSeconds());
+            return nullptr;
+        }
+        std::printf("Connection to %s not working\n", url->c_str());
+        std::fflush(stdout);
+        rotateServers(*url);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Q7RestClient> Q7XClient::createClient()
+{
+    const std::optional<Credentials> credentials = m_credentialsProvider->getUserCredentials();
+    return credentials ? doCreateClient(*credentials) : nullptr;
+}
+
+std::shared_ptr<Q7RestClient> Q7XClient::createRawClient()
+{
+    const std::optional<Credentials> credentials = m_credentialsProvider->getUserCredentials();
+    return credentials ? doCreateRawClient(*credentials) : nullptr;
+}
+
+std::shared_ptr<Q7RestClient> Q7XClient::createClientClient()
+{
+    return doCreateClient(m_credentialsProvider->getClientCredentials());
+}
+
+void Q7XClient::registerActiveClient(const std::shared_ptr<Q7RestClient>& client)
+{
+    if (!client) {
+        return;
+    }
+    std::lock_guard lock(m_clientsMutex);
+    std::erase_if(m_activeClients, [](const auto& weak) { return weak.expired(); });
+    m_activeClients.push_back(client);
+}
+
+Credentials Q7XClient::getUserCredentials() const
+{
+    return m_credentialsProvider->getUserCredentials().value_or(Credentials());
+}
+
+void Q7XClient::login(const std::wstring& email, const std::wstring& password)
+{
+    wxString text(password);
+    const Credentials credentials(Converter::wstr2str(email), SecretValue(text));
+    SecretValue::WipeString(text);
+    login(credentials);
+}
+
+void Q7XClient::login()
+{
+    login(getUserCredentials());
+}
+
+void Q7XClient::login(const Credentials& credentials)
+{
+    if (m_loggedIn) {
+        setLogoutContext(LogoutContext());
+        logout();
+    }
+    notify(Q7XEvent::BEFORE_LOGIN);
+    m_credentialsProvider->setUserCredentials(credentials);
+    std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGIN);
+    if (client) {
+        finalizeLogin(client);
+    }
+}
+
+std::shared_ptr<Q7RestClient> Q7XClient::doLogin(bool readUser, RequestContextType type)
+{
+    std::shared_ptr<Q7RestClient> client = createClient();
+    if (!client) {
+        if (std::optional<Q7RestError> error = consumeLastClientCreateError()) {
+            if (type == REQUEST_CONTEXT_POLLING) {
+                handleError(Q7XEvent::Q7REC_ERROR, *error, REQUEST_CONTEXT_POLLING);
+            } else if (type == REQUEST_CONTEXT_LOGIN) {
+                handleError(Q7XEvent::LOGIN_FAILED, *error, REQUEST_CONTEXT_LOGIN);
+            } else {
+                handleError(Q7XEvent::Q7REC_ERROR, *error, REQUEST_CONTEXT_LOGGED_IN);
+            }
+        } else if (!m_stopping && type != REQUEST_CONTEXT_POLLING) {
+            if (type == REQUEST_CONTEXT_LOGIN) {
+                handleError(Q7XEvent::LOGIN_FAILED, connectionError(), REQUEST_CONTEXT_LOGIN);
+            } else if (m_credentialsProvider->getUserCredentials() && !m_stopping) {
+                requestLogout(CONNECTIVITY_LOST);
+            }
+        }
+        return nullptr;
+    }
+
+    // The terms and verification refusals come from the root or from the user resource.
+    auto refused = [&](const Q7RestError& error) {
+        const int status = error.getStatusCode();
+        const std::string reason = client->getStringValue("reason");
+        const RestRequestContext loginContext{REQUEST_CONTEXT_LOGIN, client};
+        if (status == 403 && (reason == "Q7E02" || reason == "Q7E15")) {
+            m_agbStatus = reason == "Q7E02" ? 1 : 3;
+            handleError(Q7XEvent::LOGIN_FAILED, error, loginContext);
+        } else if (reason == "Q7E01") {
+            handleError(Q7XEvent::LOGIN_FAILED, account_client::lastErrorRecord(client),
+                        loginContext);
+            try {
+                if (client->resourcePost("userVerification")) {
+                    const Verification verification = Verification::createFromDTO(client);
+                    if (verification.verificationPending) {
+                        m_verificationPending = verification;
+                        notify(Q7XEvent::VERIFICATION_PENDING);
+                    }
+                }
+            } catch (const Poco::Net::HTTPException&) {
+                handleError(Q7XEvent::Q7REC_ERROR, account_client::lastErrorRecord(client),
+                            loginContext);
+            }
+        } else {
+            handleError(Q7XEvent::LOGIN_FAILED, error, RestRequestContext{type, client});
+        }
+    };
+
+    try {
+        client->resourceGet("/");
+        if (readUser) {
+            auto result = m_usersClient.getMyUser(client);
+            if (result.error) {
+                refused(*result.error);
+                return nullptr;
+            }
+            if (!result.value) {
+                handleError(Q7XEvent::LOGIN_FAILED,
+                            Q7RestError(-1, "Failed to fetch user profile",
+                                        "Failed to fetch user profile", "Q7CE00"),
+                            RestRequestContext{type, client});
+                return nullptr;
+            }
+            {
+                std::lock_guard lock(m_userMutex);
+                m_user.links = result.value->links;
+                m_user.firstName = result.value->firstName;
+                m_user.lastName = result.value->lastName;
+                m_user.locale = result.value->locale;
+                m_user.verificationPending = result.value->verificationPending;
+            }
+            setAGBState(client->getStringValue("agbStatus"));
+        }
+    } catch (const Poco::Net::HTTPException&) {
+        refused(lastAnswerError(*client));
+        return nullptr;
+    }
+    m_unauthorized = false;
+    m_logoutPending = false;
+    m_loggedIn = true;
+    return client;
+}
+
+void Q7XClient::finalizeLogin(std::shared_ptr<Q7RestClient>& client)
+{
+    m_stopping = false;
+    reopenWorkerThreads();
+    const Q7RestClient::HalNavigationPoint navigation = client->getHalNavigationPoint();
+    StatusManager::getInstance()->reportGlobalAvailable();
+    StatusManager::getInstance()->checkSubsystemsAsync();
+    notify(Q7XEvent::LOGGED_IN);
+    const std::string locale = getLocale();
+    if (locale != getUser().locale) {
+        updateUserLocale(client, locale);
+    }
+    // Importing, polling and resuming the local jobs come with the job pipeline.
+    client->restoreHalNavigationPoint(navigation);
+    setPendingMessages(fetchPendingMessages(client));
+    if (!getPendingMessages().empty()) {
+        notify(Q7XEvent::USER_MESSAGES_RECEIVED);
+    }
+    refreshQuotaAsync();
+    refreshLanguageModelsAsync();
+    refreshUserAddressAsync();
+    refreshAvvsAsync();
+    startUpdateTimer();
+}
+
+void Q7XClient::setAGBState(const std::string& state)
+{
+    if (state == "missing") {
+        m_agbStatus = 1;
+    } else if (state == "valid") {
+        m_agbStatus = 2;
+    } else if (state == "outdated") {
+        m_agbStatus = 3;
+    }
+}
+
+void Q7XClient::updateUserLocale(const std::shared_ptr<Q7RestClient>& client,
+                                 const std::string& locale)
+{
+    auto result = m_usersClient.patchUserLocale(client, locale);
+    if (result.outcome == UserPatchOutcome::OK) {
+        std::lock_guard lock(m_userMutex);
+        m_user.locale = locale;
+    } else if (result.error) {
+        handleError(Q7XEvent::Q7REC_ERROR, *result.error, REQUEST_CONTEXT_LOGGED_IN);
+    }
+}
+
+// --- Logout, worker threads and the update timer ------------------------------------------
+
+void Q7XClient::logout()
+{
+    if (!m_logoutPending) {
+        resetLogoutContext();
+    }
+    m_loggedIn = false;
+    m_unauthorized = false;
+    m_logoutPending = false;
+    m_stopping = true;
+    m_updateTimer->stop();
+    {
+        std::lock_guard lock(m_timerMutex);
+        m_timerRunning = false;
+    }
+    stopAllInFlight();
+    joinWorkerThreads();
+    {
+        std::lock_guard lock(m_errorsMutex);
+        m_errors.clear();
+    }
+    m_stopping = false;
+    reopenWorkerThreads();
+    // The job files are saved here, with the job pipeline.
+    clear();
+    m_linkCache->clear();
+    m_credentialsProvider->clearUserCredentials();
+    notify(Q7XEvent::LOGGED_OUT);
+}
+
+void Q7XClient::stopAllInFlight()
+{
+    std::vector<std::shared_ptr<Q7RestClient>> clients;
+    {
+        std::lock_guard lock(m_clientsMutex);
+        for (const auto& weak : m_activeClients) {
+            if (auto client = weak.lock()) {
+                clients.push_back(std::move(client));
+            }
+        }
+        m_activeClients.clear();
+    }
+    for (const auto& client : clients) {
+        client->requestStop();
+    }
+}
+
+namespace {
+void joinOrDetach(std::thread& thread)
+{
+    if (!thread.joinable()) {
+        return;
+    }
+    if (thread.get_id() == std::this_thread::get_id()) {
+        thread.detach();
+    } else {
+        thread.join();
+    }
+}
+}  // namespace
+
+void Q7XClient::joinWorkerThreads()
+{
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_workerMutex);
+        m_workersClosed = true;
+        threads.swap(m_workerThreads);
+    }
+    for (std::thread& thread : threads) {
+        joinOrDetach(thread);
+    }
+}
+
+void Q7XClient::reopenWorkerThreads()
+{
+    std::lock_guard lock(m_workerMutex);
+    m_workersClosed = false;
+}
+
+void Q7XClient::registerWorkerThread(std::thread&& thread)
+{
+    std::thread kept = std::move(thread);
+    {
+        std::lock_guard lock(m_workerMutex);
+        if (!m_workersClosed) {
+            m_workerThreads.push_back(std::move(kept));
+            return;
+        }
+    }
+    joinOrDetach(kept);
+}
+
+void Q7XClient::clear()
+{
+    std::lock_guard jobsLock(m_jobsMutex);
+    clearQuota();
+    m_agbStatus = 0;
+    m_verificationPending = Verification();
+    m_passwordLossPending = PasswordLossResponse();
+    clearPendingMessages();
+    clearLanguageModels();
+}
+
+void Q7XClient::startUpdateTimer()
+{
+    std::lock_guard lock(m_timerMutex);
+    if (m_timerRunning) {
+        return;
+    }
+    m_updateTimer->start(Poco::TimerCallback<Q7XClient>(*this, &Q7XClient::onUpdateTimer));
+    m_timerRunning = true;
+}
+
+void Q7XClient::onUpdateTimer(Poco::Timer& /*timer*/)
+{
+    if (!m_loggedIn) {
+        return;
+    }
+    // The status poll and the active-job rule of the quota come with the job pipeline.
+    if (now() - m_lastQuotaRefresh >= QUOTA_REFRESH_MICROSECONDS) {
+        m_lastQuotaRefresh = now();
+        refreshQuotaAsync();
+    }
+    if (!m_loggedIn || m_unauthorized || m_stopping || m_languageModelsRefreshRunning) {
+        return;
+    }
+    bool empty = false;
+    {
+        std::lock_guard lock(m_languageModelsMutex);
+        empty = m_languageModels.empty();
+    }
+    if (empty || now() - m_lastLanguageModelsRefresh >= LANGUAGE_MODELS_REFRESH_MICROSECONDS) {
+        refreshLanguageModelsAsync();
+    }
+}
+
+void Q7XClient::setClock(Clock clock)
+{
+    {
+        std::lock_guard lock(m_clockMutex);
+        m_clock = std::move(clock);
+    }
+    m_lastQuotaRefresh = now();
+    m_lastLanguageModelsRefresh = now();
+}
+
+std::int64_t Q7XClient::now() const
+{
+    {
+        std::lock_guard lock(m_clockMutex);
+        if (m_clock) {
+            return m_clock();
+        }
+    }
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// --- Refresh threads ----------------------------------------------------------------------
+
+bool Q7XClient::canRefresh() const
+{
+    return m_loggedIn && !m_unauthorized && !m_stopping;
+}
+
+template <class Body>
+void Q7XClient::startRefresh(std::atomic<bool>& running, const char* name, Body body)
+{
+    if (!canRefresh()) {
+        return;
+    }
+    bool idle = false;
+    if (!running.compare_exchange_strong(idle, true)) {
+        return;
+    }
+    registerWorkerThread(SafeThread::create(name, [this, &running, body] {
+        struct Done {
+            std::atomic<bool>& flag;
+            ~Done() { flag = false; }
+        } done{running};
+        (this->*body)();
+    }));
+}
+
+void Q7XClient::refreshQuotaAsync()
+{
+    startRefresh(m_quotaRefreshRunning, "Q7XClient::refreshQuotaAsync", &Q7XClient::doRefreshQuota);
+}
+
+void Q7XClient::requestQuotaAsync()
+{
+    if (!hasQuotaLoaded()) {
+        refreshQuotaAsync();
+    }
+}
+
+bool Q7XClient::hasQuotaLoaded() const
+{
+    std::lock_guard lock(m_quotaMutex);
+    return m_quotaLoaded;
+}
+
+QuotaDto Q7XClient::getQuota() const
+{
+    std::lock_guard lock(m_quotaMutex);
+    return m_quota;
+}
+
+void Q7XClient::doRefreshQuota()
+{
+    std::shared_ptr<Q7RestClient> client = createClient();
+    if (client && !m_stopping && m_loggedIn) {
+        refreshQuota(client);
+    }
+}
+
+bool Q7XClient::refreshQuota(const std::shared_ptr<Q7RestClient>& client)
+{
+    if (!m_loggedIn || m_unauthorized || !client) {
+        return false;
+    }
+    auto result = m_quotasClient.getQuota(client);
+    if (result.outcome == QuotaGetOutcome::OK && result.value) {
+        m_lastQuotaRefresh = now();
+        setQuota(*result.value);
+        return true;
+    }
+    if (result.error) {
+        handleError(Q7XEvent::Q7REC_ERROR, *result.error, REQUEST_CONTEXT_POLLING);
+    }
+    return false;
+}
+
+void Q7XClient::setQuota(QuotaDto quota)
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(m_quotaMutex);
+        changed = !m_quotaLoaded || m_quota != quota;
+        m_quota = std::move(quota);
+        m_quotaLoaded = true;
+    }
+    if (changed) {
+        notify(Q7XEvent::QUOTA_CHANGED);
+    }
+}
+
+void Q7XClient::clearQuota()
+{
+    {
+        std::lock_guard lock(m_quotaMutex);
+        m_quota = QuotaDto();
+        m_quotaLoaded = false;
+    }
+    m_quotaRefreshRunning = false;
+}
+
+void Q7XClient::refreshUserAddressAsync()
+{
+    // The address cache comes with the account state.
+}
+
+void Q7XClient::refreshAvvsAsync()
+{
+    // The agreements cache comes with the account state.
+}
+
+// --- Language models ----------------------------------------------------------------------
+
+std::vector<Q7XModel> Q7XClient::getLanguageModels() const
+{
+    std::lock_guard lock(m_languageModelsMutex);
+    return m_languageModels;
+}
+
+bool Q7XClient::shouldRefreshLanguageModels() const
+{
+    if (!m_loggedIn || m_unauthorized || m_stopping || m_languageModelsRefreshRunning) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_languageModelsMutex);
+        if (m_languageModels.empty()) {
+            return true;
+        }
+    }
+    return now() - m_lastLanguageModelsRefresh > LANGUAGE_MODELS_REFRESH_MICROSECONDS - 1;
+}
+
+void Q7XClient::refreshLanguageModelsAsync()
+{
+    startRefresh(m_languageModelsRefreshRunning, "Q7XClient::refreshLanguageModelsAsync",
+                 &Q7XClient::doRefreshLanguageModels);
+}
+
+void Q7XClient::doRefreshLanguageModels()
+{
+    std::shared_ptr<Q7RestClient> client = createClient();
+    if (!client || m_stopping || !m_loggedIn) {
+        return;
+    }
+    auto result = m_languageModelsClient.getLanguageModels(client);
+    m_lastLanguageModelsRefresh = now();
+    if (m_stopping || !m_loggedIn) {
+        return;
+    }
+    if (result.outcome == LanguageModelsGetOutcome::OK && result.value) {
+        setLanguageModels(*result.value);
+        notify(Q7XEvent::LANGUAGE_MODELS_CHANGED);
+    } else if (result.error) {
+        handleError(Q7XEvent::Q7REC_ERROR, *result.error, REQUEST_CONTEXT_POLLING);
+    }
+}
+
+void Q7XClient::setLanguageModels(std::vector<Q7XModel> models)
+{
+    std::lock_guard lock(m_languageModelsMutex);
+    m_languageModels = std::move(models);
+}
+
+void Q7XClient::clearLanguageModels()
+{
+    {
+        std::lock_guard lock(m_languageModelsMutex);
+        m_languageModels.clear();
+    }
+    m_languageModelsRefreshRunning = false;
+}
+
+// --- Service messages ---------------------------------------------------------------------
+
+std::list<Q7XMessage> Q7XClient::fetchPendingMessages(const std::shared_ptr<Q7RestClient>& client)
+{
+    std::list<Q7XMessage> messages;
+    if (!client) {
+        return messages;
+    }
+    const Q7RestClient::HalNavigationPoint navigation = client->getHalNavigationPoint();
+    struct Restore {
+        Q7RestClient& client;
+        const Q7RestClient::HalNavigationPoint& point;
+        ~Restore() { client.restoreHalNavigationPoint(point); }
+    } restore{*client, navigation};
+    try {
+        if (!client->resourceGet(HalPath(hal::path::myuser()).append(hal::rel::messages))) {
+            return messages;
+        }
+    } catch (const Poco::Net::HTTPException&) {
+        handleError(Q7XEvent::Q7REC_ERROR, lastAnswerError(*client), REQUEST_CONTEXT_POLLING);
+        return messages;
+    }
+    json_error_t error;
+    json_t* root = json_loads(client->getResponseString().c_str(), 0, &error);
+    if (root == nullptr) {
+        std::printf("No valid JSON\n");
+        return messages;
+    }
+    const std::string locale = getLocale();
+    json_t* list = json_object_get(json_object_get(root, "_embedded"), "messages");
+    std::size_t index = 0;
+    json_t* element = nullptr;
+    json_array_foreach(list, index, element)
+    {
+        if (!json_is_object(element)) {
+            continue;
+        }
+        Q7XMessage message;
+        if (json_object_get(element, "title") != nullptr) {
+            message.setTitle(jsonMember(element, "title"));
+        }
+        if (json_object_get(element, "message") != nullptr) {
+            message.setMessage(jsonMember(element, "message"));
+        }
+        if (json_object_get(element, "date") != nullptr) {
+            const std::string date = jsonMember(element, "date");
+            message.setIsoDateTime(date);
+            message.setDate(DateUtils::formatDate(date, locale));
+        }
+        json_t* self = json_object_get(json_object_get(element, "_links"), "self");
+        if (json_is_object(self)) {
+            message.setSelf(jsonMember(self, "href"));
+        }
+        messages.push_back(std::move(message));
+    }
+    json_decref(root);
+    return messages;
+}
+
+std::list<Q7XMessage> Q7XClient::fetchPendingMessages()
+{
+    std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_POLLING);
+    return client ? fetchPendingMessages(client) : std::list<Q7XMessage>();
+}
+
+void Q7XClient::setPendingMessages(std::list<Q7XMessage> messages)
+{
+    std::lock_guard lock(m_messagesMutex);
+    m_pendingMessages = std::move(messages);
+}
+
+std::list<Q7XMessage> Q7XClient::getPendingMessages() const
+{
+    std::lock_guard lock(m_messagesMutex);
+    return m_pendingMessages;
+}
+
+void Q7XClient::markAsRead(const std::list<Q7XMessage>& messages)
+{
+    if (!m_loggedIn) {
+        return;
+    }
+    std::shared_ptr<Q7RestClient> client = createClient();
+    if (!client) {
+        return;
+    }
+    json_t* body = json_object();
+    json_object_set_new(body, "read", json_true());
+    const std::string text = Converter::json2str(body);
+    json_decref(body);
+    for (const Q7XMessage& message : messages) {
+        try {
+            client->openUrl("PUT", text, message.getSelf(), "application/json", "application/json");
+        } catch (const Poco::Net::HTTPException&) {
+            handleError(Q7XEvent::Q7REC_ERROR, lastAnswerError(*client), REQUEST_CONTEXT_LOGGED_IN);
+            return;
+        }
+    }
+}
+
+void Q7XClient::clearPendingMessages()
+{
+    std::lock_guard lock(m_messagesMutex);
+    m_pendingMessages.clear();
+}
+
+// --- Registration, verification and password loss -----------------------------------------
+
+std::optional<UserDto> Q7XClient::createUser(const Credentials& credentials)
+{
+    std::shared_ptr<Q7RestClient> client = createClientClient();
+    if (!client) {
+        addError(Q7XEvent::LOGIN_FAILED, connectionError());
+        return std::nullopt;
+    }
+    auto result = m_usersClient.createUser(client, credentials);
+    if (result.outcome != UserCreateOutcome::OK || !result.value) {
+        if (result.error) {
+            addError(Q7XEvent::Q7REC_ERROR, *result.error);
+        }
+        return std::nullopt;
+    }
+    notify(Q7XEvent::USER_CREATED);
+    return result.value;
+}
+
+void Q7XClient::setClientCredentials(const Credentials& credentials)
+{
+    m_credentialsProvider->setClientCredentials(credentials);
+}
+
+void Q7XClient::reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
+                                  Q7XEvent wrong, Q7XEvent other)
+{
+    const int status = client->getResponseStatusCode();
+    const std::string reason = client->getStringValue("reason");
+    const Q7RestError error = account_client::lastErrorRecord(client);
+    if (status == 408 && reason == "Q7E17") {
+        addError(expired, error);
+    } else if (status == 403 && reason == "Q7E16") {
+        addError(wrong, error);
+    } else {
+        addError(other, error);
+    }
+}
+
+void Q7XClient::finishVerification(const SecurityCode& code)
+{
+    const std::optional<std::string> href = linkOf(m_verificationPending.links, "verificationCode");
+    if (!href || !m_verificationPending.verificationPending ||
+        m_verificationPending.codeLength <= 0) {
+        return;
+    }
+    std::shared_ptr<Q7RestClient> client = createClient();
+    if (!client) {
+        return;
+    }
+    try {
+        client->openUrl("POST", code.serialize(), *href, "application/json", "application/json");
+    } catch (const Poco::Net::HTTPException&) {
+        reportCodeRefusal(client, Q7XEvent::VERIFICATION_CODE_EXPIRED,
+                          Q7XEvent::VERIFICATION_CODE_WRONG, Q7XEvent::Q7REC_ERROR);
+        return;
+    }
+    notify(Q7XEvent::VERIFICATION_SUCCESSFUL);
+    m_verificationPending = Verification();
+}
+
+std::optional<PasswordLossResponse> Q7XClient::requestPasswordReset(const Credentials& credentials)
+{
+    std::shared_ptr<Q7RestClient> client = createClientClient();
+    if (!client) {
+        addError(Q7XEvent::PASSWORD_LOSS_FAILED, connectionError());
+        return std::nullopt;
+    }
+    std::string body = credentials.serialize();
+    bool sent = false;
+    try {
+        sent = client->resourceGet("/") && client->resourcePost("passwordLoss", body);
+    } catch (const Poco::Net::HTTPException&) {
+        sent = false;
+    }
+    StringUtils::wipe(body);
+    if (!sent) {
+        addError(Q7XEvent::PASSWORD_LOSS_FAILED, account_client::lastErrorRecord(client));
+        return std::nullopt;
+    }
+    const PasswordLossResponse response = PasswordLossResponse::createFromDTO(client);
+    m_passwordLossPending.links = response.links;
+    m_passwordLossPending.passwordUpdatePending = response.passwordUpdatePending;
+    m_passwordLossPending.passwordCodeLength = response.passwordCodeLength;
+    notify(Q7XEvent::PASSWORD_LOSS_PENDING);
+    return m_passwordLossPending;
+}
+
+void Q7XClient::confirmPasswordReset(const SecurityCodeAndMail& code)
+{
+    const std::optional<std::string> href = linkOf(m_passwordLossPending.links, "securityCode");
+    if (!href || !m_passwordLossPending.passwordUpdatePending ||
+        m_passwordLossPending.passwordCodeLength <= 0) {
+        return;
+    }
+    std::shared_ptr<Q7RestClient> client = createClientClient();
+    if (!client) {
+        return;
+    }
+    try {
+        client->openUrl("POST", code.serialize(), *href, "application/json", "application/json");
+    } catch (const Poco::Net::HTTPException&) {
+        reportCodeRefusal(client, Q7XEvent::PASSWORD_LOSS_CODE_EXPIRED,
+                          Q7XEvent::PASSWORD_LOSS_CODE_WRONG, Q7XEvent::PASSWORD_LOSS_FAILED);
+        return;
+    }
+    notify(Q7XEvent::PASSWORD_LOSS_SUCCESSFUL);
+    m_passwordLossPending = PasswordLossResponse();
 }

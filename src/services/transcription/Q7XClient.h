@@ -1,21 +1,55 @@
 #pragma once
 
+#include "data/Q7XMessage.h"
+#include "services/account/QuotasClient.h"
+#include "services/account/UsersClient.h"
+#include "services/account/dto/QuotaDto.h"
+#include "services/account/dto/SecurityCode.h"
+#include "services/account/dto/UserDto.h"
+#include "services/account/dto/Verification.h"
+#include "services/transcription/LanguageModelsClient.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7Error.h"
+#include "services/transport/RestRequestContext.h"
+#include "services/transport/TranscriptionSession.h"
+#include "settings/PreferenceObserver.h"
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class HalLinkCache;
+class Q7RestClient;
+class Q7XEventObserveable;
+class wxEvtHandler;
+class wxThreadEvent;
+namespace Poco {
+class Timer;
+}
 
 /// The slot data of the transcription service client's events.
 struct Q7XEventSlotData {
     Q7XEvent event;
+    Q7XEventObserveable* sender = nullptr;
 };
 
-/// The client's event signals, one per `Q7XEvent` value. Slots run on the notifying thread,
-/// which is the main thread for LOGGED_IN and LOGGED_OUT. Listeners disconnect the same members
-/// before they die.
+/// The client's event signals, one per `Q7XEvent` value. The client's own events reach the slots
+/// on the main thread. Listeners disconnect the same members before they die.
 class Q7XEventObserveable : public RegistryActionObserveable<Q7XEvent, Q7XEventSlotData> {
 public:
     Q7XEventObserveable();
+    ~Q7XEventObserveable() override = default;
 
     template <typename T>
     boost::signals2::connection connectQ7XEvent(Q7XEvent event,
@@ -30,27 +64,244 @@ public:
         disconnect(event, slot, object);
     }
 
-    SlotResult notifyQ7XEvent(Q7XEvent event) { return notify(event, Q7XEventSlotData{event}); }
+    virtual SlotResult notifyQ7XEvent(Q7XEvent event)
+    {
+        return notify(event, Q7XEventSlotData{event, this});
+    }
 };
 
-/// The process-wide client of the online transcription service. So far it holds the login
-/// state only: nobody is logged in until the account flow reports a login through
-/// `setLoggedIn`, which notifies LOGGED_IN or LOGGED_OUT on a change.
-class Q7XClient : public Q7XEventObserveable {
+/// The process-wide client of the online transcription service: the user's session (login,
+/// logout, forced logout), the error store, the account flows before a login and the cached
+/// account state. Every outcome reaches the subscribers as a `Q7XEvent` posted to the main
+/// thread; a failure is stored under its event first and read there with `getErrors`.
+class Q7XClient : public Q7XEventObserveable, public PreferenceObserver {
 public:
-    /// The single client, created on first use; never destroyed.
+    /// Why a session ended.
+    enum LogoutReason : std::int32_t {
+        NONE = 0,
+        UNAUTHORIZED = 1,
+        CONNECTIVITY_LOST = 2,
+        MAINTENANCE = 3,
+    };
+    struct LogoutContext {
+        LogoutReason reason = NONE;
+        /// Only for MAINTENANCE.
+        std::optional<Q7RestError> error;
+    };
+    /// `first` is always set; `second` tells that the error forces a logout.
+    using ErrorHandling = std::pair<bool, bool>;
+    /// Microseconds of some fixed epoch; the refresh intervals are measured on it.
+    using Clock = std::function<std::int64_t()>;
+
+    /// The single client, created on first use; lives until the process ends.
     static Q7XClient* getInstance();
+    /// Stops timer, requests and worker threads of the client if it was ever created; from then
+    /// on it posts nothing and starts nothing.
+    static void shutdownIfCreated();
+    /// Puts the client in force as the transport's transcription session (lost connection,
+    /// maintenance, raw clients for the status checks).
+    static void installTranscriptionSession();
+    /// Off only in tests that compare the service's own texts.
+    static std::atomic<bool> errorLocalization;
+
+    /// Null: the application's credentials provider.
+    explicit Q7XClient(CredentialsProvider* credentialsProvider = nullptr);
+    ~Q7XClient() override;
+    Q7XClient(const Q7XClient&) = delete;
+    Q7XClient& operator=(const Q7XClient&) = delete;
+
+    // Events and error store.
+    void notify(Q7XEvent event);
+    void addError(Q7XEvent event, const Q7Error& error);
+    std::list<Q7RestError> getErrors(Q7XEvent event) const;
+    void clearErrors(Q7XEvent event);
+
+    // Start-up.
+    void setJobPath(const std::string& path);
+    std::string getJobPath() const;
+    void addServer(const std::string& url);
+    /// Start-up configures the servers again from scratch.
+    void clearServers();
+    std::list<std::string> getServers() const;
 
     bool isLoggedIn() const { return m_loggedIn; }
-
-    /// Main thread only: the slots of LOGGED_IN and LOGGED_OUT update windows.
+    bool isLogoutPending() const { return m_logoutPending; }
+    bool isUnauthorized() const { return m_unauthorized; }
+    std::int32_t getAgbStatus() const { return m_agbStatus; }
+    const Verification& getVerificationPending() const { return m_verificationPending; }
+    std::string getLocale() const;
+    UserDto getUser() const;
+    /// Main thread: marks the session as established or ended by the account flow and notifies
+    /// LOGGED_IN or LOGGED_OUT at once on a change (the windows that follow the session use it
+    /// too).
     void setLoggedIn(bool loggedIn);
     /// Logs the user out (LOGGED_OUT when someone was logged in). Main thread only.
     void logout() { setLoggedIn(false); }
 
+    void onPreferenceEvent(wxString key, PreferenceEventType type) override;
+
+    // Service errors and forced logout.
+    ErrorHandling classifyError(const Q7RestError& error, RequestContextType type) const;
+    ErrorHandling handleError(Q7XEvent event, const Q7RestError& error,
+                              const RestRequestContext& context);
+    ErrorHandling handleError(Q7XEvent event, const Q7RestError& error, RequestContextType type);
+    void requestLogout(const LogoutContext& context);
+    void requestLogout(LogoutReason reason);
+    void handleConnectivityLost();
+    void handleMaintenance(const Q7RestError& error, std::optional<int> retryAfterSeconds);
+    void setLogoutContext(const LogoutContext& context);
+    LogoutContext consumeLogoutContext();
+    void resetLogoutContext();
+    void setLastClientCreateError(const Q7RestError& error);
+    void clearLastClientCreateError();
+    std::optional<Q7RestError> consumeLastClientCreateError();
+
+    // Service clients and login.
+    RequestGuard makeRequestGuard() const;
+    virtual std::shared_ptr<Q7RestClient> createClient();
+    virtual std::shared_ptr<Q7RestClient> createRawClient();
+    virtual std::shared_ptr<Q7RestClient> doCreateClient(const Credentials& credentials);
+    virtual std::shared_ptr<Q7RestClient> doCreateRawClient(const Credentials& credentials);
+    virtual std::shared_ptr<Q7RestClient> createClientClient();
+    void registerActiveClient(const std::shared_ptr<Q7RestClient>& client);
+    Credentials getUserCredentials() const;
+    void login(const std::wstring& email, const std::wstring& password);
+    void login();
+    /// Blocks its caller while it talks to the service.
+    void login(const Credentials& credentials);
+    std::shared_ptr<Q7RestClient> doLogin(bool readUser, RequestContextType type);
+
+    // Logout, worker threads and the update timer.
+    void logout();
+    void stopAllInFlight();
+    void joinWorkerThreads();
+    void reopenWorkerThreads();
+    void registerWorkerThread(std::thread&& thread);
+    void clear();
+    void onUpdateTimer(Poco::Timer& timer);
+    void startUpdateTimer();
+    /// The clock of the refresh intervals (tests step it by hand).
+    void setClock(Clock clock);
+
+    // Language models.
+    std::vector<Q7XModel> getLanguageModels() const;
+    bool shouldRefreshLanguageModels() const;
+    void refreshLanguageModelsAsync();
+    void clearLanguageModels();
+
+    // Service messages.
+    std::list<Q7XMessage> fetchPendingMessages(const std::shared_ptr<Q7RestClient>& client);
+    std::list<Q7XMessage> fetchPendingMessages();
+    void setPendingMessages(std::list<Q7XMessage> messages);
+    std::list<Q7XMessage> getPendingMessages() const;
+    void markAsRead(const std::list<Q7XMessage>& messages);
+    void clearPendingMessages();
+
+    // Registration, verification and password loss.
+    std::optional<UserDto> createUser(const Credentials& credentials);
+    void setClientCredentials(const Credentials& credentials);
+    void finishVerification(const SecurityCode& code);
+    std::optional<PasswordLossResponse> requestPasswordReset(const Credentials& credentials);
+    void confirmPasswordReset(const SecurityCodeAndMail& code);
+    const PasswordLossResponse& getPasswordLossPending() const { return m_passwordLossPending; }
+
+    // Account state cache.
+    void refreshQuotaAsync();
+    void requestQuotaAsync();
+    bool hasQuotaLoaded() const;
+    QuotaDto getQuota() const;
+    void refreshUserAddressAsync();
+    void refreshAvvsAsync();
+
+    // Terms state and user locale, as far as the login needs them.
+    void setAGBState(const std::string& state);
+    void updateUserLocale(const std::shared_ptr<Q7RestClient>& client, const std::string& locale);
+
 protected:
-    Q7XClient() = default;
+    void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 
 private:
+    void post(int eventType, int value);
+    void onEvent(wxThreadEvent& event);
+    void onErrorEvent(wxThreadEvent& event);
+    void onLogoutRequested(wxThreadEvent& event);
+    void readLocale();
+    std::int64_t now() const;
+    std::optional<std::string> firstServer() const;
+    void rotateServers(const std::string& failed);
+    bool canRefresh() const;
+    template <class Body>
+    void startRefresh(std::atomic<bool>& running, const char* name, Body body);
+    /// Stores a refused confirmation under the event its answer names.
+    void reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
+                           Q7XEvent wrong, Q7XEvent other);
+
+    void doRefreshLanguageModels();
+    void setLanguageModels(std::vector<Q7XModel> models);
+    void doRefreshQuota();
+    bool refreshQuota(const std::shared_ptr<Q7RestClient>& client);
+    void setQuota(QuotaDto quota);
+    void clearQuota();
+
+    // Main thread only: the account flows and the login write them there.
+    Verification m_verificationPending;
+    PasswordLossResponse m_passwordLossPending;
+
+    mutable std::mutex m_errorsMutex;
+    std::mutex m_jobsMutex;
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_workerMutex;
+    std::vector<std::thread> m_workerThreads;
+    bool m_workersClosed = false;
+    std::mutex m_clientsMutex;
+    std::vector<std::weak_ptr<Q7RestClient>> m_activeClients;
+    std::atomic<std::int64_t> m_lastQuotaRefresh{0};
+    // Client creations on several threads read and rotate the list at once.
+    mutable std::mutex m_serversMutex;
+    std::list<std::string> m_servers;
+    // Read by every client creation on worker and timer threads while a preference change
+    // writes it.
+    mutable std::mutex m_localeMutex;
+    std::string m_locale = "en";
+    CredentialsProvider* m_credentialsProvider = nullptr;
+    QuotasClient m_quotasClient;
+    UsersClient m_usersClient;
+    LanguageModelsClient m_languageModelsClient;
+    std::shared_ptr<HalLinkCache> m_linkCache;
+    std::multimap<Q7XEvent, Q7RestError> m_errors;
+    mutable std::mutex m_jobPathMutex;
+    std::string m_jobPath;
+
+    mutable std::mutex m_quotaMutex;
+    QuotaDto m_quota;
+    bool m_quotaLoaded = false;
+    std::atomic<bool> m_quotaRefreshRunning{false};
+
+    // Read by worker, timer and login threads while another thread writes them.
     std::atomic<bool> m_loggedIn{false};
+    std::atomic<bool> m_unauthorized{false};
+    std::atomic<bool> m_logoutPending{false};
+    mutable std::mutex m_logoutContextMutex;
+    LogoutContext m_logoutContext;
+    std::mutex m_lastClientCreateErrorMutex;
+    std::optional<Q7RestError> m_lastClientCreateError;
+    std::atomic<std::int32_t> m_agbStatus{0};
+    mutable std::mutex m_userMutex;
+    UserDto m_user;
+
+    mutable std::mutex m_messagesMutex;
+    std::list<Q7XMessage> m_pendingMessages;
+
+    mutable std::mutex m_languageModelsMutex;
+    std::vector<Q7XModel> m_languageModels;
+    std::atomic<bool> m_languageModelsRefreshRunning{false};
+    std::atomic<std::int64_t> m_lastLanguageModelsRefresh{0};
+
+    mutable std::mutex m_clockMutex;
+    Clock m_clock;
+
+    std::unique_ptr<Poco::Timer> m_updateTimer;
+    std::mutex m_timerMutex;
+    bool m_timerRunning = false;
+    wxEvtHandler* m_eventHandler = nullptr;
 };

@@ -70,10 +70,11 @@ public:
     /// Applied to every client made, before its probe (tests shorten the time-outs here).
     using ClientTuning = void (*)(Q7RestClient& client);
     static void setClientTuning(ClientTuning tuning);
+    /// Applies the tuning in force to a client made elsewhere.
+    static void tune(Q7RestClient& client);
 
 private:
     static std::string programVersion();
-    static void tune(Q7RestClient& client);
 };
 
 template <>

@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "services/account/PasswordPolicyService.h"
+#include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -32,6 +33,7 @@ TEST(RegisterServicesTest, ServerListAndClientCredentials)
     startup.settings.recognitionProxy = "fallback.example:443";
     startup.settings.clientId = "client@service.example";
     startup.settings.clientPassword = "p\xc3\xa4ssword_0123456";
+    startup.jobPath = "/settings/q7";
     AppHooks::get().configureServices(startup);
     EXPECT_EQ(aiServers(), (std::vector<std::string>{"https://service.example:33933",
                                                      "https://fallback.example:443"}));
@@ -42,15 +44,27 @@ TEST(RegisterServicesTest, ServerListAndClientCredentials)
     // The password check has the same servers in the same order.
     EXPECT_EQ(serversOf(PasswordPolicyService::getInstance().getServerConfig()), aiServers());
 
+    // The transcription client has them too, with the folder of its job files.
+    Q7XClient* transcription = Q7XClient::getInstance();
+    auto transcriptionServers = [transcription] {
+        const std::list<std::string> servers = transcription->getServers();
+        return std::vector<std::string>(servers.begin(), servers.end());
+    };
+    EXPECT_EQ(transcriptionServers(), aiServers());
+    EXPECT_EQ(transcription->getJobPath(), "/settings/q7");
+
     // The option that replaced the server cleared the fall-back.
     startup.settings.recognitionProxy.clear();
     AppHooks::get().configureServices(startup);
     EXPECT_EQ(aiServers(), std::vector<std::string>{"https://service.example:33933"});
     EXPECT_EQ(serversOf(PasswordPolicyService::getInstance().getServerConfig()), aiServers());
+    EXPECT_EQ(transcriptionServers(), aiServers());
 
     AppHooks::get().stopStatusChecks();
     Q7ServerConfigurationManager::getInstance()->disconnectComponents();
     AI::getInstance()->getServerConfig().clearServers();
+    transcription->clearServers();
+    TranscriptionSession::install(nullptr);
     PasswordPolicyService::getInstance().getServerConfig().clearServers();
     PasswordPolicyService::getInstance().setClientCredentials(Credentials());
     AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());

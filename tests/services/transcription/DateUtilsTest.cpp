@@ -28,3 +28,11 @@ TEST(DateUtilsTest, FormatTimeIn12And24HourForm)
         EXPECT_EQ(DateUtils::formatTime(c.iso, c.language), c.expected);
     }
 }
+
+TEST(DateUtilsTest, FormatDateByLanguage)
+{
+    EXPECT_EQ(DateUtils::formatDate("2024-03-05T14:07:09", "de"), "05.03.2024");
+    EXPECT_EQ(DateUtils::formatDate("2024-03-05T14:07:09", "en"), "03/05/2024");
+    EXPECT_EQ(DateUtils::formatDate("2024-03-05T14:07:09", "DE"), "03/05/2024");
+    EXPECT_EQ(DateUtils::formatDate("no date", "de"), "");
+}
