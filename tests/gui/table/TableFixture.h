@@ -14,6 +14,8 @@
 #include "gui/painted/rows/PaintedEntity.h"
 #include "gui/table/Table.h"
 
+#include "gui/draw/ScrollTestSupport.h"
+
 #include <wx/sizer.h>
 
 #include <optional>
@@ -62,7 +64,8 @@ protected:
     /// A shown table of `type` in a frame of `size`, active, built as the table view builds it.
     Table* makeTable(Table::Type type, const wxSize& size = wxSize(1100, 760))
     {
-        tableFrame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(0, 0), size);
+        // The wheel reaches the table's bars inside a window of their own, as in the main window.
+        tableFrame = new scrolltest::SupportFrame(wxPoint(0, 0), size);
         table = new Table(tableFrame, type);
         table->SetName(type == Table::TEXTS_BY_CODES ? "Frequencies" : "Intersections");
         table->createComponents();
