@@ -165,16 +165,22 @@ static void BM_TableScrollStep(benchmark::State& state)
     TableWindow window;
     window.fill();
     TableWindow::pump();
+    const bool vertical = state.range(0) == 1;
     int step = 0;
     for (auto _ : state) {
-        // One wheel line across, then down: the headers, values and totals move together.
-        const int x = 48 * (step % 40);
-        window.table()->scroll(wxPoint(x, 48 * (step % 20)));
+        // One wheel line of 48 pixels: the header, the values and the totals of the axis move
+        // together and are painted.
+        const int position = 48 * (step % 20 + 1);
+        if (vertical) {
+            window.table()->scroll(position);
+        } else {
+            window.table()->hscroll(position);
+        }
         window.paint();
         ++step;
     }
 }
-BENCHMARK(BM_TableScrollStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableScrollStep)->Arg(0)->Arg(1)->ArgName("vertical")->Unit(benchmark::kMillisecond);
 
 static void BM_TableReorderOneColumn(benchmark::State& state)
 {

@@ -23,6 +23,11 @@
 #include "gui/styles/BaseSizes.h"
 
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -341,65 +346,131 @@ bool Table::moveSizerRange(PaintedSizer* sizer, unsigned from, unsigned count, u
     return sizer->moveRange(from, count, to);
 }
 
+namespace {
+
+/// The cell at the item of a sizer, or null.
+PaintedCell* cellAt(PaintedSizer* sizer, std::size_t index)
+{
+    if (sizer == nullptr || index >= sizer->size()) {
+        return nullptr;
+    }
+    return dynamic_cast<PaintedCell*>(sizer->getSizerItems()[index].getReference().getPainted());
+}
+
+/// The order `places` (the calculation position shown at each painted place) after the item at
+/// `from` moved in front of the one at `to` (an index in the old order); the first and one past
+/// the last place whose entry changed.
+std::pair<unsigned, unsigned> moveInOrder(std::vector<int>& places, unsigned from, unsigned to)
+{
+    const auto first = places.begin();
+    if (to > from) {
+        std::rotate(first + from, first + from + 1, first + to);
+        return {from, to};
+    }
+    std::rotate(first + to, first + from, first + from + 1);
+    return {to, from + 1};
+}
+
+}  // namespace
+
+// The value cells and totals keep their painted places: with hundreds of thousands of cells, a
+// move of the elements would lay out and index them all again. The places between the old and
+// the new one show the calculation's neighbouring column (row) instead, so every label stays
+// with the header entity above it (left of it); only the header moves its entities.
+
 bool Table::moveCodeVisualItems(unsigned from, unsigned to)
 {
-    bool moved = moveSizerRange(rowCanvas->getSizer(), from, 1, to);
+    PaintedSizer* header = rowCanvas->getSizer();
+    const std::size_t count = header != nullptr ? header->size() : 0;
+    if (!moveSizerRange(header, from, 1, to)) {
+        return false;
+    }
     PaintedSizer* root = valueCanvas->getSizer();
     PaintedSizer* rowBox = sizerAt(root, 0);
     PaintedSizer* stripeBox = sizerAt(root, 1);
-    if (rowBox == nullptr || stripeBox == nullptr) {
+    if (rowBox == nullptr || stripeBox == nullptr || stripeBox->size() != count) {
         return false;
     }
-    moved = moveSizerRange(stripeBox, from, 1, to) || moved;
-    for (std::size_t i = 1; i < rowBox->size(); i += 2) {
-        PaintedSizer* cells = sizerAt(rowBox, i);
-        if (cells == nullptr) {
+    std::vector<int> places;
+    places.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        const PaintedCell* stripe = cellAt(stripeBox, c);
+        if (stripe == nullptr) {
             return false;
         }
-        moved = moveSizerRange(cells, from, 1, to) || moved;
+        places.push_back(stripe->getColumn());
+    }
+    const auto [first, last] = moveInOrder(places, from, to);
+    for (std::size_t i = 1; i < rowBox->size(); i += 2) {
+        PaintedSizer* cells = sizerAt(rowBox, i);
+        if (cells == nullptr || cells->size() != count) {
+            return false;
+        }
+        for (unsigned c = first; c < last; ++c) {
+            cellAt(cells, c)->setColumn(places[c]);
+        }
     }
     PaintedSizer* totals = aggregationRowCanvas->getSizer();
-    if (totals != nullptr && !totals->isEmpty() && 2 * from < totals->size() &&
-        2 * from + 2 <= totals->size() && 2 * to <= totals->size()) {
-        moved = moveSizerRange(totals, 2 * from, 2, 2 * to) || moved;
+    for (unsigned c = first; c < last; ++c) {
+        cellAt(stripeBox, c)->setColumn(places[c]);
+        if (PaintedCell* total = cellAt(totals, 2 * c + 1)) {
+            total->setColumn(places[c]);
+        }
     }
     if (type == CODES_BY_CODES) {
-        moved = moveLeftItemVisualItems(from, to) || moved;
+        moveLeftItemVisualItems(from, to);
     }
-    return moved;
+    return true;
 }
 
 bool Table::moveLeftItemVisualItems(unsigned from, unsigned to)
 {
-    bool moved = moveSizerRange(colCanvas->getSizer(), from, 1, to);
-    PaintedSizer* rowBox = sizerAt(valueCanvas->getSizer(), 0);
-    if (rowBox == nullptr) {
+    PaintedSizer* header = colCanvas->getSizer();
+    const std::size_t count = header != nullptr ? header->size() : 0;
+    if (!moveSizerRange(header, from, 1, to)) {
         return false;
     }
-    if (2 * from < rowBox->size() && 2 * from + 2 <= rowBox->size() && 2 * to <= rowBox->size()) {
-        moved = moveSizerRange(rowBox, 2 * from, 2, 2 * to) || moved;
+    PaintedSizer* rowBox = sizerAt(valueCanvas->getSizer(), 0);
+    if (rowBox == nullptr || rowBox->size() != 2 * count) {
+        return false;
     }
+    std::vector<int> places;
+    places.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        const PaintedCell* stripe = cellAt(rowBox, 2 * r);
+        if (stripe == nullptr) {
+            return false;
+        }
+        places.push_back(stripe->getRow());
+    }
+    const auto [first, last] = moveInOrder(places, from, to);
     PaintedSizer* totals = aggregationColCanvas->getSizer();
-    if (totals != nullptr && !totals->isEmpty() && 2 * from < totals->size() &&
-        2 * from + 2 <= totals->size() && 2 * to <= totals->size()) {
-        moved = moveSizerRange(totals, 2 * from, 2, 2 * to) || moved;
+    for (unsigned r = first; r < last; ++r) {
+        cellAt(rowBox, 2 * r)->setRow(places[r]);
+        if (PaintedSizer* cells = sizerAt(rowBox, 2 * r + 1)) {
+            for (const auto& item : cells->getSizerItems()) {
+                static_cast<PaintedCell*>(item.getReference().getPainted())->setRow(places[r]);
+            }
+        }
+        if (PaintedCell* total = cellAt(totals, 2 * r + 1)) {
+            total->setRow(places[r]);
+        }
     }
-    return moved;
+    return true;
 }
 
 void Table::reLayoutVisualOrderChange(bool rowsChanged, bool columnsChanged)
 {
     wxWindowUpdateLocker frozen(this);
+    // Only the headers moved elements; the values and totals show their new places at the next
+    // paint.
     if (rowsChanged) {
         colCanvas->reLayout(LayoutMode::DirtyOnly);
-        aggregationColCanvas->reLayout(LayoutMode::DirtyOnly);
     }
     if (columnsChanged) {
         rowCanvas->reLayout(LayoutMode::DirtyOnly);
-        aggregationRowCanvas->reLayout(LayoutMode::DirtyOnly);
     }
     if (rowsChanged || columnsChanged) {
-        valueCanvas->reLayout(LayoutMode::DirtyOnly);
         syncHovers();
         refreshValueAndAggCanvas();
     }

@@ -338,3 +338,23 @@ TEST_F(TableTest, MovedCellsKeepTheirLabelsAlsoAfterALaterSwitch)
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+TEST_F(TableTest, InACodesByCodesTableAColumnMoveMovesItsRowToo)
+{
+    populate(2, 4);
+    makeTable(Table::CODES_BY_CODES);
+    table->setFilterData(criteria({}, firstCodes(4)));
+    ASSERT_TRUE(table->moveCodeVisualItems(0, 4));
+    table->reLayoutVisualOrderChange(true, true);
+    const std::vector<int> moved{codeList[1]->getId(), codeList[2]->getId(), codeList[3]->getId(),
+                                 codeList[0]->getId()};
+    EXPECT_EQ(headerIds(table->getRowCanvas()), moved);
+    EXPECT_EQ(headerIds(table->getColCanvas()), moved);
+    EXPECT_TRUE(labelsStayWithTheirItems());
+}
+
+}  // namespace
+}  // namespace tabletest
