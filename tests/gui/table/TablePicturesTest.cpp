@@ -67,6 +67,12 @@ TEST_F(TablePicturesTest, TextsByCodesWithAHoveredCellAndAsPercentagesPerCode)
 TEST_F(TablePicturesTest, CodesByCodesIntersections)
 {
     populate(8, 12);
+    // Neighbouring codes overlap in some texts, more often the lower the code.
+    for (int t = 0; t < 8; ++t) {
+        for (int c = 0; c < 9 - t; ++c) {
+            coding(textList[t], 250 + c * 8, 262 + c * 8, codeList[c]);
+        }
+    }
     makeTable(Table::CODES_BY_CODES, wxSize(1200, 900));
     table->setFilterData(criteria({}, firstCodes(10)));
     settle(50);

@@ -358,3 +358,117 @@ TEST_F(TableTest, InACodesByCodesTableAColumnMoveMovesItsRowToo)
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+TEST_F(TableTest, TheTextsHintFollowsTheAIDialogFeatureAtOnce)
+{
+    makeTable(Table::TEXTS_BY_CODES);
+    FeatureController* features = FeatureController::getInstance();
+    features->disableFeature(FeatureId::AI_DIALOG_READ);
+    EXPECT_EQ(table->getTextsHintLabel()->getLabelText(), tr("FILTER_TEXTS_AND_GROUPS_OR"));
+    features->enableFeature(FeatureId::AI_DIALOG_READ);
+    EXPECT_EQ(table->getTextsHintLabel()->getLabelText(), tr("FILTER_TEXTS_AND_GROUPS_OR_WITH_AI"));
+    features->enableFeature(FeatureId::AI_DIALOG_CREATE);
+    EXPECT_EQ(table->getTextsHintLabel()->getLabelText(), tr("FILTER_TEXTS_AND_GROUPS_OR_WITH_AI"))
+        << "another feature changes nothing";
+    features->disableFeature(FeatureId::AI_DIALOG_CREATE);
+    features->disableFeature(FeatureId::AI_DIALOG_READ);
+}
+
+TEST_F(TableTest, TheButtonsSelectAllTextsAllCodesOrNothing)
+{
+    populate(3, 3);
+    const auto g = group(L"G", {textList[0]});
+    const auto dialog = std::make_shared<AIDialog>(L"D", textList[1], Range(0, 20));
+    AIDialogRegistry::enter(dialog, m_project, -1, false);
+    makeTable(Table::TEXTS_BY_CODES);
+    table->setFilterData(criteria({}, {codeList[0]}));
+    settle(30);
+    ASSERT_TRUE(table->getAllTextsButton()->IsShownOnScreen());
+    ASSERT_TRUE(clickAt(table->getAllTextsButton()->GetScreenRect().GetPosition() + wxPoint(8, 8)));
+    EXPECT_EQ(table->getFilterData().getTexts().size(), 3U);
+    EXPECT_EQ(table->getFilterData().getGroups().size(), 1U);
+    EXPECT_FALSE(table->getTextsHintPanel()->IsShown());
+
+    // With AI dialogs chosen the hint is hidden; the button's event still keeps them.
+    FilterData start = criteria({}, {codeList[0]});
+    start.setAIDialogs({dialog});
+    table->setFilterData(start);
+    wxCommandEvent allTexts(wxEVT_BUTTON, Table::ALL_TEXTS_BUTTON_ID);
+    table->GetEventHandler()->ProcessEvent(allTexts);
+    FilterData held = table->getFilterData();
+    EXPECT_EQ(held.getTexts().size(), 3U);
+    EXPECT_EQ(held.getGroups().size(), 1U);
+    EXPECT_EQ(held.getAIDialogs().size(), 1U) << "the AI dialogs stay";
+    EXPECT_EQ(held.getCodes().size(), 1U);
+
+    table->setFilterData(criteria(firstTexts(1), {}));
+    settle(30);
+    ASSERT_TRUE(clickAt(table->getAllCodesButton()->GetScreenRect().GetPosition() + wxPoint(8, 8)));
+    EXPECT_EQ(table->getFilterData().getCodes().size(), 3U);
+
+    ASSERT_TRUE(table->getResetFilterButton()->IsShownOnScreen());
+    ASSERT_TRUE(
+        clickAt(table->getResetFilterButton()->GetScreenRect().GetPosition() + wxPoint(8, 8)));
+    EXPECT_TRUE(table->getFilterData().empty()) << "codes go too";
+    EXPECT_FALSE(table->getResetFilterButton()->IsShown());
+}
+
+TEST_F(TableTest, TheMemoCodesAreRowsWithAnEntityOfTheirOwnInACodesByCodesTable)
+{
+    populate(2, 2);
+    makeTable(Table::CODES_BY_CODES);
+    table->setFilterData(criteria(
+        {}, {codeList[0], m_project->getMemoCode(), m_project->getAIMemoCode(), codeList[1]}));
+    const auto rows = paintedRows();
+    EXPECT_EQ(headerIds(table->getColCanvas()).size(), rows.size());
+    EXPECT_EQ(headerIds(table->getRowCanvas()).size(), rows.empty() ? 0U : rows.front().size());
+    EXPECT_TRUE(labelsStayWithTheirItems());
+}
+
+TEST_F(TableTest, AnIntersectionCellPinsBothCodesOverTheWholeProject)
+{
+    populate(3, 3);
+    makeTable(Table::CODES_BY_CODES);
+    table->setFilterData(criteria({}, firstCodes(3)));
+    settle(30);
+    const auto point = centreOnScreen(table->getValueCanvas(), paintedRows()[2][0]);
+    ASSERT_TRUE(point);
+    ASSERT_TRUE(clickAt(*point));
+    const auto& requests = PinRequests::getRecordingPinBoard().getRequests();
+    ASSERT_EQ(requests.size(), 1U);
+    const TableCell& pinned = requests[0].item.getTableCell();
+    EXPECT_EQ(pinned.getCalculation(), Calculation::INTERSECTION);
+    EXPECT_EQ(pinned.getRowItem()->getCode(), codeList[0]) << "the clicked column's code";
+    EXPECT_EQ(pinned.getColItem()->getCode(), codeList[2]);
+    EXPECT_EQ(pinned.getFilter().getTexts().size(), 3U);
+    EXPECT_EQ(pinned.getFilter().getCodes().size(), 2U);
+}
+
+TEST_F(TableTest, ADestroyedTableHearsNothingMore)
+{
+    populate(2, 2);
+    makeTable(Table::TEXTS_BY_CODES);
+    table->setFilterData(criteria(firstTexts(2), firstCodes(2)));
+    tableFrame->Destroy();
+    tableFrame = nullptr;
+    settle(30);
+    // Each registry and signal the table listened to fires once more.
+    CodeCommand::createDeleteCodeCommand(codeList[0])->execute();
+    DocumentCommand::createDeleteDocumentCommand(textList[0])->execute();
+    code(L"New");
+    text(L"New text");
+    group(L"New group", {textList[1]});
+    ContextCommand::createStartCommand(7, m_project)->execute();
+    ContextCommand::createEndCommand(7, m_project)->execute();
+    FeatureController::getInstance()->enableFeature(FeatureId::AI_DIALOG_READ);
+    FeatureController::getInstance()->disableFeature(FeatureId::AI_DIALOG_READ);
+    const auto dialog = std::make_shared<AIDialog>(L"D", textList[1], Range(0, 20));
+    AIDialogRegistry::enter(dialog, m_project, -1, true);
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace tabletest
