@@ -132,6 +132,10 @@ TEST_F(TableTest, TheStartingChoicesOfATextsByCodesTable)
     }
     EXPECT_EQ(table->getAggregationDropDown()->getSelectedOption()->getTitle(),
               tr("CALCULATION_AGGREGATION_OFF"));
+    // The left header column and the header row in the normal element style.
+    EXPECT_EQ(table->getCalculationPanel()->GetSize(), wxSize(280, 208));
+    EXPECT_EQ(table->getTextsHintPanel()->GetSize().x, 280);
+    EXPECT_LE(table->getAggregationColLabel()->GetSize().y, 208);
 }
 
 TEST_F(TableTest, ScrollPositionsAfterAddingRemovingAndReplacingCodes)
