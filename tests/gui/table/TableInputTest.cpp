@@ -5,6 +5,7 @@
 
 #include "gui/dnd/DropTarget.h"
 #include "gui/draw/ScrollBar.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/painted/DropDownOption.h"
 #include "gui/popups/DropDownCtrl.h"
 
@@ -182,6 +183,52 @@ TEST_F(TableInputTest, ACodeHeaderDraggedToTheEndMovesItsColumn)
     }
     settle(20);
     EXPECT_TRUE(labelsStayWithTheirItems()) << "also back on the first calculation";
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+TEST_F(TableInputTest, PointingAtATotalLightsItsColumnOrRowInTheValues)
+{
+    populate(4, 5);
+    makeTable(Table::TEXTS_BY_CODES, wxSize(1000, 700));
+    table->setFilterData(criteria(firstTexts(4), firstCodes(5)));
+    settle(50);
+    // The places of the stripes drawn lit: the column stripes of the stripe box, the row
+    // stripes of the row box.
+    const auto litStripes = [this](PaintedCell::Type type) {
+        std::vector<int> places;
+        PaintedSizer* root = table->getValueCanvas()->getSizer();
+        PaintedSizer* box =
+            root->getSizerItems()[type == PaintedCell::COLUMN ? 1 : 0].getReference().getSizer();
+        for (const auto& item : box->getSizerItems()) {
+            const auto* cell = dynamic_cast<const PaintedCell*>(item.getReference().getPainted());
+            if (cell != nullptr && cell->getCellType() == type && cell->isHovered(SCOPE_FULL)) {
+                places.push_back(type == PaintedCell::COLUMN ? cell->getColumn() : cell->getRow());
+            }
+        }
+        return places;
+    };
+    Q7Canvas* totals = table->getAggregationRowCanvas();
+    auto* columnTotal = totals->getSizer()->getSizerItems()[2 * 2 + 1].getReference().getPainted();
+    ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(totals, columnTotal)));
+    settle(50);
+    EXPECT_EQ(litStripes(PaintedCell::COLUMN), std::vector<int>{2});
+    EXPECT_TRUE(litStripes(PaintedCell::ROW).empty());
+
+    Q7Canvas* rowTotals = table->getAggregationColCanvas();
+    auto* rowTotal = rowTotals->getSizer()->getSizerItems()[2 * 1 + 1].getReference().getPainted();
+    ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(rowTotals, rowTotal)));
+    settle(50);
+    EXPECT_EQ(litStripes(PaintedCell::ROW), std::vector<int>{1});
+    EXPECT_TRUE(litStripes(PaintedCell::COLUMN).empty());
+
+    WindowCapture::movePointerAway();
+    settle(50);
+    EXPECT_TRUE(litStripes(PaintedCell::ROW).empty()) << "leaving clears the hover";
 }
 
 }  // namespace
