@@ -330,6 +330,7 @@ void Table::update()
         // Counted over the whole project: a text or AI dialog made since must count too.
         calculateCells();
         calculatedCalculations = {currentCalculation};
+        rebuildIfReordered();
         repaintAll();
     }
     m_projectSourcesChanged = false;
