@@ -476,3 +476,27 @@ TEST_F(TableTest, ADestroyedTableHearsNothingMore)
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+TEST_F(TableTest, RenamesRepaintAHeaderAndRecalculateNothing)
+{
+    populate(3, 3);
+    const auto outside = code(L"Outside");
+    makeTable(Table::TEXTS_BY_CODES);
+    table->setFilterData(criteria(firstTexts(2), firstCodes(2)));
+    const int applied = table->getApplyCount();
+    const int computed = table->getCalculateCount();
+    CodeCommand::createRenameCodeCommand(codeList[0], L"Renamed")->execute();
+    CodeCommand::createRenameCodeCommand(outside, L"Still outside")->execute();
+    DocumentCommand::createSetTitleCommand(textList[0], L"Retitled")->execute();
+    settle(20);
+    EXPECT_EQ(table->getApplyCount(), applied);
+    EXPECT_EQ(table->getCalculateCount(), computed);
+    EXPECT_EQ(table->getFilterData().getCodes().size(), 2U);
+    EXPECT_EQ(headerIds(table->getRowCanvas()).size(), 2U);
+}
+
+}  // namespace
+}  // namespace tabletest
