@@ -73,7 +73,8 @@ bool TableCell::operator==(const TableCell& other) const
         return m_filter == other.m_filter;
     }
     return sameItems(m_rowItem, other.m_rowItem) && sameItems(m_colItem, other.m_colItem) &&
-           m_calculation == other.m_calculation && m_filter == other.m_filter;
+           m_calculation == other.m_calculation && m_filter == other.m_filter &&
+           m_filter.isAggregationByCodes() == other.m_filter.isAggregationByCodes();
 }
 
 bool TableCell::isAssociatedWith(const Code* code) const

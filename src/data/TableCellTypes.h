@@ -24,7 +24,7 @@ enum class Calculation : std::int32_t {
 
 /// The criteria of a filter: the user's order of the left items, the selected texts, codes,
 /// groups and AI dialogs (all weak, in insertion order, duplicates and expired entries kept) and
-/// three settings. A plain value, copied freely; it never keeps an item alive. Main thread.
+/// four settings. A plain value, copied freely; it never keeps an item alive. Main thread.
 class FilterData {
 public:
     using LeftItems = std::list<std::weak_ptr<Memoable>>;
@@ -47,6 +47,9 @@ public:
     void setConsiderMemosForComparison(bool consider) { m_considerMemosForComparison = consider; }
     void setWithSubcodes(bool withSubcodes) { m_withSubcodes = withSubcodes; }
     void setCodeOperator(CodeFilterOperator codeOperator) { m_codeOperator = codeOperator; }
+    /// Whether counts made for this filter add the subcodes into their parent codes (a table
+    /// cell's pin counts as its table did).
+    void setAggregationByCodes(bool aggregation) { m_aggregationByCodes = aggregation; }
 
     const Texts& getTexts() const { return m_texts; }
     const Codes& getCodes() const { return m_codes; }
@@ -78,6 +81,7 @@ public:
     bool getConsiderMemosForComparison() const { return m_considerMemosForComparison; }
     bool getWithSubcodes() const { return m_withSubcodes; }
     CodeFilterOperator getCodeOperator() const { return m_codeOperator; }
+    bool isAggregationByCodes() const { return m_aggregationByCodes; }
     /// Whether texts, groups, codes and AI dialogs are all empty.
     bool empty() const;
 
@@ -120,6 +124,7 @@ private:
     bool m_considerMemosForComparison = false;
     bool m_withSubcodes = false;
     CodeFilterOperator m_codeOperator = CodeFilterOperator::OR;
+    bool m_aggregationByCodes = false;
 };
 
 /// The texts a filter exchanges with the texts panel.

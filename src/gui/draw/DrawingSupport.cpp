@@ -6,6 +6,7 @@
 #include "gui/utils/CachedBrushList.h"
 #include "gui/utils/CachedPenList.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/TextSizeCache.h"
 
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
@@ -287,9 +288,11 @@ void DrawingSupport::drawText(const wxString& text, const FontName& font, const 
                               const wxRect& rect) const
 {
     wxDC* dc = m_context->dc;
-    dc->SetFont(*Fonts::getFont(font));
+    const wxFont& shown = *Fonts::getFont(font);
+    dc->SetFont(shown);
     dc->SetTextForeground(colour);
-    const wxSize extent = dc->GetTextExtent(text);
+    const wxSize extent = TextSizeCache::getInstance()->getTextExtent(
+        *dc, shown, resolutionScaleOf(*dc), dc->GetContentScaleFactor(), text);
     GuiUtils::drawText(*dc, text, rect.x + (rect.width - extent.x) / 2,
                        rect.y + (rect.height - extent.y) / 2);
 }

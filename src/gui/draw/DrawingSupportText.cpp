@@ -27,6 +27,14 @@ int ellipsisWidth(wxDC& dc)
         .x;
 }
 
+/// The extent of `text` in the DC's font, through the shared extent cache: painted labels are
+/// measured again at every paint, and measuring on a drawing context asks the font system.
+wxSize cachedExtent(wxDC& dc, const wxString& text)
+{
+    return TextSizeCache::getInstance()->getTextExtent(dc, dc.GetFont(), resolutionScaleOf(dc),
+                                                       dc.GetContentScaleFactor(), text);
+}
+
 /// The number of leading characters of `text` whose cumulative width stays within `room`.
 size_t fittingPrefix(wxDC& dc, const wxString& text, int room)
 {
@@ -63,7 +71,7 @@ public:
     {
         for (const auto& [piece, emphasized] :
              DrawingSupport::splitTokenByEmphasis(text, m_offset, m_ranges)) {
-            const int width = m_dc.GetTextExtent(piece).x;
+            const int width = cachedExtent(m_dc, piece).x;
             m_tokens.push_back({piece, width, emphasized});
             m_lineWidth += width;
         }
@@ -93,7 +101,7 @@ public:
             const size_t count = fittingPrefix(m_dc, candidate.text, room);
             if (count > 0) {
                 const wxString prefix = candidate.text.Left(count);
-                const int width = m_dc.GetTextExtent(prefix).x;
+                const int width = cachedExtent(m_dc, prefix).x;
                 m_tokens.push_back({prefix, width, candidate.emphasized});
                 m_lineWidth += width;
             }
@@ -204,7 +212,7 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
         Tokenizer tokenizer(paragraphs[p]);
         while (tokenizer.hasMoreTokens()) {
             const wxString token = tokenizer.getNextToken();
-            const wxSize size = dc->GetTextExtent(token);
+            const wxSize size = cachedExtent(*dc, token);
             builder.growLineHeight(size.y);
             if (size.x <= maxWidth) {
                 if (builder.lineWidth() + size.x > maxWidth) {
@@ -318,7 +326,7 @@ wxSize DrawingSupport::drawText(wxDC* dc, bool measureOnly, const wxString& text
                                 const wxPoint& point, int maxWidth, int maxLines) const
 {
     if (maxWidth < 1) {
-        const wxSize extent = dc->GetTextExtent(text);
+        const wxSize extent = cachedExtent(*dc, text);
         if (!measureOnly) {
             GuiUtils::drawText(*dc, text, point);
         }

@@ -38,6 +38,10 @@ public:
     Type getCellType() const { return m_type; }
     /// The next paint uses the new kind; no repaint is requested.
     void setCellType(Type type) { m_type = type; }
+    /// The next paint shows the provider's cell at the new place (a table reordered in place
+    /// keeps its cells where they are and moves what they show); no repaint is requested.
+    void setColumn(int column) { m_column = column; }
+    void setRow(int row) { m_row = row; }
 
 protected:
     void useDraw(const InnerScope& scope) override;

@@ -56,6 +56,7 @@ TableSelectionPin::TableSelectionPin(wxWindow* parent, const TableCell& cell)
             frequencies->setUpdateAfterPassageRangeUpdate(true);
         }
     }
+    m_tableData->setAggregationByCodes(cell.getFilter().isAggregationByCodes());
     m_tableData->calculateCells(cell.getFilter());
     m_tableData->connectRelationalDataAction(RelationalDataAction::CHANGED,
                                              &TableSelectionPin::onDataChange, this);

@@ -86,8 +86,8 @@ void TableViewArea::createComponents()
         table->initComponents();
         return table;
     };
-    m_tcTable = makeTable(Table::TEXTS_CODES, "TABLEVIEW_TEXTS/CODES");
-    m_ccTable = makeTable(Table::CODES_CODES, "TABLEVIEW_CODES/CODES");
+    m_tcTable = makeTable(Table::TEXTS_BY_CODES, "TABLEVIEW_TEXTS/CODES");
+    m_ccTable = makeTable(Table::CODES_BY_CODES, "TABLEVIEW_CODES/CODES");
     auto* tableRow = new wxBoxSizer(wxHORIZONTAL);
     tableRow->Add(m_tcTable, 1, wxEXPAND);
     tableRow->Add(m_ccTable, 1, wxEXPAND);
@@ -206,7 +206,7 @@ Table* TableViewArea::getActiveTable()
 TableData* TableViewArea::getActiveTableData()
 {
     Table* table = getActiveTable();
-    return table != nullptr ? table->getTableData().get() : nullptr;
+    return table != nullptr ? table->getTableData() : nullptr;
 }
 
 void TableViewArea::updateSizes()

@@ -135,8 +135,6 @@ public:
     /// LOGGED_IN or LOGGED_OUT at once on a change (the windows that follow the session use it
     /// too).
     void setLoggedIn(bool loggedIn);
-    /// Logs the user out (LOGGED_OUT when someone was logged in). Main thread only.
-    void logout() { setLoggedIn(false); }
 
     void onPreferenceEvent(wxString key, PreferenceEventType type) override;
 

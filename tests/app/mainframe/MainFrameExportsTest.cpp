@@ -349,7 +349,7 @@ TEST_F(MainFrameExportsTest, TheTableExportReportsTheExportersErrorsAndWarnings)
     main->exportTable(true);
     settle(200);
     EXPECT_EQ(script.excelKind, ExcelExportType::CURRENT_VIEW);
-    EXPECT_FALSE(script.excelTable) << "the table view shows no table";
+    EXPECT_TRUE(script.excelTable) << "the table view's shown calculation";
     EXPECT_EQ(status->getText(), text("SAVE_FILE_FAILED_STATUS"));
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages.back(), text("SAVE_FILE_ERROR") + "|EXCEL_INVALID_TABLE text");

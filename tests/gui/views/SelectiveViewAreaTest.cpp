@@ -2,6 +2,7 @@
 // records of both selections.
 #include "gui/views/SelectiveViewArea.h"
 
+#include "calculation/TableData.h"
 #include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/PassageCommand.h"
@@ -191,11 +192,12 @@ TEST_F(SelectiveViewAreaTest, TheTableViewAnswersWithTheTableOfItsTab)
 {
     EXPECT_EQ(tables->GetId(), 368);
     EXPECT_EQ(tables->getActiveTable(), tables->getTCTable());
-    EXPECT_EQ(tables->getTCTable()->getType(), Table::TEXTS_CODES);
-    EXPECT_EQ(tables->getCCTable()->getType(), Table::CODES_CODES);
-    EXPECT_EQ(tables->getActiveTableData(), nullptr) << "nothing is computed yet";
+    EXPECT_EQ(tables->getTCTable()->getType(), Table::TEXTS_BY_CODES);
+    EXPECT_EQ(tables->getCCTable()->getType(), Table::CODES_BY_CODES);
+    EXPECT_EQ(tables->getActiveTableData(), tables->getTCTable()->getTableData());
     tables->getSelector()->setSelection(369);
     EXPECT_EQ(tables->getActiveTable(), tables->getCCTable());
+    EXPECT_EQ(tables->getActiveTableData()->getCalculation(), Calculation::INTERSECTION);
     EXPECT_FALSE(tables->getTCTable()->IsShown());
     EXPECT_FALSE(tables->getTCCommentArea()->IsShown());
 

@@ -1,0 +1,477 @@
+// The analysis table's painted content: headers, value cells and totals, the scroll coupling
+// of the six canvases, the hover across values and totals, and reordering in place.
+#include "gui/table/Table.h"
+
+#include "calculation/TableData.h"
+#include "data/AIDialog.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/GroupRegistry.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedCell.h"
+#include "gui/painted/Q7Canvas.h"
+#include "gui/painted/rows/PaintedAIDialog.h"
+#include "gui/painted/rows/PaintedAIMemoCode.h"
+#include "gui/painted/rows/PaintedCode.h"
+#include "gui/painted/rows/PaintedGroup.h"
+#include "gui/painted/rows/PaintedText.h"
+#include "gui/styles/BaseSizes.h"
+
+#include <wx/utils.h>
+#include <wx/wupdlock.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int TOOL_TIP_MAX_CHARS = 60;
+
+/// The code behind an id: a registered code other than the null code, or one of the project's
+/// memo pseudo-codes, which the registry does not hold.
+std::shared_ptr<Code> resolveCode(Code* code)
+{
+    if (code == nullptr) {
+        return nullptr;
+    }
+    if (const auto project = Project::getActiveProject()) {
+        if (project->getMemoCode().get() == code) {
+            return project->getMemoCode();
+        }
+        if (project->getAIMemoCode().get() == code) {
+            return project->getAIMemoCode();
+        }
+    }
+    auto shared = CodeRegistry::getCode(code);
+    return shared && shared != CodeRegistry::getNullCode() ? shared : nullptr;
+}
+
+bool isAIMemoCode(const std::shared_ptr<Code>& code)
+{
+    const auto project = Project::getActiveProject();
+    return project && code == project->getAIMemoCode();
+}
+
+PaintedSizer* sizerAt(PaintedSizer* sizer, std::size_t index)
+{
+    if (sizer == nullptr || index >= sizer->size()) {
+        return nullptr;
+    }
+    const LayoutReference& reference = sizer->getSizerItems()[index].getReference();
+    return reference.hasSizer() ? reference.getSizer() : nullptr;
+}
+
+}  // namespace
+
+void Table::layoutDesign()
+{
+    TableData* data = getTableData();
+    if (data == nullptr) {
+        return;
+    }
+    const int rows = static_cast<int>(data->getRowToItems().size());
+    const int cols = static_cast<int>(data->getColToItems().size());
+    if (rows > 0) {
+        colCanvas->setExpectedItemCount(rows);
+        colCanvas->getSizer()->setExpectedItemCount(rows, false);
+        for (const auto& [row, id] : data->getRowToItems()) {
+            DataItem* item = DataItem::findById(id);
+            PaintedEntity* entity = nullptr;
+            if (auto* dialog = dynamic_cast<AIDialog*>(item)) {
+                if (auto shared = AIDialogRegistry::getItem(dialog)) {
+                    entity = new PaintedAIDialog(entityStyles, shared, true);
+                }
+            } else if (auto* code = dynamic_cast<Code*>(item)) {
+                // The memo pseudo-codes are rows of a codes-by-codes table too: each row of
+                // cells keeps its header entity.
+                if (auto shared = resolveCode(code)) {
+                    if (isAIMemoCode(shared)) {
+                        entity = new PaintedAIMemoCode(m_aiMemoStyles, shared, true);
+                    } else {
+                        auto* painted = new PaintedCode(entityStyles, shared, true);
+                        painted->setToolTipMaxChars(TOOL_TIP_MAX_CHARS);
+                        entity = painted;
+                    }
+                }
+            } else if (auto* group = dynamic_cast<Group*>(item)) {
+                if (auto shared = GroupRegistry::getGroup(group)) {
+                    entity = new PaintedGroup(groupStyles, shared, true);
+                }
+            } else if (auto* document = dynamic_cast<Document*>(item)) {
+                if (auto text =
+                        std::dynamic_pointer_cast<Text>(DocumentRegistry::getDocument(document))) {
+                    entity = new PaintedText(entityStyles, text, true);
+                }
+            }
+            if (entity != nullptr) {
+                entity->setBusinessId(id);
+                colCanvas->getSizer()->addPainted(entity);
+            }
+        }
+    }
+    if (cols > 0) {
+        rowCanvas->setExpectedItemCount(cols);
+        rowCanvas->getSizer()->setExpectedItemCount(cols, false);
+        for (const auto& [col, id] : data->getColToItems()) {
+            const auto code = resolveCode(dynamic_cast<Code*>(DataItem::findById(id)));
+            if (!code) {
+                continue;
+            }
+            PaintedEntity* entity = nullptr;
+            if (isAIMemoCode(code)) {
+                entity = new PaintedAIMemoCode(m_rotatedAIMemoStyles, code, true);
+            } else {
+                auto* painted = new PaintedCode(rotatedEntityStyles, code, true);
+                painted->setToolTipMaxChars(TOOL_TIP_MAX_CHARS);
+                entity = painted;
+            }
+            entity->setBusinessId(id);
+            rowCanvas->getSizer()->addPainted(entity);
+        }
+    }
+    if (rows == 0 || cols == 0) {
+        return;
+    }
+    auto* rowBox = PaintedBoxSizer::create(headerSizerStyles, 2 * rows, wxVERTICAL, false);
+    valueCanvas->getSizer()->addSizer(rowBox);
+    valueCanvas->setExpectedItemCount(rows * cols + 2);
+    aggregationColCanvas->setExpectedItemCount(2 * rows);
+    aggregationColCanvas->getSizer()->setExpectedItemCount(2 * rows, false);
+    aggregationRowCanvas->setExpectedItemCount(2 * cols);
+    aggregationRowCanvas->getSizer()->setExpectedItemCount(2 * cols, false);
+    globalAggregationCanvas->setExpectedItemCount(1);
+    globalAggregationCanvas->getSizer()->setExpectedItemCount(1, false);
+
+    auto* stripeBox = PaintedBoxSizer::create(m_stripeBoxStyles, cols, wxHORIZONTAL, false);
+    valueCanvas->getSizer()->addSizer(stripeBox);
+    for (int c = 0; c < cols; ++c) {
+        stripeBox->addPainted(
+            new PaintedCell(colStripeStyles, c, -1, nullptr, nullptr, PaintedCell::COLUMN));
+    }
+    for (int r = 0; r < rows; ++r) {
+        rowBox->addPainted(
+            new PaintedCell(rowStripeStyles, -1, r, nullptr, nullptr, PaintedCell::ROW));
+        auto* cells = PaintedBoxSizer::create(headerSizerStyles, cols, wxHORIZONTAL, false);
+        for (int c = 0; c < cols; ++c) {
+            cells->addPainted(new PaintedCell(cellStyles, c, r, labelProviderRef,
+                                              toolTipProviderRef, PaintedCell::VALUE));
+        }
+        rowBox->addSizer(cells);
+        aggregationColCanvas->getSizer()->addPainted(
+            new PaintedCell(aggregationHoverStyles, -1, -1, nullptr, nullptr, PaintedCell::CORNER));
+        aggregationColCanvas->getSizer()->addPainted(new PaintedCell(
+            cellStyles, -1, r, labelProviderRef, toolTipProviderRef, PaintedCell::HEADER));
+    }
+    for (int c = 0; c < cols; ++c) {
+        aggregationRowCanvas->getSizer()->addPainted(
+            new PaintedCell(aggregationHoverStyles, -1, -1, nullptr, nullptr, PaintedCell::CORNER));
+        aggregationRowCanvas->getSizer()->addPainted(new PaintedCell(
+            cellStyles, c, -1, labelProviderRef, toolTipProviderRef, PaintedCell::HEADER));
+    }
+    globalAggregationCanvas->getSizer()->addPainted(new PaintedCell(
+        cellStyles, -1, -1, labelProviderRef, toolTipProviderRef, PaintedCell::HEADER));
+}
+
+void Table::layoutCanvas()
+{
+    for (Q7Canvas* canvas : {colCanvas, rowCanvas, valueCanvas, aggregationColCanvas,
+                             aggregationRowCanvas, globalAggregationCanvas}) {
+        canvas->layout(false, LayoutMode::Force);
+    }
+}
+
+void Table::clearCanvas()
+{
+    for (Q7Canvas* canvas : {colCanvas, rowCanvas, valueCanvas, aggregationColCanvas,
+                             aggregationRowCanvas, globalAggregationCanvas}) {
+        canvas->clear();
+    }
+}
+
+void Table::refreshValueAndAggCanvas()
+{
+    for (Q7Canvas* canvas : {valueCanvas, aggregationRowCanvas, aggregationColCanvas}) {
+        canvas->Refresh();
+    }
+}
+
+void Table::updateScrollPosition()
+{
+    hScrollBar->setScrollPosition(rowCanvas->getRecommendedScrollPos().x, SCROLL_FLAGS);
+    vScrollBar->setScrollPosition(colCanvas->getRecommendedScrollPos().y, SCROLL_FLAGS);
+}
+
+wxPoint Table::getScrollPos() const
+{
+    return wxPoint(hScrollBar->getScrollPosition(), vScrollBar->getScrollPosition());
+}
+
+void Table::scroll(const wxPoint& position)
+{
+    hscroll(position.x);
+    scroll(position.y);
+}
+
+void Table::scroll(int y)
+{
+    vScrollBar->setScrollPosition(y, SCROLL_FLAGS);
+}
+
+void Table::hscroll(const int& x)
+{
+    hScrollBar->setScrollPosition(x, SCROLL_FLAGS);
+}
+
+wxSize Table::getScrollViewSize()
+{
+    return wxSize(rowCanvas->getScrollViewSize().x, colCanvas->getScrollViewSize().y);
+}
+
+wxSize Table::getScrollSize()
+{
+    return wxSize(rowCanvas->getScrollSize().x, colCanvas->getScrollSize().y);
+}
+
+void Table::onHScrollEvent(wxCommandEvent& event)
+{
+    const int position = event.GetInt();
+    for (Q7Canvas* canvas : {rowCanvas, valueCanvas, aggregationRowCanvas}) {
+        canvas->hscroll(position);
+    }
+    syncHovers();
+    refreshValueAndAggCanvas();
+}
+
+void Table::onVScrollEvent(wxCommandEvent& event)
+{
+    const int position = event.GetInt();
+    for (Q7Canvas* canvas : {colCanvas, valueCanvas, aggregationColCanvas}) {
+        canvas->scroll(position);
+    }
+    syncHovers();
+    refreshValueAndAggCanvas();
+}
+
+void Table::syncHovers()
+{
+    const wxPoint mouse = wxGetMousePosition();
+    for (Q7Canvas* canvas : {valueCanvas, aggregationColCanvas, aggregationRowCanvas}) {
+        if (canvas->IsShownOnScreen() && canvas->GetScreenRect().Contains(mouse)) {
+            // The pointer rests while the content moved under it.
+            canvas->handleMove(canvas->ScreenToClient(mouse));
+            syncHovers(canvas);
+            return;
+        }
+    }
+}
+
+void Table::syncHovers(const Q7CanvasActionObserveable* source)
+{
+    // The hovered cells with their rectangles in the canvas's scrolled coordinates.
+    const auto cellsOf = [](Q7Canvas* canvas) {
+        std::vector<std::pair<const PaintedCell*, wxRect>> cells;
+        for (const PaintedScope& scope : canvas->getHoveredScopes()) {
+            if (scope.getId() != SCOPE_FULL) {
+                continue;
+            }
+            if (const auto* cell = dynamic_cast<const PaintedCell*>(scope.getPainted())) {
+                cells.emplace_back(cell, scope.getRect());
+            }
+        }
+        return cells;
+    };
+    const auto centreX = [](const wxRect& rect) { return rect.x + rect.width / 2; };
+    const auto centreY = [](const wxRect& rect) { return rect.y + rect.height / 2; };
+    if (source == valueCanvas) {
+        aggregationRowCanvas->unsetHover();
+        aggregationColCanvas->unsetHover();
+        for (const auto& [cell, rect] : cellsOf(valueCanvas)) {
+            if (cell->getCellType() == PaintedCell::COLUMN) {
+                aggregationRowCanvas->setHover(
+                    wxPoint(centreX(rect), aggregationRowCanvas->getSpanningRect().GetHeight() / 2),
+                    SCOPE_FULL, -1);
+            } else if (cell->getCellType() == PaintedCell::ROW) {
+                aggregationColCanvas->setHover(
+                    wxPoint(aggregationColCanvas->getSpanningRect().GetWidth() / 2, centreY(rect)),
+                    SCOPE_FULL, -1);
+            }
+        }
+    } else if (source == aggregationRowCanvas) {
+        aggregationColCanvas->unsetHover();
+        valueCanvas->unsetHover();
+        for (const auto& [cell, rect] : cellsOf(aggregationRowCanvas)) {
+            if (cell->getCellType() == PaintedCell::CORNER) {
+                valueCanvas->setHover(wxPoint(centreX(rect), 1), SCOPE_FULL, -2);
+            }
+        }
+    } else if (source == aggregationColCanvas) {
+        aggregationRowCanvas->unsetHover();
+        valueCanvas->unsetHover();
+        for (const auto& [cell, rect] : cellsOf(aggregationColCanvas)) {
+            if (cell->getCellType() == PaintedCell::CORNER) {
+                valueCanvas->setHover(wxPoint(1, centreY(rect)), SCOPE_FULL, -1);
+            }
+        }
+    }
+    refreshValueAndAggCanvas();
+}
+
+SlotResult Table::onMouseMoved(Q7CanvasActionSlotData data)
+{
+    syncHovers(data.source);
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult Table::onCanvasLeft(Q7CanvasActionSlotData)
+{
+    for (Q7Canvas* canvas : {valueCanvas, aggregationColCanvas, aggregationRowCanvas}) {
+        canvas->unsetHover();
+    }
+    refreshValueAndAggCanvas();
+    return SlotResult::NEXT_SLOT;
+}
+
+bool Table::moveSizerRange(PaintedSizer* sizer, unsigned from, unsigned count, unsigned to)
+{
+    if (sizer == nullptr || count == 0 || from >= sizer->size() || from + count > sizer->size() ||
+        to > sizer->size()) {
+        return false;
+    }
+    return sizer->moveRange(from, count, to);
+}
+
+namespace {
+
+/// The cell at the item of a sizer, or null.
+PaintedCell* cellAt(PaintedSizer* sizer, std::size_t index)
+{
+    if (sizer == nullptr || index >= sizer->size()) {
+        return nullptr;
+    }
+    return dynamic_cast<PaintedCell*>(sizer->getSizerItems()[index].getReference().getPainted());
+}
+
+/// The order `places` (the calculation position shown at each painted place) after the item at
+/// `from` moved in front of the one at `to` (an index in the old order); the first and one past
+/// the last place whose entry changed.
+std::pair<unsigned, unsigned> moveInOrder(std::vector<int>& places, unsigned from, unsigned to)
+{
+    const auto first = places.begin();
+    if (to > from) {
+        std::rotate(first + from, first + from + 1, first + to);
+        return {from, to};
+    }
+    std::rotate(first + to, first + from, first + from + 1);
+    return {to, from + 1};
+}
+
+}  // namespace
+
+// The value cells and totals keep their painted places: with hundreds of thousands of cells, a
+// move of the elements would lay out and index them all again. The places between the old and
+// the new one show the calculation's neighbouring column (row) instead, so every label stays
+// with the header entity above it (left of it); only the header moves its entities.
+
+bool Table::moveCodeVisualItems(unsigned from, unsigned to)
+{
+    PaintedSizer* header = rowCanvas->getSizer();
+    const std::size_t count = header != nullptr ? header->size() : 0;
+    if (!moveSizerRange(header, from, 1, to)) {
+        return false;
+    }
+    PaintedSizer* root = valueCanvas->getSizer();
+    PaintedSizer* rowBox = sizerAt(root, 0);
+    PaintedSizer* stripeBox = sizerAt(root, 1);
+    if (rowBox == nullptr || stripeBox == nullptr || stripeBox->size() != count) {
+        return false;
+    }
+    std::vector<int> places;
+    places.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        const PaintedCell* stripe = cellAt(stripeBox, c);
+        if (stripe == nullptr) {
+            return false;
+        }
+        places.push_back(stripe->getColumn());
+    }
+    const auto [first, last] = moveInOrder(places, from, to);
+    for (std::size_t i = 1; i < rowBox->size(); i += 2) {
+        PaintedSizer* cells = sizerAt(rowBox, i);
+        if (cells == nullptr || cells->size() != count) {
+            return false;
+        }
+        for (unsigned c = first; c < last; ++c) {
+            cellAt(cells, c)->setColumn(places[c]);
+        }
+    }
+    PaintedSizer* totals = aggregationRowCanvas->getSizer();
+    for (unsigned c = first; c < last; ++c) {
+        cellAt(stripeBox, c)->setColumn(places[c]);
+        if (PaintedCell* total = cellAt(totals, 2 * c + 1)) {
+            total->setColumn(places[c]);
+        }
+    }
+    if (type == CODES_BY_CODES) {
+        moveLeftItemVisualItems(from, to);
+    }
+    return true;
+}
+
+bool Table::moveLeftItemVisualItems(unsigned from, unsigned to)
+{
+    PaintedSizer* header = colCanvas->getSizer();
+    const std::size_t count = header != nullptr ? header->size() : 0;
+    if (!moveSizerRange(header, from, 1, to)) {
+        return false;
+    }
+    PaintedSizer* rowBox = sizerAt(valueCanvas->getSizer(), 0);
+    if (rowBox == nullptr || rowBox->size() != 2 * count) {
+        return false;
+    }
+    std::vector<int> places;
+    places.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        const PaintedCell* stripe = cellAt(rowBox, 2 * r);
+        if (stripe == nullptr) {
+            return false;
+        }
+        places.push_back(stripe->getRow());
+    }
+    const auto [first, last] = moveInOrder(places, from, to);
+    PaintedSizer* totals = aggregationColCanvas->getSizer();
+    for (unsigned r = first; r < last; ++r) {
+        cellAt(rowBox, 2 * r)->setRow(places[r]);
+        if (PaintedSizer* cells = sizerAt(rowBox, 2 * r + 1)) {
+            for (const auto& item : cells->getSizerItems()) {
+                static_cast<PaintedCell*>(item.getReference().getPainted())->setRow(places[r]);
+            }
+        }
+        if (PaintedCell* total = cellAt(totals, 2 * r + 1)) {
+            total->setRow(places[r]);
+        }
+    }
+    return true;
+}
+
+void Table::reLayoutVisualOrderChange(bool rowsChanged, bool columnsChanged)
+{
+    wxWindowUpdateLocker frozen(this);
+    // Only the headers moved elements; the values and totals show their new places at the next
+    // paint.
+    if (rowsChanged) {
+        colCanvas->reLayout(LayoutMode::DirtyOnly);
+    }
+    if (columnsChanged) {
+        rowCanvas->reLayout(LayoutMode::DirtyOnly);
+    }
+    if (rowsChanged || columnsChanged) {
+        syncHovers();
+        refreshValueAndAggCanvas();
+    }
+}
