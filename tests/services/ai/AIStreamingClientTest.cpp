@@ -5,7 +5,7 @@
 #include "services/transport/Q7WebSocketClient.h"
 #include "services/transport/TranscriptionSession.h"
 
-#include "services/ai/AIDocumentFixture.h"
+#include "services/ai/AIServiceFixture.h"
 #include "support/service/TestService.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string WS_PATH = "/q7recognition/ws/aiquery";
+const std::string CLIENT_WS_PATH = AIServiceFixture::QUERY_WS;
 
 struct Seen {
     AIStreamingClientEvent event;
@@ -59,68 +59,26 @@ struct CountingSession : TranscriptionSession {
     int lost = 0;
 };
 
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        wxTheApp->ProcessPendingEvents();
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
 void pumpFor(std::chrono::milliseconds time)
 {
     pumpUntil([] { return false; }, time);
 }
 
-class AIStreamingClientTest : public AIDocumentFixture {
+class AIStreamingClientTest : public AIServiceFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
-        ClientFactory::setClientTuning([](Q7RestClient& client) {
-            client.setRetryPause(1ms);
-            client.setMaxRetries(1);
-        });
-    }
-    static void TearDownTestSuite() { ClientFactory::setClientTuning(nullptr); }
-
     AIStreamingClientTest()
     {
-        service.setResource(
-            TestService::ROOT,
-            TestService::halBody({{"self", TestService::ROOT}, {"aiQueryWebSocket", WS_PATH}}));
-        AI::getInstance()->getServerConfig().clearServers();
-        AI::getInstance()->getServerConfig().addServer(service.baseUrl());
-        AppCredentialsProvider::getInstance()->setUserCredentials(
-            Credentials(service.user(), SecretValue(wxString::FromUTF8(service.password()))));
         TranscriptionSession::install(session);
         auto& events = streaming.observeable();
         events.connect(AIStreamingClientEvent::ERROR_RESPONSE, &StreamRecorder::onError, &recorder);
         events.connect(AIStreamingClientEvent::MESSAGE_SENT, &StreamRecorder::onSent, &recorder);
         events.connect(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, &StreamRecorder::onRaw,
                        &recorder);
-        testing::internal::CaptureStdout();
     }
     ~AIStreamingClientTest() override
     {
-        testing::internal::GetCapturedStdout();
         streaming.removeDocument(document);
-        wxTheApp->ProcessPendingEvents();
         TranscriptionSession::install(nullptr);
-        AI::getInstance()->getServerConfig().clearServers();
-        AppCredentialsProvider::getInstance()->clearUserCredentials();
-    }
-
-    static void connect(const std::shared_ptr<Q7WebSocketClient>& client)
-    {
-        client->setReceiveTimeout(50ms);
-        client->resourceGet("/");
-        client->open("aiQueryWebSocket");
     }
 
     /// Answers every message with the given frames.
@@ -128,10 +86,9 @@ protected:
     {
         WebSocketScript script;
         script.respond = [frames](const std::string&) { return frames; };
-        service.setWebSocket(WS_PATH, script);
+        service.setWebSocket(CLIENT_WS_PATH, script);
     }
 
-    TestService service;
     std::shared_ptr<CountingSession> session = std::make_shared<CountingSession>();
     AIStreamingClient streaming;
     StreamRecorder recorder;
@@ -142,7 +99,7 @@ TEST_F(AIStreamingClientTest, MessagesOfTheAnswerArriveInOrderAndTheConnectionIs
 {
     answerWith(
         {WebSocketFrame::text("one"), WebSocketFrame::text("two"), WebSocketFrame::text("three")});
-    streaming.send(document, "request", &AIStreamingClientTest::connect);
+    streaming.send(document, "request", &AIServiceFixture::connectQuery);
     ASSERT_TRUE(pumpUntil(
         [&] { return recorder.count(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED) == 3; }));
     ASSERT_EQ(recorder.seen.front().event, AIStreamingClientEvent::MESSAGE_SENT);
@@ -157,7 +114,7 @@ TEST_F(AIStreamingClientTest, MessagesOfTheAnswerArriveInOrderAndTheConnectionIs
     EXPECT_EQ(raw, (std::vector<std::string>{"one", "two", "three"}));
 
     service.clearLog();
-    streaming.send(document, "again", &AIStreamingClientTest::connect);
+    streaming.send(document, "again", &AIServiceFixture::connectQuery);
     ASSERT_TRUE(pumpUntil(
         [&] { return recorder.count(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED) == 6; }));
     EXPECT_TRUE(service.requests().empty());
@@ -168,8 +125,8 @@ TEST_F(AIStreamingClientTest, MessagesOfTheAnswerArriveInOrderAndTheConnectionIs
 TEST_F(AIStreamingClientTest, NobodyLoggedInIsOneErrorAndNothingSent)
 {
     AppCredentialsProvider::getInstance()->clearUserCredentials();
-    service.setWebSocket(WS_PATH, {});
-    streaming.send(document, "request", &AIStreamingClientTest::connect);
+    service.setWebSocket(CLIENT_WS_PATH, {});
+    streaming.send(document, "request", &AIServiceFixture::connectQuery);
     ASSERT_TRUE(pumpUntil([&] { return !recorder.seen.empty(); }));
     pumpFor(50ms);
     ASSERT_EQ(recorder.seen.size(), 1U);
@@ -184,18 +141,18 @@ TEST_F(AIStreamingClientTest, NobodyLoggedInIsOneErrorAndNothingSent)
 
 TEST_F(AIStreamingClientTest, TermsRefusalIsStoredWithoutEventAndClearedOnTheNextAttempt)
 {
-    service.setWebSocket(WS_PATH, {});
+    service.setWebSocket(CLIENT_WS_PATH, {});
     service.addFault(
-        "GET", WS_PATH,
+        "GET", CLIENT_WS_PATH,
         ScriptedFault::answer(403, TestService::errorBody("Q7E15", "Terms", "Confirm.")).once());
-    auto& info = streaming.findOrCreateWebSocketClient(document, &AIStreamingClientTest::connect);
+    auto& info = streaming.findOrCreateWebSocketClient(document, &AIServiceFixture::connectQuery);
     EXPECT_FALSE(info.client);
     ASSERT_TRUE(info.termsError);
     EXPECT_EQ(info.termsError->getStatusCode(), 403);
     pumpFor(50ms);
     EXPECT_TRUE(recorder.seen.empty());
 
-    auto& again = streaming.findOrCreateWebSocketClient(document, &AIStreamingClientTest::connect);
+    auto& again = streaming.findOrCreateWebSocketClient(document, &AIServiceFixture::connectQuery);
     EXPECT_FALSE(again.termsError);
     EXPECT_TRUE(again.client);
 }
@@ -204,7 +161,7 @@ TEST_F(AIStreamingClientTest, UnreachableServiceReportsTheLostConnectionOnce)
 {
     AI::getInstance()->getServerConfig().clearServers();
     AI::getInstance()->getServerConfig().addServer("https://127.0.0.1:1");
-    streaming.send(document, "request", &AIStreamingClientTest::connect);
+    streaming.send(document, "request", &AIServiceFixture::connectQuery);
     ASSERT_TRUE(pumpUntil([&] { return !recorder.seen.empty(); }));
     pumpFor(50ms);
     ASSERT_EQ(recorder.seen.size(), 1U);
@@ -216,7 +173,7 @@ TEST_F(AIStreamingClientTest, UnreachableServiceReportsTheLostConnectionOnce)
 TEST_F(AIStreamingClientTest, ReceiveFailureDropsTheClientInsideItsOwnDelivery)
 {
     answerWith({WebSocketFrame::text(std::string(2000, 'x'))});
-    streaming.send(document, "request", &AIStreamingClientTest::connect);
+    streaming.send(document, "request", &AIServiceFixture::connectQuery);
     ASSERT_TRUE(
         pumpUntil([&] { return recorder.count(AIStreamingClientEvent::ERROR_RESPONSE) == 1; }));
     EXPECT_TRUE(
@@ -225,16 +182,16 @@ TEST_F(AIStreamingClientTest, ReceiveFailureDropsTheClientInsideItsOwnDelivery)
 
     answerWith({WebSocketFrame::text("fine")});
     service.clearLog();
-    streaming.send(document, "again", &AIStreamingClientTest::connect);
+    streaming.send(document, "again", &AIServiceFixture::connectQuery);
     ASSERT_TRUE(pumpUntil(
         [&] { return recorder.count(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED) == 1; }));
-    EXPECT_EQ(service.requestsFor(WS_PATH).size(), 1U);
+    EXPECT_EQ(service.requestsFor(CLIENT_WS_PATH).size(), 1U);
 }
 
 TEST_F(AIStreamingClientTest, ServerCloseKeepsTheClientAndAnEntryCanBeRemoved)
 {
     answerWith({WebSocketFrame::close(1011, "broken")});
-    streaming.send(document, "request", &AIStreamingClientTest::connect);
+    streaming.send(document, "request", &AIServiceFixture::connectQuery);
     ASSERT_TRUE(
         pumpUntil([&] { return recorder.count(AIStreamingClientEvent::ERROR_RESPONSE) == 1; }));
     EXPECT_TRUE(recorder.seen.back().data.error->hasReason(Q7ErrorReason::WS_CLOSED_BY_ERROR));
