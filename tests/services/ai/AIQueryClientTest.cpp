@@ -9,6 +9,7 @@
 #include "services/ai/TermsConfirmation.h"
 #include "services/transport/StatusManager.h"
 #include "services/transport/TranscriptionSession.h"
+#include "services/transport/TransportFaultInjector.h"
 
 #include "services/ai/AIServiceFixture.h"
 #include "support/service/AIStreamScripts.h"
@@ -201,6 +202,19 @@ TEST_F(AIQueryClientTest, MaintenanceMarksTheAIQueryServiceUnavailableWithItsRet
     const ServiceStatus status = StatusManager::getInstance()->getAIQueryStatus();
     EXPECT_FALSE(status.available);
     EXPECT_EQ(status.retryAfterSeconds, 120);
+
+    // The same through the fault injector, at the WebSocket's handshake.
+    service.clearFaults();
+    StatusManager::getInstance()->reset();
+    events.seen.clear();
+    TransportFaultInjector::getInstance()->toggleAIQueryMaintenance();
+    EXPECT_FALSE(client.sendQuery(document, L"Q", false));
+    TransportFaultInjector::getInstance()->toggleAIQueryMaintenance();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(events.events(), std::vector<E>{E::ERROR_RESPONSE});
+    EXPECT_EQ(last().error->getReasonStr(), "Q7S01");
+    EXPECT_FALSE(StatusManager::getInstance()->getAIQueryStatus().available);
+    EXPECT_EQ(StatusManager::getInstance()->getAIQueryStatus().retryAfterSeconds, 10);
     StatusManager::getInstance()->reset();
 }
 
