@@ -50,7 +50,10 @@ AIStreamingSupport::~AIStreamingSupport()
 
 void AIStreamingSupport::connectComponents()
 {
-    m_eventHandler = std::make_unique<wxEvtHandler>();
+    {
+        const std::lock_guard lock(m_handlerMutex);
+        m_eventHandler = std::make_unique<wxEvtHandler>();
+    }
     m_eventHandler->Bind(Q7AI_STREAMING_SUPPORT_EVENT, &AIStreamingSupport::onEvent, this);
     auto& client = m_streamingClient->observeable();
     client.connect(AIStreamingClientEvent::MESSAGE_SENT, &AIStreamingSupport::onMessageSent, this);
@@ -92,6 +95,7 @@ void AIStreamingSupport::disconnectComponents()
     handler.disconnect(Event::AFTER_END_OF_STREAM_HANDLING, &AIStreamingSupport::onEndResponse,
                        this);
     handler.disconnect(Event::AFTER_ERROR_HANDLING, &AIStreamingSupport::onHandlerError, this);
+    const std::lock_guard lock(m_handlerMutex);
     m_eventHandler->DeletePendingEvents();
     m_eventHandler.reset();
 }
@@ -282,8 +286,8 @@ void AIStreamingSupport::timeoutCheckLoop()
 
 void AIStreamingSupport::notify(Q7AIStreamingSupportEvent event, const AIEventData& data)
 {
-    // Posting from the checker races only with disconnectComponents, which the destructor
-    // calls after the checker has been joined.
+    // The checker posts while the main thread may disconnect.
+    const std::lock_guard lock(m_handlerMutex);
     if (!m_eventHandler) {
         return;
     }

@@ -110,5 +110,7 @@ private:
     std::thread m_timeoutThread;
     mutable std::mutex m_timeoutMutex;
     std::atomic<bool> m_timeoutThreadRunning{false};
+    /// Guards `m_eventHandler` against its removal while the checker posts.
+    std::mutex m_handlerMutex;
     std::unique_ptr<wxEvtHandler> m_eventHandler;
 };
