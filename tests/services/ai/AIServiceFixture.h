@@ -44,6 +44,10 @@ protected:
         ClientFactory::setClientTuning([](Q7RestClient& client) {
             client.setRetryPause(std::chrono::milliseconds(1));
             client.setMaxRetries(1);
+            // Closing joins the receive thread, which waits up to its time-out.
+            if (auto* webSocket = dynamic_cast<Q7WebSocketClient*>(&client)) {
+                webSocket->setReceiveTimeout(std::chrono::milliseconds(50));
+            }
         });
     }
     static void TearDownTestSuite() { ClientFactory::setClientTuning(nullptr); }
@@ -79,10 +83,9 @@ protected:
         return TestService::halBody(more);
     }
 
-    /// Opens the AI query WebSocket on a new client (receive time-out shortened).
+    /// Opens the AI query WebSocket on a new client.
     static void connectQuery(const std::shared_ptr<Q7WebSocketClient>& client)
     {
-        client->setReceiveTimeout(std::chrono::milliseconds(50));
         client->resourceGet("/");
         client->open("aiQueryWebSocket");
     }
