@@ -1,41 +1,38 @@
 #pragma once
 
 #include "services/ai/AIEventData.h"
+#include "services/ai/AIStreamingSupport.h"
 #include "services/ai/Conversation.h"
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class AIStreamingClient;
 class Document;
+struct LLM;
 
-/// The process-wide client that sends AI impulse queries to the AI service; the answer is
-/// written into the target document later. Until the client speaks to the service it records
-/// each query it is given (what the callers' tests check); conversation queries get a canned
-/// answer written at the end of their target at once, so that what shows the answer can be seen
-/// working. Its events (REQUEST_STARTED, ..., ERROR_RESPONSE) are notified by whoever drives
-/// it.
+/// The process-wide client of AI impulses: one question about a document, answered by one
+/// language model, streamed into the document after the model's name and marked at its end
+/// with AI meta information naming the model. Its events (REQUEST_STARTED, BEGIN_RESPONSE,
+/// REQUEST_FINISHED, REQUEST_CANCELLED, ERROR_RESPONSE) are always queued, so listeners never
+/// run inside `sendQuery`.
 ///
-/// Main thread only.
-class AIQueryClient : public RegistryActionObserveable<Q7AIQueryClientEvent, AIEventData> {
+/// Main thread only; `sendQuery` blocks while the model list loads and a new connection is set
+/// up.
+class AIQueryClient : public RegistryActionObserveable<Q7AIQueryClientEvent, AIEventData>,
+                      public AIStreamingSupport {
 public:
-    /// One query as it was handed over.
+    /// One prompt query as it was handed over (what the callers' tests read).
     struct Query {
         std::weak_ptr<Document> target;
         std::wstring text;
         bool flag = false;
     };
-
-    /// The single client, created on first use; never destroyed.
-    static AIQueryClient* getInstance();
-
-    /// Starts an AI query for `target` with the prepared `query` text; `flag` is passed on
-    /// unchanged to the full request.
-    void sendQuery(const std::shared_ptr<Document>& target, const std::wstring& query, bool flag);
-
     /// One conversation query as it was handed over.
     struct ConversationQuery {
         std::weak_ptr<Document> target;
@@ -43,11 +40,38 @@ public:
         LLMType type = LLMType::IMPULSE_SHORT;
         std::optional<LLMCategory> category;
     };
+    struct QueryState {
+        std::shared_ptr<LLM> llm;
+        /// Where the answer's text begins (after the model's name); -1 when unknown.
+        int responseContentStart = -1;
+    };
 
-    /// Sends the conversation for an answer of `type`; the answer goes to the end of `target`
-    /// (outside the undo history).
-    void sendQuery(const std::shared_ptr<Document>& target, const Conversation& conversation,
-                   LLMType type, std::optional<LLMCategory> category);
+    /// The single client, created on first use.
+    static AIQueryClient* getInstance();
+    static void resetInstance();
+
+    AIQueryClient();
+    explicit AIQueryClient(AIStreamingClient* client);
+    ~AIQueryClient() override;
+
+    /// A prompt to the first model of type IMPULSE_SHORT (`shortImpulse`) or IMPULSE; the model
+    /// the request went to, or null when none went out.
+    std::shared_ptr<LLM> sendQuery(const std::shared_ptr<Document>& document,
+                                   const std::wstring& prompt, bool shortImpulse,
+                                   bool mayConfirmTerms = true);
+    /// The conversation to the first model of the type (and category).
+    std::shared_ptr<LLM> sendQuery(const std::shared_ptr<Document>& document,
+                                   const Conversation& conversation, LLMType type,
+                                   std::optional<LLMCategory> category);
+    /// The conversation to `llm`.
+    std::shared_ptr<LLM> sendQuery(const std::shared_ptr<Document>& document,
+                                   const std::shared_ptr<LLM>& llm,
+                                   const Conversation& conversation, bool mayConfirmTerms = true);
+    /// Ends the document's running query; nothing when it has none.
+    void cancelQuery(const std::shared_ptr<Document>& document);
+
+    /// The wire form of a request: {"llmId": id, "conversation": [...]}, one line.
+    static std::string requestMessage(const LLM& llm, const Conversation& conversation);
 
     const std::vector<Query>& getSentQueries() const { return m_sent; }
     const std::vector<ConversationQuery>& getSentConversations() const { return m_conversations; }
@@ -56,15 +80,29 @@ public:
         m_sent.clear();
         m_conversations.clear();
     }
-    /// The text written as the answer of every conversation query (empty: none is written).
-    void setCannedAnswer(std::wstring answer) { m_cannedAnswer = std::move(answer); }
-    const std::wstring& getCannedAnswer() const { return m_cannedAnswer; }
+    bool hasQuery(const std::shared_ptr<Document>& document) const
+    {
+        return m_queryStates.count(document) > 0;
+    }
+
+    void notify(Q7AIQueryClientEvent event, const AIEventData& data);
 
 protected:
-    AIQueryClient() : RegistryActionObserveable(5) {}
+    void doRequestCancelled(const std::shared_ptr<Document>& document) override;
+    void doOnBeginResponse(const AIEventData& data) override;
+    void doOnEndResponse(const AIEventData& data) override;
+    void onStreamingError(const AIEventData& data) override;
 
 private:
+    /// Loads the model list when it is empty; false (reported) when that failed.
+    bool loadModels(const std::shared_ptr<Document>& document);
+    void postError(const std::shared_ptr<Document>& document, std::shared_ptr<Q7Error> error,
+                   std::shared_ptr<LLM> llm = nullptr);
+    void onEvent(wxThreadEvent& event);
+    /// The entry's model; the entry is erased.
+    std::shared_ptr<LLM> takeQuery(const std::shared_ptr<Document>& document);
+
+    std::map<std::shared_ptr<Document>, QueryState> m_queryStates;
     std::vector<Query> m_sent;
     std::vector<ConversationQuery> m_conversations;
-    std::wstring m_cannedAnswer = L"An answer of the AI service.";
 };

@@ -12,6 +12,7 @@
 #include "settings/PreferenceManager.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include <memory>
 #include <string>
@@ -62,8 +63,10 @@ protected:
     static void query(Q7AIQueryClientEvent event, const std::shared_ptr<Document>& doc,
                       std::shared_ptr<Q7Error> error = nullptr, std::shared_ptr<LLM> llm = nullptr)
     {
+        // The client's events are queued: deliver them.
         AIQueryClient::getInstance()->notify(event,
                                              AIEventData{doc, std::move(error), std::move(llm)});
+        wxTheApp->ProcessPendingEvents();
     }
     static void dialog(Q7AIDlgClientEvent event, const std::shared_ptr<Document>& doc)
     {

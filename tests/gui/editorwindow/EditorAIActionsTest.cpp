@@ -142,8 +142,6 @@ TEST_F(EditorAIActionsTest, AnImpulseCreatesTheCommentAndShowsItsMemoUnderThePas
     ASSERT_TRUE(impulse);
     EXPECT_TRUE(comments.front()->hasMemo(impulse));
     EXPECT_EQ(impulse->getContent().rfind(L"You: What stands out?", 0), 0U);
-    EXPECT_NE(impulse->getContent().find(AIQueryClient::getInstance()->getCannedAnswer()),
-              std::wstring::npos);
 
     // Shown under the passage with the caret at its start and the keyboard in the editor.
     Block* caretBlock = editor->getBlockWithCaret();
@@ -172,7 +170,6 @@ TEST_F(EditorAIActionsTest, AnEmptyPromptWritesNoHeaderAndAResultListShowsTheImp
     auto impulse = std::dynamic_pointer_cast<AIImpuls>(sent.front().target.lock());
     ASSERT_TRUE(impulse);
     EXPECT_EQ(impulse->getContent().find(L"You: "), std::wstring::npos);
-    EXPECT_EQ(impulse->getContent().rfind(AIQueryClient::getInstance()->getCannedAnswer(), 0), 0U);
 
     Block* impulseBlock = Block::findFirstBlockForDoc(editor->getFirstBlock(), impulse.get());
     ASSERT_NE(impulseBlock, nullptr);

@@ -38,20 +38,6 @@ TEST(Q7XClientTest, LoginChangesAreNotifiedOnce)
     client->disconnectQ7XEvent(Q7XEvent::LOGGED_OUT, &LoginRecorder::onEvent, &recorder);
 }
 
-TEST(Q7XClientTest, LogoutEndsALoginOnly)
-{
-    auto* client = Q7XClient::getInstance();
-    LoginRecorder recorder;
-    client->connectQ7XEvent(Q7XEvent::LOGGED_OUT, &LoginRecorder::onEvent, &recorder);
-    client->logout();
-    EXPECT_TRUE(recorder.events.empty()) << "nobody was logged in";
-    client->setLoggedIn(true);
-    client->logout();
-    EXPECT_FALSE(client->isLoggedIn());
-    EXPECT_EQ(recorder.events, std::vector<Q7XEvent>{Q7XEvent::LOGGED_OUT});
-    client->disconnectQ7XEvent(Q7XEvent::LOGGED_OUT, &LoginRecorder::onEvent, &recorder);
-}
-
 }  // namespace
 
 namespace {

@@ -154,7 +154,7 @@ TEST_F(Q7WebSocketClientTest, RelativeHrefStaysOnTheSessionHost)
 
 TEST_F(Q7WebSocketClientTest, HandshakeFailures)
 {
-    service.setWebSocket(WS_PATH, WebSocketScript{{}, true, true});
+    service.setWebSocket(WS_PATH, WebSocketScript{{}, true, true, {}});
     EXPECT_EQ(thrownCode([&] { client->open("aiQueryWebSocket"); }), 5);
     EXPECT_FALSE(client->isConnected());
 
@@ -203,7 +203,7 @@ TEST_F(Q7WebSocketClientTest, FrameSizesKindsAndBatches)
 
     client->close();
     recorder.deliveries.clear();
-    openWith(WebSocketScript{{WebSocketFrame::text(std::string(1025, 'b'))}, false, false});
+    openWith(WebSocketScript{{WebSocketFrame::text(std::string(1025, 'b'))}, false, false, {}});
     ASSERT_TRUE(pumpUntil([&] { return recorder.count(Q7WSEvent::WS_ERROR) == 1; }));
     const Delivery& failed = recorder.deliveries.back();
     ASSERT_TRUE(failed.error.has_value());
@@ -217,7 +217,8 @@ TEST_F(Q7WebSocketClientTest, MessagesBeforeTheMainThreadRunsComeInOneBatch)
     openWith(WebSocketScript{
         {WebSocketFrame::text("1"), WebSocketFrame::text("2"), WebSocketFrame::text("3")},
         false,
-        false});
+        false,
+        {}});
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (client->getIncomingCountForTests() < 3 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(2ms);
@@ -244,7 +245,7 @@ TEST_F(Q7WebSocketClientTest, CloseCodes)
     for (const auto& row : cases) {
         client->close();
         recorder.deliveries.clear();
-        openWith(WebSocketScript{{row.frame}, false, false});
+        openWith(WebSocketScript{{row.frame}, false, false, {}});
         ASSERT_TRUE(pumpUntil([&] { return recorder.count(Q7WSEvent::WS_ERROR) == 1; }));
         const auto& error = recorder.deliveries.back().error;
         ASSERT_TRUE(error.has_value());
@@ -256,7 +257,7 @@ TEST_F(Q7WebSocketClientTest, CloseCodes)
 
 TEST_F(Q7WebSocketClientTest, NormalCloseThenSendReconnects)
 {
-    openWith(WebSocketScript{{WebSocketFrame::close(1000)}, false, true});
+    openWith(WebSocketScript{{WebSocketFrame::close(1000)}, false, true, {}});
     ASSERT_TRUE(pumpUntil([&] { return !client->isConnected(); }));
     std::this_thread::sleep_for(20ms);
     wxTheApp->ProcessPendingEvents();

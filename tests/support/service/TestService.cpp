@@ -338,7 +338,12 @@ void TestService::serveWebSocket(Poco::Net::HTTPServerRequest& request,
             const std::lock_guard lock(m_mutex);
             m_webSocketMessages.push_back(message);
         }
-        if (script.echo) {
+        if (script.respond) {
+            for (const WebSocketFrame& frame : script.respond(message)) {
+                socket.sendFrame(frame.payload.data(), static_cast<int>(frame.payload.size()),
+                                 frame.flags);
+            }
+        } else if (script.echo) {
             const std::string answer = "echo:" + message;
             socket.sendFrame(answer.data(), static_cast<int>(answer.size()));
         }

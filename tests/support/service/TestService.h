@@ -87,6 +87,9 @@ struct WebSocketScript {
     bool wrongAccept = false;
     /// Answers every text message with "echo:" and the message.
     bool echo = true;
+    /// When set, answers every text message with these frames instead (runs on the server's
+    /// threads).
+    std::function<std::vector<WebSocketFrame>(const std::string& message)> respond;
 };
 
 /// The local stand-in of the online service for tests: an HTTP server (TLS by default) on

@@ -1,0 +1,299 @@
+#include "services/ai/AIStreamingClient.h"
+
+#include "data/DocumentRegistry.h"
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7WebSocketClient.h"
+#include "services/transport/TranscriptionSession.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+
+#include <Poco/Net/NetException.h>
+#include <wx/event.h>
+#include <wx/log.h>
+
+wxDEFINE_EVENT(AI_STREAM_CLIENT_EVENT, wxThreadEvent);
+
+namespace {
+
+WebSocketError networkError(Q7ErrorReason reason, const Poco::Exception& exception)
+{
+    WebSocketError error(reason, exception.code());
+    error.setMessage(Converter::str2wxstr(exception.displayText()));
+    error.setCurrentException();
+    return error;
+}
+
+std::shared_ptr<Q7Error> generalError(const std::wstring& message)
+{
+    auto error = std::make_shared<Q7Error>(Q7ErrorReason::Q7CE00);
+    error->setMessage(message);
+    return error;
+}
+
+/// The error of the client's last answer, made while logged in.
+Q7RestError answerError(const std::shared_ptr<Q7WebSocketClient>& client)
+{
+    return Q7RestError(client->getResponseStatusCode(), client->getResponseString())
+        .withRequestContext({REQUEST_CONTEXT_LOGGED_IN, client});
+}
+
+}  // namespace
+
+AIStreamingClient::AIStreamingClient(CredentialsProvider* provider)
+    : m_eventHandler(std::make_unique<wxEvtHandler>()),
+      m_credentialsProvider(provider != nullptr ? provider : AppCredentialsProvider::getInstance())
+{
+    m_eventHandler->Bind(AI_STREAM_CLIENT_EVENT, &AIStreamingClient::onEvent, this);
+    DocumentRegistry::enregisterObserver(*this, true);
+}
+
+AIStreamingClient::~AIStreamingClient()
+{
+    for (auto& [document, info] : m_clients) {
+        dropConnection(info);
+    }
+    m_eventHandler->Unbind(AI_STREAM_CLIENT_EVENT, &AIStreamingClient::onEvent, this);
+    m_eventHandler->DeletePendingEvents();
+    m_eventHandler.reset();
+    DocumentRegistry::deregisterObserver(*this);
+}
+
+void AIStreamingClient::beforeDeleteDocument(Document* document)
+{
+    if (const std::shared_ptr<Document> registered = DocumentRegistry::getDocument(document)) {
+        removeDocument(registered);
+    }
+}
+
+std::shared_ptr<Q7WebSocketClient> AIStreamingClient::createClient()
+{
+    const std::optional<Credentials> credentials = m_credentialsProvider->getUserCredentials();
+    if (!credentials) {
+        return nullptr;
+    }
+    const std::string locale =
+        mainPrefs != nullptr ? Converter::wxstr2str(mainPrefs->GetPref(PREFID_LANGUAGE)) : "";
+    return ClientFactory::createWebSocketClient(AI::getInstance()->getServerConfig(), *credentials,
+                                                locale);
+}
+
+AIStreamingClient::DocumentWebSocketInfo&
+AIStreamingClient::findOrCreateWebSocketClient(const std::shared_ptr<Document>& document,
+                                               const ConnectFunction& connect)
+{
+    DocumentWebSocketInfo& info = m_clients[document];
+    info.termsError.reset();
+    if (info.client) {
+        return info;
+    }
+    std::shared_ptr<Q7WebSocketClient> client;
+    try {
+        client = createClient();
+    } catch (const std::exception& exception) {
+        postError(document, generalError(Converter::str2wstr(exception.what())));
+        return info;
+    }
+    if (!client) {
+        postError(document, generalError(L"AI needs login"));
+        return info;
+    }
+    try {
+        if (!client->isServiceAvailable()) {
+            const Q7RestError error = answerError(client);
+            if (error.hasReason(Q7ErrorReason::Q7CE01)) {
+                TranscriptionSession::get()->handleConnectivityLost();
+            }
+            postError(document, std::make_shared<Q7RestError>(error));
+            return info;
+        }
+        connect(client);
+        connectWSClient(client, true);
+        info.client = client;
+    } catch (const Poco::Net::HTTPException&) {
+        Q7RestError error = answerError(client);
+        error.setCurrentException();
+        if (error.getReasonStr() == "Q7E15") {
+            info.termsError = error;
+            return info;
+        }
+        if (error.hasReason(Q7ErrorReason::Q7CE01)) {
+            TranscriptionSession::get()->handleConnectivityLost();
+        }
+        postError(document, std::make_shared<Q7RestError>(error));
+    } catch (const Poco::Exception& exception) {
+        postError(document, std::make_shared<WebSocketError>(
+                                networkError(Q7ErrorReason::WS_CONNECT_FAILED, exception)));
+    } catch (const std::exception& exception) {
+        auto error = generalError(Converter::str2wstr(exception.what()));
+        error->setCurrentException();
+        postError(document, error);
+    }
+    if (!info.client && client) {
+        client->close();
+    }
+    return info;
+}
+
+void AIStreamingClient::send(const std::shared_ptr<Document>& document, const std::string& message,
+                             const ConnectFunction& connect)
+{
+    DocumentWebSocketInfo& info = findOrCreateWebSocketClient(document, connect);
+    if (!info.client) {
+        return;
+    }
+    try {
+        info.client->send(message);
+    } catch (const Poco::Net::HostNotFoundException& exception) {
+        dropConnection(info);
+        postError(document, std::make_shared<WebSocketError>(
+                                networkError(Q7ErrorReason::WS_HOST_NOT_FOUND, exception)));
+    } catch (const Poco::Exception& exception) {
+        dropConnection(info);
+        postError(document, std::make_shared<WebSocketError>(
+                                networkError(Q7ErrorReason::WS_CONNECT_FAILED, exception)));
+    } catch (const std::exception& exception) {
+        dropConnection(info);
+        auto error = generalError(Converter::str2wstr(exception.what()));
+        error->setCurrentException();
+        postError(document, error);
+    }
+}
+
+void AIStreamingClient::connectWSClient(const std::shared_ptr<Q7WebSocketClient>& client,
+                                        bool connect)
+{
+    auto& events = client->observeable();
+    if (connect) {
+        events.connect(Q7WSEvent::MSG_RECEIVED, &AIStreamingClient::onWSReceive, this);
+        events.connect(Q7WSEvent::MSG_SENDED, &AIStreamingClient::onWSSended, this);
+        events.connect(Q7WSEvent::WS_ERROR, &AIStreamingClient::onWSError, this);
+    } else {
+        events.disconnect(Q7WSEvent::MSG_RECEIVED, &AIStreamingClient::onWSReceive, this);
+        events.disconnect(Q7WSEvent::MSG_SENDED, &AIStreamingClient::onWSSended, this);
+        events.disconnect(Q7WSEvent::WS_ERROR, &AIStreamingClient::onWSError, this);
+    }
+}
+
+bool AIStreamingClient::invalidateWebSocketClient(const std::shared_ptr<Document>& document)
+{
+    const auto found = m_clients.find(document);
+    if (found == m_clients.end()) {
+        return false;
+    }
+    dropConnection(found->second);
+    return true;
+}
+
+bool AIStreamingClient::removeDocument(const std::shared_ptr<Document>& document)
+{
+    const auto found = m_clients.find(document);
+    if (found == m_clients.end()) {
+        return false;
+    }
+    dropConnection(found->second);
+    m_clients.erase(found);
+    return true;
+}
+
+const AIStreamingClient::DocumentWebSocketInfo*
+AIStreamingClient::findInfo(const std::shared_ptr<Document>& document) const
+{
+    const auto found = m_clients.find(document);
+    return found == m_clients.end() ? nullptr : &found->second;
+}
+
+void AIStreamingClient::dropConnection(DocumentWebSocketInfo& info)
+{
+    if (!info.client) {
+        return;
+    }
+    connectWSClient(info.client, false);
+    info.client->close();
+    info.client.reset();
+}
+
+std::map<std::shared_ptr<Document>, AIStreamingClient::DocumentWebSocketInfo>::iterator
+AIStreamingClient::findBySender(const Q7WebSocketClient* sender)
+{
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (it->second.client.get() == sender) {
+            return it;
+        }
+    }
+    return m_clients.end();
+}
+
+SlotResult AIStreamingClient::onWSReceive(Q7WSEventData data)
+{
+    const auto found = findBySender(data.sender);
+    if (found == m_clients.end()) {
+        wxLogError("Received message from unknown WSClient!");
+        return SlotResult::NEXT_SLOT;
+    }
+    for (const std::string& message : found->second.client->getReceivedMsgs()) {
+        AIStreamingClientEventData event;
+        event.document = found->first;
+        event.rawMessage = message;
+        notify(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, event);
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingClient::onWSSended(Q7WSEventData data)
+{
+    const auto found = findBySender(data.sender);
+    if (found == m_clients.end()) {
+        wxLogError("Received message from unknown WSClient!");
+        return SlotResult::NEXT_SLOT;
+    }
+    AIStreamingClientEventData event;
+    event.document = found->first;
+    m_observeable.notify(AIStreamingClientEvent::MESSAGE_SENT, event);
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingClient::onWSError(Q7WSEventData data)
+{
+    if (!data.error || !data.error->matchesType(Q7ErrorType::WebSocketError)) {
+        return SlotResult::NEXT_SLOT;
+    }
+    const auto found = findBySender(data.sender);
+    if (found == m_clients.end()) {
+        return SlotResult::NEXT_SLOT;
+    }
+    // The client is released inside the delivery of its own event: it must outlive the slot.
+    const std::shared_ptr<Q7WebSocketClient> keepAlive = found->second.client;
+    if (data.error->hasReason(Q7ErrorReason::WS_RCV_FAILED_BY_EXCEPTION) ||
+        data.error->hasReason(Q7ErrorReason::WS_SEND_FAILED_BY_EXCEPTION)) {
+        dropConnection(found->second);
+    }
+    postError(found->first, std::make_shared<Q7Error>(*data.error));
+    return SlotResult::NEXT_SLOT;
+}
+
+void AIStreamingClient::postError(const std::shared_ptr<Document>& document,
+                                  std::shared_ptr<Q7Error> error)
+{
+    AIStreamingClientEventData event;
+    event.document = document;
+    event.error = std::move(error);
+    notify(AIStreamingClientEvent::ERROR_RESPONSE, event);
+}
+
+void AIStreamingClient::notify(AIStreamingClientEvent event, const AIStreamingClientEventData& data)
+{
+    if (!m_eventHandler) {
+        return;
+    }
+    auto* posted = new wxThreadEvent(AI_STREAM_CLIENT_EVENT);
+    posted->SetInt(static_cast<int>(event));
+    posted->SetPayload(data);
+    m_eventHandler->QueueEvent(posted);
+}
+
+void AIStreamingClient::onEvent(wxThreadEvent& event)
+{
+    AIStreamingClientEventData data = event.GetPayload<AIStreamingClientEventData>();
+    m_observeable.notify(static_cast<AIStreamingClientEvent>(event.GetInt()), data);
+}

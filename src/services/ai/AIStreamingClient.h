@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/DocumentRegistryObserver.h"
+#include "services/ai/AIEventData.h"
+#include "services/transport/Q7Error.h"
+#include "utils/EnumNames.h"
+#include "utils/RegistryActionObserveable.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CredentialsProvider;
+class Document;
+class Q7WebSocketClient;
+class wxEvtHandler;
+class wxThreadEvent;
+struct Q7WSEventData;
+
+/// An event of the streaming client: the document and, for ERROR_RESPONSE, the error; for
+/// RAW_MESSAGE_RECEIVED one received message as received (UTF-8).
+struct AIStreamingClientEventData : AIEventData {
+    std::string rawMessage;
+};
+
+/// One WebSocket connection to the AI service per document that receives an answer. Connections
+/// are made on demand with the logged-in user's credentials on the AI service's server list and
+/// stay open between requests; the WebSocket client's events become per-document events,
+/// delivered on the main thread in posting order. A document's entry keeps the document alive
+/// until it is about to be deleted.
+///
+/// Main thread only; `findOrCreateWebSocketClient` and `send` block for their network calls.
+class AIStreamingClient : public DocumentRegistryObserver {
+public:
+    using Observeable =
+        RegistryActionObserveable<AIStreamingClientEvent, AIStreamingClientEventData>;
+    /// Navigates the new client's session and opens its WebSocket; may throw.
+    using ConnectFunction = std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>;
+
+    struct DocumentWebSocketInfo {
+        /// Null before the first connection and after the connection was dropped.
+        std::shared_ptr<Q7WebSocketClient> client;
+        /// The last attempt was refused because the current terms are not confirmed ("Q7E15").
+        std::optional<Q7RestError> termsError;
+    };
+
+    /// Null: the process-wide credentials.
+    explicit AIStreamingClient(CredentialsProvider* provider = nullptr);
+    ~AIStreamingClient() override;
+    AIStreamingClient(const AIStreamingClient&) = delete;
+    AIStreamingClient& operator=(const AIStreamingClient&) = delete;
+
+    void beforeDeleteDocument(Document* document) override;
+
+    /// A new, unopened client on the first reachable AI server; null while nobody is logged in.
+    virtual std::shared_ptr<Q7WebSocketClient> createClient();
+    /// The document's entry, its client created and connected when it has none. Failures are
+    /// posted as ERROR_RESPONSE, except a terms refusal, which is only stored in the entry. The
+    /// reference stays valid until the entry is erased.
+    DocumentWebSocketInfo& findOrCreateWebSocketClient(const std::shared_ptr<Document>& document,
+                                                       const ConnectFunction& connect);
+    /// Sends one request message on the document's connection, creating it when needed.
+    virtual void send(const std::shared_ptr<Document>& document, const std::string& message,
+                      const ConnectFunction& connect);
+    void connectWSClient(const std::shared_ptr<Q7WebSocketClient>& client, bool connect);
+    /// Drops the document's connection and keeps its entry; false without entry.
+    bool invalidateWebSocketClient(const std::shared_ptr<Document>& document);
+    /// Drops the connection and erases the entry; false without entry.
+    bool removeDocument(const std::shared_ptr<Document>& document);
+    /// The document's entry; null without one.
+    const DocumentWebSocketInfo* findInfo(const std::shared_ptr<Document>& document) const;
+
+    Observeable& observeable() { return m_observeable; }
+
+protected:
+    void notify(AIStreamingClientEvent event, const AIStreamingClientEventData& data);
+
+private:
+    SlotResult onWSReceive(Q7WSEventData data);
+    SlotResult onWSSended(Q7WSEventData data);
+    SlotResult onWSError(Q7WSEventData data);
+    void onEvent(wxThreadEvent& event);
+    void dropConnection(DocumentWebSocketInfo& info);
+    void postError(const std::shared_ptr<Document>& document, std::shared_ptr<Q7Error> error);
+    /// The entry whose client sent an event; end() for none.
+    std::map<std::shared_ptr<Document>, DocumentWebSocketInfo>::iterator
+    findBySender(const Q7WebSocketClient* sender);
+
+    Observeable m_observeable{3};
+    std::map<std::shared_ptr<Document>, DocumentWebSocketInfo> m_clients;
+    std::unique_ptr<wxEvtHandler> m_eventHandler;
+    CredentialsProvider* m_credentialsProvider = nullptr;
+};

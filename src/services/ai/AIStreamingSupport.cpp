@@ -1,0 +1,366 @@
+#include "services/ai/AIStreamingSupport.h"
+
+#include "services/ai/AIStreamingClient.h"
+#include "services/ai/DefaultStreamMessageHandler.h"
+#include "services/ai/DocMessageUtil.h"
+#include "services/ai/LLMManager.h"
+#include "services/transport/Q7Error.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
+#include "utils/Converter.h"
+
+#include <wx/event.h>
+
+#include <vector>
+
+wxDEFINE_EVENT(Q7AI_STREAMING_SUPPORT_EVENT, wxThreadEvent);
+
+AIStreamingSupport::AIStreamingSupport() : AIStreamingSupport(new DefaultStreamMessageHandler)
+{
+}
+
+AIStreamingSupport::AIStreamingSupport(StreamMessageHandler* handler)
+    : m_messageHandler(handler), m_streamingClient(new AIStreamingClient(nullptr)),
+      m_ownsStreamingClient(true)
+{
+    connectComponents();
+    startTimeoutThread();
+}
+
+AIStreamingSupport::AIStreamingSupport(AIStreamingClient* client, StreamMessageHandler* handler)
+    : m_messageHandler(handler), m_streamingClient(client)
+{
+    connectComponents();
+    startTimeoutThread();
+}
+
+AIStreamingSupport::AIStreamingSupport(AIStreamingClient* client)
+    : AIStreamingSupport(client, new DefaultStreamMessageHandler)
+{
+}
+
+AIStreamingSupport::~AIStreamingSupport()
+{
+    stopTimeoutThread();
+    disconnectComponents();
+    delete m_messageHandler;
+    if (m_ownsStreamingClient) {
+        delete m_streamingClient;
+    }
+}
+
+void AIStreamingSupport::connectComponents()
+{
+    {
+        const std::lock_guard lock(m_handlerMutex);
+        m_eventHandler = std::make_unique<wxEvtHandler>();
+    }
+    m_eventHandler->Bind(Q7AI_STREAMING_SUPPORT_EVENT, &AIStreamingSupport::onEvent, this);
+    auto& client = m_streamingClient->observeable();
+    client.connect(AIStreamingClientEvent::MESSAGE_SENT, &AIStreamingSupport::onMessageSent, this);
+    client.connect(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED,
+                   &AIStreamingSupport::onRawMessageReceived, this);
+    client.connect(AIStreamingClientEvent::ERROR_RESPONSE, &AIStreamingSupport::onClientError,
+                   this);
+    StreamMessageHandler& handler = *m_messageHandler;
+    using Event = StreamMessageHandlerEvent;
+    handler.connect(Event::AFTER_BEGIN_OF_STREAM_HANDLING, &AIStreamingSupport::onBeginResponse,
+                    this);
+    handler.connect(Event::THINKING_STARTED, &AIStreamingSupport::onThinkingStarted, this);
+    handler.connect(Event::FIRST_TOKEN_RECEIVED, &AIStreamingSupport::onFirstToken, this);
+    handler.connect(Event::TOKEN_RECEIVED, &AIStreamingSupport::onToken, this);
+    handler.connect(Event::AFTER_END_OF_STREAM_HANDLING, &AIStreamingSupport::onEndResponse, this);
+    handler.connect(Event::AFTER_ERROR_HANDLING, &AIStreamingSupport::onHandlerError, this);
+}
+
+void AIStreamingSupport::disconnectComponents()
+{
+    if (!m_eventHandler) {
+        return;
+    }
+    m_eventHandler->Unbind(Q7AI_STREAMING_SUPPORT_EVENT, &AIStreamingSupport::onEvent, this);
+    auto& client = m_streamingClient->observeable();
+    client.disconnect(AIStreamingClientEvent::MESSAGE_SENT, &AIStreamingSupport::onMessageSent,
+                      this);
+    client.disconnect(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED,
+                      &AIStreamingSupport::onRawMessageReceived, this);
+    client.disconnect(AIStreamingClientEvent::ERROR_RESPONSE, &AIStreamingSupport::onClientError,
+                      this);
+    StreamMessageHandler& handler = *m_messageHandler;
+    using Event = StreamMessageHandlerEvent;
+    handler.disconnect(Event::AFTER_BEGIN_OF_STREAM_HANDLING, &AIStreamingSupport::onBeginResponse,
+                       this);
+    handler.disconnect(Event::THINKING_STARTED, &AIStreamingSupport::onThinkingStarted, this);
+    handler.disconnect(Event::FIRST_TOKEN_RECEIVED, &AIStreamingSupport::onFirstToken, this);
+    handler.disconnect(Event::TOKEN_RECEIVED, &AIStreamingSupport::onToken, this);
+    handler.disconnect(Event::AFTER_END_OF_STREAM_HANDLING, &AIStreamingSupport::onEndResponse,
+                       this);
+    handler.disconnect(Event::AFTER_ERROR_HANDLING, &AIStreamingSupport::onHandlerError, this);
+    const std::lock_guard lock(m_handlerMutex);
+    m_eventHandler->DeletePendingEvents();
+    m_eventHandler.reset();
+}
+
+void AIStreamingSupport::startTimeoutThread()
+{
+    if (m_timeoutThread.joinable()) {
+        return;
+    }
+    m_timeoutThreadRunning = true;
+    m_timeoutThread = std::thread(&AIStreamingSupport::timeoutCheckLoop, this);
+}
+
+void AIStreamingSupport::stopTimeoutThread()
+{
+    m_timeoutThreadRunning = false;
+    if (m_timeoutThread.joinable()) {
+        m_timeoutThread.join();
+    }
+}
+
+int AIStreamingSupport::getTimeoutForPhase(TimeoutPhase phase) const
+{
+    const Q7ServerConfiguration configuration =
+        Q7ServerConfigurationManager::getInstance()->getConfiguration();
+    switch (phase) {
+    case TimeoutPhase::IDLE:
+        return configuration.getWsIdleTimeout();
+    case TimeoutPhase::WAITING_FOR_BEGIN:
+        return configuration.getInitResponseTimeout();
+    case TimeoutPhase::THINKING:
+        return configuration.getThinkTimeout();
+    case TimeoutPhase::STREAMING:
+        return configuration.getStreamTimeout();
+    }
+    return 0;
+}
+
+const char* AIStreamingSupport::phaseName(TimeoutPhase phase)
+{
+    switch (phase) {
+    case TimeoutPhase::IDLE:
+        return "IDLE";
+    case TimeoutPhase::WAITING_FOR_BEGIN:
+        return "WAITING_FOR_BEGIN";
+    case TimeoutPhase::THINKING:
+        return "THINKING";
+    case TimeoutPhase::STREAMING:
+        return "STREAMING";
+    }
+    return "";
+}
+
+std::optional<AIStreamingSupport::TimeoutState>
+AIStreamingSupport::getTimeoutState(const std::shared_ptr<Document>& document) const
+{
+    const std::lock_guard lock(m_timeoutMutex);
+    const auto found = m_timeoutStates.find(document);
+    if (found == m_timeoutStates.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+AIStreamingSupport::TimeoutState&
+AIStreamingSupport::touch(const std::shared_ptr<Document>& document)
+{
+    TimeoutState& state = m_timeoutStates[document];
+    state.lastActivity = std::chrono::steady_clock::now();
+    return state;
+}
+
+SlotResult AIStreamingSupport::onMessageSent(AIStreamingClientEventData data)
+{
+    const std::lock_guard lock(m_timeoutMutex);
+    touch(data.document).phase = TimeoutPhase::WAITING_FOR_BEGIN;
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onRawMessageReceived(AIStreamingClientEventData data)
+{
+    if (data.document && !data.rawMessage.empty()) {
+        m_messageHandler->handleRawMessage(data.document, data.rawMessage);
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onBeginResponse(AIEventData data)
+{
+    {
+        const std::lock_guard lock(m_timeoutMutex);
+        touch(data.document).phase = TimeoutPhase::STREAMING;
+    }
+    doOnBeginResponse(data);
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onThinkingStarted(AIEventData data)
+{
+    const std::lock_guard lock(m_timeoutMutex);
+    TimeoutState& state = touch(data.document);
+    if (state.phase == TimeoutPhase::WAITING_FOR_BEGIN || state.phase == TimeoutPhase::STREAMING) {
+        state.phase = TimeoutPhase::THINKING;
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onFirstToken(AIEventData data)
+{
+    const std::lock_guard lock(m_timeoutMutex);
+    touch(data.document).phase = TimeoutPhase::STREAMING;
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onToken(AIEventData data)
+{
+    const std::lock_guard lock(m_timeoutMutex);
+    touch(data.document);
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onEndResponse(AIEventData data)
+{
+    {
+        const std::lock_guard lock(m_timeoutMutex);
+        touch(data.document).phase = TimeoutPhase::IDLE;
+    }
+    doOnEndResponse(data);
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onClientError(AIStreamingClientEventData data)
+{
+    TimeoutPhase phase = TimeoutPhase::IDLE;
+    if (data.document) {
+        const std::lock_guard lock(m_timeoutMutex);
+        const auto found = m_timeoutStates.find(data.document);
+        if (found != m_timeoutStates.end()) {
+            phase = found->second.phase;
+            m_timeoutStates.erase(found);
+        }
+        m_messageHandler->forceCleanup(data.document);
+    }
+    // A receive failure of a connection that carries no request is no failure of a request.
+    if (phase == TimeoutPhase::IDLE && data.error &&
+        data.error->hasReason(Q7ErrorReason::WS_RCV_FAILED_BY_EXCEPTION)) {
+        return SlotResult::NEXT_SLOT;
+    }
+    if (data.error) {
+        onStreamingError(static_cast<const AIEventData&>(data));
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+SlotResult AIStreamingSupport::onHandlerError(AIEventData data)
+{
+    if (data.document) {
+        const std::lock_guard lock(m_timeoutMutex);
+        m_timeoutStates.erase(data.document);
+        DocMessageUtil::getInstance()->removeTemporaryMessage(data.document);
+    }
+    if (data.error) {
+        onStreamingError(data);
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+void AIStreamingSupport::timeoutCheckLoop()
+{
+    while (m_timeoutThreadRunning) {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<std::shared_ptr<Document>> expired;
+        {
+            const std::lock_guard lock(m_timeoutMutex);
+            for (const auto& [document, state] : m_timeoutStates) {
+                const std::chrono::milliseconds timeout(getTimeoutForPhase(state.phase));
+                if (now - state.lastActivity > timeout) {
+                    expired.push_back(document);
+                }
+            }
+        }
+        for (const std::shared_ptr<Document>& document : expired) {
+            notify(Q7AIStreamingSupportEvent::AI_TIMEOUT, AIEventData{document, nullptr, nullptr});
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+}
+
+void AIStreamingSupport::notify(Q7AIStreamingSupportEvent event, const AIEventData& data)
+{
+    // The checker posts while the main thread may disconnect.
+    const std::lock_guard lock(m_handlerMutex);
+    if (!m_eventHandler) {
+        return;
+    }
+    auto* posted = new wxThreadEvent(Q7AI_STREAMING_SUPPORT_EVENT);
+    posted->SetInt(static_cast<int>(event));
+    posted->SetPayload(data);
+    m_eventHandler->QueueEvent(posted);
+}
+
+void AIStreamingSupport::onEvent(wxThreadEvent& event)
+{
+    if (static_cast<Q7AIStreamingSupportEvent>(event.GetInt()) ==
+        Q7AIStreamingSupportEvent::AI_TIMEOUT) {
+        handleTimeout(event.GetPayload<AIEventData>().document);
+    }
+}
+
+void AIStreamingSupport::handleTimeout(const std::shared_ptr<Document>& document)
+{
+    TimeoutPhase phase = TimeoutPhase::IDLE;
+    {
+        const std::lock_guard lock(m_timeoutMutex);
+        const auto found = m_timeoutStates.find(document);
+        if (found == m_timeoutStates.end()) {
+            return;
+        }
+        phase = found->second.phase;
+        m_timeoutStates.erase(found);
+    }
+    DocMessageUtil::getInstance()->removeTemporaryMessage(document);
+    m_streamingClient->invalidateWebSocketClient(document);
+    m_messageHandler->forceCleanup(document);
+    if (phase != TimeoutPhase::IDLE) {
+        auto error = std::make_shared<WebSocketError>(Q7ErrorReason::WS_TIMEOUT, -1);
+        error->setMessage(wxString(L"Timeout in phase: ") + phaseName(phase));
+        onStreamingError(AIEventData{document, error, nullptr});
+    }
+}
+
+void AIStreamingSupport::cancelRequest(const std::shared_ptr<Document>& document)
+{
+    m_streamingClient->invalidateWebSocketClient(document);
+    DocMessageUtil::getInstance()->removeTemporaryMessage(document);
+    {
+        const std::lock_guard lock(m_timeoutMutex);
+        m_timeoutStates.erase(document);
+    }
+    m_messageHandler->forceCleanup(document);
+    doRequestCancelled(document);
+}
+
+bool AIStreamingSupport::indicatesRemoteLLMSuspension(const std::shared_ptr<Q7Error>& error)
+{
+    if (!error || !error->matchesType(Q7ErrorType::AIWebSocketError)) {
+        return false;
+    }
+    const auto* aiError = dynamic_cast<const AIWebSocketError*>(error.get());
+    if (aiError == nullptr || aiError->getBrokerResponseCode() != BrokerResponseCode::API_ERROR) {
+        return false;
+    }
+    for (const Q7ErrorReason reason :
+         {Q7ErrorReason::NOT_FOUND, Q7ErrorReason::ENGINE_OVERLOADED, Q7ErrorReason::SERVER_ERROR,
+          Q7ErrorReason::SERVICE_UNAVAILABLE}) {
+        if (error->hasReason(reason)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AIStreamingSupport::refreshLLMsIfRemoteSuspensionLikely(const std::shared_ptr<Q7Error>& error)
+{
+    if (indicatesRemoteLLMSuspension(error)) {
+        LLMManager::getInstance()->updateLLMsSilentAsync();
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "services/ai/AIEventData.h"
+#include "utils/EnumNames.h"
+#include "utils/RegistryActionObserveable.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class AIStreamingClient;
+class Document;
+class Q7Error;
+class StreamMessageHandler;
+class wxEvtHandler;
+class wxThreadEvent;
+struct AIStreamingClientEventData;
+
+/// The common base of the AI clients. It owns the client's streaming client and stream message
+/// handler, follows each document's request through its phases, ends a phase that lasts longer
+/// than its time-out in the service's AI settings (one checker thread per client), cancels
+/// requests, and hands begin, end and failures of answers to the derived client's hooks.
+///
+/// Everything but the checker runs on the main thread. The checker only reads the records under
+/// `m_timeoutMutex` and posts AI_TIMEOUT, which the main thread handles after checking again.
+class AIStreamingSupport {
+public:
+    enum class TimeoutPhase : int { IDLE = 0, WAITING_FOR_BEGIN = 1, THINKING = 2, STREAMING = 3 };
+
+    struct TimeoutState {
+        TimeoutPhase phase = TimeoutPhase::IDLE;
+        std::chrono::steady_clock::time_point lastActivity;
+    };
+
+    /// A new default handler and streaming client, both owned.
+    AIStreamingSupport();
+    /// Takes ownership of `handler`; a new streaming client, owned.
+    explicit AIStreamingSupport(StreamMessageHandler* handler);
+    /// Takes ownership of `handler`; `client` stays the caller's.
+    AIStreamingSupport(AIStreamingClient* client, StreamMessageHandler* handler);
+    /// A new default handler; `client` stays the caller's.
+    explicit AIStreamingSupport(AIStreamingClient* client);
+    /// Waits for the checker's current sleep (up to a second).
+    virtual ~AIStreamingSupport();
+    AIStreamingSupport(const AIStreamingSupport&) = delete;
+    AIStreamingSupport& operator=(const AIStreamingSupport&) = delete;
+
+    void connectComponents();
+    void disconnectComponents();
+    void startTimeoutThread();
+    void stopTimeoutThread();
+
+    /// The phase's time-out in milliseconds from the AI settings in force; 0 for another value.
+    int getTimeoutForPhase(TimeoutPhase phase) const;
+    /// The name of a phase as in the time-out message; empty for another value.
+    static const char* phaseName(TimeoutPhase phase);
+
+    /// Ends the document's running request at once (also when none runs), without an event.
+    void cancelRequest(const std::shared_ptr<Document>& document);
+    /// Ends a request whose phase timed out; an idle connection is closed without report.
+    void handleTimeout(const std::shared_ptr<Document>& document);
+
+    /// Whether the error is an API error of the model's provider that suspension would explain.
+    static bool indicatesRemoteLLMSuspension(const std::shared_ptr<Q7Error>& error);
+    /// Queues one background refresh of the model list when suspension is likely.
+    static void refreshLLMsIfRemoteSuspensionLikely(const std::shared_ptr<Q7Error>& error);
+
+    /// The document's record; empty without one (tests and the derived clients).
+    std::optional<TimeoutState> getTimeoutState(const std::shared_ptr<Document>& document) const;
+
+    AIStreamingClient* getStreamingClient() const { return m_streamingClient; }
+    StreamMessageHandler* getMessageHandler() const { return m_messageHandler; }
+
+protected:
+    virtual void doRequestCancelled(const std::shared_ptr<Document>& document) = 0;
+    virtual void doOnBeginResponse(const AIEventData& /*data*/) {}
+    virtual void doOnEndResponse(const AIEventData& /*data*/) {}
+    /// Every failure of a request (the error is set).
+    virtual void onStreamingError(const AIEventData& data) = 0;
+
+    void notify(Q7AIStreamingSupportEvent event, const AIEventData& data);
+    /// The handler on which the base and the derived clients queue their events; null after
+    /// `disconnectComponents`.
+    wxEvtHandler* getEventHandler() const { return m_eventHandler.get(); }
+
+private:
+    SlotResult onMessageSent(AIStreamingClientEventData data);
+    SlotResult onRawMessageReceived(AIStreamingClientEventData data);
+    SlotResult onClientError(AIStreamingClientEventData data);
+    SlotResult onBeginResponse(AIEventData data);
+    SlotResult onThinkingStarted(AIEventData data);
+    SlotResult onFirstToken(AIEventData data);
+    SlotResult onToken(AIEventData data);
+    SlotResult onEndResponse(AIEventData data);
+    SlotResult onHandlerError(AIEventData data);
+    void onEvent(wxThreadEvent& event);
+    void timeoutCheckLoop();
+    /// The document's record (made IDLE when there is none) with its time set to now; under
+    /// the lock.
+    TimeoutState& touch(const std::shared_ptr<Document>& document);
+
+    StreamMessageHandler* m_messageHandler = nullptr;
+    AIStreamingClient* m_streamingClient = nullptr;
+    bool m_ownsStreamingClient = false;
+    std::map<std::shared_ptr<Document>, TimeoutState> m_timeoutStates;
+    std::thread m_timeoutThread;
+    mutable std::mutex m_timeoutMutex;
+    std::atomic<bool> m_timeoutThreadRunning{false};
+    /// Guards `m_eventHandler` against its removal while the checker posts.
+    std::mutex m_handlerMutex;
+    std::unique_ptr<wxEvtHandler> m_eventHandler;
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
+#include "services/transport/Q7WebSocketClient.h"
+
+#include "services/ai/AIDocumentFixture.h"
+#include "support/service/TestService.h"
+
+#include <wx/app.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+/// Delivers the queued events on this (the main) thread until `condition` holds or `limit`
+/// passed; whether it held.
+inline bool pumpUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        wxTheApp->ProcessPendingEvents();
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+/// The documents of `AIDocumentFixture` and the test service as the AI service, with a user
+/// logged in and the service root linking the two AI WebSockets.
+class AIServiceFixture : public AIDocumentFixture {
+public:
+    static constexpr const char* QUERY_WS = "/q7recognition/ws/aiquery";
+    static constexpr const char* DIALOG_WS = "/q7recognition/ws/aidialog";
+
+protected:
+    static void SetUpTestSuite()
+    {
+        Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
+        ClientFactory::setClientTuning([](Q7RestClient& client) {
+            client.setRetryPause(std::chrono::milliseconds(1));
+            client.setMaxRetries(1);
+            // Closing joins the receive thread, which waits up to its time-out.
+            if (auto* webSocket = dynamic_cast<Q7WebSocketClient*>(&client)) {
+                webSocket->setReceiveTimeout(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    static void TearDownTestSuite() { ClientFactory::setClientTuning(nullptr); }
+
+    AIServiceFixture()
+    {
+        service.setResource(TestService::ROOT, rootBody());
+        AI::getInstance()->getServerConfig().clearServers();
+        AI::getInstance()->getServerConfig().addServer(service.baseUrl());
+        AppCredentialsProvider::getInstance()->setUserCredentials(
+            Credentials(service.user(), SecretValue(wxString::FromUTF8(service.password()))));
+        testing::internal::CaptureStdout();
+    }
+    ~AIServiceFixture() override
+    {
+        testing::internal::GetCapturedStdout();
+        wxTheApp->ProcessPendingEvents();
+        Q7ServerConfigurationManager::getInstance()->reset();
+        AI::getInstance()->getServerConfig().clearServers();
+        AppCredentialsProvider::getInstance()->clearUserCredentials();
+    }
+
+    /// The root with the AI relations, and `more` links.
+    static std::string rootBody(std::map<std::string, std::string> more = {})
+    {
+        const std::string root = TestService::ROOT;
+        more.insert({{"self", root},
+                     {"aiQueryWebSocket", QUERY_WS},
+                     {"aiDialogWebSocket", DIALOG_WS},
+                     {"dialogs", root + "/dialogs"},
+                     {"llms", root + "/llms"},
+                     {"config", root + "/config"}});
+        return TestService::halBody(more);
+    }
+
+    /// Opens the AI query WebSocket on a new client.
+    static void connectQuery(const std::shared_ptr<Q7WebSocketClient>& client)
+    {
+        client->resourceGet("/");
+        client->open("aiQueryWebSocket");
+    }
+
+    /// Time-outs in milliseconds: waiting for the begin, thinking, streaming, idle.
+    static void timeouts(long begin, long think, long stream, long idle)
+    {
+        Q7ServerConfiguration configuration;
+        configuration.setValue(Q7ServerConfiguration::INIT_RESPONSE_TIMEOUT, begin);
+        configuration.setValue(Q7ServerConfiguration::THINK_TIMEOUT, think);
+        configuration.setValue(Q7ServerConfiguration::STREAM_TIMEOUT, stream);
+        configuration.setValue(Q7ServerConfiguration::WS_IDLE_TIMEOUT, idle);
+        Q7ServerConfigurationManager::getInstance()->setConfiguration(configuration);
+    }
+
+    TestService service;
+};

@@ -1,0 +1,193 @@
+#include "services/ai/AIStreamingSupport.h"
+
+#include "services/ai/AIStreamingClient.h"
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
+#include "services/transport/Q7WebSocketClient.h"
+
+#include "services/ai/AIServiceFixture.h"
+#include "support/service/AIStreamScripts.h"
+#include "support/service/TestService.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Phase = AIStreamingSupport::TimeoutPhase;
+
+/// Records the hooks the base calls.
+class RecordingSupport : public AIStreamingSupport {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::shared_ptr<Q7Error>> errors;
+
+protected:
+    void doRequestCancelled(const std::shared_ptr<Document>& /*document*/) override
+    {
+        calls.emplace_back("cancelled");
+    }
+    void doOnBeginResponse(const AIEventData& /*data*/) override { calls.emplace_back("begin"); }
+    void doOnEndResponse(const AIEventData& /*data*/) override { calls.emplace_back("end"); }
+    void onStreamingError(const AIEventData& data) override
+    {
+        calls.emplace_back("error");
+        errors.push_back(data.error);
+    }
+};
+
+class AIStreamingSupportTest : public AIServiceFixture {
+protected:
+    AIStreamingSupportTest() { answers.serve(service, QUERY_WS); }
+    ~AIStreamingSupportTest() override { support.getStreamingClient()->removeDocument(document); }
+
+    void request()
+    {
+        support.getStreamingClient()->send(document, R"({"llmId": 1})",
+                                           &AIServiceFixture::connectQuery);
+    }
+    bool connected() const
+    {
+        const auto* info = support.getStreamingClient()->findInfo(document);
+        return info != nullptr && info->client;
+    }
+    std::optional<Phase> phase() const
+    {
+        const auto state = support.getTimeoutState(document);
+        return state ? std::optional<Phase>(state->phase) : std::nullopt;
+    }
+
+    ai_stream::ModelAnswers answers;
+    RecordingSupport support;
+    std::shared_ptr<Document> document = textOf(L"Text");
+};
+
+TEST_F(AIStreamingSupportTest, AnAnswerPassesItsPhasesAndLeavesTheConnectionIdle)
+{
+    answers.set(1, ai_stream::answer({"Hello", " world"}));
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 2; }));
+    EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(phase(), Phase::IDLE);
+    EXPECT_TRUE(connected());
+    EXPECT_NE(document->getContent().find(L"Hello world"), std::wstring::npos);
+}
+
+TEST_F(AIStreamingSupportTest, EachPhaseEndsAfterItsTimeOutWithItsName)
+{
+    struct Case {
+        std::vector<WebSocketFrame> frames;
+        const char* phase;
+    };
+    const std::vector<Case> cases{
+        {{}, "WAITING_FOR_BEGIN"},
+        {{ai_stream::begin()}, "STREAMING"},
+        {{ai_stream::begin(), ai_stream::token("Some")}, "STREAMING"},
+        {{ai_stream::begin(), ai_stream::thinking()}, "THINKING"},
+    };
+    for (const Case& c : cases) {
+        // Only the phase under test is short.
+        const std::string name = c.phase;
+        timeouts(name == "WAITING_FOR_BEGIN" ? 200 : 60000, name == "THINKING" ? 200 : 60000,
+                 name == "STREAMING" ? 200 : 60000, 300000);
+        support.calls.clear();
+        support.errors.clear();
+        answers.set(1, c.frames);
+        request();
+        ASSERT_TRUE(pumpUntil([&] { return !support.errors.empty(); }, 5s)) << name;
+        ASSERT_TRUE(support.errors[0]);
+        EXPECT_TRUE(support.errors[0]->hasReason(Q7ErrorReason::WS_TIMEOUT));
+        EXPECT_TRUE(support.errors[0]->matchesType(Q7ErrorType::WebSocketError));
+        EXPECT_EQ(support.errors[0]->getMessage(), wxString("Timeout in phase: ") + c.phase);
+        EXPECT_FALSE(phase());
+        EXPECT_FALSE(connected());
+    }
+}
+
+TEST_F(AIStreamingSupportTest, AnIdleConnectionClosesSilently)
+{
+    timeouts(60000, 60000, 60000, 200);
+    answers.set(1, ai_stream::answer({"Done"}));
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return !connected(); }, 5s));
+    EXPECT_FALSE(phase());
+    EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST_F(AIStreamingSupportTest, CancellingDropsConnectionAndRecord)
+{
+    answers.set(1, {ai_stream::begin(), ai_stream::token("Partial")});
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::STREAMING; }));
+    support.cancelRequest(document);
+    EXPECT_FALSE(phase());
+    EXPECT_FALSE(connected());
+    EXPECT_EQ(support.calls.back(), "cancelled");
+
+    // Also without a request.
+    support.cancelRequest(textOf(L"Other"));
+    EXPECT_EQ(support.calls.back(), "cancelled");
+}
+
+TEST_F(AIStreamingSupportTest, StreamErrorsAndRefusedFramesReachTheClient)
+{
+    answers.set(1, {ai_stream::begin(), ai_stream::error("API_ERROR", "SERVER_ERROR", "Down")});
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return !support.errors.empty(); }));
+    EXPECT_TRUE(AIStreamingSupport::indicatesRemoteLLMSuspension(support.errors[0]));
+    EXPECT_FALSE(phase());
+
+    support.errors.clear();
+    answers.set(1, {ai_stream::begin(), ai_stream::refused()});
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return !support.errors.empty(); }));
+    EXPECT_FALSE(AIStreamingSupport::indicatesRemoteLLMSuspension(support.errors[0]));
+    EXPECT_FALSE(phase());
+}
+
+TEST_F(AIStreamingSupportTest, ReceiveFailureIsReportedOnlyDuringARequest)
+{
+    answers.set(1, {ai_stream::begin(), ai_stream::token(std::string(2000, 'x'))});
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return !support.errors.empty(); }));
+    EXPECT_TRUE(support.errors[0]->hasReason(Q7ErrorReason::WS_RCV_FAILED_BY_EXCEPTION));
+
+    support.errors.clear();
+    answers.set(1,
+                {ai_stream::begin(), ai_stream::end(), ai_stream::token(std::string(2000, 'x'))});
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return !connected(); }));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(support.errors.empty());
+}
+
+TEST(AIStreamingSupportSuspension, OnlyApiErrorsOfTheFourReasons)
+{
+    struct Case {
+        std::wstring reason;
+        std::wstring responseCode;
+        bool suspension;
+    };
+    for (const Case& c : std::vector<Case>{{L"NOT_FOUND", L"API_ERROR", true},
+                                           {L"ENGINE_OVERLOADED", L"API_ERROR", true},
+                                           {L"SERVER_ERROR", L"API_ERROR", true},
+                                           {L"SERVICE_UNAVAILABLE", L"API_ERROR", true},
+                                           {L"SERVER_ERROR", L"BROKER_ERROR", false},
+                                           {L"RATE_LIMITED", L"API_ERROR", false}}) {
+        auto error = std::make_shared<AIWebSocketError>(L"m", c.reason, c.responseCode);
+        EXPECT_EQ(AIStreamingSupport::indicatesRemoteLLMSuspension(error), c.suspension)
+            << c.reason << " " << c.responseCode;
+    }
+    EXPECT_FALSE(AIStreamingSupport::indicatesRemoteLLMSuspension(nullptr));
+    EXPECT_FALSE(AIStreamingSupport::indicatesRemoteLLMSuspension(
+        std::make_shared<WebSocketError>(Q7ErrorReason::SERVER_ERROR, -1)));
+}
+
+}  // namespace
