@@ -3,6 +3,7 @@
 // bars follow the rule of the view shown.
 #include "MainFrameTestSupport.h"
 #include "commands/CodeCommand.h"
+#include "commands/PassageCommand.h"
 #include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
@@ -19,6 +20,7 @@
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/table/Table.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/VerticalToolBar.h"
@@ -33,8 +35,8 @@
 #include <wx/uiaction.h>
 
 using controlstest::settle;
-using featurestest::FeatureSwitch;
 using controlstest::waitFor;
+using featurestest::FeatureSwitch;
 using mainframetest::MainFrameTest;
 
 namespace {
@@ -167,13 +169,30 @@ TEST_F(MainFrameViewExportTest, TheAIDialogViewNeedsADialogAndTheTableViewCalcul
     ASSERT_NE(table, nullptr);
     clickView(VIEW_ID_TABLE);
     EXPECT_FALSE(exportable()) << "a table without calculated cells";
-    // Switching to the other table re-evaluates at once.
-    for (Q7GroupedButton* tab : table->getSelector()->getButtons()) {
-        if (tab->GetId() == TableViewSelectorController::TAB_CODES_CODES) {
-            click(tab);
+
+    // A coded text gives the texts-by-codes table calculated cells.
+    const auto text = addText(L"Interview");
+    const auto code = addCode(L"Topic");
+    PassageCommand::executeNewCoding(text, Range(0, 4), code);
+    Table* textsByCodes = table->getTCTable();
+    textsByCodes->setTextFilterData(TextFilterData{{text}});
+    CodeFilterData codes = textsByCodes->getCodeFilterData();
+    codes.codes = {code};
+    textsByCodes->setCodeFilterData(codes);
+    EXPECT_TRUE(waitFor([&] { return exportable(); }, 3000)) << "calculated cells";
+
+    // Switching to the other table, still empty, re-evaluates at once.
+    const auto clickTable = [&](int id) {
+        for (Q7GroupedButton* tab : table->getSelector()->getButtons()) {
+            if (tab->GetId() == id) {
+                click(tab);
+            }
         }
-    }
-    EXPECT_FALSE(exportable());
+    };
+    clickTable(TableViewSelectorController::TAB_CODES_CODES);
+    EXPECT_FALSE(exportable()) << "the codes-by-codes table without codes";
+    clickTable(TableViewSelectorController::TAB_TEXTS_CODES);
+    EXPECT_TRUE(exportable());
 }
 
 TEST_F(MainFrameViewExportTest, ANarrowerWindowGivesBothToolBarsAndTheSearchBarOneIconWidth)
@@ -192,8 +211,8 @@ TEST_F(MainFrameViewExportTest, ANarrowerWindowGivesBothToolBarsAndTheSearchBarO
     ASSERT_NE(textView, nullptr);
     SearchBar* searchBar = textView->getSearchBar();
     const int side = static_cast<int>(rect);
-    for (Q7Button* button : {searchBar->getPrevButton(), searchBar->getNextButton(),
-                             searchBar->getCloseButton()}) {
+    for (Q7Button* button :
+         {searchBar->getPrevButton(), searchBar->getNextButton(), searchBar->getCloseButton()}) {
         EXPECT_EQ(button->getImageSize(), wxSize(side, side));
     }
 }
