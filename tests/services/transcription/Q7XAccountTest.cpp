@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <Poco/Net/NetException.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -365,6 +367,44 @@ TEST_F(Q7XAccountTest, TermsStateTakesOnlyTheKnownTexts)
     loginAndSettle();
     client->logout();
     EXPECT_EQ(client->getAgbStatus(), 0);
+}
+
+TEST_F(Q7XAccountTest, TermsAreReadAndConfirmedThroughTheRefusalsLinks)
+{
+    loginAndSettle();
+    const std::shared_ptr<Q7RestClient> rest = client->createClient();
+    ASSERT_TRUE(rest);
+    rest->resourceGet("/");
+    EXPECT_EQ(client->confirmAGB(rest).outcome, AGBConfirmOutcome::NOT_FOUND);
+    EXPECT_EQ(client->getAgbStatus(), 0);
+
+    EXPECT_THROW(
+        rest->resourceGetUrl(service.url(AccountService::path(AccountService::TERMS_REFUSING))),
+        Poco::Net::HTTPException);
+    const auto valid = client->getValidAGB(rest);
+    ASSERT_EQ(valid.outcome, AGBGetValidOutcome::OK);
+    EXPECT_EQ(*valid.value, "<p>Terms</p>");
+    EXPECT_EQ(client->confirmAGB(rest).outcome, AGBConfirmOutcome::OK);
+    EXPECT_EQ(client->getAgbStatus(), 2);
+    EXPECT_EQ(sent("PUT", "myuser/agb"), 1U);
+    EXPECT_TRUE(client->getErrors(Q7XEvent::Q7REC_ERROR).empty());
+}
+
+TEST_F(Q7XAccountTest, ReadsThatFindNothingOrMayNotBeSentStoreNothing)
+{
+    loginAndSettle();
+    const AvvDto first = client->getAvvs().advs.front();
+    account.account().refuse("GET", "myuser/advs/A1", 404);
+    EXPECT_FALSE(client->fetchAvv(first));
+    EXPECT_TRUE(client->getErrors(Q7XEvent::Q7REC_ERROR).empty());
+    ASSERT_TRUE(client->fetchAvv(first));
+
+    client->requestLogout(Q7XClient::UNAUTHORIZED);
+    service.clearLog();
+    EXPECT_FALSE(client->getBookings(BookingsQuery()));
+    EXPECT_FALSE(client->saveUserAddress(AddressDto()));
+    EXPECT_FALSE(client->requestCancellation());
+    EXPECT_TRUE(service.requests().empty());
 }
 
 }  // namespace
