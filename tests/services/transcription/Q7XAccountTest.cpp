@@ -407,4 +407,28 @@ TEST_F(Q7XAccountTest, ReadsThatFindNothingOrMayNotBeSentStoreNothing)
     EXPECT_TRUE(service.requests().empty());
 }
 
+TEST_F(Q7XAccountTest, TheValidTermsOfAUserWhoNeverAcceptedThemComeFromTheRefusal)
+{
+    loginAndSettle();
+    const std::string refusal = R"({"reason": "Q7E02", "title": "Terms", "detail": "Accept.",
+        "_links": {"validAgb": {"href": ")" +
+                                AccountService::path("documents/agb/valid") + R"("}}})";
+    service.setRoute("GET", TestService::ROOT, [refusal](const LoggedRequest&) {
+        return ScriptedFault::answer(403, refusal);
+    });
+    EXPECT_EQ(client->getActualValidAGB(), "<p>Terms</p>");
+    EXPECT_EQ(client->getAgbStatus(), 1);
+
+    // A wrong password fails the login with 401: nothing to show, nothing stored of its own.
+    service.setRoute("GET", TestService::ROOT, [](const LoggedRequest&) {
+        return ScriptedFault::answer(401,
+                                     TestService::errorBody("Q7E99", "Unauthorized", "Wrong."));
+    });
+    client->clearErrors(Q7XEvent::Q7REC_ERROR);
+    EXPECT_EQ(client->getActualValidAGB(), "");
+    EXPECT_TRUE(client->getErrors(Q7XEvent::Q7REC_ERROR).empty());
+    service.removeRoute("GET", TestService::ROOT);
+    EXPECT_TRUE(client->getErrors(Q7XEvent::Q7REC_ERROR).empty());
+}
+
 }  // namespace
