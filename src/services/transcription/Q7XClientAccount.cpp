@@ -531,9 +531,11 @@ void Q7XClient::updateAGB()
         return;
     }
     try {
-        client->resourcePut("agb");
-        setAGBState(client->getStringValue("agbStatus"));
-        notify(Q7XEvent::AGB_UPDATED);
+        // Without the link nothing was confirmed, so nothing is announced.
+        if (client->resourcePut("agb")) {
+            setAGBState(client->getStringValue("agbStatus"));
+            notify(Q7XEvent::AGB_UPDATED);
+        }
     } catch (const Poco::Net::HTTPException&) {
         handleError(Q7XEvent::Q7REC_ERROR, account_client::lastError(*client), SESSION_CALL);
     }

@@ -431,4 +431,27 @@ TEST_F(Q7XAccountTest, TheValidTermsOfAUserWhoNeverAcceptedThemComeFromTheRefusa
     EXPECT_TRUE(client->getErrors(Q7XEvent::Q7REC_ERROR).empty());
 }
 
+TEST_F(Q7XAccountTest, TermsConfirmedWithALoginOfTheirOwnAreAnnouncedOnlyWhenSent)
+{
+    loginAndSettle();
+    client->updateAGB();
+    settle();
+    EXPECT_FALSE(recorder->has(Q7XEvent::AGB_UPDATED));
+    EXPECT_EQ(sent("PUT", "myuser/agb"), 0U);
+
+    service.setRoute("GET", AccountService::path("myuser"), [](const LoggedRequest&) {
+        return ScriptedFault::answer(
+            200, TestService::halBody({{"self", AccountService::path("myuser")},
+                                       {"agb", AccountService::path("myuser/agb")}},
+                                      R"("firstName": "Ada", "locale": "en")"));
+    });
+    service.setRoute("PUT", AccountService::path("myuser/agb"), [](const LoggedRequest&) {
+        return ScriptedFault::answer(200, R"({"agbStatus": "valid"})");
+    });
+    client->updateAGB();
+    EXPECT_EQ(sent("PUT", "myuser/agb"), 1U);
+    EXPECT_EQ(client->getAgbStatus(), 2);
+    ASSERT_TRUE(q7x_test::pumpUntil([this] { return recorder->has(Q7XEvent::AGB_UPDATED); }));
+}
+
 }  // namespace
