@@ -3,14 +3,12 @@
 #include "data/Q7XMessage.h"
 #include "services/account/AGBClient.h"
 #include "services/account/AddressesClient.h"
-#include "services/account/BookingsClient.h"
 #include "services/account/CancellationsClient.h"
 #include "services/account/QuotasClient.h"
 #include "services/account/UsersAvvClient.h"
 #include "services/account/UsersClient.h"
 #include "services/account/dto/AddressDto.h"
 #include "services/account/dto/AvvDto.h"
-#include "services/account/dto/BookingDto.h"
 #include "services/account/dto/CancellationDto.h"
 #include "services/account/dto/QuotaDto.h"
 #include "services/account/dto/SecurityCode.h"
@@ -38,11 +36,13 @@
 #include <utility>
 #include <vector>
 
+class BookingsPageDto;
 class HalLinkCache;
 class Q7RestClient;
 class Q7XEventObserveable;
 class wxEvtHandler;
 class wxThreadEvent;
+struct BookingsQuery;
 namespace Poco {
 class Timer;
 }
@@ -244,7 +244,8 @@ public:
     std::optional<AvvDto> cancelAvv(const AvvDto& avv);
     bool resendAvv(const AvvDto& avv);
 
-    // Quota, vouchers and bookings.
+    // Quota, vouchers and bookings (the bookings' records stay out of this header: they carry
+    // Poco types).
     Q7ClientResult<NoValue, VoucherRedeemOutcome> tryRedeemVoucher(const std::string& code);
     std::optional<BookingsPageDto> getBookings(const BookingsQuery& query);
 
@@ -368,7 +369,6 @@ private:
     std::optional<Credentials> m_pendingCredentials;
     AddressesClient m_addressesClient;
     UsersAvvClient m_usersAvvClient;
-    BookingsClient m_bookingsClient;
     UsersCredentialClient m_usersCredentialClient;
     CancellationsClient m_cancellationsClient;
     AGBClient m_agbClient;

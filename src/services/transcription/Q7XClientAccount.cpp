@@ -3,6 +3,7 @@
 // change and cancellation.
 #include "services/transcription/Q7XClient.h"
 
+#include "services/account/BookingsClient.h"
 #include "services/transport/Q7RestClient.h"
 
 #include <Poco/Net/NetException.h>
@@ -462,7 +463,7 @@ std::optional<BookingsPageDto> Q7XClient::getBookings(const BookingsQuery& query
     if (!client) {
         return std::nullopt;
     }
-    auto result = m_bookingsClient.getBookings(client, query);
+    auto result = BookingsClient().getBookings(client, query);
     if (result.outcome == BookingsGetOutcome::OK && result.value) {
         return result.value;
     }

@@ -1,5 +1,6 @@
 #include "Q7XAccountService.h"
 #include "Q7XTestSupport.h"
+#include "services/account/dto/BookingDto.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Q7RestClient.h"
