@@ -723,10 +723,13 @@ void Q7XClient::setAGBState(const std::string& state)
 void Q7XClient::updateUserLocale(const std::shared_ptr<Q7RestClient>& client,
                                  const std::string& locale)
 {
+    if (!m_loggedIn || !client || getUser().locale == locale) {
+        return;
+    }
     auto result = m_usersClient.patchUserLocale(client, locale);
-    if (result.outcome == UserPatchOutcome::OK) {
+    if (result.outcome == UserPatchOutcome::OK && result.value) {
         std::lock_guard lock(m_userMutex);
-        m_user.locale = locale;
+        m_user = *result.value;
     } else if (result.error) {
         handleError(Q7XEvent::Q7REC_ERROR, *result.error, REQUEST_CONTEXT_LOGGED_IN);
     }
@@ -830,6 +833,10 @@ void Q7XClient::clear()
 {
     std::lock_guard jobsLock(m_jobsMutex);
     clearQuota();
+    clearUserAddress();
+    clearAvvs();
+    m_credentialsUpdatePending = UserCredentialsStatusDto();
+    m_pendingCredentials.reset();
     m_agbStatus = 0;
     m_verificationPending = Verification();
     m_passwordLossPending = PasswordLossResponse();
@@ -994,12 +1001,13 @@ void Q7XClient::clearQuota()
 
 void Q7XClient::refreshUserAddressAsync()
 {
-    // The address cache comes with the account state.
+    startRefresh(m_userAddressRefreshRunning, "Q7XClient::refreshUserAddressAsync",
+                 &Q7XClient::doRefreshUserAddress);
 }
 
 void Q7XClient::refreshAvvsAsync()
 {
-    // The agreements cache comes with the account state.
+    startRefresh(m_avvsRefreshRunning, "Q7XClient::refreshAvvsAsync", &Q7XClient::doRefreshAvvs);
 }
 
 // --- Language models ----------------------------------------------------------------------

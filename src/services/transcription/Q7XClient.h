@@ -1,8 +1,15 @@
 #pragma once
 
 #include "data/Q7XMessage.h"
+#include "services/account/AGBClient.h"
+#include "services/account/AddressesClient.h"
+#include "services/account/CancellationsClient.h"
 #include "services/account/QuotasClient.h"
+#include "services/account/UsersAvvClient.h"
 #include "services/account/UsersClient.h"
+#include "services/account/dto/AddressDto.h"
+#include "services/account/dto/AvvDto.h"
+#include "services/account/dto/CancellationDto.h"
 #include "services/account/dto/QuotaDto.h"
 #include "services/account/dto/SecurityCode.h"
 #include "services/account/dto/UserDto.h"
@@ -29,11 +36,13 @@
 #include <utility>
 #include <vector>
 
+class BookingsPageDto;
 class HalLinkCache;
 class Q7RestClient;
 class Q7XEventObserveable;
 class wxEvtHandler;
 class wxThreadEvent;
+struct BookingsQuery;
 namespace Poco {
 class Timer;
 }
@@ -209,11 +218,60 @@ public:
     bool hasQuotaLoaded() const;
     QuotaDto getQuota() const;
     void refreshUserAddressAsync();
+    void requestUserAddressAsync();
+    bool hasUserAddressLoaded() const;
+    std::optional<AddressDto> getUserAddress() const;
     void refreshAvvsAsync();
+    void requestAvvsAsync();
+    bool hasAvvsLoaded() const;
+    AvvsDto getAvvs() const;
+    std::string getValidAvvHtml() const;
 
-    // Terms state and user locale, as far as the login needs them.
-    void setAGBState(const std::string& state);
+    // User and locale; account pages call these on the main thread and wait for the service.
+    void updateUser(const UserDto& user);
     void updateUserLocale(const std::shared_ptr<Q7RestClient>& client, const std::string& locale);
+    void extractAndSetUser(const std::shared_ptr<Q7RestClient>& client);
+
+    // Address.
+    std::optional<AddressDto> createUserAddress(const AddressDto& address);
+    std::optional<AddressDto> updateUserAddress(const AddressDto& address);
+    /// Creates the address when the user has none, else updates the first one.
+    std::optional<AddressDto> saveUserAddress(const AddressDto& address);
+
+    // Data-processing agreements; every change rereads them at once.
+    std::optional<AvvDto> fetchAvv(const AvvDto& avv);
+    std::optional<AvvDto> createAvv(const IncomingAvvDto& incoming);
+    std::optional<AvvDto> cancelAvv(const AvvDto& avv);
+    bool resendAvv(const AvvDto& avv);
+
+    // Quota, vouchers and bookings (the bookings' records stay out of this header: they carry
+    // Poco types).
+    Q7ClientResult<NoValue, VoucherRedeemOutcome> tryRedeemVoucher(const std::string& code);
+    std::optional<BookingsPageDto> getBookings(const BookingsQuery& query);
+
+    // Terms state.
+    void setAGBState(const std::string& state);
+    Q7ClientResult<std::string, AGBGetValidOutcome>
+    getValidAGB(const std::shared_ptr<Q7RestClient>& client);
+    Q7ClientResult<NoValue, AGBConfirmOutcome>
+    confirmAGB(const std::shared_ptr<Q7RestClient>& client);
+    std::string getActualValidAGB();
+    void updateAGB();
+
+    // Credential update and cancellation.
+    std::optional<UserCredentialsStatusDto>
+    requestUserCredentialsUpdate(const Credentials& changed);
+    bool confirmUserCredentialsUpdate(const SecurityCode& code);
+    Credentials mergeUserCredentialsForUpdate(const Credentials& changed) const;
+    std::optional<UserCredentialsStatusDto> getUserCredentialsStatus();
+    const UserCredentialsStatusDto& getUserCredentialsUpdatePending() const
+    {
+        return m_credentialsUpdatePending;
+    }
+    std::optional<CancellationDto> requestCancellation();
+    /// True only when the service accepted the code: a confirmation that sent nothing (not
+    /// logged in, stopped by the guard) must not pass for a cancelled account.
+    bool confirmCancellation(const SecurityCode& code);
 
 protected:
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
@@ -240,6 +298,26 @@ private:
     bool refreshQuota(const std::shared_ptr<Q7RestClient>& client);
     void setQuota(QuotaDto quota);
     void clearQuota();
+    /// Steps 1 and 2 of every account call: no client when not logged in, unauthorized or the
+    /// login fails.
+    std::shared_ptr<Q7RestClient> loginForAccountCall();
+    void doRefreshUserAddress();
+    bool refreshUserAddress(const std::shared_ptr<Q7RestClient>& client);
+    bool setUserAddress(std::optional<AddressDto> address, bool loaded);
+    void clearUserAddress();
+    std::optional<AddressDto> createUserAddress(const std::shared_ptr<Q7RestClient>& client,
+                                                const AddressDto& address,
+                                                const RequestGuard& guard);
+    std::optional<AddressDto> updateUserAddress(const std::shared_ptr<Q7RestClient>& client,
+                                                const AddressDto& address,
+                                                const RequestGuard& guard);
+    void doRefreshAvvs();
+    bool refreshAvvs(const std::shared_ptr<Q7RestClient>& client);
+    bool setAvvs(const AvvsDto& avvs);
+    bool setValidAvvHtml(const std::string& html);
+    bool clearValidAvvHtml();
+    bool setAvvsLoaded(bool loaded);
+    void clearAvvs();
 
     // Main thread only: the account flows and the login write them there.
     Verification m_verificationPending;
@@ -274,6 +352,26 @@ private:
     QuotaDto m_quota;
     bool m_quotaLoaded = false;
     std::atomic<bool> m_quotaRefreshRunning{false};
+
+    mutable std::mutex m_userAddressMutex;
+    std::optional<AddressDto> m_userAddress;
+    bool m_userAddressLoaded = false;
+    std::atomic<bool> m_userAddressRefreshRunning{false};
+
+    mutable std::mutex m_avvsMutex;
+    AvvsDto m_avvs;
+    std::string m_validAvvHtml;
+    bool m_avvsLoaded = false;
+    std::atomic<bool> m_avvsRefreshRunning{false};
+
+    // Main thread only: the account pages run both steps of a credential change there.
+    UserCredentialsStatusDto m_credentialsUpdatePending;
+    std::optional<Credentials> m_pendingCredentials;
+    AddressesClient m_addressesClient;
+    UsersAvvClient m_usersAvvClient;
+    UsersCredentialClient m_usersCredentialClient;
+    CancellationsClient m_cancellationsClient;
+    AGBClient m_agbClient;
 
     // Read by worker, timer and login threads while another thread writes them.
     std::atomic<bool> m_loggedIn{false};

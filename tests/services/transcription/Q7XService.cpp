@@ -50,7 +50,24 @@ Q7XService::Q7XService(TestService& service) : m_service(service)
                                                    {"myuser", path("myuser")},
                                                    {"users", path("users")},
                                                    {"passwordLoss", path("passwordLoss")},
-                                                   {"i18n", path("i18n")}}));
+                                                   {"i18n", path("i18n")},
+                                                   {"documents", path("documents")}}));
+    m_service.setResource(path("myuser/addresses"),
+                          TestService::halBody({{"self", path("myuser/addresses")}},
+                                               R"("_embedded": {"addresses": []})"));
+    m_service.setResource(
+        path("myuser/advs"),
+        TestService::halBody({{"self", path("myuser/advs")}},
+                             R"("advStatus": "valid", "_embedded": {"advs": []})"));
+    m_service.setResource(
+        path("documents"),
+        TestService::halBody({{"self", path("documents")}, {"advs", path("documents/advs")}}));
+    m_service.setResource(path("documents/advs"),
+                          TestService::halBody({{"self", path("documents/advs")},
+                                                {"valid", path("documents/advs/valid")}}));
+    m_service.setResource(path("documents/advs/valid"),
+                          TestService::halBody({{"self", path("documents/advs/valid")}},
+                                               R"("html": "<p>Agreement</p>")"));
     installUser();
     m_service.setRoute("PATCH", path("myuser"), [this](const LoggedRequest& request) {
         json_error_t error;
@@ -62,7 +79,8 @@ Q7XService::Q7XService(TestService& service) : m_service(service)
         }
         json_decref(json);
         installUser();
-        return ok(200, TestService::halBody({{"self", path("myuser")}}));
+        std::lock_guard lock(m_mutex);
+        return ok(200, userBody());
     });
     m_service.setRoute("GET", path("myuser/quota"), [this](const LoggedRequest&) {
         std::lock_guard lock(m_mutex);
@@ -103,17 +121,21 @@ Q7XService::Q7XService(TestService& service) : m_service(service)
     m_service.setRoute("POST", path("passwordLoss/code"), judgeCode);
 }
 
+std::string Q7XService::userBody() const
+{
+    return TestService::halBody({{"self", path("myuser")},
+                                 {"quota", path("myuser/quota")},
+                                 {"messages", path("myuser/messages")},
+                                 {"addresses", path("myuser/addresses")},
+                                 {"advs", path("myuser/advs")}},
+                                R"("firstName": "Ada", "lastName": "Byron", "locale": ")" +
+                                    m_locale + R"(", "agbStatus": ")" + m_agbStatus + "\"");
+}
+
 void Q7XService::installUser()
 {
     std::lock_guard lock(m_mutex);
-    m_service.setResource(path("myuser"),
-                          TestService::halBody({{"self", path("myuser")},
-                                                {"quota", path("myuser/quota")},
-                                                {"messages", path("myuser/messages")}},
-                                               R"("firstName": "Ada", "lastName": "Byron", )"
-                                               R"("locale": ")" +
-                                                   m_locale + R"(", "agbStatus": ")" + m_agbStatus +
-                                                   "\""));
+    m_service.setResource(path("myuser"), userBody());
 }
 
 void Q7XService::setUser(const std::string& locale, const std::string& agbStatus)

@@ -8,9 +8,9 @@
 
 /// The session resources of the transcription service on a `TestService`: the root with the
 /// account-flow links, "myuser" with its terms state, the quota, the language models, the
-/// messages with their mark-as-read PUTs, "users", "userVerification" with its code link and
-/// "passwordLoss" with its security-code link. Codes are "123456" (right), "000000" (expired);
-/// any other code is wrong.
+/// messages with their mark-as-read PUTs, an empty address list, the agreements and their valid
+/// text, "users", "userVerification" with its code link and "passwordLoss" with its security-code
+/// link. Codes are "123456" (right), "000000" (expired); any other code is wrong.
 class Q7XService {
 public:
     static constexpr const char* RIGHT_CODE = "123456";
@@ -38,6 +38,8 @@ public:
     TestService& service() { return m_service; }
 
 private:
+    /// The answer of "myuser"; the caller holds the mutex.
+    std::string userBody() const;
     void installUser();
 
     TestService& m_service;
