@@ -13,6 +13,7 @@
 #include "services/ai/LLMManager.h"
 #include "services/ai/TermsConfirmation.h"
 #include "services/transport/StatusManager.h"
+#include "services/transport/TransportFaultInjector.h"
 #include "utils/Definitions.h"
 
 #include "services/ai/AIServiceFixture.h"
@@ -383,6 +384,52 @@ TEST_F(AIDialogClientTest, DeletingTheDialogCancelsSilently)
     pumpUntil([] { return false; }, 100ms);
     EXPECT_TRUE(events.seen.empty());
     Project::setActiveProject(nullptr);
+}
+
+TEST_F(AIDialogClientTest, EachPhaseThatStallsSkipsTheModel)
+{
+    timeouts(2000, 150, 150, 60000);
+    const std::vector<std::pair<const char*, std::vector<WebSocketFrame>>> stalls{
+        {"thinking", {ai_stream::begin(2), ai_stream::thinking()}},
+        {"streaming", {ai_stream::begin(2), ai_stream::token("Half")}},
+    };
+    for (const auto& [phase, frames] : stalls) {
+        SCOPED_TRACE(phase);
+        client.getStreamingClient()->removeDocument(text());
+        cleanupAll();
+        answers.set(2, frames);
+        send(L"Q");
+        ASSERT_TRUE(lastIs(E::REQUEST_FINISHED));
+        const std::wstring content = text()->getContent();
+        EXPECT_NE(content.find(MARK + L"[Unfortunately, Bea did not respond]"), std::wstring::npos)
+            << content;
+        EXPECT_EQ(content.find(L"Half"), std::wstring::npos);
+        EXPECT_NE(content.find(L"Answer 3."), std::wstring::npos);
+    }
+}
+
+TEST_F(AIDialogClientTest, MaintenanceAtTheDialogWebSocketAbortsWithTheServiceUnavailable)
+{
+    StatusManager::getInstance()->reset();
+    TransportFaultInjector::getInstance()->toggleAIDialogMaintenance();
+    send(L"Q");
+    TransportFaultInjector::getInstance()->toggleAIDialogMaintenance();
+    ASSERT_TRUE(lastIs(E::REQUEST_ABORTED));
+    EXPECT_EQ(events.seen.back().second.error->getReasonStr(), "Q7S01");
+    EXPECT_FALSE(StatusManager::getInstance()->getAIDialogStatus().available);
+    EXPECT_EQ(prompt(), L"Q");
+    EXPECT_FALSE(client.isDialogBusy(dialog));
+}
+
+TEST_F(AIDialogClientTest, TermsRefusedAgainAfterConfirmationAbortWithTheTermsError)
+{
+    const std::string body = TestService::errorBody("Q7E15", "Terms", "Confirm the terms.");
+    service.addFault("GET", DIALOG_WS, ScriptedFault::answer(403, body));
+    send(L"Q");
+    EXPECT_EQ(terms->asked, 1);
+    ASSERT_TRUE(lastIs(E::REQUEST_ABORTED));
+    EXPECT_EQ(events.seen.back().second.error->getReasonStr(), "Q7E15");
+    EXPECT_EQ(prompt(), L"Q");
 }
 
 }  // namespace ai_dialog_test
