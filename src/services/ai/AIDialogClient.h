@@ -1,51 +1,122 @@
 #pragma once
 
 #include "services/ai/AIEventData.h"
+#include "services/ai/AIStreamingSupport.h"
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
+#include <list>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 class AIDialog;
+class AIDialogSequence;
+class AIStreamingClient;
+class Document;
+class Person;
+struct AIDialogActionData;
+struct LLM;
 
-/// The process-wide client that continues AI dialogs with the AI service. Until it speaks to the
-/// service it records the sequences it is asked to start and cancel; the service's events
-/// (SEQUENCE_STARTED, REQUEST_FINISHED, ...) are notified by whoever drives it, and `setBusy`
-/// says which dialogs have a sequence running. Main thread only.
-class AIDialogClient : public RegistryActionObserveable<Q7AIDlgClientEvent, AIEventData> {
+/// The process-wide client that continues AI dialogs: one prompt goes to the dialog's models
+/// one after another, each answer streams into the dialog document as the model's speaker turn
+/// and is marked with its model, and every failure becomes a message in the dialog document.
+/// A failure either aborts the sequence (REQUEST_ABORTED) or skips the model; the events are
+/// always queued, so listeners never run inside `startSequence`.
+///
+/// Main thread only; `startSequence` blocks while the model list loads and a new connection is
+/// set up.
+class AIDialogClient : public RegistryActionObserveable<Q7AIDlgClientEvent, AIEventData>,
+                       public AIStreamingSupport {
 public:
+    /// A prompt as it was handed over (what the callers' tests read).
     struct Sequence {
         std::weak_ptr<AIDialog> dialog;
         std::wstring prompt;
     };
 
-    /// The single client, created on first use; never destroyed.
+    /// The single client, created on first use.
     static AIDialogClient* getInstance();
+    static void resetInstance();
 
-    /// Asks the service to answer `prompt` in `dialog`; recorded.
+    AIDialogClient();
+    explicit AIDialogClient(AIStreamingClient* client);
+    ~AIDialogClient() override;
+
+    void connectComponents();
+    void disconnectComponents();
+
+    /// Sends `prompt` and the dialog so far to the dialog's models in turn. Call it only while
+    /// the dialog is not busy.
     void startSequence(const std::shared_ptr<AIDialog>& dialog, const std::wstring& prompt);
-    /// Cancels the running sequence of `dialog` (null: none); recorded.
+    /// Cancels the running sequence of `dialog`; nothing when it has none.
     void cancelSequence(const std::shared_ptr<AIDialog>& dialog);
     /// Whether a sequence of `dialog` runs; false for null.
     bool isDialogBusy(const std::shared_ptr<AIDialog>& dialog) const;
-    void setBusy(const std::shared_ptr<AIDialog>& dialog, bool busy);
 
+    std::shared_ptr<AIDialogSequence> findSequence(const std::shared_ptr<AIDialog>& dialog) const;
+    /// The first sequence whose dialog document has the id of `document`.
+    std::shared_ptr<AIDialogSequence> findSequence(const std::shared_ptr<Document>& document) const;
+
+    /// The models that answer in the dialog: the service's first three dialog models; when they
+    /// differ from the dialog's stored ones the dialog takes them (saying so unless it had none).
+    static std::list<std::shared_ptr<LLM>>
+    determineRoundtripLLMs(const std::shared_ptr<AIDialog>& dialog);
+    static std::shared_ptr<Person> findOrCreateUserPerson(const std::shared_ptr<AIDialog>& dialog,
+                                                          const std::shared_ptr<Document>& text);
+    /// The user's turn: the bold speaker mark, the prompt, a paragraph break; nothing for an
+    /// empty prompt.
+    static void appendUserPromptToDialog(const std::shared_ptr<Document>& text,
+                                         const std::wstring& prompt,
+                                         const std::shared_ptr<Person>& person);
+    /// Deletes from `position` to the end; nothing for -1 or a position at or beyond the end.
+    static void cleanupContent(const std::shared_ptr<Document>& text, int position);
+    /// Undoes the view's clearing of the prompt when that is the prompt's next undo step.
+    static void restoreUserPrompt(const std::shared_ptr<AIDialog>& dialog);
+    /// Appends `message` at the end of the text.
+    static void showErrorMessage(const std::shared_ptr<Document>& text,
+                                 const std::wstring& message);
+
+    /// Queues the event; delivered by the main thread's event loop.
+    void notify(Q7AIDlgClientEvent event, const AIEventData& data);
+
+    /// The prompts and cancels asked for so far (the view's tests read them).
     const std::vector<Sequence>& getStartedSequences() const { return m_started; }
     const std::vector<std::weak_ptr<AIDialog>>& getCancelledSequences() const
     {
         return m_cancelled;
     }
-    /// Forgets the records and the busy dialogs (tests).
+    /// Registers (or forgets) a sequence without models for `dialog`, so that it counts as busy
+    /// (tests of the callers).
+    void setBusy(const std::shared_ptr<AIDialog>& dialog, bool busy);
+    /// Forgets the records and the running sequences (tests).
     void reset();
 
 protected:
-    AIDialogClient();
+    void doRequestCancelled(const std::shared_ptr<Document>& document) override;
+    void doOnBeginResponse(const AIEventData& data) override;
+    void doOnEndResponse(const AIEventData& data) override;
+    void onStreamingError(const AIEventData& data) override;
 
 private:
+    void sendRequest(const std::shared_ptr<AIDialogSequence>& sequence, bool mayConfirmTerms);
+    void continueOrFinishSequence(const std::shared_ptr<AIDialogSequence>& sequence);
+    void prepareLLMResponse(const std::shared_ptr<AIDialogSequence>& sequence);
+    void handleSuspendedLLM(const std::shared_ptr<AIDialogSequence>& sequence);
+    void handleError(const AIEventData& data);
+    void abortSequence(const std::shared_ptr<AIDialogSequence>& sequence,
+                       const std::shared_ptr<Document>& text, const AIEventData& data,
+                       const std::wstring& message);
+    void skipLLM(const std::shared_ptr<AIDialogSequence>& sequence,
+                 const std::shared_ptr<Document>& text, const std::wstring& message);
+    void createMetaInfo(const std::shared_ptr<Document>& text);
+    std::string requestMessage(const AIDialogSequence& sequence) const;
+    void onEvent(wxThreadEvent& event);
+    SlotResult onBeforeDialogDeleted(AIDialogActionData data);
+
+    std::map<std::shared_ptr<AIDialog>, std::shared_ptr<AIDialogSequence>> m_sequences;
     std::vector<Sequence> m_started;
     std::vector<std::weak_ptr<AIDialog>> m_cancelled;
-    std::set<const AIDialog*> m_busy;
+    bool m_connected = false;
 };

@@ -70,7 +70,9 @@ protected:
     }
     static void dialog(Q7AIDlgClientEvent event, const std::shared_ptr<Document>& doc)
     {
+        // The client's events are queued: deliver them.
         AIDialogClient::getInstance()->notify(event, AIEventData{doc, nullptr, nullptr});
+        wxTheApp->ProcessPendingEvents();
     }
     static std::shared_ptr<LLM> model()
     {

@@ -207,12 +207,18 @@ TEST_F(AIDialogViewAreaTest, SendingEmptiesThePromptAndTheSequenceHidesTheButton
     ASSERT_EQ(started.size(), 1U);
     EXPECT_EQ(started.front().prompt, L"why the city");
     EXPECT_EQ(started.front().dialog.lock(), dialog);
+    // Without an AI service the client aborts at once and undoes the view's emptying.
+    EXPECT_EQ(dialog->getUserPrompt()->getContent(), L"why the city");
+    wxTheApp->ProcessPendingEvents();
+    CommandRegistry::redo(dialog->getUserPrompt()->getProject());
     EXPECT_TRUE(dialog->getUserPrompt()->getContent().empty());
 
-    // The client reports the sequence: send hidden, cancel shown until it ends.
+    // The client reports the sequence (its events are queued): send hidden, cancel shown until
+    // it ends.
     AIDialogClient::getInstance()->setBusy(dialog, true);
     AIDialogClient::getInstance()->notify(Q7AIDlgClientEvent::SEQUENCE_STARTED,
                                           AIEventData{dialog->getDialogText(), nullptr, nullptr});
+    wxTheApp->ProcessPendingEvents();
     EXPECT_FALSE(view->getSendButton()->IsShown());
     EXPECT_TRUE(view->getCancelButton()->IsShown());
     clickOn(view->getCancelButton());
@@ -220,9 +226,12 @@ TEST_F(AIDialogViewAreaTest, SendingEmptiesThePromptAndTheSequenceHidesTheButton
     AIDialogClient::getInstance()->setBusy(dialog, false);
     AIDialogClient::getInstance()->notify(Q7AIDlgClientEvent::SEQUENCE_CANCELLED,
                                           AIEventData{dialog->getDialogText(), nullptr, nullptr});
+    wxTheApp->ProcessPendingEvents();
     EXPECT_TRUE(view->getSendButton()->IsShown());
     EXPECT_FALSE(view->getCancelButton()->IsShown());
-    EXPECT_FALSE(view->getSendButton()->IsEnabled()) << "the prompt is empty again";
+    // No model had answered: the cancel gave the prompt back.
+    EXPECT_EQ(dialog->getUserPrompt()->getContent(), L"why the city");
+    EXPECT_TRUE(view->getSendButton()->IsEnabled());
 }
 
 namespace {
