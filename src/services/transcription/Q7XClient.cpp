@@ -148,6 +148,11 @@ Q7XClient::~Q7XClient()
     m_updateTimer->stop();
     stopAllInFlight();
     joinWorkerThreads();
+    saveAllJobs();
+    {
+        std::lock_guard jobsLock(m_jobsMutex);
+        forgetJobsLocked();
+    }
     if (m_eventHandler != nullptr) {
         m_eventHandler->Unbind(wxEventTypeTag<wxThreadEvent>(Q7XCLIENT_EVENT), &Q7XClient::onEvent,
                                this);
@@ -756,7 +761,7 @@ void Q7XClient::logout()
     }
     m_stopping = false;
     reopenWorkerThreads();
-    // The job files are saved here, with the job pipeline.
+    saveAllJobs();
     clear();
     m_linkCache->clear();
     m_credentialsProvider->clearUserCredentials();
@@ -829,6 +834,7 @@ void Q7XClient::registerWorkerThread(std::thread&& thread)
 void Q7XClient::clear()
 {
     std::lock_guard jobsLock(m_jobsMutex);
+    forgetJobsLocked();
     clearQuota();
     m_agbStatus = 0;
     m_verificationPending = Verification();

@@ -31,6 +31,8 @@
 
 class HalLinkCache;
 class Q7RestClient;
+class Q7XJob;
+struct Q7XJobEventSlotData;
 class Q7XEventObserveable;
 class wxEvtHandler;
 class wxThreadEvent;
@@ -215,6 +217,18 @@ public:
     void setAGBState(const std::string& state);
     void updateUserLocale(const std::shared_ptr<Q7RestClient>& client, const std::string& locale);
 
+    // Transcription jobs and their local job files.
+    std::vector<std::shared_ptr<Q7XJob>> getJobs();
+    /// Empty for a job whose technical id cannot name a file in the job folder.
+    std::string getJobFilePath(const std::shared_ptr<Q7XJob>& job) const;
+    void saveJob(const std::shared_ptr<Q7XJob>& job);
+    void saveAllJobs();
+    void importJobs();
+    void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
+    SlotResult onJobChanged(Q7XJobEventSlotData data);
+    /// A technical id that is usable as a file name in the job folder.
+    static bool isSafeTechnicalId(const std::string& technicalId);
+
 protected:
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 
@@ -234,6 +248,8 @@ private:
     void reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
                            Q7XEvent wrong, Q7XEvent other);
 
+    /// With `jobsMutex` held: disconnects the jobs from the client and forgets them.
+    void forgetJobsLocked();
     void doRefreshLanguageModels();
     void setLanguageModels(std::vector<Q7XModel> models);
     void doRefreshQuota();
@@ -247,6 +263,7 @@ private:
 
     mutable std::mutex m_errorsMutex;
     std::mutex m_jobsMutex;
+    std::vector<std::shared_ptr<Q7XJob>> m_jobs;
     std::atomic<bool> m_stopping{false};
     std::mutex m_workerMutex;
     std::vector<std::thread> m_workerThreads;
