@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Q7XJobOptions.h"
 #include "data/Q7XMessage.h"
 #include "services/account/QuotasClient.h"
 #include "services/account/UsersClient.h"
@@ -226,6 +227,30 @@ public:
     void importJobs();
     void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
     SlotResult onJobChanged(Q7XJobEventSlotData data);
+
+    // Job creation and media upload.
+    void createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,
+                       const Q7XJobOptions& options, const std::string& wordList);
+    void createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,
+                       const Q7XJobOptions& options, const std::shared_ptr<Q7RestClient>& client,
+                       const std::string& wordList);
+    void createNewJob(const std::wstring& path, const std::string& language,
+                      const Q7XJobOptions& options, const std::string& wordList);
+    /// Throws the REST client's HTTP exception for an answer of 400 or above.
+    void createJobOnServer(const std::shared_ptr<Q7XJob>& job,
+                           const std::shared_ptr<Q7RestClient>& client,
+                           const std::string& wordList) const;
+    bool isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
+                                  const std::shared_ptr<Q7RestClient>& client,
+                                  const std::string& wordList, std::string& message) const;
+    virtual void onCreateJobResponseValidationFailed(const std::string& message) const;
+    void uploadJob(const std::shared_ptr<Q7XJob>& job);
+    void uploadJob(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
+    /// The upload itself, on the upload thread; throws on every failure.
+    void doUpload(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
+    /// Bounds against a faulty service: the bytes of one chunk, the "finish" posts of an upload.
+    static constexpr std::int64_t MAX_CHUNK_BYTES = 64LL * 1024 * 1024;
+    static constexpr int MAX_FINISH_POSTS = 10;
     /// A technical id that is usable as a file name in the job folder.
     static bool isSafeTechnicalId(const std::string& technicalId);
 

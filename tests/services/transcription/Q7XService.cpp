@@ -109,7 +109,8 @@ void Q7XService::installUser()
     m_service.setResource(path("myuser"),
                           TestService::halBody({{"self", path("myuser")},
                                                 {"quota", path("myuser/quota")},
-                                                {"messages", path("myuser/messages")}},
+                                                {"messages", path("myuser/messages")},
+                                                {"jobs", path("myuser/jobs")}},
                                                R"("firstName": "Ada", "lastName": "Byron", )"
                                                R"("locale": ")" +
                                                    m_locale + R"(", "agbStatus": ")" + m_agbStatus +

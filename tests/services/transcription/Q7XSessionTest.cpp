@@ -1,4 +1,5 @@
 #include "Q7XService.h"
+#include "Q7XTestTuning.h"
 #include "TestCredentialsProvider.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
@@ -95,20 +96,8 @@ void pump()
 
 class Q7XSessionTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
-        ClientFactory::setClientTuning([](Q7RestClient& client) {
-            client.setRetryPause(1ms);
-            client.setProbeTimeout(2s);
-        });
-        Q7XClient::errorLocalization = false;
-    }
-    static void TearDownTestSuite()
-    {
-        ClientFactory::setClientTuning(nullptr);
-        Q7XClient::errorLocalization = true;
-    }
+    static void SetUpTestSuite() { Q7XTestTuning::install(); }
+    static void TearDownTestSuite() { Q7XTestTuning::remove(); }
 
     void SetUp() override
     {
