@@ -858,8 +858,11 @@ void Q7XClient::onUpdateTimer(Poco::Timer& /*timer*/)
     if (!m_loggedIn) {
         return;
     }
-    // The status poll and the active-job rule of the quota come with the job pipeline.
-    if (now() - m_lastQuotaRefresh >= QUOTA_REFRESH_MICROSECONDS) {
+    if (!getJobs().empty()) {
+        updateJobs();
+    }
+    // While a job is active its billing may change the quota on every tick.
+    if (hasActiveJob() || now() - m_lastQuotaRefresh >= QUOTA_REFRESH_MICROSECONDS) {
         m_lastQuotaRefresh = now();
         refreshQuotaAsync();
     }

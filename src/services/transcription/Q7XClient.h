@@ -219,7 +219,7 @@ public:
     void updateUserLocale(const std::shared_ptr<Q7RestClient>& client, const std::string& locale);
 
     // Transcription jobs and their local job files.
-    std::vector<std::shared_ptr<Q7XJob>> getJobs();
+    std::list<std::shared_ptr<Q7XJob>> getJobs();
     /// Empty for a job whose technical id cannot name a file in the job folder.
     std::string getJobFilePath(const std::shared_ptr<Q7XJob>& job) const;
     void saveJob(const std::shared_ptr<Q7XJob>& job);
@@ -227,6 +227,18 @@ public:
     void importJobs();
     void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
     SlotResult onJobChanged(Q7XJobEventSlotData data);
+
+    // Job status polling.
+    /// On a worker thread, every job; errors go to the central handling as a periodic poll.
+    void updateJobs();
+    /// On the caller's thread; throws what the poll throws.
+    void updateJobs(const std::list<std::shared_ptr<Q7XJob>>& jobs);
+    void updateJobs(const std::list<std::shared_ptr<Q7XJob>>& jobs,
+                    std::shared_ptr<Q7RestClient> client);
+    /// Whether a job is in a state other than provided, delivered or failed.
+    bool hasActiveJob();
+    /// The job's address at the service, polled first when the record has none.
+    std::string getJobUri(std::shared_ptr<Q7XJob> job);
 
     // Job creation and media upload.
     void createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,

@@ -95,12 +95,6 @@ bool Q7XClient::isSafeTechnicalId(const std::string& technicalId)
            technicalId.find('\0') == std::string::npos;
 }
 
-std::vector<std::shared_ptr<Q7XJob>> Q7XClient::getJobs()
-{
-    std::lock_guard lock(m_jobsMutex);
-    return m_jobs;
-}
-
 std::string Q7XClient::getJobFilePath(const std::shared_ptr<Q7XJob>& job) const
 {
     const std::string technicalId = job ? job->getTechnicalId() : std::string();

@@ -267,6 +267,7 @@ void Q7XClient::doUpload(const std::shared_ptr<Q7XJob>& job,
                          const std::shared_ptr<Q7RestClient>& client)
 {
     if (!job->getTechnicalId().empty()) {
+        updateJobs(std::list<std::shared_ptr<Q7XJob>>{job}, client);
         const std::string uri = job->getUri();
         if (uri.empty()) {
             throw Poco::IOException("The job has no address at the service");

@@ -33,6 +33,49 @@ Q7XJobService::Q7XJobService(TestService& service) : m_service(service)
 {
     m_service.setRoute("POST", Q7XService::path("myuser/jobs"),
                        [this](const LoggedRequest& request) { return create(request); });
+    m_service.setRoute("GET", Q7XService::path("myuser/jobs"),
+                       [this](const LoggedRequest&) { return list(); });
+}
+
+void Q7XJobService::setStates(const std::string& technicalId, std::vector<std::string> states)
+{
+    std::lock_guard lock(m_mutex);
+    for (Job& job : m_jobs) {
+        if (job.technicalId == technicalId) {
+            job.states = states;
+        }
+    }
+}
+
+void Q7XJobService::forget(const std::string& technicalId)
+{
+    std::lock_guard lock(m_mutex);
+    for (Job& job : m_jobs) {
+        job.listed = job.listed && job.technicalId != technicalId;
+    }
+}
+
+ScriptedFault Q7XJobService::list()
+{
+    std::lock_guard lock(m_mutex);
+    std::string elements;
+    for (std::size_t i = 0; i < m_jobs.size(); ++i) {
+        Job& job = m_jobs[i];
+        if (!job.listed) {
+            continue;
+        }
+        const std::string state = job.states.front();
+        if (job.states.size() > 1) {
+            job.states.erase(job.states.begin());
+        }
+        elements += std::string(elements.empty() ? "" : ", ") + "{\"technicalId\": \"" +
+                    job.technicalId + "\", \"status\": \"" + state +
+                    "\", \"deletable\": true, \"_links\": {\"self\": {\"href\": \"" +
+                    jobPath(static_cast<int>(i)) + "\"}}}";
+    }
+    return answerWith(200, "{\"_embedded\": {\"jobs\": [" + elements +
+                               "]}, \"_links\": {\"self\": {\"href\": \"" +
+                               Q7XService::path("myuser/jobs") + "\"}}}");
 }
 
 void Q7XJobService::refuseCreation(int status, const std::string& reason)

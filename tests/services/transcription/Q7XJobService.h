@@ -26,6 +26,8 @@ public:
         int chunks = 0;
         int badChecksums = 0;
         int finishPosts = 0;
+        std::vector<std::string> states{"JOB_IN_UPLOAD"};
+        bool listed = true;
     };
 
     explicit Q7XJobService(TestService& service);
@@ -44,6 +46,11 @@ public:
     /// Every "finish" POST offers "finish" again.
     void setEndlessFinish(bool endless);
 
+    /// The states the job list gives the job on the next polls, one per poll; the last stays.
+    void setStates(const std::string& technicalId, std::vector<std::string> states);
+    /// The job list no longer names the job.
+    void forget(const std::string& technicalId);
+
     std::vector<Job> jobs() const;
     int createRequests() const;
 
@@ -53,6 +60,7 @@ private:
     ScriptedFault descriptor(int index);
     ScriptedFault chunk(int index, const LoggedRequest& request);
     ScriptedFault finish(int index);
+    ScriptedFault list();
     std::string jobPath(int index, const std::string& below = {}) const;
 
     TestService& m_service;

@@ -60,10 +60,10 @@ struct JobEvents : boost::signals2::trackable {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
-    static constexpr Q7XEvent watched[] = {Q7XEvent::BULK_CREATED,      Q7XEvent::JOB_CREATED,
-                                           Q7XEvent::JOB_STATE_CHANGED, Q7XEvent::Q7REC_ERROR,
-                                           Q7XEvent::LOGGED_OUT,        Q7XEvent::CREATE_JOB_FAILED,
-                                           Q7XEvent::UPLOAD_JOB_FAILED};
+    static constexpr Q7XEvent watched[] = {
+        Q7XEvent::BULK_CREATED,      Q7XEvent::JOB_CREATED,  Q7XEvent::JOB_STATE_CHANGED,
+        Q7XEvent::Q7REC_ERROR,       Q7XEvent::LOGGED_OUT,   Q7XEvent::CREATE_JOB_FAILED,
+        Q7XEvent::UPLOAD_JOB_FAILED, Q7XEvent::JOB_VANISHED, Q7XEvent::JOB_DELETED};
     Q7XClient& client;
     std::vector<Q7XEvent> events;
     std::vector<std::pair<Q7XEvent, std::string>> errors;
@@ -149,7 +149,8 @@ TEST_F(Q7XJobsTest, BulkCreationUploadsTheMediaInChunksAndSummarisesTheFailure)
     client->createNewJobs({first, second, third}, "de", Q7XJobOptions(), "Ada, Q7");
     settle();
 
-    const auto jobs = client->getJobs();
+    const auto listed = client->getJobs();
+    const std::vector<std::shared_ptr<Q7XJob>> jobs(listed.begin(), listed.end());
     ASSERT_EQ(jobs.size(), 2U);
     EXPECT_EQ(jobs[0]->getFilePath(), first);
     EXPECT_EQ(jobs[1]->getFilePath(), third);
@@ -267,6 +268,37 @@ TEST_F(Q7XJobsTest, AMismatchedWordListEchoIsOnlyLogged)
     own.joinWorkerThreads();
     EXPECT_EQ(own.getJobs().size(), 1U);
     EXPECT_EQ(logged, "wordList mismatch (request='mine', response='other'). ");
+}
+
+TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
+{
+    client->createNewJobs({media("a.wav", "1234"), media("b.wav", "5678")}, "en", {}, "");
+    settle();
+    jobService.setStates("job1", {"JOB_QUEUED", "JOB_IN_PROGRESS", "TRANSCRIPT_PROVIDED"});
+    jobService.setStates("job2", {"JOB_UPLOAD_FINISHED"});
+    const auto jobs = client->getJobs();
+    EXPECT_TRUE(client->hasActiveJob());
+    client->updateJobs(jobs);
+    EXPECT_EQ(jobs.front()->getState(), 4);
+    EXPECT_EQ(jobs.back()->getState(), 4);
+    client->updateJobs();
+    settle();
+    EXPECT_EQ(jobs.front()->getState(), 5);
+    client->updateJobs(jobs);
+    EXPECT_EQ(jobs.front()->getState(), 6);
+    EXPECT_TRUE(jobs.front()->isDeletable());
+    EXPECT_EQ(client->getJobUri(jobs.front()), Q7XService::path("myuser/jobs/1"));
+
+    events->events.clear();
+    jobService.forget("job2");
+    client->updateJobs(jobs);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(client->getJobs(), std::list{jobs.front()});
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "job2.q7xj"));
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::JOB_VANISHED), 1);
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
+    EXPECT_FALSE(client->hasActiveJob());
 }
 
 }  // namespace
