@@ -228,6 +228,12 @@ public:
     void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
     SlotResult onJobChanged(Q7XJobEventSlotData data);
 
+    // Job deletion.
+    void deleteJob(const std::shared_ptr<Q7XJob>& job);
+    /// Throws the REST client's HTTP exception for an answer of 400 or above.
+    void deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
+                            const std::shared_ptr<Q7RestClient>& client);
+
     // Job status polling.
     /// On a worker thread, every job; errors go to the central handling as a periodic poll.
     void updateJobs();

@@ -167,3 +167,63 @@ bool Q7XClient::hasActiveJob()
         return state != 6 && state != 7 && state != 9;
     });
 }
+
+void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
+{
+    if (!job) {
+        return;
+    }
+    // The address is polled before the job list is locked: the poll itself may drop the job.
+    if (!job->getTechnicalId().empty() && job->getUri().empty()) {
+        try {
+            getJobUri(job);
+        } catch (const Poco::Net::HTTPException&) {
+            // The delete below reports the service's refusal.
+        }
+    }
+    std::vector<std::shared_ptr<Q7XJob>> removed;
+    std::lock_guard lock(m_jobsMutex);
+    for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+        if (*it != job) {
+            ++it;
+            continue;
+        }
+        bool remove = job->getTechnicalId().empty();
+        if (!remove) {
+            std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN);
+            if (client) {
+                try {
+                    deleteJobFromQ7Rec(job, client);
+                    deleteJobFile(job);
+                    remove = true;
+                } catch (const Poco::Net::HTTPException&) {
+                    handleError(
+                        Q7XEvent::Q7REC_ERROR,
+                        Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
+                        RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+                }
+            }
+        }
+        if (!remove) {
+            ++it;
+            continue;
+        }
+        notify(Q7XEvent::JOB_DELETED);
+        job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+        removed.push_back(*it);
+        it = m_jobs.erase(it);
+    }
+}
+
+void Q7XClient::deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
+                                   const std::shared_ptr<Q7RestClient>& client)
+{
+    if (job->getTechnicalId().empty()) {
+        return;
+    }
+    const std::string uri = job->getUri();
+    if (uri.empty()) {
+        return;
+    }
+    client->openUrl("DELETE", std::string(), uri, "application/json", "application/json");
+}

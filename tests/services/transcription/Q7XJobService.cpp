@@ -55,6 +55,12 @@ void Q7XJobService::forget(const std::string& technicalId)
     }
 }
 
+void Q7XJobService::refuseDeletion(int status)
+{
+    std::lock_guard lock(m_mutex);
+    m_deleteRefusal = status;
+}
+
 ScriptedFault Q7XJobService::list()
 {
     std::lock_guard lock(m_mutex);
@@ -171,6 +177,17 @@ ScriptedFault Q7XJobService::create(const LoggedRequest& request)
                        [this, index](const LoggedRequest&) { return descriptor(index); });
     m_service.setRoute("POST", jobPath(index, "chunk"),
                        [this, index](const LoggedRequest& r) { return chunk(index, r); });
+    m_service.setRoute("DELETE", jobPath(index), [this, index](const LoggedRequest&) {
+        std::lock_guard lock(m_mutex);
+        Job& job = m_jobs.at(static_cast<std::size_t>(index));
+        ++job.deletes;
+        if (m_deleteRefusal != 0) {
+            return answerWith(m_deleteRefusal,
+                              TestService::errorBody("Q7E44", "Not found", "No such job."));
+        }
+        job.listed = false;
+        return answerWith(204, "");
+    });
     m_service.setRoute("POST", jobPath(index, "finish"),
                        [this, index](const LoggedRequest&) { return finish(index); });
     return answerWith(201, links);

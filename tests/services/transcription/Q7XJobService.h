@@ -28,6 +28,7 @@ public:
         int finishPosts = 0;
         std::vector<std::string> states{"JOB_IN_UPLOAD"};
         bool listed = true;
+        int deletes = 0;
     };
 
     explicit Q7XJobService(TestService& service);
@@ -50,6 +51,8 @@ public:
     void setStates(const std::string& technicalId, std::vector<std::string> states);
     /// The job list no longer names the job.
     void forget(const std::string& technicalId);
+    /// The next DELETEs of a job are refused with this status.
+    void refuseDeletion(int status);
 
     std::vector<Job> jobs() const;
     int createRequests() const;
@@ -72,5 +75,6 @@ private:
     std::int64_t m_chunkSize = 4;
     std::optional<std::int64_t> m_descriptorSize;
     bool m_endlessFinish = false;
+    int m_deleteRefusal = 0;
     int m_createRequests = 0;
 };

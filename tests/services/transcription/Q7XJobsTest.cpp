@@ -301,4 +301,48 @@ TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
     EXPECT_FALSE(client->hasActiveJob());
 }
 
+TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
+{
+    client->createNewJobs({media("a.wav", "1234"), media("b.wav", "5678")}, "en", {}, "");
+    settle();
+    const auto jobs = client->getJobs();
+    jobService.refuseDeletion(404);
+    client->deleteJob(jobs.front());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(client->getJobs().size(), 2U) << "a refused deletion keeps the job";
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
+
+    jobService.refuseDeletion(0);
+    events->events.clear();
+    client->deleteJob(jobs.front());
+    client->deleteJob(jobs.front());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(client->getJobs(), std::list{jobs.back()});
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
+    EXPECT_EQ(jobService.jobs().front().deletes, 2);
+
+    auto unregistered = Q7XJob::create();
+    client->deleteJob(unregistered);
+    client->deleteJob(nullptr);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1) << "a job not in the list is not deleted";
+}
+
+TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)
+{
+    jobService.setChunkSize(1);
+    service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"),
+                     ScriptedFault::delayed(300ms));
+    client->createNewJobs({media("a.wav", std::string(50, 'x'))}, "en", {}, "");
+    std::this_thread::sleep_for(50ms);
+    client->logout();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(client->isLoggedIn());
+    EXPECT_TRUE(events->reasons(Q7XEvent::UPLOAD_JOB_FAILED).empty());
+    EXPECT_LT(jobService.jobs().front().received, 50);
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj")) << "the logout writes the job files";
+}
+
 }  // namespace
