@@ -701,7 +701,7 @@ void Q7XClient::finalizeLogin(std::shared_ptr<Q7RestClient>& client)
     if (locale != getUser().locale) {
         updateUserLocale(client, locale);
     }
-    // Importing, polling and resuming the local jobs come with the job pipeline.
+    resumeJobsAfterLogin(client);
     client->restoreHalNavigationPoint(navigation);
     setPendingMessages(fetchPendingMessages(client));
     if (!getPendingMessages().empty()) {

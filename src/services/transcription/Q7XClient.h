@@ -291,6 +291,9 @@ private:
     void reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
                            Q7XEvent wrong, Q7XEvent other);
 
+    /// The login's job steps: import the job files, poll, resume uploads, drop the jobs whose
+    /// media vanished.
+    void resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client);
     /// With `jobsMutex` held: disconnects the jobs from the client and forgets them.
     void forgetJobsLocked();
     void doRefreshLanguageModels();

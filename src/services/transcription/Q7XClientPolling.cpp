@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -226,4 +228,60 @@ void Q7XClient::deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
         return;
     }
     client->openUrl("DELETE", std::string(), uri, "application/json", "application/json");
+}
+
+void Q7XClient::resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client)
+{
+    importJobs();
+    try {
+        updateJobs(getJobs(), client);
+    } catch (const Poco::Net::HTTPException&) {
+        handleError(Q7XEvent::Q7REC_ERROR,
+                    Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
+                    RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+    }
+    std::lock_guard lock(m_jobsMutex);
+    std::vector<std::shared_ptr<Q7XJob>> vanished;
+    for (const std::shared_ptr<Q7XJob>& job : m_jobs) {
+        if (job->getState() != Q7XJob::IN_UPLOAD) {
+            continue;
+        }
+        std::string path;
+        try {
+            path = Converter::wstr2str(job->getFilePath());
+        } catch (const std::exception&) {
+            path.clear();
+        }
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error) &&
+            ::access(path.c_str(), R_OK) == 0) {
+            uploadJob(job);
+        } else {
+            vanished.push_back(job);
+        }
+    }
+    if (vanished.empty()) {
+        return;
+    }
+    for (const std::shared_ptr<Q7XJob>& job : vanished) {
+        try {
+            deleteJobFromQ7Rec(job, client);
+        } catch (const Poco::Net::HTTPException&) {
+            handleError(Q7XEvent::Q7REC_ERROR,
+                        Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
+                        RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+            return;
+        }
+        deleteJobFile(job);
+        job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+        std::erase(m_jobs, job);
+    }
+    notify(Q7XEvent::JOB_DELETED);
+    addError(Q7XEvent::MEDIA_VANISHED,
+             Q7RestError(-1, "Upload not possible",
+                         "Resuming the upload of one or more media files is not possible because "
+                         "they are no longer accessible. They may have been renamed, moved, or "
+                         "deleted. The quota will be automatically restored within 24 hours at "
+                         "the latest.",
+                         "Q7CE06"));
 }

@@ -60,10 +60,11 @@ struct JobEvents : boost::signals2::trackable {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
-    static constexpr Q7XEvent watched[] = {
-        Q7XEvent::BULK_CREATED,      Q7XEvent::JOB_CREATED,  Q7XEvent::JOB_STATE_CHANGED,
-        Q7XEvent::Q7REC_ERROR,       Q7XEvent::LOGGED_OUT,   Q7XEvent::CREATE_JOB_FAILED,
-        Q7XEvent::UPLOAD_JOB_FAILED, Q7XEvent::JOB_VANISHED, Q7XEvent::JOB_DELETED};
+    static constexpr Q7XEvent watched[] = {Q7XEvent::BULK_CREATED,      Q7XEvent::JOB_CREATED,
+                                           Q7XEvent::JOB_STATE_CHANGED, Q7XEvent::Q7REC_ERROR,
+                                           Q7XEvent::LOGGED_OUT,        Q7XEvent::CREATE_JOB_FAILED,
+                                           Q7XEvent::UPLOAD_JOB_FAILED, Q7XEvent::JOB_VANISHED,
+                                           Q7XEvent::JOB_DELETED,       Q7XEvent::MEDIA_VANISHED};
     Q7XClient& client;
     std::vector<Q7XEvent> events;
     std::vector<std::pair<Q7XEvent, std::string>> errors;
@@ -343,6 +344,36 @@ TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)
     EXPECT_TRUE(events->reasons(Q7XEvent::UPLOAD_JOB_FAILED).empty());
     EXPECT_LT(jobService.jobs().front().received, 50);
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj")) << "the logout writes the job files";
+}
+
+TEST_F(Q7XJobsTest, TheLoginResumesUploadsAndDropsJobsWhoseMediaVanished)
+{
+    jobService.setChunkSize(1);
+    service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"),
+                     ScriptedFault::delayed(300ms));
+    const std::wstring kept = media("kept.wav", "123456");
+    const std::wstring gone = media("gone.wav", "abcdef");
+    client->createNewJobs({kept, gone}, "en", {}, "");
+    std::this_thread::sleep_for(50ms);
+    client->logout();
+    ASSERT_TRUE(client->getJobs().empty());
+    service.clearFaults();
+    fs::remove(gone);
+    jobService.setChunkSize(100);
+    events->events.clear();
+
+    client->login(credentials());
+    settle();
+    const auto jobs = client->getJobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_EQ(jobs.front()->getFilePath(), kept);
+    EXPECT_EQ(events->reasons(Q7XEvent::MEDIA_VANISHED), std::vector<std::string>{"Q7CE06"});
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "job2.q7xj"));
+    const auto seen = jobService.jobs();
+    EXPECT_EQ(seen[0].bytes.size() >= 6 ? seen[0].bytes.substr(seen[0].bytes.size() - 6) : "",
+              "123456");
+    EXPECT_EQ(seen[1].deletes, 1);
 }
 
 }  // namespace
