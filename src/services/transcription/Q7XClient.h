@@ -234,6 +234,11 @@ public:
     void deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
                             const std::shared_ptr<Q7RestClient>& client);
 
+    // The user's default job options at the service.
+    /// The default options when they cannot be read.
+    Q7XJobOptions getUserJobOptions();
+    void setUserJobOptions(const Q7XJobOptions& options);
+
     // Job status polling.
     /// On a worker thread, every job; errors go to the central handling as a periodic poll.
     void updateJobs();

@@ -35,6 +35,16 @@ Q7XJobService::Q7XJobService(TestService& service) : m_service(service)
                        [this](const LoggedRequest& request) { return create(request); });
     m_service.setRoute("GET", Q7XService::path("myuser/jobs"),
                        [this](const LoggedRequest&) { return list(); });
+    m_service.setRoute("GET", Q7XService::path("myuser/defaultOpts"), [this](const LoggedRequest&) {
+        std::lock_guard lock(m_mutex);
+        return answerWith(m_defaultOptsStatus, m_defaultOpts);
+    });
+    m_service.setRoute("PUT", Q7XService::path("myuser/defaultOpts"),
+                       [this](const LoggedRequest& request) {
+                           std::lock_guard lock(m_mutex);
+                           m_defaultOpts = request.body;
+                           return answerWith(200, request.body);
+                       });
 }
 
 void Q7XJobService::setStates(const std::string& technicalId, std::vector<std::string> states)
@@ -53,6 +63,19 @@ void Q7XJobService::forget(const std::string& technicalId)
     for (Job& job : m_jobs) {
         job.listed = job.listed && job.technicalId != technicalId;
     }
+}
+
+void Q7XJobService::setDefaultOpts(int status, const std::string& body)
+{
+    std::lock_guard lock(m_mutex);
+    m_defaultOptsStatus = status;
+    m_defaultOpts = body;
+}
+
+std::string Q7XJobService::defaultOpts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_defaultOpts;
 }
 
 void Q7XJobService::refuseDeletion(int status)

@@ -12,7 +12,8 @@
 /// The job resources of the transcription service on a `TestService`: the create-job POST on
 /// "myuser"/"jobs", each job's resource with its "upload" link, the chunk descriptors behind
 /// "nextChunk", the chunk POSTs (multipart body parsed, each chunk's CRC-32 checked on its own)
-/// and "finish". Chunks have `chunkSize` bytes; the media's size comes from the create request.
+/// and "finish", the job list under "myuser"/"jobs", DELETE of a job and "defaultOpts". Chunks have
+/// `chunkSize` bytes; the media's size comes from the create request.
 class Q7XJobService {
 public:
     /// What the service saw of one job.
@@ -51,6 +52,9 @@ public:
     void setStates(const std::string& technicalId, std::vector<std::string> states);
     /// The job list no longer names the job.
     void forget(const std::string& technicalId);
+    /// "myuser"/"defaultOpts" answers with this status and body; a PUT replaces the body.
+    void setDefaultOpts(int status, const std::string& body);
+    std::string defaultOpts() const;
     /// The next DELETEs of a job are refused with this status.
     void refuseDeletion(int status);
 
@@ -76,5 +80,7 @@ private:
     std::optional<std::int64_t> m_descriptorSize;
     bool m_endlessFinish = false;
     int m_deleteRefusal = 0;
+    int m_defaultOptsStatus = 200;
+    std::string m_defaultOpts = "{}";
     int m_createRequests = 0;
 };

@@ -376,4 +376,25 @@ TEST_F(Q7XJobsTest, TheLoginResumesUploadsAndDropsJobsWhoseMediaVanished)
     EXPECT_EQ(seen[1].deletes, 1);
 }
 
+TEST_F(Q7XJobsTest, TheUsersDefaultJobOptions)
+{
+    jobService.setDefaultOpts(
+        200, R"({"tsPattern": "#HH:MM:ss-m#", "tsPlacement": "BEGIN_OF_PARAGRAPH", )"
+             R"("pauseType": "DOTS_PER_SECOND", "pauseThresholdSeconds": 2, "_links": {}})");
+    const Q7XJobOptions read = client->getUserJobOptions();
+    EXPECT_EQ(read.getTsPlacement(), Q7XJobOptions::BEGIN_OF_PARAGRAPH);
+    EXPECT_EQ(read.getPauseType(), Q7XJobOptions::DOTS_PER_SECOND);
+    EXPECT_EQ(read.getPauseTreshhold(), 2);
+
+    client->setUserJobOptions(Q7XJobOptions());
+    EXPECT_EQ(jobService.defaultOpts(),
+              R"({"tsPattern": "#HH:MM:ss-m#", "tsPlacement": "END_OF_PARAGRAPH", )"
+              R"("pauseType": "FIX", "pauseThresholdSeconds": 1000})");
+
+    jobService.setDefaultOpts(500, TestService::errorBody("Q7E99", "Broken", "Broken."));
+    EXPECT_EQ(client->getUserJobOptions(), Q7XJobOptions());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
+}
+
 }  // namespace

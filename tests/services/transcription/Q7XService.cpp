@@ -111,7 +111,8 @@ void Q7XService::installUser()
                           TestService::halBody({{"self", path("myuser")},
                                                 {"quota", path("myuser/quota")},
                                                 {"messages", path("myuser/messages")},
-                                                {"jobs", path("myuser/jobs")}},
+                                                {"jobs", path("myuser/jobs")},
+                                                {"defaultOpts", path("myuser/defaultOpts")}},
                                                R"("firstName": "Ada", "lastName": "Byron", )"
                                                R"("locale": ")" +
                                                    m_locale + R"(", "agbStatus": ")" + m_agbStatus +
