@@ -98,10 +98,12 @@ bool Q7XClient::isSafeTechnicalId(const std::string& technicalId)
 std::string Q7XClient::getJobFilePath(const std::shared_ptr<Q7XJob>& job) const
 {
     const std::string technicalId = job ? job->getTechnicalId() : std::string();
-    if (!isSafeTechnicalId(technicalId)) {
+    const std::string folder = getJobPath();
+    // Without a job folder a relative name would land in the working directory.
+    if (!isSafeTechnicalId(technicalId) || folder.empty()) {
         return std::string();
     }
-    return (fs::path(getJobPath()) / (technicalId + jobFileExtension)).string();
+    return (fs::path(folder) / (technicalId + jobFileExtension)).string();
 }
 
 void Q7XClient::saveJob(const std::shared_ptr<Q7XJob>& job)

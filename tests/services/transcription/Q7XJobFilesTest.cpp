@@ -150,6 +150,8 @@ TEST_F(Q7XJobFilesTest, UnusableTechnicalIdsNeverNameAFile)
     ASSERT_EQ(files.size(), 1U);
     EXPECT_EQ(files.front(), folder / "x.q7xj");
     EXPECT_TRUE(Q7XClient::isSafeTechnicalId("job-17.a"));
+    client.setJobPath("");
+    EXPECT_EQ(client.getJobFilePath(makeJob("abc")), "") << "no job folder, no job file";
 }
 
 TEST_F(Q7XJobFilesTest, DeletingAJobFile)

@@ -263,6 +263,7 @@ TEST_F(Q7XJobsTest, AMismatchedWordListEchoIsOnlyLogged)
     Client own(&provider);
     own.sink = &logged;
     own.addServer(service.baseUrl());
+    own.setJobPath((folder / "jobs").string());
     own.login(credentials());
     jobService.setWordListEcho("other");
     own.createNewJobs({media("a.wav", "1234")}, "en", {}, "mine");
