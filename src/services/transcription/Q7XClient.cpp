@@ -148,6 +148,11 @@ Q7XClient::~Q7XClient()
     m_updateTimer->stop();
     stopAllInFlight();
     joinWorkerThreads();
+    saveAllJobs();
+    {
+        std::lock_guard jobsLock(m_jobsMutex);
+        forgetJobsLocked();
+    }
     if (m_eventHandler != nullptr) {
         m_eventHandler->Unbind(wxEventTypeTag<wxThreadEvent>(Q7XCLIENT_EVENT), &Q7XClient::onEvent,
                                this);
@@ -696,7 +701,7 @@ void Q7XClient::finalizeLogin(std::shared_ptr<Q7RestClient>& client)
     if (locale != getUser().locale) {
         updateUserLocale(client, locale);
     }
-    // Importing, polling and resuming the local jobs come with the job pipeline.
+    resumeJobsAfterLogin(client);
     client->restoreHalNavigationPoint(navigation);
     setPendingMessages(fetchPendingMessages(client));
     if (!getPendingMessages().empty()) {
@@ -759,7 +764,7 @@ void Q7XClient::logout()
     }
     m_stopping = false;
     reopenWorkerThreads();
-    // The job files are saved here, with the job pipeline.
+    saveAllJobs();
     clear();
     m_linkCache->clear();
     m_credentialsProvider->clearUserCredentials();
@@ -832,6 +837,7 @@ void Q7XClient::registerWorkerThread(std::thread&& thread)
 void Q7XClient::clear()
 {
     std::lock_guard jobsLock(m_jobsMutex);
+    forgetJobsLocked();
     clearQuota();
     clearUserAddress();
     clearAvvs();
@@ -859,8 +865,11 @@ void Q7XClient::onUpdateTimer(Poco::Timer& /*timer*/)
     if (!m_loggedIn) {
         return;
     }
-    // The status poll and the active-job rule of the quota come with the job pipeline.
-    if (now() - m_lastQuotaRefresh >= QUOTA_REFRESH_MICROSECONDS) {
+    if (!getJobs().empty()) {
+        updateJobs();
+    }
+    // While a job is active its billing may change the quota on every tick.
+    if (hasActiveJob() || now() - m_lastQuotaRefresh >= QUOTA_REFRESH_MICROSECONDS) {
         m_lastQuotaRefresh = now();
         refreshQuotaAsync();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Q7XJobOptions.h"
 #include "data/Q7XMessage.h"
 #include "services/account/AGBClient.h"
 #include "services/account/AddressesClient.h"
@@ -39,6 +40,8 @@
 class BookingsPageDto;
 class HalLinkCache;
 class Q7RestClient;
+class Q7XJob;
+struct Q7XJobEventSlotData;
 class Q7XEventObserveable;
 class wxEvtHandler;
 class wxThreadEvent;
@@ -273,6 +276,65 @@ public:
     /// logged in, stopped by the guard) must not pass for a cancelled account.
     bool confirmCancellation(const SecurityCode& code);
 
+    // Transcription jobs and their local job files.
+    std::list<std::shared_ptr<Q7XJob>> getJobs();
+    /// Empty for a job whose technical id cannot name a file in the job folder.
+    std::string getJobFilePath(const std::shared_ptr<Q7XJob>& job) const;
+    void saveJob(const std::shared_ptr<Q7XJob>& job);
+    void saveAllJobs();
+    void importJobs();
+    void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
+    SlotResult onJobChanged(Q7XJobEventSlotData data);
+
+    // Job deletion.
+    void deleteJob(const std::shared_ptr<Q7XJob>& job);
+    /// Throws the REST client's HTTP exception for an answer of 400 or above.
+    void deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
+                            const std::shared_ptr<Q7RestClient>& client);
+
+    // The user's default job options at the service.
+    /// The default options when they cannot be read.
+    Q7XJobOptions getUserJobOptions();
+    void setUserJobOptions(const Q7XJobOptions& options);
+
+    // Job status polling.
+    /// On a worker thread, every job; errors go to the central handling as a periodic poll.
+    void updateJobs();
+    /// On the caller's thread; throws what the poll throws.
+    void updateJobs(const std::list<std::shared_ptr<Q7XJob>>& jobs);
+    void updateJobs(const std::list<std::shared_ptr<Q7XJob>>& jobs,
+                    std::shared_ptr<Q7RestClient> client);
+    /// Whether a job is in a state other than provided, delivered or failed.
+    bool hasActiveJob();
+    /// The job's address at the service, polled first when the record has none.
+    std::string getJobUri(std::shared_ptr<Q7XJob> job);
+
+    // Job creation and media upload.
+    void createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,
+                       const Q7XJobOptions& options, const std::string& wordList);
+    void createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,
+                       const Q7XJobOptions& options, const std::shared_ptr<Q7RestClient>& client,
+                       const std::string& wordList);
+    void createNewJob(const std::wstring& path, const std::string& language,
+                      const Q7XJobOptions& options, const std::string& wordList);
+    /// Throws the REST client's HTTP exception for an answer of 400 or above.
+    void createJobOnServer(const std::shared_ptr<Q7XJob>& job,
+                           const std::shared_ptr<Q7RestClient>& client,
+                           const std::string& wordList) const;
+    bool isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
+                                  const std::shared_ptr<Q7RestClient>& client,
+                                  const std::string& wordList, std::string& message) const;
+    virtual void onCreateJobResponseValidationFailed(const std::string& message) const;
+    void uploadJob(const std::shared_ptr<Q7XJob>& job);
+    void uploadJob(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
+    /// The upload itself, on the upload thread; throws on every failure.
+    void doUpload(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
+    /// Bounds against a faulty service: the bytes of one chunk, the "finish" posts of an upload.
+    static constexpr std::int64_t MAX_CHUNK_BYTES = 64LL * 1024 * 1024;
+    static constexpr int MAX_FINISH_POSTS = 10;
+    /// A technical id that is usable as a file name in the job folder.
+    static bool isSafeTechnicalId(const std::string& technicalId);
+
 protected:
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 
@@ -292,6 +354,11 @@ private:
     void reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
                            Q7XEvent wrong, Q7XEvent other);
 
+    /// The login's job steps: import the job files, poll, resume uploads, drop the jobs whose
+    /// media vanished.
+    void resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client);
+    /// With `jobsMutex` held: disconnects the jobs from the client and forgets them.
+    void forgetJobsLocked();
     void doRefreshLanguageModels();
     void setLanguageModels(std::vector<Q7XModel> models);
     void doRefreshQuota();
@@ -325,6 +392,7 @@ private:
 
     mutable std::mutex m_errorsMutex;
     std::mutex m_jobsMutex;
+    std::vector<std::shared_ptr<Q7XJob>> m_jobs;
     std::atomic<bool> m_stopping{false};
     std::mutex m_workerMutex;
     std::vector<std::thread> m_workerThreads;

@@ -99,6 +99,7 @@ Q7XService::Q7XService(TestService& service) : m_service(service)
         R"("_links": {"self": {"href": ")" +
             path("i18n/models") + R"("}}})");
     setMessages({});
+    m_service.setResource(path("myuser/jobs"), R"({"_embedded": {"jobs": []}, "_links": {}})");
     m_service.setRoute("POST", path("users"), [](const LoggedRequest& request) {
         if (request.body.find("\"email\"") == std::string::npos) {
             return ok(400, TestService::errorBody("Q7E30", "Invalid", "No e-mail address."));
@@ -127,7 +128,9 @@ std::string Q7XService::userBody() const
                                  {"quota", path("myuser/quota")},
                                  {"messages", path("myuser/messages")},
                                  {"addresses", path("myuser/addresses")},
-                                 {"advs", path("myuser/advs")}},
+                                 {"advs", path("myuser/advs")},
+                                 {"jobs", path("myuser/jobs")},
+                                 {"defaultOpts", path("myuser/defaultOpts")}},
                                 R"("firstName": "Ada", "lastName": "Byron", "locale": ")" +
                                     m_locale + R"(", "agbStatus": ")" + m_agbStatus + "\"");
 }

@@ -1,4 +1,6 @@
 #include "Q7XService.h"
+#include "Q7XTestTuning.h"
+#include "TestCredentialsProvider.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Hal.h"
@@ -20,40 +22,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class TestCredentialsProvider : public CredentialsProvider {
-public:
-    void setClientCredentials(const Credentials& credentials) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_client = credentials;
-    }
-    void setUserCredentials(const Credentials& credentials) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_user = credentials;
-    }
-    void clearUserCredentials() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_user.reset();
-    }
-    Credentials getClientCredentials() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_client;
-    }
-    std::optional<Credentials> getUserCredentials() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_user;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    Credentials m_client;
-    std::optional<Credentials> m_user;
-};
 
 /// Every event of a client, in the order the main thread received them, with the errors
 /// stored under it at that moment.
@@ -128,20 +96,8 @@ void pump()
 
 class Q7XSessionTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
-        ClientFactory::setClientTuning([](Q7RestClient& client) {
-            client.setRetryPause(1ms);
-            client.setProbeTimeout(2s);
-        });
-        Q7XClient::errorLocalization = false;
-    }
-    static void TearDownTestSuite()
-    {
-        ClientFactory::setClientTuning(nullptr);
-        Q7XClient::errorLocalization = true;
-    }
+    static void SetUpTestSuite() { Q7XTestTuning::install(); }
+    static void TearDownTestSuite() { Q7XTestTuning::remove(); }
 
     void SetUp() override
     {

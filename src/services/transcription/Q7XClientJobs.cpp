@@ -1,0 +1,229 @@
+// The transcription jobs of the client and their encrypted local job files.
+#include "data/Q7XJob.h"
+#include "services/transcription/Q7XClient.h"
+#include "utils/StringUtils.h"
+#include "utils/crypt/CryptUtils.h"
+
+#include <wx/log.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* jobFileExtension = ".q7xj";
+
+/// The user's password as UTF-8; the caller wipes it.
+std::optional<std::string> userPassword(CredentialsProvider* provider)
+{
+    if (provider == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<Credentials> credentials = provider->getUserCredentials();
+    if (!credentials || !credentials->getPassword().IsOk()) {
+        return std::nullopt;
+    }
+    return credentials->getPassword().GetAsUtf8();
+}
+
+/// Writes `content` to `path` through "<path>.tmp": user-only, flushed to the disk before the
+/// rename, so a crash leaves either the old or the new file. The job file holds the only key to
+/// the job's result.
+bool writeDurably(const std::string& path, const std::string& content)
+{
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    std::size_t written = 0;
+    bool ok = true;
+    while (ok && written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        if (ok) {
+            written += static_cast<std::size_t>(n);
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const std::string folder = fs::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::optional<std::string> readWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+}  // namespace
+
+bool Q7XClient::isSafeTechnicalId(const std::string& technicalId)
+{
+    return !technicalId.empty() && technicalId != "." && technicalId != ".." &&
+           technicalId.find('/') == std::string::npos &&
+           technicalId.find('\0') == std::string::npos;
+}
+
+std::string Q7XClient::getJobFilePath(const std::shared_ptr<Q7XJob>& job) const
+{
+    const std::string technicalId = job ? job->getTechnicalId() : std::string();
+    const std::string folder = getJobPath();
+    // Without a job folder a relative name would land in the working directory.
+    if (!isSafeTechnicalId(technicalId) || folder.empty()) {
+        return std::string();
+    }
+    return (fs::path(folder) / (technicalId + jobFileExtension)).string();
+}
+
+void Q7XClient::saveJob(const std::shared_ptr<Q7XJob>& job)
+{
+    if (!job || job->getTechnicalId().empty()) {
+        return;
+    }
+    const std::string path = getJobFilePath(job);
+    if (path.empty()) {
+        wxLogWarning("A job with an unusable technical id is kept without a job file");
+        return;
+    }
+    std::optional<std::string> password = userPassword(m_credentialsProvider);
+    if (!password) {
+        return;
+    }
+    std::string plain = job->asJson();
+    std::string encrypted;
+    try {
+        encrypted = CryptUtils::encryptSymmetric(plain, *password);
+    } catch (const std::exception&) {
+        encrypted.clear();
+    }
+    StringUtils::wipe(plain);
+    StringUtils::wipe(*password);
+    if (encrypted.empty()) {
+        return;
+    }
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !fs::exists(folder, error)) {
+        fs::create_directories(folder, error);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    }
+    writeDurably(path, encrypted);
+}
+
+void Q7XClient::saveAllJobs()
+{
+    std::lock_guard lock(m_jobsMutex);
+    for (const std::shared_ptr<Q7XJob>& job : m_jobs) {
+        saveJob(job);
+    }
+}
+
+void Q7XClient::importJobs()
+{
+    std::lock_guard lock(m_jobsMutex);
+    const fs::path folder(getJobPath());
+    if (folder.empty() || !fs::is_directory(folder)) {
+        return;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != jobFileExtension) {
+            continue;
+        }
+        std::optional<std::string> content = readWhole(entry.path());
+        if (!content || content->empty()) {
+            continue;
+        }
+        std::optional<std::string> password = userPassword(m_credentialsProvider);
+        if (!password) {
+            continue;
+        }
+        std::string plain;
+        try {
+            plain = CryptUtils::decryptSymmetric(*content, *password);
+        } catch (const std::runtime_error&) {
+            // Another account's file, or a damaged one: left on disk for its owner.
+            plain.clear();
+        }
+        StringUtils::wipe(*password);
+        std::shared_ptr<Q7XJob> job = plain.empty() ? nullptr : Q7XJob::createFromJson(plain);
+        StringUtils::wipe(plain);
+        if (!job) {
+            continue;
+        }
+        const bool known = std::any_of(m_jobs.begin(), m_jobs.end(), [&job](const auto& other) {
+            return other->getTechnicalId() == job->getTechnicalId() &&
+                   other->getFilePath() == job->getFilePath();
+        });
+        if (known) {
+            continue;
+        }
+        job->connect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+        m_jobs.push_back(job);
+    }
+}
+
+void Q7XClient::deleteJobFile(const std::shared_ptr<Q7XJob>& job)
+{
+    if (!job || job->getTechnicalId().empty()) {
+        return;
+    }
+    const std::string path = getJobFilePath(job);
+    if (path.empty()) {
+        wxLogWarning("A job with an unusable technical id has no job file to delete");
+        return;
+    }
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) {
+        const wxString message =
+            wxString::Format("Cant remove jobFile: %ls", wxString::FromUTF8(path).wc_str());
+        addError(Q7XEvent::Q7REC_ERROR,
+                 Q7RestError(-1, "Failed to delete local Job-File", message, wxString()));
+        wxLogMessage("%s", message);
+    }
+}
+
+SlotResult Q7XClient::onJobChanged(Q7XJobEventSlotData)
+{
+    notify(Q7XEvent::JOB_STATE_CHANGED);
+    return SlotResult::NEXT_SLOT;
+}
+
+void Q7XClient::forgetJobsLocked()
+{
+    for (const std::shared_ptr<Q7XJob>& job : m_jobs) {
+        job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+    }
+    m_jobs.clear();
+}

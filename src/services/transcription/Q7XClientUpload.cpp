@@ -1,0 +1,339 @@
+// Job creation at the service and the chunked upload of the media.
+#include "data/Q7XJob.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/Q7RestClient.h"
+#include "utils/Converter.h"
+#include "utils/SafeThread.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Net/NetException.h>
+#include <jansson.h>
+#include <wx/log.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+constexpr const char* UPLOAD_BOUNDARY = "q7recognitionUpload";
+
+Q7RestError answerError(const Q7RestClient& client)
+{
+    return Q7RestError(client.getResponseStatusCode(), client.getResponseString());
+}
+
+Q7RestError summaryError(const wxString& title, const wxString& message)
+{
+    return Q7RestError(-1, title, message, "Q7CE03");
+}
+
+std::string createJobRequest(const Q7XJob& job, const std::string& wordList)
+{
+    json_t* request = json_object();
+    json_object_set_new(request, "fileSize",
+                        json_integer(static_cast<json_int_t>(job.getFileSize())));
+    json_object_set_new(request, "duration", json_integer(job.getMediaLengthSeconds()));
+    json_object_set_new(request, "encryptionKey", json_string(job.getPubKey().c_str()));
+    json_object_set_new(request, "checksum",
+                        json_integer(static_cast<json_int_t>(job.getChkSum())));
+    json_object_set_new(request, "locale", json_string(job.getLang().c_str()));
+    json_object_set_new(request, "options", job.getOptions().asJsonObject());
+    if (!wordList.empty()) {
+        json_object_set_new(request, "wordList", json_string(wordList.c_str()));
+    }
+    std::string text = Converter::json2str(request);
+    json_decref(request);
+    return text;
+}
+
+/// The file name of the multipart header: the technical id and the media's extension, without
+/// the characters that would end the quoted name or the header line.
+std::string uploadFileName(const Q7XJob& job)
+{
+    const std::string path = Converter::wstr2str(job.getFilePath());
+    std::string name = job.getTechnicalId() + std::filesystem::path(path).extension().string();
+    std::erase_if(name, [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+    return name;
+}
+
+bool hasLink(const Q7RestClient& client, const std::string& relation)
+{
+    return !client.getResourceUrl(relation).empty();
+}
+
+}  // namespace
+
+void Q7XClient::createJobOnServer(const std::shared_ptr<Q7XJob>& job,
+                                  const std::shared_ptr<Q7RestClient>& client,
+                                  const std::string& wordList) const
+{
+    if (!job || !client) {
+        return;
+    }
+    const std::string request = createJobRequest(*job, wordList);
+    client->navigateToRoot();
+    if (client->resourceGet("myuser")) {
+        client->resourcePost("jobs", request);
+    }
+    std::string message;
+    if (!isCreateJobResponseValid(job, client, wordList, message)) {
+        onCreateJobResponseValidationFailed(message);
+    }
+    job->setTechnicalId(client->getStringValue("technicalId"));
+    job->setUri(client->getResourceUrl("self"));
+}
+
+bool Q7XClient::isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
+                                         const std::shared_ptr<Q7RestClient>& client,
+                                         const std::string& wordList, std::string& message) const
+{
+    if (!job || !client) {
+        message = "Missing job or rest client.";
+        return false;
+    }
+    json_error_t error;
+    json_t* root = json_loads(client->getResponseString().c_str(), 0, &error);
+    if (!json_is_object(root)) {
+        json_decref(root);
+        message = "Create job response is not valid JSON.";
+        return false;
+    }
+    std::string found;
+    json_t* technicalId = json_object_get(root, "technicalId");
+    if (technicalId == nullptr) {
+        found += "technicalId missing. ";
+    } else if (!json_is_string(technicalId) || json_string_length(technicalId) == 0) {
+        found += "technicalId is empty. ";
+    }
+    if (!wordList.empty()) {
+        json_t* echoed = json_object_get(root, "wordList");
+        if (echoed == nullptr) {
+            found += "wordList missing in response. ";
+        } else if (!json_is_string(echoed) || wordList != json_string_value(echoed)) {
+            found += "wordList mismatch (request='" + wordList + "', response='" +
+                     (json_is_string(echoed) ? json_string_value(echoed) : "<invalid>") + "'). ";
+        }
+    }
+    json_decref(root);
+    if (found.empty()) {
+        return true;
+    }
+    message += found;
+    return false;
+}
+
+void Q7XClient::onCreateJobResponseValidationFailed(const std::string& message) const
+{
+    wxLogWarning("Create job response validation failed: %s", wxString::FromUTF8(message));
+}
+
+void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,
+                              const Q7XJobOptions& options, const std::string& wordList)
+{
+    if (std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN)) {
+        createNewJobs(paths, language, options, client, wordList);
+    }
+}
+
+void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,
+                              const Q7XJobOptions& options,
+                              const std::shared_ptr<Q7RestClient>& client,
+                              const std::string& wordList)
+{
+    std::vector<std::shared_ptr<Q7XJob>> created;
+    bool failed = false;
+    for (const std::wstring& path : paths) {
+        std::shared_ptr<Q7XJob> job = Q7XJob::create(path, language, options);
+        if (!job) {
+            failed = true;
+            continue;
+        }
+        job->setWordList(wordList);
+        try {
+            createJobOnServer(job, client, wordList);
+            saveJob(job);
+        } catch (const Poco::Net::HTTPException&) {
+            const Q7RestError error = answerError(*client);
+            failed = true;
+            const int status = error.getStatusCode();
+            if (status >= 500 || status == 401 || status == 403 || status == 404) {
+                if (!created.empty()) {
+                    notify(Q7XEvent::BULK_CREATED);
+                }
+                handleError(Q7XEvent::Q7REC_ERROR, error,
+                            RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+                return;
+            }
+            const std::string reason = error.getReasonStr().utf8_string();
+            if (paths.size() == 1 && (reason == "Q7E27" || reason == "Q7E37")) {
+                addError(Q7XEvent::CREATE_JOB_FAILED, error);
+                return;
+            }
+            if (status == 402 && reason == "Q7E36") {
+                break;
+            }
+            continue;
+        }
+        job->connect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+        {
+            std::lock_guard lock(m_jobsMutex);
+            m_jobs.push_back(job);
+        }
+        created.push_back(job);
+    }
+    if (!created.empty()) {
+        notify(Q7XEvent::BULK_CREATED);
+        refreshQuotaAsync();
+    }
+    for (const std::shared_ptr<Q7XJob>& job : created) {
+        uploadJob(job);
+    }
+    if (failed) {
+        addError(Q7XEvent::CREATE_JOB_FAILED,
+                 summaryError("The creation of one or more jobs has failed!",
+                              "One or more jobs cannot be created"));
+    }
+}
+
+void Q7XClient::createNewJob(const std::wstring& path, const std::string& language,
+                             const Q7XJobOptions& options, const std::string& wordList)
+{
+    std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN);
+    if (!client) {
+        return;
+    }
+    std::shared_ptr<Q7XJob> job = Q7XJob::create(path, language, options);
+    if (!job) {
+        addError(Q7XEvent::CREATE_JOB_FAILED,
+                 summaryError("The creation the job has failed!",
+                              "Possibly the media file cannot be read"));
+        return;
+    }
+    job->setWordList(wordList);
+    job->connect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+    {
+        std::lock_guard lock(m_jobsMutex);
+        m_jobs.push_back(job);
+    }
+    try {
+        createJobOnServer(job, client, wordList);
+        saveJob(job);
+        notify(Q7XEvent::JOB_CREATED);
+        uploadJob(job);
+    } catch (const Poco::Net::HTTPException&) {
+        addError(Q7XEvent::CREATE_JOB_FAILED, answerError(*client));
+    }
+}
+
+void Q7XClient::uploadJob(const std::shared_ptr<Q7XJob>& job)
+{
+    if (m_stopping || !m_loggedIn || !job) {
+        return;
+    }
+    uploadJob(job, doLogin(true, REQUEST_CONTEXT_LOGGED_IN));
+}
+
+void Q7XClient::uploadJob(const std::shared_ptr<Q7XJob>& job,
+                          const std::shared_ptr<Q7RestClient>& client)
+{
+    if (m_stopping || !m_loggedIn || !job || !client) {
+        return;
+    }
+    registerWorkerThread(SafeThread::create("Q7XClient::uploadJob", [this, job, client] {
+        try {
+            doUpload(job, client);
+        } catch (const Poco::Net::HTTPException&) {
+            const Q7RestError error = answerError(*client);
+            if (error.getReasonStr() == "Q7CE01") {
+                if (!m_stopping) {
+                    requestLogout(CONNECTIVITY_LOST);
+                }
+            } else {
+                addError(Q7XEvent::UPLOAD_JOB_FAILED, error);
+            }
+        } catch (const Poco::Net::NetException&) {
+            if (!m_stopping) {
+                requestLogout(CONNECTIVITY_LOST);
+            }
+        } catch (...) {
+            addError(Q7XEvent::UPLOAD_JOB_FAILED, Q7RestError(Q7ErrorReason::Q7CE00));
+        }
+    }));
+}
+
+void Q7XClient::doUpload(const std::shared_ptr<Q7XJob>& job,
+                         const std::shared_ptr<Q7RestClient>& client)
+{
+    if (!job->getTechnicalId().empty()) {
+        updateJobs(std::list<std::shared_ptr<Q7XJob>>{job}, client);
+        const std::string uri = job->getUri();
+        if (uri.empty()) {
+            throw Poco::IOException("The job has no address at the service");
+        }
+        client->openUrl("GET", std::string(), uri, "application/json", "application/json");
+    } else {
+        createJobOnServer(job, client, std::string());
+    }
+    if (!client->resourceGet("upload")) {
+        throw Poco::IOException("The service offers no upload for the job");
+    }
+    job->setState(Q7XJob::IN_UPLOAD);
+    const std::string path = Converter::wstr2str(job->getFilePath());
+    while (hasLink(*client, "nextChunk") && !m_stopping) {
+        client->resourceGet("nextChunk");
+        const std::int64_t offset = client->getInt64Value("offset");
+        const std::int64_t size = client->getInt64Value("size");
+        if (offset < 0 || size < 1 || size > std::numeric_limits<std::uint32_t>::max() ||
+            size > MAX_CHUNK_BYTES) {
+            throw Poco::IOException("Invalid chunk descriptor from server: offset=" +
+                                    std::to_string(offset) + " size=" + std::to_string(size));
+        }
+        std::string chunk(static_cast<std::size_t>(size), '\0');
+        {
+            std::ifstream in(path, std::ios::binary);
+            if (!in || !in.seekg(offset)) {
+                throw Poco::IOException("Cannot seek to offset " + std::to_string(offset) + " in " +
+                                        path);
+            }
+            in.read(chunk.data(), size);
+            if (in.gcount() != size) {
+                throw Poco::IOException("Short read at offset " + std::to_string(offset) +
+                                        ": expected " + std::to_string(size) + " bytes, got " +
+                                        std::to_string(in.gcount()));
+            }
+        }
+        const auto checksum = static_cast<std::uint32_t>(
+            ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(chunk.data()),
+                    static_cast<uInt>(chunk.size())));
+        const std::string url =
+            client->getResourceUrl("self") + "?checksum=" + std::to_string(checksum);
+        std::string body = std::string("--") + UPLOAD_BOUNDARY +
+                           "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+                           uploadFileName(*job) + "\"\r\nContent-Length: " + std::to_string(size) +
+                           "\r\nContent-Type: audio/mpeg\r\n\r\n";
+        body += chunk;
+        body += std::string("\r\n\r\n--") + UPLOAD_BOUNDARY + "--\r\n";
+        chunk.clear();
+        chunk.shrink_to_fit();
+        try {
+            client->openUrl("POST", body, url,
+                            std::string("multipart/form-data; boundary=") + UPLOAD_BOUNDARY,
+                            "application/json");
+        } catch (const Poco::Net::HTTPException&) {
+            if (client->getResponseStatusCode() != 408) {
+                throw;
+            }
+        }
+        job->setProgressPercent(
+            static_cast<std::uint32_t>(client->getIntegerValue("progressPercent")));
+    }
+    int finishPosts = 0;
+    while (hasLink(*client, "finish")) {
+        if (++finishPosts > MAX_FINISH_POSTS) {
+            throw Poco::IOException("The service keeps offering to finish the upload");
+        }
+        client->resourcePost("finish");
+    }
+}

@@ -1,0 +1,179 @@
+#include "TestCredentialsProvider.h"
+#include "data/Q7XJob.h"
+#include "services/transcription/Q7XClient.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Q7XJobFilesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::path(testing::TempDir()) /
+                 ("q7xjobs-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "nested");
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+        client.setJobPath((folder / "nested").string());
+        logIn("secret");
+    }
+    void TearDown() override
+    {
+        provider.clearUserCredentials();
+        wxTheApp->ProcessPendingEvents();
+        fs::remove_all(folder);
+    }
+
+    void logIn(const char* password)
+    {
+        provider.setUserCredentials(Credentials("ada@example.org", SecretValue(password)));
+    }
+
+    static std::shared_ptr<Q7XJob> makeJob(const std::string& technicalId)
+    {
+        auto job = Q7XJob::create();
+        job->setFilePath(L"/media/interview \u00e4.wav");
+        job->setTechnicalId(technicalId);
+        job->setMediaLengthSeconds(125);
+        job->setFileSize(4096);
+        job->setChkSum(0xDEADBEEF);
+        job->setLang("de");
+        job->setKeys({"PUBLIC\n", "PRIVATE\n"});
+        job->setOptions(Q7XJobOptions("#HH:MM#", Q7XJobOptions::BEGIN_OF_PARAGRAPH,
+                                      Q7XJobOptions::DOTS_PER_SECOND, 2000));
+        job->setWordList("Q7, Ada");
+        return job;
+    }
+
+    std::vector<fs::path> filesIn(const fs::path& where) const
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(where)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    }
+
+    fs::path folder;
+    TestCredentialsProvider provider;
+    Q7XClient client{&provider};
+};
+
+TEST_F(Q7XJobFilesTest, AJobFileRoundTripsUnderTheSamePassword)
+{
+    auto job = makeJob("abc");
+    EXPECT_EQ(client.getJobFilePath(job), (folder / "nested" / "abc.q7xj").string());
+    fs::remove_all(folder / "nested");
+    client.saveJob(job);
+
+    const fs::path file = folder / "nested" / "abc.q7xj";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    struct stat fileStat {};
+    struct stat folderStat {};
+    ASSERT_EQ(::stat(file.c_str(), &fileStat), 0);
+    ASSERT_EQ(::stat((folder / "nested").c_str(), &folderStat), 0);
+    EXPECT_EQ(fileStat.st_mode & 0777, 0600U);
+    EXPECT_EQ(folderStat.st_mode & 0777, 0700U);
+    std::ifstream in(file, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(content.find("PRIVATE"), std::string::npos);
+
+    client.importJobs();
+    const auto jobs = client.getJobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    const auto& read = jobs.front();
+    EXPECT_EQ(read->getFilePath(), job->getFilePath());
+    EXPECT_EQ(read->getTechnicalId(), "abc");
+    EXPECT_EQ(read->getMediaLengthSeconds(), 125);
+    EXPECT_EQ(read->getFileSize(), 4096U);
+    EXPECT_EQ(read->getChkSum(), 0xDEADBEEFU);
+    EXPECT_EQ(read->getPubKey(), job->getPubKey());
+    EXPECT_EQ(read->getPrivKey(), job->getPrivKey());
+    EXPECT_EQ(read->getOptions(), job->getOptions());
+    EXPECT_EQ(read->getWordList(), "Q7, Ada");
+
+    client.importJobs();
+    EXPECT_EQ(client.getJobs().size(), 1U) << "a second import duplicates no job";
+}
+
+TEST_F(Q7XJobFilesTest, FilesOfAnotherPasswordOrExtensionAreSkippedAndKept)
+{
+    client.saveJob(makeJob("abc"));
+    fs::copy_file(folder / "nested" / "abc.q7xj", folder / "nested" / "upper.Q7XJ");
+    std::ofstream(folder / "nested" / "empty.q7xj").flush();
+    std::ofstream(folder / "nested" / "noise.q7xj") << "0011ZZ";
+
+    logIn("other");
+    client.importJobs();
+    EXPECT_TRUE(client.getJobs().empty());
+    EXPECT_TRUE(fs::exists(folder / "nested" / "abc.q7xj"));
+
+    logIn("secret");
+    client.importJobs();
+    EXPECT_EQ(client.getJobs().size(), 1U) << "the upper-case extension is not read";
+}
+
+TEST_F(Q7XJobFilesTest, NothingIsWrittenWithoutIdOrPassword)
+{
+    client.saveJob(makeJob(""));
+    provider.clearUserCredentials();
+    client.saveJob(makeJob("abc"));
+    EXPECT_TRUE(filesIn(folder).empty());
+}
+
+TEST_F(Q7XJobFilesTest, UnusableTechnicalIdsNeverNameAFile)
+{
+    std::ofstream(folder / "x.q7xj") << "keep";
+    const std::vector<std::string> ids = {"../x", ".", "..", std::string("a\0b", 3), "a/b"};
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(Q7XClient::isSafeTechnicalId(id));
+        auto job = makeJob(id);
+        EXPECT_EQ(client.getJobFilePath(job), "");
+        client.saveJob(job);
+        client.deleteJobFile(job);
+    }
+    const auto files = filesIn(folder);
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files.front(), folder / "x.q7xj");
+    EXPECT_TRUE(Q7XClient::isSafeTechnicalId("job-17.a"));
+    client.setJobPath("");
+    EXPECT_EQ(client.getJobFilePath(makeJob("abc")), "") << "no job folder, no job file";
+}
+
+TEST_F(Q7XJobFilesTest, DeletingAJobFile)
+{
+    auto job = makeJob("abc");
+    client.saveJob(job);
+    client.deleteJobFile(job);
+    EXPECT_FALSE(fs::exists(folder / "nested" / "abc.q7xj"));
+    client.deleteJobFile(job);
+    EXPECT_TRUE(client.getErrors(Q7XEvent::Q7REC_ERROR).empty()) << "a missing file is no error";
+}
+
+TEST_F(Q7XJobFilesTest, LogoutWritesTheFilesAndForgetsTheJobs)
+{
+    client.saveJob(makeJob("abc"));
+    client.importJobs();
+    const auto job = client.getJobs().front();
+    fs::remove(folder / "nested" / "abc.q7xj");
+    client.saveAllJobs();
+    EXPECT_TRUE(fs::exists(folder / "nested" / "abc.q7xj"));
+    client.clear();
+    EXPECT_TRUE(client.getJobs().empty());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "support/service/TestService.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The job resources of the transcription service on a `TestService`: the create-job POST on
+/// "myuser"/"jobs", each job's resource with its "upload" link, the chunk descriptors behind
+/// "nextChunk", the chunk POSTs (multipart body parsed, each chunk's CRC-32 checked on its own)
+/// and "finish", the job list under "myuser"/"jobs", DELETE of a job and "defaultOpts". Chunks have
+/// `chunkSize` bytes; the media's size comes from the create request.
+class Q7XJobService {
+public:
+    /// What the service saw of one job.
+    struct Job {
+        std::string technicalId;
+        std::string request;
+        std::int64_t fileSize = 0;
+        std::int64_t received = 0;
+        std::string bytes;
+        std::vector<std::string> fileNames;
+        int chunks = 0;
+        int badChecksums = 0;
+        int finishPosts = 0;
+        std::vector<std::string> states{"JOB_IN_UPLOAD"};
+        bool listed = true;
+        int deletes = 0;
+    };
+
+    explicit Q7XJobService(TestService& service);
+    Q7XJobService(const Q7XJobService&) = delete;
+    Q7XJobService& operator=(const Q7XJobService&) = delete;
+
+    /// The next create-job POSTs are refused with these statuses and reasons, in order.
+    void refuseCreation(int status, const std::string& reason);
+    /// The technical id of the next created job ("job1", "job2", ... otherwise).
+    void setNextTechnicalId(const std::string& id);
+    /// The answer echoes this word list instead of the sent one.
+    void setWordListEcho(const std::string& echo);
+    void setChunkSize(std::int64_t size);
+    /// Every descriptor asks for this size, whatever is left (none: what is left, at most a chunk).
+    void setDescriptorSize(std::optional<std::int64_t> size);
+    /// Every "finish" POST offers "finish" again.
+    void setEndlessFinish(bool endless);
+
+    /// The states the job list gives the job on the next polls, one per poll; the last stays.
+    void setStates(const std::string& technicalId, std::vector<std::string> states);
+    /// The job list no longer names the job.
+    void forget(const std::string& technicalId);
+    /// "myuser"/"defaultOpts" answers with this status and body; a PUT replaces the body.
+    void setDefaultOpts(int status, const std::string& body);
+    std::string defaultOpts() const;
+    /// The next DELETEs of a job are refused with this status.
+    void refuseDeletion(int status);
+
+    std::vector<Job> jobs() const;
+    int createRequests() const;
+
+private:
+    ScriptedFault create(const LoggedRequest& request);
+    ScriptedFault upload(int index);
+    ScriptedFault descriptor(int index);
+    ScriptedFault chunk(int index, const LoggedRequest& request);
+    ScriptedFault finish(int index);
+    ScriptedFault list();
+    std::string jobPath(int index, const std::string& below = {}) const;
+
+    TestService& m_service;
+    mutable std::mutex m_mutex;
+    std::vector<Job> m_jobs;
+    std::vector<std::pair<int, std::string>> m_refusals;
+    std::optional<std::string> m_nextTechnicalId;
+    std::optional<std::string> m_wordListEcho;
+    std::int64_t m_chunkSize = 4;
+    std::optional<std::int64_t> m_descriptorSize;
+    bool m_endlessFinish = false;
+    int m_deleteRefusal = 0;
+    int m_defaultOptsStatus = 200;
+    std::string m_defaultOpts = "{}";
+    int m_createRequests = 0;
+};

@@ -1,0 +1,401 @@
+#include "Q7XJobService.h"
+#include "Q7XService.h"
+#include "Q7XTestTuning.h"
+#include "TestCredentialsProvider.h"
+#include "data/MediaLengthProbe.h"
+#include "data/Q7XJob.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Q7RestClient.h"
+#include "services/transport/StatusManager.h"
+#include "utils/ScopedHook.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct JobEvents : boost::signals2::trackable {
+    explicit JobEvents(Q7XClient& observed) : client(observed)
+    {
+        for (Q7XEvent event : watched) {
+            client.connectQ7XEvent(event, &JobEvents::onEvent, this);
+        }
+    }
+    ~JobEvents()
+    {
+        for (Q7XEvent event : watched) {
+            client.disconnectQ7XEvent(event, &JobEvents::onEvent, this);
+        }
+    }
+    SlotResult onEvent(Q7XEventSlotData data)
+    {
+        events.push_back(data.event);
+        for (const Q7RestError& error : client.getErrors(data.event)) {
+            errors.emplace_back(data.event, error.getReasonStr().utf8_string());
+        }
+        return SlotResult::NEXT_SLOT;
+    }
+    /// The reasons of the errors announced under `event`.
+    std::vector<std::string> reasons(Q7XEvent event) const
+    {
+        std::vector<std::string> found;
+        for (const auto& [stored, reason] : errors) {
+            if (stored == event) {
+                found.push_back(reason);
+            }
+        }
+        return found;
+    }
+    int count(Q7XEvent event) const
+    {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+
+    static constexpr Q7XEvent watched[] = {Q7XEvent::BULK_CREATED,      Q7XEvent::JOB_CREATED,
+                                           Q7XEvent::JOB_STATE_CHANGED, Q7XEvent::Q7REC_ERROR,
+                                           Q7XEvent::LOGGED_OUT,        Q7XEvent::CREATE_JOB_FAILED,
+                                           Q7XEvent::UPLOAD_JOB_FAILED, Q7XEvent::JOB_VANISHED,
+                                           Q7XEvent::JOB_DELETED,       Q7XEvent::MEDIA_VANISHED};
+    Q7XClient& client;
+    std::vector<Q7XEvent> events;
+    std::vector<std::pair<Q7XEvent, std::string>> errors;
+};
+
+class Q7XJobsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Q7XTestTuning::install(); }
+    static void TearDownTestSuite() { Q7XTestTuning::remove(); }
+
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        folder = fs::path(testing::TempDir()) /
+                 ("q7xjobs-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "media");
+        provider.setClientCredentials(credentials());
+        client = std::make_unique<Q7XClient>(&provider);
+        client->addServer(service.baseUrl());
+        client->setJobPath((folder / "jobs").string());
+        events = std::make_unique<JobEvents>(*client);
+        client->login(credentials());
+        ASSERT_TRUE(client->isLoggedIn());
+    }
+    void TearDown() override
+    {
+        events.reset();
+        client.reset();
+        wxTheApp->ProcessPendingEvents();
+        StatusManager::getInstance()->reset();
+        fs::remove_all(folder);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) {
+            std::fputs(output.c_str(), stdout);
+        }
+    }
+
+    Credentials credentials() const
+    {
+        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
+    }
+    std::wstring media(const std::string& name, const std::string& content)
+    {
+        std::ofstream(folder / "media" / name, std::ios::binary) << content;
+        return (folder / "media" / name).wstring();
+    }
+    /// Lets the uploads end and the main thread take their events.
+    void settle()
+    {
+        client->joinWorkerThreads();
+        client->reopenWorkerThreads();
+        wxTheApp->ProcessPendingEvents();
+    }
+    std::vector<std::string> errorReasons(Q7XEvent event) const { return events->reasons(event); }
+
+    // Media are files not ending in ".txt"; each second of them is one byte.
+    ScopedHook<MediaLengthProbe::Probe> probe{
+        &MediaLengthProbe::setProbe, [](const std::wstring& path) -> std::optional<std::int64_t> {
+            if (path.ends_with(L".txt")) {
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(fs::file_size(path)) * 1000;
+        }};
+    ScopedHook<std::function<Q7XJob::KeyPair()>> keys{&Q7XJob::setKeyPairFactory, [] {
+                                                          return Q7XJob::KeyPair{"PUB\n", "PRIV\n"};
+                                                      }};
+    fs::path folder;
+    TestService service;
+    Q7XService session{service};
+    Q7XJobService jobService{service};
+    TestCredentialsProvider provider;
+    std::unique_ptr<Q7XClient> client;
+    std::unique_ptr<JobEvents> events;
+};
+
+TEST_F(Q7XJobsTest, BulkCreationUploadsTheMediaInChunksAndSummarisesTheFailure)
+{
+    const std::wstring first = media("first.wav", "0123456789");
+    const std::wstring second = media("notes.txt", "not media");
+    const std::wstring third = media("third.mp3", "abcdefgh");
+    client->createNewJobs({first, second, third}, "de", Q7XJobOptions(), "Ada, Q7");
+    settle();
+
+    const auto listed = client->getJobs();
+    const std::vector<std::shared_ptr<Q7XJob>> jobs(listed.begin(), listed.end());
+    ASSERT_EQ(jobs.size(), 2U);
+    EXPECT_EQ(jobs[0]->getFilePath(), first);
+    EXPECT_EQ(jobs[1]->getFilePath(), third);
+    EXPECT_EQ(events->count(Q7XEvent::BULK_CREATED), 1);
+    EXPECT_GT(events->count(Q7XEvent::JOB_STATE_CHANGED), 0) << "state and progress are told";
+    EXPECT_EQ(errorReasons(Q7XEvent::CREATE_JOB_FAILED), std::vector<std::string>{"Q7CE03"});
+    EXPECT_TRUE(client->getErrors(Q7XEvent::UPLOAD_JOB_FAILED).empty());
+
+    const auto seen = jobService.jobs();
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_EQ(seen[0].bytes, "0123456789");
+    EXPECT_EQ(seen[0].chunks, 3);
+    EXPECT_EQ(seen[1].bytes, "abcdefgh");
+    for (const auto& job : seen) {
+        EXPECT_EQ(job.badChecksums, 0);
+        EXPECT_EQ(job.finishPosts, 1);
+        EXPECT_EQ(job.fileNames.front(),
+                  job.technicalId + (job.technicalId == "job1" ? ".wav" : ".mp3"));
+        EXPECT_NE(job.request.find("\"wordList\": \"Ada, Q7\""), std::string::npos) << job.request;
+    }
+    EXPECT_EQ(jobs[0]->getState(), Q7XJob::IN_UPLOAD);
+    EXPECT_EQ(jobs[0]->getProgressPercent(), 100U);
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job2.q7xj"));
+}
+
+TEST_F(Q7XJobsTest, PaymentRequiredStopsTheBulkCreation)
+{
+    jobService.refuseCreation(402, "Q7E36");
+    client->createNewJobs({media("a.wav", "1234"), media("b.wav", "5678")}, "en", {}, "");
+    settle();
+    EXPECT_TRUE(client->getJobs().empty());
+    EXPECT_EQ(jobService.createRequests(), 1);
+    EXPECT_EQ(errorReasons(Q7XEvent::CREATE_JOB_FAILED), std::vector<std::string>{"Q7CE03"});
+}
+
+TEST_F(Q7XJobsTest, ARefusedSingleFileStoresOnlyTheServiceError)
+{
+    jobService.refuseCreation(400, "Q7E27");
+    client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+    settle();
+    EXPECT_TRUE(client->getJobs().empty());
+    EXPECT_EQ(errorReasons(Q7XEvent::CREATE_JOB_FAILED), std::vector<std::string>{"Q7E27"});
+}
+
+TEST_F(Q7XJobsTest, AnUnusableTechnicalIdWritesNothingOutsideTheJobFolder)
+{
+    jobService.setNextTechnicalId("../x");
+    client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+    settle();
+    ASSERT_EQ(client->getJobs().size(), 1U) << "the job is kept in memory";
+    EXPECT_FALSE(fs::exists(folder / "x.q7xj"));
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "x.q7xj"));
+    for (const auto& job : jobService.jobs()) {
+        for (const std::string& name : job.fileNames) {
+            EXPECT_EQ(name.find('"'), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Q7XJobsTest, QuotesAndLineBreaksNeverReachTheMultipartFileName)
+{
+    jobService.setNextTechnicalId("id\"x");
+    client->createNewJobs({media("a.w\"a\r\nv", "1234")}, "en", {}, "");
+    settle();
+    const auto seen = jobService.jobs();
+    ASSERT_EQ(seen.size(), 1U);
+    ASSERT_FALSE(seen[0].fileNames.empty());
+    EXPECT_EQ(seen[0].fileNames.front(), "idx.wav");
+    EXPECT_EQ(seen[0].bytes, "1234");
+}
+
+TEST_F(Q7XJobsTest, FaultyDescriptorsAndEndlessFinishingEndTheUpload)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> size;
+        bool endlessFinish;
+    };
+    const Case cases[] = {{"oversized", Q7XClient::MAX_CHUNK_BYTES + 1, false},
+                          {"empty", 0, false},
+                          {"past the end", 100, false},
+                          {"endless finish", std::nullopt, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobService.setDescriptorSize(c.size);
+        jobService.setEndlessFinish(c.endlessFinish);
+        events->errors.clear();
+        client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+        settle();
+        EXPECT_EQ(errorReasons(Q7XEvent::UPLOAD_JOB_FAILED), std::vector<std::string>{"Q7CE00"});
+        if (c.endlessFinish) {
+            EXPECT_EQ(jobService.jobs().back().finishPosts, Q7XClient::MAX_FINISH_POSTS);
+        }
+    }
+}
+
+TEST_F(Q7XJobsTest, AMismatchedWordListEchoIsOnlyLogged)
+{
+    std::string logged;
+    struct Client : Q7XClient {
+        using Q7XClient::Q7XClient;
+        void onCreateJobResponseValidationFailed(const std::string& message) const override
+        {
+            *sink = message;
+        }
+        std::string* sink = nullptr;
+    };
+    Client own(&provider);
+    own.sink = &logged;
+    own.addServer(service.baseUrl());
+    own.setJobPath((folder / "jobs").string());
+    own.login(credentials());
+    jobService.setWordListEcho("other");
+    own.createNewJobs({media("a.wav", "1234")}, "en", {}, "mine");
+    own.joinWorkerThreads();
+    EXPECT_EQ(own.getJobs().size(), 1U);
+    EXPECT_EQ(logged, "wordList mismatch (request='mine', response='other'). ");
+}
+
+TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
+{
+    client->createNewJobs({media("a.wav", "1234"), media("b.wav", "5678")}, "en", {}, "");
+    settle();
+    jobService.setStates("job1", {"JOB_QUEUED", "JOB_IN_PROGRESS", "TRANSCRIPT_PROVIDED"});
+    jobService.setStates("job2", {"JOB_UPLOAD_FINISHED"});
+    const auto jobs = client->getJobs();
+    EXPECT_TRUE(client->hasActiveJob());
+    client->updateJobs(jobs);
+    EXPECT_EQ(jobs.front()->getState(), 4);
+    EXPECT_EQ(jobs.back()->getState(), 4);
+    client->updateJobs();
+    settle();
+    EXPECT_EQ(jobs.front()->getState(), 5);
+    client->updateJobs(jobs);
+    EXPECT_EQ(jobs.front()->getState(), 6);
+    EXPECT_TRUE(jobs.front()->isDeletable());
+    EXPECT_EQ(client->getJobUri(jobs.front()), Q7XService::path("myuser/jobs/1"));
+
+    events->events.clear();
+    jobService.forget("job2");
+    client->updateJobs(jobs);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(client->getJobs(), std::list{jobs.front()});
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "job2.q7xj"));
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::JOB_VANISHED), 1);
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
+    EXPECT_FALSE(client->hasActiveJob());
+}
+
+TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
+{
+    client->createNewJobs({media("a.wav", "1234"), media("b.wav", "5678")}, "en", {}, "");
+    settle();
+    const auto jobs = client->getJobs();
+    jobService.refuseDeletion(404);
+    client->deleteJob(jobs.front());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(client->getJobs().size(), 2U) << "a refused deletion keeps the job";
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
+
+    jobService.refuseDeletion(0);
+    events->events.clear();
+    client->deleteJob(jobs.front());
+    client->deleteJob(jobs.front());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(client->getJobs(), std::list{jobs.back()});
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
+    EXPECT_EQ(jobService.jobs().front().deletes, 2);
+
+    auto unregistered = Q7XJob::create();
+    client->deleteJob(unregistered);
+    client->deleteJob(nullptr);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1) << "a job not in the list is not deleted";
+}
+
+TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)
+{
+    jobService.setChunkSize(1);
+    service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"),
+                     ScriptedFault::delayed(300ms));
+    client->createNewJobs({media("a.wav", std::string(50, 'x'))}, "en", {}, "");
+    std::this_thread::sleep_for(50ms);
+    client->logout();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(client->isLoggedIn());
+    EXPECT_TRUE(events->reasons(Q7XEvent::UPLOAD_JOB_FAILED).empty());
+    EXPECT_LT(jobService.jobs().front().received, 50);
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj")) << "the logout writes the job files";
+}
+
+TEST_F(Q7XJobsTest, TheLoginResumesUploadsAndDropsJobsWhoseMediaVanished)
+{
+    jobService.setChunkSize(1);
+    service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"),
+                     ScriptedFault::delayed(300ms));
+    const std::wstring kept = media("kept.wav", "123456");
+    const std::wstring gone = media("gone.wav", "abcdef");
+    client->createNewJobs({kept, gone}, "en", {}, "");
+    std::this_thread::sleep_for(50ms);
+    client->logout();
+    ASSERT_TRUE(client->getJobs().empty());
+    service.clearFaults();
+    fs::remove(gone);
+    jobService.setChunkSize(100);
+    events->events.clear();
+
+    client->login(credentials());
+    settle();
+    const auto jobs = client->getJobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_EQ(jobs.front()->getFilePath(), kept);
+    EXPECT_EQ(events->reasons(Q7XEvent::MEDIA_VANISHED), std::vector<std::string>{"Q7CE06"});
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "job2.q7xj"));
+    const auto seen = jobService.jobs();
+    EXPECT_EQ(seen[0].bytes.size() >= 6 ? seen[0].bytes.substr(seen[0].bytes.size() - 6) : "",
+              "123456");
+    EXPECT_EQ(seen[1].deletes, 1);
+}
+
+TEST_F(Q7XJobsTest, TheUsersDefaultJobOptions)
+{
+    jobService.setDefaultOpts(
+        200, R"({"tsPattern": "#HH:MM:ss-m#", "tsPlacement": "BEGIN_OF_PARAGRAPH", )"
+             R"("pauseType": "DOTS_PER_SECOND", "pauseThresholdSeconds": 2, "_links": {}})");
+    const Q7XJobOptions read = client->getUserJobOptions();
+    EXPECT_EQ(read.getTsPlacement(), Q7XJobOptions::BEGIN_OF_PARAGRAPH);
+    EXPECT_EQ(read.getPauseType(), Q7XJobOptions::DOTS_PER_SECOND);
+    EXPECT_EQ(read.getPauseTreshhold(), 2);
+
+    client->setUserJobOptions(Q7XJobOptions());
+    EXPECT_EQ(jobService.defaultOpts(),
+              R"({"tsPattern": "#HH:MM:ss-m#", "tsPlacement": "END_OF_PARAGRAPH", )"
+              R"("pauseType": "FIX", "pauseThresholdSeconds": 1000})");
+
+    jobService.setDefaultOpts(500, TestService::errorBody("Q7E99", "Broken", "Broken."));
+    EXPECT_EQ(client->getUserJobOptions(), Q7XJobOptions());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
+}
+
+}  // namespace
