@@ -218,10 +218,9 @@ void Q7XAccountCoordinator::requestLogin(wxWindow* parent)
     ++m_loginRequests;
     connectToMainWindow();
     wxTopLevelWindow* const over = parent != nullptr ? topLevelOf(parent) : getMainWindow();
-    if (parent == nullptr && over == nullptr) {
-        return;
-    }
     m_windows->flow = over;
+    // The installed flow stands for the login dialog and runs even before a main window
+    // exists, as the views' tests drive it.
     if (m_loginFlow) {
         // A copy: the flow may install another one while it runs.
         const LoginFlow flow = m_loginFlow;

@@ -56,7 +56,6 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     /// Starts the login flow over `parent` (the main window when null) and returns when it ended.
-    /// Without a main window and without a parent it does nothing.
     void requestLogin(wxWindow* parent = nullptr);
     /// The end of a confirmed login dialog: keeps or deletes the keyring entry as `keep` says
     /// and logs in.
