@@ -1,50 +1,124 @@
 #pragma once
 
-#include <functional>
+#include "services/transcription/Q7XClient.h"
+#include "settings/PreferenceObserver.h"
 
+#include <functional>
+#include <memory>
+
+class Credentials;
+class Q7RestError;
+class SecretStore;
 class wxTopLevelWindow;
 class wxWindow;
 
-/// The process-wide coordinator of the online account's flows (login, registration, password
-/// loss). The login dialog is not built yet: `requestLogin` counts the request and runs the
-/// flow installed with `setLoginFlow`, which stands for the dialog until it exists (tests use it
-/// to log in or to give up). Main thread only.
-class Q7XAccountCoordinator {
+/// The process-wide coordinator of the online account's flows on the main thread: the login
+/// with the credentials kept in the desktop keyring, the notices after a login failure, a forced
+/// logout and a cancellation, and the windows over which those open. Every window it keeps is
+/// held weakly: a window destroyed meanwhile counts as none.
+///
+/// The login dialog is not built yet: `requestLogin` counts the request and runs the flow
+/// installed with `setLoginFlow`, which stands for the dialog; the dialog's confirmation ends in
+/// `submitLogin`.
+class Q7XAccountCoordinator : public PreferenceObserver {
 public:
     using LoginFlow = std::function<void(wxWindow* parent)>;
 
+    /// Names a window as the connectivity parent while it lives; the window stays named while a
+    /// forced logout is pending, so that the logout notice opens over it. Movable only.
+    class ConnectivityParentScope {
+    public:
+        ConnectivityParentScope() = default;
+        ConnectivityParentScope(Q7XAccountCoordinator* coordinator, wxTopLevelWindow* window);
+        ConnectivityParentScope(ConnectivityParentScope&& other) noexcept;
+        ConnectivityParentScope& operator=(ConnectivityParentScope&& other) noexcept;
+        ConnectivityParentScope(const ConnectivityParentScope&) = delete;
+        ConnectivityParentScope& operator=(const ConnectivityParentScope&) = delete;
+        ~ConnectivityParentScope();
+
+    private:
+        void end();
+
+        Q7XAccountCoordinator* m_coordinator = nullptr;
+        wxTopLevelWindow* m_window = nullptr;
+    };
+
     /// The single coordinator, created on first use; never destroyed.
     static Q7XAccountCoordinator* getInstance();
+    ~Q7XAccountCoordinator() override;
 
-    /// The main window, over which flows open when no parent is given; `shutdown` forgets it.
-    void initialize(wxTopLevelWindow* mainWindow) { m_mainWindow = mainWindow; }
-    void shutdown() { m_mainWindow = nullptr; }
+    /// Connects to the client's events and the keyring preference for `mainWindow`, the
+    /// fallback parent of every dialog; another window reconnects. `shutdown` disconnects.
+    void initialize(wxTopLevelWindow* mainWindow);
+    void shutdown();
+    /// Initializes with the main window (id 100) when not connected yet.
+    void ensureInitialized();
+    bool isInitialized() const { return m_initialized; }
 
     /// Starts the login flow over `parent` (the main window when null) and returns when it ended.
     void requestLogin(wxWindow* parent = nullptr);
+    /// The end of a confirmed login dialog: keeps or deletes the keyring entry as `keep` says
+    /// and logs in.
+    void submitLogin(const Credentials& credentials, bool keep);
+
+    /// Stores the credentials in the keyring; a refusal switches the preference off.
+    bool storeCredentials(const Credentials& credentials);
+    bool deleteCredentials() const;
+
+    wxTopLevelWindow* getMainWindow() const;
+    /// The parent of the running login flow, else the main window.
+    wxTopLevelWindow* getCurrentFlowParent() const;
+    /// The newest scope's window, else the preference dialog while open, else the main window.
+    wxTopLevelWindow* getConnectivityParent() const;
+    ConnectivityParentScope scopedConnectivityParent(wxTopLevelWindow* window);
+    void rememberConnectivityParent(wxTopLevelWindow* window);
+    /// Clears the connectivity parent when it is `window` and no forced logout is pending;
+    /// returns whether one is pending.
+    bool clearConnectivityParentIfNoLogout(wxTopLevelWindow* window);
+    /// The window in front, over which the connectivity dialogs open (the preference dialog
+    /// while it is shown); `clearForegroundConnectivityParent` forgets it only if it is `window`.
+    void setForegroundConnectivityParent(wxTopLevelWindow* window);
+    void clearForegroundConnectivityParent(wxTopLevelWindow* window);
+    wxTopLevelWindow* getForegroundConnectivityParent() const;
+
+    void onPreferenceEvent(wxString key, PreferenceEventType type) override;
 
     int getLoginRequestCount() const { return m_loginRequests; }
     void setLoginFlow(LoginFlow flow) { m_loginFlow = std::move(flow); }
     /// No flow and no requests counted (tests).
     void reset();
-
-    /// The window in front, over which the connectivity dialogs open (the preference dialog
-    /// while it is shown); `clearForegroundConnectivityParent` forgets it only if it is `window`.
-    void setForegroundConnectivityParent(wxWindow* window) { m_foregroundParent = window; }
-    void clearForegroundConnectivityParent(wxWindow* window)
-    {
-        if (m_foregroundParent == window) {
-            m_foregroundParent = nullptr;
-        }
-    }
-    wxWindow* getForegroundConnectivityParent() const { return m_foregroundParent; }
+    /// The keyring the credentials go to; null restores the desktop's (tests).
+    void setSecretStore(SecretStore* store) { m_store = store; }
+    /// The client whose events are followed; null restores the process-wide one (tests, before
+    /// `initialize`).
+    void setClient(Q7XClient* client) { m_client = client; }
 
 protected:
-    Q7XAccountCoordinator() = default;
+    Q7XAccountCoordinator();
 
 private:
-    wxTopLevelWindow* m_mainWindow = nullptr;
+    struct Windows;
+
+    Q7XClient* client() const;
+    SecretStore& store() const;
+    void connect();
+    void disconnect();
+    bool connectToMainWindow();
+    void clearWindows();
+    void notifyError(wxTopLevelWindow* parent, const Q7RestError& error) const;
+
+    SlotResult onBeforeLogin(Q7XEventSlotData data);
+    SlotResult onLoggedIn(Q7XEventSlotData data);
+    SlotResult onLoggedOut(Q7XEventSlotData data);
+    SlotResult onUserMessagesReceived(Q7XEventSlotData data);
+    SlotResult onLoginFailed(Q7XEventSlotData data);
+    SlotResult onCancellationSuccessful(Q7XEventSlotData data);
+
+    std::unique_ptr<Windows> m_windows;
+    bool m_initialized = false;
+    Q7XClient* m_client = nullptr;
+    Q7XClient* m_connectedClient = nullptr;
+    SecretStore* m_store = nullptr;
     LoginFlow m_loginFlow;
     int m_loginRequests = 0;
-    wxWindow* m_foregroundParent = nullptr;
 };

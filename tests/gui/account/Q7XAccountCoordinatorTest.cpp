@@ -1,0 +1,246 @@
+#include "gui/account/Q7XAccountCoordinator.h"
+
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "security/SecretStore.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7Error.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+
+#include <map>
+
+namespace {
+
+using dialogtest::DialogTest;
+using dialogtest::settle;
+using dialogtest::WhenShown;
+
+/// A keyring in memory that can be told to refuse storing.
+class MemoryBackend : public SecretBackend {
+public:
+    explicit MemoryBackend(std::map<std::string, Secret>& items, bool& refuse)
+        : m_items(items), m_refuse(refuse)
+    {
+    }
+    bool isAvailable() override { return true; }
+    bool save(const std::string& service, const std::string& user,
+              const SecretValue& password) override
+    {
+        if (m_refuse) {
+            return false;
+        }
+        m_items[service] = Secret(user, password);
+        return true;
+    }
+    std::optional<Secret> load(const std::string& service) override
+    {
+        const auto found = m_items.find(service);
+        return found != m_items.end() ? std::optional<Secret>(found->second) : std::nullopt;
+    }
+    bool remove(const std::string& service) override { return m_items.erase(service) > 0; }
+
+private:
+    std::map<std::string, Secret>& m_items;
+    bool& m_refuse;
+};
+
+class TestCoordinator : public Q7XAccountCoordinator {
+public:
+    TestCoordinator() = default;
+};
+
+class Q7XAccountCoordinatorTest : public DialogTest {
+protected:
+    Q7XAccountCoordinatorTest()
+        : store(std::make_unique<MemoryBackend>(items, refuse)),
+          mainWindow(new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(50, 50), wxSize(600, 400)))
+    {
+        mainWindow->Show();
+        coordinator.setSecretStore(&store);
+        coordinator.setClient(&client);
+        coordinator.initialize(mainWindow);
+        coordinator.setLoginFlow([this](wxWindow* over) { loginParents.push_back(over); });
+    }
+    ~Q7XAccountCoordinatorTest() override
+    {
+        coordinator.shutdown();
+        mainWindow->Destroy();
+    }
+
+    bool stored() const { return items.count(SECRET_Q7.ToStdString()) > 0; }
+    Credentials anna() const { return Credentials("anna@example.org", SecretValue("secret-1")); }
+
+    std::map<std::string, Secret> items;
+    bool refuse = false;
+    SecretStore store;
+    Q7XClient client;
+    TestCoordinator coordinator;
+    wxFrame* mainWindow;
+    std::vector<wxWindow*> loginParents;
+};
+
+TEST_F(Q7XAccountCoordinatorTest, KeepingAccessFollowsTheStoreAndThePreference)
+{
+    ASSERT_TRUE(coordinator.storeCredentials(anna()));
+    mainPrefs->ChangePref(PREFID_STORE_CREDENTIALS, true);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(items[SECRET_Q7.ToStdString()].getUser(), "anna@example.org");
+
+    // Switching the preference off anywhere deletes the entry.
+    mainPrefs->ChangePref(PREFID_STORE_CREDENTIALS, false);
+    EXPECT_FALSE(stored());
+
+    // A keyring that refuses leaves the preference off.
+    mainPrefs->ChangePref(PREFID_STORE_CREDENTIALS, true);
+    refuse = true;
+    EXPECT_FALSE(coordinator.storeCredentials(anna()));
+    EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
+}
+
+/// Closes every message the failing logins of a test show.
+class MessageCloser {
+public:
+    MessageCloser()
+    {
+        m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            if (MessageDlg* dialog = dialogtest::findShown<MessageDlg>()) {
+                dialog->close(wxID_OK);
+            }
+        });
+        m_timer.Start(50);
+    }
+
+private:
+    wxTimer m_timer;
+};
+
+TEST_F(Q7XAccountCoordinatorTest, ConfirmedLoginKeepsOrDeletesTheEntryAsTheBoxSays)
+{
+    const MessageCloser closer;
+    // No server is configured: each login fails, which only shows its error.
+    coordinator.submitLogin(anna(), true);
+    EXPECT_TRUE(stored());
+    EXPECT_TRUE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
+    settle(200);
+
+    coordinator.submitLogin(anna(), false);
+    EXPECT_FALSE(stored());
+    EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
+    settle(200);
+}
+
+TEST_F(Q7XAccountCoordinatorTest, WrongPasswordDeletesTheEntryShowsTheErrorAndAsksAgain)
+{
+    ASSERT_TRUE(coordinator.storeCredentials(anna()));
+    mainPrefs->ChangePref(PREFID_STORE_CREDENTIALS, true);
+    auto* over = new wxDialog(mainWindow, wxID_ANY, "Preferences");
+    over->Show();
+    coordinator.requestLogin(over);
+    ASSERT_EQ(loginParents.size(), 1u);
+
+    // The stored error announces its event through the main loop.
+    client.addError(Q7XEvent::LOGIN_FAILED, Q7RestError(Q7ErrorReason::Q7E05));
+    wxWindow* messageParent = nullptr;
+    WhenShown<MessageDlg> message([&](MessageDlg* dialog) {
+        messageParent = dialog->GetParent();
+        dialog->close(wxID_OK);
+    });
+    dialogtest::waitFor([&] { return loginParents.size() == 2; }, 3000);
+    EXPECT_TRUE(message.sawDialog());
+    EXPECT_EQ(messageParent, over);
+    EXPECT_FALSE(stored());
+    EXPECT_TRUE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS)) << "the wish to keep stays";
+    ASSERT_EQ(loginParents.size(), 2u);
+    EXPECT_EQ(loginParents[1], over);
+    over->Destroy();
+}
+
+TEST_F(Q7XAccountCoordinatorTest, UnverifiedAccountFailsSilently)
+{
+    coordinator.requestLogin(nullptr);
+    client.addError(Q7XEvent::LOGIN_FAILED, Q7RestError(Q7ErrorReason::Q7E01));
+    WhenShown<MessageDlg> message([](MessageDlg* dialog) { dialog->close(wxID_OK); });
+    settle(300);
+    EXPECT_FALSE(message.sawDialog());
+    EXPECT_EQ(loginParents.size(), 1u);
+}
+
+TEST_F(Q7XAccountCoordinatorTest, DestroyedWindowsCountAsNone)
+{
+    auto* page = new wxFrame(mainWindow, wxID_ANY, "Page");
+    coordinator.rememberConnectivityParent(page);
+    coordinator.setForegroundConnectivityParent(page);
+    coordinator.requestLogin(page);
+    EXPECT_EQ(coordinator.getConnectivityParent(), page);
+    EXPECT_EQ(coordinator.getCurrentFlowParent(), page);
+    page->Destroy();
+    settle(50);
+    EXPECT_EQ(coordinator.getConnectivityParent(), mainWindow);
+    EXPECT_EQ(coordinator.getCurrentFlowParent(), mainWindow);
+    EXPECT_EQ(coordinator.getForegroundConnectivityParent(), nullptr);
+}
+
+TEST_F(Q7XAccountCoordinatorTest, ScopesNameTheConnectivityParentWhileTheyLive)
+{
+    auto* prefs = new wxDialog(mainWindow, wxID_ANY, "Preferences");
+    auto* page = new wxFrame(mainWindow, wxID_ANY, "Page");
+    coordinator.setForegroundConnectivityParent(prefs);
+    {
+        Q7XAccountCoordinator::ConnectivityParentScope outer;
+        {
+            auto scope = coordinator.scopedConnectivityParent(page);
+            EXPECT_EQ(coordinator.getConnectivityParent(), page);
+            outer = std::move(scope);
+        }
+        EXPECT_EQ(coordinator.getConnectivityParent(), page) << "the moved scope still holds it";
+    }
+    EXPECT_EQ(coordinator.getConnectivityParent(), prefs);
+    coordinator.clearForegroundConnectivityParent(page);
+    EXPECT_EQ(coordinator.getConnectivityParent(), prefs);
+    coordinator.clearForegroundConnectivityParent(prefs);
+    EXPECT_EQ(coordinator.getConnectivityParent(), mainWindow);
+    page->Destroy();
+    prefs->Destroy();
+}
+
+TEST_F(Q7XAccountCoordinatorTest, LostConnectionNoticeAndLoginOpenOverThePreferences)
+{
+    auto* prefs = new wxDialog(mainWindow, wxID_ANY, "Preferences");
+    prefs->Show();
+    coordinator.setForegroundConnectivityParent(prefs);
+    client.setLogoutContext({Q7XClient::CONNECTIVITY_LOST, std::nullopt});
+    wxWindow* messageParent = nullptr;
+    wxString title;
+    WhenShown<MessageDlg> message([&](MessageDlg* dialog) {
+        messageParent = dialog->GetParent();
+        if (!dialog->getLabels().empty()) {
+            title = dialog->getLabels()[0]->getLabelText();
+        }
+        dialog->close(wxID_OK);
+    });
+    client.notifyQ7XEvent(Q7XEvent::LOGGED_OUT);
+    EXPECT_TRUE(message.sawDialog());
+    EXPECT_EQ(messageParent, prefs);
+    EXPECT_EQ(title, languagePrefs->GetPref("Q7X_Q7CE09_TITLE"));
+    ASSERT_EQ(loginParents.size(), 1u);
+    EXPECT_EQ(loginParents[0], prefs);
+    prefs->Destroy();
+}
+
+TEST_F(Q7XAccountCoordinatorTest, CancellationDeletesTheEntryAndEndsHandling)
+{
+    ASSERT_TRUE(coordinator.storeCredentials(anna()));
+    mainPrefs->ChangePref(PREFID_STORE_CREDENTIALS, true);
+    WhenShown<MessageDlg> message([](MessageDlg* dialog) { dialog->close(wxID_OK); });
+    EXPECT_EQ(client.notifyQ7XEvent(Q7XEvent::CANCELLATION_SUCCESSFUL), SlotResult::BREAK_HANDLING);
+    EXPECT_TRUE(message.sawDialog());
+    EXPECT_FALSE(stored());
+    EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
+}
+
+}  // namespace
