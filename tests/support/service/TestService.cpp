@@ -242,6 +242,9 @@ TestService::~TestService()
     }
     m_stopping.notify_all();
     m_server->stopAll(true);
+    // Connections still inside `handle` use the members: wait until they have left it.
+    std::unique_lock lock(m_mutex);
+    m_idle.wait_for(lock, std::chrono::seconds(10), [this] { return m_activeHandlers == 0; });
 }
 
 std::string TestService::baseUrl() const
@@ -432,6 +435,21 @@ void TestService::removeRoute(const std::string& method, const std::string& path
 void TestService::handle(Poco::Net::HTTPServerRequest& request,
                          Poco::Net::HTTPServerResponse& response)
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_activeHandlers;
+    }
+    struct Leave {
+        TestService& service;
+        ~Leave()
+        {
+            {
+                const std::lock_guard lock(service.m_mutex);
+                --service.m_activeHandlers;
+            }
+            service.m_idle.notify_all();
+        }
+    } leave{*this};
     LoggedRequest logged;
     logged.method = request.getMethod();
     logged.target = request.getURI();

@@ -168,6 +168,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_stopping;
     bool m_stop = false;
+    /// The requests inside `handle`; the destructor waits for them to leave.
+    int m_activeHandlers = 0;
+    std::condition_variable m_idle;
     std::map<std::string, std::string> m_resources;
     std::multimap<std::string, ScriptedFault> m_faults;
     std::vector<LoggedRequest> m_log;
