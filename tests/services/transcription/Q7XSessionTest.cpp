@@ -73,10 +73,11 @@ struct EventRecorder {
     std::vector<std::pair<Q7XEvent, Q7RestError>> errors;
 };
 
-/// Runs the main thread's queue until `done` holds or five seconds passed.
+/// Runs the main thread's queue until `done` holds or 30 seconds passed (the sanitizer and a busy
+/// machine make the TLS of the test service slow).
 bool pumpUntil(const std::function<bool()>& done)
 {
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + 30s;
     while (true) {
         wxTheApp->ProcessPendingEvents();
         if (done()) {

@@ -102,7 +102,7 @@ struct EventRecorder {
 /// Runs the main thread's queue until `done` holds or five seconds passed.
 inline bool pumpUntil(const std::function<bool()>& done)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (true) {
         wxTheApp->ProcessPendingEvents();
         if (done()) {
