@@ -1,6 +1,7 @@
 // The AI dialog view in the real main window: a dialog picked in the AI dialogs panel on its
 // dialog page with the quoted passage, the conversation and a prompt, and the page that asks for
 // the login while no dialog is selected.
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "data/AIDialog.h"
 #include "data/Project.h"
@@ -30,25 +31,10 @@ namespace {
 
 class MainFrameAIDialogViewTest : public MainFrameTest {
 protected:
-    void clickOn(wxWindow* window)
-    {
-        const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        controlstest::settle(30);
-        simulator.MouseClick();
-        controlstest::settle(100);
-    }
+    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window, 100); }
     void clickRow(Manager* manager, int businessId)
     {
-        Painted* row = managertest::rowOf(manager, businessId);
-        ASSERT_NE(row, nullptr) << businessId;
-        const wxRect rect = managertest::rowRect(manager, row);
-        const wxPoint at = manager->getCanvas()->virtualToScreenPos(
-            wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
-        simulator.MouseMove(at);
-        controlstest::settle(30);
-        simulator.MouseClick();
+        mainframetest::clickManagerRow(simulator, manager, businessId);
     }
     AIDialogViewArea* showAIDialogView()
     {

@@ -1,5 +1,6 @@
 // The pinboard toggle of the tool bars on the real main window: a click opens the pinboard and
 // selects the toggle in both bars; closing the pinboard itself deselects both.
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/pinboard/PinBoard.h"
@@ -15,15 +16,7 @@ namespace {
 
 class MainFramePinBoardTest : public MainFrameTest {
 protected:
-    void clickOn(wxWindow* window)
-    {
-        const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        controlstest::settle(30);
-        simulator.MouseClick();
-        controlstest::settle(150);
-    }
+    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window, 150); }
 
     controlstest::CatcherFilter catcher;
     wxUIActionSimulator simulator;

@@ -1,6 +1,7 @@
 // The selective and table views on the real main window: their tabs clicked with the pointer
 // activate the filters, players, editors and tables they belong to, the table view's
 // codes-by-codes tab marks the code system's mode, and pictures of both views.
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
@@ -58,12 +59,7 @@ protected:
     void click(wxWindow* window)
     {
         ASSERT_TRUE(window->IsShownOnScreen());
-        const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        settle(30);
-        simulator.MouseClick();
-        settle(60);
+        mainframetest::clickCentre(simulator, window);
     }
     void clickView(int viewId)
     {

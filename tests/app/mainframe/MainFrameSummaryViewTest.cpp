@@ -1,5 +1,6 @@
 // The summary view in the real main window: a text picked in the texts panel while the summary
 // view is shown, with its codings and, once the memos toggle is clicked, its comments' memos.
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "commands/CodeCommand.h"
 #include "commands/PassageCommand.h"
@@ -38,27 +39,10 @@ namespace {
 
 class MainFrameSummaryViewTest : public MainFrameTest {
 protected:
-    void clickOn(wxWindow* window)
-    {
-        const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        controlstest::settle(30);
-        simulator.MouseClick();
-        controlstest::settle(100);
-    }
+    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window, 100); }
     void clickRow(Manager* manager, int businessId)
     {
-        Painted* row = managertest::rowOf(manager, businessId);
-        ASSERT_NE(row, nullptr) << businessId;
-        const wxRect rect = managertest::rowRect(manager, row);
-        Q7Canvas* canvas = manager->getCanvas();
-        const wxPoint at =
-            canvas->virtualToScreenPos(wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
-        ASSERT_TRUE(scrolltest::movePointer(simulator, at));
-        controlstest::settle(30);
-        simulator.MouseClick();
-        controlstest::settle(400);
+        mainframetest::clickManagerRow(simulator, manager, businessId, false, 400);
     }
     std::shared_ptr<Comment> commentWithMemo(const std::shared_ptr<Text>& text, Range range,
                                              const std::wstring& note)

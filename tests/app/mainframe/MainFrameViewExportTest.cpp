@@ -1,6 +1,7 @@
 // The tool bars' "current view" export entry on the real main window: the views are chosen
 // with the pointer on their tabs, texts and dialogs picked in the side panels, and both tool
 // bars follow the rule of the view shown.
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "commands/CodeCommand.h"
 #include "commands/PassageCommand.h"
@@ -53,12 +54,7 @@ protected:
     void click(wxWindow* window)
     {
         ASSERT_TRUE(window->IsShownOnScreen());
-        const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        settle(30);
-        simulator.MouseClick();
-        settle(60);
+        mainframetest::clickCentre(simulator, window);
     }
     void clickView(int viewId)
     {
@@ -68,14 +64,7 @@ protected:
     }
     void clickRow(Manager* manager, int businessId)
     {
-        Painted* row = managertest::rowOf(manager, businessId);
-        ASSERT_NE(row, nullptr) << businessId;
-        const wxRect rect = managertest::rowRect(manager, row);
-        simulator.MouseMove(manager->getCanvas()->virtualToScreenPos(
-            wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2)));
-        settle(30);
-        simulator.MouseClick();
-        settle(60);
+        mainframetest::clickManagerRow(simulator, manager, businessId, false, 60);
     }
     /// The entry's state in both tool bars; a difference between them fails the test.
     bool exportable() const

@@ -2,6 +2,7 @@
 // the container, the side panels' selection behaviour per view and their selections reaching the
 // active filters, the focus each view gets back,
 // the XHTML export entry and the status line.
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "commands/GroupCommand.h"
 #include "data/AIDialog.h"
@@ -67,28 +68,7 @@ protected:
     /// A click (or double click) on the panel's row of the item, a third in from its left.
     void clickRow(Manager* manager, int businessId, bool twice = false)
     {
-        Painted* row = managertest::rowOf(manager, businessId);
-        ASSERT_NE(row, nullptr) << businessId;
-        const wxRect rect = managertest::rowRect(manager, row);
-        ASSERT_FALSE(rect.IsEmpty()) << businessId;
-        // The dialogs panel is short: a row below its view is scrolled to the top first.
-        Q7Canvas* canvas = manager->getCanvas();
-        const int viewHeight = canvas->GetClientSize().y;
-        const int visible = std::min(rect.height, viewHeight);
-        const int top = canvas->getScrollPos().y;
-        if (rect.y < top || rect.y + visible > top + viewHeight) {
-            canvas->scroll(rect.y);
-            controlstest::settle(50);
-        }
-        const wxPoint at =
-            canvas->virtualToScreenPos(wxPoint(rect.x + rect.width / 3, rect.y + visible / 2));
-        ASSERT_TRUE(scrolltest::movePointer(simulator, at));
-        controlstest::settle(30);
-        if (twice) {
-            simulator.MouseDblClick();
-        } else {
-            simulator.MouseClick();
-        }
+        mainframetest::clickManagerRow(simulator, manager, businessId, twice);
     }
     template <typename List> static std::vector<int> idsOf(const List& items)
     {
