@@ -70,42 +70,6 @@ std::string fileBytes(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-struct Recorder {
-    explicit Recorder(Q7XClient& observed) : client(observed)
-    {
-        for (Q7XEvent event : watched) {
-            client.connectQ7XEvent(event, &Recorder::onEvent, this);
-        }
-    }
-    ~Recorder()
-    {
-        for (Q7XEvent event : watched) {
-            client.disconnectQ7XEvent(event, &Recorder::onEvent, this);
-        }
-    }
-    SlotResult onEvent(Q7XEventSlotData data)
-    {
-        events.push_back(data.event);
-        if (data.event == Q7XEvent::Q7REC_ERROR) {
-            for (const Q7RestError& error : client.getErrors(data.event)) {
-                errors.push_back(error);
-            }
-            client.clearErrors(data.event);
-        }
-        return SlotResult::NEXT_SLOT;
-    }
-    int count(Q7XEvent event) const
-    {
-        return static_cast<int>(std::count(events.begin(), events.end(), event));
-    }
-
-    static constexpr Q7XEvent watched[] = {Q7XEvent::JOB_STATE_CHANGED, Q7XEvent::JOB_PICKED_UP,
-                                           Q7XEvent::Q7REC_ERROR, Q7XEvent::LOGGED_OUT};
-    Q7XClient& client;
-    std::vector<Q7XEvent> events;
-    std::vector<Q7RestError> errors;
-};
-
 class Q7XTransferTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { Q7XTestTuning::install(); }
@@ -143,7 +107,7 @@ protected:
         client->setJobPath((folder / "jobs").string());
         client->login(credentials());
         ASSERT_TRUE(client->isLoggedIn());
-        recorder = std::make_unique<Recorder>(*client);
+        recorder = std::make_unique<q7x_test::EventRecorder>(*client);
 
         // 61 bytes: 61 seconds of media.
         const Q7XJobOptions options(Q7XJobOptions::BEGIN_OF_PARAGRAPH, Q7XJobOptions::FIX, 0);
@@ -164,6 +128,7 @@ protected:
         results.provide("job1", TRANSCRIPT);
         wxTheApp->ProcessPendingEvents();
         recorder->events.clear();
+        forgetErrors();
         service.clearLog();
     }
 
@@ -185,14 +150,10 @@ protected:
         }
     }
 
-    Credentials credentials() const
-    {
-        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
-    }
+    Credentials credentials() const { return q7x_test::serviceCredentials(service); }
     std::wstring media(const std::string& name, const std::string& content)
     {
-        std::ofstream(folder / "media" / name, std::ios::binary) << content;
-        return (folder / "media" / name).wstring();
+        return q7x_test::writeMedia(folder / "media", name, content);
     }
     /// The project's memos (its special codes have some from the start).
     std::size_t memoCount() const { return DocumentRegistry::getAllMemos(project).size(); }
@@ -204,6 +165,22 @@ protected:
     {
         const auto memos = text->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO));
         return memos.size() == 1 ? memos.front() : nullptr;
+    }
+    /// The errors announced under Q7REC_ERROR since the last `forgetErrors`.
+    std::vector<Q7RestError> errors() const
+    {
+        std::vector<Q7RestError> found;
+        for (const auto& [event, error] : recorder->errors) {
+            if (event == Q7XEvent::Q7REC_ERROR) {
+                found.push_back(error);
+            }
+        }
+        return found;
+    }
+    void forgetErrors()
+    {
+        client->clearErrors(Q7XEvent::Q7REC_ERROR);
+        recorder->errors.clear();
     }
     /// Takes the job over and lets the main thread take the events.
     bool takeOver(const std::shared_ptr<Q7XJob>& taken)
@@ -220,8 +197,8 @@ protected:
         EXPECT_TRUE(texts().empty());
         EXPECT_EQ(memoCount(), baseMemos);
         EXPECT_EQ(recorder->count(Q7XEvent::JOB_PICKED_UP), 0);
-        ASSERT_EQ(recorder->errors.size(), 1U);
-        EXPECT_EQ(recorder->errors.front().getTitle().utf8_string(), title);
+        ASSERT_EQ(errors().size(), 1U);
+        EXPECT_EQ(errors().front().getTitle().utf8_string(), title);
     }
 
     PreferenceManager prefs{"prefs"};
@@ -243,7 +220,7 @@ protected:
     Q7XResultService results{service, jobService};
     TestCredentialsProvider provider;
     std::unique_ptr<Q7XClient> client;
-    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<q7x_test::EventRecorder> recorder;
     std::shared_ptr<Q7XJob> job;
 };
 
@@ -256,7 +233,7 @@ TEST_F(Q7XTransferTest, TheDownloadFetchesTheLinkedResultAndDecryptsIt)
     ASSERT_EQ(fetched.size(), 1U);
     EXPECT_EQ(fetched.front().header("Accept"), "application/octet-stream");
     EXPECT_EQ(service.requestsFor(results.jobPath("job1")).size(), 1U);
-    EXPECT_TRUE(recorder->errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(Q7XTransferTest, TheTakeOverMakesOneUndoableTextAndDeliversTheJob)
@@ -284,7 +261,7 @@ TEST_F(Q7XTransferTest, TheTakeOverMakesOneUndoableTextAndDeliversTheJob)
     EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
     EXPECT_EQ(recorder->count(Q7XEvent::JOB_STATE_CHANGED), 1);
     EXPECT_EQ(recorder->count(Q7XEvent::JOB_PICKED_UP), 1);
-    EXPECT_TRUE(recorder->errors.empty());
+    EXPECT_TRUE(errors().empty());
     // The file is encrypted afresh with a new random vector, for the same record.
     const std::string after = fileBytes(jobFile);
     EXPECT_NE(after, before);
@@ -372,8 +349,8 @@ TEST_F(Q7XTransferTest, AJobStillInProgressSendsNoRequest)
     EXPECT_EQ(results.downloads("job1"), 0);
     EXPECT_TRUE(texts().empty());
     EXPECT_FALSE(CommandRegistry::canUndo(project)) << "the project is untouched";
-    ASSERT_EQ(recorder->errors.size(), 1U);
-    EXPECT_EQ(recorder->errors.front().getTitle(), "Job is not downloadable");
+    ASSERT_EQ(errors().size(), 1U);
+    EXPECT_EQ(errors().front().getTitle(), "Job is not downloadable");
     EXPECT_EQ(job->getState(), Q7XJob::IN_PROGRESS);
 }
 
@@ -384,12 +361,12 @@ TEST_F(Q7XTransferTest, AResultThatDoesNotDecryptIsReportedAsQ7CE09)
     for (const std::string& bytes :
          {Q7XResultService::encryptFor(TRANSCRIPT, other.first), std::string("garbage")}) {
         results.provideRaw("job1", bytes);
-        recorder->errors.clear();
+        forgetErrors();
         EXPECT_FALSE(takeOver(job));
         EXPECT_TRUE(texts().empty());
         EXPECT_FALSE(CommandRegistry::canUndo(project));
-        ASSERT_EQ(recorder->errors.size(), 1U);
-        EXPECT_TRUE(recorder->errors.front().hasReason(Q7ErrorReason::Q7CE09));
+        ASSERT_EQ(errors().size(), 1U);
+        EXPECT_TRUE(errors().front().hasReason(Q7ErrorReason::Q7CE09));
         EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_PROVIDED);
     }
 }
@@ -407,13 +384,13 @@ TEST_F(Q7XTransferTest, HttpFailuresOfEitherRequestAbortTheTakeOver)
             "GET", c.path,
             ScriptedFault::answer(c.status, TestService::errorBody("Q7E44", "Gone", "No result."))
                 .once());
-        recorder->errors.clear();
+        forgetErrors();
         EXPECT_FALSE(takeOver(job));
         EXPECT_TRUE(texts().empty());
         EXPECT_FALSE(CommandRegistry::canUndo(project));
-        ASSERT_EQ(recorder->errors.size(), 1U);
-        EXPECT_EQ(recorder->errors.front().getStatusCode(), c.status);
-        EXPECT_EQ(recorder->errors.front().getReasonStr(), "Q7E44");
+        ASSERT_EQ(errors().size(), 1U);
+        EXPECT_EQ(errors().front().getStatusCode(), c.status);
+        EXPECT_EQ(errors().front().getReasonStr(), "Q7E44");
         EXPECT_TRUE(client->isLoggedIn());
     }
 }
@@ -444,8 +421,8 @@ TEST_F(Q7XTransferTest, AResultThatIsNoTranscriptLeavesNoHalfMadeText)
     EXPECT_FALSE(takeOver(job));
     expectFailure("Cant transfer JSON from Job into Registry");
     EXPECT_FALSE(CommandRegistry::canUndo(project)) << "the opened step was taken back";
-    ASSERT_FALSE(recorder->errors.empty());
-    const wxString message = recorder->errors.front().getMessage();
+    ASSERT_FALSE(errors().empty());
+    const wxString message = errors().front().getMessage();
     EXPECT_EQ(message.Find("confidential"), wxNOT_FOUND) << message;
     EXPECT_NE(message.Find("job1"), wxNOT_FOUND) << message;
 }
