@@ -21,9 +21,11 @@
 #include "utils/crypt/CryptUtils.h"
 
 #include <Poco/Net/NetException.h>
+#include <jansson.h>
 #include <wx/log.h>
 
 #include <exception>
+#include <list>
 #include <stdexcept>
 
 namespace {
@@ -83,6 +85,21 @@ std::wstring describe(const Q7XJob& job)
            fileName + L", " + tableText("Q7X_DURATION") + L": " + duration + L", " +
            tableText("Q7X_CHOSEN_LANGUAGE") + L": " + language + PAR_SIGN +
            tableText("Q7X_QUALITY") + L": " + Converter::str2wstrReplacing(quality.detail);
+}
+
+/// Whether the importer can read the result: checked before the undo step opens, so that a
+/// result that is no transcript leaves not even an undone step behind.
+bool isTranscript(const std::string& json)
+{
+    json_error_t error;
+    json_t* root = json_loadb(json.data(), json.size(), 0, &error);
+    if (root == nullptr) {
+        return false;
+    }
+    std::list<JsonImporter::Token> tokens;
+    const bool readable = JsonImporter::getResults(root, tokens);
+    json_decref(root);
+    return readable;
 }
 
 /// Switches a text's update notifications off for its lifetime.
@@ -174,11 +191,13 @@ std::string Q7XClient::downloadJob(std::shared_ptr<Q7XJob> job, const std::strin
         return std::string();
     }
     try {
-        client->openUrl("GET", std::string(), job->getUri(), "application/json",
-                        "application/json");
-        const std::string href = client->getResourceUrl(rel);
+        const std::string uri = job->getUri();
+        if (!uri.empty()) {
+            client->openUrl("GET", std::string(), uri, "application/json", "application/json");
+        }
+        const std::string href = uri.empty() ? std::string() : client->getResourceUrl(rel);
         if (href.empty()) {
-            // A GET of an empty address would ask the service root for the result.
+            // A GET of an empty address would ask the service root.
             wxLogMessage("Download of job %s failed: no link \"%s\"", idOf(*job),
                          wxString::FromUTF8(rel));
             handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(-1, "Job is not downloadable", "", ""),
@@ -239,7 +258,12 @@ bool Q7XClient::transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
     wxLogMessage("Download of job %s successful", idOf(*job));
 
     bool done = false;
-    if (const std::shared_ptr<Project> project = Project::getActiveProject()) {
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    if (!project) {
+        wxLogMessage("Take over of job %s stopped: no active project", idOf(*job));
+    } else if (!isTranscript(json)) {
+        wxLogMessage("Take over of job %s stopped: the result is no transcript", idOf(*job));
+    } else {
         const auto head = ContextCommand::createStartCommand(TAKE_OVER_CONTEXT, project);
         head->execute();
         try {

@@ -261,6 +261,7 @@ TEST_F(Q7XTransferTest, TheTakeOverMakesOneUndoableTextAndDeliversTheJob)
     EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
     EXPECT_EQ(recorder->count(Q7XEvent::JOB_STATE_CHANGED), 1);
     EXPECT_EQ(recorder->count(Q7XEvent::JOB_PICKED_UP), 1);
+    EXPECT_TRUE(recorder->before(Q7XEvent::JOB_STATE_CHANGED, Q7XEvent::JOB_PICKED_UP));
     EXPECT_TRUE(errors().empty());
     // The file is encrypted afresh with a new random vector, for the same record.
     const std::string after = fileBytes(jobFile);
@@ -414,17 +415,35 @@ TEST_F(Q7XTransferTest, AResultWithoutLinkIsNotFetched)
     expectFailure("Job is not downloadable");
 }
 
-TEST_F(Q7XTransferTest, AResultThatIsNoTranscriptLeavesNoHalfMadeText)
+TEST_F(Q7XTransferTest, AResultThatIsNoTranscriptLeavesTheProjectAlone)
 {
-    const std::string secret = "{\"confidential\": \"the whole interview\"";
-    results.provide("job1", secret);
-    EXPECT_FALSE(takeOver(job));
-    expectFailure("Cant transfer JSON from Job into Registry");
-    EXPECT_FALSE(CommandRegistry::canUndo(project)) << "the opened step was taken back";
-    ASSERT_FALSE(errors().empty());
-    const wxString message = errors().front().getMessage();
-    EXPECT_EQ(message.Find("confidential"), wxNOT_FOUND) << message;
-    EXPECT_NE(message.Find("job1"), wxNOT_FOUND) << message;
+    // Not JSON, and a word at a time the importer refuses.
+    for (const std::string& result :
+         {std::string("{\"confidential\": \"the whole interview\""),
+          R"({"results":[)" + word("confidential", "A", -3, 1) + "]}"}) {
+        SCOPED_TRACE(result);
+        results.provide("job1", result);
+        forgetErrors();
+        EXPECT_FALSE(takeOver(job));
+        expectFailure("Cant transfer JSON from Job into Registry");
+        EXPECT_FALSE(CommandRegistry::canUndo(project));
+        EXPECT_FALSE(CommandRegistry::canRedo(project)) << "no step was opened";
+        ASSERT_FALSE(errors().empty());
+        const wxString message = errors().front().getMessage();
+        EXPECT_EQ(message.Find("confidential"), wxNOT_FOUND) << message;
+        EXPECT_NE(message.Find("job1"), wxNOT_FOUND) << message;
+    }
+}
+
+TEST_F(Q7XTransferTest, AJobWithoutAddressAsksForNoResult)
+{
+    const std::shared_ptr<Q7XJob> lost = Q7XJob::createFromJson(job->asJson());
+    ASSERT_TRUE(lost);
+    lost->setState(Q7XJob::TRANSCRIPT_PROVIDED);
+    EXPECT_FALSE(takeOver(lost));
+    EXPECT_TRUE(service.requestsFor(results.jobPath("job1")).empty());
+    EXPECT_EQ(results.downloads("job1"), 0);
+    expectFailure("Job is not downloadable");
 }
 
 TEST_F(Q7XTransferTest, WithoutAnActiveProjectNothingIsMade)
