@@ -7,6 +7,7 @@
 #include "commands/CommandRegistry.h"
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
+#include "data/DocumentRegistryObserver.h"
 #include "data/DocumentUtils.h"
 #include "data/MediaLengthProbe.h"
 #include "data/Memo.h"
@@ -444,6 +445,25 @@ TEST_F(Q7XTransferTest, AJobWithoutAddressAsksForNoResult)
     EXPECT_TRUE(service.requestsFor(results.jobPath("job1")).empty());
     EXPECT_EQ(results.downloads("job1"), 0);
     expectFailure("Job is not downloadable");
+}
+
+TEST_F(Q7XTransferTest, ACommandThatFailsInsideTheStepLeavesNoHalfMadeText)
+{
+    // The text is made, then its memo fails.
+    struct FailingMemos : DocumentRegistryObserver {
+        void afterCreateDocument(Document* document) override
+        {
+            if (dynamic_cast<Memo*>(document) != nullptr) {
+                throw std::runtime_error("no memos today");
+            }
+        }
+    } failing;
+    DocumentRegistry::enregisterObserver(failing, false);
+    const bool taken = takeOver(job);
+    DocumentRegistry::deregisterObserver(failing);
+    EXPECT_FALSE(taken);
+    expectFailure("Cant transfer JSON from Job into Registry");
+    EXPECT_FALSE(CommandRegistry::canUndo(project)) << "the opened step was taken back";
 }
 
 TEST_F(Q7XTransferTest, WithoutAnActiveProjectNothingIsMade)
