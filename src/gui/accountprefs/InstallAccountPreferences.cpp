@@ -1,0 +1,32 @@
+#include "gui/accountprefs/InstallAccountPreferences.h"
+
+#include "gui/accountprefs/BookingsPreferencePanel.h"
+#include "gui/preferences/PreferenceDlg.h"
+
+namespace {
+
+PreferenceDlg::AccountPage makeAccountPage(PreferenceDlg& dialog, PreferencePage page)
+{
+    wxWindow* book = dialog.getBook();
+    Q7XClient* client = dialog.getClient();
+    PreferenceDlg::AccountPage made;
+    switch (page) {
+    case PreferencePage::BOOKINGS: {
+        BookingsPreferencePanel* bookings = BookingsPreferencePanel::create(book, client);
+        made.panel = bookings;
+        made.shown = [bookings] { bookings->requestAndApplyClientData(); };
+        made.serverBacked = true;
+        break;
+    }
+    default:
+        break;
+    }
+    return made;
+}
+
+}  // namespace
+
+void installAccountPreferences()
+{
+    PreferenceDlg::setAccountPageFactory(&makeAccountPage);
+}
