@@ -1,5 +1,6 @@
 #include "gui/accountprefs/InstallAccountPreferences.h"
 
+#include "gui/accountprefs/AccountPreferencePanel.h"
 #include "gui/accountprefs/BookingsPreferencePanel.h"
 #include "gui/preferences/PreferenceDlg.h"
 
@@ -11,6 +12,13 @@ PreferenceDlg::AccountPage makeAccountPage(PreferenceDlg& dialog, PreferencePage
     Q7XClient* client = dialog.getClient();
     PreferenceDlg::AccountPage made;
     switch (page) {
+    case PreferencePage::ACCOUNT_ADDRESS: {
+        AccountPreferencePanel* account = AccountPreferencePanel::create(book, client);
+        made.panel = account;
+        made.shown = [account] { account->requestAndApplyClientData(); };
+        made.serverBacked = true;
+        break;
+    }
     case PreferencePage::BOOKINGS: {
         BookingsPreferencePanel* bookings = BookingsPreferencePanel::create(book, client);
         made.panel = bookings;

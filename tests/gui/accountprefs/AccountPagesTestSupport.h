@@ -4,8 +4,15 @@
 // the pages in shown frames, pictures of them and the real pointer and keyboard.
 #include "Q7XAccountService.h"
 #include "Q7XTestSupport.h"
+#include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/account/Q7XVerificationDlg.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/preferences/PreferencesTestSupport.h"
+#include "security/SecretStore.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Q7RestClient.h"
@@ -16,6 +23,8 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +33,83 @@ namespace accountpagestest {
 using controlstest::settle;
 using controlstest::waitFor;
 using dialogtest::click;
+
+/// A keyring in memory.
+class MemoryBackend : public SecretBackend {
+public:
+    explicit MemoryBackend(std::map<std::string, Secret>& items) : m_items(items) {}
+    bool isAvailable() override { return true; }
+    bool save(const std::string& service, const std::string& user,
+              const SecretValue& password) override
+    {
+        m_items[service] = Secret(user, password);
+        return true;
+    }
+    std::optional<Secret> load(const std::string& service) override
+    {
+        const auto found = m_items.find(service);
+        return found != m_items.end() ? std::optional<Secret>(found->second) : std::nullopt;
+    }
+    bool remove(const std::string& service) override { return m_items.erase(service) > 0; }
+
+private:
+    std::map<std::string, Secret>& m_items;
+};
+
+/// Answers every opening of the security-code dialog with the next entry: a code typed with the
+/// real keyboard and confirmed with the button, or "" for the close button. Messages shown in
+/// between are confirmed and counted.
+class CodeAnswers {
+public:
+    explicit CodeAnswers(std::deque<std::string> answers) : m_answers(std::move(answers))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
+        m_timer.Start(40);
+    }
+    ~CodeAnswers() { m_timer.Stop(); }
+
+    int openings = 0;
+    int messages = 0;
+    /// The last headline and line the dialog showed.
+    wxString line;
+
+private:
+    void poll()
+    {
+        if (m_busy) {
+            return;
+        }
+        m_busy = true;
+        if (MessageDlg* message = dialogtest::findShown<MessageDlg>()) {
+            ++messages;
+            settle(100);
+            message->close(wxID_OK);
+        } else if (auto* dialog = dialogtest::findShown<Q7XVerificationDlg>();
+                   dialog != nullptr && dialog->IsShownOnScreen() && !m_answers.empty()) {
+            ++openings;
+            settle(150);
+            const std::string answer = m_answers.front();
+            m_answers.pop_front();
+            line = dialog->getLineLabel() != nullptr ? dialog->getLineLabel()->getLabelText()
+                                                     : wxString();
+            if (answer.empty()) {
+                click(dialog->getCloseButton());
+            } else {
+                click(dialog->getCodeField());
+                wxUIActionSimulator simulator;
+                simulator.Text(answer.c_str());
+                settle(100);
+                click(dialog->getConfirmButton());
+            }
+            waitFor([dialog] { return !dialog->IsShown(); }, 3000);
+        }
+        m_busy = false;
+    }
+
+    std::deque<std::string> m_answers;
+    wxTimer m_timer;
+    bool m_busy = false;
+};
 
 class AccountPagesTest : public preferencestest::PreferencesTest {
 protected:
@@ -40,6 +126,7 @@ protected:
 
     AccountPagesTest()
     {
+        Q7XAccountCoordinator::getInstance()->setSecretStore(&store);
         provider.setClientCredentials(credentials());
         client = std::make_unique<Q7XClient>(&provider);
         client->addServer(service.baseUrl());
@@ -60,6 +147,7 @@ protected:
         });
         m_windows.clear();
         client.reset();
+        Q7XAccountCoordinator::getInstance()->setSecretStore(nullptr);
         wxTheApp->ProcessPendingEvents();
         StatusManager::getInstance()->reset();
     }
@@ -94,6 +182,20 @@ protected:
         settle(100);
     }
 
+    /// Clicks into `input` and replaces its text by typing `text`.
+    static void retype(Q7TextCtrl* input, const std::string& text)
+    {
+        click(input);
+        input->getTextCtrl()->SelectAll();
+        settle(50);
+        wxUIActionSimulator simulator;
+        simulator.Char(WXK_BACK);
+        settle(50);
+        type(text);
+    }
+
+    std::map<std::string, Secret> keyring;
+    SecretStore store{std::make_unique<MemoryBackend>(keyring)};
     TestService service;
     Q7XAccountService account{service};
     q7x_test::TestCredentialsProvider provider;
