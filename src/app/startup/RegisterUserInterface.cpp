@@ -8,6 +8,7 @@
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
+#include "gui/account/InstallAccount.h"
 #include "gui/accountprefs/InstallAccountPreferences.h"
 #include "gui/editor/InstallEditor.h"
 #include "gui/editorwindow/InstallEditorWindow.h"
@@ -25,6 +26,7 @@ void registerUserInterface()
     installEditorWindow();
     installPlayer();
     installGuiWiring();
+    installAccount();
     installAccountPreferences();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();
