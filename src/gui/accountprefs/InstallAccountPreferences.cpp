@@ -2,6 +2,7 @@
 
 #include "gui/accountprefs/AccountPreferencePanel.h"
 #include "gui/accountprefs/BookingsPreferencePanel.h"
+#include "gui/accountprefs/QuotaPreferencePanel.h"
 #include "gui/preferences/PreferenceDlg.h"
 
 namespace {
@@ -16,6 +17,13 @@ PreferenceDlg::AccountPage makeAccountPage(PreferenceDlg& dialog, PreferencePage
         AccountPreferencePanel* account = AccountPreferencePanel::create(book, client);
         made.panel = account;
         made.shown = [account] { account->requestAndApplyClientData(); };
+        made.serverBacked = true;
+        break;
+    }
+    case PreferencePage::QUOTA: {
+        QuotaPreferencePanel* quota = QuotaPreferencePanel::create(book, client);
+        made.panel = quota;
+        made.shown = [quota] { quota->requestAndApplyClientData(); };
         made.serverBacked = true;
         break;
     }
