@@ -2,6 +2,7 @@
 
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/account/Q7XVerificationDlg.h"
+#include "gui/accountprefs/AccountPageSupport.h"
 #include "gui/controls/EmailValidator.h"
 #include "gui/controls/FeedbackBanner.h"
 #include "gui/controls/NonEmptyValidator.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-constexpr unsigned int DEFAULT_CODE_LENGTH = 6;
-constexpr int RESEND_CODE = 194;
-constexpr int CONFIRM_CODE = 5100;
-constexpr int CANCEL_CODE = 5101;
-
 /// The fields that must not be empty, in the order their hints are checked.
 constexpr std::array<AccountPreferencePanel::Field, 7> REQUIRED_ORDER = {
     AccountPreferencePanel::LAST_NAME, AccountPreferencePanel::FIRST_NAME,
@@ -40,11 +36,6 @@ constexpr std::array<AccountPreferencePanel::Field, 7> REQUIRED_ORDER = {
 std::string lowerUtf8(const wxString& text)
 {
     return text.Lower().utf8_string();
-}
-
-unsigned int codeLengthOf(const SecurityCode& code)
-{
-    return static_cast<unsigned int>(std::max(code.length, 1));
 }
 
 }  // namespace
@@ -498,8 +489,9 @@ bool AccountPreferencePanel::updateEmailFailFast(const std::string& newEmail)
         showEmailStartFailure();
         return false;
     }
-    const unsigned int codeLength =
-        answer->hasSecurityCode ? codeLengthOf(answer->securityCode) : DEFAULT_CODE_LENGTH;
+    const unsigned int codeLength = answer->hasSecurityCode
+                                        ? accountpages::codeLengthOf(answer->securityCode)
+                                        : accountpages::DEFAULT_CODE_LENGTH;
     if (!runEmailVerification(newEmail, codeLength)) {
         return false;
     }
@@ -538,7 +530,7 @@ bool AccountPreferencePanel::resendEmailCode(const std::string& newEmail, unsign
         return false;
     }
     if (answer->hasSecurityCode) {
-        codeLength = codeLengthOf(answer->securityCode);
+        codeLength = accountpages::codeLengthOf(answer->securityCode);
     }
     return true;
 }
@@ -555,17 +547,17 @@ bool AccountPreferencePanel::runEmailVerification(const std::string& newEmail,
     while (true) {
         const int action = m_verificationDlg->open(wxString::FromUTF8(newEmail), codeLength,
                                                    text("Q7X_VERIFY_EMAIL"));
-        if (action == RESEND_CODE) {
+        if (action == Q7XVerificationDlg::RESEND) {
             if (!resendEmailCode(newEmail, codeLength)) {
                 return false;
             }
             continue;
         }
-        if (action == CANCEL_CODE) {
+        if (action == accountpages::CODE_CANCELLED) {
             showFailureFeedback(text("PREF_ACCOUNT_EMAIL_CONFIRMATION_CANCELLED"));
             return false;
         }
-        if (action != CONFIRM_CODE) {
+        if (action != accountpages::CODE_CONFIRMED) {
             return false;
         }
         for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG,

@@ -2,6 +2,7 @@
 
 #include "gui/accountprefs/AccountPreferencePanel.h"
 #include "gui/accountprefs/BookingsPreferencePanel.h"
+#include "gui/accountprefs/CancellationPreferencePanel.h"
 #include "gui/accountprefs/QuotaPreferencePanel.h"
 #include "gui/preferences/PreferenceDlg.h"
 
@@ -32,6 +33,13 @@ PreferenceDlg::AccountPage makeAccountPage(PreferenceDlg& dialog, PreferencePage
         made.panel = bookings;
         made.shown = [bookings] { bookings->requestAndApplyClientData(); };
         made.serverBacked = true;
+        break;
+    }
+    case PreferencePage::CANCELLATION: {
+        CancellationPreferencePanel* cancellation =
+            CancellationPreferencePanel::create(book, client);
+        made.panel = cancellation;
+        made.shown = [cancellation] { cancellation->reloadData(); };
         break;
     }
     default:

@@ -23,7 +23,7 @@ const wxColour QUOTA_REDEEM_BG_CLR(247, 107, 50);
 const wxColour QUOTA_REDEEM_BG_HOVER_CLR(255, 130, 70);
 const wxColour QUOTA_BUY_BG_CLR(161, 175, 0);
 const wxColour QUOTA_BUY_BG_HOVER_CLR(184, 198, 32);
-constexpr Theme BUTTON_THEME = 4;
+constexpr Theme QUOTA_BUTTON_THEME = 4;
 
 }  // namespace
 
@@ -88,8 +88,8 @@ Q7Button* QuotaPreferencePanel::addColouredButton(int id, const wxString& textKe
     auto* line = new wxBoxSizer(wxHORIZONTAL);
     line->AddStretchSpacer(1);
     addScalableSpacer(line, PREFERENCE_PANEL_HORIZONTAL_GAP_BASE);
-    Q7Button* button =
-        Q7Button::createLabelButton(row->GetContainingWindow(), id, text(textKey), BUTTON_THEME);
+    Q7Button* button = Q7Button::createLabelButton(row->GetContainingWindow(), id, text(textKey),
+                                                   QUOTA_BUTTON_THEME);
     button->getStyles()->setBackgroundColor(background);
     button->getStyles()->setBackgroundColorHovered(hovered);
     button->getStyles()->setScaledHeight(PREFERENCE_PANEL_HEIGHT_BASE);

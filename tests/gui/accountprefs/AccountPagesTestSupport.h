@@ -70,6 +70,8 @@ public:
 
     int openings = 0;
     int messages = 0;
+    /// Runs at every opening before the answer goes in.
+    std::function<void()> beforeAnswer;
     /// The last headline and line the dialog showed.
     wxString line;
 
@@ -90,6 +92,9 @@ private:
             settle(150);
             const std::string answer = m_answers.front();
             m_answers.pop_front();
+            if (beforeAnswer) {
+                beforeAnswer();
+            }
             line = dialog->getLineLabel() != nullptr ? dialog->getLineLabel()->getLabelText()
                                                      : wxString();
             if (answer.empty()) {
