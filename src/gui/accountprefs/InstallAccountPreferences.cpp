@@ -3,6 +3,7 @@
 #include "gui/accountprefs/AccountPreferencePanel.h"
 #include "gui/accountprefs/BookingsPreferencePanel.h"
 #include "gui/accountprefs/CancellationPreferencePanel.h"
+#include "gui/accountprefs/ChangePasswordPreferencePanel.h"
 #include "gui/accountprefs/QuotaPreferencePanel.h"
 #include "gui/preferences/PreferenceDlg.h"
 
@@ -33,6 +34,13 @@ PreferenceDlg::AccountPage makeAccountPage(PreferenceDlg& dialog, PreferencePage
         made.panel = bookings;
         made.shown = [bookings] { bookings->requestAndApplyClientData(); };
         made.serverBacked = true;
+        break;
+    }
+    case PreferencePage::CHANGE_PASSWORD: {
+        ChangePasswordPreferencePanel* password =
+            ChangePasswordPreferencePanel::create(book, client);
+        made.panel = password;
+        made.shown = [password] { password->reloadData(); };
         break;
     }
     case PreferencePage::CANCELLATION: {
