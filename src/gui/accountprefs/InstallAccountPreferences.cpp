@@ -1,6 +1,7 @@
 #include "gui/accountprefs/InstallAccountPreferences.h"
 
 #include "gui/accountprefs/AccountPreferencePanel.h"
+#include "gui/accountprefs/AvvPreferencePanel.h"
 #include "gui/accountprefs/BookingsPreferencePanel.h"
 #include "gui/accountprefs/CancellationPreferencePanel.h"
 #include "gui/accountprefs/ChangePasswordPreferencePanel.h"
@@ -19,6 +20,15 @@ PreferenceDlg::AccountPage makeAccountPage(PreferenceDlg& dialog, PreferencePage
         AccountPreferencePanel* account = AccountPreferencePanel::create(book, client);
         made.panel = account;
         made.shown = [account] { account->requestAndApplyClientData(); };
+        made.serverBacked = true;
+        break;
+    }
+    case PreferencePage::AVV: {
+        PreferenceDlg* owner = &dialog;
+        AvvPreferencePanel* avv = AvvPreferencePanel::create(
+            book, [owner] { owner->setActivePage(PreferencePage::ACCOUNT_ADDRESS); }, client);
+        made.panel = avv;
+        made.shown = [avv] { avv->requestAndApplyClientData(); };
         made.serverBacked = true;
         break;
     }

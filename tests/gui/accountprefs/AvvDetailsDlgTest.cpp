@@ -1,6 +1,6 @@
-#include "gui/account/Q7XServiceHtmlView.h"
 #include "gui/accountprefs/AvvDetailsDlg.h"
 #include "AccountPagesTestSupport.h"
+#include "gui/account/Q7XServiceHtmlView.h"
 
 namespace {
 
