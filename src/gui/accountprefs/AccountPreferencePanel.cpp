@@ -609,23 +609,13 @@ void AccountPreferencePanel::showLatestError(Q7XEvent event, const wxString& fal
 
 void AccountPreferencePanel::showFailureFeedback(const wxString& message)
 {
-    if (m_feedbackBanner == nullptr) {
-        return;
-    }
-    m_feedbackBanner->showFeedback(message, FeedbackBanner::Severity::FAILED);
-    Layout();
-    scrollTo(0, 1);
+    accountpages::showOutcome(*this, m_feedbackBanner, message, FeedbackBanner::Severity::FAILED);
 }
 
 void AccountPreferencePanel::showUpdateSuccessFeedback()
 {
-    if (m_feedbackBanner == nullptr) {
-        return;
-    }
-    m_feedbackBanner->showFeedback(text("PREF_ACCOUNT_UPDATE_SUCCESS"),
-                                   FeedbackBanner::Severity::SUCCESS);
-    Layout();
-    scrollTo(0, 1);
+    accountpages::showOutcome(*this, m_feedbackBanner, text("PREF_ACCOUNT_UPDATE_SUCCESS"),
+                              FeedbackBanner::Severity::SUCCESS);
 }
 
 void AccountPreferencePanel::showFieldError(const FieldWidgets& field, const wxString& key)

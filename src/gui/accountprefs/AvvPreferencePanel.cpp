@@ -1,4 +1,5 @@
 #include "gui/accountprefs/AvvPreferencePanel.h"
+#include "gui/accountprefs/AccountPageSupport.h"
 
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/account/Q7XServiceHtmlView.h"
@@ -265,14 +266,7 @@ void AvvPreferencePanel::disconnectFormEvents()
         m_addressLink->disconnect(Q7CanvasAction::LEFT_CLICK,
                                   &AvvPreferencePanel::onAddressLinkClicked, this);
     }
-    for (auto& [observable, avv] : m_linkMap) {
-        observable->disconnect(Q7CanvasAction::LEFT_CLICK,
-                               &AvvPreferencePanel::onDetailsLinkClicked, this);
-        observable->disconnect(Q7CanvasAction::LEFT_CLICK, &AvvPreferencePanel::onResendLinkClicked,
-                               this);
-        observable->disconnect(Q7CanvasAction::LEFT_CLICK, &AvvPreferencePanel::onCancelLinkClicked,
-                               this);
-    }
+    disconnectLinks();
     Q7XClient* client = getClient();
     client->disconnectQ7XEvent(Q7XEvent::LOGGED_IN, &AvvPreferencePanel::onLoggedIn, this);
     client->disconnectQ7XEvent(Q7XEvent::LOGGED_OUT, &AvvPreferencePanel::onLoggedOut, this);
@@ -387,7 +381,7 @@ bool AvvPreferencePanel::isCancellable(const AvvDto& avv)
     return avv.extendedStatus == AvvStatusCode::VALID;
 }
 
-void AvvPreferencePanel::rebuildExistingAvvList()
+void AvvPreferencePanel::disconnectLinks()
 {
     for (auto& [observable, avv] : m_linkMap) {
         observable->disconnect(Q7CanvasAction::LEFT_CLICK,
@@ -397,6 +391,11 @@ void AvvPreferencePanel::rebuildExistingAvvList()
         observable->disconnect(Q7CanvasAction::LEFT_CLICK, &AvvPreferencePanel::onCancelLinkClicked,
                                this);
     }
+}
+
+void AvvPreferencePanel::rebuildExistingAvvList()
+{
+    disconnectLinks();
     m_listGrid->Clear(true);
     m_linkMap.clear();
     m_rowLinks.clear();
@@ -603,13 +602,9 @@ SlotResult AvvPreferencePanel::onSubmitButton(Q7ButtonActionSlotData)
 
 void AvvPreferencePanel::showBanner(const wxString& message, bool success)
 {
-    if (m_feedbackBanner == nullptr) {
-        return;
-    }
-    m_feedbackBanner->showFeedback(message, success ? FeedbackBanner::Severity::SUCCESS
-                                                    : FeedbackBanner::Severity::FAILED);
-    Layout();
-    scrollTo(0, 1);
+    accountpages::showOutcome(*this, m_feedbackBanner, message,
+                              success ? FeedbackBanner::Severity::SUCCESS
+                                      : FeedbackBanner::Severity::FAILED);
 }
 
 void AvvPreferencePanel::showFeedback(const wxString& key)
@@ -706,31 +701,31 @@ const AvvDto* AvvPreferencePanel::findAvvForObservable(Q7CanvasActionObserveable
     return found != m_linkMap.end() ? &found->second : nullptr;
 }
 
+void AvvPreferencePanel::runForLink(Q7CanvasActionObserveable* link,
+                                    void (AvvPreferencePanel::*action)(const AvvDto&))
+{
+    // The action rebuilds the list and with it the clicked link, so it runs after the click,
+    // on its own copy of the agreement.
+    if (const AvvDto* avv = findAvvForObservable(link)) {
+        CallAfter([this, action, copy = *avv] { (this->*action)(copy); });
+    }
+}
+
 SlotResult AvvPreferencePanel::onDetailsLinkClicked(Q7CanvasActionSlotData data)
 {
-    // The list is rebuilt by the action, so the agreement is copied first.
-    if (const AvvDto* avv = findAvvForObservable(data.source)) {
-        const AvvDto copy = *avv;
-        CallAfter([this, copy] { doShowDetails(copy); });
-    }
+    runForLink(data.source, &AvvPreferencePanel::doShowDetails);
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult AvvPreferencePanel::onResendLinkClicked(Q7CanvasActionSlotData data)
 {
-    if (const AvvDto* avv = findAvvForObservable(data.source)) {
-        const AvvDto copy = *avv;
-        CallAfter([this, copy] { doResend(copy); });
-    }
+    runForLink(data.source, &AvvPreferencePanel::doResend);
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult AvvPreferencePanel::onCancelLinkClicked(Q7CanvasActionSlotData data)
 {
-    if (const AvvDto* avv = findAvvForObservable(data.source)) {
-        const AvvDto copy = *avv;
-        CallAfter([this, copy] { doCancel(copy); });
-    }
+    runForLink(data.source, &AvvPreferencePanel::doCancel);
     return SlotResult::NEXT_SLOT;
 }
 

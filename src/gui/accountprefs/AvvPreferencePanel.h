@@ -102,6 +102,7 @@ private:
     void clearFormFields();
     void applyStatusBlock();
     void rebuildExistingAvvList();
+    void disconnectLinks();
     void applyAddressBlock();
     void applyHtmlBody();
     void applyVisibility();
@@ -124,6 +125,8 @@ private:
     void doShowDetails(const AvvDto& avv);
     void doNavigateToAddress();
     const AvvDto* findAvvForObservable(Q7CanvasActionObserveable* observable) const;
+    void runForLink(Q7CanvasActionObserveable* link,
+                    void (AvvPreferencePanel::*action)(const AvvDto&));
     /// A fresh agreement read; applied at once while the page is on screen.
     void reloadAgreementsAfterChange();
 

@@ -217,12 +217,7 @@ void CancellationPreferencePanel::showFailureFeedback(const Q7RestError& error)
 
 void CancellationPreferencePanel::showFailureText(const wxString& message)
 {
-    if (m_feedbackBanner == nullptr) {
-        return;
-    }
-    m_feedbackBanner->showFeedback(message, FeedbackBanner::Severity::FAILED);
-    Layout();
-    scrollTo(0, 1);
+    accountpages::showOutcome(*this, m_feedbackBanner, message, FeedbackBanner::Severity::FAILED);
 }
 
 SlotResult CancellationPreferencePanel::onLoggedOut(Q7XEventSlotData)

@@ -341,13 +341,9 @@ void ChangePasswordPreferencePanel::showLatestError(Q7XEvent event, const wxStri
 
 void ChangePasswordPreferencePanel::showFeedback(const wxString& message, bool success)
 {
-    if (m_feedbackBanner == nullptr) {
-        return;
-    }
-    m_feedbackBanner->showFeedback(message, success ? FeedbackBanner::Severity::SUCCESS
-                                                    : FeedbackBanner::Severity::FAILED);
-    Layout();
-    scrollTo(0, 1);
+    accountpages::showOutcome(*this, m_feedbackBanner, message,
+                              success ? FeedbackBanner::Severity::SUCCESS
+                                      : FeedbackBanner::Severity::FAILED);
 }
 
 SlotResult ChangePasswordPreferencePanel::onLoggedOut(Q7XEventSlotData)

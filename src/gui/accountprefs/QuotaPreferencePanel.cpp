@@ -1,4 +1,5 @@
 #include "gui/accountprefs/QuotaPreferencePanel.h"
+#include "gui/accountprefs/AccountPageSupport.h"
 
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/controls/FeedbackBanner.h"
@@ -302,12 +303,8 @@ SlotResult QuotaPreferencePanel::onQuotaAdded(Q7XEventSlotData)
 {
     emptyVoucherField();
     applyQuota(getClient()->getQuota());
-    if (m_feedbackBanner != nullptr) {
-        m_feedbackBanner->showFeedback(text("PREF_QUOTA_REDEEM_SUCCESS"),
-                                       FeedbackBanner::Severity::SUCCESS);
-        Layout();
-        scrollTo(0, 1);
-    }
+    accountpages::showOutcome(*this, m_feedbackBanner, text("PREF_QUOTA_REDEEM_SUCCESS"),
+                              FeedbackBanner::Severity::SUCCESS);
     return SlotResult::NEXT_SLOT;
 }
 
@@ -331,12 +328,8 @@ void QuotaPreferencePanel::handleAddQuotaError()
     if (errors.empty()) {
         return;
     }
-    if (m_feedbackBanner != nullptr) {
-        m_feedbackBanner->showFeedback(errors.front().getMessage(),
-                                       FeedbackBanner::Severity::FAILED);
-        Layout();
-        scrollTo(0, 1);
-    }
+    accountpages::showOutcome(*this, m_feedbackBanner, errors.front().getMessage(),
+                              FeedbackBanner::Severity::FAILED);
     if (m_voucherField != nullptr) {
         m_voucherField->getInput()->getTextCtrl()->SetFocus();
     }

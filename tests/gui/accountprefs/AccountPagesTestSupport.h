@@ -116,7 +116,42 @@ private:
     bool m_busy = false;
 };
 
-class AccountPagesTest : public preferencestest::PreferencesTest {
+/// The service, its session and a logged-out client of its own, with a keyring in memory that
+/// the account coordinator uses. A base of its own, so that it outlives the pages.
+class AccountSession {
+protected:
+    AccountSession()
+    {
+        Q7XAccountCoordinator::getInstance()->setSecretStore(&store);
+        provider.setClientCredentials(credentials());
+        client = std::make_unique<Q7XClient>(&provider);
+        client->addServer(service.baseUrl());
+    }
+    ~AccountSession()
+    {
+        client.reset();
+        Q7XAccountCoordinator::getInstance()->setSecretStore(nullptr);
+        wxTheApp->ProcessPendingEvents();
+        StatusManager::getInstance()->reset();
+    }
+    AccountSession(const AccountSession&) = delete;
+    AccountSession& operator=(const AccountSession&) = delete;
+
+    Credentials credentials() const
+    {
+        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
+    }
+
+    std::map<std::string, Secret> keyring;
+    SecretStore store{std::make_unique<MemoryBackend>(keyring)};
+    TestService service;
+    Q7XAccountService account{service};
+    q7x_test::TestCredentialsProvider provider;
+    std::unique_ptr<Q7XClient> client;
+};
+
+/// The pages (windows of the preferences test) go before the session they listen to.
+class AccountPagesTest : protected AccountSession, public preferencestest::PreferencesTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -129,38 +164,6 @@ protected:
     }
     static void TearDownTestSuite() { ClientFactory::setClientTuning(nullptr); }
 
-    AccountPagesTest()
-    {
-        Q7XAccountCoordinator::getInstance()->setSecretStore(&store);
-        provider.setClientCredentials(credentials());
-        client = std::make_unique<Q7XClient>(&provider);
-        client->addServer(service.baseUrl());
-    }
-    ~AccountPagesTest() override
-    {
-        // The pages leave the client's signals as they go, so they go first.
-        for (wxWindow* window : m_windows) {
-            window->Destroy();
-        }
-        waitFor([this] {
-            for (wxWindow* window : m_windows) {
-                if (wxPendingDelete.Member(window)) {
-                    return false;
-                }
-            }
-            return true;
-        });
-        m_windows.clear();
-        client.reset();
-        Q7XAccountCoordinator::getInstance()->setSecretStore(nullptr);
-        wxTheApp->ProcessPendingEvents();
-        StatusManager::getInstance()->reset();
-    }
-
-    Credentials credentials() const
-    {
-        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
-    }
     /// Logs in and waits until the login's reads are in.
     void login()
     {
@@ -186,7 +189,6 @@ protected:
         simulator.Text(text.c_str());
         settle(100);
     }
-
     /// Clicks into `input` and replaces its text by typing `text`.
     static void retype(Q7TextCtrl* input, const std::string& text)
     {
@@ -198,13 +200,6 @@ protected:
         settle(50);
         type(text);
     }
-
-    std::map<std::string, Secret> keyring;
-    SecretStore store{std::make_unique<MemoryBackend>(keyring)};
-    TestService service;
-    Q7XAccountService account{service};
-    q7x_test::TestCredentialsProvider provider;
-    std::unique_ptr<Q7XClient> client;
 };
 
 }  // namespace accountpagestest
