@@ -435,22 +435,23 @@ std::vector<wxPGFComponent*> AvvPreferencePanel::getRowLinks(std::size_t index) 
     return index < m_rowLinks.size() ? m_rowLinks[index] : std::vector<wxPGFComponent*>();
 }
 
-wxString AvvPreferencePanel::formatAddressBlock() const
+wxString AvvPreferencePanel::formatAddressBlock(const UserDto& user, const AddressDto& address,
+                                                const std::string& email)
 {
     wxString block;
-    const wxString last = fromUtf8(m_user.lastName);
-    const wxString first = fromUtf8(m_user.firstName);
+    const wxString last = fromUtf8(user.lastName);
+    const wxString first = fromUtf8(user.firstName);
     if (!last.empty() || !first.empty()) {
         block += last + (!last.empty() && !first.empty() ? " " : "") + first + "\n";
     }
-    if (!m_address.organization.empty()) {
-        block += fromUtf8(m_address.organization) + "\n";
+    if (!address.organization.empty()) {
+        block += fromUtf8(address.organization) + "\n";
     }
-    if (!m_address.street1.empty()) {
-        block += fromUtf8(m_address.street1) + "\n";
+    if (!address.street1.empty()) {
+        block += fromUtf8(address.street1) + "\n";
     }
     wxString place;
-    for (const std::string* part : {&m_address.zipCode, &m_address.city, &m_address.country}) {
+    for (const std::string* part : {&address.zipCode, &address.city, &address.country}) {
         if (!part->empty()) {
             place += (place.empty() ? "" : " ") + fromUtf8(*part);
         }
@@ -458,15 +459,15 @@ wxString AvvPreferencePanel::formatAddressBlock() const
     if (!place.empty()) {
         block += place + "\n";
     }
-    if (!m_email.empty()) {
-        block += fromUtf8(m_email);
+    if (!email.empty()) {
+        block += fromUtf8(email);
     }
     return block;
 }
 
 void AvvPreferencePanel::applyAddressBlock()
 {
-    m_addressLabel->setLabel(formatAddressBlock(), true);
+    m_addressLabel->setLabel(formatAddressBlock(m_user, m_address, m_email), true);
 }
 
 void AvvPreferencePanel::applyHtmlBody()

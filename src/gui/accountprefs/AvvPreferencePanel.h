@@ -58,7 +58,8 @@ public:
     static wxString formatRowStatus(const AvvDto& avv);
     static bool isCancellable(const AvvDto& avv);
     /// Last and first name, organisation, street, place and the login e-mail address.
-    wxString formatAddressBlock() const;
+    static wxString formatAddressBlock(const UserDto& user, const AddressDto& address,
+                                       const std::string& email);
     bool requirementsMissing() const;
     bool isFormValid() const;
 

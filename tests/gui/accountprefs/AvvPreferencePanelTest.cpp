@@ -152,7 +152,7 @@ TEST_F(AvvPreferencePanelTest, ShowsStatusRowsAndTheNewAgreementForm)
     EXPECT_EQ(page->getRowLinks(1)[2], nullptr);
     EXPECT_TRUE(page->getExistingSection()->IsShown());
     EXPECT_TRUE(page->getFormPanel()->IsShown());
-    EXPECT_EQ(page->formatAddressBlock(),
+    EXPECT_EQ(page->getAddressLabel()->getLabelText(),
               wxString::FromUTF8(client->getUser().lastName + " " + client->getUser().firstName) +
                   "\nLab\nMain Street 1\n12345 London UK\n" + wxString::FromUTF8(service.user()));
     EXPECT_FALSE(page->getSubmitButton()->IsEnabled());
@@ -235,5 +235,53 @@ TEST_F(AvvPreferencePanelTest, IncompleteAddressHidesTheFormButKeepsTheLink)
     EXPECT_FALSE(page->getNewSection()->IsShown());
     EXPECT_TRUE(page->getStatusHeading()->getLabelText().empty());
 }
+
+struct PageAddressCase {
+    const char* name;
+    const char* firstName;
+    const char* lastName;
+    const char* organization;
+    const char* street1;
+    const char* street2;
+    const char* zipCode;
+    const char* city;
+    const char* country;
+    const char* email;
+    const char* expected;
+};
+
+class AvvPageAddressBlockTest : public testing::TestWithParam<PageAddressCase> {};
+
+TEST_P(AvvPageAddressBlockTest, LastNameFirstNoStreet2AndTheEmailLast)
+{
+    const PageAddressCase& c = GetParam();
+    UserDto user;
+    user.firstName = c.firstName;
+    user.lastName = c.lastName;
+    AddressDto address;
+    address.organization = c.organization;
+    address.street1 = c.street1;
+    address.street2 = c.street2;
+    address.zipCode = c.zipCode;
+    address.city = c.city;
+    address.country = c.country;
+    address.state = "Never shown";
+    EXPECT_EQ(AvvPreferencePanel::formatAddressBlock(user, address, c.email),
+              wxString::FromUTF8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, AvvPageAddressBlockTest,
+    testing::Values(PageAddressCase{"Full", "Ada", "Lovelace", "Lab", "Main St 1", "Rear", "123",
+                                    "London", "UK", "ada@example.org",
+                                    "Lovelace Ada\nLab\nMain St 1\n123 London UK\nada@example.org"},
+                    PageAddressCase{"FirstNameOnly", "Ada", "", "", "", "", "", "Leeds", "", "",
+                                    "Ada\nLeeds\n"},
+                    PageAddressCase{"CityAndCountry", "", "", "", "", "", "", "Leeds", "UK",
+                                    "a@b.org", "Leeds UK\na@b.org"},
+                    PageAddressCase{"Empty", "", "", "", "", "", "", "", "", "", ""}),
+    [](const testing::TestParamInfo<PageAddressCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
