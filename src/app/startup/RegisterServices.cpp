@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "services/account/PasswordPolicyService.h"
+#include "services/account/PasswordPolicyWorker.h"
 #include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
@@ -67,6 +68,9 @@ void registerServices()
     AppHooks hooks = AppHooks::get();
     hooks.configureServices = &configureServiceTransport;
     hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };
-    hooks.stopQ7XWorkers = [] { Q7XClient::shutdownIfCreated(); };
+    hooks.stopQ7XWorkers = [] {
+        Q7XClient::shutdownIfCreated();
+        PasswordPolicyWorker::shutdownIfCreated();
+    };
     AppHooks::set(std::move(hooks));
 }

@@ -8,6 +8,8 @@
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
+#include "gui/account/InstallAccount.h"
+#include "gui/accountprefs/InstallAccountPreferences.h"
 #include "gui/editor/InstallEditor.h"
 #include "gui/editorwindow/InstallEditorWindow.h"
 #include "gui/player/InstallPlayer.h"
@@ -24,6 +26,8 @@ void registerUserInterface()
     installEditorWindow();
     installPlayer();
     installGuiWiring();
+    installAccount();
+    installAccountPreferences();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();
     hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {

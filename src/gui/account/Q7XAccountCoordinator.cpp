@@ -363,6 +363,11 @@ SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
         return SlotResult::NEXT_SLOT;
     }
     const Q7RestError& error = errors.back();
+    // Terms never accepted: the terms dialog, and a new login once they are.
+    if (error.getReason() == Q7ErrorReason::Q7E02 && client()->getAgbStatus() == 1) {
+        confirmAGBFromError(error, getCurrentFlowParent(), false, true);
+        return SlotResult::NEXT_SLOT;
+    }
     switch (error.getReason()) {
     case Q7ErrorReason::Q7E05:
         // The stored password no longer works; the wish to keep access stays.
@@ -374,8 +379,6 @@ SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
         // The login asks for a verification, whose own event carries the flow on.
         break;
     default:
-        // "Q7E02" with missing terms opens the terms dialog once that is built; until then it
-        // is shown like every other refusal.
         notifyError(getCurrentFlowParent(), error);
         break;
     }

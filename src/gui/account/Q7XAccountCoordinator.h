@@ -93,6 +93,16 @@ public:
     /// `initialize`).
     void setClient(Q7XClient* client) { m_client = client; }
 
+    // Terms of the service.
+    enum TermsResult : int { TERMS_ACCEPTED = 0, TERMS_DECLINED = 1, TERMS_NOT_DONE = 2 };
+    /// After a refusal `error` for terms not accepted: reads the valid terms with the error's
+    /// own REST client, shows them over `window` (the main window when null) in update or
+    /// first-time mode and, when accepted, confirms them. With `relogin` an acceptance logs in
+    /// again and a refusal logs out. Returns TERMS_NOT_DONE at once while another confirmation
+    /// runs, and after a failure, which it shows.
+    int confirmAGBFromError(const Q7RestError& error, wxTopLevelWindow* window, bool updateMode,
+                            bool relogin);
+
 protected:
     Q7XAccountCoordinator();
 
@@ -121,4 +131,8 @@ private:
     SecretStore* m_store = nullptr;
     LoginFlow m_loginFlow;
     int m_loginRequests = 0;
+
+    // Terms of the service.
+    /// A confirmation is running (its dialog's loop may deliver a second refusal).
+    bool m_termsRunning = false;
 };

@@ -33,6 +33,24 @@ bool Q7HtmlContent::SetPage(const wxString& html)
     return result;
 }
 
+wxHtmlOpeningStatus Q7HtmlContent::OnOpeningURL(wxHtmlURLType type, const wxString& url,
+                                                wxString* redirect) const
+{
+    if (m_openingUrlHook) {
+        return m_openingUrlHook(type, url, redirect);
+    }
+    return wxHtmlWindow::OnOpeningURL(type, url, redirect);
+}
+
+void Q7HtmlContent::OnLinkClicked(const wxHtmlLinkInfo& link)
+{
+    if (m_linkClickedHook) {
+        m_linkClickedHook(link);
+        return;
+    }
+    wxHtmlWindow::OnLinkClicked(link);
+}
+
 wxSize Q7HtmlContent::getScrollViewSize()
 {
     return GetClientSize();

@@ -27,7 +27,20 @@ namespace {
 constexpr Theme LOGIN_BUTTON_THEME = 5;
 const BaseSize<int> LOGIN_INDENT_BASE(16);
 
+PreferenceDlg::AccountPageFactory& accountPageFactory()
+{
+    static PreferenceDlg::AccountPageFactory factory;
+    return factory;
+}
+
 }  // namespace
+
+PreferenceDlg::AccountPageFactory PreferenceDlg::setAccountPageFactory(AccountPageFactory factory)
+{
+    AccountPageFactory previous = std::move(accountPageFactory());
+    accountPageFactory() = std::move(factory);
+    return previous;
+}
 
 PreferenceDlg::PreferenceDlg(wxTopLevelWindow* parent, Q7XClient* client)
     : wxDialog(parent, WINDOW_ID, PreferencePanel::text("PREFERENCES"), wxDefaultPosition,
@@ -137,24 +150,52 @@ void PreferenceDlg::registerPages()
     registerPage(PreferencePage::INFO, PreferencePanel::text("PREF_CAT_INFO"),
                  InfoPreferencePanel::create(m_book), 0);
 
-    // The account group; its pages come with the service's dialogs.
+    // The account group; its pages come from the installed factory.
     m_accountLabel = registerSection(PreferencePanel::text("PREF_NAV_ACCOUNT"), 0);
-    registerPage(PreferencePage::ACCOUNT_ADDRESS, PreferencePanel::text("PREF_ACCOUNT_ADDRESS"),
-                 nullptr, 0);
-    registerPage(PreferencePage::AVV, PreferencePanel::text("AVV_NAV_LABEL"), nullptr, 0);
+    registerAccountPage(PreferencePage::ACCOUNT_ADDRESS,
+                        PreferencePanel::text("PREF_ACCOUNT_ADDRESS"), 0);
+    registerAccountPage(PreferencePage::AVV, PreferencePanel::text("AVV_NAV_LABEL"), 0);
     m_q7xLabel = registerSection(PreferencePanel::text("Q7X_SPEECH_RECOGNITION"), 1);
-    registerPage(PreferencePage::QUOTA, PreferencePanel::text("PREF_QUOTA_AND_RECHARGE_TITLE"),
-                 nullptr, 1);
-    registerPage(PreferencePage::BOOKINGS, PreferencePanel::text("PREF_BOOKINGS_TITLE"), nullptr,
-                 1);
-    registerPage(PreferencePage::CHANGE_PASSWORD,
-                 PreferencePanel::text("PREF_CHANGE_PASSWORD_NAV_LABEL"), nullptr, 0);
-    registerPage(PreferencePage::CANCELLATION, PreferencePanel::text("PREF_CANCELLATION_NAV_LABEL"),
-                 nullptr, 0);
+    registerAccountPage(PreferencePage::QUOTA,
+                        PreferencePanel::text("PREF_QUOTA_AND_RECHARGE_TITLE"), 1);
+    registerAccountPage(PreferencePage::BOOKINGS, PreferencePanel::text("PREF_BOOKINGS_TITLE"), 1);
+    registerAccountPage(PreferencePage::CHANGE_PASSWORD,
+                        PreferencePanel::text("PREF_CHANGE_PASSWORD_NAV_LABEL"), 0);
+    registerAccountPage(PreferencePage::CANCELLATION,
+                        PreferencePanel::text("PREF_CANCELLATION_NAV_LABEL"), 0);
     m_logoutButton =
         m_navigation->createEntryRow(LOGOUT_ENTRY_ID, PreferencePanel::text("Q7X_LOGOUT"), 0,
                                      ImageResources::LOGOUT_WHITE, NAV_ACTION_IMAGE_SIZE_BASE);
     m_navigation->actionMap[m_logoutButton] = [this] { m_client->logout(); };
+}
+
+Q7Button* PreferenceDlg::registerAccountPage(PreferencePage page, const wxString& label, int indent)
+{
+    AccountPage made;
+    if (accountPageFactory()) {
+        made = accountPageFactory()(*this, page);
+    }
+    if (made.panel == nullptr) {
+        return registerPage(page, label, nullptr, indent);
+    }
+    if (!made.serverBacked) {
+        return registerPageAware(page, label, made.panel, std::move(made.shown), indent);
+    }
+    Q7Button* button = registerPage(page, label, made.panel, indent);
+    m_book->registerPageAware(page, this,
+                              [this, page, shown = std::move(made.shown)](bool current) {
+                                  if (current) {
+                                      m_serverBackedPage = page;
+                                      m_currentServerBacked = shown;
+                                      if (shown) {
+                                          shown();
+                                      }
+                                  } else if (m_serverBackedPage == page) {
+                                      m_serverBackedPage.reset();
+                                      m_currentServerBacked = nullptr;
+                                  }
+                              });
+    return button;
 }
 
 Q7ExtendedLabel* PreferenceDlg::registerSection(const wxString& label, int level)
@@ -298,6 +339,9 @@ void PreferenceDlg::applyAIVisibility()
 SlotResult PreferenceDlg::onLoggedIn(Q7XEventSlotData)
 {
     applyAccountVisibility();
+    if (IsShownOnScreen() && m_currentServerBacked) {
+        m_currentServerBacked();
+    }
     return SlotResult::NEXT_SLOT;
 }
 
@@ -339,6 +383,9 @@ void PreferenceDlg::beforeOpen()
 {
     HotkeyManager::getInstance()->suspendGlobalHotkeys();
     Q7XAccountCoordinator::getInstance()->setForegroundConnectivityParent(this);
+    if (m_currentServerBacked) {
+        m_currentServerBacked();
+    }
 }
 
 void PreferenceDlg::beforeClose()

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class Q7Button;
 class Q7ExtendedLabel;
@@ -26,8 +27,8 @@ struct Q7XEventSlotData;
 /// labels, the entries of pages 8 to 13 and the logout entry) is shown only while a user is
 /// logged in to the online service and the service or an AI create feature is enabled; the
 /// login button below the navigation while nobody is logged in and such a feature is enabled.
-/// The account pages themselves are registered by the service's dialogs; until they are, the
-/// account entries lead to no page of the book.
+/// The account pages come from the factory that the account pages' library installs at start-up;
+/// without it the account entries lead to no page of the book.
 ///
 /// The main window creates the one dialog hidden and keeps it; it keeps its page between
 /// openings. While it is open the global media hotkeys are suspended. Main thread only.
@@ -36,6 +37,22 @@ public:
     static constexpr int WINDOW_ID = 305;
     static constexpr int LOGIN_BUTTON_ID = 200;
     static constexpr int LOGOUT_ENTRY_ID = 190;
+
+    /// An account page made by the installed factory.
+    struct AccountPage {
+        wxPanel* panel = nullptr;
+        /// Runs each time the page becomes the current one.
+        std::function<void()> shown;
+        /// A page fed by the service: `shown` also runs when the dialog opens and on a login
+        /// while the dialog is on screen, each time only while the page is the current one.
+        bool serverBacked = false;
+    };
+    /// Makes the account page `page` in the dialog's book; a page without a panel leaves the
+    /// entry without one.
+    using AccountPageFactory =
+        std::function<AccountPage(PreferenceDlg& dialog, PreferencePage page)>;
+    /// Installed once at start-up, before the first dialog; returns the factory it replaced.
+    static AccountPageFactory setAccountPageFactory(AccountPageFactory factory);
 
     /// `client` is the transcription service's client (the process-wide one when null).
     explicit PreferenceDlg(wxTopLevelWindow* parent, Q7XClient* client = nullptr);
@@ -56,6 +73,8 @@ public:
     void updateTitleForPage(PreferencePage page);
     void applyAccountVisibility();
     void applyAIVisibility();
+
+    Q7XClient* getClient() const { return m_client; }
 
     static bool hasAnyAccountFeature();
     static bool hasQ7XFeature();
@@ -88,11 +107,15 @@ protected:
 
 private:
     void registerPages();
+    Q7Button* registerAccountPage(PreferencePage page, const wxString& label, int indent);
     void showPage(PreferencePage page);
     void showEntry(Q7Button* button, bool show);
     void onLogin(wxCommandEvent& event);
 
     Q7XClient* m_client;
+    /// The `shown` of the current server-backed account page; empty on any other page.
+    std::function<void()> m_currentServerBacked;
+    std::optional<PreferencePage> m_serverBackedPage;
     PreferenceNavigation<PreferencePage>* m_navigation = nullptr;
     Q7Book<PreferencePage>* m_book = nullptr;
     TranscriptionPreferencePanel* m_transcriptionPage = nullptr;

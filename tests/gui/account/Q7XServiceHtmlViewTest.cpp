@@ -1,0 +1,207 @@
+#include "gui/account/Q7XServiceHtmlView.h"
+
+#include "gui/account/ServiceBrowser.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/Q7HtmlContent.h"
+#include "support/service/TestService.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using dialogtest::DialogTest;
+using dialogtest::settle;
+using dialogtest::WhenShown;
+
+/// Tells whether anything opened or read a file in a folder since it was made.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK)),
+          m_watch(inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS))
+    {
+    }
+    ~FolderWatch() { close(m_fd); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool isValid() const { return m_fd >= 0 && m_watch >= 0; }
+    bool sawAccess() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        return read(m_fd, buffer, sizeof(buffer)) > 0;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+};
+
+TEST(ServiceBrowserTest, OnlyWebAddressesLeaveThePage)
+{
+    const struct {
+        const char* url;
+        bool web;
+    } cases[] = {
+        {"https://q7.example/terms", true},
+        {"http://q7.example", true},
+        {"HTTPS://Q7.EXAMPLE/x?y=1", true},
+        {"  https://q7.example/padded  ", true},
+        {"file:///etc/passwd", false},
+        {"file://localhost/etc/passwd", false},
+        {"/etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:info@q7.example", false},
+        {"ftp://q7.example/file", false},
+        {"https:relative", false},
+        {"#anchor", false},
+        {"", false},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(ServiceBrowser::isWebAddress(entry.url), entry.web) << entry.url;
+    }
+}
+
+class Q7XServiceHtmlViewTest : public DialogTest {
+protected:
+    Q7XServiceHtmlViewTest()
+        : frame(new wxFrame(nullptr, wxID_ANY, "News", wxPoint(60, 60), wxSize(420, 300)))
+    {
+        previousLauncher = ServiceBrowser::setLauncher([this](const wxString& url) {
+            launched.push_back(url);
+            return browserWorks;
+        });
+    }
+    ~Q7XServiceHtmlViewTest() override
+    {
+        ServiceBrowser::setLauncher(previousLauncher);
+        frame->Destroy();
+        settle(50);
+    }
+
+    /// Shows `view` filling the frame.
+    template <typename View> View* show(View* view)
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        settle(200);
+        return view;
+    }
+
+    /// A page whose first line is one big link to `href`.
+    static wxString linkPage(const wxString& href)
+    {
+        return "<html><body><p><a href=\"" + href +
+               "\"><font size=\"7\">Open the link here</font></a></p></body></html>";
+    }
+
+    void clickFirstLine(Q7HtmlWindow* view)
+    {
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(view->getHtmlWindow()->ClientToScreen(wxPoint(40, 22)));
+        settle(80);
+        simulator.MouseClick();
+        settle(200);
+    }
+
+    wxFrame* frame;
+    std::vector<wxString> launched;
+    bool browserWorks = true;
+    ServiceBrowser::Launcher previousLauncher;
+};
+
+TEST_F(Q7XServiceHtmlViewTest, ImagesOfTheServiceAndOfLocalFilesAreNeverFetched)
+{
+    TestService service(TestService::Options{false, false});
+    const std::string picture = m_dir.path().string() + "/picture.png";
+    std::ofstream(picture) << "not really a picture";
+    const FolderWatch watch(m_dir.path().string());
+    ASSERT_TRUE(watch.isValid());
+
+    auto* view = show(new Q7XServiceHtmlView(frame, wxID_ANY));
+    const wxString page = wxString::FromUTF8(
+        "<html><body style=\"background: url(" + service.url("/style.png") + ")\" background=\"" +
+        service.url("/back.png") + "\"><p>News</p><img src=\"" + service.url("/remote.png") +
+        "\"><img src=\"file://" + picture + "\"><img src=\"" + picture +
+        "\"><link rel=\"stylesheet\" href=\"" + service.url("/sheet.css") + "\"></body></html>");
+    view->SetPage(page);
+    settle(300);
+
+    EXPECT_GE(view->getRefusedCount(), 4);
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_FALSE(watch.sawAccess()) << "the page read a local file";
+}
+
+TEST_F(Q7XServiceHtmlViewTest, APlainHtmlWindowWouldReadTheLocalFile)
+{
+    // The counter-check of the test above: the watch sees the library's own loading.
+    const std::string picture = m_dir.path().string() + "/picture.png";
+    std::ofstream(picture) << "not really a picture";
+    const FolderWatch watch(m_dir.path().string());
+    ASSERT_TRUE(watch.isValid());
+    auto* view = show(new Q7HtmlWindow(frame, wxID_ANY));
+    view->SetPage(
+        wxString::FromUTF8("<html><body><img src=\"file://" + picture + "\"></body></html>"));
+    settle(200);
+    EXPECT_TRUE(watch.sawAccess());
+}
+
+TEST_F(Q7XServiceHtmlViewTest, AClickedFileLinkOpensNothing)
+{
+    auto* view = show(new Q7XServiceHtmlView(frame, wxID_ANY));
+    const std::string target = m_dir.path().string() + "/notes.html";
+    std::ofstream(target) << "<html><body>local notes</body></html>";
+    const FolderWatch watch(m_dir.path().string());
+    view->SetPage(linkPage(wxString::FromUTF8("file://" + target)));
+    settle(100);
+    clickFirstLine(view);
+    EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(view->getHtmlWindow()->GetOpenedPage().empty()) << "loaded into the view";
+    EXPECT_FALSE(watch.sawAccess());
+}
+
+TEST_F(Q7XServiceHtmlViewTest, AClickedWebLinkGoesToTheBrowserOnly)
+{
+    auto* view = show(new Q7XServiceHtmlView(frame, wxID_ANY));
+    view->SetPage(linkPage("https://q7.example/news"));
+    settle(100);
+    clickFirstLine(view);
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], "https://q7.example/news");
+    EXPECT_TRUE(view->getHtmlWindow()->GetOpenedPage().empty());
+}
+
+TEST_F(Q7XServiceHtmlViewTest, AMissingBrowserIsToldAndTheViewStays)
+{
+    browserWorks = false;
+    auto* view = show(new Q7XServiceHtmlView(frame, wxID_ANY));
+    view->SetPage(linkPage("https://q7.example/news"));
+    settle(100);
+    wxString text;
+    WhenShown<MessageDlg> message([&](MessageDlg* dialog) {
+        if (!dialog->getLabels().empty()) {
+            text = dialog->getLabels()[0]->getLabelText();
+        }
+        dialog->close(wxID_OK);
+    });
+    clickFirstLine(view);
+    dialogtest::waitFor([&] { return message.sawDialog(); }, 3000);
+    EXPECT_EQ(launched.size(), 1u);
+    EXPECT_TRUE(message.sawDialog());
+    EXPECT_EQ(text, languagePrefs->GetPref("BROWSER_MISSING"));
+}
+
+}  // namespace
