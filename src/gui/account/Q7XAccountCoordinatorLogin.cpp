@@ -77,7 +77,14 @@ void Q7XAccountCoordinator::requestPreferences(int page)
     if (!connectToMainWindow()) {
         return;
     }
-    wxWindow* const found = getMainWindow()->FindWindow(PREFERENCE_DIALOG_ID);
+    // The dialog is a top-level child, which FindWindow does not search.
+    wxWindow* found = nullptr;
+    for (wxWindow* child : getMainWindow()->GetChildren()) {
+        if (child->GetId() == PREFERENCE_DIALOG_ID) {
+            found = child;
+            break;
+        }
+    }
     auto* dialog = dynamic_cast<wxDialog*>(found);
     Q7DialogBase* const base = Q7DialogBase::fromWindow(found);
     if (dialog == nullptr || base == nullptr) {
