@@ -27,6 +27,13 @@ wxTopLevelWindow* topLevelOf(wxWindow* window)
                              : nullptr;
 }
 
+/// An error read from a service answer names its reason only in its text.
+Q7ErrorReason reasonOf(const Q7Error& error)
+{
+    return error.getReasonStr().empty() ? error.getReason()
+                                        : Q7Error::stringToReason(error.getReasonStr());
+}
+
 bool keepsCredentials()
 {
     return mainPrefs != nullptr && mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS);
@@ -219,12 +226,14 @@ void Q7XAccountCoordinator::requestLogin(wxWindow* parent)
     connectToMainWindow();
     wxTopLevelWindow* const over = parent != nullptr ? topLevelOf(parent) : getMainWindow();
     m_windows->flow = over;
-    // The installed flow stands for the login dialog and runs even before a main window
-    // exists, as the views' tests drive it.
+    // An installed flow replaces the login dialog and runs even before a main window exists,
+    // as the views' tests drive it.
     if (m_loginFlow) {
         // A copy: the flow may install another one while it runs.
         const LoginFlow flow = m_loginFlow;
         flow(parent != nullptr ? parent : over);
+    } else if (m_initialized) {
+        loginOrRegister(getCurrentFlowParent());
     }
 }
 
@@ -358,17 +367,18 @@ SlotResult Q7XAccountCoordinator::onUserMessagesReceived(Q7XEventSlotData /*data
 SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
 {
     CursorManager::getInstance()->forceReset();
+    closeLoginDialogIfOpen();
     const std::list<Q7RestError> errors = client()->getErrors(Q7XEvent::LOGIN_FAILED);
     if (errors.empty()) {
         return SlotResult::NEXT_SLOT;
     }
     const Q7RestError& error = errors.back();
     // Terms never accepted: the terms dialog, and a new login once they are.
-    if (error.getReason() == Q7ErrorReason::Q7E02 && client()->getAgbStatus() == 1) {
+    if (reasonOf(error) == Q7ErrorReason::Q7E02 && client()->getAgbStatus() == 1) {
         confirmAGBFromError(error, getCurrentFlowParent(), false, true);
         return SlotResult::NEXT_SLOT;
     }
-    switch (error.getReason()) {
+    switch (reasonOf(error)) {
     case Q7ErrorReason::Q7E05:
         // The stored password no longer works; the wish to keep access stays.
         deleteCredentials();

@@ -17,12 +17,6 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-namespace {
-
-const BaseSize<int> DIALOG_WIDTH_BASE = BaseSize<int>(560).xsmall(460);
-
-}  // namespace
-
 Q7XVerificationDlg* Q7XVerificationDlg::create(wxTopLevelWindow* parent)
 {
     auto* dialog = new Q7XVerificationDlg(parent);
@@ -68,7 +62,7 @@ void Q7XVerificationDlg::createComponents()
 
 void Q7XVerificationDlg::layoutComponents()
 {
-    getStyles()->setScaledWidth(DIALOG_WIDTH_BASE);
+    getStyles()->setScaledWidth(servicedialog::DIALOG_WIDTH_BASE);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* header = new wxBoxSizer(wxHORIZONTAL);

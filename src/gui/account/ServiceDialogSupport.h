@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/scaling/BaseSize.h"
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -16,6 +18,8 @@ namespace servicedialog {
 
 /// The standard close id of the service dialogs' close buttons.
 inline constexpr int CLOSE_BUTTON_ID = 5001;
+/// The width of the service dialogs (less in the extra-small element style).
+inline const BaseSize<int> DIALOG_WIDTH_BASE = BaseSize<int>(560).xsmall(460);
 
 /// The top row's headline (font 2, dialog text colour), part of the dialog's drag area.
 Q7ExtendedLabel* createHeadline(Q7DialogBase& dialog, const wxString& text);
