@@ -363,12 +363,14 @@ SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
         return SlotResult::NEXT_SLOT;
     }
     const Q7RestError& error = errors.back();
+    // An error read from an answer names the service's code only in its reason text.
+    const Q7ErrorReason reason = Q7Error::stringToReason(error.getReasonStr());
     // Terms never accepted: the terms dialog, and a new login once they are.
-    if (error.getReason() == Q7ErrorReason::Q7E02 && client()->getAgbStatus() == 1) {
+    if (reason == Q7ErrorReason::Q7E02 && client()->getAgbStatus() == 1) {
         confirmAGBFromError(error, getCurrentFlowParent(), false, true);
         return SlotResult::NEXT_SLOT;
     }
-    switch (error.getReason()) {
+    switch (reason) {
     case Q7ErrorReason::Q7E05:
         // The stored password no longer works; the wish to keep access stays.
         deleteCredentials();
