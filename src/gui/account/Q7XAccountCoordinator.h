@@ -135,4 +135,9 @@ private:
     // Terms of the service.
     /// A confirmation is running (its dialog's loop may deliver a second refusal).
     bool m_termsRunning = false;
+
+    // Service news.
+    /// Shows the client's pending messages over `parent` and marks them as read when the user
+    /// asked so; the pending list is dropped afterwards.
+    void showPendingMessages(wxTopLevelWindow* parent);
 };

@@ -1,16 +1,12 @@
 #include "gui/account/Q7XAccountCoordinator.h"
 
-#include "AccountDialogTestSupport.h"
+#include "AccountServiceFixture.h"
 #include "gui/account/Q7XAcceptAgbDlg.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "services/ai/TermsConfirmation.h"
-#include "services/transcription/Q7XService.h"
-#include "services/transcription/Q7XTestTuning.h"
-#include "services/transcription/TestCredentialsProvider.h"
 #include "services/transport/Q7Error.h"
-#include "services/transport/StatusManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -23,84 +19,7 @@ using dialogtest::settle;
 using dialogtest::waitFor;
 using dialogtest::WhenShown;
 
-class TermsTestCoordinator : public Q7XAccountCoordinator {
-public:
-    TermsTestCoordinator() = default;
-};
-
-/// The terms flow of the coordinator against the local test service, whose "myuser" can refuse
-/// a login until the terms are accepted.
-class Q7XAccountCoordinatorTermsTest : public DialogTest {
-protected:
-    static void SetUpTestSuite() { Q7XTestTuning::install(); }
-    static void TearDownTestSuite() { Q7XTestTuning::remove(); }
-
-    Q7XAccountCoordinatorTermsTest()
-        : mainWindow(new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(0, 0), wxSize(900, 900)))
-    {
-        service.setResource(
-            Q7XService::path("documents/agb/valid"),
-            TestService::halBody({{"self", Q7XService::path("documents/agb/valid")}},
-                                 R"("html": "<p>The contract</p>")"));
-        service.setRoute("PUT", Q7XService::path("myuser/agb"),
-                         [](const LoggedRequest&) { return ScriptedFault::answer(200, "{}"); });
-        provider.setClientCredentials(credentials());
-        client = std::make_unique<Q7XClient>(&provider);
-        client->addServer(service.baseUrl());
-        mainWindow->Show();
-        coordinator.setClient(client.get());
-        coordinator.initialize(mainWindow);
-    }
-    ~Q7XAccountCoordinatorTermsTest() override
-    {
-        coordinator.shutdown();
-        client.reset();
-        settle(50);
-        StatusManager::getInstance()->reset();
-        mainWindow->Destroy();
-    }
-
-    Credentials credentials() const
-    {
-        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
-    }
-    /// The next login is refused because the terms were never accepted.
-    void refuseLoginForTerms()
-    {
-        ScriptedFault fault = ScriptedFault::answer(
-            403, TestService::halBody({{"self", Q7XService::path("myuser")},
-                                       {"validAgb", Q7XService::path("documents/agb/valid")},
-                                       {"agb", Q7XService::path("myuser/agb")}},
-                                      R"("reason": "Q7E02", "title": "Terms", )"
-                                      R"("detail": "Accept the terms first.")"));
-        service.addFault("GET", Q7XService::path("myuser"), fault.once());
-    }
-    std::size_t confirmations() const
-    {
-        return service.requestsFor(Q7XService::path("myuser/agb")).size();
-    }
-    /// The refusal of a failed login, with the REST client that was refused; the coordinator
-    /// does not see the failure (its own terms dialog would log out, ending that client).
-    Q7RestError refusalWithClient()
-    {
-        coordinator.shutdown();
-        refuseLoginForTerms();
-        client->login(credentials());
-        // The store empties once its event was delivered.
-        const std::list<Q7RestError> errors = client->getErrors(Q7XEvent::LOGIN_FAILED);
-        settle(100);
-        coordinator.initialize(mainWindow);
-        EXPECT_FALSE(errors.empty());
-        return errors.empty() ? Q7RestError() : errors.back();
-    }
-
-    TestService service;
-    Q7XService session{service};
-    TestCredentialsProvider provider;
-    std::unique_ptr<Q7XClient> client;
-    TermsTestCoordinator coordinator;
-    wxFrame* mainWindow;
-};
+using Q7XAccountCoordinatorTermsTest = accounttest::AccountServiceTest;
 
 TEST_F(Q7XAccountCoordinatorTermsTest, LoginRefusedForTermsOpensThemAndAcceptingLogsInAgain)
 {
