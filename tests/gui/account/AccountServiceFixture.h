@@ -2,6 +2,7 @@
 
 #include "AccountDialogTestSupport.h"
 #include "gui/account/Q7XAccountCoordinator.h"
+#include "security/SecretStore.h"
 #include "services/transcription/Q7XService.h"
 #include "services/transcription/Q7XTestTuning.h"
 #include "services/transcription/TestCredentialsProvider.h"
@@ -18,6 +19,26 @@ namespace accounttest {
 
 using dialogtest::settle;
 using dialogtest::waitFor;
+
+/// A keyring holding at most the one entry of the account, in memory.
+class OneEntryBackend : public SecretBackend {
+public:
+    bool isAvailable() override { return true; }
+    bool save(const std::string&, const std::string& user, const SecretValue& password) override
+    {
+        entry = Secret(user, password);
+        return true;
+    }
+    std::optional<Secret> load(const std::string&) override { return entry; }
+    bool remove(const std::string&) override
+    {
+        const bool had = entry.has_value();
+        entry.reset();
+        return had;
+    }
+
+    std::optional<Secret> entry;
+};
 
 class ServiceTestCoordinator : public Q7XAccountCoordinator {
 public:
@@ -45,6 +66,7 @@ protected:
         client->addServer(service.baseUrl());
         mainWindow->Show();
         coordinator.setClient(client.get());
+        coordinator.setSecretStore(&store);
         coordinator.initialize(mainWindow);
     }
     ~AccountServiceTest() override
@@ -90,6 +112,8 @@ protected:
         return errors.empty() ? Q7RestError() : errors.back();
     }
 
+    OneEntryBackend* keyring = new OneEntryBackend();
+    SecretStore store{std::unique_ptr<SecretBackend>(keyring)};
     TestService service;
     Q7XService session{service};
     TestCredentialsProvider provider;

@@ -40,6 +40,25 @@ TEST_F(Q7XAccountCoordinatorTermsTest, LoginRefusedForTermsOpensThemAndAccepting
     EXPECT_EQ(client->getAgbStatus(), 2) << "confirmed terms are valid";
 }
 
+TEST_F(Q7XAccountCoordinatorTermsTest, AWrongPasswordFromTheServiceIsToldAndAsksAgain)
+{
+    // The refusal read from the answer names its code only as text.
+    ASSERT_TRUE(coordinator.storeCredentials(credentials()));
+    wxString title;
+    WhenShown<MessageDlg> message([&](MessageDlg* dialog) {
+        if (!dialog->getLabels().empty()) {
+            title = dialog->getLabels()[0]->getLabelText();
+        }
+        dialog->close(wxID_OK);
+    });
+    WhenShown<Q7XAcceptAgbDlg> terms([](Q7XAcceptAgbDlg* dialog) { dialog->cancel(); });
+    client->login(Credentials(service.user(), SecretValue::fromUtf8("wrong")));
+    ASSERT_TRUE(waitFor([&] { return coordinator.getLoginRequestCount() == 1; }, 20000));
+    EXPECT_TRUE(message.sawDialog());
+    EXPECT_FALSE(terms.sawDialog());
+    EXPECT_FALSE(keyring->entry.has_value()) << "the stored password no longer works";
+}
+
 TEST_F(Q7XAccountCoordinatorTermsTest, DecliningAfterAFailedLoginStaysLoggedOut)
 {
     refuseLoginForTerms();
