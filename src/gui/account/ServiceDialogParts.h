@@ -9,7 +9,7 @@ class Q7DialogBase;
 class wxSizer;
 class wxWindow;
 
-/// The pieces that the dark dialogs of the online service share. Main thread only.
+/// What the dark dialogs of the online service share. Main thread only.
 namespace ServiceDialogParts {
 
 /// Makes a service dialog modal, centred at every open, closed by Escape and movable by its
