@@ -48,18 +48,13 @@ Q7XAcceptAgbDlg::Q7XAcceptAgbDlg(wxTopLevelWindow* parent, bool updateMode)
                "dialog"),
       Q7DialogBase(this), m_updateMode(updateMode)
 {
-    setModal(true);
-    setCenterAlways(true);
-    setCloseOnEscape(true);
-    setMoveable(true);
-    // The wheel over the dialog must not scroll what lies beneath it.
-    ScrollBar::addIgnorable(this);
+    ServiceDialogParts::setUp(*this);
 }
 
 Q7XAcceptAgbDlg::~Q7XAcceptAgbDlg()
 {
     disconnectComponents();
-    ScrollBar::removeIgnorable(this);
+    ServiceDialogParts::tearDown(*this);
 }
 
 void Q7XAcceptAgbDlg::createComponents()
@@ -102,15 +97,7 @@ void Q7XAcceptAgbDlg::layoutComponents()
         m_changesLink = createLink(getContentPanel(), "Q7X_AGB_CHANGES");
         addScalableBorderItem(column->Add(m_changesLink, 0, wxLEFT), ITEM_HEIGHT_BASE);
     }
-    addScalableSpacer(column, DIALOG_ROW_SPACE_BASE);
-
-    auto* termsRow = new wxBoxSizer(wxHORIZONTAL);
-    addScalableSpacer(termsRow, ITEM_HEIGHT_BASE);
-    termsRow->Add(m_termsView, 1, wxEXPAND);
-    // The view's scroll bar stands in the right margin.
-    addScalableSpacer(termsRow, ITEM_HEIGHT_BASE - SCROLLBAR_DEFAULT_WIDTH);
-    column->Add(termsRow, 1, wxEXPAND);
-    addScalableSpacer(column, DIALOG_ROW_SPACE_BASE);
+    ServiceDialogParts::addHtmlRow(*this, column, m_termsView);
 
     // The box's text and the link read as one sentence.
     auto* acceptRow = new wxBoxSizer(wxHORIZONTAL);

@@ -359,7 +359,8 @@ SlotResult Q7XAccountCoordinator::onLoggedIn(Q7XEventSlotData /*data*/)
 
 SlotResult Q7XAccountCoordinator::onUserMessagesReceived(Q7XEventSlotData /*data*/)
 {
-    // The news dialog is not built yet: the messages stay pending (unread) until it is.
+    wxTopLevelWindow* const parent = m_windows->message.get();
+    showPendingMessages(parent != nullptr ? parent : getMainWindow());
     m_windows->message = nullptr;
     return SlotResult::NEXT_SLOT;
 }

@@ -156,4 +156,9 @@ private:
     Q7XLoginDlg* m_loginDialog = nullptr;
     PasswordLossFlow m_passwordLossFlow;
     RegistrationFlow m_registrationFlow;
+
+    // Service news.
+    /// Shows the client's pending messages over `parent` and marks them as read when the user
+    /// asked so; the pending list is dropped afterwards.
+    void showPendingMessages(wxTopLevelWindow* parent);
 };

@@ -3,6 +3,7 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/draw/ScrollBar.h"
 #include "gui/images/ImageResources.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
@@ -17,6 +18,20 @@ constexpr int CLOSE_BUTTON_ID = 5001;
 const BaseSize<wxSize> CHECKBOX_IMAGE_SIZE(wxSize(20, 20));
 
 }  // namespace
+
+void ServiceDialogParts::setUp(Q7DialogBase& dialog)
+{
+    dialog.setModal(true);
+    dialog.setCenterAlways(true);
+    dialog.setCloseOnEscape(true);
+    dialog.setMoveable(true);
+    ScrollBar::addIgnorable(dialog.getDialogWindow());
+}
+
+void ServiceDialogParts::tearDown(Q7DialogBase& dialog)
+{
+    ScrollBar::removeIgnorable(dialog.getDialogWindow());
+}
 
 Q7Button* ServiceDialogParts::createCloseButton(wxWindow* parent)
 {
@@ -50,4 +65,15 @@ void ServiceDialogParts::addHeaderRow(Q7DialogBase& dialog, wxSizer* column, Q7B
     row->Add(close, 0, wxALIGN_CENTER_VERTICAL);
     dialog.addScalableSpacer(row, ITEM_HEIGHT_BASE);
     dialog.addScalableBorderItem(column->Add(row, 0, wxEXPAND | wxBOTTOM), ITEM_HEIGHT_BASE);
+}
+
+void ServiceDialogParts::addHtmlRow(Q7DialogBase& dialog, wxSizer* column, wxWindow* page)
+{
+    dialog.addScalableSpacer(column, DIALOG_ROW_SPACE_BASE);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    dialog.addScalableSpacer(row, ITEM_HEIGHT_BASE);
+    row->Add(page, 1, wxEXPAND);
+    dialog.addScalableSpacer(row, ITEM_HEIGHT_BASE - SCROLLBAR_DEFAULT_WIDTH);
+    column->Add(row, 1, wxEXPAND);
+    dialog.addScalableSpacer(column, DIALOG_ROW_SPACE_BASE);
 }

@@ -7,7 +7,11 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace accounttest {
 
@@ -24,5 +28,29 @@ inline void saveScreenshot(wxWindow* window, const wxString& name)
     ASSERT_TRUE(picture.IsOk()) << name;
     EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
 }
+
+/// Tells whether anything opened or read a file in a folder since it was made.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK)),
+          m_watch(inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS))
+    {
+    }
+    ~FolderWatch() { close(m_fd); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool isValid() const { return m_fd >= 0 && m_watch >= 0; }
+    bool sawAccess() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        return read(m_fd, buffer, sizeof(buffer)) > 0;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+};
 
 }  // namespace accounttest

@@ -1,5 +1,6 @@
 #include "gui/account/Q7XServiceHtmlView.h"
 
+#include "AccountDialogTestSupport.h"
 #include "gui/account/ServiceBrowser.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
@@ -11,41 +12,15 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <vector>
 
 namespace {
 
+using accounttest::FolderWatch;
 using dialogtest::DialogTest;
 using dialogtest::settle;
 using dialogtest::WhenShown;
-
-/// Tells whether anything opened or read a file in a folder since it was made.
-class FolderWatch {
-public:
-    explicit FolderWatch(const std::string& folder)
-        : m_fd(inotify_init1(IN_NONBLOCK)),
-          m_watch(inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS))
-    {
-    }
-    ~FolderWatch() { close(m_fd); }
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-
-    bool isValid() const { return m_fd >= 0 && m_watch >= 0; }
-    bool sawAccess() const
-    {
-        alignas(inotify_event) char buffer[4096];
-        return read(m_fd, buffer, sizeof(buffer)) > 0;
-    }
-
-private:
-    int m_fd;
-    int m_watch;
-};
 
 TEST(ServiceBrowserTest, OnlyWebAddressesLeaveThePage)
 {
