@@ -27,16 +27,3 @@ Q7XAccountManager* Q7XAccountManager::create(wxWindow* parent)
     return new Q7XAccountManager(parent, wxID_ANY, wxSize(-1, standardHeight(SWITCH_HEIGHT_BASE)),
                                  "q7AccountManager");
 }
-
-Q7XJobManager* Q7XJobManager::create(wxWindow* parent)
-{
-    auto* manager = new Q7XJobManager(parent, wxID_ANY,
-                                      wxSize(-1, standardHeight(COMMENT_AREA_DEFAULT_HEIGHTBASE)),
-                                      "q7xJobManager");
-    // The upload command: a hidden window whose button command reaches the panel.
-    auto* upload = new wxWindow(manager, UPLOAD_ID, wxDefaultPosition, wxSize(0, 0));
-    upload->Hide();
-    manager->Bind(
-        wxEVT_BUTTON, [manager](wxCommandEvent&) { ++manager->m_uploadRequests; }, UPLOAD_ID);
-    return manager;
-}

@@ -5,6 +5,7 @@
 // name and the operations the main window calls, so the real panel replaces it without changes to
 // the main window.
 
+#include "gui/jobs/Q7XJobManager.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/managers/AutomaticFunctionsManager.h"
 #include "gui/managers/CodeManager.h"
@@ -31,21 +32,4 @@ public:
 
 private:
     using EmptyManagerPanel::EmptyManagerPanel;
-};
-
-/// The transcription job list (left column, automatic transcription). Its upload command (the
-/// button command of window id 280) only counts its requests until the upload dialog exists.
-class Q7XJobManager : public EmptyManagerPanel {
-public:
-    /// The window id of the upload command.
-    static constexpr int UPLOAD_ID = 280;
-
-    static Q7XJobManager* create(wxWindow* parent);
-
-    int getUploadRequestCount() const { return m_uploadRequests; }
-
-private:
-    using EmptyManagerPanel::EmptyManagerPanel;
-
-    int m_uploadRequests = 0;
 };

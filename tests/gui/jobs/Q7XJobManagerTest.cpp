@@ -1,0 +1,219 @@
+// The job panel on a shown window against the local test service, driven by the real pointer:
+// the head button opens the upload dialog and its choices become jobs at the service; the rows
+// follow the jobs' states; failed jobs are deleted from the hover tool bar.
+#include "gui/jobs/Q7XJobManager.h"
+
+#include "data/Q7XJob.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/jobs/Q7XUploadDlg.h"
+#include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
+#include "gui/painted/PaintedToolBar.h"
+#include "gui/painted/rows/PaintedQ7XFile.h"
+#include "gui/painted/rows/PaintedQ7XJob.h"
+#include "gui/painted/rows/RowTypes.h"
+#include "gui/popups/DropDownCtrl.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include "JobsTestSupport.h"
+#include "gui/managers/ManagerScreenshots.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+namespace {
+
+using dialogtest::settle;
+using dialogtest::WhenShown;
+using jobstest::clickOn;
+using jobstest::clickWindow;
+
+class Q7XJobManagerTest : public jobstest::ServiceTest {
+protected:
+    Q7XJobManagerTest()
+    {
+        frame = new wxFrame(nullptr, 100, "jobs", wxPoint(40, 40), wxSize(360, 520));
+        manager = Q7XJobManager::create(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(manager, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        settle(80);
+    }
+    ~Q7XJobManagerTest() override
+    {
+        frame->Destroy();
+        settle(30);
+    }
+
+    /// Creates one job per name through the client and lets the uploads end.
+    void createJobs(const std::vector<std::string>& names)
+    {
+        std::vector<std::wstring> paths;
+        for (const std::string& name : names) {
+            paths.push_back(media(name).ToStdWstring());
+        }
+        client->createNewJobs(paths, "en-US", Q7XJobOptions(), "");
+        settleJobs();
+    }
+    PaintedQ7XJob* row(int index) const { return manager->getJobRows().at(index); }
+    std::shared_ptr<Q7XJob> job(int index) const { return row(index)->getJob().lock(); }
+
+    wxFrame* frame = nullptr;
+    Q7XJobManager* manager = nullptr;
+};
+
+TEST_F(Q7XJobManagerTest, LoggedOutPanelOffersNothing)
+{
+    EXPECT_EQ(manager->GetName(), "Automatic transcription");
+    EXPECT_EQ(manager->getHeadButton()->GetId(), Q7XJobManager::UPLOAD_ID);
+    EXPECT_FALSE(manager->getHeadButton()->IsEnabled());
+    EXPECT_TRUE(manager->getJobRows().empty());
+    EXPECT_FALSE(manager->getTakeOverAllButton()->IsShown());
+    managerscreens::saveManagerScreenshot(frame, "job-panel-logged-out");
+
+    login();
+    createJobs({"a.wav"});
+    EXPECT_TRUE(manager->getHeadButton()->IsEnabled());
+    EXPECT_EQ(manager->getJobRows().size(), 1U);
+
+    client->logout();
+    settleJobs();
+    EXPECT_FALSE(manager->getHeadButton()->IsEnabled());
+    EXPECT_TRUE(manager->getJobRows().empty());
+}
+
+TEST_F(Q7XJobManagerTest, HeadButtonUploadsTheDialogsChoices)
+{
+    mainPrefs->ChangePref(PREFID_LANGUAGE, "en");
+    login();
+    choose({media("one.wav"), media("two.mp3"), media("one.wav")});
+    bool sawModels = false;
+    WhenShown<Q7XUploadDlg> act([&](Q7XUploadDlg* dialog) {
+        sawModels = dialog->getLanguage() == "en-US";
+        EXPECT_EQ(dialog->getFiles().size(), 2U) << "the same file is listed once";
+        // At paragraph start and end, dots per second.
+        EXPECT_TRUE(jobstest::chooseOption(simulator, dialog->getTimestampDropDown(), 2));
+        EXPECT_TRUE(jobstest::chooseOption(simulator, dialog->getPauseDropDown(), 1));
+        clickWindow(simulator, dialog->getWordListEditor());
+        simulator.Text("Kant, Hegel");
+        settle(200);
+        clickWindow(simulator, dialog->getUploadButton());
+    });
+    clickWindow(simulator, manager->getHeadButton());
+    settleJobs();
+    ASSERT_TRUE(act.sawDialog());
+    EXPECT_TRUE(sawModels) << "the model of the interface language is preselected";
+
+    const auto jobs = jobService.jobs();
+    ASSERT_EQ(jobs.size(), 2U);
+    for (const auto& seen : jobs) {
+        EXPECT_NE(seen.request.find("\"en-US\""), std::string::npos) << seen.request;
+        EXPECT_NE(seen.request.find("BEGIN_AND_END_OF_PARAGRAPH"), std::string::npos)
+            << seen.request;
+        EXPECT_NE(seen.request.find("DOTS_PER_SECOND"), std::string::npos) << seen.request;
+        EXPECT_NE(seen.request.find("Kant, Hegel"), std::string::npos) << seen.request;
+    }
+    EXPECT_EQ(manager->getJobRows().size(), 2U);
+    EXPECT_EQ(mainPrefs->GetPref(PREFID_JOBOPT_TS_POS), "2");
+    EXPECT_EQ(mainPrefs->GetPref(PREFID_JOBOPT_PAUSE_TYPE), "1");
+}
+
+TEST_F(Q7XJobManagerTest, CancelledFileChoiceCreatesNothing)
+{
+    login();
+    clickWindow(simulator, manager->getHeadButton());
+    settleJobs();
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(jobService.createRequests(), 0);
+    EXPECT_FALSE(manager->getUploadDlg()->IsShown());
+}
+
+TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
+{
+    login();
+    createJobs({"uploading.wav", "queued.wav", "ready-1.wav", "ready-2.wav", "failed.wav"});
+    ASSERT_EQ(manager->getJobRows().size(), 5U);
+    jobService.setStates("job2", {"JOB_QUEUED"});
+    jobService.setStates("job3", {"JOB_QUEUED"});
+    jobService.setStates("job4", {"JOB_QUEUED"});
+    jobService.setStates("job5", {"JOB_ERROR"});
+    poll();
+    EXPECT_FALSE(manager->getTakeOverAllButton()->IsShown());
+
+    jobService.setStates("job3", {"TRANSCRIPT_PROVIDED"});
+    poll();
+    EXPECT_EQ(manager->countReadyForDownloadJobs(), 1);
+    EXPECT_FALSE(manager->getTakeOverAllButton()->IsShown()) << "one ready job: its own row";
+
+    jobService.setStates("job4", {"TRANSCRIPT_PROVIDED"});
+    // The first job shows its upload progress (the test uploads finish at once).
+    job(0)->setState(Q7XJob::IN_UPLOAD);
+    job(0)->setProgressPercent(42);
+    poll();
+    EXPECT_EQ(row(0)->getJobEntity()->getTag().Find("(42%)") != wxNOT_FOUND, true);
+    EXPECT_TRUE(row(2)->getTakeOverButton()->isDisplayed());
+    EXPECT_TRUE(manager->getTakeOverAllButton()->IsShown());
+    EXPECT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 2");
+    EXPECT_EQ(row(4)->getJobEntity()->getTag(), wxString(job(4)->getStateText()));
+    managerscreens::saveManagerScreenshot(frame, "job-panel-states");
+}
+
+TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
+{
+    login();
+    createJobs({"ready.wav", "failed.wav"});
+    jobService.setStates("job1", {"TRANSCRIPT_PROVIDED"});
+    jobService.setStates("job2", {"JOB_ERROR"});
+    poll();
+    Q7Canvas* canvas = manager->getCanvas();
+    const auto hover = [&](int index) {
+        const wxRect rect =
+            jobstest::screenRectOf(canvas, *row(index), row(index)->getJobEntity(), SCOPE_FULL);
+        scrolltest::movePointer(simulator, rect.GetPosition() + wxPoint(8, rect.height / 2));
+        settle(150);
+    };
+    hover(0);
+    EXPECT_FALSE(manager->getToolBar()->isEnabled()) << "a ready job offers no deletion";
+    hover(1);
+    ASSERT_TRUE(manager->getToolBar()->isEnabled());
+    EXPECT_EQ(manager->getToolBar()->getBusinessId(), 1);
+    Painted* deleteButton = manager->getToolBar()
+                                ->getButtonSizer()
+                                ->getSizerItems()
+                                .front()
+                                .getReference()
+                                .getPainted();
+    ASSERT_TRUE(clickOn(simulator, canvas, *manager->getToolBar(), deleteButton, JOB_SCOPE_DELETE));
+    settleJobs();
+    const auto jobs = jobService.jobs();
+    ASSERT_EQ(jobs.size(), 2U);
+    EXPECT_EQ(jobs[1].deletes, 1);
+    EXPECT_EQ(jobs[0].deletes, 0);
+    EXPECT_EQ(manager->getJobRows().size(), 1U);
+}
+
+TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
+{
+    login();
+    jobService.refuseCreation(400, "first refusal");
+    std::vector<wxString> shown;
+    WhenShown<MessageDlg> read([&](MessageDlg* dialog) {
+        shown.push_back(dialog->getLabels().front()->getLabelText());
+        dialog->cancel();
+    });
+    createJobs({"a.wav", "b.wav"});
+    settle(300);
+    ASSERT_TRUE(read.sawDialog());
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown.front(), "The creation of one or more jobs has failed!");
+    EXPECT_EQ(manager->getJobRows().size(), 1U) << "the other job is listed";
+}
+
+}  // namespace
