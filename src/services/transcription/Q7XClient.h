@@ -335,6 +335,20 @@ public:
     /// A technical id that is usable as a file name in the job folder.
     static bool isSafeTechnicalId(const std::string& technicalId);
 
+    // Result download and take-over; both block the caller, the take-over runs on the main
+    // thread.
+    /// The decrypted result behind the job's link `rel`; empty on any failure (reported under
+    /// Q7REC_ERROR).
+    std::string downloadJob(std::shared_ptr<Q7XJob> job, const std::string& rel);
+    std::string downloadJob(std::shared_ptr<Q7XJob> job, const std::string& rel,
+                            std::shared_ptr<Q7RestClient> client);
+    /// Turns the job's result into a new text of the active project, with its memo and media,
+    /// as one undo step; then the job is delivered (state 7) and its file rewritten. False,
+    /// with the project unchanged, when the job did not become a text.
+    bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job);
+    bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
+                                       std::shared_ptr<Q7RestClient> client);
+
 protected:
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 

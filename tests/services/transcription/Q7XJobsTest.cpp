@@ -1,5 +1,6 @@
 #include "Q7XJobService.h"
 #include "Q7XService.h"
+#include "Q7XTestSupport.h"
 #include "Q7XTestTuning.h"
 #include "TestCredentialsProvider.h"
 #include "data/MediaLengthProbe.h"
@@ -104,14 +105,10 @@ protected:
         }
     }
 
-    Credentials credentials() const
-    {
-        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
-    }
+    Credentials credentials() const { return q7x_test::serviceCredentials(service); }
     std::wstring media(const std::string& name, const std::string& content)
     {
-        std::ofstream(folder / "media" / name, std::ios::binary) << content;
-        return (folder / "media" / name).wstring();
+        return q7x_test::writeMedia(folder / "media", name, content);
     }
     /// Lets the uploads end and the main thread take their events.
     void settle()

@@ -4,11 +4,14 @@
 // a recorder of the client's events with the errors stored under them, and the main thread's
 // queue run until a condition holds.
 #include "services/transcription/Q7XClient.h"
+#include "support/service/TestService.h"
 
 #include <wx/app.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -98,6 +101,20 @@ struct EventRecorder {
     std::vector<Q7XEvent> events;
     std::vector<std::pair<Q7XEvent, Q7RestError>> errors;
 };
+
+/// The user the test service accepts.
+inline Credentials serviceCredentials(const TestService& service)
+{
+    return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
+}
+
+/// Writes a media file of `content` into `folder`; returns its path.
+inline std::wstring writeMedia(const std::filesystem::path& folder, const std::string& name,
+                               const std::string& content)
+{
+    std::ofstream(folder / name, std::ios::binary) << content;
+    return (folder / name).wstring();
+}
 
 /// Runs the main thread's queue until `done` holds or five seconds passed.
 inline bool pumpUntil(const std::function<bool()>& done)

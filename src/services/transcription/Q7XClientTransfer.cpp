@@ -1,0 +1,315 @@
+// The download of a finished job's result and its take-over as a text of the active project.
+#include "commands/CommandRegistry.h"
+#include "commands/ContextCommand.h"
+#include "commands/DocumentCommand.h"
+#include "data/DataItemType.h"
+#include "data/DocumentRegistry.h"
+#include "data/DocumentUtils.h"
+#include "data/Memo.h"
+#include "data/Project.h"
+#include "data/Q7XJob.h"
+#include "data/Text.h"
+#include "data/TypeFilter.h"
+#include "import/JsonImporter.h"
+#include "services/transcription/DateUtils.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/Q7RestClient.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+#include "utils/StringUtils.h"
+#include "utils/crypt/CryptUtils.h"
+
+#include <Poco/Net/NetException.h>
+#include <jansson.h>
+#include <wx/log.h>
+
+#include <exception>
+#include <list>
+#include <stdexcept>
+
+namespace {
+
+/// The undo context of a text import; the take-over is one.
+constexpr int TAKE_OVER_CONTEXT = 14;
+constexpr const char* RESULT_RELATION = "json";
+
+wxString idOf(const Q7XJob& job)
+{
+    return wxString::FromUTF8(job.getTechnicalId());
+}
+
+std::wstring tableText(const char* key)
+{
+    return languagePrefs != nullptr ? languagePrefs->GetPref(key).ToStdWstring() : std::wstring();
+}
+
+/// The last component of a path.
+std::wstring fileNameOf(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+/// The file name without its extension ("." and ".." and names starting with their only dot
+/// are kept whole).
+std::wstring stemOf(const std::wstring& path)
+{
+    const std::wstring name = fileNameOf(path);
+    if (name == L"." || name == L"..") {
+        return name;
+    }
+    const std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+/// The memo text of a taken-over job in the form the preference chooses; empty for none.
+std::wstring describe(const Q7XJob& job)
+{
+    const wxString form = mainPrefs != nullptr ? mainPrefs->GetPref(PREFID_Q7X_TEXT_COMMENT)
+                                               : PREFOPT_Q7X_TEXT_COMMENT_SHORT;
+    const bool shortForm = form == PREFOPT_Q7X_TEXT_COMMENT_SHORT;
+    if (!shortForm && form != PREFOPT_Q7X_TEXT_COMMENT_LONG) {
+        return std::wstring();
+    }
+    const std::wstring fileName = fileNameOf(job.getFilePath());
+    const std::wstring duration = DateUtils::minutesToHourAndMinutes(
+        DateUtils::secondsToMinutesStarted(job.getMediaLengthSeconds()));
+    const std::wstring language = job.getLocalizedLanguage();
+    const Q7XJob::Quality quality = job.getQuality();
+    if (shortForm) {
+        return fileName + L", " + duration + L", " + language + L", " +
+               Converter::str2wstrReplacing(quality.gradeHeading);
+    }
+    return tableText("Q7X_AUTOMATIC_TRANSCRIBED") + PAR_SIGN + tableText("Q7X_FILE_NAME") + L": " +
+           fileName + L", " + tableText("Q7X_DURATION") + L": " + duration + L", " +
+           tableText("Q7X_CHOSEN_LANGUAGE") + L": " + language + PAR_SIGN +
+           tableText("Q7X_QUALITY") + L": " + Converter::str2wstrReplacing(quality.detail);
+}
+
+/// Whether the importer can read the result: checked before the undo step opens, so that a
+/// result that is no transcript leaves not even an undone step behind.
+bool isTranscript(const std::string& json)
+{
+    json_error_t error;
+    json_t* root = json_loadb(json.data(), json.size(), 0, &error);
+    if (root == nullptr) {
+        return false;
+    }
+    std::list<JsonImporter::Token> tokens;
+    const bool readable = JsonImporter::getResults(root, tokens);
+    json_decref(root);
+    return readable;
+}
+
+/// Switches a text's update notifications off for its lifetime.
+class QuietText {
+public:
+    explicit QuietText(std::shared_ptr<Text> text) : m_text(std::move(text))
+    {
+        m_text->setInfoOnUpdate(false);
+    }
+    ~QuietText() { m_text->setInfoOnUpdate(true); }
+    QuietText(const QuietText&) = delete;
+    QuietText& operator=(const QuietText&) = delete;
+
+private:
+    std::shared_ptr<Text> m_text;
+};
+
+/// Why a take-over failed after its undo step was opened.
+class TakeOverFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Builds the text of the job inside the open undo step `head`: the transcript, the memo with
+/// the description and the media. Throws on every failure.
+void buildText(const Q7XJob& job, const std::string& json, const std::shared_ptr<Project>& project,
+               Command& head)
+{
+    head.executeAndBundleWith(
+        DocumentCommand::createNewTextCommand(stemOf(job.getFilePath()), project));
+    const auto text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+    if (!text) {
+        throw TakeOverFailure("the newest document is not a text");
+    }
+    wxLogMessage("Try to import json of job %s", idOf(job));
+    if (!JsonImporter::importToText(json, text, job.getOptions())) {
+        throw TakeOverFailure("the result is no transcript");
+    }
+    if (text->getContentLength() > 0) {
+        wxLogMessage("Import of text of job %s finished", idOf(job));
+    } else {
+        wxLogMessage("Imported text of job %s is empty", idOf(job));
+    }
+
+    const std::wstring description = describe(job);
+    head.executeAndBundleWith(DocumentCommand::createNewMemoCommand(text, -1));
+    const QuietText quiet(text);
+    if (!description.empty()) {
+        const auto memos = text->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO));
+        if (memos.empty()) {
+            throw TakeOverFailure("the text has no memo");
+        }
+        const std::shared_ptr<Memo>& memo = memos.front();
+        // The command takes the starts of the paragraphs after the separators.
+        head.executeAndBundleWith(DocumentCommand::createInsertTextCommand(
+            memo, memo->getContentLength(), description,
+            DocumentUtils::getParaStartsFromParaSeps(description)));
+        wxLogMessage("Comment to text of job %s added", idOf(job));
+    }
+    const std::wstring mediaPath = job.getFilePath();
+    if (!mediaPath.empty()) {
+        head.executeAndBundleWith(DocumentCommand::createSetMediaCommand(text, mediaPath));
+        wxLogMessage("Media to text of job %s set", idOf(job));
+    }
+}
+
+}  // namespace
+
+std::string Q7XClient::downloadJob(std::shared_ptr<Q7XJob> job, const std::string& rel)
+{
+    std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN);
+    if (!client) {
+        return std::string();
+    }
+    return downloadJob(std::move(job), rel, std::move(client));
+}
+
+std::string Q7XClient::downloadJob(std::shared_ptr<Q7XJob> job, const std::string& rel,
+                                   std::shared_ptr<Q7RestClient> client)
+{
+    if (!job || !client) {
+        return std::string();
+    }
+    const int state = job->getState();
+    if (state != Q7XJob::TRANSCRIPT_PROVIDED && state != Q7XJob::TRANSCRIPT_DELIVERED) {
+        wxLogMessage("Download of job %s failed", idOf(*job));
+        handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(-1, "Job is not downloadable", "", ""),
+                    REQUEST_CONTEXT_LOGGED_IN);
+        return std::string();
+    }
+    try {
+        const std::string uri = job->getUri();
+        if (!uri.empty()) {
+            client->openUrl("GET", std::string(), uri, "application/json", "application/json");
+        }
+        const std::string href = uri.empty() ? std::string() : client->getResourceUrl(rel);
+        if (href.empty()) {
+            // A GET of an empty address would ask the service root.
+            wxLogMessage("Download of job %s failed: no link \"%s\"", idOf(*job),
+                         wxString::FromUTF8(rel));
+            handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(-1, "Job is not downloadable", "", ""),
+                        REQUEST_CONTEXT_LOGGED_IN);
+            return std::string();
+        }
+        client->openUrl("GET", std::string(), href, "application/json", "application/octet-stream");
+    } catch (const Poco::Net::HTTPException& exception) {
+        handleError(Q7XEvent::Q7REC_ERROR,
+                    Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
+                    REQUEST_CONTEXT_LOGGED_IN);
+        wxLogMessage("Download of job %s failed: %s", idOf(*job),
+                     wxString::FromUTF8(exception.displayText()));
+        return std::string();
+    }
+    wxLogMessage("Download of job %s finished", idOf(*job));
+    std::string privateKey = job->getPrivKey();
+    try {
+        std::string plain =
+            CryptUtils::decryptWithPrivKey(client->getLastResponse().getBody(), privateKey);
+        StringUtils::wipe(privateKey);
+        wxLogMessage("Decryption of job %s finished", idOf(*job));
+        return plain;
+    } catch (const std::runtime_error& exception) {
+        StringUtils::wipe(privateKey);
+        wxLogMessage("Decryption of job %s failed: %s", idOf(*job),
+                     wxString::FromUTF8(exception.what()));
+        handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(Q7ErrorReason::Q7CE09),
+                    REQUEST_CONTEXT_LOGGED_IN);
+        return std::string();
+    } catch (...) {
+        StringUtils::wipe(privateKey);
+        throw;
+    }
+}
+
+bool Q7XClient::transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job)
+{
+    std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN);
+    if (!client) {
+        return false;
+    }
+    return transferJobToDocumentRegistry(std::move(job), std::move(client));
+}
+
+bool Q7XClient::transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
+                                              std::shared_ptr<Q7RestClient> client)
+{
+    if (!job || !client) {
+        return false;
+    }
+    wxLogMessage("Take over of job %s started", idOf(*job));
+    std::string json = downloadJob(job, RESULT_RELATION, client);
+    if (json.empty()) {
+        wxLogMessage("Take over of job %s aborted because download returned no text", idOf(*job));
+        return false;
+    }
+    wxLogMessage("Download of job %s successful", idOf(*job));
+
+    bool done = false;
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    if (!project) {
+        wxLogMessage("Take over of job %s stopped: no active project", idOf(*job));
+    } else if (!isTranscript(json)) {
+        wxLogMessage("Take over of job %s stopped: the result is no transcript", idOf(*job));
+    } else {
+        const auto head = ContextCommand::createStartCommand(TAKE_OVER_CONTEXT, project);
+        head->execute();
+        try {
+            buildText(*job, json, project, *head);
+            done = true;
+        } catch (const std::exception& exception) {
+            wxLogMessage("Take over of job %s stopped: %s", idOf(*job),
+                         wxString::FromUTF8(exception.what()));
+        } catch (...) {
+            wxLogMessage("Take over of job %s stopped", idOf(*job));
+        }
+        // The step is closed whatever happened inside it; a failed one is taken back whole, so
+        // no half-made text stays behind.
+        try {
+            head->executeAndBundleWith(
+                ContextCommand::createEndCommand(TAKE_OVER_CONTEXT, project));
+        } catch (const std::exception& exception) {
+            wxLogMessage("Take over of job %s: the undo step did not close: %s", idOf(*job),
+                         wxString::FromUTF8(exception.what()));
+        }
+        if (!done) {
+            try {
+                CommandRegistry::undo(project);
+            } catch (const std::exception& exception) {
+                wxLogMessage("Take over of job %s could not be taken back: %s", idOf(*job),
+                             wxString::FromUTF8(exception.what()));
+            }
+        }
+    }
+    StringUtils::wipe(json);
+
+    if (!done) {
+        wxLogMessage("Take over of job %s failed", idOf(*job));
+        // Names the job only: the transcript is confidential and may be megabytes long.
+        handleError(Q7XEvent::Q7REC_ERROR,
+                    Q7RestError(-1, "Cant transfer JSON from Job into Registry",
+                                wxString::Format("The result of job %s could not be taken over "
+                                                 "as a text.",
+                                                 idOf(*job)),
+                                ""),
+                    REQUEST_CONTEXT_LOGGED_IN);
+        return false;
+    }
+    wxLogMessage("Take over of job %s finished", idOf(*job));
+    job->setState(Q7XJob::TRANSCRIPT_DELIVERED);
+    saveJob(job);
+    notify(Q7XEvent::JOB_PICKED_UP);
+    return true;
+}
