@@ -365,17 +365,11 @@ void Q7XJobManager::transferReadyForDownloadJobs()
     BusyCursor busy(this);
     Q7XClient* client = Q7XClient::getInstance();
     for (const std::shared_ptr<Q7XJob>& job : client->getJobs()) {
-        if (isReady(job) && !transferJob(job)) {
+        if (isReady(job) && !client->transferJobToDocumentRegistry(job)) {
             break;
         }
     }
     updateTakeOverAllButton();
-}
-
-bool Q7XJobManager::transferJob(const std::shared_ptr<Q7XJob>& job)
-{
-    // The take-over of results lands with the result download.
-    return job == nullptr;
 }
 
 SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
@@ -394,7 +388,7 @@ SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
     if (scope.getId() == JOB_SCOPE_TAKE_OVER) {
         BusyCursor busy(this);
         // The client reports a failed transfer itself.
-        transferJob(job);
+        Q7XClient::getInstance()->transferJobToDocumentRegistry(job);
     } else if (scope.getId() == JOB_SCOPE_DELETE) {
         Q7XClient::getInstance()->deleteJob(job);
     }

@@ -73,8 +73,6 @@ private:
     void disconnectComponents();
     /// The row's job, or null when the index names no row or the job has gone.
     std::shared_ptr<Q7XJob> jobOfRow(int index) const;
-    /// Takes one job over into the project; whether it became a text.
-    bool transferJob(const std::shared_ptr<Q7XJob>& job);
 
     void onCommandEvent(wxCommandEvent& event);
     SlotResult onLoggedIn(Q7XEventSlotData data);

@@ -4,6 +4,7 @@
 // transcription client logged in there, media files in a temporary folder, file choices
 // answered without a person, and pointer helpers for painted elements.
 #include "Q7XJobService.h"
+#include "Q7XResultService.h"
 #include "Q7XService.h"
 #include "Q7XTestTuning.h"
 #include "data/MediaLengthProbe.h"
@@ -23,6 +24,7 @@
 #include "services/transport/Credentials.h"
 #include "services/transport/StatusManager.h"
 #include "utils/ScopedHook.h"
+#include "utils/crypt/CryptUtils.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -120,12 +122,12 @@ protected:
             }
             return static_cast<std::int64_t>(fs::file_size(path)) * 1000;
         }};
-    ScopedHook<std::function<Q7XJob::KeyPair()>> keys{&Q7XJob::setKeyPairFactory, [] {
-                                                          return Q7XJob::KeyPair{"PUB\n", "PRIV\n"};
-                                                      }};
+    ScopedHook<std::function<Q7XJob::KeyPair()>> keys{
+        &Q7XJob::setKeyPairFactory, [] { return CryptUtils::createQ7XKeyPair(); }};
     TestService service;
     Q7XService session{service};
     Q7XJobService jobService{service};
+    Q7XResultService results{service, jobService};
     Q7XClient* client = nullptr;
     /// The next file choice answers with these paths.
     void choose(std::initializer_list<wxString> paths)

@@ -3,7 +3,12 @@
 // follow the jobs' states; failed jobs are deleted from the hover tool bar.
 #include "gui/jobs/Q7XJobManager.h"
 
+#include "commands/CommandRegistry.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
 #include "data/Q7XJob.h"
+#include "data/Text.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -37,6 +42,10 @@ class Q7XJobManagerTest : public jobstest::ServiceTest {
 protected:
     Q7XJobManagerTest()
     {
+        mainPrefs->ChangePref(PREFID_Q7X_TEXT_COMMENT, PREFOPT_Q7X_TEXT_COMMENT_SHORT);
+        project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        Project::setActiveProject(project);
         frame = new wxFrame(nullptr, 100, "jobs", wxPoint(40, 40), wxSize(360, 520));
         manager = Q7XJobManager::create(frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -50,6 +59,20 @@ protected:
     {
         frame->Destroy();
         settle(30);
+        Project::setActiveProject(nullptr);
+        CommandRegistry::removeCommandStack(project);
+        ProjectRegistry::remove(project);
+    }
+
+    std::size_t textCount() const { return DocumentRegistry::getAllTexts(project).size(); }
+    /// Every named job gets a finished result at the service and is polled as ready.
+    void makeReady(const std::vector<std::string>& technicalIds)
+    {
+        for (const std::string& id : technicalIds) {
+            jobService.setStates(id, {"TRANSCRIPT_PROVIDED"});
+            results.provide(id, TRANSCRIPT);
+        }
+        poll();
     }
 
     /// Creates one job per name through the client and lets the uploads end.
@@ -65,6 +88,11 @@ protected:
     PaintedQ7XJob* row(int index) const { return manager->getJobRows().at(index); }
     std::shared_ptr<Q7XJob> job(int index) const { return row(index)->getJob().lock(); }
 
+    static inline const std::string TRANSCRIPT =
+        R"({"results":[{"alternatives":[{"confidence":0.9,"content":"Hello","speaker":"A"}],)"
+        R"("start_time":0.5,"end_time":0.9,"type":"word"}]})";
+
+    std::shared_ptr<Project> project;
     wxFrame* frame = nullptr;
     Q7XJobManager* manager = nullptr;
 };
@@ -138,8 +166,15 @@ TEST_F(Q7XJobManagerTest, CancelledFileChoiceCreatesNothing)
 TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
 {
     login();
-    createJobs({"uploading.wav", "queued.wav", "ready-1.wav", "ready-2.wav", "failed.wav"});
-    ASSERT_EQ(manager->getJobRows().size(), 5U);
+    createJobs({"uploading.wav", "queued.wav", "ready-1.wav", "ready-2.wav", "failed.wav",
+                "delivered.wav"});
+    ASSERT_EQ(manager->getJobRows().size(), 6U);
+    makeReady({"job6"});
+    ASSERT_TRUE(client->transferJobToDocumentRegistry(job(5)));
+    jobService.setStates("job6", {"TRANSCRIPT_DELIVERED"});
+    settle(100);
+    EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed())
+        << "a delivered job is deleted in its row";
     jobService.setStates("job2", {"JOB_QUEUED"});
     jobService.setStates("job3", {"JOB_QUEUED"});
     jobService.setStates("job4", {"JOB_QUEUED"});
@@ -214,6 +249,43 @@ TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown.front(), "The creation of one or more jobs has failed!");
     EXPECT_EQ(manager->getJobRows().size(), 1U) << "the other job is listed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q7XJobManagerTest, TakeOverAddsTheTextAndOneUndoRemovesIt)
+{
+    login();
+    createJobs({"interview.wav"});
+    makeReady({"job1"});
+    ASSERT_TRUE(row(0)->getTakeOverButton()->isDisplayed());
+    ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
+                        JOB_SCOPE_TAKE_OVER));
+    settleJobs();
+    EXPECT_EQ(textCount(), 1U);
+    EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+    EXPECT_TRUE(row(0)->getDeleteButton()->isDisplayed());
+    CommandRegistry::undo(project);
+    EXPECT_EQ(textCount(), 0U) << "one undo takes the text back";
+}
+
+TEST_F(Q7XJobManagerTest, TakeOverAllStopsAtTheFirstFailingTransfer)
+{
+    login();
+    createJobs({"a.wav", "b.wav", "c.wav"});
+    makeReady({"job1", "job2", "job3"});
+    results.provideRaw("job2", "not a result");
+    ASSERT_TRUE(manager->getTakeOverAllButton()->IsShown());
+    EXPECT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 3");
+    clickWindow(simulator, manager->getTakeOverAllButton());
+    settleJobs();
+    EXPECT_EQ(textCount(), 1U);
+    EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+    EXPECT_EQ(job(1)->getState(), Q7XJob::TRANSCRIPT_PROVIDED);
+    EXPECT_EQ(results.downloads("job3"), 0) << "the job after the failure is not tried";
+    EXPECT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 2");
 }
 
 }  // namespace
