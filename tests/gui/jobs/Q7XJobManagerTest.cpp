@@ -231,7 +231,9 @@ TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
     ASSERT_EQ(jobs.size(), 2U);
     EXPECT_EQ(jobs[1].deletes, 1);
     EXPECT_EQ(jobs[0].deletes, 0);
-    EXPECT_EQ(manager->getJobRows().size(), 1U);
+    ASSERT_EQ(manager->getJobRows().size(), 1U);
+    EXPECT_EQ(manager->getJobRows().begin()->first, 0) << "the rows are counted anew";
+    EXPECT_EQ(row(0)->getJobEntity()->getBusinessId(), 0);
 }
 
 TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
@@ -261,6 +263,10 @@ TEST_F(Q7XJobManagerTest, TakeOverAddsTheTextAndOneUndoRemovesIt)
     createJobs({"interview.wav"});
     makeReady({"job1"});
     ASSERT_TRUE(row(0)->getTakeOverButton()->isDisplayed());
+    ASSERT_TRUE(
+        clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getJobEntity(), SCOPE_FULL));
+    settleJobs();
+    EXPECT_EQ(textCount(), 0U) << "a click on the row's name takes nothing over";
     ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
                         JOB_SCOPE_TAKE_OVER));
     settleJobs();

@@ -107,6 +107,30 @@ TEST_F(Q7XUploadDlgTest, RemovingTheLastFileDisablesUpload)
     EXPECT_FALSE(enabled);
 }
 
+TEST_F(Q7XUploadDlgTest, FiveRowsShowAndTheLinkAddsFiles)
+{
+    login();
+    makeDialog();
+    choose({media("1.wav"), media("2.wav"), media("3.wav"), media("4.wav"), media("5.wav")});
+    choose({media("6.wav"), media("1.wav")});
+    int heightOfFive = 0;
+    int heightOfSix = 0;
+    std::size_t afterCancel = 0;
+    WhenShown<Q7XUploadDlg> act([&](Q7XUploadDlg* shown) {
+        heightOfFive = shown->getFileCanvas()->GetMinSize().GetHeight();
+        clickWindow(simulator, shown->getAddFilesLink());
+        heightOfSix = shown->getFileCanvas()->GetMinSize().GetHeight();
+        clickWindow(simulator, shown->getAddFilesLink());
+        afterCancel = shown->getFiles().size();
+        shown->cancel();
+    });
+    EXPECT_EQ(dialog->chooseFilesAndOpen(), 5101);
+    EXPECT_EQ(afterCancel, 6U) << "a cancelled choice through the link changes nothing";
+    EXPECT_GT(heightOfFive, 0);
+    EXPECT_EQ(heightOfSix, heightOfFive) << "at most five rows show; more scroll";
+    EXPECT_EQ(fileDialogs, 3);
+}
+
 TEST_F(Q7XUploadDlgTest, LogoutWhileOpenCancelsAndEmptiesTheModels)
 {
     login();
