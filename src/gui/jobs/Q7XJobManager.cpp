@@ -433,20 +433,34 @@ SlotResult Q7XJobManager::onLoggedOut(Q7XEventSlotData)
 
 SlotResult Q7XJobManager::onMediaVanished(Q7XEventSlotData)
 {
-    const std::list<Q7RestError> errors =
-        Q7XClient::getInstance()->getErrors(Q7XEvent::MEDIA_VANISHED);
-    if (!errors.empty()) {
-        MessageDlg::notifyQ7Error(mainWindow(), errors.back());
-    }
+    showStoredError(Q7XEvent::MEDIA_VANISHED, false);
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult Q7XJobManager::onCreateJobFailed(Q7XEventSlotData)
 {
-    const std::list<Q7RestError> errors =
-        Q7XClient::getInstance()->getErrors(Q7XEvent::CREATE_JOB_FAILED);
-    if (!errors.empty()) {
-        MessageDlg::notifyQ7Error(mainWindow(), errors.front());
-    }
+    showStoredError(Q7XEvent::CREATE_JOB_FAILED, true);
     return SlotResult::NEXT_SLOT;
+}
+
+void Q7XJobManager::showStoredError(Q7XEvent event, bool oldest)
+{
+    // Every stored error posts its own notification, and the client clears the errors only
+    // after the first one has been handled: a notification that arrives while the dialog is
+    // open would show the same errors again.
+    if (m_showingError) {
+        return;
+    }
+    const std::list<Q7RestError> errors = Q7XClient::getInstance()->getErrors(event);
+    if (errors.empty()) {
+        return;
+    }
+    m_showingError = true;
+    try {
+        MessageDlg::notifyQ7Error(mainWindow(), oldest ? errors.front() : errors.back());
+    } catch (...) {
+        m_showingError = false;
+        throw;
+    }
+    m_showingError = false;
 }

@@ -2,6 +2,7 @@
 
 #include "gui/component/Component.h"
 #include "gui/managers/Manager.h"
+#include "utils/EnumNames.h"
 
 #include <boost/signals2/connection.hpp>
 
@@ -82,6 +83,8 @@ private:
     SlotResult onJobListUpdate(Q7XEventSlotData data);
     SlotResult onJobStateChanged(Q7XEventSlotData data);
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
+    /// The oldest or the newest error stored under `event`, in an information dialog.
+    void showStoredError(Q7XEvent event, bool oldest);
 
     Q7XUploadDlg* m_uploadDlg = nullptr;
     std::map<int, PaintedQ7XJob*> m_jobRows;
@@ -90,5 +93,6 @@ private:
     Styles* m_jobSizerStyles = nullptr;
     Styles* m_jobButtonStyles = nullptr;
     bool m_connected = false;
+    bool m_showingError = false;
     boost::signals2::scoped_connection m_canvasConnection;
 };

@@ -295,3 +295,33 @@ TEST_F(Q7XJobManagerTest, TakeOverAllStopsAtTheFirstFailingTransfer)
 }
 
 }  // namespace
+
+namespace {
+
+// Two errors stored before the main thread takes the first notification: one dialog, showing
+// the oldest error of a failed creation and the newest of vanished media, also while the second
+// notification arrives with the dialog open.
+TEST_F(Q7XJobManagerTest, StoredErrorsShowOneDialogEach)
+{
+    login();
+    const struct {
+        Q7XEvent event;
+        const char* shown;
+    } cases[] = {{Q7XEvent::CREATE_JOB_FAILED, "older"}, {Q7XEvent::MEDIA_VANISHED, "newer"}};
+    for (const auto& entry : cases) {
+        std::vector<wxString> titles;
+        WhenShown<MessageDlg> read([&](MessageDlg* dialog) {
+            titles.push_back(dialog->getLabels().front()->getLabelText());
+            dialog->cancel();
+        });
+        client->addError(entry.event, Q7RestError(400, "older", "first", "Q7E01"));
+        // Each stored error posts a notification of its own.
+        client->addError(entry.event, Q7RestError(400, "newer", "second", "Q7E02"));
+        settle(600);
+        ASSERT_EQ(titles.size(), 1U);
+        EXPECT_EQ(titles.front(), entry.shown);
+        client->clearErrors(entry.event);
+    }
+}
+
+}  // namespace
