@@ -175,6 +175,7 @@ TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
     settle(100);
     EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed())
         << "a delivered job is deleted in its row";
+    PaintedQ7XJob* const firstRow = row(0);
     jobService.setStates("job2", {"JOB_QUEUED"});
     jobService.setStates("job3", {"JOB_QUEUED"});
     jobService.setStates("job4", {"JOB_QUEUED"});
@@ -196,6 +197,7 @@ TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
     EXPECT_TRUE(row(2)->getTakeOverButton()->isDisplayed());
     EXPECT_TRUE(manager->getTakeOverAllButton()->IsShown());
     EXPECT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 2");
+    EXPECT_EQ(row(0), firstRow) << "a state change updates the rows in place";
     EXPECT_EQ(row(4)->getJobEntity()->getTag(), wxString(job(4)->getStateText()));
     managerscreens::saveManagerScreenshot(frame, "job-panel-states");
 }
