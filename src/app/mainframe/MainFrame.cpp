@@ -3,7 +3,7 @@
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
 #include "gui/preferences/PreferenceDlg.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "data/CodeRegistry.h"
 #include "data/GroupRegistryUpdater.h"

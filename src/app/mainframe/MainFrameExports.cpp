@@ -6,7 +6,7 @@
 #include "app/mainframe/ExportWorker.h"
 #include "app/mainframe/MainTexts.h"
 #include "app/mainframe/ProjectSnapshot.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "commands/Fusion/ProjectMapping.h"
 #include "data/AIDialog.h"
 #include "data/Project.h"

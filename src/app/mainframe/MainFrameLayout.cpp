@@ -4,7 +4,7 @@
 
 #include "app/mainframe/StandInControllers.h"
 #include "gui/preferences/PreferenceDlg.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/contentviews/SummaryViewArea.h"
 #include "gui/pinboard/PinBoard.h"

@@ -2,7 +2,7 @@
 
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainTexts.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "commands/CommandRegistry.h"
 #include "commands/EmptyCommand.h"
 #include "commands/SpeakerDetection.h"

@@ -3,7 +3,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/PrintView.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/Project.h"
 #include "data/Text.h"
 #include "files/FileUtils.h"

@@ -3,7 +3,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/MainTexts.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "commands/CommandRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"

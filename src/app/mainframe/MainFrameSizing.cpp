@@ -3,7 +3,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/Q7ButtonVisibilityController.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/VerticalToolBar.h"

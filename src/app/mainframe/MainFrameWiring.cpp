@@ -4,7 +4,7 @@
 
 #include "app/mainframe/Q7ButtonVisibilityController.h"
 #include "app/mainframe/StandInControllers.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "app/mainframe/ToolBarEditorController.h"
 #include "controllers/wiring/AIDialogMediaSyncController.h"
 #include "controllers/wiring/AIRequestControllers.h"

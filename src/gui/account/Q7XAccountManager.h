@@ -3,6 +3,7 @@
 #include "gui/component/Component.h"
 #include "gui/frame/Q7Book.h"
 #include "gui/ppi/PPISupport.h"
+#include "utils/EnumNames.h"
 
 #include <wx/panel.h>
 

@@ -4,7 +4,7 @@
 
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainFrameTestSupport.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
 #include "export/Exporters.h"

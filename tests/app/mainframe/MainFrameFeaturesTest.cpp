@@ -2,7 +2,7 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/mainframe/StandInControllers.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/Project.h"
 #include "features/FeatureController.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"

@@ -4,7 +4,7 @@
 
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrameHooks.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/Project.h"
 #include "gui/frame/StatusCtrl.h"
 #include "import/ProjectLoadHooks.h"

@@ -3,7 +3,7 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/mainframe/MainFrameHooks.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"

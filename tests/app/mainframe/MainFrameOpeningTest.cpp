@@ -2,7 +2,7 @@
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "app/mainframe/MainCommandIds.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/DocumentRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/Text.h"

@@ -4,7 +4,7 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/mainframe/PrintView.h"
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/Text.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolBarIds.h"

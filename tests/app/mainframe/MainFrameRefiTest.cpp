@@ -3,7 +3,7 @@
 // leaves the old file and no temporary file behind.
 #include "MainFrameTestSupport.h"
 
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"

@@ -3,7 +3,7 @@
 // dialogs, with the borders above them dragged up.
 #include "app/mainframe/OpeningTestSupport.h"
 
-#include "app/mainframe/StandInManagers.h"
+#include "app/mainframe/SidePanelManagers.h"
 #include "commands/GroupCommand.h"
 #include "data/AIDialog.h"
 #include "data/Code.h"

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "gui/component/Component.h"
+#include "gui/managers/Manager.h"
+#include "utils/EnumNames.h"
+
+#include <boost/signals2/connection.hpp>
+
+#include <map>
+#include <memory>
+
+class PaintedQ7XJob;
+class Q7XJob;
+class Q7XUploadDlg;
+class wxCommandEvent;
+struct Q7XEventSlotData;
+
+/// The data and state records of the job panel (nothing the panel uses).
+struct Q7XJobManagerData {};
+struct Q7XJobManagerState {};
+
+/// The side panel of automatic transcription: one row per job that the transcription client
+/// holds, in the client's order. The head button opens the upload dialog and creates jobs from
+/// its choices; a ready job is taken over into the project from its row, or all ready jobs at
+/// once with the button below the list (shown from two ready jobs on); failed and uploading
+/// jobs are deleted from the hover tool bar, delivered ones from their row. While nobody is
+/// logged in the head button is disabled and the list empty. The panel follows the client only
+/// through its events and acts only through it. Main thread only.
+class Q7XJobManager : public Manager, public Component<Q7XJobManagerData, Q7XJobManagerState> {
+public:
+    /// The window id of the head button, which opens the upload dialog.
+    static constexpr int UPLOAD_ID = 280;
+    /// The window id of the take-over-all button.
+    static constexpr int TAKE_OVER_ALL_ID = 196;
+
+    /// The panel in `parent`, built and scaled.
+    static Q7XJobManager* create(wxWindow* parent);
+    ~Q7XJobManager() override;
+
+    /// The login-dependent state of head button, list and take-over-all button.
+    void update();
+    void layoutCanvas() override;
+    PaintedQ7XJob* addEntityLabel(const std::shared_ptr<Q7XJob>& job);
+    /// Creates jobs from the upload dialog's choices.
+    void upload();
+    /// Takes over every ready job in list order; stops at the first failed transfer.
+    void transferReadyForDownloadJobs();
+    void updateTakeOverAllButton();
+    int countReadyForDownloadJobs() const;
+    wxString getTakeOverAllButtonLabel(int count) const;
+
+    void clear() override {}
+    void updateModelAndLayout() override {}
+    bool updateSelectInLayout() override { return false; }
+    bool doDeselectAll() override { return false; }
+
+    Q7XUploadDlg* getUploadDlg() const { return m_uploadDlg; }
+    Q7Button* getTakeOverAllButton() const { return m_takeOverAllButton; }
+    const std::map<int, PaintedQ7XJob*>& getJobRows() const { return m_jobRows; }
+
+protected:
+    void initControllers() override {}
+    void createComponents() override;
+    void connectComponents() override;
+    void initComponents() override;
+    void useCreateToolBars() override;
+    void useAddContentBelowCanvas(wxBoxSizer* content) override;
+    void defineStyles() override;
+    bool useOnPaintedEntered(const PaintedScope& scope) override;
+
+private:
+    explicit Q7XJobManager(wxWindow* parent);
+
+    void disconnectComponents();
+    /// The row's job, or null when the index names no row or the job has gone.
+    std::shared_ptr<Q7XJob> jobOfRow(int index) const;
+
+    void onCommandEvent(wxCommandEvent& event);
+    SlotResult onLoggedIn(Q7XEventSlotData data);
+    SlotResult onLoggedOut(Q7XEventSlotData data);
+    SlotResult onMediaVanished(Q7XEventSlotData data);
+    SlotResult onCreateJobFailed(Q7XEventSlotData data);
+    SlotResult onJobListUpdate(Q7XEventSlotData data);
+    SlotResult onJobStateChanged(Q7XEventSlotData data);
+    SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
+    /// The oldest or the newest error stored under `event`, in an information dialog.
+    void showStoredError(Q7XEvent event, bool oldest);
+
+    Q7XUploadDlg* m_uploadDlg = nullptr;
+    std::map<int, PaintedQ7XJob*> m_jobRows;
+    Q7Button* m_takeOverAllButton = nullptr;
+    Styles* m_jobAreaStyles = nullptr;
+    Styles* m_jobSizerStyles = nullptr;
+    Styles* m_jobButtonStyles = nullptr;
+    bool m_connected = false;
+    bool m_showingError = false;
+    boost::signals2::scoped_connection m_canvasConnection;
+};

@@ -1,0 +1,329 @@
+// The job panel on a shown window against the local test service, driven by the real pointer:
+// the head button opens the upload dialog and its choices become jobs at the service; the rows
+// follow the jobs' states; failed jobs are deleted from the hover tool bar.
+#include "gui/jobs/Q7XJobManager.h"
+
+#include "commands/CommandRegistry.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Q7XJob.h"
+#include "data/Text.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/jobs/Q7XUploadDlg.h"
+#include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
+#include "gui/painted/PaintedToolBar.h"
+#include "gui/painted/rows/PaintedQ7XFile.h"
+#include "gui/painted/rows/PaintedQ7XJob.h"
+#include "gui/painted/rows/RowTypes.h"
+#include "gui/popups/DropDownCtrl.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include "JobsTestSupport.h"
+#include "gui/managers/ManagerScreenshots.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+namespace {
+
+using dialogtest::settle;
+using dialogtest::WhenShown;
+using jobstest::clickOn;
+using jobstest::clickWindow;
+
+class Q7XJobManagerTest : public jobstest::ServiceTest {
+protected:
+    Q7XJobManagerTest()
+    {
+        mainPrefs->ChangePref(PREFID_Q7X_TEXT_COMMENT, PREFOPT_Q7X_TEXT_COMMENT_SHORT);
+        project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        Project::setActiveProject(project);
+        frame = new wxFrame(nullptr, 100, "jobs", wxPoint(40, 40), wxSize(360, 520));
+        manager = Q7XJobManager::create(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(manager, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        settle(80);
+    }
+    ~Q7XJobManagerTest() override
+    {
+        frame->Destroy();
+        settle(30);
+        Project::setActiveProject(nullptr);
+        CommandRegistry::removeCommandStack(project);
+        ProjectRegistry::remove(project);
+    }
+
+    std::size_t textCount() const { return DocumentRegistry::getAllTexts(project).size(); }
+    /// Every named job gets a finished result at the service and is polled as ready.
+    void makeReady(const std::vector<std::string>& technicalIds)
+    {
+        for (const std::string& id : technicalIds) {
+            jobService.setStates(id, {"TRANSCRIPT_PROVIDED"});
+            results.provide(id, TRANSCRIPT);
+        }
+        poll();
+    }
+
+    /// Creates one job per name through the client and lets the uploads end.
+    void createJobs(const std::vector<std::string>& names)
+    {
+        std::vector<std::wstring> paths;
+        for (const std::string& name : names) {
+            paths.push_back(media(name).ToStdWstring());
+        }
+        client->createNewJobs(paths, "en-US", Q7XJobOptions(), "");
+        settleJobs();
+    }
+    PaintedQ7XJob* row(int index) const { return manager->getJobRows().at(index); }
+    std::shared_ptr<Q7XJob> job(int index) const { return row(index)->getJob().lock(); }
+
+    static inline const std::string TRANSCRIPT =
+        R"({"results":[{"alternatives":[{"confidence":0.9,"content":"Hello","speaker":"A"}],)"
+        R"("start_time":0.5,"end_time":0.9,"type":"word"}]})";
+
+    std::shared_ptr<Project> project;
+    wxFrame* frame = nullptr;
+    Q7XJobManager* manager = nullptr;
+};
+
+TEST_F(Q7XJobManagerTest, LoggedOutPanelOffersNothing)
+{
+    EXPECT_EQ(manager->GetName(), "Automatic transcription");
+    EXPECT_EQ(manager->getHeadButton()->GetId(), Q7XJobManager::UPLOAD_ID);
+    EXPECT_FALSE(manager->getHeadButton()->IsEnabled());
+    EXPECT_TRUE(manager->getJobRows().empty());
+    EXPECT_FALSE(manager->getTakeOverAllButton()->IsShown());
+    managerscreens::saveManagerScreenshot(frame, "job-panel-logged-out");
+
+    login();
+    createJobs({"a.wav"});
+    EXPECT_TRUE(manager->getHeadButton()->IsEnabled());
+    EXPECT_EQ(manager->getJobRows().size(), 1U);
+
+    client->logout();
+    settleJobs();
+    EXPECT_FALSE(manager->getHeadButton()->IsEnabled());
+    EXPECT_TRUE(manager->getJobRows().empty());
+}
+
+TEST_F(Q7XJobManagerTest, HeadButtonUploadsTheDialogsChoices)
+{
+    mainPrefs->ChangePref(PREFID_LANGUAGE, "en");
+    login();
+    choose({media("one.wav"), media("two.mp3"), media("one.wav")});
+    bool sawModels = false;
+    WhenShown<Q7XUploadDlg> act([&](Q7XUploadDlg* dialog) {
+        sawModels = dialog->getLanguage() == "en-US";
+        EXPECT_EQ(dialog->getFiles().size(), 2U) << "the same file is listed once";
+        // At paragraph start and end, dots per second.
+        EXPECT_TRUE(jobstest::chooseOption(simulator, dialog->getTimestampDropDown(), 2));
+        EXPECT_TRUE(jobstest::chooseOption(simulator, dialog->getPauseDropDown(), 1));
+        clickWindow(simulator, dialog->getWordListEditor());
+        simulator.Text("Kant, Hegel");
+        settle(200);
+        clickWindow(simulator, dialog->getUploadButton());
+    });
+    clickWindow(simulator, manager->getHeadButton());
+    settleJobs();
+    ASSERT_TRUE(act.sawDialog());
+    EXPECT_TRUE(sawModels) << "the model of the interface language is preselected";
+
+    const auto jobs = jobService.jobs();
+    ASSERT_EQ(jobs.size(), 2U);
+    for (const auto& seen : jobs) {
+        EXPECT_NE(seen.request.find("\"en-US\""), std::string::npos) << seen.request;
+        EXPECT_NE(seen.request.find("BEGIN_AND_END_OF_PARAGRAPH"), std::string::npos)
+            << seen.request;
+        EXPECT_NE(seen.request.find("DOTS_PER_SECOND"), std::string::npos) << seen.request;
+        EXPECT_NE(seen.request.find("Kant, Hegel"), std::string::npos) << seen.request;
+    }
+    EXPECT_EQ(manager->getJobRows().size(), 2U);
+    EXPECT_EQ(mainPrefs->GetPref(PREFID_JOBOPT_TS_POS), "2");
+    EXPECT_EQ(mainPrefs->GetPref(PREFID_JOBOPT_PAUSE_TYPE), "1");
+}
+
+TEST_F(Q7XJobManagerTest, CancelledFileChoiceCreatesNothing)
+{
+    login();
+    clickWindow(simulator, manager->getHeadButton());
+    settleJobs();
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(jobService.createRequests(), 0);
+    EXPECT_FALSE(manager->getUploadDlg()->IsShown());
+}
+
+TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
+{
+    login();
+    createJobs({"uploading.wav", "queued.wav", "ready-1.wav", "ready-2.wav", "failed.wav",
+                "delivered.wav"});
+    ASSERT_EQ(manager->getJobRows().size(), 6U);
+    makeReady({"job6"});
+    ASSERT_TRUE(client->transferJobToDocumentRegistry(job(5)));
+    jobService.setStates("job6", {"TRANSCRIPT_DELIVERED"});
+    settle(100);
+    EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed())
+        << "a delivered job is deleted in its row";
+    PaintedQ7XJob* const firstRow = row(0);
+    jobService.setStates("job2", {"JOB_QUEUED"});
+    jobService.setStates("job3", {"JOB_QUEUED"});
+    jobService.setStates("job4", {"JOB_QUEUED"});
+    jobService.setStates("job5", {"JOB_ERROR"});
+    poll();
+    EXPECT_FALSE(manager->getTakeOverAllButton()->IsShown());
+
+    jobService.setStates("job3", {"TRANSCRIPT_PROVIDED"});
+    poll();
+    EXPECT_EQ(manager->countReadyForDownloadJobs(), 1);
+    EXPECT_FALSE(manager->getTakeOverAllButton()->IsShown()) << "one ready job: its own row";
+
+    jobService.setStates("job4", {"TRANSCRIPT_PROVIDED"});
+    // The first job shows its upload progress (the test uploads finish at once).
+    job(0)->setState(Q7XJob::IN_UPLOAD);
+    job(0)->setProgressPercent(42);
+    poll();
+    EXPECT_EQ(row(0)->getJobEntity()->getTag().Find("(42%)") != wxNOT_FOUND, true);
+    EXPECT_TRUE(row(2)->getTakeOverButton()->isDisplayed());
+    EXPECT_TRUE(manager->getTakeOverAllButton()->IsShown());
+    EXPECT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 2");
+    EXPECT_EQ(row(0), firstRow) << "a state change updates the rows in place";
+    EXPECT_EQ(row(4)->getJobEntity()->getTag(), wxString(job(4)->getStateText()));
+    managerscreens::saveManagerScreenshot(frame, "job-panel-states");
+}
+
+TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
+{
+    login();
+    createJobs({"ready.wav", "failed.wav"});
+    jobService.setStates("job1", {"TRANSCRIPT_PROVIDED"});
+    jobService.setStates("job2", {"JOB_ERROR"});
+    poll();
+    Q7Canvas* canvas = manager->getCanvas();
+    const auto hover = [&](int index) {
+        const wxRect rect =
+            jobstest::screenRectOf(canvas, *row(index), row(index)->getJobEntity(), SCOPE_FULL);
+        scrolltest::movePointer(simulator, rect.GetPosition() + wxPoint(8, rect.height / 2));
+        settle(150);
+    };
+    hover(0);
+    EXPECT_FALSE(manager->getToolBar()->isEnabled()) << "a ready job offers no deletion";
+    hover(1);
+    ASSERT_TRUE(manager->getToolBar()->isEnabled());
+    EXPECT_EQ(manager->getToolBar()->getBusinessId(), 1);
+    Painted* deleteButton = manager->getToolBar()
+                                ->getButtonSizer()
+                                ->getSizerItems()
+                                .front()
+                                .getReference()
+                                .getPainted();
+    ASSERT_TRUE(clickOn(simulator, canvas, *manager->getToolBar(), deleteButton, JOB_SCOPE_DELETE));
+    settleJobs();
+    const auto jobs = jobService.jobs();
+    ASSERT_EQ(jobs.size(), 2U);
+    EXPECT_EQ(jobs[1].deletes, 1);
+    EXPECT_EQ(jobs[0].deletes, 0);
+    ASSERT_EQ(manager->getJobRows().size(), 1U);
+    EXPECT_EQ(manager->getJobRows().begin()->first, 0) << "the rows are counted anew";
+    EXPECT_EQ(row(0)->getJobEntity()->getBusinessId(), 0);
+}
+
+TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
+{
+    login();
+    jobService.refuseCreation(400, "first refusal");
+    std::vector<wxString> shown;
+    WhenShown<MessageDlg> read([&](MessageDlg* dialog) {
+        shown.push_back(dialog->getLabels().front()->getLabelText());
+        dialog->cancel();
+    });
+    createJobs({"a.wav", "b.wav"});
+    settle(300);
+    ASSERT_TRUE(read.sawDialog());
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown.front(), "The creation of one or more jobs has failed!");
+    EXPECT_EQ(manager->getJobRows().size(), 1U) << "the other job is listed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Q7XJobManagerTest, TakeOverAddsTheTextAndOneUndoRemovesIt)
+{
+    login();
+    createJobs({"interview.wav"});
+    makeReady({"job1"});
+    ASSERT_TRUE(row(0)->getTakeOverButton()->isDisplayed());
+    ASSERT_TRUE(
+        clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getJobEntity(), SCOPE_FULL));
+    settleJobs();
+    EXPECT_EQ(textCount(), 0U) << "a click on the row's name takes nothing over";
+    ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
+                        JOB_SCOPE_TAKE_OVER));
+    settleJobs();
+    EXPECT_EQ(textCount(), 1U);
+    EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+    EXPECT_TRUE(row(0)->getDeleteButton()->isDisplayed());
+    CommandRegistry::undo(project);
+    EXPECT_EQ(textCount(), 0U) << "one undo takes the text back";
+}
+
+TEST_F(Q7XJobManagerTest, TakeOverAllStopsAtTheFirstFailingTransfer)
+{
+    login();
+    createJobs({"a.wav", "b.wav", "c.wav"});
+    makeReady({"job1", "job2", "job3"});
+    results.provideRaw("job2", "not a result");
+    ASSERT_TRUE(manager->getTakeOverAllButton()->IsShown());
+    EXPECT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 3");
+    clickWindow(simulator, manager->getTakeOverAllButton());
+    settleJobs();
+    EXPECT_EQ(textCount(), 1U);
+    EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+    EXPECT_EQ(job(1)->getState(), Q7XJob::TRANSCRIPT_PROVIDED);
+    EXPECT_EQ(results.downloads("job3"), 0) << "the job after the failure is not tried";
+    EXPECT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 2");
+}
+
+}  // namespace
+
+namespace {
+
+// Two errors stored before the main thread takes the first notification: one dialog, showing
+// the oldest error of a failed creation and the newest of vanished media, also while the second
+// notification arrives with the dialog open.
+TEST_F(Q7XJobManagerTest, StoredErrorsShowOneDialogEach)
+{
+    login();
+    const struct {
+        Q7XEvent event;
+        const char* shown;
+    } cases[] = {{Q7XEvent::CREATE_JOB_FAILED, "older"}, {Q7XEvent::MEDIA_VANISHED, "newer"}};
+    for (const auto& entry : cases) {
+        std::vector<wxString> titles;
+        WhenShown<MessageDlg> read([&](MessageDlg* dialog) {
+            titles.push_back(dialog->getLabels().front()->getLabelText());
+            dialog->cancel();
+        });
+        client->addError(entry.event, Q7RestError(400, "older", "first", "Q7E01"));
+        // Each stored error posts a notification of its own.
+        client->addError(entry.event, Q7RestError(400, "newer", "second", "Q7E02"));
+        settle(600);
+        ASSERT_EQ(titles.size(), 1U);
+        EXPECT_EQ(titles.front(), entry.shown);
+        client->clearErrors(entry.event);
+    }
+}
+
+}  // namespace
