@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -165,8 +166,13 @@ int main(int argc, char** argv)
     }
     WindowCapture::movePointerAway();
     int failures = 0;
+    // A dialog page taller than a small or scaled-up screen cannot be pictured whole on it.
+    const wxSize screen = wxGetDisplaySize();
     for (const GalleryPage& page : pages) {
-        if (!savePage(page, folder)) {
+        if (page.size.x > screen.x || page.size.y > screen.y) {
+            std::fprintf(stderr, "%s: skipped, larger than the screen (%dx%d)\n", page.name.c_str(),
+                         screen.x, screen.y);
+        } else if (!savePage(page, folder)) {
             ++failures;
         }
     }

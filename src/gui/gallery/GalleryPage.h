@@ -11,6 +11,15 @@
 inline const wxColour PAGE_CLR(255, 255, 255);
 
 class wxPanel;
+class wxTopLevelWindow;
+class wxWindow;
+
+/// The frame that holds `page`.
+wxTopLevelWindow* frameOf(wxPanel* page);
+/// Opens the window that `open` builds and shows (at `offset` inside the page) once the page's
+/// frame is on screen and raised, so that the page's picture shows it.
+void showOver(wxPanel* page, const std::function<wxWindow*(wxPanel*, wxPoint)>& open,
+              wxPoint offset);
 
 /// One page of the widget gallery: its name (the picture is saved as "<name>.png"), the client
 /// size of its frame in logical pixels, and the function that builds the page's windows into
@@ -53,6 +62,10 @@ std::vector<GalleryPage> toolbarPages();
 std::vector<GalleryPage> viewsPages();
 /// q7_managers: the code system panel with counts, memo rows and the search row.
 std::vector<GalleryPage> managersPages();
+
+/// q7_account: the service's login, security-code, registration, password-loss, terms and
+/// news dialogs.
+std::vector<GalleryPage> accountPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();

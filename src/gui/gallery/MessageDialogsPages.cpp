@@ -15,28 +15,9 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
-
-wxTopLevelWindow* frameOf(wxPanel* page)
-{
-    return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page));
-}
-
-/// Opens the dialog that `open` builds and shows (at `offset` inside the page) once the page's
-/// frame is on screen and raised.
-void showOver(wxPanel* page, const std::function<wxWindow*(wxPanel*, wxPoint)>& open,
-              wxPoint offset)
-{
-    page->SetBackgroundColour(PAGE_CLR);
-    page->CallAfter([page, open, offset] {
-        wxWindow* dialog = open(page, page->GetScreenPosition() + offset);
-        dialog->Raise();
-        dialog->Update();
-    });
-}
 
 /// A message dialog that does not wait, placed at `position` and shown with `hintKey`.
 wxWindow* openMessage(MessageDlg* dialog, wxPoint position, const wxString& hintKey)

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 
 #include <sys/wait.h>
@@ -98,8 +99,13 @@ TEST_P(GalleryTest, SavesEveryPageAtItsSizeTimesTheScale)
                                 " 2>&1";
     ASSERT_EQ(run(command, output), 0) << output;
 
+    // The gallery skips the pages that do not fit on this screen at the scale.
+    const wxSize screen = wxGetDisplaySize();
     for (const PageSize& page : pages) {
         SCOPED_TRACE(page.name);
+        if (page.width * scale > screen.x || page.height * scale > screen.y) {
+            continue;
+        }
         wxImage picture;
         ASSERT_TRUE(picture.LoadFile((folder / (page.name + ".png")).string(), wxBITMAP_TYPE_PNG));
         EXPECT_EQ(picture.GetSize(), wxSize(page.width * scale, page.height * scale));
