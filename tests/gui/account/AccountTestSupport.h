@@ -16,6 +16,11 @@
 
 namespace accounttest {
 
+/// The marks of the policy lists: all rules, rules not met, rules met.
+inline const wxString BULLET = wxString::FromUTF8("\u2022");
+inline const wxString CROSS = wxString::FromUTF8("\u2717");
+inline const wxString CHECK = wxString::FromUTF8("\u2713");
+
 /// Runs `body` inside the application's main loop, where results handed over by workers arrive
 /// (they are dropped while no main loop runs).
 inline void inMainLoop(const std::function<void()>& body)
