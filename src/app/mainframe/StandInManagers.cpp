@@ -22,12 +22,6 @@ EmptyManagerPanel::EmptyManagerPanel(wxWindow* parent, int id, const wxSize& min
     SetMinSize(minSize);
 }
 
-Q7XAccountManager* Q7XAccountManager::create(wxWindow* parent)
-{
-    return new Q7XAccountManager(parent, wxID_ANY, wxSize(-1, standardHeight(SWITCH_HEIGHT_BASE)),
-                                 "q7AccountManager");
-}
-
 Q7XJobManager* Q7XJobManager::create(wxWindow* parent)
 {
     auto* manager = new Q7XJobManager(parent, wxID_ANY,

@@ -5,6 +5,7 @@
 // name and the operations the main window calls, so the real panel replaces it without changes to
 // the main window.
 
+#include "gui/account/Q7XAccountManager.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/managers/AutomaticFunctionsManager.h"
 #include "gui/managers/CodeManager.h"
@@ -22,15 +23,6 @@
 class EmptyManagerPanel : public wxPanel {
 public:
     EmptyManagerPanel(wxWindow* parent, int id, const wxSize& minSize, const wxString& name);
-};
-
-/// The service account panel (left column).
-class Q7XAccountManager : public EmptyManagerPanel {
-public:
-    static Q7XAccountManager* create(wxWindow* parent);
-
-private:
-    using EmptyManagerPanel::EmptyManagerPanel;
 };
 
 /// The transcription job list (left column, automatic transcription). Its upload command (the

@@ -219,12 +219,14 @@ void Q7XAccountCoordinator::requestLogin(wxWindow* parent)
     connectToMainWindow();
     wxTopLevelWindow* const over = parent != nullptr ? topLevelOf(parent) : getMainWindow();
     m_windows->flow = over;
-    // The installed flow stands for the login dialog and runs even before a main window
-    // exists, as the views' tests drive it.
+    // An installed flow replaces the login dialog and runs even before a main window exists,
+    // as the views' tests drive it.
     if (m_loginFlow) {
         // A copy: the flow may install another one while it runs.
         const LoginFlow flow = m_loginFlow;
         flow(parent != nullptr ? parent : over);
+    } else if (m_initialized) {
+        loginOrRegister(getCurrentFlowParent());
     }
 }
 
@@ -358,6 +360,7 @@ SlotResult Q7XAccountCoordinator::onUserMessagesReceived(Q7XEventSlotData /*data
 SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
 {
     CursorManager::getInstance()->forceReset();
+    closeLoginDialogIfOpen();
     const std::list<Q7RestError> errors = client()->getErrors(Q7XEvent::LOGIN_FAILED);
     if (errors.empty()) {
         return SlotResult::NEXT_SLOT;

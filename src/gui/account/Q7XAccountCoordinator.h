@@ -8,6 +8,7 @@
 
 class Credentials;
 class Q7RestError;
+class Q7XLoginDlg;
 class SecretStore;
 class wxTopLevelWindow;
 class wxWindow;
@@ -17,9 +18,9 @@ class wxWindow;
 /// logout and a cancellation, and the windows over which those open. Every window it keeps is
 /// held weakly: a window destroyed meanwhile counts as none.
 ///
-/// The login dialog is not built yet: `requestLogin` counts the request and runs the flow
-/// installed with `setLoginFlow`, which stands for the dialog; the dialog's confirmation ends in
-/// `submitLogin`.
+/// `requestLogin` counts the request and opens the login dialog; a flow installed with
+/// `setLoginFlow` runs in its place (tests, and the views' tests before a main window exists).
+/// The dialog's confirmation ends in `submitLogin`.
 class Q7XAccountCoordinator : public PreferenceObserver {
 public:
     using LoginFlow = std::function<void(wxWindow* parent)>;
@@ -93,6 +94,24 @@ public:
     /// `initialize`).
     void setClient(Q7XClient* client) { m_client = client; }
 
+    // The login dialog and the preference dialog.
+    using PasswordLossFlow = std::function<void(const wxString& email)>;
+    using RegistrationFlow = std::function<void()>;
+    /// The login dialog over `parent`, prepared with the keyring entry; acts on its close:
+    /// 5100 logs in, the password-lost link runs the password-loss flow with the typed address,
+    /// the register link the registration flow.
+    void loginOrRegister(wxTopLevelWindow* parent);
+    /// Where the login dialog's links lead (the password-reset and registration flows install
+    /// themselves here); without one the link ends the flow.
+    void setPasswordLossFlow(PasswordLossFlow flow) { m_passwordLossFlow = std::move(flow); }
+    void setRegistrationFlow(RegistrationFlow flow) { m_registrationFlow = std::move(flow); }
+    bool isLoginDialogOpen() const;
+    /// Closes an open login dialog with its default close action.
+    void closeLoginDialogIfOpen();
+    /// Opens the main window's preference dialog (window id 305) at `page` (a `PreferencePage`);
+    /// nothing when it does not exist.
+    void requestPreferences(int page);
+
 protected:
     Q7XAccountCoordinator();
 
@@ -121,4 +140,8 @@ private:
     SecretStore* m_store = nullptr;
     LoginFlow m_loginFlow;
     int m_loginRequests = 0;
+
+    Q7XLoginDlg* m_loginDialog = nullptr;
+    PasswordLossFlow m_passwordLossFlow;
+    RegistrationFlow m_registrationFlow;
 };

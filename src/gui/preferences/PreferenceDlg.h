@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/account/PreferencePageSelector.h"
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/frame/Q7Book.h"
 #include "gui/preferences/PreferenceNavigation.h"
@@ -31,7 +32,7 @@ struct Q7XEventSlotData;
 ///
 /// The main window creates the one dialog hidden and keeps it; it keeps its page between
 /// openings. While it is open the global media hotkeys are suspended. Main thread only.
-class PreferenceDlg : public wxDialog, public Q7DialogBase {
+class PreferenceDlg : public wxDialog, public Q7DialogBase, public PreferencePageSelector {
 public:
     static constexpr int WINDOW_ID = 305;
     static constexpr int LOGIN_BUTTON_ID = 200;
@@ -44,6 +45,11 @@ public:
     /// Activates the page's entry, selects the page and sets the title; the entry's visibility
     /// is not checked.
     void setActivePage(PreferencePage page);
+    /// `setActivePage`, for the account flows.
+    void selectPreferencePage(int page) override
+    {
+        setActivePage(static_cast<PreferencePage>(page));
+    }
     PreferencePage getCurrentPage() const { return m_book->getCurrentPage(); }
 
     Q7ExtendedLabel* registerSection(const wxString& label, int level);

@@ -1,5 +1,6 @@
 #include "gui/account/Q7XAccountCoordinator.h"
 
+#include "AccountTestSupport.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -16,43 +17,12 @@
 
 namespace {
 
+using accounttest::MemoryBackend;
+using accounttest::MessageCloser;
+using accounttest::TestCoordinator;
 using dialogtest::DialogTest;
 using dialogtest::settle;
 using dialogtest::WhenShown;
-
-/// A keyring in memory that can be told to refuse storing.
-class MemoryBackend : public SecretBackend {
-public:
-    explicit MemoryBackend(std::map<std::string, Secret>& items, bool& refuse)
-        : m_items(items), m_refuse(refuse)
-    {
-    }
-    bool isAvailable() override { return true; }
-    bool save(const std::string& service, const std::string& user,
-              const SecretValue& password) override
-    {
-        if (m_refuse) {
-            return false;
-        }
-        m_items[service] = Secret(user, password);
-        return true;
-    }
-    std::optional<Secret> load(const std::string& service) override
-    {
-        const auto found = m_items.find(service);
-        return found != m_items.end() ? std::optional<Secret>(found->second) : std::nullopt;
-    }
-    bool remove(const std::string& service) override { return m_items.erase(service) > 0; }
-
-private:
-    std::map<std::string, Secret>& m_items;
-    bool& m_refuse;
-};
-
-class TestCoordinator : public Q7XAccountCoordinator {
-public:
-    TestCoordinator() = default;
-};
 
 class Q7XAccountCoordinatorTest : public DialogTest {
 protected:
@@ -101,23 +71,6 @@ TEST_F(Q7XAccountCoordinatorTest, KeepingAccessFollowsTheStoreAndThePreference)
     EXPECT_FALSE(coordinator.storeCredentials(anna()));
     EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
 }
-
-/// Closes every message the failing logins of a test show.
-class MessageCloser {
-public:
-    MessageCloser()
-    {
-        m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            if (MessageDlg* dialog = dialogtest::findShown<MessageDlg>()) {
-                dialog->close(wxID_OK);
-            }
-        });
-        m_timer.Start(50);
-    }
-
-private:
-    wxTimer m_timer;
-};
 
 TEST_F(Q7XAccountCoordinatorTest, ConfirmedLoginKeepsOrDeletesTheEntryAsTheBoxSays)
 {

@@ -1,0 +1,100 @@
+#include "gui/account/Q7XAccountCoordinator.h"
+
+#include "gui/account/PreferencePageSelector.h"
+#include "gui/account/Q7XLoginDlg.h"
+#include "security/SecretStore.h"
+#include "services/transport/Credentials.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <wx/dialog.h>
+
+namespace {
+
+constexpr int PREFERENCE_DIALOG_ID = 305;
+
+}  // namespace
+
+void Q7XAccountCoordinator::loginOrRegister(wxTopLevelWindow* parent)
+{
+    if (m_loginDialog != nullptr) {
+        // One login dialog at a time: a second request only brings it to the front.
+        m_loginDialog->Raise();
+        return;
+    }
+    const bool keep = mainPrefs != nullptr && mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS);
+    Q7XLoginDlg* dialog = Q7XLoginDlg::create(parent != nullptr ? parent : getMainWindow());
+    m_loginDialog = dialog;
+    dialog->showStoreCredentialsCheckBox(store().isAvailable());
+    dialog->setHasToStoreCredentials(keep);
+    if (keep) {
+        if (const std::optional<Secret> stored = store().loadSecret(SECRET_Q7)) {
+            dialog->setCredentials(Credentials(*stored));
+        }
+    }
+    const int action = dialog->open(wxDefaultPosition);
+    const Credentials credentials = dialog->getCredentials();
+    const bool storeCredentials = dialog->hasToStoreCredentials();
+    const wxString email = dialog->getEmail();
+    m_loginDialog = nullptr;
+    dialog->Destroy();
+
+    switch (action) {
+    case Q7XLoginDlg::PASSWORD_LOST:
+        if (m_passwordLossFlow) {
+            const PasswordLossFlow flow = m_passwordLossFlow;
+            flow(email);
+        }
+        break;
+    case Q7XLoginDlg::REGISTER:
+        if (m_registrationFlow) {
+            const RegistrationFlow flow = m_registrationFlow;
+            flow();
+        }
+        break;
+    case wxID_OK:
+        submitLogin(credentials, storeCredentials);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Q7XAccountCoordinator::isLoginDialogOpen() const
+{
+    return m_loginDialog != nullptr && m_loginDialog->IsShown();
+}
+
+void Q7XAccountCoordinator::closeLoginDialogIfOpen()
+{
+    if (isLoginDialogOpen()) {
+        m_loginDialog->close();
+    }
+}
+
+void Q7XAccountCoordinator::requestPreferences(int page)
+{
+    if (!connectToMainWindow()) {
+        return;
+    }
+    // The dialog is a top-level child, which FindWindow does not search.
+    wxWindow* found = nullptr;
+    for (wxWindow* child : getMainWindow()->GetChildren()) {
+        if (child->GetId() == PREFERENCE_DIALOG_ID) {
+            found = child;
+            break;
+        }
+    }
+    auto* dialog = dynamic_cast<wxDialog*>(found);
+    Q7DialogBase* const base = Q7DialogBase::fromWindow(found);
+    if (dialog == nullptr || base == nullptr) {
+        return;
+    }
+    base->open(wxDefaultPosition);
+    if (auto* pages = dynamic_cast<PreferencePageSelector*>(found)) {
+        pages->selectPreferencePage(page);
+    }
+    dialog->Layout();
+    dialog->Refresh();
+    dialog->Raise();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "gui/dialogs/Q7DialogBase.h"
+#include "services/transport/Credentials.h"
+
+#include <wx/dialog.h>
+
+class Q7Button;
+class Q7ExtendedLabel;
+class Q7TextCtrl;
+class wxCommandEvent;
+class wxPGFComponent;
+class wxTopLevelWindow;
+struct Q7ButtonActionSlotData;
+struct Q7CanvasActionSlotData;
+struct Q7XEventSlotData;
+
+/// The modal dialog in which the user enters the e-mail address and password of the online
+/// account, with a box to keep the access in the desktop keyring and links to a lost password
+/// and to a new account. It makes no service call: `open` returns 5100 after both fields passed
+/// validation (login button or Enter in the password field), 5101 after the close button or
+/// Escape, `PASSWORD_LOST` or `REGISTER` after a click on a link.
+///
+/// The password lives in the password field only while the dialog is open: every close and a
+/// logout empty the field, and a validated password leaves the dialog only inside the
+/// credentials of `getCredentials`, which are empty unless the last close was 5100. Main thread
+/// only.
+class Q7XLoginDlg : public wxDialog, public Q7DialogBase {
+public:
+    static constexpr int EMAIL_FIELD_ID = 199;
+    static constexpr int PASSWORD_FIELD_ID = 201;
+    static constexpr int LOGIN_BUTTON_ID = 189;
+    /// The close actions (and the register link's window id).
+    static constexpr int PASSWORD_LOST = 202;
+    static constexpr int REGISTER = 203;
+
+    /// The dialog, built and not shown; the caller ends it with `Destroy()`.
+    static Q7XLoginDlg* create(wxTopLevelWindow* parent);
+    ~Q7XLoginDlg() override;
+
+    /// The store-credentials box is hidden after `create`.
+    void showStoreCredentialsCheckBox(bool show);
+    void setHasToStoreCredentials(bool store);
+    bool hasToStoreCredentials() const;
+    /// Fills both fields (no text event); the next open then focuses the login button.
+    void setCredentials(const Credentials& credentials);
+    /// The validated credentials of the last close with 5100; empty otherwise.
+    Credentials getCredentials() const { return m_credentials; }
+    /// The e-mail field's text, whatever closed the dialog.
+    wxString getEmail() const;
+
+    Q7TextCtrl* getEmailField() const { return m_emailField; }
+    Q7TextCtrl* getPasswordField() const { return m_passwordField; }
+    Q7Button* getStoreCredentialsBox() const { return m_storeBox; }
+    Q7Button* getLoginButton() const { return m_loginButton; }
+    Q7Button* getCloseButton() const { return m_closeButton; }
+    wxPGFComponent* getPasswordLostLink() const { return m_passwordLostLink; }
+    wxPGFComponent* getRegisterLink() const { return m_registerLink; }
+
+protected:
+    void beforeOpen() override;
+    void beforeClose() override;
+
+private:
+    explicit Q7XLoginDlg(wxTopLevelWindow* parent);
+
+    void createComponents();
+    void layoutComponents();
+    void connectComponents();
+    void disconnectComponents();
+
+    void onLogin(wxCommandEvent& event);
+    void validateAndLogin();
+    SlotResult onLoggedOut(Q7XEventSlotData data);
+    SlotResult onPasswordLost(Q7CanvasActionSlotData data);
+    SlotResult onRegister(Q7CanvasActionSlotData data);
+    SlotResult onClose(Q7ButtonActionSlotData data);
+
+    Credentials m_credentials;
+    Q7ExtendedLabel* m_emailLabel = nullptr;
+    Q7ExtendedLabel* m_passwordLabel = nullptr;
+    Q7TextCtrl* m_emailField = nullptr;
+    Q7TextCtrl* m_passwordField = nullptr;
+    Q7Button* m_storeBox = nullptr;
+    Q7Button* m_loginButton = nullptr;
+    Q7Button* m_closeButton = nullptr;
+    wxPGFComponent* m_passwordLostLink = nullptr;
+    wxPGFComponent* m_noAccountText = nullptr;
+    wxPGFComponent* m_registerLink = nullptr;
+    bool m_preset = false;
+};
