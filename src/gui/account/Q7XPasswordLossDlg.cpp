@@ -1,5 +1,7 @@
 #include "gui/account/Q7XPasswordLossDlg.h"
 
+#include "gui/controls/Q7TextCtrl.h"
+
 namespace {
 
 constexpr Q7XPasswordFormDlg::Form PASSWORD_LOSS_FORM{"Q7X_PASSWORD_LOST",
