@@ -27,6 +27,13 @@ wxTopLevelWindow* topLevelOf(wxWindow* window)
                              : nullptr;
 }
 
+/// An error read from a service answer names its reason only in its text.
+Q7ErrorReason reasonOf(const Q7Error& error)
+{
+    return error.getReasonStr().empty() ? error.getReason()
+                                        : Q7Error::stringToReason(error.getReasonStr());
+}
+
 bool keepsCredentials()
 {
     return mainPrefs != nullptr && mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS);
@@ -369,7 +376,7 @@ SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
         return SlotResult::NEXT_SLOT;
     }
     const Q7RestError& error = errors.back();
-    switch (error.getReason()) {
+    switch (reasonOf(error)) {
     case Q7ErrorReason::Q7E05:
         // The stored password no longer works; the wish to keep access stays.
         deleteCredentials();

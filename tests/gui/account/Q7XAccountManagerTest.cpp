@@ -57,6 +57,8 @@ protected:
     {
         Q7XAccountCoordinator::getInstance()->shutdown();
         Q7XAccountCoordinator::getInstance()->reset();
+        // At once: the strip leaves the client before the client goes.
+        manager->Destroy();
         frame->Destroy();
     }
 

@@ -1,0 +1,164 @@
+// The login from the account strip through the real login dialog against the local test
+// service, with a keyring in memory.
+#include "AccountTestSupport.h"
+#include "features/FeatureSwitch.h"
+#include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/account/Q7XAccountManager.h"
+#include "gui/account/Q7XLoginDlg.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7TextCtrl.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transcription/Q7XService.h"
+#include "services/transcription/Q7XTestTuning.h"
+#include "services/transcription/TestCredentialsProvider.h"
+#include "services/transport/StatusManager.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using accounttest::enterIn;
+using accounttest::MemoryBackend;
+using accounttest::settle;
+using accounttest::typeInto;
+using accounttest::waitFor;
+using dialogtest::click;
+using dialogtest::DialogTest;
+using dialogtest::WhenShown;
+using featurestest::FeatureSwitch;
+
+class Q7XAccountFlowTest : public DialogTest {
+protected:
+    static void SetUpTestSuite() { Q7XTestTuning::install(); }
+    static void TearDownTestSuite() { Q7XTestTuning::remove(); }
+
+    Q7XAccountFlowTest()
+        : store(std::make_unique<MemoryBackend>(items, refuse)), client(&provider),
+          frame(new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(40, 40), wxSize(360, 200)))
+    {
+        provider.setClientCredentials(credentials(service.password()));
+        client.addServer(service.baseUrl());
+        coordinator->setSecretStore(&store);
+        coordinator->setClient(&client);
+        coordinator->initialize(frame);
+        strip = Q7XAccountManager::create(frame, &client);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(strip, 0, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        settle(100);
+    }
+    ~Q7XAccountFlowTest() override
+    {
+        coordinator->shutdown();
+        coordinator->setClient(nullptr);
+        coordinator->setSecretStore(nullptr);
+        coordinator->reset();
+        strip->Destroy();
+        frame->Destroy();
+        client.stopAllInFlight();
+        client.joinWorkerThreads();
+        settle(50);
+        StatusManager::getInstance()->reset();
+    }
+
+    Credentials credentials(const std::string& password) const
+    {
+        return Credentials(service.user(), SecretValue::fromUtf8(password));
+    }
+    bool stored() const { return items.count(SECRET_Q7.ToStdString()) > 0; }
+    static void typeLogin(Q7XLoginDlg* dialog, const std::string& email,
+                          const std::string& password)
+    {
+        dialog->getEmailField()->changeValue(wxString());
+        typeInto(dialog->getEmailField()->getTextCtrl(), wxString::FromUTF8(email));
+        typeInto(dialog->getPasswordField()->getTextCtrl(), wxString::FromUTF8(password));
+    }
+    bool stripShowsTheUser()
+    {
+        return waitFor(
+            [this] {
+                return client.isLoggedIn() &&
+                       strip->getBook()->getCurrentPage() == Q7XAccountManagerPage::ACCOUNT_PAGE &&
+                       strip->getEmailLabel()->getLabelText() == wxString::FromUTF8(service.user());
+            },
+            30000);
+    }
+
+    TestService service;
+    Q7XService session{service};
+    FeatureSwitch feature{FeatureId::Q7X_SERVICE, true};
+    std::map<std::string, Secret> items;
+    bool refuse = false;
+    SecretStore store;
+    TestCredentialsProvider provider;
+    Q7XClient client;
+    Q7XAccountCoordinator* coordinator = Q7XAccountCoordinator::getInstance();
+    wxFrame* frame;
+    Q7XAccountManager* strip = nullptr;
+};
+
+TEST_F(Q7XAccountFlowTest, TypedLoginWithEnterShowsTheAddressInTheStrip)
+{
+    EXPECT_EQ(strip->getBook()->getCurrentPage(), Q7XAccountManagerPage::LOGIN_PAGE);
+    WhenShown<Q7XLoginDlg> login([this](Q7XLoginDlg* dialog) {
+        typeLogin(dialog, service.user(), service.password());
+        enterIn(dialog->getPasswordField()->getTextCtrl());
+    });
+    click(strip->getLoginButton());
+    EXPECT_TRUE(login.sawDialog());
+    EXPECT_TRUE(stripShowsTheUser());
+    EXPECT_FALSE(stored()) << "the box was not ticked";
+}
+
+TEST_F(Q7XAccountFlowTest, WrongStoredPasswordIsDeletedShownAndAskedForAgain)
+{
+    ASSERT_TRUE(coordinator->storeCredentials(credentials("wrong-password")));
+    mainPrefs->ChangePref(PREFID_STORE_CREDENTIALS, true);
+
+    bool deletedBeforeNotice = false;
+    wxWindow* noticeParent = nullptr;
+    bool secondEmpty = false;
+    bool secondTicked = false;
+    std::unique_ptr<WhenShown<Q7XLoginDlg>> second;
+    WhenShown<MessageDlg> notice([&](MessageDlg* message) {
+        deletedBeforeNotice = !stored();
+        noticeParent = message->GetParent();
+        // The login dialog opens again once the notice is closed.
+        second = std::make_unique<WhenShown<Q7XLoginDlg>>([&](Q7XLoginDlg* dialog) {
+            secondEmpty = dialog->getEmail().empty() && dialog->getPasswordField()->isEmpty();
+            secondTicked = dialog->hasToStoreCredentials();
+            typeLogin(dialog, service.user(), service.password());
+            enterIn(dialog->getPasswordField()->getTextCtrl());
+        });
+        message->close(wxID_OK);
+    });
+    WhenShown<Q7XLoginDlg> first([](Q7XLoginDlg* dialog) {
+        EXPECT_FALSE(dialog->getPasswordField()->isEmpty()) << "filled from the keyring";
+        click(dialog->getLoginButton());
+    });
+    click(strip->getLoginButton());
+    EXPECT_TRUE(first.sawDialog());
+    EXPECT_TRUE(stripShowsTheUser());
+    EXPECT_TRUE(notice.sawDialog());
+    EXPECT_TRUE(deletedBeforeNotice);
+    EXPECT_EQ(noticeParent, frame);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->sawDialog());
+    EXPECT_TRUE(secondEmpty);
+    EXPECT_TRUE(secondTicked) << "the wish to keep access stays";
+    // The ticked box of the second dialog stored the working password.
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(items[SECRET_Q7.ToStdString()].getPassword().GetAsUtf8(), service.password());
+}
+
+}  // namespace
