@@ -28,6 +28,13 @@ void setFlowKeepsCredentials(bool keep)
     }
 }
 
+/// An error read from a service answer names its reason only in its text.
+Q7ErrorReason flowReasonOf(const Q7Error& error)
+{
+    return error.getReasonStr().empty() ? error.getReason()
+                                        : Q7Error::stringToReason(error.getReasonStr());
+}
+
 wxString flowText(const char* key)
 {
     return languageStringOrKey(key);
@@ -237,7 +244,7 @@ void Q7XAccountCoordinator::showPasswordPolicyViolationDialog(const Q7RestError&
 SlotResult Q7XAccountCoordinator::onQ7RecError(Q7XEventSlotData)
 {
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::Q7REC_ERROR)) {
-        if (error->getReason() == Q7ErrorReason::Q7E13) {
+        if (flowReasonOf(*error) == Q7ErrorReason::Q7E13) {
             showPasswordPolicyViolationDialog(*error);
             if (m_registrationRunning) {
                 doRegister();
@@ -246,7 +253,7 @@ SlotResult Q7XAccountCoordinator::onQ7RecError(Q7XEventSlotData)
             }
             return SlotResult::BREAK_HANDLING;
         }
-        if (error->getReason() == Q7ErrorReason::Q7E30 && m_registrationRunning) {
+        if (flowReasonOf(*error) == Q7ErrorReason::Q7E30 && m_registrationRunning) {
             // The entry was stored for the refused registration.
             deleteCredentials();
             notifyError(getMainWindow(), *error);
@@ -315,7 +322,7 @@ SlotResult Q7XAccountCoordinator::onPasswordLossFailed(Q7XEventSlotData)
     CursorManager::getInstance()->forceReset();
     m_passwordLossRunning = false;
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::PASSWORD_LOSS_FAILED)) {
-        if (error->getReason() == Q7ErrorReason::Q7E13) {
+        if (flowReasonOf(*error) == Q7ErrorReason::Q7E13) {
             showPasswordPolicyViolationDialog(*error);
             passwordLoss(wxString());
             return SlotResult::BREAK_HANDLING;
