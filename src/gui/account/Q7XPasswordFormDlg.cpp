@@ -2,12 +2,12 @@
 
 #include "gui/account/PasswordPolicyLiveCheck.h"
 #include "gui/account/PasswordPolicyPanel.h"
+#include "gui/account/ServiceDialogSupport.h"
 #include "gui/controls/EmailValidator.h"
 #include "gui/controls/NonEmptyValidator.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
-#include "gui/dialogs/MessageDlg.h"
 #include "gui/images/ImageResources.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-const BaseSize<int> FORM_DIALOG_WIDTH_BASE = BaseSize<int>(560).xsmall(460);
 const BaseSize<wxSize> FORM_CHECKBOX_IMAGE_SIZE(wxSize(20, 20));
 const wxString FORM_HINT_MARK = wxString::FromUTF8("\u2717");
 
@@ -71,13 +70,8 @@ Q7ExtendedLabel* Q7XPasswordFormDlg::createHint(const char* key)
 void Q7XPasswordFormDlg::createComponents()
 {
     wxPanel* content = getContentPanel();
-    m_headerLabel = new Q7ExtendedLabel(content, languageStringOrKey(m_form.headerKey));
-    m_headerLabel->setFont(FONT_2);
-    m_headerLabel->setTextColor(DIALOG_TEXT_CLR);
-    addToDragArea(m_headerLabel);
-    m_closeButton = Q7Button::createImageButton(content, CLOSE_ID, ImageResources::CLOSE_WHITE,
-                                                DIALOG_CLOSE_BUTTON_IMAGE_SIZE);
-    m_closeButton->SetToolTip(languageStringOrKey("CANCEL"));
+    m_headerLabel = servicedialog::createHeadline(*this, languageStringOrKey(m_form.headerKey));
+    m_closeButton = servicedialog::createCloseButton(*this);
 
     m_emailCaption = createCaptionLabel(languageStringOrKey("Q7X_EMAIL"));
     m_emailField = createTextCtrl(EMAIL_ID);
@@ -154,7 +148,7 @@ void Q7XPasswordFormDlg::layoutComponents()
     sizer->Add(buttons, 0, wxEXPAND);
     getContentPanel()->SetSizer(sizer);
 
-    getStyles()->setScaledWidth(FORM_DIALOG_WIDTH_BASE);
+    getStyles()->setScaledWidth(servicedialog::DIALOG_WIDTH_BASE);
     setPadding(ITEM_HEIGHT_BASE);
     updatePPI();
     relayout();
@@ -331,22 +325,9 @@ void Q7XPasswordFormDlg::validatePasswordPolicyNow()
     m_policyCheck->validatePasswordPolicyNow();
 }
 
-bool Q7XPasswordFormDlg::runValidators() const
-{
-    bool valid = true;
-    for (wxWindow* child : getContentPanel()->GetChildren()) {
-        auto* field = dynamic_cast<Q7TextCtrl*>(child);
-        wxValidator* validator = field != nullptr ? field->getTextCtrl()->GetValidator() : nullptr;
-        if (validator != nullptr && !validator->Validate(getContentPanel())) {
-            valid = false;
-        }
-    }
-    return valid;
-}
-
 void Q7XPasswordFormDlg::validateAndSubmit()
 {
-    const bool valid = runValidators();
+    const bool valid = servicedialog::validateTextFields(*this);
     wxString password = m_passwordField->GetValue();
     wxString confirmation = m_verifyPasswordField->GetValue();
     const bool accepted = valid &&
@@ -362,8 +343,7 @@ void Q7XPasswordFormDlg::validateAndSubmit()
         ok();
         return;
     }
-    // A modal dialog of this toolkit ends its loop when hidden: the notice opens over it.
-    MessageDlg::notify(this, languageStringOrKey(m_form.validationFailedKey), wxString());
+    servicedialog::notifyHidden(*this, languageStringOrKey(m_form.validationFailedKey));
     m_passwordField->reset();
     m_verifyPasswordField->reset();
     updatePasswordMatchHint();

@@ -35,7 +35,6 @@ public:
         bool confirmEmail;
     };
 
-    static constexpr int CLOSE_ID = 5001;
     static constexpr int EMAIL_ID = 199;
     static constexpr int PASSWORD_ID = 201;
     static constexpr int VERIFY_EMAIL_ID = 206;
@@ -63,7 +62,6 @@ public:
     const PasswordPolicyLiveCheck& getPolicyCheck() const { return *m_policyCheck; }
 
 protected:
-
     Q7XPasswordFormDlg(wxTopLevelWindow* parent, const Form& form);
 
     void createComponents();
@@ -94,7 +92,6 @@ private:
     /// Shows the hint exactly when both texts are non-empty and differ.
     void updateMatchHint(Q7ExtendedLabel* hint, Q7TextCtrl* first, Q7TextCtrl* second);
     static bool sameAndNotEmpty(const Q7TextCtrl* first, const Q7TextCtrl* second);
-    bool runValidators() const;
 
     void onSubmitButton(wxCommandEvent& event);
     void onEmailChanged(wxCommandEvent& event);

@@ -245,6 +245,94 @@ TEST_F(Q7XAccountCoordinatorFlowsTest, PasswordResetWithAWrongThenTheRightCodeLo
     EXPECT_EQ(service.requestsFor(Q7XService::path("passwordLoss/code")).size(), 2U);
 }
 
+TEST_F(Q7XAccountCoordinatorFlowsTest, RefusedRegistrationOpensTheDialogAgainWithTheAddress)
+{
+    struct Case {
+        const char* reason;
+        const char* message;
+        /// The labels of the notice: for "Q7E13" title, lead-in and one item per rule.
+        std::size_t labels;
+        bool storedAfterwards;
+    };
+    const Case cases[] = {
+        {"Q7E13", "Eight characters,A digit,,A capital", 2 + 4, true},
+        {"Q7E30", "The address is taken.", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        items.clear();
+        service.addFault(
+            "POST", Q7XService::path("users"),
+            ScriptedFault::answer(400, TestService::errorBody(c.reason, "Refused", c.message))
+                .once());
+        std::size_t labels = 0;
+        bool reopenedWithAddress = false;
+        bool storedWhenRefused = false;
+        DialogScript script;
+        script
+            .then<Q7XRegisterDlg>([this](Q7XRegisterDlg* dialog) {
+                // The address of the case before is offered again.
+                dialog->getEmailField()->changeValue(wxString());
+                dialog->getVerifyEmailField()->changeValue(wxString());
+                typeInto(dialog->getEmailField()->getTextCtrl(), "new@example.org");
+                typeInto(dialog->getVerifyEmailField()->getTextCtrl(), "new@example.org");
+                typeInto(dialog->getPasswordField()->getTextCtrl(), "abcdefgh1");
+                typeInto(dialog->getVerifyPasswordField()->getTextCtrl(), "abcdefgh1");
+                click(dialog->getStoreCredentialsCheckBox());
+                click(dialog->getSubmitButton());
+            })
+            .then<MessageDlg>([&](MessageDlg* message) {
+                labels = message->getLabels().size();
+                message->close(5100);
+            })
+            .then<Q7XRegisterDlg>([&](Q7XRegisterDlg* dialog) {
+                reopenedWithAddress =
+                    dialog->getEmailField()->GetValue() == "new@example.org" &&
+                    dialog->getVerifyEmailField()->GetValue() == "new@example.org";
+                storedWhenRefused = stored();
+                click(dialog->getCloseButton());
+            });
+        EXPECT_TRUE(accounttest::runMainLoopUntil([this] { coordinator.doRegister(); },
+                                                  [&] { return script.finished(); }));
+        if (c.labels > 0) {
+            EXPECT_EQ(labels, c.labels);
+        }
+        EXPECT_TRUE(reopenedWithAddress);
+        EXPECT_EQ(storedWhenRefused, c.storedAfterwards);
+        EXPECT_FALSE(coordinator.isRegistrationRunning());
+    }
+}
+
+TEST_F(Q7XAccountCoordinatorFlowsTest, CancelledCodeDialogsEndTheirFlows)
+{
+    session.refuseUser(403, "Q7E01");
+    DialogScript script;
+    script.then<Q7XVerificationDlg>(
+        [](Q7XVerificationDlg* dialog) { click(dialog->getCloseButton()); });
+    EXPECT_TRUE(accounttest::runMainLoopUntil(
+        [this] { client->login(Credentials(user(), SecretValue(wxString(password())))); },
+        [&] { return script.finished(); }));
+    EXPECT_FALSE(coordinator.isVerificationRunning());
+    EXPECT_TRUE(service.requestsFor(Q7XService::path("userVerification/code")).empty());
+
+    DialogScript reset;
+    reset
+        .then<Q7XPasswordLossDlg>([](Q7XPasswordLossDlg* dialog) {
+            typeInto(dialog->getPasswordField()->getTextCtrl(), "abcdefgh1");
+            typeInto(dialog->getVerifyPasswordField()->getTextCtrl(), "abcdefgh1");
+            click(dialog->getSubmitButton());
+        })
+        .then<Q7XVerificationDlg>(
+            [](Q7XVerificationDlg* dialog) { click(dialog->getCloseButton()); });
+    EXPECT_TRUE(accounttest::runMainLoopUntil(
+        [this] { coordinator.passwordLoss(wxString::FromUTF8(user())); },
+        [&] { return reset.finished(); }));
+    EXPECT_FALSE(coordinator.isPasswordLossRunning());
+    EXPECT_FALSE(coordinator.getPasswordLossCredentials().isOk());
+    EXPECT_FALSE(coordinator.getPasswordLossStoreCredentials());
+    EXPECT_TRUE(service.requestsFor(Q7XService::path("passwordLoss/code")).empty());
+}
+
 TEST(Q7XAccountCoordinatorPolicyMessage, SplitsAtEveryCommaUntrimmed)
 {
     struct Case {
