@@ -10,10 +10,10 @@
 
 namespace {
 
-const wxString BULLET = wxString::FromUTF8("\u2022");
-const wxString BALLOT_X = wxString::FromUTF8("\u2717");
-const wxString CHECK_MARK = wxString::FromUTF8("\u2713");
-constexpr int LABEL_GAP = 2;
+const wxString POLICY_BULLET = wxString::FromUTF8("\u2022");
+const wxString POLICY_CROSS = wxString::FromUTF8("\u2717");
+const wxString POLICY_CHECK_MARK = wxString::FromUTF8("\u2713");
+constexpr int POLICY_LABEL_GAP = 2;
 
 }  // namespace
 
@@ -28,9 +28,9 @@ PasswordPolicyPanel::PasswordPolicyPanel(wxWindow* parent)
     m_neutralLabel = createLabel(wxString(), PASSWORD_POLICY_NEUTRAL_CLR, true);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_titleLabel, 0, wxEXPAND | wxBOTTOM, LABEL_GAP);
-    sizer->Add(m_missingLabel, 0, wxEXPAND | wxBOTTOM, LABEL_GAP);
-    sizer->Add(m_matchedLabel, 0, wxEXPAND | wxBOTTOM, LABEL_GAP);
+    sizer->Add(m_titleLabel, 0, wxEXPAND | wxBOTTOM, POLICY_LABEL_GAP);
+    sizer->Add(m_missingLabel, 0, wxEXPAND | wxBOTTOM, POLICY_LABEL_GAP);
+    sizer->Add(m_matchedLabel, 0, wxEXPAND | wxBOTTOM, POLICY_LABEL_GAP);
     sizer->Add(m_neutralLabel, 0, wxEXPAND);
     SetSizer(sizer);
     Hide();
@@ -73,13 +73,13 @@ void PasswordPolicyPanel::updateView(const PasswordPolicyValidationResult& resul
         m_missingLabel->Hide();
         m_matchedLabel->Hide();
         m_neutralLabel->Show();
-        m_neutralLabel->setLabel(toLines(result.rules, BULLET), true);
+        m_neutralLabel->setLabel(toLines(result.rules, POLICY_BULLET), true);
         return;
     }
     m_neutralLabel->Hide();
     m_missingLabel->Show();
     m_matchedLabel->Show();
-    m_missingLabel->setLabel(toLines(result.missingRules, BALLOT_X));
-    m_matchedLabel->setLabel(toLines(result.matchedRules, CHECK_MARK));
+    m_missingLabel->setLabel(toLines(result.missingRules, POLICY_CROSS));
+    m_matchedLabel->setLabel(toLines(result.matchedRules, POLICY_CHECK_MARK));
     Layout();
 }

@@ -110,6 +110,7 @@ Q7XAccountCoordinator* Q7XAccountCoordinator::getInstance()
 
 Q7XAccountCoordinator::Q7XAccountCoordinator() : m_windows(std::make_unique<Windows>())
 {
+    installFlows();
 }
 
 Q7XAccountCoordinator::~Q7XAccountCoordinator() = default;
@@ -194,6 +195,7 @@ void Q7XAccountCoordinator::connect()
     target->connectQ7XEvent(Q7XEvent::LOGIN_FAILED, &Q7XAccountCoordinator::onLoginFailed, this);
     target->connectQ7XEvent(Q7XEvent::CANCELLATION_SUCCESSFUL,
                             &Q7XAccountCoordinator::onCancellationSuccessful, this);
+    connectFlows(target);
     if (mainPrefs != nullptr) {
         mainPrefs->registerObserver(this, PREFID_STORE_CREDENTIALS);
     }
@@ -213,6 +215,7 @@ void Q7XAccountCoordinator::disconnect()
                                    this);
         target->disconnectQ7XEvent(Q7XEvent::CANCELLATION_SUCCESSFUL,
                                    &Q7XAccountCoordinator::onCancellationSuccessful, this);
+        disconnectFlows(target);
     }
     m_connectedClient = nullptr;
     if (mainPrefs != nullptr) {
@@ -402,6 +405,7 @@ SlotResult Q7XAccountCoordinator::onLoggedOut(Q7XEventSlotData /*data*/)
     m_windows->flow = nullptr;
     m_windows->message = nullptr;
     m_windows->connectivity = nullptr;
+    clearFlowCredentials();
     const Q7XClient::LogoutContext context = client()->consumeLogoutContext();
     switch (context.reason) {
     case Q7XClient::MAINTENANCE: {

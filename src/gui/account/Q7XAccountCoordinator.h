@@ -1,10 +1,12 @@
 #pragma once
 
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/Credentials.h"
 #include "settings/PreferenceObserver.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Credentials;
 class Q7RestError;
@@ -121,6 +123,31 @@ public:
     /// nothing when it does not exist.
     void requestPreferences(int page);
 
+    // The registration, verification and password-reset flows, which run before a normal
+    // login: each opens its dialog over the flow parent, calls the session's operation and goes
+    // on when that operation's event arrives. A password that breaks the service's policy shows
+    // the rules not met, and the flow's dialog opens again with the address kept.
+    /// The registration dialog, then the account's creation; nothing while it is open already.
+    void doRegister();
+    /// The dialog for the code that confirms a new account, then its confirmation.
+    void verify();
+    /// The password-reset dialog (with `email`, else the address of the running reset), then
+    /// the reset request.
+    void passwordLoss(const wxString& email);
+    /// The dialog for the code that confirms a reset, then the confirmation.
+    void confirmPasswordLoss();
+    /// The rules that the service's message of a "Q7E13" refusal names, one list item each.
+    void showPasswordPolicyViolationDialog(const Q7RestError& error) const;
+    /// The parts of a "Q7E13" message, split at every comma, untrimmed; a comma at the very end
+    /// adds no part and an empty message none.
+    static std::vector<wxString> splitPolicyMessage(const wxString& message);
+    bool isRegistrationRunning() const { return m_registrationRunning; }
+    bool isVerificationRunning() const { return m_verificationRunning; }
+    bool isPasswordLossRunning() const { return m_passwordLossRunning; }
+    const Credentials& getRegistrationCredentials() const { return m_registrationCredentials; }
+    const Credentials& getPasswordLossCredentials() const { return m_passwordLossCredentials; }
+    bool getPasswordLossStoreCredentials() const { return m_passwordLossStoreCredentials; }
+
 protected:
     Q7XAccountCoordinator();
 
@@ -161,4 +188,36 @@ private:
     /// Shows the client's pending messages over `parent` and marks them as read when the user
     /// asked so; the pending list is dropped afterwards.
     void showPendingMessages(wxTopLevelWindow* parent);
+
+    // The registration, verification and password-reset flows.
+    /// The login dialog's links lead to the flows.
+    void installFlows();
+    void connectFlows(Q7XClient* target);
+    void disconnectFlows(Q7XClient* target);
+    /// After a logout: the flows' credentials go, their running flags stay.
+    void clearFlowCredentials();
+    /// The newest error stored under `event`, if any.
+    std::optional<Q7RestError> newestError(Q7XEvent event) const;
+    /// Stores or deletes the keyring entry as `keep` says and records the outcome.
+    void keepOrForget(const Credentials& credentials, bool keep);
+    SlotResult onQ7RecError(Q7XEventSlotData data);
+    SlotResult onUserCreated(Q7XEventSlotData data);
+    SlotResult onVerificationPending(Q7XEventSlotData data);
+    SlotResult onVerificationCodeWrong(Q7XEventSlotData data);
+    SlotResult onVerificationCodeExpired(Q7XEventSlotData data);
+    SlotResult onVerificationSuccessful(Q7XEventSlotData data);
+    SlotResult onPasswordLossPending(Q7XEventSlotData data);
+    SlotResult onPasswordLossFailed(Q7XEventSlotData data);
+    SlotResult onPasswordLossSuccessful(Q7XEventSlotData data);
+    SlotResult onPasswordLossCodeWrong(Q7XEventSlotData data);
+    SlotResult onPasswordLossCodeExpired(Q7XEventSlotData data);
+
+    Credentials m_registrationCredentials;
+    bool m_registrationRunning = false;
+    /// Held while the registration dialog is open.
+    bool m_registrationGuard = false;
+    bool m_verificationRunning = false;
+    Credentials m_passwordLossCredentials;
+    bool m_passwordLossStoreCredentials = false;
+    bool m_passwordLossRunning = false;
 };

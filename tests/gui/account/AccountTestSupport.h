@@ -3,18 +3,20 @@
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/dialogs/Q7DialogBase.h"
 #include "gui/draw/WindowCapture.h"
-#include "services/account/PasswordPolicyWorker.h"
 #include "security/SecretStore.h"
-#include "utils/MainLoopRunner.h"
+#include "services/account/PasswordPolicyWorker.h"
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -28,13 +30,6 @@ namespace accounttest {
 
 using dialogtest::settle;
 using dialogtest::waitFor;
-
-/// Runs `body` inside the application's main loop, where results handed over by workers arrive
-/// (they are dropped while no main loop runs).
-inline void inMainLoop(const std::function<void()>& body)
-{
-    runMainLoop(body);
-}
 
 /// A keyring in memory that can be told to refuse storing, or to be unavailable.
 class MemoryBackend : public SecretBackend {
@@ -126,6 +121,53 @@ inline void enterIn(wxTextCtrl* field)
 inline void press(wxWindow* window, int keyCode)
 {
     dialogtest::pressKey(window, keyCode);
+}
+
+/// The marks of the policy lists: all rules, rules not met, rules met.
+inline const wxString BULLET = wxString::FromUTF8("\u2022");
+inline const wxString CROSS = wxString::FromUTF8("\u2717");
+inline const wxString CHECK = wxString::FromUTF8("\u2713");
+
+/// Runs the application's main loop, where results handed over by workers arrive (they are
+/// dropped while no main loop runs): calls `start` inside it and leaves once `done` holds, or
+/// after `seconds`; whether `done` came in time. The checks run on a timer, so that they also
+/// run inside the modal loops that `start` opens and leave the queue free for the input.
+inline bool runMainLoopUntil(const std::function<void()>& start, const std::function<bool()>& done,
+                             int seconds = 60)
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool timedOut = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const bool finished = done();
+        timedOut = timedOut || (!finished && std::chrono::steady_clock::now() > deadline);
+        if (!finished && !timedOut) {
+            return;
+        }
+        // Leaving from inside a modal loop would end that loop instead of the main one.
+        const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+        if (active != nullptr && active->IsMain()) {
+            timer.Stop();
+            app->ExitMainLoop();
+        } else if (timedOut) {
+            Q7DialogBase::cancelAllDialogs();
+        }
+    });
+    wxEvtHandler driver;
+    driver.CallAfter([&] {
+        timer.Start(20);
+        start();
+    });
+    app->MainLoop();
+    timer.Stop();
+    return !timedOut;
+}
+
+/// Runs `body` inside the main loop (see above).
+inline void inMainLoop(const std::function<void()>& body)
+{
+    runMainLoopUntil(body, [] { return true; });
 }
 
 /// A policy of two rules (eight characters, a digit) answered on the worker thread; records

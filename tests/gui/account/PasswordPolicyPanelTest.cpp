@@ -16,14 +16,13 @@
 
 namespace {
 
+using accounttest::BULLET;
+using accounttest::CHECK;
+using accounttest::CROSS;
 using accounttest::FakePolicy;
 using accounttest::FakePolicyWorker;
 using dialogtest::settle;
 using dialogtest::waitFor;
-
-const wxString BULLET = wxString::FromUTF8("\u2022");
-const wxString CROSS = wxString::FromUTF8("\u2717");
-const wxString CHECK = wxString::FromUTF8("\u2713");
 
 TEST(PasswordPolicyPanelLines, EachLineGetsThePrefixAndABlank)
 {
