@@ -776,9 +776,10 @@ void Editor::setFont(const wxFont& font)
     const wxFont* mono = Fonts::getFont(FontName::FONT_9);
     m_monospace = mono != nullptr && font.GetFaceName() == mono->GetFaceName();
     // Blocks keep a pointer to the editor's font, which now holds the new face.
+    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setFont(&m_font);
-        block->setStyledText(getStyledTextForBlock(block, -1, nullptr));
+        block->setStyledText(getStyledTextForBlock(block, -1, &highlight));
     }
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         // The mono flag of a block is fixed at creation; a changed face rebuilds the blocks.
@@ -794,9 +795,10 @@ void Editor::setFont(const wxFont& font)
 void Editor::setFixedWidth(int characters)
 {
     m_fixedWidth = characters;
+    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setMaxCharsPerLine(isMemo(block->getDocument().get()) ? characters - 5 : characters);
-        block->setStyledText(getStyledTextForBlock(block, -1, nullptr));
+        block->setStyledText(getStyledTextForBlock(block, -1, &highlight));
     }
     renderAll(false, wxEmptyString);
     updateScrollBarLineHeight();
