@@ -970,12 +970,15 @@ void Block::setCaret(int pos, bool search)
         return;
     }
     Block* target = this;
+    // No other block of the chain keeps a caret: one walk to either end from here; after a step
+    // to a neighbour only the block stepped from can still hold one.
+    for (Block* b = m_prev; b != nullptr; b = b->m_prev) {
+        b->setCaretDistance(-1);
+    }
+    for (Block* b = m_next; b != nullptr; b = b->m_next) {
+        b->setCaretDistance(-1);
+    }
     for (;;) {
-        for (Block* b = getLastBlock(target); b != nullptr; b = b->m_prev) {
-            if (b != target) {
-                b->setCaretDistance(-1);
-            }
-        }
         if (target->getStart() <= pos && pos <= target->getEnd()) {
             target->setCaretDistance(target->getEnd() - pos);
             return;
@@ -989,6 +992,7 @@ void Block::setCaret(int pos, bool search)
             if (!(search && prev->getEnd() >= pos)) {
                 pos = prev->getEnd();
             }
+            target->setCaretDistance(-1);
             target = prev;
         } else {
             Block* next = target->getNextBlockForSameDoc();
@@ -999,6 +1003,7 @@ void Block::setCaret(int pos, bool search)
             if (!(search && next->getStart() <= pos)) {
                 pos = next->getStart();
             }
+            target->setCaretDistance(-1);
             target = next;
         }
         search = false;
