@@ -18,9 +18,9 @@
 
 namespace {
 
-/// Runs kept per font before that font's runs are dropped and collected anew; a paint of a
-/// large view draws a few thousand runs of a few hundred words.
-constexpr std::size_t MAX_RUNS_PER_FONT = 4096;
+/// Runs kept per font before that font's runs are dropped and collected anew: a view of
+/// 1,200 × 800 shows some hundreds of words, and a layout takes about a kilobyte.
+constexpr std::size_t MAX_RUNS_PER_FONT = 2048;
 /// Fonts (with their conditions) kept before all are dropped; an editor uses a handful.
 constexpr std::size_t MAX_FONTS = 64;
 
