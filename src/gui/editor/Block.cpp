@@ -118,15 +118,20 @@ Block::Block(const std::shared_ptr<Document>& document, int start, int length, i
       m_nullDocument(!document || document == DocumentRegistry::getNullDocument()),
       m_census(document.get())
 {
+    ++s_chainGeneration;
     TypedObject<PassageType>::setTag(PassageType::BLOCK, passageTagSet(PassageType::BLOCK));
 }
 
 Block::Block(const Block& other) = default;
 
-Block::~Block() = default;
+Block::~Block()
+{
+    ++s_chainGeneration;
+}
 
 Block* Block::clone() const
 {
+    ++s_chainGeneration;
     return new Block(*this);
 }
 
@@ -448,6 +453,7 @@ void Block::insert(Block* b, bool before)
     if (b == nullptr) {
         return;
     }
+    ++s_chainGeneration;
     if (before) {
         b->m_prev = m_prev;
         b->m_next = this;
@@ -542,9 +548,9 @@ bool Block::merge(Block* other)
         const int end = std::max(getEnd(), other->getEnd());
         setRange(Range(start, end - start));
         if (oldCaret >= 0) {
-            m_caret = getEnd() - (oldEnd - oldCaret);
+            setCaretDistance(getEnd() - (oldEnd - oldCaret));
         } else if (otherHeld) {
-            m_caret = getEnd() - otherCaretPos;
+            setCaretDistance(getEnd() - otherCaretPos);
         }
         if (other->m_groupLeader != m_groupLeader) {
             handOverLeader(other, other->m_groupLeader, m_groupLeader);
@@ -828,7 +834,7 @@ void Block::splitOn(int pos)
     if (caretPos >= pos) {
         second->setCaret(caretPos, false);
     } else if (hasCaret()) {
-        m_caret -= end - pos;
+        setCaretDistance(m_caret - (end - pos));
     }
 }
 
@@ -960,39 +966,44 @@ Block::DocumentPassages Block::getPassagesFrom(Block* start)
 void Block::setCaret(int pos, bool search)
 {
     if (m_nullDocument) {
-        m_caret = getLength();
+        setCaretDistance(getLength());
         return;
     }
     Block* target = this;
+    // No other block of the chain keeps a caret: one walk to either end from here; after a step
+    // to a neighbour only the block stepped from can still hold one.
+    for (Block* b = m_prev; b != nullptr; b = b->m_prev) {
+        b->setCaretDistance(-1);
+    }
+    for (Block* b = m_next; b != nullptr; b = b->m_next) {
+        b->setCaretDistance(-1);
+    }
     for (;;) {
-        for (Block* b = getLastBlock(target); b != nullptr; b = b->m_prev) {
-            if (b != target) {
-                b->m_caret = -1;
-            }
-        }
         if (target->getStart() <= pos && pos <= target->getEnd()) {
-            target->m_caret = target->getEnd() - pos;
+            target->setCaretDistance(target->getEnd() - pos);
             return;
         }
         if (pos < target->getStart()) {
             Block* prev = target->getPrevBlockForSameDoc();
             if (prev == nullptr) {
-                target->m_caret = target->getLength();
+                target->setCaretDistance(target->getLength());
                 return;
             }
             if (!(search && prev->getEnd() >= pos)) {
                 pos = prev->getEnd();
             }
+            target->setCaretDistance(-1);
             target = prev;
         } else {
             Block* next = target->getNextBlockForSameDoc();
             if (next == nullptr) {
-                target->m_caret = 0;
+                target->setCaretDistance(0);
                 return;
             }
             if (!(search && next->getStart() <= pos)) {
                 pos = next->getStart();
             }
+            target->setCaretDistance(-1);
             target = next;
         }
         search = false;

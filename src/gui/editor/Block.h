@@ -6,6 +6,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -57,8 +58,20 @@ public:
     void setGroupLeader(Block* leader) { m_groupLeader = leader; }
     Block* getNextBlock() const { return m_next; }
     Block* getPrevBlock() const { return m_prev; }
-    void setNextBlock(Block* block) { m_next = block; }
-    void setPrevBlock(Block* block) { m_prev = block; }
+    void setNextBlock(Block* block)
+    {
+        m_next = block;
+        ++s_chainGeneration;
+    }
+    void setPrevBlock(Block* block)
+    {
+        m_prev = block;
+        ++s_chainGeneration;
+    }
+    /// Changes whenever any chain is relinked, a block is made, cloned or deleted, or a block
+    /// takes the caret: while it stands, the first block holding the caret in a chain is the one
+    /// found last (if it still holds it), so the chain need not be walked again.
+    static std::uint64_t getChainGeneration() { return s_chainGeneration; }
     void setDirty(bool dirty) { m_dirty = dirty; }
     bool isDirty() const { return m_dirty; }
     bool isQuoteDirty() const { return m_quoteDirty; }
@@ -88,7 +101,7 @@ public:
     bool isPlaying() const { return m_playing; }
     bool isMono() const { return m_mono; }
     int getZoomRestWidth() const { return m_zoomRestWidth; }
-    void resetCaret() { m_caret = -1; }
+    void resetCaret() { setCaretDistance(-1); }
     bool hasCaret() const { return m_caret >= 0; }
     /// The block's place in its editor's index of the chain (-1 before it was indexed); the
     /// editor checks it against the index before trusting it.
@@ -241,6 +254,14 @@ public:
 
 private:
     Block(const Block& other);
+    /// Every change of `m_caret` goes here: a block taking the caret changes the generation.
+    void setCaretDistance(int distance)
+    {
+        if (m_caret < 0 && distance >= 0) {
+            ++s_chainGeneration;
+        }
+        m_caret = distance;
+    }
     Block* copyForSplit(int start, int length) const;
     /// The last block of the document met walking from `from` along `step`.
     static Block* findLastOnWalk(Block* from, const Document* document, bool contiguous,
@@ -314,6 +335,7 @@ private:
     Block* m_next = nullptr;
     Block* m_prev = nullptr;
     DocumentCensus m_census;
+    inline static std::uint64_t s_chainGeneration = 0;
     std::map<int, wxRect> m_lineEnds;
     std::map<int, wxRect> m_lineStarts;
 };

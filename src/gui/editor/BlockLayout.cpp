@@ -9,6 +9,7 @@
 #include "gui/editor/EditorTextSizes.h"
 #include "gui/editor/QuotePolicy.h"
 #include "gui/editor/QuoteStyles.h"
+#include "gui/editor/TextRunPainter.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/images/ImageResources.h"
 #include "gui/images/Q7ImageResource.h"
@@ -354,7 +355,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                         GuiUtils::drawMonoSpaceTextPerChar(*dc, s, at);
                     } else {
                         selectFont();
-                        GuiUtils::drawText(*dc, s, at);
+                        TextRunPainter::draw(*dc, s, at);
                     }
                 }
             }

@@ -31,6 +31,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <list>
 #include <map>
@@ -840,6 +841,15 @@ private:
 
     // Block chains and geometry.
     Block* m_firstBlock = nullptr;
+    /// The answer of the last walk for the caret's block, good while the chain generation and
+    /// the first block are those it was found with (and the block still holds the caret).
+    struct CaretBlockHint {
+        Block* block = nullptr;
+        Block* first = nullptr;
+        std::uint64_t generation = 0;
+        bool valid = false;
+    };
+    mutable CaretBlockHint m_caretBlockHint;
     Block* m_firstBufferBlock = nullptr;
     int m_renderWidth = 0;
     int m_contentHeight = 0;

@@ -81,12 +81,22 @@ DocPos Editor::getCaretPosition()
 
 Block* Editor::getBlockWithCaret() const
 {
+    // Asked several times per key and per paint: the walk of a long chain is made again only
+    // after the chains changed or a block took the caret.
+    CaretBlockHint& hint = m_caretBlockHint;
+    if (hint.valid && hint.generation == Block::getChainGeneration() &&
+        hint.first == m_firstBlock && (hint.block == nullptr || hint.block->hasCaret())) {
+        return hint.block;
+    }
+    Block* found = nullptr;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         if (block->hasCaret()) {
-            return block;
+            found = block;
+            break;
         }
     }
-    return nullptr;
+    hint = CaretBlockHint{found, m_firstBlock, Block::getChainGeneration(), true};
+    return found;
 }
 
 bool Editor::isCaretActive() const

@@ -492,18 +492,22 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     const int previousScroll = getScrollPosition();
     m_renderWidth = m_viewRect.width;
     m_pendingMemoIndent = computeMemoIndent(m_renderWidth);
-    int total = 0;
-    int count = 0;
-    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
-        total += block->getLength();
-        ++count;
-    }
     // After a buffer swap, blocks taken over unchanged keep their layout when it was made for
     // this width and zoom.
     const bool keepClean = std::exchange(m_keepCleanBlocks, false) && !m_layoutPending &&
                            m_laidOutWidth == m_renderWidth && m_laidOutZoom == m_zoom;
     const bool wholeChainCurrent = !onlyDirty || keepClean;
     onlyDirty = onlyDirty || keepClean;
+    // The chain's length and size only decide the lazy layout and the progress: a render of the
+    // changed blocks alone, without progress, needs no walk for them.
+    int total = 0;
+    int count = 0;
+    if (!onlyDirty || !progressText.IsEmpty()) {
+        for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+            total += block->getLength();
+            ++count;
+        }
+    }
     // A long chain is laid out up to the view's bottom now and the rest in idle slices. The
     // blocks above the view top must be laid out to know where the view lies.
     const bool lazy = !onlyDirty && count >= LAZY_LAYOUT_MIN_BLOCKS;
@@ -518,6 +522,16 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     int laidTop = INT_MAX;
     int laidBottom = INT_MIN;
     bool heightChanged = false;
+    // Without the lazy stop the walk reaches every block: the index is collected along the way
+    // instead of by a walk of its own, and taken over once the walk is through (a failed layout
+    // or a paint during the progress still meets the previous index).
+    const bool indexHere = !lazy;
+    std::vector<Block*> indexBlocks;
+    std::vector<int> indexTops;
+    if (indexHere) {
+        indexBlocks.reserve(m_indexBlocks.size() + 16);
+        indexTops.reserve(m_indexBlocks.size() + 16);
+    }
     Block* block = m_firstBlock;
     for (; block != nullptr; block = block->getNextBlock()) {
         if (lazy && anchorSeen && y > stopY) {
@@ -539,6 +553,10 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
             anchorSeen = true;
             stopY = y + block->getSize().GetHeight() + m_viewRect.height;
         }
+        if (indexHere) {
+            indexBlocks.push_back(block);
+            indexTops.push_back(y);
+        }
         y += block->getSize().GetHeight();
     }
     m_layoutPending = block != nullptr && m_renderWidth > 0;
@@ -549,7 +567,20 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     for (; block != nullptr; block = block->getNextBlock()) {
         block->setDirty(true);
     }
-    updateBlockIndex();
+    if (indexHere) {
+        if (!m_indexBlocks.empty()) {
+            m_previousIndexBlocks.swap(m_indexBlocks);
+            m_previousIndexTops.swap(m_indexTops);
+        }
+        m_indexBlocks = std::move(indexBlocks);
+        m_indexTops = std::move(indexTops);
+        for (std::size_t k = 0; k < m_indexBlocks.size(); ++k) {
+            m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+        }
+        m_contentHeight = y + (styles != nullptr ? styles->getScaledMarginBottom() : 0);
+    } else {
+        updateBlockIndex();
+    }
 
     if (m_contentHeight != previousHeight && anchorDocument != nullptr) {
         scrollForwardToCaret(m_firstBlock, anchorPosition, anchorDocument, anchorDistance,
@@ -776,9 +807,10 @@ void Editor::setFont(const wxFont& font)
     const wxFont* mono = Fonts::getFont(FontName::FONT_9);
     m_monospace = mono != nullptr && font.GetFaceName() == mono->GetFaceName();
     // Blocks keep a pointer to the editor's font, which now holds the new face.
+    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setFont(&m_font);
-        block->setStyledText(getStyledTextForBlock(block, -1, nullptr));
+        block->setStyledText(getStyledTextForBlock(block, -1, &highlight));
     }
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         // The mono flag of a block is fixed at creation; a changed face rebuilds the blocks.
@@ -794,9 +826,10 @@ void Editor::setFont(const wxFont& font)
 void Editor::setFixedWidth(int characters)
 {
     m_fixedWidth = characters;
+    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setMaxCharsPerLine(isMemo(block->getDocument().get()) ? characters - 5 : characters);
-        block->setStyledText(getStyledTextForBlock(block, -1, nullptr));
+        block->setStyledText(getStyledTextForBlock(block, -1, &highlight));
     }
     renderAll(false, wxEmptyString);
     updateScrollBarLineHeight();

@@ -179,7 +179,9 @@ void Editor::drawUnguarded()
         }
     }
 
-    // Pass 2: text, of the blocks in the painted area.
+    // Pass 2: text, of the blocks in the painted area. The caret's memo target is found once
+    // per paint, not by a walk of the chain per block.
+    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
     for (VisibleBlock& each : visible) {
         Block* b = each.block;
         const wxRect rows(0, each.position.y, GetClientSize().GetWidth(), b->getSize().GetHeight());
@@ -191,7 +193,7 @@ void Editor::drawUnguarded()
             b->setQuoteLinkMode(policy->isQuoteClickable(b) ? Block::QuoteLinkMode::LINK
                                                             : Block::QuoteLinkMode::PLAIN);
         }
-        const StyledText styled = getStyledTextForBlock(b, each.width, nullptr);
+        const StyledText styled = getStyledTextForBlock(b, each.width, &highlight);
         b->draw(
             styled, each.width, this, each.position, mouse - each.position,
             wxRect(each.position.x, -CLIP_ABOVE, m_viewRect.width, m_viewRect.height + CLIP_ABOVE));

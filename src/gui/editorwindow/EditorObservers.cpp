@@ -356,7 +356,9 @@ void Editor::refreshRowsOf(const Passage* passage)
     const Range range = passage->getRange();
     int top = INT_MAX;
     int bottom = INT_MIN;
-    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
+    // A document's blocks follow its text in order: past the range's end none touches it.
+    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document);
+         block != nullptr && block->getStart() <= range.getEnd();
          block = block->getNextBlockForSameDoc()) {
         if (!block->getRange().mergeable(range)) {
             continue;
@@ -490,8 +492,10 @@ void Editor::markBlocksOfPassageDirty(Passage* passage)
         return;
     }
     bool marked = false;
+    // A document's blocks follow its text in order: past the passage's end none meets it.
     for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, passage->getDocument().get());
-         block != nullptr; block = block->getNextBlockForSameDoc()) {
+         block != nullptr && block->getStart() <= passage->getEnd();
+         block = block->getNextBlockForSameDoc()) {
         if (block->getRange().intersects(passage->getRange()) ||
             (passage->getLength() == 0 && block->inRange(passage->getStart()))) {
             block->setDirty(true);

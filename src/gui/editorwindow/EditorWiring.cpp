@@ -124,13 +124,15 @@ void Editor::updateSizes()
     if (m_visibleComments) {
         m_visibleComments->setSize(*m_commentMarkerSize);
     }
+    // The caret's memo target is found once, not by a walk of the chain per block.
+    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         block->setMarkHeight(*m_markHeight);
         block->setQuoteSpace(*m_quoteSpace);
         block->setMemoDocumentSpace(*m_memoDocumentSpace);
         block->setMemoBottomPadding(*m_memoPaddingV);
         block->setSilentDc(getSilentDc());
-        block->setStyledText(getStyledTextForBlock(block, -1, nullptr));
+        block->setStyledText(getStyledTextForBlock(block, -1, &highlight));
     }
     if (m_scrollBar == nullptr) {
         // Called by the construction's first rescaling, before any block exists.

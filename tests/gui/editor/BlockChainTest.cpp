@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +189,35 @@ TEST_F(BlockChainTest, SetCaretAcrossTheSeparatorGap)
         EXPECT_FALSE(other->hasCaret());
         EXPECT_EQ(holder->getCaretPos(), c.expectedPos);
     }
+}
+
+TEST_F(BlockChainTest, TheChainGenerationChangesWhenABlockTakesTheCaretOrTheChainChanges)
+{
+    // "abc¶def¶ghi": three blocks.
+    auto doc = text(std::wstring(L"abc") + PAR_CHAR + L"def" + PAR_CHAR + L"ghi");
+    m_head = block(doc, 0, doc->getContentLength());
+    m_head->autoSplitBlock();
+    Block* first = m_head;
+    Block* second = first->getNextBlock();
+    first->setCaret(1, false);
+    auto unchangedBy = [](const std::function<void()>& step) {
+        const std::uint64_t before = Block::getChainGeneration();
+        step();
+        return Block::getChainGeneration() == before;
+    };
+    // Moves inside the holder and losing the caret leave it: the holder found before stays the
+    // first holder, or holds no caret any more.
+    EXPECT_TRUE(unchangedBy([&] { first->setCaret(2, false); }));
+    EXPECT_TRUE(unchangedBy([&] { first->resetCaret(); }));
+    EXPECT_FALSE(unchangedBy([&] { first->setCaret(1, false); }));
+    EXPECT_FALSE(unchangedBy([&] { second->setCaret(5, false); }));
+    EXPECT_FALSE(first->hasCaret());
+    EXPECT_FALSE(unchangedBy([&] { second->splitOn(6); }));
+    EXPECT_FALSE(unchangedBy([&] { delete second->clone(); }));
+    Block* third = second->getNextBlock();
+    EXPECT_FALSE(unchangedBy([&] { second->merge(third); }));
+    EXPECT_TRUE(second->hasCaret());
+    EXPECT_EQ(second->getCaretPos(), 5);
 }
 
 TEST_F(BlockChainTest, ACommentMemoSplitsTheCommentedBlock)
