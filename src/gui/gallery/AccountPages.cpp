@@ -7,6 +7,8 @@
 #include "gui/account/Q7XAcceptAgbDlg.h"
 #include "gui/account/Q7XLoginDlg.h"
 #include "gui/account/Q7XMessageDlg.h"
+#include "gui/account/Q7XPasswordLossDlg.h"
+#include "gui/account/Q7XRegisterDlg.h"
 #include "gui/account/Q7XVerificationDlg.h"
 
 #include <wx/panel.h>
@@ -42,6 +44,32 @@ void fillLogin(wxPanel* page)
             dialog->showStoreCredentialsCheckBox(true);
             dialog->setHasToStoreCredentials(true);
             dialog->setCredentials(Credentials("anna@example.org", SecretValue("a password")));
+            return openAt(dialog, at);
+        },
+        wxPoint(20, 20));
+}
+
+void fillRegistration(wxPanel* page)
+{
+    showOver(
+        page,
+        [](wxPanel* p, wxPoint at) {
+            Q7XRegisterDlg* dialog = Q7XRegisterDlg::create(frameOf(p));
+            dialog->showStoreCredentialsCheckBox(true);
+            dialog->setEmail("anna@example.org");
+            return openAt(dialog, at);
+        },
+        wxPoint(20, 20));
+}
+
+void fillPasswordLoss(wxPanel* page)
+{
+    showOver(
+        page,
+        [](wxPanel* p, wxPoint at) {
+            Q7XPasswordLossDlg* dialog = Q7XPasswordLossDlg::create(frameOf(p));
+            dialog->showStoreCredentialsCheckBox(true);
+            dialog->setEmail("anna@example.org");
             return openAt(dialog, at);
         },
         wxPoint(20, 20));
@@ -102,6 +130,8 @@ std::vector<GalleryPage> accountPages()
 {
     return {
         {"account_login_dialog", wxSize(600, 560), fillLogin},
+        {"account_registration_dialog", wxSize(600, 640), fillRegistration},
+        {"account_password_loss_dialog", wxSize(600, 640), fillPasswordLoss},
         {"account_verification_dialog", wxSize(600, 465), fillVerification},
         {"account_terms_first_time", wxSize(650, 840), [](wxPanel* p) { fillTerms(p, false); }},
         {"account_terms_update", wxSize(650, 840), [](wxPanel* p) { fillTerms(p, true); }},

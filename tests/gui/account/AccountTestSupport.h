@@ -38,6 +38,11 @@ public:
         : m_items(items), m_refuse(refuse), m_available(available)
     {
     }
+    /// A keyring that stores everything.
+    explicit MemoryBackend(std::map<std::string, Secret>& items)
+        : m_items(items), m_refuse(m_neverRefuses), m_available(true)
+    {
+    }
     bool isAvailable() override { return m_available; }
     bool save(const std::string& service, const std::string& user,
               const SecretValue& password) override
@@ -56,6 +61,7 @@ public:
     bool remove(const std::string& service) override { return m_items.erase(service) > 0; }
 
 private:
+    bool m_neverRefuses = false;
     std::map<std::string, Secret>& m_items;
     bool& m_refuse;
     bool m_available;

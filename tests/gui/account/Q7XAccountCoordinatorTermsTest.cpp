@@ -44,6 +44,8 @@ TEST_F(Q7XAccountCoordinatorTermsTest, AWrongPasswordFromTheServiceIsToldAndAsks
 {
     // The refusal read from the answer names its code only as text.
     ASSERT_TRUE(coordinator.storeCredentials(credentials()));
+    // The login asked for again is counted; the login dialog itself has tests of its own.
+    coordinator.setLoginFlow([](wxWindow*) {});
     wxString title;
     WhenShown<MessageDlg> message([&](MessageDlg* dialog) {
         if (!dialog->getLabels().empty()) {

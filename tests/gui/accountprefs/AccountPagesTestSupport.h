@@ -4,6 +4,7 @@
 // the pages in shown frames, pictures of them and the real pointer and keyboard.
 #include "Q7XAccountService.h"
 #include "Q7XTestSupport.h"
+#include "gui/account/AccountTestSupport.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/account/Q7XVerificationDlg.h"
 #include "gui/controls/Q7Button.h"
@@ -34,27 +35,7 @@ using controlstest::settle;
 using controlstest::waitFor;
 using dialogtest::click;
 
-/// A keyring in memory.
-class MemoryBackend : public SecretBackend {
-public:
-    explicit MemoryBackend(std::map<std::string, Secret>& items) : m_items(items) {}
-    bool isAvailable() override { return true; }
-    bool save(const std::string& service, const std::string& user,
-              const SecretValue& password) override
-    {
-        m_items[service] = Secret(user, password);
-        return true;
-    }
-    std::optional<Secret> load(const std::string& service) override
-    {
-        const auto found = m_items.find(service);
-        return found != m_items.end() ? std::optional<Secret>(found->second) : std::nullopt;
-    }
-    bool remove(const std::string& service) override { return m_items.erase(service) > 0; }
-
-private:
-    std::map<std::string, Secret>& m_items;
-};
+using accounttest::MemoryBackend;
 
 /// Answers every opening of the security-code dialog with the next entry: a code typed with the
 /// real keyboard and confirmed with the button, or "" for the close button. Messages shown in
