@@ -29,6 +29,9 @@ namespace {
 
 constexpr int DOC_TYPE_TEXT = 1;
 constexpr int DOC_TYPE_MEMO = 2;
+/// How many blocks ahead a walk of the chain asks the cache for: enough to cover a load from
+/// memory, few enough that the fields are still there when the walk arrives.
+constexpr std::size_t WALK_PREFETCH_DISTANCE = 12;
 
 bool isMemo(const Document* document)
 {
@@ -532,32 +535,64 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         indexBlocks.reserve(m_indexBlocks.size() + 16);
         indexTops.reserve(m_indexBlocks.size() + 16);
     }
+    // Without a progress nothing can look at the index before the walk is through: the blocks
+    // take their new slots on the way (a failed layout puts the old ones back). Their old slots
+    // tell which blocks the walk meets next, so that they are in the cache when it gets there.
+    const bool slotsHere = indexHere && progressText.IsEmpty();
+    std::vector<int> oldSlots;
+    if (slotsHere) {
+        oldSlots.reserve(indexBlocks.capacity());
+    }
+    const auto restoreSlots = [&] {
+        for (std::size_t k = 0; k < oldSlots.size(); ++k) {
+            indexBlocks[k]->setIndexSlot(oldSlots[k]);
+        }
+    };
+    // A chain changed since the last walk left its index as the previous one.
+    const std::vector<Block*>& slotHints =
+        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
     Block* block = m_firstBlock;
-    for (; block != nullptr; block = block->getNextBlock()) {
-        if (lazy && anchorSeen && y > stopY) {
-            break;
+    try {
+        for (; block != nullptr; block = block->getNextBlock()) {
+            if (slotsHere) {
+                const int slot = block->getIndexSlot();
+                const std::size_t ahead = static_cast<std::size_t>(slot) + WALK_PREFETCH_DISTANCE;
+                if (slot >= 0 && ahead < slotHints.size()) {
+                    block->prefetchWalkFieldsOf(slotHints[ahead]);
+                }
+            }
+            if (lazy && anchorSeen && y > stopY) {
+                break;
+            }
+            if (!progressText.IsEmpty()) {
+                done += block->getLength();
+                progress.update(done, total);
+            }
+            if (!onlyDirty || block->isDirty()) {
+                const int before = block->getSize().GetHeight();
+                layoutBlock(block, blockWidth(block));
+                const int after = block->getSize().GetHeight();
+                heightChanged = heightChanged || after != before;
+                laidTop = std::min(laidTop, y);
+                laidBottom = std::max(laidBottom, y + after);
+            }
+            if (block == anchorBlock) {
+                anchorSeen = true;
+                stopY = y + block->getSize().GetHeight() + m_viewRect.height;
+            }
+            if (slotsHere) {
+                oldSlots.push_back(block->getIndexSlot());
+                block->setIndexSlot(static_cast<int>(indexBlocks.size()));
+            }
+            if (indexHere) {
+                indexBlocks.push_back(block);
+                indexTops.push_back(y);
+            }
+            y += block->getSize().GetHeight();
         }
-        done += block->getLength();
-        if (!progressText.IsEmpty()) {
-            progress.update(done, total);
-        }
-        if (!onlyDirty || block->isDirty()) {
-            const int before = block->getSize().GetHeight();
-            layoutBlock(block, blockWidth(block));
-            const int after = block->getSize().GetHeight();
-            heightChanged = heightChanged || after != before;
-            laidTop = std::min(laidTop, y);
-            laidBottom = std::max(laidBottom, y + after);
-        }
-        if (block == anchorBlock) {
-            anchorSeen = true;
-            stopY = y + block->getSize().GetHeight() + m_viewRect.height;
-        }
-        if (indexHere) {
-            indexBlocks.push_back(block);
-            indexTops.push_back(y);
-        }
-        y += block->getSize().GetHeight();
+    } catch (...) {
+        restoreSlots();
+        throw;
     }
     m_layoutPending = block != nullptr && m_renderWidth > 0;
     if (!m_layoutPending && wholeChainCurrent) {
@@ -574,8 +609,10 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         }
         m_indexBlocks = std::move(indexBlocks);
         m_indexTops = std::move(indexTops);
-        for (std::size_t k = 0; k < m_indexBlocks.size(); ++k) {
-            m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+        if (!slotsHere) {
+            for (std::size_t k = 0; k < m_indexBlocks.size(); ++k) {
+                m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+            }
         }
         m_contentHeight = y + (styles != nullptr ? styles->getScaledMarginBottom() : 0);
     } else {
