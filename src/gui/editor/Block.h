@@ -68,6 +68,16 @@ public:
         __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_next) - self));
         __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_dirty) - self));
     }
+    /// The same for a walk that also reads each block's document and range, which lie in the
+    /// first bytes of a block (a hint only: nothing breaks where they do not).
+    void prefetchWalkAndHeadOf(const Block* other) const
+    {
+        constexpr int HEAD_BYTES = 64;
+        prefetchWalkFieldsOf(other);
+        const char* target = reinterpret_cast<const char*>(other);
+        __builtin_prefetch(target);
+        __builtin_prefetch(target + HEAD_BYTES - 1);
+    }
     void setNextBlock(Block* block)
     {
         m_next = block;

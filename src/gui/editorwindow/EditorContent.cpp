@@ -12,6 +12,7 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/EditorGuard.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/frame/StatusProgress.h"
@@ -29,9 +30,6 @@ namespace {
 
 constexpr int DOC_TYPE_TEXT = 1;
 constexpr int DOC_TYPE_MEMO = 2;
-/// How many blocks ahead a walk of the chain asks the cache for: enough to cover a load from
-/// memory, few enough that the fields are still there when the walk arrives.
-constexpr std::size_t WALK_PREFETCH_DISTANCE = 12;
 
 bool isMemo(const Document* document)
 {
@@ -555,11 +553,7 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     try {
         for (; block != nullptr; block = block->getNextBlock()) {
             if (slotsHere) {
-                const int slot = block->getIndexSlot();
-                const std::size_t ahead = static_cast<std::size_t>(slot) + WALK_PREFETCH_DISTANCE;
-                if (slot >= 0 && ahead < slotHints.size()) {
-                    block->prefetchWalkFieldsOf(slotHints[ahead]);
-                }
+                prefetchBlockAhead(slotHints, block, false);
             }
             if (lazy && anchorSeen && y > stopY) {
                 break;
