@@ -769,7 +769,9 @@ void Editor::updateBlockIndex()
     m_indexBlocks.clear();
     m_indexTops.clear();
     int top = marginTop;
+    // The index just left (or the one left before it) tells the blocks ahead.
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        prefetchBlockAhead(m_previousIndexBlocks, block, false);
         block->setIndexSlot(static_cast<int>(m_indexBlocks.size()));
         m_indexBlocks.push_back(block);
         m_indexTops.push_back(top);
