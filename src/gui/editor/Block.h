@@ -58,6 +58,26 @@ public:
     void setGroupLeader(Block* leader) { m_groupLeader = leader; }
     Block* getNextBlock() const { return m_next; }
     Block* getPrevBlock() const { return m_prev; }
+    /// Asks the cache for the fields a walk reads of `other`, which may be stale: nothing of it
+    /// is read through the pointer.
+    void prefetchWalkFieldsOf(const Block* other) const
+    {
+        // The fields may straddle two cache lines.
+        const char* self = reinterpret_cast<const char*>(this);
+        const char* target = reinterpret_cast<const char*>(other);
+        __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_next) - self));
+        __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_dirty) - self));
+    }
+    /// The same for a walk that also reads each block's document and range, which lie in the
+    /// first bytes of a block (a hint only: nothing breaks where they do not).
+    void prefetchWalkAndHeadOf(const Block* other) const
+    {
+        constexpr int HEAD_BYTES = 64;
+        prefetchWalkFieldsOf(other);
+        const char* target = reinterpret_cast<const char*>(other);
+        __builtin_prefetch(target);
+        __builtin_prefetch(target + HEAD_BYTES - 1);
+    }
     void setNextBlock(Block* block)
     {
         m_next = block;
@@ -312,7 +332,6 @@ private:
     int m_maxCharsPerLine;
     int m_zoomRestWidth = 0;
     int m_indentChars = 0;
-    wxSize m_size{0, 0};
     wxPoint m_position{0, 0};
     wxRect m_lastRenderPos{0, 0, 0, 0};
     wxRect m_quoteRect;
@@ -320,7 +339,6 @@ private:
     wxRect m_followUpRect{0, 0, 0, 0};
     int m_quoteHeightOutsideSurface = 0;
     int m_spaceBelowSurface = 0;
-    bool m_dirty = true;
     bool m_quoteDirty = true;
     QuoteLinkMode m_quoteLinkMode = QuoteLinkMode::LINK;
     int m_lastLineTop = 0;
@@ -330,10 +348,14 @@ private:
     /// `m_styledText` holds the tokens a layout measured (not yet replaced by `setStyledText`),
     /// so a query on it needs no look at its tokens before walking them.
     bool m_measured = false;
-    int m_caret = -1;
-    int m_indexSlot = -1;
+    // What a walk of the chain reads of every block lies together, so that a walk over a long
+    // chain loads one cache line per block.
     Block* m_next = nullptr;
     Block* m_prev = nullptr;
+    wxSize m_size{0, 0};
+    int m_caret = -1;
+    int m_indexSlot = -1;
+    bool m_dirty = true;
     DocumentCensus m_census;
     inline static std::uint64_t s_chainGeneration = 0;
     std::map<int, wxRect> m_lineEnds;

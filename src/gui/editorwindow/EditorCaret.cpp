@@ -89,7 +89,10 @@ Block* Editor::getBlockWithCaret() const
         return hint.block;
     }
     Block* found = nullptr;
+    const std::vector<Block*>& hints =
+        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        prefetchBlockAhead(hints, block, false);
         if (block->hasCaret()) {
             found = block;
             break;
@@ -132,7 +135,10 @@ int Editor::setCaretPosition(int position, Document* document, bool byUser)
     Block* target = nullptr;
     Block* last = first;
     int result = position;
+    const std::vector<Block*>& hints =
+        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
     for (Block* block = first; block != nullptr; block = block->getNextBlockForSameDoc()) {
+        prefetchBlockAhead(hints, block, true);
         m_goalCaretRect = NULL_RECT;
         last = block;
         if (position < 0) {

@@ -12,6 +12,7 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/EditorGuard.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/frame/StatusProgress.h"
@@ -532,32 +533,60 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         indexBlocks.reserve(m_indexBlocks.size() + 16);
         indexTops.reserve(m_indexBlocks.size() + 16);
     }
+    // Without a progress nothing can look at the index before the walk is through: the blocks
+    // take their new slots on the way (a failed layout puts the old ones back). Their old slots
+    // tell which blocks the walk meets next, so that they are in the cache when it gets there.
+    const bool slotsHere = indexHere && progressText.IsEmpty();
+    std::vector<int> oldSlots;
+    if (slotsHere) {
+        oldSlots.reserve(indexBlocks.capacity());
+    }
+    const auto restoreSlots = [&] {
+        for (std::size_t k = 0; k < oldSlots.size(); ++k) {
+            indexBlocks[k]->setIndexSlot(oldSlots[k]);
+        }
+    };
+    // A chain changed since the last walk left its index as the previous one.
+    const std::vector<Block*>& slotHints =
+        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
     Block* block = m_firstBlock;
-    for (; block != nullptr; block = block->getNextBlock()) {
-        if (lazy && anchorSeen && y > stopY) {
-            break;
+    try {
+        for (; block != nullptr; block = block->getNextBlock()) {
+            if (slotsHere) {
+                prefetchBlockAhead(slotHints, block, false);
+            }
+            if (lazy && anchorSeen && y > stopY) {
+                break;
+            }
+            if (!progressText.IsEmpty()) {
+                done += block->getLength();
+                progress.update(done, total);
+            }
+            if (!onlyDirty || block->isDirty()) {
+                const int before = block->getSize().GetHeight();
+                layoutBlock(block, blockWidth(block));
+                const int after = block->getSize().GetHeight();
+                heightChanged = heightChanged || after != before;
+                laidTop = std::min(laidTop, y);
+                laidBottom = std::max(laidBottom, y + after);
+            }
+            if (block == anchorBlock) {
+                anchorSeen = true;
+                stopY = y + block->getSize().GetHeight() + m_viewRect.height;
+            }
+            if (slotsHere) {
+                oldSlots.push_back(block->getIndexSlot());
+                block->setIndexSlot(static_cast<int>(indexBlocks.size()));
+            }
+            if (indexHere) {
+                indexBlocks.push_back(block);
+                indexTops.push_back(y);
+            }
+            y += block->getSize().GetHeight();
         }
-        done += block->getLength();
-        if (!progressText.IsEmpty()) {
-            progress.update(done, total);
-        }
-        if (!onlyDirty || block->isDirty()) {
-            const int before = block->getSize().GetHeight();
-            layoutBlock(block, blockWidth(block));
-            const int after = block->getSize().GetHeight();
-            heightChanged = heightChanged || after != before;
-            laidTop = std::min(laidTop, y);
-            laidBottom = std::max(laidBottom, y + after);
-        }
-        if (block == anchorBlock) {
-            anchorSeen = true;
-            stopY = y + block->getSize().GetHeight() + m_viewRect.height;
-        }
-        if (indexHere) {
-            indexBlocks.push_back(block);
-            indexTops.push_back(y);
-        }
-        y += block->getSize().GetHeight();
+    } catch (...) {
+        restoreSlots();
+        throw;
     }
     m_layoutPending = block != nullptr && m_renderWidth > 0;
     if (!m_layoutPending && wholeChainCurrent) {
@@ -574,8 +603,10 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
         }
         m_indexBlocks = std::move(indexBlocks);
         m_indexTops = std::move(indexTops);
-        for (std::size_t k = 0; k < m_indexBlocks.size(); ++k) {
-            m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+        if (!slotsHere) {
+            for (std::size_t k = 0; k < m_indexBlocks.size(); ++k) {
+                m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+            }
         }
         m_contentHeight = y + (styles != nullptr ? styles->getScaledMarginBottom() : 0);
     } else {
@@ -738,7 +769,9 @@ void Editor::updateBlockIndex()
     m_indexBlocks.clear();
     m_indexTops.clear();
     int top = marginTop;
+    // The index just left (or the one left before it) tells the blocks ahead.
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        prefetchBlockAhead(m_previousIndexBlocks, block, false);
         block->setIndexSlot(static_cast<int>(m_indexBlocks.size()));
         m_indexBlocks.push_back(block);
         m_indexTops.push_back(top);

@@ -6,6 +6,9 @@
 #include "gui/editor/Block.h"
 #include "settings/PreferenceManager.h"
 
+#include <cstddef>
+#include <vector>
+
 /// Scroll mode of the caret commands: bring the caret into view after the edit.
 inline constexpr int CARET_SCROLL = 9;
 /// Document types as `Document::getDocType` answers them.
@@ -23,6 +26,27 @@ inline int docTypeOf(const Block* block)
 {
     const std::shared_ptr<Document>& document = block->getDocument();
     return document ? document->getDocType() : 0;
+}
+
+/// How many blocks ahead a walk of the chain asks the cache for: enough to cover a load from
+/// memory, few enough that the fields are still there when the walk arrives.
+inline constexpr std::size_t WALK_PREFETCH_DISTANCE = 12;
+
+/// Asks the cache for the block that the last index (`index`, possibly stale since) holds the
+/// prefetch distance behind `block`: a walk of a chain changed in a few places meets it soon.
+/// `head` adds the document and range of the block.
+inline void prefetchBlockAhead(const std::vector<Block*>& index, const Block* block, bool head)
+{
+    const int slot = block->getIndexSlot();
+    const std::size_t ahead = static_cast<std::size_t>(slot) + WALK_PREFETCH_DISTANCE;
+    if (slot < 0 || ahead >= index.size()) {
+        return;
+    }
+    if (head) {
+        block->prefetchWalkAndHeadOf(index[ahead]);
+    } else {
+        block->prefetchWalkFieldsOf(index[ahead]);
+    }
 }
 
 /// A switch of the program settings; off while no settings are loaded.

@@ -10,6 +10,7 @@
 #include "data/Coding.h"
 #include "data/PassageRegistry.h"
 #include "gui/draw/WindowCapture.h"
+#include "gui/editor/Block.h"
 
 #include <wx/image.h>
 
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using editorwintest::TypingTest;
 
@@ -134,6 +136,87 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
             // At most two lines were asked for, with the blocks their edges touch.
             EXPECT_LE(painted, 4);
         }
+    }
+}
+
+/// The editor's index against a walk of the chain: every block in its slot with the top the
+/// heights above it give, and the content as high as all blocks with the margins.
+void expectIndexMatchesWalk(Editor* editor)
+{
+    const std::vector<Block*>& indexed = editor->getIndexedBlocks();
+    Block* first = editor->getFirstBlock();
+    ASSERT_NE(first, nullptr);
+    const int marginTop = editor->getBlockContentTop(first);
+    ASSERT_GE(marginTop, 0);
+    int top = marginTop;
+    std::size_t slot = 0;
+    for (Block* block = first; block != nullptr; block = block->getNextBlock(), ++slot) {
+        ASSERT_LT(slot, indexed.size());
+        EXPECT_EQ(indexed[slot], block) << "slot " << slot;
+        EXPECT_EQ(block->getIndexSlot(), static_cast<int>(slot));
+        EXPECT_EQ(editor->getBlockContentTop(block), top) << "slot " << slot;
+        top += block->getSize().GetHeight();
+    }
+    EXPECT_EQ(slot, indexed.size());
+    EXPECT_GE(editor->getContentHeight(), top);
+}
+
+TEST_F(EditorPartialPaintTest, AfterEachEditTheIndexAgreesWithAWalkOfTheChain)
+{
+    std::wstring content;
+    for (int p = 0; p < 10; ++p) {
+        content += L"Paragraph " + std::to_wstring(p) + L" has words enough to fill a line or two.";
+        content += p < 9 ? L"\u2029" : L"";
+    }
+    auto doc = textOf(content);
+    Editor* editor = open(doc, 60);
+    editor->SetFocus();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    expectIndexMatchesWalk(editor);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a letter typed (no block moves)",
+         [&] {
+             type(editor, L"x");
+             editor->writeBuffer();
+         }},
+        {"a line wrapped (blocks below move down)",
+         [&] {
+             type(editor, std::wstring(90, L'w'));
+             editor->writeBuffer();
+         }},
+        {"Enter (a block inserted)", [&] { press(editor, WXK_RETURN); }},
+        {"Enter again", [&] { press(editor, WXK_RETURN); }},
+        {"Backspace joining (a block removed)",
+         [&] {
+             press(editor, WXK_HOME);
+             press(editor, WXK_BACK);
+         }},
+        {"the last paragraph joined",
+         [&] {
+             press(editor, WXK_END, wxMOD_CONTROL);
+             press(editor, WXK_HOME);
+             press(editor, WXK_BACK);
+         }},
+        {"the first paragraph split",
+         [&] {
+             press(editor, WXK_HOME, wxMOD_CONTROL);
+             press(editor, WXK_RIGHT);
+             press(editor, WXK_RETURN);
+         }},
+        {"undo", [&] { CommandRegistry::undo(project); }},
+        {"undo again", [&] { CommandRegistry::undo(project); }},
+        {"redo", [&] { CommandRegistry::redo(project); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        editor->Update();
+        expectIndexMatchesWalk(editor);
     }
 }
 
