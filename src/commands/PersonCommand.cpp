@@ -12,6 +12,7 @@
 #include "data/PassageRegistry.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
+#include "utils/Definitions.h"
 
 #include <algorithm>
 
@@ -272,9 +273,13 @@ void PersonCommand::chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
         return;
     }
     chain.addToBundle([document](Command* head) {
-        const std::list<int> listed = document->getPersonCharPositions();
-        std::vector<int> marks(listed.begin(), listed.end());
-        std::sort(marks.begin(), marks.end());
+        // One pass over the content, in position order, without a node per mark.
+        const std::wstring& content = document->getContent();
+        std::vector<int> marks;
+        for (auto at = content.find(PERSON_CHAR); at != std::wstring::npos;
+             at = content.find(PERSON_CHAR, at + 1)) {
+            marks.push_back(static_cast<int>(at));
+        }
         std::vector<int> doomed;
         int bound = document->getContentLength();
         const auto ranges = PersonRegistry::getSpeakerRanges(document);

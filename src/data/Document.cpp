@@ -383,10 +383,9 @@ void Document::replacePersonChars(std::wstring& text, const std::shared_ptr<Docu
 std::list<int> Document::getPersonCharPositions() const
 {
     std::list<int> positions;
-    for (std::size_t i = 0; i < m_content.size(); ++i) {
-        if (m_content[i] == PERSON_CHAR) {
-            positions.push_back(static_cast<int>(i));
-        }
+    for (auto at = m_content.find(PERSON_CHAR); at != std::wstring::npos;
+         at = m_content.find(PERSON_CHAR, at + 1)) {
+        positions.push_back(static_cast<int>(at));
     }
     return positions;
 }

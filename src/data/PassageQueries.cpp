@@ -16,6 +16,7 @@
 #include "data/Text.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // The queries over the stored passages; every result is a new list.
@@ -28,11 +29,12 @@ using passages::sortedPassages;
 
 namespace {
 
-template <class T> std::list<std::shared_ptr<T>> castList(const std::vector<PassagePtr>& passages)
+/// Takes the found passages over: moving the handles spares a count up and down for each.
+template <class T> std::list<std::shared_ptr<T>> castList(std::vector<PassagePtr>&& passages)
 {
     std::list<std::shared_ptr<T>> out;
-    for (const auto& passage : passages) {
-        out.push_back(std::static_pointer_cast<T>(passage));
+    for (auto& passage : passages) {
+        out.push_back(std::static_pointer_cast<T>(std::move(passage)));
     }
     return out;
 }
@@ -149,7 +151,7 @@ std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared
         }
     }
     std::stable_sort(found.begin(), found.end(), lessPos);
-    return castList<Coding>(found);
+    return castList<Coding>(std::move(found));
 }
 
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
@@ -259,7 +261,7 @@ PassageRegistry::getCodings(const std::vector<std::shared_ptr<Memo>>& memos)
         }
     }
     std::stable_sort(all.begin(), all.end(), lessPos);
-    return castList<Coding>(all);
+    return castList<Coding>(std::move(all));
 }
 
 std::list<std::shared_ptr<Coding>>

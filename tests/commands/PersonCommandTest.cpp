@@ -239,3 +239,14 @@ TEST_F(PersonCommandTest, RangesNeverOverlapAfterASequenceOfCommands)
     }
     EXPECT_TRUE(speakers().empty());
 }
+
+TEST_F(PersonCommandTest, OnlyTheMarksThatOpenNoSpeakerRangeAreDeleted)
+{
+    speak(addPerson(L"A"), 0);
+    speak(addPerson(L"B"), 12);
+    CommandChain chain(m_project, -1);
+    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, m_doc);
+    chain.execute();
+    EXPECT_EQ(m_doc->getPersonCharPositions(), (std::list<int>{0, 11}));
+    EXPECT_EQ(speakers(), (Speakers{{L"A", Range(0, 11)}, {L"B", Range(11, 5)}}));
+}
