@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountDialogTestSupport.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -90,17 +91,10 @@ private:
     wxTimer m_timer;
 };
 
-/// Saves a picture of `window` as build/screenshots/<name>.
+/// Saves a picture of `window` as build/screenshots/<name> (a file name with ".png").
 inline void screenshot(wxWindow* window, const char* name)
 {
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
-    const wxImage picture = WindowCapture::captureWhenSettled(window, 3000);
-    ASSERT_TRUE(picture.IsOk());
-    EXPECT_TRUE(picture.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG));
+    saveScreenshot(window, wxString::FromUTF8(name).BeforeLast('.'));
 }
 
 /// Clicks into the native field and types `text` with the keyboard of the display.
