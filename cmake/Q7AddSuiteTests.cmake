@@ -19,6 +19,8 @@ if(NOT result EQUAL 0)
   return()
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/Q7GuiTestPlacement.cmake")
+
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with a dot (before an optional comment on
@@ -29,12 +31,10 @@ foreach(line IN LISTS lines)
     add_test("${name}" "${Q7_EXECUTABLE}" "--gtest_filter=${suite}.*")
     set(properties LABELS "${Q7_LABELS}" TIMEOUT "${Q7_TIMEOUT}"
                    ENVIRONMENT "${Q7_ENVIRONMENT}")
-    if(Q7_SERIAL)
-      list(APPEND properties RUN_SERIAL TRUE)
-    endif()
     if(Q7_RESOURCE_LOCK)
       list(APPEND properties RESOURCE_LOCK "${Q7_RESOURCE_LOCK}")
     endif()
     set_tests_properties("${name}" PROPERTIES ${properties})
+    q7_place_gui_test("${name}" ${Q7_SERIAL})
   endif()
 endforeach()

@@ -187,7 +187,8 @@ endfunction()
 #                   [PCH <headers>] [RESOURCE_LOCK <name>])
 # GUI suites are labelled "gui" and run under a virtual display. Tests of suites that share a
 # resource lock never run at the same time (the X11 clipboard is one for the whole display);
-# tests of a SERIAL suite run while no other test runs (the real pointer is one for the display).
+# tests of a SERIAL suite have a display to themselves (the real pointer is one for the display;
+# see Q7GuiTestPlacement.cmake).
 function(q7_add_test_suite name)
   cmake_parse_arguments(ARG "GUI;SERIAL" "RESOURCE_LOCK" "FOLDERS;LIBS;PCH" ${ARGN})
   q7_glob_sources(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_FOLDERS})

@@ -2,8 +2,8 @@
 // main loop, so tests can create windows and pump events themselves.
 #include "support/InstallTestedLibraries.h"
 
-#include <gtest/gtest.h>
 #include <clocale>
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -15,7 +15,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -44,6 +47,28 @@ void armHangReport()
     alarm(secondsBeforeReport);
 }
 
+// A run over several virtual displays (see scripts/test) hands each test program one display
+// as a CTest resource: "id:<display number>,slots:<n>" in CTEST_RESOURCE_GROUP_<i>_DISPLAYS.
+// Programs the tests start inherit it.
+void useAllocatedDisplay()
+{
+    const char* count = std::getenv("CTEST_RESOURCE_GROUP_COUNT");
+    if (count == nullptr) {
+        return;
+    }
+    for (int group = 0; group < std::atoi(count); ++group) {
+        const std::string name = "CTEST_RESOURCE_GROUP_" + std::to_string(group) + "_DISPLAYS";
+        const char* allocation = std::getenv(name.c_str());
+        if (allocation == nullptr || std::strncmp(allocation, "id:", 3) != 0) {
+            continue;
+        }
+        const std::string_view rest(allocation + 3);
+        const std::string display = ":" + std::string(rest.substr(0, rest.find(',')));
+        setenv("DISPLAY", display.c_str(), 1);
+        return;
+    }
+}
+
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -58,6 +83,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     }
     armHangReport();
+    useAllocatedDisplay();
     // No accessibility bus and no settings daemon: the toolkit's start must not wait on
     // services a virtual display lacks.
     setenv("NO_AT_BRIDGE", "1", 0);

@@ -27,14 +27,15 @@ public:
 
 /// A tool bar with one image button (TOOLBAR_ADD) and one label button (TOOLBAR_FUSION) that the
 /// test disposes.
-class ToolBarTest : public ::testing::Test {
+class PaintedToolBarButtonsTest : public ::testing::Test {
 protected:
-    ToolBarTest() : m_image(redSquareSvg()), m_bar(nullptr, new Styles(), shared(new Styles()))
+    PaintedToolBarButtonsTest()
+        : m_image(redSquareSvg()), m_bar(nullptr, new Styles(), shared(new Styles()))
     {
         m_addButton = m_bar.addToolBarButton(TOOLBAR_ADD, &m_image, "Add", new Styles());
         m_fusionButton = m_bar.addToolBarButton(TOOLBAR_FUSION, "Fusion", "Fuse", THEME_NONE);
     }
-    ~ToolBarTest() override
+    ~PaintedToolBarButtonsTest() override
     {
         deleteDisposed(&m_bar);
         delete m_buttonStyles;
@@ -56,7 +57,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ToolBarTest, EnabledStateIsVisibility)
+TEST_F(PaintedToolBarButtonsTest, EnabledStateIsVisibility)
 {
     EXPECT_FALSE(m_bar.isEnabled()) << "a new tool bar is hidden";
     EXPECT_FALSE(m_addButton->isVisible());
@@ -72,7 +73,7 @@ TEST_F(ToolBarTest, EnabledStateIsVisibility)
     EXPECT_TRUE(m_bar.matchesType(pgfTypeBit(26)));
 }
 
-TEST_F(ToolBarTest, ButtonsAreEnabledByIdUntilThePropagationRuns)
+TEST_F(PaintedToolBarButtonsTest, ButtonsAreEnabledByIdUntilThePropagationRuns)
 {
     m_bar.setEnabled(true);
     m_bar.enableToolBarButton(TOOLBAR_ADD, false);
@@ -93,7 +94,7 @@ TEST_F(ToolBarTest, ButtonsAreEnabledByIdUntilThePropagationRuns)
     EXPECT_FALSE(m_fusionButton->isEnabled());
 }
 
-TEST_F(ToolBarTest, BusinessIdSelectionAndUserDataReachEveryButton)
+TEST_F(PaintedToolBarButtonsTest, BusinessIdSelectionAndUserDataReachEveryButton)
 {
     m_bar.setBusinessId(77);
     EXPECT_EQ(m_addButton->getBusinessId(), 77);
@@ -134,7 +135,7 @@ TEST(PaintedToolBarTest, UserDataIsDeletedOnceWithTheToolBar)
     EXPECT_EQ(g_liveRecords, 0);
 }
 
-TEST_F(ToolBarTest, LaysTheButtonsOutInARowOverTheBackground)
+TEST_F(PaintedToolBarButtonsTest, LaysTheButtonsOutInARowOverTheBackground)
 {
     m_bar.setImageSize(BaseSize<wxSize>(wxSize(30, 30)));
     auto* later = m_bar.addToolBarButton(4002, &m_image, "", new Styles());
