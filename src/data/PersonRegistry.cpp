@@ -431,19 +431,16 @@ PersonRegistry::getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& doc
     if (!document) {
         return out;
     }
-    const std::wstring& content = document->getContent();
     const DocumentPassages* entry = PassageStore::find(document.get());
     // Asked after every deletion in a transcript: one walk over the marks and the position
     // index together, looking only at the ranges that start on a mark.
     const std::vector<PassageIndex::Entry> none;
     const auto& indexed = entry != nullptr ? entry->metaInfoRanges.index().entries() : none;
     auto next = indexed.begin();
-    for (auto at = content.find(PERSON_CHAR); at != std::wstring::npos;
-         at = content.find(PERSON_CHAR, at + 1)) {
-        const int mark = static_cast<int>(at);
-        next = std::lower_bound(
-            next, indexed.end(), mark,
-            [](const PassageIndex::Entry& e, int value) { return e.start < value; });
+    for (const int mark : document->getPersonMarkPositions()) {
+        while (next != indexed.end() && next->start < mark) {
+            ++next;
+        }
         bool started = false;
         for (auto it = next; it != indexed.end() && it->start == mark && !started; ++it) {
             started = PassageRegistry::isPersonRange(KindList<MetaInfoRange>::handleOf(*it));
