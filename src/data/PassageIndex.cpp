@@ -106,7 +106,14 @@ std::size_t PassageIndex::shiftFrom(int from, int distance, LifeCycle::Time modi
         return 0;
     }
     ensureBlocks();
-    for (auto it = first; it != m_entries.end(); ++it) {
+    // The passages lie scattered over the heap and an edit rarely finds them in the cache:
+    // asking for those a few entries ahead lets their loads overlap.
+    constexpr std::ptrdiff_t AHEAD = 16;
+    const auto end = m_entries.end();
+    for (auto it = first; it != end; ++it) {
+        if (end - it > AHEAD) {
+            (it + AHEAD)->passage->prefetchForMove();
+        }
         it->start += distance;
         it->passage->moveIndexed(distance, modified);
     }
