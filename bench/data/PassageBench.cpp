@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 // A new coding in a text that already holds 2,000 passages, with merge search and undo record.
@@ -101,6 +103,28 @@ void BM_DeleteInLongTranscript(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteInLongTranscript)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke at the start after the caches were filled with other data, as in the
+// editor, where painting comes between two keystrokes: the passages behind it are far away.
+void BM_TypeIntoLongTranscriptColdCache(benchmark::State& state)
+{
+    LongTranscriptFixture& fixture = LongTranscriptFixture::get();
+    const auto& text = fixture.text;
+    std::vector<char> other(64 << 20, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t k = 0; k < other.size(); k += 64) {
+            other[k] = static_cast<char>(other[k] + 1);
+        }
+        benchmark::DoNotOptimize(other.data());
+        state.ResumeTiming();
+        DocumentCommand::createInsertTextCommand(text, 0, L"a", {})->execute();
+        state.PauseTiming();
+        CommandRegistry::undo(fixture.project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TypeIntoLongTranscriptColdCache)->Unit(benchmark::kMicrosecond);
 
 // The undo of one character typed at the start of the long transcript.
 void BM_UndoTypingInLongTranscript(benchmark::State& state)

@@ -273,30 +273,8 @@ void PersonCommand::chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
         return;
     }
     chain.addToBundle([document](Command* head) {
-        // One pass over the content, in position order, without a node per mark.
-        const std::wstring& content = document->getContent();
-        std::vector<int> marks;
-        for (auto at = content.find(PERSON_CHAR); at != std::wstring::npos;
-             at = content.find(PERSON_CHAR, at + 1)) {
-            marks.push_back(static_cast<int>(at));
-        }
-        std::vector<int> doomed;
-        int bound = document->getContentLength();
-        const auto ranges = PersonRegistry::getSpeakerRanges(document);
-        // The marks strictly between a range's start and the bound (binary searches: a long
-        // transcript has thousands of both).
-        for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-            const int start = (*it)->getRange().getStart();
-            if (start < bound) {
-                doomed.insert(doomed.end(), std::upper_bound(marks.begin(), marks.end(), start),
-                              std::lower_bound(marks.begin(), marks.end(), bound));
-            }
-            bound = std::min(bound, start);
-        }
-        doomed.insert(doomed.end(), marks.begin(),
-                      std::lower_bound(marks.begin(), marks.end(), bound));
-        std::sort(doomed.begin(), doomed.end());
-        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+        // Every mark that no speaker range starts at goes.
+        const std::vector<int> doomed = PersonRegistry::getMarksWithoutSpeakerRange(document);
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
             head->executeAndBundleWith(
                 DocumentCommand::createDeleteContentCommand(document, Range(*it, 1)));

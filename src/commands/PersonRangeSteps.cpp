@@ -21,11 +21,6 @@ std::shared_ptr<Project> projectOfDocument(const std::shared_ptr<Document>& docu
     return document ? document->getProject() : nullptr;
 }
 
-std::list<std::shared_ptr<MetaInfoRange>> personRanges(const std::shared_ptr<Document>& document)
-{
-    return PassageRegistry::getMetaInfoRanges(document, &PassageRegistry::isPersonRange);
-}
-
 /// The speaker ranges that overlap or touch `near`, in position order.
 std::list<std::shared_ptr<MetaInfoRange>> personRanges(const std::shared_ptr<Document>& document,
                                                        Range near)
@@ -91,26 +86,27 @@ PersonRangeSteps::planInsertPersonRange(const std::shared_ptr<Person>& person,
                                         const std::shared_ptr<Document>& document, Range range,
                                         bool extend)
 {
-    const auto ranges = personRanges(document);
+    // Asked on every Enter and Backspace of a transcript: only the speaker ranges around the
+    // range are looked at, never the document's whole list.
     if (extend) {
-        int limit = document->getContentLength();
+        const int end = range.getEnd();
         bool endInside = false;
-        for (const auto& existing : ranges) {
-            const Range r = existing->getRange();
-            if (r.inRange(range.getEnd())) {
-                endInside = true;
-                break;
-            }
-            if (r.getStart() >= range.getEnd()) {
-                limit = std::min(limit, r.getStart());
-            }
+        for (const auto& existing : personRanges(document, Range(end, 0))) {
+            endInside = endInside || existing->getRange().inRange(end);
         }
-        if (!endInside && range.getEnd() < limit) {
-            range.setLimits(range.getStart(), limit);
+        if (!endInside) {
+            int limit = document->getContentLength();
+            if (const auto next = PassageRegistry::getFirstMetaInfoRangeFrom(
+                    document, end, &PassageRegistry::isPersonRange)) {
+                limit = std::min(limit, next->getStart());
+            }
+            if (end < limit) {
+                range.setLimits(range.getStart(), limit);
+            }
         }
     }
     std::vector<std::shared_ptr<MetaInfoRange>> others;
-    for (const auto& existing : ranges) {
+    for (const auto& existing : personRanges(document, range)) {
         if (personOf(existing) != person && existing->getRange().intersects(range)) {
             others.push_back(existing);
         }
@@ -282,7 +278,7 @@ void PersonRangeSteps::chainDeletePersonRangeSteps(CommandChain& chain,
     const int ms = range->getRange().getStart();
     const int me = range->getRange().getEnd();
     std::vector<std::shared_ptr<MetaInfoRange>> before;
-    for (const auto& existing : personRanges(range->getDocument())) {
+    for (const auto& existing : personRanges(range->getDocument(), Range(ms, 0))) {
         if (existing != range && existing->getRange().getEnd() == ms) {
             before.push_back(existing);
         }

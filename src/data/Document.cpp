@@ -140,6 +140,18 @@ void Document::insertText(int pos, const std::wstring& text)
         m_paraStarts[k] += length;
     }
     m_content.insert(static_cast<std::size_t>(pos), text);
+    if (m_personMarksKnown) {
+        const auto at = std::lower_bound(m_personMarks.begin(), m_personMarks.end(), pos);
+        for (auto it = at; it != m_personMarks.end(); ++it) {
+            *it += length;
+        }
+        std::vector<int> inserted;
+        for (auto found = text.find(PERSON_CHAR); found != std::wstring::npos;
+             found = text.find(PERSON_CHAR, found + 1)) {
+            inserted.push_back(pos + static_cast<int>(found));
+        }
+        m_personMarks.insert(at, inserted.begin(), inserted.end());
+    }
     onContentChanged();
 }
 
@@ -174,10 +186,24 @@ void Document::insertParaStarts(int pos, const std::vector<int>& relStarts)
     }
 }
 
+const std::vector<int>& Document::getPersonMarkPositions() const
+{
+    if (!m_personMarksKnown) {
+        m_personMarks.clear();
+        for (auto at = m_content.find(PERSON_CHAR); at != std::wstring::npos;
+             at = m_content.find(PERSON_CHAR, at + 1)) {
+            m_personMarks.push_back(static_cast<int>(at));
+        }
+        m_personMarksKnown = true;
+    }
+    return m_personMarks;
+}
+
 void Document::appendText(const std::wstring& text)
 {
     const int oldLength = getContentLength();
     m_content += text;
+    m_personMarksKnown = false;
     onContentChanged();
     notifyChange(Range(oldLength, static_cast<int>(text.size())), EditMode::APPEND,
                  DocumentProperty::CONTENT);
@@ -209,6 +235,13 @@ void Document::removeContent(const Range& range)
         m_paraStarts[k] -= range.getLength();
     }
     m_content.erase(static_cast<std::size_t>(s), static_cast<std::size_t>(range.getLength()));
+    if (m_personMarksKnown) {
+        const auto first = std::lower_bound(m_personMarks.begin(), m_personMarks.end(), s);
+        const auto last = std::lower_bound(first, m_personMarks.end(), e);
+        for (auto it = m_personMarks.erase(first, last); it != m_personMarks.end(); ++it) {
+            *it -= range.getLength();
+        }
+    }
     onContentChanged();
     notifyChange(Range(s, range.getLength()), EditMode::DELETE, DocumentProperty::CONTENT);
 }
@@ -228,6 +261,7 @@ void Document::setContent(const std::vector<std::wstring>& paragraphs)
         }
         m_content.pop_back();
     }
+    m_personMarksKnown = false;
     onContentChanged();
 }
 
@@ -240,6 +274,7 @@ void Document::setContent(const std::wstring& content, std::vector<int> paraStar
     if (m_paraStarts.empty()) {
         deriveParaStarts();
     }
+    m_personMarksKnown = false;
     onContentChanged();
 }
 
@@ -338,6 +373,7 @@ void Document::appendDocument(const std::shared_ptr<Document>& other)
     StyleList appended = other->m_styles;
     appended.shiftAll(offset);
     m_styles = m_styles | appended;
+    m_personMarksKnown = false;
     onContentChanged();
 }
 

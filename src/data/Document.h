@@ -81,6 +81,9 @@ public:
     std::wstring_view getContentView() const { return m_content; }
     int getContentLength() const { return static_cast<int>(m_content.size()); }
     bool isEmpty() const { return m_content.empty(); }
+    /// The positions of the speaker marks, ascending. The first call after the content was
+    /// set fills a cache that edits keep up to date, so main thread only.
+    const std::vector<int>& getPersonMarkPositions() const;
     StyleList& getStyles() { return m_styles; }
     const StyleList& getStyles() const { return m_styles; }
     /// Empty when `start` is negative or not below the length; otherwise at most `length`
@@ -245,6 +248,10 @@ private:
     void deriveParaStarts();
 
     std::wstring m_content;
+    /// The speaker marks' positions once asked for; inserts and removals keep them in step,
+    /// every other change of the content forgets them.
+    mutable std::vector<int> m_personMarks;
+    mutable bool m_personMarksKnown = false;
     std::vector<int> m_paraStarts;
     StyleList m_styles;
     bool m_infoOnUpdate = true;

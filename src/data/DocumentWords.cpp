@@ -332,11 +332,13 @@ int Document::getNonemptyParagraphByPosition(int pos) const
     if (starts.empty()) {
         return -1;
     }
+    // Asked for every painted block: a plain pass over the starts, a paragraph being non-empty
+    // when it holds more than its paragraph sign (the last one: anything).
+    const std::size_t last = starts.size() - 1;
     int count = 0;
     for (std::size_t k = 0; k < starts.size() && starts[k] <= pos; ++k) {
-        if (getParaRange(static_cast<int>(k)).getLength() > 0) {
-            ++count;
-        }
+        const int end = k == last ? getContentLength() : starts[k + 1] - 1;
+        count += end > starts[k] ? 1 : 0;
     }
     return count - 1;
 }

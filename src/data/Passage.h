@@ -133,6 +133,12 @@ private:
         m_range.setStart(m_range.getStart() + distance);
         setModified(modified);
     }
+    /// Asks the processor to fetch what `moveIndexed` writes.
+    void prefetchForMove() const
+    {
+        __builtin_prefetch(&m_range, 1);
+        __builtin_prefetch(static_cast<const LifeCycle*>(this), 1);
+    }
 
     std::shared_ptr<Document> m_document;
     Range m_range;

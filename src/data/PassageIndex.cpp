@@ -105,7 +105,15 @@ std::size_t PassageIndex::shiftFrom(int from, int distance, LifeCycle::Time modi
     if (first == m_entries.end() || distance == 0) {
         return 0;
     }
-    for (auto it = first; it != m_entries.end(); ++it) {
+    ensureBlocks();
+    // The passages lie scattered over the heap and an edit rarely finds them in the cache:
+    // asking for those a few entries ahead lets their loads overlap.
+    constexpr std::ptrdiff_t AHEAD = 16;
+    const auto end = m_entries.end();
+    for (auto it = first; it != end; ++it) {
+        if (end - it > AHEAD) {
+            (it + AHEAD)->passage->prefetchForMove();
+        }
         it->start += distance;
         it->passage->moveIndexed(distance, modified);
     }
@@ -116,7 +124,12 @@ std::size_t PassageIndex::shiftFrom(int from, int distance, LifeCycle::Time modi
         std::sort(m_entries.begin(), m_entries.end());
         markBlocksFrom(0);
     } else {
-        markBlocksFrom(at);
+        // The blocks behind the first moved entry moved whole: their greatest end moves with
+        // them, and only the block holding that entry is looked at again.
+        for (std::size_t block = at / BLOCK + 1; block < m_blockMaxEnd.size(); ++block) {
+            m_blockMaxEnd[block] += distance;
+        }
+        refreshBlocks(at, at);
     }
     return m_entries.size() - at;
 }

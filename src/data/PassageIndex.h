@@ -70,6 +70,20 @@ public:
         }
     }
 
+    /// Calls `visit(entry)`, in position order, for the entries with start >= `from` until it
+    /// returns true.
+    template <class Visit> void forEachFrom(int from, Visit&& visit) const
+    {
+        const auto first =
+            std::lower_bound(m_entries.begin(), m_entries.end(), from,
+                             [](const Entry& e, int value) { return e.start < value; });
+        for (auto it = first; it != m_entries.end(); ++it) {
+            if (visit(*it)) {
+                return;
+            }
+        }
+    }
+
 private:
     static constexpr std::size_t BLOCK = 32;
 

@@ -240,6 +240,25 @@ std::list<std::shared_ptr<MetaInfoRange>> PassageRegistry::getMetaInfoRanges(
         }));
 }
 
+std::shared_ptr<MetaInfoRange> PassageRegistry::getFirstMetaInfoRangeFrom(
+    const std::shared_ptr<Document>& doc, int from,
+    const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate)
+{
+    DocumentPassages* entry = PassageStore::find(doc.get());
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<MetaInfoRange> found;
+    entry->metaInfoRanges.index().forEachFrom(from, [&](const PassageIndex::Entry& indexed) {
+        const auto& range = KindList<MetaInfoRange>::handleOf(indexed);
+        if (predicate(range)) {
+            found = range;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Code>& code)
 {
     std::list<std::shared_ptr<Coding>> out;

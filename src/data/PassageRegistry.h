@@ -228,6 +228,11 @@ public:
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc, Range near,
                       const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate);
+    /// The first range in position order that starts at or after `from` and passes
+    /// `predicate`; null for none. Visits no range that starts before `from`.
+    static std::shared_ptr<MetaInfoRange> getFirstMetaInfoRangeFrom(
+        const std::shared_ptr<Document>& doc, int from,
+        const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate);
 
     /// Every coding of the code in every document; stored order, not sorted.
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Code>& code);

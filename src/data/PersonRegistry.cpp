@@ -424,6 +424,34 @@ PersonRegistry::getSpeakerRanges(const std::shared_ptr<Document>& document)
     return PassageRegistry::getMetaInfoRanges(document, &PassageRegistry::isPersonRange);
 }
 
+std::vector<int>
+PersonRegistry::getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& document)
+{
+    std::vector<int> out;
+    if (!document) {
+        return out;
+    }
+    const DocumentPassages* entry = PassageStore::find(document.get());
+    // Asked after every deletion in a transcript: one walk over the marks and the position
+    // index together, looking only at the ranges that start on a mark.
+    const std::vector<PassageIndex::Entry> none;
+    const auto& indexed = entry != nullptr ? entry->metaInfoRanges.index().entries() : none;
+    auto next = indexed.begin();
+    for (const int mark : document->getPersonMarkPositions()) {
+        while (next != indexed.end() && next->start < mark) {
+            ++next;
+        }
+        bool started = false;
+        for (auto it = next; it != indexed.end() && it->start == mark && !started; ++it) {
+            started = PassageRegistry::isPersonRange(KindList<MetaInfoRange>::handleOf(*it));
+        }
+        if (!started) {
+            out.push_back(mark);
+        }
+    }
+    return out;
+}
+
 PersonRegistry::PersonPtr
 PersonRegistry::findPersonByName(const std::shared_ptr<Document>& document,
                                  const std::wstring& name)
@@ -463,7 +491,12 @@ PersonRegistry::getPerson(const std::shared_ptr<Document>& document, int positio
 std::optional<PersonRegistry::PersonPtr>
 PersonRegistry::getActivePersonAtCaret(const std::shared_ptr<Document>& document, int position)
 {
-    for (const auto& range : getSpeakerRanges(document)) {
+    // An append policy takes only text inserted inside or at the end of its range, so the
+    // ranges touching the position are all there is to ask.
+    const auto near = document ? PassageRegistry::getMetaInfoRanges(document, Range(position, 0),
+                                                                    &PassageRegistry::isPersonRange)
+                               : std::list<std::shared_ptr<MetaInfoRange>>();
+    for (const auto& range : near) {
         if (range->appendPolicyMet(Range(position, 1))) {
             return rangePersonOf(range);
         }

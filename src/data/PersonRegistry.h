@@ -134,6 +134,8 @@ public:
     /// The document's speaker ranges in position order.
     static std::list<std::shared_ptr<MetaInfoRange>>
     getSpeakerRanges(const std::shared_ptr<Document>& document);
+    /// The positions, ascending, of the speaker marks at which no speaker range starts.
+    static std::vector<int> getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& document);
     /// The first person of the document's list with exactly this name; null when none.
     static PersonPtr findPersonByName(const std::shared_ptr<Document>& document,
                                       const std::wstring& name);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,4 +195,54 @@ TEST_F(DocumentTest, TextFormsAreReproducible)
                              std::to_wstring(document->getId()) + L":",
                          0),
               0u);
+}
+
+TEST_F(DocumentTest, SpeakerMarkPositionsFollowEveryChangeOfTheContent)
+{
+    // Marks at the start, in the middle and at the end; each edit is checked against a scan.
+    const std::wstring mark = PERSON_STRING;
+    const auto doc = make(mark + L"ab" + PAR_SIGN + mark + L"cd" + mark + L"e" + mark);
+    const auto scanned = [&] {
+        std::vector<int> out;
+        for (int k = 0; k < doc->getContentLength(); ++k) {
+            if (doc->getContent()[k] == PERSON_CHAR) {
+                out.push_back(k);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(doc->getPersonMarkPositions(), (std::vector<int>{0, 4, 7, 9}));
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const auto other = make(mark + L"z");
+    const Edit edits[] = {
+        {"typed before the first mark", [&] { doc->insertText(0, L"x"); }},
+        {"typed right after a mark", [&] { doc->insertText(2, L"y"); }},
+        {"marks inserted in the middle", [&] { doc->insertText(6, mark + L"q" + mark); }},
+        {"mark typed at the end", [&] { doc->insertText(doc->getContentLength(), mark); }},
+        {"removal ending on a mark", [&] { doc->removeContent(Range(1, 1)); }},
+        {"removal of a mark and its neighbours", [&] { doc->removeContent(Range(5, 3)); }},
+        {"removal of the last mark",
+         [&] { doc->removeContent(Range(doc->getContentLength() - 1, 1)); }},
+        {"empty removal and insertion",
+         [&] {
+             doc->removeContent(Range(3, 0));
+             doc->insertText(3, L"");
+         }},
+        {"text appended", [&] { doc->appendText(mark + L"w"); }},
+        {"paragraph appended", [&] { doc->appendParagraph(L"v" + mark); }},
+        {"document appended", [&] { doc->appendDocument(other); }},
+        {"content set", [&] { doc->setContent(mark + L"s" + mark, {0}); }},
+        {"paragraphs set",
+         [&] {
+             doc->setContent(std::vector<std::wstring>{L"t", mark});
+         }},
+        {"typed after the content was set", [&] { doc->insertText(0, mark); }},
+    };
+    for (const Edit& edit : edits) {
+        edit.apply();
+        EXPECT_EQ(doc->getPersonMarkPositions(), scanned()) << edit.name;
+    }
 }

@@ -154,6 +154,26 @@ TEST(DocumentWordsTest, ParagraphQueries)
               (std::vector<Range>{Range(0, 1), Range(2, 0), Range(3, 1)}));
 }
 
+TEST(DocumentWordsTest, NonemptyParagraphCountAtEveryPosition)
+{
+    // Empty paragraphs first, in the middle, last, and a content that is one paragraph sign.
+    for (const std::wstring& content :
+         {PAR_SIGN + PAR_SIGN + L"ab" + PAR_SIGN + PAR_SIGN + L"c" + PAR_SIGN, PAR_SIGN,
+          std::wstring(L"x"), std::wstring()}) {
+        const Document document(content);
+        SCOPED_TRACE(content.size());
+        for (int pos = -1; pos <= document.getContentLength() + 1; ++pos) {
+            int count = 0;
+            for (int k = 0; k < static_cast<int>(document.getParaStarts().size()) &&
+                            document.getParaStarts()[k] <= pos;
+                 ++k) {
+                count += document.getParaRange(k).getLength() > 0 ? 1 : 0;
+            }
+            EXPECT_EQ(document.getNonemptyParagraphByPosition(pos), count - 1) << pos;
+        }
+    }
+}
+
 TEST(DocumentWordsTest, FindCases)
 {
     struct Case {
