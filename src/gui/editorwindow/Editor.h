@@ -724,7 +724,14 @@ protected:
     void onScrollEvent(wxCommandEvent& event);
     void onIdle(wxIdleEvent& event);
 
+    /// Notes where the pointer is from every mouse event before the handlers see it.
+    bool TryBefore(wxEvent& event) override;
+
 private:
+    /// The pointer in client coordinates as the last mouse event left it, asked of the display
+    /// server only before the first one (a round trip per paint would cost more than the paint
+    /// of a changed row). Outside the window after the pointer left it.
+    wxPoint pointerInClient();
     /// One hit replaced by deleting it and inserting `cleaned`; `earlier` to `rend` are the
     /// hits still to come, before it.
     void replaceOne(Command* command, const std::wstring& cleaned, const DocRange& hit,
@@ -878,6 +885,8 @@ private:
     wxRect m_caretRect;
     wxRect m_goalCaretRect;
     bool m_caretMovedByUser = false;
+    wxPoint m_pointer;
+    bool m_pointerKnown = false;
     int m_toggleStyle = 0;
     DocPos m_toggleStylePos;
 
