@@ -770,6 +770,19 @@ private:
     void drawUnguarded();
     /// `renderAll` without the catch of the callback paths.
     void renderAllUnguarded(bool onlyDirty, const wxString& progressText);
+
+    /// While one lives, renders of the changed blocks wait and run once when the outermost ends
+    /// (each render walks the whole chain). The step that opens it places the caret afterwards.
+    class RenderBatch {
+    public:
+        explicit RenderBatch(Editor& editor);
+        ~RenderBatch();
+        RenderBatch(const RenderBatch&) = delete;
+        RenderBatch& operator=(const RenderBatch&) = delete;
+
+    private:
+        Editor& m_editor;
+    };
     /// The width a block is laid out to in the running render.
     int blockWidth(Block* block);
     /// Lays out one block to `width` at the current zoom.
@@ -808,6 +821,11 @@ private:
     wxTimer m_renderTimer;
     wxTimer m_caretTimer;
     bool m_renderPending = false;
+    int m_renderBatchDepth = 0;
+    bool m_renderBatched = false;
+    /// A batched step changed block ranges but kept the chain: the index is dropped only at the
+    /// batch's end, so that its render meets what an unbatched one meets.
+    bool m_batchIndexStale = false;
     bool m_pendingOnlyDirty = false;
     wxString m_pendingProgressText;
     int m_deferredRenderContext = -1;

@@ -170,9 +170,14 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     const bool callerPlacesCaret =
         context == CONTEXT_SPEAKER_ASSIGNMENT || context == CONTEXT_REPLACE_ALL;
     bool changed = false;
+    // Whether the chain kept its blocks: then the index still holds (no block was laid out
+    // again yet), which the passage observers of a batched step use for their row refreshes.
+    bool sameChain = false;
     for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
          block = block->getNextBlockForSameDoc()) {
         if (block->getRange().mergeable(range)) {
+            const Block* prev = block->getPrevBlock();
+            const Block* next = block->getNextBlock();
             if (removal) {
                 Block::narrowBlock(block, range, m_firstBlock);
                 if (!aiImpulse && !callerPlacesCaret) {
@@ -180,6 +185,7 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
                 }
             } else {
                 Block::extendBlock(block, range);
+                sameChain = block->getPrevBlock() == prev && block->getNextBlock() == next;
                 if (!aiImpulse) {
                     if (Block* caretBlock =
                             Block::getBlockOnPos(range.getEnd(), document, m_firstBlock)) {
@@ -195,6 +201,7 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
         if (block->getStart() >= range.getEnd()) {
             Block::moveBlocks(block, removal ? -range.getLength() : range.getLength());
             changed = true;
+            sameChain = true;
             break;
         }
     }
@@ -212,9 +219,14 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     if (!changed) {
         return;
     }
-    invalidateBlockIndex();
+    if (sameChain && m_renderBatchDepth > 0) {
+        m_memoDeleteTargetsDirty = true;
+        m_batchIndexStale = true;
+    } else {
+        invalidateBlockIndex();
+    }
     renderAll(true, "");
-    if (!aiImpulse && !callerPlacesCaret && !isCaretInView()) {
+    if (!aiImpulse && !callerPlacesCaret && m_renderBatchDepth == 0 && !isCaretInView()) {
         // The command is still running: the scroll bar's immediate repaint of the window would
         // paint a state the rest of the command changes again. The paint follows the command.
         // (Thawing the window repaints all of it, so only when it scrolls.)
