@@ -115,13 +115,22 @@ void Editor::afterUpdateDocument(DocumentChangeEvent event)
         });
     } else if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::MOVE) {
         // Timestamps move with the text around them: blocks after the change keep theirs at the
-        // same offsets, so only the blocks at the change are laid out again.
-        eachBlockOf([&range](Block* block) {
+        // same offsets, so only the blocks at the change are laid out again. A document's blocks
+        // follow its text in order: past the change's end none touches it, and without a block
+        // at the change nothing looks different.
+        bool marked = false;
+        for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document);
+             block != nullptr && block->getStart() <= range.getEnd();
+             block = block->getNextBlockForSameDoc()) {
             if (block->getRange().mergeable(range)) {
                 block->setDirty(true);
                 block->refreshTimestamp();
+                marked = true;
             }
-        });
+        }
+        if (!marked) {
+            return;
+        }
     } else if (property == DocumentProperty::STYLES) {
         eachBlockOf([&range](Block* block) {
             if (block->getRange().intersects(range)) {
