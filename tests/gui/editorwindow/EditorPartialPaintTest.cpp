@@ -272,6 +272,47 @@ TEST_F(EditorPartialPaintTest, ATimestampLaysTheChangedBlocksOutOnceAndRepaintsW
     }
 }
 
+TEST_F(EditorPartialPaintTest, TypingBeforeATimestampLaysOutOnlyItsParagraph)
+{
+    const std::wstring content = numberedParagraphs(6);
+    auto doc = textOf(content);
+    Editor* editor = open(doc, 0);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    for (const wchar_t* paragraph : {L"Paragraph 4", L"Paragraph 1"}) {
+        editor->setCaretPositionAndScroll(static_cast<int>(content.find(paragraph)), doc.get(), 9);
+        ASSERT_TRUE(editor->insertTimestamp(3000));
+    }
+    const std::wstring stamped = doc->getContent();
+    const int paragraphStart = static_cast<int>(stamped.find(L'\u2029')) + 1;
+    const int textStart = static_cast<int>(stamped.find(L"Paragraph 1"));
+    ASSERT_LT(paragraphStart, textStart) << "the timestamp opens the paragraph";
+
+    struct Case {
+        const char* name;
+        int caret;
+    };
+    const Case cases[] = {
+        {"before the paragraph's timestamp", paragraphStart},
+        {"behind the timestamp and its space", textStart},
+        {"in the paragraph before", 3},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        editor->setCaretPositionAndScroll(each.caret, doc.get(), 9);
+        ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+        const long laidOut = editor->getRenderedBlockCount();
+        type(editor, L"x");
+        editor->writeBuffer();
+        EXPECT_LE(editor->getRenderedBlockCount() - laidOut, 2);
+        const wxImage partial = shownNow(editor);
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+        CommandRegistry::undo(project);
+        EXPECT_EQ(doc->getContent(), stamped);
+    }
+}
+
 TEST_F(EditorPartialPaintTest, EnterWithTheNextSpeakerLaysOutOnceAndKeepsTheCaretInView)
 {
     prefs().ChangePref(PREFID_PERSON_ON_ENTER, true);
