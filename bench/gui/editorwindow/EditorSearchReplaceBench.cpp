@@ -235,18 +235,25 @@ void BM_InsertTimestampAtCaret(benchmark::State& state)
     s.editor->setSearchString(L"", SEARCH_PLAIN);
     const auto& blocks = s.editor->getIndexedBlocks();
     Block* block = blocks[blocks.size() / 2];
+    int renders = 0;
+    int painted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s.editor->setCaretPositionAndScroll(block->getStart() + 10, block->getDocument().get(), 9);
         s.editor->clearSelections();
         s.paint();
+        const int rendersBefore = s.editor->getRenderCount();
         state.ResumeTiming();
         s.editor->insertTimestamp(61000);
         s.paint();
         state.PauseTiming();
+        renders = s.editor->getRenderCount() - rendersBefore;
+        painted = s.editor->getPaintedBlockCount();
         SearchEditor::undo();
         state.ResumeTiming();
     }
+    state.counters["renders"] = renders;
+    state.counters["painted"] = painted;
 }
 BENCHMARK(BM_InsertTimestampAtCaret)->Unit(benchmark::kMillisecond);
 

@@ -179,17 +179,24 @@ BENCHMARK(BM_TypeOneCharacter)
 void BM_EnterInParagraph(benchmark::State& state)
 {
     TypingEditor& t = shown(lengthOf(state));
+    int renders = 0;
+    int painted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         t.placeCaret(50, 40);
         t.paint();
+        const int rendersBefore = t.editor->getRenderCount();
         state.ResumeTiming();
         t.press(WXK_RETURN);
         t.paint();
         state.PauseTiming();
+        renders = t.editor->getRenderCount() - rendersBefore;
+        painted = t.editor->getPaintedBlockCount();
         TypingEditor::undo();
         state.ResumeTiming();
     }
+    state.counters["renders"] = renders;
+    state.counters["painted"] = painted;
 }
 BENCHMARK(BM_EnterInParagraph)->ArgsProduct({{0}, {1000, 300}})->Unit(benchmark::kMillisecond);
 
@@ -197,17 +204,24 @@ BENCHMARK(BM_EnterInParagraph)->ArgsProduct({{0}, {1000, 300}})->Unit(benchmark:
 void BM_BackspaceJoiningParagraphs(benchmark::State& state)
 {
     TypingEditor& t = shown(lengthOf(state));
+    int renders = 0;
+    int painted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         t.placeCaret(50, 0);
         t.paint();
+        const int rendersBefore = t.editor->getRenderCount();
         state.ResumeTiming();
         t.press(WXK_BACK);
         t.paint();
         state.PauseTiming();
+        renders = t.editor->getRenderCount() - rendersBefore;
+        painted = t.editor->getPaintedBlockCount();
         TypingEditor::undo();
         state.ResumeTiming();
     }
+    state.counters["renders"] = renders;
+    state.counters["painted"] = painted;
 }
 BENCHMARK(BM_BackspaceJoiningParagraphs)
     ->ArgsProduct({{0}, {1000, 300}})

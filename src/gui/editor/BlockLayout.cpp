@@ -24,6 +24,7 @@
 #include <unicode/uchar.h>
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/pen.h>
 
 #include <algorithm>
 #include <array>
@@ -48,8 +49,10 @@ int tabWidthAt(int x)
 
 void fill(wxDC* dc, const wxColour& colour, const wxRect& rect)
 {
+    // Without an outline: the brush alone covers the same rectangle, and stroking the outline of
+    // every underline and background cost a fifth of a paint.
     dc->SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(colour));
-    dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(colour, 1));
+    dc->SetPen(*wxTRANSPARENT_PEN);
     dc->DrawRectangle(rect);
 }
 

@@ -425,12 +425,13 @@ void Editor::onScrollEvent(wxCommandEvent& event)
     editorGuard("scroll", [&] {
         resetViewRect();
         // The content moved under a resting pointer: what it hovers changed with it.
-        const wxPoint pointer = wxGetMousePosition() - GetScreenPosition();
+        const wxPoint pointer = pointerInClient();
         const bool deleteTarget = updateMemoDeleteTargetAt(pointer);
         const bool surface = updateMemoSurfaceHover(pointer);
-        if (wxGetMouseState().LeftIsDown() && isDragging()) {
-            // A selection grows while the view scrolls under the held button.
-            onDragging(pointer);
+        if (isDragging() && wxGetMouseState().LeftIsDown()) {
+            // A selection grows while the view scrolls under the held button, also with the
+            // pointer outside the window, where no motion reaches the editor.
+            onDragging(wxGetMousePosition() - GetScreenPosition());
         }
         if (deleteTarget || surface) {
             Refresh(true);

@@ -724,7 +724,14 @@ protected:
     void onScrollEvent(wxCommandEvent& event);
     void onIdle(wxIdleEvent& event);
 
+    /// Notes where the pointer is from every mouse event before the handlers see it.
+    bool TryBefore(wxEvent& event) override;
+
 private:
+    /// The pointer in client coordinates as the last mouse event left it, asked of the display
+    /// server only before the first one (a round trip per paint would cost more than the paint
+    /// of a changed row). Outside the window after the pointer left it.
+    wxPoint pointerInClient();
     /// One hit replaced by deleting it and inserting `cleaned`; `earlier` to `rend` are the
     /// hits still to come, before it.
     void replaceOne(Command* command, const std::wstring& cleaned, const DocRange& hit,
@@ -763,6 +770,19 @@ private:
     void drawUnguarded();
     /// `renderAll` without the catch of the callback paths.
     void renderAllUnguarded(bool onlyDirty, const wxString& progressText);
+
+    /// While one lives, renders of the changed blocks wait and run once when the outermost ends
+    /// (each render walks the whole chain). The step that opens it places the caret afterwards.
+    class RenderBatch {
+    public:
+        explicit RenderBatch(Editor& editor);
+        ~RenderBatch();
+        RenderBatch(const RenderBatch&) = delete;
+        RenderBatch& operator=(const RenderBatch&) = delete;
+
+    private:
+        Editor& m_editor;
+    };
     /// The width a block is laid out to in the running render.
     int blockWidth(Block* block);
     /// Lays out one block to `width` at the current zoom.
@@ -801,6 +821,11 @@ private:
     wxTimer m_renderTimer;
     wxTimer m_caretTimer;
     bool m_renderPending = false;
+    int m_renderBatchDepth = 0;
+    bool m_renderBatched = false;
+    /// A batched step changed block ranges but kept the chain: the index is dropped only at the
+    /// batch's end, so that its render meets what an unbatched one meets.
+    bool m_batchIndexStale = false;
     bool m_pendingOnlyDirty = false;
     wxString m_pendingProgressText;
     int m_deferredRenderContext = -1;
@@ -878,6 +903,8 @@ private:
     wxRect m_caretRect;
     wxRect m_goalCaretRect;
     bool m_caretMovedByUser = false;
+    wxPoint m_pointer;
+    bool m_pointerKnown = false;
     int m_toggleStyle = 0;
     DocPos m_toggleStylePos;
 

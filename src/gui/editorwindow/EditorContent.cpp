@@ -450,8 +450,30 @@ void Editor::renderAll(bool onlyDirty, const wxString& progressText)
     }
 }
 
+Editor::RenderBatch::RenderBatch(Editor& editor) : m_editor(editor)
+{
+    ++m_editor.m_renderBatchDepth;
+}
+
+Editor::RenderBatch::~RenderBatch()
+{
+    if (--m_editor.m_renderBatchDepth > 0) {
+        return;
+    }
+    if (std::exchange(m_editor.m_batchIndexStale, false)) {
+        m_editor.invalidateBlockIndex();
+    }
+    if (std::exchange(m_editor.m_renderBatched, false)) {
+        m_editor.renderAll(true, wxEmptyString);
+    }
+}
+
 void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
 {
+    if (onlyDirty && progressText.IsEmpty() && m_renderBatchDepth > 0) {
+        m_renderBatched = true;
+        return;
+    }
     if (onlyDirty) {
         if (m_deferredRenderContext != -1) {
             return;

@@ -99,7 +99,7 @@ void Editor::drawUnguarded()
         return;
     }
     m_paragraphNumbers.clear();
-    const wxPoint mouse = ScreenToClient(wxGetMousePosition());
+    const wxPoint mouse = pointerInClient();
 
     drawBackground(background);
     m_visibleComments->setBackgroundColour(background);

@@ -17,6 +17,9 @@
 
 namespace {
 
+/// Where no block, number or marker lies, even after the view's offsets are taken off.
+const wxPoint POINTER_OUTSIDE(-100000, -100000);
+
 wxString hoverText(const char* key)
 {
     return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
@@ -160,12 +163,32 @@ void Editor::onMouseMove(wxMouseEvent& event)
     event.Skip();
 }
 
+bool Editor::TryBefore(wxEvent& event)
+{
+    if (auto* mouse = dynamic_cast<wxMouseEvent*>(&event); mouse != nullptr) {
+        m_pointer = mouse->GetPosition();
+        m_pointerKnown = true;
+    }
+    return wxWindow::TryBefore(event);
+}
+
+wxPoint Editor::pointerInClient()
+{
+    if (!m_pointerKnown) {
+        m_pointer = ScreenToClient(wxGetMousePosition());
+        m_pointerKnown = true;
+    }
+    return m_pointer;
+}
+
 void Editor::onLeave(wxMouseEvent& event)
 {
     event.Skip();
     if (GetScreenRect().Contains(wxGetMousePosition())) {
+        // Over a child of the editor: the pointer stays where it crossed.
         return;
     }
+    m_pointer = POINTER_OUTSIDE;
     const bool due = !m_hoveredPassages.empty() || m_underlineHovered || m_paragraphNumberHovered;
     m_hoveredPassages.clear();
     m_underlineHovered = false;

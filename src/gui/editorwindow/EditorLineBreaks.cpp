@@ -19,7 +19,10 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include <wx/wupdlock.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -67,7 +70,6 @@ void Editor::insertLineBreak(Command* command, Block* block,
             head->executeAndBundleWith(
                 DocumentCommand::createInsertLineBreakCommand(document, caret));
         }
-        Refresh(true);
         return;
     }
 
@@ -93,6 +95,9 @@ void Editor::insertLineBreak(Command* command, Block* block,
                              type == PREFOPT_TIMESTAMP_ON_PARA_START_AND_END);
     const bool playOnPos = mainPref(PREFID_CORRECTION_MODE) && text->isAutomaticTranscript();
     const Timestamp time(static_cast<long>(state.mediaTime));
+    // The break, its timestamps and the next speaker lay the changed blocks out once, at the end.
+    std::optional<RenderBatch> batch;
+    batch.emplace(*this);
     if (endStamp) {
         const int caret = block->getCaretPos();
         if (caret > 0 && document->getContent()[caret - 1] != L' ') {
@@ -142,12 +147,18 @@ void Editor::insertLineBreak(Command* command, Block* block,
             head->executeAndBundleWith(DocumentCommand::createWhiteSpaceCommand(document, caret));
         }
     }
+    batch.reset();
     block = getBlockWithCaret();
     if (block != nullptr && block->getCaretPos() != 0) {
         head->executeAndBundleWith(
             EditorCommand::createSetCaretCommand(document, block->getCaretPos(), CARET_SCROLL, 9));
+    } else if (!isCaretInView()) {
+        // What the edits' own renders would have done without the batch.
+        const wxWindowUpdateLocker paintAfterTheCommand(this);
+        scrollToCaret();
     }
-    Refresh(true);
+    // The renders of the commands refresh the rows they changed or moved; the rows above the
+    // break show what they showed.
 }
 
 void Editor::insertNewLine(Command* command, Block* block)
@@ -171,7 +182,6 @@ void Editor::insertNewLine(Command* command, Block* block)
         head->executeAndBundleWith(
             DocumentCommand::createInsertTextCommand(document, caret, NEW_LIGN_SIGN, {}));
     }
-    Refresh(true);
 }
 
 bool Editor::isTimestampAvailable(const std::shared_ptr<Text>& text) const

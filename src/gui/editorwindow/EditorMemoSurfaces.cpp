@@ -361,7 +361,7 @@ void Editor::drawMemoDeleteIcon(const wxColour& background)
     if (target.memo.expired() || target.icon.width <= 0 || target.icon.height <= 0) {
         return;
     }
-    const wxPoint mouse = wxGetMousePosition() - GetScreenPosition();
+    const wxPoint mouse = pointerInClient();
     const bool hovered = target.hitSquare.Contains(mouse);
     drawRectangle(target.hitSquare, background);
     drawBitmap(ImageResources::DELETE_DARK, target.icon.GetSize(),

@@ -115,13 +115,22 @@ void Editor::afterUpdateDocument(DocumentChangeEvent event)
         });
     } else if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::MOVE) {
         // Timestamps move with the text around them: blocks after the change keep theirs at the
-        // same offsets, so only the blocks at the change are laid out again.
-        eachBlockOf([&range](Block* block) {
+        // same offsets, so only the blocks at the change are laid out again. A document's blocks
+        // follow its text in order: past the change's end none touches it, and without a block
+        // at the change nothing looks different.
+        bool marked = false;
+        for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document);
+             block != nullptr && block->getStart() <= range.getEnd();
+             block = block->getNextBlockForSameDoc()) {
             if (block->getRange().mergeable(range)) {
                 block->setDirty(true);
                 block->refreshTimestamp();
+                marked = true;
             }
-        });
+        }
+        if (!marked) {
+            return;
+        }
     } else if (property == DocumentProperty::STYLES) {
         eachBlockOf([&range](Block* block) {
             if (block->getRange().intersects(range)) {
@@ -170,9 +179,14 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     const bool callerPlacesCaret =
         context == CONTEXT_SPEAKER_ASSIGNMENT || context == CONTEXT_REPLACE_ALL;
     bool changed = false;
+    // Whether the chain kept its blocks: then the index still holds (no block was laid out
+    // again yet), which the passage observers of a batched step use for their row refreshes.
+    bool sameChain = false;
     for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
          block = block->getNextBlockForSameDoc()) {
         if (block->getRange().mergeable(range)) {
+            const Block* prev = block->getPrevBlock();
+            const Block* next = block->getNextBlock();
             if (removal) {
                 Block::narrowBlock(block, range, m_firstBlock);
                 if (!aiImpulse && !callerPlacesCaret) {
@@ -180,6 +194,7 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
                 }
             } else {
                 Block::extendBlock(block, range);
+                sameChain = block->getPrevBlock() == prev && block->getNextBlock() == next;
                 if (!aiImpulse) {
                     if (Block* caretBlock =
                             Block::getBlockOnPos(range.getEnd(), document, m_firstBlock)) {
@@ -195,6 +210,7 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
         if (block->getStart() >= range.getEnd()) {
             Block::moveBlocks(block, removal ? -range.getLength() : range.getLength());
             changed = true;
+            sameChain = true;
             break;
         }
     }
@@ -212,9 +228,14 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     if (!changed) {
         return;
     }
-    invalidateBlockIndex();
+    if (sameChain && m_renderBatchDepth > 0) {
+        m_memoDeleteTargetsDirty = true;
+        m_batchIndexStale = true;
+    } else {
+        invalidateBlockIndex();
+    }
     renderAll(true, "");
-    if (!aiImpulse && !callerPlacesCaret && !isCaretInView()) {
+    if (!aiImpulse && !callerPlacesCaret && m_renderBatchDepth == 0 && !isCaretInView()) {
         // The command is still running: the scroll bar's immediate repaint of the window would
         // paint a state the rest of the command changes again. The paint follows the command.
         // (Thawing the window repaints all of it, so only when it scrolls.)

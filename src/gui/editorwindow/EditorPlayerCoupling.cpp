@@ -15,6 +15,8 @@
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "utils/Definitions.h"
 
+#include <optional>
+
 void Editor::requestPlayRange(const DocRange& range)
 {
     state.playRange = range;
@@ -175,6 +177,9 @@ bool Editor::insertTimestamp(Command* head, std::int64_t millis)
             return false;
         }
     }
+    // The edits below lay the changed blocks out once, at the end.
+    std::optional<RenderBatch> batch;
+    batch.emplace(*this);
     // On a speaker mark that opens a paragraph the timestamp ends the previous paragraph.
     int position = AssignPersonCommand::pastePosition(document, block->getCaretPos());
     if (position == 0 && text->getContentLength() > 0 && text->getContent()[0] == PERSON_CHAR) {
@@ -197,10 +202,12 @@ bool Editor::insertTimestamp(Command* head, std::int64_t millis)
         head->executeAndBundleWith(DocumentCommand::createWhiteSpaceCommand(document, position));
         advance = 3;
     }
+    // The caret command scrolls to the caret on the laid-out view.
+    batch.reset();
     if (caretDocument && caretDocument != DocumentRegistry::getNullDocument()) {
         head->executeAndBundleWith(EditorCommand::createSetCaretCommand(
             caretDocument, caret + advance, CARET_SCROLL, CARET_SCROLL));
     }
-    Refresh(true);
+    // The renders of the commands refresh the rows they changed: the rest of the view stays.
     return true;
 }

@@ -6,11 +6,16 @@
 #include "TypingTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "commands/PassageCommand.h"
+#include "commands/SpeakerDetection.h"
+#include "controllers/wiring/GlobalMode.h"
 #include "data/Code.h"
 #include "data/Coding.h"
 #include "data/PassageRegistry.h"
+#include "data/PersonRegistry.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include <wx/image.h>
 
@@ -115,6 +120,8 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
          true},
         {"Backspace", [&] { press(editor, WXK_BACK); }, true},
         {"Enter", [&] { press(editor, WXK_RETURN); }, false},
+        {"Shift+Enter (a line feed)", [&] { press(editor, WXK_RETURN, wxMOD_SHIFT); }, false},
+        {"a timestamp at the caret", [&] { ASSERT_TRUE(editor->insertTimestamp(61000)); }, false},
         {"Backspace joining two paragraphs",
          [&] {
              press(editor, WXK_DOWN, wxMOD_CONTROL);
@@ -161,14 +168,20 @@ void expectIndexMatchesWalk(Editor* editor)
     EXPECT_GE(editor->getContentHeight(), top);
 }
 
-TEST_F(EditorPartialPaintTest, AfterEachEditTheIndexAgreesWithAWalkOfTheChain)
+/// Numbered paragraphs of a line or two each.
+std::wstring numberedParagraphs(int count)
 {
     std::wstring content;
-    for (int p = 0; p < 10; ++p) {
+    for (int p = 0; p < count; ++p) {
         content += L"Paragraph " + std::to_wstring(p) + L" has words enough to fill a line or two.";
-        content += p < 9 ? L"\u2029" : L"";
+        content += p < count - 1 ? L"\u2029" : L"";
     }
-    auto doc = textOf(content);
+    return content;
+}
+
+TEST_F(EditorPartialPaintTest, AfterEachEditTheIndexAgreesWithAWalkOfTheChain)
+{
+    auto doc = textOf(numberedParagraphs(10));
     Editor* editor = open(doc, 60);
     editor->SetFocus();
     ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
@@ -191,6 +204,8 @@ TEST_F(EditorPartialPaintTest, AfterEachEditTheIndexAgreesWithAWalkOfTheChain)
          }},
         {"Enter (a block inserted)", [&] { press(editor, WXK_RETURN); }},
         {"Enter again", [&] { press(editor, WXK_RETURN); }},
+        {"a line feed (the block splits)", [&] { press(editor, WXK_RETURN, wxMOD_SHIFT); }},
+        {"a timestamp with its spaces", [&] { ASSERT_TRUE(editor->insertTimestamp(7000)); }},
         {"Backspace joining (a block removed)",
          [&] {
              press(editor, WXK_HOME);
@@ -217,6 +232,129 @@ TEST_F(EditorPartialPaintTest, AfterEachEditTheIndexAgreesWithAWalkOfTheChain)
         each.change();
         editor->Update();
         expectIndexMatchesWalk(editor);
+    }
+}
+
+TEST_F(EditorPartialPaintTest, ATimestampLaysTheChangedBlocksOutOnceAndRepaintsWhatItAltered)
+{
+    const std::wstring content = numberedParagraphs(8);
+    auto doc = textOf(content);
+    Editor* editor = open(doc, 60);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    const int paragraph = static_cast<int>(content.find(L"Paragraph 3"));
+    const int end = static_cast<int>(content.find(L'\u2029', paragraph));
+
+    struct Case {
+        const char* name;
+        int position;
+    };
+    const Case cases[] = {
+        {"between two letters", paragraph + 3},
+        {"after a space", paragraph + 10},
+        {"at the paragraph's end", end},
+        {"at the paragraph's start", paragraph},
+        {"at the text's start", 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        editor->setCaretPositionAndScroll(each.position, doc.get(), 9);
+        ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+        const int renders = editor->getRenderCount();
+        ASSERT_TRUE(editor->insertTimestamp(4000));
+        EXPECT_EQ(editor->getRenderCount() - renders, 1);
+        const wxImage partial = shownNow(editor);
+        expectIndexMatchesWalk(editor);
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+        CommandRegistry::undo(project);
+        EXPECT_EQ(doc->getContent(), content);
+    }
+}
+
+TEST_F(EditorPartialPaintTest, TypingBeforeATimestampLaysOutOnlyItsParagraph)
+{
+    const std::wstring content = numberedParagraphs(6);
+    auto doc = textOf(content);
+    Editor* editor = open(doc, 0);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    for (const wchar_t* paragraph : {L"Paragraph 4", L"Paragraph 1"}) {
+        editor->setCaretPositionAndScroll(static_cast<int>(content.find(paragraph)), doc.get(), 9);
+        ASSERT_TRUE(editor->insertTimestamp(3000));
+    }
+    const std::wstring stamped = doc->getContent();
+    const int paragraphStart = static_cast<int>(stamped.find(L'\u2029')) + 1;
+    const int textStart = static_cast<int>(stamped.find(L"Paragraph 1"));
+    ASSERT_LT(paragraphStart, textStart) << "the timestamp opens the paragraph";
+
+    struct Case {
+        const char* name;
+        int caret;
+    };
+    const Case cases[] = {
+        {"before the paragraph's timestamp", paragraphStart},
+        {"behind the timestamp and its space", textStart},
+        {"in the paragraph before", 3},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        editor->setCaretPositionAndScroll(each.caret, doc.get(), 9);
+        ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+        const long laidOut = editor->getRenderedBlockCount();
+        type(editor, L"x");
+        editor->writeBuffer();
+        EXPECT_LE(editor->getRenderedBlockCount() - laidOut, 2);
+        const wxImage partial = shownNow(editor);
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+        CommandRegistry::undo(project);
+        EXPECT_EQ(doc->getContent(), stamped);
+    }
+}
+
+TEST_F(EditorPartialPaintTest, EnterWithTheNextSpeakerLaysOutOnceAndKeepsTheCaretInView)
+{
+    prefs().ChangePref(PREFID_PERSON_ON_ENTER, true);
+    GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
+    std::wstring content;
+    for (int p = 0; p < 30; ++p) {
+        content += std::wstring(p % 2 == 0 ? L"A" : L"B") + L": turn " + std::to_wstring(p) +
+                   L" says a few words.";
+        content += p < 29 ? L"\u2029" : L"";
+    }
+    auto doc = textOf(content);
+    SpeakerDetection::detectAndInsertPersons(doc, 3, nullptr);
+    ASSERT_EQ(PersonRegistry::getPersons(doc).size(), 2U);
+    Editor* editor = open(doc, 0);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    const std::wstring before = doc->getContent();
+
+    struct Case {
+        const char* name;
+        std::wstring after;  // the caret follows this text
+    };
+    const Case cases[] = {
+        {"in the first paragraph", L"turn 0 says"},
+        {"in a paragraph in view", L"turn 3 says a few words."},
+        {"in the last paragraph", L"turn 29 says"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int caret = static_cast<int>(before.find(each.after) + each.after.size());
+        editor->setCaretPositionAndScroll(caret, doc.get(), 9);
+        ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+        const int renders = editor->getRenderCount();
+        press(editor, WXK_RETURN);
+        EXPECT_EQ(editor->getRenderCount() - renders, 1);
+        EXPECT_TRUE(editor->isCaretInView());
+        const wxImage partial = shownNow(editor);
+        expectIndexMatchesWalk(editor);
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+        CommandRegistry::undo(project);
+        EXPECT_EQ(doc->getContent(), before);
     }
 }
 
