@@ -15,38 +15,61 @@ set(Q7_PCH_BOOST <boost/bind/bind.hpp> <boost/signals2/connection.hpp>
 set(Q7_PCH_WXBASE ${Q7_PCH_STD} ${Q7_PCH_BOOST} <wx/string.h> <wx/hashmap.h> <wx/event.h>)
 set(Q7_PCH_WXGUI ${Q7_PCH_STD} ${Q7_PCH_BOOST} <wx/wx.h>)
 set(Q7_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+# The suites against the local test service (POCO's servers).
+set(Q7_PCH_SERVICE <Poco/Net/NetException.h>)
 
 # The precompiled headers are made once per set and shared: each host below compiles one set,
 # and every library or test program with the same set reuses its artefact instead of spending
 # half a minute on its own copy. (Should the compiler find a shared artefact unusable for a
 # target, it reads the headers as text: slower, never wrong; -Winvalid-pch reports it.) Hosts
 # link Boost as every library does, so the Boost macros the artefacts were made with match.
+# A FLAVOUR names what else must match besides the headers: "poco" for targets that see POCO's
+# large-file macros (the host links POCO too), "tsan" for ThreadSanitizer builds (the host is
+# compiled with their OPTIONS).
 function(q7_add_pch_host name)
   set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
   if(NOT EXISTS ${source})
     file(WRITE ${source} "// Host of a shared precompiled header.\n")
   endif()
   add_library(${name} STATIC ${source})
-  target_compile_options(${name} PRIVATE ${Q7_WARNINGS})
-  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FLAVOUR" "LIBS;HEADERS;OPTIONS" ${ARGN})
+  target_compile_options(${name} PRIVATE ${Q7_WARNINGS} ${ARG_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
   set_property(GLOBAL APPEND PROPERTY Q7_PCH_HOSTS ${name})
   set_property(GLOBAL PROPERTY Q7_PCH_HEADERS_${name} "${ARG_HEADERS}")
+  set_property(GLOBAL PROPERTY Q7_PCH_FLAVOUR_${name} "${ARG_FLAVOUR}")
 endfunction()
 
-# q7_use_pch(<target> <headers>) gives the target its precompiled headers, shared with the host
-# of the same set when there is one (hosts are made in tests/support and src/CMakeLists.txt).
+# q7_use_pch(<target> <headers> [<flavour>]) gives the target its precompiled headers, shared
+# with the host of the same set and flavour when there is one (hosts are made in tests/support
+# and src/CMakeLists.txt).
 function(q7_use_pch target headers)
+  set(flavour "")
+  if(ARGC GREATER 2)
+    set(flavour "${ARGV2}")
+  endif()
   get_property(hosts GLOBAL PROPERTY Q7_PCH_HOSTS)
   foreach(host IN LISTS hosts)
     get_property(host_headers GLOBAL PROPERTY Q7_PCH_HEADERS_${host})
-    if("${headers}" STREQUAL "${host_headers}")
+    get_property(host_flavour GLOBAL PROPERTY Q7_PCH_FLAVOUR_${host})
+    if("${headers}" STREQUAL "${host_headers}" AND "${flavour}" STREQUAL "${host_flavour}")
       target_precompile_headers(${target} REUSE_FROM ${host})
       return()
     endif()
   endforeach()
   target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# q7_pch_flavour(<out> <targets>) names the flavour of precompiled header for a target that links
+# <targets>: "poco" when it sees POCO's definitions (the local test service passes them on).
+function(q7_pch_flavour out)
+  set(${out} "" PARENT_SCOPE)
+  foreach(target IN LISTS ARGN)
+    if(target MATCHES "^Poco::" OR target STREQUAL "q7_testservice")
+      set(${out} poco PARENT_SCOPE)
+    endif()
+  endforeach()
 endfunction()
 
 # q7_expose_folder(<target> <folder below src>) puts src/<folder> on the target's public include
@@ -115,17 +138,10 @@ function(q7_add_library name)
   endforeach()
   target_compile_options(${name} PRIVATE ${Q7_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  # POCO's targets define large-file macros that the shared artefacts were not made with.
-  set(own_pch FALSE)
-  foreach(dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
-    if(dep MATCHES "^Poco::")
-      set(own_pch TRUE)
-    endif()
-  endforeach()
-  if(ARG_PCH AND own_pch)
-    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
-  elseif(ARG_PCH)
-    q7_use_pch(${name} "${ARG_PCH}")
+  # POCO's targets define large-file macros: such a library shares the artefact made with them.
+  if(ARG_PCH)
+    q7_pch_flavour(flavour ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+    q7_use_pch(${name} "${ARG_PCH}" "${flavour}")
   endif()
   set_property(GLOBAL APPEND PROPERTY Q7_LIBRARIES ${name})
   if(ARG_INSTALL)
@@ -209,7 +225,8 @@ function(q7_add_test_suite name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} q7_testsupport ${main} GTest::gmock GTest::gtest)
   list(APPEND pch ${ARG_PCH})
-  q7_use_pch(${name} "${pch}")
+  q7_pch_flavour(flavour ${ARG_LIBS})
+  q7_use_pch(${name} "${pch}" "${flavour}")
   set(label core)
   set(timeout 300)
   if(ARG_GUI)
@@ -264,4 +281,14 @@ function(q7_add_benchmark name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${Q7_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# The options of the ThreadSanitizer suites: the sanitizer advises a little optimisation.
+set(Q7_TSAN_OPTIONS -fsanitize=thread -O1 -g1)
+
+# q7_add_tsan_sources(<target>) compiles the target's sources with ThreadSanitizer. They see
+# POCO's definitions like every ThreadSanitizer suite here, so they share one precompiled header.
+function(q7_add_tsan_sources target)
+  target_compile_options(${target} PRIVATE ${Q7_WARNINGS} ${Q7_TSAN_OPTIONS})
+  q7_use_pch(${target} "${Q7_PCH_WXBASE};${Q7_PCH_TEST};${Q7_PCH_SERVICE}" tsan)
 endfunction()

@@ -37,7 +37,11 @@ ScriptedFault judgeCode(const LoggedRequest& request)
 
 std::string Q7XService::path(const std::string& below)
 {
-    return std::string(TestService::ROOT) + "/" + below;
+    // Appended in place: GCC 12 at -O1 takes the operator+ chain for an out-of-bounds copy.
+    std::string path = TestService::ROOT;
+    path += '/';
+    path += below;
+    return path;
 }
 
 Q7XService::Q7XService(TestService& service) : m_service(service)
