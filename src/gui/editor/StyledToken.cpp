@@ -2,6 +2,7 @@
 
 #include "data/Person.h"
 #include "gui/editor/EditorTextSizes.h"
+#include "gui/editor/TextRunPainter.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/styles/Colours.h"
 #include "gui/utils/CachedBrushList.h"
@@ -20,14 +21,15 @@ namespace {
 
 const wxUniChar TAB_CHAR('\t');
 
-/// Draws `text` in `font`: the monospaced editor font character by character, others at once.
+/// Draws `text` in `font`: the monospaced editor font character by character, others at once
+/// with a kept layout (a speaker's name recurs in every turn of the view).
 void drawInFont(wxDC& dc, const wxFont& font, const wxString& text, const wxPoint& point)
 {
     const wxFont* mono = Fonts::getFont(FONT_9);
     if (mono != nullptr && font.GetFaceName() == mono->GetFaceName()) {
         GuiUtils::drawMonoSpaceTextPerChar(dc, text, point);
     } else {
-        GuiUtils::drawText(dc, text, point);
+        TextRunPainter::draw(dc, text, point);
     }
 }
 
