@@ -170,6 +170,14 @@ void MPVPlayer::afterMediaLoaded()
         m_hasVideoTrack = read;
         m_videoTrackSelected = read;
         setPosition(0);
+        // The length is known once the file is loaded, but its property change may come a
+        // little after this event: a synchronous open returns on the loaded flag, and its
+        // caller reads the length at once.
+        double seconds = 0;
+        if (client && mpv_get_property(client, "duration", MPV_FORMAT_DOUBLE, &seconds) >= 0 &&
+            seconds >= 0) {
+            m_length = static_cast<std::int64_t>(seconds * 1000);
+        }
     }
     m_mediaLoaded = true;
     setMediaState(MediaState::LOADED);
