@@ -96,8 +96,7 @@ void Editor::insertLineBreak(Command* command, Block* block,
     const bool playOnPos = mainPref(PREFID_CORRECTION_MODE) && text->isAutomaticTranscript();
     const Timestamp time(static_cast<long>(state.mediaTime));
     // The break, its timestamps and the next speaker lay the changed blocks out once, at the end.
-    std::optional<RenderBatch> batch;
-    batch.emplace(*this);
+    std::optional<RenderBatch> batch(std::in_place, *this);
     if (endStamp) {
         const int caret = block->getCaretPos();
         if (caret > 0 && document->getContent()[caret - 1] != L' ') {

@@ -178,8 +178,7 @@ bool Editor::insertTimestamp(Command* head, std::int64_t millis)
         }
     }
     // The edits below lay the changed blocks out once, at the end.
-    std::optional<RenderBatch> batch;
-    batch.emplace(*this);
+    std::optional<RenderBatch> batch(std::in_place, *this);
     // On a speaker mark that opens a paragraph the timestamp ends the previous paragraph.
     int position = AssignPersonCommand::pastePosition(document, block->getCaretPos());
     if (position == 0 && text->getContentLength() > 0 && text->getContent()[0] == PERSON_CHAR) {
