@@ -144,6 +144,7 @@ std::shared_ptr<Command> TimestampCommand::doStuff()
     }
     case EditMode::EXPAND:
         m_text->moveTimestamps(m_range.getStart(), m_range.getLength());
+        m_text->bulkInsertTimestamps(m_timestamps);
         return createNarrowCommand(m_text, m_range);
     case EditMode::NARROW:
         return narrow();
@@ -184,9 +185,11 @@ long TimestampCommand::calculateMillis() const
 
 std::shared_ptr<Command> TimestampCommand::narrow()
 {
-    for (const TimestampEntry& entry : m_text->getTimestampsInRange(m_range)) {
-        createDeleteTimestampCommand(m_text, entry.first)->execute();
-    }
+    // The records go in one step and come back with the expansion that undoes this: one at a
+    // time, a long deletion would move the rest of the list once per record.
+    Entries removed = m_text->removeTimestampsInRange(m_range);
     m_text->moveTimestamps(m_range.getEnd(), -m_range.getLength());
-    return createExpandCommand(m_text, m_range);
+    auto inverse = createExpandCommand(m_text, m_range);
+    inverse->m_timestamps = std::move(removed);
+    return inverse;
 }

@@ -14,10 +14,9 @@
 /// with inserted or deleted content (expand and narrow) and replacing the whole list. The mode
 /// chooses the operation; `doStuff` performs it and returns the inverse.
 ///
-/// A new timestamp inserts its placeholder through a content command, and narrowing deletes the
-/// records inside the range through delete-timestamp commands; those record their own inverses
-/// in the same undo step. A command without a text changes nothing and returns an
-/// `EmptyCommand`. Main thread.
+/// A new timestamp inserts its placeholder through a content command. Narrowing deletes the
+/// records inside the range at once; the expansion that undoes it puts them back. A command without
+/// a text changes nothing and returns an `EmptyCommand`. Main thread.
 class TimestampCommand : public Command {
 public:
     using Entries = std::vector<TimestampEntry>;
@@ -52,7 +51,8 @@ public:
     /// Moves the records at or after the range's start by its length (content inserted).
     static std::shared_ptr<TimestampCommand> createExpandCommand(const std::shared_ptr<Text>& text,
                                                                  Range range);
-    /// Deletes the records inside the range and moves the later ones back (content removed).
+    /// Deletes the records inside the range and moves the later ones back (content removed); its
+    /// inverse is an expansion that restores them.
     static std::shared_ptr<TimestampCommand> createNarrowCommand(const std::shared_ptr<Text>& text,
                                                                  Range range);
     /// A list replacement that merges `timestamps` (sorted by position) into the text's list;

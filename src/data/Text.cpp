@@ -164,12 +164,30 @@ void Text::replaceTimestamps(std::vector<TimestampEntry> entries)
 
 void Text::removeTimestamp(int position)
 {
-    const auto found = std::find_if(m_timestamps.begin(), m_timestamps.end(),
-                                    [position](const auto& e) { return e.first == position; });
-    if (found != m_timestamps.end()) {
+    const auto found =
+        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
+                         TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
+    if (found != m_timestamps.end() && found->first == position) {
         m_timestamps.erase(found);
         m_wordTimeRatio.reset();
     }
+}
+
+std::vector<TimestampEntry> Text::removeTimestampsInRange(Range range)
+{
+    const auto first =
+        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
+                         TimestampEntry(range.getStart(), Timestamp::NULL_TIMESTAMP), byPosition);
+    const auto last =
+        std::lower_bound(first, m_timestamps.end(),
+                         TimestampEntry(range.getEnd(), Timestamp::NULL_TIMESTAMP), byPosition);
+    std::vector<TimestampEntry> removed(std::make_move_iterator(first),
+                                        std::make_move_iterator(last));
+    if (!removed.empty()) {
+        m_timestamps.erase(first, last);
+        m_wordTimeRatio.reset();
+    }
+    return removed;
 }
 
 void Text::changeTimestamp(int position, const Timestamp& timestamp)

@@ -70,6 +70,9 @@ public:
     void replaceTimestamps(std::vector<TimestampEntry> entries);
     /// Erases the first entry at exactly `position`. Notifies nothing.
     void removeTimestamp(int position);
+    /// Erases the entries in `range` (as `getTimestampsInRange` finds them) and hands them back
+    /// in list order. Notifies nothing.
+    std::vector<TimestampEntry> removeTimestampsInRange(Range range);
     /// Gives every entry at exactly `position` the timestamp. Notifies nothing.
     void changeTimestamp(int position, const Timestamp& timestamp);
     /// Moves the entries at or after `from` by `distance`, keeping the list sorted; notifies

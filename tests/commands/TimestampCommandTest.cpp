@@ -255,6 +255,34 @@ TEST_F(TimestampCommandTest, RecordsChangeAndNarrow)
     EXPECT_EQ(text->getTimestampsRef(), stamps({{1, 100}, {6, 600}}));
 }
 
+TEST_F(TimestampCommandTest, NarrowingTakesTheRecordsOfItsRangeAndUndoPutsThemBack)
+{
+    struct Case {
+        Range range;
+        Entries narrowed;
+    };
+    // Two records at one position, one at the range's end (it stays and moves back).
+    const Entries original = stamps({{0, 10}, {2, 20}, {2, 21}, {4, 40}, {5, 50}, {7, 70}});
+    const std::vector<Case> cases = {
+        {Range(2, 3), stamps({{0, 10}, {2, 50}, {4, 70}})},
+        {Range(0, 8), stamps({})},
+        {Range(1, 1), stamps({{0, 10}, {1, 20}, {1, 21}, {3, 40}, {4, 50}, {6, 70}})},
+        {Range(3, 4), stamps({{0, 10}, {2, 20}, {2, 21}, {3, 70}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range.getStart());
+        auto text = newText(L"abcdefgh", original);
+        TimestampCommand::createNarrowCommand(text, c.range)->execute();
+        EXPECT_EQ(text->getTimestampsRef(), c.narrowed);
+        undo();
+        EXPECT_EQ(text->getTimestampsRef(), original);
+        redo();
+        EXPECT_EQ(text->getTimestampsRef(), c.narrowed);
+        undo();
+        EXPECT_EQ(text->getTimestampsRef(), original);
+    }
+}
+
 TEST_F(TimestampCommandTest, MergeUnique)
 {
     struct Case {

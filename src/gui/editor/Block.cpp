@@ -127,6 +127,7 @@ Block::Block(const Block& other) = default;
 Block::~Block()
 {
     ++s_chainGeneration;
+    ++s_membershipGeneration;
 }
 
 Block* Block::clone() const
@@ -832,7 +833,10 @@ void Block::splitOn(int pos)
     insert(second, false);
     second->updateIndent();
     if (caretPos >= pos) {
-        second->setCaret(caretPos, false);
+        // Only this block held the caret: it passes to the second part without a walk of the
+        // chain, which a long insert splitting the caret's block many times would repeat.
+        setCaretDistance(-1);
+        second->setCaretDistance(end - caretPos);
     } else if (hasCaret()) {
         setCaretDistance(m_caret - (end - pos));
     }

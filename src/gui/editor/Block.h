@@ -82,16 +82,22 @@ public:
     {
         m_next = block;
         ++s_chainGeneration;
+        ++s_membershipGeneration;
     }
     void setPrevBlock(Block* block)
     {
         m_prev = block;
         ++s_chainGeneration;
+        ++s_membershipGeneration;
     }
     /// Changes whenever any chain is relinked, a block is made, cloned or deleted, or a block
     /// takes the caret: while it stands, the first block holding the caret in a chain is the one
     /// found last (if it still holds it), so the chain need not be walked again.
     static std::uint64_t getChainGeneration() { return s_chainGeneration; }
+    /// Changes whenever a block is deleted or any link is set other than by `insert`: while it
+    /// stands, a block met in a chain is alive and still in that chain (splits and inserts keep
+    /// it; its range may have changed).
+    static std::uint64_t getMembershipGeneration() { return s_membershipGeneration; }
     void setDirty(bool dirty) { m_dirty = dirty; }
     bool isDirty() const { return m_dirty; }
     bool isQuoteDirty() const { return m_quoteDirty; }
@@ -358,6 +364,7 @@ private:
     bool m_dirty = true;
     DocumentCensus m_census;
     inline static std::uint64_t s_chainGeneration = 0;
+    inline static std::uint64_t s_membershipGeneration = 0;
     std::map<int, wxRect> m_lineEnds;
     std::map<int, wxRect> m_lineStarts;
 };

@@ -293,6 +293,10 @@ public:
     int getBlockContentTop(Block* block) const;
     /// The shown blocks in chain order, as indexed.
     const std::vector<Block*>& getIndexedBlocks() const { return m_indexBlocks; }
+    /// The first shown block of `document` that ends at or after `pos`; null when none does.
+    /// The walk starts from the block found last while the chain kept its members, so a run of
+    /// lookups at nearby positions (the steps of one command) costs a few blocks each.
+    Block* findDocumentBlockReaching(const Document* document, int pos) const;
 
     // Layout in slices. A full render of a long chain lays out the blocks up to the bottom of
     // the view at once and the rest in idle slices of at most `LAYOUT_SLICE_MS`; the blocks
@@ -875,6 +879,14 @@ private:
         bool valid = false;
     };
     mutable CaretBlockHint m_caretBlockHint;
+    /// The answer of the last `findDocumentBlockReaching`, good while the membership generation
+    /// and the first block are those it was found with.
+    struct ReachingBlockHint {
+        Block* block = nullptr;
+        Block* first = nullptr;
+        std::uint64_t generation = 0;
+    };
+    mutable ReachingBlockHint m_reachingBlockHint;
     Block* m_firstBufferBlock = nullptr;
     int m_renderWidth = 0;
     int m_contentHeight = 0;

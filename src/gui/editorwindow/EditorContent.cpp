@@ -640,6 +640,11 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
                              ScrollBar::SCROLL_PLAIN);
     }
     m_scrollBar->autoShowHide();
+    if (m_contentHeight != previousHeight) {
+        // The thumb's length and place follow the content's height; a partial repaint of the
+        // rows leaves the bar as it was.
+        m_scrollBar->Refresh();
+    }
     m_commentsDirty = true;
     m_memoDeleteTargetsDirty = true;
     if (restartBlink) {
@@ -819,6 +824,37 @@ int Editor::firstMovedRowTop() const
     }
     const auto& longer = m_indexBlocks.size() > common ? m_indexTops : m_previousIndexTops;
     return longer[common];
+}
+
+Block* Editor::findDocumentBlockReaching(const Document* document, int pos) const
+{
+    ReachingBlockHint& hint = m_reachingBlockHint;
+    Block* block = nullptr;
+    if (hint.block != nullptr && hint.first == m_firstBlock &&
+        hint.generation == Block::getMembershipGeneration() &&
+        hint.block->getDocument().get() == document) {
+        block = hint.block;
+    } else {
+        block = Block::findFirstBlockForDoc(m_firstBlock, document);
+    }
+    if (block == nullptr) {
+        return nullptr;
+    }
+    // A document's blocks follow its text in order, so their ends grow along the chain.
+    if (block->getEnd() >= pos) {
+        for (Block* prev = block->getPrevBlockForSameDoc();
+             prev != nullptr && prev->getEnd() >= pos; prev = prev->getPrevBlockForSameDoc()) {
+            block = prev;
+        }
+    } else {
+        do {
+            block = block->getNextBlockForSameDoc();
+        } while (block != nullptr && block->getEnd() < pos);
+    }
+    if (block != nullptr) {
+        hint = ReachingBlockHint{block, m_firstBlock, Block::getMembershipGeneration()};
+    }
+    return block;
 }
 
 Block* Editor::findBlockAtContentY(int y, int* top) const

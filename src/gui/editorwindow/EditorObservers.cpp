@@ -102,10 +102,12 @@ void Editor::afterUpdateDocument(DocumentChangeEvent event)
     if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::REPLACE) {
         eachBlockOf([](Block* block) { block->setDirty(true); });
     } else if (property == DocumentProperty::TIMESTAMPS && mode == EditMode::CHANGE) {
-        for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
-            if (block->getDocument().get() == document && block->getRange().intersects(range)) {
+        // One timestamp or a run of them put back at once: the blocks they stand in.
+        for (Block* block = findDocumentBlockReaching(document, range.getStart());
+             block != nullptr && block->getStart() <= range.getEnd();
+             block = block->getNextBlockForSameDoc()) {
+            if (block->getRange().intersects(range)) {
                 block->setDirty(true);
-                break;
             }
         }
     } else if (property == DocumentProperty::TIME_OFFSET && mode == EditMode::CHANGE) {
@@ -119,7 +121,8 @@ void Editor::afterUpdateDocument(DocumentChangeEvent event)
         // follow its text in order: past the change's end none touches it, and without a block
         // at the change nothing looks different.
         bool marked = false;
-        for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document);
+        for (Block* block =
+                 findDocumentBlockReaching(document, std::min(range.getStart(), range.getEnd()));
              block != nullptr && block->getStart() <= range.getEnd();
              block = block->getNextBlockForSameDoc()) {
             if (block->getRange().mergeable(range)) {
@@ -132,11 +135,13 @@ void Editor::afterUpdateDocument(DocumentChangeEvent event)
             return;
         }
     } else if (property == DocumentProperty::STYLES) {
-        eachBlockOf([&range](Block* block) {
+        for (Block* block = findDocumentBlockReaching(document, range.getStart());
+             block != nullptr && block->getStart() <= range.getEnd();
+             block = block->getNextBlockForSameDoc()) {
             if (block->getRange().intersects(range)) {
                 block->setDirty(true);
             }
-        });
+        }
     } else if (property == DocumentProperty::CONTENT) {
         followContentChange(document, range, mode);
         return;
@@ -182,7 +187,8 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     // Whether the chain kept its blocks: then the index still holds (no block was laid out
     // again yet), which the passage observers of a batched step use for their row refreshes.
     bool sameChain = false;
-    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
+    // Blocks ending before the change neither meet nor follow it.
+    for (Block* block = findDocumentBlockReaching(document, range.getStart()); block != nullptr;
          block = block->getNextBlockForSameDoc()) {
         if (block->getRange().mergeable(range)) {
             const Block* prev = block->getPrevBlock();
@@ -196,9 +202,9 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
                 Block::extendBlock(block, range);
                 sameChain = block->getPrevBlock() == prev && block->getNextBlock() == next;
                 if (!aiImpulse) {
-                    if (Block* caretBlock =
-                            Block::getBlockOnPos(range.getEnd(), document, m_firstBlock)) {
-                        clearCaretMarks();
+                    Block* caretBlock = findDocumentBlockReaching(document, range.getEnd());
+                    if (caretBlock != nullptr && caretBlock->getStart() <= range.getEnd()) {
+                        // Taking the caret clears it in every other block of the chain.
                         caretBlock->setCaret(range.getEnd(), false);
                     }
                     m_caretMovedByUser = false;
@@ -514,7 +520,8 @@ void Editor::markBlocksOfPassageDirty(Passage* passage)
     }
     bool marked = false;
     // A document's blocks follow its text in order: past the passage's end none meets it.
-    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, passage->getDocument().get());
+    for (Block* block =
+             findDocumentBlockReaching(passage->getDocument().get(), passage->getStart());
          block != nullptr && block->getStart() <= passage->getEnd();
          block = block->getNextBlockForSameDoc()) {
         if (block->getRange().intersects(passage->getRange()) ||

@@ -359,3 +359,71 @@ TEST_F(EditorPartialPaintTest, EnterWithTheNextSpeakerLaysOutOnceAndKeepsTheCare
 }
 
 }  // namespace
+
+/// The lookup of a document's block at a position against a walk of the chain, at every
+/// position of the text.
+void expectReachingMatchesWalk(Editor* editor, const Document* doc)
+{
+    for (int pos = 0; pos <= doc->getContentLength(); ++pos) {
+        Block* walked = nullptr;
+        for (Block* block = editor->getFirstBlock(); block != nullptr && walked == nullptr;
+             block = block->getNextBlock()) {
+            if (block->getDocument().get() == doc && block->getEnd() >= pos) {
+                walked = block;
+            }
+        }
+        ASSERT_EQ(editor->findDocumentBlockReaching(doc, pos), walked) << "position " << pos;
+    }
+    // From the far end back to the start, as a hint left at the end would have to walk.
+    ASSERT_EQ(editor->findDocumentBlockReaching(doc, 0), editor->getFirstBlock());
+}
+
+TEST_F(EditorPartialPaintTest, ALongDeletionOverTimestampsAndItsUndoRedrawEveryBlockTheyTouch)
+{
+    auto doc = textOf(numberedParagraphs(12));
+    Editor* editor = open(doc, 0);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    // A timestamp opens every paragraph.
+    for (int p = 11; p >= 0; --p) {
+        const std::wstring paragraph = L"Paragraph " + std::to_wstring(p) + L" ";
+        editor->setCaretPositionAndScroll(static_cast<int>(doc->getContent().find(paragraph)),
+                                          doc.get(), 9);
+        ASSERT_TRUE(editor->insertTimestamp(1000L * p));
+    }
+    const std::wstring content = doc->getContent();
+    const auto timestamps = doc->getTimestampsRef();
+    ASSERT_EQ(timestamps.size(), 12U);
+    expectReachingMatchesWalk(editor, doc.get());
+
+    // From the middle of paragraph 2 into paragraph 8, selected with the keyboard.
+    editor->setCaretPositionAndScroll(
+        static_cast<int>(content.find(L"has", content.find(L"Paragraph 2"))), doc.get(), 9);
+    for (int line = 0; line < 9; ++line) {
+        press(editor, WXK_DOWN, wxMOD_SHIFT);
+    }
+    press(editor, WXK_DELETE);
+    ASSERT_LT(doc->getContentLength(), static_cast<int>(content.size()));
+    ASSERT_LT(doc->getTimestampsRef().size(), timestamps.size());
+    const wxImage deleted = shownNow(editor);
+    expectIndexMatchesWalk(editor);
+    expectReachingMatchesWalk(editor, doc.get());
+    EXPECT_TRUE(samePixels(deleted, shownAfterFullRepaint(editor)));
+
+    struct Step {
+        const char* name;
+        bool undo;
+    };
+    for (const Step step : {Step{"undo", true}, Step{"redo", false}, Step{"undo again", true}}) {
+        SCOPED_TRACE(step.name);
+        step.undo ? CommandRegistry::undo(project) : CommandRegistry::redo(project);
+        const wxImage partial = shownNow(editor);
+        expectIndexMatchesWalk(editor);
+        expectReachingMatchesWalk(editor, doc.get());
+        // The scroll bar's thumb too: the content grows and shrinks with each step.
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+    }
+    EXPECT_EQ(doc->getContent(), content);
+    EXPECT_EQ(doc->getTimestampsRef(), timestamps);
+}
