@@ -128,12 +128,19 @@ Block::~Block()
 {
     ++s_chainGeneration;
     ++s_membershipGeneration;
+    if (m_caret >= 0) {
+        --s_caretHolders;
+    }
 }
 
 Block* Block::clone() const
 {
     ++s_chainGeneration;
-    return new Block(*this);
+    auto* copy = new Block(*this);
+    if (copy->m_caret >= 0) {
+        ++s_caretHolders;
+    }
+    return copy;
 }
 
 void Block::draw(ScopeId)
@@ -974,13 +981,28 @@ void Block::setCaret(int pos, bool search)
         return;
     }
     Block* target = this;
-    // No other block of the chain keeps a caret: one walk to either end from here; after a step
-    // to a neighbour only the block stepped from can still hold one.
-    for (Block* b = m_prev; b != nullptr; b = b->m_prev) {
-        b->setCaretDistance(-1);
-    }
-    for (Block* b = m_next; b != nullptr; b = b->m_next) {
-        b->setCaretDistance(-1);
+    // No other block of the chain keeps a caret. The walk goes out from here in both directions
+    // and ends once it met every other block holding one (a caret usually moves a few blocks),
+    // else at the chain's ends (a holder of another chain is never met). After a step to a
+    // neighbour only the block stepped from can still hold one.
+    std::size_t others = s_caretHolders - (m_caret >= 0 ? 1 : 0);
+    const auto clear = [&others](Block* b) {
+        if (b->m_caret >= 0) {
+            b->setCaretDistance(-1);
+            --others;
+        }
+    };
+    Block* back = m_prev;
+    Block* ahead = m_next;
+    while (others > 0 && (back != nullptr || ahead != nullptr)) {
+        if (back != nullptr) {
+            clear(back);
+            back = back->m_prev;
+        }
+        if (others > 0 && ahead != nullptr) {
+            clear(ahead);
+            ahead = ahead->m_next;
+        }
     }
     for (;;) {
         if (target->getStart() <= pos && pos <= target->getEnd()) {

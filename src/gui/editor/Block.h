@@ -285,6 +285,9 @@ private:
     {
         if (m_caret < 0 && distance >= 0) {
             ++s_chainGeneration;
+            ++s_caretHolders;
+        } else if (m_caret >= 0 && distance < 0) {
+            --s_caretHolders;
         }
         m_caret = distance;
     }
@@ -365,6 +368,8 @@ private:
     DocumentCensus m_census;
     inline static std::uint64_t s_chainGeneration = 0;
     inline static std::uint64_t s_membershipGeneration = 0;
+    /// How many blocks, in any chain or none, hold a caret now.
+    inline static std::size_t s_caretHolders = 0;
     std::map<int, wxRect> m_lineEnds;
     std::map<int, wxRect> m_lineStarts;
 };

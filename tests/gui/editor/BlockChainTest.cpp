@@ -191,6 +191,61 @@ TEST_F(BlockChainTest, SetCaretAcrossTheSeparatorGap)
     }
 }
 
+TEST_F(BlockChainTest, TakingTheCaretClearsItInTheOwnChainOnly)
+{
+    // Two chains over one text, as two editors showing it: "abc¶def¶ghi¶jkl", four blocks each.
+    auto doc =
+        text(std::wstring(L"abc") + PAR_CHAR + L"def" + PAR_CHAR + L"ghi" + PAR_CHAR + L"jkl");
+    m_head = block(doc, 0, doc->getContentLength());
+    m_head->autoSplitBlock();
+    Block* other = block(doc, 0, doc->getContentLength());
+    other->autoSplitBlock();
+    const auto holders = [](Block* head) {
+        std::vector<int> found;
+        for (Block* b = head; b != nullptr; b = b->getNextBlock()) {
+            if (b->hasCaret()) {
+                found.push_back(b->getCaretPos());
+            }
+        }
+        return found;
+    };
+    const auto nth = [](Block* head, int n) {
+        while (n-- > 0) {
+            head = head->getNextBlock();
+        }
+        return head;
+    };
+    nth(other, 2)->setCaret(9, false);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int caret;
+    };
+    const Step steps[] = {
+        {"into the first block", [&] { m_head->setCaret(1, false); }, 1},
+        {"three blocks on", [&] { nth(m_head, 3)->setCaret(13, false); }, 13},
+        {"back to the second block", [&] { nth(m_head, 1)->setCaret(5, false); }, 5},
+        {"the holder splits behind the caret", [&] { nth(m_head, 1)->splitOn(6); }, 5},
+        {"the holder splits before the caret", [&] { nth(m_head, 1)->splitOn(4); }, 5},
+        {"a clone of the holder comes and goes", [&] { delete nth(m_head, 2)->clone(); }, 5},
+        {"the last block, far from the holder",
+         [&] { Block::getLastBlock(m_head)->setCaret(14, false); }, 14},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(holders(m_head), std::vector<int>{step.caret});
+        EXPECT_EQ(holders(other), std::vector<int>{9});
+    }
+    // The holder is deleted: the next block that takes the caret still clears nothing else.
+    Block* last = Block::getLastBlock(m_head);
+    Block::deleteBlock(last);
+    m_head->setCaret(2, false);
+    EXPECT_EQ(holders(m_head), std::vector<int>{2});
+    EXPECT_EQ(holders(other), std::vector<int>{9});
+    Block::deleteAllBlock(other);
+}
+
 TEST_F(BlockChainTest, TheChainGenerationChangesWhenABlockTakesTheCaretOrTheChainChanges)
 {
     // "abc¶def¶ghi": three blocks.
