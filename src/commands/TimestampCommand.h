@@ -48,7 +48,8 @@ public:
     /// Deletes the first record at `position`; the placeholder character stays in the content.
     static std::shared_ptr<TimestampCommand>
     createDeleteTimestampCommand(const std::shared_ptr<Text>& text, int position);
-    /// Moves the records at or after the range's start by its length (content inserted).
+    /// Moves the records at or after the range's start by its length (content inserted); as the
+    /// inverse of a narrowing, it then puts back the records that narrowing took.
     static std::shared_ptr<TimestampCommand> createExpandCommand(const std::shared_ptr<Text>& text,
                                                                  Range range);
     /// Deletes the records inside the range and moves the later ones back (content removed); its
