@@ -233,6 +233,9 @@ private:
     FrameBuffer m_front;
     FrameBuffer m_back;
     std::atomic<bool> m_newFrameAvailable{false};
+    // Changed when the frames are cleared; a render thread publishes its frame only while it
+    // stays what it was when the thread began to render.
+    std::atomic<std::uint64_t> m_frameGeneration{0};
 
     std::atomic<bool> m_creatingPcmFile{false};
     std::mutex m_pcmMutex;

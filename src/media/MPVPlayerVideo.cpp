@@ -335,6 +335,8 @@ bool MPVPlayer::renderFrame(bool waitForFrame, std::chrono::steady_clock::time_p
     if (!renderConditions() || !m_renderCtx) {
         return false;
     }
+    // Taken under the context's lock: a frame of a context that was freed meanwhile is dropped.
+    const std::uint64_t generation = m_frameGeneration;
     auto update = [this] {
         {
             std::lock_guard lock(m_updateMutex);
@@ -395,6 +397,9 @@ bool MPVPlayer::renderFrame(bool waitForFrame, std::chrono::steady_clock::time_p
     }
     {
         std::lock_guard lock(m_back.mutex);
+        if (generation != m_frameGeneration) {
+            return false;  // the video was switched off while this frame was rendered
+        }
         m_back.rgb.resize(static_cast<std::size_t>(width) * height * 3);
         const unsigned char* from = pixels.data();
         unsigned char* to = m_back.rgb.data();
@@ -434,6 +439,10 @@ void MPVPlayer::withFrontFrame(const std::function<void(const FrameBuffer*)>& pa
 
 void MPVPlayer::clearFrameBuffers()
 {
+    {
+        std::lock_guard lock(m_back.mutex);
+        ++m_frameGeneration;
+    }
     m_front.clear();
     m_back.clear();
     m_newFrameAvailable = false;
