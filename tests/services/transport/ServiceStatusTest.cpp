@@ -129,11 +129,13 @@ TEST_F(ServiceStatusTest, ReportOfTheWholeServiceAndItsComebackWithThreeEvents)
     EXPECT_FALSE(manager->getGlobalStatus().unknown);
     EXPECT_TRUE(service.requests().empty());
 
-    // About 60 Retry-After seconds later the check finds the service back.
-    ASSERT_TRUE(
-        waitFor([&] { return manager->isAIDialogAvailable() && manager->isAIQueryAvailable(); }));
+    // About 60 Retry-After seconds later the check finds the service back. A record changes
+    // before its event is sent, so the wait is for the events too.
+    ASSERT_TRUE(waitFor([&] {
+        return manager->isAIDialogAvailable() && manager->isAIQueryAvailable() &&
+               recorder.count() >= 7U;
+    }));
     const auto events = recorder.taken();
-    ASSERT_GE(events.size(), 7U);
     EXPECT_EQ(events[2].service, ServiceId::GLOBAL);
     EXPECT_TRUE(events[2].available);
     for (std::size_t index : {3U, 4U}) {
