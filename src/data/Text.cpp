@@ -25,6 +25,13 @@ bool byPosition(const TimestampEntry& a, const TimestampEntry& b)
     return a.first < b.first;
 }
 
+/// The first entry at or after `position` in [begin, end), which is sorted by position.
+template <typename Iterator> Iterator firstAtOrAfter(Iterator begin, Iterator end, int position)
+{
+    return std::lower_bound(begin, end, TimestampEntry(position, Timestamp::NULL_TIMESTAMP),
+                            byPosition);
+}
+
 }  // namespace
 
 Text::Text(const std::wstring& title, std::wstring content, std::vector<int> paraStarts,
@@ -164,9 +171,7 @@ void Text::replaceTimestamps(std::vector<TimestampEntry> entries)
 
 void Text::removeTimestamp(int position)
 {
-    const auto found =
-        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
-                         TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
+    const auto found = firstAtOrAfter(m_timestamps.begin(), m_timestamps.end(), position);
     if (found != m_timestamps.end() && found->first == position) {
         m_timestamps.erase(found);
         m_wordTimeRatio.reset();
@@ -175,12 +180,8 @@ void Text::removeTimestamp(int position)
 
 std::vector<TimestampEntry> Text::removeTimestampsInRange(Range range)
 {
-    const auto first =
-        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
-                         TimestampEntry(range.getStart(), Timestamp::NULL_TIMESTAMP), byPosition);
-    const auto last =
-        std::lower_bound(first, m_timestamps.end(),
-                         TimestampEntry(range.getEnd(), Timestamp::NULL_TIMESTAMP), byPosition);
+    const auto first = firstAtOrAfter(m_timestamps.begin(), m_timestamps.end(), range.getStart());
+    const auto last = firstAtOrAfter(first, m_timestamps.end(), range.getEnd());
     std::vector<TimestampEntry> removed(std::make_move_iterator(first),
                                         std::make_move_iterator(last));
     if (!removed.empty()) {
@@ -201,9 +202,7 @@ void Text::changeTimestamp(int position, const Timestamp& timestamp)
 
 void Text::moveTimestamps(int from, int distance)
 {
-    const auto first =
-        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
-                         TimestampEntry(from, Timestamp::NULL_TIMESTAMP), byPosition);
+    const auto first = firstAtOrAfter(m_timestamps.begin(), m_timestamps.end(), from);
     for (auto entry = first; entry != m_timestamps.end(); ++entry) {
         entry->first += distance;
     }
@@ -237,9 +236,7 @@ std::list<TimestampEntry> Text::getVisibleTimestamps() const
 
 std::list<TimestampEntry> Text::getTimestampsInRange(Range range) const
 {
-    const auto first =
-        std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
-                         TimestampEntry(range.getStart(), Timestamp::NULL_TIMESTAMP), byPosition);
+    const auto first = firstAtOrAfter(m_timestamps.begin(), m_timestamps.end(), range.getStart());
     std::list<TimestampEntry> result;
     for (auto entry = first; entry != m_timestamps.end() && entry->first < range.getEnd();
          ++entry) {
@@ -262,9 +259,7 @@ Timestamp Text::getTimeStampOn(int position) const
 
 Timestamp Text::getTimeStampOn(int position, const std::vector<TimestampEntry>& entries)
 {
-    const auto found =
-        std::lower_bound(entries.begin(), entries.end(),
-                         TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
+    const auto found = firstAtOrAfter(entries.begin(), entries.end(), position);
     if (found != entries.end() && found->first == position) {
         return found->second;
     }
@@ -353,9 +348,7 @@ std::wstring Text::getPlainContent(const Range& range) const
     std::wstring text;
     text.reserve(to - from);
     const DocumentOverlays& overlays = DocumentOverlays::get();
-    auto stamp = std::lower_bound(m_timestamps.begin(), m_timestamps.end(),
-                                  TimestampEntry(static_cast<int>(from), Timestamp::NULL_TIMESTAMP),
-                                  byPosition);
+    auto stamp = firstAtOrAfter(m_timestamps.begin(), m_timestamps.end(), static_cast<int>(from));
     for (std::size_t i = from; i < to; ++i) {
         const wchar_t c = content[i];
         const int position = static_cast<int>(i);

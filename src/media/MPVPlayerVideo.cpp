@@ -439,10 +439,9 @@ void MPVPlayer::withFrontFrame(const std::function<void(const FrameBuffer*)>& pa
 
 void MPVPlayer::clearFrameBuffers()
 {
-    {
-        std::lock_guard lock(m_back.mutex);
-        ++m_frameGeneration;
-    }
+    // Before the back buffer's clear: a render thread that stores its frame after that clear
+    // sees the new generation and drops the frame.
+    ++m_frameGeneration;
     m_front.clear();
     m_back.clear();
     m_newFrameAvailable = false;
