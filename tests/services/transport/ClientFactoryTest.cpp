@@ -142,7 +142,7 @@ TEST_F(ClientFactoryTest, ProxyPreferenceIsUsedForTheProbe)
     PreferenceManager prefs("prefs");
     PreferenceManager* previous = mainPrefs;
     mainPrefs = &prefs;
-    TestService proxy(TestService::Options{false, false});
+    TestService proxy(TestService::Options{.tls = false});
     preferenceMap proxySetting;
     proxySetting[PREFID_PROXY] = wxString::Format("127.0.0.1:%d", proxy.port());
     prefs.SetPreferences(proxySetting);

@@ -402,7 +402,7 @@ TEST(Q7RestClientProxyTest, ProxyStrings)
 
 TEST(Q7RestClientProxyTest, RequestsGoThroughTheProxy)
 {
-    TestService proxy(TestService::Options{false, false});
+    TestService proxy(TestService::Options{.tls = false});
     Q7RestClient client(proxy.user(), proxy.password(), "2026.2.0");
     client.initSession("http://127.0.0.2:" + std::to_string(closedPort()));
     client.setProxy("127.0.0.1:" + std::to_string(proxy.port()));
@@ -444,7 +444,7 @@ TEST(Q7RestClientSafetyTest, PlainUrlsOnlyToLoopback)
 TEST(Q7RestClientSafetyTest, UntrustedCertificateFailsCleanly)
 {
     Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
-    TestService untrusted(TestService::Options{true, true});
+    TestService untrusted(TestService::Options{.untrustedCertificate = true});
     Q7RestClient client(untrusted.user(), untrusted.password(), "2026.2.0");
     client.initSession(untrusted.baseUrl());
     client.setRetryPause(1ms);
