@@ -69,6 +69,9 @@ void registerServices()
     hooks.configureServices = &configureServiceTransport;
     hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };
     hooks.stopQ7XWorkers = [] {
+        // Their fetches run on workers of their own; a quit must not wait for the service.
+        Q7ServerConfigurationManager::getInstance()->shutdown();
+        LLMManager::getInstance()->shutdown();
         Q7XClient::shutdownIfCreated();
         PasswordPolicyWorker::shutdownIfCreated();
     };

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> serversOf(const ServerConfiguration& configuration)
 {
-    return {configuration.getServers().begin(), configuration.getServers().end()};
+    const std::list<std::string> list = configuration.getServers();
+    return {list.begin(), list.end()};
 }
 
 std::vector<std::string> aiServers()

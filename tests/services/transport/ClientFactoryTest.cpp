@@ -22,7 +22,8 @@ std::string unreachableUrl()
 
 std::vector<std::string> servers(const ServerConfiguration& configuration)
 {
-    return {configuration.getServers().begin(), configuration.getServers().end()};
+    const std::list<std::string> list = configuration.getServers();
+    return {list.begin(), list.end()};
 }
 
 class ClientFactoryTest : public testing::Test {
