@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -83,10 +84,19 @@ bool opensRawString(const std::string& text, std::size_t quote)
 
 }  // namespace
 
+bool isLogCall(const std::string& name)
+{
+    return name.rfind("wxLog", 0) == 0 || name == "log" || name == "postLog";
+}
+
 void scanSourceText(const std::string& text, const std::string& file, SourceTextKeys& keys)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
+    int depth = 0;
+    // The parenthesis depths of the log calls whose arguments are being read.
+    std::vector<int> logCalls;
+    bool logCallNext = false;
     while (i < n) {
         const char c = text[i];
         const char next = i + 1 < n ? text[i + 1] : '\0';
@@ -120,6 +130,9 @@ void scanSourceText(const std::string& text, const std::string& file, SourceText
                 j += text[j] == '\\' ? 2 : 1;
             }
             const std::string literal = text.substr(i + 1, std::min(j, n) - i - 1);
+            if (!logCalls.empty()) {
+                keys.logged.emplace_back(literal, file);
+            }
             if (isKeyForm(literal)) {
                 keys.literals.insert(literal);
                 if (namesALookup(calleeOf(text, i))) {
@@ -127,8 +140,31 @@ void scanSourceText(const std::string& text, const std::string& file, SourceText
                 }
             }
             i = j + 1;
+        } else if (isIdentifierChar(c) && (i == 0 || !isIdentifierChar(text[i - 1]))) {
+            std::size_t end = i;
+            while (end < n && isIdentifierChar(text[end])) {
+                ++end;
+            }
+            logCallNext = isLogCall(text.substr(i, end - i));
+            i = end;
+            continue;
+        } else if (c == '(') {
+            ++depth;
+            if (logCallNext) {
+                logCalls.push_back(depth);
+            }
+            ++i;
+        } else if (c == ')') {
+            if (!logCalls.empty() && logCalls.back() == depth) {
+                logCalls.pop_back();
+            }
+            --depth;
+            ++i;
         } else {
             ++i;
+        }
+        if (c != ' ' && c != '\n' && c != '\t') {
+            logCallNext = false;
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SourceTextKeys {
     /// Every string literal of key form (upper-case ASCII letters, digits and "_", with at most
@@ -17,6 +19,8 @@ struct SourceTextKeys {
     /// "Lang" (the lookups of the text table and their wrappers; the wxString constructor is
     /// none), each with the first file that does so.
     std::map<std::string, std::string> lookedUp;
+    /// Every literal among the arguments of a log call (wxLog…, log, postLog), with its file.
+    std::vector<std::pair<std::string, std::string>> logged;
 };
 
 /// Collects the key literals of one source text, named `file` in `keys.lookedUp`.

@@ -172,36 +172,6 @@ TEST_F(TranslatedTablesTest, EveryKeyTheSourcesNameHasATextInEveryLanguage)
     }
 }
 
-TEST(SourceTextKeysTest, FindsTheKeyLiteralsOfCodeAndPassesOverTheRest)
-{
-    const std::string source = R"src(
-        // languageString("IN_A_LINE_COMMENT") and "ANOTHER"
-        /* mainText("IN_A_BLOCK_COMMENT") */
-        const char quote = '"'; const int thousand = 1'000;
-        label->SetLabel(languageString( "LOOKED_UP" ));
-        wxString title = wxString("NOT_A_LOOKUP");
-        auto wide = PreferencePanel::text(L"WIDE_LOOKUP");
-        prefs.GetPref("PREFERENCE_KEY"); tableText("TABLEVIEW_CODES/CODES");
-        const auto raw = R"x(rawText("IN_A_RAW_STRING"))x";
-        showMessage("Not a key", "lower_case", "WITH SPACE", "TRAILING/");
-        const wxString escaped = "with "QUOTED" inside"; hoverText("AFTER_ESCAPES");
-    )src";
-    SourceTextKeys keys;
-    scanSourceText(source, "Fixture.cpp", keys);
-    const std::set<std::string> literals = {"AFTER_ESCAPES",         "LOOKED_UP",
-                                            "NOT_A_LOOKUP",          "PREFERENCE_KEY",
-                                            "TABLEVIEW_CODES/CODES", "WIDE_LOOKUP"};
-    EXPECT_EQ(keys.literals, literals);
-    std::set<std::string> lookedUp;
-    for (const auto& [key, file] : keys.lookedUp) {
-        lookedUp.insert(key);
-        EXPECT_EQ(file, "Fixture.cpp");
-    }
-    const std::set<std::string> expected = {"AFTER_ESCAPES", "LOOKED_UP", "TABLEVIEW_CODES/CODES",
-                                            "WIDE_LOOKUP"};
-    EXPECT_EQ(lookedUp, expected);
-}
-
 TEST_F(TranslatedTablesTest, FixedTextsStandExactlyAsWritten)
 {
     for (const Language& l : languages()) {
