@@ -15,8 +15,9 @@ namespace {
 // The base tables, the warnings of the REFI-QDA import (16), the reasons and warnings of
 // loading (15), the crash notice without a project to reopen (1), the REFI-QDA import's
 // question about files outside the project (2), the video window's title (1), the failed
-// merge (1) and the AI impulse that an AI comment in the selection rules out (1).
-constexpr std::size_t kKeyCount = 1001;
+// merge (1), the AI impulse that an AI comment in the selection rules out (1), the words of the
+// print page (7), the names of the Word styles (24) and the missing sound device (1).
+constexpr std::size_t kKeyCount = 1033;
 
 class TextTablesTest : public ::testing::Test {
 protected:
