@@ -251,6 +251,11 @@ inline constexpr FixedText kFrenchFixedTexts[] = {
     {"Q7_REGISTER_URI", nullptr},
     {"Q7X_WEB_URI", nullptr},
     {"MANUAL_LINK", nullptr},
+    // Style names of the Word exports that French writes as English does.
+    {"EXPORT_DOCX_STYLE_STANDARD", nullptr},
+    {"EXPORT_DOCX_STYLE_MONO", nullptr},
+    {"EXPORT_DOCX_STYLE_MONO_OF", nullptr},
+    {"EXPORT_DOCX_STYLE_MEMO", nullptr},
 };
 
 inline constexpr FixedText kSpanishFixedTexts[] = {
