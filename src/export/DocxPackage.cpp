@@ -1,5 +1,6 @@
 #include "export/DocxPackage.h"
 
+#include "export/DocxParagraph.h"
 #include "settings/PreferenceManager.h"
 
 #include <string_view>
@@ -180,23 +181,7 @@ std::string heading(int level)
 /// A style's shown name, "q7 " and the words, ready for an attribute.
 std::string name(const std::string& words)
 {
-    std::string out = "q7 ";
-    for (const char c : words) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return DocxParagraph::escapeText("q7 " + words);
 }
 
 /// The styles with their names in the chosen language; the ids stay the same in every language.

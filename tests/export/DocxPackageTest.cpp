@@ -173,8 +173,9 @@ TEST_F(DocxPackageTest, AFailedWriteThrowsKeepsTheTargetAndLeavesNothingBehind)
 
 // The word processor lists the styles by their names: those are the program's words in its
 // language, while the ids that the documents refer to stay the same.
-TEST(DocxStyleNames, NamesFollowTheLanguageAndIdsStay)
+TEST_F(DocxPackageTest, StyleNamesFollowTheLanguageAndIdsStay)
 {
+    Inits::setLanguage();
     struct Restore {
         ~Restore() { languagePrefs->SetPreferences(buildTextTable("en")); }
     } restore;
