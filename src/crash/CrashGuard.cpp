@@ -111,7 +111,8 @@ std::vector<fs::path> entriesOf(const fs::path& folder,
         }
     }
     if (error) {
-        warnListing(folder, error);
+        wxLogWarning("Cannot look for leftover temporary files in %s: %s", utf8(folder.string()),
+                     utf8(error.message()));
     }
     return found;
 }
