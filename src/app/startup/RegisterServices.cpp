@@ -4,6 +4,8 @@
 #include "security/SecretStore.h"
 #include "services/account/PasswordPolicyService.h"
 #include "services/account/PasswordPolicyWorker.h"
+#include "services/ai/AIDialogClient.h"
+#include "services/ai/AIQueryClient.h"
 #include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
@@ -101,6 +103,8 @@ void registerServices()
         LLMManager::getInstance()->shutdown();
         Q7XClient::shutdownIfCreated();
         PasswordPolicyWorker::shutdownIfCreated();
+        AIStreamingSupport::shutdown(
+            {AIQueryClient::getInstanceIfCreated(), AIDialogClient::getInstanceIfCreated()});
     };
     AppHooks::set(std::move(hooks));
 }
