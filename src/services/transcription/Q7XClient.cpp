@@ -117,6 +117,12 @@ void Q7XClient::shutdownIfCreated()
     client->joinWorkerThreads();
 }
 
+void Q7XClient::resumeAfterShutdown()
+{
+    m_stopping = false;
+    reopenWorkerThreads();
+}
+
 void Q7XClient::installTranscriptionSession()
 {
     TranscriptionSession::install(std::make_shared<Q7XTranscriptionSession>());
@@ -661,6 +667,10 @@ void Q7XClient::loginAsync()
 
 void Q7XClient::loginAsync(const Credentials& credentials)
 {
+    // Shutting down: a login started now would be waited for on this thread.
+    if (m_stopping) {
+        return;
+    }
     cancelLogin();
     if (m_loggedIn) {
         setLogoutContext(LogoutContext());

@@ -112,6 +112,9 @@ public:
     /// Stops timer, requests and worker threads of the client if it was ever created; from then
     /// on it posts nothing and starts nothing.
     static void shutdownIfCreated();
+    /// After `shutdownIfCreated`: posts and starts again (tests that build another window in the
+    /// same program).
+    void resumeAfterShutdown();
     /// Puts the client in force as the transport's transcription session (lost connection,
     /// maintenance, raw clients for the status checks).
     static void installTranscriptionSession();
@@ -186,7 +189,7 @@ public:
     /// The login of `login(credentials)` on a worker ("Q7XClient::login"), for the main thread,
     /// which must not wait for the service: the session ends first and BEFORE_LOGIN is posted
     /// here, the outcome follows as the synchronous login's events. A login still running is
-    /// cancelled first.
+    /// cancelled first; after a shut-down nothing starts.
     void loginAsync(const Credentials& credentials);
     /// With the stored user credentials.
     void loginAsync();

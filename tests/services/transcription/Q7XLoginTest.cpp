@@ -5,6 +5,7 @@
 #include "Q7XTestTuning.h"
 #include "TestCredentialsProvider.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/StatusManager.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -229,6 +231,19 @@ TEST_F(Q7XLoginTest, LoginAgainstAStalledServerEndsWithTheConnectionMessageByThe
     ASSERT_TRUE(pumpUntil([&] { return events->count(Q7XEvent::LOGIN_FAILED) == 1; }));
     EXPECT_LT(Clock::now() - started, 8s);
     EXPECT_EQ(events->answers, std::vector<std::string>{"Q7CE01"});
+}
+
+TEST_F(Q7XLoginTest, ALoginToAServerWithARefusedCertificateSaysSo)
+{
+    TestService untrusted(TestService::Options{.untrustedCertificate = true});
+    client->clearServers();
+    client->addServer(untrusted.baseUrl());
+    std::optional<Q7RestError> error;
+    events->onFirstFailure = [&] { error = client->getErrors(Q7XEvent::LOGIN_FAILED).back(); };
+    client->loginAsync(credentials());
+    ASSERT_TRUE(pumpUntil([&] { return error.has_value(); }));
+    EXPECT_TRUE(Q7ErrorUtil::isCertificateRefusal(*error)) << error->getResponseBody();
+    EXPECT_TRUE(untrusted.requests().empty()) << "nothing was sent to it";
 }
 
 TEST_F(Q7XLoginTest, TheUpdateTickGoesOnInASecondSession)
