@@ -252,6 +252,26 @@ std::string CryptUtils::encryptSymmetric(const std::string& plainText, const std
 
 namespace {
 
+/// AES-256-CBC with PKCS #7 padding, after the tag was checked.
+std::string decryptCbc(const CryptoPP::byte* key, const CryptoPP::byte* iv,
+                       const CryptoPP::byte* cipher, size_t cipherLength)
+{
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption aes(key, AES_KEY_SIZE, iv);
+    CryptoPP::SecByteBlock plain(cipherLength);
+    try {
+        CryptoPP::StreamTransformationFilter filter(
+            aes, new CryptoPP::ArraySink(plain.data(), plain.size()),
+            CryptoPP::StreamTransformationFilter::PKCS_PADDING);
+        filter.Put(cipher, cipherLength);
+        filter.MessageEnd();
+        auto* sink = dynamic_cast<CryptoPP::ArraySink*>(filter.AttachedTransformation());
+        return std::string(reinterpret_cast<const char*>(plain.data()),
+                           static_cast<size_t>(sink->TotalPutLength()));
+    } catch (const CryptoPP::Exception& e) {
+        throw failure("Encrypted data cannot be read: ", e);
+    }
+}
+
 /// The plain text of a blob of the memory-hard form.
 std::string decryptScryptBlob(const CryptoPP::SecByteBlock& bytes, const std::string& secret)
 {
@@ -271,21 +291,7 @@ std::string decryptScryptBlob(const CryptoPP::SecByteBlock& bytes, const std::st
     if (!CryptoPP::VerifyBufsEqual(tag.data(), header + SCRYPT_TAG_AT, SCRYPT_TAG_SIZE)) {
         throw std::runtime_error("Encrypted data cannot be read: wrong secret or damaged data");
     }
-    CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption aes(keys.data(), AES_KEY_SIZE,
-                                                      header + SCRYPT_IV_AT);
-    CryptoPP::SecByteBlock plain(cipherLength);
-    try {
-        CryptoPP::StreamTransformationFilter filter(
-            aes, new CryptoPP::ArraySink(plain.data(), plain.size()),
-            CryptoPP::StreamTransformationFilter::PKCS_PADDING);
-        filter.Put(cipher, cipherLength);
-        filter.MessageEnd();
-        auto* sink = dynamic_cast<CryptoPP::ArraySink*>(filter.AttachedTransformation());
-        return std::string(reinterpret_cast<const char*>(plain.data()),
-                           static_cast<size_t>(sink->TotalPutLength()));
-    } catch (const CryptoPP::Exception& e) {
-        throw failure("Encrypted data cannot be read: ", e);
-    }
+    return decryptCbc(keys.data(), header + SCRYPT_IV_AT, cipher, cipherLength);
 }
 
 }  // namespace
@@ -320,20 +326,7 @@ std::string CryptUtils::decryptSymmetric(const std::string& blob, const std::str
     }
 
     const CryptoPP::SecByteBlock key = deriveKey(secretCopy, "", AES_KEY_SIZE);
-    CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption aes(key.data(), key.size(), iv);
-    CryptoPP::SecByteBlock plain(cipherLength);
-    try {
-        CryptoPP::StreamTransformationFilter filter(
-            aes, new CryptoPP::ArraySink(plain.data(), plain.size()),
-            CryptoPP::StreamTransformationFilter::PKCS_PADDING);
-        filter.Put(cipher, cipherLength);
-        filter.MessageEnd();
-        auto* sink = dynamic_cast<CryptoPP::ArraySink*>(filter.AttachedTransformation());
-        return std::string(reinterpret_cast<const char*>(plain.data()),
-                           static_cast<size_t>(sink->TotalPutLength()));
-    } catch (const CryptoPP::Exception& e) {
-        throw failure("Encrypted data cannot be read: ", e);
-    }
+    return decryptCbc(key.data(), iv, cipher, cipherLength);
 }
 
 std::string CryptUtils::encodeBase64(const std::string& bytes)

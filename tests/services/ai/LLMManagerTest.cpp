@@ -5,6 +5,7 @@
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/TransportTestSupport.h"
 #include "support/service/LlmsResource.h"
 #include "support/service/TestService.h"
 
@@ -89,17 +90,9 @@ protected:
 
     std::size_t reads() const { return service.requestsFor(LlmsResource::path()).size(); }
 
-    /// Runs the event loop until `done` or five seconds passed.
     template <typename Done> static bool runUntil(Done done)
     {
-        const std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-        wxEventLoopActivator activate(loop.get());
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            loop->DispatchTimeout(20);
-            wxTheApp->ProcessPendingEvents();
-        }
-        return done();
+        return transporttest::runEventLoopUntil(done);
     }
 
     TestService service;

@@ -2,6 +2,7 @@
 // failure's slot, the credentials kept only once the service accepted them, and the update
 // tick of a second session.
 #include "Q7XService.h"
+#include "Q7XTestSupport.h"
 #include "Q7XTestTuning.h"
 #include "TestCredentialsProvider.h"
 #include "services/transcription/Q7XClient.h"
@@ -23,19 +24,7 @@ namespace q7xlogintest {
 
 using Clock = std::chrono::steady_clock;
 
-/// The main thread's queue until `done` holds or 30 seconds passed.
-bool pumpUntil(const std::function<bool()>& done)
-{
-    const auto until = Clock::now() + 30s;
-    while (!done()) {
-        if (Clock::now() > until) {
-            return false;
-        }
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using q7x_test::pumpUntil;
 
 /// The events of a client with the newest error each saw under its own event, and a slot run
 /// inside the first delivery of LOGIN_FAILED (as a dialog that asks again would).

@@ -5,6 +5,7 @@
 #include "services/transport/Q7RestClient.h"
 
 #include "lang/TextTables.h"
+#include "services/transport/TransportTestSupport.h"
 #include "settings/PreferenceManager.h"
 #include "support/service/TestService.h"
 
@@ -22,16 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string ROOT = TestService::ROOT;
 
-/// The status of the HTTP exception that `request` throws (0 when it throws none).
-template <class Request> int thrownStatus(Request request)
-{
-    try {
-        request();
-    } catch (const Poco::Net::HTTPException& exception) {
-        return exception.code();
-    }
-    return 0;
-}
+using transporttest::thrownStatus;
 
 class Q7RestClientHostileServerTest : public testing::Test {
 protected:
@@ -218,26 +210,6 @@ TEST_F(Q7RestClientHostileServerTest, OldTlsAndSuitesWithoutForwardSecrecyAreRef
     EXPECT_TRUE(makeClient(modernRsa)->testSession());
 }
 
-/// The messages logged while it lives.
-class WarningCapture : public wxLog {
-public:
-    WarningCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~WarningCapture() override { wxLog::SetActiveTarget(m_previous); }
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-
-    std::string text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel /*level*/, const wxString& line) override
-    {
-        text += line.utf8_string() + "\n";
-    }
-
-private:
-    wxLog* m_previous;
-};
-
 TEST_F(Q7RestClientHostileServerTest, RefusedCertificateSaysSoAndLogsWhy)
 {
     PreferenceManager english("lang");
@@ -245,16 +217,16 @@ TEST_F(Q7RestClientHostileServerTest, RefusedCertificateSaysSoAndLogsWhy)
     PreferenceManager* const previousTexts = std::exchange(languagePrefs, &english);
     TestService untrusted(TestService::Options{.untrustedCertificate = true});
     auto client = makeClient(untrusted);
-    const WarningCapture log;
+    const transporttest::LogCapture log;
     testing::internal::CaptureStdout();
     EXPECT_EQ(thrownStatus([&] { client->resourceGetUrl(ROOT); }), 503);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("retries 4"), std::string::npos) << "a refusal is not retried";
     EXPECT_FALSE(client->isServiceAvailable());
-    EXPECT_NE(log.text.find("was refused: unable to get local issuer certificate"),
+    EXPECT_NE(log.text().find("was refused: unable to get local issuer certificate"),
               std::string::npos)
-        << log.text;
-    EXPECT_NE(log.text.find("q7 test CA untrusted"), std::string::npos) << log.text;
+        << log.text();
+    EXPECT_NE(log.text().find("q7 test CA untrusted"), std::string::npos) << log.text();
 
     Q7RestError error(client->getResponseStatusCode(), client->getResponseString());
     EXPECT_TRUE(error.hasReason(Q7ErrorReason::Q7CE01));

@@ -1,5 +1,6 @@
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/TransportTestSupport.h"
 #include "support/service/TestService.h"
 
 #include <Poco/Base64Encoder.h>
@@ -27,16 +28,7 @@ std::string basic(const std::string& user, const std::string& password)
     return "Basic " + encoded.str();
 }
 
-/// The status of the HTTP exception that `request` throws (0 when it throws none).
-template <class Request> int thrownStatus(Request request)
-{
-    try {
-        request();
-    } catch (const Poco::Net::HTTPException& exception) {
-        return exception.code();
-    }
-    return 0;
-}
+using transporttest::thrownStatus;
 
 /// A port on this machine where nothing listens.
 int closedPort()

@@ -3,6 +3,7 @@
 #include "features/FeatureController.h"
 #include "services/transport/ClientFactory.h"
 
+#include "services/transport/TransportTestSupport.h"
 #include "support/service/TestService.h"
 
 #include <Poco/Net/NetException.h>
@@ -22,25 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// The messages logged while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> messages;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel /*level*/, const wxString& text) override
-    {
-        messages.push_back(text.utf8_string());
-    }
-
-private:
-    wxLog* m_previous;
-};
+using transporttest::LogCapture;
 
 struct EventRecorder : boost::signals2::trackable {
     SlotResult onReceived(Q7ServerConfigEventData)
@@ -90,22 +73,10 @@ protected:
         AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
     }
 
-    /// Runs the event loop until `done` or five seconds passed.
-    template <typename Done> static bool waitUntil(Done done)
-    {
-        const std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-        wxEventLoopActivator activate(loop.get());
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            loop->DispatchTimeout(20);
-            wxTheApp->ProcessPendingEvents();
-        }
-        return done();
-    }
     /// Until the fetch started by a timer or feature has been applied.
     bool settle()
     {
-        return waitUntil([this] { return !manager->isUpdating(); });
+        return transporttest::runEventLoopUntil([this] { return !manager->isUpdating(); });
     }
 
     void serve(const std::string& values)
@@ -322,7 +293,7 @@ TEST_F(Q7ServerConfigurationManagerTest, FetchesRunOnAWorkerAndApplyOnTheMainThr
     service.addFault("GET", std::string(TestService::ROOT) + "/config", ScriptedFault::stall());
     testing::internal::CaptureStdout();
     ASSERT_TRUE(manager->updateConfigurationAsync());
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(transporttest::runEventLoopUntil([&] {
         return service.requestsFor(std::string(TestService::ROOT) + "/config").size() == 2;
     }));
     const auto stopping = std::chrono::steady_clock::now();
