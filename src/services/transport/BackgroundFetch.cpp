@@ -83,25 +83,33 @@ bool BackgroundFetch::start(Fetch fetch)
     wxEvtHandler* const handler = m_handler.get();
     m_thread = SafeThread::create(m_threadName,
                                   [this, handler, token = m_token, fetch = std::move(fetch)]() {
-                                      Apply apply;
-                                      {
-                                          const ClientStopToken::Scope scope(*token);
-                                          try {
-                                              apply = fetch();
-                                          } catch (...) {
-                                              m_busy.store(false);
-                                              throw;  // logged with the thread's name
+                                      // However the fetch ends, the main thread joins this thread
+                                      // and applies the result (unless the fetch was stopped:
+                                      // `stop` joins then).
+                                      std::shared_ptr<Apply> apply = std::make_shared<Apply>();
+                                      struct HandOver {
+                                          BackgroundFetch* owner;
+                                          wxEvtHandler* handler;
+                                          ClientStopToken& token;
+                                          std::shared_ptr<Apply> apply;
+                                          ~HandOver()
+                                          {
+                                              if (token.isStopped()) {
+                                                  return;
+                                              }
+                                              handler->CallAfter([owner = owner, apply = apply] {
+                                                  if (owner->m_thread.joinable()) {
+                                                      owner->m_thread.join();
+                                                  }
+                                                  owner->m_busy.store(false);
+                                                  if (*apply) {
+                                                      (*apply)();
+                                                  }
+                                              });
                                           }
-                                      }
-                                      if (token->isStopped()) {
-                                          return;
-                                      }
-                                      handler->CallAfter([this, apply = std::move(apply)] {
-                                          m_busy.store(false);
-                                          if (apply) {
-                                              apply();
-                                          }
-                                      });
+                                      } handOver{this, handler, *token, apply};
+                                      const ClientStopToken::Scope scope(*token);
+                                      *apply = fetch();
                                   });
     return true;
 }
