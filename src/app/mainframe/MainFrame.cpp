@@ -137,21 +137,17 @@ void MainFrame::disconnectFromControllers()
                                                    : nullptr) {
         memoSwitch->removeEditor(summary->getEditor());
     }
-    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
-    if (TextViewArea* textView = getTextViewArea()) {
-        coding->removeEditor(textView->getEditor());
-    }
     if (auto* selective = dynamic_cast<SelectiveViewArea*>(
             m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
         for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
             memoSwitch->removeEditor(editor);
-            coding->removeEditor(editor);
         }
         m_selectivePlayback.clear();
         m_selectivePause.clear();
         GroupCreatorController::getInstance()->setFilterA(nullptr);
         GroupCreatorController::getInstance()->setFilterB(nullptr);
     }
+    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     if (coding->getCodeManager() == s_codeManager) {
         coding->setCodeManager(nullptr);
     }

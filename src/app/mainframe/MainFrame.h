@@ -481,7 +481,8 @@ public:
     MainMenu* getMainMenu() const { return m_mainMenu; }
     /// The active editor as the edit commands and the Edit menu see it.
     EditTarget& getEditTarget() { return *m_editTarget; }
-    /// Replaces the active editor's link (null: none) and hands back the one replaced.
+    /// Replaces the active editor's link (null: the window's own, the editor that the active
+    /// editor tracking names) and hands back the one replaced.
     std::unique_ptr<EditTarget> setEditTarget(std::unique_ptr<EditTarget> target);
     /// The operations whose dialogs and exports come from other parts of the program.
     MainWindowOperations& getOperations() { return *m_operations; }

@@ -54,6 +54,7 @@
 #include "gui/wiring/TextManagerEditorController.h"
 #include "gui/wiring/TextManagerQ7XClientController.h"
 #include "gui/wiring/ToolBarExportViewController.h"
+#include "services/transcription/Q7XClient.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -221,16 +222,12 @@ void MainFrame::connectComponents()
     if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
         memoSwitch->addEditor(summary->getEditor());
     }
-    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
-    coding->setCodeManager(s_codeManager);
-    if (TextViewArea* textView = getTextViewArea()) {
-        coding->addEditor(textView->getEditor());
-    }
+    // Every editor joins the code system's controller by itself when it connects.
+    CodeManagerEditorController::getInstance()->setCodeManager(s_codeManager);
     if (auto* selective = dynamic_cast<SelectiveViewArea*>(
             m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
         for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
             memoSwitch->addEditor(editor);
-            coding->addEditor(editor);
         }
         const std::pair<Editor*, MediaPlayer*> sides[] = {
             {selective->getEditorA(), selective->getPlayerA()},
@@ -336,7 +333,12 @@ SlotResult MainFrame::onFeature(FeatureActionSlotData)
     if (feature == FeatureId::AI_SHORT_IMPULSE_CREATE || feature == FeatureId::AI_DIALOG_CREATE ||
         feature == FeatureId::Q7X_SERVICE) {
         updateFeatureDependentManagerSlots();
-        // The online service client is not part of the program yet, so nobody is logged in.
+        // Without a feature that needs the account, the session ends.
+        Q7XClient* client = Q7XClient::getInstance();
+        if (!features->isAnyAICreateFeatureEnabled() &&
+            !features->isFeatureEnabled(FeatureId::Q7X_SERVICE) && client->isLoggedIn()) {
+            client->logout();
+        }
     }
     if (feature == FeatureId::FOOT_SWITCH) {
         s_footswitch->setEnabled(features->isFeatureEnabled(FeatureId::FOOT_SWITCH));

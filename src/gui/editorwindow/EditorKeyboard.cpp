@@ -61,6 +61,18 @@ bool isTab(int code)
     return code == WXK_TAB || code == WXK_NUMPAD_TAB;
 }
 
+/// A control character that Control or Alt made of a key (Control+Q gives 17) other than a tab:
+/// the editor types nothing for it.
+bool isUntypedControlCharacter(const wxKeyEvent& event)
+{
+    if (!event.ControlDown() && !event.RawControlDown() && !event.AltDown()) {
+        return false;
+    }
+    const wxChar unicode = event.GetUnicodeKey();
+    const long character = unicode != WXK_NONE ? static_cast<long>(unicode) : event.GetKeyCode();
+    return character >= 0 && character < 32 && !isTab(event.GetKeyCode());
+}
+
 bool isKeypadDigit(int code)
 {
     return code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9;
@@ -451,6 +463,11 @@ void Editor::appendToTypingBuffer(const wxString& text)
 
 void Editor::onChar(wxKeyEvent& event)
 {
+    // The toolkit fires a menu accelerator (Control+Q) only for a key that no window consumed:
+    // a control character, which types nothing, goes on after its announcement below.
+    if (isUntypedControlCharacter(event)) {
+        event.Skip();
+    }
     editorGuard("character", [&] {
         if (runTabPrelude(event)) {
             return;
