@@ -114,6 +114,15 @@ TEST_F(CodingFromEveryEditorTest, ASelectionInEachEditorBecomesACodingOfTheClick
         const char* name;
         std::function<Target()> open;
         bool aiDialogs = false;
+        /// What the click on the code must leave as it was, beside the coding.
+        std::function<void()> unchanged = [] {};
+    };
+    const auto searchView = [&] {
+        return dynamic_cast<SearchViewArea*>(
+            main->getViewPanelArea()->getView(SearchViewArea::VIEW_ID));
+    };
+    const auto summaryView = [&] {
+        return dynamic_cast<SummaryViewArea*>(main->getViewPanelArea()->getView(VIEW_ID_SUMMARY));
     };
     const auto aiDialogView = [&] {
         return dynamic_cast<AIDialogViewArea*>(
@@ -149,23 +158,31 @@ TEST_F(CodingFromEveryEditorTest, ASelectionInEachEditorBecomesACodingOfTheClick
         {"search results",
          [&] {
              clickView(SearchViewArea::VIEW_ID);
-             auto* view = dynamic_cast<SearchViewArea*>(
-                 main->getViewPanelArea()->getView(SearchViewArea::VIEW_ID));
-             EXPECT_TRUE(waitFor(
-                 [&] { return wxWindow::FindFocus() == view->getFilter()->getInputCtrl(); }));
+             SearchFilter* filter = searchView()->getFilter();
+             EXPECT_TRUE(waitFor([&] { return wxWindow::FindFocus() == filter->getInputCtrl(); }));
              simulator.Text("village");
-             EXPECT_TRUE(waitFor([&] { return view->getFilter()->getSearchTerm() == L"village"; }));
+             EXPECT_TRUE(waitFor([&] { return filter->getSearchTerm() == L"village"; }));
              press(WXK_RETURN);
-             EXPECT_TRUE(waitFor([&] { return view->getFilter()->getResultCount() > 0; }));
-             return inInterview(view->getEditor(), L"the village");
+             EXPECT_TRUE(waitFor([&] { return filter->getResultCount() > 0; }));
+             return inInterview(searchView()->getEditor(), L"the village");
+         },
+         false,
+         [&] {
+             SearchFilter* filter = searchView()->getFilter();
+             EXPECT_TRUE(filter->getCodeFilterData().codes.empty()) << "the scope holds no code";
+             EXPECT_EQ(filter->getResultCount(), 1) << "the results stay";
          }},
         {"summary view",
          [&] {
              clickView(VIEW_ID_SUMMARY);
              clickRow(texts, text->getId());
-             auto* view =
-                 dynamic_cast<SummaryViewArea*>(main->getViewPanelArea()->getView(VIEW_ID_SUMMARY));
-             return inInterview(view->getEditor(), L"stayed");
+             return inInterview(summaryView()->getEditor(), L"stayed");
+         },
+         false,
+         [&] {
+             EXPECT_EQ(summaryView()->getFilter()->getSelectedObject(),
+                       std::static_pointer_cast<Memoable>(text))
+                 << "the summary still shows the text";
          }},
         {"AI dialog view, conversation",
          [&] {
@@ -241,6 +258,7 @@ TEST_F(CodingFromEveryEditorTest, ASelectionInEachEditorBecomesACodingOfTheClick
                   std::vector<Range>{Range(target.from, target.to - target.from)});
         EXPECT_TRUE(waitFor([&] { return shownCount(work) == 1; }, 2000));
         EXPECT_EQ(codedRanges(motives, text), std::vector<Range>{Range(0, 67)});
+        c.unchanged();
 
         // One undo step takes back the whole coding.
         CommandRegistry::undo(project);
