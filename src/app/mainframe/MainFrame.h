@@ -346,6 +346,8 @@ public:
     /// A registered copy of the active project (dirty flag unchanged, temporary AI messages left
     /// out) with its item mapping; the caller removes it. Main thread only.
     ProjectSnapshot createProjectSnapshotForExport();
+    /// Deletes the status lines of running AI requests from every document of a snapshot.
+    static void removeTemporaryAIMessages(const std::shared_ptr<Project>& snapshot);
     /// With `saveAs`, asks for the target and puts it into `path`; false when cancelled.
     bool onPreSaveProject(bool saveAs, wxString& path);
     /// Writes the project file; false on any failure, never throws.

@@ -4,6 +4,8 @@
 #include "commands/ProjectSnapshotCommand.h"
 #include "crash/CrashGuard.h"
 #include "crash/LockfileData.h"
+#include "data/AIDialog.h"
+#include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
@@ -17,6 +19,7 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "services/ai/DocMessageUtil.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
@@ -139,7 +142,27 @@ ProjectSnapshot MainFrame::createProjectSnapshotForExport()
     if (!wasDirty) {
         ProjectMutator::getInstance().setDirty(active, false);
     }
-    return {command->getSnapShotProject(), command->getMapping()};
+    ProjectSnapshot snapshot{command->getSnapShotProject(), command->getMapping()};
+    removeTemporaryAIMessages(snapshot.project);
+    return snapshot;
+}
+
+void MainFrame::removeTemporaryAIMessages(const std::shared_ptr<Project>& snapshot)
+{
+    if (!snapshot) {
+        return;
+    }
+    // The status lines of running AI requests belong to the live project only: a saved file, an
+    // autosave copy that a recovery reopens and every export would turn them into text.
+    DocMessageUtil* messages = DocMessageUtil::getInstance();
+    for (const auto& document : DocumentRegistry::getAllDocuments(snapshot)) {
+        messages->removeTemporaryMessage(document);
+    }
+    for (const auto& dialog : AIDialogRegistry::getAllItems(snapshot)) {
+        messages->removeTemporaryMessage(dialog->getOriginal());
+        messages->removeTemporaryMessage(dialog->getDialogText());
+        messages->removeTemporaryMessage(dialog->getUserPrompt());
+    }
 }
 
 void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)

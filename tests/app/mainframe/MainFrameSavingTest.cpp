@@ -7,10 +7,14 @@
 #include "commands/CommandRegistry.h"
 #include "crash/CrashGuard.h"
 #include "crash/LockfileData.h"
+#include "data/AIDialog.h"
+#include "data/AIMetaInfo.h"
 #include "data/Code.h"
+#include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
+#include "data/Text.h"
 #include "export/Q7ProjectXmlBuilder.h"
 #include "files/SafeWriteHook.h"
 #include "gui/controls/Q7ExtendedLabel.h"
@@ -22,6 +26,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
 #include "import/Q7ProjectLoader.h"
+#include "services/ai/DocMessageUtil.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
@@ -603,6 +608,43 @@ TEST_F(MainFrameSavingTest, SnapshotKeepsTheDirtyFlagAndAddsNoUndoStep)
         EXPECT_TRUE(projectsEqual(project, snapshot.project));
         ProjectRegistry::remove(snapshot.project);
     }
+}
+
+TEST_F(MainFrameSavingTest, StatusLinesOfRunningAIRequestsStayOutOfCopiesAndTheFile)
+{
+    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
+    auto text = DocumentRegistry::createText(L"Interview", L"Question", {0}, project);
+    DocumentRegistry::insert(text, -1, project, false);
+    auto dialog = AIDialogRegistry::create(L"Dialog", project, -1, false);
+    DocMessageUtil* messages = DocMessageUtil::getInstance();
+    messages->placeTemporaryStatusMessage(AIStatus::THINKING, text,
+                                          DocMessagePlacement::NEW_PARAGRAPH);
+    messages->placeTemporaryStatusMessage(AIStatus::WAITING_FOR_RESPONSE, dialog->getDialogText(),
+                                          DocMessagePlacement::SAME_LINE);
+    const std::wstring liveText = text->getContent();
+    const std::wstring liveDialog = dialog->getDialogText()->getContent();
+    ASSERT_NE(liveText.find(L"["), std::wstring::npos);
+    ASSERT_FALSE(liveDialog.empty());
+    change(L"Alpha");
+
+    // The paragraph that the answer is to start stays; only the status line goes.
+    const std::wstring withoutStatus = L"Question\u2029";
+    const ProjectSnapshot snapshot = main->createProjectSnapshotForExport();
+    ASSERT_TRUE(snapshot.project);
+    EXPECT_EQ(DocumentRegistry::getAllTexts(snapshot.project).front()->getContent(), withoutStatus);
+    EXPECT_EQ(
+        AIDialogRegistry::getAllItems(snapshot.project).front()->getDialogText()->getContent(),
+        L"");
+    ProjectRegistry::remove(snapshot.project);
+
+    ASSERT_TRUE(main->saveProject(false));
+    const auto loaded = loadBack(projectFile());
+    EXPECT_EQ(DocumentRegistry::getAllTexts(loaded).front()->getContent(), withoutStatus)
+        << "a recovery or a load never turns the status into text";
+    EXPECT_EQ(AIDialogRegistry::getAllItems(loaded).front()->getDialogText()->getContent(), L"");
+    // The running request goes on writing into the live project.
+    EXPECT_EQ(text->getContent(), liveText);
+    EXPECT_EQ(dialog->getDialogText()->getContent(), liveDialog);
 }
 
 }  // namespace
