@@ -380,8 +380,10 @@ public:
     /// The handler of the autosave timer: `autosave(false)`.
     void onAutosave(wxTimerEvent& event);
     /// Writes an autosave copy of the active project when it is dirty (always with `force`) on
-    /// a worker thread; the project, its path and dirty flag stay untouched. A call while the
-    /// previous autosave still writes is skipped. Main thread only.
+    /// a worker thread; the project, its path and dirty flag stay untouched. A timer's call while
+    /// the previous autosave still writes is skipped; a forced one (the protective copy before a
+    /// merge) first waits until that write has ended, so its copy holds the latest changes.
+    /// Main thread only.
     void autosave(bool force);
     /// The autosave file for the current project file and the clock's time.
     wxString buildFullAutosavePath() const;
@@ -389,7 +391,7 @@ public:
     /// the one replaced.
     AutosaveClock setAutosaveClock(AutosaveClock clock);
     /// Whether an autosave thread has not reported back yet.
-    bool isAutosaveRunning() const { return m_autosaveRunning; }
+    bool isAutosaveRunning() const { return m_autosavesRunning > 0; }
 
     /// Reopens what a crashed instance wrote last and gives it that project's own path and
     /// dirty state, as one job of the operation queue (after a running one).
@@ -422,9 +424,12 @@ private:
     void failSaveWithoutWrite(const std::shared_ptr<Project>& snapshot);
     void onAutosaveDone(bool ok, const boost::filesystem::path& target,
                         const std::shared_ptr<Project>& snapshot);
-    /// Keeps the newest autosave copies of the written copy's project name and deletes the
-    /// older ones.
+    /// Keeps the newest autosave copies of the written copy's project file and deletes the
+    /// older ones, except every copy that a lock file names for a recovery.
     static void pruneAutosaveCopies(const boost::filesystem::path& written);
+    /// Blocks until the autosave thread started last has written its file and posted its
+    /// completion.
+    void waitForRunningAutosaveWrite();
     static std::function<bool()>& activeAIRequestsQuery();
 
     std::optional<wxString> m_proposedSavePath;
@@ -434,7 +439,10 @@ private:
     /// A save completion that arrived while the close handler showed the wait message.
     std::function<void(MainFrame&)> m_completionAfterWait;
     bool m_mergeContextOpen = false;
-    bool m_autosaveRunning = false;
+    /// Autosave threads whose completion has not run yet.
+    int m_autosavesRunning = 0;
+    /// Set by the autosave thread started last once its completion is posted.
+    std::shared_ptr<AutosaveWriteDone> m_lastAutosaveWrite;
     AutosaveClock m_autosaveClock;
     MainFrameActionObserveable m_mainFrameActions;
     std::unique_ptr<CommandObserver> m_commandObserver;
