@@ -3,6 +3,8 @@
 #include "data/Document.h"
 #include "data/StyleList.h"
 #include "import/TextImportQuestions.h"
+#include "lang/TextTables.h"
+#include "settings/PreferenceManager.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/string.h>
@@ -46,4 +48,21 @@ public:
     void notifyFileError(const wxString& message) override { messages->push_back(message); }
 
     std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
+};
+
+/// The English text table as the chosen language for the life of the object.
+class EnglishTexts {
+public:
+    EnglishTexts() : m_texts("lang"), m_previous(languagePrefs)
+    {
+        m_texts.SetPreferences(buildTextTable("en"));
+        languagePrefs = &m_texts;
+    }
+    ~EnglishTexts() { languagePrefs = m_previous; }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+private:
+    PreferenceManager m_texts;
+    PreferenceManager* m_previous;
 };

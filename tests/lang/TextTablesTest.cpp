@@ -16,7 +16,7 @@ namespace {
 // loading (15), the crash notice without a project to reopen (1), the REFI-QDA import's
 // question about files outside the project (2), the video window's title (1) and the failed
 // merge (1).
-constexpr std::size_t kKeyCount = 1000;
+constexpr std::size_t kKeyCount = 1003;
 
 class TextTablesTest : public ::testing::Test {
 protected:
