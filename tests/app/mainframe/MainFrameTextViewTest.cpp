@@ -6,8 +6,10 @@
 #include "data/DocumentRegistry.h"
 #include "data/Media.h"
 #include "data/Project.h"
+#include "data/Selection.h"
 #include "data/Text.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
@@ -20,6 +22,7 @@
 #include "gui/player/MediaPlayer.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/textview/TextViewInfoPanel.h"
+#include "gui/views/SearchBar.h"
 #include "gui/views/ViewPanelArea.h"
 #include "utils/Definitions.h"
 
@@ -256,3 +259,35 @@ TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength
 }
 
 }  // namespace
+
+TEST_F(MainFrameTextViewTest, ClosingTheSearchBarLeavesTheCaretAtTheLastHit)
+{
+    controlstest::CatcherFilter catcher;
+    auto text = addText(L"Search", 3);
+    clickRow(text);
+    Editor* editor = view->getEditor();
+    SearchBar* bar = view->getSearchBar();
+    ASSERT_EQ(wxWindow::FindFocus(), editor);
+    wxUIActionSimulator keys;
+    keys.Char('F', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return bar->IsShown(); }, 2000));
+    ASSERT_TRUE(
+        waitFor([&] { return wxWindow::FindFocus() == bar->getTermField()->getTextCtrl(); }, 2000));
+    keys.Text("spoken");
+    keys.Char(WXK_RETURN);
+    // "spoken" stands once in each of the three paragraphs; the second hit is selected.
+    const int second = static_cast<int>(text->getContent().find(L"spoken", 30));
+    ASSERT_TRUE(waitFor([&] { return editor->getCaretPosition().getPos() == second; }, 2000))
+        << editor->getCaretPosition().getPos();
+    keys.Char(WXK_ESCAPE);
+    ASSERT_TRUE(waitFor([&] { return !bar->IsShown(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }, 2000));
+    EXPECT_EQ(editor->getCaretPosition().getPos(), second);
+    ASSERT_EQ(editor->getSelections().size(), 1u) << "the hit stays selected";
+    EXPECT_EQ(editor->getSelections().front()->getRange(), Range(second, 6));
+    keys.Text("X");
+    ASSERT_TRUE(waitFor([&] { return !editor->getTypingBuffer().empty(); }, 2000));
+    editor->writeBuffer();
+    EXPECT_EQ(text->getContent().substr(static_cast<std::size_t>(second), 2), L"X ")
+        << "what is typed next lands at the hit, not at the top";
+}
