@@ -6,11 +6,14 @@
 #include "lang/TextTables.h"
 #include "settings/PreferenceManager.h"
 
+#include <Poco/Zip/Compress.h>
 #include <boost/filesystem/path.hpp>
 #include <wx/string.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The folder of the committed fixture files (tests/import/data below the source tree named by
@@ -19,6 +22,21 @@ inline boost::filesystem::path importFixture(const std::string& name)
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     return boost::filesystem::path(root ? root : ".") / "tests" / "import" / "data" / name;
+}
+
+/// A zip archive of the entries (name, content), as Poco writes it: with the sizes in the local
+/// headers when `seekable`, else with data descriptors after the data.
+inline std::string zipPackage(const std::vector<std::pair<std::string, std::string>>& entries,
+                              bool seekable = true)
+{
+    std::ostringstream out;
+    Poco::Zip::Compress compress(out, seekable);
+    for (const auto& [name, content] : entries) {
+        std::istringstream in(content);
+        compress.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
+    }
+    compress.close();
+    return out.str();
 }
 
 /// The content with U+2029 written as "|" and each style bit's ranges appended, e.g.

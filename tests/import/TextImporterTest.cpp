@@ -16,11 +16,9 @@
 #include "support/TempDir.h"
 #include "utils/ScopedHook.h"
 
-#include <Poco/Zip/Compress.h>
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -398,12 +396,7 @@ TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
                              "main\"><w:body><w:p><w:r><w:t>x</w:t></w:r></w:p></w:body>"
                              "</w:document>";
     const auto package = [](const std::string& document) {
-        std::ostringstream out;
-        Poco::Zip::Compress compress(out, true);
-        std::istringstream in(document);
-        compress.addFile(in, Poco::DateTime(), Poco::Path("word/document.xml"));
-        compress.close();
-        return out.str();
+        return zipPackage({{"word/document.xml", document}});
     };
     // A Zip64 end record that declares 4 GB: alone, and after a valid entry.
     const std::string zip64 =

@@ -1,12 +1,11 @@
 #include "import/ZipArchiveCheck.h"
 
+#include "import/ImportTestSupport.h"
 #include "support/TempDir.h"
 
-#include <Poco/Zip/Compress.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,21 +13,6 @@
 namespace {
 
 using Verdict = ZipArchiveCheck::Verdict;
-
-/// A zip archive of the entries, as Poco writes it: with the sizes in the local headers when
-/// `seekable`, else with data descriptors after the data.
-std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries,
-                  bool seekable = true)
-{
-    std::ostringstream out;
-    Poco::Zip::Compress compress(out, seekable);
-    for (const auto& [name, content] : entries) {
-        std::istringstream in(content);
-        compress.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
-    }
-    compress.close();
-    return out.str();
-}
 
 std::string little(std::uint64_t value, int bytes)
 {
@@ -62,7 +46,8 @@ TEST(ZipArchiveCheckTest, ArchivesAsZipWritersMakeThemPass)
         {"word/document.xml", std::string(5000, 'x')}, {"a.txt", "short"}, {"empty.txt", ""}};
     for (const bool seekable : {true, false}) {
         SCOPED_TRACE(seekable ? "sizes in the local headers" : "data descriptors");
-        const ZipArchiveCheck::Result result = ZipArchiveCheck::check(zipOf(entries, seekable), 10);
+        const ZipArchiveCheck::Result result =
+            ZipArchiveCheck::check(zipPackage(entries, seekable), 10);
         EXPECT_TRUE(result.ok()) << result.reason;
         EXPECT_EQ(result.entries, 3u);
     }
@@ -73,11 +58,11 @@ TEST(ZipArchiveCheckTest, ArchivesAsZipWritersMakeThemPass)
 
 TEST(ZipArchiveCheckTest, RecordsThatDeclareMoreThanTheFileHoldsAreDamaged)
 {
-    const std::string valid = zipOf({{"a.txt", "some text"}, {"b.txt", "more text"}});
+    const std::string valid = zipPackage({{"a.txt", "some text"}, {"b.txt", "more text"}});
     // The directory of the valid archive starts where its last entry's data ends.
     const std::size_t directory = valid.rfind(std::string("PK\x01\x02", 4), valid.rfind("a.txt"));
     ASSERT_NE(directory, std::string::npos);
-    const std::string firstEntry = zipOf({{"a.txt", "some text"}}).substr(0, 30 + 5 + 9);
+    const std::string firstEntry = zipPackage({{"a.txt", "some text"}}).substr(0, 30 + 5 + 9);
     std::string wrongCount = valid;
     wrongCount[wrongCount.size() - 22 + 10] = 9;  // nine entries in a directory of two
     std::string shifted = valid;
@@ -113,7 +98,7 @@ TEST(ZipArchiveCheckTest, TooManyEntriesAreCountedFromTheDirectory)
     for (int i = 0; i < 6; ++i) {
         entries.emplace_back("e" + std::to_string(i) + ".txt", "x");
     }
-    const std::string archive = zipOf(entries);
+    const std::string archive = zipPackage(entries);
     EXPECT_TRUE(ZipArchiveCheck::check(archive, 6).ok());
     const ZipArchiveCheck::Result result = ZipArchiveCheck::check(archive, 5);
     EXPECT_EQ(result.verdict, Verdict::TOO_MANY_ENTRIES);
