@@ -275,7 +275,7 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
     const pid_t first = start();
     ASSERT_TRUE(waitForLog(first, "q7 start finished")) << readAll(m_dir / "stderr.txt");
     const std::string log = logOf(first);
-    EXPECT_NE(log.find("Signal Exception Handler erfolgreich initialisiert"), std::string::npos);
+    EXPECT_NE(log.find("Signal exception handler initialised"), std::string::npos);
     EXPECT_NE(log.find("CrashGuard initialized"), std::string::npos);
     ASSERT_TRUE(fs::exists(lockFile(first)));
     EXPECT_NE(readAll(lockFile(first)).find("LOG_FILE=" + settings().string() + "/logs/log_"),
@@ -346,8 +346,9 @@ TEST_F(ProgramTest, HelpAndCommandLineErrorsEndTheProgramBeforeItStarts)
         {{"--help"}, 0, false, ""},
         {{"-h", "a.txt"}, 0, false, ""},
         {{"--bogus", "a.txt"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]"},
-        // Help is answered before the toolkit starts, so it needs no display.
+        // Help and errors are answered before the toolkit starts, so they need no display.
         {{"--help"}, 0, false, "", false},
+        {{"--bogus"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.withDisplay ? "" : " without a display"));
