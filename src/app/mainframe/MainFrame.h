@@ -388,6 +388,10 @@ public:
     AutosaveClock setAutosaveClock(AutosaveClock clock);
     /// Whether an autosave thread has not reported back yet.
     bool isAutosaveRunning() const { return m_autosaveRunning; }
+    /// The autosave of a dirty project written at once on this thread, after a running
+    /// autosave has reported, and recorded in the lock file as an autosave is. For a quit
+    /// request from outside: a kill after it loses nothing. Nothing once the close went through.
+    void writeRecoveryCopy() override;
 
     /// Reopens what a crashed instance wrote last and gives it that project's own path and
     /// dirty state, as one job of the operation queue (after a running one).
@@ -469,8 +473,10 @@ public:
     /// New text, new text for a media file, import of text documents.
     void onTextMenu(wxCommandEvent& event);
     /// The close handler: drops waiting jobs, asks the due questions, waits for a running save
-    /// and tears the project down before the window goes.
+    /// and tears the project down before the window goes. A close requested while the questions
+    /// are open, or after the close went through, is refused: the first one decides.
     void onQuit(wxCloseEvent& event);
+    bool isClosing() const override { return m_closing != Closing::NO; }
     /// Writes the window size and maximised state into the preferences.
     void persistWindowSize();
     /// One undo or redo step of the active project, when there is one.
@@ -522,6 +528,9 @@ private:
     static wxTextCtrl* focusedTextCtrl();
     void showCopyHint();
 
+    /// Where the window's close stands: none, asking its questions, or gone through.
+    enum class Closing { NO, ASKING, DONE };
+    Closing m_closing = Closing::NO;
     MainMenu* m_mainMenu = nullptr;
     std::unique_ptr<EditTarget> m_editTarget;
     std::unique_ptr<FileDropPanelMainFrameController> m_fileDropController;

@@ -31,9 +31,11 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <regex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +52,16 @@ void writeCrashGuard(const std::string& key, const std::string& value)
 {
     CrashGuard::getInstance()->write(key, value);
 }
+
+/// The file a save is about to write, so that the next start can remove its temporary file
+/// when this run is killed in the middle of the write.
+void recordSaveTarget(const boost::filesystem::path& target)
+{
+    writeCrashGuard(CrashGuard::KEY_SAVE_TARGET, target.string());
+}
+
+/// How long a recovery copy waits for a running autosave to report back.
+constexpr std::chrono::seconds AUTOSAVE_REPORT_WAIT{60};
 
 /// Forwards the command events of the active project to the main window while it lives.
 class MainFrameCommandObserver : public CommandObserver {
@@ -149,6 +161,7 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
         return;
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
+    recordSaveTarget(target);
     const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
@@ -207,6 +220,7 @@ bool MainFrame::saveProject(bool saveAs)
         return false;
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
+    recordSaveTarget(target);
     const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
@@ -429,6 +443,44 @@ void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
                                                      : CrashGuard::VALUE_CLEAN);
     StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE_SUCCESS"));
     pruneAutosaveCopies(target);
+}
+
+void MainFrame::writeRecoveryCopy()
+{
+    const std::shared_ptr<Project> active = Project::getActiveProject();
+    if (m_closing == Closing::DONE || !active || !active->isDirty() ||
+        active->getProjectState() == ProjectState::LOADING) {
+        return;
+    }
+    // The running autosave's report comes through the main loop's queue. It is taken first, so
+    // that no two writes share one file and the lock file names the newest copy last.
+    const auto deadline = std::chrono::steady_clock::now() + AUTOSAVE_REPORT_WAIT;
+    while (m_autosaveRunning && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessPendingEvents();
+        if (m_autosaveRunning) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (m_autosaveRunning) {
+        wxLogWarning("No recovery copy: the running autosave has not reported back.");
+        return;
+    }
+    const wxString path = buildFullAutosavePath();
+    const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
+    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    if (!snapshot) {
+        return;
+    }
+    bool ok = false;
+    try {
+        ok = writeQ7ProjectFile(snapshot, target);
+    } catch (const std::exception& error) {
+        wxLogError("The recovery copy could not be written: %s", error.what());
+    }
+    onAutosaveDone(ok, target, snapshot);
+    if (ok) {
+        wxLogMessage("Recovery copy written: %s", path);
+    }
 }
 
 void MainFrame::pruneAutosaveCopies(const boost::filesystem::path& written)

@@ -45,6 +45,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using controlstest::settle;
@@ -245,6 +246,8 @@ TEST_F(MainFrameSavingTest, SaveAfterChangeWritesOnTheSaveThreadAndLoadsBackEqua
         EXPECT_TRUE(token.isBusy());
         EXPECT_FALSE(project->isDirty());
         ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
+        // The lock file names the file being written, whose temporary file a kill would leave.
+        EXPECT_EQ(lockEntry(CrashGuard::KEY_SAVE_TARGET), projectFile().string());
         write.releaseAll();
         ASSERT_TRUE(waitFor([&] { return !main->isSaveInProgress() && !token.isBusy(); }));
     });
@@ -466,6 +469,36 @@ TEST_F(MainFrameSavingTest, AutosaveKeepsTheNewestTenCopiesOfAProject)
     EXPECT_FALSE(fs::exists(autosaveDir() / "Study_2024-05-07_0912.q7project"));
     EXPECT_TRUE(fs::exists(autosaveDir() / "Study_2024-05-07_0913.q7project"));
     EXPECT_TRUE(fs::exists(autosaveDir() / "Other_2024-05-07_0900.q7project"));
+}
+
+TEST_F(MainFrameSavingTest, RecoveryCopyWaitsForARunningAutosaveAndIsTheCopyRecorded)
+{
+    changeProjectWithFile();
+    main->setAutosaveClock([] { return wxDateTime(7, wxDateTime::May, 2024, 9, 30); });
+    WaitingWrite write;
+    inMainLoop([&] {
+        main->autosave(false);
+        ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
+        // The quit request comes while the autosave of the older state writes the same file.
+        change(L"Beta");
+        std::thread release([&write] { write.releaseAll(); });
+        main->writeRecoveryCopy();
+        release.join();
+        EXPECT_FALSE(main->isAutosaveRunning());
+    });
+    const fs::path copy = autosaveDir() / "study_2024-05-07_0930.q7project";
+    EXPECT_EQ(lockEntry(CrashGuard::KEY_LAST_SAVE), copy.string());
+    EXPECT_EQ(lockEntry(CrashGuard::KEY_DIRTY_STATE), CrashGuard::VALUE_DIRTY);
+    EXPECT_NE(readBytes(copy).find("Beta"), std::string::npos) << "the newest state is recorded";
+    EXPECT_FALSE(fs::exists(copy.string() + ".q7tmp"));
+    EXPECT_TRUE(project->isDirty()) << "a recovery copy saves nothing";
+    EXPECT_TRUE(main->getCurProjectFile() == wxString::FromUTF8(projectFile().string()));
+
+    // A clean project needs no copy.
+    CommandRegistry::setDirty(false);
+    fs::remove(copy);
+    main->writeRecoveryCopy();
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(MainFrameSavingTest, SaveQuestionAnswers)

@@ -12,9 +12,11 @@
 #include "data/Text.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusCtrl.h"
 #include "gui/managers/AutomaticFunctionsManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
@@ -216,6 +218,30 @@ TEST_F(MainFrameTextViewTest, TheCorrectionModeSwitchFollowsTheShownText)
     EXPECT_TRUE(correction->isEnabled());
     clickRow(typed);
     EXPECT_FALSE(correction->isEnabled());
+}
+
+// Without a sound device the recording plays on silently: the status line of the main window
+// says so once, not at every report of the engine.
+TEST_F(MainFrameTextViewTest, AMissingSoundDeviceIsToldOnceInTheStatusLine)
+{
+    MediaPlayer* player = main->getTextViewArea()->getPlayer();
+    ASSERT_NE(player, nullptr);
+    auto* engine = dynamic_cast<playertest::FakePlayer*>(player->getPlayer());
+    ASSERT_NE(engine, nullptr);
+    StatusCtrl* status = main->getStatusCtrl();
+    const wxString told = languagePrefs->GetPref("MEDIA_NO_SOUND_DEVICE_STATUS");
+    ASSERT_FALSE(told.empty());
+    bool messageShown = false;
+    dialogtest::WhenShown<MessageDlg> message([&messageShown](MessageDlg* dialog) {
+        messageShown = true;
+        dialog->close(wxID_OK);
+    });
+    engine->report(PLAYBACK_ERROR, PlaybackError::NO_SOUND);
+    EXPECT_EQ(status->getText(), told);
+    EXPECT_FALSE(messageShown) << "no message to close";
+    status->setStatusText(wxString(), 0, -1, wxNullColour);
+    engine->report(PLAYBACK_ERROR, PlaybackError::NO_SOUND);
+    EXPECT_TRUE(status->getText().empty()) << "said once";
 }
 
 TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength)
