@@ -398,7 +398,17 @@ void MainFrame::onKeyDown(wxKeyEvent& event)
 
 void MainFrame::onQuit(wxCloseEvent& event)
 {
-    const auto refuse = [&event] {
+    if (m_closing != Closing::NO) {
+        // A second close (a quit signal, the window manager) while the first one's questions
+        // are open would tear the window down under them.
+        if (event.CanVeto()) {
+            event.Veto();
+        }
+        return;
+    }
+    m_closing = Closing::ASKING;
+    const auto refuse = [this, &event] {
+        m_closing = Closing::NO;
         if (event.CanVeto()) {
             event.Veto();
         }
@@ -416,6 +426,7 @@ void MainFrame::onQuit(wxCloseEvent& event)
         refuse();
         return;
     }
+    m_closing = Closing::DONE;
     wxWindowUpdateLocker freeze(getMainPanel());
     persistWindowSize();
     clearRegistries(true);
