@@ -12,7 +12,6 @@
 #include "support/TempDir.h"
 
 #include <memory>
-#include <optional>
 #include <wx/weakref.h>
 
 using namespace userpaths;
