@@ -1,6 +1,8 @@
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/HostResolver.h"
 #include "services/transport/Q7ErrorUtil.h"
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/TransferWatchdog.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "utils/OsInfo.h"
@@ -121,11 +123,10 @@ public:
 protected:
     void connect(const Poco::Net::SocketAddress& address) override
     {
-        if (getProxyHost().empty()) {
-            Poco::Net::StreamSocket socket(address.family());
-            m_created(socket.impl()->sockfd());
-            attachSocket(socket);
-        }
+        // Through a proxy the address is the proxy's: its connection can be cut the same way.
+        Poco::Net::StreamSocket socket(address.family());
+        m_created(socket.impl()->sockfd());
+        attachSocket(socket);
         Poco::Net::HTTPClientSession::connect(address);
     }
 
@@ -137,8 +138,8 @@ class AbortableHttpsSession : public Poco::Net::HTTPSClientSession {
 public:
     AbortableHttpsSession(const std::string& host, Poco::UInt16 port,
                           Poco::Net::Context::Ptr context, SocketCreated created)
-        : Poco::Net::HTTPSClientSession(host, port, context), m_context(std::move(context)),
-          m_created(std::move(created))
+        : Poco::Net::HTTPSClientSession(host, port, context), m_serverName(host),
+          m_context(std::move(context)), m_created(std::move(created))
     {
     }
 
@@ -169,12 +170,15 @@ protected:
         plain.setReceiveTimeout(m_timeout);
         plain.setSendTimeout(m_timeout);
         Poco::Net::SecureStreamSocket secure =
-            Poco::Net::SecureStreamSocket::attach(plain, getHost(), m_context);
+            Poco::Net::SecureStreamSocket::attach(plain, m_serverName, m_context);
         secure.setNoDelay(true);
         attachSocket(secure);
     }
 
 private:
+    // The name the certificate must carry: the session's host becomes its numeric address once
+    // the client resolved it.
+    std::string m_serverName;
     Poco::Net::Context::Ptr m_context;
     SocketCreated m_created;
     Poco::Timespan m_timeout{20, 0};
@@ -357,6 +361,8 @@ void Q7RestClient::initSession(const std::string& url)
     m_scheme = scheme;
     m_host = sessionHost;
     m_port = port;
+    m_proxyHost.clear();
+    m_addressResolved = false;
     applySessionTimeout(m_timeout);
 }
 
@@ -425,6 +431,8 @@ void Q7RestClient::setProxy(const std::string& proxy)
     ProxyParts parts = extractProxyString(proxy);
     if (m_session && !parts.host.empty() && !parts.port.empty()) {
         m_session->setProxy(parts.host, static_cast<Poco::UInt16>(std::atoi(parts.port.c_str())));
+        m_proxyHost = parts.host;
+        m_addressResolved = false;
         if (!parts.user.empty() && !parts.password.empty()) {
             m_session->setProxyCredentials(parts.user, parts.password);
         }
@@ -472,6 +480,49 @@ void Q7RestClient::requestStop()
     if (m_abortFd >= 0) {
         ::shutdown(m_abortFd, SHUT_RDWR);
     }
+    if (m_pendingLookup) {
+        m_pendingLookup->cancel();
+    }
+}
+
+void Q7RestClient::resolveSessionAddress(std::chrono::steady_clock::time_point deadline)
+{
+    if (!m_session || m_addressResolved) {
+        return;
+    }
+    // The session would resolve its host itself when it connects, where nothing can stop the
+    // lookup; it gets the numeric address instead. Through a proxy only the proxy's name is
+    // resolved here: the proxy resolves the server's.
+    const bool proxied = !m_proxyHost.empty();
+    const std::string& name = proxied ? m_proxyHost : m_host;
+    const auto registerWaiter = [this](std::shared_ptr<HostResolver::Waiter> waiter) {
+        const std::lock_guard lock(m_abortMutex);
+        m_pendingLookup = std::move(waiter);
+        if (m_stopRequested.load() || m_transferExpired) {
+            m_pendingLookup->cancel();
+        }
+    };
+    std::string address;
+    try {
+        address = HostResolver::resolve(name, deadline, registerWaiter);
+    } catch (...) {
+        const std::lock_guard lock(m_abortMutex);
+        m_pendingLookup.reset();
+        throw;
+    }
+    {
+        const std::lock_guard lock(m_abortMutex);
+        m_pendingLookup.reset();
+    }
+    if (address != name) {
+        resetSession();
+        if (proxied) {
+            m_session->setProxyHost(address);
+        } else {
+            m_session->setHost(address);
+        }
+    }
+    m_addressResolved = true;
 }
 
 void Q7RestClient::restoreHalNavigationPoint(const HalNavigationPoint& point)
@@ -787,6 +838,7 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
                           const std::string& url, const std::string& contentType,
                           const std::string& accept)
 {
+    RequestThreadCheck::check(method, redactUrl(url));
     if (auto injected = TransportFaultInjector::getInstance()->maybeInjectUrl(method, url)) {
         m_lastResponse = *injected;
         m_serviceAvailable = false;
@@ -816,6 +868,7 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
         certificateRefusal.clear();
         try {
             armTransferDeadline(m_transferDeadline);
+            resolveSessionAddress(m_transferDeadline);
             m_lastResponse = sendRequest(method, body, url, contentType, accept);
             disarmTransferDeadline();
             m_serviceAvailable = true;
@@ -906,6 +959,9 @@ void Q7RestClient::expireTransfer()
     m_transferExpired = true;
     if (m_abortFd >= 0) {
         ::shutdown(m_abortFd, SHUT_RDWR);
+    }
+    if (m_pendingLookup) {
+        m_pendingLookup->cancel();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/transport/Hal.h"
+#include "services/transport/HostResolver.h"
 #include "services/transport/RestResponse.h"
 
 #include <atomic>
@@ -217,6 +218,10 @@ protected:
     /// The deadline of the request in progress moves to `deadline` (a later one for a long
     /// answer).
     void extendTransferDeadline(std::chrono::steady_clock::time_point deadline);
+    /// Resolves the server's name (the proxy's through a proxy) once per session, by `deadline`
+    /// and stopped by `requestStop`, and hands the session the numeric address; throws as
+    /// `HostResolver::resolve` does.
+    void resolveSessionAddress(std::chrono::steady_clock::time_point deadline);
     void dumpRequest(const Poco::Net::HTTPRequest& request, const std::string& body) const;
     bool printsRequests() const { return m_printRequest; }
 
@@ -248,6 +253,9 @@ private:
     std::string m_scheme;
     std::string m_host;
     int m_port = 0;
+    // The proxy's name as set (the session holds its numeric address once resolved).
+    std::string m_proxyHost;
+    bool m_addressResolved = false;
     std::shared_ptr<HalLinkCache> m_linkCache;
     std::chrono::milliseconds m_timeout = DEFAULT_TIMEOUT;
     std::chrono::milliseconds m_probeTimeout = DEFAULT_PROBE_TIMEOUT;
@@ -261,6 +269,8 @@ private:
     int m_abortFd = -1;
     // Set by the watchdog when the deadline cut the transfer; guarded by `m_abortMutex`.
     bool m_transferExpired = false;
+    // The name lookup the request waits for; guarded by `m_abortMutex`.
+    std::shared_ptr<HostResolver::Waiter> m_pendingLookup;
     // The watchdog ticket of the request in progress (the requesting thread only).
     std::uint64_t m_deadlineTicket = 0;
     std::chrono::steady_clock::time_point m_transferDeadline;

@@ -1,5 +1,6 @@
 #include "services/transport/Q7WebSocketClient.h"
 
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "utils/Converter.h"
 
@@ -29,7 +30,7 @@ constexpr int CLOSE_NORMAL = 1000;
 constexpr int CLOSE_NO_STATUS = 1005;
 constexpr int PAYLOAD_TOO_BIG = 10;
 constexpr int ACCEPT_ERROR = 5;
-constexpr std::size_t BODY_CHUNK = 8192;
+constexpr std::size_t HANDSHAKE_BODY_CHUNK = 8192;
 
 const std::map<int, const char*>& closeNames()
 {
@@ -189,6 +190,7 @@ void Q7WebSocketClient::open()
     if (m_wsUrl.empty()) {
         return;
     }
+    RequestThreadCheck::check("WebSocket", redactUrl(m_wsUrl));
     if (auto injected = TransportFaultInjector::getInstance()->maybeInjectWebSocket(m_wsRel)) {
         setLastResponse(*injected);
         throw Poco::Net::HTTPException(injected->getBody(), injected->getStatusCode());
@@ -199,6 +201,7 @@ void Q7WebSocketClient::open()
                                    Poco::Net::HTTPMessage::HTTP_1_1);
     const std::string key = createKey();
     initSession(m_wsUrl);
+    resolveSessionAddress(std::chrono::steady_clock::now() + getTimeout());
     prepareRequest(request, "application/json");
     request.set("Sec-WebSocket-Version", "13");
     request.set("Sec-WebSocket-Key", key);
@@ -220,7 +223,7 @@ void Q7WebSocketClient::open()
     std::istream& in = httpSession.receiveResponse(response);
     if (response.getStatus() != Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS) {
         std::string body;
-        std::array<char, BODY_CHUNK> chunk{};
+        std::array<char, HANDSHAKE_BODY_CHUNK> chunk{};
         while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
             body.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
         }
