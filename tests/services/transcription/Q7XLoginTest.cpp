@@ -6,14 +6,19 @@
 #include "Q7XTestTuning.h"
 #include "TestCredentialsProvider.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/HostResolver.h"
 #include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/StatusManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <Poco/Net/NetException.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -207,6 +212,38 @@ TEST_F(Q7XLoginTest, AsyncLoginReturnsAtOnceAndCancellingItEndsItWithoutAWord)
     client->loginAsync(credentials());
     ASSERT_TRUE(pumpUntil([&] { return events->count(Q7XEvent::LOGGED_IN) == 1; }));
     EXPECT_TRUE(client->isLoggedIn());
+}
+
+TEST_F(Q7XLoginTest, CancellingALoginInsideAHangingNameLookupEndsItAtOnce)
+{
+    // The system's resolver can wait far longer than any deadline and cannot be interrupted;
+    // this one waits until the test ends. What the lookup thread holds is its own.
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    auto entered = std::make_shared<std::atomic<int>>(0);
+    HostResolver::setLookup([opened, entered](const std::string& host) -> std::string {
+        ++*entered;
+        opened.wait();
+        throw Poco::Net::HostNotFoundException(host);
+    });
+    client->clearServers();
+    client->addServer("https://localhost:" + std::to_string(service.port()));
+    client->loginAsync(credentials());
+    ASSERT_TRUE(pumpUntil([&] { return entered->load() > 0; }));
+
+    const auto stopping = Clock::now();
+    client->cancelLogin();
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    EXPECT_LT(Clock::now() - stopping, 2s) << "the worker did not wait for the resolver";
+    EXPECT_GT(HostResolver::getRunningLookupCount(), 0);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(client->isLoggedIn());
+    EXPECT_TRUE(service.requests().empty());
+
+    gate->set_value();
+    HostResolver::setLookup({});
+    ASSERT_TRUE(pumpUntil([] { return HostResolver::getRunningLookupCount() == 0; }));
 }
 
 TEST_F(Q7XLoginTest, LoginAgainstAStalledServerEndsWithTheConnectionMessageByTheProbesDeadline)
