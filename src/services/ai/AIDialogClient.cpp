@@ -222,8 +222,56 @@ void AIDialogClient::startSequence(const std::shared_ptr<AIDialog>& dialog,
     DocMessageUtil::getInstance()->removeTemporaryMessage(text);
     auto sequence = std::make_shared<AIDialogSequence>(dialog, prompt);
     m_sequences.emplace(dialog, sequence);
+    auto createdId = std::make_shared<std::string>();
+    if (prepareFirst(text, dialogConnection(dialog, createdId), true, [this, sequence, createdId] {
+            adoptCreatedDialogId(sequence->getDialog(), *createdId);
+            if (findSequence(sequence->getDialog()) == sequence) {
+                beginSequence(sequence);
+            }
+        })) {
+        return;
+    }
+    beginSequence(sequence);
+}
+
+std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>
+AIDialogClient::dialogConnection(const std::shared_ptr<AIDialog>& dialog,
+                                 const std::shared_ptr<std::string>& createdId)
+{
+    // Made on a worker when requests prepare there: the dialog is read here, on the main thread,
+    // and a new id is handed back in `createdId` instead of being set by the worker.
+    return [knownId = dialog->getDlgId(),
+            createdId](const std::shared_ptr<Q7WebSocketClient>& client) {
+        client->resourceGet("/");
+        if (knownId.empty()) {
+            client->resourcePost(hal::rel::dialogs, std::string());
+            if (client->getLastResponse().getStatusCode() == 201) {
+                *createdId = client->getStringValue("id");
+            }
+            // The WebSocket's link stands in the root, not in the answer to the POST.
+            client->resourceGet("/");
+        }
+        client->open(hal::rel::aiDialogsWebSocket.name);
+    };
+}
+
+void AIDialogClient::adoptCreatedDialogId(const std::shared_ptr<AIDialog>& dialog,
+                                          const std::string& createdId)
+{
+    if (!createdId.empty() && dialog && dialog->getDlgId().empty()) {
+        dialog->setDlgId(createdId);
+    }
+}
+
+void AIDialogClient::beginSequence(const std::shared_ptr<AIDialogSequence>& sequence)
+{
+    const std::shared_ptr<AIDialog> dialog = sequence->getDialog();
+    const std::shared_ptr<Document> text = dialogText(dialog);
+    if (!text) {
+        return;
+    }
     try {
-        LLMManager::getInstance()->updateLLMsIfNecessary();
+        updateModelsIfNecessary();
     } catch (const Poco::Net::HTTPException& exception) {
         auto error = std::make_shared<Q7RestError>(exception.code(), exception.message());
         if (error->hasReason(Q7ErrorReason::Q7CE01)) {
@@ -293,20 +341,20 @@ void AIDialogClient::sendRequest(const std::shared_ptr<AIDialogSequence>& sequen
         handleSuspendedLLM(sequence);
         return;
     }
+    auto createdId = std::make_shared<std::string>();
+    if (prepareFirst(text, dialogConnection(dialog, createdId), false,
+                     [this, sequence, mayConfirmTerms, createdId] {
+                         adoptCreatedDialogId(sequence->getDialog(), *createdId);
+                         if (findSequence(sequence->getDialog()) == sequence) {
+                             sendRequest(sequence, mayConfirmTerms);
+                         }
+                     })) {
+        return;
+    }
     AIStreamingClient::DocumentWebSocketInfo& info =
-        getStreamingClient()->findOrCreateWebSocketClient(
-            text, [dialog](const std::shared_ptr<Q7WebSocketClient>& client) {
-                client->resourceGet("/");
-                if (dialog->getDlgId().empty()) {
-                    client->resourcePost(hal::rel::dialogs, std::string());
-                    if (client->getLastResponse().getStatusCode() == 201) {
-                        dialog->setDlgId(client->getStringValue("id"));
-                    }
-                    // The WebSocket's link stands in the root, not in the answer to the POST.
-                    client->resourceGet("/");
-                }
-                client->open(hal::rel::aiDialogsWebSocket.name);
-            });
+        getStreamingClient()->findOrCreateWebSocketClient(text,
+                                                          dialogConnection(dialog, createdId));
+    adoptCreatedDialogId(dialog, *createdId);
     if (!info.client) {
         const std::optional<Q7RestError> termsError = info.termsError;
         if (mayConfirmTerms && termsError && termsError->getReasonStr() == "Q7E15") {

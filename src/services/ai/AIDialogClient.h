@@ -5,11 +5,14 @@
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+class Q7WebSocketClient;
 
 class AIDialog;
 class AIDialogSequence;
@@ -25,8 +28,10 @@ struct LLM;
 /// A failure either aborts the sequence (REQUEST_ABORTED) or skips the model; the events are
 /// always queued, so listeners never run inside `startSequence`.
 ///
-/// Main thread only; `startSequence` blocks while the model list loads and a new connection is
-/// set up.
+/// Main thread only (with `AIStreamingSupport::setPreparesOnWorkers(true)` the model list and a
+/// new connection are made on a worker first, and the sequence goes on once they are there;
+/// the dialog counts as busy meanwhile). Otherwise `startSequence` blocks while the model list
+/// loads and a new connection is set up.
 class AIDialogClient : public RegistryActionObserveable<Q7AIDlgClientEvent, AIEventData>,
                        public AIStreamingSupport {
 public:
@@ -104,6 +109,16 @@ protected:
     void onStreamingError(const AIEventData& data) override;
 
 private:
+    /// The sequence's start once the preparation, if any, is done.
+    void beginSequence(const std::shared_ptr<AIDialogSequence>& sequence);
+    /// Navigates a new connection to the dialog WebSocket, creating the dialog at the service
+    /// when it has no id yet (the new id goes to `createdId`); any thread.
+    static std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>
+    dialogConnection(const std::shared_ptr<AIDialog>& dialog,
+                     const std::shared_ptr<std::string>& createdId);
+    /// Gives the dialog the id the service created for it (main thread).
+    static void adoptCreatedDialogId(const std::shared_ptr<AIDialog>& dialog,
+                                     const std::string& createdId);
     void sendRequest(const std::shared_ptr<AIDialogSequence>& sequence, bool mayConfirmTerms);
     void continueOrFinishSequence(const std::shared_ptr<AIDialogSequence>& sequence);
     void prepareLLMResponse(const std::shared_ptr<AIDialogSequence>& sequence);

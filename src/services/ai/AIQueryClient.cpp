@@ -90,7 +90,7 @@ std::string AIQueryClient::requestMessage(const LLM& llm, const Conversation& co
 bool AIQueryClient::loadModels(const std::shared_ptr<Document>& document)
 {
     try {
-        LLMManager::getInstance()->updateLLMsIfNecessary();
+        updateModelsIfNecessary();
         return true;
     } catch (const Poco::Net::HTTPException& exception) {
         auto error = std::make_shared<Q7RestError>(exception.code(), exception.message());
@@ -114,6 +114,18 @@ std::shared_ptr<LLM> AIQueryClient::sendQuery(const std::shared_ptr<Document>& d
     if (m_recording) {
         m_sent.push_back(Query{document, prompt, shortImpulse});
     }
+    if (prepareFirst(document, &connectQuery, true, [=, this] {
+            sendPreparedPrompt(document, prompt, shortImpulse, mayConfirmTerms);
+        })) {
+        return nullptr;
+    }
+    return sendPreparedPrompt(document, prompt, shortImpulse, mayConfirmTerms);
+}
+
+std::shared_ptr<LLM> AIQueryClient::sendPreparedPrompt(const std::shared_ptr<Document>& document,
+                                                       const std::wstring& prompt,
+                                                       bool shortImpulse, bool mayConfirmTerms)
+{
     if (!loadModels(document)) {
         return nullptr;
     }
@@ -136,6 +148,19 @@ std::shared_ptr<LLM> AIQueryClient::sendQuery(const std::shared_ptr<Document>& d
     if (m_recording) {
         m_conversations.push_back(ConversationQuery{document, conversation, type, category});
     }
+    if (prepareFirst(document, &connectQuery, true, [=, this] {
+            sendPreparedConversation(document, conversation, type, category);
+        })) {
+        return nullptr;
+    }
+    return sendPreparedConversation(document, conversation, type, category);
+}
+
+std::shared_ptr<LLM>
+AIQueryClient::sendPreparedConversation(const std::shared_ptr<Document>& document,
+                                        const Conversation& conversation, LLMType type,
+                                        std::optional<LLMCategory> category)
+{
     if (!loadModels(document)) {
         return nullptr;
     }
@@ -162,6 +187,10 @@ std::shared_ptr<LLM> AIQueryClient::sendQuery(const std::shared_ptr<Document>& d
                                            Converter::str2wxstr(llm->name)));
         postError(document, error, llm);
         return nullptr;
+    }
+    if (prepareFirst(document, &connectQuery, false,
+                     [=, this] { sendQuery(document, llm, conversation, mayConfirmTerms); })) {
+        return llm;
     }
     AIStreamingClient::DocumentWebSocketInfo& info =
         getStreamingClient()->findOrCreateWebSocketClient(document, &connectQuery);

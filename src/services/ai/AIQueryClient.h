@@ -22,8 +22,10 @@ struct LLM;
 /// REQUEST_FINISHED, REQUEST_CANCELLED, ERROR_RESPONSE) are always queued, so listeners never
 /// run inside `sendQuery`.
 ///
-/// Main thread only; `sendQuery` blocks while the model list loads and a new connection is set
-/// up.
+/// Main thread only. `sendQuery` blocks while the model list loads and a new connection is set
+/// up, unless requests prepare on workers (`AIStreamingSupport::setPreparesOnWorkers`): then it
+/// returns at once (null for the two prompt forms) and the request goes out from the main thread
+/// once the worker made them, with the same events and errors.
 class AIQueryClient : public RegistryActionObserveable<Q7AIQueryClientEvent, AIEventData>,
                       public AIStreamingSupport {
 public:
@@ -103,6 +105,13 @@ protected:
     void onStreamingError(const AIEventData& data) override;
 
 private:
+    /// The two prompt forms once the preparation, if any, is done.
+    std::shared_ptr<LLM> sendPreparedPrompt(const std::shared_ptr<Document>& document,
+                                            const std::wstring& prompt, bool shortImpulse,
+                                            bool mayConfirmTerms);
+    std::shared_ptr<LLM> sendPreparedConversation(const std::shared_ptr<Document>& document,
+                                                  const Conversation& conversation, LLMType type,
+                                                  std::optional<LLMCategory> category);
     /// Loads the model list when it is empty; false (reported) when that failed.
     bool loadModels(const std::shared_ptr<Document>& document);
     void postError(const std::shared_ptr<Document>& document, std::shared_ptr<Q7Error> error,

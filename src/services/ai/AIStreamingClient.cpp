@@ -1,6 +1,8 @@
 #include "services/ai/AIStreamingClient.h"
 
 #include "data/DocumentRegistry.h"
+#include "services/ai/LLMManager.h"
+#include "services/transport/BackgroundFetch.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7WebSocketClient.h"
@@ -11,6 +13,9 @@
 #include <Poco/Net/NetException.h>
 #include <wx/event.h>
 #include <wx/log.h>
+
+#include <optional>
+#include <utility>
 
 wxDEFINE_EVENT(AI_STREAM_CLIENT_EVENT, wxThreadEvent);
 
@@ -40,6 +45,23 @@ Q7RestError answerError(const std::shared_ptr<Q7WebSocketClient>& client)
 
 }  // namespace
 
+/// What one connection attempt found, kept for the main thread.
+struct AIStreamingClient::ConnectAttempt {
+    std::shared_ptr<Q7WebSocketClient> client;
+    /// `createClient` ran without throwing.
+    bool created = false;
+    /// What `createClient` or the connection threw.
+    std::exception_ptr failure;
+};
+
+/// One worker's preparation; the document and the continuation stay on the main thread.
+struct AIStreamingClient::Preparation {
+    BackgroundFetch fetch{"AIStreamingClient::prepare"};
+    std::shared_ptr<Document> document;
+    Prepared then;
+    bool done = false;
+};
+
 AIStreamingClient::AIStreamingClient(CredentialsProvider* provider)
     : m_eventHandler(std::make_unique<wxEvtHandler>()),
       m_credentialsProvider(provider != nullptr ? provider : AppCredentialsProvider::getInstance())
@@ -50,6 +72,7 @@ AIStreamingClient::AIStreamingClient(CredentialsProvider* provider)
 
 AIStreamingClient::~AIStreamingClient()
 {
+    stopPreparations();
     dropAllConnections();
     m_eventHandler->Unbind(AI_STREAM_CLIENT_EVENT, &AIStreamingClient::onEvent, this);
     m_eventHandler->DeletePendingEvents();
@@ -59,6 +82,12 @@ AIStreamingClient::~AIStreamingClient()
 
 void AIStreamingClient::beforeDeleteDocument(Document* document)
 {
+    for (const auto& prep : m_preparations) {
+        if (prep->document.get() == document) {
+            prep->document.reset();
+            prep->then = nullptr;
+        }
+    }
     if (const std::shared_ptr<Document> registered = DocumentRegistry::getDocument(document)) {
         removeDocument(registered);
     }
@@ -76,22 +105,42 @@ std::shared_ptr<Q7WebSocketClient> AIStreamingClient::createClient()
                                                 locale);
 }
 
+AIStreamingClient::ConnectAttempt
+AIStreamingClient::attemptConnection(const ConnectFunction& connect)
+{
+    ConnectAttempt attempt;
+    try {
+        attempt.client = createClient();
+    } catch (...) {
+        attempt.failure = std::current_exception();
+        return attempt;
+    }
+    attempt.created = true;
+    if (!attempt.client || !attempt.client->isServiceAvailable()) {
+        return attempt;
+    }
+    try {
+        connect(attempt.client);
+    } catch (...) {
+        attempt.failure = std::current_exception();
+    }
+    return attempt;
+}
+
 AIStreamingClient::DocumentWebSocketInfo&
-AIStreamingClient::findOrCreateWebSocketClient(const std::shared_ptr<Document>& document,
-                                               const ConnectFunction& connect)
+AIStreamingClient::adoptConnection(const std::shared_ptr<Document>& document,
+                                   ConnectAttempt attempt)
 {
     DocumentWebSocketInfo& info = m_clients[document];
-    info.termsError.reset();
-    if (info.client) {
+    if (!attempt.created) {
+        try {
+            std::rethrow_exception(attempt.failure);
+        } catch (const std::exception& exception) {
+            postError(document, generalError(Converter::str2wstr(exception.what())));
+        }
         return info;
     }
-    std::shared_ptr<Q7WebSocketClient> client;
-    try {
-        client = createClient();
-    } catch (const std::exception& exception) {
-        postError(document, generalError(Converter::str2wstr(exception.what())));
-        return info;
-    }
+    const std::shared_ptr<Q7WebSocketClient>& client = attempt.client;
     if (!client) {
         postError(document, generalError(L"AI needs login"));
         return info;
@@ -105,7 +154,9 @@ AIStreamingClient::findOrCreateWebSocketClient(const std::shared_ptr<Document>& 
             postError(document, std::make_shared<Q7RestError>(error));
             return info;
         }
-        connect(client);
+        if (attempt.failure) {
+            std::rethrow_exception(attempt.failure);
+        }
         connectWSClient(client, true);
         info.client = client;
     } catch (const Poco::Net::HTTPException&) {
@@ -131,6 +182,110 @@ AIStreamingClient::findOrCreateWebSocketClient(const std::shared_ptr<Document>& 
         client->close();
     }
     return info;
+}
+
+AIStreamingClient::DocumentWebSocketInfo&
+AIStreamingClient::findOrCreateWebSocketClient(const std::shared_ptr<Document>& document,
+                                               const ConnectFunction& connect)
+{
+    DocumentWebSocketInfo& info = m_clients[document];
+    if (std::exchange(info.failedAttemptAdopted, false) && !info.client) {
+        return info;
+    }
+    info.termsError.reset();
+    if (info.client) {
+        return info;
+    }
+    return adoptConnection(document, attemptConnection(connect));
+}
+
+void AIStreamingClient::prepareOnWorker(const std::shared_ptr<Document>& document,
+                                        const ConnectFunction& connect, bool loadModels,
+                                        Prepared then)
+{
+    m_preparations.remove_if([this](const std::unique_ptr<Preparation>& prep) {
+        return prep->done && prep.get() != m_applying;
+    });
+    const auto found = m_clients.find(document);
+    if (found != m_clients.end() && found->second.client && !found->second.client->isConnected()) {
+        // A connection the service ended is made anew, as `send` would, but off this thread.
+        dropConnection(found->second);
+    }
+    const bool needsConnection = found == m_clients.end() || !found->second.client;
+    auto preparation = std::make_unique<Preparation>();
+    Preparation* const prep = preparation.get();
+    prep->document = document;
+    prep->then = std::move(then);
+    m_preparations.push_back(std::move(preparation));
+    prep->fetch.start(
+        [this, prep, connect, loadModels, needsConnection]() -> BackgroundFetch::Apply {
+            std::optional<LLMManager::LLMList> llms;
+            std::exception_ptr modelFailure;
+            if (loadModels) {
+                try {
+                    llms = LLMManager::getInstance()->fetchLLMs();
+                } catch (...) {
+                    modelFailure = std::current_exception();
+                }
+            }
+            std::optional<ConnectAttempt> attempt;
+            if (needsConnection) {
+                attempt = attemptConnection(connect);
+            }
+            return [this, prep, llms = std::move(llms), modelFailure,
+                    attempt = std::move(attempt)]() mutable {
+                prep->done = true;
+                const std::shared_ptr<Document> document = std::exchange(prep->document, nullptr);
+                const Prepared then = std::exchange(prep->then, nullptr);
+                if (!document) {
+                    if (attempt && attempt->client) {
+                        attempt->client->close();
+                    }
+                    return;  // deleted meanwhile
+                }
+                if (llms) {
+                    LLMManager::getInstance()->updateLLMsFromList(*llms);
+                }
+                if (attempt) {
+                    DocumentWebSocketInfo& info = adoptConnection(document, std::move(*attempt));
+                    info.failedAttemptAdopted = !info.client;
+                }
+                if (then) {
+                    m_applying = prep;
+                    then(modelFailure);
+                    m_applying = nullptr;
+                }
+                // A failure is answered once, by the request it was prepared for.
+                if (const auto found = m_clients.find(document); found != m_clients.end()) {
+                    found->second.failedAttemptAdopted = false;
+                }
+            };
+        });
+}
+
+bool AIStreamingClient::isReadyToSend(const std::shared_ptr<Document>& document) const
+{
+    const DocumentWebSocketInfo* info = findInfo(document);
+    return info != nullptr &&
+           (info->failedAttemptAdopted || (info->client && info->client->isConnected()));
+}
+
+bool AIStreamingClient::isPreparing() const
+{
+    for (const auto& prep : m_preparations) {
+        if (!prep->done) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AIStreamingClient::stopPreparations()
+{
+    for (const auto& prep : m_preparations) {
+        prep->fetch.stop();
+    }
+    m_preparations.clear();
 }
 
 void AIStreamingClient::send(const std::shared_ptr<Document>& document, const std::string& message,

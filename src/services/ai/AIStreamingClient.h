@@ -6,7 +6,9 @@
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
+#include <exception>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,7 +33,8 @@ struct AIStreamingClientEventData : AIEventData {
 /// delivered on the main thread in posting order. A document's entry keeps the document alive
 /// until it is about to be deleted.
 ///
-/// Main thread only; `findOrCreateWebSocketClient` and `send` block for their network calls.
+/// Main thread only; `findOrCreateWebSocketClient` and `send` block for their network calls,
+/// which `prepareOnWorker` makes on a worker instead.
 class AIStreamingClient : public DocumentRegistryObserver {
 public:
     using Observeable =
@@ -44,7 +47,13 @@ public:
         std::shared_ptr<Q7WebSocketClient> client;
         /// The last attempt was refused because the current terms are not confirmed ("Q7E15").
         std::optional<Q7RestError> termsError;
+        /// A worker's attempt failed and was reported: the next `findOrCreateWebSocketClient`
+        /// answers with it instead of connecting again.
+        bool failedAttemptAdopted = false;
     };
+    /// What `prepareOnWorker` hands back: the exception that loading the model list threw
+    /// (null when it was loaded or not needed).
+    using Prepared = std::function<void(std::exception_ptr modelFailure)>;
 
     /// Null: the process-wide credentials.
     explicit AIStreamingClient(CredentialsProvider* provider = nullptr);
@@ -61,6 +70,21 @@ public:
     /// reference stays valid until the entry is erased.
     DocumentWebSocketInfo& findOrCreateWebSocketClient(const std::shared_ptr<Document>& document,
                                                        const ConnectFunction& connect);
+    /// Makes off the main thread what a request of the document would wait for: the model list
+    /// when `loadModels` (applied to the `LLMManager`), and the document's connection unless it
+    /// has a live one (adopted, or its failure reported, as `findOrCreateWebSocketClient` does).
+    /// `then` runs on the main thread afterwards, unless the document is deleted or the
+    /// preparations are stopped first.
+    void prepareOnWorker(const std::shared_ptr<Document>& document, const ConnectFunction& connect,
+                         bool loadModels, Prepared then);
+    /// Whether a request of the document goes out without a network wait: its connection is
+    /// live, or the failed attempt of a worker waits to be answered.
+    bool isReadyToSend(const std::shared_ptr<Document>& document) const;
+    /// Whether a preparation of any document runs or waits for the main thread.
+    bool isPreparing() const;
+    /// Stops the preparations (their requests are cut, their workers joined); nothing of theirs
+    /// runs afterwards.
+    void stopPreparations();
     /// Sends one request message on the document's connection, creating it when needed.
     virtual void send(const std::shared_ptr<Document>& document, const std::string& message,
                       const ConnectFunction& connect);
@@ -80,6 +104,13 @@ protected:
     void notify(AIStreamingClientEvent event, const AIStreamingClientEventData& data);
 
 private:
+    struct ConnectAttempt;
+    struct Preparation;
+    /// The network part of a connection: any thread.
+    ConnectAttempt attemptConnection(const ConnectFunction& connect);
+    /// The attempt's client made the document's connection, or its failure reported.
+    DocumentWebSocketInfo& adoptConnection(const std::shared_ptr<Document>& document,
+                                           ConnectAttempt attempt);
     SlotResult onWSReceive(Q7WSEventData data);
     SlotResult onWSSended(Q7WSEventData data);
     SlotResult onWSError(Q7WSEventData data);
@@ -94,4 +125,7 @@ private:
     std::map<std::shared_ptr<Document>, DocumentWebSocketInfo> m_clients;
     std::unique_ptr<wxEvtHandler> m_eventHandler;
     CredentialsProvider* m_credentialsProvider = nullptr;
+    std::list<std::unique_ptr<Preparation>> m_preparations;
+    /// The preparation whose result the main thread handles now (its handler runs it).
+    Preparation* m_applying = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "services/ai/AIStreamingSupport.h"
 
+#include "data/AIMetaInfo.h"
 #include "services/ai/AIStreamingClient.h"
 #include "services/ai/DefaultStreamMessageHandler.h"
 #include "services/ai/DocMessageUtil.h"
@@ -10,6 +11,8 @@
 
 #include <wx/event.h>
 
+#include <atomic>
+#include <utility>
 #include <vector>
 
 wxDEFINE_EVENT(Q7AI_STREAMING_SUPPORT_EVENT, wxThreadEvent);
@@ -117,11 +120,58 @@ void AIStreamingSupport::stopTimeoutThread()
     }
 }
 
+namespace {
+std::atomic<bool> requestsPrepareOnWorkers{false};
+}  // namespace
+
+void AIStreamingSupport::setPreparesOnWorkers(bool onWorkers)
+{
+    requestsPrepareOnWorkers.store(onWorkers);
+}
+
+bool AIStreamingSupport::preparesOnWorkers()
+{
+    return requestsPrepareOnWorkers.load();
+}
+
+bool AIStreamingSupport::prepareFirst(
+    const std::shared_ptr<Document>& document,
+    const std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>& connect, bool needsModels,
+    std::function<void()> resume)
+{
+    if (!preparesOnWorkers()) {
+        return false;
+    }
+    const bool loadModels = needsModels && LLMManager::getInstance()->getLLMs().empty();
+    if (!loadModels && m_streamingClient->isReadyToSend(document)) {
+        return false;
+    }
+    DocMessageUtil::getInstance()->placeTemporaryStatusMessage(
+        AIStatus::WAITING_FOR_RESPONSE, document, DocMessagePlacement::SAME_LINE);
+    m_streamingClient->prepareOnWorker(
+        document, connect, loadModels,
+        [this, resume = std::move(resume)](std::exception_ptr modelFailure) {
+            m_preparedModelFailure = std::move(modelFailure);
+            resume();
+            m_preparedModelFailure = nullptr;
+        });
+    return true;
+}
+
+void AIStreamingSupport::updateModelsIfNecessary()
+{
+    if (std::exception_ptr failure = std::exchange(m_preparedModelFailure, nullptr)) {
+        std::rethrow_exception(failure);
+    }
+    LLMManager::getInstance()->updateLLMsIfNecessary();
+}
+
 void AIStreamingSupport::shutdown(std::initializer_list<AIStreamingSupport*> clients)
 {
     for (AIStreamingSupport* client : clients) {
         if (client != nullptr) {
             client->m_timeoutThreadRunning = false;
+            client->m_streamingClient->stopPreparations();
         }
     }
     for (AIStreamingSupport* client : clients) {

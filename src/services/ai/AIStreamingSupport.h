@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 class AIStreamingClient;
 class Document;
 class Q7Error;
+class Q7WebSocketClient;
 class StreamMessageHandler;
 class wxEvtHandler;
 class wxThreadEvent;
@@ -26,7 +29,11 @@ struct AIStreamingClientEventData;
 /// than its time-out in the service's AI settings (one checker thread per client), cancels
 /// requests, and hands begin, end and failures of answers to the derived client's hooks.
 ///
-/// Everything but the checker runs on the main thread. The checker only reads the records under
+/// Everything but the checker and the preparations runs on the main thread. With
+/// `setPreparesOnWorkers(true)` (the application's setting) a request that would wait for the
+/// network first (the model list, the document's connection) has these made on a worker and
+/// goes on from the main thread once they are there.
+/// The checker only reads the records under
 /// `m_timeoutMutex` and posts AI_TIMEOUT, which the main thread handles after checking again.
 class AIStreamingSupport {
 public:
@@ -63,6 +70,10 @@ public:
     /// and its receive and send threads joined. Requests still running end without a report.
     /// Main thread only.
     static void shutdown(std::initializer_list<AIStreamingSupport*> clients);
+    /// Whether requests have their network waits made on workers (off: on the caller's thread,
+    /// as the tests of the request logic drive them).
+    static void setPreparesOnWorkers(bool onWorkers);
+    static bool preparesOnWorkers();
 
     /// The phase's time-out in milliseconds from the AI settings in force; 0 for another value.
     int getTimeoutForPhase(TimeoutPhase phase) const;
@@ -93,6 +104,16 @@ protected:
     virtual void onStreamingError(const AIEventData& data) = 0;
 
     void notify(Q7AIStreamingSupportEvent event, const AIEventData& data);
+    /// When requests prepare on workers and the document lacks the model list (`needsModels`)
+    /// or a live connection: starts their preparation, shows the waiting status in the document
+    /// and returns true; `resume` runs on the main thread afterwards, with a failed load of the
+    /// model list waiting in `updateModelsIfNecessary`. False (nothing started) otherwise.
+    bool prepareFirst(const std::shared_ptr<Document>& document,
+                      const std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>& connect,
+                      bool needsModels, std::function<void()> resume);
+    /// Loads the model list while it is empty; throws as `LLMManager::updateLLMs` does, or what
+    /// the load of the preparation that ran just before threw.
+    void updateModelsIfNecessary();
     /// The handler on which the base and the derived clients queue their events; null after
     /// `disconnectComponents`.
     wxEvtHandler* getEventHandler() const { return m_eventHandler.get(); }
@@ -123,4 +144,6 @@ private:
     /// Guards `m_eventHandler` against its removal while the checker posts.
     std::mutex m_handlerMutex;
     std::unique_ptr<wxEvtHandler> m_eventHandler;
+    /// What the load of the model list threw on the worker, for the request resumed after it.
+    std::exception_ptr m_preparedModelFailure;
 };

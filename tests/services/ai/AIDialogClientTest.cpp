@@ -432,4 +432,42 @@ TEST_F(AIDialogClientTest, TermsRefusedAgainAfterConfirmationAbortWithTheTermsEr
     EXPECT_EQ(prompt(), L"Q");
 }
 
+TEST_F(AIDialogClientTest, PreparedOnAWorkerTheSequenceRunsAsEverWithoutARequestOnTheMainThread)
+{
+    const PreparedOnWorkers onWorkers;
+    send(L"What stands out?");
+    // The models, the dialog at the service and the connection are made on the worker; the
+    // dialog is busy meanwhile.
+    EXPECT_TRUE(client.isDialogBusy(dialog));
+    EXPECT_TRUE(events.seen.empty());
+    ASSERT_TRUE(lastIs(E::REQUEST_FINISHED));
+    EXPECT_EQ(
+        events.events(),
+        (std::vector<E>{E::SEQUENCE_STARTED, E::BEGIN_RESPONSE, E::END_RESPONSE, E::BEGIN_RESPONSE,
+                        E::END_RESPONSE, E::BEGIN_RESPONSE, E::END_RESPONSE, E::REQUEST_FINISHED}));
+    EXPECT_EQ(dialog->getDlgId(), "dlg-42");
+    EXPECT_EQ(answersByModel().size(), 3U);
+    EXPECT_NE(service.webSocketMessages().front().find(R"("dialogId": "dlg-42")"),
+              std::string::npos);
+    EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
+}
+
+TEST_F(AIDialogClientTest, PreparedOnAWorkerASequenceCancelledWhileItsServiceStallsEndsThere)
+{
+    const PreparedOnWorkers onWorkers;
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::stall());
+    const auto started = std::chrono::steady_clock::now();
+    send(L"Q");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+    ASSERT_TRUE(pumpUntil([&] { return !service.requestsFor(LlmsResource::path()).empty(); }));
+    client.cancelSequence(dialog);
+    EXPECT_FALSE(client.isDialogBusy(dialog));
+    const auto stopping = std::chrono::steady_clock::now();
+    AIStreamingSupport::shutdown({&client});
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 3s);
+    pumpUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(service.webSocketMessages().empty());
+    EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
+}
+
 }  // namespace ai_dialog_test

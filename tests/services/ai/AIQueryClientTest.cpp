@@ -5,6 +5,7 @@
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "services/ai/AIStreamingClient.h"
+#include "services/ai/DocMessageUtil.h"
 #include "services/ai/LLMManager.h"
 #include "services/ai/TermsConfirmation.h"
 #include "services/transport/StatusManager.h"
@@ -255,6 +256,104 @@ TEST_F(AIQueryClientTest, ALikelyRemoteSuspensionQueuesOneModelListRefresh)
         pumpUntil([&] { return service.requestsFor(LlmsResource::path()).size() == reads + 1; }));
     pumpUntil([] { return false; }, 100ms);
     EXPECT_EQ(service.requestsFor(LlmsResource::path()).size(), reads + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's side: a call that waits for the service takes its deadline (seconds); one that
+// hands the wait to a worker returns in well under this even on a loaded machine.
+constexpr auto AT_ONCE = 500ms;
+
+TEST_F(AIQueryClientTest, PreparedOnAWorkerAnImpulseMakesNoRequestOnTheMainThreadAndStreamsAsEver)
+{
+    const PreparedOnWorkers onWorkers;
+    answers.set(7, ai_stream::answer({"Look at", " the school."}, 7));
+    client.sendQuery(document, L"What stands out?", false);
+    // The models and the connection are made on the worker; meanwhile the impulse says it waits.
+    EXPECT_EQ(document->getContent(), DocMessageUtil::getInstance()->getLocalizedStatusMessage(
+                                          AIStatus::WAITING_FOR_RESPONSE));
+    ASSERT_TRUE(finished(3));
+    EXPECT_EQ(events.events(),
+              (std::vector<E>{E::REQUEST_STARTED, E::BEGIN_RESPONSE, E::REQUEST_FINISHED}));
+    EXPECT_EQ(events.seen.front().second.llm->id, 7);
+    EXPECT_EQ(document->getContent(), L"Ava: Look at the school.");
+
+    // The next impulse of the document goes out on its open connection at once.
+    events.seen.clear();
+    answers.set(8, ai_stream::answer({"Again."}, 8));
+    client.sendQuery(document, L"More?", true);
+    EXPECT_EQ(events.seen.size(), 0U);
+    ASSERT_TRUE(finished(3));
+    EXPECT_EQ(events.seen.back().second.llm->id, 8);
+    EXPECT_EQ(service.requestsFor(QUERY_WS).size(), 1U);
+    EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
+}
+
+TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
+{
+    const PreparedOnWorkers onWorkers;
+    struct Case {
+        const char* name;
+        std::string path;
+        ScriptedFault fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"models refused", LlmsResource::path(),
+         ScriptedFault::answer(500, R"({"reason": "Q7E99"})"), "Q7E99"},
+        {"handshake refused", QUERY_WS, ScriptedFault::answer(500, R"({"reason": "Q7E98"})"),
+         "Q7E98"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        service.clearFaults();
+        client.getStreamingClient()->removeDocument(document);
+        service.addFault("GET", row.path, row.fault);
+        events.seen.clear();
+        client.sendQuery(document, L"Q", false);
+        ASSERT_TRUE(lastIs(E::ERROR_RESPONSE));
+        const auto* error = dynamic_cast<const Q7RestError*>(last().error.get());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->getReasonStr(), row.reason);
+        EXPECT_EQ(events.seen.size(), 1U);
+    }
+
+    // Terms refused at the handshake are confirmed on the main thread and the query prepared
+    // again.
+    service.clearFaults();
+    client.getStreamingClient()->removeDocument(document);
+    answers.set(8, ai_stream::answer({"Yes"}, 8));
+    service.addFault(
+        "GET", QUERY_WS,
+        ScriptedFault::answer(403, TestService::errorBody("Q7E15", "Terms", "Confirm the terms."))
+            .once());
+    events.seen.clear();
+    client.sendQuery(document, L"Q", true);
+    ASSERT_TRUE(finished(3));
+    EXPECT_EQ(terms->asked, 1);
+    EXPECT_EQ(events.events().back(), E::REQUEST_FINISHED);
+    EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
+}
+
+TEST_F(AIQueryClientTest, PreparedOnAWorkerAStalledServiceNeitherHoldsTheCallerNorTheShutDown)
+{
+    const PreparedOnWorkers onWorkers;
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::stall());
+    const auto started = std::chrono::steady_clock::now();
+    client.sendQuery(document, L"What stands out?", false);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, AT_ONCE);
+    ASSERT_TRUE(pumpUntil([&] { return !service.requestsFor(LlmsResource::path()).empty(); }));
+    EXPECT_TRUE(client.getStreamingClient()->isPreparing());
+
+    const auto stopping = std::chrono::steady_clock::now();
+    AIStreamingSupport::shutdown({&client});
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 3s) << "the stalled fetch was cut";
+    pumpUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(events.seen.empty());
+    EXPECT_FALSE(client.getStreamingClient()->isPreparing());
+    EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
 }
 
 }  // namespace

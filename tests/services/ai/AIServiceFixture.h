@@ -1,9 +1,11 @@
 #pragma once
 
+#include "services/ai/AIStreamingSupport.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/Q7WebSocketClient.h"
+#include "services/transport/RequestThreadCheck.h"
 
 #include "services/ai/AIDocumentFixture.h"
 #include "support/service/TestService.h"
@@ -12,7 +14,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 /// Delivers the queued events on this (the main) thread until `condition` holds or `limit`
 /// passed; whether it held.
@@ -102,4 +106,30 @@ protected:
     }
 
     TestService service;
+};
+
+/// While it lives, the AI clients make their network waits on workers, as the application has
+/// them, and every request made on this (the main) thread is recorded.
+class PreparedOnWorkers {
+public:
+    PreparedOnWorkers()
+    {
+        AIStreamingSupport::setPreparesOnWorkers(true);
+        m_previous = RequestThreadCheck::install(
+            std::this_thread::get_id(),
+            [this](const std::string& request) { m_onMainThread.push_back(request); });
+    }
+    ~PreparedOnWorkers()
+    {
+        AIStreamingSupport::setPreparesOnWorkers(false);
+        RequestThreadCheck::install(std::this_thread::get_id(), m_previous);
+    }
+    PreparedOnWorkers(const PreparedOnWorkers&) = delete;
+    PreparedOnWorkers& operator=(const PreparedOnWorkers&) = delete;
+
+    const std::vector<std::string>& requestsOnTheMainThread() const { return m_onMainThread; }
+
+private:
+    RequestThreadCheck::Report m_previous;
+    std::vector<std::string> m_onMainThread;
 };
