@@ -25,7 +25,10 @@
 
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
+
+#include <algorithm>
 
 #include <climits>
 #include <cstdlib>
@@ -103,6 +106,9 @@ Q7XJobManager::Q7XJobManager(wxWindow* parent)
 
 Q7XJobManager::~Q7XJobManager()
 {
+    if (m_takeOversRunning > 0) {
+        CursorManager::getInstance()->reset(this);
+    }
     disconnectComponents();
     if (m_uploadDlg != nullptr) {
         m_uploadDlg->Destroy();
@@ -362,14 +368,43 @@ void Q7XJobManager::upload()
 
 void Q7XJobManager::transferReadyForDownloadJobs()
 {
-    BusyCursor busy(this);
-    Q7XClient* client = Q7XClient::getInstance();
-    for (const std::shared_ptr<Q7XJob>& job : client->getJobs()) {
-        if (isReady(job) && !client->transferJobToDocumentRegistry(job)) {
-            break;
+    std::vector<std::shared_ptr<Q7XJob>> ready;
+    for (const std::shared_ptr<Q7XJob>& job : Q7XClient::getInstance()->getJobs()) {
+        if (isReady(job)) {
+            ready.push_back(job);
         }
     }
-    updateTakeOverAllButton();
+    std::reverse(ready.begin(), ready.end());
+    takeOverInTurn(std::move(ready));
+}
+
+void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending)
+{
+    if (pending.empty()) {
+        updateTakeOverAllButton();
+        return;
+    }
+    const std::shared_ptr<Q7XJob> job = std::move(pending.back());
+    pending.pop_back();
+    // The download waits on a worker; the panel shows the busy cursor until the text is made.
+    // One failure ends the turn, as the client reported it already.
+    setTakingOver(true);
+    Q7XClient::getInstance()->transferJobAsync(
+        job, [weak = wxWeakRef<Q7XJobManager>(this), pending = std::move(pending)](bool taken) {
+            if (weak) {
+                weak->setTakingOver(false);
+                weak->takeOverInTurn(taken ? pending : std::vector<std::shared_ptr<Q7XJob>>{});
+            }
+        });
+}
+
+void Q7XJobManager::setTakingOver(bool taking)
+{
+    if (taking && m_takeOversRunning++ == 0) {
+        CursorManager::getInstance()->busy(this, this);
+    } else if (!taking && m_takeOversRunning > 0 && --m_takeOversRunning == 0) {
+        CursorManager::getInstance()->reset(this);
+    }
 }
 
 SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
@@ -386,11 +421,11 @@ SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
         return SlotResult::NEXT_SLOT;
     }
     if (scope.getId() == JOB_SCOPE_TAKE_OVER) {
-        BusyCursor busy(this);
         // The client reports a failed transfer itself.
-        Q7XClient::getInstance()->transferJobToDocumentRegistry(job);
+        takeOverInTurn({job});
     } else if (scope.getId() == JOB_SCOPE_DELETE) {
-        Q7XClient::getInstance()->deleteJob(job);
+        // The row goes when the service confirmed the deletion.
+        Q7XClient::getInstance()->deleteJobAsync(job);
     }
     return SlotResult::NEXT_SLOT;
 }

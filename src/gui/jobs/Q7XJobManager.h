@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class PaintedQ7XJob;
 class Q7XJob;
@@ -83,6 +84,10 @@ private:
     SlotResult onJobListUpdate(Q7XEventSlotData data);
     SlotResult onJobStateChanged(Q7XEventSlotData data);
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
+    /// Takes the jobs over one after the other, from the back, each downloaded on a worker.
+    void takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending);
+    /// The busy cursor while a take-over runs.
+    void setTakingOver(bool taking);
     /// The oldest or the newest error stored under `event`, in an information dialog.
     void showStoredError(Q7XEvent event, bool oldest);
 
@@ -94,5 +99,6 @@ private:
     Styles* m_jobButtonStyles = nullptr;
     bool m_connected = false;
     bool m_showingError = false;
+    int m_takeOversRunning = 0;
     boost::signals2::scoped_connection m_canvasConnection;
 };

@@ -309,6 +309,9 @@ public:
 
     // Job deletion.
     void deleteJob(const std::shared_ptr<Q7XJob>& job);
+    /// `deleteJob` on a worker: the address poll, the login and the deletion at the service
+    /// wait there; its events reach the main thread as ever. Nothing during the shut-down.
+    void deleteJobAsync(std::shared_ptr<Q7XJob> job);
     /// Throws the REST client's HTTP exception for an answer of 400 or above.
     void deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
                             const std::shared_ptr<Q7RestClient>& client);
@@ -369,10 +372,15 @@ public:
     /// as one undo step; then the job is delivered (state 7) and its file rewritten. False,
     /// with the project unchanged, when the job did not become a text.
     bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job);
+    /// The take-over with its login and download on a worker; the text is made on the main
+    /// thread afterwards, and `done` runs there with whether it was (not when shutting down).
+    void transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void(bool)> done = {});
     bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
                                        std::shared_ptr<Q7RestClient> client);
 
 protected:
+    /// The take-over of a downloaded result (main thread); `json` is the decrypted result.
+    bool takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json);
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 
     /// An error of the store with the number of its arrival, so that a delivery erases only the

@@ -220,6 +220,15 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
     }
 }
 
+void Q7XClient::deleteJobAsync(std::shared_ptr<Q7XJob> job)
+{
+    if (!job || m_stopping) {
+        return;
+    }
+    registerWorkerThread(
+        SafeThread::create("Q7XClient::deleteJob", [this, job] { deleteJob(job); }));
+}
+
 void Q7XClient::deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
                                    const std::shared_ptr<Q7RestClient>& client)
 {

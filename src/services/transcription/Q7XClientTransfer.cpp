@@ -17,6 +17,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/SafeThread.h"
 #include "utils/StringUtils.h"
 #include "utils/crypt/CryptUtils.h"
 
@@ -266,7 +267,43 @@ bool Q7XClient::transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
         return false;
     }
     wxLogMessage("Download of job %s successful", idOf(*job));
+    return takeOverDownloaded(job, json);
+}
 
+void Q7XClient::transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void(bool)> done)
+{
+    if (!job || m_stopping) {
+        return;
+    }
+    registerWorkerThread(SafeThread::create("Q7XClient::transferJob", [this, job, done] {
+        std::string json;
+        if (std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN)) {
+            wxLogMessage("Take over of job %s started", idOf(*job));
+            json = downloadJob(job, RESULT_RELATION, client);
+        }
+        if (m_stopping || m_eventHandler == nullptr) {
+            StringUtils::wipe(json);
+            return;
+        }
+        // The text is made where the data model lives; the transcript leaves this thread.
+        m_eventHandler->CallAfter([this, job, done, json = std::move(json)]() mutable {
+            bool taken = false;
+            if (json.empty()) {
+                wxLogMessage("Take over of job %s aborted because download returned no text",
+                             idOf(*job));
+            } else if (!m_stopping) {
+                taken = takeOverDownloaded(job, json);
+            }
+            StringUtils::wipe(json);
+            if (done) {
+                done(taken);
+            }
+        });
+    }));
+}
+
+bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json)
+{
     bool done = false;
     const std::shared_ptr<Project> project = Project::getActiveProject();
     if (!project) {
