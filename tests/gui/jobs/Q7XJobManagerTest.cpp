@@ -279,6 +279,33 @@ TEST_F(Q7XJobManagerTest, TakeOverAddsTheTextAndOneUndoRemovesIt)
     EXPECT_EQ(textCount(), 0U) << "one undo takes the text back";
 }
 
+TEST_F(Q7XJobManagerTest, ATakeOverFromAStalledServiceLeavesTheWindowFree)
+{
+    login();
+    createJobs({"interview.wav"});
+    makeReady({"job1"});
+    // The download's first request never gets an answer.
+    service.addFault("GET", Q7XService::path("myuser/jobs/1"), ScriptedFault::stall());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
+                        JOB_SCOPE_TAKE_OVER));
+    dialogtest::settle(100);
+    // A freeze lasts the request's deadline (seconds); the click and the events after it take a
+    // fraction of that even on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_EQ(textCount(), 0U);
+    EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_PROVIDED);
+
+    // Once the service answers again, the next take-over makes the text.
+    client->stopAllInFlight();
+    settleJobs();
+    service.clearFaults();
+    ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
+                        JOB_SCOPE_TAKE_OVER));
+    settleJobs();
+    EXPECT_EQ(textCount(), 1U);
+}
+
 TEST_F(Q7XJobManagerTest, TakeOverAllStopsAtTheFirstFailingTransfer)
 {
     login();
