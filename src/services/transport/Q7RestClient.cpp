@@ -154,7 +154,7 @@ protected:
     void connect(const Poco::Net::SocketAddress& address) override
     {
         if (!getProxyHost().empty()) {
-            Poco::Net::HTTPSClientSession::connect(address);
+            connectThroughProxy(address);
             return;
         }
         // Bytes of an answer that a failed request left unread belong to the old connection.
@@ -176,6 +176,43 @@ protected:
     }
 
 private:
+    /// The tunnel through the proxy at `address`, made here rather than by the library, whose
+    /// own would resolve the server's name on this machine and wait on a socket that no stop
+    /// reaches: the proxy is given the server's name, on a socket the client can shut down.
+    void connectThroughProxy(const Poco::Net::SocketAddress& address)
+    {
+        Poco::Net::StreamSocket plain(address.family());
+        m_created(plain.impl()->sockfd());
+        plain.connect(address, m_timeout);
+        plain.setReceiveTimeout(m_timeout);
+        plain.setSendTimeout(m_timeout);
+        Poco::Net::HTTPClientSession tunnel(plain);
+        tunnel.setTimeout(m_timeout);
+        const std::string name =
+            m_serverName.find(':') != std::string::npos ? "[" + m_serverName + "]" : m_serverName;
+        const std::string target = name + ":" + std::to_string(getPort());
+        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_CONNECT, target,
+                                       Poco::Net::HTTPMessage::HTTP_1_1);
+        request.set("Host", target);
+        request.set("Proxy-Connection", "keep-alive");
+        if (!getProxyUsername().empty()) {
+            Poco::Net::HTTPBasicCredentials(getProxyUsername(), getProxyPassword())
+                .proxyAuthenticate(request);
+        }
+        tunnel.setKeepAlive(true);
+        tunnel.sendRequest(request);
+        Poco::Net::HTTPResponse response;
+        tunnel.receiveResponse(response);
+        if (response.getStatus() != Poco::Net::HTTPResponse::HTTP_OK) {
+            throw Poco::Net::HTTPException("Cannot establish proxy connection",
+                                           response.getReason());
+        }
+        Poco::Net::SecureStreamSocket secure =
+            Poco::Net::SecureStreamSocket::attach(tunnel.detachSocket(), m_serverName, m_context);
+        secure.setNoDelay(true);
+        attachSocket(secure);
+    }
+
     // The name the certificate must carry: the session's host becomes its numeric address once
     // the client resolved it.
     std::string m_serverName;

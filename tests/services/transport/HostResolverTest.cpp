@@ -11,6 +11,12 @@
 #include <Poco/Net/NetException.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -38,6 +44,93 @@ struct HangingGate {
         }
         opened.notify_all();
     }
+};
+
+/// A proxy on the loopback address that opens one CONNECT tunnel to 127.0.0.1 at the port asked
+/// for, whatever name is asked for, and remembers the target it was given.
+class TunnellingProxy {
+public:
+    TunnellingProxy()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serveOne(); });
+    }
+    ~TunnellingProxy()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+    int port() const { return m_port; }
+    std::string target() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_target;
+    }
+
+private:
+    void serveOne()
+    {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        std::string head;
+        char byte = 0;
+        while (head.find("\r\n\r\n") == std::string::npos && ::read(client, &byte, 1) == 1) {
+            head += byte;
+        }
+        const std::string line = head.substr(0, head.find(' ', 8));
+        const std::string target = line.size() > 8 ? line.substr(8) : std::string();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_target = target;
+        }
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port =
+            htons(static_cast<std::uint16_t>(std::stoi(target.substr(target.rfind(':') + 1))));
+        if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string answer = "HTTP/1.1 200 Connection established\r\n\r\n";
+            (void)!::write(client, answer.data(), answer.size());
+            relay(client, server);
+        }
+        ::close(server);
+        ::close(client);
+    }
+    static void relay(int one, int other)
+    {
+        pollfd fds[2] = {{one, POLLIN, 0}, {other, POLLIN, 0}};
+        char buffer[16384];
+        while (::poll(fds, 2, 5000) > 0) {
+            for (int index = 0; index < 2; ++index) {
+                if ((fds[index].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                    continue;
+                }
+                const ssize_t count = ::read(fds[index].fd, buffer, sizeof buffer);
+                if (count <= 0 ||
+                    ::write(fds[1 - index].fd, buffer, static_cast<std::size_t>(count)) != count) {
+                    return;
+                }
+            }
+        }
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::string m_target;
 };
 
 class HostResolverTest : public testing::Test {
@@ -150,6 +243,49 @@ TEST_F(HostResolverTest, TheResolvedAddressIsDialledAndTheNameKeptForTheRequestA
     }
     const std::lock_guard lock(askedMutex);
     EXPECT_EQ(asked, (std::vector<std::string>{"localhost", "localhost"}));
+}
+
+TEST_F(HostResolverTest, ThroughAProxyTheProxyIsGivenTheNameAndAStalledProxyIsCut)
+{
+    // The server's name is the proxy's to resolve: a lookup here would hang.
+    installHangingLookup();
+    TestService service;
+    const std::string url = "https://localhost:" + std::to_string(service.port());
+    {
+        TunnellingProxy proxy;
+        auto client = clientTo(url, service);
+        client->setProxy("127.0.0.1:" + std::to_string(proxy.port()));
+        testing::internal::CaptureStdout();
+        EXPECT_NO_THROW(client->resourceGetUrl(url + TestService::ROOT));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(proxy.target(), "localhost:" + std::to_string(service.port()));
+        ASSERT_EQ(service.requests().size(), 1U);
+    }
+
+    // A proxy that accepts and never answers holds neither the deadline nor a stop.
+    TestService silent(TestService::connecting(TestService::Connections::STALL));
+    auto timed = clientTo(url, service);
+    timed->setProxy("127.0.0.1:" + std::to_string(silent.port()));
+    timed->setTimeout(DEADLINE);
+    testing::internal::CaptureStdout();
+    const auto started = Clock::now();
+    EXPECT_EQ(thrownStatus([&] { timed->resourceGetUrl(url + TestService::ROOT); }), 503);
+    EXPECT_LT(Clock::now() - started, DEADLINE + SLACK);
+
+    auto stopped = clientTo(url, service);
+    stopped->setProxy("127.0.0.1:" + std::to_string(silent.port()));
+    int status = 0;
+    std::thread worker(
+        [&] { status = thrownStatus([&] { stopped->resourceGetUrl(url + TestService::ROOT); }); });
+    std::this_thread::sleep_for(300ms);
+    const auto stopAt = Clock::now();
+    stopped->requestStop();
+    worker.join();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, Q7RestClient::abortedRequestResponse().getStatusCode());
+    EXPECT_LT(Clock::now() - stopAt, SLACK);
+    const std::lock_guard lock(m_gate->mutex);
+    EXPECT_EQ(m_gate->entered, 0);
 }
 
 TEST_F(HostResolverTest, NumericAddressesNeedNoLookupAndFailuresReachTheCaller)
