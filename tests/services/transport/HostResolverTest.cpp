@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -177,6 +178,23 @@ protected:
 constexpr auto DEADLINE = 800ms;
 constexpr auto SLACK = 3s;
 
+/// Runs the request on a worker, stops it from this thread once `waiting` says so, and returns
+/// the status it ended with; the stop ends it promptly.
+int stoppedStatus(Q7RestClient& client, const std::string& url,
+                  const std::function<bool()>& waiting)
+{
+    int status = 0;
+    std::thread worker([&] { status = thrownStatus([&] { client.resourceGetUrl(url); }); });
+    while (!waiting()) {
+        std::this_thread::sleep_for(2ms);
+    }
+    const auto stopAt = Clock::now();
+    client.requestStop();
+    worker.join();
+    EXPECT_LT(Clock::now() - stopAt, SLACK);
+    return status;
+}
+
 TEST_F(HostResolverTest, AHangingLookupEndsTheRequestByItsDeadlineAndAtAStop)
 {
     installHangingLookup();
@@ -186,32 +204,20 @@ TEST_F(HostResolverTest, AHangingLookupEndsTheRequestByItsDeadlineAndAtAStop)
     auto client = clientTo(url, service);
     client->setTimeout(DEADLINE);
     testing::internal::CaptureStdout();
-    auto started = Clock::now();
+    const auto started = Clock::now();
     EXPECT_EQ(thrownStatus([&] { client->resourceGetUrl(url + TestService::ROOT); }), 503);
     const auto byDeadline = Clock::now() - started;
     EXPECT_GE(byDeadline, DEADLINE - 50ms);
     EXPECT_LT(byDeadline, DEADLINE + SLACK);
 
     auto stopped = clientTo(url, service);
-    int status = 0;
-    started = Clock::now();
-    std::thread worker(
-        [&] { status = thrownStatus([&] { stopped->resourceGetUrl(url + TestService::ROOT); }); });
-    while (true) {
-        {
-            const std::lock_guard lock(m_gate->mutex);
-            if (m_gate->entered >= 2) {
-                break;
-            }
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    const auto stopAt = Clock::now();
-    stopped->requestStop();
-    worker.join();
+    EXPECT_EQ(stoppedStatus(*stopped, url + TestService::ROOT,
+                            [&] {
+                                const std::lock_guard lock(m_gate->mutex);
+                                return m_gate->entered >= 2;
+                            }),
+              Q7RestClient::abortedRequestResponse().getStatusCode());
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, Q7RestClient::abortedRequestResponse().getStatusCode());
-    EXPECT_LT(Clock::now() - stopAt, SLACK);
     EXPECT_TRUE(service.requests().empty());
     // Both lookups still wait in the resolver; the requests are long over.
     EXPECT_EQ(HostResolver::getRunningLookupCount(), 2);
@@ -274,16 +280,12 @@ TEST_F(HostResolverTest, ThroughAProxyTheProxyIsGivenTheNameAndAStalledProxyIsCu
 
     auto stopped = clientTo(url, service);
     stopped->setProxy("127.0.0.1:" + std::to_string(silent.port()));
-    int status = 0;
-    std::thread worker(
-        [&] { status = thrownStatus([&] { stopped->resourceGetUrl(url + TestService::ROOT); }); });
-    std::this_thread::sleep_for(300ms);
-    const auto stopAt = Clock::now();
-    stopped->requestStop();
-    worker.join();
+    // The stop comes while the proxy's connection waits for an answer that never comes.
+    const auto stopFrom = Clock::now() + 300ms;
+    EXPECT_EQ(
+        stoppedStatus(*stopped, url + TestService::ROOT, [&] { return Clock::now() >= stopFrom; }),
+        Q7RestClient::abortedRequestResponse().getStatusCode());
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, Q7RestClient::abortedRequestResponse().getStatusCode());
-    EXPECT_LT(Clock::now() - stopAt, SLACK);
     const std::lock_guard lock(m_gate->mutex);
     EXPECT_EQ(m_gate->entered, 0);
 }
