@@ -636,16 +636,16 @@ void Q7XClient::login(const Credentials& credentials)
     }
     notify(Q7XEvent::BEFORE_LOGIN);
     m_credentialsProvider->setUserCredentials(credentials);
-    runLogin();
+    runLogin(++m_loginGeneration);
 }
 
-void Q7XClient::runLogin()
+void Q7XClient::runLogin(std::uint64_t generation)
 {
     m_credentialsAccepted = false;
     std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGIN);
     if (isCancelledHere()) {
+        // `cancelLogin` dropped the credentials; a login that followed may have set its own.
         m_loggedIn = false;
-        m_credentialsProvider->clearUserCredentials();
         return;
     }
     if (client) {
@@ -656,8 +656,24 @@ void Q7XClient::runLogin()
         }
     } else if (!m_credentialsAccepted) {
         // Refused or never checked: they must not go out again with the next refreshes.
-        m_credentialsProvider->clearUserCredentials();
+        forgetRefusedCredentials(generation);
     }
+}
+
+void Q7XClient::forgetRefusedCredentials(std::uint64_t generation)
+{
+    if (ClientStopToken::current() == nullptr || m_eventHandler == nullptr) {
+        m_credentialsProvider->clearUserCredentials();
+        return;
+    }
+    // The refusal's answers went to the main thread ahead of this, and its slots may have
+    // started the next login with credentials of its own: they are dropped there, unless a
+    // login started after this one.
+    m_eventHandler->CallAfter([this, generation] {
+        if (m_loginGeneration.load() == generation) {
+            m_credentialsProvider->clearUserCredentials();
+        }
+    });
 }
 
 void Q7XClient::loginAsync()
@@ -678,6 +694,7 @@ void Q7XClient::loginAsync(const Credentials& credentials)
     }
     notify(Q7XEvent::BEFORE_LOGIN);
     m_credentialsProvider->setUserCredentials(credentials);
+    const std::uint64_t generation = ++m_loginGeneration;
     auto token = std::make_shared<ClientStopToken>();
     {
         std::lock_guard lock(m_loginMutex);
@@ -685,10 +702,10 @@ void Q7XClient::loginAsync(const Credentials& credentials)
     }
     m_loginRunning = true;
     try {
-        registerWorkerThread(SafeThread::create("Q7XClient::login", [this, token] {
+        registerWorkerThread(SafeThread::create("Q7XClient::login", [this, token, generation] {
             {
                 const ClientStopToken::Scope scope(*token);
-                runLogin();
+                runLogin(generation);
             }
             std::lock_guard lock(m_loginMutex);
             if (m_loginToken == token) {
@@ -713,6 +730,7 @@ void Q7XClient::cancelLogin()
     }
     if (token) {
         token->stopAll();
+        m_credentialsProvider->clearUserCredentials();
     }
 }
 

@@ -199,6 +199,9 @@ public:
     /// Whether an asynchronous login runs.
     bool isLoginRunning() const { return m_loginRunning.load(); }
     std::shared_ptr<Q7RestClient> doLogin(bool readUser, RequestContextType type);
+    /// Drops the credentials of a refused login: at once on the main thread, and from a worker
+    /// on the main thread unless a later login has started there meanwhile.
+    void forgetRefusedCredentials(std::uint64_t generation);
 
     // Logout, worker threads and the update timer.
     void logout();
@@ -398,7 +401,8 @@ private:
     void readLocale();
     /// The explicit login after BEFORE_LOGIN and the credentials were handed over: the session
     /// test and the user, then the session's start, or the credentials are dropped.
-    void runLogin();
+    /// The login numbered `generation` (the count of logins started) on the calling thread.
+    void runLogin(std::uint64_t generation);
     /// Whether the calling thread's work was cancelled (its events and errors are dropped).
     static bool isCancelledHere();
     /// Main thread: the verification the last login demanded, then VERIFICATION_PENDING.
@@ -536,6 +540,8 @@ private:
     std::mutex m_loginMutex;
     std::shared_ptr<ClientStopToken> m_loginToken;
     std::atomic<bool> m_loginRunning{false};
+    /// The logins started so far (main thread); a refusal drops only its own login's credentials.
+    std::atomic<std::uint64_t> m_loginGeneration{0};
     std::atomic<bool> m_credentialsAccepted{false};
     wxEvtHandler* m_eventHandler = nullptr;
 };
