@@ -164,7 +164,7 @@ TEST_F(AIStreamingSupportTest, ReceiveFailureIsReportedOnlyDuringARequest)
                 {ai_stream::begin(), ai_stream::end(), ai_stream::token(std::string(2000, 'x'))});
     request();
     ASSERT_TRUE(pumpUntil([&] { return !connected(); }));
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(support.errors.empty());
 }
 

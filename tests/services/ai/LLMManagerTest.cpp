@@ -92,12 +92,13 @@ protected:
     /// Runs the event loop until `done` or two seconds passed.
     template <typename Done> static bool runUntil(Done done)
     {
-        const std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+        const std::unique_ptr<wxEventLoopBase> loop(
+            wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
         wxEventLoopActivator activate(loop.get());
         const auto until = std::chrono::steady_clock::now() + 2s;
         while (!done() && std::chrono::steady_clock::now() < until) {
             loop->DispatchTimeout(20);
-            wxTheApp->ProcessPendingEvents();
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
         }
         return done();
     }

@@ -96,7 +96,7 @@ protected:
     {
         events.reset();
         client.reset();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         StatusManager::getInstance()->reset();
         fs::remove_all(folder);
         const std::string output = testing::internal::GetCapturedStdout();
@@ -115,7 +115,7 @@ protected:
     {
         client->joinWorkerThreads();
         client->reopenWorkerThreads();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     std::vector<std::string> errorReasons(Q7XEvent event) const { return events->reasons(event); }
 
@@ -291,7 +291,7 @@ TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
     events->events.clear();
     jobService.forget("job2");
     client->updateJobs(jobs);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(client->getJobs(), std::list{jobs.front()});
     EXPECT_FALSE(fs::exists(folder / "jobs" / "job2.q7xj"));
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
@@ -307,7 +307,7 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     const auto jobs = client->getJobs();
     jobService.refuseDeletion(404);
     client->deleteJob(jobs.front());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(client->getJobs().size(), 2U) << "a refused deletion keeps the job";
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
@@ -316,7 +316,7 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     events->events.clear();
     client->deleteJob(jobs.front());
     client->deleteJob(jobs.front());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(client->getJobs(), std::list{jobs.back()});
     EXPECT_FALSE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
@@ -325,7 +325,7 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     auto unregistered = Q7XJob::create();
     client->deleteJob(unregistered);
     client->deleteJob(nullptr);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1) << "a job not in the list is not deleted";
 }
 
@@ -337,7 +337,7 @@ TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)
     client->createNewJobs({media("a.wav", std::string(50, 'x'))}, "en", {}, "");
     std::this_thread::sleep_for(50ms);
     client->logout();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_FALSE(client->isLoggedIn());
     EXPECT_TRUE(events->reasons(Q7XEvent::UPLOAD_JOB_FAILED).empty());
     EXPECT_LT(jobService.jobs().front().received, 50);
@@ -391,7 +391,7 @@ TEST_F(Q7XJobsTest, TheUsersDefaultJobOptions)
 
     jobService.setDefaultOpts(500, TestService::errorBody("Q7E99", "Broken", "Broken."));
     EXPECT_EQ(client->getUserJobOptions(), Q7XJobOptions());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
 }
 
