@@ -152,6 +152,7 @@ function(q7_add_library name)
   endif()
   if(NOT ARG_GUI)
     set_property(GLOBAL APPEND PROPERTY Q7_HEADLESS_LIBRARIES ${name})
+    target_compile_options(${name} PRIVATE ${Q7_SANITIZE_ACCESS_CHECKS})
   endif()
 endfunction()
 

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Q7App.h"
 #include "app/startup/RegisterUserInterface.h"
+#include "utils/LeakCheck.h"
 
 #include <wx/init.h>
 
@@ -18,5 +19,7 @@ int main(int argc, char** argv)
         return CommandLineCheck::EXIT_HELP;
     }
     registerUserInterface();
-    return wxEntry(argc, argv);
+    const int result = wxEntry(argc, argv);
+    checkForLeaksNow();
+    return result;
 }
