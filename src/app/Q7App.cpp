@@ -509,7 +509,7 @@ void Q7App::tearDown()
 void Q7App::requestQuit()
 {
     for (wxWindow* window : wxTopLevelWindows) {
-        wxDialog* dialog = wxDynamicCast(window, wxDialog);
+        wxDialog* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog != nullptr && dialog->IsModal()) {
             dialog->EndModal(wxID_CANCEL);
         }

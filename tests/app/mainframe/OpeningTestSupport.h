@@ -81,7 +81,7 @@ private:
     void poll()
     {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, MessageDlg);
+            auto* dialog = dynamic_cast<MessageDlg*>(window);
             if (dialog == nullptr || !dialog->IsShown() || !dialog->isOpen()) {
                 continue;
             }
