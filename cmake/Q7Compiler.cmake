@@ -29,10 +29,11 @@ endif()
 # The sanitized build (./scripts/test turns it on): AddressSanitizer with its leak check and
 # UndefinedBehaviorSanitizer in every library, program, suite and benchmark, frame pointers kept
 # for the stack traces. A report ends the program with an error, so the test that caused it fails.
-# The checks made at every memory access (alignment, null; the object size needs optimisation)
-# take 40 % of the compile time at -O0: they run in the headless libraries, which decode files,
-# media and network data, and not in the window libraries and test programs, where an access
-# through null still stops the program as AddressSanitizer's report of the fault.
+# The checks made at every memory access (alignment, null; the object size needs optimisation),
+# at every pointer computation and array index take half of the sanitizers' compile time at -O0:
+# they run in the headless libraries, which decode files, media and network data, and not in the
+# window libraries and test programs, where AddressSanitizer still stops an access through null
+# or out of bounds.
 # The undefined-behaviour checks include the one of the dynamic type (vptr): a headless library
 # that reads a window-library class through a reference then refers to that class's type
 # information, and its headless test program fails to link, as the fuzz programs' would.
@@ -44,7 +45,8 @@ if(Q7_SANITIZE)
   if(Q7_FUZZ)
     message(FATAL_ERROR "Q7_FUZZ instruments the build itself; leave Q7_SANITIZE off")
   endif()
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize=alignment,null,object-size
+  add_compile_options(-fsanitize=address,undefined
+                      -fno-sanitize=alignment,null,object-size,pointer-overflow,bounds
                       -fno-sanitize-recover=all -fno-omit-frame-pointer
                       -mno-omit-leaf-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -53,5 +55,5 @@ if(Q7_SANITIZE)
   # section of its own lets the linker drop the template copies no one calls, a third of the size.
   add_compile_options(-fno-pie -ffunction-sections -fdata-sections)
   add_link_options(-no-pie -Wl,--gc-sections)
-  set(Q7_SANITIZE_ACCESS_CHECKS -fsanitize=alignment,null)
+  set(Q7_SANITIZE_ACCESS_CHECKS -fsanitize=alignment,null,pointer-overflow,bounds)
 endif()
