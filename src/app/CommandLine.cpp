@@ -4,6 +4,8 @@
 
 #include <wx/msgout.h>
 
+#include <string>
+
 namespace {
 
 /// Collects what the parser would print, so that the caller decides where it goes.
@@ -27,15 +29,15 @@ private:
 const wxCmdLineEntryDesc cmdLineDesc[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "show this help and end", wxCMD_LINE_VAL_NONE,
      wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_OPTION, "p", "proxy", "use a proxy: user:password@host:port", wxCMD_LINE_VAL_STRING,
-     0},
+    {wxCMD_LINE_OPTION, "p", "proxy",
+     "use a proxy: [user@]host:port (its password in Q7_PROXY_PASSWORD or the keyring)",
+     wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_OPTION, "r", "recognitionServer",
      "use recognition Server: [user:password@]host:port", wxCMD_LINE_VAL_STRING,
      wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
     {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
      wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
-    {wxCMD_LINE_SWITCH, "", "disableAnalysis", "Use to disabled mode analysis",
-     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "", "disableAnalysis", "Disable analysis mode", wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_SWITCH, "", "disableAI", "Disable AI Features", wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_SWITCH, "", "disableAsserts", "Disable assertions (debug builds only)",
      wxCMD_LINE_VAL_NONE, wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
@@ -80,12 +82,55 @@ CommandLineCheck CommandLineCheck::of(wxCmdLineParser& parser)
     return check;
 }
 
-std::optional<std::string> CommandLineCheck::helpBeforeToolkit(int argc, char** argv)
+std::vector<std::string> CommandLineCheck::withoutToolkitOptions(int argc, char** argv)
 {
-    wxCmdLineParser parser(cmdLineDesc, argc, argv);
+    // The GTK and GDK options of a GTK 3 program; the toolkit takes them out of the command line
+    // before the application object parses it.
+    static const char* const withValue[] = {"--display",    "--class",       "--name",
+                                            "--gtk-module", "--gdk-debug",   "--gdk-no-debug",
+                                            "--gtk-debug",  "--gtk-no-debug"};
+    static const char* const flags[] = {"--g-fatal-warnings", "--sync"};
+    std::vector<std::string> kept;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i] != nullptr ? argv[i] : "";
+        bool dropped = false;
+        for (const char* option : withValue) {
+            if (argument == option) {
+                ++i;  // the value follows as the next argument
+                dropped = true;
+            } else if (argument.rfind(std::string(option) + "=", 0) == 0) {
+                dropped = true;
+            }
+        }
+        for (const char* option : flags) {
+            dropped = dropped || argument == option;
+        }
+        if (argument == "--") {
+            // Everything after it is a file name, even when it looks like an option.
+            for (; i < argc; ++i) {
+                kept.emplace_back(argv[i] != nullptr ? argv[i] : "");
+            }
+            break;
+        }
+        if (i == 0 || !dropped) {
+            kept.push_back(argument);
+        }
+    }
+    return kept;
+}
+
+std::optional<CommandLineCheck> CommandLineCheck::beforeToolkit(int argc, char** argv)
+{
+    std::vector<std::string> arguments = withoutToolkitOptions(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    wxCmdLineParser parser(cmdLineDesc, static_cast<int>(arguments.size()), pointers.data());
     const CommandLineCheck check = of(parser);
-    if (check.endsProgram && check.exitCode == EXIT_HELP) {
-        return check.output;
+    if (check.endsProgram) {
+        return check;
     }
     return std::nullopt;
 }
@@ -106,6 +151,39 @@ CommandLineOptions CommandLineOptions::fromParser(const wxCmdLineParser& parser)
     options.enablePersonHighlight = parser.Found("enablePersonHighlight");
     options.enableTestHotkeys = parser.Found("enableTestHotkeys");
     return options;
+}
+
+namespace {
+
+/// Asterisks over the password of "user:password@host:port".
+void maskPassword(char* value)
+{
+    const std::string text = value;
+    const std::size_t at = text.rfind('@');
+    const std::size_t colon = text.find(':');
+    if (at == std::string::npos || colon == std::string::npos || colon >= at) {
+        return;
+    }
+    for (std::size_t index = colon + 1; index < at; ++index) {
+        value[index] = '*';
+    }
+}
+
+}  // namespace
+
+void CommandLineOptions::hidePasswords(int argc, char** argv)
+{
+    static const std::string options[] = {"-p", "--proxy", "-r", "--recognitionServer"};
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        for (const std::string& option : options) {
+            if (argument == option && index + 1 < argc) {
+                maskPassword(argv[index + 1]);
+            } else if (argument.rfind(option + "=", 0) == 0) {
+                maskPassword(argv[index] + option.size() + 1);
+            }
+        }
+    }
 }
 
 void evaluateCmdLineForFeatures(const CommandLineOptions& options, FeatureController& features)

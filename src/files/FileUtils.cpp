@@ -1,6 +1,7 @@
 #include "files/FileUtils.h"
 
 #include "files/SafeWriteHook.h"
+#include "utils/WriterLock.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/iostreams/categories.hpp>
@@ -30,6 +31,8 @@ namespace fs = boost::filesystem;
 namespace {
 
 const char* const TEMPORARY_SUFFIX = ".q7tmp";
+
+thread_local bool privateFiles = false;
 
 std::function<void(const fs::path&)>& safeWriteHook()
 {
@@ -70,12 +73,16 @@ wxString messageOf(const std::exception& e)
 // write here, also one that the stream swallows while flushing.
 struct TemporaryFile {
     int fd = -1;
+    /// Keeps the writer's lock after `fd` is closed, until the file has its final name.
+    int lockHolder = -1;
     bool failed = false;
 
     ~TemporaryFile()
     {
-        if (fd >= 0) {
-            ::close(fd);
+        for (const int open : {fd, lockHolder}) {
+            if (open >= 0) {
+                ::close(open);
+            }
         }
     }
 };
@@ -181,22 +188,36 @@ constexpr std::streamsize FILTER_BUFFER_SIZE = 64 * 1024;
 constexpr std::streamsize SINK_BUFFER_SIZE = 1024 * 1024;
 
 // Creates the temporary file afresh: a leftover of an earlier run is removed first, so neither
-// its permission bits nor a link placed there decide where the content goes.
+// its permission bits nor a link placed there decide where the content goes. The file carries
+// the writer's lock while it is written, so that the start of another instance, which removes
+// the leftovers of killed writes, leaves it alone.
 int createTemporary(const fs::path& temporary)
 {
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        throwErrno();
+    constexpr int ATTEMPTS = 3;
+    for (int attempt = 1;; ++attempt) {
+        if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+            throwErrno();
+        }
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              privateFiles ? 0600 : 0666);
+        if (fd < 0) {
+            throwErrno();
+        }
+        if (WriterLock::lockCreated(fd, temporary.string()) || attempt == ATTEMPTS) {
+            return fd;
+        }
+        ::close(fd);
     }
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throwErrno();
-    }
-    return fd;
 }
 
-// Gives the temporary file the permission bits of the target when the target exists.
+// Gives the temporary file the permission bits of the target when the target exists (0600 in
+// a private scope).
 void copyPermissions(const fs::path& target, int fd)
 {
+    if (privateFiles) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        return;
+    }
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0) {
         ::fchmod(fd, status.st_mode & 07777);
@@ -295,6 +316,7 @@ bool safeWrite(const fs::path& target, const std::function<bool(std::ostream&)>&
         }
         copyPermissions(target, file->fd);
         const bool synced = !file->failed && ::fsync(file->fd) == 0;
+        file->lockHolder = ::dup(file->fd);
         const bool closed = ::close(file->fd) == 0;
         file->fd = -1;
         if (!synced || !closed) {
@@ -592,4 +614,14 @@ bool FileUtils::isIllegalFileChar(wchar_t c)
     default:
         return false;
     }
+}
+
+FileUtils::PrivateFileScope::PrivateFileScope() : m_previous(privateFiles)
+{
+    privateFiles = true;
+}
+
+FileUtils::PrivateFileScope::~PrivateFileScope()
+{
+    privateFiles = m_previous;
 }

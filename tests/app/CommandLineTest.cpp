@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,6 +111,44 @@ TEST(CommandLineTest, HelpAndErrorsEndTheProgramBeforeItStarts)
     EXPECT_EQ(options.files[0], "--help");
 }
 
+// Before the toolkit starts, its own options are no errors, and everything else is judged as the
+// application object judges it later.
+TEST(CommandLineTest, TheCheckBeforeTheToolkitLeavesTheToolkitOptionsOut)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> kept;
+        int exitCode;  // -1: the program starts
+    };
+    const Case cases[] = {
+        {{"--display", ":7", "a.txt"}, {"q7", "a.txt"}, -1},
+        {{"--display=:7", "--name", "n", "--class=c", "--sync", "--g-fatal-warnings"}, {"q7"}, -1},
+        {{"--gtk-module", "m", "--gdk-debug=x", "--disableAI"}, {"q7", "--disableAI"}, -1},
+        {{"--bogus", "--display", ":7"}, {"q7", "--bogus"}, 2},
+        {{"--displayed"}, {"q7", "--displayed"}, 2},
+        {{"--help", "--display", ":7"}, {"q7", "--help"}, 0},
+        {{"--", "--display", "x"}, {"q7", "--", "--display", "x"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "q7");
+        char** argv = const_cast<char**>(args.data());
+        const int argc = static_cast<int>(args.size());
+        EXPECT_EQ(CommandLineCheck::withoutToolkitOptions(argc, argv), c.kept);
+        const std::optional<CommandLineCheck> check = CommandLineCheck::beforeToolkit(argc, argv);
+        ASSERT_EQ(check.has_value(), c.exitCode >= 0);
+        if (check) {
+            EXPECT_EQ(check->exitCode, c.exitCode);
+            EXPECT_EQ(check->toStandardError, c.exitCode != 0);
+        }
+    }
+    std::vector<const char*> help = {"q7", "--help"};
+    const auto usage = CommandLineCheck::beforeToolkit(2, const_cast<char**>(help.data()));
+    ASSERT_TRUE(usage.has_value());
+    EXPECT_NE(usage->output.find("Disable analysis mode"), std::string::npos) << usage->output;
+}
+
 TEST(CommandLineTest, SwitchesSetTheCommandLineConditionOfFeatures)
 {
     struct Case {
@@ -141,5 +181,36 @@ TEST(CommandLineTest, SwitchesSetTheCommandLineConditionOfFeatures)
         EXPECT_EQ(features.isFeatureEnabled(FeatureId::Q7X_SERVICE), c.q7x);
         EXPECT_EQ(features.isFeatureEnabled(FeatureId::FOOT_SWITCH), c.footSwitch);
         EXPECT_EQ(features.isFeatureEnabled(FeatureId::PERSON_HIGHLIGHT), c.personHighlight);
+    }
+}
+
+TEST(CommandLineTest, PasswordsLeaveTheProcessArgumentsAsterisksInTheirPlace)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{"--proxy", "ann:s3cr3t@proxy.example:3128"},
+         {"--proxy", "ann:******@proxy.example:3128"}},
+        {{"-p", "ann:p:w@x@proxy.example:3128"}, {"-p", "ann:*****@proxy.example:3128"}},
+        {{"--proxy=ann:pw@h:1"}, {"--proxy=ann:**@h:1"}},
+        {{"-r", "id:secret@host:8080", "a.txt"}, {"-r", "id:******@host:8080", "a.txt"}},
+        {{"--recognitionServer=id:pw@host:1"}, {"--recognitionServer=id:**@host:1"}},
+        // Without a password, and beyond the options, nothing changes.
+        {{"--proxy", "ann@proxy.example:3128"}, {"--proxy", "ann@proxy.example:3128"}},
+        {{"user:pw@host:1.q7project"}, {"user:pw@host:1.q7project"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "q7");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        CommandLineOptions::hidePasswords(static_cast<int>(argv.size()), argv.data());
+        std::vector<std::string> shown(argv.begin() + 1, argv.end());
+        EXPECT_EQ(shown, c.shown);
     }
 }

@@ -3,6 +3,7 @@
 #include "crash/CrashGuard.h"
 
 #include "support/TempDir.h"
+#include "support/service/TestService.h"
 #include "utils/ProcessFinder.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -97,6 +100,56 @@ bool waitUntilIdle(pid_t pid)
         std::chrono::seconds(60));
 }
 
+/// What a command printed on its standard output.
+std::string outputOf(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+/// The shown window of `pid` without a title: its open question (the program's dialogs have
+/// none, its main window has one); 0 while there is none.
+unsigned long questionWindow(pid_t pid)
+{
+    std::istringstream ids(
+        outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    for (unsigned long id = 0; ids >> id;) {
+        if (outputOf("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null") == "\n") {
+            return id;
+        }
+    }
+    return 0;
+}
+
+/// Waits until `pid` shows a question and waits for its answer; the question's window, or 0.
+unsigned long waitForQuestion(pid_t pid)
+{
+    unsigned long window = 0;
+    waitFor(
+        [&] {
+            window = questionWindow(pid);
+            return window != 0;
+        },
+        std::chrono::seconds(60));
+    return window != 0 && waitUntilIdle(pid) ? window : 0;
+}
+
+/// Answers the save question with Discard from the keyboard: the focus starts on Save, Discard
+/// is the next button.
+void answerDiscard(unsigned long question)
+{
+    const std::string command =
+        "xdotool windowfocus --sync " + std::to_string(question) + " key Tab Return";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 /// A settings folder of its own, a fake desktop mail handler, and the running children.
 class ProgramTest : public ::testing::Test {
 protected:
@@ -142,6 +195,7 @@ protected:
             "NO_AT_BRIDGE=1",
             "LANG=C.UTF-8",
         };
+        environment.insert(environment.end(), m_environment.begin(), m_environment.end());
         if (withDisplay) {
             environment.push_back("DISPLAY=" + std::string(std::getenv("DISPLAY")));
         }
@@ -217,10 +271,31 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    /// The service settings of the child (written 0600, as the README tells).
+    void writeServiceSettings(const std::string& server)
+    {
+        const fs::path file = m_dir.writeFile("config/q7/service.conf",
+                                              "RECOGNITION_SERVER=" + server +
+                                                  "\nCLIENT_ID=client\nCLIENT_PASSWORD=secret\n");
+        ::chmod(file.string().c_str(), 0600);
+    }
+
     TempDir m_dir;
     std::string m_path = (m_dir / "bin").string() + ":/usr/bin:/bin";
+    std::vector<std::string> m_environment;
     std::vector<pid_t> m_children;
 };
+
+std::string modeOf(const fs::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return "missing";
+    }
+    char text[8];
+    std::snprintf(text, sizeof(text), "%o", info.st_mode & 0777);
+    return text;
+}
 
 }  // namespace
 
@@ -229,7 +304,7 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
     const pid_t first = start();
     ASSERT_TRUE(waitForLog(first, "q7 start finished")) << readAll(m_dir / "stderr.txt");
     const std::string log = logOf(first);
-    EXPECT_NE(log.find("Signal Exception Handler erfolgreich initialisiert"), std::string::npos);
+    EXPECT_NE(log.find("Signal exception handler initialised"), std::string::npos);
     EXPECT_NE(log.find("CrashGuard initialized"), std::string::npos);
     ASSERT_TRUE(fs::exists(lockFile(first)));
     EXPECT_NE(readAll(lockFile(first)).find("LOG_FILE=" + settings().string() + "/logs/log_"),
@@ -300,8 +375,9 @@ TEST_F(ProgramTest, HelpAndCommandLineErrorsEndTheProgramBeforeItStarts)
         {{"--help"}, 0, false, ""},
         {{"-h", "a.txt"}, 0, false, ""},
         {{"--bogus", "a.txt"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]"},
-        // Help is answered before the toolkit starts, so it needs no display.
+        // Help and errors are answered before the toolkit starts, so they need no display.
         {{"--help"}, 0, false, "", false},
+        {{"--bogus"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.withDisplay ? "" : " without a display"));
@@ -354,4 +430,174 @@ TEST_F(ProgramTest, AProjectFileOnTheCommandLineStartsLoaded)
     // The recent projects reach the next start through the preferences.
     EXPECT_NE(readAll(settings() / "prefs.pref").find("LAST_PROJECT_01=" + project.string()),
               std::string::npos);
+}
+
+TEST_F(ProgramTest, ASecondQuitRequestWhileTheSaveQuestionIsOpenChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+    };
+    // The same signal comes again through the main-loop source that is still handling the
+    // first; another signal comes through a source of its own.
+    const Case cases[] = {
+        {"SIGTERM twice", SIGTERM, SIGTERM},
+        {"SIGTERM, then Ctrl+C", SIGTERM, SIGINT},
+    };
+    // An imported text makes the project one with unsaved changes.
+    const fs::path text = m_dir.writeFile("home/interview.txt", "Hello interview text\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t pid = start({text.string()});
+        ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+        ASSERT_TRUE(waitUntilIdle(pid));
+        ::kill(pid, c.first);
+        const unsigned long question = waitForQuestion(pid);
+        ASSERT_NE(question, 0u) << logOf(pid);
+
+        ::kill(pid, c.second);
+        EXPECT_TRUE(waitForLog(pid, "A quit is under way already")) << logOf(pid);
+        ASSERT_TRUE(waitUntilIdle(pid));
+        EXPECT_EQ(questionWindow(pid), question) << "the first question is still the one open";
+
+        answerDiscard(question);
+        EXPECT_EQ(waitForExit(pid), 0) << logOf(pid) << readAll(m_dir / "stderr.txt");
+        EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";
+        EXPECT_EQ(logOf(pid).find("Cleanup "), std::string::npos) << logOf(pid);
+    }
+}
+
+TEST_F(ProgramTest, AKillWhileTheQuitQuestionIsOpenLosesNoChange)
+{
+    const std::string content = "Hello interview text";
+    const fs::path text = m_dir.writeFile("home/interview.txt", content + "\n");
+    const pid_t killed = start({text.string()});
+    ASSERT_TRUE(waitForLog(killed, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    ASSERT_TRUE(waitUntilIdle(killed));
+    // The session ends: SIGTERM, and the kill when the program has not ended in time.
+    ::kill(killed, SIGTERM);
+    ASSERT_NE(waitForQuestion(killed), 0u) << logOf(killed);
+    ::kill(killed, SIGKILL);
+    EXPECT_EQ(waitForExit(killed), -1);
+
+    // The copy was written and recorded before the question was asked.
+    const std::string lock = readAll(lockFile(killed));
+    EXPECT_NE(lock.find("DIRTY_STATE=DIRTY\r\n"), std::string::npos) << lock;
+    const std::size_t at = lock.find("LAST_SAVE=");
+    ASSERT_NE(at, std::string::npos) << lock;
+    const std::size_t from = at + std::string("LAST_SAVE=").size();
+    const fs::path copy = lock.substr(from, lock.find('\r', from) - from);
+    EXPECT_EQ(copy.parent_path(), settings() / "autosave");
+    EXPECT_NE(readAll(copy).find(content), std::string::npos) << copy;
+
+    // Writes of the killed session cut off: its lock file's and its preferences' temporary
+    // files, and an autosave copy's.
+    const std::vector<fs::path> leftovers = {
+        m_dir.writeFile("config/q7/autosave/" + std::to_string(killed) + ".lock.tmpAb12Cd", "x"),
+        m_dir.writeFile("config/q7/prefs.pref.tmpXy34Zw", "x"),
+        m_dir.writeFile("config/q7/autosave/_2024-05-07_0930.q7project.q7tmp", "x"),
+    };
+
+    // The next start offers the crash report and reopens the copy; the quit that follows asks
+    // about the reopened changes.
+    const pid_t next = start();
+    ASSERT_TRUE(waitForLog(next, "Project recovery will be tried")) << logOf(next);
+    ::kill(next, SIGTERM);
+    ASSERT_TRUE(waitForLog(next, "Recover project: " + copy.string())) << logOf(next);
+    const unsigned long question = waitForQuestion(next);
+    ASSERT_NE(question, 0u) << logOf(next);
+    EXPECT_NE(logOf(next).find("Recovery copy written"), std::string::npos)
+        << "the reopened project has the change that the killed session had not saved";
+    answerDiscard(question);
+    EXPECT_EQ(waitForExit(next), 0) << logOf(next);
+    EXPECT_FALSE(fs::exists(lockFile(killed)));
+    for (const fs::path& leftover : leftovers) {
+        EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    }
+    EXPECT_TRUE(fs::exists(copy)) << "autosave copies stay";
+}
+
+TEST_F(ProgramTest, ASilentSlowOrRefusingServiceNeverHoldsTheWindowOrTheQuit)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        TestService::Options options;
+        bool stallAfterTheRoot = false;
+    };
+    TestService::Options trickle;
+    trickle.tls = false;
+    trickle.trickle = std::chrono::milliseconds(200);
+    TestService::Options plain;
+    plain.tls = false;
+    const Case cases[] = {
+        {"accepts and never answers", TestService::connecting(TestService::Connections::STALL)},
+        {"answers its root and stalls every other path", plain, true},
+        {"sends one byte every 200 ms", trickle},
+        {"refuses every connection", TestService::connecting(TestService::Connections::REFUSE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestService service(c.options);
+        if (c.stallAfterTheRoot) {
+            service.addFault("GET", std::string(TestService::ROOT) + "/config",
+                             ScriptedFault::stall());
+        }
+        // Plain HTTP reaches a server on this machine only; the silent ones never get to TLS.
+        writeServiceSettings("http://127.0.0.1:" + std::to_string(service.port()));
+        const auto started = Clock::now();
+        const pid_t pid = start();
+        ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+        const auto shown = Clock::now() - started;
+        std::printf("[ figures  ] %s: window after %lld ms\n", c.name,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(shown).count()));
+        // A start that waits for the service takes 20 s and more; a busy machine some seconds.
+        EXPECT_LT(shown, std::chrono::seconds(10));
+        if (c.options.connections != TestService::Connections::REFUSE) {
+            // The start-up's fetch of the AI settings is under way and waits for the server...
+            EXPECT_TRUE(
+                waitFor([&] { return !service.requests().empty(); }, std::chrono::seconds(20)));
+        }
+        // ...while the main thread waits for input.
+        EXPECT_TRUE(waitUntilIdle(pid)) << logOf(pid);
+        const auto quitting = Clock::now();
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
+        const auto quit = Clock::now() - quitting;
+        std::printf("[ figures  ] %s: ended %lld ms after the quit request\n", c.name,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(quit).count()));
+        // A quit that waits for the worker's request takes its deadline (10 to 20 s).
+        EXPECT_LT(quit, std::chrono::seconds(5));
+        EXPECT_EQ(logOf(pid).find("Cleanup "), std::string::npos) << logOf(pid);
+    }
+}
+
+TEST_F(ProgramTest, ItsFilesAndItsProcessKeepTheirSecretsFromOtherUsers)
+{
+    const mode_t mask = ::umask(022);
+    m_environment = {"Q7_CLIENT_PASSWORD=environment-secret-4711"};
+    // A proxy on a port where nothing listens: nothing leaves the machine.
+    const pid_t pid = start({"--proxy", "ann:argument-secret-0815@127.0.0.1:9"});
+    ::umask(mask);
+    ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    const std::string task = "/proc/" + std::to_string(pid);
+    const std::string arguments = readAll(task + "/cmdline");
+    EXPECT_NE(arguments.find("127.0.0.1:9"), std::string::npos);
+    EXPECT_EQ(arguments.find("argument-secret-0815"), std::string::npos);
+    EXPECT_EQ(readAll(task + "/environ").find("environment-secret-4711"), std::string::npos);
+    EXPECT_NE(logOf(pid).find("proxy password was given on the command line"), std::string::npos);
+    EXPECT_EQ(logOf(pid).find("argument-secret-0815"), std::string::npos);
+
+    EXPECT_EQ(modeOf(settings() / "logs"), "700");
+    EXPECT_EQ(modeOf(settings() / "autosave"), "700");
+    for (fs::directory_iterator it(settings() / "logs"), end; it != end; ++it) {
+        EXPECT_EQ(modeOf(it->path()), "600") << it->path();
+    }
+    EXPECT_EQ(modeOf(lockFile(pid)), "600");
+    EXPECT_EQ(readAll(settings() / "prefs.pref").find("argument-secret"), std::string::npos);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
 }

@@ -8,18 +8,30 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(Q7App);
 
 int main(int argc, char** argv)
 {
-    // Help needs no display: it is answered before the toolkit starts.
-    if (const auto help = CommandLineCheck::helpBeforeToolkit(argc, argv)) {
-        std::fputs(help->c_str(), stdout);
-        return CommandLineCheck::EXIT_HELP;
+    // Help and a wrong command line need no display: they are answered before the toolkit
+    // starts.
+    if (const auto check = CommandLineCheck::beforeToolkit(argc, argv)) {
+        std::fputs(check->output.c_str(), check->toStandardError ? stderr : stdout);
+        return check->exitCode;
     }
     registerUserInterface();
-    const int result = wxEntry(argc, argv);
+    // The toolkit reads copies; the process's own arguments, which every user of the machine
+    // can read, lose their passwords.
+    std::vector<std::string> arguments(argv, argv + argc);
+    std::vector<char*> copies;
+    for (std::string& argument : arguments) {
+        copies.push_back(argument.data());
+    }
+    copies.push_back(nullptr);
+    CommandLineOptions::hidePasswords(argc, argv);
+    const int result = wxEntry(argc, copies.data());
     checkForLeaksNow();
     return result;
 }

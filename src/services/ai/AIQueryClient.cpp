@@ -47,6 +47,11 @@ AIQueryClient* AIQueryClient::getInstance()
     return instance();
 }
 
+AIQueryClient* AIQueryClient::getInstanceIfCreated()
+{
+    return instance();
+}
+
 void AIQueryClient::resetInstance()
 {
     delete instance();
@@ -106,7 +111,9 @@ std::shared_ptr<LLM> AIQueryClient::sendQuery(const std::shared_ptr<Document>& d
                                               const std::wstring& prompt, bool shortImpulse,
                                               bool mayConfirmTerms)
 {
-    m_sent.push_back(Query{document, prompt, shortImpulse});
+    if (m_recording) {
+        m_sent.push_back(Query{document, prompt, shortImpulse});
+    }
     if (!loadModels(document)) {
         return nullptr;
     }
@@ -126,7 +133,9 @@ std::shared_ptr<LLM> AIQueryClient::sendQuery(const std::shared_ptr<Document>& d
                                               const Conversation& conversation, LLMType type,
                                               std::optional<LLMCategory> category)
 {
-    m_conversations.push_back(ConversationQuery{document, conversation, type, category});
+    if (m_recording) {
+        m_conversations.push_back(ConversationQuery{document, conversation, type, category});
+    }
     if (!loadModels(document)) {
         return nullptr;
     }

@@ -3,6 +3,9 @@
 #include "app/AppHooks.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "services/account/PasswordPolicyService.h"
+#include "services/ai/AIDialogClient.h"
+#include "services/ai/AIQueryClient.h"
+#include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
@@ -16,7 +19,8 @@ namespace {
 
 std::vector<std::string> serversOf(const ServerConfiguration& configuration)
 {
-    return {configuration.getServers().begin(), configuration.getServers().end()};
+    const std::list<std::string> list = configuration.getServers();
+    return {list.begin(), list.end()};
 }
 
 std::vector<std::string> aiServers()
@@ -68,6 +72,26 @@ TEST(RegisterServicesTest, ServerListAndClientCredentials)
     PasswordPolicyService::getInstance().getServerConfig().clearServers();
     PasswordPolicyService::getInstance().setClientCredentials(Credentials());
     AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
+    AppHooks::set(previous);
+}
+
+TEST(RegisterServicesTest, ShutDownStopsTheAIClientsWorkerThreads)
+{
+    const AppHooks previous = AppHooks::get();
+    registerServices();
+    // The main window's wiring creates both clients at start; each runs its time-out checker.
+    AIQueryClient* queries = AIQueryClient::getInstance();
+    AIDialogClient* dialogs = AIDialogClient::getInstance();
+    ASSERT_TRUE(queries->isTimeoutThreadRunning());
+    ASSERT_TRUE(dialogs->isTimeoutThreadRunning());
+    AppHooks::get().stopQ7XWorkers();
+    EXPECT_FALSE(queries->isTimeoutThreadRunning());
+    EXPECT_FALSE(dialogs->isTimeoutThreadRunning());
+    // The other tests of this program find the clients and the managers as they were.
+    queries->startTimeoutThread();
+    dialogs->startTimeoutThread();
+    Q7ServerConfigurationManager::getInstance()->reset();
+    LLMManager::getInstance()->reset();
     AppHooks::set(previous);
 }
 
