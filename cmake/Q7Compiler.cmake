@@ -42,7 +42,7 @@ endif()
 option(Q7_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(Q7_SANITIZE_ACCESS_CHECKS "")
 # The test programs' own sources (and the precompiled headers they share) are compiled without
-# the instrumentation: they were half of the sanitized build's compile time, and the faults the
+# the instrumentation, which took a third or more of their compile time: the faults the
 # sanitizers look for sit in the libraries and programs under test, which keep it. A test program
 # still runs under the sanitizers' run time: memory its code frees and the libraries then read,
 # a leak of theirs, undefined behaviour in them ends it with an error.
