@@ -41,12 +41,6 @@ endif()
 # of their own without this option.
 option(Q7_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(Q7_SANITIZE_ACCESS_CHECKS "")
-# The test programs' own sources (and the precompiled headers they share) are compiled without
-# the instrumentation, which took a third or more of their compile time: the faults the
-# sanitizers look for sit in the libraries and programs under test, which keep it. A test program
-# still runs under the sanitizers' run time: memory its code frees and the libraries then read,
-# a leak of theirs, undefined behaviour in them ends it with an error.
-set(Q7_TEST_SOURCE_OPTIONS "")
 if(Q7_SANITIZE)
   if(Q7_FUZZ)
     message(FATAL_ERROR "Q7_FUZZ instruments the build itself; leave Q7_SANITIZE off")
@@ -62,5 +56,4 @@ if(Q7_SANITIZE)
   add_compile_options(-fno-pie -ffunction-sections -fdata-sections)
   add_link_options(-no-pie -Wl,--gc-sections)
   set(Q7_SANITIZE_ACCESS_CHECKS -fsanitize=alignment,null,pointer-overflow,bounds)
-  set(Q7_TEST_SOURCE_OPTIONS -fno-sanitize=all)
 endif()
