@@ -50,6 +50,12 @@ if(Q7_SANITIZE)
                       -fno-sanitize-recover=all -fno-omit-frame-pointer
                       -mno-omit-leaf-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Instrumented code with line tables takes a third longer to compile. Without them a report
+  # still names every function of its stack; a developer chasing one turns them on.
+  option(Q7_SANITIZE_LINE_TABLES "Keep line tables in the sanitized build (reports name lines)" OFF)
+  if(NOT Q7_SANITIZE_LINE_TABLES)
+    add_compile_options(-g0)
+  endif()
   # The instrumented test programs are large (600 MB each with the window libraries): without
   # position-independent code they need no run-time relocations, and each function and datum in a
   # section of its own lets the linker drop the template copies no one calls, a third of the size.
