@@ -50,7 +50,6 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
     m_codeAssignmentDlg->addAutoCloseOnScrollBar(m_scrollBar);
 
     m_caretTimer.Start(CARET_BLINK_MS);
-    m_bufferTimer.Start(BUFFER_WRITE_MS);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->AddStretchSpacer(1);
@@ -126,6 +125,8 @@ void Editor::bindEvents()
     Bind(wxEVT_MOUSEWHEEL, &Editor::onWheel, this);
     Bind(wxEVT_ERASE_BACKGROUND, &Editor::onEraseBackground, this);
     Bind(wxEVT_IDLE, &Editor::onIdle, this);
+    // The program sends idle events only to the windows that ask for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Bind(wxEVT_TEXT, &Editor::onPersonPopup, this, PERSONS_DROPDOWN_ID);
     // The selection panel's controls report here by window id.
     Bind(wxEVT_BUTTON, &Editor::onMemoButton, this, SelectionOptionPanel::MEMO_BUTTON_ID);
