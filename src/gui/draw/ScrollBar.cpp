@@ -95,6 +95,8 @@ ScrollBar::ScrollBar(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     Bind(wxEVT_TIMER, &ScrollBar::onTimer, this, AUTOSCROLL_TIMER_ID);
     Bind(wxEVT_TIMER, &ScrollBar::onTimer, this, VISIBILITY_TIMER_ID);
     Bind(wxEVT_IDLE, &ScrollBar::onIdle, this);
+    // The program sends idle events only to the windows that ask for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
 
     updatePPI();
 }
