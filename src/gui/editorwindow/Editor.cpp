@@ -56,6 +56,9 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
     sizer->Add(m_scrollBar, 0, wxEXPAND | wxFIXED_MINSIZE);
     m_scrollBar->setScrollObject(this, true);
     m_scrollBar->setVerticalPadding(5);
+    // The view follows a scroll at once: a queued scroll left the next paint to show the bar's
+    // new place over the old view, a whole paint before the one of the new view.
+    m_scrollBar->setUseSynchronousScrollEvents(true);
     SetSizerAndFit(sizer);
 
     m_selectionOptionPanel = new SelectionOptionPanel(this, m_passageHandler.get());

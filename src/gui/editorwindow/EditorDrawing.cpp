@@ -69,7 +69,15 @@ void Editor::drawArea(const wxRegion& area)
     m_rowRefreshes = 0;
     m_paintArea = area;
     m_paintArea.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
+    // The scroll bar paints its own area over the text: a paint of the bar alone (its picker
+    // moved) draws nothing here.
+    if (m_scrollBar != nullptr && m_scrollBar->IsShown()) {
+        m_paintArea.Subtract(m_scrollBar->GetRect());
+    }
     m_paintedBlocks = 0;
+    if (m_paintArea.IsEmpty()) {
+        return;
+    }
     wxDC* dc = getDc();
     const bool clipped =
         dc != nullptr && m_paintArea.GetBox() != wxRect(wxPoint(0, 0), GetClientSize());
