@@ -2,12 +2,9 @@
 // windows and splitters, the separator lines, and the mode-switch panel with the status line.
 #include "app/mainframe/MainFrame.h"
 
-#include "app/mainframe/StandInControllers.h"
-#include "gui/preferences/PreferenceDlg.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/contentviews/SummaryViewArea.h"
-#include "gui/pinboard/PinBoard.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Switch.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
@@ -15,6 +12,8 @@
 #include "gui/frame/Q7Book.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/images/ImageResources.h"
+#include "gui/pinboard/PinBoard.h"
+#include "gui/preferences/PreferenceDlg.h"
 #include "gui/search/SearchViewArea.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
@@ -24,6 +23,7 @@
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "media/FootSwitch.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/panel.h>
