@@ -1,0 +1,486 @@
+// The end-to-end measurement of what a user feels: the built program started under a virtual
+// display of its own, the long transcript of bench/support saved as a project and opened, input
+// sent with XTest and the first changed pixels found with XDamage and XShm. Reports medians and
+// 90th percentiles of a typed letter at the start, in the middle and at the end of the text (also
+// with the memos shown and while the recording plays), of a wheel step and Page Down, the CPU of
+// the idle program and the time from a click on a code to the new underline. gedit and
+// LibreOffice Writer, when installed, get the same text and the same inputs in the same run.
+//
+//   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others]
+//
+// Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
+#include "EndToEndFixture.h"
+#include "Programs.h"
+#include "ScreenProbe.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/init.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef Q7_PROGRAM
+#define Q7_PROGRAM "q7"
+#endif
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+struct Options {
+    int samples = 40;
+    std::string q7 = Q7_PROGRAM;
+    std::string keep;
+    bool others = true;
+};
+
+/// The results of one program, row by row.
+struct Column {
+    std::string program;
+    std::map<std::string, std::string> cells;
+};
+
+std::string statistics(std::vector<double> values)
+{
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }),
+                 values.end());
+    if (values.empty()) {
+        return "no change seen";
+    }
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) {
+        return values[std::min(values.size() - 1,
+                               static_cast<std::size_t>(std::ceil(q * values.size())) - 1)];
+    };
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f ms (%.1f)", at(0.5), at(0.9));
+    return text;
+}
+
+/// Times `samples` rounds of each input in turn (the later ones put back what the first did).
+std::vector<std::vector<double>> timeRounds(ScreenProbe& probe, int samples,
+                                            const std::vector<std::function<void()>>& inputs)
+{
+    std::vector<std::vector<double>> times(inputs.size());
+    for (int s = 0; s < samples; ++s) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            times[i].push_back(probe.time(inputs[i]));
+            sleepMs(150 + (s * 37 + static_cast<int>(i) * 53) % 150);
+        }
+    }
+    return times;
+}
+
+/// The pure white area of a window, where most of its rows are white: the editor's page.
+ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    const auto white = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)] == 0xFFFFFF;
+    };
+    ScreenRect page{window.x + window.width, window.y + window.height, 0, 0};
+    int right = window.x;
+    int bottom = window.y;
+    for (int y = window.y; y < window.y + window.height && y < height; ++y) {
+        int count = 0;
+        int first = -1;
+        int last = -1;
+        for (int x = window.x; x < window.x + window.width && x < width; ++x) {
+            if (white(x, y)) {
+                ++count;
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (count > window.width / 3) {
+            page.x = std::min(page.x, first);
+            page.y = std::min(page.y, y);
+            right = std::max(right, last);
+            bottom = std::max(bottom, y);
+        }
+    }
+    page.width = std::max(0, right - page.x + 1);
+    page.height = std::max(0, bottom - page.y + 1);
+    return page;
+}
+
+ScreenRect inset(const ScreenRect& r, int left, int top, int right, int bottom)
+{
+    return {r.x + left, r.y + top, std::max(1, r.width - left - right),
+            std::max(1, r.height - top - bottom)};
+}
+
+double idleCpuPercent(const Program& program, int seconds)
+{
+    const double before = program.cpuSeconds();
+    sleepMs(seconds * 1000.0);
+    return (program.cpuSeconds() - before) * 100.0 / seconds;
+}
+
+std::string percent(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f %%", value);
+    return text;
+}
+
+void writePrefs(const EndToEndFixture& files, bool transcription)
+{
+    std::ofstream out((files.config / "q7" / "prefs.pref").string(), std::ios::trunc);
+    // English without the language question, no hint about the screen's size; the mode chosen.
+    out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=" << (transcription ? 0 : 1) << "\n";
+    fs::remove_all(files.config / "q7" / "autosave");
+}
+
+std::unique_ptr<Program> startQ7(const Options& options, const EndToEndFixture& files,
+                                 const std::string& log)
+{
+    return std::make_unique<Program>(
+        std::vector<std::string>{options.q7, files.project.string()},
+        std::map<std::string, std::string>{{"XDG_CONFIG_HOME", files.config.string()},
+                                           {"HOME", files.home.string()},
+                                           {"NO_AT_BRIDGE", "1"},
+                                           {"GDK_GL", "disable"},
+                                           {"LANG", "C.UTF-8"}},
+        log);
+}
+
+/// The editor of a started q7 showing the transcript, with the keyboard focus; a zero width
+/// when it did not show.
+ScreenRect openEditor(ScreenProbe& probe, const Program& q7, const std::string& shots,
+                      const std::string& name)
+{
+    unsigned long window = 0;
+    const ScreenRect frame = findWindow(probe.display(), q7.pid(), "q7", 60000, &window);
+    if (frame.width == 0) {
+        return {};
+    }
+    ScreenRect page;
+    // The project loads and lays out: wait until the page is there and settled.
+    for (int i = 0; i < 120 && page.width < 200; ++i) {
+        sleepMs(500);
+        page = whitePage(probe, frame);
+    }
+    probe.watch(page);
+    probe.waitUntilQuiet(1500, 30000);
+    focusWindow(probe.display(), window);
+    probe.clickAt(page.x + page.width / 2, page.y + page.height / 2);
+    sleepMs(300);
+    probe.saveScreen(shots + "/" + name + ".ppm");
+    return page;
+}
+
+void measureQ7(const Options& options, const EndToEndFixture& files, const std::string& shots,
+               Column& column)
+{
+    ScreenProbe probe;
+    writePrefs(files, false);
+    auto q7 = startQ7(options, files, shots + "/q7.log");
+    const ScreenRect page = openEditor(probe, *q7, shots, "q7-opened");
+    if (page.width == 0) {
+        column.cells["error"] = "the program showed no editor";
+        return;
+    }
+    // The text without the scroll bar at the right.
+    const ScreenRect text = inset(page, 0, 0, 30, 0);
+    probe.watch(text);
+    const int samples = options.samples;
+    const auto key = [&probe](const char* k, std::vector<std::string> mods = {}) {
+        return [&probe, k, mods] { probe.key(k, mods); };
+    };
+    const auto letterRounds = [&](const char* row) {
+        const auto times = timeRounds(probe, samples, {key("a"), key("BackSpace")});
+        column.cells[row] = statistics(times[0]);
+        column.cells[std::string(row) + " (Backspace)"] = statistics(times[1]);
+    };
+    const auto toMiddle = [&] {
+        // A click on the scroll bar's track centres the view there; a click places the caret.
+        probe.clickAt(page.x + page.width - 12, page.y + page.height / 2);
+        sleepMs(500);
+        probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+        sleepMs(300);
+    };
+
+    probe.key("Home", {"ctrl"});
+    letterRounds("typed letter, start");
+    toMiddle();
+    letterRounds("typed letter, middle");
+    probe.key("End", {"ctrl"});
+    letterRounds("typed letter, end");
+
+    toMiddle();
+    probe.moveTo(text.x + text.width / 2, text.y + text.height / 2);
+    sleepMs(200);
+    const auto wheel =
+        timeRounds(probe, samples, {[&probe] { probe.click(5); }, [&probe] { probe.click(4); }});
+    std::vector<double> steps = wheel[0];
+    steps.insert(steps.end(), wheel[1].begin(), wheel[1].end());
+    column.cells["wheel step"] = statistics(steps);
+    const auto pages = timeRounds(probe, samples, {key("Next"), key("Prior")});
+    std::vector<double> pageSteps = pages[0];
+    pageSteps.insert(pageSteps.end(), pages[1].begin(), pages[1].end());
+    column.cells["Page Down / Page Up"] = statistics(pageSteps);
+
+    probe.moveTo(5, 5);
+    toMiddle();
+    probe.moveTo(5, 5);
+    sleepMs(2000);
+    column.cells["idle CPU (text open, caret blinking)"] = percent(idleCpuPercent(*q7, 20));
+
+    // The memos shown (Ctrl+Shift+M), then typing in the middle among codings and memos.
+    probe.key("m", {"ctrl", "shift"});
+    sleepMs(1500);
+    toMiddle();
+    probe.saveScreen(shots + "/q7-memos.ppm");
+    letterRounds("typed letter, middle, memos shown");
+    probe.key("m", {"ctrl", "shift"});
+    sleepMs(1500);
+
+    // Coding: a word selected with the keyboard, then a click on the first code of the code
+    // system; the time to the underline (and the selection's end) in the text.
+    toMiddle();
+    probe.key("Home");
+    const int codeX = page.x + page.width + 100;
+    const int codeY = page.y + 67;
+    std::vector<double> coding;
+    const int codings = std::min(samples, 20);
+    for (int s = 0; s < codings; ++s) {
+        probe.key("Right", {"ctrl"});
+        probe.key("Right", {"ctrl", "shift"});
+        sleepMs(150);
+        probe.moveTo(codeX, codeY);
+        sleepMs(150);
+        coding.push_back(probe.time([&probe] { probe.click(1); }));
+        sleepMs(200);
+        probe.moveTo(text.x + 5, text.y + 5);
+        sleepMs(100);
+        probe.key("Right");
+    }
+    probe.saveScreen(shots + "/q7-coded.ppm");
+    column.cells["click on a code to the underline"] = statistics(coding);
+    q7.reset();
+
+    // While the recording plays: transcription mode, F4 plays and pauses.
+    writePrefs(files, true);
+    q7 = startQ7(options, files, shots + "/q7-transcription.log");
+    const ScreenRect playing = openEditor(probe, *q7, shots, "q7-transcription");
+    if (playing.width > 0) {
+        probe.watch(inset(playing, 0, 0, 30, 0));
+        probe.key("F4");
+        sleepMs(1000);
+        probe.saveScreen(shots + "/q7-playing.ppm");
+        letterRounds("typed letter, middle, recording playing");
+    }
+}
+
+void measureOther(const Options& options, const std::string& name,
+                  const std::vector<std::string>& command, const std::string& title,
+                  const std::map<std::string, std::string>& env, const std::string& shots,
+                  Column& column)
+{
+    ScreenProbe probe;
+    Program program(command, env, shots + "/" + name + ".log");
+    unsigned long window = 0;
+    const ScreenRect frame = findWindow(probe.display(), 0, title, 120000, &window);
+    if (frame.width == 0) {
+        column.cells["error"] = "no window";
+        return;
+    }
+    // Most of the window, its bars left out.
+    const ScreenRect text = inset(frame, frame.width / 8, 160, frame.width / 8, 80);
+    probe.watch(text);
+    probe.waitUntilQuiet(2000, 60000);
+    focusWindow(probe.display(), window);
+    probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+    sleepMs(500);
+    probe.saveScreen(shots + "/" + name + ".ppm");
+    const auto key = [&probe](const char* k, std::vector<std::string> mods = {}) {
+        return [&probe, k, mods] { probe.key(k, mods); };
+    };
+    const auto letterRounds = [&](const char* row) {
+        const auto times = timeRounds(probe, options.samples, {key("a"), key("BackSpace")});
+        column.cells[row] = statistics(times[0]);
+        column.cells[std::string(row) + " (Backspace)"] = statistics(times[1]);
+    };
+    probe.key("Home", {"ctrl"});
+    letterRounds("typed letter, start");
+    // Half of the transcript's pages on.
+    for (int i = 0; i < 150; ++i) {
+        probe.key("Next");
+        sleepMs(20);
+    }
+    sleepMs(500);
+    letterRounds("typed letter, middle");
+    probe.key("End", {"ctrl"});
+    sleepMs(500);
+    letterRounds("typed letter, end");
+    probe.key("Home", {"ctrl"});
+    for (int i = 0; i < 150; ++i) {
+        probe.key("Next");
+        sleepMs(20);
+    }
+    probe.moveTo(text.x + text.width / 2, text.y + text.height / 2);
+    sleepMs(500);
+    const auto wheel = timeRounds(probe, options.samples,
+                                  {[&probe] { probe.click(5); }, [&probe] { probe.click(4); }});
+    std::vector<double> steps = wheel[0];
+    steps.insert(steps.end(), wheel[1].begin(), wheel[1].end());
+    column.cells["wheel step"] = statistics(steps);
+    const auto pages = timeRounds(probe, options.samples, {key("Next"), key("Prior")});
+    std::vector<double> pageSteps = pages[0];
+    pageSteps.insert(pageSteps.end(), pages[1].begin(), pages[1].end());
+    column.cells["Page Down / Page Up"] = statistics(pageSteps);
+    probe.moveTo(5, 5);
+    sleepMs(2000);
+    column.cells["idle CPU (text open, caret blinking)"] = percent(idleCpuPercent(program, 20));
+}
+
+std::string affinity()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Cpus_allowed_list:", 0) == 0) {
+            return line.substr(line.find_first_not_of(" \t", 18));
+        }
+    }
+    return "?";
+}
+
+std::string loadAverage()
+{
+    std::ifstream load("/proc/loadavg");
+    std::string one;
+    std::string five;
+    load >> one >> five;
+    return one + ", " + five;
+}
+
+void report(const std::vector<Column>& columns, int samples)
+{
+    static const char* const ROWS[] = {
+        "typed letter, start",
+        "typed letter, middle",
+        "typed letter, end",
+        "typed letter, middle, memos shown",
+        "typed letter, middle, recording playing",
+        "typed letter, start (Backspace)",
+        "typed letter, middle (Backspace)",
+        "typed letter, end (Backspace)",
+        "wheel step",
+        "Page Down / Page Up",
+        "idle CPU (text open, caret blinking)",
+        "click on a code to the underline",
+        "error",
+    };
+    std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
+                affinity().c_str(), loadAverage().c_str());
+    std::printf("| what |");
+    for (const Column& column : columns) {
+        std::printf(" %s |", column.program.c_str());
+    }
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::printf("---|");
+    }
+    std::printf("\n");
+    for (const char* row : ROWS) {
+        bool any = false;
+        for (const Column& column : columns) {
+            any = any || column.cells.count(row) != 0;
+        }
+        if (!any) {
+            continue;
+        }
+        std::printf("| %s |", row);
+        for (const Column& column : columns) {
+            const auto found = column.cells.find(row);
+            std::printf(" %s |", found == column.cells.end() ? "" : found->second.c_str());
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--samples" && i + 1 < argc) {
+            options.samples = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--q7" && i + 1 < argc) {
+            options.q7 = argv[++i];
+        } else if (arg == "--keep" && i + 1 < argc) {
+            options.keep = argv[++i];
+        } else if (arg == "--no-others") {
+            options.others = false;
+        } else {
+            std::fprintf(stderr,
+                         "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
+                         "[--no-others]\n");
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    wxInitializer wx;
+    xercesc::XMLPlatformUtils::Initialize();
+    const fs::path folder = options.keep.empty()
+                                ? fs::temp_directory_path() / fs::unique_path("q7-e2e-%%%%-%%%%")
+                                : fs::path(options.keep);
+    fs::create_directories(folder);
+    const EndToEndFixture files = EndToEndFixture::write(folder);
+    std::fprintf(stderr, "files and screenshots in %s\n", folder.string().c_str());
+
+    std::vector<Column> columns;
+    {
+        VirtualDisplay display;
+        Column q7{"q7", {}};
+        measureQ7(options, files, folder.string(), q7);
+        columns.push_back(q7);
+        if (options.others && onPath("gedit")) {
+            Column gedit{"gedit", {}};
+            measureOther(options, "gedit", {"gedit", "--standalone", files.plainText.string()},
+                         "long-transcript", {{"HOME", files.home.string()}, {"NO_AT_BRIDGE", "1"}},
+                         folder.string(), gedit);
+            columns.push_back(gedit);
+        }
+        if (options.others && onPath("soffice")) {
+            Column writer{"LibreOffice Writer", {}};
+            measureOther(options, "writer",
+                         {"soffice", "--writer", "--norestore", "--nologo", "--nodefault",
+                          "-env:UserInstallation=file://" + (folder / "lo-profile").string(),
+                          files.plainText.string()},
+                         "long-transcript",
+                         {{"HOME", files.home.string()}, {"SAL_USE_VCLPLUGIN", "gtk3"}},
+                         folder.string(), writer);
+            columns.push_back(writer);
+        }
+    }
+    report(columns, options.samples);
+    if (options.keep.empty()) {
+        boost::system::error_code error;
+        fs::remove_all(folder, error);
+    }
+    return 0;
+}
