@@ -475,3 +475,38 @@ TEST_F(PassageRegistryTest, ClearOfAProjectNobodyFollowsLetsItsPassagesGoWithout
     EXPECT_EQ(PassageRegistry::getCodingCount(code), 0);
     ProjectRegistry::remove(quiet);
 }
+
+TEST_F(PassageRegistryTest, TheRepairAfterLoadingMergesEachCodesOverlappingCodingsAndNothingElse)
+{
+    const auto root = m_project->getRootCode();
+    const auto a = Code::create(L"A", root);
+    const auto b = Code::create(L"B", root);
+    const auto unused = Code::create(L"Unused", root);
+    root->addChild(a, -1);
+    root->addChild(b, -1);
+    root->addChild(unused, -1);
+    const std::shared_ptr<Document> memo =
+        DocumentRegistry::createMemo(m_text, std::wstring(40, L'm'), {0});
+    DocumentRegistry::insert(memo, -1, m_project, false);
+
+    const auto first = store(Range(0, 10), a);
+    store(Range(5, 10), a);  // overlaps the first: joins it
+    store(Range(40, 5), a);  // apart: stays
+    store(Range(8, 4), b);   // another code over the same place: stays
+    const auto chainStart = store(Range(60, 5), b);
+    store(Range(65, 5), b);  // touches the one before: joins it
+    auto inMemo = PassageRegistry::create(memo, Range(0, 6), a);
+    PassageRegistry::insert(inMemo, false);
+    PassageRegistry::insert(PassageRegistry::create(memo, Range(3, 6), a), false);
+
+    PassageRegistry::fixPassages(m_project);
+
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc, a)),
+              (std::vector<Range>{Range(0, 15), Range(40, 5)}));
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc, b)),
+              (std::vector<Range>{Range(8, 4), Range(60, 10)}));
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc, a).front(), first) << "the first one absorbs";
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc, b).back(), chainStart);
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(memo, a)), (std::vector<Range>{Range(0, 9)}));
+    EXPECT_TRUE(PassageRegistry::getCodings(m_doc, unused).empty());
+}
