@@ -1,10 +1,11 @@
 // The end-to-end measurement of what a user feels: the built program started under a virtual
 // display of its own, the long transcript of bench/support saved as a project and opened, input
 // sent with XTest and the first changed pixels found with XDamage and XShm. Reports medians and
-// 90th percentiles of a typed letter at the start, in the middle and at the end of the text (also
-// with the memos shown and while the recording plays), of a wheel step and Page Down, the CPU of
-// the idle program and the time from a click on a code to the new underline. gedit and
-// LibreOffice Writer, when installed, get the same text and the same inputs in the same run.
+// 90th percentiles of a typed letter at the start, in the middle and at the end of the text (its
+// codings and memos shown, as they are by default; also while the recording plays), of a wheel
+// step and Page Down, the CPU of the idle program and the time from a click on a code to the new
+// underline. gedit and LibreOffice Writer, when installed, get the same text and the same inputs
+// in the same run.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others]
 //
@@ -117,6 +118,29 @@ ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
     return page;
 }
 
+/// The x of the vertical scroll bar's picker at the right of the page: the first column from
+/// the right, left of the page's border, with a run of the picker's light grey; the page's right
+/// edge less 20 when none is found.
+int pickerColumn(ScreenProbe& probe, const ScreenRect& page)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    for (int x = page.x + page.width - 2; x > page.x + page.width - 60 && x > 0; --x) {
+        int run = 0;
+        for (int y = page.y; y < page.y + page.height && y < height; ++y) {
+            const std::uint32_t pixel =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
+            run = pixel != 0xFFFFFF && (pixel & 0xFF) > 0xC0 ? run + 1 : 0;
+            if (run >= 8) {
+                return x - 2;
+            }
+        }
+    }
+    return page.x + page.width - 20;
+}
+
 ScreenRect inset(const ScreenRect& r, int left, int top, int right, int bottom)
 {
     return {r.x + left, r.y + top, std::max(1, r.width - left - right),
@@ -206,9 +230,10 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
         column.cells[row] = statistics(times[0]);
         column.cells[std::string(row) + " (Backspace)"] = statistics(times[1]);
     };
+    const int picker = pickerColumn(probe, page);
     const auto toMiddle = [&] {
         // A click on the scroll bar's track centres the view there; a click places the caret.
-        probe.clickAt(page.x + page.width - 12, page.y + page.height / 2);
+        probe.clickAt(picker, page.y + page.height / 2);
         sleepMs(500);
         probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
         sleepMs(300);
@@ -217,6 +242,7 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     probe.key("Home", {"ctrl"});
     letterRounds("typed letter, start");
     toMiddle();
+    probe.saveScreen(shots + "/q7-middle.ppm");
     letterRounds("typed letter, middle");
     probe.key("End", {"ctrl"});
     letterRounds("typed letter, end");
@@ -239,15 +265,6 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     probe.moveTo(5, 5);
     sleepMs(2000);
     column.cells["idle CPU (text open, caret blinking)"] = percent(idleCpuPercent(*q7, 20));
-
-    // The memos shown (Ctrl+Shift+M), then typing in the middle among codings and memos.
-    probe.key("m", {"ctrl", "shift"});
-    sleepMs(1500);
-    toMiddle();
-    probe.saveScreen(shots + "/q7-memos.ppm");
-    letterRounds("typed letter, middle, memos shown");
-    probe.key("m", {"ctrl", "shift"});
-    sleepMs(1500);
 
     // Coding: a word selected with the keyboard, then a click on the first code of the code
     // system; the time to the underline (and the selection's end) in the text.
@@ -278,7 +295,13 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     q7 = startQ7(options, files, shots + "/q7-transcription.log");
     const ScreenRect playing = openEditor(probe, *q7, shots, "q7-transcription");
     if (playing.width > 0) {
-        probe.watch(inset(playing, 0, 0, 30, 0));
+        const ScreenRect playingText = inset(playing, 0, 0, 30, 0);
+        probe.clickAt(pickerColumn(probe, playing), playing.y + playing.height / 2);
+        sleepMs(500);
+        probe.clickAt(playingText.x + playingText.width / 2,
+                      playingText.y + playingText.height / 2);
+        sleepMs(300);
+        probe.watch(playingText);
         probe.key("F4");
         sleepMs(1000);
         probe.saveScreen(shots + "/q7-playing.ppm");
@@ -375,7 +398,6 @@ void report(const std::vector<Column>& columns, int samples)
         "typed letter, start",
         "typed letter, middle",
         "typed letter, end",
-        "typed letter, middle, memos shown",
         "typed letter, middle, recording playing",
         "typed letter, start (Backspace)",
         "typed letter, middle (Backspace)",

@@ -21,6 +21,7 @@
 
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -105,6 +106,16 @@ TEST_F(MainFrameWheelTest, GeometryWithoutTheServerAgreesWithTheToolkitOverTheWh
     std::vector<wxWindow*> windows;
     collectShown(main, windows);
     ASSERT_GT(windows.size(), 50U);
+    // While a panel's layout is on its way to the server the two answers differ (GDK holds the
+    // new place, the server still the old one): they agree once it arrived.
+    const auto agree = [&windows] {
+        return std::all_of(windows.begin(), windows.end(), [](wxWindow* window) {
+            return WindowGeometry::screenRect(window) == window->GetScreenRect() &&
+                   WindowGeometry::clientToScreen(window, wxPoint(3, 4)) ==
+                       window->ClientToScreen(wxPoint(3, 4));
+        });
+    };
+    waitFor(agree, 2000);
     for (wxWindow* window : windows) {
         SCOPED_TRACE(wxString(window->GetClassInfo()->GetClassName()).ToStdString() + " " +
                      window->GetName().ToStdString());
