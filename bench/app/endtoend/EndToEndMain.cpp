@@ -7,7 +7,7 @@
 // underline. gedit and LibreOffice Writer, when installed, get the same text and the same inputs
 // in the same run.
 //
-//   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others]
+//   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
@@ -38,17 +38,29 @@ namespace fs = boost::filesystem;
 
 namespace {
 
+/// Page Down presses from the long transcript's start to its middle, in q7 and in the other
+/// editors (which show more of the text on a page).
+constexpr int Q7_PAGES_TO_MIDDLE = 1300;
+constexpr int OTHERS_PAGES_TO_MIDDLE = 150;
+
 struct Options {
     int samples = 40;
     std::string q7 = Q7_PROGRAM;
     std::string keep;
     bool others = true;
+    bool withQ7 = true;
 };
 
-/// The results of one program, row by row.
+/// The results of one program, row by row; each cell is also reported on stderr as it comes.
 struct Column {
     std::string program;
     std::map<std::string, std::string> cells;
+
+    void set(const std::string& row, const std::string& value)
+    {
+        cells[row] = value;
+        std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), row.c_str(), value.c_str());
+    }
 };
 
 std::string statistics(std::vector<double> values)
@@ -74,9 +86,16 @@ std::vector<std::vector<double>> timeRounds(ScreenProbe& probe, int samples,
 {
     std::vector<std::vector<double>> times(inputs.size());
     for (int s = 0; s < samples; ++s) {
+        bool seen = false;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             times[i].push_back(probe.time(inputs[i]));
+            seen = seen || times[i].back() >= 0;
             sleepMs(150 + (s * 37 + static_cast<int>(i) * 53) % 150);
+        }
+        // A program that shows nothing of the input does not hold the run up for long.
+        if (!seen && s >= 4 &&
+            std::all_of(times[0].begin(), times[0].end(), [](double t) { return t < 0; })) {
+            break;
         }
     }
     return times;
@@ -116,29 +135,6 @@ ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
     page.width = std::max(0, right - page.x + 1);
     page.height = std::max(0, bottom - page.y + 1);
     return page;
-}
-
-/// The x of the vertical scroll bar's picker at the right of the page: the first column from
-/// the right, left of the page's border, with a run of the picker's light grey; the page's right
-/// edge less 20 when none is found.
-int pickerColumn(ScreenProbe& probe, const ScreenRect& page)
-{
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
-    for (int x = page.x + page.width - 2; x > page.x + page.width - 60 && x > 0; --x) {
-        int run = 0;
-        for (int y = page.y; y < page.y + page.height && y < height; ++y) {
-            const std::uint32_t pixel =
-                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                       static_cast<std::size_t>(x)];
-            run = pixel != 0xFFFFFF && (pixel & 0xFF) > 0xC0 ? run + 1 : 0;
-            if (run >= 8) {
-                return x - 2;
-            }
-        }
-    }
-    return page.x + page.width - 20;
 }
 
 ScreenRect inset(const ScreenRect& r, int left, int top, int right, int bottom)
@@ -215,7 +211,7 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     auto q7 = startQ7(options, files, shots + "/q7.log");
     const ScreenRect page = openEditor(probe, *q7, shots, "q7-opened");
     if (page.width == 0) {
-        column.cells["error"] = "the program showed no editor";
+        column.set("error", "the program showed no editor");
         return;
     }
     // The text without the scroll bar at the right.
@@ -227,19 +223,25 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     };
     const auto letterRounds = [&](const char* row) {
         const auto times = timeRounds(probe, samples, {key("a"), key("BackSpace")});
-        column.cells[row] = statistics(times[0]);
-        column.cells[std::string(row) + " (Backspace)"] = statistics(times[1]);
+        column.set(row, statistics(times[0]));
+        column.set(std::string(row) + " (Backspace)", statistics(times[1]));
     };
-    const int picker = pickerColumn(probe, page);
     const auto toMiddle = [&] {
-        // A click on the scroll bar's track centres the view there; a click places the caret.
-        probe.clickAt(picker, page.y + page.height / 2);
-        sleepMs(500);
+        // Half of the transcript's pages on from its start; a click places the caret.
+        probe.key("Home", {"ctrl"});
+        for (int i = 0; i < Q7_PAGES_TO_MIDDLE; ++i) {
+            probe.key("Next");
+            sleepMs(8);
+        }
+        probe.waitUntilQuiet(1000, 60000);
         probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
         sleepMs(300);
     };
 
+    // The end of the first line: the paragraph's speaker and timestamp lie before it.
     probe.key("Home", {"ctrl"});
+    probe.key("End");
+    sleepMs(300);
     letterRounds("typed letter, start");
     toMiddle();
     probe.saveScreen(shots + "/q7-middle.ppm");
@@ -254,20 +256,20 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
         timeRounds(probe, samples, {[&probe] { probe.click(5); }, [&probe] { probe.click(4); }});
     std::vector<double> steps = wheel[0];
     steps.insert(steps.end(), wheel[1].begin(), wheel[1].end());
-    column.cells["wheel step"] = statistics(steps);
+    column.set("wheel step", statistics(steps));
     const auto pages = timeRounds(probe, samples, {key("Next"), key("Prior")});
     std::vector<double> pageSteps = pages[0];
     pageSteps.insert(pageSteps.end(), pages[1].begin(), pages[1].end());
-    column.cells["Page Down / Page Up"] = statistics(pageSteps);
+    column.set("Page Down / Page Up", statistics(pageSteps));
 
     probe.moveTo(5, 5);
     toMiddle();
     probe.moveTo(5, 5);
     sleepMs(2000);
-    column.cells["idle CPU (text open, caret blinking)"] = percent(idleCpuPercent(*q7, 20));
+    column.set("idle CPU (text open, caret blinking)", percent(idleCpuPercent(*q7, 20)));
 
-    // Coding: a word selected with the keyboard, then a click on the first code of the code
-    // system; the time to the underline (and the selection's end) in the text.
+    // Coding: five characters selected with the keyboard, then a click on the first code of the
+    // code system; the time to the underline (and the selection's end) in the text.
     toMiddle();
     probe.key("Home");
     const int codeX = page.x + page.width + 100;
@@ -275,9 +277,14 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     std::vector<double> coding;
     const int codings = std::min(samples, 20);
     for (int s = 0; s < codings; ++s) {
-        probe.key("Right", {"ctrl"});
-        probe.key("Right", {"ctrl", "shift"});
-        sleepMs(150);
+        // A few characters further on, the next five selected.
+        for (int i = 0; i < 8; ++i) {
+            probe.key("Right");
+        }
+        for (int i = 0; i < 5; ++i) {
+            probe.key("Right", {"shift"});
+        }
+        sleepMs(300);
         probe.moveTo(codeX, codeY);
         sleepMs(150);
         coding.push_back(probe.time([&probe] { probe.click(1); }));
@@ -287,7 +294,7 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
         probe.key("Right");
     }
     probe.saveScreen(shots + "/q7-coded.ppm");
-    column.cells["click on a code to the underline"] = statistics(coding);
+    column.set("click on a code to the underline", statistics(coding));
     q7.reset();
 
     // While the recording plays: transcription mode, F4 plays and pauses.
@@ -296,8 +303,12 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     const ScreenRect playing = openEditor(probe, *q7, shots, "q7-transcription");
     if (playing.width > 0) {
         const ScreenRect playingText = inset(playing, 0, 0, 30, 0);
-        probe.clickAt(pickerColumn(probe, playing), playing.y + playing.height / 2);
-        sleepMs(500);
+        probe.key("Home", {"ctrl"});
+        for (int i = 0; i < Q7_PAGES_TO_MIDDLE; ++i) {
+            probe.key("Next");
+            sleepMs(8);
+        }
+        probe.waitUntilQuiet(1000, 60000);
         probe.clickAt(playingText.x + playingText.width / 2,
                       playingText.y + playingText.height / 2);
         sleepMs(300);
@@ -309,23 +320,44 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     }
 }
 
-void measureOther(const Options& options, const std::string& name,
-                  const std::vector<std::string>& command, const std::string& title,
-                  const std::map<std::string, std::string>& env, const std::string& shots,
+/// How an editor other than q7 is started and where its text shows.
+struct OtherEditor {
+    std::string name;
+    std::vector<std::string> command;
+    std::string title;
+    std::map<std::string, std::string> env;
+    /// The bars above and below the text, left out of the watched region.
+    int top = 0;
+    int bottom = 0;
+};
+
+void measureOther(const Options& options, const OtherEditor& editor, const std::string& shots,
                   Column& column)
 {
+    const std::string& name = editor.name;
     ScreenProbe probe;
-    Program program(command, env, shots + "/" + name + ".log");
+    Program program(editor.command, editor.env, shots + "/" + name + ".log");
     unsigned long window = 0;
-    const ScreenRect frame = findWindow(probe.display(), 0, title, 120000, &window);
+    // A first start sets up its profile: a few minutes on a busy machine.
+    const ScreenRect frame = findWindow(probe.display(), 0, editor.title, 300000, &window);
     if (frame.width == 0) {
-        column.cells["error"] = "no window";
+        column.set("error", "no window");
         return;
     }
     // Most of the window, its bars left out.
-    const ScreenRect text = inset(frame, frame.width / 8, 160, frame.width / 8, 80);
+    const ScreenRect text =
+        inset(frame, frame.width / 8, editor.top, frame.width / 8, editor.bottom);
     probe.watch(text);
     probe.waitUntilQuiet(2000, 60000);
+    // The editors load a long file after showing its start and take no input until done: wait
+    // until the program stopped working.
+    double cpu = program.cpuSeconds();
+    for (int quiet = 0, i = 0; quiet < 4 && i < 240; ++i) {
+        sleepMs(500);
+        const double now = program.cpuSeconds();
+        quiet = now - cpu < 0.02 ? quiet + 1 : 0;
+        cpu = now;
+    }
     focusWindow(probe.display(), window);
     probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
     sleepMs(500);
@@ -335,13 +367,16 @@ void measureOther(const Options& options, const std::string& name,
     };
     const auto letterRounds = [&](const char* row) {
         const auto times = timeRounds(probe, options.samples, {key("a"), key("BackSpace")});
-        column.cells[row] = statistics(times[0]);
-        column.cells[std::string(row) + " (Backspace)"] = statistics(times[1]);
+        column.set(row, statistics(times[0]));
+        column.set(std::string(row) + " (Backspace)", statistics(times[1]));
     };
+    // The end of the first line: the paragraph's speaker and timestamp lie before it.
     probe.key("Home", {"ctrl"});
+    probe.key("End");
+    sleepMs(300);
     letterRounds("typed letter, start");
     // Half of the transcript's pages on.
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < OTHERS_PAGES_TO_MIDDLE; ++i) {
         probe.key("Next");
         sleepMs(20);
     }
@@ -351,7 +386,7 @@ void measureOther(const Options& options, const std::string& name,
     sleepMs(500);
     letterRounds("typed letter, end");
     probe.key("Home", {"ctrl"});
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < OTHERS_PAGES_TO_MIDDLE; ++i) {
         probe.key("Next");
         sleepMs(20);
     }
@@ -361,14 +396,14 @@ void measureOther(const Options& options, const std::string& name,
                                   {[&probe] { probe.click(5); }, [&probe] { probe.click(4); }});
     std::vector<double> steps = wheel[0];
     steps.insert(steps.end(), wheel[1].begin(), wheel[1].end());
-    column.cells["wheel step"] = statistics(steps);
+    column.set("wheel step", statistics(steps));
     const auto pages = timeRounds(probe, options.samples, {key("Next"), key("Prior")});
     std::vector<double> pageSteps = pages[0];
     pageSteps.insert(pageSteps.end(), pages[1].begin(), pages[1].end());
-    column.cells["Page Down / Page Up"] = statistics(pageSteps);
+    column.set("Page Down / Page Up", statistics(pageSteps));
     probe.moveTo(5, 5);
     sleepMs(2000);
-    column.cells["idle CPU (text open, caret blinking)"] = percent(idleCpuPercent(program, 20));
+    column.set("idle CPU (text open, caret blinking)", percent(idleCpuPercent(program, 20)));
 }
 
 std::string affinity()
@@ -450,10 +485,12 @@ Options parse(int argc, char** argv)
             options.keep = argv[++i];
         } else if (arg == "--no-others") {
             options.others = false;
+        } else if (arg == "--no-q7") {
+            options.withQ7 = false;
         } else {
             std::fprintf(stderr,
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
-                         "[--no-others]\n");
+                         "[--no-others] [--no-q7]\n");
             std::exit(2);
         }
     }
@@ -477,24 +514,34 @@ int main(int argc, char** argv)
     std::vector<Column> columns;
     {
         VirtualDisplay display;
-        Column q7{"q7", {}};
-        measureQ7(options, files, folder.string(), q7);
-        columns.push_back(q7);
+        if (options.withQ7) {
+            Column q7{"q7", {}};
+            measureQ7(options, files, folder.string(), q7);
+            columns.push_back(q7);
+        }
         if (options.others && onPath("gedit")) {
             Column gedit{"gedit", {}};
-            measureOther(options, "gedit", {"gedit", "--standalone", files.plainText.string()},
-                         "long-transcript", {{"HOME", files.home.string()}, {"NO_AT_BRIDGE", "1"}},
+            measureOther(options,
+                         {"gedit",
+                          {"gedit", "--standalone", files.plainText.string()},
+                          "long-transcript",
+                          {{"HOME", files.home.string()}, {"NO_AT_BRIDGE", "1"}},
+                          52,
+                          40},
                          folder.string(), gedit);
             columns.push_back(gedit);
         }
         if (options.others && onPath("soffice")) {
             Column writer{"LibreOffice Writer", {}};
-            measureOther(options, "writer",
-                         {"soffice", "--writer", "--norestore", "--nologo", "--nodefault",
-                          "-env:UserInstallation=file://" + (folder / "lo-profile").string(),
-                          files.plainText.string()},
-                         "long-transcript",
-                         {{"HOME", files.home.string()}, {"SAL_USE_VCLPLUGIN", "gtk3"}},
+            measureOther(options,
+                         {"writer",
+                          {"soffice", "--writer", "--norestore", "--nologo", "--nodefault",
+                           "-env:UserInstallation=file://" + (folder / "lo-profile").string(),
+                           files.plainText.string()},
+                          "long-transcript",
+                          {{"HOME", files.home.string()}},
+                          130,
+                          40},
                          folder.string(), writer);
             columns.push_back(writer);
         }
