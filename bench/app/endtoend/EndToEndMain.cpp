@@ -65,6 +65,7 @@ struct Column {
 
 std::string statistics(std::vector<double> values)
 {
+    const std::size_t sent = values.size();
     values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }),
                  values.end());
     if (values.empty()) {
@@ -75,9 +76,14 @@ std::string statistics(std::vector<double> values)
         return values[std::min(values.size() - 1,
                                static_cast<std::size_t>(std::ceil(q * values.size())) - 1)];
     };
-    char text[64];
+    char text[96];
     std::snprintf(text, sizeof text, "%.1f ms (%.1f)", at(0.5), at(0.9));
-    return text;
+    std::string out = text;
+    if (values.size() < sent) {
+        // Inputs that changed nothing on the screen within the time-out are left out.
+        out += ", " + std::to_string(values.size()) + " of " + std::to_string(sent) + " seen";
+    }
+    return out;
 }
 
 /// Times `samples` rounds of each input in turn (the later ones put back what the first did).
@@ -268,30 +274,33 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     sleepMs(2000);
     column.set("idle CPU (text open, caret blinking)", percent(idleCpuPercent(*q7, 20)));
 
-    // Coding: five characters selected with the keyboard, then a click on the first code of the
-    // code system; the time to the underline (and the selection's end) in the text.
+    // Coding: a few characters selected with the mouse, each time on another line of the page,
+    // then a click on the first code of the code system; the time to the underline (and the
+    // selection's end) in the text.
     toMiddle();
-    probe.key("Home");
     const int codeX = page.x + page.width + 100;
     const int codeY = page.y + 67;
     std::vector<double> coding;
     const int codings = std::min(samples, 20);
     for (int s = 0; s < codings; ++s) {
-        // A few characters further on, the next five selected.
-        for (int i = 0; i < 8; ++i) {
-            probe.key("Right");
+        probe.key("Escape");
+        const int y = text.y + 30 + (s % 10) * (text.height - 60) / 10;
+        const int x = text.x + 80 + (s / 10) * 160;
+        probe.moveTo(x, y);
+        sleepMs(100);
+        probe.press(1);
+        for (int step = 1; step <= 5; ++step) {
+            sleepMs(20);
+            probe.moveTo(x + step * 16, y);
         }
-        for (int i = 0; i < 5; ++i) {
-            probe.key("Right", {"shift"});
-        }
-        sleepMs(300);
+        probe.release(1);
+        sleepMs(400);
         probe.moveTo(codeX, codeY);
         sleepMs(150);
         coding.push_back(probe.time([&probe] { probe.click(1); }));
-        sleepMs(200);
+        sleepMs(300);
         probe.moveTo(text.x + 5, text.y + 5);
         sleepMs(100);
-        probe.key("Right");
     }
     probe.saveScreen(shots + "/q7-coded.ppm");
     column.set("click on a code to the underline", statistics(coding));

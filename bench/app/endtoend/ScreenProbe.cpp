@@ -296,6 +296,18 @@ void ScreenProbe::click(int button)
     XFlush(m_display);
 }
 
+void ScreenProbe::press(int button)
+{
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    XFlush(m_display);
+}
+
+void ScreenProbe::release(int button)
+{
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
+    XFlush(m_display);
+}
+
 void ScreenProbe::clickAt(int x, int y, int button)
 {
     moveTo(x, y);

@@ -46,6 +46,8 @@ public:
     void key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
     void moveTo(int x, int y);
     void click(int button);
+    void press(int button);
+    void release(int button);
     void clickAt(int x, int y, int button = 1);
 
     int minPixels = 12;
