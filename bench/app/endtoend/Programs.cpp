@@ -58,6 +58,12 @@ std::string windowTitle(Display* display, Window window)
         title.assign(reinterpret_cast<char*>(data), items);
         XFree(data);
     }
+    // Some programs name their windows with the older property only.
+    char* plain = nullptr;
+    if (title.empty() && XFetchName(display, window, &plain) != 0 && plain != nullptr) {
+        title = plain;
+        XFree(plain);
+    }
     return title;
 }
 
