@@ -152,6 +152,7 @@ function(q7_add_library name)
   endif()
   if(NOT ARG_GUI)
     set_property(GLOBAL APPEND PROPERTY Q7_HEADLESS_LIBRARIES ${name})
+    target_compile_options(${name} PRIVATE ${Q7_SANITIZE_ACCESS_CHECKS})
   endif()
 endfunction()
 
@@ -227,6 +228,12 @@ function(q7_add_test_suite name)
   list(APPEND pch ${ARG_PCH})
   q7_pch_flavour(flavour ${ARG_LIBS})
   q7_use_pch(${name} "${pch}" "${flavour}")
+  if(Q7_SANITIZE)
+    # Instrumented test sources with line tables take a third longer to compile, and the test
+    # programs are half of the sanitized build. A report in a test's own code still names its
+    # functions; the libraries keep their line tables for reports in q7's code.
+    target_compile_options(${name} PRIVATE -g0)
+  endif()
   set(label core)
   set(timeout 300)
   if(ARG_GUI)
@@ -281,6 +288,11 @@ function(q7_add_benchmark name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${Q7_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(Q7_SANITIZE)
+    # A sanitized tree only compiles the benchmarks (figures come from Release builds): their own
+    # sources skip the instrumentation, the libraries they link keep it.
+    target_compile_options(${name} PRIVATE -fno-sanitize=all -g0)
+  endif()
 endfunction()
 
 # The options of the ThreadSanitizer suites: the sanitizer advises a little optimisation.

@@ -736,7 +736,7 @@ void ScrollBar::onGlobalMotion(wxMouseEvent& event)
     }
     // Where the motion happened, in screen coordinates.
     wxPoint pointer = event.GetPosition();
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
         pointer = WindowGeometry::clientToScreen(window, pointer);
     } else {
         pointer = pointerPosition();
