@@ -34,7 +34,7 @@ class RoutedPointer {
 public:
     explicit RoutedPointer(const wxMouseEvent& event)
     {
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (window == nullptr || routedPointer != nullptr) {
             return;
         }
