@@ -17,6 +17,7 @@
 #include "crash/CrashHandler.h"
 #include "crash/CrashRecovery.h"
 #include "features/FeatureController.h"
+#include "gui/utils/IdleEvents.h"
 #include "gui/utils/InstallGuiKit.h"
 #include "settings/HotkeyManager.h"
 #include "settings/Inits.h"
@@ -149,6 +150,13 @@ void Q7App::unwatchQuitSignals()
 void Q7App::OnFatalException()
 {
     ExceptionLogging::logFatalException();
+}
+
+bool Q7App::ProcessIdle()
+{
+    const bool appWantsMore = wxAppConsoleBase::ProcessIdle();
+    const bool windowsWantMore = IdleEvents::sendToShownTopLevelWindows();
+    return appWantsMore || windowsWantMore;
 }
 
 int Q7App::FilterEvent(wxEvent& event)

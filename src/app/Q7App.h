@@ -42,6 +42,9 @@ public:
     int FilterEvent(wxEvent& event) override;
     void OnUnhandledException() override;
     bool OnExceptionInMainLoop() override;
+    /// The application's idle event, then the idle pass of the shown windows only
+    /// (`IdleEvents`): the toolkit's own pass visits every hidden window at each wake-up.
+    bool ProcessIdle() override;
 
     /// Opens `paths` through the main window as its open command does; ignored before the main
     /// window exists. (On Linux documents arrive on the command line.)

@@ -1,5 +1,6 @@
 // The read-only word, paragraph and search queries of Document.
 #include "data/Document.h"
+#include "data/DocumentWordSteps.h"
 
 #include "data/FixedWidthLines.h"
 #include "utils/DefinitionRegexes.h"
@@ -10,6 +11,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cwctype>
 #include <vector>
@@ -66,10 +68,26 @@ const std::uint8_t* planeClasses()
     return plane.data();
 }
 
-/// The classes of a character: from the table in the plane, asked of ICU beyond it.
+/// The classes of characters beyond the plane, asked of ICU once per character while it stays
+/// in this small cache (the emoji and symbols of a text recur).
+std::uint8_t astralClasses(wchar_t c)
+{
+    struct Entry {
+        wchar_t character = 0;
+        std::uint8_t classes = 0;
+    };
+    thread_local std::array<Entry, 64> cache{};
+    Entry& entry = cache[static_cast<std::size_t>(c) % cache.size()];
+    if (entry.character != c) {
+        entry = Entry{c, classesFromIcu(c)};
+    }
+    return entry.classes;
+}
+
+/// The classes of a character: from the table in the plane, cached beyond it.
 inline std::uint8_t classesOf(const std::uint8_t* plane, wchar_t c)
 {
-    return c >= 0 && c < 0x10000 ? plane[c] : classesFromIcu(c);
+    return c >= 0 && c < 0x10000 ? plane[c] : astralClasses(c);
 }
 
 std::uint8_t classesOf(wchar_t c)
@@ -132,6 +150,22 @@ bool Document::isParSign(int pos) const
 
 namespace {
 
+/// The one class that decides which characters join a word starting from a character of
+/// `classes`.
+std::uint8_t runClassOf(std::uint8_t classes)
+{
+    if ((classes & ALNUM) != 0) {
+        return ALNUM;
+    }
+    if ((classes & PUNCT) != 0) {
+        return PUNCT;
+    }
+    if ((classes & SPACE) != 0) {
+        return SPACE;
+    }
+    return OTHER_GRAPH;
+}
+
 /// The word around `pos`: the run of characters of the class of the one at `pos` (ignorable
 /// ones join any word; timestamps join letters and digits). Without `withEnd` only its start is
 /// searched and the range is empty.
@@ -146,19 +180,8 @@ Range wordAround(const std::wstring& content, int pos, bool withEnd)
         ++probe;
     }
     const std::uint8_t* plane = planeClasses();
-    const std::uint8_t classes = classesOf(plane, content[probe]);
-    std::uint8_t runClasses = IGNORABLE;
-    bool timestampsJoin = false;
-    if ((classes & ALNUM) != 0) {
-        runClasses |= ALNUM;
-        timestampsJoin = true;
-    } else if ((classes & PUNCT) != 0) {
-        runClasses |= PUNCT;
-    } else if ((classes & SPACE) != 0) {
-        runClasses |= SPACE;
-    } else {
-        runClasses |= OTHER_GRAPH;
-    }
+    const std::uint8_t runClasses = IGNORABLE | runClassOf(classesOf(plane, content[probe]));
+    const bool timestampsJoin = (runClasses & ALNUM) != 0;
     const auto member = [plane, runClasses, timestampsJoin](wchar_t x) {
         return (classesOf(plane, x) & runClasses) != 0 || (timestampsJoin && x == TS_CHAR);
     };
@@ -285,6 +308,112 @@ Range Document::getRangeByWords(const Range& range, int n) const
     }
     for (int i = 0; i < n && c < getContentLength(); ++i) {
         c = getNextAlnumWordEnd(c);
+    }
+    return Range(b, c - b);
+}
+
+DocumentWordSteps::DocumentWordSteps(const Document& document)
+    : m_document(document), m_content(document.getContent().c_str()),
+      m_length(document.getContentLength()),
+      m_alnumStartsOnLeft(static_cast<std::size_t>(m_length) + 1, UNKNOWN),
+      m_nextAlnumEnds(static_cast<std::size_t>(m_length) + 1, UNKNOWN)
+{
+}
+
+int* DocumentWordSteps::slot(std::vector<int>& table, int pos)
+{
+    return pos >= 0 && pos < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(pos)]
+                                                            : nullptr;
+}
+
+Range DocumentWordSteps::wordRange(int pos)
+{
+    return wordAround(m_document.getContent(), pos, true);
+}
+
+int DocumentWordSteps::wordStart(int pos)
+{
+    return ::wordStart(m_document.getContent(), pos);
+}
+
+int DocumentWordSteps::wordStartBefore(int pos)
+{
+    int s = wordStart(pos);
+    while (s > 0) {
+        const int before = wordStart(s - 1);
+        if (!isSpace(m_content[before])) {
+            return before;
+        }
+        s = wordStart(before);
+    }
+    return s;
+}
+
+int DocumentWordSteps::wordStartOnLeft(int pos)
+{
+    const int s = wordStart(pos);
+    return s != pos ? s : wordStartBefore(pos);
+}
+
+Range DocumentWordSteps::wordAfter(int pos)
+{
+    const Range r = pos == m_length ? wordRange(pos - 1) : wordRange(pos);
+    const int e = r.getEnd();
+    if (e < m_length) {
+        const Range w = wordRange(e);
+        if (std::iswspace(static_cast<wint_t>(m_content[w.getStart()]))) {
+            return wordAfter(w.getStart());
+        }
+        return w;
+    }
+    return Range(e, 0);
+}
+
+int DocumentWordSteps::alnumWordstartOnLeft(int pos)
+{
+    int* known = slot(m_alnumStartsOnLeft, pos);
+    if (known != nullptr && *known != UNKNOWN) {
+        return *known;
+    }
+    int start = wordStartOnLeft(pos);
+    while (start > 0 && !isAlnum(m_content[start])) {
+        start = wordStartOnLeft(start);
+    }
+    if (known != nullptr) {
+        *known = start;
+    }
+    return start;
+}
+
+int DocumentWordSteps::nextAlnumWordEnd(int pos)
+{
+    int* known = slot(m_nextAlnumEnds, pos);
+    if (known != nullptr && *known != UNKNOWN) {
+        return *known;
+    }
+    int end = wordAfter(pos).getEnd();
+    while (end < m_length && isAlnum(m_content[end])) {
+        end = wordAfter(end).getEnd();
+    }
+    if (known != nullptr) {
+        *known = end;
+    }
+    return end;
+}
+
+Range DocumentWordSteps::getRangeByWords(const Range& range, int words)
+{
+    if (range.getStart() > m_length || range.getLast() > m_length) {
+        // Out of the text: the document's own answer, with its log line.
+        return m_document.getRangeByWords(range, words);
+    }
+    int b = wordRange(range.getStart()).getStart();
+    int c = wordRange(range.getLast()).getEnd();
+    for (int i = 0; i < words && b > 0; ++i) {
+        b = alnumWordstartOnLeft(b);
+    }
+    for (int i = 0; i < words && c < m_length; ++i) {
+        c = nextAlnumWordEnd(c);
     }
     return Range(b, c - b);
 }

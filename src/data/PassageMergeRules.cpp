@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 // The merge rules: which stored passages a passage joins, and the repair pass after loading.
 
@@ -215,13 +218,30 @@ void PassageRegistry::fixPassages(const std::shared_ptr<Project>& project)
 {
     const auto texts = DocumentRegistry::getAllTexts(project);
     const auto memos = DocumentRegistry::getAllMemos(project);
-    const auto codes = project ? project->getCodes() : std::list<std::shared_ptr<Code>>();
+    // Only the codes with two codings or more in a document can merge there: one walk over the
+    // document's codings finds them, instead of a look-up for every code of the project in every
+    // text and memo (400,000 and more for a large project, most of them empty).
+    std::unordered_set<const Code*> projectCodes;
+    if (project) {
+        for (const auto& code : project->getCodes()) {
+            projectCodes.insert(code.get());
+        }
+    }
     const auto mergeCodings = [&](const DocPtr& document) {
-        for (const auto& code : codes) {
-            const auto codings = getCodings(document, code);
-            if (codings.size() >= 2) {
-                mergePassages(asPassageList(codings));
+        const DocumentPassages* entry = PassageStore::find(document.get());
+        if (entry == nullptr) {
+            return;
+        }
+        std::unordered_map<const Code*, int> counts;
+        std::vector<std::shared_ptr<Code>> repeated;
+        for (const auto& [seq, coding] : entry->codings.items()) {
+            const std::shared_ptr<Code>& code = coding->getCode();
+            if (projectCodes.count(code.get()) != 0 && ++counts[code.get()] == 2) {
+                repeated.push_back(code);
             }
+        }
+        for (const auto& code : repeated) {
+            mergePassages(asPassageList(getCodings(document, code)));
         }
     };
     for (const auto& text : texts) {

@@ -279,8 +279,13 @@ void PassageRegistry::bulkInsert(const std::vector<std::shared_ptr<Coding>>& cod
         return;
     }
     for (const auto& coding : codings) {
-        if (coding && coding->getDocument()) {
-            storeCoding(PassageStore::findOrCreate(coding->getDocument()), coding);
+        if (!coding || !coding->getDocument()) {
+            continue;
+        }
+        DocumentPassages& entry = PassageStore::findOrCreate(coding->getDocument());
+        const std::uint64_t seq = PassageStore::nextSeq();
+        if (entry.codings.add(coding, seq)) {
+            entry.store.indexCodeLater(coding, seq);
         }
     }
     setRecent(codings.back());
@@ -343,6 +348,12 @@ void PassageRegistry::clear(const std::shared_ptr<Project>& project)
     if (store == nullptr) {
         return;
     }
+    if (!passageObservers().anyLets(project.get())) {
+        // Nobody hears of this project's passages (a snapshot going after its save): one by one
+        // with their notifications they would only cost time.
+        bulkClear(project);
+        return;
+    }
     for (const auto& [document, entry] : store->documents()) {
         clearKind(entry->codings, &Recent::coding, *store);
         clearKind(entry->comments, &Recent::comment, *store);
@@ -363,6 +374,10 @@ void PassageRegistry::bulkClear(const std::shared_ptr<Project>& project)
     if (last.comment && last.comment->getDocument() &&
         last.comment->getDocument()->getProject() == project) {
         last.comment.reset();
+    }
+    if (last.metaInfo && last.metaInfo->getDocument() &&
+        last.metaInfo->getDocument()->getProject() == project) {
+        last.metaInfo.reset();
     }
 }
 

@@ -94,9 +94,46 @@ std::uint64_t PassageStore::nextSeq()
 
 void PassageStore::indexCode(const std::shared_ptr<Coding>& coding, std::uint64_t seq)
 {
+    indexWaitingCodings();
     if (coding->getCode()) {
         m_byCode[coding->getCode().get()].insert(CodeKey{coding->getDocument(), seq, coding});
     }
+}
+
+void PassageStore::indexCodeLater(const std::shared_ptr<Coding>& coding, std::uint64_t seq)
+{
+    if (const Code* code = coding->getCode().get()) {
+        m_waitingForIndex.emplace_back(code, CodeKey{coding->getDocument(), seq, coding});
+    }
+}
+
+void PassageStore::indexWaitingCodings() const
+{
+    if (m_waitingForIndex.empty()) {
+        return;
+    }
+    std::sort(m_waitingForIndex.begin(), m_waitingForIndex.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? std::less<const Code*>()(a.first, b.first)
+                                  : CodeKeyLess()(a.second, b.second);
+    });
+    CodeSet* codings = nullptr;
+    const Code* current = nullptr;
+    bool wasEmpty = false;
+    for (auto& [code, key] : m_waitingForIndex) {
+        if (code != current) {
+            current = code;
+            codings = &m_byCode[code];
+            wasEmpty = codings->empty();
+        }
+        // Sorted keys go behind each other into a set that held none before.
+        if (wasEmpty) {
+            codings->emplace_hint(codings->end(), std::move(key));
+        } else {
+            codings->insert(std::move(key));
+        }
+    }
+    m_waitingForIndex.clear();
+    m_waitingForIndex.shrink_to_fit();
 }
 
 void PassageStore::unindexCode(const Coding& coding, const Code* code, std::uint64_t seq)
@@ -104,6 +141,7 @@ void PassageStore::unindexCode(const Coding& coding, const Code* code, std::uint
     if (code == nullptr) {
         return;
     }
+    indexWaitingCodings();
     const auto it = m_byCode.find(code);
     if (it == m_byCode.end()) {
         return;
@@ -116,6 +154,7 @@ void PassageStore::unindexCode(const Coding& coding, const Code* code, std::uint
 
 const PassageStore::CodeSet* PassageStore::codingsOf(const Code* code) const
 {
+    indexWaitingCodings();
     const auto it = code == nullptr ? m_byCode.end() : m_byCode.find(code);
     return it == m_byCode.end() ? nullptr : &it->second;
 }

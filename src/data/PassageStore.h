@@ -175,13 +175,22 @@ public:
     const Documents& documents() const { return m_documents; }
 
     void indexCode(const std::shared_ptr<Coding>& coding, std::uint64_t seq);
+    /// `indexCode` for the codings of a bulk insertion (a snapshot, a load): they wait and go
+    /// into the index in one sorted pass when it is next read or changed. A snapshot's copy is
+    /// written and dropped without its index ever being read.
+    void indexCodeLater(const std::shared_ptr<Coding>& coding, std::uint64_t seq);
     void unindexCode(const Coding& coding, const Code* code, std::uint64_t seq);
     /// The stored codings of the code, or null when it has none.
     const CodeSet* codingsOf(const Code* code) const;
 
 private:
+    /// Puts the waiting codings into the index.
+    void indexWaitingCodings() const;
+
     Documents m_documents;
-    std::unordered_map<const Code*, CodeSet> m_byCode;
+    // Filled when read (the store is used by one thread at a time).
+    mutable std::unordered_map<const Code*, CodeSet> m_byCode;
+    mutable std::vector<std::pair<const Code*, CodeKey>> m_waitingForIndex;
 };
 
 // Helpers shared by the registry's sources.

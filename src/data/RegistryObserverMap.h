@@ -49,6 +49,17 @@ public:
         return find(&observer) != m_observers.end();
     }
 
+    /// Whether some observer's subscription lets `project` through; false for a null project.
+    bool anyLets(const Project* project) const
+    {
+        if (project == nullptr) {
+            return false;
+        }
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_observers.begin(), m_observers.end(),
+                           [project](const auto& entry) { return entry.second.lets(project); });
+    }
+
     /// Calls `hook(observer)` for every observer whose subscription lets `project` through;
     /// nothing for a null project.
     template <class Hook> void notify(const Project* project, Hook&& hook) const

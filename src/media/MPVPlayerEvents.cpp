@@ -82,7 +82,9 @@ void MPVPlayer::mpvEventLoop()
         return;
     }
     while (m_eventLoopRunning) {
-        mpv_event* event = mpv_wait_event(client, 0.01);
+        // While a waveform's audio is decoded its progress is read every 10 ms; otherwise the
+        // thread sleeps until the engine has an event or `stopEventLoop` wakes it.
+        mpv_event* event = mpv_wait_event(client, m_creatingPcmFile ? 0.01 : -1.0);
         if (event->event_id == MPV_EVENT_SHUTDOWN) {
             break;
         }

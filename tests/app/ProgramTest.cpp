@@ -86,8 +86,8 @@ std::string mainThreadActivity(pid_t pid)
 }
 
 /// Waits until the main thread of `pid` sleeps in its main loop's poll at several looks in a
-/// row: the program waits for input. Its timers still wake it (the editor flushes its typing
-/// buffer every 50 ms), so the looks do not ask for an unchanged count of wake-ups.
+/// row: the program waits for input. Its timers still wake it (the caret blinks), so the looks
+/// do not ask for an unchanged count of wake-ups.
 bool waitUntilIdle(pid_t pid)
 {
     int quiet = 0;

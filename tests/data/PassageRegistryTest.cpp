@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -410,4 +413,100 @@ TEST_F(PassageRegistryTest, AReuseScopeNeverHandsOutStoredOrDifferentPassages)
         // The stored coding is passed over; the unstored one of the same code comes back.
         EXPECT_EQ(PassageRegistry::create(m_doc, Range(0, 5), m_code), ofA);
     }
+}
+
+TEST_F(PassageRegistryTest, BulkInsertedCodingsAreFoundByCodeInStoreOrderAndFollowChanges)
+{
+    auto second = DocumentRegistry::createText(L"Second", std::wstring(100, L'y'), {0}, m_project);
+    DocumentRegistry::insert(second, -1, m_project, false);
+    const auto other = Code::create(L"B", m_project);
+    const auto early = store(Range(50, 5));
+    std::vector<std::shared_ptr<Coding>> bulk;
+    for (const auto& [doc, start, code] :
+         {std::tuple{m_doc, 0, m_code}, std::tuple{std::shared_ptr<Document>(second), 0, other},
+          std::tuple{m_doc, 20, other}, std::tuple{std::shared_ptr<Document>(second), 40, m_code},
+          std::tuple{m_doc, 60, m_code}}) {
+        bulk.push_back(PassageRegistry::create(doc, Range(start, 5), code));
+    }
+    PassageRegistry::bulkInsert(bulk);
+
+    // As inserted one by one: each code's codings document by document, then in insertion order.
+    const auto same = [](std::list<std::shared_ptr<Coding>> found,
+                         std::vector<std::shared_ptr<Coding>> expected) {
+        // `expected` lists each document's codings in insertion order.
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return a->getDocument().owner_before(b->getDocument());
+        });
+        return std::vector<std::shared_ptr<Coding>>(found.begin(), found.end()) == expected;
+    };
+    EXPECT_TRUE(same(PassageRegistry::getCodings(m_code), {early, bulk[0], bulk[4], bulk[3]}));
+    EXPECT_TRUE(same(PassageRegistry::getCodings(other), {bulk[1], bulk[2]}));
+    EXPECT_EQ(PassageRegistry::getCodingCount(m_code), 4);
+
+    // Removing one and storing another after the bulk keep the index right.
+    PassageRegistry::remove(bulk[4]);
+    const auto late = store(Range(80, 5), other);
+    EXPECT_EQ(PassageRegistry::getCodingCount(m_code), 3);
+    EXPECT_TRUE(same(PassageRegistry::getCodings(other), {bulk[1], bulk[2], late}));
+}
+
+TEST_F(PassageRegistryTest, ClearOfAProjectNobodyFollowsLetsItsPassagesGoWithoutNotifying)
+{
+    const auto quiet = ProjectRegistry::create();
+    auto text = DocumentRegistry::createText(L"Quiet", std::wstring(40, L'q'), {0}, quiet);
+    DocumentRegistry::insert(text, -1, quiet, false);
+    const auto code = Code::create(L"Q", quiet);
+    std::weak_ptr<Coding> coding = PassageRegistry::create(text, Range(0, 5), code);
+    PassageRegistry::insert(coding.lock(), false);
+    std::weak_ptr<Comment> comment = PassageRegistry::create(text, Range(5, 5));
+    PassageRegistry::insert(comment.lock(), false);
+    // Only projects that let the recorder through are heard of.
+    PassageRegistry::deregisterObserver(m_recorder);
+    Subscription onlyOthers;
+    onlyOthers.byType = true;
+    onlyOthers.typeMask = 1U << static_cast<int>(ProjectType::TEMP);
+    PassageRegistry::enregisterObserver(m_recorder, onlyOthers);
+    m_recorder.events.clear();
+
+    PassageRegistry::clear(quiet);
+    EXPECT_TRUE(m_recorder.events.empty());
+    EXPECT_TRUE(coding.expired()) << "nothing keeps the passages, the recent ones neither";
+    EXPECT_TRUE(comment.expired());
+    EXPECT_EQ(PassageRegistry::getCodingCount(code), 0);
+    ProjectRegistry::remove(quiet);
+}
+
+TEST_F(PassageRegistryTest, TheRepairAfterLoadingMergesEachCodesOverlappingCodingsAndNothingElse)
+{
+    const auto root = m_project->getRootCode();
+    const auto a = Code::create(L"A", root);
+    const auto b = Code::create(L"B", root);
+    const auto unused = Code::create(L"Unused", root);
+    root->addChild(a, -1);
+    root->addChild(b, -1);
+    root->addChild(unused, -1);
+    const std::shared_ptr<Document> memo =
+        DocumentRegistry::createMemo(m_text, std::wstring(40, L'm'), {0});
+    DocumentRegistry::insert(memo, -1, m_project, false);
+
+    const auto first = store(Range(0, 10), a);
+    store(Range(5, 10), a);  // overlaps the first: joins it
+    store(Range(40, 5), a);  // apart: stays
+    store(Range(8, 4), b);   // another code over the same place: stays
+    const auto chainStart = store(Range(60, 5), b);
+    store(Range(65, 5), b);  // touches the one before: joins it
+    auto inMemo = PassageRegistry::create(memo, Range(0, 6), a);
+    PassageRegistry::insert(inMemo, false);
+    PassageRegistry::insert(PassageRegistry::create(memo, Range(3, 6), a), false);
+
+    PassageRegistry::fixPassages(m_project);
+
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc, a)),
+              (std::vector<Range>{Range(0, 15), Range(40, 5)}));
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc, b)),
+              (std::vector<Range>{Range(8, 4), Range(60, 10)}));
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc, a).front(), first) << "the first one absorbs";
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc, b).back(), chainStart);
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(memo, a)), (std::vector<Range>{Range(0, 9)}));
+    EXPECT_TRUE(PassageRegistry::getCodings(m_doc, unused).empty());
 }

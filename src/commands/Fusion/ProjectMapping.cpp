@@ -1,5 +1,7 @@
 #include "commands/Fusion/ProjectMapping.h"
 
+#include <algorithm>
+
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
 #include "data/Code.h"
@@ -42,6 +44,7 @@ void ProjectMapping::addMapping(const std::shared_ptr<Code>& source,
                                 const std::shared_ptr<Code>& target)
 {
     m_codes[source] = target;
+    m_codesByAddressStale = true;
 }
 
 void ProjectMapping::addMapping(const std::shared_ptr<Document>& source,
@@ -69,7 +72,24 @@ std::shared_ptr<MetaInfo> ProjectMapping::getMapping(const std::shared_ptr<MetaI
 
 std::shared_ptr<Code> ProjectMapping::getMapping(const std::shared_ptr<Code>& source) const
 {
-    return lookUp(m_codes, source);
+    if (!source) {
+        return nullptr;
+    }
+    if (m_codesByAddressStale) {
+        m_codesByAddress.clear();
+        m_codesByAddress.reserve(m_codes.size());
+        for (const auto& [from, to] : m_codes) {
+            m_codesByAddress.emplace_back(from.get(), to);
+        }
+        std::sort(m_codesByAddress.begin(), m_codesByAddress.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_codesByAddressStale = false;
+    }
+    const auto found =
+        std::lower_bound(m_codesByAddress.begin(), m_codesByAddress.end(), source.get(),
+                         [](const auto& entry, const Code* code) { return entry.first < code; });
+    return found == m_codesByAddress.end() || found->first != source.get() ? nullptr
+                                                                           : found->second;
 }
 
 std::shared_ptr<Document> ProjectMapping::getMapping(const std::shared_ptr<Document>& source) const
@@ -124,6 +144,7 @@ void ProjectMapping::setCodeMapping(const Map<Code>& codes)
 {
     if (&codes != &m_codes) {
         m_codes = codes;
+        m_codesByAddressStale = true;
     }
 }
 

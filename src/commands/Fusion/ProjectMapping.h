@@ -70,7 +70,7 @@ public:
     void setCodeMapping(const Map<Code>& codes);
     /// The maps themselves, modifiable.
     Map<MetaInfo>& getMetaInfoMapping() { return m_metaInfos; }
-    Map<Code>& getCodeMapping() { return m_codes; }
+    const Map<Code>& getCodeMapping() const { return m_codes; }
     /// A new map from the document map's entries whose source carries exactly the plain text's
     /// data-item type and whose source and target are both `Text`s (memos and the documents of
     /// AI dialogs are left out).
@@ -83,6 +83,11 @@ public:
 private:
     Map<MetaInfo> m_metaInfos;
     Map<Code> m_codes;
+    /// `m_codes` by the source's address, sorted, built again at the first look-up after a
+    /// change: a snapshot looks up the code of each of its 100,000 codings, and a flat list of
+    /// a few thousand codes stays in the cache where the map's nodes do not.
+    mutable std::vector<std::pair<const Code*, std::shared_ptr<Code>>> m_codesByAddress;
+    mutable bool m_codesByAddressStale = false;
     Map<Document> m_documents;
     Map<Group> m_groups;
     Map<AIDialog> m_dialogs;

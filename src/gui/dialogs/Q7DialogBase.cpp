@@ -448,6 +448,8 @@ void Q7DialogBase::bindIdleRules(bool connect)
     if (m_autoCloseOnMove || m_autoCloseOnClick || m_autoCloseOnSplitter ||
         m_autoCloseOnHiddenHierarchy || m_moveable) {
         m_window->Bind(wxEVT_IDLE, &Q7DialogBase::onIdle, this);
+        // The program sends idle events only to the windows that ask for them.
+        m_window->SetExtraStyle(m_window->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
         m_boundIdle = true;
         if (m_autoCloseOnClick) {
             m_window->Bind(wxEVT_SIZE, &Q7DialogBase::onSize, this);

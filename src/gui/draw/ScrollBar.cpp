@@ -3,6 +3,7 @@
 #include "gui/draw/CursorManager.h"
 #include "gui/draw/ScrollBarSupport.h"
 #include "gui/draw/Scrollable.h"
+#include "gui/draw/WindowGeometry.h"
 #include "gui/pgf/painted/theming/ScrollBarStyles.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
@@ -10,9 +11,11 @@
 
 #include <wx/sizer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 std::map<bool, std::vector<wxWeakRef<wxWindow>>> ScrollBar::s_scrollElements;
 wxWeakRef<wxTrackable> ScrollBar::s_lastEventObject;
@@ -20,14 +23,80 @@ wxWeakRef<ScrollBar> ScrollBar::s_lastResponsibleScrollBar;
 
 namespace {
 
+/// The pointer as the mouse event being routed to the bars saw it, while one is: its position
+/// on the screen and its buttons and keys (which the display server reports with each event, keys
+/// pressed before the pointer entered a window included). Asking the server instead costs each
+/// bar three round trips per event.
+const wxMouseState* routedPointer = nullptr;
+
+/// Puts the pointer of a routed mouse event in place for the time of one bar's handling.
+class RoutedPointer {
+public:
+    explicit RoutedPointer(const wxMouseEvent& event)
+    {
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (window == nullptr || routedPointer != nullptr) {
+            return;
+        }
+        m_state = event;
+        m_state.SetPosition(WindowGeometry::clientToScreen(window, event.GetPosition()));
+        routedPointer = &m_state;
+        m_active = true;
+    }
+    ~RoutedPointer()
+    {
+        if (m_active) {
+            routedPointer = nullptr;
+        }
+    }
+    RoutedPointer(const RoutedPointer&) = delete;
+    RoutedPointer& operator=(const RoutedPointer&) = delete;
+
+private:
+    wxMouseState m_state;
+    bool m_active = false;
+};
+
 wxMouseState realPointerState()
 {
+    if (routedPointer != nullptr) {
+        return *routedPointer;
+    }
     wxMouseState state = wxGetMouseState();
     // The toolkit's own key state also knows keys pressed before the pointer entered a window.
     state.SetControlDown(state.ControlDown() || wxGetKeyState(WXK_CONTROL));
     state.SetAltDown(state.AltDown() || wxGetKeyState(WXK_ALT));
     return state;
 }
+
+/// The window under a screen point; every bar asks it for the point of the same event, so the
+/// answer of the last question stands while the event and the point are the same.
+wxWindow* windowAtPoint(const wxPoint& point, const wxEvent* event)
+{
+    struct Memo {
+        const wxEvent* event = nullptr;
+        wxEventType type = wxEVT_NULL;
+        long timestamp = 0;
+        wxPoint point;
+        wxWeakRef<wxWindow> window;
+        bool valid = false;
+    };
+    static Memo memo;
+    const bool same = event != nullptr && memo.valid && memo.event == event &&
+                      memo.type == event->GetEventType() &&
+                      memo.timestamp == event->GetTimestamp() && memo.point == point;
+    if (same) {
+        return memo.window.get();
+    }
+    wxWindow* found = WindowGeometry::findWindowAtPoint(point);
+    if (event != nullptr) {
+        memo = Memo{event, event->GetEventType(), event->GetTimestamp(), point, found, true};
+    }
+    return found;
+}
+
+/// The event being routed to the bars, for `windowAtPoint`; null outside the routing.
+const wxEvent* routedEvent = nullptr;
 
 ScrollBar::PointerState& pointerStateReader()
 {
@@ -95,6 +164,8 @@ ScrollBar::ScrollBar(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     Bind(wxEVT_TIMER, &ScrollBar::onTimer, this, AUTOSCROLL_TIMER_ID);
     Bind(wxEVT_TIMER, &ScrollBar::onTimer, this, VISIBILITY_TIMER_ID);
     Bind(wxEVT_IDLE, &ScrollBar::onIdle, this);
+    // The program sends idle events only to the windows that ask for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
 
     updatePPI();
 }
@@ -600,10 +671,24 @@ bool ScrollBar::handleEvent(wxEvent& event)
         return true;
     }
     const wxEventType type = event.GetEventType();
+    std::optional<RoutedPointer> routed;
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK || type == wxEVT_MOUSEWHEEL) {
+        routed.emplace(static_cast<const wxMouseEvent&>(event));
+    }
+    const wxEvent* outerEvent = routedEvent;
+    routedEvent = &event;
+    const bool result = handleRoutedEvent(event);
+    routedEvent = outerEvent;
+    return result;
+}
+
+bool ScrollBar::handleRoutedEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
         const wxPoint pointer = pointerPosition();
         if (m_autoScrollReference.get() != nullptr && isResponsibleOnPos(pointer) &&
-            m_autoScrollReference->GetScreenRect().Contains(pointer)) {
+            WindowGeometry::screenRect(m_autoScrollReference.get()).Contains(pointer)) {
             m_clickAutoScroll = true;
             m_autoScrollSpeed = 1.0;
             m_autoScrollTimer.StartOnce(AUTOSCROLL_DELAY_MS);
@@ -652,11 +737,11 @@ void ScrollBar::onGlobalMotion(wxMouseEvent& event)
     // Where the motion happened, in screen coordinates.
     wxPoint pointer = event.GetPosition();
     if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
-        pointer = window->ClientToScreen(pointer);
+        pointer = WindowGeometry::clientToScreen(window, pointer);
     } else {
         pointer = pointerPosition();
     }
-    const wxPoint bar = GetScreenPosition();
+    const wxPoint bar = WindowGeometry::screenRect(this).GetPosition();
     const int coordinate =
         m_vertical ? pointer.y - (bar.y + m_grabOffset) : pointer.x - (bar.x + m_grabOffset);
     setScrollPosition(positionFromCoordinate(coordinate), SCROLL_CENTER);
@@ -682,7 +767,7 @@ std::vector<wxWindow*> ScrollBar::getScrollElementsOnPos(const wxPoint& screenPo
                 break;
             }
         }
-        if (support != nullptr && element->GetScreenRect().Contains(screenPos)) {
+        if (support != nullptr && WindowGeometry::screenRect(element).Contains(screenPos)) {
             found.push_back(element);
         }
     }
@@ -702,7 +787,7 @@ bool ScrollBar::isResponsibleOnPos(const wxPoint& screenPos) const
     if (elements.size() == 1) {
         return isMine(elements.front());
     }
-    wxWindow* support = scrollBarSupportOf(wxFindWindowAtPoint(screenPos));
+    wxWindow* support = scrollBarSupportOf(windowAtPoint(screenPos, routedEvent));
     return std::any_of(elements.begin(), elements.end(), [&](wxWindow* element) {
         return isMine(element) && scrollBarSupportOf(element) == support;
     });
@@ -727,10 +812,12 @@ int ScrollBar::onWheel(wxMouseEvent& event)
     if (delta == 0) {
         return 0;
     }
-    m_wheelRemainder += event.GetWheelRotation();
-    const int lines = m_wheelRemainder / delta;
+    // A notch of a wheel (one wheel delta) scrolls its lines; a touchpad's smooth scrolling comes
+    // in fractions of a notch, and each fraction moves by its share of those pixels at once
+    // (GTK's convention), what is left of a pixel kept for the next.
+    m_wheelRemainder += event.GetWheelRotation() * event.GetLinesPerAction() * m_lineHeight;
+    const int amount = -(m_wheelRemainder / delta);
     m_wheelRemainder %= delta;
-    const int amount = -(lines * event.GetLinesPerAction() * m_lineHeight);
     if (m_moveWheelScrollingToIdle) {
         m_pendingWheelDelta = amount;
         m_wheelPending = true;
@@ -787,7 +874,7 @@ void ScrollBar::onAutoScrollTick()
         m_autoScrollReference.get() == nullptr) {
         return;
     }
-    const wxRect ref = m_autoScrollReference->GetScreenRect();
+    const wxRect ref = WindowGeometry::screenRect(m_autoScrollReference.get());
     const int mx = pointer.GetX();
     const int my = pointer.GetY();
     const int tolerance = *m_autoScrollSideTolerance;

@@ -194,6 +194,8 @@ private:
     /// The content as a window; null when it is none or gone.
     wxWindow* contentWindow() const;
     wxPoint pointerPosition() const;
+    /// `handleEvent` once the pointer of a routed mouse event is in place.
+    bool handleRoutedEvent(wxEvent& event);
     void stopGesture();
 
     void onErase(wxEraseEvent& event);
@@ -245,6 +247,7 @@ private:
     int* m_autoScrollMaxDistanceBottom = nullptr;
     int m_alignment = wxALIGN_CENTER;
     int m_lineHeight = 10;
+    /// Wheel rotation not yet scrolled, in pixels times the wheel delta.
     int m_wheelRemainder = 0;
     int* m_barWidth = nullptr;
     int* m_pickerWidth = nullptr;

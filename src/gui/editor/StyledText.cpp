@@ -127,6 +127,41 @@ StyledText& StyledText::operator=(StyledText&& other) noexcept
     return *this;
 }
 
+void StyledText::insertTyped(int offset, const wxString& text, int extraStyle)
+{
+    Iterator at = m_tokens.begin();
+    int start = 0;
+    while (at != m_tokens.end() && start + (*at)->getRealCharCount() <= offset) {
+        start += (*at)->getRealCharCount();
+        ++at;
+    }
+    if (at != m_tokens.end() && offset > start) {
+        // Only plain tokens hold more than one character; the cut one is this text's own copy.
+        *at = std::make_shared<StyledToken>(**at);
+        StyledToken::Ptr rest = (*at)->splitTokenOn(offset - start);
+        at = m_tokens.insert(std::next(at), rest);
+    }
+    const auto plain = [](const StyledToken* token) {
+        return token != nullptr && !token->hasTimeStamp() && !token->hasPerson();
+    };
+    const StyledToken* before = at == m_tokens.begin() ? nullptr : std::prev(at)->get();
+    const StyledToken* after = at == m_tokens.end() ? nullptr : at->get();
+    const StyledToken* source = plain(before) ? before : (plain(after) ? after : nullptr);
+    const StyledToken* other = source == before ? after : before;
+    Tokenizer tokenizer(text);
+    while (tokenizer.hasMoreTokens()) {
+        const wxString part = tokenizer.getNextToken();
+        if (part.empty()) {
+            continue;
+        }
+        StyledToken::Ptr token = source != nullptr ? source->typedBeside(part, other)
+                                                   : std::make_shared<StyledToken>(part);
+        token->addStyle(static_cast<Style>(extraStyle));
+        m_tokens.insert(at, token);
+    }
+    m_cursor = m_tokens.begin();
+}
+
 void StyledText::addStyle(int start, int length, Style style, const clrStyle& colours)
 {
     if (length <= 0) {

@@ -49,6 +49,12 @@ public:
     /// Applies style bits and colours to exactly [start, start + length), splitting tokens at
     /// its ends. A coding underline takes the row of `getFreeUlLine`; row 10 stores none.
     void addStyle(int start, int length, Style style, const clrStyle& colours);
+    /// Puts `text`, typed at the inner position `offset` and not yet in the document, into the
+    /// tokens as the document will show it once written: split into tokens as the document's
+    /// text is, styled as the characters beside it (`StyledToken::typedBeside`) plus the style
+    /// bits `extraStyle`; a token holding `offset` is cut there. The new tokens are unmeasured;
+    /// the cursor is at the first token.
+    void insertTyped(int offset, const wxString& text, int extraStyle);
     /// The lowest underline row (0 to 9) free in every token overlapping [start, start +
     /// length); 10 when every row is taken somewhere; 0 for a zero length.
     int getFreeUlLine(int start, int length) const;

@@ -100,6 +100,38 @@ void StyledToken::resetText(const wxString& text)
     resetMeasurements();
 }
 
+StyledToken::Ptr StyledToken::typedBeside(const wxString& text, const StyledToken* other) const
+{
+    auto token = std::make_shared<StyledToken>(text);
+    token->m_style = m_style;
+    if (!m_paint) {
+        return token;
+    }
+    Paint& paint = token->ownPaint();
+    paint.textColour = m_paint->textColour;
+    if (other == nullptr) {
+        return token;
+    }
+    if (m_paint->bgColour.IsOk() && other->getBgColour() == m_paint->bgColour) {
+        paint.bgColour = m_paint->bgColour;
+    }
+    if (m_paint->ulClrs) {
+        UlRows rows = noUlClrs();
+        bool any = false;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const wxColour& colour = (*m_paint->ulClrs)[row];
+            if (colour.IsOk() && other->getUlClrs()[row] == colour) {
+                rows[row] = colour;
+                any = true;
+            }
+        }
+        if (any) {
+            paint.ulClrs = std::make_shared<UlRows>(rows);
+        }
+    }
+    return token;
+}
+
 bool StyledToken::hasSameRenderAttr(const StyledToken& other) const
 {
     // A placeholder of a plain token never borrows the size of a timestamp or speaker token.

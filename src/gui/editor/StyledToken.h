@@ -88,6 +88,11 @@ public:
     Ptr splitTokenOn(int n);
     /// Replaces the text and makes the token unmeasured.
     void resetText(const wxString& text);
+    /// A plain, unmeasured token of `text` typed between this token and `other` (none at an end
+    /// of the text): this token's style bits and text colour, and of its background and
+    /// underline rows those that `other` shows as well, since only a passage that goes on across
+    /// the insertion takes the typed characters in.
+    Ptr typedBeside(const wxString& text, const StyledToken* other) const;
 
     /// Same text and style, and both plain tokens: sizes may be shared, colours do not matter.
     virtual bool hasSameRenderAttr(const StyledToken& other) const;

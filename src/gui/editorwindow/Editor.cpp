@@ -50,13 +50,15 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
     m_codeAssignmentDlg->addAutoCloseOnScrollBar(m_scrollBar);
 
     m_caretTimer.Start(CARET_BLINK_MS);
-    m_bufferTimer.Start(BUFFER_WRITE_MS);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->AddStretchSpacer(1);
     sizer->Add(m_scrollBar, 0, wxEXPAND | wxFIXED_MINSIZE);
     m_scrollBar->setScrollObject(this, true);
     m_scrollBar->setVerticalPadding(5);
+    // The view follows a scroll at once: a queued scroll left the next paint to show the bar's
+    // new place over the old view, a whole paint before the one of the new view.
+    m_scrollBar->setUseSynchronousScrollEvents(true);
     SetSizerAndFit(sizer);
 
     m_selectionOptionPanel = new SelectionOptionPanel(this, m_passageHandler.get());
@@ -126,6 +128,8 @@ void Editor::bindEvents()
     Bind(wxEVT_MOUSEWHEEL, &Editor::onWheel, this);
     Bind(wxEVT_ERASE_BACKGROUND, &Editor::onEraseBackground, this);
     Bind(wxEVT_IDLE, &Editor::onIdle, this);
+    // The program sends idle events only to the windows that ask for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Bind(wxEVT_TEXT, &Editor::onPersonPopup, this, PERSONS_DROPDOWN_ID);
     // The selection panel's controls report here by window id.
     Bind(wxEVT_BUTTON, &Editor::onMemoButton, this, SelectionOptionPanel::MEMO_BUTTON_ID);

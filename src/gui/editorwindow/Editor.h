@@ -595,9 +595,12 @@ public:
                                            const std::vector<std::shared_ptr<Selection>>& pending);
     /// The clipboard all editors share.
     static Q7Clipboard& getEditorClipboard();
-    /// Restarts the typing buffer's timer with another interval (`BUFFER_WRITE_MS` at
-    /// construction), e.g. for a test that needs several real key presses in one write.
+    /// Sets how long typed characters wait in the typing buffer (`BUFFER_WRITE_MS` at
+    /// construction), counted from the first of them; a wait under way is restarted with it.
+    /// E.g. for a test that needs several real key presses in one write.
     void setTypingBufferInterval(int milliseconds);
+    /// Whether the typing buffer's timer runs: only while characters wait in the buffer.
+    bool isTypingBufferTimerRunning() const { return m_bufferTimer.IsRunning(); }
     /// Tells the input method where the caret is (its candidate window follows).
     void updateInputMethodCaret();
 
@@ -966,6 +969,20 @@ private:
     bool detectSpeakerOnColon(Block* block);
     /// Appends what the policy allows of `text` to the typing buffer; announces typing.
     void appendToTypingBuffer(const wxString& text);
+    /// Puts accepted text into the typing buffer, starts the buffer's wait with its first
+    /// character and shows it at once (`showTypedCharacters`).
+    void bufferTypedText(const wxString& text);
+    /// Repaints the caret block with the buffered characters in it. Where they cannot be shown
+    /// so without moving what lies below (a new line), the buffer is written at once, as a timer
+    /// tick would; with selections (whose text the characters replace) they wait for the tick.
+    void showTypedCharacters();
+    /// A copy of the caret block laid out to `width` with the buffered characters inserted
+    /// where `writeBuffer` will insert them; null without a caret block to show them in, with
+    /// selections, or when the insertion point lies outside the block. Not linked into the
+    /// chain; painted in the block's place until the buffer is written.
+    std::unique_ptr<Block> layOutTypingPreview(Block* block, int width,
+                                               const std::shared_ptr<DataItem>* highlight);
+    int m_bufferInterval = BUFFER_WRITE_MS;
     /// Runs the hotkey table; true when one matched.
     bool runHotkeys(wxKeyEvent& event);
     /// Runs the editing and navigation keys; true when the key was used up.

@@ -10,6 +10,7 @@
 #include "gui/dialogs/MainLockStack.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
+#include "gui/editor/EditorTextSizes.h"
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/EditorGuard.h"
 #include "gui/editorwindow/EditorInternals.h"
@@ -968,8 +969,17 @@ void Editor::updateScrollBarLineHeight()
     if (m_scrollBar == nullptr) {
         return;
     }
+#ifdef __WXGTK__
+    // GTK's convention: a notch of the wheel scrolls three lines of text (the event's lines per
+    // action), a line as high as the characters at the zoom with the underline rows below them;
+    // a touchpad's smooth scrolling moves by its fractions of that (the scroll bar's rule).
+    m_measureDc.SetFont(EditorTextSizes::sizedFont(
+        m_font, std::max(1, static_cast<int>(m_font.GetPointSize() * m_zoom))));
+    m_scrollBar->setLineHeight(std::max(1, m_measureDc.GetCharHeight() + getLineSpace()));
+#else
     const int points = static_cast<int>(std::trunc(m_font.GetFractionalPointSize() * m_zoom));
     m_scrollBar->setLineHeight(static_cast<int>(std::trunc(points / 100.0 * 35)));
+#endif
 }
 
 // ---- Activation ----

@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -37,11 +38,13 @@ const wxColour& paragraphNumberColour()
     return colour;
 }
 
-/// One block in view: where it is painted and how wide.
+/// One block in view: where it is painted and how wide. `block` is what is painted: the chain's
+/// block, or the copy that shows the typed characters in it.
 struct VisibleBlock {
     Block* block;
     wxPoint position;
     int width;
+    Block* chained = block;
 };
 
 }  // namespace
@@ -66,7 +69,15 @@ void Editor::drawArea(const wxRegion& area)
     m_rowRefreshes = 0;
     m_paintArea = area;
     m_paintArea.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
+    // The scroll bar paints its own area over the text: a paint of the bar alone (its picker
+    // moved) draws nothing here.
+    if (m_scrollBar != nullptr && m_scrollBar->IsShown()) {
+        m_paintArea.Subtract(m_scrollBar->GetRect());
+    }
     m_paintedBlocks = 0;
+    if (m_paintArea.IsEmpty()) {
+        return;
+    }
     wxDC* dc = getDc();
     const bool clipped =
         dc != nullptr && m_paintArea.GetBox() != wxRect(wxPoint(0, 0), GetClientSize());
@@ -116,7 +127,7 @@ void Editor::drawUnguarded()
     int top = origin.y;
     int memoIndent = -1;
     for (; block != nullptr && top <= viewBottom; block = block->getNextBlock()) {
-        VisibleBlock each{block, wxPoint(m_viewRect.x, top - viewTop), m_viewRect.width};
+        VisibleBlock each{block, wxPoint(m_viewRect.x, top - viewTop), m_viewRect.width, block};
         // Memo blocks are laid out narrower than the text; they are painted as laid out.
         if ((m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0 && shouldIndentMemoBlock(block)) {
             if (memoIndent < 0) {
@@ -127,6 +138,26 @@ void Editor::drawUnguarded()
         }
         visible.push_back(each);
         top += block->getSize().GetHeight();
+    }
+
+    // The caret's memo target is found once per paint, not by a walk of the chain per block.
+    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
+    // Characters still waiting in the typing buffer are painted in the caret block: a copy laid
+    // out with them takes its place when it is as high, so that nothing below moves.
+    std::unique_ptr<Block> typed;
+    if (!m_typingBuffer.IsEmpty()) {
+        for (VisibleBlock& each : visible) {
+            if (!each.block->hasCaret()) {
+                continue;
+            }
+            typed = layOutTypingPreview(each.block, each.width, &highlight);
+            if (typed && typed->getSize().GetHeight() == each.block->getSize().GetHeight()) {
+                each.block = typed.get();
+            } else {
+                typed.reset();
+            }
+            break;
+        }
     }
 
     // The memo surfaces lie under everything else.
@@ -143,7 +174,8 @@ void Editor::drawUnguarded()
         }
         int lastNumber = -1;
         for (VisibleBlock& each : visible) {
-            Block* b = each.block;
+            // The numbers remember their blocks: those of the chain.
+            Block* b = each.chained;
             const std::shared_ptr<Document>& document = b->getDocument();
             if (b->isEmpty() || !document || dc == nullptr) {
                 continue;
@@ -179,9 +211,7 @@ void Editor::drawUnguarded()
         }
     }
 
-    // Pass 2: text, of the blocks in the painted area. The caret's memo target is found once
-    // per paint, not by a walk of the chain per block.
-    const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
+    // Pass 2: text, of the blocks in the painted area.
     for (VisibleBlock& each : visible) {
         Block* b = each.block;
         const wxRect rows(0, each.position.y, GetClientSize().GetWidth(), b->getSize().GetHeight());
@@ -193,7 +223,9 @@ void Editor::drawUnguarded()
             b->setQuoteLinkMode(policy->isQuoteClickable(b) ? Block::QuoteLinkMode::LINK
                                                             : Block::QuoteLinkMode::PLAIN);
         }
-        const StyledText styled = getStyledTextForBlock(b, each.width, &highlight);
+        const StyledText styled = b == typed.get()
+                                      ? b->getCurrentStyledText()
+                                      : getStyledTextForBlock(b, each.width, &highlight);
         b->draw(
             styled, each.width, this, each.position, mouse - each.position,
             wxRect(each.position.x, -CLIP_ABOVE, m_viewRect.width, m_viewRect.height + CLIP_ABOVE));

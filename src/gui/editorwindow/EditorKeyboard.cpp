@@ -138,7 +138,7 @@ void Editor::onKeyDown(wxKeyEvent& event)
             if (block != nullptr && block->getDocument() &&
                 block->getDocument()->allowsUserTextEditing() && !isCaretOnPersonMarker(block)) {
                 insertMnemonic(block);
-                m_typingBuffer += wxNBSP_STRING;
+                bufferTypedText(wxNBSP_STRING);
             }
             handled = true;
             return;
@@ -462,7 +462,7 @@ void Editor::appendToTypingBuffer(const wxString& text)
     if (!allowed.text || allowed.text->empty()) {
         return;
     }
-    m_typingBuffer += wxString(*allowed.text);
+    bufferTypedText(wxString(*allowed.text));
     notifyEditorAction(EditorAction::EDITOR_TYPING);
 }
 

@@ -1,5 +1,6 @@
-// The typing buffer: typed characters collected between two ticks of the buffer timer are
-// written into the document as one undo step.
+// The typing buffer: typed characters collected from the first of them until the buffer timer
+// fires are written into the document as one undo step. Meanwhile they are shown at once: the
+// caret block is painted from a copy laid out with them.
 #include "commands/AssignPersonCommand.h"
 #include "commands/DocumentCommand.h"
 #include "commands/EmptyCommand.h"
@@ -14,7 +15,9 @@ void Editor::writeBuffer()
     if (m_typingBuffer.IsEmpty()) {
         return;
     }
-    // Whatever happens below, the typed characters are not kept for a later call.
+    // Whatever happens below, the typed characters are not kept for a later call, and an idle
+    // editor has no timer to wake it.
+    m_bufferTimer.Stop();
     std::wstring text = m_typingBuffer.ToStdWstring();
     m_typingBuffer.clear();
 
@@ -62,7 +65,66 @@ void Editor::writeBuffer()
 
 void Editor::setTypingBufferInterval(int milliseconds)
 {
-    m_bufferTimer.Start(milliseconds);
+    m_bufferInterval = milliseconds;
+    if (m_bufferTimer.IsRunning()) {
+        m_bufferTimer.StartOnce(milliseconds);
+    }
+}
+
+void Editor::bufferTypedText(const wxString& text)
+{
+    if (text.empty()) {
+        return;
+    }
+    const bool first = m_typingBuffer.IsEmpty();
+    m_typingBuffer += text;
+    if (first) {
+        m_bufferTimer.StartOnce(m_bufferInterval);
+    }
+    showTypedCharacters();
+}
+
+void Editor::showTypedCharacters()
+{
+    Block* block = getBlockWithCaret();
+    if (block == nullptr || hasSelections()) {
+        return;
+    }
+    const int top = getBlockContentTop(block);
+    const std::unique_ptr<Block> preview =
+        top >= 0 ? layOutTypingPreview(block, block->getSize().GetWidth(), nullptr) : nullptr;
+    if (!preview || preview->getSize().GetHeight() != block->getSize().GetHeight()) {
+        writeBuffer();
+        return;
+    }
+    // The caret stays on while typing; the paint draws it behind the buffered characters.
+    if (m_focused) {
+        m_caretVisible = true;
+        m_caretTimer.Start(CARET_BLINK_MS);
+    }
+    refreshContentRows(top, top + block->getSize().GetHeight());
+}
+
+std::unique_ptr<Block> Editor::layOutTypingPreview(Block* block, int width,
+                                                   const std::shared_ptr<DataItem>* highlight)
+{
+    if (m_typingBuffer.IsEmpty() || block == nullptr || hasSelections() || width <= 0 ||
+        block->isDirty() || block->getCaretPos() < 0 || !block->getDocument()) {
+        return nullptr;
+    }
+    const std::shared_ptr<Document>& document = block->getDocument();
+    const int position = AssignPersonCommand::pastePosition(document, block->getCaretPos());
+    if (position < block->getStart() || position > block->getEnd()) {
+        return nullptr;
+    }
+    StyledText text = getStyledTextForBlock(block, width, highlight);
+    const bool toggled = m_toggleStyle != 0 && m_toggleStylePos.getDocument() == document &&
+                         m_toggleStylePos.getPos() == position;
+    text.insertTyped(position - block->getStart(), m_typingBuffer, toggled ? m_toggleStyle : 0);
+    std::unique_ptr<Block> copy(block->clone());
+    copy->append(static_cast<int>(m_typingBuffer.length()));
+    copy->render(std::move(text), width);
+    return copy;
 }
 
 EditorInsertionConstraint Editor::constrainUserInsertion(const std::shared_ptr<Document>& document,

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 /// The side panel's half of a manager-filter controller: the panel's selection of one item kind
@@ -37,6 +38,34 @@ bool containsItem(const List& list, const std::weak_ptr<Item>& item)
     return std::any_of(list.begin(), list.end(),
                        [&](const auto& entry) { return sameItem<Item>(entry, item); });
 }
+
+/// The live items of a list, for `containsItem` without a walk of the list per question (a
+/// table over thousands of codes asked it for every pair).
+template <typename Item> class LiveItems {
+public:
+    LiveItems() = default;
+    template <typename List> explicit LiveItems(const List& list)
+    {
+        for (const auto& entry : list) {
+            add(entry);
+        }
+    }
+    /// False when the item is expired or in the set already.
+    bool add(const std::weak_ptr<Item>& item)
+    {
+        const auto locked = item.lock();
+        return locked != nullptr && m_items.insert(locked.get()).second;
+    }
+    /// As `containsItem` over the list the set was made of.
+    bool contains(const std::weak_ptr<Item>& item) const
+    {
+        const auto locked = item.lock();
+        return locked != nullptr && m_items.count(locked.get()) != 0;
+    }
+
+private:
+    std::unordered_set<const Item*> m_items;
+};
 
 }  // namespace managerfilter
 
@@ -151,17 +180,20 @@ public:
         const Items previous = m_lastManagerSelection;
         const typename ManagerSelectionLink<Item>::Items selected = m_manager->getSelection();
         const Items current(selected.begin(), selected.end());
+        const managerfilter::LiveItems<Item> inCurrent(current);
+        const managerfilter::LiveItems<Item> inPrevious(previous);
         Items removed;
         for (const auto& item : previous) {
-            if (!managerfilter::containsItem(current, item)) {
+            if (!inCurrent.contains(item)) {
                 removed.push_back(item);
             }
         }
+        const managerfilter::LiveItems<Item> inRemoved(removed);
         // A deleted item is never newly selected: taking it as added would append it to the
         // filters again on every echo, and the panel and a single filter would never settle.
         Items added;
         for (const auto& item : current) {
-            if (!item.expired() && !managerfilter::containsItem(previous, item)) {
+            if (!item.expired() && !inPrevious.contains(item)) {
                 added.push_back(item);
             }
         }
@@ -169,10 +201,10 @@ public:
         const std::vector<Interface*> filters = m_activeFilters;
         for (Interface* filter : filters) {
             Items items = Kind::read(*filter);
-            items.remove_if(
-                [&](const auto& item) { return managerfilter::containsItem(removed, item); });
+            items.remove_if([&](const auto& item) { return inRemoved.contains(item); });
+            managerfilter::LiveItems<Item> inItems(items);
             for (const auto& item : added) {
-                if (!managerfilter::containsItem(items, item)) {
+                if (inItems.add(item)) {
                     items.push_back(item);
                 }
             }
@@ -188,14 +220,14 @@ public:
         Items result;
         for (Interface* filter : m_activeFilters) {
             Items merged;
+            managerfilter::LiveItems<Item> own;
             for (const auto& item : Kind::read(*filter)) {
-                if (item.expired() || !managerfilter::containsItem(merged, item)) {
+                if (item.expired() || own.add(item)) {
                     merged.push_back(item);
                 }
             }
-            const Items own = merged;
             for (const auto& item : result) {
-                if (!managerfilter::containsItem(own, item)) {
+                if (!own.contains(item)) {
                     merged.push_back(item);
                 }
             }

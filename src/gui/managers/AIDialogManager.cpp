@@ -83,6 +83,8 @@ void AIDialogManager::createComponents()
         const AIDialogManagerJoin* join = aiDialogManagerJoin();
         event.Enable(join != nullptr && join->canCreateDialogFromSelection());
     });
+    // The program sends update events only to the windows that ask for them.
+    m_headButton->SetExtraStyle(m_headButton->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
     m_canvas->addOneClickScope(MORE_SCOPE_ID);
     m_canvas->addOneClickScope(DELETE_SCOPE_ID);
     m_canvas->addOneClickScope(EDIT_SCOPE_ID);

@@ -634,6 +634,18 @@ void CodeManager::notifyCodeClick(const std::shared_ptr<Code>& code)
     notifyCodeManagerAction(CodeManagerAction::CLICK_CODE);
 }
 
+void CodeManager::setMode(int mode)
+{
+    m_selection.setMode(mode);
+    const int clicks = (mode & CodeManagerMode::CODING) != 0 ? 1 : 2;
+    for (Q7Canvas* canvas : {static_cast<Q7Canvas*>(m_canvas), static_cast<Q7Canvas*>(m_memoCanvas),
+                             static_cast<Q7Canvas*>(m_aiMemoCanvas)}) {
+        if (canvas != nullptr) {
+            canvas->setMaxClickCount(clicks);
+        }
+    }
+}
+
 void CodeManager::handleClickOnEntity(const std::shared_ptr<Code>& code, int clicks)
 {
     if (!code) {

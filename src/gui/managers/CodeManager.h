@@ -101,7 +101,9 @@ public:
 
     // Mode, selection, announcements.
     int getMode() const { return m_selection.getMode(); }
-    void setMode(int mode) { m_selection.setMode(mode); }
+    /// Takes the mode; in coding mode, where a double click means nothing, the rows report a
+    /// click at its release instead of waiting whether a second one follows.
+    void setMode(int mode);
     bool isInMode(int bits) const { return m_selection.isInMode(bits); }
     std::vector<std::weak_ptr<Code>> getSelection() const { return m_selection.getSelection(); }
     bool isSelected(const std::shared_ptr<Code>& code) const;

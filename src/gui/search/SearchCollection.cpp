@@ -8,6 +8,7 @@
 #include "data/DocRange.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
+#include "data/DocumentWordSteps.h"
 #include "data/Group.h"
 #include "data/Memo.h"
 #include "data/MetaInfoRegistry.h"
@@ -18,6 +19,7 @@
 #include "data/TypeFilter.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -245,28 +247,168 @@ Range widen(const Document& document, const Range& hit, SearchFilterResultMode u
     }
 }
 
+namespace {
+
+/// One passage to hand over: its document, its sort key and its range.
+struct KeyedHit {
+    PassageOrder::PassageIndex key;
+    const std::shared_ptr<Document>* document;
+    Range range;
+};
+
+bool keyBefore(const KeyedHit& a, const KeyedHit& b)
+{
+    return a.key < b.key;
+}
+
+/// The stable sort of the hits by key. The hits come in runs of one document each, mostly in
+/// position order already: the runs are ordered by their document's place and only runs that
+/// share one are sorted by position among each other.
+void sortHits(std::vector<KeyedHit>& hits)
+{
+    struct Run {
+        PassageOrder::PassageIndex key;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (runs.empty() || hits[i].document != hits[runs.back().begin].document) {
+            runs.push_back({hits[i].key, i, i + 1});
+        } else {
+            runs.back().end = i + 1;
+        }
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.key.itemIndex != b.key.itemIndex ? a.key.itemIndex < b.key.itemIndex
+                                                  : a.key.subIndex < b.key.subIndex;
+    });
+    std::vector<KeyedHit> sorted;
+    sorted.reserve(hits.size());
+    for (std::size_t r = 0; r < runs.size();) {
+        std::size_t last = r + 1;
+        while (last < runs.size() && runs[last].key.itemIndex == runs[r].key.itemIndex &&
+               runs[last].key.subIndex == runs[r].key.subIndex) {
+            ++last;
+        }
+        const std::size_t from = sorted.size();
+        for (std::size_t k = r; k < last; ++k) {
+            sorted.insert(sorted.end(), hits.begin() + static_cast<std::ptrdiff_t>(runs[k].begin),
+                          hits.begin() + static_cast<std::ptrdiff_t>(runs[k].end));
+        }
+        if (!std::is_sorted(sorted.begin() + static_cast<std::ptrdiff_t>(from), sorted.end(),
+                            keyBefore)) {
+            std::stable_sort(sorted.begin() + static_cast<std::ptrdiff_t>(from), sorted.end(),
+                             keyBefore);
+        }
+        r = last;
+    }
+    hits.swap(sorted);
+}
+
+/// Widens the sorted hits and hands each over, without what the ranges handed over just before
+/// it in the same document cover already.
+void handOver(const std::vector<KeyedHit>& hits, SearchFilterResultMode unit, int wordRange,
+              const std::function<bool()>& proceed,
+              const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
+{
+    const Document* coveredDocument = nullptr;
+    int coveredStart = 0;
+    int coveredEnd = 0;
+    std::unique_ptr<DocumentWordSteps> steps;
+    const Document* stepping = nullptr;
+    for (const KeyedHit& hit : hits) {
+        if (proceed && !proceed()) {
+            return;
+        }
+        const std::shared_ptr<Document>& document = *hit.document;
+        Range range;
+        if (unit == SearchFilterResultMode::WORD_COUNT) {
+            if (stepping != document.get()) {
+                steps = std::make_unique<DocumentWordSteps>(*document);
+                stepping = document.get();
+            }
+            range = steps->getRangeByWords(hit.range, wordRange);
+        } else {
+            range = widen(*document, hit.range, unit, wordRange);
+        }
+        const int start = range.getStart();
+        const int end = range.getEnd();
+        if (coveredDocument != document.get() || start > coveredEnd || end < coveredStart) {
+            add(document, range);
+            coveredDocument = document.get();
+            coveredStart = start;
+            coveredEnd = end;
+            continue;
+        }
+        if (start < coveredStart) {
+            add(document, Range(start, coveredStart - start));
+            coveredStart = start;
+        }
+        if (end > coveredEnd) {
+            add(document, Range(coveredEnd, end - coveredEnd));
+            coveredEnd = end;
+        }
+    }
+}
+
+}  // namespace
+
 void forEachResult(std::list<std::shared_ptr<DocRange>> passages,
                    const PassageOrder::Order& sortOrder, SearchFilterResultMode unit, int wordRange,
                    const std::function<bool()>& proceed,
                    const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
 {
-    // Each passage's place in the order is looked up once, not once per comparison.
+    // Each document's place in the order is looked up once, not once per passage.
     const PassageOrder order(sortOrder);
-    std::vector<std::pair<PassageOrder::PassageIndex, std::shared_ptr<DocRange>>> keyed;
+    std::vector<KeyedHit> keyed;
     keyed.reserve(passages.size());
-    for (std::shared_ptr<DocRange>& passage : passages) {
-        PassageOrder::PassageIndex key = order.getPassageIndex(passage);
-        keyed.emplace_back(key, std::move(passage));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [key, passage] : keyed) {
-        if (proceed && !proceed()) {
-            return;
+    const Document* lastDocument = nullptr;
+    PassageOrder::PassageIndex documentKey;
+    for (const std::shared_ptr<DocRange>& passage : passages) {
+        const std::shared_ptr<Document>& document = passage->getDocument();
+        if (document.get() != lastDocument || keyed.empty()) {
+            documentKey = order.getPassageIndex(passage);
+            lastDocument = document.get();
         }
-        const auto& document = passage->getDocument();
-        add(document, widen(*document, passage->getRange(), unit, wordRange));
+        PassageOrder::PassageIndex key = documentKey;
+        key.position = passage->getStart();
+        keyed.push_back({key, &document, passage->getRange()});
     }
+    sortHits(keyed);
+    handOver(keyed, unit, wordRange, proceed, add);
+}
+
+void forEachResult(const Hits& hits, const PassageOrder::Order& sortOrder,
+                   SearchFilterResultMode unit, int wordRange, const std::function<bool()>& proceed,
+                   const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
+{
+    const PassageOrder order(sortOrder);
+    std::vector<KeyedHit> keyed;
+    keyed.reserve(static_cast<std::size_t>(countHits(hits)));
+    for (const auto& [document, ranges] : hits) {
+        if (ranges.empty()) {
+            continue;
+        }
+        const PassageOrder::PassageIndex documentKey =
+            order.getPassageIndex(std::make_shared<DocRange>(document, ranges.front()));
+        for (const Range& range : ranges) {
+            PassageOrder::PassageIndex key = documentKey;
+            key.position = range.getStart();
+            keyed.push_back({key, &document, range});
+        }
+    }
+    sortHits(keyed);
+    handOver(keyed, unit, wordRange, proceed, add);
+}
+
+int countHits(const Hits& hits)
+{
+    std::size_t count = 0;
+    for (const auto& [document, ranges] : hits) {
+        count += ranges.size();
+    }
+    return static_cast<int>(count);
 }
 
 }  // namespace SearchCollection

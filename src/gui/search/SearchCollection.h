@@ -54,11 +54,20 @@ std::list<std::shared_ptr<DocRange>> toPassages(const Hits& hits);
 /// The hit range widened to the result unit: whole words plus `wordRange` words on each side,
 /// the touched paragraphs, or the hit itself.
 Range widen(const Document& document, const Range& hit, SearchFilterResultMode unit, int wordRange);
-/// Sorts the passages stably in the display order of `sortOrder` and hands each widened range to
-/// `add` in that order; stops when `proceed` (asked before each passage) says false.
+/// Sorts the passages stably in the display order of `sortOrder`, widens each and hands the
+/// widened ranges to `add` in that order, each without what the ranges handed over just before
+/// it in the same document cover already (a range covered wholly is not handed over): the
+/// editor joins overlapping ranges anyway, and for a common word it joined hundreds of thousands
+/// of wide ones. Stops when `proceed`, asked before each passage, says false.
 void forEachResult(std::list<std::shared_ptr<DocRange>> passages,
                    const PassageOrder::Order& sortOrder, SearchFilterResultMode unit, int wordRange,
                    const std::function<bool()>& proceed,
                    const std::function<void(const std::shared_ptr<Document>&, Range)>& add);
+/// The same for the hits themselves, one passage per hit, without making the passages.
+void forEachResult(const Hits& hits, const PassageOrder::Order& sortOrder,
+                   SearchFilterResultMode unit, int wordRange, const std::function<bool()>& proceed,
+                   const std::function<void(const std::shared_ptr<Document>&, Range)>& add);
+/// The number of hits.
+int countHits(const Hits& hits);
 
 }  // namespace SearchCollection

@@ -106,8 +106,7 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
 
     m_editor->clear();
     m_editor->setEditorStyle(RESULT_EDITOR_STYLE);
-    auto passages = SearchCollection::toPassages(hits);
-    const int total = static_cast<int>(passages.size());
+    const int total = SearchCollection::countHits(hits);
     m_searchFilter->setResultCount(total);
 
     int processed = 0;
@@ -127,7 +126,7 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         ++calls;
         return m_searching;
     };
-    setContentToEditor(m_editor, std::move(passages), sortOrder, record.resultMode,
+    setContentToEditor(m_editor, hits, sortOrder, record.resultMode,
                        intPref(PREFID_SEARCHRESULT_WORDRANGE, 10), proceed);
     const bool completed = m_searching;
     if (m_searchFilter->getResultCount() < 0) {
@@ -144,13 +143,13 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
 }
 
 void SearchFilterEditorController::setContentToEditor(Editor* editor,
-                                                      std::list<std::shared_ptr<DocRange>> passages,
+                                                      const SearchCollection::Hits& hits,
                                                       const PassageOrder::Order& sortOrder,
                                                       SearchFilterResultMode unit, int wordRange,
                                                       const std::function<bool()>& progress)
 {
     SearchCollection::forEachResult(
-        std::move(passages), sortOrder, unit, wordRange, progress,
+        hits, sortOrder, unit, wordRange, progress,
         [editor](const std::shared_ptr<Document>& document, Range range) {
             editor->addText(document, range.getStart(), range.getLength(), false, nullptr);
         });

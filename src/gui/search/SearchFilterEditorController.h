@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/search/SearchCollection.h"
+
 #include "commands/CommandEvent.h"
 #include "data/SubPassageOrder.h"
 #include "gui/filters/FilterActionObserveable.h"
@@ -50,9 +52,10 @@ public:
     SlotResult onFilterChanged(FilterActionSlotData data);
     void onCommandEvent(CommandEvent* event) override;
 
-    /// Sorts the passages in display order, widens each by the unit and adds it to the editor;
-    /// `progress` is asked before each passage and stops the filling when it says false.
-    static void setContentToEditor(Editor* editor, std::list<std::shared_ptr<DocRange>> passages,
+    /// Sorts the hits' passages in display order, widens each by the unit and adds them to the
+    /// editor (`SearchCollection::forEachResult`); `progress` is asked before each passage and
+    /// stops the filling when it says false.
+    static void setContentToEditor(Editor* editor, const SearchCollection::Hits& hits,
                                    const PassageOrder::Order& sortOrder,
                                    SearchFilterResultMode unit, int wordRange,
                                    const std::function<bool()>& progress);

@@ -109,6 +109,8 @@ void SearchViewArea::initComponents()
             fitFilterHeight();
         }
     });
+    // The program sends idle events only to the windows that ask for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
 }
 
 void SearchViewArea::updateSizes()

@@ -1,6 +1,7 @@
 #include "gui/draw/ScrollBar.h"
 
 #include "ScrollTestSupport.h"
+#include "gui/draw/WindowGeometry.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "utils/ScopedHook.h"
@@ -31,6 +32,15 @@ protected:
         frame->Show();
         sendSize(bar);
         content->scrolls.clear();
+        ASSERT_TRUE(settleGeometry(content));
+    }
+
+    /// The bars place windows by the positions the toolkit keeps for them: the frame's move and
+    /// the window's own layout must have come in, as they have before any input reaches them.
+    static bool settleGeometry(wxWindow* window)
+    {
+        return pumpUntil(
+            [window] { return WindowGeometry::screenRect(window) == window->GetScreenRect(); });
     }
     void TearDown() override
     {
@@ -53,6 +63,7 @@ protected:
         ScrollBar* otherBar = connectBar(frame, other, wxRect(200, 150, 24, 100));
         otherBar->setUseSynchronousScrollEvents(true);
         sendSize(otherBar);
+        EXPECT_TRUE(settleGeometry(other));
         return otherBar;
     }
 
@@ -168,7 +179,7 @@ TEST_F(ScrollBarTest, ResizeAndLengthChangesKeepThePositionValid)
     EXPECT_TRUE(content->scrolls.empty());
 }
 
-TEST_F(ScrollBarTest, WheelAccumulatesRotationIntoLines)
+TEST_F(ScrollBarTest, WheelNotchesScrollTheirLinesAndFractionsTheirShare)
 {
     bar->setScrollPosition(500, ScrollBar::SCROLL_PLAIN);
     pointAt(content, wxPoint(50, 50));
@@ -177,9 +188,11 @@ TEST_F(ScrollBarTest, WheelAccumulatesRotationIntoLines)
         int expected;
         bool consumed;
     };
-    // Delta 120, 3 lines per action, 10 px per line; smaller rotations add up.
-    const Case cases[] = {{60, 500, true},   {60, 470, true},   {-20, 470, true},
-                          {-100, 500, true}, {-120, 530, true}, {-240, 590, true}};
+    // Delta 120, 3 lines per action, 10 px per line: a notch is 30 px; a touchpad's fractions of
+    // a notch scroll their share at once, and what is left of a pixel adds up.
+    const Case cases[] = {{60, 485, true},   {60, 470, true},   {-20, 475, true}, {-100, 500, true},
+                          {-120, 530, true}, {-240, 590, true}, {1, 590, true},   {1, 590, true},
+                          {1, 590, true},    {1, 589, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
         wxMouseEvent event = wheelEvent(content, c.rotation);
@@ -382,6 +395,7 @@ TEST_F(ScrollBarTest, HorizontalAutoscrollMovesOnlyAwayFromItsStart)
     ScrollBar* horizontal = connectBar(frame, wide, wxRect(0, 200, 100, 24), false);
     horizontal->setUseSynchronousScrollEvents(true);
     sendSize(horizontal);
+    ASSERT_TRUE(settleGeometry(wide));
     EXPECT_EQ(horizontal->GetSize().GetHeight(), 24);
     horizontal->setScrollPosition(500, ScrollBar::SCROLL_PLAIN);
     const wxRect ref = wide->GetScreenRect();

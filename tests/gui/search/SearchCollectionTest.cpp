@@ -271,3 +271,48 @@ TEST_F(SearchCollectionTest, TheMemoOfAnAutocodedSearchRecordsTermOptionsRangeAn
 }
 
 }  // namespace
+
+TEST_F(SearchCollectionTest, WidenedResultsComeWithoutWhatTheRangesBeforeThemCoverAlready)
+{
+    // Hits in "x abc y z abc w abc q r s t u v abc" with one word on each side: [0,7), [8,15),
+    // [14,21), [30,35); in "abc abc" [0,7) twice. The passage list and the hits give the same; an
+    // abort keeps what the passages before it gave.
+    auto dense = text(L"T3", L"x abc y z abc w abc q r s t u v abc");
+    auto order = SearchCollection::createSortOrder({dense, m_other}, {}, m_project);
+    order.reverse();
+    const auto hits = SearchCollection::findHits({}, m_project, L"abc", 0);
+    using Seen = std::vector<std::pair<const Document*, Range>>;
+    const auto run = [&](SearchFilterResultMode unit, int words, int passages, bool fromList) {
+        Seen seen;
+        int asked = 0;
+        const auto proceed = [&] { return passages < 0 || asked++ < passages; };
+        const auto add = [&seen](const std::shared_ptr<Document>& document, Range range) {
+            seen.emplace_back(document.get(), range);
+        };
+        if (fromList) {
+            SearchCollection::forEachResult(SearchCollection::toPassages(hits), order, unit, words,
+                                            proceed, add);
+        } else {
+            SearchCollection::forEachResult(hits, order, unit, words, proceed, add);
+        }
+        return seen;
+    };
+    const Document* t3 = dense.get();
+    const Document* t2 = m_other.get();
+    for (const bool fromList : {true, false}) {
+        SCOPED_TRACE(fromList ? "passages" : "hits");
+        const Seen oneWord = run(SearchFilterResultMode::WORD_COUNT, 1, -1, fromList);
+        ASSERT_GE(oneWord.size(), 5U);
+        EXPECT_EQ(Seen(oneWord.begin(), oneWord.begin() + 5), (Seen{{t3, Range(0, 7)},
+                                                                    {t3, Range(8, 7)},
+                                                                    {t3, Range(15, 6)},
+                                                                    {t3, Range(30, 5)},
+                                                                    {t2, Range(0, 7)}}));
+        const Seen exact = run(SearchFilterResultMode::WORD, 0, -1, fromList);
+        ASSERT_GE(exact.size(), 6U);
+        EXPECT_EQ(exact[4], std::make_pair(t2, Range(0, 3)));
+        EXPECT_EQ(exact[5], std::make_pair(t2, Range(4, 3))) << "a blank between: both whole";
+        EXPECT_EQ(run(SearchFilterResultMode::WORD_COUNT, 1, 2, fromList),
+                  (Seen{{t3, Range(0, 7)}, {t3, Range(8, 7)}}));
+    }
+}

@@ -1,0 +1,147 @@
+#include "EndToEndFixture.h"
+
+#include "support/LongTranscriptFixture.h"
+
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
+#include "data/Text.h"
+#include "export/Q7ProjectXmlBuilder.h"
+#include "utils/Definitions.h"
+#include "utils/timestamp/Timestamp.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr int SAMPLE_RATE = 8000;
+constexpr int RECORDING_SECONDS = 600;
+
+void writeAll(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path.string(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+void appendUtf8(std::string& out, wchar_t c)
+{
+    const auto code = static_cast<std::uint32_t>(c);
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+void appendUtf8(std::string& out, const std::wstring& text)
+{
+    for (const wchar_t c : text) {
+        appendUtf8(out, c);
+    }
+}
+
+/// The transcript as the other editors get it: paragraphs on lines, speakers as "Name: ",
+/// timestamps in their text form.
+std::string plainTextOf(const std::shared_ptr<Text>& text)
+{
+    const std::wstring& content = text->getContent();
+    std::string out;
+    out.reserve(content.size() + content.size() / 8);
+    for (int pos = 0; pos < static_cast<int>(content.size()); ++pos) {
+        const wchar_t c = content[static_cast<std::size_t>(pos)];
+        if (c == PAR_CHAR) {
+            out += '\n';
+        } else if (c == TS_CHAR) {
+            appendUtf8(out, text->getTimeStampOn(pos).getQ7String());
+            out += ' ';
+        } else if (c == PERSON_CHAR) {
+            if (const auto person = PersonRegistry::getPerson(text, pos)) {
+                appendUtf8(out, (*person)->getName());
+            }
+            out += ": ";
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    out += '\n';
+    return out;
+}
+
+void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+/// Ten minutes of a quiet 440 Hz tone, 8-bit mono PCM.
+std::string recordingBytes()
+{
+    const std::uint32_t samples = SAMPLE_RATE * RECORDING_SECONDS;
+    std::string out;
+    out.reserve(44 + samples);
+    out += "RIFF";
+    appendLittleEndian(out, 36 + samples, 4);
+    out += "WAVEfmt ";
+    appendLittleEndian(out, 16, 4);
+    appendLittleEndian(out, 1, 2);  // PCM
+    appendLittleEndian(out, 1, 2);  // mono
+    appendLittleEndian(out, SAMPLE_RATE, 4);
+    appendLittleEndian(out, SAMPLE_RATE, 4);
+    appendLittleEndian(out, 1, 2);
+    appendLittleEndian(out, 8, 2);
+    out += "data";
+    appendLittleEndian(out, samples, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const double wave = std::sin(2.0 * M_PI * 440.0 * i / SAMPLE_RATE);
+        out += static_cast<char>(static_cast<unsigned char>(128 + std::lround(8 * wave)));
+    }
+    return out;
+}
+
+}  // namespace
+
+EndToEndFixture EndToEndFixture::write(const fs::path& folder)
+{
+    EndToEndFixture files;
+    files.folder = folder;
+    files.project = folder / "long-transcript.q7project";
+    files.plainText = folder / "long-transcript.txt";
+    files.recording = folder / "long-transcript.wav";
+    files.config = folder / "config";
+    files.home = folder / "home";
+    fs::create_directories(files.config / "q7");
+    fs::create_directories(files.home);
+
+    writeAll(files.recording, recordingBytes());
+    LongTranscriptFixture& fixture = LongTranscriptFixture::get();
+    fixture.text->setMediaFile(files.recording.wstring());
+    if (!Q7ProjectXmlBuilder::writeProjectFile(fixture.project, files.project)) {
+        throw std::runtime_error("cannot write " + files.project.string());
+    }
+    writeAll(files.plainText, plainTextOf(fixture.text));
+    // English without the language question; no hint about the virtual screen's size.
+    writeAll(files.config / "q7" / "prefs.pref", "LANGUAGE=en\nRESOLUTION_HINT=1\n");
+    return files;
+}

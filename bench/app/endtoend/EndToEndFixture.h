@@ -1,0 +1,20 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+/// The files of the end-to-end measurement, written into one folder: the long transcript of
+/// `bench/support` saved as a project (its text tied to a recording), the same text as plain text
+/// for the other editors, the recording (a quiet tone), and a settings folder that starts q7 in
+/// English without questions.
+struct EndToEndFixture {
+    boost::filesystem::path folder;
+    boost::filesystem::path project;
+    boost::filesystem::path plainText;
+    boost::filesystem::path recording;
+    boost::filesystem::path config;
+    boost::filesystem::path home;
+
+    /// Writes everything into `folder` (created when missing); throws when a file cannot be
+    /// written.
+    static EndToEndFixture write(const boost::filesystem::path& folder);
+};

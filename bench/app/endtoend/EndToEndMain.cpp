@@ -1,0 +1,564 @@
+// The end-to-end measurement of what a user feels: the built program started under a virtual
+// display of its own, the long transcript of bench/support saved as a project and opened, input
+// sent with XTest and the first changed pixels found with XDamage and XShm. Reports medians and
+// 90th percentiles of a typed letter at the start, in the middle and at the end of the text (its
+// codings and memos shown, as they are by default; also while the recording plays), of a wheel
+// step and Page Down, the CPU of the idle program and the time from a click on a code to the new
+// underline. gedit and LibreOffice Writer, when installed, get the same text and the same inputs
+// in the same run.
+//
+//   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
+//
+// Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
+#include "EndToEndFixture.h"
+#include "Programs.h"
+#include "ScreenProbe.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/init.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef Q7_PROGRAM
+#define Q7_PROGRAM "q7"
+#endif
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+/// Page Down presses from the long transcript's start to its middle, in q7 and in the other
+/// editors (which show more of the text on a page).
+constexpr int Q7_PAGES_TO_MIDDLE = 1300;
+constexpr int OTHERS_PAGES_TO_MIDDLE = 150;
+
+struct Options {
+    int samples = 40;
+    std::string q7 = Q7_PROGRAM;
+    std::string keep;
+    bool others = true;
+    bool withQ7 = true;
+};
+
+/// The results of one program, row by row; each cell is also reported on stderr as it comes.
+struct Column {
+    std::string program;
+    std::map<std::string, std::string> cells;
+
+    void set(const std::string& row, const std::string& value)
+    {
+        cells[row] = value;
+        std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), row.c_str(), value.c_str());
+    }
+};
+
+std::string statistics(std::vector<double> values)
+{
+    const std::size_t sent = values.size();
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }),
+                 values.end());
+    if (values.empty()) {
+        return "no change seen";
+    }
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) {
+        return values[std::min(values.size() - 1,
+                               static_cast<std::size_t>(std::ceil(q * values.size())) - 1)];
+    };
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f ms (%.1f)", at(0.5), at(0.9));
+    std::string out = text;
+    if (values.size() < sent) {
+        // Inputs that changed nothing on the screen within the time-out are left out.
+        out += ", " + std::to_string(values.size()) + " of " + std::to_string(sent) + " seen";
+    }
+    return out;
+}
+
+/// Times `samples` rounds of each input in turn (the later ones put back what the first did).
+std::vector<std::vector<double>> timeRounds(ScreenProbe& probe, int samples,
+                                            const std::vector<std::function<void()>>& inputs)
+{
+    std::vector<std::vector<double>> times(inputs.size());
+    for (int s = 0; s < samples; ++s) {
+        bool seen = false;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            times[i].push_back(probe.time(inputs[i]));
+            seen = seen || times[i].back() >= 0;
+            sleepMs(150 + (s * 37 + static_cast<int>(i) * 53) % 150);
+        }
+        // A program that shows nothing of the input does not hold the run up for long.
+        if (!seen && s >= 4 &&
+            std::all_of(times[0].begin(), times[0].end(), [](double t) { return t < 0; })) {
+            break;
+        }
+    }
+    return times;
+}
+
+/// The pure white area of a window, where most of its rows are white: the editor's page.
+ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    const auto white = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)] == 0xFFFFFF;
+    };
+    ScreenRect page{window.x + window.width, window.y + window.height, 0, 0};
+    int right = window.x;
+    int bottom = window.y;
+    for (int y = window.y; y < window.y + window.height && y < height; ++y) {
+        int count = 0;
+        int first = -1;
+        int last = -1;
+        for (int x = window.x; x < window.x + window.width && x < width; ++x) {
+            if (white(x, y)) {
+                ++count;
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (count > window.width / 3) {
+            page.x = std::min(page.x, first);
+            page.y = std::min(page.y, y);
+            right = std::max(right, last);
+            bottom = std::max(bottom, y);
+        }
+    }
+    page.width = std::max(0, right - page.x + 1);
+    page.height = std::max(0, bottom - page.y + 1);
+    return page;
+}
+
+ScreenRect inset(const ScreenRect& r, int left, int top, int right, int bottom)
+{
+    return {r.x + left, r.y + top, std::max(1, r.width - left - right),
+            std::max(1, r.height - top - bottom)};
+}
+
+double idleCpuPercent(const Program& program, int seconds)
+{
+    const double before = program.cpuSeconds();
+    sleepMs(seconds * 1000.0);
+    return (program.cpuSeconds() - before) * 100.0 / seconds;
+}
+
+std::string percent(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f %%", value);
+    return text;
+}
+
+void writePrefs(const EndToEndFixture& files, bool transcription)
+{
+    std::ofstream out((files.config / "q7" / "prefs.pref").string(), std::ios::trunc);
+    // English without the language question, no hint about the screen's size; the mode chosen.
+    out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=" << (transcription ? 0 : 1) << "\n";
+    fs::remove_all(files.config / "q7" / "autosave");
+}
+
+std::unique_ptr<Program> startQ7(const Options& options, const EndToEndFixture& files,
+                                 const std::string& log)
+{
+    return std::make_unique<Program>(
+        std::vector<std::string>{options.q7, files.project.string()},
+        std::map<std::string, std::string>{{"XDG_CONFIG_HOME", files.config.string()},
+                                           {"HOME", files.home.string()},
+                                           {"NO_AT_BRIDGE", "1"},
+                                           {"GDK_GL", "disable"},
+                                           {"LANG", "C.UTF-8"}},
+        log);
+}
+
+/// The editor of a started q7 showing the transcript, with the keyboard focus; a zero width
+/// when it did not show.
+ScreenRect openEditor(ScreenProbe& probe, const Program& q7, const std::string& shots,
+                      const std::string& name)
+{
+    unsigned long window = 0;
+    const ScreenRect frame = findWindow(probe.display(), q7.pid(), "q7", 60000, &window);
+    if (frame.width == 0) {
+        return {};
+    }
+    ScreenRect page;
+    // The project loads and lays out: wait until the page is there and settled.
+    for (int i = 0; i < 120 && page.width < 200; ++i) {
+        sleepMs(500);
+        page = whitePage(probe, frame);
+    }
+    probe.watch(page);
+    probe.waitUntilQuiet(1500, 30000);
+    focusWindow(probe.display(), window);
+    probe.clickAt(page.x + page.width / 2, page.y + page.height / 2);
+    sleepMs(300);
+    probe.saveScreen(shots + "/" + name + ".ppm");
+    return page;
+}
+
+void measureQ7(const Options& options, const EndToEndFixture& files, const std::string& shots,
+               Column& column)
+{
+    ScreenProbe probe;
+    writePrefs(files, false);
+    auto q7 = startQ7(options, files, shots + "/q7.log");
+    const ScreenRect page = openEditor(probe, *q7, shots, "q7-opened");
+    if (page.width == 0) {
+        column.set("error", "the program showed no editor");
+        return;
+    }
+    // The text without the scroll bar at the right.
+    const ScreenRect text = inset(page, 0, 0, 30, 0);
+    probe.watch(text);
+    const int samples = options.samples;
+    const auto key = [&probe](const char* k, std::vector<std::string> mods = {}) {
+        return [&probe, k, mods] { probe.key(k, mods); };
+    };
+    const auto letterRounds = [&](const char* row) {
+        const auto times = timeRounds(probe, samples, {key("a"), key("BackSpace")});
+        column.set(row, statistics(times[0]));
+        column.set(std::string(row) + " (Backspace)", statistics(times[1]));
+    };
+    const auto toMiddle = [&] {
+        // Half of the transcript's pages on from its start; a click places the caret.
+        probe.key("Home", {"ctrl"});
+        for (int i = 0; i < Q7_PAGES_TO_MIDDLE; ++i) {
+            probe.key("Next");
+            sleepMs(8);
+        }
+        probe.waitUntilQuiet(1000, 60000);
+        probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+        sleepMs(300);
+    };
+
+    // The end of the first line: the paragraph's speaker and timestamp lie before it.
+    probe.key("Home", {"ctrl"});
+    probe.key("End");
+    sleepMs(300);
+    letterRounds("typed letter, start");
+    toMiddle();
+    probe.saveScreen(shots + "/q7-middle.ppm");
+    letterRounds("typed letter, middle");
+    probe.key("End", {"ctrl"});
+    letterRounds("typed letter, end");
+
+    toMiddle();
+    probe.moveTo(text.x + text.width / 2, text.y + text.height / 2);
+    sleepMs(200);
+    const auto wheel =
+        timeRounds(probe, samples, {[&probe] { probe.click(5); }, [&probe] { probe.click(4); }});
+    std::vector<double> steps = wheel[0];
+    steps.insert(steps.end(), wheel[1].begin(), wheel[1].end());
+    column.set("wheel step", statistics(steps));
+    const auto pages = timeRounds(probe, samples, {key("Next"), key("Prior")});
+    std::vector<double> pageSteps = pages[0];
+    pageSteps.insert(pageSteps.end(), pages[1].begin(), pages[1].end());
+    column.set("Page Down / Page Up", statistics(pageSteps));
+
+    probe.moveTo(5, 5);
+    toMiddle();
+    probe.moveTo(5, 5);
+    sleepMs(2000);
+    column.set("idle CPU (text open, caret blinking)", percent(idleCpuPercent(*q7, 20)));
+
+    // Coding: a few characters selected with the mouse, each time on another line of the page,
+    // then a click on the first code of the code system; the time to the underline (and the
+    // selection's end) in the text.
+    toMiddle();
+    const int codeX = page.x + page.width + 100;
+    const int codeY = page.y + 67;
+    std::vector<double> coding;
+    const int codings = std::min(samples, 20);
+    for (int s = 0; s < codings; ++s) {
+        probe.key("Escape");
+        const int y = text.y + 30 + (s % 10) * (text.height - 60) / 10;
+        const int x = text.x + 80 + (s / 10) * 160;
+        probe.moveTo(x, y);
+        sleepMs(100);
+        probe.press(1);
+        for (int step = 1; step <= 5; ++step) {
+            sleepMs(20);
+            probe.moveTo(x + step * 16, y);
+        }
+        probe.release(1);
+        sleepMs(400);
+        probe.moveTo(codeX, codeY);
+        sleepMs(150);
+        coding.push_back(probe.time([&probe] { probe.click(1); }));
+        sleepMs(300);
+        probe.moveTo(text.x + 5, text.y + 5);
+        sleepMs(100);
+    }
+    probe.saveScreen(shots + "/q7-coded.ppm");
+    column.set("click on a code to the underline", statistics(coding));
+    q7.reset();
+
+    // While the recording plays: transcription mode, F4 plays and pauses.
+    writePrefs(files, true);
+    q7 = startQ7(options, files, shots + "/q7-transcription.log");
+    const ScreenRect playing = openEditor(probe, *q7, shots, "q7-transcription");
+    if (playing.width > 0) {
+        const ScreenRect playingText = inset(playing, 0, 0, 30, 0);
+        probe.key("Home", {"ctrl"});
+        for (int i = 0; i < Q7_PAGES_TO_MIDDLE; ++i) {
+            probe.key("Next");
+            sleepMs(8);
+        }
+        probe.waitUntilQuiet(1000, 60000);
+        probe.clickAt(playingText.x + playingText.width / 2,
+                      playingText.y + playingText.height / 2);
+        sleepMs(300);
+        probe.watch(playingText);
+        probe.key("F4");
+        sleepMs(1000);
+        probe.saveScreen(shots + "/q7-playing.ppm");
+        letterRounds("typed letter, middle, recording playing");
+    }
+}
+
+/// How an editor other than q7 is started and where its text shows.
+struct OtherEditor {
+    std::string name;
+    std::vector<std::string> command;
+    std::string title;
+    std::map<std::string, std::string> env;
+    /// The bars above and below the text, left out of the watched region.
+    int top = 0;
+    int bottom = 0;
+};
+
+void measureOther(const Options& options, const OtherEditor& editor, const std::string& shots,
+                  Column& column)
+{
+    const std::string& name = editor.name;
+    ScreenProbe probe;
+    Program program(editor.command, editor.env, shots + "/" + name + ".log");
+    unsigned long window = 0;
+    // A first start sets up its profile: a few minutes on a busy machine.
+    const ScreenRect frame = findWindow(probe.display(), 0, editor.title, 300000, &window);
+    if (frame.width == 0) {
+        column.set("error", "no window");
+        return;
+    }
+    // Most of the window, its bars left out.
+    const ScreenRect text =
+        inset(frame, frame.width / 8, editor.top, frame.width / 8, editor.bottom);
+    probe.watch(text);
+    probe.waitUntilQuiet(2000, 60000);
+    // The editors load a long file after showing its start and take no input until done: wait
+    // until the program stopped working.
+    double cpu = program.cpuSeconds();
+    for (int quiet = 0, i = 0; quiet < 4 && i < 240; ++i) {
+        sleepMs(500);
+        const double now = program.cpuSeconds();
+        quiet = now - cpu < 0.02 ? quiet + 1 : 0;
+        cpu = now;
+    }
+    focusWindow(probe.display(), window);
+    probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+    sleepMs(500);
+    probe.saveScreen(shots + "/" + name + ".ppm");
+    const auto key = [&probe](const char* k, std::vector<std::string> mods = {}) {
+        return [&probe, k, mods] { probe.key(k, mods); };
+    };
+    const auto letterRounds = [&](const char* row) {
+        const auto times = timeRounds(probe, options.samples, {key("a"), key("BackSpace")});
+        column.set(row, statistics(times[0]));
+        column.set(std::string(row) + " (Backspace)", statistics(times[1]));
+    };
+    // The end of the first line: the paragraph's speaker and timestamp lie before it.
+    probe.key("Home", {"ctrl"});
+    probe.key("End");
+    sleepMs(300);
+    letterRounds("typed letter, start");
+    // Half of the transcript's pages on.
+    for (int i = 0; i < OTHERS_PAGES_TO_MIDDLE; ++i) {
+        probe.key("Next");
+        sleepMs(20);
+    }
+    sleepMs(500);
+    letterRounds("typed letter, middle");
+    probe.key("End", {"ctrl"});
+    sleepMs(500);
+    letterRounds("typed letter, end");
+    probe.key("Home", {"ctrl"});
+    for (int i = 0; i < OTHERS_PAGES_TO_MIDDLE; ++i) {
+        probe.key("Next");
+        sleepMs(20);
+    }
+    probe.moveTo(text.x + text.width / 2, text.y + text.height / 2);
+    sleepMs(500);
+    const auto wheel = timeRounds(probe, options.samples,
+                                  {[&probe] { probe.click(5); }, [&probe] { probe.click(4); }});
+    std::vector<double> steps = wheel[0];
+    steps.insert(steps.end(), wheel[1].begin(), wheel[1].end());
+    column.set("wheel step", statistics(steps));
+    const auto pages = timeRounds(probe, options.samples, {key("Next"), key("Prior")});
+    std::vector<double> pageSteps = pages[0];
+    pageSteps.insert(pageSteps.end(), pages[1].begin(), pages[1].end());
+    column.set("Page Down / Page Up", statistics(pageSteps));
+    probe.moveTo(5, 5);
+    sleepMs(2000);
+    column.set("idle CPU (text open, caret blinking)", percent(idleCpuPercent(program, 20)));
+}
+
+std::string affinity()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Cpus_allowed_list:", 0) == 0) {
+            return line.substr(line.find_first_not_of(" \t", 18));
+        }
+    }
+    return "?";
+}
+
+std::string loadAverage()
+{
+    std::ifstream load("/proc/loadavg");
+    std::string one;
+    std::string five;
+    load >> one >> five;
+    return one + ", " + five;
+}
+
+void report(const std::vector<Column>& columns, int samples)
+{
+    static const char* const ROWS[] = {
+        "typed letter, start",
+        "typed letter, middle",
+        "typed letter, end",
+        "typed letter, middle, recording playing",
+        "typed letter, start (Backspace)",
+        "typed letter, middle (Backspace)",
+        "typed letter, end (Backspace)",
+        "wheel step",
+        "Page Down / Page Up",
+        "idle CPU (text open, caret blinking)",
+        "click on a code to the underline",
+        "error",
+    };
+    std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
+                affinity().c_str(), loadAverage().c_str());
+    std::printf("| what |");
+    for (const Column& column : columns) {
+        std::printf(" %s |", column.program.c_str());
+    }
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::printf("---|");
+    }
+    std::printf("\n");
+    for (const char* row : ROWS) {
+        bool any = false;
+        for (const Column& column : columns) {
+            any = any || column.cells.count(row) != 0;
+        }
+        if (!any) {
+            continue;
+        }
+        std::printf("| %s |", row);
+        for (const Column& column : columns) {
+            const auto found = column.cells.find(row);
+            std::printf(" %s |", found == column.cells.end() ? "" : found->second.c_str());
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--samples" && i + 1 < argc) {
+            options.samples = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--q7" && i + 1 < argc) {
+            options.q7 = argv[++i];
+        } else if (arg == "--keep" && i + 1 < argc) {
+            options.keep = argv[++i];
+        } else if (arg == "--no-others") {
+            options.others = false;
+        } else if (arg == "--no-q7") {
+            options.withQ7 = false;
+        } else {
+            std::fprintf(stderr,
+                         "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
+                         "[--no-others] [--no-q7]\n");
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    wxInitializer wx;
+    xercesc::XMLPlatformUtils::Initialize();
+    const fs::path folder = options.keep.empty()
+                                ? fs::temp_directory_path() / fs::unique_path("q7-e2e-%%%%-%%%%")
+                                : fs::path(options.keep);
+    fs::create_directories(folder);
+    const EndToEndFixture files = EndToEndFixture::write(folder);
+    std::fprintf(stderr, "files and screenshots in %s\n", folder.string().c_str());
+
+    std::vector<Column> columns;
+    {
+        VirtualDisplay display;
+        if (options.withQ7) {
+            Column q7{"q7", {}};
+            measureQ7(options, files, folder.string(), q7);
+            columns.push_back(q7);
+        }
+        if (options.others && onPath("gedit")) {
+            Column gedit{"gedit", {}};
+            measureOther(options,
+                         {"gedit",
+                          {"gedit", "--standalone", files.plainText.string()},
+                          "long-transcript",
+                          {{"HOME", files.home.string()}, {"NO_AT_BRIDGE", "1"}},
+                          52,
+                          40},
+                         folder.string(), gedit);
+            columns.push_back(gedit);
+        }
+        if (options.others && onPath("soffice")) {
+            Column writer{"LibreOffice Writer", {}};
+            measureOther(options,
+                         {"writer",
+                          {"soffice", "--writer", "--norestore", "--nologo", "--nodefault",
+                           "-env:UserInstallation=file://" + (folder / "lo-profile").string(),
+                           files.plainText.string()},
+                          "long-transcript",
+                          {{"HOME", files.home.string()}},
+                          130,
+                          40},
+                         folder.string(), writer);
+            columns.push_back(writer);
+        }
+    }
+    report(columns, options.samples);
+    if (options.keep.empty()) {
+        boost::system::error_code error;
+        fs::remove_all(folder, error);
+    }
+    return 0;
+}

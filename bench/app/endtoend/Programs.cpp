@@ -1,0 +1,229 @@
+#include "Programs.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+/// Replaces the process image; never returns.
+[[noreturn]] void execute(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& part : command) {
+        argv.push_back(const_cast<char*>(part.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+void endProcess(pid_t pid)
+{
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            return;
+        }
+        sleepMs(100);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+std::string windowTitle(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    std::string title;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), items);
+        XFree(data);
+    }
+    // Some programs name their windows with the older property only.
+    char* plain = nullptr;
+    if (title.empty() && XFetchName(display, window, &plain) != 0 && plain != nullptr) {
+        title = plain;
+        XFree(plain);
+    }
+    return title;
+}
+
+long windowPid(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom atom = XInternAtom(display, "_NET_WM_PID", False);
+    long pid = -1;
+    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        if (items == 1) {
+            pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+        }
+        XFree(data);
+    }
+    return pid;
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay()
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(pipeEnds[0]);
+        if (pipeEnds[1] != 3) {
+            dup2(pipeEnds[1], 3);
+            close(pipeEnds[1]);
+        }
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execute({"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    }
+    close(pipeEnds[1]);
+    std::string number;
+    char c = 0;
+    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(pipeEnds[0]);
+    if (number.empty()) {
+        throw std::runtime_error("Xvfb did not start");
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    endProcess(m_pid);
+}
+
+Program::Program(const std::vector<std::string>& command,
+                 const std::map<std::string, std::string>& env, const std::string& log)
+{
+    m_pid = fork();
+    if (m_pid == 0) {
+        for (const auto& [name, value] : env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execute(command);
+    }
+}
+
+Program::~Program()
+{
+    endProcess(m_pid);
+}
+
+bool Program::running() const
+{
+    return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0;
+}
+
+double Program::cpuSeconds() const
+{
+    std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = content.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(content.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    // After the name: state, then fields 4..; utime and stime are fields 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14 || index == 15) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int timeoutMs,
+                      unsigned long* found)
+{
+    const double start = nowMs();
+    while (nowMs() - start < timeoutMs) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        ScreenRect best;
+        Window bestWindow = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) !=
+            0) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+                    attributes.map_state != IsViewable || attributes.width < 200) {
+                    continue;
+                }
+                if ((pid > 0 && windowPid(display, children[i]) != pid) ||
+                    (!title.empty() &&
+                     windowTitle(display, children[i]).find(title) == std::string::npos)) {
+                    continue;
+                }
+                if (attributes.width * attributes.height > best.width * best.height) {
+                    best = {attributes.x, attributes.y, attributes.width, attributes.height};
+                    bestWindow = children[i];
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+        }
+        if (best.width > 0) {
+            if (found != nullptr) {
+                *found = bestWindow;
+            }
+            return best;
+        }
+        sleepMs(200);
+    }
+    return {};
+}
+
+void focusWindow(Display* display, unsigned long window)
+{
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+bool onPath(const std::string& program)
+{
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}

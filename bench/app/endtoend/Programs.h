@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ScreenProbe.h"
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+/// A virtual display of its own (Xvfb, 1920 × 1080, the number it picks itself); DISPLAY names
+/// it while it lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
+/// A program started with extra environment variables, its output in a log file; ended (and
+/// killed when it does not end) with the object.
+class Program {
+public:
+    Program(const std::vector<std::string>& command, const std::map<std::string, std::string>& env,
+            const std::string& log);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    bool running() const;
+    /// User and system CPU seconds of the whole process so far.
+    double cpuSeconds() const;
+
+private:
+    pid_t m_pid = -1;
+};
+
+/// The top-level window of the process (any process for 0) whose title contains `title` (empty:
+/// any), largest first,
+/// with its place on the screen; waits up to `timeoutMs`. A zero width when none showed.
+ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int timeoutMs,
+                      unsigned long* window = nullptr);
+/// Gives the window the keyboard focus.
+void focusWindow(Display* display, unsigned long window);
+
+/// Whether a program is on the PATH.
+bool onPath(const std::string& program);

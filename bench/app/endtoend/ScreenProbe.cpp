@@ -1,0 +1,316 @@
+#include "ScreenProbe.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+/// At the latest this often the region is read back, damage or not.
+constexpr double POLL_MS = 4.0;
+
+}  // namespace
+
+double nowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+void sleepMs(double ms)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(ms * 1000)));
+}
+
+struct ScreenProbe::Shm {
+    XImage* image = nullptr;
+    XShmSegmentInfo info{};
+};
+
+ScreenProbe::ScreenProbe()
+{
+    m_display = XOpenDisplay(nullptr);
+    if (m_display == nullptr) {
+        throw std::runtime_error("no display");
+    }
+    m_root = DefaultRootWindow(m_display);
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(m_display, &event, &error, &major, &minor) == 0 ||
+        XDamageQueryExtension(m_display, &m_damageEvent, &error) == 0 ||
+        XShmQueryExtension(m_display) == 0) {
+        throw std::runtime_error("the display lacks XTest, Damage or MIT-SHM");
+    }
+    m_damage = XDamageCreate(m_display, m_root, XDamageReportNonEmpty);
+    m_shm = new Shm;
+    int width = 0;
+    int height = 0;
+    grabScreen(width, height);
+    watch({0, 0, width, height});
+}
+
+ScreenProbe::~ScreenProbe()
+{
+    release();
+    delete m_shm;
+    if (m_display != nullptr) {
+        XDamageDestroy(m_display, m_damage);
+        XCloseDisplay(m_display);
+    }
+}
+
+void ScreenProbe::release()
+{
+    if (m_shm != nullptr && m_shm->image != nullptr) {
+        XShmDetach(m_display, &m_shm->info);
+        XDestroyImage(m_shm->image);
+        shmdt(m_shm->info.shmaddr);
+        m_shm->image = nullptr;
+    }
+}
+
+void ScreenProbe::allocate()
+{
+    release();
+    const int screen = DefaultScreen(m_display);
+    m_shm->image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
+                                   static_cast<unsigned>(DefaultDepth(m_display, screen)), ZPixmap,
+                                   nullptr, &m_shm->info, static_cast<unsigned>(m_region.width),
+                                   static_cast<unsigned>(m_region.height));
+    const std::size_t bytes = static_cast<std::size_t>(m_shm->image->bytes_per_line) *
+                              static_cast<std::size_t>(m_shm->image->height);
+    m_shm->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    m_shm->info.shmaddr = m_shm->image->data =
+        static_cast<char*>(shmat(m_shm->info.shmid, nullptr, 0));
+    m_shm->info.readOnly = False;
+    XShmAttach(m_display, &m_shm->info);
+    XSync(m_display, False);
+    shmctl(m_shm->info.shmid, IPC_RMID, nullptr);
+}
+
+void ScreenProbe::watch(const ScreenRect& region)
+{
+    m_region = region;
+    allocate();
+}
+
+void ScreenProbe::grabRegion(std::vector<std::uint32_t>& out)
+{
+    XShmGetImage(m_display, m_root, m_shm->image, m_region.x, m_region.y, AllPlanes);
+    out.resize(static_cast<std::size_t>(m_region.width) *
+               static_cast<std::size_t>(m_region.height));
+    for (int y = 0; y < m_region.height; ++y) {
+        std::memcpy(out.data() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(m_region.width),
+                    m_shm->image->data + static_cast<std::size_t>(y) *
+                                             static_cast<std::size_t>(m_shm->image->bytes_per_line),
+                    static_cast<std::size_t>(m_region.width) * 4);
+    }
+}
+
+std::vector<std::uint32_t> ScreenProbe::grabScreen(int& width, int& height)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display, m_root, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+    XImage* image = XGetImage(m_display, m_root, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)] =
+                static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void ScreenProbe::saveScreen(const std::string& path)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = grabScreen(width, height);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return;
+    }
+    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
+    for (const std::uint32_t pixel : pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                      static_cast<unsigned char>(pixel >> 8),
+                                      static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, out);
+    }
+    std::fclose(out);
+}
+
+bool ScreenProbe::changed(const std::vector<std::uint32_t>& a,
+                          const std::vector<std::uint32_t>& b) const
+{
+    long count = 0;
+    int left = m_region.width;
+    int right = -1;
+    for (int y = 0; y < m_region.height; ++y) {
+        const std::uint32_t* rowA =
+            a.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_region.width);
+        const std::uint32_t* rowB =
+            b.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_region.width);
+        if (std::memcmp(rowA, rowB, static_cast<std::size_t>(m_region.width) * 4) == 0) {
+            continue;
+        }
+        for (int x = 0; x < m_region.width; ++x) {
+            if (((rowA[x] ^ rowB[x]) & 0xFFFFFF) != 0) {
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return count >= minPixels && right - left + 1 >= minWidth;
+}
+
+bool ScreenProbe::waitForDamage(double ms)
+{
+    XFlush(m_display);
+    const auto drain = [this] {
+        while (XPending(m_display) != 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+        }
+        XDamageSubtract(m_display, m_damage, None, None);
+    };
+    if (XPending(m_display) != 0) {
+        drain();
+        return true;
+    }
+    pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
+    if (poll(&descriptor, 1, static_cast<int>(ms + 0.999)) > 0) {
+        XEventsQueued(m_display, QueuedAfterReading);
+        const bool any = XPending(m_display) != 0;
+        drain();
+        return any;
+    }
+    return false;
+}
+
+void ScreenProbe::waitUntilQuiet(int quietMs, int limitMs)
+{
+    std::vector<std::uint32_t> reference;
+    std::vector<std::uint32_t> current;
+    grabRegion(reference);
+    const double start = nowMs();
+    double quietSince = start;
+    while (nowMs() - quietSince < quietMs && nowMs() - start < limitMs) {
+        waitForDamage(quietMs / 4.0);
+        grabRegion(current);
+        if (changed(reference, current)) {
+            reference.swap(current);
+            quietSince = nowMs();
+        }
+    }
+}
+
+double ScreenProbe::time(const std::function<void()>& send, int timeoutMs)
+{
+    std::vector<std::uint32_t> reference;
+    std::vector<std::uint32_t> current;
+    waitUntilQuiet(120, 10000);
+    waitForDamage(0);
+    grabRegion(reference);
+    const double start = nowMs();
+    send();
+    XFlush(m_display);
+    for (;;) {
+        const double left = start + timeoutMs - nowMs();
+        if (left <= 0) {
+            return -1;
+        }
+        waitForDamage(std::min(left, POLL_MS));
+        const double at = nowMs();
+        grabRegion(current);
+        if (changed(reference, current)) {
+            return at - start;
+        }
+    }
+}
+
+void ScreenProbe::key(const std::string& keysym, const std::vector<std::string>& modifiers)
+{
+    const KeySym symbol = XStringToKeysym(keysym.c_str());
+    const KeyCode code = XKeysymToKeycode(m_display, symbol);
+    if (symbol == NoSymbol || code == 0) {
+        throw std::runtime_error("unknown key " + keysym);
+    }
+    std::vector<KeyCode> held;
+    for (const std::string& modifier : modifiers) {
+        const KeySym m = modifier == "ctrl"    ? XK_Control_L
+                         : modifier == "shift" ? XK_Shift_L
+                         : modifier == "alt"   ? XK_Alt_L
+                                               : NoSymbol;
+        held.push_back(XKeysymToKeycode(m_display, m));
+    }
+    // A character on the shifted level of its key needs Shift.
+    if (XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol &&
+        XkbKeycodeToKeysym(m_display, code, 0, 1) == symbol) {
+        held.push_back(XKeysymToKeycode(m_display, XK_Shift_L));
+    }
+    for (const KeyCode k : held) {
+        XTestFakeKeyEvent(m_display, k, True, CurrentTime);
+    }
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    for (auto k = held.rbegin(); k != held.rend(); ++k) {
+        XTestFakeKeyEvent(m_display, *k, False, CurrentTime);
+    }
+    XFlush(m_display);
+}
+
+void ScreenProbe::moveTo(int x, int y)
+{
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    XFlush(m_display);
+}
+
+void ScreenProbe::click(int button)
+{
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
+    XFlush(m_display);
+}
+
+void ScreenProbe::press(int button)
+{
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    XFlush(m_display);
+}
+
+void ScreenProbe::release(int button)
+{
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
+    XFlush(m_display);
+}
+
+void ScreenProbe::clickAt(int x, int y, int button)
+{
+    moveTo(x, y);
+    sleepMs(30);
+    click(button);
+}

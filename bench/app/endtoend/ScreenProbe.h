@@ -1,0 +1,73 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// A rectangle on the screen.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// Times what the user sees: input sent with XTest, the screen read back with XShm whenever the
+/// X server reports damage (and every few milliseconds at the latest), the time taken from just
+/// before the input leaves to the first read-back in which the region changed by enough pixels
+/// (a blinking caret alone does not count). One display connection, one thread.
+class ScreenProbe {
+public:
+    /// Opens the display named by DISPLAY; throws when it or one of the extensions is missing.
+    ScreenProbe();
+    ~ScreenProbe();
+    ScreenProbe(const ScreenProbe&) = delete;
+    ScreenProbe& operator=(const ScreenProbe&) = delete;
+
+    Display* display() const { return m_display; }
+
+    /// The region watched by the timings.
+    void watch(const ScreenRect& region);
+    /// The whole screen, as RGB rows.
+    std::vector<std::uint32_t> grabScreen(int& width, int& height);
+    /// Writes the screen as a binary PPM file.
+    void saveScreen(const std::string& path);
+
+    /// Waits until the watched region stayed unchanged for `quietMs` (at most `limitMs`).
+    void waitUntilQuiet(int quietMs, int limitMs);
+    /// Times one input: waits for quiet, sends, returns the milliseconds to the first change of
+    /// at least `minPixels` pixels over a box at least `minWidth` wide; -1 after `timeoutMs`.
+    double time(const std::function<void()>& send, int timeoutMs = 3000);
+
+    // Input through XTest; each flushes.
+    void key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
+    void moveTo(int x, int y);
+    void click(int button);
+    void press(int button);
+    void release(int button);
+    void clickAt(int x, int y, int button = 1);
+
+    int minPixels = 12;
+    int minWidth = 6;
+
+private:
+    void grabRegion(std::vector<std::uint32_t>& out);
+    bool changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) const;
+    bool waitForDamage(double ms);
+    void allocate();
+    void release();
+
+    Display* m_display = nullptr;
+    Window m_root = 0;
+    int m_damageEvent = 0;
+    unsigned long m_damage = 0;
+    ScreenRect m_region;
+    struct Shm;
+    Shm* m_shm = nullptr;
+};
+
+double nowMs();
+void sleepMs(double ms);
