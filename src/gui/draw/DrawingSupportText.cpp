@@ -3,6 +3,7 @@
 #include "gui/draw/DrawingSupport.h"
 
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/TextFitProbe.h"
 #include "gui/utils/TextSizeCache.h"
 #include "utils/Definitions.h"
 #include "utils/Tokenizer.h"
@@ -280,6 +281,13 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
     }
     const wxColour plainColour = dc->GetTextForeground();
     const int ellipsis = ellipsisWidth(*dc);
+    if (layout.truncated && !measureOnly && TextFitProbe::get() != nullptr) {
+        wxString shown;
+        for (const TokenInfo::Token& token : layout.tokens) {
+            shown += token.text;
+        }
+        TextFitProbe::cut(*dc, shown + OMISSION_POINTS);
+    }
     int widest = 0;
     int y = 0;
     for (size_t l = 0; l < layout.lines.size(); ++l) {

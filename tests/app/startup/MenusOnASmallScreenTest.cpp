@@ -20,21 +20,14 @@
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolBarIds.h"
 #include "settings/Inits.h"
+#include "support/OwnDisplay.h"
 #include "support/TempDir.h"
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/uiaction.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,106 +35,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-extern char** environ;
-
 using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
 
 constexpr const char* SMALL_SCREEN_VARIABLE = "Q7_SMALL_SCREEN_CHILD";
-
-/// A virtual display of 1600 × 1000 pixels for as long as the object lives.
-class SmallScreen {
-public:
-    SmallScreen()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // Xvfb writes the number of the display it chose to descriptor 3 once it accepts
-        // clients: no guessed number, no race with other displays.
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string program = "Xvfb";
-        std::vector<std::string> words = {program, "-displayfd",   "3",         "-screen",
-                                          "0",     "1600x1000x24", "-nolisten", "tcp"};
-        std::vector<char*> arguments;
-        for (std::string& word : words) {
-            arguments.push_back(word.data());
-        }
-        arguments.push_back(nullptr);
-        if (::posix_spawnp(&m_pid, program.c_str(), &actions, nullptr, arguments.data(), environ) !=
-            0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (m_pid > 0 && ::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 &&
-               c != '\n') {
-            number += c;
-        }
-        ::close(fds[0]);
-        if (!number.empty()) {
-            m_display = ":" + number;
-        }
-    }
-    ~SmallScreen()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    SmallScreen(const SmallScreen&) = delete;
-    SmallScreen& operator=(const SmallScreen&) = delete;
-
-    /// ":<number>", empty when the display did not start.
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-
-/// Runs the tests of `filter` in this program again, on `display`; the child's exit status.
-int runChildOn(const std::string& display, const std::string& filter)
-{
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        // The display handed out by CTest would take the place of the one given here.
-        if (std::strncmp(*entry, "DISPLAY=", 8) != 0 &&
-            std::strncmp(*entry, "CTEST_RESOURCE_GROUP", 20) != 0) {
-            variables.emplace_back(*entry);
-        }
-    }
-    variables.push_back("DISPLAY=" + display);
-    variables.push_back(std::string(SMALL_SCREEN_VARIABLE) + "=1");
-    std::vector<char*> environment;
-    for (std::string& variable : variables) {
-        environment.push_back(variable.data());
-    }
-    environment.push_back(nullptr);
-    std::string program = boost::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filterArgument = "--gtest_filter=" + filter;
-    char* arguments[] = {program.data(), filterArgument.data(), nullptr};
-    pid_t child = -1;
-    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) !=
-        0) {
-        return -1;
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
 
 /// The real main window as start-up builds it, shown on the lower part of the small screen (so
 /// that the export menu has less room below its button than it is tall) with one text in its
@@ -254,9 +153,11 @@ protected:
 
 TEST(MenusOnASmallScreen, RunOnTheirScreen)
 {
-    const SmallScreen screen;
-    ASSERT_FALSE(screen.display().empty()) << "no virtual display of 1600 x 1000";
-    EXPECT_EQ(runChildOn(screen.display(), "MenusOnASmallScreenTest.*"), 0);
+    const testsupport::OwnDisplay screen(1600, 1000);
+    ASSERT_FALSE(screen.name().empty()) << "no virtual display of 1600 x 1000";
+    EXPECT_EQ(testsupport::runThisProgramOn(screen.name(), "MenusOnASmallScreenTest.*",
+                                            std::string(SMALL_SCREEN_VARIABLE) + "=1"),
+              0);
 }
 
 TEST_F(MenusOnASmallScreenTest, TheExportMenuFitsTheScreenAndItsLastEntryIsReached)

@@ -1,0 +1,55 @@
+// The fit check over every page of the widget gallery, in the language and at the content scale
+// of this run (see FitCheck.h).
+#include "FitCheck.h"
+#include "FitLanguage.h"
+
+#include "GalleryPage.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// The texts that gallery pages show cut on purpose, as samples of cutting.
+const std::vector<std::string> CUT_SAMPLES = {};
+
+}  // namespace
+
+TEST(FitPass, GalleryPages)
+{
+    if (std::getenv(fitcheck::CHILD_VARIABLE) == nullptr) {
+        GTEST_SKIP() << "runs on the screen of FitCheck.OnAScreenOfItsOwn";
+    }
+    fitcheck::useRunLanguage();
+    fitcheck::FitCheck check;
+    check.allowCut(CUT_SAMPLES);
+    std::vector<std::string> problems;
+    const wxSize screen = wxGetDisplaySize();
+    for (const GalleryPage& page : galleryPages()) {
+        if (page.size.x > screen.x || page.size.y > screen.y) {
+            continue;
+        }
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, "gallery: " + page.name, wxPoint(0, 0), wxDefaultSize);
+        frame->SetClientSize(page.size);
+        auto* root = new wxPanel(frame);
+        root->SetSize(page.size);
+        page.fill(root);
+        root->Layout();
+        frame->Show();
+        frame->Raise();
+        for (std::string& problem : check.check("gallery-" + page.name)) {
+            problems.push_back(std::move(problem));
+        }
+        frame->Destroy();
+        // Closes the frame for good before the next one shows up in its place.
+        wxTheApp->Yield(true);
+    }
+    for (const std::string& problem : problems) {
+        ADD_FAILURE() << problem;
+    }
+}
