@@ -273,16 +273,19 @@ FitCheck::~FitCheck() = default;
 
 void FitCheck::repaint(const std::vector<wxTopLevelWindow*>& windows)
 {
-    for (wxTopLevelWindow* top : windows) {
-        m_probe.forget(top);
-        refreshAll(top);
+    // Twice: a layout that a first paint sets off (a label that learns its height from its
+    // width) is through before the second, whose texts are the ones checked.
+    for (const bool keep : {false, true}) {
+        for (wxTopLevelWindow* top : windows) {
+            m_probe.forget(top);
+            refreshAll(top);
+        }
+        for (wxTopLevelWindow* top : windows) {
+            wxWindow* painted = top->GetChildren().empty() ? top : top->GetChildren().front();
+            WindowCapture::waitUntilPainted(painted, 5000);
+        }
+        settle(keep ? 30 : 10);
     }
-    for (wxTopLevelWindow* top : windows) {
-        wxWindow* painted = top->GetChildren().empty() ? top : top->GetChildren().front();
-        WindowCapture::waitUntilPainted(painted, 5000);
-    }
-    // A layout that the paint started paints once more.
-    settle(30);
 }
 
 bool FitCheck::allowed(const wxString& text) const
@@ -320,9 +323,10 @@ std::vector<std::string> FitCheck::check(const std::string& where)
         if (std::find(windows.begin(), windows.end(), top) == windows.end()) {
             continue;
         }
-        if (drawn.cut) {
+        if (drawn.cut || drawn.broken) {
             if (isProgramText(drawn.text)) {
-                report(top, window, drawn.owner, drawn.text, "cut for lack of room");
+                report(top, window, drawn.owner, drawn.text,
+                       drawn.cut ? "cut for lack of room" : "a word broken for lack of room");
             }
             continue;
         }
@@ -338,9 +342,11 @@ std::vector<std::string> FitCheck::check(const std::string& where)
                 report(top, window, drawn.owner, drawn.text, "reaches beyond its element");
             }
         }
+        bool seenWhole = true;
         for (wxWindow* around = window; around != nullptr; around = around->GetParent()) {
             const wxRect area = clientOnScreen(around);
             if (!inside(area, text)) {
+                seenWhole = false;
                 if (!scrollsPast(around, area, text)) {
                     report(top, window, drawn.owner, drawn.text,
                            around == window
@@ -356,7 +362,7 @@ std::vector<std::string> FitCheck::check(const std::string& where)
         const int display = wxDisplay::GetFromWindow(top);
         const wxRect screen =
             wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetGeometry();
-        if (!inside(screen, text)) {
+        if (seenWhole && !inside(screen, text)) {
             report(top, window, drawn.owner, drawn.text, "reaches beyond the screen");
         }
     }

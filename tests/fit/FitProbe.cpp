@@ -26,6 +26,7 @@ FitProbe::FitProbe() : m_previous(TextFitProbe::install(this))
 
 FitProbe::~FitProbe()
 {
+    wxEvtHandler::RemoveFilter(this);
     TextFitProbe::install(m_previous);
 }
 
@@ -35,32 +36,49 @@ void FitProbe::textDrawn(wxDC& dc, const wxString& text, const wxRect& rect)
     if (window == nullptr || text.Strip(wxString::both).empty()) {
         return;
     }
-    DrawnText drawn;
-    drawn.window = window;
-    drawn.text = text;
+    DrawnText drawn = note(dc, text);
     drawn.rect = toDevice(dc, rect);
+    m_texts.push_back(drawn);
+}
+
+int FitProbe::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_PAINT) {
+        const wxObject* window = event.GetEventObject();
+        std::erase_if(m_texts,
+                      [window](const DrawnText& text) { return text.window.get() == window; });
+    }
+    return Event_Skip;
+}
+
+DrawnText FitProbe::note(wxDC& dc, const wxString& text) const
+{
+    DrawnText drawn;
+    drawn.window = dc.GetWindow();
+    drawn.text = text;
     if (!m_rooms.empty()) {
         drawn.room = m_rooms.back().rect;
         drawn.owner = m_rooms.back().owner;
     }
-    m_texts.push_back(drawn);
+    return drawn;
 }
 
 void FitProbe::textCut(wxDC& dc, const wxString& shown)
 {
-    wxWindow* window = dc.GetWindow();
-    if (window == nullptr) {
-        return;
+    if (dc.GetWindow() != nullptr) {
+        DrawnText cut = note(dc, shown);
+        cut.cut = true;
+        m_texts.push_back(cut);
     }
-    DrawnText cut;
-    cut.window = window;
-    cut.text = shown;
-    cut.cut = true;
-    if (!m_rooms.empty()) {
-        cut.room = m_rooms.back().rect;
-        cut.owner = m_rooms.back().owner;
+}
+
+void FitProbe::wordBroken(wxDC& dc, const wxString& text)
+{
+    if (dc.GetWindow() != nullptr) {
+        DrawnText broken = note(dc, text);
+        broken.broken = true;
+        m_texts.push_back(broken);
     }
-    m_texts.push_back(cut);
 }
 
 void FitProbe::roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner)

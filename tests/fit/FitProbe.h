@@ -2,6 +2,7 @@
 
 #include "gui/utils/TextFitProbe.h"
 
+#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 #include <wx/weakref.h>
@@ -24,10 +25,14 @@ struct DrawnText {
     wxString owner;
     /// The drawing shortened the text for lack of room: `text` is what it showed.
     bool cut = false;
+    /// The drawing broke a word of `text` between its characters.
+    bool broken = false;
 };
 
-/// Records what the drawing code tells while it is installed.
-class FitProbe : public TextFitProbe {
+/// Records what the drawing code tells while it is installed. Only the last paint of each window
+/// counts: a window that paints again (a layout that was not through at its first paint) drops
+/// what it drew before.
+class FitProbe : public TextFitProbe, public wxEventFilter {
 public:
     FitProbe();
     ~FitProbe() override;
@@ -36,6 +41,7 @@ public:
 
     void textDrawn(wxDC& dc, const wxString& text, const wxRect& rect) override;
     void textCut(wxDC& dc, const wxString& shown) override;
+    void wordBroken(wxDC& dc, const wxString& text) override;
     void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner) override;
     void roomLeft() override;
 
@@ -49,8 +55,13 @@ private:
         wxString owner;
     };
 
+    int FilterEvent(wxEvent& event) override;
+
     TextFitProbe* m_previous;
     std::vector<DrawnText> m_texts;
+    /// A record of what the window of `dc` shows, in the current room.
+    DrawnText note(wxDC& dc, const wxString& text) const;
+
     std::vector<Room> m_rooms;
 };
 

@@ -15,7 +15,10 @@
 namespace {
 
 /// The texts that gallery pages show cut on purpose, as samples of cutting.
-const std::vector<std::string> CUT_SAMPLES = {};
+const std::vector<std::string> CUT_SAMPLES = {
+    // The status line of a text longer than its room.
+    "Loading the project: every text",
+};
 
 }  // namespace
 

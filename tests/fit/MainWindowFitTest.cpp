@@ -11,6 +11,7 @@
 #include "app/StartupUtils.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/startup/RegisterUserInterface.h"
+#include "features/FeatureController.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -358,6 +359,15 @@ TEST(FitPass, MainWindow)
     xercesc::XMLPlatformUtils::Initialize();
     registerUserInterface();
     const AppHooks& hooks = AppHooks::get();
+    // The features the program's start releases: the AI functions, the foot switch and the
+    // online transcription with its account strip and job panel.
+    FeatureController* features = FeatureController::getInstance();
+    features->setFeatureCondition(FeatureId::AI_COMMENT_IMPULSE, FeatureCondition::RELEASED, false);
+    for (const FeatureId id : {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_SHORT_IMPULSE_READ,
+                               FeatureId::AI_DIALOG_CREATE, FeatureId::AI_DIALOG_READ,
+                               FeatureId::FOOT_SWITCH, FeatureId::Q7X_SERVICE}) {
+        features->setFeatureCondition(id, FeatureCondition::RELEASED, true);
+    }
 
     // Sized and placed as the program's start does.
     const wxRect display = wxDisplay(0U).GetGeometry();
@@ -374,6 +384,8 @@ TEST(FitPass, MainWindow)
     main->Centre();
     hooks.enableModes(true);
     link->finishStartup();
+    features->finishStartup();
+    link->updateAIReadFeatureConditions();
     main->Show();
     hooks.setGlobalMode(1);
     settle(300);

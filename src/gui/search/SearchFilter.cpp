@@ -9,6 +9,7 @@
 #include "features/FeatureController.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/draw/WrapSizer.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MainLockStack.h"
@@ -22,8 +23,11 @@
 #include "utils/Definitions.h"
 #include "utils/GlobalEventManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/event.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,22 +173,27 @@ void SearchFilter::layoutComponents()
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     grid->AddGrowableCol(1, 1);
     addScalableBorderItem(grid->Add(m_noteLabel, 0, wxBOTTOM), BUTTON_SPACE_BASE);
+    // Buttons that do not fit the panel's width beside each other continue in a row below.
+    m_buttonSpace = addScalableSize(BUTTON_SPACE_BASE);
     auto* toggles = new wxBoxSizer(wxHORIZONTAL);
     addScalableSpacer(toggles, BUTTON_SPACE_BASE);
-    toggles->Add(m_caseSensitiveToggle, 0);
-    addScalableSpacer(toggles, BUTTON_SPACE_BASE);
-    toggles->Add(m_wholeWordToggle, 0);
+    m_toggleRows = new WrapSizer(0);
+    m_toggleRows->Add(m_caseSensitiveToggle, 0);
+    m_toggleRows->Add(m_wholeWordToggle, 0);
+    toggles->Add(m_toggleRows, 1, wxEXPAND);
     for (Q7Button* toggle : {m_caseSensitiveToggle, m_wholeWordToggle}) {
         toggle->setBestSizeAsMinSize(true);
     }
-    addScalableBorderItem(grid->Add(toggles, 0, wxBOTTOM), BUTTON_SPACE_BASE);
+    addScalableBorderItem(grid->Add(toggles, 0, wxBOTTOM | wxEXPAND), BUTTON_SPACE_BASE);
     grid->Add(m_showLabel, 0);
     auto* units = new wxBoxSizer(wxHORIZONTAL);
+    addScalableSpacer(units, BUTTON_SPACE_BASE);
+    m_unitRows = new WrapSizer(0);
     for (Q7GroupedButton* button : m_resultModeButtons) {
-        addScalableSpacer(units, BUTTON_SPACE_BASE);
-        units->Add(button, 0);
+        m_unitRows->Add(button, 0);
     }
-    grid->Add(units, 0);
+    units->Add(m_unitRows, 1, wxEXPAND);
+    grid->Add(units, 0, wxEXPAND);
     auto* options = new wxBoxSizer(wxVERTICAL);
     options->Add(m_optionsLabel, 0);
     addScalableSpacer(options, FILTER_LABEL_MARGIN_BOTTOM_BASE);
@@ -304,7 +313,18 @@ void SearchFilter::updateSizes()
     if (m_selectionHintLabel == nullptr) {
         return;
     }
-    m_selectionHintLabel->SetMinSize(wxSize(1, 2 * m_wholeProjectLabel->GetBestSize().y));
+    // Once it has a width, the hint asks for the lines it needs there.
+    int height = 2 * m_wholeProjectLabel->GetBestSize().y;
+    const int width = m_selectionHintLabel->GetSize().x;
+    if (width > 20) {
+        wxClientDC dc(m_selectionHintLabel);
+        height = std::max(height, m_selectionHintLabel->renderLabel(dc, true, wxSize(width, -1)).y);
+    }
+    m_selectionHintLabel->SetMinSize(wxSize(1, height));
+    if (m_buttonSpace != nullptr) {
+        m_toggleRows->setGaps(*m_buttonSpace, *m_buttonSpace);
+        m_unitRows->setGaps(*m_buttonSpace, *m_buttonSpace);
+    }
     InvalidateBestSize();
 }
 

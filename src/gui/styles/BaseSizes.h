@@ -49,6 +49,8 @@ inline const BaseSize<int> ENTITY_COLLAPSIBLE_WITH_BASE = BaseSize<int>(20).xsma
 inline const BaseSize<wxSize> ENTITY_COLLAPSIBLE_IMAGE_SIZE_BASE =
     BaseSize<wxSize>(wxSize(16, 16)).xsmall(wxSize(14, 14));
 inline const BaseSize<int> ITEM_HEIGHT_BASE = HEIGHT_BASE;
+/// The padding either side of a view tab's label, while the tabs fit their bar.
+inline const BaseSize<int> VIEW_SELECTOR_TAB_PADDING_BASE = BaseSize<int>(32).small(20).xsmall(16);
 inline const BaseSize<int> HIDER_WIDTH_BASE(9);
 inline const BaseSize<wxSize> HIDER_ARROW_SIZE_BASE =
     toWxBaseSize(HIDER_WIDTH_BASE, HIDER_WIDTH_BASE);

@@ -74,6 +74,9 @@ void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
                                             card.hintKey, colour));
         }
     }
+    for (TextViewInfoPanel* card : cards) {
+        card->setRowMates(&cards);
+    }
     sizer->Add(createInfoPanelRow(cards), 0, wxEXPAND);
     page->SetSizer(sizer);
 }
@@ -103,9 +106,9 @@ TextViewInfoPanel* TextViewArea::createInfoPanel(wxWindow* parent, int commandId
     auto* card =
         new TextViewInfoPanel(parent, commandId, languageStringOrKey(titleKey),
                               languageStringOrKey(bodyKey), languageStringOrKey(hintKey), colour);
-    // The width is fixed; the height is at least 188 and grows where the fonts need more room
-    // for the two title lines, the three body lines and the hint.
-    addScalablePanel(card, toWxBaseSize(BaseSize<int>(222).xsmall(190), DEFAULT_INT_BASE_SIZE));
+    // At least 222 wide and 188 high; wider where a word of the texts needs it (no word is
+    // broken), higher where the texts need more lines in the language shown.
+    card->setLeastWidth(addScalableSize(BaseSize<int>(222).xsmall(190)));
     card->setLeastHeight(addScalableSize(BaseSize<int>(188).xsmall(178)));
     return card;
 }

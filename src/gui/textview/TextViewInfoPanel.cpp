@@ -2,12 +2,16 @@
 
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/draw/DrawingSupport.h"
+#include "gui/fonts/Fonts.h"
 #include "gui/images/ImageResources.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 
+#include <wx/arrstr.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -20,12 +24,14 @@ TextViewInfoPanel::TextViewInfoPanel(wxWindow* parent, int commandId, const wxSt
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
+    m_margin = addScalableSize(BaseSize<int>(18).xsmall(16));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(22);
-    m_titleLabel = createLabel(this, title, LABEL_CLR, FONT_31, 2);
+    // Two title lines and three body lines at least, more where a language needs them.
+    m_titleLabel = createLabel(this, title, LABEL_CLR, FONT_31, 2, 4);
     sizer->Add(createLabelRow(m_titleLabel), 0, wxEXPAND);
     addScalableSpacer(sizer, BaseSize<int>(10).xsmall(8));
-    m_bodyLabel = createLabel(this, body, TEXT_VIEW_INFO_SECONDARY_TEXT_CLR, FONT_10, 3);
+    m_bodyLabel = createLabel(this, body, TEXT_VIEW_INFO_SECONDARY_TEXT_CLR, FONT_10, 3, 8);
     sizer->Add(createLabelRow(m_bodyLabel), 0, wxEXPAND);
     sizer->AddStretchSpacer(1);
     sizer->Add(createHintSlot(hint), 0, wxEXPAND);
@@ -36,11 +42,12 @@ TextViewInfoPanel::TextViewInfoPanel(wxWindow* parent, int commandId, const wxSt
 }
 
 Q7ExtendedLabel* TextViewInfoPanel::createLabel(wxWindow* parent, const wxString& text,
-                                                const wxColour& colour, FontName font, int lines)
+                                                const wxColour& colour, FontName font, int lines,
+                                                int maxLines)
 {
     auto* label = new Q7ExtendedLabel(parent, text);
     if (lines > 1) {
-        label->setMaxLines(lines);
+        label->setMaxLines(maxLines);
         label->setMinLines(lines);
         label->setMultiline(true);
     }
@@ -97,11 +104,45 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     return slot;
 }
 
+int TextViewInfoPanel::getWordWidth() const
+{
+    wxClientDC dc(const_cast<TextViewInfoPanel*>(this));
+    int widest = 0;
+    for (const Q7ExtendedLabel* label : {m_titleLabel, m_bodyLabel, m_hintLabel}) {
+        if (const wxFont* font = Fonts::getFont(label->getStyles()->getFont())) {
+            dc.SetFont(*font);
+        }
+        const wxString text = DrawingSupport::parseEmphasis(label->getLabelText()).text;
+        int extra = 0;
+        if (label == m_hintLabel && m_plusButton != nullptr) {
+            extra = m_plusButton->GetSize().x + m_plusButton->GetParent()->FromDIP(6);
+        }
+        for (const wxString& word : wxSplit(text, ' ', '\0')) {
+            widest = std::max(widest, dc.GetTextExtent(word).x + extra);
+        }
+    }
+    // One pixel either side for the rounding of the label's layout.
+    return widest + 2 * *m_margin + 2;
+}
+
 wxSize TextViewInfoPanel::DoGetBestSize() const
 {
     wxSize best = wxPanel::DoGetBestSize();
+    if (m_leastWidth != nullptr) {
+        best.x = std::max(best.x, *m_leastWidth);
+    }
     if (m_leastHeight != nullptr) {
         best.y = std::max(best.y, *m_leastHeight);
+    }
+    const std::vector<const TextViewInfoPanel*> row =
+        m_rowMates != nullptr
+            ? std::vector<const TextViewInfoPanel*>(m_rowMates->begin(), m_rowMates->end())
+            : std::vector<const TextViewInfoPanel*>{this};
+    for (const TextViewInfoPanel* card : row) {
+        best.x = std::max(best.x, card->getWordWidth());
+        if (card->GetSizer() != nullptr) {
+            best.y = std::max(best.y, card->GetSizer()->CalcMin().y);
+        }
     }
     return best;
 }

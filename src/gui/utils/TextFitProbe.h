@@ -7,7 +7,8 @@ class wxDC;
 
 /// What the drawing code tells about the texts it draws, so that a check of the windows can find
 /// texts that do not fit the room they are given: every drawn text with its rectangle, every
-/// text a drawing shortened with an ellipsis, and the room of the painted element being drawn.
+/// text a drawing shortened with an ellipsis or whose word it broke, and the room of the
+/// painted element being drawn.
 /// Nothing is told and nothing costs more than a test of one pointer until a probe is installed
 /// (the window checks of the tests do so). Main thread only.
 class TextFitProbe {
@@ -19,6 +20,8 @@ public:
     /// A drawing showed `shown` (ending or starting with the ellipsis) in place of a longer
     /// text, for lack of room.
     virtual void textCut(wxDC& dc, const wxString& shown) = 0;
+    /// A drawing broke a word of `text` between its characters: the word is wider than a line.
+    virtual void wordBroken(wxDC& dc, const wxString& text) = 0;
     /// The drawing of one painted element begins: its room is `rect` in the logical coordinates
     /// of `dc`, `owner` names it. Rooms nest.
     virtual void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner) = 0;
@@ -40,6 +43,12 @@ public:
     {
         if (s_probe != nullptr) {
             s_probe->textCut(dc, shown);
+        }
+    }
+    static void broken(wxDC& dc, const wxString& text)
+    {
+        if (s_probe != nullptr) {
+            s_probe->wordBroken(dc, text);
         }
     }
 
