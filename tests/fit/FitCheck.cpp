@@ -194,7 +194,8 @@ bool isProgramText(const wxString& shown)
     const bool cutAtStart = core.StartsWith(OMISSION_POINTS);
     core.Replace(OMISSION_POINTS, "");
     core = core.Strip(wxString::both);
-    if (core.length() < 2) {
+    // A few letters say too little: a short name cut to them would match by chance.
+    if (core.length() < 4) {
         return false;
     }
     return std::any_of(programTexts().begin(), programTexts().end(), [&](const wxString& text) {
@@ -374,8 +375,9 @@ std::vector<std::string> FitCheck::check(const std::string& where)
             lineHeight = std::max(lineHeight, texts[i]->rect.height);
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const wxRect overlap = texts[i]->rect.Intersect(texts[j]->rect);
+                // The same text again is a repaint at a new place, not a neighbour.
                 if (overlap.width > 2 * TOLERANCE && overlap.height > 2 * TOLERANCE &&
-                    texts[i]->rect != texts[j]->rect) {
+                    texts[i]->text != texts[j]->text) {
                     report(top, window, texts[i]->owner, texts[i]->text,
                            "runs into \"" + utf8(texts[j]->text) + "\"" +
                                (texts[j]->owner == texts[i]->owner

@@ -276,7 +276,15 @@ private:
             }
             const wxPoint at = canvas->virtualToScreenPos(
                 wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+            // Each further row with Control held, so that they add to the selection.
+            const bool adding = row != rows.front();
+            if (adding) {
+                m_simulator.KeyDown(WXK_CONTROL);
+            }
             clickAt(at);
+            if (adding) {
+                m_simulator.KeyUp(WXK_CONTROL);
+            }
         }
     }
 

@@ -164,6 +164,8 @@ private:
     void ensureOperatorSelection();
     void updateClearButton();
     void reLayout();
+    /// The list's least height: its rows, up to three.
+    void keepRowsInSight(Q7CanvasPanel* panel, PaintedBoxSizer* root);
     void sendSourceSignals();
     void sendCodeSignal();
     void sendChanged();

@@ -9,10 +9,10 @@
 #include "features/FeatureController.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
-#include "gui/draw/WrapSizer.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MainLockStack.h"
+#include "gui/draw/WrapSizer.h"
 #include "gui/filters/FilterManagerControllers.h"
 #include "gui/painted/Q7CanvasPanel.h"
 #include "gui/styles/BaseSizes.h"
@@ -96,6 +96,9 @@ void SearchFilter::createComponents()
     m_wholeProjectLabel = new Q7ExtendedLabel(m_scopePanel, languageStringOrKey("WHOLE_PROJECT"));
     m_wholeProjectLabel->setFont(FONT_13);
     m_wholeProjectLabel->setHeightBase(BUTTON_HEIGHT_BASE);
+    // Wraps where the scope column is narrow, so the options beside keep their room.
+    m_wholeProjectLabel->setMultiline(true);
+    m_wholeProjectLabel->setExpandedBySizer(true);
     m_wholeProjectLabel->setTextColor(LABEL_CLR);
     m_selectionHintLabel =
         new Q7ExtendedLabel(m_scopePanel, languageStringOrKey(selectionHintKey()));
@@ -313,14 +316,17 @@ void SearchFilter::updateSizes()
     if (m_selectionHintLabel == nullptr) {
         return;
     }
-    // Once it has a width, the hint asks for the lines it needs there.
-    int height = 2 * m_wholeProjectLabel->GetBestSize().y;
-    const int width = m_selectionHintLabel->GetSize().x;
-    if (width > 20) {
-        wxClientDC dc(m_selectionHintLabel);
-        height = std::max(height, m_selectionHintLabel->renderLabel(dc, true, wxSize(width, -1)).y);
-    }
-    m_selectionHintLabel->SetMinSize(wxSize(1, height));
+    // Once it has a width, each label asks for the lines it needs there; the hint for two at
+    // least.
+    wxClientDC dc(m_selectionHintLabel);
+    const int line = m_wholeProjectLabel->renderLabel(dc, true, wxSize(5000, -1)).y;
+    const auto heightAt = [&dc](Q7ExtendedLabel* label, int least) {
+        const int width = label->GetSize().x;
+        return width > 20 ? std::max(least, label->renderLabel(dc, true, wxSize(width, -1)).y)
+                          : least;
+    };
+    m_wholeProjectLabel->SetMinSize(wxSize(1, heightAt(m_wholeProjectLabel, line)));
+    m_selectionHintLabel->SetMinSize(wxSize(1, heightAt(m_selectionHintLabel, 2 * line)));
     if (m_buttonSpace != nullptr) {
         m_toggleRows->setGaps(*m_buttonSpace, *m_buttonSpace);
         m_unitRows->setGaps(*m_buttonSpace, *m_buttonSpace);

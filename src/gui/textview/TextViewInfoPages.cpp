@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MAIN_WINDOW_ID = 100;
@@ -53,8 +55,21 @@ wxTopLevelWindow* mainWindow()
 void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    addScalableSpacer(sizer, MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE +
-                                 MANAGER_HEAD_MARGIN_BOTTOM_BASE);
+    const BaseSize<int> top =
+        MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE;
+    wxSizerItem* topSpace = addScalableSpacer(sizer, top);
+    // On a page too short for it all, the space above the title gives way first, so that the
+    // cards stay whole.
+    page->Bind(wxEVT_SIZE, [this, page, sizer, topSpace, top](wxSizeEvent& event) {
+        event.Skip();
+        const int full = ::scale(top.get(getElementStyle()), determineScale());
+        const int others = sizer->CalcMin().y - topSpace->GetMinSize().y;
+        const int room = std::clamp(page->GetClientSize().y - others, 0, full);
+        if (topSpace->GetMinSize().y != room) {
+            topSpace->AssignSpacer(wxSize(0, room));
+            page->CallAfter([page] { page->Layout(); });
+        }
+    });
     addInfoLabel(page, sizer, "TEXT_VIEW_INFO_TITLE", FONT_2);
     addScalableSpacer(sizer, BaseSize<int>(14).xsmall(10));
     addInfoLabel(page, sizer, introKey, FONT_30);

@@ -77,6 +77,9 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     m_hintLabel->setTextColor(TEXT_VIEW_INFO_HINT_TEXT_CLR);
     m_hintLabel->SetBackgroundColour(m_panelColour);
     m_hintLabel->setMinLines(1);
+    // A hint longer than the card's width goes on in a second line.
+    m_hintLabel->setMultiline(true);
+    m_hintLabel->setMaxLines(2);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
     if (m_commandId != SWITCH_TRANSCRIPTION_ID) {
@@ -90,15 +93,28 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     row->Add(m_hintLabel, 1, wxALIGN_CENTER_VERTICAL);
     addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
     slot->SetSizer(row);
-    // 22 pixels high, or as high as the hint's line where the font needs more.
+    // 22 pixels high, or as high as the hint's lines where the font or the text needs more,
+    // measured once the slot has laid the hint out at its width.
     const int* least = addScalableSize(BaseSize<int>(22).xsmall(20));
-    slot->Bind(wxEVT_SIZE, [slot, least, this](wxSizeEvent& event) {
-        event.Skip();
-        const int height = std::max(*least, m_hintLabel->GetBestSize().y);
+    const auto fit = [slot, least, this] {
+        int height = std::max(*least, m_hintLabel->GetBestSize().y);
+        const int width = m_hintLabel->GetSize().x;
+        if (width > 20) {
+            wxClientDC dc(m_hintLabel);
+            height = std::max(height, m_hintLabel->renderLabel(dc, true, wxSize(width, -1)).y);
+        }
         if (slot->GetMinSize().y != height) {
             slot->SetMinSize(wxSize(-1, height));
-            CallAfter([this] { Layout(); });
+            InvalidateBestSize();
+            Layout();
+            if (GetParent() != nullptr) {
+                GetParent()->Layout();
+            }
         }
+    };
+    slot->Bind(wxEVT_SIZE, [this, fit](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter(fit);
     });
     slot->SetMinSize(wxSize(-1, std::max(*least, m_hintLabel->GetBestSize().y)));
     return slot;

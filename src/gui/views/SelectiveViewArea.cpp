@@ -28,6 +28,8 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TAB_A = SelectiveViewSelectorController::TAB_A;
@@ -335,6 +337,34 @@ void SelectiveViewArea::initComponents()
     setFirstToFocus(m_editorA);
     switchPage(SelectiveViewPages::SELECTION_A);
     updatePPI();
+    // The labels learn their heights from their widths once laid out, so the height the
+    // filters need is known late; it is checked whenever the events are through.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (IsShownOnScreen()) {
+            fitFilterHeight();
+        }
+    });
+}
+
+void SelectiveViewArea::fitFilterHeight()
+{
+    // The filters' hints and lists are not cut: the filter row is at least as high as the
+    // shown filters need.
+    int needed = 0;
+    for (SelectiveFilter* filter : {m_filterA, m_filterB}) {
+        if (filter->IsShownOnScreen() && filter->GetSizer() != nullptr) {
+            // The filter row's paddings come on top of what the filter needs.
+            const int around = m_filterPanel->GetSize().y - filter->GetSize().y;
+            needed = std::max(needed, filter->GetSizer()->CalcMin().y + std::max(around, 0));
+        }
+    }
+    if (needed > 0 && needed != m_fittedFilterHeight && needed > m_filterPanel->GetSize().y) {
+        m_fittedFilterHeight = needed;
+        m_filterEditorSplitter->setTopMinSize(needed, false);
+        m_filterEditorSplitter->updateSizes();
+        m_upperPanel->Layout();
+    }
 }
 
 void SelectiveViewArea::switchPage(SelectiveViewPages page)
@@ -396,6 +426,7 @@ void SelectiveViewArea::updateSizes()
         separator->SetMinSize(wxSize(width, -1));
     }
     m_filterEditorSplitter->setTopMinSize(BaseSize<int>(m_filterA->getMinSizeBase()), false);
+    m_fittedFilterHeight = 0;
 }
 
 // Export.
