@@ -2,6 +2,7 @@
 
 #include "FitCheck.h"
 
+#include "crash/CrashGuard.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -21,6 +22,8 @@ void useRunLanguage()
     controlstest::useDefaultHotkeys();
     static TempDir settings;
     Inits::setMainPrefs(wxString::FromUTF8(settings.path().string()) + "/");
+    // Saving a project notes it in the crash guard's lock file: keep that out of the work folder.
+    CrashGuard::getInstance()->setPath((settings.path() / "locks").string());
     mainPrefs->ChangePref(PREFID_LANGUAGE, wxString::FromUTF8(FitRun::get().language));
     Inits::setLanguage();
 }

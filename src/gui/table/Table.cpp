@@ -35,6 +35,7 @@
 #include "gui/theming/Theme.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/arrstr.h>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 
@@ -476,7 +477,11 @@ void Table::layoutComponents()
     aggregationColLabel->setFont(FONT_10);
     aggregationColLabelPanel->SetSizer(colTitle);
 
-    codesHintSizer->Add(codesHintLabel, 0, wxALIGN_CENTER_HORIZONTAL);
+    // The hint wraps, centred, where the header is narrow.
+    codesHintSizer->Add(codesHintLabel, 0, wxEXPAND);
+    codesHintLabel->setMultiline(true);
+    codesHintLabel->setExpandedBySizer(true);
+    codesHintLabel->getStyles()->setContentAlignment(wxALIGN_CENTER_HORIZONTAL);
     codesHintLabel->setHeightBase(ITEM_HEIGHT_BASE);
     addScalableSpacer(codesHintSizer, BUTTON_SPACE_BASE);
     codesHintSizer->Add(allCodesButton, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -599,12 +604,42 @@ void Table::fitCellWidth()
 
 void Table::fitLeftColumn()
 {
-    // As wide as the calculation's choices need, at least the standard width.
-    int width = ::scale(TABLE_BASE_WITH.get(getElementStyle()), std::max(1.0, determineScale()));
+    // As wide as the chosen calculations' titles need, at least the standard width (the lists
+    // open as wide as their longest choice). The values beside scroll; the hint and button for
+    // choosing codes keep the room their widest word needs.
+    const double scale = std::max(1.0, determineScale());
+    const int standard = ::scale(TABLE_BASE_WITH.get(getElementStyle()), scale);
+    int width = standard;
     for (const DropDownCtrl* dropDown : {calculationDropDown, aggregationDropDown}) {
-        for (const DropDownOption* option : dropDown->getOptions()) {
+        if (const DropDownOption* option = dropDown->getSelectedOption()) {
             width = std::max(width, dropDown->getWidthToFitLabel(option->getTitle()));
         }
+    }
+    // Beside the corner stay at least the codes' hint's widest word and button, or one value
+    // column.
+    int beside = std::max(allCodesButton->GetBestSize().x, ::scale(m_cellWidthBase, scale));
+    {
+        wxClientDC dc(codesHintLabel);
+        if (const wxFont* font = Fonts::getFont(codesHintLabel->getStyles()->getFont())) {
+            dc.SetFont(*font);
+        }
+        for (const wxString& word : wxSplit(codesHintLabel->getLabelText(), ' ', '\0')) {
+            beside = std::max(beside, dc.GetTextExtent(word).x);
+        }
+    }
+    // The header row's other fixed parts: its margins, spaces and the totals' column.
+    int fixed = 0;
+    if (wxSizer* header = calculationPanel->GetContainingSizer()) {
+        for (wxSizerItem* item : header->GetChildren()) {
+            if (item->IsShown() && item->GetProportion() == 0 &&
+                item->GetWindow() != calculationPanel) {
+                fixed += item->GetMinSize().x;
+            }
+        }
+    }
+    if (GetClientSize().x > 0) {
+        const int room = GetClientSize().x - fixed - beside;
+        width = std::max(standard, std::min(width, room));
     }
     for (wxWindow* window : std::initializer_list<wxWindow*>{
              calculationPanel, colCanvas, textsHintPanel, aggregationRowLabelPanel}) {

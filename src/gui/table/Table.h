@@ -104,6 +104,7 @@ public:
     /// Widens the column of the row headers and the calculation's choices where an option's
     /// title would not fit the standard width, and lets the corner hold its controls whole.
     void fitLeftColumn();
+
     bool Show(bool show = true) override;
 
     // Criteria, calculations and the deferred work.
@@ -286,6 +287,7 @@ private:
     /// The spacers and white panels under the column of the row headers.
     std::vector<wxSizerItem*> m_leftColumnSpacers;
     std::vector<wxWindow*> m_leftColumnWindows;
+
     /// The width of the value columns in base units: the standard item height, or more where a
     /// full percentage needs more room in the cells' font.
     int m_cellWidthBase = -1;

@@ -120,7 +120,11 @@ void SelectiveViewArea::createComponents()
     m_selector->setData(elements);
     for (Q7GroupedButton* button : m_selector->getButtons()) {
         button->applyTheme(THEME_AREA_SELECTOR);
+        // The theme's font and paddings make another size: the buttons measure again.
+        button->updatePPI();
     }
+    m_selector->InvalidateBestSize();
+    m_selector->Layout();
     createFilterBook();
     createEditorBook();
 
