@@ -87,7 +87,9 @@ struct AppHooks {
     // Shut-down, in call order; each may throw (logged, marks the shut-down as not clean).
     /// Stops the background status checks and joins their threads. Default: nothing.
     std::function<void()> stopStatusChecks;
-    /// Stops the transcription client's timer, requests and threads. Default: nothing.
+    /// Stops the online-service worker threads: the transcription client's timer, requests and
+    /// threads, the password check's worker, and the AI clients' time-out checkers and WebSocket
+    /// threads. Default: nothing.
     std::function<void()> stopQ7XWorkers;
     /// Ends running audio extractions and removes their files. Default: nothing.
     std::function<void()> cleanupWaveforms;

@@ -34,8 +34,7 @@ const wxCmdLineEntryDesc cmdLineDesc[] = {
      wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
     {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
      wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
-    {wxCMD_LINE_SWITCH, "", "disableAnalysis", "Use to disabled mode analysis",
-     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "", "disableAnalysis", "Disable analysis mode", wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_SWITCH, "", "disableAI", "Disable AI Features", wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_SWITCH, "", "disableAsserts", "Disable assertions (debug builds only)",
      wxCMD_LINE_VAL_NONE, wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
@@ -80,12 +79,55 @@ CommandLineCheck CommandLineCheck::of(wxCmdLineParser& parser)
     return check;
 }
 
-std::optional<std::string> CommandLineCheck::helpBeforeToolkit(int argc, char** argv)
+std::vector<std::string> CommandLineCheck::withoutToolkitOptions(int argc, char** argv)
 {
-    wxCmdLineParser parser(cmdLineDesc, argc, argv);
+    // The GTK and GDK options of a GTK 3 program; the toolkit takes them out of the command line
+    // before the application object parses it.
+    static const char* const withValue[] = {"--display",    "--class",       "--name",
+                                            "--gtk-module", "--gdk-debug",   "--gdk-no-debug",
+                                            "--gtk-debug",  "--gtk-no-debug"};
+    static const char* const flags[] = {"--g-fatal-warnings", "--sync"};
+    std::vector<std::string> kept;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i] != nullptr ? argv[i] : "";
+        bool dropped = false;
+        for (const char* option : withValue) {
+            if (argument == option) {
+                ++i;  // the value follows as the next argument
+                dropped = true;
+            } else if (argument.rfind(std::string(option) + "=", 0) == 0) {
+                dropped = true;
+            }
+        }
+        for (const char* option : flags) {
+            dropped = dropped || argument == option;
+        }
+        if (argument == "--") {
+            // Everything after it is a file name, even when it looks like an option.
+            for (; i < argc; ++i) {
+                kept.emplace_back(argv[i] != nullptr ? argv[i] : "");
+            }
+            break;
+        }
+        if (i == 0 || !dropped) {
+            kept.push_back(argument);
+        }
+    }
+    return kept;
+}
+
+std::optional<CommandLineCheck> CommandLineCheck::beforeToolkit(int argc, char** argv)
+{
+    std::vector<std::string> arguments = withoutToolkitOptions(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    wxCmdLineParser parser(cmdLineDesc, static_cast<int>(arguments.size()), pointers.data());
     const CommandLineCheck check = of(parser);
-    if (check.endsProgram && check.exitCode == EXIT_HELP) {
-        return check.output;
+    if (check.endsProgram) {
+        return check;
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class FeatureController;
 
@@ -35,10 +36,15 @@ struct CommandLineCheck {
     /// `CommandLineOptions::fromParser(parser)` reads what was recognised.
     static CommandLineCheck of(wxCmdLineParser& parser);
 
-    /// The usage text when `argv` asks for help and parses cleanly, so that help is answered
-    /// before the toolkit starts and needs no display. Nothing otherwise: the application
-    /// object parses again once the toolkit has taken its own options (such as "--display").
-    static std::optional<std::string> helpBeforeToolkit(int argc, char** argv);
+    /// The verdict when `argv` asks for help or holds an error, taken before the toolkit starts
+    /// so that neither needs a display; the toolkit's own options (such as "--display") are
+    /// left out of this check. Nothing when the program is to start: the application object
+    /// parses again once the toolkit has taken its options.
+    static std::optional<CommandLineCheck> beforeToolkit(int argc, char** argv);
+
+    /// `argv` without the GTK and GDK options (with their values), the program name kept;
+    /// after "--" every argument is kept.
+    static std::vector<std::string> withoutToolkitOptions(int argc, char** argv);
 };
 
 /// What start-up takes from a parsed command line. Passwords in it are never logged.

@@ -34,7 +34,7 @@ void MainWindowLink::onKeyDown(wxKeyEvent&)
 void MainWindowLink::open(const wxArrayString& paths)
 {
     for (const wxString& path : paths) {
-        wxLogWarning("Opening documents is not available yet: %s", path);
+        wxLogWarning("This main window opens no documents: %s", path);
     }
 }
 

@@ -46,6 +46,12 @@ public:
     virtual void open(const wxArrayString& paths);
     /// Reopens the project of a crashed instance. By default only logs "Recover project: %s".
     virtual void recoverProject(const LockfileData& data);
+    /// Writes the recovery copy of a changed project at once, as an autosave does, so that
+    /// the next start offers it should the program be killed from now on. Nothing by default.
+    virtual void writeRecoveryCopy() {}
+    /// Whether the window's close is under way: its questions are open, or it went through and
+    /// the window is about to go. False by default.
+    virtual bool isClosing() const { return false; }
 
     /// Ends the window's start-up phase. Nothing by default.
     virtual void finishStartup() {}

@@ -125,7 +125,14 @@ void Q7App::watchQuitSignals()
 {
     const int signals[] = {SIGTERM, SIGINT};
     for (std::size_t i = 0; i < std::size(signals); ++i) {
-        m_signalSources[i] = g_unix_signal_add(signals[i], &onQuitSignal, nullptr);
+        GSource* source = g_unix_signal_source_new(signals[i]);
+        g_source_set_callback(source, &onQuitSignal, nullptr, nullptr);
+        // The first request's questions run inside its dispatch. A second signal must reach
+        // `requestQuit` while they are open, to be ignored there, rather than wait for them and
+        // then act on a window that is already going.
+        g_source_set_can_recurse(source, TRUE);
+        m_signalSources[i] = g_source_attach(source, nullptr);
+        g_source_unref(source);
     }
 }
 
@@ -353,6 +360,7 @@ bool Q7App::initializeApplication()
     }
 
     evaluateCrashGuard(m_filesToOpen.empty(), lastVersion);
+    CrashGuard::removeStaleTemporaryFilesIn(Converter::wxstr2BoostPath(settingsDirectory));
     if (!m_filesToOpen.empty() && m_mainFrame != nullptr) {
         m_mainFrame->open(m_filesToOpen);
     }
@@ -508,22 +516,46 @@ void Q7App::tearDown()
 
 void Q7App::requestQuit()
 {
+    if (m_quitInProgress) {
+        wxLogMessage("A quit is under way already; the request changes nothing");
+        return;
+    }
+    if (m_state != 2) {
+        cancelModalDialogs();
+        m_quitRequested = true;
+        return;
+    }
+    MainWindowLink* mainWindow = getMainWindow();
+    if (mainWindow == nullptr) {
+        cancelModalDialogs();
+        ExitMainLoop();
+        return;
+    }
+    // A request from outside (the session ending) may be followed by a kill while the user
+    // has not answered yet: the changes are safe before anything is asked.
+    mainWindow->writeRecoveryCopy();
+    if (mainWindow->isClosing()) {
+        wxLogMessage("The main window is closing already; the request changes nothing");
+        return;
+    }
+    m_quitInProgress = true;
+    struct QuitEnd {
+        bool& inProgress;
+        ~QuitEnd() { inProgress = false; }
+    } end{m_quitInProgress};
+    cancelModalDialogs();
+    mainWindow->getWindow()->Close(true);
+    // The closed window is destroyed, and the loop ended, at the next idle time, which a
+    // program waiting for input would not reach by itself.
+    wxWakeUpIdle();
+}
+
+void Q7App::cancelModalDialogs()
+{
     for (wxWindow* window : wxTopLevelWindows) {
         wxDialog* dialog = wxDynamicCast(window, wxDialog);
         if (dialog != nullptr && dialog->IsModal()) {
             dialog->EndModal(wxID_CANCEL);
         }
-    }
-    if (m_state != 2) {
-        m_quitRequested = true;
-        return;
-    }
-    if (MainWindowLink* mainWindow = getMainWindow()) {
-        mainWindow->getWindow()->Close(true);
-        // The closed window is destroyed, and the loop ended, at the next idle time, which a
-        // program waiting for input would not reach by itself.
-        wxWakeUpIdle();
-    } else {
-        ExitMainLoop();
     }
 }

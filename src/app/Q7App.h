@@ -24,10 +24,12 @@ class MainWindowLink;
 /// unknown option or a missing value prints one error line and the usage and ends it with 2,
 /// before anything is created.
 ///
-/// SIGTERM and SIGINT (the session ending, Ctrl+C) ask for a normal quit: open modal dialogs
-/// are cancelled and the main window is closed, so the shut-down saves and removes the lock
-/// file as after a quit from the menu. The signal only wakes the main loop, which handles the
-/// request at once, whether it was idle or not. Main thread only.
+/// SIGTERM and SIGINT (the session ending, Ctrl+C) ask for a normal quit: a changed project's
+/// recovery copy is written first, open modal dialogs are cancelled and the main window is
+/// closed, so the shut-down saves and removes the lock file as after a quit from the menu. The
+/// signal only wakes the main loop, which handles the request at once, whether it was idle or
+/// not. While one quit is being handled (its questions open) or the window is closing, a
+/// further request changes nothing. Main thread only.
 class Q7App : public wxApp {
 public:
     /// The application object, or null when the running application is another one (tests).
@@ -69,8 +71,9 @@ public:
     /// Evaluates the lock files of crashed instances (dialog, mail, recovery).
     void evaluateCrashGuard(bool tryProjectRecovery, const wxString& lastVersion);
 
-    /// Cancels open modal dialogs and closes the main window (a normal quit), which ends the
-    /// main loop. During start-up the quit follows as soon as start-up has finished.
+    /// Writes the recovery copy of a changed project, cancels open modal dialogs and closes the
+    /// main window (a normal quit), which ends the main loop. During start-up the quit follows as
+    /// soon as start-up has finished. Does nothing more while a quit is under way.
     void requestQuit();
 
     int getState() const { return m_state; }
@@ -83,6 +86,8 @@ private:
     void watchQuitSignals();
     void unwatchQuitSignals();
     void placeMainWindow(const wxSize& size, bool computed);
+    /// Ends every open modal dialog as cancelled.
+    static void cancelModalDialogs();
 
     MainWindowLink* m_mainFrame = nullptr;
     CommandLineOptions m_options;
@@ -100,4 +105,6 @@ private:
     bool m_crashGuardInitialised = false;
     bool m_crashHandlerSetUp = false;
     bool m_quitRequested = false;
+    /// Set while `requestQuit` closes the main window (its questions may be open).
+    bool m_quitInProgress = false;
 };

@@ -258,20 +258,77 @@ void FrequenceAbsoluteData::updateCol(int itemId, bool duringFullCalculation)
 void FrequenceAbsoluteData::sumPackedTotals()
 {
     m_codingsByCode.reset();
-    std::vector<int> rowSums(m_rowItems.size(), 0);
-    std::vector<int> columnSums(m_codes.size(), 0);
-    forEachBulkEntry([&rowSums, &columnSums](const BaseTypeDataEntry& cell) {
+    std::vector<std::vector<const BaseTypeDataEntry*>> rowCells(m_rowItems.size());
+    std::vector<std::vector<const BaseTypeDataEntry*>> columnCells(m_codes.size());
+    forEachBulkEntry([&rowCells, &columnCells](const BaseTypeDataEntry& cell) {
         if (cell.row >= 0 && cell.column >= 0) {
-            rowSums[cell.row] += cell.intValue;
-            columnSums[cell.column] += cell.intValue;
+            rowCells[cell.row].push_back(&cell);
+            columnCells[cell.column].push_back(&cell);
         }
     });
-    for (int column = 0; column < static_cast<int>(columnSums.size()); ++column) {
-        setCount(column, -1, columnSums[column]);
+    const bool columnsRepeat = columnsRepeatPassages();
+    const bool rowsRepeat = rowsRepeatPassages();
+    for (int column = 0; column < static_cast<int>(columnCells.size()); ++column) {
+        setCount(column, -1, totalOf(columnCells[column], columnsRepeat));
     }
-    for (int row = 0; row < static_cast<int>(rowSums.size()); ++row) {
-        setCount(-1, row, rowSums[row]);
+    for (int row = 0; row < static_cast<int>(rowCells.size()); ++row) {
+        setCount(-1, row, totalOf(rowCells[row], rowsRepeat));
     }
+}
+
+bool FrequenceAbsoluteData::columnsRepeatPassages() const
+{
+    return totalsCountPassagesOnce() &&
+           std::any_of(m_rowItems.begin(), m_rowItems.end(), [](const auto& item) {
+               return item && item->matchesType(DataItemType::GROUP);
+           });
+}
+
+bool FrequenceAbsoluteData::rowsRepeatPassages() const
+{
+    return totalsCountPassagesOnce() && m_aggregationByCodes;
+}
+
+int FrequenceAbsoluteData::totalOf(const std::vector<const BaseTypeDataEntry*>& cells,
+                                   bool distinct) const
+{
+    if (!distinct) {
+        int sum = 0;
+        for (const BaseTypeDataEntry* cell : cells) {
+            sum += cell->intValue;
+        }
+        return sum;
+    }
+    const auto pseudo = frequencyPseudoCodes();
+    std::vector<int> codings;
+    std::vector<int> memoComments;
+    std::vector<int> aiComments;
+    for (const BaseTypeDataEntry* cell : cells) {
+        const std::shared_ptr<Code>& code =
+            cell->column < static_cast<int>(m_codes.size()) ? m_codes[cell->column] : nullptr;
+        std::vector<int>& ids = code && code == pseudo.memo     ? memoComments
+                                : code && code == pseudo.aiMemo ? aiComments
+                                                                : codings;
+        ids.insert(ids.end(), cell->passageIds.begin(), cell->passageIds.end());
+    }
+    const auto distinctIds = [](std::vector<int>& ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    };
+    distinctIds(codings);
+    distinctIds(memoComments);
+    distinctIds(aiComments);
+    int total = static_cast<int>(codings.size());
+    for (const auto& [comments, type] :
+         {std::pair<const std::vector<int>&, DataItemType>{memoComments, DataItemType::MEMO},
+          std::pair<const std::vector<int>&, DataItemType>{aiComments, DataItemType::AI_IMPULS}}) {
+        for (const int id : comments) {
+            if (const auto* comment = dynamic_cast<const Comment*>(DataItem::findById(id))) {
+                total += static_cast<int>(comment->getMemos(TypeFilter<Memo>::exact(type)).size());
+            }
+        }
+    }
+    return total;
 }
 
 void FrequenceAbsoluteData::updateRow(int itemId, bool onlyAggregate)
@@ -299,21 +356,51 @@ void FrequenceAbsoluteData::updateRow(int itemId, bool onlyAggregate)
 void FrequenceAbsoluteData::updateRowAggregation(int row)
 {
     const int columns = static_cast<int>(m_codes.size());
-    const int sum = columns > 0 ? sumRow(row, 0, columns - 1) : 0;
-    setCount(-1, row, sum);
+    if (!rowsRepeatPassages()) {
+        setCount(-1, row, columns > 0 ? sumRow(row, 0, columns - 1) : 0);
+        return;
+    }
+    std::vector<const BaseTypeDataEntry*> cells;
+    if (columns > 0) {
+        forEachInBox(0, row, columns - 1, row,
+                     [&cells](const BaseTypeDataEntry& cell) { cells.push_back(&cell); });
+    }
+    setCount(-1, row, totalOf(cells, true));
 }
 
 void FrequenceAbsoluteData::updateColAggregation(int column)
 {
     const int rows = static_cast<int>(m_rowItems.size());
-    const int sum = rows > 0 ? sumColumn(column, 0, rows - 1) : 0;
-    setCount(column, -1, sum);
+    if (!columnsRepeatPassages()) {
+        setCount(column, -1, rows > 0 ? sumColumn(column, 0, rows - 1) : 0);
+        return;
+    }
+    std::vector<const BaseTypeDataEntry*> cells;
+    if (rows > 0) {
+        forEachInBox(column, 0, column, rows - 1,
+                     [&cells](const BaseTypeDataEntry& cell) { cells.push_back(&cell); });
+    }
+    setCount(column, -1, totalOf(cells, true));
 }
 
 void FrequenceAbsoluteData::updateGlobal(bool /*duringFullCalculation*/)
 {
-    // The column totals are the entries of row -1 from column 0 on: one box query.
-    setCount(-1, -1, sumRow(-1, 0, std::max(0, getMaxCol())));
+    // Each passage once: when no column repeats a passage of another, the column totals add
+    // up; else when no row repeats one of another row, the row totals do; else every cell is
+    // looked at.
+    if (!rowsRepeatPassages()) {
+        // The column totals are the entries of row -1 from column 0 on: one box query.
+        setCount(-1, -1, sumRow(-1, 0, std::max(0, getMaxCol())));
+        return;
+    }
+    if (!columnsRepeatPassages()) {
+        setCount(-1, -1, sumColumn(-1, 0, std::max(0, getMaxRow())));
+        return;
+    }
+    std::vector<const BaseTypeDataEntry*> cells;
+    forEachInBox(0, 0, std::max(0, getMaxCol()), std::max(0, getMaxRow()),
+                 [&cells](const BaseTypeDataEntry& cell) { cells.push_back(&cell); });
+    setCount(-1, -1, totalOf(cells, true));
 }
 
 void FrequenceAbsoluteData::setCellValue(int column, int row, int count,

@@ -20,7 +20,9 @@ class Memo;
 
 /// Absolute frequencies: per code column and row item (text, group or AI dialog) the number of
 /// the code's connected codings; in the memo and AI-impulse columns the memos and AI impulses on
-/// the item's comments. Row, column and grand totals are stored as cells. Notifications mark the
+/// the item's comments. Row, column and grand totals are stored as cells; a total counts each
+/// coding, memo and AI impulse once, whichever of its rows (a text and the groups holding it)
+/// and columns (a code and the parents it aggregates into) show it. Notifications mark the
 /// affected columns and rows, and `doUpdate` recalculates exactly those, so that an incremental
 /// update gives what a full recalculation gives.
 class FrequenceAbsoluteData : public FrequencyBasedData,
@@ -80,6 +82,20 @@ public:
     wxString getAIDialogName(int row) const;
 
 protected:
+    /// Whether the totals count each passage once (true), or add up the cells' values as the
+    /// occurrence table does with its one per occurring cell.
+    virtual bool totalsCountPassagesOnce() const { return true; }
+    /// The total of the inner cells: with `distinct` the codings they hold, each once, plus the
+    /// memos and AI impulses on the comments they hold, each comment once; else the sum of
+    /// their values.
+    int totalOf(const std::vector<const BaseTypeDataEntry*>& cells, bool distinct) const;
+    /// Whether one passage can stand in several cells of a column: when a group shows its
+    /// texts' passages again.
+    bool columnsRepeatPassages() const;
+    /// Whether one passage can stand in several cells of a row: when a code's column also
+    /// counts the codings of its subcodes.
+    bool rowsRepeatPassages() const;
+
     /// The documents a row item's counts come from, gathered once per recalculation pass.
     struct RowSource {
         /// Whose codings count, in the order the connected-codings queries visit them.

@@ -12,4 +12,8 @@ public:
     using FrequenceAbsoluteData::setCellValue;
     wxString getLabel(int column, int row) override;
     wxString getToolTip(int column, int row) override;
+
+protected:
+    /// A total counts the occurring cells: rows for a code, codes for a row.
+    bool totalsCountPassagesOnce() const override { return false; }
 };

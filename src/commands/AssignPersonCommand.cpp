@@ -314,10 +314,15 @@ int deleteMarkerSteps(Command* head, const std::shared_ptr<Text>& text, const Ra
                text->isParSign(deletion.getStart() - 1)) {
             deletion.setLimits(deletion.getStart() - 1, deletion.getEnd());
         }
-        AssignPersonCommand::handleTimestampsAroundDelete(text, deletion);
-        insertText(head, text, deletion.getEnd(), WHITESPACE_CHAR_STRING, {});
+        // Only the break and the mark go: a timestamp at the joint (the one Enter wrote) is the
+        // user's and stays, one blank apart from the words it now stands between.
+        const bool spaced =
+            text->isWhiteSpace(deletion.getStart() - 1) || text->isWhiteSpace(deletion.getEnd());
+        if (!spaced) {
+            insertText(head, text, deletion.getEnd(), WHITESPACE_CHAR_STRING, {});
+        }
         head->executeAndBundleWith(DocumentCommand::createDeleteContentCommand(text, deletion));
-        change += 1 - deletion.getLength();
+        change += (spaced ? 0 : 1) - deletion.getLength();
     }
     return change;
 }

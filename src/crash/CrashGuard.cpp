@@ -1,20 +1,24 @@
 #include "CrashGuard.h"
 
 #include "settings/PreferenceFile.h"
+#include "utils/WriterLock.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -23,6 +27,7 @@ const std::string CrashGuard::KEY_LOG_FILE = "LOG_FILE";
 const std::string CrashGuard::KEY_LAST_PROJECT = "LAST_PROJECT";
 const std::string CrashGuard::KEY_LAST_SAVE = "LAST_SAVE";
 const std::string CrashGuard::KEY_DIRTY_STATE = "DIRTY_STATE";
+const std::string CrashGuard::KEY_SAVE_TARGET = "SAVE_TARGET";
 const std::string CrashGuard::VALUE_DIRTY = "DIRTY";
 const std::string CrashGuard::VALUE_CLEAN = "CLEAN";
 
@@ -65,6 +70,66 @@ void warnListing(const fs::path& folder, const boost::system::error_code& error)
 {
     wxLogWarning("Cannot list the lock folder %s: %s", utf8(folder.string()),
                  utf8(error.message()));
+}
+
+/// The suffix of the temporary file of a safe write of the file utilities.
+const std::string SAFE_WRITE_SUFFIX = ".q7tmp";
+/// What `mkstemp` puts after a name: ".tmp" and six letters or digits.
+const std::string UNIQUE_TEMPORARY_MARK = ".tmp";
+constexpr std::size_t UNIQUE_TEMPORARY_LETTERS = 6;
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// The name of the file whose unique temporary file `name` is ("<name>.tmpXXXXXX"); empty when
+/// `name` is none.
+std::string uniqueTemporaryOf(const std::string& name)
+{
+    const std::size_t tail = UNIQUE_TEMPORARY_MARK.size() + UNIQUE_TEMPORARY_LETTERS;
+    if (name.size() <= tail ||
+        name.compare(name.size() - tail, UNIQUE_TEMPORARY_MARK.size(), UNIQUE_TEMPORARY_MARK) !=
+            0 ||
+        !std::all_of(name.end() - UNIQUE_TEMPORARY_LETTERS, name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; })) {
+        return {};
+    }
+    return name.substr(0, name.size() - tail);
+}
+
+/// The entries of `folder` whose names `wanted` accepts; logged and empty when it cannot be
+/// listed.
+std::vector<fs::path> entriesOf(const fs::path& folder,
+                                const std::function<bool(const std::string& name)>& wanted)
+{
+    std::vector<fs::path> found;
+    boost::system::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (wanted(it->path().filename().string())) {
+            found.push_back(it->path());
+        }
+    }
+    if (error) {
+        wxLogWarning("Cannot look for leftover temporary files in %s: %s", utf8(folder.string()),
+                     utf8(error.message()));
+    }
+    return found;
+}
+
+/// Removes `path` when no writer holds it; whether it was removed (logged).
+bool removeAbandoned(const fs::path& path)
+{
+    if (!WriterLock::removeIfAbandoned(path.string())) {
+        return false;
+    }
+    wxLogMessage("Removed the temporary file of an interrupted write: %s", utf8(path.string()));
+    return true;
+}
+
+int removeAllAbandoned(const std::vector<fs::path>& paths)
+{
+    return static_cast<int>(std::count_if(paths.begin(), paths.end(), &removeAbandoned));
 }
 
 }  // namespace
@@ -283,6 +348,40 @@ int CrashGuard::removeOrphanedLockFiles(const ProcessIds& runningIds) const
         }
     }
     return removed;
+}
+
+int CrashGuard::removeStaleTemporaryFiles(const ProcessIds& runningIds) const
+{
+    if (m_folder.empty()) {
+        return 0;
+    }
+    std::vector<fs::path> candidates = entriesOf(m_folder, [&runningIds](const std::string& name) {
+        return endsWith(name, SAFE_WRITE_SUFFIX) ||
+               isOrphanedLockFileName(uniqueTemporaryOf(name), runningIds);
+    });
+    const std::vector<fs::path> orphans =
+        entriesOf(m_folder, [&runningIds](const std::string& name) {
+            return isOrphanedLockFileName(name, runningIds);
+        });
+    for (const fs::path& orphan : orphans) {
+        const StringMap map = readMap(orphan);
+        for (const std::string* key : {&KEY_LAST_PROJECT, &KEY_LAST_SAVE, &KEY_SAVE_TARGET}) {
+            const auto entry = map.find(*key);
+            if (entry != map.end() && !entry->second.empty()) {
+                candidates.emplace_back(entry->second + SAFE_WRITE_SUFFIX);
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    return removeAllAbandoned(candidates);
+}
+
+int CrashGuard::removeStaleTemporaryFilesIn(const fs::path& folder)
+{
+    return removeAllAbandoned(entriesOf(folder, [](const std::string& name) {
+        return endsWith(name, SAFE_WRITE_SUFFIX) || !uniqueTemporaryOf(name).empty();
+    }));
 }
 
 int CrashGuard::getPidFromLockFile(const fs::path& path)

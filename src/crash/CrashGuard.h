@@ -37,6 +37,9 @@ public:
     static const std::string KEY_LAST_PROJECT;
     static const std::string KEY_LAST_SAVE;
     static const std::string KEY_DIRTY_STATE;
+    /// The file a project save is writing or wrote last; lets the next start find the
+    /// temporary file of a save that was cut off.
+    static const std::string KEY_SAVE_TARGET;
     static const std::string VALUE_DIRTY;
     static const std::string VALUE_CLEAN;
 
@@ -90,6 +93,16 @@ public:
     /// Removes every orphaned lock file of the lock folder; one that cannot be removed is logged
     /// and skipped. Returns how many were removed.
     int removeOrphanedLockFiles(const ProcessIds& runningIds) const;
+    /// Removes the temporary files that writes cut off by the end of their process left: in
+    /// the lock folder those of lock files whose process is not among `runningIds` and those of
+    /// autosave copies, and beside the project files that the orphaned lock files name (their
+    /// project, last written file and save target). A file whose writer still holds it (see
+    /// `WriterLock`) stays. Returns how many were removed; each removal is logged.
+    int removeStaleTemporaryFiles(const ProcessIds& runningIds) const;
+    /// Removes the temporary files of safe writes ("<file>.q7tmp", "<file>.tmpXXXXXX") that no
+    /// writer holds from `folder`, a folder of the program's own such as the settings folder.
+    /// Returns how many were removed.
+    static int removeStaleTemporaryFilesIn(const boost::filesystem::path& folder);
     /// The process id that a lock file name carries (the digits before its first "."), or -1
     /// when nothing exists at `path` or the name carries none.
     static int getPidFromLockFile(const boost::filesystem::path& path);

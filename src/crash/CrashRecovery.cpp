@@ -45,6 +45,7 @@ CrashRecovery::evaluate(const CrashGuard& guard, const CrashGuard::ProcessIds& r
             outcome = Outcome::OFFERED;
         }
     }
+    guard.removeStaleTemporaryFiles(runningIds);
     guard.removeOrphanedLockFiles(runningIds);
     return outcome;
 }

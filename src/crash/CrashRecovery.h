@@ -42,7 +42,8 @@ public:
     /// version (`currentVersion`) equals `lastVersion` (the version that ran last), shows the
     /// crash dialog, opens the crash-report mail unless the user declined it, and reopens the
     /// recorded project when `tryProjectRecovery` and the lock file names a saved file. Then
-    /// removes every orphaned lock file (a file that cannot be removed is logged). With an empty
+    /// removes the temporary files of writes that the crashed instances left and every orphaned
+    /// lock file (a file that cannot be removed is logged). With an empty
     /// `runningIds` (the process list could not be read) it only logs a warning.
     static Outcome evaluate(const CrashGuard& guard, const CrashGuard::ProcessIds& runningIds,
                             bool tryProjectRecovery, const std::string& lastVersion,

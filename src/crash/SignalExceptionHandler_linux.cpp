@@ -158,7 +158,7 @@ void writeEntry(int signal, const siginfo_t* info, const void* context)
             ++frameCount;
         }
         CrashReportBuffer details(gDetails, sizeof gDetails);
-        details.append("Absturz-Thread Details - ");
+        details.append("Crash thread details - ");
         details.append(labels[0]);
         details.append(": 0x");
         details.appendHex(pc);
@@ -259,7 +259,7 @@ bool SignalExceptionHandler::initialize()
     altStack.ss_sp = gAltStack;
     altStack.ss_size = ALT_STACK_SIZE;
     if (gAltStack == nullptr || sigaltstack(&altStack, &gPreviousAltStack) != 0) {
-        log->log(std::string("Alternativer Signal-Stack konnte nicht eingerichtet werden: ") +
+        log->log(std::string("Could not set up the alternate signal stack: ") +
                  std::strerror(errno));
         releaseResources();
         return false;
@@ -276,7 +276,7 @@ bool SignalExceptionHandler::initialize()
             for (std::size_t j = 0; j < i; ++j) {
                 sigaction(FATAL_SIGNALS[j], &gPreviousActions[j], nullptr);
             }
-            log->log(std::string("Signal-Handler konnten nicht gesetzt werden: ") +
+            log->log(std::string("Could not install the signal handlers: ") +
                      std::strerror(error));
             releaseResources();
             return false;
@@ -285,7 +285,7 @@ bool SignalExceptionHandler::initialize()
     gHandlingThread = 0;
     gEntryWritten = false;
     gInstalled = true;
-    log->log("Signal Exception Handler erfolgreich initialisiert");
+    log->log("Signal exception handler initialised");
     return true;
 }
 
@@ -299,7 +299,7 @@ void SignalExceptionHandler::cleanup()
     }
     releaseResources();
     gInstalled = false;
-    LogManager::getInstance()->log("Signal Exception Handler beendet");
+    LogManager::getInstance()->log("Signal exception handler stopped");
 }
 
 bool SignalExceptionHandler::isInstalled()

@@ -118,6 +118,14 @@ bool Mnemonics::load()
     const boost::filesystem::file_status status = boost::filesystem::status(m_path, error);
     JsonPtr value(nullptr, &json_decref);
     if (m_path.empty() || status.type() == boost::filesystem::file_not_found) {
+        // The built-in preset is German: its one-letter abbreviations ("a", "i") are words of
+        // the other languages, which it would replace while the user types them.
+        const bool german =
+            mainPrefs != nullptr && mainPrefs->GetPref(PREFID_LANGUAGE) == LANGID_DE;
+        if (!german) {
+            setMnemonics({});
+            return true;
+        }
         value = parseString(presetMarvikTosh);
     } else if (error) {
         wxLogError("Could not read file: %s (%s)", m_path.string(), error.message());

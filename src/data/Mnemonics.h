@@ -65,8 +65,9 @@ public:
     void setCurPath(const boost::filesystem::path& dir);
     const boost::filesystem::path& getCurPath() const { return m_path; }
 
-    /// Reads the file, or the built-in preset when the file does not exist, and installs its
-    /// substitutions with `setMnemonics` (new ids). Returns whether a list was installed. A file
+    /// Reads the file, or when it does not exist (the first start) the built-in preset if the
+    /// chosen language (`PREFID_LANGUAGE`) is German and an empty list otherwise, and installs
+    /// the substitutions with `setMnemonics` (new ids). Returns whether a list was installed. A file
     /// that exists but cannot be examined, read or parsed, or whose top level is not an array,
     /// leaves the list as it is and is logged; the caller then must not `save` over it.
     bool load();

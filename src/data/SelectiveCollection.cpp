@@ -11,6 +11,7 @@
 #include "data/GroupRegistry.h"
 #include "data/Memo.h"
 #include "data/Project.h"
+#include "data/SubPassageOrder.h"
 #include "data/TableCellTypes.h"
 #include "data/Text.h"
 #include "utils/CollectionUtils.h"
@@ -323,14 +324,9 @@ bool isCodingRelevant(const FilterData& data, const Code* code)
 
 std::list<std::shared_ptr<DataItem>> createSortOrder(const FilterData& data)
 {
-    std::list<std::shared_ptr<DataItem>> order;
-    for (const auto& item : lockLeftItems(data)) {
-        order.push_back(item);
-    }
-    for (const auto& code : lockCodes(data)) {
-        order.push_back(code);
-    }
-    return order;
+    const Codes codes = lockCodes(data);
+    return PassageOrder::createDisplayOrder(lockLeftItems(data), {codes.begin(), codes.end()},
+                                            Project::getActiveProject());
 }
 
 }  // namespace SelectiveCollection

@@ -64,7 +64,8 @@ SubPassages collect(const FilterData& data, const std::shared_ptr<Project>& proj
 /// subcodes count. Where the coding lies is not looked at, so the test costs the same however
 /// many passages are shown.
 bool isCodingRelevant(const FilterData& data, const Code* code);
-/// The display order: the live left items, then the live codes without descendants.
+/// The display order of the active project (`PassageOrder::createDisplayOrder`): the live left
+/// items, then the live codes without descendants, then the project's other items.
 std::list<std::shared_ptr<DataItem>> createSortOrder(const FilterData& data);
 
 }  // namespace SelectiveCollection

@@ -35,48 +35,62 @@ const std::vector<Range>* StyleList::find(Style style) const
 void StyleList::insertStyling(const Range& range, Style style)
 {
     std::vector<Range>& list = m_styles[style];
-    const auto place = std::find_if(list.begin(), list.end(), [&range](const Range& r) {
-        return r.getStart() > range.getStart();
-    });
+    const auto place =
+        std::upper_bound(list.begin(), list.end(), range.getStart(),
+                         [](int start, const Range& r) { return start < r.getStart(); });
     list.insert(place, range);
 }
 
 void StyleList::addStyle(Range range, Style style)
 {
     std::vector<Range>& list = m_styles[style];
-    std::erase_if(list, [&range](const Range& r) {
-        if (!r.mergeable(range)) {
-            return false;
-        }
-        range.merge(r);
-        return true;
-    });
-    insertStyling(range, style);
+    // The ranges it overlaps or touches form one run of the ordered list: merged into it and
+    // replaced by it, so adding stylings in text order (an import) takes linear time.
+    const auto [first, last] = candidatesFor(list, range);
+    if (first == last) {
+        insertStyling(range, style);
+        return;
+    }
+    for (auto r = first; r != last; ++r) {
+        range.merge(*r);
+    }
+    const auto place = list.erase(first, last);
+    list.insert(place, range);
 }
 
 void StyleList::removeStylings(const Range& range, Style style)
 {
     const auto found = m_styles.find(style);
-    if (found == m_styles.end()) {
+    // An empty range has no character in common with any styling (`Range::intersects` would
+    // still split a styling around it).
+    if (found == m_styles.end() || range.getLength() <= 0) {
         return;
     }
+    std::vector<Range>& list = found->second;
+    const auto [first, last] = candidatesFor(list, range);
     std::vector<Range> pieces;
-    std::erase_if(found->second, [&range, &pieces](const Range& r) {
-        if (!r.intersects(range)) {
-            return false;
+    std::vector<Range> kept;
+    for (auto r = first; r != last; ++r) {
+        if (!r->intersects(range)) {
+            kept.push_back(*r);
+            continue;
         }
-        if (r.getStart() < range.getStart()) {
+        if (r->getStart() < range.getStart()) {
             Range left;
-            left.setLimits(r.getStart(), range.getStart());
+            left.setLimits(r->getStart(), range.getStart());
             pieces.push_back(left);
         }
-        if (r.getEnd() > range.getEnd()) {
+        if (r->getEnd() > range.getEnd()) {
             Range right;
-            right.setLimits(range.getEnd(), r.getEnd());
+            right.setLimits(range.getEnd(), r->getEnd());
             pieces.push_back(right);
         }
-        return true;
-    });
+    }
+    if (pieces.empty() && kept.size() == static_cast<std::size_t>(last - first)) {
+        return;
+    }
+    const auto place = list.erase(first, last);
+    list.insert(place, kept.begin(), kept.end());
     for (const Range& piece : pieces) {
         insertStyling(piece, style);
     }
@@ -103,8 +117,8 @@ Style StyleList::getStyle(int position) const
 {
     Style result = Style::NONE;
     for (const auto& [style, list] : m_styles) {
-        if (std::any_of(list.begin(), list.end(),
-                        [position](const Range& r) { return r.inRange(position); })) {
+        const auto [first, last] = candidatesFor(list, Range(position, 1));
+        if (std::any_of(first, last, [position](const Range& r) { return r.inRange(position); })) {
             result = result | style;
         }
     }

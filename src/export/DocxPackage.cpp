@@ -1,5 +1,8 @@
 #include "export/DocxPackage.h"
 
+#include "export/DocxParagraph.h"
+#include "settings/PreferenceManager.h"
+
 #include <string_view>
 
 namespace docx {
@@ -136,6 +139,52 @@ const std::string H2_RPR =
 const std::string H3_RPR = size(32);
 const std::string H4_RPR = "<w:i/><w:iCs/><w:color w:val=\"000000\"/>" + size(26);
 
+/// The text of a style name key in the chosen language; the key itself before the language is
+/// set.
+std::string styleText(const char* key)
+{
+    const wxString text = languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
+    return text.empty() ? std::string(key) : text.utf8_string();
+}
+
+/// The name key's text with its one placeholder ("%s" or "%d") replaced by `value`.
+std::string filled(const char* key, const std::string& value)
+{
+    std::string text = styleText(key);
+    const std::size_t at = text.find('%');
+    if (at != std::string::npos && at + 1 < text.size()) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+std::string mono(const char* key)
+{
+    return filled("EXPORT_DOCX_STYLE_MONO_OF", styleText(key));
+}
+
+std::string indented(const std::string& name)
+{
+    return filled("EXPORT_DOCX_STYLE_INDENTED", name);
+}
+
+std::string character(const std::string& name)
+{
+    return filled("EXPORT_DOCX_STYLE_CHARACTER", name);
+}
+
+std::string heading(int level)
+{
+    return filled("EXPORT_DOCX_STYLE_HEADING", std::to_string(level));
+}
+
+/// A style's shown name, "q7 " and the words, ready for an attribute.
+std::string name(const std::string& words)
+{
+    return DocxParagraph::escapeText("q7 " + words);
+}
+
+/// The styles with their names in the chosen language; the ids stay the same in every language.
 std::vector<Style> styleTable()
 {
     const std::string comment = shade("FFFFCE");
@@ -143,100 +192,113 @@ std::vector<Style> styleTable()
     return {
         {"paragraph", "Standard", "Normal", "", "", "", "", true},
         {"character", "Absatz-Standardschriftart", "Default Paragraph Font", "", "", "", "", true},
-        {"paragraph", "q7Standard", "q7 Standard", "Standard", link("q7StandardZchn"), "", MAVEN},
-        {"paragraph", "q7Mono", "q7 Mono", "Standard", "", "<w:ind w:right=\"170\"/>",
-         font("Hack") + size(24)},
-        {"paragraph", "q7Kommentar", "q7 Kommentar", "q7Standard", link("q7KommentarZchn"),
+        {"paragraph", "q7Standard", name(styleText("EXPORT_DOCX_STYLE_STANDARD")), "Standard",
+         link("q7StandardZchn"), "", MAVEN},
+        {"paragraph", "q7Mono", name(styleText("EXPORT_DOCX_STYLE_MONO")), "Standard", "",
+         "<w:ind w:right=\"170\"/>", font("Hack") + size(24)},
+        {"paragraph", "q7Kommentar", name(styleText("EXPORT_DOCX_STYLE_COMMENT")), "q7Standard",
+         link("q7KommentarZchn"),
          allBorder("FFFFCE") + comment + spacing("w:line=\"300\" w:lineRule=\"auto\""), ""},
-        {"paragraph", "q7MonoKommentar", "q7 MonoKommentar", "q7Mono", "",
+        {"paragraph", "q7MonoKommentar", name(mono("EXPORT_DOCX_STYLE_COMMENT")), "q7Mono", "",
          comment + spacing("w:line=\"300\" w:lineRule=\"auto\""), ""},
-        {"paragraph", "q7Memo", "q7 Memo", "q7Kommentar", link("q7MemoZchn"),
-         "<w:ind w:left=\"567\"/>", ""},
-        {"paragraph", "q7MonoMemo", "q7 MonoMemo", "q7MonoKommentar", "", "<w:ind w:left=\"720\"/>",
-         ""},
-        {"paragraph", "q7AICommentMemo", "q7 Memo zu AI-Textstelle", "q7Memo", "",
-         allBorder("FFFFCE") + comment, ""},
-        {"paragraph", "q7MonoAICommentMemo", "q7 Mono Memo zu AI-Textstelle", "q7MonoMemo", "",
-         allBorder("FFFFCE") + comment, ""},
-        {"paragraph", "q7AIImpulse", "q7 AI-Impuls", "q7Kommentar", "",
-         allBorder("CBDEF3") + impulse, ""},
-        {"paragraph", "q7MonoAIImpulse", "q7 Mono AI-Impuls", "q7MonoKommentar", "", impulse, ""},
-        {"paragraph", "q7AIImpulseIndented", "q7 AI-Impuls eingerückt", "q7AIImpulse", "",
+        {"paragraph", "q7Memo", name(styleText("EXPORT_DOCX_STYLE_MEMO")), "q7Kommentar",
+         link("q7MemoZchn"), "<w:ind w:left=\"567\"/>", ""},
+        {"paragraph", "q7MonoMemo", name(mono("EXPORT_DOCX_STYLE_MEMO")), "q7MonoKommentar", "",
+         "<w:ind w:left=\"720\"/>", ""},
+        {"paragraph", "q7AICommentMemo", name(styleText("EXPORT_DOCX_STYLE_AI_PASSAGE_MEMO")),
+         "q7Memo", "", allBorder("FFFFCE") + comment, ""},
+        {"paragraph", "q7MonoAICommentMemo", name(mono("EXPORT_DOCX_STYLE_AI_PASSAGE_MEMO")),
+         "q7MonoMemo", "", allBorder("FFFFCE") + comment, ""},
+        {"paragraph", "q7AIImpulse", name(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE")), "q7Kommentar",
+         "", allBorder("CBDEF3") + impulse, ""},
+        {"paragraph", "q7MonoAIImpulse", name(mono("EXPORT_DOCX_STYLE_AI_IMPULSE")),
+         "q7MonoKommentar", "", impulse, ""},
+        {"paragraph", "q7AIImpulseIndented",
+         name(indented(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE"))), "q7AIImpulse", "",
          "<w:ind w:left=\"540\"/>", ""},
-        {"paragraph", "q7AIImpulseMeta", "q7 AI-Impuls Quelle", "q7AIImpulse", "",
-         allBorder("CBDEF3") + impulse + TIGHT_META_SPACING + RIGHT, size(18)},
-        {"paragraph", "q7AIImpulseMetaIndented", "q7 AI-Impuls Quelle eingerückt",
-         "q7AIImpulseMeta", "",
+        {"paragraph", "q7AIImpulseMeta", name(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE_SOURCE")),
+         "q7AIImpulse", "", allBorder("CBDEF3") + impulse + TIGHT_META_SPACING + RIGHT, size(18)},
+        {"paragraph", "q7AIImpulseMetaIndented",
+         name(indented(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE_SOURCE"))), "q7AIImpulseMeta", "",
          allBorder("CBDEF3") + impulse + TIGHT_META_SPACING + "<w:ind w:left=\"540\"/>" + RIGHT,
          size(18)},
-        {"character", "q7AIImpulseMetaChar", "q7 AI-Impuls Quelle Zeichen", "q7KommentarZchn", "",
+        {"character", "q7AIImpulseMetaChar",
+         name(character(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE_SOURCE"))), "q7KommentarZchn", "",
          "", MAVEN + size(18) + impulse},
-        {"paragraph", "q7AIImpulseSourceMeta", "q7 AI-Impuls Quellenangabe", "q7Standard", "",
+        {"paragraph", "q7AIImpulseSourceMeta",
+         name(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE_REFERENCE")), "q7Standard", "",
          META_SPACING + RIGHT, size(18)},
-        {"paragraph", "q7AIImpulseSourceMetaIndented", "q7 AI-Impuls Quellenangabe eingerueckt",
+        {"paragraph", "q7AIImpulseSourceMetaIndented",
+         name(indented(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE_REFERENCE"))),
          "q7AIImpulseSourceMeta", "", META_SPACING + "<w:ind w:left=\"540\"/>" + RIGHT, ""},
-        {"character", "q7AIImpulseSourceMetaChar", "q7 AI-Impuls Quellenangabe Zeichen",
-         "q7StandardZchn", "", "", MAVEN + size(18)},
-        {"paragraph", "q7MemoMeta", "q7 Memo Quelle", "q7Standard", "", META_SPACING + RIGHT,
-         size(18)},
-        {"paragraph", "q7MemoMetaIndented", "q7 Memo Quelle eingerückt", "q7MemoMeta", "",
+        {"character", "q7AIImpulseSourceMetaChar",
+         name(character(styleText("EXPORT_DOCX_STYLE_AI_IMPULSE_REFERENCE"))), "q7StandardZchn", "",
+         "", MAVEN + size(18)},
+        {"paragraph", "q7MemoMeta", name(styleText("EXPORT_DOCX_STYLE_MEMO_SOURCE")), "q7Standard",
+         "", META_SPACING + RIGHT, size(18)},
+        {"paragraph", "q7MemoMetaIndented",
+         name(indented(styleText("EXPORT_DOCX_STYLE_MEMO_SOURCE"))), "q7MemoMeta", "",
          META_SPACING + "<w:ind w:left=\"567\"/>" + RIGHT, size(18)},
-        {"character", "q7MemoMetaChar", "q7 Memo Quelle Zeichen", "q7StandardZchn", "", "",
-         MAVEN + size(18)},
-        {"paragraph", "q7AIDialogSource", "q7 AI-Dialog Ausgangstext", "q7Standard", "",
-         allBorder("CBDEF3") + impulse, ""},
-        {"paragraph", "q7AIDialogSourceMeta", "q7 AI-Dialog Ausgangstext Quelle",
-         "q7AIDialogSource", "", allBorder("CBDEF3") + impulse + TIGHT_META_SPACING + RIGHT,
+        {"character", "q7MemoMetaChar", name(character(styleText("EXPORT_DOCX_STYLE_MEMO_SOURCE"))),
+         "q7StandardZchn", "", "", MAVEN + size(18)},
+        {"paragraph", "q7AIDialogSource", name(styleText("EXPORT_DOCX_STYLE_AI_DIALOG_SOURCE")),
+         "q7Standard", "", allBorder("CBDEF3") + impulse, ""},
+        {"paragraph", "q7AIDialogSourceMeta",
+         name(styleText("EXPORT_DOCX_STYLE_AI_DIALOG_SOURCE_REFERENCE")), "q7AIDialogSource", "",
+         allBorder("CBDEF3") + impulse + TIGHT_META_SPACING + RIGHT, size(18)},
+        {"paragraph", "q7AIDialogChatSourceMeta",
+         name(styleText("EXPORT_DOCX_STYLE_AI_DIALOG_CHAT_REFERENCE")), "q7Standard", "",
+         TIGHT_META_SPACING + RIGHT, size(18)},
+        {"paragraph", "q7AIDocumentationReference",
+         name(styleText("EXPORT_DOCX_STYLE_AI_DOCUMENTATION_REFERENCE")), "q7Standard", "", RIGHT,
          size(18)},
-        {"paragraph", "q7AIDialogChatSourceMeta", "q7 AI-Dialog Chat Quellenangabe", "q7Standard",
-         "", TIGHT_META_SPACING + RIGHT, size(18)},
-        {"paragraph", "q7AIDocumentationReference", "q7 AI-Doku Quellenangabe", "q7Standard", "",
-         RIGHT, size(18)},
-        {"paragraph", "q7berschrift1", "q7 Überschrift 1", "q7Standard", link("q7berschrift1Zchn"),
+        {"paragraph", "q7berschrift1", name(heading(1)), "q7Standard", link("q7berschrift1Zchn"),
          KEEP + "<w:pageBreakBefore/>" + border("top bottom", 6, 8, "A5A5A5", "accent3") +
              spacing("w:after=\"400\" w:line=\"240\" w:lineRule=\"auto\"") + CENTRE,
          H1_RPR},
-        {"paragraph", "q7berschrift2", "q7 Überschrift 2", "q7Standard", link("q7berschrift2Zchn"),
+        {"paragraph", "q7berschrift2", name(heading(2)), "q7Standard", link("q7berschrift2Zchn"),
          KEEP + spacing("w:before=\"320\" w:after=\"80\" w:line=\"240\" w:lineRule=\"auto\"") +
              CENTRE,
          H2_RPR},
-        {"paragraph", "q7berschrift3", "q7 Überschrift 3", "q7Standard", link("q7berschrift3Zchn"),
+        {"paragraph", "q7berschrift3", name(heading(3)), "q7Standard", link("q7berschrift3Zchn"),
          KEEP + spacing("w:before=\"240\" w:after=\"40\" w:line=\"240\" w:lineRule=\"auto\"") +
              CENTRE,
          H3_RPR},
-        {"paragraph", "q7berschrift4", "q7 Überschrift 4", "q7Standard",
+        {"paragraph", "q7berschrift4", name(heading(4)), "q7Standard",
          "<w:next w:val=\"q7Standard\"/>" + link("q7berschrift4Zchn"),
          KEEP + spacing("w:before=\"160\"") + CENTRE, H4_RPR},
-        {"paragraph", "q7Label", "q7 Label", "q7Standard", "",
+        {"paragraph", "q7Label", name(styleText("EXPORT_DOCX_STYLE_LABEL")), "q7Standard", "",
          allBorder("000000", 6) + shade("FFFFFF") + spacing("w:before=\"0\" w:after=\"0\""), ""},
-        {"paragraph", "q7Codesystem", "q7 Codesystem", "q7Label", "", "", ""},
-        {"paragraph", "q7CodesystemGap", "q7 CodeSystemGap", "", "",
-         spacing("w:before=\"0\" w:after=\"10\" w:line=\"0\" w:lineRule=\"exact\""), size(6)},
-        {"paragraph", "q7Auswahl", "q7 Auswahl", "q7Standard", link("q7AuswahlZchn"),
+        {"paragraph", "q7Codesystem", name(styleText("EXPORT_DOCX_STYLE_CODE_SYSTEM")), "q7Label",
+         "", "", ""},
+        {"paragraph", "q7CodesystemGap", name(styleText("EXPORT_DOCX_STYLE_CODE_SYSTEM_GAP")), "",
+         "", spacing("w:before=\"0\" w:after=\"10\" w:line=\"0\" w:lineRule=\"exact\""), size(6)},
+        {"paragraph", "q7Auswahl", name(styleText("EXPORT_DOCX_STYLE_SELECTION")), "q7Standard",
+         link("q7AuswahlZchn"),
          "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr>"
          "<w:ind w:left=\"357\" w:hanging=\"357\"/>",
          ""},
-        {"character", "q7AIWordChar", "q7 AI Hervorhebung", "q7StandardZchn", "", "",
-         "<w:color w:val=\"0080C0\"/>"},
-        {"character", "q7AIEmphasisChar", "q7 AI Betonung", "q7StandardZchn", "", "",
-         "<w:color w:val=\"0080C0\"/>"},
-        {"character", "q7Quelltext", "q7 Quelltext", "Absatz-Standardschriftart", "", "",
-         "<w:i/><w:iCs/>"},
-        {"character", "q7StandardZchn", "q7 Standard Zeichen", "Absatz-Standardschriftart",
-         link("q7Standard"), "", MAVEN},
-        {"character", "q7KommentarZchn", "q7 Kommentar Zeichen", "q7StandardZchn",
-         link("q7Kommentar"), "", MAVEN + comment},
-        {"character", "q7MemoZchn", "q7 Memo Zeichen", "q7KommentarZchn", link("q7Memo"), "",
-         MAVEN + comment},
-        {"character", "q7AuswahlZchn", "q7 Auswahl Zeichen", "q7StandardZchn", link("q7Auswahl"),
-         "", MAVEN},
-        {"character", "q7berschrift1Zchn", "q7 Überschrift 1 Zeichen", "q7StandardZchn",
+        {"character", "q7AIWordChar", name(styleText("EXPORT_DOCX_STYLE_AI_WORD")),
+         "q7StandardZchn", "", "", "<w:color w:val=\"0080C0\"/>"},
+        {"character", "q7AIEmphasisChar", name(styleText("EXPORT_DOCX_STYLE_AI_EMPHASIS")),
+         "q7StandardZchn", "", "", "<w:color w:val=\"0080C0\"/>"},
+        {"character", "q7Quelltext", name(styleText("EXPORT_DOCX_STYLE_SOURCE_TEXT")),
+         "Absatz-Standardschriftart", "", "", "<w:i/><w:iCs/>"},
+        {"character", "q7StandardZchn", name(character(styleText("EXPORT_DOCX_STYLE_STANDARD"))),
+         "Absatz-Standardschriftart", link("q7Standard"), "", MAVEN},
+        {"character", "q7KommentarZchn", name(character(styleText("EXPORT_DOCX_STYLE_COMMENT"))),
+         "q7StandardZchn", link("q7Kommentar"), "", MAVEN + comment},
+        {"character", "q7MemoZchn", name(character(styleText("EXPORT_DOCX_STYLE_MEMO"))),
+         "q7KommentarZchn", link("q7Memo"), "", MAVEN + comment},
+        {"character", "q7AuswahlZchn", name(character(styleText("EXPORT_DOCX_STYLE_SELECTION"))),
+         "q7StandardZchn", link("q7Auswahl"), "", MAVEN},
+        {"character", "q7berschrift1Zchn", name(character(heading(1))), "q7StandardZchn",
          link("q7berschrift1"), "", H1_RPR},
-        {"character", "q7berschrift2Zchn", "q7 Überschrift 2 Zeichen", "q7StandardZchn",
+        {"character", "q7berschrift2Zchn", name(character(heading(2))), "q7StandardZchn",
          link("q7berschrift2"), "", H2_RPR},
-        {"character", "q7berschrift3Zchn", "q7 Überschrift 3 Zeichen", "q7StandardZchn",
+        {"character", "q7berschrift3Zchn", name(character(heading(3))), "q7StandardZchn",
          link("q7berschrift3"), "", H3_RPR},
-        {"character", "q7berschrift4Zchn", "q7 Überschrift 4 Zeichen", "q7StandardZchn",
+        {"character", "q7berschrift4Zchn", name(character(heading(4))), "q7StandardZchn",
          link("q7berschrift4"), "", H4_RPR},
     };
 }
@@ -626,10 +688,9 @@ const std::string& appXml()
     return xml;
 }
 
-const std::string& stylesXml()
+std::string stylesXml()
 {
-    static const std::string xml = buildStyles();
-    return xml;
+    return buildStyles();
 }
 
 const std::string& fontTableXml()

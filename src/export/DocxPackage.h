@@ -46,7 +46,8 @@ extern const std::string coreXmlPrototype;
 
 const std::string& contentTypesXml();
 const std::string& appXml();
-const std::string& stylesXml();
+/// The style sheet, its style names in the language of the text table (the ids never change).
+std::string stylesXml();
 /// With the key placeholders of `embeddedFonts`.
 const std::string& fontTableXml();
 const std::string& documentRelsXml();

@@ -190,22 +190,24 @@ std::string XhtmlWriter::buildHtmlIntro()
 std::string XhtmlWriter::buildHtmlHead() const
 {
     return "<head>\n"
-           "<title>q7 Text-Export</title>\n"
+           "<title>" +
+           getPrefAsXhtml("EXPORT_XHTML_PAGE_TITLE") +
+           "</title>\n"
            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n"
-           "<meta name=\"description\" content=\"Export des ausgew\xC3\xA4hlten Textes\"/>\n" +
-           buildScriptPart() + buildStylePart() + "</head>\n";
+           "<meta name=\"description\" content=\"" +
+           getPrefAsXhtml("EXPORT_XHTML_PAGE_DESCRIPTION") + "\"/>\n" + buildScriptPart() +
+           buildStylePart() + "</head>\n";
 }
 
 std::string XhtmlWriter::buildHtmlBody(const std::shared_ptr<Text>& text)
 {
-    std::string out = "<body>\n<div class=\"no-print\" id=\"ToggleButtons\">\n"
-                      "<a id=\"tgl_code_refs\" href=\"#\" onclick=\"toggle_class_visibility("
-                      "'encoded', 'inline', 'tgl_code_refs', 'Code-Links anzeigen', "
-                      "'Code-Links ausblenden');\">Code-Links ausblenden</a>\n"
-                      "<a id=\"tgl_memos\" href=\"#\" onclick=\"toggle_class_visibility('memo', "
-                      "'block', 'tgl_memos', 'Memos / AI Impulse anzeigen', 'Memos / AI Impulse "
-                      "ausblenden');\">Memos / AI Impulse ausblenden</a>\n"
-                      "</div>\n";
+    std::string out =
+        "<body>\n<div class=\"no-print\" id=\"ToggleButtons\">\n" +
+        buildToggleLink("tgl_code_refs", "encoded", "inline", "EXPORT_XHTML_SHOW_CODE_LINKS",
+                        "EXPORT_XHTML_HIDE_CODE_LINKS") +
+        buildToggleLink("tgl_memos", "memo", "block", "EXPORT_XHTML_SHOW_MEMOS",
+                        "EXPORT_XHTML_HIDE_MEMOS") +
+        "</div>\n";
     if (text) {
         out += buildDocument(text);
         for (const std::shared_ptr<Memo>& memo : text->getMemos(TypeFilter<Memo>())) {
@@ -668,6 +670,29 @@ std::string XhtmlWriter::getPrefAsXhtml(const std::string& key)
 {
     const wxString value = languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
     return asXhtmlString(value.ToStdWstring());
+}
+
+std::string XhtmlWriter::buildToggleLink(const std::string& id, const std::string& clazz,
+                                         const std::string& style, const std::string& showKey,
+                                         const std::string& hideKey)
+{
+    // The texts stand in a script string between single quotes inside an attribute: escaped for
+    // the script first, then for the markup.
+    const auto scriptArgument = [](const std::string& key) {
+        const wxString text =
+            languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
+        std::wstring escaped;
+        for (const wchar_t c : text.ToStdWstring()) {
+            if (c == L'\\' || c == L'\'') {
+                escaped += L'\\';
+            }
+            escaped += c;
+        }
+        return "'" + asXhtmlString(escaped) + "'";
+    };
+    return "<a id=\"" + id + "\" href=\"#\" onclick=\"toggle_class_visibility('" + clazz + "', '" +
+           style + "', '" + id + "', " + scriptArgument(showKey) + ", " + scriptArgument(hideKey) +
+           ");\">" + getPrefAsXhtml(hideKey) + "</a>\n";
 }
 
 std::string XhtmlWriter::buildScriptPart()

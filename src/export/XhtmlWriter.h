@@ -93,6 +93,11 @@ public:
     /// The language text of the key, escaped.
     static std::string getPrefAsXhtml(const std::string& key);
 
+    /// The link that shows and hides the elements of class `clazz` (display `style` when shown),
+    /// labelled with the texts of the two keys; it starts with the elements shown.
+    static std::string buildToggleLink(const std::string& id, const std::string& clazz,
+                                       const std::string& style, const std::string& showKey,
+                                       const std::string& hideKey);
     static std::string buildScriptPart();
     std::string buildStylePart() const;
     /// Border, text and background rules of each code colour, ordered by colour text.

@@ -1,6 +1,7 @@
 #include "files/FileUtils.h"
 
 #include "files/SafeWriteHook.h"
+#include "utils/WriterLock.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/iostreams/categories.hpp>
@@ -70,12 +71,16 @@ wxString messageOf(const std::exception& e)
 // write here, also one that the stream swallows while flushing.
 struct TemporaryFile {
     int fd = -1;
+    /// Keeps the writer's lock after `fd` is closed, until the file has its final name.
+    int lockHolder = -1;
     bool failed = false;
 
     ~TemporaryFile()
     {
-        if (fd >= 0) {
-            ::close(fd);
+        for (const int open : {fd, lockHolder}) {
+            if (open >= 0) {
+                ::close(open);
+            }
         }
     }
 };
@@ -181,17 +186,25 @@ constexpr std::streamsize FILTER_BUFFER_SIZE = 64 * 1024;
 constexpr std::streamsize SINK_BUFFER_SIZE = 1024 * 1024;
 
 // Creates the temporary file afresh: a leftover of an earlier run is removed first, so neither
-// its permission bits nor a link placed there decide where the content goes.
+// its permission bits nor a link placed there decide where the content goes. The file carries
+// the writer's lock while it is written, so that the start of another instance, which removes
+// the leftovers of killed writes, leaves it alone.
 int createTemporary(const fs::path& temporary)
 {
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        throwErrno();
+    constexpr int ATTEMPTS = 3;
+    for (int attempt = 1;; ++attempt) {
+        if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+            throwErrno();
+        }
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            throwErrno();
+        }
+        if (WriterLock::lockCreated(fd, temporary.string()) || attempt == ATTEMPTS) {
+            return fd;
+        }
+        ::close(fd);
     }
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throwErrno();
-    }
-    return fd;
 }
 
 // Gives the temporary file the permission bits of the target when the target exists.
@@ -295,6 +308,7 @@ bool safeWrite(const fs::path& target, const std::function<bool(std::ostream&)>&
         }
         copyPermissions(target, file->fd);
         const bool synced = !file->failed && ::fsync(file->fd) == 0;
+        file->lockHolder = ::dup(file->fd);
         const bool closed = ::close(file->fd) == 0;
         file->fd = -1;
         if (!synced || !closed) {

@@ -52,8 +52,18 @@ bool skipPast(std::string_view bytes, std::size_t& pos, std::string_view end)
 
 bool hasZipSignature(std::string_view head)
 {
-    return head.size() >= 4 && head[0] == 'P' && head[1] == 'K' &&
-           ((head[2] == '\x03' && head[3] == '\x04') || (head[2] == '\x05' && head[3] == '\x06'));
+    // Any zip record may come first in a damaged archive, which is then refused as one.
+    if (head.size() < 4 || head[0] != 'P' || head[1] != 'K') {
+        return false;
+    }
+    const std::string_view kind = head.substr(2, 2);
+    for (const std::string_view record :
+         {"\x03\x04", "\x05\x06", "\x01\x02", "\x06\x06", "\x06\x07", "\x07\x08"}) {
+        if (kind == record) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<XmlRootName> sniffXmlRoot(std::string_view bytes)

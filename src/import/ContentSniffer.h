@@ -19,8 +19,8 @@ struct XmlRootName {
 /// than by name. Pure functions; any thread.
 namespace ContentSniffer {
 
-/// Whether the bytes begin with the signature of a zip archive's first entry (or of an empty
-/// archive).
+/// Whether the bytes begin with the signature of a zip record: an archive's first entry, the
+/// end of an empty archive, or any other record that a damaged archive may begin with.
 bool hasZipSignature(std::string_view head);
 
 /// The root element of the UTF-8 (or ASCII) XML text: the declaration, processing

@@ -1,5 +1,7 @@
 #include "import/RefiArchive.h"
 
+#include "import/ZipArchiveCheck.h"
+
 #include <Poco/Exception.h>
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>
@@ -66,6 +68,9 @@ RefiArchive::RefiArchive(const fs::path& archive, const Limits& limits)
     } catch (const Poco::Exception& e) {
         removeFolder();
         throw RefiArchiveError("The archive could not be read: " + e.displayText());
+    } catch (const std::bad_alloc&) {
+        removeFolder();
+        throw RefiArchiveError("The archive could not be read: it declares more than fits");
     } catch (...) {
         removeFolder();
         throw;
@@ -119,6 +124,16 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
     std::ifstream in(archive.string(), std::ios::binary);
     if (!in) {
         throw RefiArchiveError("The archive could not be opened: " + archive.string());
+    }
+    // The zip reader takes the records' sizes as they are declared: they are checked against
+    // the file first, and the entries are counted from the directory before any is unpacked.
+    const ZipArchiveCheck::Result checked = ZipArchiveCheck::checkFile(archive, limits.maxEntries);
+    if (checked.verdict == ZipArchiveCheck::Verdict::TOO_MANY_ENTRIES) {
+        throw RefiArchiveError("The archive holds too many entries",
+                               RefiArchiveError::Reason::LIMITS);
+    }
+    if (!checked.ok()) {
+        throw RefiArchiveError("The archive is damaged: " + checked.reason);
     }
     const Poco::Zip::ZipArchive zip(in);
     std::size_t entries = 0;

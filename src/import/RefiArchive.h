@@ -37,9 +37,12 @@ private:
 ///   separator);
 /// - an entry that fails to unpack (unsupported method, encryption, broken data) is left out
 ///   and listed there too; its partly written file is removed;
-/// - an entry larger than `Limits::maxEntryBytes`, more than `Limits::maxTotalBytes` in all or
-///   more than `Limits::maxEntries` entries throw `RefiArchiveError` (sizes are counted while
-///   unpacking, not taken from the headers), and nothing stays on disk.
+/// - an archive whose records do not fit the file (`ZipArchiveCheck`) is refused as damaged,
+///   and one whose directory lists more than `Limits::maxEntries` entries is refused before
+///   anything is unpacked;
+/// - an entry larger than `Limits::maxEntryBytes` or more than `Limits::maxTotalBytes` in all
+///   throw `RefiArchiveError` (sizes are counted while unpacking, not taken from the headers),
+///   and nothing stays on disk.
 ///
 /// Entries are found by name without regard to case (`find`). One thread.
 class RefiArchive {

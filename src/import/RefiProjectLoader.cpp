@@ -237,8 +237,8 @@ public:
             return;
         }
         if (event.replacementMap) {
-            const std::shared_ptr<const TextReplacementMap> map = event.replacementMap;
-            edits.emplace_back([map](int position) { return map->mapPosition(position, true); });
+            edits.push_back(event.replacementMap);
+            m_lastDeletion.reset();
             return;
         }
         const int start = event.getRange().getStart();
@@ -250,29 +250,35 @@ public:
         case EditMode::INSERT:
         case EditMode::INSERT_UNSTYLED:
         case EditMode::APPEND:
-            // A position at the insertion goes behind the inserted text: a selection that
-            // started at a replaced speaker label starts after its speaker mark.
-            edits.emplace_back([start, length](int position) {
-                return position >= start ? position + length : position;
-            });
+            if (m_lastDeletion && m_lastDeletion->getStart() == start) {
+                // A speaker mark written where its label was deleted replaces the label.
+                edits.back() = single(*m_lastDeletion, length);
+                m_lastDeletion.reset();
+                return;
+            }
+            edits.push_back(single(Range(start, 0), length));
             break;
         case EditMode::DELETE:
-            edits.emplace_back([start, length](int position) {
-                if (position >= start + length) {
-                    return position - length;
-                }
-                return std::min(position, start);
-            });
-            break;
+            edits.push_back(single(Range(start, length), 0));
+            m_lastDeletion = Range(start, length);
+            return;
         default:
             break;
         }
+        m_lastDeletion.reset();
     }
 
-    std::vector<std::function<int(int)>> edits;
+    std::vector<std::shared_ptr<const TextReplacementMap>> edits;
 
 private:
+    static std::shared_ptr<const TextReplacementMap> single(const Range& replaced, int length)
+    {
+        return std::make_shared<const TextReplacementMap>(
+            std::vector<TextReplacementMap::Edit>{{replaced, length}}, true);
+    }
+
     std::shared_ptr<Document> m_document;
+    std::optional<Range> m_lastDeletion;
 };
 
 /// Whole megabytes, rounded up, for messages.
@@ -313,13 +319,33 @@ int RefiProjectLoader::PositionMap::align(int position) const
     return alignment[static_cast<std::size_t>(std::clamp(position, 0, last))];
 }
 
-int RefiProjectLoader::PositionMap::follow(int position, int length) const
+int RefiProjectLoader::PositionMap::follow(int position, int length, bool isStart) const
 {
     int mapped = position;
     for (const auto& edit : edits) {
-        mapped = edit(mapped);
+        mapped = mapSelectionBorder(*edit, mapped, isStart);
     }
     return std::clamp(mapped, 0, std::max(0, length));
+}
+
+int RefiProjectLoader::mapSelectionBorder(const TextReplacementMap& map, int position, bool isStart)
+{
+    const auto& edits = map.getEdits();
+    const auto after = std::upper_bound(
+        edits.begin(), edits.end(), position,
+        [](int p, const TextReplacementMap::Edit& edit) { return p < edit.range.getStart(); });
+    if (after == edits.begin()) {
+        return position;
+    }
+    const Range& replaced = std::prev(after)->range;
+    if (position > replaced.getEnd() || replaced.getLength() == 0 ||
+        position == replaced.getStart()) {
+        return map.mapPosition(position, false);
+    }
+    if (position == replaced.getEnd()) {
+        return map.mapPosition(position, true);
+    }
+    return map.mapPosition(position, !isStart);
 }
 
 std::vector<int> RefiProjectLoader::alignPositions(const std::wstring& source,
@@ -876,7 +902,7 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
         // characters are gone, and the text after the mark was not selected.
         for (const Range& label : positions.labels) {
             if (start < end && label.getStart() <= start && end <= label.getEnd()) {
-                const int mark = positions.follow(label.getEnd(), length) - 1;
+                const int mark = positions.follow(label.getEnd(), length, false) - 1;
                 if (document.isPersonCharAt(mark)) {
                     return Range(mark, 1);
                 }
@@ -888,8 +914,8 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
                 return std::nullopt;
             }
         }
-        const int mappedStart = positions.follow(start, length);
-        const int mappedEnd = positions.follow(end, length);
+        const int mappedStart = positions.follow(std::min(start, end), length, true);
+        const int mappedEnd = positions.follow(std::max(start, end), length, false);
         return Range(mappedStart, mappedEnd - mappedStart);
     } catch (const std::exception& e) {
         wxLogWarning("A selection was skipped: %s", e.what());
@@ -1141,8 +1167,9 @@ void RefiProjectLoader::replaceTimestamps()
             continue;
         }
         command->setTimestampContext(context);
-        // A selection of a written time alone vanishes with the time's characters; it is put
-        // back on the timestamp that took their place.
+        // The passages follow the replaced times as selections do: one that began or ended on a
+        // written time keeps the timestamp that took its place, and a selection of a written
+        // time alone, which vanishes with the time's characters, is put back on its timestamp.
         std::vector<std::pair<std::shared_ptr<Passage>, Range>> before;
         for (const auto& passage : PassageRegistry::getPassages(text)) {
             if (std::dynamic_pointer_cast<Coding>(passage) ||
@@ -1152,17 +1179,20 @@ void RefiProjectLoader::replaceTimestamps()
         }
         ContentEditRecorder recorder(text);
         command->execute();
+        PositionMap positions;
+        positions.edits = std::move(recorder.edits);
+        const int length = text->getContentLength();
         for (const auto& [passage, range] : before) {
+            Range mapped;
+            mapped.setLimits(positions.follow(range.getStart(), length, true),
+                             positions.follow(range.getEnd(), length, false));
             if (PassageRegistry::isPassageRegisteredAndRelevant(passage)) {
+                if (mapped.getLength() > 0 && passage->getRange() != mapped) {
+                    passage->setRange(mapped);
+                }
                 continue;
             }
-            int position = range.getEnd();
-            for (const auto& edit : recorder.edits) {
-                position = edit(position);
-            }
-            // The end of a replaced time lies right after its timestamp.
-            const int timestamp = position - 1;
-            if (text->isTimestamp(timestamp) && reinsertPassage(passage, Range(timestamp, 1))) {
+            if (mapped.getLength() > 0 && reinsertPassage(passage, mapped)) {
                 continue;
             }
             addWarningOnce(

@@ -2,6 +2,7 @@
 
 #include "import/ProjectLoader.h"
 #include "utils/Range.h"
+#include "utils/TextReplacementMap.h"
 
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/XercesDefs.hpp>
@@ -111,14 +112,23 @@ private:
     /// How the positions of one source reach the positions of its imported text.
     struct PositionMap {
         std::vector<int> alignment;  // empty: positions are taken as they are
-        std::vector<std::function<int(int)>> edits;
+        /// The content changes of the import (speaker labels replaced by marks), in order.
+        std::vector<std::shared_ptr<const TextReplacementMap>> edits;
         /// The speaker labels that became speaker marks, in positions after the alignment and
         /// before the edits.
         std::vector<Range> labels;
         int align(int position) const;
-        int follow(int position, int length) const;
-        int map(int position, int length) const { return follow(align(position), length); }
+        /// The position after the edits, as the start (`isStart`) or the end of a selection.
+        int follow(int position, int length, bool isStart) const;
     };
+
+    /// Carries the start or the end of a selection across the replacements of `map`. A position
+    /// on the border of a replaced stretch keeps to that border of its replacement; one inside
+    /// it goes to the replacement's start when it starts a selection and to its end when it
+    /// ends one, so a selection keeps every character that replaced a part of it (a speaker
+    /// mark that took the place of the label it began on), and selections that overlapped in
+    /// the file still overlap.
+    static int mapSelectionBorder(const TextReplacementMap& map, int position, bool isStart);
 
     bool loadProjectFile(const boost::filesystem::path& path);
     LoadResult archiveFailure(const boost::filesystem::path& path, const RefiArchiveError& error);

@@ -171,6 +171,10 @@ bool TextImporter::importDocx(const boost::filesystem::path& path)
     Q7Document document;
     try {
         document = DocxReader().parseDocx(path);
+    } catch (const DocxReadError& e) {
+        wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
+        showDocxErrorDlg(Converter::boostPath2wxstr(path.filename()), e);
+        return false;
     } catch (const std::exception& e) {
         wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
         showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
@@ -324,6 +328,41 @@ void TextImporter::removeParagraphNumbers(Command* stepHead, const std::shared_p
         executeAndJoin(stepHead, DocumentCommand::createDeleteContentCommand(
                                      text, Range(start, prefixLengths[i])));
     }
+}
+
+void TextImporter::showDocxErrorDlg(const wxString& fileName, const DocxReadError& error) const
+{
+    const auto text = [](const char* key) {
+        return languagePrefs ? languagePrefs->GetPref(key) : wxString();
+    };
+    constexpr std::size_t MB = 1024u * 1024u;
+    wxString message;
+    switch (error.getReason()) {
+    case DocxReadError::Reason::TOO_LARGE:
+        message = text("DOCX_ERROR_TOO_LARGE");
+        if (!message.empty()) {
+            TextImportQuestions::get().notifyFileError(wxString::Format(
+                message, fileName, wxString::Format("%zu", DocxReader::MAX_PACKAGE_SIZE / MB),
+                wxString::Format("%zu", DocxReader::MAX_PART_SIZE / MB),
+                wxString::Format("%zu", DocxReader::MAX_ENTRIES)));
+            return;
+        }
+        break;
+    case DocxReadError::Reason::NOT_ALLOWED:
+        message = text("DOCX_ERROR_NOT_ALLOWED");
+        break;
+    case DocxReadError::Reason::DAMAGED:
+        message = text("DOCX_ERROR_DAMAGED");
+        break;
+    case DocxReadError::Reason::UNREADABLE:
+        break;
+    }
+    if (message.empty()) {
+        showFileErrorDlg(fileName);
+        return;
+    }
+    message.Replace("%ls", fileName);
+    TextImportQuestions::get().notifyFileError(message);
 }
 
 void TextImporter::showFileErrorDlg(const wxString& fileName) const

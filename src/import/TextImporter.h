@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class DocxReadError;
 class Command;
 class Project;
 class Q7Document;
@@ -67,6 +68,9 @@ private:
     void extractQ7tComment(Command* stepHead, const std::shared_ptr<Text>& text);
     void removeParagraphNumbers(Command* stepHead, const std::shared_ptr<Text>& text);
     void showFileErrorDlg(const wxString& fileName) const;
+    /// Tells why a Word document was not read: too large (with the limits), content that q7
+    /// does not read, or damaged; an unreadable file gets the general file error.
+    void showDocxErrorDlg(const wxString& fileName, const DocxReadError& error) const;
 
     std::shared_ptr<Project> m_project;
     std::shared_ptr<std::map<std::wstring, bool>> m_timestampFormats;

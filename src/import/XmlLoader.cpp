@@ -300,15 +300,15 @@ xercesc::DOMElement* XmlLoader::getElement(const std::string& path)
 xercesc::DOMElement* XmlLoader::getElement(const std::string& path, const xercesc::DOMNode* context)
 {
     if (m_document == nullptr) {
-        wxLogWarning("Unerwarteter Fehler: document ist null in XmlLoader::getElement");
+        wxLogWarning("Unexpected error: document is null in XmlLoader::getElement");
         return nullptr;
     }
     if (context == nullptr) {
-        wxLogWarning("Unerwarteter Fehler: parentNode ist null in XmlLoader::getElement");
+        wxLogWarning("Unexpected error: parentNode is null in XmlLoader::getElement");
         return nullptr;
     }
     if (m_rootNSResolver == nullptr) {
-        wxLogWarning("Unerwarteter Fehler: rootNSResolver ist null in XmlLoader::getElement");
+        wxLogWarning("Unexpected error: rootNSResolver is null in XmlLoader::getElement");
         return nullptr;
     }
     try {
@@ -318,7 +318,7 @@ xercesc::DOMElement* XmlLoader::getElement(const std::string& path, const xerces
             xercesc::DOMXPathResult::ORDERED_NODE_SNAPSHOT_TYPE, nullptr);
         if (result == nullptr) {
             wxLogWarning(
-                "Unerwarteter Fehler: evaluate hat nullptr zurückgegeben in XmlLoader::getElement");
+                "Unexpected error: evaluate returned nullptr in XmlLoader::getElement");
             return nullptr;
         }
         xercesc::DOMElement* element = nullptr;

@@ -181,7 +181,7 @@ void FootSwitch::search()
         if (!entries) {
             const std::wstring error = m_hid->error(nullptr);
             if (error.find(L"Failed") != std::wstring::npos) {
-                wxLogError("System-Fehler bei HID Enumeration (VID=0x%04x PID=0x%04x): %ls",
+                wxLogError("System error in HID enumeration (VID=0x%04x PID=0x%04x): %ls",
                            candidate.vendorId, candidate.productId, error.c_str());
                 break;
             }

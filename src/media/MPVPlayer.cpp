@@ -117,8 +117,8 @@ void MPVPlayer::destroyMPV()
         if (!warned && m_activeRenderThreads > 0 &&
             std::chrono::steady_clock::now() - waitStart >= std::chrono::milliseconds(5000)) {
             // The render threads use the render context and the instance: go on waiting.
-            wxLogWarning("MPVPlayer: Timeout beim Warten auf Render-Threads. Vorher %d Threads, "
-                         "nachher %d Threads aktiv.",
+            wxLogWarning("MPVPlayer: timed out waiting for the render threads. %d threads active "
+                         "before, %d after.",
                          before, m_activeRenderThreads.load());
             warned = true;
         }

@@ -196,6 +196,8 @@ private:
     std::thread m_eventLoopThread;
     std::atomic<bool> m_aoAvailable{true};
     std::atomic<bool> m_audioDeviceLostHandling{true};
+    /// Set once the missing sound device has been reported: the user hears of it once.
+    std::atomic<bool> m_noSoundReported{false};
 
     std::atomic<bool> m_active{true};
     bool m_hasVideoPanel = false;

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -34,6 +35,16 @@ constexpr ErrorRule ERROR_RULES[] = {
 constexpr int ID_CMD_AO_RELOAD = 1;
 
 }  // namespace
+
+bool isSoundDeviceFailure(const char* prefix, const char* text)
+{
+    // The audio outputs ("ao/alsa", "ao/pulse", ...) report why they failed to open; the player
+    // then goes on without sound.
+    const std::string_view from = prefix != nullptr ? prefix : "";
+    const std::string_view what = text != nullptr ? text : "";
+    return from == "ao" || from.rfind("ao/", 0) == 0 ||
+           what.find("Could not open/initialize audio device") != std::string_view::npos;
+}
 
 void MPVPlayer::startEventLoop()
 {
@@ -276,6 +287,12 @@ void MPVPlayer::handleLogMessage(mpv_event* event)
         return;
     }
     setLastError(form);
+    if (isSoundDeviceFailure(message->prefix, message->text)) {
+        if (!m_noSoundReported.exchange(true)) {
+            sendEvent(PLAYBACK_ERROR, PlaybackError::NO_SOUND);
+        }
+        return;
+    }
     for (const ErrorRule& rule : ERROR_RULES) {
         if (contains(message->prefix, rule.prefix) && contains(message->text, rule.text)) {
             raiseError(rule.code);

@@ -160,7 +160,7 @@ void MPVPlayer::finishPCMCreation()
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - m_pcmStartTime)
                             .count();
-    postLog("PCM Daten erfolgreich erzeugt in " + std::to_string(millis) + " ms", wxLOG_Message);
+    postLog("PCM data created in " + std::to_string(millis) + " ms", wxLOG_Message);
     m_creatingPcmFile = false;
     sendEvent(PLAYBACK_POSITION_CHANGED, -1);
 }
@@ -185,7 +185,7 @@ void MPVPlayer::cancelPCMCreation()
         m_pcmCancel = true;
         if (!m_pcmCondition.wait_for(lock, std::chrono::seconds(5),
                                      [this] { return !m_pcmThreadRunning; })) {
-            wxLogWarning("MPVPlayer: Timeout beim Warten auf Konvertierungs-Thread.");
+            wxLogWarning("MPVPlayer: timed out waiting for the conversion thread.");
         }
     }
     if (m_pcmThread.joinable()) {

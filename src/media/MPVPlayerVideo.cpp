@@ -369,7 +369,7 @@ bool MPVPlayer::renderFrame(bool waitForFrame, std::chrono::steady_clock::time_p
         if (!lastWarning) {
             lastWarning = now;
         } else if (now - *lastWarning >= std::chrono::seconds(5)) {
-            postLog("Performance: System möglicherweise überlastet. Render-Threads ausgelastet.",
+            postLog("Performance: the system may be overloaded. All render threads are busy.",
                     wxLOG_Warning);
             lastWarning = now;
         }

@@ -27,7 +27,11 @@ constexpr int FORMAT = 1;      ///< the format is not recognised or nothing is p
 constexpr int NOT_FOUND = 2;   ///< the file was not found or cannot be loaded
 constexpr int PERMISSION = 3;  ///< the file exists but cannot be read
 constexpr int RENDER = 4;      ///< the video cannot be shown; playback goes on without it
+constexpr int NO_SOUND = 5;    ///< no sound device could be opened; playback goes on silently
 }  // namespace PlaybackError
+
+/// Whether an engine log message of error level says that no sound device could be opened.
+bool isSoundDeviceFailure(const char* prefix, const char* text);
 
 /// Playback reports, queued on a player's event handler and delivered on the main thread.
 /// The integer payload: the new `MediaState`, the error code, or 0.

@@ -1,8 +1,10 @@
 #include "ooxml/DocxReader.h"
 
+#include "import/ZipArchiveCheck.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <Poco/Exception.h>
+#include <boost/filesystem/operations.hpp>
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipStream.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -221,9 +223,37 @@ void initSaxReader(SAX2XMLReader* reader, SecurityManager* security)
     reader->setProperty(XMLUni::fgXercesSecurityManager, security);
 }
 
-/// Parses `content` with `handler`; every parser failure becomes `std::runtime_error`.
+[[noreturn]] void fail(DocxReadError::Reason reason, const std::string& message)
+{
+    throw DocxReadError(reason, message);
+}
+
+/// Whether the part declares a document type: its prolog (before the first element) holds
+/// "<!DOCTYPE".
+bool declaresDocumentType(const std::string& content)
+{
+    std::size_t at = 0;
+    while ((at = content.find('<', at)) != std::string::npos) {
+        if (content.compare(at, 9, "<!DOCTYPE") == 0) {
+            return true;
+        }
+        const char* close = content.compare(at, 4, "<!--") == 0 ? "-->"
+                            : content.compare(at, 2, "<?") == 0 ? "?>"
+                                                                : nullptr;
+        if (close == nullptr) {
+            return false;
+        }
+        at = content.find(close, at + 2);
+    }
+    return false;
+}
+
+/// Parses `content` with `handler`; every parser failure becomes `DocxReadError`.
 void parseWith(const std::string& content, DefaultHandler& handler)
 {
+    if (declaresDocumentType(content)) {
+        fail(DocxReadError::Reason::NOT_ALLOWED, "A part declares a document type");
+    }
     XercesScope scope;
     SecurityManager security;
     security.setEntityExpansionLimit(100);
@@ -236,10 +266,11 @@ void parseWith(const std::string& content, DefaultHandler& handler)
     try {
         reader->parse(source);
     } catch (const SAXParseException& e) {
-        throw std::runtime_error("XML error in line " + std::to_string(e.getLineNumber()) + ": " +
-                                 toUtf8(e.getMessage()));
+        fail(DocxReadError::Reason::DAMAGED, "XML error in line " +
+                                                 std::to_string(e.getLineNumber()) + ": " +
+                                                 toUtf8(e.getMessage()));
     } catch (const XMLException& e) {
-        throw std::runtime_error("XML error: " + toUtf8(e.getMessage()));
+        fail(DocxReadError::Reason::DAMAGED, "XML error: " + toUtf8(e.getMessage()));
     }
 }
 
@@ -250,12 +281,12 @@ std::string readPart(std::istream& in, const Poco::Zip::ZipArchive& archive,
     const auto header = archive.findHeader(name);
     if (header == archive.headerEnd()) {
         if (required) {
-            throw std::runtime_error("Failed to open file " + name);
+            fail(DocxReadError::Reason::DAMAGED, "Failed to open file " + name);
         }
         return {};
     }
     if (header->second.getUncompressedSize() > DocxReader::MAX_PART_SIZE) {
-        throw std::runtime_error("Part too large: " + name);
+        fail(DocxReadError::Reason::TOO_LARGE, "Part too large: " + name);
     }
     in.clear();
     Poco::Zip::ZipInputStream zip(in, header->second, true);
@@ -264,11 +295,11 @@ std::string readPart(std::istream& in, const Poco::Zip::ZipArchive& archive,
     while (zip.read(buffer, sizeof(buffer)) || zip.gcount() > 0) {
         result.append(buffer, static_cast<std::size_t>(zip.gcount()));
         if (result.size() > DocxReader::MAX_PART_SIZE) {
-            throw std::runtime_error("Part too large: " + name);
+            fail(DocxReadError::Reason::TOO_LARGE, "Part too large: " + name);
         }
     }
     if (zip.bad()) {
-        throw std::runtime_error("Damaged part: " + name);
+        fail(DocxReadError::Reason::DAMAGED, "Damaged part: " + name);
     }
     return result;
 }
@@ -294,6 +325,16 @@ Q7Document DocxReader::parseDocx(const boost::filesystem::path& path)
 
 Q7Document DocxReader::parseDocxContent(const std::string& package)
 {
+    if (package.size() > MAX_PACKAGE_SIZE) {
+        fail(DocxReadError::Reason::TOO_LARGE, "Package too large");
+    }
+    const ZipArchiveCheck::Result checked = ZipArchiveCheck::check(package, MAX_ENTRIES);
+    if (checked.verdict == ZipArchiveCheck::Verdict::TOO_MANY_ENTRIES) {
+        fail(DocxReadError::Reason::TOO_LARGE, "Too many entries: " + checked.reason);
+    }
+    if (!checked.ok()) {
+        fail(DocxReadError::Reason::DAMAGED, "Not a readable package: " + checked.reason);
+    }
     std::string document;
     std::string styles;
     try {
@@ -302,7 +343,9 @@ Q7Document DocxReader::parseDocxContent(const std::string& package)
         styles = readPart(in, archive, "word/styles.xml", false);
         document = readPart(in, archive, "word/document.xml", true);
     } catch (const Poco::Exception& e) {
-        throw std::runtime_error("Not a readable package: " + e.displayText());
+        fail(DocxReadError::Reason::DAMAGED, "Not a readable package: " + e.displayText());
+    } catch (const std::bad_alloc&) {
+        fail(DocxReadError::Reason::DAMAGED, "Not a readable package: it declares more than fits");
     }
     std::list<DocxStyle> styleList;
     if (!styles.empty()) {
@@ -313,19 +356,23 @@ Q7Document DocxReader::parseDocxContent(const std::string& package)
 
 std::string DocxReader::readFileContent(const std::string& path)
 {
+    boost::system::error_code error;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("Failed to open file " + path);
+    if (!boost::filesystem::is_regular_file(path, error) || !in) {
+        fail(DocxReadError::Reason::UNREADABLE, "Failed to open file " + path);
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > MAX_PACKAGE_SIZE) {
-        throw std::runtime_error("Failed to open file " + path);
+    if (size < 0) {
+        fail(DocxReadError::Reason::UNREADABLE, "Failed to open file " + path);
+    }
+    if (static_cast<std::size_t>(size) > MAX_PACKAGE_SIZE) {
+        fail(DocxReadError::Reason::TOO_LARGE, "Package too large: " + path);
     }
     in.seekg(0);
     std::string content(static_cast<std::size_t>(size), '\0');
     if (!in.read(content.data(), size)) {
-        throw std::runtime_error("Failed to open file " + path);
+        fail(DocxReadError::Reason::UNREADABLE, "Failed to open file " + path);
     }
     return content;
 }

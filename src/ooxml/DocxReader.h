@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 /// The formatting of one named style of a word-processing package: its id and the commands
@@ -27,6 +28,32 @@ private:
     CommandList m_styleCommands;
 };
 
+/// Why a .docx package was not read; the message (`what`) says what was found, in English, for
+/// the log.
+class DocxReadError : public std::runtime_error {
+public:
+    enum class Reason {
+        /// Not a readable zip package, no "word/document.xml", or a part that is not
+        /// well-formed XML.
+        DAMAGED,
+        /// Over `DocxReader::MAX_PACKAGE_SIZE`, a part over `DocxReader::MAX_PART_SIZE`, or
+        /// more than `DocxReader::MAX_ENTRIES` entries.
+        TOO_LARGE,
+        /// A part that holds content q7 refuses to read: a document type declaration.
+        NOT_ALLOWED,
+        /// The file cannot be opened.
+        UNREADABLE,
+    };
+    DocxReadError(Reason reason, const std::string& message)
+        : std::runtime_error(message), m_reason(reason)
+    {
+    }
+    Reason getReason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
 /// Reads a .docx package into a `Q7Document`: the paragraphs, line breaks, tabs and run text of
 /// "word/document.xml" with bold, italic, underline and strikethrough from direct formatting and
 /// from the named styles of "word/styles.xml". Headers, footers, notes, comments, drawings and
@@ -37,20 +64,26 @@ private:
 /// zip bombs). The XML parser loads no external DTD and resolves no external entity, and entity
 /// expansion is limited.
 ///
-/// Every failure (unreadable file, damaged archive, missing "word/document.xml", a part that is
-/// too large or not well-formed) throws `std::runtime_error`. Main thread; the reader keeps no
-/// state between calls.
+/// The package's zip records are checked against its size before the zip reader sees them
+/// (`ZipArchiveCheck`), and a part with a document type declaration is refused: no entity of
+/// any kind is expanded.
+///
+/// Every failure throws `DocxReadError` (a `std::runtime_error`) naming its reason. Main
+/// thread; the reader keeps no state between calls.
 class DocxReader {
 public:
     static constexpr std::size_t MAX_PART_SIZE = 64u * 1024u * 1024u;
     /// Packages larger than this are not read.
     static constexpr std::size_t MAX_PACKAGE_SIZE = 256u * 1024u * 1024u;
+    /// Packages whose directory lists more entries are not read.
+    static constexpr std::size_t MAX_ENTRIES = 20000;
 
     /// The whole read of a .docx file.
     Q7Document parseDocx(const boost::filesystem::path& path);
     /// The whole read of the bytes of a .docx package.
     Q7Document parseDocxContent(const std::string& package);
-    /// The bytes of the file; throws `std::runtime_error` ("Failed to open file <path>").
+    /// The bytes of the file; throws `DocxReadError` (UNREADABLE, or TOO_LARGE over
+    /// `MAX_PACKAGE_SIZE`).
     std::string readFileContent(const std::string& path);
     /// The named styles of a "word/styles.xml" part, in document order.
     std::list<DocxStyle> parseStylesXml(const std::string& content);

@@ -1,5 +1,7 @@
 #include "PreferenceFile.h"
 
+#include "utils/WriterLock.h"
+
 #include <wx/strconv.h>
 
 #include <algorithm>
@@ -245,11 +247,22 @@ bool PreferenceFile::writeAtomically(const std::string& path, const std::string&
         mode = info.st_mode & 07777;
     }
 
-    std::string temp = target + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = errnoText("creating a temporary file failed");
-        return false;
+    // The temporary file carries the writer's lock while it is written, so that the start of
+    // another instance, which removes the leftovers of killed writes, leaves it alone.
+    constexpr int ATTEMPTS = 3;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 1; fd < 0; ++attempt) {
+        temp = target + ".tmpXXXXXX";
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) {
+            error = errnoText("creating a temporary file failed");
+            return false;
+        }
+        if (!WriterLock::lockCreated(fd, temp) && attempt < ATTEMPTS) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     const auto fail = [&](const char* what) {
         error = errnoText(what);
@@ -274,15 +287,25 @@ bool PreferenceFile::writeAtomically(const std::string& path, const std::string&
     if (::fsync(fd) != 0) {
         return fail("flushing failed");
     }
+    // The writer's lock stays until the file has its final name.
+    const int lockHolder = ::dup(fd);
+    const auto releaseLock = [lockHolder] {
+        if (lockHolder >= 0) {
+            ::close(lockHolder);
+        }
+    };
     if (::close(fd) != 0) {
         error = errnoText("closing failed");
         ::unlink(temp.c_str());
+        releaseLock();
         return false;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         error = errnoText("replacing the file failed");
         ::unlink(temp.c_str());
+        releaseLock();
         return false;
     }
+    releaseLock();
     return true;
 }

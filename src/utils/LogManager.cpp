@@ -42,7 +42,7 @@ std::string formatLocalTime(const char* format)
 
 void warnSkipped(const fs::path& path, const std::string& reason)
 {
-    wxLogWarning(L"Log-Bereinigung übersprungen; Fehler beim Lesen von %s: %s",
+    wxLogWarning("Log clean-up skipped; could not read %s: %s",
                  wxString::FromUTF8(path.string()), wxString::FromUTF8(reason));
 }
 
@@ -101,7 +101,7 @@ std::wstring LogManager::initializeLogger(int pid)
     } else {
         m_fileTarget = new wxLogStderr(stderr, wxConvWhateverWorks);
         wxLog::SetActiveTarget(m_fileTarget);
-        wxLogError(L"Konnte Log-Datei nicht öffnen: %s", wxString(path));
+        wxLogError("Could not open the log file: %s", wxString(path));
     }
     return path;
 }
@@ -216,14 +216,14 @@ void LogManager::cleanupOldLogFiles()
             boost::system::error_code error;
             const bool removed = fs::remove(path, error);
             if (error) {
-                wxLogWarning(L"Fehler beim Löschen der Log-Datei %s: %s",
+                wxLogWarning("Could not delete the log file %s: %s",
                              wxString::FromUTF8(path.string()),
                              wxString::FromUTF8(error.message()));
             } else if (removed) {
-                wxLogMessage(L"Altes Log-File gelöscht: %s", wxString::FromUTF8(path.string()));
+                wxLogMessage("Old log file deleted: %s", wxString::FromUTF8(path.string()));
             }
         } catch (const std::exception& e) {
-            wxLogWarning(L"Fehler beim Löschen der Log-Datei %s: %s",
+            wxLogWarning("Could not delete the log file %s: %s",
                          wxString::FromUTF8(path.string()), wxString::FromUTF8(e.what()));
         }
     }

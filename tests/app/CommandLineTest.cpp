@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +109,44 @@ TEST(CommandLineTest, HelpAndErrorsEndTheProgramBeforeItStarts)
     const CommandLineOptions options = CommandLineOptions::fromParser(parser);
     ASSERT_EQ(options.files.size(), 1u);
     EXPECT_EQ(options.files[0], "--help");
+}
+
+// Before the toolkit starts, its own options are no errors, and everything else is judged as the
+// application object judges it later.
+TEST(CommandLineTest, TheCheckBeforeTheToolkitLeavesTheToolkitOptionsOut)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> kept;
+        int exitCode;  // -1: the program starts
+    };
+    const Case cases[] = {
+        {{"--display", ":7", "a.txt"}, {"q7", "a.txt"}, -1},
+        {{"--display=:7", "--name", "n", "--class=c", "--sync", "--g-fatal-warnings"}, {"q7"}, -1},
+        {{"--gtk-module", "m", "--gdk-debug=x", "--disableAI"}, {"q7", "--disableAI"}, -1},
+        {{"--bogus", "--display", ":7"}, {"q7", "--bogus"}, 2},
+        {{"--displayed"}, {"q7", "--displayed"}, 2},
+        {{"--help", "--display", ":7"}, {"q7", "--help"}, 0},
+        {{"--", "--display", "x"}, {"q7", "--", "--display", "x"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "q7");
+        char** argv = const_cast<char**>(args.data());
+        const int argc = static_cast<int>(args.size());
+        EXPECT_EQ(CommandLineCheck::withoutToolkitOptions(argc, argv), c.kept);
+        const std::optional<CommandLineCheck> check = CommandLineCheck::beforeToolkit(argc, argv);
+        ASSERT_EQ(check.has_value(), c.exitCode >= 0);
+        if (check) {
+            EXPECT_EQ(check->exitCode, c.exitCode);
+            EXPECT_EQ(check->toStandardError, c.exitCode != 0);
+        }
+    }
+    std::vector<const char*> help = {"q7", "--help"};
+    const auto usage = CommandLineCheck::beforeToolkit(2, const_cast<char**>(help.data()));
+    ASSERT_TRUE(usage.has_value());
+    EXPECT_NE(usage->output.find("Disable analysis mode"), std::string::npos) << usage->output;
 }
 
 TEST(CommandLineTest, SwitchesSetTheCommandLineConditionOfFeatures)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -95,6 +97,56 @@ bool waitUntilIdle(pid_t pid)
             return quiet >= 5;
         },
         std::chrono::seconds(60));
+}
+
+/// What a command printed on its standard output.
+std::string outputOf(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+/// The shown window of `pid` without a title: its open question (the program's dialogs have
+/// none, its main window has one); 0 while there is none.
+unsigned long questionWindow(pid_t pid)
+{
+    std::istringstream ids(
+        outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    for (unsigned long id = 0; ids >> id;) {
+        if (outputOf("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null") == "\n") {
+            return id;
+        }
+    }
+    return 0;
+}
+
+/// Waits until `pid` shows a question and waits for its answer; the question's window, or 0.
+unsigned long waitForQuestion(pid_t pid)
+{
+    unsigned long window = 0;
+    waitFor(
+        [&] {
+            window = questionWindow(pid);
+            return window != 0;
+        },
+        std::chrono::seconds(60));
+    return window != 0 && waitUntilIdle(pid) ? window : 0;
+}
+
+/// Answers the save question with Discard from the keyboard: the focus starts on Save, Discard
+/// is the next button.
+void answerDiscard(unsigned long question)
+{
+    const std::string command =
+        "xdotool windowfocus --sync " + std::to_string(question) + " key Tab Return";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 /// A settings folder of its own, a fake desktop mail handler, and the running children.
@@ -223,7 +275,7 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
     const pid_t first = start();
     ASSERT_TRUE(waitForLog(first, "q7 start finished")) << readAll(m_dir / "stderr.txt");
     const std::string log = logOf(first);
-    EXPECT_NE(log.find("Signal Exception Handler erfolgreich initialisiert"), std::string::npos);
+    EXPECT_NE(log.find("Signal exception handler initialised"), std::string::npos);
     EXPECT_NE(log.find("CrashGuard initialized"), std::string::npos);
     ASSERT_TRUE(fs::exists(lockFile(first)));
     EXPECT_NE(readAll(lockFile(first)).find("LOG_FILE=" + settings().string() + "/logs/log_"),
@@ -294,8 +346,9 @@ TEST_F(ProgramTest, HelpAndCommandLineErrorsEndTheProgramBeforeItStarts)
         {{"--help"}, 0, false, ""},
         {{"-h", "a.txt"}, 0, false, ""},
         {{"--bogus", "a.txt"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]"},
-        // Help is answered before the toolkit starts, so it needs no display.
+        // Help and errors are answered before the toolkit starts, so they need no display.
         {{"--help"}, 0, false, "", false},
+        {{"--bogus"}, 2, true, "q7: Unknown long option 'bogus'\nUsage: q7 [-h]", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.withDisplay ? "" : " without a display"));
@@ -348,4 +401,90 @@ TEST_F(ProgramTest, AProjectFileOnTheCommandLineStartsLoaded)
     // The recent projects reach the next start through the preferences.
     EXPECT_NE(readAll(settings() / "prefs.pref").find("LAST_PROJECT_01=" + project.string()),
               std::string::npos);
+}
+
+TEST_F(ProgramTest, ASecondQuitRequestWhileTheSaveQuestionIsOpenChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+    };
+    // The same signal comes again through the main-loop source that is still handling the
+    // first; another signal comes through a source of its own.
+    const Case cases[] = {
+        {"SIGTERM twice", SIGTERM, SIGTERM},
+        {"SIGTERM, then Ctrl+C", SIGTERM, SIGINT},
+    };
+    // An imported text makes the project one with unsaved changes.
+    const fs::path text = m_dir.writeFile("home/interview.txt", "Hello interview text\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t pid = start({text.string()});
+        ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+        ASSERT_TRUE(waitUntilIdle(pid));
+        ::kill(pid, c.first);
+        const unsigned long question = waitForQuestion(pid);
+        ASSERT_NE(question, 0u) << logOf(pid);
+
+        ::kill(pid, c.second);
+        EXPECT_TRUE(waitForLog(pid, "A quit is under way already")) << logOf(pid);
+        ASSERT_TRUE(waitUntilIdle(pid));
+        EXPECT_EQ(questionWindow(pid), question) << "the first question is still the one open";
+
+        answerDiscard(question);
+        EXPECT_EQ(waitForExit(pid), 0) << logOf(pid) << readAll(m_dir / "stderr.txt");
+        EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";
+        EXPECT_EQ(logOf(pid).find("Cleanup "), std::string::npos) << logOf(pid);
+    }
+}
+
+TEST_F(ProgramTest, AKillWhileTheQuitQuestionIsOpenLosesNoChange)
+{
+    const std::string content = "Hello interview text";
+    const fs::path text = m_dir.writeFile("home/interview.txt", content + "\n");
+    const pid_t killed = start({text.string()});
+    ASSERT_TRUE(waitForLog(killed, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    ASSERT_TRUE(waitUntilIdle(killed));
+    // The session ends: SIGTERM, and the kill when the program has not ended in time.
+    ::kill(killed, SIGTERM);
+    ASSERT_NE(waitForQuestion(killed), 0u) << logOf(killed);
+    ::kill(killed, SIGKILL);
+    EXPECT_EQ(waitForExit(killed), -1);
+
+    // The copy was written and recorded before the question was asked.
+    const std::string lock = readAll(lockFile(killed));
+    EXPECT_NE(lock.find("DIRTY_STATE=DIRTY\r\n"), std::string::npos) << lock;
+    const std::size_t at = lock.find("LAST_SAVE=");
+    ASSERT_NE(at, std::string::npos) << lock;
+    const std::size_t from = at + std::string("LAST_SAVE=").size();
+    const fs::path copy = lock.substr(from, lock.find('\r', from) - from);
+    EXPECT_EQ(copy.parent_path(), settings() / "autosave");
+    EXPECT_NE(readAll(copy).find(content), std::string::npos) << copy;
+
+    // Writes of the killed session cut off: its lock file's and its preferences' temporary
+    // files, and an autosave copy's.
+    const std::vector<fs::path> leftovers = {
+        m_dir.writeFile("config/q7/autosave/" + std::to_string(killed) + ".lock.tmpAb12Cd", "x"),
+        m_dir.writeFile("config/q7/prefs.pref.tmpXy34Zw", "x"),
+        m_dir.writeFile("config/q7/autosave/_2024-05-07_0930.q7project.q7tmp", "x"),
+    };
+
+    // The next start offers the crash report and reopens the copy; the quit that follows asks
+    // about the reopened changes.
+    const pid_t next = start();
+    ASSERT_TRUE(waitForLog(next, "Project recovery will be tried")) << logOf(next);
+    ::kill(next, SIGTERM);
+    ASSERT_TRUE(waitForLog(next, "Recover project: " + copy.string())) << logOf(next);
+    const unsigned long question = waitForQuestion(next);
+    ASSERT_NE(question, 0u) << logOf(next);
+    EXPECT_NE(logOf(next).find("Recovery copy written"), std::string::npos)
+        << "the reopened project has the change that the killed session had not saved";
+    answerDiscard(question);
+    EXPECT_EQ(waitForExit(next), 0) << logOf(next);
+    EXPECT_FALSE(fs::exists(lockFile(killed)));
+    for (const fs::path& leftover : leftovers) {
+        EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    }
+    EXPECT_TRUE(fs::exists(copy)) << "autosave copies stay";
 }

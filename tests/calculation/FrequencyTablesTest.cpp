@@ -57,9 +57,10 @@ TEST_F(FrequencyTablesTest, CountsCodingsMemosAndTotalsPerTextAndGroup)
         int row;
         const char* label;
     };
+    // G shows T2's coding and memo again: the totals count them once.
     const Place places[] = {{0, 0, "3"},  {1, 0, "1"},  {2, 0, "2"},  {0, 1, "1"},  {1, 1, "-"},
                             {2, 1, "1"},  {0, 2, "1"},  {2, 2, "1"},  {-1, 0, "6"}, {-1, 1, "2"},
-                            {-1, 2, "2"}, {0, -1, "5"}, {1, -1, "1"}, {2, -1, "4"}, {-1, -1, "10"}};
+                            {-1, 2, "2"}, {0, -1, "4"}, {1, -1, "1"}, {2, -1, "3"}, {-1, -1, "8"}};
     for (const auto& place : places) {
         EXPECT_EQ(table.getLabel(place.column, place.row), place.label)
             << place.column << ", " << place.row;
@@ -95,7 +96,7 @@ TEST_F(FrequencyTablesTest, AggregationCountsSubcodeCodingsInTheParentToo)
     table.calculateCells(filter({m_t1}, {}, {m_a, sub}));
     EXPECT_EQ(table.getLabel(0, 0), "2");
     EXPECT_EQ(table.getLabel(1, 0), "1");
-    EXPECT_EQ(table.getLabel(-1, 0), "3");
+    EXPECT_EQ(table.getLabel(-1, 0), "2") << "the subcode's coding counts once in the total";
 
     table.setAggregationByCodes(false);
     table.calculateCells(filter({m_t1}, {}, {m_a, sub}));

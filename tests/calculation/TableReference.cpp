@@ -4,6 +4,7 @@
 #include "data/Code.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
+#include "data/DataItem.h"
 #include "data/Group.h"
 #include "data/GroupRegistry.h"
 #include "data/Memo.h"
@@ -114,17 +115,63 @@ ReferenceTable referenceFrequencies(const TableFilterData& filter, Calculation c
             }
         }
     }
+    // A total counts each coding once, and each comment's memos (or AI impulses) once, however
+    // many of its rows and columns hold them; the occurrence table adds up its cells.
+    const auto memoKind = [&](int c) {
+        return columns[c] == project->getMemoCode()     ? 1
+               : columns[c] == project->getAIMemoCode() ? 2
+                                                        : 0;
+    };
+    const auto totalOf = [&](const std::vector<std::pair<int, int>>& places) {
+        if (calculation == Calculation::OCCURRENCE_PER_TEXT) {
+            int sum = 0;
+            for (const auto& place : places) {
+                sum += table[place].count;
+            }
+            return sum;
+        }
+        std::set<std::pair<int, int>> counted;  // (kind, id)
+        for (const auto& place : places) {
+            for (const int id : table[place].passageIds) {
+                counted.emplace(memoKind(place.first), id);
+            }
+        }
+        int total = 0;
+        for (const auto& [kind, id] : counted) {
+            if (kind == 0) {
+                ++total;
+                continue;
+            }
+            const auto* comment = dynamic_cast<Comment*>(DataItem::findById(id));
+            for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+                total += memo->Document::getTagValue() ==
+                                 (kind == 2 ? DataItemType::AI_IMPULS : DataItemType::MEMO)
+                             ? 1
+                             : 0;
+            }
+        }
+        return total;
+    };
+    std::vector<std::vector<std::pair<int, int>>> rowPlaces(rowCount);
+    std::vector<std::vector<std::pair<int, int>>> columnPlaces(columnCount);
+    std::vector<std::pair<int, int>> allPlaces;
+    for (const auto& [place, cell] : table) {
+        columnPlaces[place.first].push_back(place);
+        rowPlaces[place.second].push_back(place);
+        allPlaces.push_back(place);
+    }
     std::vector<int> rowTotals(rowCount, 0);
     std::vector<int> columnTotals(columnCount, 0);
-    for (const auto& [place, cell] : table) {
-        columnTotals[place.first] += cell.count;
-        rowTotals[place.second] += cell.count;
+    for (int r = 0; r < rowCount; ++r) {
+        rowTotals[r] = totalOf(rowPlaces[r]);
     }
-    int global = 0;
+    for (int c = 0; c < columnCount; ++c) {
+        columnTotals[c] = totalOf(columnPlaces[c]);
+    }
+    const int global = totalOf(allPlaces);
     for (int c = 0; c < columnCount; ++c) {
         if (columnTotals[c] > 0) {
             table[{c, -1}].count = columnTotals[c];
-            global += columnTotals[c];
         }
     }
     for (int r = 0; r < rowCount; ++r) {

@@ -126,7 +126,7 @@ TEST_F(AssignPersonCommandTest, SelectingOnlyAMarkTakesTheWholeTurn)
     EXPECT_EQ(chosen.front()->getRange(), Range(6, 6));
 }
 
-TEST_F(AssignPersonCommandTest, TurnsOfOneSpeakerJoinWithTheTimestampsAtTheJoint)
+TEST_F(AssignPersonCommandTest, TurnsOfOneSpeakerJoinAndKeepTheTimestampsAtTheJoint)
 {
     struct Case {
         std::wstring content;
@@ -141,14 +141,21 @@ TEST_F(AssignPersonCommandTest, TurnsOfOneSpeakerJoinWithTheTimestampsAtTheJoint
          6,
          L"@aaaa bbbb|@cccc",
          {{L"A", Range(0, 11)}, {L"C", Range(11, 5)}}},
+        // The timestamp Enter wrote at the end of the turn, or at the start of the next one.
         {L"@aaa #|@bbbb|@cccc",
          5,
          7,
-         L"@aaa bbbb|@cccc",
-         {{L"A", Range(0, 10)}, {L"C", Range(10, 5)}}},
+         L"@aaa # bbbb|@cccc",
+         {{L"A", Range(0, 12)}, {L"C", Range(12, 5)}}},
         {L"@aaaa|@# bbbb|@cccc",
          7,
          6,
+         L"@aaaa # bbbb|@cccc",
+         {{L"A", Range(0, 13)}, {L"C", Range(13, 5)}}},
+        // A blank already at the joint is not doubled.
+        {L"@aaaa |@bbbb|@cccc",
+         -1,
+         7,
          L"@aaaa bbbb|@cccc",
          {{L"A", Range(0, 11)}, {L"C", Range(11, 5)}}},
     };
@@ -170,7 +177,7 @@ TEST_F(AssignPersonCommandTest, TurnsOfOneSpeakerJoinWithTheTimestampsAtTheJoint
                                                  DocPos::NULL_POS, a);
         EXPECT_EQ(notation(text->getContent()), k.joined);
         EXPECT_EQ(speakers(text), k.speakers);
-        EXPECT_TRUE(text->getTimestamps().empty());
+        EXPECT_EQ(text->getTimestamps().size(), k.timestamp >= 0 ? 1u : 0u);
         undo();
         EXPECT_EQ(notation(text->getContent()), k.content);
         EXPECT_EQ(text->getTimestamps().size(), k.timestamp >= 0 ? 1u : 0u);

@@ -2,12 +2,17 @@
 
 #include "LogLines.h"
 #include "support/TempDir.h"
+#include "utils/WriterLock.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fcntl.h>
+#include <fstream>
 #include <regex>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -218,4 +223,69 @@ TEST(CrashGuardTest, SingletonCarriesTheProcessId)
 {
     EXPECT_EQ(CrashGuard::getInstance()->getPid(), static_cast<int>(getpid()));
     EXPECT_EQ(CrashGuard::getShPtr().get(), CrashGuard::getInstance());
+}
+
+TEST(CrashGuardTest, TemporaryFilesOfWritersThatAreGoneAreRemoved)
+{
+    TempDir dir;
+    const fs::path locks = dir / "locks";
+    const fs::path projects = dir / "projects";
+    fs::create_directories(locks);
+    fs::create_directories(projects);
+    const auto lockFileOf = [&locks](int pid, const fs::path& project, const fs::path& target) {
+        CrashGuard writer(pid);
+        writer.setPath(locks.string());
+        writer.write(CrashGuard::KEY_LAST_PROJECT, project.string());
+        writer.write(CrashGuard::KEY_LAST_SAVE,
+                     (locks / "study_2024-05-07_0930.q7project").string());
+        writer.write(CrashGuard::KEY_SAVE_TARGET, target.string());
+    };
+    // Process 4711 was killed in a save under a new name; process 12 still runs.
+    lockFileOf(4711, projects / "study.q7project", projects / "renamed.q7project");
+    lockFileOf(12, projects / "other.q7project", projects / "other.q7project");
+    struct Case {
+        fs::path file;
+        bool removed;
+    };
+    const std::vector<Case> cases{
+        {locks / "4711.lock.tmpAbC123", true},
+        {locks / "study_2024-05-07_0930.q7project.q7tmp", true},
+        {projects / "study.q7project.q7tmp", true},
+        {projects / "renamed.q7project.q7tmp", true},
+        // The writer runs, or the name is not one of the program's temporary files.
+        {locks / "12.lock.tmpXyZ987", false},
+        {projects / "other.q7project.q7tmp", false},
+        {locks / "4711.lock.tmpAbC12", false},
+        {locks / "4711.lock.bak", false},
+        {locks / "notes.txt", false},
+        // No lock file names it; the project folders are not searched.
+        {projects / "stray.q7project.q7tmp", false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(c.file.string()) << "part of a write";
+    }
+    // A writer at work holds its file.
+    const fs::path held = locks / "held_2024-05-07_0931.q7project.q7tmp";
+    const int writer = ::open(held.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_TRUE(WriterLock::lockCreated(writer, held.string()));
+
+    CrashGuard guard(1);
+    guard.setPath(locks.string());
+    EXPECT_EQ(guard.removeStaleTemporaryFiles({1, 12}), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(fs::exists(c.file), !c.removed);
+    }
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(locks / "4711.lock")) << "the lock files themselves are not touched";
+
+    // The settings folder is the program's own: every abandoned temporary file goes.
+    const fs::path settings = dir / "settings";
+    fs::create_directories(settings);
+    for (const char* name : {"prefs.pref.tmpQ7aB9z", "hotkeys.pref.q7tmp", "prefs.pref"}) {
+        std::ofstream((settings / name).string()) << "x";
+    }
+    EXPECT_EQ(CrashGuard::removeStaleTemporaryFilesIn(settings), 2);
+    EXPECT_TRUE(fs::exists(settings / "prefs.pref"));
+    ::close(writer);
 }

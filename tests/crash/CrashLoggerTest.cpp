@@ -77,7 +77,7 @@ TEST(CrashLoggerTest, FatalSignalOfAChildWritesTheEntryAndEndsWithTheSignal)
         const auto [status, log] = crashChild(dir.path(), c.signal);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), c.signal);
-        EXPECT_NE(log.find("Signal Exception Handler erfolgreich initialisiert"), std::string::npos)
+        EXPECT_NE(log.find("Signal exception handler initialised"), std::string::npos)
             << log;
         const std::regex entry(std::string("\n\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}: "
                                            "Fatal Exception: ") +
@@ -86,7 +86,7 @@ TEST(CrashLoggerTest, FatalSignalOfAChildWritesTheEntryAndEndsWithTheSignal)
                                "Thread: CrashTestThread\n\n  \\[00\\] ");
         EXPECT_TRUE(std::regex_search(log, entry)) << log;
         EXPECT_NE(log.find("Addresses: 0x"), std::string::npos);
-        EXPECT_NE(log.find("Absturz-Thread Details - RIP: 0x"), std::string::npos);
+        EXPECT_NE(log.find("Crash thread details - RIP: 0x"), std::string::npos);
     }
 }
 
@@ -132,7 +132,7 @@ TEST(CrashLoggerTest, RenderedEntryMatchesTheStackTraceText)
     entry.threadName = "MainThread";
     entry.frames = frames;
     entry.frameCount = 4;
-    entry.details = "Absturz-Thread Details - RIP: 0x401000, RBP: 0x0, RSP: 0x7ffd";
+    entry.details = "Crash thread details - RIP: 0x401000, RBP: 0x0, RSP: 0x7ffd";
     char storage[4096];
     CrashReportBuffer out(storage, sizeof storage);
     renderCrashEntry(entry, out);

@@ -67,9 +67,10 @@ struct ActionLog {
 
 }  // namespace
 
-TEST_F(MnemonicsTest, FirstStartLoadsTheBuiltInPreset)
+TEST_F(MnemonicsTest, FirstStartLoadsTheBuiltInPresetInGerman)
 {
     EXPECT_EQ(Mnemonics::presetMarvikTosh.size(), 476u);
+    mainPrefs->ChangePref(PREFID_LANGUAGE, LANGID_DE);
     ActionLog log;
     list.connectMnemonicsAction(MnemonicsAction::MNEMONICS_SET, &ActionLog::set, &log);
     mainPrefs->ChangePref(PREFID_MNEMONICS_DIRTY, true);
@@ -85,6 +86,25 @@ TEST_F(MnemonicsTest, FirstStartLoadsTheBuiltInPreset)
     EXPECT_EQ(list.getText("a"), wxString::FromUTF8("ähm <-- Zögerungslaut"));
     EXPECT_EQ(log.seen, std::vector<MnemonicsAction>{MnemonicsAction::MNEMONICS_SET});
     EXPECT_FALSE(dirty());
+}
+
+TEST_F(MnemonicsTest, FirstStartInAnotherLanguageStartsWithNoSubstitutions)
+{
+    // "a" and "i" are words there: typing "in a small village" must stay as it is.
+    for (const char* language : {"en", "fr", "es", "pt", "tr", "NONE"}) {
+        SCOPED_TRACE(language);
+        fill({"x"});
+        mainPrefs->ChangePref(PREFID_LANGUAGE, wxString(language));
+        ASSERT_TRUE(list.load());
+        EXPECT_EQ(list.size(), 0);
+        EXPECT_TRUE(list.getText("a").empty());
+    }
+    // Once a list was written, every start loads it, whatever the language.
+    fill({"x"});
+    ASSERT_TRUE(list.save());
+    mainPrefs->ChangePref(PREFID_LANGUAGE, LANGID_DE);
+    ASSERT_TRUE(list.load());
+    EXPECT_EQ(entries(), (std::vector<std::pair<std::string, std::string>>{{"x", "text x"}}));
 }
 
 TEST_F(MnemonicsTest, FileRoundTripKeepsOrderAndTexts)

@@ -233,3 +233,51 @@ TEST(StyleListTest, RangeQueriesFindExactlyTheIntersectingStylings)
         EXPECT_EQ(show(list.subStyleList(query).getStyleRanges(Style::BOLD)), show(cut));
     }
 }
+
+TEST(StyleListTest, AddsAndRemovalsInAnyOrderLeaveExactlyTheRunsOfStyledCharacters)
+{
+    // A reference that styles characters one by one; the list must hold its runs, merged.
+    constexpr int LENGTH = 300;
+    unsigned seed = 12345u;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(bound));
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        StyleList list;
+        std::vector<bool> styled(LENGTH, false);
+        for (int step = 0; step < 60; ++step) {
+            const int start = next(LENGTH);
+            const int end = std::min(LENGTH, start + next(12));
+            const bool add = next(3) != 0;
+            if (add) {
+                list.addStyle(span(start, end), Style::BOLD);
+            } else {
+                list.removeStylings(span(start, end), Style::BOLD);
+            }
+            for (int i = start; i < end; ++i) {
+                styled[static_cast<std::size_t>(i)] = add;
+            }
+        }
+        Ranges runs;
+        for (int i = 0; i < LENGTH; ++i) {
+            if (styled[static_cast<std::size_t>(i)] &&
+                (runs.empty() || runs.back().getEnd() != i)) {
+                runs.push_back(span(i, i + 1));
+            } else if (styled[static_cast<std::size_t>(i)]) {
+                runs.back().setLength(runs.back().getLength() + 1);
+            }
+        }
+        Ranges held;
+        for (const Range& r : list.getStyleRanges(Style::BOLD)) {
+            if (r.getLength() > 0) {
+                held.push_back(r);
+            }
+        }
+        EXPECT_EQ(show(held), show(runs));
+        for (int i = 0; i < LENGTH; ++i) {
+            EXPECT_EQ(list.getStyle(i) == Style::BOLD, styled[static_cast<std::size_t>(i)]) << i;
+        }
+    }
+}

@@ -90,7 +90,7 @@ TEST_F(DocxAIDocumentationExporterTest, PromptIdsRunOnAcrossDialogues)
     EXPECT_EQ(count(got, "q7berschrift3|LLMs and prompts"), 2u);
     // Each prompt under its id: the paragraph opened under the id, then the prompt's own.
     const Lines tail(got.end() - 10, got.end());
-    EXPECT_EQ(tail, (Lines{"q7berschrift1|Prompts used", "q7berschrift2|Dialog1", "q7Standard|",
+    EXPECT_EQ(tail, (Lines{"q7berschrift1|Used prompts", "q7berschrift2|Dialog1", "q7Standard|",
                            "q7Standard|Be brief.", "q7berschrift2|Dialog2", "q7Standard|",
                            "q7Standard|Be brief.", "q7berschrift2|Dialog3", "q7Standard|",
                            "q7Standard|Be brief."}));
@@ -128,7 +128,7 @@ TEST_F(DocxAIDocumentationExporterTest, SingleDialogueWithPassageConversationAnd
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ(got[0], "q7berschrift1|Talk");
     EXPECT_EQ(got[1].rfind("q7Standard|", 0), 0u);  // the method note
-    EXPECT_EQ(got[2], "q7berschrift2|Analysed passage");
+    EXPECT_EQ(got[2], "q7berschrift2|Analyzed passage");
     EXPECT_EQ(got[3], "q7Standard|The quoted passage");
     const Lines rest(std::find(got.begin(), got.end(), "q7berschrift2|Dialog"), got.end());
     EXPECT_EQ(rest, (Lines{"q7berschrift2|Dialog", "q7Standard|Question", "q7Memo|on the question",

@@ -4,7 +4,9 @@
 
 #include "export/DocxBuilder.h"
 #include "export/DocxPackage.h"
+#include "lang/TextTables.h"
 #include "settings/Inits.h"
+#include "settings/PreferenceManager.h"
 #include "support/ArchiveReading.h"
 #include "support/TempDir.h"
 
@@ -13,7 +15,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -165,4 +169,60 @@ TEST_F(DocxPackageTest, AFailedWriteThrowsKeepsTheTargetAndLeavesNothingBehind)
 
     EXPECT_EQ(entriesIn(dir.path()), 3u) << "tmp, file and kept.docx only";
     EXPECT_EQ(tmp.entries(), 0u) << "no temporary file or folder is left";
+}
+
+// The word processor lists the styles by their names: those are the program's words in its
+// language, while the ids that the documents refer to stay the same.
+TEST_F(DocxPackageTest, StyleNamesFollowTheLanguageAndIdsStay)
+{
+    Inits::setLanguage();
+    struct Restore {
+        ~Restore() { languagePrefs->SetPreferences(buildTextTable("en")); }
+    } restore;
+    const std::regex style("<w:style w:type=\"[a-z]+\"(?: w:default=\"1\")? w:styleId=\"([^\"]+)\">"
+                           "<w:name w:val=\"([^\"]+)\"/>");
+    const auto stylesOf = [&style](const std::string& language) {
+        languagePrefs->SetPreferences(buildTextTable(language));
+        const std::string xml = docx::stylesXml();
+        std::map<std::string, std::string> names;
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), style);
+             it != std::sregex_iterator(); ++it) {
+            names[(*it)[1]] = (*it)[2];
+        }
+        return names;
+    };
+    const std::map<std::string, std::string> english = stylesOf("en");
+    ASSERT_EQ(english.size(), 47u);
+    EXPECT_EQ(english.at("q7berschrift1"), "q7 Heading 1");
+    EXPECT_EQ(english.at("q7berschrift2Zchn"), "q7 Heading 2 Char");
+    EXPECT_EQ(english.at("q7Kommentar"), "q7 Comment");
+    EXPECT_EQ(english.at("q7MonoKommentar"), "q7 Mono Comment");
+    EXPECT_EQ(english.at("q7AIImpulseSourceMetaIndented"), "q7 AI Impulse reference indented");
+    EXPECT_EQ(english.at("Standard"), "Normal") << "the word processor's own styles stay";
+    const std::map<std::string, std::string> german = stylesOf("de");
+    EXPECT_EQ(german.at("q7berschrift1"), "q7 \xC3\x9C"
+                                          "berschrift 1");
+    EXPECT_EQ(german.at("q7KommentarZchn"), "q7 Kommentar Zeichen");
+    for (const char* language : {"en", "de", "fr", "es", "pt", "tr"}) {
+        SCOPED_TRACE(language);
+        const std::map<std::string, std::string> names = stylesOf(language);
+        std::set<std::string> ids;
+        std::set<std::string> distinct;
+        for (const auto& [id, name] : names) {
+            ids.insert(id);
+            distinct.insert(name);
+            EXPECT_EQ(name.find("EXPORT_DOCX_STYLE"), std::string::npos) << id;
+        }
+        EXPECT_EQ(ids.size(), english.size()) << "the same ids in every language";
+        EXPECT_EQ(distinct.size(), names.size()) << "no two styles share a name";
+        if (std::string(language) != "de") {
+            for (const auto& [id, name] : names) {
+                EXPECT_EQ(name.find("\xC3\x9C"
+                                    "berschrift"),
+                          std::string::npos)
+                    << id;
+                EXPECT_EQ(name.find("Kommentar"), std::string::npos) << id;
+            }
+        }
+    }
 }

@@ -84,7 +84,7 @@ TEST_F(ProjectDocxReadersTest, PythonDocxReadsTheHeadingsAndParagraphsInOrder)
     EXPECT_NE(s_expected->at("case-summaries").find("q7Kommentar|A comment memo"),
               std::string::npos);
     EXPECT_NE(s_expected->at("group-comments").find("q7berschrift2|Everything"), std::string::npos);
-    EXPECT_NE(s_expected->at("ai-documentation").find("q7berschrift1|Prompts used"),
+    EXPECT_NE(s_expected->at("ai-documentation").find("q7berschrift1|Used prompts"),
               std::string::npos);
     EXPECT_EQ(s_expected->at("ai-dialog").rfind("q7berschrift1|Dialog \xC3\xA9\n", 0), 0u);
 }

@@ -233,3 +233,84 @@ TEST_F(RefiExportTest, TimesWithFractionsAndMemosEndingInABreakComeBackExactly)
     }
     ProjectRegistry::remove(imported);
 }
+
+TEST_F(RefiExportTest, CodingsOnSpeakerMarksAndTimestampsKeepTheirTextAndOverlapsThroughARoundTrip)
+{
+    constexpr wchar_t TS = RefiSampleProject::TS;
+    RefiSampleProject sample;
+    // Three turns; each speaker label becomes a speaker mark, and a timestamp closes a turn.
+    const auto text = DocumentRegistry::createText(L"Turns",
+                                                   L"Anna: hello there " + std::wstring(1, TS) +
+                                                       L"\u2029Bob: yes indeed\u2029Anna: fine",
+                                                   {0, 20, 36}, sample.project);
+    DocumentRegistry::insert(text, -1, sample.project, false);
+    text->bulkInsertTimestamps({{18, Timestamp(5000)}});
+    SpeakerDetection::detectAndInsertPersons(text, 3, nullptr);
+    const std::wstring mark(1, L'\xF476');
+    ASSERT_EQ(text->getContent(), mark + L"hello there " + std::wstring(1, TS) + L"\u2029" + mark +
+                                      L"yes indeed\u2029" + mark + L"fine");
+    const int bob = static_cast<int>(text->getContent().find(mark, 1));
+    const int anna = static_cast<int>(text->getContent().rfind(mark));
+    const int stamp = static_cast<int>(text->getContent().find(TS));
+    struct Case {
+        const wchar_t* code;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        {L"starts on a mark", 0, 6},
+        {L"after a mark", 1, 6},
+        {L"ends on a mark", 7, bob + 1},
+        {L"ends before the blank and the timestamp", 7, stamp - 1},
+        {L"the mark alone", bob, bob + 1},
+        {L"a turn", bob, anna - 1},
+        {L"into the next turn", bob + 5, anna + 1},
+        {L"the last turn", anna, anna + 5},
+        {L"on the timestamp", stamp, stamp + 1},
+        {L"up to the timestamp", 7, stamp + 1},
+    };
+    for (const Case& c : cases) {
+        const auto code = RefiSampleProject::code(sample.project->getRootCode(), c.code, "#000000");
+        PassageRegistry::insert(
+            std::make_shared<Coding>(text, Range(c.start, c.end - c.start), code), false);
+    }
+    /// Per code the covered characters, and which codings overlap.
+    const auto described = [](const std::shared_ptr<Document>& document) {
+        std::map<std::wstring, std::wstring> covered;
+        std::set<std::pair<std::wstring, std::wstring>> overlaps;
+        const auto all = PassageRegistry::getCodings(document);
+        for (const auto& coding : all) {
+            covered[coding->getCode()->getName()] = document->getSubcontent(coding->getRange());
+            for (const auto& other : all) {
+                if (coding->getCode()->getName() < other->getCode()->getName() &&
+                    coding->getRange().intersects(other->getRange())) {
+                    overlaps.emplace(coding->getCode()->getName(), other->getCode()->getName());
+                }
+            }
+        }
+        return std::make_pair(covered, overlaps);
+    };
+    const auto expected = described(text);
+    ASSERT_EQ(expected.first.size(), std::size(cases));
+
+    const auto file = m_dir / "turns.qdpx";
+    ASSERT_TRUE(RefiExport::writeProjectArchive(sample.project, file));
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(file));
+    const auto imported = loader.getProject();
+    std::shared_ptr<Text> back;
+    for (const auto& candidate : DocumentRegistry::getAllTexts(imported)) {
+        back = candidate->getName() == L"Turns" ? candidate : back;
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getContent(), text->getContent());
+    const auto found = described(back);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Converter::wstr2str(c.code));
+        EXPECT_EQ(found.first.count(c.code), 1u);
+        EXPECT_EQ(Converter::wstr2str(found.first.at(c.code)),
+                  Converter::wstr2str(expected.first.at(c.code)));
+    }
+    EXPECT_EQ(found.second, expected.second) << "every overlap stays an overlap";
+    ProjectRegistry::remove(imported);
+}

@@ -5,6 +5,7 @@
 #include "RichProject.h"
 
 #include "export/XhtmlWriter.h"
+#include "lang/TextTables.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
@@ -452,3 +453,34 @@ TEST_F(XhtmlWriterTest, ThePageOfASampleProjectIsWellFormedAndLibreOfficePrintsI
 }
 
 }  // namespace
+
+// The page speaks the language of the program: its title and the two links that show and hide
+// the code links and the memos, with what a text may hold made safe for the script and the page.
+TEST_F(XhtmlWriterTest, ThePageTakesItsWordsFromTheTextTable)
+{
+    struct Restore {
+        ~Restore() { languagePrefs->SetPreferences(buildTextTable("en")); }
+    } restore;
+    languagePrefs->SetPreferences(buildTextTable("fr"));
+    const std::shared_ptr<Text> t = text({L"one"});
+    const std::string head = XhtmlWriter(project).buildHtmlHead();
+    const std::string page = XhtmlWriter(project).buildHtmlBody(t);
+    EXPECT_NE(head.find("<title>Export de texte q7</title>"), std::string::npos) << head;
+    EXPECT_NE(page.find("'tgl_code_refs', 'Afficher les liens de code', 'Masquer les liens de "
+                        "code');\">Masquer les liens de code</a>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("'tgl_memos', 'Afficher les memos / AI Impulsions', 'Masquer les memos / "
+                        "AI Impulsions');\">Masquer les memos / AI Impulsions</a>"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("ausblenden"), std::string::npos);
+
+    preferenceMap tricky;
+    tricky["EXPORT_XHTML_SHOW_MEMOS"] = "l'AI \"x\" & <y> \\";
+    languagePrefs->SetPreferences(tricky);
+    const std::string escaped = XhtmlWriter(project).buildHtmlBody(t);
+    EXPECT_NE(escaped.find("'tgl_memos', 'l\\'AI &quot;x&quot; &amp; &lt;y&gt; \\\\', "),
+              std::string::npos)
+        << escaped;
+}

@@ -2,6 +2,7 @@
 
 #include "files/SafeWriteHook.h"
 #include "support/TempDir.h"
+#include "utils/WriterLock.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <linux/capability.h>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -232,6 +235,39 @@ TEST_F(FileUtilsTest, CrashBeforeTheRenameLeavesTheOldTarget)
     EXPECT_TRUE(FileUtils::writeTextFile("newer content", target));
     EXPECT_EQ(dir.readFile("project.q7project"), "newer content");
     EXPECT_FALSE(fs::exists(temporaryOf(target)));
+}
+
+// Another start removes the temporary file of a write that was cut off, but never one whose
+// writer is still at work: the writer holds it locked until its process ends.
+TEST_F(FileUtilsTest, TheTemporaryFileOfAWriteIsLeftAloneUntilItsWriterIsKilled)
+{
+    const fs::path target = dir.writeFile("project.q7project", "old content");
+    const fs::path ready = dir / "ready";
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        setSafeWriteHook([&ready](const fs::path&) {
+            ::close(::open(ready.c_str(), O_WRONLY | O_CREAT, 0600));
+            for (;;) {
+                ::pause();
+            }
+        });
+        FileUtils::writeTextFile("new content\n", target);
+        std::_Exit(0);
+    }
+    for (int wait = 0; wait < 3000 && !fs::exists(ready); ++wait) {
+        ::usleep(10000);
+    }
+    ASSERT_TRUE(fs::exists(ready));
+    const std::string temporary = temporaryOf(target).string();
+    EXPECT_FALSE(WriterLock::removeIfAbandoned(temporary)) << "its writer is at work";
+    EXPECT_EQ(dir.readFile("project.q7project.q7tmp"), "new content\r\n");
+
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_TRUE(WriterLock::removeIfAbandoned(temporary));
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(dir.readFile("project.q7project"), "old content");
 }
 
 // A full disk (here a file-size limit) makes the writes fail part of the way through.

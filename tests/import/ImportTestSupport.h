@@ -3,12 +3,17 @@
 #include "data/Document.h"
 #include "data/StyleList.h"
 #include "import/TextImportQuestions.h"
+#include "lang/TextTables.h"
+#include "settings/PreferenceManager.h"
 
+#include <Poco/Zip/Compress.h>
 #include <boost/filesystem/path.hpp>
 #include <wx/string.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The folder of the committed fixture files (tests/import/data below the source tree named by
@@ -17,6 +22,21 @@ inline boost::filesystem::path importFixture(const std::string& name)
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     return boost::filesystem::path(root ? root : ".") / "tests" / "import" / "data" / name;
+}
+
+/// A zip archive of the entries (name, content), as Poco writes it: with the sizes in the local
+/// headers when `seekable`, else with data descriptors after the data.
+inline std::string zipPackage(const std::vector<std::pair<std::string, std::string>>& entries,
+                              bool seekable = true)
+{
+    std::ostringstream out;
+    Poco::Zip::Compress compress(out, seekable);
+    for (const auto& [name, content] : entries) {
+        std::istringstream in(content);
+        compress.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
+    }
+    compress.close();
+    return out.str();
 }
 
 /// The content with U+2029 written as "|" and each style bit's ranges appended, e.g.
@@ -46,4 +66,21 @@ public:
     void notifyFileError(const wxString& message) override { messages->push_back(message); }
 
     std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
+};
+
+/// The English text table as the chosen language for the life of the object.
+class EnglishTexts {
+public:
+    EnglishTexts() : m_texts("lang"), m_previous(languagePrefs)
+    {
+        m_texts.SetPreferences(buildTextTable("en"));
+        languagePrefs = &m_texts;
+    }
+    ~EnglishTexts() { languagePrefs = m_previous; }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+private:
+    PreferenceManager m_texts;
+    PreferenceManager* m_previous;
 };

@@ -12,6 +12,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "import/ContentSniffer.h"
+#include "import/ImportTestSupport.h"
 #include "import/RefiProjectLoader.h"
 #include "import/RefiTestSupport.h"
 #include "import/XmlTestSupport.h"
@@ -55,23 +56,6 @@ std::string code(int guid, const std::string& name)
 {
     return "<Code guid=\"" + refiGuid(guid) + "\" name=\"" + name + "\" isCodable=\"true\"/>";
 }
-
-/// The English text table as the chosen language for the life of the object.
-class EnglishTexts {
-public:
-    EnglishTexts() : m_texts("lang"), m_previous(languagePrefs)
-    {
-        m_texts.SetPreferences(buildTextTable("en"));
-        languagePrefs = &m_texts;
-    }
-    ~EnglishTexts() { languagePrefs = m_previous; }
-    EnglishTexts(const EnglishTexts&) = delete;
-    EnglishTexts& operator=(const EnglishTexts&) = delete;
-
-private:
-    PreferenceManager m_texts;
-    PreferenceManager* m_previous;
-};
 
 /// A failure for `key` whose arguments begin with `arguments`.
 void expectReason(const LoadResult& result, const std::string& key,
@@ -152,6 +136,8 @@ TEST(ContentSnifferTest, RootElementAndNamespaceComeFromTheStartTag)
     }
     EXPECT_TRUE(ContentSniffer::hasZipSignature(std::string("PK\x03\x04", 4)));
     EXPECT_TRUE(ContentSniffer::hasZipSignature(std::string("PK\x05\x06", 4)));
+    EXPECT_TRUE(ContentSniffer::hasZipSignature(std::string("PK\x06\x06", 4)));
+    EXPECT_FALSE(ContentSniffer::hasZipSignature(std::string("PK\x09\x09", 4)));
     EXPECT_FALSE(ContentSniffer::hasZipSignature("PK"));
     EXPECT_FALSE(ContentSniffer::hasZipSignature("<?xml"));
 }
@@ -248,6 +234,13 @@ TEST_F(ProjectFileReadingTest, EveryFailedRefiImportNamesItsReason)
     writeZip(m_dir / "noproject.qdpx", {{"sources/a.txt", "x"}});
     writeZip(m_dir / "big.qdpx", {{"project.qde", qde}, {"sources/a.txt", std::string(4096, 'a')}});
     const std::string zip = m_dir.readFile("big.qdpx");
+    const std::string zip64 =
+        std::string("PK\x06\x06", 4) + std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8);
+    std::vector<ZipEntry> many{{"project.qde", qde}};
+    for (int i = 0; i < 100; ++i) {
+        many.push_back({"sources/" + std::to_string(i) + ".txt", "x"});
+    }
+    writeZip(m_dir / "many.qdpx", many);
     struct Case {
         const char* file;
         std::optional<std::string> bytes;
@@ -257,15 +250,25 @@ TEST_F(ProjectFileReadingTest, EveryFailedRefiImportNamesItsReason)
     const Case cases[] = {
         {"missing.qdpx", std::nullopt, "LOAD_ERROR_NOT_FOUND", {"missing.qdpx"}},
         {"noproject.qdpx", std::nullopt, "LOAD_ERROR_REFI_NO_PROJECT_FILE", {"noproject.qdpx"}},
+        // Cut short: the records declare more than the file holds.
         {"damaged.qdpx",
          zip.substr(0, 100),
          "LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
-         {"damaged.qdpx", "project.qde"}},
+         {"damaged.qdpx", "The archive is damaged: no end-of-directory record closes the file"}},
         {"garbage.qdpx",
          "PK\x03\x04 and no archive",
          "LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
          {"garbage.qdpx"}},
         {"big.qdpx", std::nullopt, "LOAD_ERROR_REFI_ARCHIVE_LIMITS", {"big.qdpx", "100", "1"}},
+        // A Zip64 end record that declares 4 GB, alone and after a valid entry: refused before
+        // the zip reader would allocate it.
+        {"zip64.qdpx", zip64, "LOAD_ERROR_REFI_ARCHIVE_DAMAGED", {"zip64.qdpx"}},
+        {"entry-zip64.qdpx",
+         zip.substr(0, zip.find(std::string("PK\x03\x04", 4), 4)) + zip64,
+         "LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
+         {"entry-zip64.qdpx"}},
+        // The directory lists one entry more than allowed.
+        {"many.qdpx", std::nullopt, "LOAD_ERROR_REFI_ARCHIVE_LIMITS", {"many.qdpx", "100"}},
         {"future.qdc",
          codeBook("urn:QDA-XML:codebook:2.0", code(1, "C")),
          "LOAD_ERROR_REFI_UNSUPPORTED_VERSION",

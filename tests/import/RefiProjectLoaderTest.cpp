@@ -253,10 +253,11 @@ TEST_F(RefiProjectLoaderTest, SelectionsLandOnTheirCharactersWhateverTheLineEnds
     std::string codes;
     std::string selections = codePerPart(plain, parts, codes);
     const int guid = 100 + 2 * static_cast<int>(parts.size());
-    // A selection that starts inside the speaker label starts after the speaker mark; it has
-    // the code of "yes" and merges with that coding.
+    // A selection that starts inside the speaker label keeps the speaker mark that took the
+    // label's place.
     const int label = positionOf(plain, "Bob:");
-    selections += coding(guid, 4, label + 1, label + lengthOf("Bob: yes"));
+    codes += "<Code guid=\"" + refiGuid(99) + "\" name=\"Label\" isCodable=\"true\"/>";
+    selections += coding(guid, 99, label + 1, label + lengthOf("Bob: yes"));
     RefiProjectLoader loader;
     ASSERT_TRUE(loader.loadProject(interviewArchive("positions.qdpx", codes, selections, plain)))
         << warningsOf(loader);
@@ -276,9 +277,9 @@ TEST_F(RefiProjectLoaderTest, SelectionsLandOnTheirCharactersWhateverTheLineEnds
         SCOPED_TRACE(c.part);
         EXPECT_NE(std::find(covered.begin(), covered.end(), c.expected), covered.end());
     }
-    EXPECT_NE(std::find(covered.begin(), covered.end(), L"yes"), covered.end());
-    EXPECT_EQ(codings.size(), std::size(cases)) << "the selection inside the label merges with "
-                                                   "the coding of \"yes\"";
+    EXPECT_NE(std::find(covered.begin(), covered.end(), std::wstring(1, PERSON_MARK) + L"yes"),
+              covered.end());
+    EXPECT_EQ(codings.size(), std::size(cases) + 1);
 }
 
 TEST_F(RefiProjectLoaderTest, ArchiveNamesAreMatchedWithoutRegardToCase)
@@ -535,8 +536,13 @@ TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheir
         {"01:02", std::wstring(1, TIMESTAMP)},
         {"Anna", std::wstring(1, PERSON_MARK)},
         {"Anna:", std::wstring(1, PERSON_MARK)},
-        // One that goes on into the text keeps to the text.
-        {"Bob: yes", L"yes"},
+        // One that starts on a label keeps the mark that took its place, one that ends inside
+        // a label takes the mark in; one that ends or starts at the label's border keeps to
+        // its side of the mark.
+        {"Bob: yes", std::wstring(1, PERSON_MARK) + L"yes"},
+        {"there\nBo", L"there\u2029" + std::wstring(1, PERSON_MARK)},
+        {"there\n", L"there"},
+        {"yes indeed", L"yes indeed"},
     };
     std::vector<std::string> parts;
     for (const Case& c : cases) {

@@ -12,9 +12,11 @@
 #include "data/Text.h"
 #include "data/TypeFilter.h"
 #include "import/ImportTestSupport.h"
+#include "ooxml/DocxReader.h"
 #include "support/TempDir.h"
 #include "utils/ScopedHook.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -384,4 +386,53 @@ TEST_F(TextImporterTest, RtfFixturesWrittenByOtherPrograms)
         EXPECT_EQ(describeContent(*all.front()), c.expected);
     }
     EXPECT_TRUE(m_messages->empty());
+}
+
+TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
+{
+    const EnglishTexts english;
+    const std::string body = "<w:document "
+                             "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                             "main\"><w:body><w:p><w:r><w:t>x</w:t></w:r></w:p></w:body>"
+                             "</w:document>";
+    const auto package = [](const std::string& document) {
+        return zipPackage({{"word/document.xml", document}});
+    };
+    // A Zip64 end record that declares 4 GB: alone, and after a valid entry.
+    const std::string zip64 =
+        std::string("PK\x06\x06", 4) + std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8);
+    const std::string oneEntry = package(body);
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"large.docx", package(std::string(DocxReader::MAX_PART_SIZE + 1, ' ')),
+         "'large.docx' was not imported: it is larger than q7 reads. A Word document may have "
+         "up to 256 MB in all, up to 64 MB in each of its parts and at most 20000 parts."},
+        {"doctype.docx", package("<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x \"y\">]>" + body),
+         "'doctype.docx' was not imported: it holds a document type declaration, which Word "
+         "documents never need and q7 does not read."},
+        {"zip64.docx", zip64, "'zip64.docx' was not imported: the Word document is damaged."},
+        {"after.docx", oneEntry.substr(0, oneEntry.find(std::string("PK\x01\x02", 4))) + zip64,
+         "'after.docx' was not imported: the Word document is damaged."},
+        {"notes.docx", "plain text",
+         "'notes.docx' was not imported: the Word document is damaged."},
+    };
+    TextImporter importer(m_project, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_messages->clear();
+        EXPECT_FALSE(importer.import(m_dir.writeFile(c.file, c.bytes)));
+        ASSERT_EQ(m_messages->size(), 1u);
+        EXPECT_EQ(m_messages->front().utf8_string(), c.message);
+    }
+    boost::filesystem::create_directory(m_dir.path() / "folder.docx");
+    m_messages->clear();
+    EXPECT_FALSE(importer.import(m_dir.path() / "folder.docx"));
+    ASSERT_EQ(m_messages->size(), 1u);
+    EXPECT_EQ(m_messages->front().utf8_string(),
+              "'folder.docx' is damaged or in a format that q7 does not support.");
+    EXPECT_TRUE(texts().empty());
 }

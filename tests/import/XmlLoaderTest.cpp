@@ -160,13 +160,13 @@ TEST_F(XmlLoaderTest, GetElementTakesAbsolutePathsFromTheDocument)
     EXPECT_TRUE(m_log.contains("Unbekannte Exception in XmlLoader::getElement"));
 
     EXPECT_EQ(m_loader.getElement("/q7:project", nullptr), nullptr);
-    EXPECT_TRUE(m_log.contains("parentNode ist null"));
+    EXPECT_TRUE(m_log.contains("parentNode is null"));
 }
 
 TEST_F(XmlLoaderTest, GetElementBeforeAnImportLogsAndGivesNull)
 {
     EXPECT_EQ(m_loader.getElement("/q7:project"), nullptr);
-    EXPECT_TRUE(m_log.contains("document ist null"));
+    EXPECT_TRUE(m_log.contains("document is null"));
 }
 
 TEST_F(XmlLoaderTest, AttributesAreReadAsUtf8AndIntegers)

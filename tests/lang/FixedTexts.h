@@ -140,7 +140,7 @@ inline constexpr FixedText kFrenchFixedTexts[] = {
     {"CONTROL", nullptr},
     {"COPY_HINT", "q7 copie automatiquement la sélection de la source. Copie normale sans référence est toujours possible sur [%hotkey%]. Vous pouvez modifier cela dans les paramètres."},
     {"CORRECTION_MODE", "Mode de correction"},
-    {"CRASH_MESSAGE", "La dernière copie de sauvegarde de ton projet va s’ouvrir dans un instant. Si la dernière version ne s’ouvre pas automatiquement, tu peux retrouver toutes les versions enregistrées automatiquement dans le menu du programme sous Paramètres → Copies de sûreté.\nPour que nous puissions corriger le problème, merci de nous envoyer un rapport d’erreur. Une fenêtre e-mail avec les informations techniques s’ouvrira. Merci d’ajouter une courte explication de ce que tu faisais avant le plantage."},
+    {"CRASH_MESSAGE", "La dernière copie de sauvegarde de ton projet va s’ouvrir dans un instant. Si la dernière version ne s’ouvre pas automatiquement, tu peux retrouver toutes les versions enregistrées automatiquement dans le menu du programme sous Fichier → Préférences → Sauvegarde automatique.\nPour que nous puissions corriger le problème, merci de nous envoyer un rapport d’erreur. Une fenêtre e-mail avec les informations techniques s’ouvrira. Merci d’ajouter une courte explication de ce que tu faisais avant le plantage."},
     {"EDITOR_MODE_LABEL_08", "<em>AI</em> Dialogue"},
     {"END_SEARCH", "%d resultats"},
     {"ERROR_FILE_NOT_EXISTS", "Le fichier %ls n'existe pas au lieu indiqué."},
@@ -251,6 +251,11 @@ inline constexpr FixedText kFrenchFixedTexts[] = {
     {"Q7_REGISTER_URI", nullptr},
     {"Q7X_WEB_URI", nullptr},
     {"MANUAL_LINK", nullptr},
+    // Style names of the Word exports that French writes as English does.
+    {"EXPORT_DOCX_STYLE_STANDARD", nullptr},
+    {"EXPORT_DOCX_STYLE_MONO", nullptr},
+    {"EXPORT_DOCX_STYLE_MONO_OF", nullptr},
+    {"EXPORT_DOCX_STYLE_MEMO", nullptr},
 };
 
 inline constexpr FixedText kSpanishFixedTexts[] = {
@@ -416,7 +421,7 @@ inline constexpr FixedText kSpanishFixedTexts[] = {
     {"CRASH_MAIL_SIGNATURE", "El equipo de q7"},
     {"CRASH_MAIL_SUBJECT", "Informe de error: bloqueo de q7"},
     {"CRASH_MAIL_THANKS", "¡Gracias por ayudarnos a solucionar el problema!"},
-    {"CRASH_MESSAGE", "En breve se abrirá la última copia de seguridad de tu proyecto. Si tu versión anterior no se abre automáticamente, puedes encontrar todas las versiones guardadas automáticamente en el menú del programa en Configuración → Copias de seguridad.\nPara que podamos solucionar el problema, te agradeceríamos que nos enviaras un informe de error. Abriremos una ventana de correo con información técnica. Por favor, añade una breve explicación de lo que estabas haciendo antes del fallo."},
+    {"CRASH_MESSAGE", "En breve se abrirá la última copia de seguridad de tu proyecto. Si tu versión anterior no se abre automáticamente, puedes encontrar todas las versiones guardadas automáticamente en el menú del programa en Archivo → Preferencias → Guardado automático.\nPara que podamos solucionar el problema, te agradeceríamos que nos enviaras un informe de error. Abriremos una ventana de correo con información técnica. Por favor, añade una breve explicación de lo que estabas haciendo antes del fallo."},
     {"EDITOR_MODE_LABEL_08", "<em>AI</em> Diálogo"},
     {"END_SEARCH", "%d resultados"},
     {"ERROR_FILE_NOT_EXISTS", "¡El archivo %ls no existe en la ubicación especificada!"},
@@ -782,7 +787,7 @@ inline constexpr FixedText kTurkishFixedTexts[] = {
     {"CRASH_MAIL_SIGNATURE", "q7 ekibi"},
     {"CRASH_MAIL_SUBJECT", "Hata Raporu: q7 Çökmesi"},
     {"CRASH_MAIL_THANKS", "Sorunu çözmemize yardımcı olduğunuz için teşekkürler!"},
-    {"CRASH_MESSAGE", "Projenin son yedeği birazdan açılacak. Son çalışman otomatik olarak açılmazsa, program menüsünde Ayarlar → Otomatik kaydetme altında tüm otomatik olarak kaydedilen sürümleri bulabilirsin.\nSorunu çözebilmemiz için bize bir hata raporu göndermeni rica ederiz. Teknik bilgiler içeren bir e-posta penceresi açacağız. Lütfen çökmeden önce programda ne yaptığını kısaca açıkla."},
+    {"CRASH_MESSAGE", "Projenin son yedeği birazdan açılacak. Son çalışman otomatik olarak açılmazsa, program menüsünde Dosya → Tercihler → Otomatik kaydetme altında tüm otomatik olarak kaydedilen sürümleri bulabilirsin.\nSorunu çözebilmemiz için bize bir hata raporu göndermeni rica ederiz. Teknik bilgiler içeren bir e-posta penceresi açacağız. Lütfen çökmeden önce programda ne yaptığını kısaca açıkla."},
     {"EDITOR_MODE_LABEL_08", "<em>AI</em> Diyalog"},
     {"END_SEARCH", "%d sonuç"},
     {"ERROR_FILE_NOT_EXISTS", "%ls dosyası belirtilen konumda mevcut değil!"},
@@ -1145,7 +1150,7 @@ inline constexpr FixedText kPortugueseFixedTexts[] = {
     {"CRASH_MAIL_SIGNATURE", "Equipe q7"},
     {"CRASH_MAIL_SUBJECT", "Relatório de erro: travamento do q7"},
     {"CRASH_MAIL_THANKS", "Obrigado por nos ajudar na solução do problema!"},
-    {"CRASH_MESSAGE", "A última cópia de segurança do seu projeto será aberta em instantes. Se a última versão não for aberta automaticamente, você pode encontrar todas as versões salvas automaticamente no menu do programa em Configurações → Salvamento automático.\nPara que possamos corrigir o problema, gostaríamos de receber um relatório de erro. Abriremos uma janela de e-mail com as informações técnicas. Por favor, adicione uma breve explicação do que você estava fazendo antes do travamento."},
+    {"CRASH_MESSAGE", "A última cópia de segurança do seu projeto será aberta em instantes. Se a última versão não for aberta automaticamente, você pode encontrar todas as versões salvas automaticamente no menu do programa em Arquivo → Preferências → Salvamento automático.\nPara que possamos corrigir o problema, gostaríamos de receber um relatório de erro. Abriremos uma janela de e-mail com as informações técnicas. Por favor, adicione uma breve explicação do que você estava fazendo antes do travamento."},
     {"EDITOR_MODE_LABEL_08", "<em>AI</em> Diálogo"},
     {"END_SEARCH", "%d resultados"},
     {"ERROR_FILE_NOT_EXISTS", "O arquivo %ls não existe no local especificado!"},

@@ -14,9 +14,11 @@ namespace {
 
 // The base tables, the warnings of the REFI-QDA import (16), the reasons and warnings of
 // loading (15), the crash notice without a project to reopen (1), the REFI-QDA import's
-// question about files outside the project (2), the video window's title (1) and the failed
-// merge (1).
-constexpr std::size_t kKeyCount = 1000;
+// question about files outside the project (2), the video window's title (1), the failed
+// merge (1), the AI impulse that an AI comment in the selection rules out (1), the words of the
+// print page (7), the names of the Word styles (24), the missing sound device (1) and the
+// reasons a Word document is not imported (3).
+constexpr std::size_t kKeyCount = 1036;
 
 class TextTablesTest : public ::testing::Test {
 protected:
@@ -93,6 +95,53 @@ TEST_F(TextTablesTest, EveryTextFormatsWithTheArgumentsItsConversionsAsk)
             EXPECT_EQ(formatted.length(), text.length() + conversions.size() * argument.length() -
                                               joined(conversions).length() + conversions.size());
         }
+    }
+}
+
+// The texts that the windows, menus and exports give for their own keys.
+TEST_F(TextTablesTest, TextsStandAsTheWindowsAndExportsNameThem)
+{
+    struct Case {
+        const char* key;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"PREF_AI_DISABLE", "Disable AI functions"},
+        {"GLOBAL_EDITOR_ZOOM", "Global editor zoom"},
+        {"TIMESTAMP_ON_ENTER", "Time stamps on Enter"},
+        {"FOOTSWITCH", "Footswitch"},
+        {"FOOTSWITCH_LEFT", "Left switch"},
+        {"FOOTSWITCH_RIGHT", "Right switch"},
+        {"FOOTSWITCH_MID", "Middle switch"},
+        {"FOOTSWITCH_FOURTH", "Fourth switch"},
+        {"EXPORT_TEXT_WITH_TIMESTAMPS", "Export with timestamps"},
+        {"EXPORT_TEXT_WITH_PARA_NUMBERS", "Export with paragraph numbers"},
+        {"SRT_EXPORT_SPLIT_LONG_PARAGRAPHS", "Automatically split long paragraphs"},
+        {"SRT_EXPORT_MAX_CUE_CHARS", "Maximum subtitle length"},
+        {"SRT_EXPORT_MAX_CUE_DURATION_SECONDS", "Maximum subtitle duration"},
+        {"EXPORT_TEXT_DOCX", "Export (Word)"},
+        {"EXPORT_TEXT_SRT", "Export (SRT)"},
+        {"EXPORT_ALL_TEXTS_TITLE", "All texts"},
+        {"IN", "In"},
+        {"Q7_PASSWORD_POLICY_TITLE", "Password requirements"},
+        {"EXPORT_AI_DOCUMENTATION_ANALYZED_PASSAGE", "Analyzed passage"},
+        {"EXPORT_AI_DOCUMENTATION_USED_PROMPTS", "Used prompts"},
+        {"Q7X_TAKE_OVER", "Take over"},
+        {"Q7X_TAKE_OVER_AGAIN", "Take over again"},
+        {"Q7X_TAKE_OVER_ALL", "Add all %i"},
+        {"Q7X_ADD_FILES", "Add file(s)"},
+        {"Q7X_PASSWORD_LOST", "Forgot password"},
+        {"Q7X_TIMESTAMP", "Timestamp"},
+        {"Q7X_VERIFY_EMAIL", "Confirm e-mail"},
+        {"Q7X_VERIFY_PASSWORD", "Confirm password"},
+        {"Q7X_TIMESTAMP_POSITION_END_OF_PARAGRAPH", "At paragraph end"},
+        {"Q7X_TIMESTAMP_POSITION_BEGIN_OF_PARAGRAPH", "At paragraph start"},
+        {"Q7X_TIMESTAMP_POSITION_BEGIN_AND_END_OF_PARAGRAPH", "At paragraph start and end"},
+        {"HOTKEYLABEL_LOAD", "Load"},
+        {"AI_ERROR_LLM_DOES_NOT_ANSWER", "[Unfortunately, %s did not respond]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textOf(en(), c.key), wxString::FromUTF8(c.english)) << c.key;
     }
 }
 

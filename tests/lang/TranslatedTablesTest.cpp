@@ -1,5 +1,6 @@
 // The French, Spanish, Turkish and Portuguese tables, each laid over the English one.
 #include "lang/FixedTexts.h"
+#include "lang/SourceTextKeys.h"
 #include "lang/TextTableChecks.h"
 #include "lang/TextTables.h"
 
@@ -20,8 +21,7 @@ struct Language {
     std::size_t rows;
     const FixedText* fixed;
     std::size_t fixedCount;
-    /// Keys of the English table that the language leaves to English, besides those that only
-    /// the English table has since (the keys no translated table holds).
+    /// Keys of the English table that the language leaves to English.
     std::vector<const char*> leftToEnglish;
     /// Keys whose "<em>" marks differ from English on purpose (the filter hints without AI).
     std::set<std::string> marksDiffer;
@@ -45,17 +45,17 @@ Language language(const char* id, preferenceMap (*build)(), std::size_t rows,
 std::vector<Language> languages()
 {
     std::vector<Language> result;
-    Language fr = language("fr", get_fr_lang, 958, kFrenchFixedTexts);
+    Language fr = language("fr", get_fr_lang, 1033, kFrenchFixedTexts);
     fr.shownOnly = {"FUSION_PROJECT_INFO_2"};
     result.push_back(fr);
-    Language es = language("es", get_es_lang, 866, kSpanishFixedTexts);
+    Language es = language("es", get_es_lang, 942, kSpanishFixedTexts);
     es.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(es);
-    Language tr = language("tr", get_tr_lang, 866, kTurkishFixedTexts);
+    Language tr = language("tr", get_tr_lang, 942, kTurkishFixedTexts);
     tr.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(tr);
     // The bookings page stays English in Portuguese, its page indicator included.
-    Language pt = language("pt", get_pt_lang, 859, kPortugueseFixedTexts);
+    Language pt = language("pt", get_pt_lang, 935, kPortugueseFixedTexts);
     pt.marksDiffer = kFilterHintsWithoutAI;
     for (const char* key :
          {"PREF_BOOKINGS_TITLE", "PREF_BOOKINGS_HEADER_DATE", "PREF_BOOKINGS_HEADER_BOOKING",
@@ -141,6 +141,34 @@ TEST_F(TranslatedTablesTest, KeysAreEnglishKeysInTheirNumberAndNoTextIsEmpty)
         for (const char* key : l.leftToEnglish) {
             EXPECT_TRUE(t.find(key) == t.end()) << key;
         }
+    }
+}
+
+// The sources are read, not a list kept beside them: a key that the code names but a table lacks
+// shows English (or nothing at all) to the user.
+TEST_F(TranslatedTablesTest, EveryKeyTheSourcesNameHasATextInEveryLanguage)
+{
+    const SourceTextKeys keys = scanSourceTextKeys(Q7_SOURCE_ROOT, "lang");
+    // A scan that finds (next to) nothing proves nothing.
+    ASSERT_GT(keys.lookedUp.size(), 300u);
+    for (const auto& [key, file] : keys.lookedUp) {
+        EXPECT_TRUE(en().find(key) != en().end()) << key << " is looked up in " << file;
+    }
+    std::set<std::string> addresses;
+    for (const wxString& key : webAddressKeys()) {
+        addresses.insert(utf8(key));
+    }
+    for (const Language& l : languages()) {
+        SCOPED_TRACE(l.id);
+        const std::set<std::string> leftToEnglish(l.leftToEnglish.begin(), l.leftToEnglish.end());
+        std::string missing;
+        for (const std::string& key : keys.literals) {
+            if (en().find(key) != en().end() && table(l.id).find(key) == table(l.id).end() &&
+                leftToEnglish.count(key) == 0 && addresses.count(key) == 0) {
+                missing += key + " ";
+            }
+        }
+        EXPECT_EQ(missing, "");
     }
 }
 
@@ -341,6 +369,27 @@ TEST_F(TranslatedTablesTest, TextsNameTheLinuxDesktop)
         }
         EXPECT_EQ(textOf(t, "KEY_CTRL"), "Ctrl");
         EXPECT_NE(textOf(t, "Q7X_STORE_CREDENTIALS").Find(keyring.at(l.id)), wxNOT_FOUND);
+    }
+}
+
+// The crash notices send the user to the autosave page the way the menus of this program lead
+// there, in the words the menus and the preference dialog show.
+TEST_F(TranslatedTablesTest, CrashNoticesNameTheWayToTheAutosavePage)
+{
+    std::vector<std::pair<std::string, preferenceMap>> laid = {{"en", en()},
+                                                               {"de", buildTextTable("de")}};
+    for (const Language& l : languages()) {
+        laid.emplace_back(l.id, buildTextTable(l.id));
+    }
+    for (const auto& [id, t] : laid) {
+        SCOPED_TRACE(id);
+        wxString preferences = textOf(t, "PREFERENCES");
+        preferences.EndsWith(L"\u2026", &preferences);
+        const wxString way = textOf(t, "MENU_FILE") + L" \u2192 " + preferences + L" \u2192 " +
+                             textOf(t, "AUTOSAVE");
+        for (const char* key : {"CRASH_MESSAGE", "CRASH_MESSAGE_NO_PROJECT"}) {
+            EXPECT_NE(textOf(t, key).Find(way), wxNOT_FOUND) << key << ": " << utf8(way);
+        }
     }
 }
 

@@ -323,3 +323,26 @@ TEST_F(PlayerTest, AnEndOfFileByAnErrorMapsToItsCode)
 }
 
 }  // namespace
+
+TEST(SoundDeviceFailureTest, TheAudioOutputsTellThatNoSoundDeviceOpened)
+{
+    struct Case {
+        const char* prefix;
+        const char* text;
+        bool noSound;
+    };
+    const Case cases[] = {
+        {"ao/alsa", "Playback open error: No such file or directory", true},
+        {"ao/pulse", "Init failed: Connection refused", true},
+        {"ao", "Failed to initialize audio driver 'pipewire'", true},
+        {"cplayer", "Could not open/initialize audio device -> no sound.", true},
+        {"cplayer", "Failed to recognize file format.", false},
+        {"aotest", "not an audio output", false},
+        {"vo/libmpv", "Could not open video output", false},
+        {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "nothing");
+        EXPECT_EQ(isSoundDeviceFailure(c.prefix, c.text), c.noSound);
+    }
+}

@@ -4,11 +4,9 @@
 #include "import/Q7DocumentUtils.h"
 #include "support/TempDir.h"
 
-#include <Poco/Zip/Compress.h>
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -30,19 +28,6 @@ std::wstring readBody(const std::string& body, const std::string& styles = "")
                        : reader.parseStylesXml("<w:styles " + W + ">" + styles + "</w:styles>");
     return convert(reader.parseDocumentXml(
         "<w:document " + W + "><w:body>" + body + "</w:body></w:document>", styleList));
-}
-
-/// A zip package holding the given entries.
-std::string package(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::ostringstream out;
-    Poco::Zip::Compress compress(out, true);
-    for (const auto& [name, content] : entries) {
-        std::istringstream in(content);
-        compress.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
-    }
-    compress.close();
-    return out.str();
 }
 
 }  // namespace
@@ -118,16 +103,17 @@ TEST(DocxReaderTest, HostilePackagesFail)
     const std::string doc =
         "<w:document " + W + "><w:body><w:p><w:r><w:t>ok</w:t></w:r></w:p></w:body></w:document>";
     DocxReader reader;
-    EXPECT_EQ(convert(reader.parseDocxContent(package({{"word/document.xml", doc}}))), L"ok");
+    EXPECT_EQ(convert(reader.parseDocxContent(zipPackage({{"word/document.xml", doc}}))), L"ok");
     // Entry names that leave a folder are never used as paths: the package is read in memory.
     EXPECT_EQ(convert(reader.parseDocx(importFixture("evil-entry.docx"))), L"ok");
     EXPECT_FALSE(boost::filesystem::exists("/tmp/q7_evil_absolute.txt"));
-    EXPECT_THROW(reader.parseDocxContent(package({{"word/other.xml", doc}})), std::runtime_error);
+    EXPECT_THROW(reader.parseDocxContent(zipPackage({{"word/other.xml", doc}})),
+                 std::runtime_error);
     EXPECT_THROW(reader.parseDocxContent("not a zip"), std::runtime_error);
-    EXPECT_THROW(reader.parseDocxContent(package({{"word/document.xml", "<w:document"}})),
+    EXPECT_THROW(reader.parseDocxContent(zipPackage({{"word/document.xml", "<w:document"}})),
                  std::runtime_error);
     const std::string bomb(DocxReader::MAX_PART_SIZE + 1, ' ');
-    EXPECT_THROW(reader.parseDocxContent(package({{"word/document.xml", bomb}})),
+    EXPECT_THROW(reader.parseDocxContent(zipPackage({{"word/document.xml", bomb}})),
                  std::runtime_error);
     TempDir dir;
     const std::string external =

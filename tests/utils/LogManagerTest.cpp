@@ -112,7 +112,7 @@ TEST_F(LogManagerTest, UnopenableFileSendsEverythingToStandardError)
     const std::wstring path = manager->initializeLogger(4711);
     manager->log("raw after failure");
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Konnte Log-Datei nicht öffnen"), std::string::npos) << err;
+    EXPECT_NE(err.find("Could not open the log file"), std::string::npos) << err;
     EXPECT_NE(err.find("raw after failure"), std::string::npos) << err;
     EXPECT_EQ(manager->getLogFilePath().wstring(), fs::path(path).wstring());
 }

@@ -12,10 +12,11 @@ wxIMPLEMENT_APP_NO_MAIN(Q7App);
 
 int main(int argc, char** argv)
 {
-    // Help needs no display: it is answered before the toolkit starts.
-    if (const auto help = CommandLineCheck::helpBeforeToolkit(argc, argv)) {
-        std::fputs(help->c_str(), stdout);
-        return CommandLineCheck::EXIT_HELP;
+    // Help and a wrong command line need no display: they are answered before the toolkit
+    // starts.
+    if (const auto check = CommandLineCheck::beforeToolkit(argc, argv)) {
+        std::fputs(check->output.c_str(), check->toStandardError ? stderr : stdout);
+        return check->exitCode;
     }
     registerUserInterface();
     return wxEntry(argc, argv);

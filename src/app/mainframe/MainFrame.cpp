@@ -1,10 +1,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/Q7ButtonVisibilityController.h"
-#include "app/mainframe/StandInControllers.h"
-#include "gui/preferences/PreferenceDlg.h"
 #include "app/mainframe/SidePanelManagers.h"
-#include "app/mainframe/ToolBarEditorController.h"
 #include "data/CodeRegistry.h"
 #include "data/GroupRegistryUpdater.h"
 #include "data/Project.h"
@@ -19,11 +16,15 @@
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
 #include "gui/images/Q7IconBundle.h"
+#include "gui/pinboard/PinBoard.h"
+#include "gui/pinboard/PinBoardToolBarController.h"
+#include "gui/preferences/PreferenceDlg.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/search/SearchViewArea.h"
 #include "gui/styles/Styles.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/toolbar/ToolBarSyncController.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/utils/GuiUtils.h"
 #include "gui/views/SearchBarControllers.h"
@@ -34,10 +35,16 @@
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/EditorActionPauseController.h"
 #include "gui/wiring/GroupCreatorController.h"
+#include "gui/wiring/ManagerViewSelectorControllers.h"
+#include "gui/wiring/MediaBarControllers.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/PlaybackEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
 #include "gui/wiring/TextManagerQ7XClientController.h"
+#include "gui/wiring/ToolBarEditorController.h"
+#include "gui/wiring/ToolBarExportViewController.h"
+#include "gui/wiring/ViewSelectorControllers.h"
+#include "media/FootSwitch.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -137,21 +144,17 @@ void MainFrame::disconnectFromControllers()
                                                    : nullptr) {
         memoSwitch->removeEditor(summary->getEditor());
     }
-    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
-    if (TextViewArea* textView = getTextViewArea()) {
-        coding->removeEditor(textView->getEditor());
-    }
     if (auto* selective = dynamic_cast<SelectiveViewArea*>(
             m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
         for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
             memoSwitch->removeEditor(editor);
-            coding->removeEditor(editor);
         }
         m_selectivePlayback.clear();
         m_selectivePause.clear();
         GroupCreatorController::getInstance()->setFilterA(nullptr);
         GroupCreatorController::getInstance()->setFilterB(nullptr);
     }
+    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
     if (coding->getCodeManager() == s_codeManager) {
         coding->setCodeManager(nullptr);
     }
@@ -177,7 +180,6 @@ void MainFrame::disconnectFromControllers()
     }
     if (s_textManager != nullptr && s_textManager->GetParent() != nullptr &&
         wxGetTopLevelParent(s_textManager) == this) {
-        s_textManager->setSelectionListener(nullptr);
         if (TextManagerEditorController::getInstance()->getTextManager() == s_textManager) {
             TextManagerEditorController::getInstance()->setTextManager(nullptr);
         }

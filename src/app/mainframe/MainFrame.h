@@ -352,6 +352,8 @@ public:
     /// A registered copy of the active project (dirty flag unchanged, temporary AI messages left
     /// out) with its item mapping; the caller removes it. Main thread only.
     ProjectSnapshot createProjectSnapshotForExport();
+    /// Deletes the status lines of running AI requests from every document of a snapshot.
+    static void removeTemporaryAIMessages(const std::shared_ptr<Project>& snapshot);
     /// With `saveAs`, asks for the target and puts it into `path`; false when cancelled.
     bool onPreSaveProject(bool saveAs, wxString& path);
     /// Writes the project file; false on any failure, never throws.
@@ -384,8 +386,10 @@ public:
     /// The handler of the autosave timer: `autosave(false)`.
     void onAutosave(wxTimerEvent& event);
     /// Writes an autosave copy of the active project when it is dirty (always with `force`) on
-    /// a worker thread; the project, its path and dirty flag stay untouched. A call while the
-    /// previous autosave still writes is skipped. Main thread only.
+    /// a worker thread; the project, its path and dirty flag stay untouched. A timer's call while
+    /// the previous autosave still writes is skipped; a forced one (the protective copy before a
+    /// merge) first waits until that write has ended, so its copy holds the latest changes.
+    /// Main thread only.
     void autosave(bool force);
     /// The autosave file for the current project file and the clock's time.
     wxString buildFullAutosavePath() const;
@@ -393,7 +397,11 @@ public:
     /// the one replaced.
     AutosaveClock setAutosaveClock(AutosaveClock clock);
     /// Whether an autosave thread has not reported back yet.
-    bool isAutosaveRunning() const { return m_autosaveRunning; }
+    bool isAutosaveRunning() const { return m_autosavesRunning > 0; }
+    /// The autosave of a dirty project written at once on this thread, after a running
+    /// autosave has reported, and recorded in the lock file as an autosave is. For a quit
+    /// request from outside: a kill after it loses nothing. Nothing once the close went through.
+    void writeRecoveryCopy() override;
 
     /// Reopens what a crashed instance wrote last and gives it that project's own path and
     /// dirty state, as one job of the operation queue (after a running one).
@@ -426,9 +434,12 @@ private:
     void failSaveWithoutWrite(const std::shared_ptr<Project>& snapshot);
     void onAutosaveDone(bool ok, const boost::filesystem::path& target,
                         const std::shared_ptr<Project>& snapshot);
-    /// Keeps the newest autosave copies of the written copy's project name and deletes the
-    /// older ones.
+    /// Keeps the newest autosave copies of the written copy's project file and deletes the
+    /// older ones, except every copy that a lock file names for a recovery.
     static void pruneAutosaveCopies(const boost::filesystem::path& written);
+    /// Blocks until the autosave thread started last has written its file and posted its
+    /// completion.
+    void waitForRunningAutosaveWrite();
     static std::function<bool()>& activeAIRequestsQuery();
 
     std::optional<wxString> m_proposedSavePath;
@@ -438,7 +449,10 @@ private:
     /// A save completion that arrived while the close handler showed the wait message.
     std::function<void(MainFrame&)> m_completionAfterWait;
     bool m_mergeContextOpen = false;
-    bool m_autosaveRunning = false;
+    /// Autosave threads whose completion has not run yet.
+    int m_autosavesRunning = 0;
+    /// Set by the autosave thread started last once its completion is posted.
+    std::shared_ptr<AutosaveWriteDone> m_lastAutosaveWrite;
     AutosaveClock m_autosaveClock;
     MainFrameActionObserveable m_mainFrameActions;
     std::unique_ptr<CommandObserver> m_commandObserver;
@@ -475,8 +489,10 @@ public:
     /// New text, new text for a media file, import of text documents.
     void onTextMenu(wxCommandEvent& event);
     /// The close handler: drops waiting jobs, asks the due questions, waits for a running save
-    /// and tears the project down before the window goes.
+    /// and tears the project down before the window goes. A close requested while the questions
+    /// are open, or after the close went through, is refused: the first one decides.
     void onQuit(wxCloseEvent& event);
+    bool isClosing() const override { return m_closing != Closing::NO; }
     /// Writes the window size and maximised state into the preferences.
     void persistWindowSize();
     /// One undo or redo step of the active project, when there is one.
@@ -487,7 +503,8 @@ public:
     MainMenu* getMainMenu() const { return m_mainMenu; }
     /// The active editor as the edit commands and the Edit menu see it.
     EditTarget& getEditTarget() { return *m_editTarget; }
-    /// Replaces the active editor's link (null: none) and hands back the one replaced.
+    /// Replaces the active editor's link (null: the window's own, the editor that the active
+    /// editor tracking names) and hands back the one replaced.
     std::unique_ptr<EditTarget> setEditTarget(std::unique_ptr<EditTarget> target);
     /// The operations whose dialogs and exports come from other parts of the program.
     MainWindowOperations& getOperations() { return *m_operations; }
@@ -528,6 +545,9 @@ private:
     static wxTextCtrl* focusedTextCtrl();
     void showCopyHint();
 
+    /// Where the window's close stands: none, asking its questions, or gone through.
+    enum class Closing { NO, ASKING, DONE };
+    Closing m_closing = Closing::NO;
     MainMenu* m_mainMenu = nullptr;
     std::unique_ptr<EditTarget> m_editTarget;
     std::unique_ptr<FileDropPanelMainFrameController> m_fileDropController;

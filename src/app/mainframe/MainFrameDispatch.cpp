@@ -1,5 +1,6 @@
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/ActiveEditorEditTarget.h"
 #include "app/mainframe/FileDropPanelMainFrameController.h"
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainMenu.h"
@@ -9,12 +10,14 @@
 #include "data/ProjectRegistry.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/dialogs/Q7DialogBase.h"
 #include "gui/dnd/DnDController.h"
 #include "gui/filedialogs/FileHistory.h"
 #include "gui/frame/FileDropPanel.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
 #include "gui/utils/GuiUtils.h"
+#include "services/transcription/Q7XClient.h"
 #include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -45,7 +48,7 @@ bool isAnyHotkey(const wxKeyEvent& event, std::initializer_list<const wxString*>
 void MainFrame::setUpMenusAndDispatch()
 {
     if (!m_editTarget) {
-        m_editTarget = std::make_unique<EditTarget>();
+        m_editTarget = std::make_unique<ActiveEditorEditTarget>();
     }
     if (!m_operations) {
         m_operations = createOwnOperations();
@@ -121,7 +124,7 @@ std::unique_ptr<EditTarget> MainFrame::setEditTarget(std::unique_ptr<EditTarget>
 {
     // The menu bar keeps a reference to the link: swap the contents, not the object it sees.
     std::unique_ptr<EditTarget> previous = std::move(m_editTarget);
-    m_editTarget = target ? std::move(target) : std::make_unique<EditTarget>();
+    m_editTarget = target ? std::move(target) : std::make_unique<ActiveEditorEditTarget>();
     if (m_mainMenu != nullptr) {
         m_mainMenu->setEditTarget(*m_editTarget);
     }
@@ -307,7 +310,19 @@ void MainFrame::showCopyHint()
     }
     wxString hint = mainText("COPY_HINT");
     hint.Replace("%hotkey%", HotkeyManager::getInstance()->getLabel(KEYID_COPY), false);
+    // An editor of a dialog or of the pin board keeps its window in front of the main window.
+    wxWindow* editor = m_editTarget->getWindow();
+    wxTopLevelWindow* parent =
+        editor != nullptr ? Q7DialogBase::resolveDialogParent(editor) : nullptr;
+    const bool elsewhere = parent != nullptr && parent != this;
+    if (elsewhere) {
+        Enable(false);
+    }
     MessageDlg::notify(this, hint, PREFID_COPY_HINT);
+    if (elsewhere) {
+        parent->Raise();
+        Enable(true);
+    }
 }
 
 void MainFrame::onLoadMenu(wxCommandEvent& event)
@@ -383,7 +398,17 @@ void MainFrame::onKeyDown(wxKeyEvent& event)
 
 void MainFrame::onQuit(wxCloseEvent& event)
 {
-    const auto refuse = [&event] {
+    if (m_closing != Closing::NO) {
+        // A second close (a quit signal, the window manager) while the first one's questions
+        // are open would tear the window down under them.
+        if (event.CanVeto()) {
+            event.Veto();
+        }
+        return;
+    }
+    m_closing = Closing::ASKING;
+    const auto refuse = [this, &event] {
+        m_closing = Closing::NO;
         if (event.CanVeto()) {
             event.Veto();
         }
@@ -401,10 +426,12 @@ void MainFrame::onQuit(wxCloseEvent& event)
         refuse();
         return;
     }
+    m_closing = Closing::DONE;
     wxWindowUpdateLocker freeze(getMainPanel());
     persistWindowSize();
     clearRegistries(true);
     DnDController::getInstance()->cleanUp();
+    Q7XClient::getInstance()->logout();
     event.Skip();
 }
 

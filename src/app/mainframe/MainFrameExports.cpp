@@ -392,8 +392,7 @@ void MainFrame::exportView()
 
 namespace {
 
-/// The commands' operations carried out by the main window itself; those whose parts of the
-/// program are still missing keep the do-nothing defaults.
+/// The commands' operations, carried out by the main window itself.
 class OwnOperations : public MainWindowOperations {
 public:
     explicit OwnOperations(MainFrame& main) : m_main(main) {}

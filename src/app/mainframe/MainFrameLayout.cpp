@@ -24,6 +24,7 @@
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "media/FootSwitch.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/panel.h>

@@ -7,6 +7,7 @@
 #include "data/Project.h"
 #include "data/Text.h"
 #include "files/FileUtils.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/frame/StatusController.h"
 #include "settings/PreferenceManager.h"
 
@@ -30,7 +31,13 @@ wxString MainFrame::printView()
                                      : wxString("SAVE_FILE_FAILED_STATUS"));
         return {};
     }
-    getSystemOpener().open(path);
+    if (!getSystemOpener().open(path)) {
+        // The page is there all the same: the user can open it by hand.
+        const wxString message = languagePrefs != nullptr
+                                     ? languagePrefs->GetPref("EXPORT_XHTML_NO_VIEWER")
+                                     : wxString();
+        MessageDlg::notify(this, wxString::Format(message, path), wxString());
+    }
     return path;
 }
 

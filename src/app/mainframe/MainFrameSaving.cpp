@@ -4,6 +4,8 @@
 #include "commands/ProjectSnapshotCommand.h"
 #include "crash/CrashGuard.h"
 #include "crash/LockfileData.h"
+#include "data/AIDialog.h"
+#include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
@@ -17,6 +19,7 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "services/ai/DocMessageUtil.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
@@ -30,10 +33,16 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <regex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,13 +52,23 @@ constexpr const char* SAVE_THREAD_NAME = "MainFrame::saveProjectAsync";
 constexpr int MERGE_CONTEXT = 13;
 /// The button of the save question that discards the changes.
 constexpr int DISCARD_BUTTON_ID = 5104;
-/// Autosave copies kept per project name; older ones are deleted after a successful autosave.
+/// Autosave copies kept per project file; older ones are deleted after a successful autosave.
 constexpr std::size_t AUTOSAVE_COPIES_KEPT = 10;
 
 void writeCrashGuard(const std::string& key, const std::string& value)
 {
     CrashGuard::getInstance()->write(key, value);
 }
+
+/// The file a save is about to write, so that the next start can remove its temporary file
+/// when this run is killed in the middle of the write.
+void recordSaveTarget(const boost::filesystem::path& target)
+{
+    writeCrashGuard(CrashGuard::KEY_SAVE_TARGET, target.string());
+}
+
+/// How long a recovery copy waits for a running autosave to report back.
+constexpr std::chrono::seconds AUTOSAVE_REPORT_WAIT{60};
 
 /// Forwards the command events of the active project to the main window while it lives.
 class MainFrameCommandObserver : public CommandObserver {
@@ -68,20 +87,36 @@ private:
     MainFrame& m_frame;
 };
 
-/// The autosave copies of one project name in `folder`, oldest first.
+/// The parts of an autosave file name that tell whose copy it is.
+struct AutosaveName {
+    std::string name;
+    std::string owner;
+};
+
+/// The name and owner of "<name>_<YYYY-MM-DD_HHMM>_<owner>.q7project"; none for other files.
+std::optional<AutosaveName> parseAutosaveName(const std::string& fileName)
+{
+    static const std::regex pattern("(.*)_\\d{4}-\\d{2}-\\d{2}_\\d{4}_([0-9a-f]{8})\\.q7project");
+    std::smatch match;
+    if (!std::regex_match(fileName, match, pattern)) {
+        return std::nullopt;
+    }
+    return AutosaveName{match[1].str(), match[2].str()};
+}
+
+/// The autosave copies of one project file in `folder`, oldest first.
 std::vector<boost::filesystem::path> autosaveCopies(const boost::filesystem::path& folder,
-                                                    const std::string& name)
+                                                    const AutosaveName& pool)
 {
     std::vector<std::pair<std::string, boost::filesystem::path>> copies;
-    const std::regex timePart("_\\d{4}-\\d{2}-\\d{2}_\\d{4}\\.q7project");
     boost::system::error_code error;
     for (boost::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
-        if (fileName.size() > name.size() && fileName.compare(0, name.size(), name) == 0 &&
-            std::regex_match(fileName.substr(name.size()), timePart)) {
+        const std::optional<AutosaveName> parsed = parseAutosaveName(fileName);
+        if (parsed && parsed->name == pool.name && parsed->owner == pool.owner) {
             // The time in the name sorts as the text does.
-            copies.emplace_back(fileName.substr(name.size()), entry->path());
+            copies.emplace_back(fileName, entry->path());
         }
     }
     std::sort(copies.begin(), copies.end());
@@ -90,6 +125,43 @@ std::vector<boost::filesystem::path> autosaveCopies(const boost::filesystem::pat
         paths.push_back(std::move(copy.second));
     }
     return paths;
+}
+
+/// The files that the lock files of the crash guard's folder name as their last save, whether
+/// their instance runs or crashed.
+std::vector<boost::filesystem::path> copiesNamedByLockFiles()
+{
+    std::vector<boost::filesystem::path> named;
+    const boost::filesystem::path& folder = CrashGuard::getInstance()->getPath();
+    if (folder.empty()) {
+        return named;
+    }
+    boost::system::error_code error;
+    for (boost::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        // With no process counted as running, every lock file's name qualifies.
+        if (!CrashGuard::isOrphanedLockFileName(entry->path().filename().string(), {})) {
+            continue;
+        }
+        const std::string saved = CrashGuard::read(CrashGuard::KEY_LAST_SAVE, entry->path());
+        if (!saved.empty()) {
+            named.push_back(boost::filesystem::path(saved).lexically_normal());
+        }
+    }
+    return named;
+}
+
+/// Eight hexadecimal digits that stand for whose copy an autosave file is: the FNV-1a hash of
+/// the owner's text, the same in every run.
+std::string autosaveOwnerTag(const std::string& owner)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : owner) {
+        hash = (hash ^ c) * 16777619u;
+    }
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash));
+    return tag;
 }
 
 }  // namespace
@@ -139,7 +211,27 @@ ProjectSnapshot MainFrame::createProjectSnapshotForExport()
     if (!wasDirty) {
         ProjectMutator::getInstance().setDirty(active, false);
     }
-    return {command->getSnapShotProject(), command->getMapping()};
+    ProjectSnapshot snapshot{command->getSnapShotProject(), command->getMapping()};
+    removeTemporaryAIMessages(snapshot.project);
+    return snapshot;
+}
+
+void MainFrame::removeTemporaryAIMessages(const std::shared_ptr<Project>& snapshot)
+{
+    if (!snapshot) {
+        return;
+    }
+    // The status lines of running AI requests belong to the live project only: a saved file, an
+    // autosave copy that a recovery reopens and every export would turn them into text.
+    DocMessageUtil* messages = DocMessageUtil::getInstance();
+    for (const auto& document : DocumentRegistry::getAllDocuments(snapshot)) {
+        messages->removeTemporaryMessage(document);
+    }
+    for (const auto& dialog : AIDialogRegistry::getAllItems(snapshot)) {
+        messages->removeTemporaryMessage(dialog->getOriginal());
+        messages->removeTemporaryMessage(dialog->getDialogText());
+        messages->removeTemporaryMessage(dialog->getUserPrompt());
+    }
 }
 
 void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
@@ -149,6 +241,7 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
         return;
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
+    recordSaveTarget(target);
     const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
@@ -207,6 +300,7 @@ bool MainFrame::saveProject(bool saveAs)
         return false;
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
+    recordSaveTarget(target);
     const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
@@ -379,10 +473,15 @@ void MainFrame::autosave(bool force)
         // A project half read must not become the copy that a crash recovery reopens.
         return;
     }
-    if (m_autosaveRunning) {
-        // Two threads must never write one file; the next tick catches up.
-        wxLogMessage("Autosave skipped: the previous autosave is still writing.");
-        return;
+    if (m_autosavesRunning > 0) {
+        if (!force) {
+            // Two threads must never write one file; the next tick catches up.
+            wxLogMessage("Autosave skipped: the previous autosave is still writing.");
+            return;
+        }
+        // The copy that protects the project (before a merge) must hold the latest changes,
+        // and it may go to the same file as the running one.
+        waitForRunningAutosaveWrite();
     }
     StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE"));
     const wxString path = buildFullAutosavePath();
@@ -391,10 +490,10 @@ void MainFrame::autosave(bool force)
     if (!snapshot) {
         return;
     }
-    m_autosaveRunning = true;
+    auto written = std::make_shared<AutosaveWriteDone>();
     try {
         SafeThread::create(SAVE_THREAD_NAME, [window = m_saveCallGuard.target(*this), target,
-                                              snapshot]() mutable {
+                                              snapshot, written]() mutable {
             bool ok = false;
             try {
                 ok = writeQ7ProjectFile(snapshot, target);
@@ -406,17 +505,45 @@ void MainFrame::autosave(bool force)
             SafeCallAfter(window, [ok, target, snapshot = std::move(snapshot)](MainFrame& frame) {
                 frame.onAutosaveDone(ok, target, snapshot);
             });
+            // After the post: the completions reach the main thread in the order of the writes.
+            written->markDone();
         }).detach();
     } catch (const std::system_error& error) {
         wxLogError("The autosave thread could not be started: %s", error.what());
+        ++m_autosavesRunning;
         onAutosaveDone(false, target, snapshot);
+        return;
     }
+    ++m_autosavesRunning;
+    m_lastAutosaveWrite = std::move(written);
+}
+
+void MainFrame::waitForRunningAutosaveWrite()
+{
+    if (const std::shared_ptr<AutosaveWriteDone> running = m_lastAutosaveWrite) {
+        running->wait();
+    }
+}
+
+void AutosaveWriteDone::markDone()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_changed.notify_all();
+}
+
+void AutosaveWriteDone::wait()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_done; });
 }
 
 void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
                                const std::shared_ptr<Project>& snapshot)
 {
-    m_autosaveRunning = false;
+    m_autosavesRunning = std::max(0, m_autosavesRunning - 1);
     ProjectRegistry::remove(snapshot);
     if (!ok) {
         StatusController::getInstance()->setErrorText(languageStringOrKey("AUTOSAVE_SAVE_FAILED"));
@@ -431,25 +558,67 @@ void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
     pruneAutosaveCopies(target);
 }
 
-void MainFrame::pruneAutosaveCopies(const boost::filesystem::path& written)
+void MainFrame::writeRecoveryCopy()
 {
-    const std::string fileName = written.filename().string();
-    // The name part ends where the time part begins: "_YYYY-MM-DD_HHMM.q7project".
-    const std::size_t timeLength = std::string("_2024-05-07_0930.q7project").size();
-    if (fileName.size() < timeLength) {
+    const std::shared_ptr<Project> active = Project::getActiveProject();
+    if (m_closing == Closing::DONE || !active || !active->isDirty() ||
+        active->getProjectState() == ProjectState::LOADING) {
         return;
     }
-    const std::string name = fileName.substr(0, fileName.size() - timeLength);
-    std::vector<boost::filesystem::path> copies = autosaveCopies(written.parent_path(), name);
+    // The running autosave's report comes through the main loop's queue. It is taken first, so
+    // that no two writes share one file and the lock file names the newest copy last.
+    const auto deadline = std::chrono::steady_clock::now() + AUTOSAVE_REPORT_WAIT;
+    while (isAutosaveRunning() && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessPendingEvents();
+        if (isAutosaveRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (isAutosaveRunning()) {
+        wxLogWarning("No recovery copy: the running autosave has not reported back.");
+        return;
+    }
+    const wxString path = buildFullAutosavePath();
+    const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
+    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    if (!snapshot) {
+        return;
+    }
+    bool ok = false;
+    try {
+        ok = writeQ7ProjectFile(snapshot, target);
+    } catch (const std::exception& error) {
+        wxLogError("The recovery copy could not be written: %s", error.what());
+    }
+    // Completed as an autosave is, which counts it as one that has reported.
+    ++m_autosavesRunning;
+    onAutosaveDone(ok, target, snapshot);
+    if (ok) {
+        wxLogMessage("Recovery copy written: %s", path);
+    }
+}
+
+void MainFrame::pruneAutosaveCopies(const boost::filesystem::path& written)
+{
+    const std::optional<AutosaveName> pool = parseAutosaveName(written.filename().string());
+    if (!pool) {
+        return;
+    }
+    std::vector<boost::filesystem::path> copies = autosaveCopies(written.parent_path(), *pool);
     if (copies.size() <= AUTOSAVE_COPIES_KEPT) {
         return;
     }
     copies.resize(copies.size() - AUTOSAVE_COPIES_KEPT);
+    // A copy that a lock file names is what the next start recovers: this instance's own last
+    // copy, another running instance's, or that of an instance that crashed.
+    const std::vector<boost::filesystem::path> recoverable = copiesNamedByLockFiles();
     for (const auto& old : copies) {
-        boost::system::error_code error;
-        if (old != written) {
-            boost::filesystem::remove(old, error);
+        if (old == written || std::find(recoverable.begin(), recoverable.end(),
+                                        old.lexically_normal()) != recoverable.end()) {
+            continue;
         }
+        boost::system::error_code error;
+        boost::filesystem::remove(old, error);
         if (error) {
             wxLogWarning("Old autosave copy not removed: %s", error.message());
         }
@@ -469,6 +638,12 @@ wxString MainFrame::buildFullAutosavePath() const
     stem.Replace(".", "");
     stem.Replace(",", "");
     stem.Replace(" ", "_");
+    // Projects of one name in different folders, and never-saved projects of different
+    // instances, keep copies of their own: no autosave overwrites or prunes another's copy.
+    const std::string owner = m_curProjectFile.empty()
+                                  ? "unsaved project of process " + std::to_string(getpid())
+                                  : m_curProjectFile.utf8_string();
+    stem += "_" + autosaveOwnerTag(owner);
     return folder + wxFileName::GetPathSeparator() + stem +
            FileDescriptor::getDescriptor(Q7_PROJECT).getExtension();
 }

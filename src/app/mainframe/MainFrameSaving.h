@@ -12,8 +12,10 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class LockfileData;
@@ -23,3 +25,16 @@ class wxTimerEvent;
 namespace boost::filesystem {
 class path;
 }
+
+/// Set by an autosave thread once its copy is written and its completion posted, so that a
+/// forced autosave can wait for it on the main thread.
+class AutosaveWriteDone {
+public:
+    void markDone();
+    void wait();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_done = false;
+};

@@ -3,9 +3,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/Q7ButtonVisibilityController.h"
-#include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/SidePanelManagers.h"
-#include "app/mainframe/ToolBarEditorController.h"
 #include "controllers/wiring/AIDialogMediaSyncController.h"
 #include "controllers/wiring/AIRequestControllers.h"
 #include "data/AIDialog.h"
@@ -31,6 +29,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/managers/GroupManager.h"
 #include "gui/pinboard/PinBoard.h"
+#include "gui/pinboard/PinBoardToolBarController.h"
 #include "gui/scaling/ElementStyleAwarenessController.h"
 #include "gui/scaling/MainFrameBreakpointController.h"
 #include "gui/search/SearchFilter.h"
@@ -39,6 +38,7 @@
 #include "gui/styles/Styles.h"
 #include "gui/table/Table.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/toolbar/ToolBarSyncController.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/SearchBarControllers.h"
 #include "gui/views/SelectiveViewArea.h"
@@ -49,11 +49,17 @@
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/EditorActionPauseController.h"
 #include "gui/wiring/GroupCreatorController.h"
+#include "gui/wiring/ManagerViewSelectorControllers.h"
+#include "gui/wiring/MediaBarControllers.h"
 #include "gui/wiring/MnemonicManagerEditorController.h"
 #include "gui/wiring/PlaybackEditorController.h"
 #include "gui/wiring/TextManagerEditorController.h"
 #include "gui/wiring/TextManagerQ7XClientController.h"
+#include "gui/wiring/ToolBarEditorController.h"
 #include "gui/wiring/ToolBarExportViewController.h"
+#include "gui/wiring/ViewSelectorControllers.h"
+#include "media/FootSwitch.h"
+#include "services/transcription/Q7XClient.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -221,16 +227,12 @@ void MainFrame::connectComponents()
     if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
         memoSwitch->addEditor(summary->getEditor());
     }
-    CodeManagerEditorController* coding = CodeManagerEditorController::getInstance();
-    coding->setCodeManager(s_codeManager);
-    if (TextViewArea* textView = getTextViewArea()) {
-        coding->addEditor(textView->getEditor());
-    }
+    // Every editor joins the code system's controller by itself when it connects.
+    CodeManagerEditorController::getInstance()->setCodeManager(s_codeManager);
     if (auto* selective = dynamic_cast<SelectiveViewArea*>(
             m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
         for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
             memoSwitch->addEditor(editor);
-            coding->addEditor(editor);
         }
         const std::pair<Editor*, MediaPlayer*> sides[] = {
             {selective->getEditorA(), selective->getPlayerA()},
@@ -336,7 +338,12 @@ SlotResult MainFrame::onFeature(FeatureActionSlotData)
     if (feature == FeatureId::AI_SHORT_IMPULSE_CREATE || feature == FeatureId::AI_DIALOG_CREATE ||
         feature == FeatureId::Q7X_SERVICE) {
         updateFeatureDependentManagerSlots();
-        // The online service client is not part of the program yet, so nobody is logged in.
+        // Without a feature that needs the account, the session ends.
+        Q7XClient* client = Q7XClient::getInstance();
+        if (!features->isAnyAICreateFeatureEnabled() &&
+            !features->isFeatureEnabled(FeatureId::Q7X_SERVICE) && client->isLoggedIn()) {
+            client->logout();
+        }
     }
     if (feature == FeatureId::FOOT_SWITCH) {
         s_footswitch->setEnabled(features->isFeatureEnabled(FeatureId::FOOT_SWITCH));

@@ -8,6 +8,7 @@
 #include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/GlobalEventManager.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -29,6 +30,13 @@ const wxString* const OBSERVED_HOTKEYS[] = {
     &KEYID_SAVE_AS, &KEYID_SELECT_ALL,     &KEYID_UNDO,
 };
 
+/// The hotkeys the Edit entries show as accelerators (both copy keys, whichever entry shows
+/// which).
+const wxString* const EDIT_ENTRY_HOTKEYS[] = {
+    &KEYID_UNDO,           &KEYID_REDO,  &KEYID_CUT,        &KEYID_COPY, &KEYID_COPY_WITH_REFERENCE,
+    &KEYID_COPY_REFERENCE, &KEYID_PASTE, &KEYID_SELECT_ALL,
+};
+
 void appendDisabled(wxMenu* menu, int id, const char* textKey)
 {
     menu->Append(id, mainText(textKey));
@@ -47,6 +55,7 @@ MainMenu::MainMenu(const EditTarget& editTarget) : m_editTarget(&editTarget)
 
 MainMenu::~MainMenu()
 {
+    GlobalEventManager::deregisterCatcher(this);
     HotkeyManager::getInstance()->deregisterObserver(this);
     if (mainPrefs != nullptr) {
         mainPrefs->deregisterObserver(this);
@@ -174,6 +183,25 @@ void MainMenu::connectComponents()
     m_fileHistoryConnection = FileHistory::getInstance()->connectFileHistoryAction(
         FileHistoryAction::CHANGED, &MainMenu::onFileHistoryChanged, this);
     Bind(wxEVT_MENU_OPEN, &MainMenu::onMenuOpen, this);
+    GlobalEventManager::registerCatcher(this, wxEVT_KEY_DOWN, false);
+}
+
+bool MainMenu::handleEvent(wxEvent& event)
+{
+    if (event.GetEventType() != wxEVT_KEY_DOWN) {
+        return true;
+    }
+    // The toolkit fires a menu accelerator only for an enabled entry, and the entries keep the
+    // state of the last opening of the menu otherwise.
+    const auto& key = static_cast<const wxKeyEvent&>(event);
+    const HotkeyManager* hotkeys = HotkeyManager::getInstance();
+    for (const wxString* keyId : EDIT_ENTRY_HOTKEYS) {
+        if (hotkeys->isHotkeyEvent(key, *keyId)) {
+            refreshEditMenu();
+            break;
+        }
+    }
+    return true;
 }
 
 void MainMenu::onPreferenceEvent(wxString, PreferenceEventType)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/PreferenceObserver.h"
+#include "utils/GlobalEventCatcher.h"
 #include "utils/RegistryActionObserveable.h"
 
 #include <boost/signals2/connection.hpp>
@@ -16,9 +17,10 @@ struct FileHistoryActionSlotData;
 ///
 /// Accelerators follow the user's hotkeys and the copy-type preference at once; the recent
 /// projects submenu is kept by `FileHistory`; the Edit entries are enabled each time the Edit
-/// menu opens, from the command stack, the active editor (`EditTarget`) and the clipboard.
-/// Main thread only.
-class MainMenu : public wxMenuBar, public PreferenceObserver {
+/// menu opens, from the command stack, the active editor (`EditTarget`) and the clipboard, and
+/// also when a key that one of them shows is pressed, so that its accelerator reaches the
+/// command exactly when the opened menu would offer it. Main thread only.
+class MainMenu : public wxMenuBar, public PreferenceObserver, public GlobalEventCatcher {
 public:
     /// The command id of the exit entry (the system's quit command).
     static constexpr int ID_EXIT = wxID_EXIT;
@@ -31,6 +33,9 @@ public:
 
     /// Rebuilds every accelerator label, whatever the key and the event type.
     void onPreferenceEvent(wxString key, PreferenceEventType type) override;
+    /// The key-down catcher: the key of an Edit entry refreshes the Edit entries before the
+    /// focused window and the accelerators see it. Never consumes the event.
+    bool handleEvent(wxEvent& event) override;
 
     /// The active editor's link now (not owned; must outlive the menu bar or be replaced).
     void setEditTarget(const EditTarget& editTarget) { m_editTarget = &editTarget; }

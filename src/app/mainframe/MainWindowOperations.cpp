@@ -5,7 +5,7 @@
 namespace {
 void notAvailable(const char* operation)
 {
-    wxLogMessage("Not available yet: %s", operation);
+    wxLogMessage("No operation is installed for the %s", operation);
 }
 }  // namespace
 

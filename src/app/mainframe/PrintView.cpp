@@ -3,6 +3,7 @@
 #include "data/Text.h"
 #include "export/XhtmlWriter.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -35,8 +36,15 @@ std::string PrintDocumentWriter::write(const std::shared_ptr<Project>& project,
 
 bool SystemOpener::open(const wxString& path)
 {
-    // An argument vector: the path reaches the program unchanged, whatever it holds.
+    // An argument vector: the path reaches the program unchanged, whatever it holds. A program
+    // that is not installed would only fail in the started child, unseen.
     const wxString program = "xdg-open";
+    wxPathList searchPath;
+    searchPath.AddEnvList("PATH");
+    if (searchPath.FindAbsoluteValidPath(program).empty()) {
+        wxLogMessage("%s is not installed; %s is not opened", program, path);
+        return false;
+    }
     std::vector<const wchar_t*> argv = {program.wc_str(), path.wc_str(), nullptr};
     const long pid = wxExecute(argv.data(), wxEXEC_ASYNC);
     if (pid <= 0) {

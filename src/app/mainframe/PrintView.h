@@ -19,7 +19,8 @@ public:
 };
 
 /// Opens a file with the desktop's default program. The default starts `xdg-open` with the path
-/// as its only argument, asynchronously and without a shell. Tests install a recorder.
+/// as its only argument, asynchronously and without a shell, when it is installed. Tests install
+/// a recorder.
 class SystemOpener {
 public:
     virtual ~SystemOpener() = default;

@@ -3,6 +3,8 @@
 #include "app/AppHooks.h"
 #include "services/account/PasswordPolicyService.h"
 #include "services/account/PasswordPolicyWorker.h"
+#include "services/ai/AIDialogClient.h"
+#include "services/ai/AIQueryClient.h"
 #include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
@@ -71,6 +73,8 @@ void registerServices()
     hooks.stopQ7XWorkers = [] {
         Q7XClient::shutdownIfCreated();
         PasswordPolicyWorker::shutdownIfCreated();
+        AIStreamingSupport::shutdown(
+            {AIQueryClient::getInstanceIfCreated(), AIDialogClient::getInstanceIfCreated()});
     };
     AppHooks::set(std::move(hooks));
 }

@@ -27,7 +27,7 @@ public:
                             const std::wstring& searchText, SearchMode mode) = 0;
 };
 
-/// The stand-in board: remembers every request in order.
+/// The default board: remembers every request in order.
 class RecordingPinBoard : public PinBoardCalls {
 public:
     void addPinable(const Pinable& item, const DocRange& origin, const std::wstring& searchText,
@@ -41,12 +41,12 @@ private:
 
 namespace PinRequests {
 
-/// The installed board, or the program's recording stand-in when none is installed.
+/// The installed board, or the recording default board when none is installed.
 PinBoardCalls& getPinBoard();
-/// The recording stand-in (also when another board is installed).
+/// The recording default board (also when another board is installed).
 RecordingPinBoard& getRecordingPinBoard();
-/// Installs `board` (null: the stand-in; not owned) and returns the previous one (null for the
-/// stand-in). Main thread, at start-up or in tests.
+/// Installs `board` (null: the recording default; not owned) and returns the previous one (null
+/// for the default). Main thread, at start-up or in tests.
 PinBoardCalls* setPinBoard(PinBoardCalls* board);
 
 }  // namespace PinRequests

@@ -107,7 +107,7 @@ void DocxSelectionViewExporter::exportCommentArea(DocxBuilder& b,
         const std::shared_ptr<Memoable> owner = memo->getOwner().lock();
         if (!owner) {
             // A listed memo always has its owner; one without is left out.
-            std::cout << "Das soll nicht passieren!" << std::endl;
+            std::cout << "This should not happen!" << std::endl;
             continue;
         }
         const std::uint64_t tags = owner->getTagSet();

@@ -194,13 +194,13 @@ void SummaryFilterEditorController::buildEditorContent(bool refresh)
 std::list<std::shared_ptr<DataItem>>
 SummaryFilterEditorController::createSortOrder(const SummaryFilterData& data)
 {
-    std::list<std::shared_ptr<DataItem>> order;
+    std::list<std::shared_ptr<Memoable>> left;
     for (const auto& item : data.filterData.getTextAndGroups()) {
         if (auto locked = item.lock()) {
-            order.push_back(std::static_pointer_cast<DataItem>(locked));
+            left.push_back(std::move(locked));
         }
     }
-    return order;
+    return PassageOrder::createDisplayOrder(left, {}, Project::getActiveProject());
 }
 
 bool SummaryFilterEditorController::isPassageCodingRelevant(Passage* passage,

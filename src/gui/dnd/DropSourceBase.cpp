@@ -1,6 +1,7 @@
 #include "gui/dnd/DropSourceBase.h"
 
 #include "gui/dnd/DnDController.h"
+#include "gui/dnd/DragIcon.h"
 #include "gui/dnd/DragMotionReporter.h"
 #include "gui/painted/LayoutSupport.h"
 
@@ -14,6 +15,7 @@ DropSourceBase::DropSourceBase(wxWindow* window, DropSourceId id)
     controller->add(static_cast<DropSourceBase*>(this));
     controller->add(static_cast<DragElementUpdater*>(this));
     setMillisToWait(20);
+    hideToolkitDragIcon(*this);
 }
 
 DropSourceBase::~DropSourceBase()

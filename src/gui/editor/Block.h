@@ -272,9 +272,6 @@ public:
     static double getPrevMonoZoom(double zoom) { return zoom; }
     static void adaptZoomToDC(wxDC* dc, double zoom, wxFont& font);
 
-    /// Whether speaker marks are highlighted under the mouse or before the caret (the
-    /// transcription mode); off until the application switches it.
-    static void setSpeakerHighlighting(bool on);
     /// The pin icon beside a clickable quote label under the mouse.
     static Q7ImageResource& pin();
 

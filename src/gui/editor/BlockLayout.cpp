@@ -1,6 +1,7 @@
 // Layout, painting and geometry of a block: the one walk over its styled text.
 #include "gui/editor/Block.h"
 
+#include "controllers/wiring/GlobalMode.h"
 #include "data/Document.h"
 #include "data/Memo.h"
 #include "data/StyleList.h"
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr int TAB_STOP = 60;
-bool speakerHighlighting = false;
 
 bool isDefaultIgnorable(wchar_t c)
 {
@@ -133,11 +133,6 @@ wxFont zoomedCopy(const wxFont& base, double zoom)
 
 }  // namespace
 
-void Block::setSpeakerHighlighting(bool on)
-{
-    speakerHighlighting = on;
-}
-
 int Block::getLineSpace() const
 {
     return std::max(m_markHeight, m_markHeight * m_maxUnderlines);
@@ -214,8 +209,9 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     const wxPoint point = caretRect != nullptr ? caretRect->GetPosition() : wxPoint(-1, -1);
     const int lineSpace = getLineSpace();
     const bool caretHere = m_caret >= 0;
-    const bool highlightMode =
-        speakerHighlighting && getDocument() && getDocument()->allowsUserTextEditing();
+    // Speaker marks answer the mouse and the caret while the user transcribes.
+    const bool highlightMode = GlobalModeHolder::get() == GlobalMode::TRANSCRIPTION &&
+                               getDocument() && getDocument()->allowsUserTextEditing();
 
     int counter = 0;
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();

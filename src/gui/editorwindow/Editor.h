@@ -1311,6 +1311,11 @@ private:
     /// the underline band of a token.
     bool findUnderlinePassages(const wxPoint& point,
                                std::vector<std::shared_ptr<Passage>>& passages);
+    /// The window rectangle of the speaker mark under the point while the user transcribes (the
+    /// mark then lights up under the mouse); empty elsewhere.
+    wxRect speakerMarkOn(const wxPoint& point);
+    /// Repaints the speaker mark the mouse left and the one it entered.
+    void followSpeakerMarkHover(const wxRect& hovered);
 
     int m_lastDragCaretOffset = -1;
     Block* m_lastDragBlock = nullptr;
@@ -1320,6 +1325,8 @@ private:
     bool m_underlineHovered = false;
     bool m_commentMarkerHovered = false;
     bool m_paragraphNumberHovered = false;
+    /// The speaker mark lit up under the mouse, in window coordinates; empty for none.
+    wxRect m_hoveredSpeakerMark;
     bool m_dragCatcherRegistered = false;
     wxStockCursor m_hoverCursor = wxCURSOR_NONE;
 };

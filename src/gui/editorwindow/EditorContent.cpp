@@ -98,9 +98,11 @@ void Editor::addText(const std::shared_ptr<Document>& document, int start, int l
     placeBlock(block, head, anchor, document);
     if ((m_editorStyle & STYLE_RESULT_LIST) != 0 && isMemo(document.get())) {
         auto* memo = dynamic_cast<Memo*>(document.get());
+        // A comment's memo in a result list leads a group of its own; one written in this
+        // editor stays in the group of the passage it was written under.
         if (memo != nullptr &&
-            std::dynamic_pointer_cast<Comment>(memo->getOwner().lock()) != nullptr) {
-            // Locally created memos stay in the group they were placed into (later issue).
+            std::dynamic_pointer_cast<Comment>(memo->getOwner().lock()) != nullptr &&
+            !isLocallyCreatedMemo(document)) {
             block->setGroupLeader(block);
         }
     }

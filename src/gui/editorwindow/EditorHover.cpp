@@ -2,6 +2,7 @@
 // numbers. A move repaints only when what is hovered changed.
 #include "gui/editorwindow/Editor.h"
 
+#include "controllers/wiring/GlobalMode.h"
 #include "data/Document.h"
 #include "data/PassageRegistry.h"
 #include "gui/editor/Block.h"
@@ -75,6 +76,43 @@ bool Editor::findUnderlinePassages(const wxPoint& point,
     return true;
 }
 
+wxRect Editor::speakerMarkOn(const wxPoint& point)
+{
+    if (GlobalModeHolder::get() != GlobalMode::TRANSCRIPTION) {
+        return wxRect();
+    }
+    wxPoint origin;
+    const wxPoint content = toContentPoint(point);
+    Block* block = getBlockOnPoint(content, &origin);
+    if (block == nullptr || !block->getDocument() ||
+        !block->getDocument()->allowsUserTextEditing()) {
+        return wxRect();
+    }
+    const wxPoint inside = content - origin;
+    int offset = 0;
+    wxRect token;
+    const std::shared_ptr<StyledToken> found = block->getTokenOnPos(inside, offset, token);
+    if (!found || !found->hasPerson() || !token.Contains(inside)) {
+        return wxRect();
+    }
+    token.Offset(origin - (content - point));
+    return token;
+}
+
+void Editor::followSpeakerMarkHover(const wxRect& hovered)
+{
+    if (hovered == m_hoveredSpeakerMark) {
+        return;
+    }
+    for (wxRect area : {m_hoveredSpeakerMark, hovered}) {
+        if (!area.IsEmpty()) {
+            area.Inflate(2);
+            Refresh(true, &area);
+        }
+    }
+    m_hoveredSpeakerMark = hovered;
+}
+
 void Editor::onMouseMove(wxMouseEvent& event)
 {
     if (!IsEnabled()) {
@@ -85,6 +123,7 @@ void Editor::onMouseMove(wxMouseEvent& event)
     if (updateMemoHover(point)) {
         Refresh(true);
     }
+    followSpeakerMarkHover(speakerMarkOn(point));
 
     if (m_passageHandler->isPassageSet() &&
         (m_passageHandler->isInStartRect(point) || m_passageHandler->isInEndRect(point))) {
@@ -189,6 +228,7 @@ void Editor::onLeave(wxMouseEvent& event)
         return;
     }
     m_pointer = POINTER_OUTSIDE;
+    followSpeakerMarkHover(wxRect());
     const bool due = !m_hoveredPassages.empty() || m_underlineHovered || m_paragraphNumberHovered;
     m_hoveredPassages.clear();
     m_underlineHovered = false;

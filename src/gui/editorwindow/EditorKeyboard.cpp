@@ -34,6 +34,7 @@
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
+#include "gui/editorwindow/WordDeletionKeys.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/popups/PersonsDropDownCtrl.h"
 #include "gui/styles/BaseSizes.h"
@@ -59,6 +60,17 @@ bool hasNoModifiers(const wxKeyEvent& event)
 bool isTab(int code)
 {
     return code == WXK_TAB || code == WXK_NUMPAD_TAB;
+}
+
+/// A control character that Control or Alt made of a key (Control+Q gives 17) other than a tab:
+/// the editor types nothing for it.
+bool isUntypedControlCharacter(const wxKeyEvent& event)
+{
+    if (!event.ControlDown() && !event.RawControlDown() && !event.AltDown()) {
+        return false;
+    }
+    const long character = static_cast<long>(event.GetUnicodeKey());
+    return character > 0 && character < 32 && !isTab(event.GetKeyCode());
 }
 
 bool isKeypadDigit(int code)
@@ -226,6 +238,11 @@ bool Editor::runHotkeys(wxKeyEvent& event)
     }
     if (isHotkey(event, KEYID_DELETE_WORD_FORWARD) || isHotkey(event, KEYID_DELETE_WORD_BACKWARD)) {
         deleteWord(isHotkey(event, KEYID_DELETE_WORD_FORWARD));
+        notifyEditorAction(EditorAction::EDITOR_TYPING);
+        return true;
+    }
+    if (const std::optional<bool> forward = WordDeletionKeys::platformWordDeletion(event)) {
+        deleteWord(*forward);
         notifyEditorAction(EditorAction::EDITOR_TYPING);
         return true;
     }
@@ -451,6 +468,11 @@ void Editor::appendToTypingBuffer(const wxString& text)
 
 void Editor::onChar(wxKeyEvent& event)
 {
+    // The toolkit fires a menu accelerator (Control+Q) only for a key that no window consumed:
+    // a control character, which types nothing, goes on after its announcement below.
+    if (isUntypedControlCharacter(event)) {
+        event.Skip();
+    }
     editorGuard("character", [&] {
         if (runTabPrelude(event)) {
             return;
@@ -461,9 +483,10 @@ void Editor::onChar(wxKeyEvent& event)
             return;
         }
         const int code = event.GetKeyCode();
-        const wxChar unicode = event.GetUnicodeKey();
-        // Characters above U+00FF come with key code 0; keypad keys with their own codes.
-        const long character = unicode != WXK_NONE ? static_cast<long>(unicode) : code;
+        // Only a key that types a character carries one: Insert, Pause, the function keys and
+        // the like come with their key code alone (WXK_INSERT is 322, U+0142 as a character)
+        // and type nothing.
+        const long character = static_cast<long>(event.GetUnicodeKey());
         const bool keypadEnter = code == WXK_NUMPAD_ENTER;
         const bool enter = !keypadEnter && character == WXK_RETURN;
         const bool plainTab = isTab(code) && hasNoModifiers(event);

@@ -666,7 +666,7 @@ void Editor::syncMemoBlocks(const std::shared_ptr<Comment>& comment)
     removeMemoBlocksFor(memos, nullptr);
     if (buildMemoBlocksFor(comment.get(), m_firstBlock) == nullptr) {
         LogManager::getInstance()->log(
-            "Warnung: EditorMemoBlocks.cpp syncMemoBlocks: Aufbau der Memo-Bloecke fehlgeschlagen");
+            "Warning: EditorMemoBlocks.cpp syncMemoBlocks: building the memo blocks failed");
     }
     if (caretDocument) {
         for (Block* b = Block::findFirstBlockForDoc(m_firstBlock, caretDocument.get());

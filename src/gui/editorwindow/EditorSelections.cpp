@@ -276,6 +276,11 @@ void Editor::selectContent(Block* anchorBlock, int anchorPos, Block* block, int 
     if (anchorBlock == nullptr || block == nullptr) {
         return;
     }
+    // The caret goes to the end the range grows towards, as in every text editor: a drag or a
+    // Shift click ends there, and the next Shift move goes on from there.
+    if (!block->hasCaret() || block->getCaretPos() != position) {
+        setCaretOnBlock(block, position, true, false);
+    }
     Block* first = anchorBlock;
     int from = anchorPos;
     Block* last = block;
@@ -439,6 +444,7 @@ int Editor::selectParagraphNumberRange(Block* first, int firstNumber, Block* sec
         clearSelections();
         resetPlayRange();
     }
+    const std::vector<std::shared_ptr<Selection>> before = m_selections;
     for (Block* block = from; block != nullptr; block = block->getNextBlock()) {
         if (block->getDocument()) {
             addSelection(block->getDocument(), block->getRange());
@@ -448,7 +454,16 @@ int Editor::selectParagraphNumberRange(Block* first, int firstNumber, Block* sec
             break;
         }
     }
-    m_startNewSelection = true;
+    // The paragraphs grew from the first one chosen towards the one chosen last: the caret
+    // stands at that end and Shift moves go on from the other, as after a drag.
+    const bool backward = from != first;
+    Block* caretBlock = backward ? from : to;
+    const int caret = backward ? from->getStart() : to->getEnd();
+    m_anchorBlock = backward ? to : from;
+    m_anchorPos = backward ? to->getEnd() : from->getStart();
+    m_selectionSnapshot = before;
+    m_startNewSelection = false;
+    setCaretOnBlock(caretBlock, caret, true, false);
     if (announce) {
         selectCurrentSelection();
         m_selectionOptionPanel->update();

@@ -34,13 +34,15 @@ Editor::ConnectionHook Editor::setConnectionHook(ConnectionHook hook)
 
 void Editor::connectComponents()
 {
+    // The controllers above this library first, the active editor tracking last: its
+    // deactivation of the previous editor then follows their slots on the same action.
+    if (const ConnectionHook hook = connectionHook()) {
+        hook(*this, true);
+    }
     EditorSyncController::getInstance().addEditor(this);
     enregisterWithRegistries(Subscription::forActive(true));
     connectPersonActions();
     Bind(wxEVT_SCROLLBAR, &Editor::onScrollEvent, this, SCROLLBAR_ID);
-    if (const ConnectionHook hook = connectionHook()) {
-        hook(*this, true);
-    }
 }
 
 void Editor::disconnectComponents()

@@ -1,6 +1,7 @@
 #include "X11HotkeyPlatform.h"
 
 #include "gui/hotkeys/GlobalHotkeys.h"
+#include "gui/hotkeys/X11Grabs.h"
 #include "gui/utils/MessageNotifier.h"
 
 #include <wx/defs.h>
@@ -102,20 +103,6 @@ KeySym keySymOf(int keyCode)
     }
 }
 
-/// Set by `recordError` while a grab is checked.
-Display* g_checkedDisplay = nullptr;
-bool g_grabFailed = false;
-XErrorHandler g_previousHandler = nullptr;
-
-int recordError(Display* display, XErrorEvent* error)
-{
-    if (display == g_checkedDisplay) {
-        g_grabFailed = true;
-        return 0;
-    }
-    return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
-}
-
 }  // namespace
 
 struct X11HotkeyPlatform::Impl : public wxEventLoopSourceHandler {
@@ -149,23 +136,16 @@ struct X11HotkeyPlatform::Impl : public wxEventLoopSourceHandler {
 
     bool grab(unsigned keyCode, unsigned modifiers)
     {
-        g_checkedDisplay = display;
-        g_grabFailed = false;
-        XSync(display, False);
-        g_previousHandler = XSetErrorHandler(recordError);
-        for (const unsigned lock : LOCK_VARIANTS) {
-            XGrabKey(display, static_cast<int>(keyCode), modifiers | lock, root, False,
-                     GrabModeAsync, GrabModeAsync);
-        }
-        XSync(display, False);
-        XSetErrorHandler(g_previousHandler);
-        g_previousHandler = nullptr;
-        g_checkedDisplay = nullptr;
-        const bool failed = g_grabFailed;
-        if (failed) {
+        const bool granted = X11Grabs::granted(display, [&] {
+            for (const unsigned lock : LOCK_VARIANTS) {
+                XGrabKey(display, static_cast<int>(keyCode), modifiers | lock, root, False,
+                         GrabModeAsync, GrabModeAsync);
+            }
+        });
+        if (!granted) {
             ungrab(keyCode, modifiers);
         }
-        return !failed;
+        return granted;
     }
 
     void ungrab(unsigned keyCode, unsigned modifiers)

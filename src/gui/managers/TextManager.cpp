@@ -359,15 +359,6 @@ std::shared_ptr<Text> TextManager::getLastClickedText() const
 void TextManager::notifyTextSelection()
 {
     notifyTextManagerAction(TextManagerAction::SELECT_TEXT);
-    if (m_selectionListener) {
-        const auto last = data.selectedTexts.empty() ? nullptr : data.selectedTexts.back().lock();
-        m_selectionListener(last);
-    }
-}
-
-void TextManager::setSelectionListener(std::function<void(const std::shared_ptr<Text>&)> listener)
-{
-    m_selectionListener = std::move(listener);
 }
 
 bool TextManager::isSelected(const std::shared_ptr<Text>& text) const

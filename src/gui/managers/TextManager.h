@@ -9,7 +9,6 @@
 #include "gui/managers/TextManagerActionObserveable.h"
 #include "gui/painted/PaintedScope.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -171,10 +170,6 @@ public:
     bool moveItem(const std::shared_ptr<Memoable>& dragged,
                   const std::shared_ptr<Memoable>& neighbour, RelativePosition position);
 
-    // Compatibility with the main window until the filter synchroniser exists: told the last
-    /// selected text (null without selection) after every SELECT_TEXT.
-    void setSelectionListener(std::function<void(const std::shared_ptr<Text>&)> listener);
-
     // Parts, for the wiring and for tests.
     PaintedText* findTextRow(int textId) const;
     PaintedPerson* findPersonRow(int personId) const;
@@ -237,5 +232,4 @@ private:
     std::shared_ptr<Text> m_pendingImportedText;
     bool m_registered = false;
     std::vector<boost::signals2::scoped_connection> m_personConnections;
-    std::function<void(const std::shared_ptr<Text>&)> m_selectionListener;
 };

@@ -12,6 +12,7 @@
 #include "gui/styles/Styles.h"
 #include "gui/wiring/EditorActionPauseController.h"
 #include "gui/wiring/PlaybackEditorController.h"
+#include "gui/wiring/ToolBarEditorController.h"
 
 #include <wx/sizer.h>
 
@@ -40,6 +41,7 @@ Pin::~Pin()
     }
     m_pauseController.reset();
     if (m_editor != nullptr) {
+        ToolBarEditorController::getInstance()->removeEditor(m_editor);
         m_editor->activate(false);
     }
     if (m_headerCanvas != nullptr) {
@@ -99,6 +101,7 @@ void Pin::connectComponents()
 {
     m_headerCanvas->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK, &Pin::onSelectionItem, this);
     m_headerCanvas->Bind(wxEVT_SIZE, [](wxSizeEvent& event) { event.Skip(); });
+    ToolBarEditorController::getInstance()->addEditor(m_editor);
     m_playbackController->setEditor(m_editor);
     m_playbackController->setMediaPlayer(m_mediaPlayer);
     m_pauseController->addEditor(m_editor);
@@ -124,12 +127,20 @@ SlotResult Pin::onSelectionItem(Q7CanvasActionSlotData)
 void Pin::close()
 {
     wxWindow* parent = GetParent();
-    if (parent == nullptr) {
+    if (parent == nullptr || m_closeRequest != 0) {
         return;
     }
+    static long requests = 0;
+    m_closeRequest = ++requests;
     auto* event = new wxCommandEvent(EVT_PIN_CLOSE, PIN_CLOSE_EVENT_ID);
     event->SetEventObject(this);
+    event->SetExtraLong(m_closeRequest);
     parent->GetEventHandler()->QueueEvent(event);
+}
+
+bool Pin::isCloseRequestOf(const wxCommandEvent& event) const
+{
+    return m_closeRequest != 0 && event.GetExtraLong() == m_closeRequest;
 }
 
 void Pin::refreshHeader()

@@ -49,8 +49,12 @@ public:
     void init(PaintedSizer* header);
 
     /// Posts the close request (id 297) to the parent, which removes the pin; nothing without
-    /// a parent.
+    /// a parent. A pin asks once: several reasons to close it (two of its items deleted in one
+    /// step) post one request.
     virtual void close();
+    /// Whether `event` is this pin's close request; tells it by the request's number, without
+    /// touching its event object, which may be a pin removed meanwhile.
+    bool isCloseRequestOf(const wxCommandEvent& event) const;
 
     const Pinable& getPinable() const { return m_pinable; }
     Editor* getEditor() const { return m_editor; }
@@ -95,6 +99,8 @@ private:
     Pinable m_pinable;
     DocRange m_origin;
     bool m_pinned = false;
+    /// The number of this pin's close request, unique in the process; 0 until it asked.
+    long m_closeRequest = 0;
     Q7Button* m_popupButton = nullptr;
     wxSize* m_popupButtonSize = nullptr;
     Editor* m_editor = nullptr;

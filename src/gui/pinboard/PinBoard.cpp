@@ -587,9 +587,14 @@ SlotResult PinBoard::onLastPinRemovedFromPopup(PinPopupActionSlotData)
 
 void PinBoard::onPinClose(wxCommandEvent& event)
 {
-    if (auto* pin = dynamic_cast<Pin*>(event.GetEventObject())) {
-        removePin(pin);
-        restoreFirstPopupPin();
+    // A request may outlive its pin (taken off the board meanwhile): only a pin still on the
+    // board that recognises the request is removed.
+    for (Pin* pin : getPins()) {
+        if (pin->isCloseRequestOf(event)) {
+            removePin(pin);
+            restoreFirstPopupPin();
+            return;
+        }
     }
 }
 

@@ -186,23 +186,21 @@ void PinPopup::replacePin(const Pinable& old, const Pinable& replacement, const 
 
 void PinPopup::removePin(const std::function<bool(const Pinable&)>& predicate)
 {
-    for (auto it = root()->begin(); it != root()->end(); ++it) {
-        const PinableUserData* data = dataOf(*it);
-        if (data != nullptr && predicate(data->getPinable())) {
-            forgetLastSelected(data->getPinable());
-            root()->erase(it);
-            refit();
-            return;
-        }
-    }
+    // A deleted item may stand behind several entries (its comment and table cells about it).
+    removeEntries([&](const PinableUserData& data) { return predicate(data.getPinable()); });
 }
 
 void PinPopup::removeUnpinned()
 {
+    removeEntries([](const PinableUserData& data) { return !data.getViewState().pinned; });
+}
+
+void PinPopup::removeEntries(const std::function<bool(const PinableUserData&)>& predicate)
+{
     bool removed = false;
     for (auto it = root()->begin(); it != root()->end();) {
         const PinableUserData* data = dataOf(*it);
-        if (data != nullptr && !data->getViewState().pinned) {
+        if (data != nullptr && predicate(*data)) {
             forgetLastSelected(data->getPinable());
             it = root()->erase(it);
             removed = true;

@@ -16,6 +16,7 @@
 class PaintedBoxSizer;
 class PaintedSizer;
 class PinPopupActionObserveable;
+class PinableUserData;
 class Q7OptionCanvas;
 class ScrollBar;
 struct MetaInfoActionData;
@@ -61,7 +62,7 @@ public:
     std::pair<Pinable, PinViewState> popPin();
     /// Puts a row of `replacement` where the row of `old` stood; nothing without that row.
     void replacePin(const Pinable& old, const Pinable& replacement, const PinViewState& state);
-    /// Removes the first row whose `Pinable` satisfies the predicate; fires nothing.
+    /// Removes every row whose `Pinable` satisfies the predicate; fires nothing.
     void removePin(const std::function<bool(const Pinable&)>& predicate);
     void removeUnpinned();
     void clear();
@@ -103,6 +104,8 @@ private:
     /// Lays the rows out for the scaled width and fits the popup around them.
     void refit();
     void forgetLastSelected(const Pinable& pinable);
+    /// Removes every entry the predicate accepts and re-fits when one went.
+    void removeEntries(const std::function<bool(const PinableUserData&)>& predicate);
 
     std::optional<Pinable> m_lastSelected;
     Q7OptionCanvas* m_canvas = nullptr;

@@ -21,6 +21,8 @@
 #include "gui/editorwindow/Editor.h"
 #include "gui/pinboard/PinEntityFactory.h"
 
+#include <utility>
+
 namespace {
 
 constexpr Theme CELL_HEADER_THEME = 41;
@@ -84,36 +86,91 @@ void TableSelectionPin::createComponents(PaintedSizer* header)
     getEditor()->setEditorStyle(RESULT_LIST_STYLE);
 }
 
+std::optional<TypeFilter<Memo>> TableSelectionPin::memoColumnFilter() const
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    const std::shared_ptr<Code> column =
+        cell().getColItem() ? cell().getColItem()->getCode() : std::shared_ptr<Code>();
+    if (!project || !column) {
+        return std::nullopt;
+    }
+    if (column == project->getMemoCode()) {
+        return TypeFilter<Memo>::exact(DataItemType::MEMO);
+    }
+    if (column == project->getAIMemoCode()) {
+        return TypeFilter<Memo>::exact(DataItemType::AI_IMPULS);
+    }
+    return std::nullopt;
+}
+
+std::vector<TableSelectionPin::ShownPassage>
+TableSelectionPin::describe(const std::list<std::shared_ptr<Passage>>& passages,
+                            const std::optional<TypeFilter<Memo>>& memos)
+{
+    std::vector<ShownPassage> shown;
+    shown.reserve(passages.size());
+    for (const std::shared_ptr<Passage>& passage : passages) {
+        ShownPassage entry{passage.get(), passage->getRange(), -1, {}};
+        if (const auto& document = passage->getDocument()) {
+            entry.documentLength = document->getContentLength();
+        }
+        if (memos) {
+            if (const auto comment = std::dynamic_pointer_cast<Comment>(passage)) {
+                for (const std::shared_ptr<Memo>& memo : comment->getMemos(*memos)) {
+                    entry.memos.push_back(memo.get());
+                }
+            }
+        }
+        shown.push_back(std::move(entry));
+    }
+    return shown;
+}
+
+bool TableSelectionPin::showsAlready(const std::vector<ShownPassage>& wanted) const
+{
+    if (m_buildCount == 0 || wanted.size() != m_shown.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const ShownPassage& now = wanted[i];
+        const ShownPassage& before = m_shown[i];
+        // Typing moves the ranges and changes the document's length, and the editor's blocks
+        // follow the text themselves; a range that moved while its text kept its length was
+        // changed in place, which the blocks do not follow.
+        const bool rangeFollowed =
+            now.range == before.range || now.documentLength != before.documentLength;
+        if (now.passage != before.passage || now.memos != before.memos || !rangeFollowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TableSelectionPin::buildContent()
 {
     if (m_inContext || m_closing) {
         return;
     }
     m_rebuildPending = false;
+    const bool forced = std::exchange(m_forceRebuild, false);
     Editor* editor = getEditor();
     const std::shared_ptr<Code> column =
         cell().getColItem() ? cell().getColItem()->getCode() : std::shared_ptr<Code>();
     const int columnIndex = m_tableData->getCalculation() == Calculation::INTERSECTION ? 1 : 0;
     const auto passages = m_tableData->getPassages(columnIndex, 0);
-    // Typing moves the passages' ranges, and the editor's blocks follow the text themselves:
-    // the editor is filled again only when other passages stand behind the cell.
-    std::vector<const Passage*> shown;
-    shown.reserve(passages.size());
-    for (const std::shared_ptr<Passage>& passage : passages) {
-        shown.push_back(passage.get());
-    }
-    if (m_buildCount > 0 && shown == m_shownPassages) {
+    const std::optional<TypeFilter<Memo>> memos = memoColumnFilter();
+    // The editor is filled again only when it would show something else.
+    std::vector<ShownPassage> shown = describe(passages, memos);
+    const bool unchanged = !forced && showsAlready(shown);
+    m_shown = std::move(shown);
+    if (unchanged) {
         return;
     }
-    m_shownPassages = std::move(shown);
     const Editor::ScrollPos position = editor->getScrollPos();
     editor->clear();
-    const std::shared_ptr<Project> project = Project::getActiveProject();
     PassageRegistry::SubPassages subPassages;
-    if (project && column && column == project->getMemoCode()) {
-        subPassages = asMemoSubPassages(passages, TypeFilter<Memo>::exact(DataItemType::MEMO));
-    } else if (project && column && column == project->getAIMemoCode()) {
-        subPassages = asMemoSubPassages(passages, TypeFilter<Memo>::exact(DataItemType::AI_IMPULS));
+    if (memos) {
+        subPassages = asMemoSubPassages(passages, *memos);
     } else {
         for (const std::shared_ptr<Passage>& passage : passages) {
             subPassages.emplace_back(passage->getRange(), passage);
@@ -152,13 +209,13 @@ TableSelectionPin::asMemoSubPassages(const std::list<std::shared_ptr<Passage>>& 
 
 std::list<std::shared_ptr<DataItem>> TableSelectionPin::createSortOrder(const TableCell& cell)
 {
-    std::list<std::shared_ptr<DataItem>> order;
+    std::list<std::shared_ptr<Memoable>> left;
     if (cell.getRowItem()) {
         if (std::shared_ptr<Memoable> item = cell.getRowItem()->getItem()) {
-            order.push_back(item);
+            left.push_back(std::move(item));
         }
     }
-    return order;
+    return PassageOrder::createDisplayOrder(left, {}, Project::getActiveProject());
 }
 
 void TableSelectionPin::setContentToEditor(PassageRegistry::SubPassages subPassages,
@@ -286,6 +343,8 @@ void TableSelectionPin::onCommandEvent(CommandEvent* event)
     } else if (event->getEventType() == CommandEventType::CONTEXT_END) {
         m_inContext = false;
         m_tableData->setActive(true);
+        // The step may have edited a text and moved ranges in place at once.
+        m_forceRebuild = true;
         buildContent();
     }
 }

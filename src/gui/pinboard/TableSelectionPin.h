@@ -5,10 +5,12 @@
 #include "data/DocumentRegistryObserver.h"
 #include "data/GroupRegistryObserver.h"
 #include "data/PassageRegistry.h"
+#include "data/TypeFilter.h"
 #include "gui/pinboard/Pin.h"
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DataItem;
@@ -16,7 +18,6 @@ class Memo;
 class TableData;
 struct AIDialogActionData;
 struct RelationalDataActionSlotData;
-template <class T> class TypeFilter;
 
 /// The passages behind one cell of an analysis table, read-only and live: the pin keeps its own
 /// calculation over the cell's filter and rebuilds its editor when that calculation reports new
@@ -66,16 +67,35 @@ protected:
     void buildContent() override;
 
 private:
+    /// What the editor was filled from, one entry per passage of the cell: the passage, its
+    /// range and its document's length then, and in a memo column the memos shown for it.
+    struct ShownPassage {
+        const Passage* passage = nullptr;
+        Range range;
+        int documentLength = -1;
+        std::vector<const Memo*> memos;
+    };
+
     const TableCell& cell() const { return getPinable().getTableCell(); }
     bool isAssociated(const std::shared_ptr<AIDialog>& dialog) const;
     void scheduleRebuild();
+    /// The memos shown for the comments of a memo column (plain memos or AI impulses); none for
+    /// a column of another code.
+    std::optional<TypeFilter<Memo>> memoColumnFilter() const;
+    static std::vector<ShownPassage> describe(const std::list<std::shared_ptr<Passage>>& passages,
+                                              const std::optional<TypeFilter<Memo>>& memos);
+    /// Whether the editor shows `wanted` already: the same passages with the same memos, each
+    /// range where the editor's blocks followed it.
+    bool showsAlready(const std::vector<ShownPassage>& wanted) const;
 
     std::unique_ptr<TableData> m_tableData;
     bool m_inContext = false;
     bool m_closing = false;
     bool m_rebuildPending = false;
     bool m_registered = false;
+    /// The next build fills the editor even when it shows the passages already.
+    bool m_forceRebuild = false;
     int m_buildCount = 0;
-    /// The passages the editor shows, in the calculation's order.
-    std::vector<const Passage*> m_shownPassages;
+    /// What the editor shows, in the calculation's order.
+    std::vector<ShownPassage> m_shown;
 };

@@ -5,6 +5,7 @@
 #include "data/MediaProvider.h"
 #include "data/Text.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/frame/StatusController.h"
 #include "gui/painted/Geometry.h"
 #include "gui/player/MediaPlayerRegistry.h"
 #include "gui/player/PlayerTexts.h"
@@ -456,6 +457,15 @@ void MediaPlayer::onMediaStateChanged(wxThreadEvent& event)
 void MediaPlayer::onPlayBackError(wxThreadEvent& event)
 {
     const int code = event.GetInt();
+    if (code == PlaybackError::NO_SOUND) {
+        // Playback goes on: a note in the status line, once, rather than a message to close.
+        if (!m_noSoundTold) {
+            m_noSoundTold = true;
+            StatusController::getInstance()->setErrorText(
+                playertexts::text("MEDIA_NO_SOUND_DEVICE_STATUS"));
+        }
+        return;
+    }
     if (code == PlaybackError::RENDER) {
         if (auto provider = data.mediaProvider.lock(); provider && provider->hasMedia()) {
             Media media = provider->getMedia();

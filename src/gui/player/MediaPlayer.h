@@ -126,4 +126,6 @@ private:
     bool m_connected = false;
     /// A file was asked to open and has not been reported loaded or failed.
     bool m_opening = false;
+    /// Whether the status line has said that there is no sound device.
+    bool m_noSoundTold = false;
 };

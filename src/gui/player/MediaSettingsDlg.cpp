@@ -3,8 +3,8 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7Slider.h"
 #include "gui/player/PlayerTexts.h"
-#include "gui/prefctrls/CheckBoxPrefCtrl.h"
 #include "gui/prefctrls/SliderPrefCtrl.h"
+#include "gui/prefctrls/SwitchPrefCtrl.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -83,8 +83,8 @@ void MediaSettingsDlg::createControls()
     m_stopTime = makeSlider(STOPTIME_ID, "AUTOPLAYPAUSE_MODE_STOPTIME",
                             PREFID_AUTO_PLAYPAUSE_STOPTIME, 500, 10000, seconds);
     tenthsOnly(m_stopTime, 600);
-    m_waveformSwitch = new CheckBoxPrefCtrl(content, wxID_ANY, playertexts::text("WAVEFORM"),
-                                            mainPrefs, PREFID_WAVEFORM, wxString(), false);
+    m_waveformSwitch = new SwitchPrefCtrl(content, wxID_ANY, playertexts::text("WAVEFORM"),
+                                          mainPrefs, PREFID_WAVEFORM, THEME_MEDIA_SETTINGS_SWITCH);
     m_waveformSwitch->setLabelClr(DIALOG_TEXT_CLR);
     m_waveformSwitch->setLabelFont(FONT_30);
 

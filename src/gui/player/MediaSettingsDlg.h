@@ -2,8 +2,8 @@
 
 #include "gui/dialogs/Q7PopupWindow.h"
 
-class CheckBoxPrefCtrl;
 class SliderPrefCtrl;
+class SwitchPrefCtrl;
 class wxTopLevelWindow;
 
 /// The media bar's settings popup: rewind interval, replay speed, volume, automatic pause and
@@ -26,7 +26,7 @@ public:
     SliderPrefCtrl* getRateCtrl() const { return m_rate; }
     SliderPrefCtrl* getVolumeCtrl() const { return m_volume; }
     SliderPrefCtrl* getStopTimeCtrl() const { return m_stopTime; }
-    CheckBoxPrefCtrl* getWaveformCtrl() const { return m_waveformSwitch; }
+    SwitchPrefCtrl* getWaveformCtrl() const { return m_waveformSwitch; }
 
 protected:
     void beforeOpen() override;
@@ -39,5 +39,5 @@ private:
     SliderPrefCtrl* m_rate = nullptr;
     SliderPrefCtrl* m_volume = nullptr;
     SliderPrefCtrl* m_stopTime = nullptr;
-    CheckBoxPrefCtrl* m_waveformSwitch = nullptr;
+    SwitchPrefCtrl* m_waveformSwitch = nullptr;
 };

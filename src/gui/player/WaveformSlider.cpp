@@ -192,12 +192,18 @@ void WaveformSlider::draw()
         if (m_hoverPos.y + 16 > band.GetBottom()) {
             label.y = band.GetBottom() - LABEL_HEIGHT;
         }
-        const long time =
-            band.width > 0 ? m_viewStart + static_cast<long>(static_cast<long long>(m_hoverPos.x) *
-                                                             (m_viewEnd - m_viewStart) / band.width)
-                           : m_viewStart;
-        drawText(mediaTimeToString(time), FONT_34, *wxWHITE, label);
+        // The time a click at this place seeks to.
+        drawText(mediaTimeToString(getHoverTime()), FONT_34, *wxWHITE, label);
     }
+}
+
+long WaveformSlider::getHoverTime() const
+{
+    const WaveformView view = computeView();
+    if (!m_hovering || view.count <= 0 || !getBand().Contains(m_hoverPos)) {
+        return -1;
+    }
+    return view.timeAt(m_hoverPos.x);
 }
 
 bool WaveformSlider::setValueToPosition(const wxPoint& position)

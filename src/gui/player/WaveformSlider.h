@@ -47,6 +47,9 @@ public:
     wxRect getBand() const;
     /// The view the next paint shows for the current band, data, value and marker.
     WaveformView computeView() const;
+    /// The media time that the label under the pointer shows, the time a click there seeks to;
+    /// -1 while the pointer is not over the band or nothing is shown.
+    long getHoverTime() const;
     /// The stretch shown at the last paint.
     long getViewStart() const { return m_viewStart; }
     long getViewEnd() const { return m_viewEnd; }

@@ -156,12 +156,16 @@ void PreferencePanel::connectComponents()
         GlobalSwitchAction::MODE_ENABLED, &PreferencePanel::onGlobalModeEnabled, this));
     m_modeConnections.emplace_back(modes->connectGlobalSwitchAction(
         GlobalSwitchAction::MODE_DISABLED, &PreferencePanel::onGlobalModeEnabled, this));
+    m_modeConnections.emplace_back(modes->connectGlobalSwitchAction(
+        GlobalSwitchAction::MODE_SWITCHED, &PreferencePanel::onGlobalModeEnabled, this));
 }
 
 SlotResult PreferencePanel::onGlobalModeEnabled(GlobalSwitchActionSlotData)
 {
     GlobalSwitch* modes = GlobalSwitch::getInstance();
-    const bool analysis = modes->isModeEnabled(GlobalMode::ANALYSIS);
+    // Hidden while analysis cannot be chosen and while the program is in transcription mode.
+    const bool analysis =
+        modes->isModeEnabled(GlobalMode::ANALYSIS) && modes->getMode() != GlobalMode::TRANSCRIPTION;
     for (wxWindow* window : m_analysisOnlyWindows) {
         window->Show(analysis);
     }

@@ -304,6 +304,11 @@ SlotResult SearchBarEditorController::onSearchBarValueChange(SearchActionSlotDat
     for (Editor* editor : getEditors()) {
         editor->setSearchString(data.term, data.mode);
     }
+    if (data.term.empty()) {
+        // An emptied field (also when the bar closes) steps nowhere: the caret and the hit
+        // stay where the search left them, in whichever editor that was.
+        return SlotResult::NEXT_SLOT;
+    }
     Editor* current = getCurrentEditor();
     if (current != nullptr && !current->updateSearchResult()) {
         gotoNextSearchResult(NEXT);

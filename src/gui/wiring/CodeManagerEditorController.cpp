@@ -29,6 +29,8 @@
 #include <wx/event.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 bool shiftOrControlHeld()
@@ -86,6 +88,13 @@ bool CodeManagerEditorController::isCodingEditor(const Editor* editor)
     return editor != nullptr && (editor->getEditorStyle() & CODING_EDITOR_STYLE) != 0;
 }
 
+bool CodeManagerEditorController::isJoined(const Editor* editor) const
+{
+    return std::any_of(
+        m_editors.begin(), m_editors.end(),
+        [editor](const wxWeakRef<wxWindow>& joined) { return joined.get() == editor; });
+}
+
 CodeManager* CodeManagerEditorController::getCodeManager() const
 {
     return static_cast<CodeManager*>(m_codeManager.get());
@@ -103,7 +112,7 @@ Editor* CodeManagerEditorController::getSelectionEditor() const
 
 void CodeManagerEditorController::addEditor(Editor* editor)
 {
-    if (editor == nullptr) {
+    if (editor == nullptr || isJoined(editor)) {
         return;
     }
     m_editors.emplace_back(editor);

@@ -39,8 +39,10 @@ public:
     static CodeManagerEditorController* getInstance();
     ~CodeManagerEditorController() override;
 
-    /// Joins the editor (its selection, clear, switch and activity announcements).
+    /// Joins the editor (its selection, clear, switch and activity announcements); an editor
+    /// joined already stays joined once.
     void addEditor(Editor* editor);
+    bool isJoined(const Editor* editor) const;
     /// Releases coding mode when the editor switched it on, and forgets the editor.
     void removeEditor(Editor* editor);
     /// Joins the panel (clicks, the new-code button, pointer over its canvas); null detaches.

@@ -8,6 +8,7 @@
 #include "gui/editorwindow/EditorSyncController.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/hotkeys/GlobalHotkeys.h"
+#include "gui/hotkeys/HeldSeekKeys.h"
 #include "gui/player/MediaPlayer.h"
 #include "gui/wiring/PlayerSyncController.h"
 #include "media/HeldSeek.h"
@@ -74,6 +75,13 @@ HotkeyPlayerController::HotkeyPlayerController(wxTopLevelWindow* window) : m_win
     m_heldSeek = std::make_unique<HeldSeek>(
         [this](unsigned code) { HotkeyPlayerControllerHandleMediaAction(this, code); },
         [this] { return HotkeyPlayerControllerGetMediaSeekRepeatIntervalSeconds(this); });
+    m_seekKeys = HeldSeekKeys::open([this](bool forward, bool down) {
+        if (down) {
+            m_heldSeek->begin(forward);
+        } else {
+            m_heldSeek->end(forward);
+        }
+    });
     m_mpris = std::make_unique<MprisService>();
     m_mpris->start([this](unsigned code) { HotkeyPlayerControllerHandleMediaAction(this, code); });
 }
@@ -82,6 +90,7 @@ HotkeyPlayerController::~HotkeyPlayerController()
 {
     undefineGlobalHotkeys();
     m_mpris.reset();
+    m_seekKeys.reset();
     m_heldSeek.reset();
     if (mainPrefs != nullptr) {
         mainPrefs->deregisterObserver(this);

@@ -7,6 +7,7 @@
 
 class Editor;
 class HeldSeek;
+class HeldSeekKeys;
 class MediaPlayer;
 class MprisService;
 class wxKeyEvent;
@@ -26,7 +27,8 @@ enum class HotkeyPlayerAction : int {
 };
 
 /// Turns the player hotkeys (inside the program, system-wide while "MEDIA_GLOBAL_HOTKEYS" is
-/// on) and the desktop's media keys (MPRIS) into actions on the active media player. A key with
+/// on), the desktop's media keys (MPRIS) and the keyboard's seek media keys, which seek again and
+/// again while held, into actions on the active media player. A key with
 /// no active player goes on to the focused control. Created once by the main window; lives until
 /// the process ends. Main thread only (media commands are queued onto it).
 class HotkeyPlayerController : public GlobalEventCatcher, public PreferenceObserver {
@@ -56,14 +58,17 @@ public:
     bool areGlobalHotkeysDefined() const { return m_globalHotkeysDefined; }
     /// The desktop's media-key service; null when none was started.
     MprisService* getMediaKeyService() const { return m_mpris.get(); }
-    /// The repetition of held seek keys (driven by `beginSeek` / `endSeek` of a platform layer).
+    /// The repetition of a held seek media key, driven by the seek keys' platform layer.
     HeldSeek* getHeldSeek() const { return m_heldSeek.get(); }
+    /// The seek media keys of the keyboard; null where the platform layer cannot watch them.
+    HeldSeekKeys* getHeldSeekKeys() const { return m_seekKeys.get(); }
 
 private:
     wxTopLevelWindow* m_window;
     bool m_globalHotkeysDefined = false;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<HeldSeek> m_heldSeek;
+    std::unique_ptr<HeldSeekKeys> m_seekKeys;
 };
 
 extern "C" {

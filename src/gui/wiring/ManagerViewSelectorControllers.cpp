@@ -53,16 +53,16 @@ void CodeManagerViewSelectorController::setViewSelector(ViewSelector* viewSelect
 
 SlotResult CodeManagerViewSelectorController::onOpenCode(CodeManagerActionSlotData)
 {
-    if (m_viewSelector != nullptr && m_viewSelector->getSelectedViewId() != VIEW_ID_SELECTIVE) {
-        m_viewSelector->setSelectedView(VIEW_ID_SELECTIVE);
+    // The selective view already shown keeps the tab the user is working in.
+    if (m_viewSelector == nullptr || m_viewSelector->getSelectedViewId() == VIEW_ID_SELECTIVE) {
+        return SlotResult::NEXT_SLOT;
     }
-    if (m_viewSelector != nullptr) {
-        const auto& views = m_viewSelector->getViews().views;
-        const auto found = views.find(VIEW_ID_SELECTIVE);
-        if (found != views.end()) {
-            if (auto* selective = dynamic_cast<SelectiveViewArea*>(found->second)) {
-                selective->setActiveTab(SelectiveViewSelectorController::TAB_A);
-            }
+    m_viewSelector->setSelectedView(VIEW_ID_SELECTIVE);
+    const auto& views = m_viewSelector->getViews().views;
+    const auto found = views.find(m_viewSelector->getSelectedViewId());
+    if (found != views.end()) {
+        if (auto* selective = dynamic_cast<SelectiveViewArea*>(found->second)) {
+            selective->setActiveTab(SelectiveViewSelectorController::TAB_A);
         }
     }
     return SlotResult::NEXT_SLOT;

@@ -97,6 +97,11 @@ AIDialogClient* AIDialogClient::getInstance()
     return dialogClientInstance();
 }
 
+AIDialogClient* AIDialogClient::getInstanceIfCreated()
+{
+    return dialogClientInstance();
+}
+
 void AIDialogClient::resetInstance()
 {
     delete dialogClientInstance();

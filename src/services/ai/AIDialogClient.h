@@ -38,6 +38,8 @@ public:
 
     /// The single client, created on first use.
     static AIDialogClient* getInstance();
+    /// The single client; null when it was never created.
+    static AIDialogClient* getInstanceIfCreated();
     static void resetInstance();
 
     AIDialogClient();

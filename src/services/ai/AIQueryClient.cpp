@@ -47,6 +47,11 @@ AIQueryClient* AIQueryClient::getInstance()
     return instance();
 }
 
+AIQueryClient* AIQueryClient::getInstanceIfCreated()
+{
+    return instance();
+}
+
 void AIQueryClient::resetInstance()
 {
     delete instance();

@@ -48,6 +48,8 @@ public:
 
     /// The single client, created on first use.
     static AIQueryClient* getInstance();
+    /// The single client; null when it was never created.
+    static AIQueryClient* getInstanceIfCreated();
     static void resetInstance();
 
     AIQueryClient();

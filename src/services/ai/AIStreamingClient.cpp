@@ -50,9 +50,7 @@ AIStreamingClient::AIStreamingClient(CredentialsProvider* provider)
 
 AIStreamingClient::~AIStreamingClient()
 {
-    for (auto& [document, info] : m_clients) {
-        dropConnection(info);
-    }
+    dropAllConnections();
     m_eventHandler->Unbind(AI_STREAM_CLIENT_EVENT, &AIStreamingClient::onEvent, this);
     m_eventHandler->DeletePendingEvents();
     m_eventHandler.reset();
@@ -194,6 +192,13 @@ bool AIStreamingClient::removeDocument(const std::shared_ptr<Document>& document
     dropConnection(found->second);
     m_clients.erase(found);
     return true;
+}
+
+void AIStreamingClient::dropAllConnections()
+{
+    for (auto& [document, info] : m_clients) {
+        dropConnection(info);
+    }
 }
 
 const AIStreamingClient::DocumentWebSocketInfo*

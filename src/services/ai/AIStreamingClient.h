@@ -69,6 +69,8 @@ public:
     bool invalidateWebSocketClient(const std::shared_ptr<Document>& document);
     /// Drops the connection and erases the entry; false without entry.
     bool removeDocument(const std::shared_ptr<Document>& document);
+    /// Drops every document's connection (their threads joined); the entries stay.
+    void dropAllConnections();
     /// The document's entry; null without one.
     const DocumentWebSocketInfo* findInfo(const std::shared_ptr<Document>& document) const;
 

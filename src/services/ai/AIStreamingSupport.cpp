@@ -117,6 +117,21 @@ void AIStreamingSupport::stopTimeoutThread()
     }
 }
 
+void AIStreamingSupport::shutdown(std::initializer_list<AIStreamingSupport*> clients)
+{
+    for (AIStreamingSupport* client : clients) {
+        if (client != nullptr) {
+            client->m_timeoutThreadRunning = false;
+        }
+    }
+    for (AIStreamingSupport* client : clients) {
+        if (client != nullptr) {
+            client->stopTimeoutThread();
+            client->m_streamingClient->dropAllConnections();
+        }
+    }
+}
+
 int AIStreamingSupport::getTimeoutForPhase(TimeoutPhase phase) const
 {
     const Q7ServerConfiguration configuration =

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,15 @@ public:
     void disconnectComponents();
     void startTimeoutThread();
     void stopTimeoutThread();
+    /// Whether the checker thread runs.
+    bool isTimeoutThreadRunning() const { return m_timeoutThread.joinable(); }
+
+    /// Ends the background work of `clients` (null entries are skipped) for the end of the
+    /// process: their checkers are told to stop together and joined (one sleep of up to a
+    /// second in all), then every WebSocket connection of their streaming clients is closed
+    /// and its receive and send threads joined. Requests still running end without a report.
+    /// Main thread only.
+    static void shutdown(std::initializer_list<AIStreamingSupport*> clients);
 
     /// The phase's time-out in milliseconds from the AI settings in force; 0 for another value.
     int getTimeoutForPhase(TimeoutPhase phase) const;

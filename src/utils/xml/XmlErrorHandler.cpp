@@ -32,7 +32,7 @@ void XmlErrorHandler::printException(const xercesc::SAXParseException& exception
         message = "(message not readable)";
     }
     const wxString detail = wxString::Format(
-        "XML-Fehler: %s (Zeile %d, Spalte %d)", Converter::str2wxstr(message),
+        "XML error: %s (line %d, column %d)", Converter::str2wxstr(message),
         static_cast<int>(exception.getLineNumber()), static_cast<int>(exception.getColumnNumber()));
     wxLogError("%s", detail);
 }

@@ -1,4 +1,4 @@
-#include "app/AppEventFilter.h"
+#include "app/ApplicationFilter.h"
 #include "app/MainWindowLink.h"
 
 #include "commands/CommandRegistry.h"
@@ -18,6 +18,7 @@
 
 #include <memory>
 
+using apptest::ApplicationFilter;
 using controlstest::settle;
 using controlstest::waitFor;
 
@@ -61,26 +62,6 @@ public:
     bool locked = false;
     wxWindow* exception = nullptr;
     int keyDowns = 0;
-};
-
-/// The application's event filter, as the program installs it, in front of the test's windows.
-class ApplicationFilter : public wxEventFilter {
-public:
-    explicit ApplicationFilter(MainWindowLink* mainWindow) : m_mainWindow(mainWindow)
-    {
-        wxEvtHandler::AddFilter(this);
-    }
-    ~ApplicationFilter() override { wxEvtHandler::RemoveFilter(this); }
-    ApplicationFilter(const ApplicationFilter&) = delete;
-    ApplicationFilter& operator=(const ApplicationFilter&) = delete;
-
-    int FilterEvent(wxEvent& event) override
-    {
-        return AppEventFilter::filter(event, m_mainWindow) == 1 ? Event_Processed : Event_Skip;
-    }
-
-private:
-    MainWindowLink* m_mainWindow;
 };
 
 /// A shown main window with a text field and a button, the application's filter and a project

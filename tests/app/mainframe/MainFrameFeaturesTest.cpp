@@ -1,7 +1,6 @@
 // The feature switches reshape the left column; the foot switch only follows its feature.
 #include "MainFrameTestSupport.h"
 
-#include "app/mainframe/StandInControllers.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "data/Project.h"
 #include "features/FeatureController.h"
@@ -9,6 +8,7 @@
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/Q7Book.h"
 #include "import/Q7ProjectLoader.h"
+#include "media/FootSwitch.h"
 
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/PlatformUtils.hpp>

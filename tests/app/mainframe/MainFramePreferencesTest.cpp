@@ -1,8 +1,12 @@
 // The preference window on the real main window: created hidden with it, opened by the menu
 // entries (preferences on the page shown last, about on the information page).
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "app/mainframe/MainCommandIds.h"
 #include "gui/preferences/PreferenceDlg.h"
+#include "gui/preferences/ProgramPreferencePanels.h"
+
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,19 @@ using mainframetest::MainFrameTest;
 namespace {
 
 using MainFramePreferencesTest = MainFrameTest;
+
+template <typename W> W* findChild(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* found = dynamic_cast<W*>(child)) {
+            return found;
+        }
+        if (W* below = findChild<W>(child)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -43,4 +60,45 @@ TEST_F(MainFramePreferencesTest, MenuEntriesOpenTheWindowOnTheirPages)
         dialog->close();
         ASSERT_TRUE(controlstest::waitFor([dialog] { return !dialog->IsShown(); }, 3000));
     }
+}
+
+// The mode switch of the main window and the open preference window: switched to transcription,
+// the hotkeys of coding and of the analysis views leave the hotkey page, and come back with
+// analysis.
+TEST_F(MainFramePreferencesTest, TheHotkeyPageFollowsTheModeSwitch)
+{
+    showAt(1400, 900);
+    useMode(GlobalMode::ANALYSIS);
+    PreferenceDlg* dialog = main->getPreferenceDlg();
+    auto* hotkeys = findChild<HotkeyPreferencePanel>(dialog);
+    ASSERT_NE(hotkeys, nullptr);
+    const auto& analysisOnly = hotkeys->getAnalysisOnlyWindows();
+    ASSERT_EQ(analysisOnly.size(), 12u);
+    const auto allShown = [&analysisOnly](bool shown) {
+        for (wxWindow* window : analysisOnly) {
+            if (window->IsShown() != shown) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(allShown(true));
+
+    wxUIActionSimulator simulator;
+    mainframetest::clickCentre(simulator, main->getModeSwitch());
+    ASSERT_TRUE(controlstest::waitFor(
+        [] { return GlobalSwitch::getInstance()->getMode() == GlobalMode::TRANSCRIPTION; }, 3000));
+    EXPECT_TRUE(allShown(false));
+    dialog->setActivePage(PreferencePage::HOTKEYS);
+    wxCommandEvent open(wxEVT_MENU, MainCommandId::PREFERENCES);
+    main->ProcessWindowEvent(open);
+    ASSERT_TRUE(controlstest::waitFor([dialog] { return dialog->IsShownOnScreen(); }, 3000));
+    EXPECT_TRUE(allShown(false)) << "opening the window does not bring them back";
+    dialog->close();
+    ASSERT_TRUE(controlstest::waitFor([dialog] { return !dialog->IsShown(); }, 3000));
+
+    mainframetest::clickCentre(simulator, main->getModeSwitch());
+    ASSERT_TRUE(controlstest::waitFor(
+        [] { return GlobalSwitch::getInstance()->getMode() == GlobalMode::ANALYSIS; }, 3000));
+    EXPECT_TRUE(allShown(true));
 }

@@ -6,6 +6,9 @@
 #include "app/mainframe/PrintView.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "data/Text.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolBarIds.h"
 #include "support/TempDir.h"
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+using dialogtest::WhenShown;
 using mainframetest::MainFrameTest;
 
 namespace {
@@ -37,6 +41,12 @@ public:
 
 private:
     std::vector<wxString>* m_paths;
+};
+
+/// An opener that finds no program to open the page with.
+class MissingOpener : public SystemOpener {
+public:
+    bool open(const wxString&) override { return false; }
 };
 
 class FailingWriter : public PrintDocumentWriter {
@@ -121,6 +131,25 @@ TEST_F(MainFramePrintTest, TheSelectedTextIsWrittenPrivatelyAndOpenedByItsPath)
     }
     // Only the two private folders: no empty placeholder files beside them.
     EXPECT_EQ(tmpEntries().size(), 2u);
+}
+
+TEST_F(MainFramePrintTest, WithoutAProgramToOpenItTheUserLearnsWhereThePageIs)
+{
+    TextManager* texts = MainFrame::getTextManager();
+    texts->select(texts->newText(false, false, "/media/Interview E.mp3"));
+    setSystemOpener(std::make_unique<MissingOpener>());
+    wxString told;
+    WhenShown<MessageDlg> message([&told](MessageDlg* dialog) {
+        for (Q7ExtendedLabel* label : dialog->getLabels()) {
+            told += label->getLabelText() + "\n";
+        }
+        dialog->close(wxID_OK);
+    });
+    const wxString path = main->printView();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(wxFileName::FileExists(path)) << "the page stays where it was written";
+    EXPECT_TRUE(told.Contains(path)) << told;
+    EXPECT_TRUE(told.Contains("web browser")) << told;
 }
 
 TEST_F(MainFramePrintTest, AFailedWriteStartsNoViewerAndLeavesNothingBehind)

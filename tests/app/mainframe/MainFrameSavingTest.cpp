@@ -7,10 +7,14 @@
 #include "commands/CommandRegistry.h"
 #include "crash/CrashGuard.h"
 #include "crash/LockfileData.h"
+#include "data/AIDialog.h"
+#include "data/AIMetaInfo.h"
 #include "data/Code.h"
+#include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
+#include "data/Text.h"
 #include "export/Q7ProjectXmlBuilder.h"
 #include "files/SafeWriteHook.h"
 #include "gui/controls/Q7ExtendedLabel.h"
@@ -22,6 +26,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
 #include "import/Q7ProjectLoader.h"
+#include "services/ai/DocMessageUtil.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
@@ -43,8 +48,10 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using controlstest::settle;
@@ -245,6 +252,8 @@ TEST_F(MainFrameSavingTest, SaveAfterChangeWritesOnTheSaveThreadAndLoadsBackEqua
         EXPECT_TRUE(token.isBusy());
         EXPECT_FALSE(project->isDirty());
         ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
+        // The lock file names the file being written, whose temporary file a kill would leave.
+        EXPECT_EQ(lockEntry(CrashGuard::KEY_SAVE_TARGET), projectFile().string());
         write.releaseAll();
         ASSERT_TRUE(waitFor([&] { return !main->isSaveInProgress() && !token.isBusy(); }));
     });
@@ -379,8 +388,12 @@ TEST_F(MainFrameSavingTest, AutosaveOfADirtyProjectWritesTheNamedCopyAndStaysDir
         main->autosave(false);
         ASSERT_TRUE(waitFor([&] { return !main->isAutosaveRunning(); }));
     });
-    const fs::path copy = autosaveDir() / "Study_12_2024-05-07_0930.q7project";
-    EXPECT_EQ(main->buildFullAutosavePath(), wxString::FromUTF8(copy.string()));
+    const fs::path copy = fs::path(main->buildFullAutosavePath().utf8_string());
+    EXPECT_EQ(copy.parent_path(), autosaveDir());
+    // The name of the project, the time and whose copy it is.
+    EXPECT_TRUE(std::regex_match(copy.filename().string(),
+                                 std::regex("Study_12_2024-05-07_0930_[0-9a-f]{8}\\.q7project")))
+        << copy;
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_TRUE(project->isDirty());
     EXPECT_EQ(main->GetTitle(), title);
@@ -422,7 +435,9 @@ TEST_F(MainFrameSavingTest, AutosaveTickWhileThePreviousOneWritesIsSkipped)
         ASSERT_TRUE(waitFor([&] { return !main->isAutosaveRunning(); }));
     });
     EXPECT_EQ(write.threads(), std::vector<std::string>{"MainFrame::saveProjectAsync"});
-    EXPECT_TRUE(fs::exists(autosaveDir() / "_2024-05-07_0930.q7project"));
+    const fs::path copy = fs::path(main->buildFullAutosavePath().utf8_string());
+    EXPECT_EQ(copy.filename().string().rfind("_2024-05-07_0930_", 0), 0u) << copy;
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 TEST_F(MainFrameSavingTest, ExceptionWhileTheAutosaveWritesIsReportedAndItsCopyRemoved)
@@ -441,31 +456,108 @@ TEST_F(MainFrameSavingTest, ExceptionWhileTheAutosaveWritesIsReportedAndItsCopyR
     EXPECT_TRUE(lockEntry(CrashGuard::KEY_LAST_SAVE).empty());
 }
 
-TEST_F(MainFrameSavingTest, AutosaveKeepsTheNewestTenCopiesOfAProject)
+TEST_F(MainFrameSavingTest, AutosaveKeepsTenCopiesPerProjectFileAndEveryCopyALockFileNames)
 {
-    for (int minute = 0; minute < 12; ++minute) {
-        std::ofstream(
-            (autosaveDir() / ("Study_2024-05-07_09" + std::to_string(10 + minute) + ".q7project"))
-                .string())
-            << "old";
+    // Two projects of one name in different folders, as two instances may have them open.
+    const wxString first = wxString::FromUTF8((m_dir / "a" / "Study.q7project").string());
+    const wxString second = wxString::FromUTF8((m_dir / "b" / "Study.q7project").string());
+    const auto copyAt = [&](const wxString& file, int minute) {
+        main->setCurProjectFile(file);
+        main->setAutosaveClock(
+            [minute] { return wxDateTime(7, wxDateTime::May, 2024, 9, minute); });
+        return fs::path(main->buildFullAutosavePath().utf8_string());
+    };
+    ASSERT_NE(copyAt(first, 30), copyAt(second, 30)) << "one minute, two files";
+    std::vector<fs::path> firstCopies;
+    for (int minute = 10; minute < 22; ++minute) {
+        firstCopies.push_back(copyAt(first, minute));
+        std::ofstream(firstCopies.back().string()) << "old";
     }
-    std::ofstream((autosaveDir() / "Other_2024-05-07_0900.q7project").string()) << "other";
-    main->setCurProjectFile(wxString::FromUTF8((m_dir / "Study.q7project").string()));
+    // A crashed instance's lock file names one of the old copies for its recovery.
+    std::ofstream((m_dir / "locks" / "999999.lock").string())
+        << CrashGuard::KEY_LAST_SAVE << "=" << firstCopies[1].string() << "\r\n";
+    const auto autosaveAt = [&](const wxString& file, int minute) {
+        copyAt(file, minute);
+        change(L"Alpha");
+        inMainLoop([&] {
+            main->autosave(false);
+            ASSERT_TRUE(waitFor([&] { return !main->isAutosaveRunning(); }));
+        });
+    };
+
+    for (int minute = 30; minute < 41; ++minute) {
+        autosaveAt(second, minute);
+    }
+    for (const fs::path& copy : firstCopies) {
+        EXPECT_TRUE(fs::exists(copy)) << "another project's copies stay: " << copy;
+    }
+    EXPECT_FALSE(fs::exists(copyAt(second, 30))) << "the second project keeps its ten newest";
+    EXPECT_TRUE(fs::exists(copyAt(second, 31)));
+
+    autosaveAt(first, 30);
+    EXPECT_TRUE(fs::exists(copyAt(first, 30)));
+    EXPECT_FALSE(fs::exists(firstCopies[0]));
+    EXPECT_TRUE(fs::exists(firstCopies[1])) << "the copy a lock file names is never deleted";
+    EXPECT_FALSE(fs::exists(firstCopies[2]));
+    EXPECT_TRUE(fs::exists(firstCopies[3]));
+    int kept = 0;
+    for (const fs::path& copy : firstCopies) {
+        kept += fs::exists(copy) ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 10) << "the nine newest old copies and the named one, beside the new copy";
+    fs::remove(m_dir / "locks" / "999999.lock");
+}
+
+TEST_F(MainFrameSavingTest, TheCopyBeforeAMergeWaitsForTheRunningAutosaveAndHoldsTheLastChange)
+{
     main->setAutosaveClock([] { return wxDateTime(7, wxDateTime::May, 2024, 9, 30); });
     change(L"Alpha");
+    const std::size_t projectsBefore = registeredProjects();
+    WaitingWrite write;
     inMainLoop([&] {
         main->autosave(false);
+        ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
+        // Changed after the running autosave took its copy.
+        change(L"Beta");
+        write.releaseAll();
+        main->autosave(true);
         ASSERT_TRUE(waitFor([&] { return !main->isAutosaveRunning(); }));
     });
-    int studyCopies = 0;
-    for (const auto& entry : fs::directory_iterator(autosaveDir())) {
-        studyCopies += entry.path().filename().string().rfind("Study_", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(studyCopies, 10);
-    EXPECT_TRUE(fs::exists(autosaveDir() / "Study_2024-05-07_0930.q7project"));
-    EXPECT_FALSE(fs::exists(autosaveDir() / "Study_2024-05-07_0912.q7project"));
-    EXPECT_TRUE(fs::exists(autosaveDir() / "Study_2024-05-07_0913.q7project"));
-    EXPECT_TRUE(fs::exists(autosaveDir() / "Other_2024-05-07_0900.q7project"));
+    EXPECT_EQ(write.arrived(), 2);
+    const std::string copy = lockEntry(CrashGuard::KEY_LAST_SAVE);
+    ASSERT_TRUE(fs::exists(copy)) << copy;
+    EXPECT_NE(readBytes(copy).find("Beta"), std::string::npos);
+    EXPECT_EQ(registeredProjects(), projectsBefore);
+}
+
+TEST_F(MainFrameSavingTest, RecoveryCopyWaitsForARunningAutosaveAndIsTheCopyRecorded)
+{
+    changeProjectWithFile();
+    main->setAutosaveClock([] { return wxDateTime(7, wxDateTime::May, 2024, 9, 30); });
+    WaitingWrite write;
+    inMainLoop([&] {
+        main->autosave(false);
+        ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
+        // The quit request comes while the autosave of the older state writes the same file.
+        change(L"Beta");
+        std::thread release([&write] { write.releaseAll(); });
+        main->writeRecoveryCopy();
+        release.join();
+        EXPECT_FALSE(main->isAutosaveRunning());
+    });
+    const fs::path copy = fs::path(main->buildFullAutosavePath().utf8_string());
+    EXPECT_EQ(lockEntry(CrashGuard::KEY_LAST_SAVE), copy.string());
+    EXPECT_EQ(lockEntry(CrashGuard::KEY_DIRTY_STATE), CrashGuard::VALUE_DIRTY);
+    EXPECT_NE(readBytes(copy).find("Beta"), std::string::npos) << "the newest state is recorded";
+    EXPECT_FALSE(fs::exists(copy.string() + ".q7tmp"));
+    EXPECT_TRUE(project->isDirty()) << "a recovery copy saves nothing";
+    EXPECT_TRUE(main->getCurProjectFile() == wxString::FromUTF8(projectFile().string()));
+
+    // A clean project needs no copy.
+    CommandRegistry::setDirty(false);
+    fs::remove(copy);
+    main->writeRecoveryCopy();
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(MainFrameSavingTest, SaveQuestionAnswers)
@@ -603,6 +695,43 @@ TEST_F(MainFrameSavingTest, SnapshotKeepsTheDirtyFlagAndAddsNoUndoStep)
         EXPECT_TRUE(projectsEqual(project, snapshot.project));
         ProjectRegistry::remove(snapshot.project);
     }
+}
+
+TEST_F(MainFrameSavingTest, StatusLinesOfRunningAIRequestsStayOutOfCopiesAndTheFile)
+{
+    main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));
+    auto text = DocumentRegistry::createText(L"Interview", L"Question", {0}, project);
+    DocumentRegistry::insert(text, -1, project, false);
+    auto dialog = AIDialogRegistry::create(L"Dialog", project, -1, false);
+    DocMessageUtil* messages = DocMessageUtil::getInstance();
+    messages->placeTemporaryStatusMessage(AIStatus::THINKING, text,
+                                          DocMessagePlacement::NEW_PARAGRAPH);
+    messages->placeTemporaryStatusMessage(AIStatus::WAITING_FOR_RESPONSE, dialog->getDialogText(),
+                                          DocMessagePlacement::SAME_LINE);
+    const std::wstring liveText = text->getContent();
+    const std::wstring liveDialog = dialog->getDialogText()->getContent();
+    ASSERT_NE(liveText.find(L"["), std::wstring::npos);
+    ASSERT_FALSE(liveDialog.empty());
+    change(L"Alpha");
+
+    // The paragraph that the answer is to start stays; only the status line goes.
+    const std::wstring withoutStatus = L"Question\u2029";
+    const ProjectSnapshot snapshot = main->createProjectSnapshotForExport();
+    ASSERT_TRUE(snapshot.project);
+    EXPECT_EQ(DocumentRegistry::getAllTexts(snapshot.project).front()->getContent(), withoutStatus);
+    EXPECT_EQ(
+        AIDialogRegistry::getAllItems(snapshot.project).front()->getDialogText()->getContent(),
+        L"");
+    ProjectRegistry::remove(snapshot.project);
+
+    ASSERT_TRUE(main->saveProject(false));
+    const auto loaded = loadBack(projectFile());
+    EXPECT_EQ(DocumentRegistry::getAllTexts(loaded).front()->getContent(), withoutStatus)
+        << "a recovery or a load never turns the status into text";
+    EXPECT_EQ(AIDialogRegistry::getAllItems(loaded).front()->getDialogText()->getContent(), L"");
+    // The running request goes on writing into the live project.
+    EXPECT_EQ(text->getContent(), liveText);
+    EXPECT_EQ(dialog->getDialogText()->getContent(), liveDialog);
 }
 
 }  // namespace

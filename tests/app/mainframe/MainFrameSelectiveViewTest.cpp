@@ -22,6 +22,7 @@
 #include "gui/managers/CodeEditDlg.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/CodeManagerMode.h"
+#include "gui/managers/GroupManager.h"
 #include "gui/player/MediaPlayer.h"
 #include "gui/popups/DropDownCtrl.h"
 #include "gui/table/Table.h"
@@ -167,17 +168,51 @@ TEST_F(MainFrameSelectiveViewTest, TabAActivatesCommentEditorAWhenItHadTheFocus)
     EXPECT_EQ(selective->getViewSelectorController()->getLastEditor(), selective->getEditorB());
 }
 
-TEST_F(MainFrameSelectiveViewTest, OpeningACodeShowsSelectionA)
+TEST_F(MainFrameSelectiveViewTest, DoubleClickOnACodeShowsSelectionAUnlessTheViewIsShown)
 {
+    const auto topic = addCode(L"Topic");
+    struct Case {
+        const char* name;
+        int viewBefore;
+        int tabBefore;
+        int tabAfter;
+    };
+    const Case cases[] = {
+        {"from the text view", VIEW_ID_TEXT, 363, 361},
+        {"in the view on tab B", SelectiveViewArea::VIEW_ID, 363, 363},
+        {"in the view on tab A/B", SelectiveViewArea::VIEW_ID, 362, 362},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickView(SelectiveViewArea::VIEW_ID);
+        clickTab(selective->getSelector(), c.tabBefore);
+        if (c.viewBefore != SelectiveViewArea::VIEW_ID) {
+            clickView(c.viewBefore);
+        }
+        mainframetest::clickManagerRow(simulator, main->getCodeManager(), topic->getId(), true);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return main->getViewSelector()->getSelectedViewId() == SelectiveViewArea::VIEW_ID;
+            },
+            2000));
+        settle(100);
+        EXPECT_EQ(selective->getSelector()->getSelection()->getId(), c.tabAfter);
+    }
+}
+
+TEST_F(MainFrameSelectiveViewTest, PassagesFollowTheProjectsOrderOfTexts)
+{
+    const mainframetest::CodedTexts coded;
     clickView(SelectiveViewArea::VIEW_ID);
-    clickTab(selective->getSelector(), 363);
-    clickView(VIEW_ID_TEXT);
-    selective->setActiveTab(999);
-    EXPECT_EQ(selective->getSelector()->getSelection()->getId(), 363) << "not a tab: nothing";
-    addCode(L"Topic");
-    main->getCodeManager()->notifyCodeManagerAction(CodeManagerAction::OPEN_CODE);
-    EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), SelectiveViewArea::VIEW_ID);
-    EXPECT_EQ(selective->getSelector()->getSelection()->getId(), 361);
+    Editor* editor = selective->getEditorA();
+    // The code alone selects every text: they follow the project's order.
+    mainframetest::clickManagerRow(simulator, main->getCodeManager(), coded.code->getId());
+    ASSERT_TRUE(waitFor([&] { return coded.shownIn(*editor).size() == 3; }, 3000));
+    EXPECT_EQ(coded.shownIn(*editor), coded.documents({0, 1, 2}));
+    // A group puts its members first, in the group's order.
+    mainframetest::clickManagerRow(simulator, MainFrame::getGroupManager(), coded.group->getId());
+    ASSERT_TRUE(waitFor([&] { return coded.shownIn(*editor).size() == 2; }, 3000));
+    EXPECT_EQ(coded.shownIn(*editor), coded.documents({2, 0}));
 }
 
 TEST_F(MainFrameSelectiveViewTest, CodePassagesCodesWhatTabAShowsAsOneUndoStep)

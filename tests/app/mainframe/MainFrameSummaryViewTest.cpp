@@ -18,6 +18,8 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/filters/SummaryFilter.h"
+#include "gui/managers/CodeManager.h"
+#include "gui/managers/GroupManager.h"
 #include "gui/managers/TextManager.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/views/ViewPanelArea.h"
@@ -112,4 +114,26 @@ TEST_F(MainFrameSummaryViewTest, ATextWithCodingsAndCommentMemos)
     EXPECT_TRUE(shown.count(text.get()) == 1);
     EXPECT_EQ(memoBlocks, 2);
     saveScreenshot(main->getMainPanel(), "summary-view-text");
+}
+
+TEST_F(MainFrameSummaryViewTest, CodingsFollowTheProjectsOrderOfTexts)
+{
+    showAt(1400, 900);
+    useMode(GlobalMode::ANALYSIS);
+    auto* view = dynamic_cast<SummaryViewArea*>(main->getViewPanelArea()->getView(VIEW_ID_SUMMARY));
+    ASSERT_NE(view, nullptr);
+    const mainframetest::CodedTexts coded;
+    controlstest::settle(100);
+    clickOn(main->getViewSelector()->getTab(VIEW_ID_SUMMARY));
+    ASSERT_TRUE(controlstest::waitFor(
+        [&] { return main->getViewSelector()->getSelectedViewId() == VIEW_ID_SUMMARY; }, 2000));
+    Editor* editor = view->getEditor();
+    // The summary of the code: its codings in every text, in the project's order of texts.
+    clickRow(MainFrame::getCodeManager(), coded.code->getId());
+    ASSERT_TRUE(controlstest::waitFor([&] { return coded.shownIn(*editor).size() == 3; }, 3000));
+    EXPECT_EQ(coded.shownIn(*editor), coded.documents({0, 1, 2}));
+    // The summary of the group: its members in the group's order.
+    clickRow(MainFrame::getGroupManager(), coded.group->getId());
+    ASSERT_TRUE(controlstest::waitFor([&] { return coded.shownIn(*editor).size() == 2; }, 3000));
+    EXPECT_EQ(coded.shownIn(*editor), coded.documents({2, 0}));
 }

@@ -2,10 +2,19 @@
 
 #include "app/mainframe/MainFrame.h"
 
+#include "commands/CodeCommand.h"
+#include "commands/GroupCommand.h"
+#include "commands/PassageCommand.h"
+#include "data/Code.h"
+#include "data/DocumentRegistry.h"
+#include "data/Group.h"
+#include "data/Project.h"
+#include "data/Text.h"
 #include "features/FeatureController.h"
 #include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/WindowCapture.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/player/FakePlayer.h"
 #include "gui/textview/TextViewArea.h"
@@ -77,6 +86,58 @@ inline void useMode(GlobalMode mode)
 }
 
 using featurestest::FeatureSwitch;
+
+/// Three texts of the active project in its order, each with a passage of one code, coded last
+/// text first so that the codings' own order is not the texts' order; and a group of the third
+/// and the first text, in that order.
+struct CodedTexts {
+    std::vector<std::shared_ptr<Text>> texts;
+    std::shared_ptr<Code> code;
+    std::shared_ptr<Group> group;
+
+    CodedTexts()
+    {
+        const std::shared_ptr<Project> project = Project::getActiveProject();
+        for (const wchar_t* name : {L"First", L"Second", L"Third"}) {
+            texts.push_back(DocumentRegistry::createText(
+                name, std::wstring(L"Words spoken in the interview called ") + name + L".", {0},
+                project));
+            DocumentRegistry::insert(texts.back(), -1, project, true);
+        }
+        const auto command =
+            CodeCommand::createNewCodeCommand(L"Topic", project->getRootCode(), -1);
+        command->execute();
+        code = command->getCreatedCode();
+        for (int index : {2, 0, 1}) {
+            PassageCommand::executeNewCoding(texts[index], Range(0, 12), code);
+        }
+        const auto made = GroupCommand::createNewGroupCommand(L"Team", project, -1);
+        made->execute();
+        group = made->getGroup();
+        for (int index : {2, 0}) {
+            GroupCommand::createInsertToGroupCommand(group, texts[index])->execute();
+        }
+    }
+    /// The documents `editor` shows, top to bottom, each once per run of its blocks.
+    static std::vector<const Document*> shownIn(Editor& editor)
+    {
+        std::vector<const Document*> documents;
+        for (const DocRange& range : editor.getData()) {
+            if (documents.empty() || documents.back() != range.getDocument().get()) {
+                documents.push_back(range.getDocument().get());
+            }
+        }
+        return documents;
+    }
+    std::vector<const Document*> documents(std::initializer_list<int> indexes) const
+    {
+        std::vector<const Document*> result;
+        for (int index : indexes) {
+            result.push_back(texts[index].get());
+        }
+        return result;
+    }
+};
 
 /// A main window of `size` at the top left of the screen, destroyed with the fixture.
 class MainFrameTest : public ::testing::Test {

@@ -3,28 +3,42 @@
 // a text, and the correction-mode switch following the shown text.
 #include "MainFrameTestSupport.h"
 
+#include "commands/PersonCommand.h"
+#include "commands/PersonRangeSteps.h"
 #include "data/DocumentRegistry.h"
 #include "data/Media.h"
+#include "data/PersonRegistry.h"
 #include "data/Project.h"
+#include "data/Selection.h"
 #include "data/Text.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusCtrl.h"
 #include "gui/managers/AutomaticFunctionsManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
 #include "gui/painted/PaintedSwitch.h"
+#include "gui/painted/wxPGFComponent.h"
 #include "gui/player/MediaBar.h"
 #include "gui/player/MediaPlayer.h"
+#include "gui/player/MediaSettingsDlg.h"
+#include "gui/prefctrls/SwitchPrefCtrl.h"
+#include "gui/styles/Colours.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/textview/TextViewInfoPanel.h"
+#include "gui/views/SearchBar.h"
 #include "gui/views/ViewPanelArea.h"
+#include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -209,6 +223,30 @@ TEST_F(MainFrameTextViewTest, TheCorrectionModeSwitchFollowsTheShownText)
     EXPECT_FALSE(correction->isEnabled());
 }
 
+// Without a sound device the recording plays on silently: the status line of the main window
+// says so once, not at every report of the engine.
+TEST_F(MainFrameTextViewTest, AMissingSoundDeviceIsToldOnceInTheStatusLine)
+{
+    MediaPlayer* player = main->getTextViewArea()->getPlayer();
+    ASSERT_NE(player, nullptr);
+    auto* engine = dynamic_cast<playertest::FakePlayer*>(player->getPlayer());
+    ASSERT_NE(engine, nullptr);
+    StatusCtrl* status = main->getStatusCtrl();
+    const wxString told = languagePrefs->GetPref("MEDIA_NO_SOUND_DEVICE_STATUS");
+    ASSERT_FALSE(told.empty());
+    bool messageShown = false;
+    dialogtest::WhenShown<MessageDlg> message([&messageShown](MessageDlg* dialog) {
+        messageShown = true;
+        dialog->close(wxID_OK);
+    });
+    engine->report(PLAYBACK_ERROR, PlaybackError::NO_SOUND);
+    EXPECT_EQ(status->getText(), told);
+    EXPECT_FALSE(messageShown) << "no message to close";
+    status->setStatusText(wxString(), 0, -1, wxNullColour);
+    engine->report(PLAYBACK_ERROR, PlaybackError::NO_SOUND);
+    EXPECT_TRUE(status->getText().empty()) << "said once";
+}
+
 TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength)
 {
     mainframetest::usePreferencesAndTexts();
@@ -256,3 +294,167 @@ TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength
 }
 
 }  // namespace
+
+TEST_F(MainFrameTextViewTest, ClosingTheSearchBarLeavesTheCaretAtTheLastHit)
+{
+    controlstest::CatcherFilter catcher;
+    auto text = addText(L"Search", 3);
+    clickRow(text);
+    Editor* editor = view->getEditor();
+    SearchBar* bar = view->getSearchBar();
+    ASSERT_EQ(wxWindow::FindFocus(), editor);
+    wxUIActionSimulator keys;
+    keys.Char('F', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return bar->IsShown(); }, 2000));
+    ASSERT_TRUE(
+        waitFor([&] { return wxWindow::FindFocus() == bar->getTermField()->getTextCtrl(); }, 2000));
+    keys.Text("spoken");
+    keys.Char(WXK_RETURN);
+    // "spoken" stands once in each of the three paragraphs; the second hit is selected.
+    const int second = static_cast<int>(text->getContent().find(L"spoken", 30));
+    ASSERT_TRUE(waitFor([&] { return editor->getCaretPosition().getPos() == second; }, 2000))
+        << editor->getCaretPosition().getPos();
+    keys.Char(WXK_ESCAPE);
+    ASSERT_TRUE(waitFor([&] { return !bar->IsShown(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }, 2000));
+    EXPECT_EQ(editor->getCaretPosition().getPos(), second);
+    ASSERT_EQ(editor->getSelections().size(), 1u) << "the hit stays selected";
+    EXPECT_EQ(editor->getSelections().front()->getRange(), Range(second, 6));
+    keys.Text("X");
+    ASSERT_TRUE(waitFor([&] { return !editor->getTypingBuffer().empty(); }, 2000));
+    editor->writeBuffer();
+    EXPECT_EQ(text->getContent().substr(static_cast<std::size_t>(second), 2), L"X ")
+        << "what is typed next lands at the hit, not at the top";
+}
+
+namespace {
+
+/// The bounding box of the pixels of exactly `colour`; empty when there are none.
+wxRect areaOf(const wxImage& picture, const wxColour& colour)
+{
+    int left = picture.GetWidth();
+    int top = picture.GetHeight();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            if (picture.GetRed(x, y) == colour.Red() && picture.GetGreen(x, y) == colour.Green() &&
+                picture.GetBlue(x, y) == colour.Blue()) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+}  // namespace
+
+TEST_F(MainFrameTextViewTest, SpeakerMarksLightUpBeforeTheCaretAndUnderTheMouseWhileTranscribing)
+{
+    controlstest::CatcherFilter catcher;
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    const std::wstring first = PERSON_STRING + L"Good morning. How was the journey to the village?";
+    const std::wstring second = PERSON_STRING + L"Long, but the view was worth it.";
+    const int secondStart = static_cast<int>(first.size()) + 1;
+    auto text = DocumentRegistry::createText(L"Interview", first + PAR_CHAR + second,
+                                             {0, secondStart}, project);
+    DocumentRegistry::insert(text, -1, project, false);
+    for (const auto& [name, range] :
+         {std::pair{L"Anna", Range(0, static_cast<int>(first.size()))},
+          std::pair{L"Ben", Range(secondStart, static_cast<int>(second.size()))}}) {
+        PersonCommand::createNewPersonCommand(name, text)->execute();
+        PersonRangeSteps::executeInsertPersonRange(PersonRegistry::getRecent(project), text, range,
+                                                   MergeIntent{0, 0});
+    }
+    texts->initManager();
+    settle(80);
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    clickRow(text);
+    ASSERT_EQ(view->getShownText(), text);
+    Editor* editor = view->getEditor();
+
+    wxUIActionSimulator input;
+    // Below the text: the caret goes to the end of the last paragraph, far from any mark.
+    const wxRect area = editor->GetScreenRect();
+    ASSERT_TRUE(scrolltest::movePointer(
+        input, wxPoint(area.x + area.width / 2, area.y + area.height - area.height / 4)));
+    input.MouseClick();
+    settle(150);
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 3000));
+    const auto lit = [&] {
+        settle(150);
+        return areaOf(WindowCapture::captureClientArea(editor), Q7_ORANGE);
+    };
+    ASSERT_TRUE(lit().IsEmpty());
+
+    // The caret moved before Anna's mark repaints it lit, and away again unlit.
+    input.KeyDown(WXK_HOME, wxMOD_CONTROL);
+    input.KeyUp(WXK_HOME, wxMOD_CONTROL);
+    const wxRect anna = lit();
+    ASSERT_FALSE(anna.IsEmpty());
+    // The mark's own rectangle, without the caret's column before it.
+    const auto sameMark = [](const wxRect& a, const wxRect& b) {
+        return std::abs(a.x - b.x) <= 1 && std::abs(a.GetRight() - b.GetRight()) <= 1 &&
+               a.y == b.y && a.height == b.height;
+    };
+    EXPECT_EQ(editor->getBlockWithCaret()->getCaretPos(), 0);
+    input.Char(WXK_END);
+    EXPECT_TRUE(lit().IsEmpty());
+
+    // Under the mouse it lights up too, and goes out when the mouse leaves.
+    const wxPoint onMark =
+        editor->ClientToScreen(anna.GetPosition() + wxPoint(anna.width / 2, anna.height / 2));
+    ASSERT_TRUE(scrolltest::movePointer(input, onMark));
+    EXPECT_TRUE(sameMark(lit(), anna));
+    WindowCapture::movePointerAway();
+    EXPECT_TRUE(lit().IsEmpty());
+
+    // Before Ben's mark, for the picture; analysis mode leaves every mark unlit.
+    input.KeyDown(WXK_END, wxMOD_CONTROL);
+    input.KeyUp(WXK_END, wxMOD_CONTROL);
+    input.Char(WXK_HOME);
+    settle(150);
+    EXPECT_EQ(editor->getBlockWithCaret()->getCaretPos(), secondStart);
+    const wxRect ben = lit();
+    EXPECT_GT(ben.y, anna.y);
+    mainframetest::saveScreenshot(main, "transcript_caret_before_speaker");
+    mainframetest::useMode(GlobalMode::ANALYSIS);
+    EXPECT_TRUE(lit().IsEmpty());
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    EXPECT_TRUE(sameMark(lit(), ben));
+}
+
+TEST_F(MainFrameTextViewTest, TheMediaSettingsWaveformRowIsASwitchBoundToThePreference)
+{
+    controlstest::CatcherFilter catcher;
+    auto text = addText(L"Recording", 2);
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    clickRow(text);
+    MediaBar* bar = view->getMediaBar();
+    ASSERT_TRUE(waitFor([&] { return bar->getSettingsButton()->IsShownOnScreen(); }, 2000));
+    mainPrefs->ChangePref(PREFID_WAVEFORM, true);
+    wxUIActionSimulator input;
+    const wxRect button = bar->getSettingsButton()->GetScreenRect();
+    ASSERT_TRUE(scrolltest::movePointer(input, button.GetPosition() + button.GetSize() / 2));
+    input.MouseClick();
+    MediaSettingsDlg* popup = bar->getSettingsDlg();
+    ASSERT_TRUE(waitFor([&] { return popup->IsShownOnScreen(); }, 2000));
+    SwitchPrefCtrl* waveform = popup->getWaveformCtrl();
+    ASSERT_NE(waveform, nullptr);
+    EXPECT_EQ(waveform->getPaintedSwitch()->getTheme(), THEME_MEDIA_SETTINGS_SWITCH);
+    EXPECT_EQ(waveform->getPaintedSwitch()->getSelection(), PaintedSwitch::LEFT);
+    mainframetest::saveScreenshot(popup, "media_settings_popup");
+
+    // The switch stores the preference; the bar hides its waveform row and closes the popup.
+    const wxRect knob = waveform->getSwitchComponent()->GetScreenRect();
+    ASSERT_TRUE(scrolltest::movePointer(input, knob.GetPosition() + knob.GetSize() / 2));
+    input.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return !mainPrefs->GetPrefBool(PREFID_WAVEFORM); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return !popup->IsShown(); }, 2000));
+    EXPECT_FALSE(bar->getWaveformPanel()->IsShown());
+    mainPrefs->ChangePref(PREFID_WAVEFORM, true);
+}

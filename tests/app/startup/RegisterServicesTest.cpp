@@ -3,6 +3,8 @@
 #include "app/AppHooks.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "services/account/PasswordPolicyService.h"
+#include "services/ai/AIDialogClient.h"
+#include "services/ai/AIQueryClient.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
@@ -68,6 +70,24 @@ TEST(RegisterServicesTest, ServerListAndClientCredentials)
     PasswordPolicyService::getInstance().getServerConfig().clearServers();
     PasswordPolicyService::getInstance().setClientCredentials(Credentials());
     AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
+    AppHooks::set(previous);
+}
+
+TEST(RegisterServicesTest, ShutDownStopsTheAIClientsWorkerThreads)
+{
+    const AppHooks previous = AppHooks::get();
+    registerServices();
+    // The main window's wiring creates both clients at start; each runs its time-out checker.
+    AIQueryClient* queries = AIQueryClient::getInstance();
+    AIDialogClient* dialogs = AIDialogClient::getInstance();
+    ASSERT_TRUE(queries->isTimeoutThreadRunning());
+    ASSERT_TRUE(dialogs->isTimeoutThreadRunning());
+    AppHooks::get().stopQ7XWorkers();
+    EXPECT_FALSE(queries->isTimeoutThreadRunning());
+    EXPECT_FALSE(dialogs->isTimeoutThreadRunning());
+    // The other tests of this program find the clients as they were.
+    queries->startTimeoutThread();
+    dialogs->startTimeoutThread();
     AppHooks::set(previous);
 }
 

@@ -166,3 +166,22 @@ TEST_F(DropSourceTest, GrabbedElementLooksDraggedOnlyDuringTheDrag)
     EXPECT_EQ(source.getDragHandle(), nullptr) << "the handle is forgotten after the drag";
     EXPECT_EQ(m_deleted, 1) << "the image, a copy of the handle, is freed; the handle is not";
 }
+
+#if defined(__WXGTK__)
+// GTK draws the icon of the drag result in a window beside the pointer (a page symbol unless the
+// source gives one); the program's own drag image is all that is to be seen.
+TEST_F(DropSourceTest, TheToolkitShowsNoIconOfItsOwnBesideTheDragImage)
+{
+    DropSource source(m_window.canvas(), SOURCE_CODES);
+    for (const wxIcon* icon : {&source.m_iconCopy, &source.m_iconMove, &source.m_iconNone}) {
+        ASSERT_TRUE(icon->IsOk());
+        EXPECT_EQ(icon->GetWidth(), 1);
+        EXPECT_EQ(icon->GetHeight(), 1);
+        wxBitmap bitmap;
+        bitmap.CopyFromIcon(*icon);
+        const wxImage image = bitmap.ConvertToImage();
+        EXPECT_TRUE(!image.HasAlpha() ? image.HasMask() : image.GetAlpha(0, 0) == 0)
+            << "transparent";
+    }
+}
+#endif

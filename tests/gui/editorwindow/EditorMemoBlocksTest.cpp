@@ -142,6 +142,9 @@ TEST_F(EditorMemoBlocksTest, ResultListsShowOnlyLocalMemosAndRememberCollapsesUn
     EXPECT_FALSE(editor->isCollapsedLocalMemo(local->getFirstMemo()));
     rebuild();
     EXPECT_EQ(chainOf(editor), L"T0-5|M:local|T5-20") << "shown memos come back after a rebuild";
+    Block* memoBlock = editor->getFirstBlock()->getNextBlock();
+    EXPECT_EQ(memoBlock->getGroupLeader(), editor->getFirstBlock()->getGroupLeader())
+        << "a memo written here stays in the group of its passage";
 
     editor->toggleMemo(editor->getFirstBlock(), {local}, false);
     editor->forgetLocallyCreatedMemos();

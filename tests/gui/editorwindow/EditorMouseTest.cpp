@@ -357,6 +357,48 @@ TEST_F(EditorMouseTest, ADragSelectsAndFollowsTheScrollingView)
     EXPECT_EQ(editor->getSelections().size(), 1u);
 }
 
+TEST_F(EditorMouseTest, TheCaretStandsAtTheEndASelectionGrewTowards)
+{
+    auto doc = textOf(std::wstring(L"alpha beta gamma delta") + kMousePS + L"second line");
+    Editor* editor = showDoc(doc);
+    struct Case {
+        const char* name;
+        int from;
+        int to;
+        /// The selection after Shift+Right, then after Shift+Left twice.
+        Range grown;
+        Range shrunk;
+    };
+    const Case cases[] = {
+        {"dragged forwards", 6, 10, Range(6, 5), Range(6, 3)},
+        {"dragged backwards", 16, 11, Range(12, 4), Range(10, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(editor, pointAt(editor, 0));
+        drag(editor, pointAt(editor, c.from, 0, 0), pointAt(editor, c.to, 0, 0));
+        ASSERT_EQ(selectedRanges(editor),
+                  (std::vector<Range>{Range(std::min(c.from, c.to), std::abs(c.to - c.from))}));
+        EXPECT_EQ(caretOf(editor), c.to);
+        press(editor, WXK_RIGHT, wxMOD_SHIFT);
+        EXPECT_EQ(selectedRanges(editor), std::vector<Range>{c.grown});
+        press(editor, WXK_LEFT, wxMOD_SHIFT);
+        press(editor, WXK_LEFT, wxMOD_SHIFT);
+        EXPECT_EQ(selectedRanges(editor), std::vector<Range>{c.shrunk});
+    }
+
+    // A paragraph chosen by its number: the caret at its end, and Shift+Right goes on from
+    // there into the next paragraph.
+    const auto& numbers = editor->getParagraphNumbers();
+    ASSERT_EQ(numbers.size(), 2u);
+    click(editor, numbers[0].rect.GetPosition() + wxPoint(2, 2));
+    ASSERT_EQ(selectedRanges(editor), (std::vector<Range>{Range(0, 22)}));
+    EXPECT_EQ(caretOf(editor), 22);
+    press(editor, WXK_RIGHT, wxMOD_SHIFT);
+    press(editor, WXK_RIGHT, wxMOD_SHIFT);
+    EXPECT_EQ(selectedRanges(editor), (std::vector<Range>{Range(0, 24)}));
+}
+
 TEST_F(EditorMouseTest, ADragWithoutFocusSelectsNothingAndAReleaseOutsideEndsADrag)
 {
     editorwintest::GlobalCatcherEventFilter filter;

@@ -1,8 +1,13 @@
 // Timestamps from the player at the caret and on Enter, the play button and the playing marks.
 #include "AIReadyTestSupport.h"
 #include "TypingTestSupport.h"
+#include "commands/PersonCommand.h"
+#include "commands/PersonRangeSteps.h"
+#include "data/PersonRegistry.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
+#include "gui/painted/DropDownOption.h"
+#include "gui/popups/PersonsDropDownCtrl.h"
 
 #include <wx/uiaction.h>
 
@@ -153,6 +158,44 @@ TEST_F(EditorTimestampsTest, EnterWritesBothTimestampsOnlyIntoTheTextWhoseMediaI
     press(editor, WXK_RETURN);
     const std::wstring after = loaded->getContent();
     EXPECT_EQ(std::count(after.begin(), after.end(), TS_CHAR), 2);
+}
+
+TEST_F(EditorTimestampsTest, ChoosingTheSpeakerAboveForANewTurnKeepsTheTimestampOfTheEnter)
+{
+    GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
+    prefs().ChangePref(PREFID_PERSON_ON_ENTER, true);
+    prefs().ChangePref(PREFID_TIMESTAMP_ON_ENTER, true);
+    prefs().ChangePref(PREFID_TIMESTAMP_ON_ENTER_TYPE, PREFOPT_TIMESTAMP_ON_PARA_END);
+    auto text = textOf(stamps(L"@Hello there"));
+    PersonCommand::createNewPersonCommand(L"Anna", text)->execute();
+    const auto anna = PersonRegistry::getRecent(project);
+    PersonCommand::createNewPersonCommand(L"Ben", text)->execute();
+    PersonRangeSteps::executeInsertPersonRange(anna, text, Range(0, text->getContentLength()),
+                                               MergeIntent{0, 0});
+    Editor* editor = open(text, text->getContentLength());
+    editor->setLastPlayerMediaProvider(text);
+    editor->setMediaTime(65000);
+    // Enter: the end timestamp, a paragraph break and Ben's turn.
+    press(editor, WXK_RETURN);
+    ASSERT_EQ(text->getContent(), stamps(L"@Hello there #|@"));
+    ASSERT_EQ(text->getTimestamps().size(), 1u);
+
+    // But Anna goes on talking: the user puts the caret on the new mark and picks her.
+    press(editor, WXK_LEFT);
+    editor->Refresh();
+    PersonsDropDownCtrl* speakers = editor->getPersonsDropDown();
+    ASSERT_TRUE(settleUntil([&] { return speakers->IsShown(); }));
+    DropDownOption* annaOption = nullptr;
+    for (DropDownOption* option : speakers->getOptions()) {
+        annaOption = option->getTitle() == "Anna" ? option : annaOption;
+    }
+    ASSERT_NE(annaOption, nullptr);
+    speakers->commitSelection(annaOption);
+    // One blank apart from what Anna says next.
+    EXPECT_EQ(text->getContent(), stamps(L"@Hello there # "))
+        << "the turn joins the one above; the Enter's timestamp stays";
+    ASSERT_EQ(text->getTimestamps().size(), 1u);
+    EXPECT_EQ(text->getTimestamps().begin()->second.getMillis(), 65000);
 }
 
 /// A text view's editor with the play button of the selection panel.

@@ -6,6 +6,8 @@
 #include "TypingTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "data/Document.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
 #include "data/Mnemonic.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
@@ -147,6 +149,47 @@ TEST_F(EditorTypingTest, ADocumentThatRefusesEditingKeepsItsContent)
     EXPECT_TRUE(editor->getTypingBuffer().empty());
 }
 
+TEST_F(EditorTypingTest, KeysThatTypeNoCharacterTypeNothingInTextsAndMemos)
+{
+    auto text = textOf(L"Hello world");
+    auto memo = DocumentRegistry::createMemo(text, L"A note", {0});
+    DocumentRegistry::insert(memo, -1, project, false);
+    text->addMemo(memo);
+    // The keys of a keyboard that type no character (the lock keys left out: they would stay
+    // switched for the other tests), alone and with Alt, as X delivers them.
+    std::vector<int> keys = {WXK_INSERT,        WXK_PAUSE,        WXK_PRINT,
+                             WXK_NUMPAD_INSERT, WXK_NUMPAD_BEGIN, WXK_CLEAR};
+    for (int f = WXK_F1; f <= WXK_F12; ++f) {
+        keys.push_back(f);
+    }
+    for (const std::shared_ptr<Document>& document :
+         {std::static_pointer_cast<Document>(text), std::static_pointer_cast<Document>(memo)}) {
+        SCOPED_TRACE(document == memo ? "memo" : "text");
+        const std::wstring before = document->getContent();
+        Editor* editor = open(document, 5);
+        editor->setTypingBufferInterval(60000);
+        frame->Raise();
+        editor->SetFocus();
+        ASSERT_TRUE(editorwintest::settleUntil([&] { return editor->HasFocus(); }));
+        wxUIActionSimulator simulator;
+        for (const int key : keys) {
+            for (const int modifiers : {wxMOD_NONE, wxMOD_ALT}) {
+                simulator.Char(key, modifiers);
+            }
+        }
+        // A letter after them: once it is in, every key before it has been handled.
+        simulator.Char('z');
+        ASSERT_TRUE(editorwintest::settleUntil(
+            [&] { return editor->getTypingBuffer().EndsWith("z") || !editor->HasFocus(); }));
+        EXPECT_EQ(editor->getTypingBuffer(), "z");
+        editor->writeBuffer();
+        std::wstring expected = before;
+        expected.insert(5, L"z");
+        EXPECT_EQ(document->getContent(), expected);
+        editor->Destroy();
+    }
+}
+
 TEST_F(EditorTypingTest, PlaceholdersAndImpossibleKeypadNumbersTypeNothing)
 {
     auto doc = textOf(L"ab");
@@ -227,6 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         HotkeyCase{"WordForward", WXK_DELETE, wxMOD_ALT, false, L"alpha  gamma", 0, Style::NONE,
                    false, true},
+        // As in GTK's own text fields.
+        HotkeyCase{"WordBackwardWithControl", WXK_BACK, wxMOD_CONTROL, false, L"beta gamma", 0,
+                   Style::NONE, false, true},
+        HotkeyCase{"WordForwardWithControl", WXK_DELETE, wxMOD_CONTROL, false, L"alpha  gamma", 0,
+                   Style::NONE, false, true},
         HotkeyCase{"SelectAll", 'A', wxMOD_CONTROL, false, ORIGINAL, 0, Style::NONE, true, true},
         HotkeyCase{"CutWithSelection", 'X', wxMOD_CONTROL, true, L" beta gamma", 0, Style::NONE,
                    false, true},

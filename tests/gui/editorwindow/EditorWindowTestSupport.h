@@ -24,6 +24,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,19 @@ inline void settle(long milliseconds = 100)
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }
+}
+
+/// Runs the event loop until `condition` holds, at most `milliseconds`; whether it held.
+inline bool settleUntil(const std::function<bool()>& condition, long milliseconds = 5000)
+{
+    for (wxStopWatch watch; !condition();) {
+        if (watch.Time() > milliseconds) {
+            return false;
+        }
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return true;
 }
 
 /// Hands every event to the global catchers first, as the application's filter does (buttons

@@ -3,8 +3,10 @@
 #include "commands/AIDialogCommand.h"
 #include "commands/CodeCommand.h"
 #include "commands/ContextCommand.h"
+#include "commands/PassageCommand.h"
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
+#include "data/Comment.h"
 #include "data/MetaInfoRegistry.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
@@ -372,6 +374,146 @@ TEST_F(PinBoardTest, TableCellPinRebuildsOnceAtTheEndOfAnUndoStepOfSeveralComman
                 [] { return true; });
     EXPECT_EQ(pin->getBuildCount(), before + 2);
     EXPECT_EQ(pin->getEditor()->getData().front().getRange(), Range(0, 13));
+}
+
+/// The documents a pin's editor shows, top to bottom, each once per run of its blocks.
+std::vector<const Document*> shownDocuments(const Pin* pin)
+{
+    std::vector<const Document*> documents;
+    for (const DocRange& range : pin->getEditor()->getData()) {
+        if (documents.empty() || documents.back() != range.getDocument().get()) {
+            documents.push_back(range.getDocument().get());
+        }
+    }
+    return documents;
+}
+
+TEST_F(PinBoardTest, TableCellPinsShowTheTextsInTheProjectsOrder)
+{
+    const auto first = textWith(L"first", std::wstring(100, L'x'));
+    const auto second = textWith(L"second", std::wstring(100, L'x'));
+    const auto third = textWith(L"third", std::wstring(100, L'x'));
+    const auto joy = code(L"joy");
+    const auto calm = code(L"calm");
+    // Coded last text first: the codings' own order is not the texts' order.
+    for (const auto& text : {third, first, second}) {
+        coding(text, 10, 40, joy);
+        coding(text, 20, 50, calm);
+    }
+    const auto team = group(L"team", {third, first});
+    struct Case {
+        const char* name;
+        TableCell cell;
+        std::vector<const Document*> expected;
+    };
+    const Case cases[] = {
+        {"codes alone, all texts",
+         TableCell(Calculation::INTERSECTION, joy, calm,
+                   filter({first, second, third}, {}, {joy, calm})),
+         {first.get(), second.get(), third.get()}},
+        {"a group, in its members' order",
+         TableCell(Calculation::ABSOLUTE_FREQUENCY, team, joy, filter({}, {team}, {joy})),
+         {third.get(), first.get()}},
+    };
+    sizeBoard(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->clear();
+        add(Pinable(c.cell));
+        ASSERT_EQ(board->getPins().size(), 1U);
+        EXPECT_EQ(shownDocuments(board->getPins().front()), c.expected);
+    }
+}
+
+TEST_F(PinBoardTest, TableCellPinFollowsRangesChangedInPlaceAndMemosAddedToItsComments)
+{
+    const auto text = textWith(L"t", std::wstring(200, L'x'));
+    const auto joy = code(L"joy");
+    const std::shared_ptr<Coding> coded = coding(text, 10, 20, joy);
+    const std::shared_ptr<Comment> comment = PassageCommand::executeNewComment(text, Range(60, 10));
+    DocumentCommand::createNewMemoCommand(comment, L"first note", {0})->execute();
+    const auto memoCode = m_project->getMemoCode();
+    sizeBoard(3);
+    add(Pinable(TableCell(Calculation::ABSOLUTE_FREQUENCY, text, joy, filter({text}, {}, {joy}))));
+    add(Pinable(TableCell(Calculation::ABSOLUTE_FREQUENCY, text, memoCode,
+                          filter({text}, {}, {memoCode}))));
+    ASSERT_EQ(board->getPins().size(), 2U);
+    Pin* codings = board->getPins()[0];
+    Pin* memos = board->getPins()[1];
+    ASSERT_EQ(codings->getEditor()->getData().size(), 1U);
+    ASSERT_EQ(memos->getEditor()->getData().size(), 1U);
+
+    // The coding widened by a handle: the same passage, a new range, the text unchanged.
+    PassageCommand::executeModifyCoding(coded, Range(5, 25));
+    settle(60);
+    ASSERT_EQ(codings->getEditor()->getData().size(), 1U);
+    EXPECT_EQ(codings->getEditor()->getData().front().getRange(), Range(5, 25));
+
+    // A second memo of the shown comment joins the memo column's pin.
+    DocumentCommand::createNewMemoCommand(comment, L"second note", {0})->execute();
+    settle(60);
+    EXPECT_EQ(memos->getEditor()->getData().size(), 2U);
+}
+
+TEST_F(PinBoardTest, ACellPinOfTwoDeletedCodesClosesOnce)
+{
+    const auto text = textWith(L"t", std::wstring(100, L'x'));
+    const auto parent = code(L"parent");
+    const auto left = code(L"left", parent);
+    const auto right = code(L"right", parent);
+    coding(text, 0, 30, left);
+    coding(text, 10, 40, right);
+    const std::vector<Pinable> waiting = texts(1);
+    sizeBoard(1);
+    const Pinable cell(
+        TableCell(Calculation::INTERSECTION, left, right, filter({}, {}, {left, right})));
+    add(cell);
+    add(waiting[0]);
+    ASSERT_EQ(boardPinables(), std::vector<Pinable>{cell});
+    ASSERT_EQ(board->getPopup()->getPinables(), waiting);
+
+    // Deleting the parent deletes both codes of the cell: two reasons, one close.
+    CodeCommand::createDeleteCodeCommand(parent)->execute();
+    settle(100);
+    EXPECT_EQ(boardPinables(), waiting) << "the waiting row came onto the board once";
+    EXPECT_TRUE(board->getPopup()->isEmpty());
+}
+
+TEST_F(PinBoardTest, ADeletedItemTakesEveryPopupRowAboutIt)
+{
+    const auto text = textWith(L"t", std::wstring(100, L'x'), {L"memo"});
+    const auto joy = code(L"joy");
+    coding(text, 0, 30, joy);
+    const std::vector<Pinable> others = texts(1);
+    const std::vector<Pinable> aboutText{
+        Pinable(text), Pinable(DocRange(text, Range(0, 30))),
+        Pinable(TableCell(Calculation::ABSOLUTE_FREQUENCY, text, joy, filter({text}, {}, {joy})))};
+    const std::vector<Pinable> aboutJoy{
+        Pinable(joy),
+        Pinable(TableCell(Calculation::ABSOLUTE_FREQUENCY, text, joy, filter({text}, {}, {joy})))};
+    struct Case {
+        const char* name;
+        std::vector<Pinable> about;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"a code", aboutJoy, [&] { CodeCommand::createDeleteCodeCommand(joy)->execute(); }},
+        {"a text", aboutText,
+         [&] { DocumentCommand::createDeleteDocumentCommand(text)->execute(); }},
+    };
+    PinPopup* popup = board->getPopup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup->clear();
+        for (const Pinable& pinable : c.about) {
+            popup->pushPin(pinable, PinViewState());
+        }
+        popup->pushPin(others[0], PinViewState());
+        c.remove();
+        settle(30);
+        EXPECT_EQ(popup->getPinables(), others);
+        undo();
+    }
 }
 
 }  // namespace

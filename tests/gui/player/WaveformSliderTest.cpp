@@ -143,4 +143,34 @@ TEST_F(WaveformSliderTest, AClickSetsTheTimeOfItsColumnAndKeepsIt)
     EXPECT_EQ(slider->computeView().positionX, 100);
 }
 
+// An 11 s recording fills only part of the band at the default zoom: the time under the pointer
+// is the time a click at the same place seeks to.
+TEST_F(WaveformSliderTest, TheHoverTimeIsTheTimeAClickSeeksTo)
+{
+    std::vector<signed char> raw(11 * WaveformData::VALUES_PER_SECOND, -40);
+    WaveformData data(raw, WaveformData::VALUES_PER_SECOND);
+    slider->setRange(0, 11000);
+    slider->setValue(0);
+    slider->setWaveformData(data);
+    ASSERT_LT(slider->computeView().count, slider->getBand().width) << "a short recording";
+    wxUIActionSimulator simulator;
+    const wxPoint origin = slider->GetScreenPosition();
+    const int midY = slider->getBand().y + slider->getBand().height / 2;
+    const int columns = slider->computeView().count;
+    for (const int x : {columns / 5, columns / 2, columns * 4 / 5}) {
+        SCOPED_TRACE(x);
+        simulator.MouseMove(origin + wxPoint(x, midY));
+        settle(60);
+        const long shown = slider->getHoverTime();
+        ASSERT_GT(shown, 0);
+        simulator.MouseClick();
+        settle(120);
+        EXPECT_EQ(slider->getValue(), shown);
+        EXPECT_NEAR(static_cast<double>(shown), 11000.0 * x / columns, 11000.0 / columns + 1);
+    }
+    simulator.MouseMove(origin + wxPoint(columns / 2, -40));
+    settle(60);
+    EXPECT_EQ(slider->getHoverTime(), -1) << "the pointer left";
+}
+
 }  // namespace

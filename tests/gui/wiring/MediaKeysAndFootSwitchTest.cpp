@@ -1,15 +1,20 @@
 #include "PlayerWiringTestSupport.h"
 
 #include "gui/wiring/FootSwitchControllers.h"
-#include "gui/wiring/HotkeyPlayerController.h"
 #include "gui/wiring/FootSwitchInfoPage.h"
+#include "gui/wiring/HotkeyPlayerController.h"
 #include "media/FakeHid.h"
+#include "media/HeldSeek.h"
 #include "media/MprisService.h"
 #include "media/NowPlaying.h"
 #include "media/PrivateSessionBus.h"
 #include "utils/Definitions.h"
 
 #include <gio/gio.h>
+
+#include <X11/XF86keysym.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -74,6 +79,68 @@ TEST_F(MediaKeysTest, TheDesktopDrivesTheActivePlayerAndSeesItsStateAndTitle)
     EXPECT_EQ(fake->count("stop"), 1);
     fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::NONE));
     EXPECT_EQ(playerProperty("PlaybackStatus"), "Stopped");
+}
+
+/// Presses and releases keys on the display as its keyboard does (the server's test extension),
+/// through a connection of its own.
+class KeyboardOfTheDisplay {
+public:
+    KeyboardOfTheDisplay() : m_display(XOpenDisplay(nullptr)) {}
+    ~KeyboardOfTheDisplay()
+    {
+        if (m_display != nullptr) {
+            XCloseDisplay(m_display);
+        }
+    }
+    KeyboardOfTheDisplay(const KeyboardOfTheDisplay&) = delete;
+    KeyboardOfTheDisplay& operator=(const KeyboardOfTheDisplay&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+    void press(KeySym key, bool down)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down ? True : False,
+                          CurrentTime);
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display;
+};
+
+TEST_F(MediaKeysTest, AHeldSeekKeySeeksAgainAndAgainUntilReleased)
+{
+    mainPrefs->ChangePref(PREFID_MEDIA_SEEK_REPEAT_MILLIS, 40L);
+    KeyboardOfTheDisplay keyboard;
+    ASSERT_TRUE(keyboard.isOpen());
+    ASSERT_NE(controller->getHeldSeekKeys(), nullptr) << "the keys are grabbed on this display";
+    HeldSeek* seek = controller->getHeldSeek();
+    FakePlayer* fake = nullptr;
+    MediaPlayer* active = player(fake);
+    active->setData(Q7MediaPlayerData(recordedText(L"Held", L"la"), 0, false, PlaybackRange()));
+    fake->length = 600000;
+    fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::LOADED));
+    active->setActive(true);
+    fake->position = 300000;
+    fake->positions.clear();
+
+    keyboard.press(XF86XK_AudioForward, true);
+    ASSERT_TRUE(waitFor([&] { return seek->isRunning(true); }, 2000));
+    EXPECT_EQ(seek->getIntervalMillis(), 40);
+    ASSERT_TRUE(waitFor([&] { return fake->positions.size() >= 3; }, 2000)) << "steps repeat";
+    EXPECT_GT(fake->positions.back(), 300000);
+
+    // Rewind pressed meanwhile takes over; its release ends every repetition.
+    keyboard.press(XF86XK_AudioRewind, true);
+    ASSERT_TRUE(waitFor([&] { return seek->isRunning(false); }, 2000));
+    EXPECT_FALSE(seek->isRunning(true));
+    keyboard.press(XF86XK_AudioRewind, false);
+    ASSERT_TRUE(waitFor([&] { return !seek->isRunning(false); }, 2000));
+    keyboard.press(XF86XK_AudioForward, false);
+    settle(100);
+    EXPECT_FALSE(seek->isRunning(true));
+    const std::size_t steps = fake->positions.size();
+    settle(200);
+    EXPECT_EQ(fake->positions.size(), steps) << "no step after the keys came up";
 }
 
 /// Records what the preference page is told.

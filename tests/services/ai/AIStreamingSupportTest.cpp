@@ -168,6 +168,23 @@ TEST_F(AIStreamingSupportTest, ReceiveFailureIsReportedOnlyDuringARequest)
     EXPECT_TRUE(support.errors.empty());
 }
 
+TEST_F(AIStreamingSupportTest, ShutdownStopsTheCheckersAndClosesTheConnections)
+{
+    RecordingSupport idle;
+    timeouts(60000, 60000, 60000, 300000);
+    answers.set(1, {ai_stream::begin(), ai_stream::token("Partial")});
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::STREAMING; }));
+    ASSERT_TRUE(support.isTimeoutThreadRunning());
+
+    AIStreamingSupport::shutdown({&support, nullptr, &idle});
+    EXPECT_FALSE(support.isTimeoutThreadRunning());
+    EXPECT_FALSE(idle.isTimeoutThreadRunning());
+    EXPECT_FALSE(connected()) << "the connection's threads are joined";
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(support.errors.empty()) << "the cut-off answer is not reported";
+}
+
 TEST(AIStreamingSupportSuspension, OnlyApiErrorsOfTheFourReasons)
 {
     struct Case {

@@ -87,7 +87,7 @@ TEST_F(XmlErrorHandlerTest, EachReportLogsItsTagAndTheDetailLine)
         (m_handler.*c.report)(parseException(u"Element 'x' is not declared", 12, 7));
         const Entries want = {
             {c.tagLevel, c.tag},
-            {wxLOG_Error, "XML-Fehler: Element 'x' is not declared (Zeile 12, Spalte 7)"}};
+            {wxLOG_Error, "XML error: Element 'x' is not declared (line 12, column 7)"}};
         EXPECT_EQ(m_log.entries, want);
     }
 }
@@ -97,7 +97,7 @@ TEST_F(XmlErrorHandlerTest, MessageIsNeverTakenAsAFormat)
     m_handler.error(parseException(u"bad %d and %s and %% \u00e4\u20ac", 3, 4));
     ASSERT_EQ(m_log.entries.size(), 2u);
     EXPECT_EQ(m_log.entries[1].second,
-              "XML-Fehler: bad %d and %s and %% \xC3\xA4\xE2\x82\xAC (Zeile 3, Spalte 4)");
+              "XML error: bad %d and %s and %% \xC3\xA4\xE2\x82\xAC (line 3, column 4)");
 }
 
 TEST_F(XmlErrorHandlerTest, ParserReportsEveryErrorInOrderAndStopsAtAFatalOne)
@@ -125,11 +125,11 @@ TEST_F(XmlErrorHandlerTest, ParserReportsEveryErrorInOrderAndStopsAtAFatalOne)
     const std::vector<std::string> wantTags = {"[XERCES ERROR]", "[XERCES ERROR]",
                                                "[XERCES FATAL ERROR]"};
     EXPECT_EQ(tags, wantTags);
-    const char* wantPlaces[] = {"'b' (Zeile 7, Spalte 3)", "'c' (Zeile 9, Spalte 3)",
-                                "'r' (Zeile 10, Spalte 3)"};
+    const char* wantPlaces[] = {"'b' (line 7, column 3)", "'c' (line 9, column 3)",
+                                "'r' (line 10, column 3)"};
     ASSERT_EQ(details.size(), std::size(wantPlaces));
     for (size_t i = 0; i < details.size(); ++i) {
-        EXPECT_EQ(details[i].rfind("XML-Fehler: ", 0), 0u) << details[i];
+        EXPECT_EQ(details[i].rfind("XML error: ", 0), 0u) << details[i];
         EXPECT_NE(details[i].find(wantPlaces[i]), std::string::npos) << details[i];
     }
 }

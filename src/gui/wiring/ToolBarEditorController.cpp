@@ -1,4 +1,4 @@
-#include "app/mainframe/ToolBarEditorController.h"
+#include "gui/wiring/ToolBarEditorController.h"
 
 #include "gui/editorwindow/Editor.h"
 #include "gui/toolbar/ToolBar.h"

@@ -1,0 +1,9 @@
+#include "gui/dnd/DragIcon.h"
+
+#if !defined(__WXGTK__)
+
+void hideToolkitDragIcon(wxDropSource&)
+{
+}
+
+#endif

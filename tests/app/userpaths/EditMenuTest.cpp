@@ -1,0 +1,244 @@
+// The Edit menu of the main window chosen with the pointer: its entries act on the active editor
+// (a coded passage copied from one text and pasted into another, everything selected), on a
+// focused text field, and are disabled where nothing can be done.
+#include "MenuOnScreen.h"
+#include "UserPathsTestSupport.h"
+
+#include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/MainMenu.h"
+#include "commands/DocumentCommand.h"
+#include "commands/PassageCommand.h"
+#include "commands/StylingCommand.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/managers/ManagerScopeIds.h"
+#include "gui/pinboard/Pin.h"
+#include "gui/pinboard/PinBoard.h"
+#include "gui/search/SearchFilter.h"
+#include "gui/search/SearchViewArea.h"
+#include "gui/textview/TextViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+using namespace userpaths;
+
+namespace {
+
+const std::wstring ANNA = L"I moved to the city for my studies and stayed because of the work. "
+                          L"My family still lives in the village.";
+const std::wstring BEN = L"Ben grew up by the sea.";
+
+/// The editor entries of the Edit menu, in menu order.
+constexpr int EDITOR_ENTRIES[] = {MainCommandId::CUT,
+                                  MainCommandId::COPY,
+                                  MainCommandId::COPY_WITH_REFERENCE,
+                                  MainCommandId::COPY_REFERENCE,
+                                  MainCommandId::PASTE,
+                                  MainCommandId::SELECT_ALL};
+
+class EditMenuTest : public UserPathTest {
+protected:
+    void SetUp() override
+    {
+        UserPathTest::SetUp();
+        anna = addText(L"Interview Anna", ANNA);
+        ben = addText(L"Interview Ben", BEN);
+        motives = addCode(L"Motives");
+        PassageCommand::executeNewCoding(anna, Range(0, 66), motives);
+        // "the city" in bold.
+        StylingCommand::createAddCommand(anna, Range(11, 8), Style::BOLD)->execute();
+        editor = main->getTextViewArea()->getEditor();
+    }
+    void TearDown() override
+    {
+        if (PinBoard* board = PinBoard::findInstance()) {
+            board->clear();
+            board->close(5101);
+        }
+    }
+
+    /// A pin of Anna's comment with its memo shown; its editor.
+    Editor* pinAnnasComment()
+    {
+        DocumentCommand::createNewMemoCommand(anna, L"Ask again about the work.", {0})->execute();
+        clickRowButton(texts, anna->getId(), PIN_SCOPE_ID);
+        PinBoard* board = PinBoard::findInstance();
+        EXPECT_NE(board, nullptr);
+        if (board == nullptr || !waitFor([&] { return !board->getPins().empty(); })) {
+            return nullptr;
+        }
+        Editor* pinEditor = board->getPins().front()->getEditor();
+        const auto memo = anna->getMemos().front();
+        EXPECT_TRUE(waitFor([&] { return blockOf(pinEditor, memo, 0) != nullptr; }));
+        return pinEditor;
+    }
+
+    wxMenu* editMenu() const { return main->getMainMenu()->getEditMenu(); }
+    void showText(const std::shared_ptr<Text>& text)
+    {
+        clickRow(texts, text->getId());
+        ASSERT_TRUE(waitFor([&] { return blockOf(editor, text, 0) != nullptr; }, 4000));
+    }
+    /// A click that puts the caret before `position`.
+    void clickAt(Editor* target, const std::shared_ptr<Document>& document, int position)
+    {
+        moveTo(screenPointAt(target, document, position));
+        simulator.MouseClick();
+        settle(120);
+    }
+
+    /// Opens the Edit menu with a click on its title and waits until its entries are shown.
+    void openEditMenu()
+    {
+        const wxRect title = menuTitleOnScreen(editMenu());
+        ASSERT_FALSE(title.IsEmpty()) << "the Edit menu's title is shown in the menu bar";
+        moveTo(wxPoint(title.x + title.width / 2, title.y + title.height / 2));
+        simulator.MouseClick();
+        ASSERT_TRUE(waitFor([&] {
+            return !menuEntryOnScreen(editMenu()->FindItem(MainCommandId::SELECT_ALL)).IsEmpty();
+        }));
+        settle(80);
+    }
+    void closeMenu()
+    {
+        press(WXK_ESCAPE);
+        ASSERT_TRUE(waitFor([&] {
+            return menuEntryOnScreen(editMenu()->FindItem(MainCommandId::SELECT_ALL)).IsEmpty();
+        }));
+    }
+    /// Which of the editor entries the opened menu lets the user choose.
+    std::vector<bool> choosable() const
+    {
+        std::vector<bool> states;
+        for (int id : EDITOR_ENTRIES) {
+            states.push_back(isEntryChoosable(editMenu()->FindItem(id)));
+        }
+        return states;
+    }
+    /// Opens the Edit menu and clicks the entry.
+    void choose(int id)
+    {
+        openEditMenu();
+        wxMenuItem* entry = editMenu()->FindItem(id);
+        ASSERT_TRUE(isEntryChoosable(entry)) << id;
+        const wxRect rect = menuEntryOnScreen(entry);
+        moveTo(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+        simulator.MouseClick();
+        ASSERT_TRUE(waitFor([&] { return menuEntryOnScreen(entry).IsEmpty(); }));
+        settle(150);
+    }
+    std::shared_ptr<Text> anna;
+    std::shared_ptr<Text> ben;
+    std::shared_ptr<Code> motives;
+    Editor* editor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditMenuTest, ACodedPassageIsCopiedIntoAnotherTextWithItsStylesAndEverythingSelected)
+{
+    showText(anna);
+    dragOver(editor, anna, 0, 66);
+    ASSERT_EQ(selectedRanges(editor), std::vector<Range>{Range(0, 66)});
+    openEditMenu();
+    EXPECT_EQ(choosable(), (std::vector<bool>{true, true, true, true, false, true}))
+        << "a selection can be cut and copied; the clipboard holds no text yet";
+    closeMenu();
+    choose(MainCommandId::COPY);
+    EXPECT_EQ(clipboardText(), wxString(ANNA.substr(0, 66)));
+
+    showText(ben);
+    clickAt(editor, ben, static_cast<int>(BEN.size()));
+    openEditMenu();
+    EXPECT_EQ(choosable(), (std::vector<bool>{false, false, false, false, true, true}))
+        << "without a selection only pasting and selecting everything can be done";
+    closeMenu();
+    choose(MainCommandId::PASTE);
+    const std::wstring pasted = BEN + ANNA.substr(0, 66);
+    ASSERT_TRUE(waitFor([&] { return ben->getContent() == pasted; }));
+    const int at = static_cast<int>(BEN.size());
+    EXPECT_EQ(ben->getStyles().getStyle(at + 11), Style::BOLD)
+        << "the program's own content brings its styles along";
+    EXPECT_EQ(ben->getStyles().getStyle(at + 20), Style::NONE);
+    EXPECT_EQ(codedRanges(motives, anna), std::vector<Range>{Range(0, 66)});
+    EXPECT_TRUE(codedRanges(motives, ben).empty()) << "codings stay with their text";
+
+    choose(MainCommandId::SELECT_ALL);
+    EXPECT_EQ(selectedRanges(editor),
+              std::vector<Range>{Range(0, static_cast<int>(pasted.size()))});
+}
+
+TEST_F(EditMenuTest, WithoutAnActiveEditorTheEditorEntriesAreDisabled)
+{
+    // A pin's editor becomes the active editor with a click; closing the pin destroys it.
+    Editor* pinEditor = pinAnnasComment();
+    ASSERT_NE(pinEditor, nullptr);
+    PinBoard* board = PinBoard::findInstance();
+    const auto memo = anna->getMemos().front();
+    clickAt(pinEditor, memo, 3);
+    ASSERT_TRUE(pinEditor->isActive());
+    main->Raise();
+    openEditMenu();
+    EXPECT_EQ(choosable().back(), true) << "the pin's editor can select everything";
+    closeMenu();
+    board->clear();
+    ASSERT_TRUE(waitFor([&] { return board->getPins().empty(); }));
+    settle(100);
+    main->Raise();
+    settle(100);
+
+    openEditMenu();
+    EXPECT_EQ(choosable(), std::vector<bool>(6, false));
+    closeMenu();
+}
+
+TEST_F(EditMenuTest, AFocusedTextFieldTakesSelectAllInsteadOfTheEditor)
+{
+    showText(anna);
+    clickAt(editor, anna, 3);
+    clickView(SearchViewArea::VIEW_ID);
+    auto* view =
+        dynamic_cast<SearchViewArea*>(main->getViewPanelArea()->getView(SearchViewArea::VIEW_ID));
+    auto* field = dynamic_cast<wxTextCtrl*>(view->getFilter()->getInputCtrl());
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == field; }));
+    simulator.Text("village");
+    ASSERT_TRUE(waitFor([&] { return field->GetValue() == "village"; }));
+    field->SetInsertionPointEnd();
+
+    choose(MainCommandId::SELECT_ALL);
+    long from = 0;
+    long to = 0;
+    field->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 7);
+    EXPECT_FALSE(editor->hasSelections()) << "the text view's editor selected nothing";
+}
+
+TEST_F(EditMenuTest, TheCopyHintOfAPinsEditorKeepsThePinBoardInFront)
+{
+    mainPrefs->ChangePref(PREFID_COPY_TYPE, true);
+    mainPrefs->ChangePref(PREFID_COPY_HINT, false);
+    Editor* pinEditor = pinAnnasComment();
+    ASSERT_NE(pinEditor, nullptr);
+    const auto memo = anna->getMemos().front();
+    dragOver(pinEditor, memo, 0, 9);
+    ASSERT_TRUE(pinEditor->hasSelections());
+    main->Raise();
+    bool mainDisabledMeanwhile = false;
+    dialogtest::WhenShown<MessageDlg> hint([&](MessageDlg* dialog) {
+        mainDisabledMeanwhile = !main->IsEnabled();
+        dialog->close(wxID_OK);
+    });
+
+    choose(MainCommandId::COPY_WITH_REFERENCE);
+    ASSERT_TRUE(waitFor([&] { return hint.sawDialog(); }));
+    EXPECT_TRUE(mainDisabledMeanwhile) << "the main window waits while the hint is shown";
+    EXPECT_TRUE(waitFor([&] { return main->IsEnabled(); }));
+    EXPECT_TRUE(clipboardText().Contains("Ask again"));
+    mainPrefs->ChangePref(PREFID_COPY_HINT, true);
+}

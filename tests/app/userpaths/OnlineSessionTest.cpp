@@ -1,0 +1,171 @@
+// The online session and the main window: the session ends when the last feature that needs
+// the account goes off, and when the window is closed with the Exit shortcut; against the local
+// test service.
+#include "UserPathsTestSupport.h"
+
+#include "Q7XService.h"
+#include "Q7XTestTuning.h"
+#include "gui/textview/TextViewArea.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/StatusManager.h"
+#include "support/TempDir.h"
+
+#include <memory>
+#include <wx/weakref.h>
+
+using namespace userpaths;
+
+namespace {
+
+/// The process-wide transcription client pointed at a test service of its own, with the
+/// service's client credentials; logged out again afterwards.
+class ServiceSession {
+public:
+    ServiceSession()
+    {
+        client->clearServers();
+        client->addServer(service.baseUrl());
+        client->setJobPath(m_jobs.path().string());
+        AppCredentialsProvider::getInstance()->setClientCredentials(credentials());
+    }
+    ~ServiceSession()
+    {
+        if (client->isLoggedIn()) {
+            client->logout();
+        }
+        client->joinWorkerThreads();
+        client->reopenWorkerThreads();
+        wxTheApp->ProcessPendingEvents();
+        client->clearServers();
+        StatusManager::getInstance()->reset();
+    }
+    ServiceSession(const ServiceSession&) = delete;
+    ServiceSession& operator=(const ServiceSession&) = delete;
+
+    Credentials credentials() const
+    {
+        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
+    }
+    /// Logs in at the service; true when the session stands.
+    bool login()
+    {
+        client->login(credentials());
+        settle(50);
+        return client->isLoggedIn();
+    }
+
+    TestService service;
+    Q7XService resources{service};
+    Q7XClient* client = Q7XClient::getInstance();
+
+private:
+    TempDir m_jobs;
+};
+
+/// Counts the client's LOGGED_OUT announcements while it lives.
+struct LogoutCounter {
+    explicit LogoutCounter(Q7XClient& client) : client(client)
+    {
+        client.connectQ7XEvent(Q7XEvent::LOGGED_OUT, &LogoutCounter::onLoggedOut, this);
+    }
+    ~LogoutCounter()
+    {
+        client.disconnectQ7XEvent(Q7XEvent::LOGGED_OUT, &LogoutCounter::onLoggedOut, this);
+    }
+    LogoutCounter(const LogoutCounter&) = delete;
+    LogoutCounter& operator=(const LogoutCounter&) = delete;
+    SlotResult onLoggedOut(Q7XEventSlotData)
+    {
+        ++count;
+        return SlotResult::NEXT_SLOT;
+    }
+
+    Q7XClient& client;
+    int count = 0;
+};
+
+class OnlineSessionTest : public UserPathTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        Q7XTestTuning::install();
+        UserPathTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        UserPathTest::TearDownTestSuite();
+        Q7XTestTuning::remove();
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineSessionTest, TheSessionEndsWithTheLastFeatureThatNeedsTheAccount)
+{
+    struct Case {
+        const char* name;
+        bool aiCreateStaysOn;
+        bool loggedInAfter;
+    };
+    const Case cases[] = {
+        {"the online service was the last", false, false},
+        {"AI dialogs still need the account", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeatureSwitch service(FeatureId::Q7X_SERVICE, true);
+        FeatureSwitch dialogs(FeatureId::AI_DIALOG_CREATE, c.aiCreateStaysOn);
+        ServiceSession session;
+        ASSERT_TRUE(session.login());
+        LogoutCounter logouts(*session.client);
+        {
+            FeatureSwitch off(FeatureId::Q7X_SERVICE, false);
+            settle(100);
+            EXPECT_EQ(session.client->isLoggedIn(), c.loggedInAfter);
+            EXPECT_EQ(logouts.count, c.loggedInAfter ? 0 : 1);
+        }
+    }
+}
+
+/// A main window of its own for each test, which the test closes.
+class SessionAtClosingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Q7XTestTuning::install(); }
+    static void TearDownTestSuite() { Q7XTestTuning::remove(); }
+};
+
+TEST_F(SessionAtClosingTest, TheExitShortcutClosesTheWindowAndEndsTheSession)
+{
+    MainFrame* main = UserPathTest::openMainWindow();
+    ASSERT_NE(main, nullptr);
+    const wxWeakRef<wxWindow> window(main);
+    auto filter = std::make_unique<ApplicationFilter>(main);
+    FeatureSwitch service(FeatureId::Q7X_SERVICE, true);
+    ServiceSession session;
+    ASSERT_TRUE(session.login());
+
+    // The caret in the text view's editor, on a text of a clean project.
+    const auto project = Project::getActiveProject();
+    auto text = DocumentRegistry::createText(L"Interview", L"Some words.", {0}, project);
+    DocumentRegistry::insert(text, -1, project, true);
+    MainFrame::getTextManager()->initManager();
+    wxUIActionSimulator simulator;
+    mainframetest::clickManagerRow(simulator, MainFrame::getTextManager(), text->getId(), false,
+                                   150);
+    Editor* editor = main->getTextViewArea()->getEditor();
+    ASSERT_TRUE(waitFor([&] { return blockOf(editor, text, 0) != nullptr; }, 4000));
+    ASSERT_TRUE(scrolltest::movePointer(simulator, screenPointAt(editor, text, 4)));
+    simulator.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }));
+    CommandRegistry::setDirty(false);
+
+    simulator.Char('Q', wxMOD_CONTROL);
+    EXPECT_TRUE(waitFor([&] { return window.get() == nullptr; }, 5000)) << "the window closed";
+    EXPECT_FALSE(session.client->isLoggedIn());
+    filter.reset();
+    if (window.get() != nullptr) {
+        window->Destroy();
+        settle(50);
+    }
+}
