@@ -209,6 +209,38 @@ bool isProgramText(const wxString& shown)
     });
 }
 
+/// Whether `window` scrolls its content in any direction.
+bool scrollsAtAll(wxWindow* window)
+{
+    auto* scrollable = dynamic_cast<Scrollable*>(window);
+    if (scrollable == nullptr) {
+        return false;
+    }
+    const wxSize view = scrollable->getScrollViewSize();
+    const wxSize whole = scrollable->getScrollSize();
+    return whole.x > view.x || whole.y > view.y;
+}
+
+/// A shown sibling window of `window` that lies over part of `text` (on the screen): a
+/// neighbour that hides it.
+const wxWindow* coveringSibling(const wxWindow* window, const wxRect& text)
+{
+    const wxWindow* parent = window->GetParent();
+    if (window->IsTopLevel() || parent == nullptr || text.IsEmpty()) {
+        return nullptr;
+    }
+    for (const wxWindow* sibling : parent->GetChildren()) {
+        if (sibling == window || sibling->IsTopLevel() || !sibling->IsShownOnScreen()) {
+            continue;
+        }
+        const wxRect overlap = sibling->GetScreenRect().Intersect(text);
+        if (overlap.width > 2 * TOLERANCE && overlap.height > 2 * TOLERANCE) {
+            return sibling;
+        }
+    }
+    return nullptr;
+}
+
 /// The text a native control shows.
 wxString shownText(wxWindow* window)
 {
@@ -344,7 +376,16 @@ std::vector<std::string> FitCheck::check(const std::string& where)
             }
         }
         bool seenWhole = true;
+        // The part of the text its windows show, which no neighbour of them may cover. A view
+        // that scrolls may slide its content under a bar that lies over its edge.
+        wxRect visible = text;
+        const bool scrolls = scrollsAtAll(window);
         for (wxWindow* around = window; around != nullptr; around = around->GetParent()) {
+            visible = visible.Intersect(clientOnScreen(around));
+            if (const wxWindow* cover = scrolls ? nullptr : coveringSibling(around, visible)) {
+                report(top, window, drawn.owner, drawn.text,
+                       "covered by " + describeControl(cover, wxString()));
+            }
             const wxRect area = clientOnScreen(around);
             if (!inside(area, text)) {
                 seenWhole = false;

@@ -3,7 +3,6 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/SidePanelManagers.h"
-#include "app/mainframe/StandInControllers.h"
 #include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/contentviews/SummaryViewArea.h"
 #include "gui/controls/Q7Button.h"

@@ -193,6 +193,8 @@ void Table::createComponents()
     calculationDropDown =
         new DropDownCtrl(calculationPanel, CALCULATION_DROP_DOWN_ID, calculationChoices,
                          calculationChoices.front(), ITEM_HEIGHT_BASE);
+    // A title wider than the corner wraps in its field.
+    calculationDropDown->setWrapsTitle(true);
     calculationDropDown->createComponents();
     calculationDropDown->connectComponents();
     calculationDropDown->initComponents();
@@ -207,6 +209,7 @@ void Table::createComponents()
     aggregationDropDown =
         new DropDownCtrl(calculationPanel, AGGREGATION_DROP_DOWN_ID, aggregationChoices,
                          aggregationChoices[aggregationByCodes ? 1 : 0], ITEM_HEIGHT_BASE);
+    aggregationDropDown->setWrapsTitle(true);
     aggregationDropDown->createComponents();
     aggregationDropDown->connectComponents();
     aggregationDropDown->initComponents();
@@ -602,44 +605,56 @@ void Table::fitCellWidth()
     }
 }
 
+namespace {
+
+/// The width of `text` in the font of `label`.
+int labelTextWidth(const Q7ExtendedLabel* label, const wxString& text)
+{
+    wxClientDC dc(const_cast<Q7ExtendedLabel*>(label));
+    if (const wxFont* font = Fonts::getFont(label->getStyles()->getFont())) {
+        dc.SetFont(*font);
+    }
+    return dc.GetTextExtent(text).x;
+}
+
+}  // namespace
+
 void Table::fitLeftColumn()
 {
-    // As wide as the chosen calculations' titles need, at least the standard width (the lists
-    // open as wide as their longest choice). The values beside scroll; the hint and button for
-    // choosing codes keep the room their widest word needs.
+    // As wide as the chosen calculations' titles need on one line where the room beside keeps
+    // the codes' hint and button on one line; else as wide as the titles need on two lines of
+    // their fields. The totals row's label stands on one line in either. At least the standard
+    // width; the lists open as wide as their longest choice.
     const double scale = std::max(1.0, determineScale());
     const int standard = ::scale(TABLE_BASE_WITH.get(getElementStyle()), scale);
-    int width = standard;
+    const int totalsLabel =
+        labelTextWidth(aggregationRowLabel, aggregationRowLabel->getLabelText()) +
+        ::scale(12, scale);
+    int oneLine = std::max(standard, totalsLabel);
+    int twoLines = oneLine;
     for (const DropDownCtrl* dropDown : {calculationDropDown, aggregationDropDown}) {
         if (const DropDownOption* option = dropDown->getSelectedOption()) {
-            width = std::max(width, dropDown->getWidthToFitLabel(option->getTitle()));
+            oneLine = std::max(oneLine, dropDown->getWidthToFitLabel(option->getTitle()));
+            twoLines =
+                std::max(twoLines, dropDown->getWidthToFitLabelInLines(option->getTitle(), 2));
         }
     }
-    // Beside the corner stay at least the codes' hint's widest word and button, or one value
-    // column.
-    int beside = std::max(allCodesButton->GetBestSize().x, ::scale(m_cellWidthBase, scale));
-    {
-        wxClientDC dc(codesHintLabel);
-        if (const wxFont* font = Fonts::getFont(codesHintLabel->getStyles()->getFont())) {
-            dc.SetFont(*font);
-        }
-        for (const wxString& word : wxSplit(codesHintLabel->getLabelText(), ' ', '\0')) {
-            beside = std::max(beside, dc.GetTextExtent(word).x);
-        }
-    }
-    // The header row's other fixed parts: its margins, spaces and the totals' column.
+    const int beside = std::max({allCodesButton->GetBestSize().x, ::scale(m_cellWidthBase, scale),
+                                 labelTextWidth(codesHintLabel, codesHintLabel->getLabelText())});
+    // The header row's other fixed parts: its margins, spaces and the totals' column, also
+    // while the hint stands in their place, so that the column keeps its width.
     int fixed = 0;
     if (wxSizer* header = calculationPanel->GetContainingSizer()) {
         for (wxSizerItem* item : header->GetChildren()) {
-            if (item->IsShown() && item->GetProportion() == 0 &&
-                item->GetWindow() != calculationPanel) {
+            if (item->GetProportion() == 0 && item->GetWindow() != calculationPanel) {
                 fixed += item->GetMinSize().x;
             }
         }
     }
-    if (GetClientSize().x > 0) {
-        const int room = GetClientSize().x - fixed - beside;
-        width = std::max(standard, std::min(width, room));
+    const int room = GetClientSize().x - fixed - beside;
+    const int width = GetClientSize().x > 0 && oneLine > room ? twoLines : oneLine;
+    for (DropDownCtrl* dropDown : {calculationDropDown, aggregationDropDown}) {
+        dropDown->fitTitleToWidth(width);
     }
     for (wxWindow* window : std::initializer_list<wxWindow*>{
              calculationPanel, colCanvas, textsHintPanel, aggregationRowLabelPanel}) {
