@@ -4,6 +4,8 @@
 
 #include <wx/msgout.h>
 
+#include <string>
+
 namespace {
 
 /// Collects what the parser would print, so that the caller decides where it goes.
@@ -27,8 +29,9 @@ private:
 const wxCmdLineEntryDesc cmdLineDesc[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "show this help and end", wxCMD_LINE_VAL_NONE,
      wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_OPTION, "p", "proxy", "use a proxy: user:password@host:port", wxCMD_LINE_VAL_STRING,
-     0},
+    {wxCMD_LINE_OPTION, "p", "proxy",
+     "use a proxy: [user@]host:port (its password in Q7_PROXY_PASSWORD or the keyring)",
+     wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_OPTION, "r", "recognitionServer",
      "use recognition Server: [user:password@]host:port", wxCMD_LINE_VAL_STRING,
      wxCMD_LINE_HIDDEN | wxCMD_LINE_PARAM_OPTIONAL},
@@ -148,6 +151,39 @@ CommandLineOptions CommandLineOptions::fromParser(const wxCmdLineParser& parser)
     options.enablePersonHighlight = parser.Found("enablePersonHighlight");
     options.enableTestHotkeys = parser.Found("enableTestHotkeys");
     return options;
+}
+
+namespace {
+
+/// Asterisks over the password of "user:password@host:port".
+void maskPassword(char* value)
+{
+    const std::string text = value;
+    const std::size_t at = text.rfind('@');
+    const std::size_t colon = text.find(':');
+    if (at == std::string::npos || colon == std::string::npos || colon >= at) {
+        return;
+    }
+    for (std::size_t index = colon + 1; index < at; ++index) {
+        value[index] = '*';
+    }
+}
+
+}  // namespace
+
+void CommandLineOptions::hidePasswords(int argc, char** argv)
+{
+    static const std::string options[] = {"-p", "--proxy", "-r", "--recognitionServer"};
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        for (const std::string& option : options) {
+            if (argument == option && index + 1 < argc) {
+                maskPassword(argv[index + 1]);
+            } else if (argument.rfind(option + "=", 0) == 0) {
+                maskPassword(argv[index] + option.size() + 1);
+            }
+        }
+    }
 }
 
 void evaluateCmdLineForFeatures(const CommandLineOptions& options, FeatureController& features)

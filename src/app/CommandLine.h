@@ -66,6 +66,12 @@ struct CommandLineOptions {
 
     /// Reads the entries of a parsed `parser` (built on `cmdLineDesc`).
     static CommandLineOptions fromParser(const wxCmdLineParser& parser);
+
+    /// Overwrites, in place, the password of each "proxy" and "recognitionServer" value
+    /// ("user:password@host:port", as the next argument or after "=") with asterisks of the same
+    /// length: the arguments of a process can be read by every user of the machine. `main` hands
+    /// the toolkit copies first.
+    static void hidePasswords(int argc, char** argv);
 };
 
 /// Sets the COMMAND_LINE condition of the features that switches govern: the two AI create

@@ -283,11 +283,21 @@ bool Q7App::initializeApplication()
     evaluateCmdLineForFeatures(options, *FeatureController::getInstance());
     wxToolTip::SetDelay(200);
     if (!options.proxy.empty()) {
-        // The password is not written to "prefs.pref": it serves this session only.
+        // The password is not written to "prefs.pref": it serves this session only. It comes
+        // from Q7_PROXY_PASSWORD, the service file or the keyring (start-up's service set-up
+        // looks there); one on the command line still works but is announced.
         const wxString proxy = ParseUtils::withoutPassword(options.proxy);
         wxLogMessage("Proxy: %s", proxy);
         mainPrefs->ChangePref(PREFID_PROXY, proxy);
         services.proxyPassword = ParseUtils::passwordOf(options.proxy).utf8_string();
+        if (!services.proxyPassword.empty()) {
+            wxLogWarning("The proxy password was given on the command line, where other users "
+                         "of this machine can read it: give it in Q7_PROXY_PASSWORD or in the "
+                         "desktop keyring instead");
+        }
+    }
+    if (services.proxyPassword.empty()) {
+        services.proxyPassword = services.settings.proxyPassword;
     }
 
     // Each library puts its implementations into the hooks of the libraries below it, lowest

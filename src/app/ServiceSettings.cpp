@@ -15,6 +15,7 @@ const char* const ServiceSettings::KEY_RECOGNITION_SERVER = "RECOGNITION_SERVER"
 const char* const ServiceSettings::KEY_RECOGNITION_PROXY = "RECOGNITION_PROXY";
 const char* const ServiceSettings::KEY_CLIENT_ID = "CLIENT_ID";
 const char* const ServiceSettings::KEY_CLIENT_PASSWORD = "CLIENT_PASSWORD";
+const char* const ServiceSettings::KEY_PROXY_PASSWORD = "PROXY_PASSWORD";
 const char* const ServiceSettings::KEY_SUPPORT_MAIL = "SUPPORT_MAIL";
 const char* const ServiceSettings::KEY_CRASH_REPORT_MAIL = "CRASH_REPORT_MAIL";
 const char* const ServiceSettings::FILE_NAME = "service.conf";
@@ -60,6 +61,9 @@ void ServiceSettings::set(const std::string& key, const std::string& value, bool
     } else if (key == KEY_CLIENT_PASSWORD && credentialsAllowed) {
         wipeString(clientPassword);
         clientPassword = value;
+    } else if (key == KEY_PROXY_PASSWORD && credentialsAllowed) {
+        wipeString(proxyPassword);
+        proxyPassword = value;
     }
 }
 
@@ -114,11 +118,20 @@ ServiceSettings ServiceSettings::load(const wxString& settingsDir)
             wxLogWarning("Cannot read %s", wxString::FromUTF8(path));
         }
     }
-    for (const char* key : {KEY_RECOGNITION_SERVER, KEY_RECOGNITION_PROXY, KEY_CLIENT_ID,
-                            KEY_CLIENT_PASSWORD, KEY_SUPPORT_MAIL, KEY_CRASH_REPORT_MAIL}) {
-        const char* value = std::getenv((std::string("Q7_") + key).c_str());
-        if (value != nullptr) {
-            settings.set(key, value, true);
+    for (const char* key :
+         {KEY_RECOGNITION_SERVER, KEY_RECOGNITION_PROXY, KEY_CLIENT_ID, KEY_CLIENT_PASSWORD,
+          KEY_PROXY_PASSWORD, KEY_SUPPORT_MAIL, KEY_CRASH_REPORT_MAIL}) {
+        const std::string name = std::string("Q7_") + key;
+        char* value = std::getenv(name.c_str());
+        if (value == nullptr) {
+            continue;
+        }
+        settings.set(key, value, true);
+        if (isSecretKey(key)) {
+            // Gone from this process's environment block and from the environment of every
+            // program it starts.
+            explicit_bzero(value, std::strlen(value));
+            ::unsetenv(name.c_str());
         }
     }
     for (const wxString& key : webAddressKeys()) {
@@ -138,4 +151,10 @@ bool ServiceSettings::isConfigured() const
 void ServiceSettings::wipe()
 {
     wipeString(clientPassword);
+    wipeString(proxyPassword);
+}
+
+bool ServiceSettings::isSecretKey(const std::string& key)
+{
+    return key == KEY_CLIENT_PASSWORD || key == KEY_PROXY_PASSWORD;
 }

@@ -11,13 +11,15 @@
 /// support and crash-report mails. They are settings, never part of the source: read from the
 /// file "service.conf" in the settings directory ("KEY=value" lines; "#" starts a comment) and
 /// overridden by the environment (Q7_RECOGNITION_SERVER, Q7_RECOGNITION_PROXY, Q7_CLIENT_ID,
-/// Q7_CLIENT_PASSWORD, Q7_SUPPORT_MAIL, Q7_CRASH_REPORT_MAIL, and "Q7_" before each web-page
-/// key).
+/// Q7_CLIENT_PASSWORD, Q7_PROXY_PASSWORD, Q7_SUPPORT_MAIL, Q7_CRASH_REPORT_MAIL, and "Q7_"
+/// before each web-page key).
 ///
-/// The file's client credentials are taken only when the file is a regular file of the user's
-/// own that no other user may read or write (mode 0600 or stricter); otherwise they are ignored
-/// with a warning that names the file, never its content. The client password is never logged
-/// or shown; `wipe` overwrites it once it has been handed on.
+/// The file's client credentials and proxy password are taken only when the file is a regular
+/// file of the user's own that no other user may read or write (mode 0600 or stricter);
+/// otherwise they are ignored with a warning that names the file, never its content. The
+/// passwords are never logged or shown; `load` overwrites and removes the environment's
+/// passwords once read, so that no program that q7 starts (a browser, a mail program) inherits
+/// them, and `wipe` overwrites them once they have been handed on.
 class ServiceSettings {
 public:
     /// The keys of the file; the environment variables are "Q7_" followed by the key.
@@ -25,6 +27,8 @@ public:
     static const char* const KEY_RECOGNITION_PROXY;
     static const char* const KEY_CLIENT_ID;
     static const char* const KEY_CLIENT_PASSWORD;
+    /// The password of the proxy given with the option "proxy" as "user@host:port".
+    static const char* const KEY_PROXY_PASSWORD;
     static const char* const KEY_SUPPORT_MAIL;
     static const char* const KEY_CRASH_REPORT_MAIL;
     /// The file name inside the settings directory.
@@ -52,6 +56,7 @@ public:
     wxString clientId;
     /// UTF-8; wiped by `wipe` and the destructor.
     std::string clientPassword;
+    std::string proxyPassword;
     wxString supportMail;
     wxString crashReportMail;
     /// The web pages the program opens or shows, by their text keys (`webAddressKeys()`, such
@@ -61,8 +66,10 @@ public:
     /// The pages and the support address for the text table.
     TextAddresses textAddresses() const { return TextAddresses{webPages, supportMail}; }
 
-    /// Overwrites the client password in memory and empties it.
+    /// Overwrites the passwords in memory and empties them.
     void wipe();
+    /// Whether a key holds a password.
+    static bool isSecretKey(const std::string& key);
 
 private:
     void set(const std::string& key, const std::string& value, bool credentialsAllowed);

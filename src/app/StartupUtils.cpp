@@ -1,5 +1,7 @@
 #include "StartupUtils.h"
 
+#include "utils/LogManager.h"
+
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -71,12 +73,18 @@ void StartupUtils::findOrCreateDirectory(PreferenceManager& prefs, const wxStrin
                                          const wxString& defaultDirectory)
 {
     const wxString directory = prefs.GetPref(key);
+    const std::string path = directory.utf8_string();
     if (!directory.empty() && wxFileName::DirExists(directory)) {
         wxLogMessage("%s found: %s", key, directory);
+        // The default folder is the program's own: the owner's only (a folder the user chose
+        // keeps its mode; the files written into it are private anyway).
+        if (wxFileName::DirName(directory).SameAs(wxFileName::DirName(defaultDirectory))) {
+            LogManager::makePrivateFolder(boost::filesystem::path(path));
+        }
         return;
     }
-    const std::string path = directory.utf8_string();
-    if (!directory.empty() && ::mkdir(path.c_str(), 0777) == 0) {
+    if (!directory.empty() && ::mkdir(path.c_str(), S_IRWXU) == 0) {
+        ::chmod(path.c_str(), S_IRWXU);
         wxLogMessage("%s created: %s", key, directory);
         return;
     }

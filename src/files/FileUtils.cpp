@@ -32,6 +32,8 @@ namespace {
 
 const char* const TEMPORARY_SUFFIX = ".q7tmp";
 
+thread_local bool privateFiles = false;
+
 std::function<void(const fs::path&)>& safeWriteHook()
 {
     static std::function<void(const fs::path&)> hook;
@@ -196,7 +198,8 @@ int createTemporary(const fs::path& temporary)
         if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
             throwErrno();
         }
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              privateFiles ? 0600 : 0666);
         if (fd < 0) {
             throwErrno();
         }
@@ -207,9 +210,14 @@ int createTemporary(const fs::path& temporary)
     }
 }
 
-// Gives the temporary file the permission bits of the target when the target exists.
+// Gives the temporary file the permission bits of the target when the target exists (0600 in
+// a private scope).
 void copyPermissions(const fs::path& target, int fd)
 {
+    if (privateFiles) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        return;
+    }
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0) {
         ::fchmod(fd, status.st_mode & 07777);
@@ -606,4 +614,14 @@ bool FileUtils::isIllegalFileChar(wchar_t c)
     default:
         return false;
     }
+}
+
+FileUtils::PrivateFileScope::PrivateFileScope() : m_previous(privateFiles)
+{
+    privateFiles = true;
+}
+
+FileUtils::PrivateFileScope::~PrivateFileScope()
+{
+    privateFiles = m_previous;
 }

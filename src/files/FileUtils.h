@@ -92,4 +92,18 @@ public:
     /// Replaces each character that is illegal in file names (\ / : * ? " < > |) by "_".
     static void normalizeFilename(std::wstring& name);
     static bool isIllegalFileChar(wchar_t c);
+
+    /// While it lives, the safe writes of the calling thread give their files the mode 0600,
+    /// whatever the umask and whatever the mode of the file they replace: for copies of the
+    /// user's interviews that no other user may read (autosave).
+    class PrivateFileScope {
+    public:
+        PrivateFileScope();
+        ~PrivateFileScope();
+        PrivateFileScope(const PrivateFileScope&) = delete;
+        PrivateFileScope& operator=(const PrivateFileScope&) = delete;
+
+    private:
+        bool m_previous;
+    };
 };

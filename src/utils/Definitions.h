@@ -27,6 +27,8 @@ inline const wxString VERSION = "2026.2.0";
 inline const wxString PRODUCT_VERSION = wxString("q7 ") + VERSION;
 /// Entry name of the online-service account in the secret store (a name, not a secret).
 inline const wxString SECRET_Q7 = "velmora/q7/account";
+/// The keyring item of the proxy's password (its user is the proxy's user name).
+inline const wxString SECRET_PROXY = "velmora/q7/proxy";
 /// Appended to a hint preference's key to remember the answer chosen in that hint's dialog.
 inline const wxString PREFSUFFIX_HINT_ACTION = "_ACTION";
 /// The ellipsis put into texts cut to fit.

@@ -5,9 +5,13 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <iostream>
 #include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = boost::filesystem;
@@ -69,10 +73,21 @@ void LogManager::init(const std::wstring& folder, int filesToKeep)
 {
     m_logFolder = folder;
     m_filesToKeep = filesToKeep;
+    makePrivateFolder(toPath(folder));
+}
+
+void LogManager::makePrivateFolder(const boost::filesystem::path& path)
+{
     boost::system::error_code ignored;
-    const fs::path path = toPath(folder);
     if (!fs::exists(path, ignored)) {
         fs::create_directories(path, ignored);
+    }
+    // The logs name projects, files and the user's account: the owner's only, whatever the umask
+    // (also a folder of an earlier version, when it is this user's own real folder).
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+        (info.st_mode & 077) != 0) {
+        ::chmod(path.c_str(), S_IRWXU);
     }
 }
 
@@ -87,7 +102,18 @@ std::wstring LogManager::initializeLogger(int pid)
         if (m_file != nullptr) {
             std::fclose(m_file);
         }
-        m_file = std::fopen(m_logFilePath.c_str(), "a");
+        // Readable by the owner only, whatever the umask.
+        const int fd = ::open(m_logFilePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+            m_file = ::fdopen(fd, "a");
+            if (m_file == nullptr) {
+                ::close(fd);
+            }
+        } else {
+            m_file = nullptr;
+        }
         file = m_file;
     }
     if (file != nullptr) {

@@ -30,8 +30,11 @@ public:
 
     /// Stores the log folder and how many log files the clean-up keeps, and creates the folder
     /// with its missing parents. A folder that cannot be created is not reported here: opening
-    /// the file fails later and the log goes to standard error.
+    /// the file fails later and the log goes to standard error. The folder gets the mode 0700
+    /// and the log files 0600, whatever the umask.
     void init(const std::wstring& folder, int filesToKeep);
+    /// Creates `path` when missing and gives this user's own folder the mode 0700.
+    static void makePrivateFolder(const boost::filesystem::path& path);
 
     /// Opens a new log file for this process (appending; any previous file is closed) and makes
     /// it the GUI library's log target, chained to standard output when `setChainToStdOutput`

@@ -183,3 +183,34 @@ TEST(CommandLineTest, SwitchesSetTheCommandLineConditionOfFeatures)
         EXPECT_EQ(features.isFeatureEnabled(FeatureId::PERSON_HIGHLIGHT), c.personHighlight);
     }
 }
+
+TEST(CommandLineTest, PasswordsLeaveTheProcessArgumentsAsterisksInTheirPlace)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{"--proxy", "ann:s3cr3t@proxy.example:3128"},
+         {"--proxy", "ann:******@proxy.example:3128"}},
+        {{"-p", "ann:p:w@x@proxy.example:3128"}, {"-p", "ann:*****@proxy.example:3128"}},
+        {{"--proxy=ann:pw@h:1"}, {"--proxy=ann:**@h:1"}},
+        {{"-r", "id:secret@host:8080", "a.txt"}, {"-r", "id:******@host:8080", "a.txt"}},
+        {{"--recognitionServer=id:pw@host:1"}, {"--recognitionServer=id:**@host:1"}},
+        // Without a password, and beyond the options, nothing changes.
+        {{"--proxy", "ann@proxy.example:3128"}, {"--proxy", "ann@proxy.example:3128"}},
+        {{"user:pw@host:1.q7project"}, {"user:pw@host:1.q7project"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "q7");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        CommandLineOptions::hidePasswords(static_cast<int>(argv.size()), argv.data());
+        std::vector<std::string> shown(argv.begin() + 1, argv.end());
+        EXPECT_EQ(shown, c.shown);
+    }
+}

@@ -3,6 +3,7 @@
 #include "crash/CrashGuard.h"
 
 #include "support/TempDir.h"
+#include "support/service/TestService.h"
 #include "utils/ProcessFinder.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -194,6 +195,7 @@ protected:
             "NO_AT_BRIDGE=1",
             "LANG=C.UTF-8",
         };
+        environment.insert(environment.end(), m_environment.begin(), m_environment.end());
         if (withDisplay) {
             environment.push_back("DISPLAY=" + std::string(std::getenv("DISPLAY")));
         }
@@ -263,10 +265,31 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    /// The service settings of the child (written 0600, as the README tells).
+    void writeServiceSettings(const std::string& server)
+    {
+        const fs::path file = m_dir.writeFile("config/q7/service.conf",
+                                              "RECOGNITION_SERVER=" + server +
+                                                  "\nCLIENT_ID=client\nCLIENT_PASSWORD=secret\n");
+        ::chmod(file.string().c_str(), 0600);
+    }
+
     TempDir m_dir;
     std::string m_path = (m_dir / "bin").string() + ":/usr/bin:/bin";
+    std::vector<std::string> m_environment;
     std::vector<pid_t> m_children;
 };
+
+std::string modeOf(const fs::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return "missing";
+    }
+    char text[8];
+    std::snprintf(text, sizeof(text), "%o", info.st_mode & 0777);
+    return text;
+}
 
 }  // namespace
 
@@ -487,4 +510,88 @@ TEST_F(ProgramTest, AKillWhileTheQuitQuestionIsOpenLosesNoChange)
         EXPECT_FALSE(fs::exists(leftover)) << leftover;
     }
     EXPECT_TRUE(fs::exists(copy)) << "autosave copies stay";
+}
+
+TEST_F(ProgramTest, ASilentSlowOrRefusingServiceNeverHoldsTheWindowOrTheQuit)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        TestService::Options options;
+        bool stallAfterTheRoot = false;
+    };
+    TestService::Options trickle;
+    trickle.tls = false;
+    trickle.trickle = std::chrono::milliseconds(200);
+    TestService::Options plain;
+    plain.tls = false;
+    const Case cases[] = {
+        {"accepts and never answers", TestService::connecting(TestService::Connections::STALL)},
+        {"answers its root and stalls every other path", plain, true},
+        {"sends one byte every 200 ms", trickle},
+        {"refuses every connection", TestService::connecting(TestService::Connections::REFUSE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestService service(c.options);
+        if (c.stallAfterTheRoot) {
+            service.addFault("GET", std::string(TestService::ROOT) + "/config",
+                             ScriptedFault::stall());
+        }
+        // Plain HTTP reaches a server on this machine only; the silent ones never get to TLS.
+        writeServiceSettings("http://127.0.0.1:" + std::to_string(service.port()));
+        const auto started = Clock::now();
+        const pid_t pid = start();
+        ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+        const auto shown = Clock::now() - started;
+        std::printf("[ figures  ] %s: window after %lld ms\n", c.name,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(shown).count()));
+        // A start that waits for the service takes 20 s and more; a busy machine some seconds.
+        EXPECT_LT(shown, std::chrono::seconds(10));
+        if (c.options.connections != TestService::Connections::REFUSE) {
+            // The start-up's fetch of the AI settings is under way and waits for the server...
+            EXPECT_TRUE(
+                waitFor([&] { return !service.requests().empty(); }, std::chrono::seconds(20)));
+        }
+        // ...while the main thread waits for input.
+        EXPECT_TRUE(waitUntilIdle(pid)) << logOf(pid);
+        const auto quitting = Clock::now();
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
+        const auto quit = Clock::now() - quitting;
+        std::printf("[ figures  ] %s: ended %lld ms after the quit request\n", c.name,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(quit).count()));
+        // A quit that waits for the worker's request takes its deadline (10 to 20 s).
+        EXPECT_LT(quit, std::chrono::seconds(5));
+        EXPECT_EQ(logOf(pid).find("Cleanup "), std::string::npos) << logOf(pid);
+    }
+}
+
+TEST_F(ProgramTest, ItsFilesAndItsProcessKeepTheirSecretsFromOtherUsers)
+{
+    const mode_t mask = ::umask(022);
+    m_environment = {"Q7_CLIENT_PASSWORD=environment-secret-4711"};
+    // A proxy on a port where nothing listens: nothing leaves the machine.
+    const pid_t pid = start({"--proxy", "ann:argument-secret-0815@127.0.0.1:9"});
+    ::umask(mask);
+    ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    const std::string task = "/proc/" + std::to_string(pid);
+    const std::string arguments = readAll(task + "/cmdline");
+    EXPECT_NE(arguments.find("127.0.0.1:9"), std::string::npos);
+    EXPECT_EQ(arguments.find("argument-secret-0815"), std::string::npos);
+    EXPECT_EQ(readAll(task + "/environ").find("environment-secret-4711"), std::string::npos);
+    EXPECT_NE(logOf(pid).find("proxy password was given on the command line"), std::string::npos);
+    EXPECT_EQ(logOf(pid).find("argument-secret-0815"), std::string::npos);
+
+    EXPECT_EQ(modeOf(settings() / "logs"), "700");
+    EXPECT_EQ(modeOf(settings() / "autosave"), "700");
+    for (fs::directory_iterator it(settings() / "logs"), end; it != end; ++it) {
+        EXPECT_EQ(modeOf(it->path()), "600") << it->path();
+    }
+    EXPECT_EQ(modeOf(lockFile(pid)), "600");
+    EXPECT_EQ(readAll(settings() / "prefs.pref").find("argument-secret"), std::string::npos);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
 }

@@ -75,6 +75,33 @@ TEST(ServiceSettingsTest, LoadReadsTheFileAndTheEnvironmentOverrides)
     EXPECT_FALSE(missing.isConfigured());
 }
 
+TEST(ServiceSettingsTest, PasswordsOfTheEnvironmentAreTakenOnceAndLeaveIt)
+{
+    TempDir dir;
+    const wxString folder = wxString::FromUTF8(dir.path().string()) + "/";
+    ::setenv("Q7_CLIENT_PASSWORD", "client-secret", 1);
+    ::setenv("Q7_PROXY_PASSWORD", "proxy-secret", 1);
+    ::setenv("Q7_CLIENT_ID", "client-id", 1);
+    ServiceSettings settings = ServiceSettings::load(folder);
+    EXPECT_EQ(settings.clientPassword, "client-secret");
+    EXPECT_EQ(settings.proxyPassword, "proxy-secret");
+    // A browser or mail program that q7 starts inherits neither password.
+    EXPECT_EQ(std::getenv("Q7_CLIENT_PASSWORD"), nullptr);
+    EXPECT_EQ(std::getenv("Q7_PROXY_PASSWORD"), nullptr);
+    EXPECT_STREQ(std::getenv("Q7_CLIENT_ID"), "client-id") << "only secrets are removed";
+    ::unsetenv("Q7_CLIENT_ID");
+    settings.wipe();
+    EXPECT_TRUE(settings.proxyPassword.empty());
+
+    // The file may hold the proxy password as it holds the client's, when it is private.
+    const auto file = dir.writeFile("service.conf", "PROXY_PASSWORD=from-file\n");
+    ::chmod(file.string().c_str(), 0600);
+    EXPECT_EQ(ServiceSettings::load(folder).proxyPassword, "from-file");
+    ::chmod(file.string().c_str(), 0644);
+    wxLogNull quiet;
+    EXPECT_TRUE(ServiceSettings::load(folder).proxyPassword.empty());
+}
+
 TEST(ServiceSettingsTest, WebPagesAndSupportAddressAreSettings)
 {
     const ServiceSettings settings = ServiceSettings::parse(

@@ -121,6 +121,34 @@ TEST(StartupUtilsTest, FindOrCreateDirectory)
     EXPECT_FALSE(fs::exists(dir / "default"));
 }
 
+TEST(StartupUtilsTest, TheAutosaveFolderIsTheOwnersOnlyWhateverTheUmask)
+{
+    TempDir dir;
+    wxLogNull quiet;
+    const mode_t mask = ::umask(0);
+    PreferenceManager prefs(wxString::FromUTF8((dir / "prefs.pref").string()));
+    const wxString own = wxString::FromUTF8((dir / "autosave").string());
+    prefs.Add("DIR", own, false);
+    StartupUtils::findOrCreateDirectory(prefs, "DIR", own);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "autosave").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // The program's own folder of an earlier version is closed; a folder the user chose keeps
+    // its mode (the copies written there are private by themselves).
+    ::chmod((dir / "autosave").c_str(), 0755);
+    StartupUtils::findOrCreateDirectory(prefs, "DIR", own);
+    ASSERT_EQ(::stat((dir / "autosave").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    fs::create_directories(dir / "chosen");
+    ::chmod((dir / "chosen").c_str(), 0755);
+    prefs.ChangePref("DIR", wxString::FromUTF8((dir / "chosen").string()));
+    StartupUtils::findOrCreateDirectory(prefs, "DIR", own);
+    ASSERT_EQ(::stat((dir / "chosen").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    ::umask(mask);
+}
+
 TEST(StartupUtilsTest, LanguageIsAskedOnlyWhileNoneIsChosen)
 {
     struct Case {

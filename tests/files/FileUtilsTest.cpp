@@ -6,6 +6,8 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <wx/log.h>
 
 #include <cerrno>
@@ -302,6 +304,26 @@ TEST_F(FileUtilsTest, SafeWriteGivesTheNewFileTheTargetsPermissions)
     const fs::path fresh = dir / "fresh.txt";
     EXPECT_TRUE(FileUtils::writeTextFile("new", fresh));
     EXPECT_EQ(permissionsOf(fresh), 0666u & ~mask);
+}
+
+TEST_F(FileUtilsTest, PrivateScopeMakesTheFilesOfItsThreadTheOwnersOnly)
+{
+    const mode_t mask = ::umask(0);  // the widest umask: everyone could read new files
+    const fs::path exposed = dir.writeFile("copy.q7project", "old");
+    ASSERT_EQ(::chmod(exposed.c_str(), 0644), 0);
+    {
+        const FileUtils::PrivateFileScope scope;
+        EXPECT_TRUE(FileUtils::writeTextFile("new", dir / "fresh.q7project"));
+        EXPECT_TRUE(FileUtils::writeTextFile("new", exposed));
+        // Another thread's writes keep the usual permissions.
+        std::thread([&] { EXPECT_TRUE(FileUtils::writeTextFile("x", dir / "other.txt")); }).join();
+    }
+    EXPECT_EQ(permissionsOf(dir / "fresh.q7project"), 0600u);
+    EXPECT_EQ(permissionsOf(exposed), 0600u) << "a copy of an earlier version is closed too";
+    EXPECT_EQ(permissionsOf(dir / "other.txt"), 0666u);
+    EXPECT_TRUE(FileUtils::writeTextFile("after", dir / "after.txt"));
+    EXPECT_EQ(permissionsOf(dir / "after.txt"), 0666u) << "the scope ended";
+    ::umask(mask);
 }
 
 TEST_F(FileUtilsTest, SafeWriteReplacesALinkAndNeverWritesThroughOne)

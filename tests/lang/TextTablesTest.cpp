@@ -16,9 +16,10 @@ namespace {
 // loading (15), the crash notice without a project to reopen (1), the REFI-QDA import's
 // question about files outside the project (2), the video window's title (1), the failed
 // merge (1), the AI impulse that an AI comment in the selection rules out (1), the words of the
-// print page (7), the names of the Word styles (24), the missing sound device (1) and the
-// reasons a Word document is not imported (3).
-constexpr std::size_t kKeyCount = 1036;
+// print page (7), the names of the Word styles (24), the missing sound device (1), the reasons a
+// Word document is not imported (3), the refused server certificate (2) and the login at work
+// (1).
+constexpr std::size_t kKeyCount = 1039;
 
 class TextTablesTest : public ::testing::Test {
 protected:

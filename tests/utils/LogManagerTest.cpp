@@ -4,6 +4,8 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <wx/log.h>
 
 #include <ctime>
@@ -56,6 +58,29 @@ TEST_F(LogManagerTest, InitializeLoggerNamesTheFileByTimeAndPidAndWritesWxLogInt
     wxLogMessage("hello from wx");
     wxLog::FlushActive();
     EXPECT_NE(logText().find("hello from wx"), std::string::npos);
+}
+
+TEST_F(LogManagerTest, TheLogFolderAndItsFilesAreTheOwnersOnlyWhateverTheUmask)
+{
+    LogManager* manager = LogManager::getInstance();
+    manager->clearForTests();
+    const mode_t mask = ::umask(0);
+    const auto folder = m_dir.path() / "settings" / "logs";
+    manager->init(folder.wstring(), 5);
+    manager->initializeLogger(4712);
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(manager->getLogFilePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A folder of an earlier version, open to everyone, is closed.
+    manager->clearForTests();
+    ::chmod(folder.c_str(), 0755);
+    manager->init(folder.wstring(), 5);
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(LogManagerTest, RawLineIsTimeStampedAndPrecededByAnEmptyLine)

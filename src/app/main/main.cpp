@@ -7,6 +7,8 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(Q7App);
 
@@ -19,5 +21,14 @@ int main(int argc, char** argv)
         return check->exitCode;
     }
     registerUserInterface();
-    return wxEntry(argc, argv);
+    // The toolkit reads copies; the process's own arguments, which every user of the machine
+    // can read, lose their passwords.
+    std::vector<std::string> arguments(argv, argv + argc);
+    std::vector<char*> copies;
+    for (std::string& argument : arguments) {
+        copies.push_back(argument.data());
+    }
+    copies.push_back(nullptr);
+    CommandLineOptions::hidePasswords(argc, argv);
+    return wxEntry(argc, copies.data());
 }

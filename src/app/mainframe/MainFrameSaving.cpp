@@ -12,6 +12,7 @@
 #include "export/Q7ProjectXmlBuilder.h"
 #include "features/FeatureController.h"
 #include "files/FileDescriptor.h"
+#include "files/FileUtils.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/filedialogs/FileHistory.h"
 #include "gui/filedialogs/Files.h"
@@ -495,6 +496,8 @@ void MainFrame::autosave(bool force)
         SafeThread::create(SAVE_THREAD_NAME, [window = m_saveCallGuard.target(*this), target,
                                               snapshot, written]() mutable {
             bool ok = false;
+            // The copies hold the interviews: no other user of the machine may read them.
+            const FileUtils::PrivateFileScope privateFiles;
             try {
                 ok = writeQ7ProjectFile(snapshot, target);
             } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "RegisterServices.h"
 
 #include "app/AppHooks.h"
+#include "security/SecretStore.h"
 #include "services/account/PasswordPolicyService.h"
 #include "services/account/PasswordPolicyWorker.h"
 #include "services/ai/AIDialogClient.h"
@@ -11,10 +12,36 @@
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/StatusManager.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include <wx/log.h>
 
 namespace {
+
+/// The password of the proxy "user@host:port" of the preferences from the desktop keyring (the
+/// item of the service "velmora/q7/proxy" whose user is the proxy's); empty when there is none.
+SecretValue proxyPasswordFromKeyring()
+{
+    const wxString proxy = mainPrefs != nullptr ? mainPrefs->GetPref(PREFID_PROXY) : wxString();
+    const int at = proxy.Find('@', true);
+    if (at == wxNOT_FOUND) {
+        return SecretValue();
+    }
+    const std::string user = proxy.Left(static_cast<size_t>(at)).utf8_string();
+    SecretStore& store = SecretStore::getInstance();
+    if (!store.isAvailable()) {
+        return SecretValue();
+    }
+    const std::optional<Secret> secret = store.loadSecret(SECRET_PROXY);
+    if (!secret || secret->getUser() != user) {
+        wxLogWarning("No password for the proxy user %s (Q7_PROXY_PASSWORD or the keyring item "
+                     "of the service %s)",
+                     wxString::FromUTF8(user), SECRET_PROXY);
+        return SecretValue();
+    }
+    return secret->getPassword();
+}
 
 /// A server of the settings as a URL ("host:port" is reached over HTTPS).
 std::string serverUrl(const wxString& server)
@@ -55,7 +82,7 @@ void configureServiceTransport(const ServiceStartup& startup)
     }
     Q7XClient::installTranscriptionSession();
     ClientFactory::setProxyPassword(startup.proxyPassword.empty()
-                                        ? SecretValue()
+                                        ? proxyPasswordFromKeyring()
                                         : SecretValue::fromUtf8(startup.proxyPassword));
     if (!settings.isConfigured()) {
         wxLogMessage("Online services are not configured (no server or client credentials "
@@ -71,6 +98,9 @@ void registerServices()
     hooks.configureServices = &configureServiceTransport;
     hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };
     hooks.stopQ7XWorkers = [] {
+        // Their fetches run on workers of their own; a quit must not wait for the service.
+        Q7ServerConfigurationManager::getInstance()->shutdown();
+        LLMManager::getInstance()->shutdown();
         Q7XClient::shutdownIfCreated();
         PasswordPolicyWorker::shutdownIfCreated();
         AIStreamingSupport::shutdown(

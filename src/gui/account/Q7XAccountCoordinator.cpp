@@ -249,7 +249,7 @@ void Q7XAccountCoordinator::submitLogin(const Credentials& credentials, bool kee
         setKeepsCredentials(false);
     }
     CursorManager::getInstance()->busy(nullptr, nullptr);
-    client()->login(credentials);
+    client()->loginAsync(credentials);
 }
 
 bool Q7XAccountCoordinator::storeCredentials(const Credentials& credentials)
@@ -355,6 +355,7 @@ SlotResult Q7XAccountCoordinator::onBeforeLogin(Q7XEventSlotData /*data*/)
 SlotResult Q7XAccountCoordinator::onLoggedIn(Q7XEventSlotData /*data*/)
 {
     CursorManager::getInstance()->forceReset();
+    finishLoginDialog();
     m_windows->message = getCurrentFlowParent();
     m_windows->flow = nullptr;
     return SlotResult::NEXT_SLOT;
@@ -371,6 +372,7 @@ SlotResult Q7XAccountCoordinator::onUserMessagesReceived(Q7XEventSlotData /*data
 SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
 {
     CursorManager::getInstance()->forceReset();
+    finishLoginDialog();
     closeLoginDialogIfOpen();
     const std::list<Q7RestError> errors = client()->getErrors(Q7XEvent::LOGIN_FAILED);
     if (errors.empty()) {

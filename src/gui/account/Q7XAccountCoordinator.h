@@ -22,7 +22,10 @@ class wxWindow;
 ///
 /// `requestLogin` counts the request and opens the login dialog; a flow installed with
 /// `setLoginFlow` runs in its place (tests, and the views' tests before a main window exists).
-/// The dialog's confirmation ends in `submitLogin`.
+/// The dialog's confirmation ends in `submitLogin`: the login runs on a worker while the dialog
+/// shows that it works, LOGGED_IN or LOGIN_FAILED close it, and closing it meanwhile cancels
+/// the login. Every login of the flows runs on a worker in the same way, so the main thread
+/// never waits for the service.
 class Q7XAccountCoordinator : public PreferenceObserver {
 public:
     using LoginFlow = std::function<void(wxWindow* parent)>;
@@ -61,8 +64,10 @@ public:
     /// Starts the login flow over `parent` (the main window when null) and returns when it ended.
     void requestLogin(wxWindow* parent = nullptr);
     /// The end of a confirmed login dialog: keeps or deletes the keyring entry as `keep` says
-    /// and logs in.
+    /// and starts the login on a worker (`Q7XClient::loginAsync`).
     void submitLogin(const Credentials& credentials, bool keep);
+    /// The close action of a working login dialog whose login ended.
+    static constexpr int LOGIN_FINISHED = 204;
 
     /// Stores the credentials in the keyring; a refusal switches the preference off.
     bool storeCredentials(const Credentials& credentials);
@@ -181,6 +186,12 @@ private:
     /// A confirmation is running (its dialog's loop may deliver a second refusal).
     bool m_termsRunning = false;
     Q7XLoginDlg* m_loginDialog = nullptr;
+    /// A login asked for while the dialog closes; it opens over the flow parent then.
+    bool m_loginAgain = false;
+    /// One login dialog, open until it closes.
+    void runLoginDialog(wxTopLevelWindow* parent);
+    /// Closes a working login dialog whose login ended.
+    void finishLoginDialog();
     PasswordLossFlow m_passwordLossFlow;
     RegistrationFlow m_registrationFlow;
 

@@ -152,7 +152,7 @@ void Q7XAccountCoordinator::verify()
     const DestroyAtEnd<Q7XVerificationDlg> end{dialog};
     switch (dialog->open(email, length, flowText("Q7X_ACCOUNT"))) {
     case Q7XVerificationDlg::RESEND:
-        client()->login();
+        client()->loginAsync();
         break;
     case 5100: {
         SecurityCode code;
@@ -275,7 +275,7 @@ SlotResult Q7XAccountCoordinator::onUserCreated(Q7XEventSlotData)
     const Credentials credentials = m_registrationCredentials;
     m_registrationCredentials = Credentials();
     // A pending verification of the new account raises VERIFICATION_PENDING.
-    client()->login(credentials);
+    client()->loginAsync(credentials);
     return SlotResult::NEXT_SLOT;
 }
 
@@ -298,7 +298,7 @@ SlotResult Q7XAccountCoordinator::onVerificationCodeExpired(Q7XEventSlotData)
 {
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::VERIFICATION_CODE_EXPIRED)) {
         notifyError(getCurrentFlowParent(), *error);
-        client()->login();
+        client()->loginAsync();
     }
     return SlotResult::BREAK_HANDLING;
 }
@@ -306,7 +306,7 @@ SlotResult Q7XAccountCoordinator::onVerificationCodeExpired(Q7XEventSlotData)
 SlotResult Q7XAccountCoordinator::onVerificationSuccessful(Q7XEventSlotData)
 {
     m_verificationRunning = false;
-    client()->login();
+    client()->loginAsync();
     return SlotResult::BREAK_HANDLING;
 }
 
@@ -344,7 +344,7 @@ SlotResult Q7XAccountCoordinator::onPasswordLossSuccessful(Q7XEventSlotData)
     m_passwordLossCredentials = Credentials();
     m_passwordLossStoreCredentials = false;
     CursorManager::getInstance()->busy(nullptr, nullptr);
-    client()->login(credentials);
+    client()->loginAsync(credentials);
     return SlotResult::BREAK_HANDLING;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/account/PreferencePageSelector.h"
 #include "gui/account/Q7XLoginDlg.h"
+#include "gui/draw/CursorManager.h"
 #include "security/SecretStore.h"
 #include "services/transport/Credentials.h"
 #include "settings/PreferenceManager.h"
@@ -18,10 +19,25 @@ constexpr int PREFERENCE_DIALOG_ID = 305;
 void Q7XAccountCoordinator::loginOrRegister(wxTopLevelWindow* parent)
 {
     if (m_loginDialog != nullptr) {
+        if (!m_loginDialog->IsShown()) {
+            // Asked again while the dialog closes (a refused login): it opens anew afterwards.
+            m_loginAgain = true;
+            return;
+        }
         // One login dialog at a time: a second request only brings it to the front.
         m_loginDialog->Raise();
         return;
     }
+    wxTopLevelWindow* over = parent;
+    do {
+        m_loginAgain = false;
+        runLoginDialog(over);
+        over = getCurrentFlowParent();
+    } while (m_loginAgain);
+}
+
+void Q7XAccountCoordinator::runLoginDialog(wxTopLevelWindow* parent)
+{
     const bool keep = mainPrefs != nullptr && mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS);
     Q7XLoginDlg* dialog = Q7XLoginDlg::create(parent != nullptr ? parent : getMainWindow());
     m_loginDialog = dialog;
@@ -32,13 +48,21 @@ void Q7XAccountCoordinator::loginOrRegister(wxTopLevelWindow* parent)
             dialog->setCredentials(Credentials(*stored));
         }
     }
+    // The dialog stays open, showing that it works, until the login's outcome closes it.
+    dialog->setSubmitHandler(
+        [this](const Credentials& credentials, bool keepIt) { submitLogin(credentials, keepIt); });
     const int action = dialog->open(wxDefaultPosition);
-    const Credentials credentials = dialog->getCredentials();
-    const bool storeCredentials = dialog->hasToStoreCredentials();
+    const bool cancelledWhileWorking = action == wxID_CANCEL && dialog->isWorking();
     const wxString email = dialog->getEmail();
     m_loginDialog = nullptr;
     dialog->Destroy();
 
+    if (cancelledWhileWorking) {
+        // The user gave up waiting: the login ends without a word.
+        client()->cancelLogin();
+        CursorManager::getInstance()->forceReset();
+        return;
+    }
     switch (action) {
     case Q7XLoginDlg::PASSWORD_LOST:
         if (m_passwordLossFlow) {
@@ -52,11 +76,15 @@ void Q7XAccountCoordinator::loginOrRegister(wxTopLevelWindow* parent)
             flow();
         }
         break;
-    case wxID_OK:
-        submitLogin(credentials, storeCredentials);
-        break;
     default:
         break;
+    }
+}
+
+void Q7XAccountCoordinator::finishLoginDialog()
+{
+    if (isLoginDialogOpen() && m_loginDialog->isWorking()) {
+        m_loginDialog->close(LOGIN_FINISHED);
     }
 }
 

@@ -57,7 +57,7 @@ int Q7XAccountCoordinator::confirmAGBFromError(const Q7RestError& error, wxTopLe
             return TERMS_NOT_DONE;
         }
         if (relogin) {
-            client()->login();
+            client()->loginAsync();
         }
         return TERMS_ACCEPTED;
     }

@@ -71,6 +71,8 @@ void Q7XLoginDlg::createComponents()
     m_storeBox->Show(false);
     m_loginButton = createButton(LOGIN_BUTTON_ID, languageStringOrKey("Q7X_DO_LOGIN"),
                                  THEME_SERVICE_FILLED_BUTTON);
+    m_workingLabel = createCaptionLabel(languageStringOrKey("Q7X_LOGIN_WORKING"));
+    m_workingLabel->Show(false);
     m_passwordLostLink =
         servicedialog::createLink(content, wxID_ANY, languageStringOrKey("Q7X_PASSWORD_LOST"),
                                   MANAGER_HEADLINE_TEXT_CLR, *wxWHITE);
@@ -102,6 +104,8 @@ void Q7XLoginDlg::layoutComponents()
     auto* loginRow = new wxBoxSizer(wxHORIZONTAL);
     loginRow->Add(m_loginButton, 1);
     column->Add(loginRow, 0, wxEXPAND);
+    addScalableBorderItem(column->Add(m_workingLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP),
+                          DIALOG_LABEL_MARGIN_BOTTOM_BASE);
     addScalableSpacer(column, DIALOG_LABEL_MARGIN_BOTTOM_BASE);
     auto* lostRow = new wxBoxSizer(wxHORIZONTAL);
     lostRow->AddStretchSpacer();
@@ -180,6 +184,7 @@ wxString Q7XLoginDlg::getEmail() const
 void Q7XLoginDlg::beforeOpen()
 {
     m_credentials = Credentials();
+    showWorking(false);
     if (m_preset) {
         setFocusWindowAfterShow(m_loginButton);
         m_preset = false;
@@ -195,9 +200,26 @@ void Q7XLoginDlg::beforeClose()
     m_passwordField->reset();
 }
 
+void Q7XLoginDlg::showWorking(bool working)
+{
+    if (working == m_working) {
+        return;
+    }
+    m_working = working;
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{m_emailField, m_passwordField, m_storeBox, m_loginButton,
+                                          m_passwordLostLink, m_registerLink}) {
+        control->Enable(!working);
+    }
+    m_workingLabel->Show(working);
+    relayout();
+}
+
 void Q7XLoginDlg::onLogin(wxCommandEvent& /*event*/)
 {
-    validateAndLogin();
+    if (!m_working) {
+        validateAndLogin();
+    }
 }
 
 void Q7XLoginDlg::validateAndLogin()
@@ -211,7 +233,14 @@ void Q7XLoginDlg::validateAndLogin()
     wxString password = m_passwordField->GetValue();
     m_credentials = Credentials(email.utf8_string(), SecretValue(password));
     SecretValue::WipeString(password);
-    ok();
+    if (!m_submit) {
+        ok();
+        return;
+    }
+    // The close button keeps the focus and Escape keeps working: both cancel.
+    m_closeButton->SetFocus();
+    showWorking(true);
+    m_submit(m_credentials, hasToStoreCredentials());
 }
 
 SlotResult Q7XLoginDlg::onLoggedOut(Q7XEventSlotData /*data*/)

@@ -5,6 +5,8 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+
 class Q7Button;
 class Q7ExtendedLabel;
 class Q7TextCtrl;
@@ -21,10 +23,15 @@ struct Q7XEventSlotData;
 /// validation (login button or Enter in the password field), 5101 after the close button or
 /// Escape, `PASSWORD_LOST` or `REGISTER` after a click on a link.
 ///
+/// With a submit handler the dialog stays open after a validated login: it hands the credentials
+/// to the handler and shows that the login is working (the fields, the box, the links and the
+/// login button disabled, "Q7X_LOGIN_WORKING" under the button) until its owner closes it; the
+/// close button and Escape still close it (5101), which cancels the login.
+///
 /// The password lives in the password field only while the dialog is open: every close and a
 /// logout empty the field, and a validated password leaves the dialog only inside the
-/// credentials of `getCredentials`, which are empty unless the last close was 5100. Main thread
-/// only.
+/// credentials of `getCredentials`, which are empty unless the last close was 5100 or the login
+/// was submitted. Main thread only.
 class Q7XLoginDlg : public wxDialog, public Q7DialogBase {
 public:
     static constexpr int EMAIL_FIELD_ID = 199;
@@ -49,6 +56,13 @@ public:
     /// The e-mail field's text, whatever closed the dialog.
     wxString getEmail() const;
 
+    /// Receives a validated login instead of a close with 5100.
+    using SubmitHandler = std::function<void(const Credentials& credentials, bool keep)>;
+    void setSubmitHandler(SubmitHandler handler) { m_submit = std::move(handler); }
+    /// Whether a submitted login is working (until the next open, also after a close).
+    bool isWorking() const { return m_working; }
+    Q7ExtendedLabel* getWorkingLabel() const { return m_workingLabel; }
+
     Q7TextCtrl* getEmailField() const { return m_emailField; }
     Q7TextCtrl* getPasswordField() const { return m_passwordField; }
     Q7Button* getStoreCredentialsBox() const { return m_storeBox; }
@@ -71,6 +85,7 @@ private:
 
     void onLogin(wxCommandEvent& event);
     void validateAndLogin();
+    void showWorking(bool working);
     SlotResult onLoggedOut(Q7XEventSlotData data);
     SlotResult onPasswordLost(Q7CanvasActionSlotData data);
     SlotResult onRegister(Q7CanvasActionSlotData data);
@@ -87,5 +102,8 @@ private:
     wxPGFComponent* m_passwordLostLink = nullptr;
     wxPGFComponent* m_noAccountText = nullptr;
     wxPGFComponent* m_registerLink = nullptr;
+    Q7ExtendedLabel* m_workingLabel = nullptr;
+    SubmitHandler m_submit;
+    bool m_working = false;
     bool m_preset = false;
 };

@@ -212,7 +212,9 @@ AIDialogClient::determineRoundtripLLMs(const std::shared_ptr<AIDialog>& dialog)
 void AIDialogClient::startSequence(const std::shared_ptr<AIDialog>& dialog,
                                    const std::wstring& prompt)
 {
-    m_started.push_back(Sequence{dialog, prompt});
+    if (m_recording) {
+        m_started.push_back(Sequence{dialog, prompt});
+    }
     const std::shared_ptr<Document> text = dialogText(dialog);
     if (!text) {
         return;
@@ -547,7 +549,9 @@ void AIDialogClient::skipLLM(const std::shared_ptr<AIDialogSequence>& sequence,
 
 void AIDialogClient::cancelSequence(const std::shared_ptr<AIDialog>& dialog)
 {
-    m_cancelled.push_back(dialog);
+    if (m_recording) {
+        m_cancelled.push_back(dialog);
+    }
     const auto sequence = findSequence(dialog);
     if (!sequence) {
         return;
@@ -645,4 +649,11 @@ void AIDialogClient::reset()
     m_started.clear();
     m_cancelled.clear();
     m_sequences.clear();
+}
+
+void AIDialogClient::recordRequests(bool record)
+{
+    m_recording = record;
+    m_started.clear();
+    m_cancelled.clear();
 }

@@ -83,7 +83,9 @@ public:
     /// Queues the event; delivered by the main thread's event loop.
     void notify(Q7AIDlgClientEvent event, const AIEventData& data);
 
-    /// The prompts and cancels asked for so far (the view's tests read them).
+    /// The prompts and cancels asked for since `recordRequests(true)` (the view's tests read
+    /// them): nothing is kept otherwise, so that no prompt stays in memory for the run.
+    void recordRequests(bool record);
     const std::vector<Sequence>& getStartedSequences() const { return m_started; }
     const std::vector<std::weak_ptr<AIDialog>>& getCancelledSequences() const
     {
@@ -120,5 +122,6 @@ private:
     std::map<std::shared_ptr<AIDialog>, std::shared_ptr<AIDialogSequence>> m_sequences;
     std::vector<Sequence> m_started;
     std::vector<std::weak_ptr<AIDialog>> m_cancelled;
+    bool m_recording = false;
     bool m_connected = false;
 };

@@ -111,7 +111,9 @@ std::shared_ptr<LLM> AIQueryClient::sendQuery(const std::shared_ptr<Document>& d
                                               const std::wstring& prompt, bool shortImpulse,
                                               bool mayConfirmTerms)
 {
-    m_sent.push_back(Query{document, prompt, shortImpulse});
+    if (m_recording) {
+        m_sent.push_back(Query{document, prompt, shortImpulse});
+    }
     if (!loadModels(document)) {
         return nullptr;
     }
@@ -131,7 +133,9 @@ std::shared_ptr<LLM> AIQueryClient::sendQuery(const std::shared_ptr<Document>& d
                                               const Conversation& conversation, LLMType type,
                                               std::optional<LLMCategory> category)
 {
-    m_conversations.push_back(ConversationQuery{document, conversation, type, category});
+    if (m_recording) {
+        m_conversations.push_back(ConversationQuery{document, conversation, type, category});
+    }
     if (!loadModels(document)) {
         return nullptr;
     }

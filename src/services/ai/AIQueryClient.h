@@ -75,6 +75,13 @@ public:
     /// The wire form of a request: {"llmId": id, "conversation": [...]}, one line.
     static std::string requestMessage(const LLM& llm, const Conversation& conversation);
 
+    /// The prompts and conversations sent since `recordRequests(true)` (tests of the callers):
+    /// nothing is kept otherwise, so that no transcript text stays in memory for the run.
+    void recordRequests(bool record)
+    {
+        m_recording = record;
+        clearSentQueries();
+    }
     const std::vector<Query>& getSentQueries() const { return m_sent; }
     const std::vector<ConversationQuery>& getSentConversations() const { return m_conversations; }
     void clearSentQueries()
@@ -107,4 +114,5 @@ private:
     std::map<std::shared_ptr<Document>, QueryState> m_queryStates;
     std::vector<Query> m_sent;
     std::vector<ConversationQuery> m_conversations;
+    bool m_recording = false;
 };

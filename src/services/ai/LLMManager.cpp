@@ -60,6 +60,11 @@ std::shared_ptr<Q7RestClient> LLMManager::createClient() const
 
 void LLMManager::updateLLMs()
 {
+    updateLLMsFromList(fetchLLMs());
+}
+
+LLMManager::LLMList LLMManager::fetchLLMs() const
+{
     const std::shared_ptr<Q7RestClient> client = createClient();
     if (!client) {
         throw Poco::Net::HTTPException(
@@ -71,7 +76,26 @@ void LLMManager::updateLLMs()
     }
     client->resourceGet(hal::rel::root);
     client->resourceGet(hal::rel::llms, {{"sortField", "slot"}, {"status", "ACTIVE"}});
-    updateLLMsFromList(parseJsonResponse(client->getResponseString()));
+    return parseJsonResponse(client->getResponseString());
+}
+
+void LLMManager::startFetch()
+{
+    m_fetch.start([this]() -> BackgroundFetch::Apply {
+        try {
+            return [this, llms = fetchLLMs()] { updateLLMsFromList(llms); };
+        } catch (const Poco::Net::HTTPException&) {
+            return {};
+        } catch (const Poco::Net::MessageException&) {
+            return {};
+        }
+    });
+}
+
+void LLMManager::shutdown()
+{
+    disconnectComponents();
+    m_fetch.stop();
 }
 
 bool LLMManager::updateLLMsSilent(bool /*ignored*/)
@@ -97,13 +121,8 @@ void LLMManager::updateLLMsSilentAsync()
         return;
     }
     m_timerHandler->CallAfter([this] {
-        try {
-            updateLLMsSilent();
-        } catch (...) {
-            m_asyncUpdatePending = false;
-            throw;
-        }
         m_asyncUpdatePending = false;
+        startFetch();
     });
 }
 
@@ -249,7 +268,7 @@ void LLMManager::disconnectComponents()
 
 void LLMManager::onUpdateTimer(wxTimerEvent& event)
 {
-    updateLLMsSilent();
+    startFetch();
     event.Skip();
 }
 
@@ -259,7 +278,7 @@ SlotResult LLMManager::onFeature(FeatureActionSlotData /*data*/)
     const FeatureId last = features->getLastUsedFeature();
     if ((last == FeatureId::AI_SHORT_IMPULSE_CREATE || last == FeatureId::AI_DIALOG_CREATE) &&
         features->isAnyAICreateFeatureEnabled()) {
-        updateLLMsSilent();
+        startFetch();
     }
     return SlotResult::NEXT_SLOT;
 }
@@ -267,6 +286,7 @@ SlotResult LLMManager::onFeature(FeatureActionSlotData /*data*/)
 void LLMManager::reset(CredentialsProvider* provider)
 {
     disconnectComponents();
+    m_fetch.restart();
     m_llms.clear();
     m_credentialsProvider = provider != nullptr ? provider : AppCredentialsProvider::getInstance();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LLM.h"
+#include "services/transport/BackgroundFetch.h"
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
@@ -25,7 +26,10 @@ struct LLMEventData {};
 /// order (by slot, active models only), fetched with the signed-in user's credentials. It is
 /// refreshed every five minutes, when an AI creation feature changes, on demand, and when a
 /// model id that is not in the list turns up; LLMS_CHANGED is notified when a fetch changed any
-/// model (a mere reordering is no change). Main thread, except `updateLLMsSilentAsync`.
+/// model (a mere reordering is no change). Main thread, except `updateLLMsSilentAsync`. The
+/// timer's, the features' and the asynchronous refreshes fetch on a worker
+/// ("LLMManager::update"), one at a time, and apply the list on the main thread, which never waits
+/// for the service then; `updateLLMs` and `findLLM` fetch on their caller's thread.
 class LLMManager : public RegistryActionObserveable<LLMEvent, LLMEventData> {
 public:
     using LLMList = std::list<std::shared_ptr<LLM>>;
@@ -43,8 +47,14 @@ public:
     void updateLLMs();
     /// `updateLLMs`; false when it threw one of the two network exceptions.
     bool updateLLMsSilent(bool ignored = false);
-    /// Queues one refresh on the main thread unless one is queued or running; any thread.
+    /// Starts one refresh on the worker unless one is running or waits to be applied; any
+    /// thread (from a worker it is handed to the main thread first).
     void updateLLMsSilentAsync();
+    /// Cuts a running refresh and joins its worker; nothing is fetched afterwards (shut-down).
+    void shutdown();
+    /// The models the service offers now (steps 1 to 4 of `updateLLMs`); throws as it does. Any
+    /// thread.
+    LLMList fetchLLMs() const;
     /// `updateLLMs` while the list is empty.
     void updateLLMsIfNecessary();
 
@@ -72,8 +82,8 @@ public:
     void connectComponents(std::chrono::milliseconds period = REFRESH_PERIOD);
     void disconnectComponents();
     SlotResult onFeature(FeatureActionSlotData data);
-    /// Whether an asynchronous refresh is queued or running.
-    bool isAsyncUpdatePending() const { return m_asyncUpdatePending.load(); }
+    /// Whether an asynchronous refresh is queued, running or waits to be applied.
+    bool isAsyncUpdatePending() const { return m_asyncUpdatePending.load() || m_fetch.isBusy(); }
 
     /// An empty list, the timer stopped, the given provider (null: the application's), without
     /// notifying (tests).
@@ -81,6 +91,8 @@ public:
 
 private:
     void onUpdateTimer(wxTimerEvent& event);
+    /// The worker's refresh (main thread).
+    void startFetch();
 
     LLMList m_llms;
     std::unique_ptr<wxEvtHandler> m_timerHandler;
@@ -88,4 +100,5 @@ private:
     CredentialsProvider* m_credentialsProvider;
     std::atomic<bool> m_asyncUpdatePending{false};
     bool m_featuresConnected = false;
+    BackgroundFetch m_fetch{"LLMManager::update"};
 };

@@ -1,6 +1,7 @@
 #include "services/transcription/Q7XClient.h"
 
 #include "services/transcription/DateUtils.h"
+#include "services/transport/BackgroundFetch.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Hal.h"
 #include "services/transport/Q7ErrorUtil.h"
@@ -10,6 +11,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/MainThread.h"
 #include "utils/SafeThread.h"
 #include "utils/StringUtils.h"
 
@@ -109,9 +111,16 @@ void Q7XClient::shutdownIfCreated()
     }
     Q7XClient* client = getInstance();
     client->m_stopping = true;
+    client->cancelLogin();
     client->m_updateTimer->stop();
     client->stopAllInFlight();
     client->joinWorkerThreads();
+}
+
+void Q7XClient::resumeAfterShutdown()
+{
+    m_stopping = false;
+    reopenWorkerThreads();
 }
 
 void Q7XClient::installTranscriptionSession()
@@ -145,6 +154,7 @@ Q7XClient::~Q7XClient()
         mainPrefs->deregisterObserver(this, PREFID_LANGUAGE);
     }
     m_stopping = true;
+    cancelLogin();
     m_updateTimer->stop();
     stopAllInFlight();
     joinWorkerThreads();
@@ -179,9 +189,15 @@ void Q7XClient::post(int eventType, int value)
     m_eventHandler->QueueEvent(event);
 }
 
+bool Q7XClient::isCancelledHere()
+{
+    const ClientStopToken* token = ClientStopToken::current();
+    return token != nullptr && token->isStopped();
+}
+
 void Q7XClient::notify(Q7XEvent event)
 {
-    if (m_stopping) {
+    if (m_stopping || isCancelledHere()) {
         return;
     }
     post(Q7XCLIENT_EVENT, static_cast<int>(event));
@@ -195,14 +211,26 @@ void Q7XClient::onEvent(wxThreadEvent& event)
 void Q7XClient::onErrorEvent(wxThreadEvent& event)
 {
     const auto q7xEvent = static_cast<Q7XEvent>(event.GetInt());
+    // A slot may try again (a dialog opened anew, a login retried) and store the next error
+    // under the same event: that error belongs to its own delivery, so only the errors there
+    // now are erased afterwards.
+    std::uint64_t delivered = 0;
+    {
+        std::lock_guard lock(m_errorsMutex);
+        delivered = m_errorSequence;
+    }
     notifyQ7XEvent(q7xEvent);
-    clearErrors(q7xEvent);
+    std::lock_guard lock(m_errorsMutex);
+    const auto [begin, end] = m_errors.equal_range(q7xEvent);
+    for (auto it = begin; it != end;) {
+        it = it->second.sequence <= delivered ? m_errors.erase(it) : std::next(it);
+    }
 }
 
 void Q7XClient::addError(Q7XEvent event, const Q7Error& error)
 {
     const auto* restError = dynamic_cast<const Q7RestError*>(&error);
-    if (m_stopping || restError == nullptr) {
+    if (m_stopping || restError == nullptr || isCancelledHere()) {
         return;
     }
     Q7RestError copy = *restError;
@@ -231,7 +259,7 @@ void Q7XClient::addError(Q7XEvent event, const Q7Error& error)
         Q7ErrorUtil::i18n(copy, "Q7X_");
     }
     std::lock_guard lock(m_errorsMutex);
-    m_errors.emplace(event, std::move(copy));
+    m_errors.emplace(event, StoredError{++m_errorSequence, std::move(copy)});
     post(Q7XERROR_EVENT, static_cast<int>(event));
 }
 
@@ -241,7 +269,7 @@ std::list<Q7RestError> Q7XClient::getErrors(Q7XEvent event) const
     std::list<Q7RestError> errors;
     const auto [begin, end] = m_errors.equal_range(event);
     for (auto it = begin; it != end; ++it) {
-        errors.push_back(it->second);
+        errors.push_back(it->second.error);
     }
     return errors;
 }
@@ -512,6 +540,9 @@ std::shared_ptr<Q7RestClient> Q7XClient::doCreateRawClient(const Credentials& cr
     ClientFactory::tune(*client);
     client->setLinkCache(m_linkCache);
     registerActiveClient(client);
+    if (ClientStopToken* token = ClientStopToken::current()) {
+        token->add(client);
+    }
     return client;
 }
 
@@ -531,7 +562,14 @@ std::shared_ptr<Q7RestClient> Q7XClient::doCreateClient(const Credentials& crede
         if (client->testSession()) {
             return client;
         }
+        if (client->isStopRequested()) {
+            return nullptr;
+        }
         const Q7RestError error = lastAnswerError(*client);
+        if (Q7ErrorUtil::isCertificateRefusal(error)) {
+            // Reported instead of the plain connection error when no other server answers.
+            setLastClientCreateError(error);
+        }
         if (Q7ErrorUtil::isMaintenanceError(error)) {
             setLastClientCreateError(error);
             StatusManager::getInstance()->reportGlobalUnavailable(
@@ -598,10 +636,96 @@ void Q7XClient::login(const Credentials& credentials)
     }
     notify(Q7XEvent::BEFORE_LOGIN);
     m_credentialsProvider->setUserCredentials(credentials);
+    runLogin();
+}
+
+void Q7XClient::runLogin()
+{
+    m_credentialsAccepted = false;
     std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGIN);
+    if (isCancelledHere()) {
+        m_loggedIn = false;
+        m_credentialsProvider->clearUserCredentials();
+        return;
+    }
     if (client) {
         finalizeLogin(client);
+        if (isCancelledHere()) {
+            // Cancelled while the session started: it ends again on the main thread.
+            requestLogout(LogoutContext());
+        }
+    } else if (!m_credentialsAccepted) {
+        // Refused or never checked: they must not go out again with the next refreshes.
+        m_credentialsProvider->clearUserCredentials();
     }
+}
+
+void Q7XClient::loginAsync()
+{
+    loginAsync(getUserCredentials());
+}
+
+void Q7XClient::loginAsync(const Credentials& credentials)
+{
+    // Shutting down: a login started now would be waited for on this thread.
+    if (m_stopping) {
+        return;
+    }
+    cancelLogin();
+    if (m_loggedIn) {
+        setLogoutContext(LogoutContext());
+        logout();
+    }
+    notify(Q7XEvent::BEFORE_LOGIN);
+    m_credentialsProvider->setUserCredentials(credentials);
+    auto token = std::make_shared<ClientStopToken>();
+    {
+        std::lock_guard lock(m_loginMutex);
+        m_loginToken = token;
+    }
+    m_loginRunning = true;
+    try {
+        registerWorkerThread(SafeThread::create("Q7XClient::login", [this, token] {
+            {
+                const ClientStopToken::Scope scope(*token);
+                runLogin();
+            }
+            std::lock_guard lock(m_loginMutex);
+            if (m_loginToken == token) {
+                m_loginToken.reset();
+                m_loginRunning = false;
+            }
+        }));
+    } catch (const std::system_error&) {
+        m_loginRunning = false;
+        handleError(Q7XEvent::LOGIN_FAILED, connectionError(), REQUEST_CONTEXT_LOGIN);
+    }
+}
+
+void Q7XClient::cancelLogin()
+{
+    std::shared_ptr<ClientStopToken> token;
+    {
+        std::lock_guard lock(m_loginMutex);
+        token = std::move(m_loginToken);
+        m_loginToken.reset();
+        m_loginRunning = false;
+    }
+    if (token) {
+        token->stopAll();
+    }
+}
+
+void Q7XClient::setVerificationPending(const Verification& verification)
+{
+    if (m_eventHandler == nullptr || m_stopping || isCancelledHere()) {
+        return;
+    }
+    // Queued behind the events posted before, so that the order of the notices stays.
+    m_eventHandler->CallAfter([this, verification] {
+        m_verificationPending = verification;
+        notifyQ7XEvent(Q7XEvent::VERIFICATION_PENDING);
+    });
 }
 
 std::shared_ptr<Q7RestClient> Q7XClient::doLogin(bool readUser, RequestContextType type)
@@ -632,17 +756,18 @@ std::shared_ptr<Q7RestClient> Q7XClient::doLogin(bool readUser, RequestContextTy
         const std::string reason = client->getStringValue("reason");
         const RestRequestContext loginContext{REQUEST_CONTEXT_LOGIN, client};
         if (status == 403 && (reason == "Q7E02" || reason == "Q7E15")) {
+            m_credentialsAccepted = true;
             m_agbStatus = reason == "Q7E02" ? 1 : 3;
             handleError(Q7XEvent::LOGIN_FAILED, error, loginContext);
         } else if (reason == "Q7E01") {
+            m_credentialsAccepted = true;
             handleError(Q7XEvent::LOGIN_FAILED, account_client::lastErrorRecord(client),
                         loginContext);
             try {
                 if (client->resourcePost("userVerification")) {
                     const Verification verification = Verification::createFromDTO(client);
                     if (verification.verificationPending) {
-                        m_verificationPending = verification;
-                        notify(Q7XEvent::VERIFICATION_PENDING);
+                        setVerificationPending(verification);
                     }
                 }
             } catch (const Poco::Net::HTTPException&) {
@@ -744,6 +869,7 @@ void Q7XClient::updateUserLocale(const std::shared_ptr<Q7RestClient>& client,
 
 void Q7XClient::logout()
 {
+    cancelLogin();
     if (!m_logoutPending) {
         resetLogoutContext();
     }
@@ -856,8 +982,21 @@ void Q7XClient::startUpdateTimer()
     if (m_timerRunning) {
         return;
     }
+    // A stopped Poco timer keeps a periodic interval of 0, which would make the next session
+    // tick only once.
+    if (m_updateTimer->getPeriodicInterval() == 0) {
+        m_updateTimer->stop();
+    }
+    m_updateTimer->setPeriodicInterval(m_updateInterval);
+    m_updateTimer->setStartInterval(m_updateInterval);
     m_updateTimer->start(Poco::TimerCallback<Q7XClient>(*this, &Q7XClient::onUpdateTimer));
     m_timerRunning = true;
+}
+
+void Q7XClient::setUpdateInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard lock(m_timerMutex);
+    m_updateInterval = static_cast<long>(interval.count());
 }
 
 void Q7XClient::onUpdateTimer(Poco::Timer& /*timer*/)

@@ -25,6 +25,7 @@
 #include "utils/RegistryActionObserveable.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -38,6 +39,7 @@
 #include <vector>
 
 class BookingsPageDto;
+class ClientStopToken;
 class HalLinkCache;
 class Q7RestClient;
 class Q7XJob;
@@ -110,6 +112,9 @@ public:
     /// Stops timer, requests and worker threads of the client if it was ever created; from then
     /// on it posts nothing and starts nothing.
     static void shutdownIfCreated();
+    /// After `shutdownIfCreated`: posts and starts again (tests that build another window in the
+    /// same program).
+    void resumeAfterShutdown();
     /// Puts the client in force as the transport's transcription session (lost connection,
     /// maintenance, raw clients for the status checks).
     static void installTranscriptionSession();
@@ -177,8 +182,22 @@ public:
     Credentials getUserCredentials() const;
     void login(const std::wstring& email, const std::wstring& password);
     void login();
-    /// Blocks its caller while it talks to the service.
+    /// Blocks its caller while it talks to the service. The credentials stay with the
+    /// credentials provider only when the service accepted them (a login refused for a
+    /// verification or for the terms counts as accepted).
     void login(const Credentials& credentials);
+    /// The login of `login(credentials)` on a worker ("Q7XClient::login"), for the main thread,
+    /// which must not wait for the service: the session ends first and BEFORE_LOGIN is posted
+    /// here, the outcome follows as the synchronous login's events. A login still running is
+    /// cancelled first; after a shut-down nothing starts.
+    void loginAsync(const Credentials& credentials);
+    /// With the stored user credentials.
+    void loginAsync();
+    /// Cuts the running asynchronous login: its requests end, it posts nothing more, logs no one
+    /// in and drops its credentials. Nothing happens when no login runs.
+    void cancelLogin();
+    /// Whether an asynchronous login runs.
+    bool isLoginRunning() const { return m_loginRunning.load(); }
     std::shared_ptr<Q7RestClient> doLogin(bool readUser, RequestContextType type);
 
     // Logout, worker threads and the update timer.
@@ -190,6 +209,8 @@ public:
     void clear();
     void onUpdateTimer(Poco::Timer& timer);
     void startUpdateTimer();
+    /// The period of the update tick (30 s; tests shorten it before a login).
+    void setUpdateInterval(std::chrono::milliseconds interval);
     /// The clock of the refresh intervals (tests step it by hand).
     void setClock(Clock clock);
 
@@ -331,6 +352,8 @@ public:
     void doUpload(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
     /// Bounds against a faulty service: the bytes of one chunk, the "finish" posts of an upload.
     static constexpr std::int64_t MAX_CHUNK_BYTES = 64LL * 1024 * 1024;
+    /// The largest encrypted result that a download reads.
+    static constexpr std::size_t MAX_RESULT_BYTES = 256 * 1024 * 1024;
     static constexpr int MAX_FINISH_POSTS = 10;
     /// A technical id that is usable as a file name in the job folder.
     static bool isSafeTechnicalId(const std::string& technicalId);
@@ -352,12 +375,26 @@ public:
 protected:
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 
+    /// An error of the store with the number of its arrival, so that a delivery erases only the
+    /// errors that were there when it began.
+    struct StoredError {
+        std::uint64_t sequence = 0;
+        Q7RestError error;
+    };
+
 private:
     void post(int eventType, int value);
     void onEvent(wxThreadEvent& event);
     void onErrorEvent(wxThreadEvent& event);
     void onLogoutRequested(wxThreadEvent& event);
     void readLocale();
+    /// The explicit login after BEFORE_LOGIN and the credentials were handed over: the session
+    /// test and the user, then the session's start, or the credentials are dropped.
+    void runLogin();
+    /// Whether the calling thread's work was cancelled (its events and errors are dropped).
+    static bool isCancelledHere();
+    /// Main thread: the verification the last login demanded, then VERIFICATION_PENDING.
+    void setVerificationPending(const Verification& verification);
     std::int64_t now() const;
     std::optional<std::string> firstServer() const;
     void rotateServers(const std::string& failed);
@@ -400,7 +437,8 @@ private:
     bool setAvvsLoaded(bool loaded);
     void clearAvvs();
 
-    // Main thread only: the account flows and the login write them there.
+    // Main thread only: the account flows write them there, and a login on another thread hands
+    // its verification over to the main thread.
     Verification m_verificationPending;
     PasswordLossResponse m_passwordLossPending;
 
@@ -426,7 +464,8 @@ private:
     UsersClient m_usersClient;
     LanguageModelsClient m_languageModelsClient;
     std::shared_ptr<HalLinkCache> m_linkCache;
-    std::multimap<Q7XEvent, Q7RestError> m_errors;
+    std::multimap<Q7XEvent, StoredError> m_errors;
+    std::uint64_t m_errorSequence = 0;
     mutable std::mutex m_jobPathMutex;
     std::string m_jobPath;
 
@@ -481,5 +520,14 @@ private:
     std::unique_ptr<Poco::Timer> m_updateTimer;
     std::mutex m_timerMutex;
     bool m_timerRunning = false;
+    long m_updateInterval = 30000;
+
+    // The asynchronous login: the stop token of the one running, and whether the service
+    // accepted the credentials of the last explicit login (also when it refused the login for a
+    // verification or the terms).
+    std::mutex m_loginMutex;
+    std::shared_ptr<ClientStopToken> m_loginToken;
+    std::atomic<bool> m_loginRunning{false};
+    std::atomic<bool> m_credentialsAccepted{false};
     wxEvtHandler* m_eventHandler = nullptr;
 };

@@ -179,8 +179,9 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
     if (!job->getTechnicalId().empty() && job->getUri().empty()) {
         try {
             getJobUri(job);
-        } catch (const Poco::Net::HTTPException&) {
-            // The delete below reports the service's refusal.
+        } catch (const Poco::Net::HTTPException& exception) {
+            handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(exception.code(), exception.message()),
+                        RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
         }
     }
     std::vector<std::shared_ptr<Q7XJob>> removed;
@@ -191,7 +192,9 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
             continue;
         }
         bool remove = job->getTechnicalId().empty();
-        if (!remove) {
+        // Without its address the service cannot be asked to delete the job: the job and its
+        // file, the only key to its transcript, stay until the service confirmed a deletion.
+        if (!remove && !job->getUri().empty()) {
             std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN);
             if (client) {
                 try {

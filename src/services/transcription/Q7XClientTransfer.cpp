@@ -204,7 +204,17 @@ std::string Q7XClient::downloadJob(std::shared_ptr<Q7XJob> job, const std::strin
                         REQUEST_CONTEXT_LOGGED_IN);
             return std::string();
         }
-        client->openUrl("GET", std::string(), href, "application/json", "application/octet-stream");
+        // A long recording's transcript may be larger than an ordinary answer.
+        const std::size_t ordinaryLimit = client->getMaxResponseBytes();
+        client->setMaxResponseBytes(MAX_RESULT_BYTES);
+        try {
+            client->openUrl("GET", std::string(), href, "application/json",
+                            "application/octet-stream");
+        } catch (...) {
+            client->setMaxResponseBytes(ordinaryLimit);
+            throw;
+        }
+        client->setMaxResponseBytes(ordinaryLimit);
     } catch (const Poco::Net::HTTPException& exception) {
         handleError(Q7XEvent::Q7REC_ERROR,
                     Q7RestError(client->getResponseStatusCode(), client->getResponseString()),

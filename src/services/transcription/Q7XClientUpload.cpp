@@ -112,8 +112,14 @@ bool Q7XClient::isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
         if (echoed == nullptr) {
             found += "wordList missing in response. ";
         } else if (!json_is_string(echoed) || wordList != json_string_value(echoed)) {
-            found += "wordList mismatch (request='" + wordList + "', response='" +
-                     (json_is_string(echoed) ? json_string_value(echoed) : "<invalid>") + "'). ";
+            // The words are the user's (names, places of the interview): only their size is
+            // logged.
+            found += "wordList mismatch (request of " + std::to_string(wordList.size()) +
+                     " bytes, response " +
+                     (json_is_string(echoed)
+                          ? "of " + std::to_string(json_string_length(echoed)) + " bytes"
+                          : std::string("not a string")) +
+                     "). ";
         }
     }
     json_decref(root);

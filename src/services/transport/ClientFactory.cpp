@@ -50,11 +50,48 @@ void ClientFactory::setProxyPassword(const SecretValue& password)
     proxyPassword() = password;
 }
 
+ServerConfiguration& ServerConfiguration::operator=(const ServerConfiguration& other)
+{
+    if (this != &other) {
+        std::list<std::string> servers = other.getServers();
+        const std::lock_guard lock(m_mutex);
+        m_servers = std::move(servers);
+    }
+    return *this;
+}
+
+void ServerConfiguration::addServer(const std::string& url)
+{
+    const std::lock_guard lock(m_mutex);
+    m_servers.push_back(url);
+}
+
+std::list<std::string> ServerConfiguration::getServers() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_servers;
+}
+
 void ServerConfiguration::movePrimaryServerToBack()
 {
+    const std::lock_guard lock(m_mutex);
     if (m_servers.size() >= 2) {
         m_servers.splice(m_servers.end(), m_servers, m_servers.begin());
     }
+}
+
+void ServerConfiguration::moveToBackIfPrimary(const std::string& failed)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_servers.size() >= 2 && m_servers.front() == failed) {
+        m_servers.splice(m_servers.end(), m_servers, m_servers.begin());
+    }
+}
+
+void ServerConfiguration::clearServers()
+{
+    const std::lock_guard lock(m_mutex);
+    m_servers.clear();
 }
 
 AI* AI::getInstance()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/transport/BackgroundFetch.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7RestClient.h"
 #include "services/transport/Q7WebSocketClient.h"
@@ -7,18 +8,29 @@
 
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 
-/// The ordered server URLs of one service, the primary first.
+/// The ordered server URLs of one service, the primary first. Its own lock makes it safe to read
+/// and rotate from the workers that create clients at the same time.
 class ServerConfiguration {
 public:
-    void addServer(const std::string& url) { m_servers.push_back(url); }
-    const std::list<std::string>& getServers() const { return m_servers; }
+    ServerConfiguration() = default;
+    ServerConfiguration(const ServerConfiguration& other) : m_servers(other.getServers()) {}
+    ServerConfiguration& operator=(const ServerConfiguration& other);
+
+    void addServer(const std::string& url);
+    /// A copy of the list.
+    std::list<std::string> getServers() const;
     /// Moves the first URL to the end when there are at least two.
     void movePrimaryServerToBack();
-    void clearServers() { m_servers.clear(); }
+    /// Moves `failed` to the end when it is still the first URL (another creation may have
+    /// moved it already).
+    void moveToBackIfPrimary(const std::string& failed);
+    void clearServers();
 
 private:
+    mutable std::mutex m_mutex;
     std::list<std::string> m_servers;
 };
 
@@ -35,7 +47,8 @@ private:
 
 /// Makes configured clients on the first server of a list that answers, moving the servers
 /// that do not answer to the back so that the next client starts where the last one worked.
-/// Blocks for the probes; the same configuration must not be used on two threads at once.
+/// Blocks for the probes. Every client made on a thread inside a `ClientStopToken::Scope` is
+/// added to that token first, so that a stop cuts its probe too.
 class ClientFactory {
 public:
     /// Null for incomplete credentials or an empty list; else the first available client, or,
@@ -110,14 +123,17 @@ std::shared_ptr<Client> ClientFactory::createClient(ServerConfiguration& configu
         while (!servers.empty()) {
             client = instantiateClient<Client>(servers.front(), credentials.getUser(), password,
                                                programVersion());
+            if (ClientStopToken* token = ClientStopToken::current()) {
+                token->add(client);
+            }
             configureClient(client, locale);
             tune(*client);
             client->testSession();
-            if (client->isServiceAvailable()) {
+            if (client->isServiceAvailable() || client->isStopRequested()) {
                 break;
             }
+            configuration.moveToBackIfPrimary(servers.front());
             servers.pop_front();
-            configuration.movePrimaryServerToBack();
         }
     } catch (...) {
         StringUtils::wipe(password);

@@ -9,9 +9,28 @@
 
 namespace {
 
+constexpr const char* CERTIFICATE_REFUSED = "CERTIFICATE_REFUSED";
+
 wxString languageText(const wxString& key)
 {
     return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
+}
+
+/// 503 with the "Q7CE01" body, the texts of `textStem` and, when given, a "cause".
+RestResponse unreachableResponse(const wxString& textStem, const char* cause)
+{
+    json_t* json = json_object();
+    json_object_set_new(json, "reason", json_string("Q7CE01"));
+    const std::string title = Converter::wxstr2str(languageText(textStem + "_TITLE"));
+    const std::string detail = Converter::wxstr2str(languageText(textStem + "_MESSAGE"));
+    json_object_set_new(json, "title", json_stringn(title.data(), title.size()));
+    json_object_set_new(json, "detail", json_stringn(detail.data(), detail.size()));
+    if (cause != nullptr) {
+        json_object_set_new(json, "cause", json_string(cause));
+    }
+    std::string body = Converter::json2str(json);
+    json_decref(json);
+    return RestResponse(503, std::move(body));
 }
 
 }  // namespace
@@ -20,11 +39,15 @@ namespace Q7ErrorUtil {
 
 void i18n(Q7Error& error, const wxString& prefix)
 {
-    const wxString title = languageText(prefix + error.getReasonStr() + "_TITLE");
+    const auto* restError = dynamic_cast<const Q7RestError*>(&error);
+    const wxString stem = prefix + (restError != nullptr && isCertificateRefusal(*restError)
+                                        ? wxString(CERTIFICATE_REFUSED)
+                                        : error.getReasonStr());
+    const wxString title = languageText(stem + "_TITLE");
     if (!title.empty()) {
         error.setTitle(title);
     }
-    const wxString message = languageText(prefix + error.getReasonStr() + "_MESSAGE");
+    const wxString message = languageText(stem + "_MESSAGE");
     if (!message.empty()) {
         error.setMessage(message);
     }
@@ -32,15 +55,27 @@ void i18n(Q7Error& error, const wxString& prefix)
 
 RestResponse createConnectionErrorResponse()
 {
-    json_t* json = json_object();
-    json_object_set_new(json, "reason", json_string("Q7CE01"));
-    const std::string title = Converter::wxstr2str(languageText("Q7X_Q7CE01_TITLE"));
-    const std::string detail = Converter::wxstr2str(languageText("Q7X_Q7CE01_MESSAGE"));
-    json_object_set_new(json, "title", json_stringn(title.data(), title.size()));
-    json_object_set_new(json, "detail", json_stringn(detail.data(), detail.size()));
-    std::string body = Converter::json2str(json);
+    return unreachableResponse("Q7X_Q7CE01", nullptr);
+}
+
+RestResponse createCertificateRefusedResponse()
+{
+    return unreachableResponse(wxString("Q7X_") + CERTIFICATE_REFUSED, CERTIFICATE_REFUSED);
+}
+
+bool isCertificateRefusal(const Q7RestError& error)
+{
+    if (!error.hasReason(Q7ErrorReason::Q7CE01)) {
+        return false;
+    }
+    const std::string& body = error.getResponseBody();
+    json_error_t parseError;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &parseError);
+    const json_t* cause = json_is_object(json) ? json_object_get(json, "cause") : nullptr;
+    const bool refused =
+        json_is_string(cause) && std::string(json_string_value(cause)) == CERTIFICATE_REFUSED;
     json_decref(json);
-    return RestResponse(503, std::move(body));
+    return refused;
 }
 
 bool isMaintenanceError(const Q7RestError& error)

@@ -13,11 +13,18 @@ struct LLM;
 /// Helpers around the service errors.
 namespace Q7ErrorUtil {
 /// Replaces title and message by the texts of prefix + reason text + "_TITLE"/"_MESSAGE" in
-/// the language table, where those texts are not empty.
+/// the language table, where those texts are not empty (prefix + "CERTIFICATE_REFUSED" for a
+/// refused certificate).
 void i18n(Q7Error& error, const wxString& prefix);
 /// The answer that stands for an unreachable server: 503 with the "Q7CE01" error body in the
 /// language active now.
 RestResponse createConnectionErrorResponse();
+/// The answer that stands for a server whose TLS certificate was refused: 503 with the "Q7CE01"
+/// error body, as for an unreachable server, plus the member "cause" "CERTIFICATE_REFUSED",
+/// which gives it the texts "..._CERTIFICATE_REFUSED_TITLE" and "..._MESSAGE" in `i18n`.
+RestResponse createCertificateRefusedResponse();
+/// Whether the error comes from such an answer.
+bool isCertificateRefusal(const Q7RestError& error);
 /// 503 with the reason "Q7S01".
 bool isMaintenanceError(const Q7RestError& error);
 /// Logs the error with its source label, its description and, when given, the model.

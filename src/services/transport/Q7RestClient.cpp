@@ -1,9 +1,12 @@
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/Q7ErrorUtil.h"
+#include "services/transport/TransferWatchdog.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "utils/OsInfo.h"
 #include "utils/StringUtils.h"
 
+#include <Poco/Delegate.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPBasicCredentials.h>
 #include <Poco/Net/HTTPClientSession.h>
@@ -12,9 +15,13 @@
 #include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/Net/IPAddress.h>
 #include <Poco/Net/NetException.h>
+#include <Poco/Net/SSLException.h>
 #include <Poco/Net/SSLManager.h>
+#include <Poco/Net/SecureStreamSocket.h>
+#include <Poco/Net/VerificationErrorArgs.h>
 #include <Poco/URI.h>
 #include <jansson.h>
+#include <wx/log.h>
 
 #include <arpa/inet.h>
 #include <array>
@@ -55,12 +62,123 @@ std::string& extraCaFile()
     return path;
 }
 
+/// Why the last certificate of this thread was refused (empty when none was).
+thread_local std::string certificateRefusal;
+
+/// Hears the TLS library's refusals of server certificates; it leaves them refused.
+struct CertificateRefusalListener {
+    void onVerificationError(const void* /*sender*/, Poco::Net::VerificationErrorArgs& args)
+    {
+        certificateRefusal = args.errorMessage() + " (certificate of \"" +
+                             args.certificate().subjectName() + "\", issued by \"" +
+                             args.certificate().issuerName() + "\")";
+    }
+};
+
 /// The process's TLS library, set up once.
 void initializeTls()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Poco::Net::initializeSSL(); });
+    std::call_once(once, [] {
+        Poco::Net::initializeSSL();
+        static CertificateRefusalListener listener;
+        Poco::Net::SSLManager::instance().ClientVerificationError +=
+            Poco::delegate(&listener, &CertificateRefusalListener::onVerificationError);
+    });
 }
+
+/// Why `exception` means that the server's certificate was refused; empty when it does not.
+std::string certificateRefusalOf(const Poco::Exception& exception)
+{
+    if (!certificateRefusal.empty()) {
+        return certificateRefusal;
+    }
+    if (dynamic_cast<const Poco::Net::CertificateValidationException*>(&exception) != nullptr ||
+        exception.displayText().find("certificate verify failed") != std::string::npos) {
+        return exception.displayText();
+    }
+    return {};
+}
+
+/// An answer refused for its size; not retried.
+class ResponseTooLargeException : public Poco::IOException {
+public:
+    using Poco::IOException::IOException;
+};
+
+/// Sessions whose connection can be cut from another thread while it is being made: the socket
+/// exists before its connect, so that the client holds a duplicate of it from the start
+/// (through a proxy, the proxy's own connection is made as the library makes it).
+using SocketCreated = std::function<void(int fd)>;
+
+class AbortableHttpSession : public Poco::Net::HTTPClientSession {
+public:
+    AbortableHttpSession(const std::string& host, Poco::UInt16 port, SocketCreated created)
+        : Poco::Net::HTTPClientSession(host, port), m_created(std::move(created))
+    {
+    }
+
+protected:
+    void connect(const Poco::Net::SocketAddress& address) override
+    {
+        if (getProxyHost().empty()) {
+            Poco::Net::StreamSocket socket(address.family());
+            m_created(socket.impl()->sockfd());
+            attachSocket(socket);
+        }
+        Poco::Net::HTTPClientSession::connect(address);
+    }
+
+private:
+    SocketCreated m_created;
+};
+
+class AbortableHttpsSession : public Poco::Net::HTTPSClientSession {
+public:
+    AbortableHttpsSession(const std::string& host, Poco::UInt16 port,
+                          Poco::Net::Context::Ptr context, SocketCreated created)
+        : Poco::Net::HTTPSClientSession(host, port, context), m_context(std::move(context)),
+          m_created(std::move(created))
+    {
+    }
+
+    /// The time-outs, kept here because the session does not tell its connection time-out.
+    void setTimeouts(const Poco::Timespan& timeout)
+    {
+        m_timeout = timeout;
+        setTimeout(timeout, timeout, timeout);
+    }
+
+protected:
+    void connect(const Poco::Net::SocketAddress& address) override
+    {
+        if (!getProxyHost().empty()) {
+            Poco::Net::HTTPSClientSession::connect(address);
+            return;
+        }
+        // Bytes of an answer that a failed request left unread belong to the old connection.
+        std::array<char, BODY_CHUNK> sink{};
+        while (buffered() > 0) {
+            Poco::Net::HTTPSession::read(sink.data(),
+                                         std::min<std::streamsize>(buffered(), sink.size()));
+        }
+        // The connection and the handshake on a socket the client can shut down.
+        Poco::Net::StreamSocket plain(address.family());
+        m_created(plain.impl()->sockfd());
+        plain.connect(address, m_timeout);
+        plain.setReceiveTimeout(m_timeout);
+        plain.setSendTimeout(m_timeout);
+        Poco::Net::SecureStreamSocket secure =
+            Poco::Net::SecureStreamSocket::attach(plain, getHost(), m_context);
+        secure.setNoDelay(true);
+        attachSocket(secure);
+    }
+
+private:
+    Poco::Net::Context::Ptr m_context;
+    SocketCreated m_created;
+    Poco::Timespan m_timeout{20, 0};
+};
 
 Poco::Timespan toTimespan(std::chrono::milliseconds duration)
 {
@@ -219,31 +337,40 @@ void Q7RestClient::initSession(const std::string& url)
     }
     const std::string sessionHost =
         host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
+    const SocketCreated created = [this](int fd) { registerAbortableSocket(fd); };
     std::unique_ptr<Poco::Net::HTTPClientSession> session;
     if (!secure) {
         std::printf("Using HTTP %s %d\n", host.c_str(), port);
-        session = std::make_unique<Poco::Net::HTTPClientSession>(sessionHost,
-                                                                 static_cast<Poco::UInt16>(port));
+        session = std::make_unique<AbortableHttpSession>(sessionHost,
+                                                         static_cast<Poco::UInt16>(port), created);
     } else {
         initializeTls();
-        Poco::Net::Context::Ptr context = new Poco::Net::Context(
-            Poco::Net::Context::TLS_CLIENT_USE, "", "", getExtraCaFile(),
-            Poco::Net::Context::VERIFY_STRICT, 9, true, "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH");
-        session = std::make_unique<Poco::Net::HTTPSClientSession>(
-            sessionHost, static_cast<Poco::UInt16>(port), context);
+        Poco::Net::Context::Ptr context =
+            new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", getExtraCaFile(),
+                                   Poco::Net::Context::VERIFY_STRICT, 9, true, TLS_CIPHERS);
+        context->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
+        session = std::make_unique<AbortableHttpsSession>(
+            sessionHost, static_cast<Poco::UInt16>(port), context, created);
     }
     releaseAbortableSocket();
     m_session = std::move(session);
     m_scheme = scheme;
     m_host = sessionHost;
     m_port = port;
-    m_session->setTimeout(toTimespan(m_timeout));
+    applySessionTimeout(m_timeout);
 }
 
 void Q7RestClient::setTimeout(std::chrono::milliseconds timeout)
 {
     m_timeout = timeout;
-    if (m_session) {
+    applySessionTimeout(timeout);
+}
+
+void Q7RestClient::applySessionTimeout(std::chrono::milliseconds timeout)
+{
+    if (auto* secure = dynamic_cast<AbortableHttpsSession*>(m_session.get())) {
+        secure->setTimeouts(toTimespan(timeout));
+    } else if (m_session) {
         m_session->setTimeout(toTimespan(timeout));
     }
 }
@@ -322,7 +449,7 @@ void Q7RestClient::registerAbortableSocket(int fd)
         ::close(m_abortFd);
     }
     m_abortFd = ::dup(fd);
-    if (m_stopRequested.load() && m_abortFd >= 0) {
+    if ((m_stopRequested.load() || m_transferExpired) && m_abortFd >= 0) {
         ::shutdown(m_abortFd, SHUT_RDWR);
     }
 }
@@ -665,6 +792,10 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
         m_serviceAvailable = false;
         throw Poco::Net::HTTPException(injected->getBody(), injected->getStatusCode());
     }
+    using Clock = std::chrono::steady_clock;
+    const auto allowance = std::chrono::milliseconds(
+        static_cast<std::int64_t>(body.size() / (MIN_TRANSFER_BYTES_PER_SECOND / 1000)));
+    m_transferDeadline = Clock::now() + m_timeout + allowance;
     int remaining = m_maxRetries;
     while (true) {
         if (m_stopRequested.load()) {
@@ -672,11 +803,33 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
             break;
         }
         m_lastResponse = m_connectionErrorResponse;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_transferDeadline -
+                                                                                Clock::now());
+        if (left <= std::chrono::milliseconds::zero()) {
+            std::printf("Request deadline of %lld ms passed: %s\n",
+                        static_cast<long long>((m_timeout + allowance).count()),
+                        redactUrl(url).c_str());
+            std::fflush(stdout);
+            break;
+        }
+        applySessionTimeout(std::min(m_timeout, left));
+        certificateRefusal.clear();
         try {
+            armTransferDeadline(m_transferDeadline);
             m_lastResponse = sendRequest(method, body, url, contentType, accept);
+            disarmTransferDeadline();
             m_serviceAvailable = true;
             break;
+        } catch (const ResponseTooLargeException& exception) {
+            disarmTransferDeadline();
+            resetSession();
+            m_lastResponse = m_connectionErrorResponse;
+            std::printf("Answer refused: %s\n%s\n", exception.message().c_str(),
+                        redactUrl(url).c_str());
+            std::fflush(stdout);
+            break;
         } catch (const Poco::Exception& exception) {
+            disarmTransferDeadline();
             std::printf("Poco Exception on sendRequest - retries %d\n%s\t%s\n", remaining,
                         exception.name(), redactUrl(exception.message()).c_str());
             std::fflush(stdout);
@@ -685,13 +838,25 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
                 m_lastResponse = abortedRequestResponse();
                 break;
             }
-            std::this_thread::sleep_for(m_retryPause);
-            if (remaining <= 1) {
+            const std::string refusal = certificateRefusalOf(exception);
+            if (!refusal.empty()) {
+                // A refused certificate stays refused: tell the user so instead of retrying.
+                wxLogWarning("The certificate of %s was refused: %s", wxString::FromUTF8(m_host),
+                             wxString::FromUTF8(refusal));
+                m_lastResponse = Q7ErrorUtil::createCertificateRefusedResponse();
+                break;
+            }
+            const auto pause = std::min<std::chrono::nanoseconds>(
+                m_retryPause, std::max<Clock::duration>(m_transferDeadline - Clock::now(),
+                                                        Clock::duration::zero()));
+            std::this_thread::sleep_for(pause);
+            if (remaining <= 1 || Clock::now() >= m_transferDeadline) {
                 break;
             }
             --remaining;
         }
     }
+    applySessionTimeout(m_timeout);
     const int status = m_lastResponse.getStatusCode();
     if (status < 400) {
         return status;
@@ -707,6 +872,41 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
         m_serviceAvailable = false;
     }
     throw Poco::Net::HTTPException(m_lastResponse.getBody(), status);
+}
+
+void Q7RestClient::armTransferDeadline(std::chrono::steady_clock::time_point deadline)
+{
+    disarmTransferDeadline();
+    {
+        const std::lock_guard lock(m_abortMutex);
+        m_transferExpired = false;
+    }
+    m_deadlineTicket = TransferWatchdog::getInstance().arm(deadline, [this] { expireTransfer(); });
+}
+
+void Q7RestClient::disarmTransferDeadline()
+{
+    if (m_deadlineTicket != 0) {
+        TransferWatchdog::getInstance().disarm(m_deadlineTicket);
+        m_deadlineTicket = 0;
+    }
+}
+
+void Q7RestClient::extendTransferDeadline(std::chrono::steady_clock::time_point deadline)
+{
+    if (m_deadlineTicket != 0 && deadline > m_transferDeadline) {
+        m_transferDeadline = deadline;
+        armTransferDeadline(deadline);
+    }
+}
+
+void Q7RestClient::expireTransfer()
+{
+    const std::lock_guard lock(m_abortMutex);
+    m_transferExpired = true;
+    if (m_abortFd >= 0) {
+        ::shutdown(m_abortFd, SHUT_RDWR);
+    }
 }
 
 void Q7RestClient::resetSession()
@@ -755,10 +955,46 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     }
     Poco::Net::HTTPResponse response;
     std::istream& in = m_session->receiveResponse(response);
+    if (response.hasContentLength()) {
+        const std::uint64_t declared = static_cast<std::uint64_t>(response.getContentLength64());
+        if (declared > m_maxResponseBytes) {
+            throw ResponseTooLargeException("an answer of " + std::to_string(declared) +
+                                            " bytes is longer than " +
+                                            std::to_string(m_maxResponseBytes));
+        }
+        if (m_maxResponseBytes > DEFAULT_MAX_RESPONSE_BYTES) {
+            extendTransferDeadline(
+                std::chrono::steady_clock::now() + m_timeout +
+                std::chrono::milliseconds(declared / (MIN_TRANSFER_BYTES_PER_SECOND / 1000)));
+        }
+    }
     std::string received;
     std::array<char, BODY_CHUNK> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
         received.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (received.size() > m_maxResponseBytes) {
+            throw ResponseTooLargeException("an answer longer than " +
+                                            std::to_string(m_maxResponseBytes) + " bytes");
+        }
+    }
+    // A socket cut by the deadline or a stop reads as the end of the answer.
+    bool expired = false;
+    {
+        const std::lock_guard lock(m_abortMutex);
+        expired = m_transferExpired;
+    }
+    if (expired) {
+        throw Poco::TimeoutException("The request's deadline passed");
+    }
+    if (m_stopRequested.load()) {
+        throw Poco::Net::NetException("The request was stopped");
+    }
+    if (const Poco::Exception* failure = m_session->networkException()) {
+        failure->rethrow();
+    }
+    if (response.hasContentLength() &&
+        received.size() < static_cast<std::uint64_t>(response.getContentLength64())) {
+        throw Poco::Net::MessageException("The answer ended before its declared length");
     }
     releaseAbortableSocket();
     const int status = static_cast<int>(response.getStatus());

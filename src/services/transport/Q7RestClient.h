@@ -24,9 +24,16 @@ class HTTPRequest;
 /// `Poco::Net::HTTPException` whose message is the answer's body and whose code its status (503
 /// with "Q7CE01" when the server cannot be reached, 499 with "Q7CE07" after a stop).
 ///
-/// TLS always verifies the chain and the host name against the system's trust store, plus the
-/// extra CA file when one is set. Plain "http" and "ws" are allowed only to loopback hosts, so
-/// that the Basic credentials never cross the network unencrypted.
+/// TLS (1.2 or newer, suites with forward secrecy only) always verifies the chain and the host
+/// name against the system's trust store, plus the extra CA file when one is set; a refused
+/// certificate ends the request with the certificate-refused answer (Q7ErrorUtil) and a log line
+/// that says why. Plain "http" and "ws" are allowed only to loopback hosts, so that the Basic
+/// credentials never cross the network unencrypted.
+///
+/// Every request has a total deadline (the time-out, 20 s; 10 s for the probe), whatever the
+/// server trickles: attempts are retried only within it, and a transfer still running when it
+/// passes is cut. A body to be sent adds time at `MIN_TRANSFER_BYTES_PER_SECOND`. An answer of
+/// more than `getMaxResponseBytes()` is refused without a retry, as a failed transfer.
 ///
 /// A client is used by one thread at a time; only `requestStop` may come from another thread.
 class Q7RestClient {
@@ -46,6 +53,16 @@ public:
     static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{20000};
     static constexpr std::chrono::milliseconds DEFAULT_PROBE_TIMEOUT{10000};
     static constexpr std::chrono::milliseconds DEFAULT_RETRY_PAUSE{500};
+    /// The largest answer body read by default, and the rate that bodies larger than the
+    /// default may take (for uploads, and downloads allowed more than the default).
+    static constexpr std::size_t DEFAULT_MAX_RESPONSE_BYTES = 8 * 1024 * 1024;
+    static constexpr std::size_t MIN_TRANSFER_BYTES_PER_SECOND = 32 * 1024;
+    /// The cipher suites offered on TLS 1.2 (TLS 1.3 has its own, all with forward secrecy).
+    static constexpr const char* TLS_CIPHERS =
+        "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+        "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+        "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305:"
+        "DHE-RSA-AES128-GCM-SHA256:DHE-RSA-AES256-GCM-SHA384";
 
     Q7RestClient(std::string user, std::string password, std::string version);
     Q7RestClient(const Q7RestClient&) = delete;
@@ -99,8 +116,14 @@ public:
     void addAdditionalHeader(const std::string& name, const std::string& value);
     void setLinkCache(std::shared_ptr<HalLinkCache> cache) { m_linkCache = std::move(cache); }
     const std::shared_ptr<HalLinkCache>& getLinkCache() const { return m_linkCache; }
-    /// Time-outs and the pause between attempts (the defaults above; tests shorten them).
+    /// The total deadline of a request, that of the probe, and the pause between attempts (the
+    /// defaults above; tests shorten them).
     void setTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds getTimeout() const { return m_timeout; }
+    /// Answers longer than this are refused; a limit above the default also gives the answer's
+    /// declared length time at `MIN_TRANSFER_BYTES_PER_SECOND`.
+    void setMaxResponseBytes(std::size_t bytes) { m_maxResponseBytes = bytes; }
+    std::size_t getMaxResponseBytes() const { return m_maxResponseBytes; }
     void setProbeTimeout(std::chrono::milliseconds timeout) { m_probeTimeout = timeout; }
     void setRetryPause(std::chrono::milliseconds pause) { m_retryPause = pause; }
     /// From any thread: every later request ends with the aborted answer, and a transfer in
@@ -191,10 +214,19 @@ protected:
     /// registers it once connected and releases it before the session closes the socket.
     void registerAbortableSocket(int fd);
     void releaseAbortableSocket();
+    /// The deadline of the request in progress moves to `deadline` (a later one for a long
+    /// answer).
+    void extendTransferDeadline(std::chrono::steady_clock::time_point deadline);
     void dumpRequest(const Poco::Net::HTTPRequest& request, const std::string& body) const;
     bool printsRequests() const { return m_printRequest; }
 
 private:
+    /// Cuts the transfer in progress (the watchdog, at the deadline).
+    void expireTransfer();
+    void armTransferDeadline(std::chrono::steady_clock::time_point deadline);
+    void disarmTransferDeadline();
+    /// The session's connection, send and receive time-outs.
+    void applySessionTimeout(std::chrono::milliseconds timeout);
     bool writeResource(const HalRel& relation, const std::string& method, const std::string& body,
                        const std::optional<HalPath>& resultPath);
     void resetSession();
@@ -220,10 +252,16 @@ private:
     std::chrono::milliseconds m_timeout = DEFAULT_TIMEOUT;
     std::chrono::milliseconds m_probeTimeout = DEFAULT_PROBE_TIMEOUT;
     std::chrono::milliseconds m_retryPause = DEFAULT_RETRY_PAUSE;
+    std::size_t m_maxResponseBytes = DEFAULT_MAX_RESPONSE_BYTES;
 
     std::atomic<bool> m_stopRequested{false};
     // Guards the abort socket: a duplicate of the transfer's socket, owned by this client, so
     // that a stop from another thread never touches a descriptor being closed or reused.
     std::mutex m_abortMutex;
     int m_abortFd = -1;
+    // Set by the watchdog when the deadline cut the transfer; guarded by `m_abortMutex`.
+    bool m_transferExpired = false;
+    // The watchdog ticket of the request in progress (the requesting thread only).
+    std::uint64_t m_deadlineTicket = 0;
+    std::chrono::steady_clock::time_point m_transferDeadline;
 };

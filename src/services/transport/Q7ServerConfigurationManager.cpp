@@ -145,6 +145,11 @@ bool Q7ServerConfigurationManager::hasValidConfigurationPayload(const std::strin
 
 void Q7ServerConfigurationManager::updateConfiguration()
 {
+    setConfiguration(fetchConfiguration());
+}
+
+Q7ServerConfiguration Q7ServerConfigurationManager::fetchConfiguration() const
+{
     const std::shared_ptr<Q7RestClient> client = createClient();
     if (!client) {
         throw Poco::Net::HTTPException("Updating configuration failed, creating client failed",
@@ -159,7 +164,27 @@ void Q7ServerConfigurationManager::updateConfiguration()
         throw Poco::Net::MessageException("Updating configuration failed, missing values payload",
                                           0);
     }
-    setConfiguration(Q7ServerConfiguration::createFromDTO(client));
+    return Q7ServerConfiguration::createFromDTO(client);
+}
+
+bool Q7ServerConfigurationManager::updateConfigurationAsync()
+{
+    return m_fetch.start([this]() -> BackgroundFetch::Apply {
+        try {
+            return
+                [this, configuration = fetchConfiguration()] { setConfiguration(configuration); };
+        } catch (const Poco::Exception&) {
+            return {};
+        } catch (const std::exception&) {
+            return {};
+        }
+    });
+}
+
+void Q7ServerConfigurationManager::shutdown()
+{
+    disconnectComponents();
+    m_fetch.stop();
 }
 
 void Q7ServerConfigurationManager::setConfiguration(const Q7ServerConfiguration& configuration)
@@ -250,7 +275,7 @@ void Q7ServerConfigurationManager::disconnectComponents()
 
 void Q7ServerConfigurationManager::onUpdateTimer(wxTimerEvent& event)
 {
-    updateConfigurationSilent();
+    updateConfigurationAsync();
     event.Skip();
 }
 
@@ -260,7 +285,7 @@ SlotResult Q7ServerConfigurationManager::onFeature(FeatureActionSlotData /*data*
     const FeatureId last = features->getLastUsedFeature();
     if ((last == FeatureId::AI_SHORT_IMPULSE_CREATE || last == FeatureId::AI_DIALOG_CREATE) &&
         features->isAnyAICreateFeatureEnabled()) {
-        updateConfigurationSilent();
+        updateConfigurationAsync();
     }
     return SlotResult::NEXT_SLOT;
 }
@@ -268,6 +293,7 @@ SlotResult Q7ServerConfigurationManager::onFeature(FeatureActionSlotData /*data*
 void Q7ServerConfigurationManager::reset()
 {
     disconnectComponents();
+    m_fetch.restart();
     const std::lock_guard lock(m_mutex);
     m_configuration = Q7ServerConfiguration();
     m_configurationReceived = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/transport/BackgroundFetch.h"
 #include "services/transport/DTOMapper.h"
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
@@ -62,8 +63,10 @@ struct Q7ServerConfigEventData {};
 /// The process-wide holder of the AI client settings in force. It fetches the service's "config"
 /// resource with the application's client credentials every five minutes and whenever an AI
 /// creation feature changes, and notifies CONFIG_RECEIVED for every valid answer and then
-/// CONFIG_CHANGED when the values changed. Read and replaced under a lock from any thread; the
-/// fetches and notifications run on the main thread.
+/// CONFIG_CHANGED when the values changed. Read and replaced under a lock from any thread. The
+/// timer's and the features' fetches run on a worker ("Q7ServerConfigurationManager::update"),
+/// one at a time, and hand the answer to the main thread, where it is applied and notified; the
+/// main thread never waits for the service.
 class Q7ServerConfigurationManager
     : public RegistryActionObserveable<Q7ServerConfigEvent, Q7ServerConfigEventData> {
 public:
@@ -83,6 +86,17 @@ public:
     void updateConfiguration();
     /// `updateConfiguration`, false when it threw.
     bool updateConfigurationSilent(bool ignored = false);
+    /// The fetch of `updateConfiguration` on the worker, applied later on the main thread; its
+    /// failures are dropped as those of `updateConfigurationSilent`. Nothing starts while a fetch
+    /// runs; false then and after `shutdown`.
+    bool updateConfigurationAsync();
+    /// Whether a fetch of `updateConfigurationAsync` runs or waits to be applied.
+    bool isUpdating() const { return m_fetch.isBusy(); }
+    /// Cuts a running fetch and joins its worker; nothing is fetched afterwards (shut-down).
+    void shutdown();
+    /// The service's settings (steps 1 to 5 of `updateConfiguration`); throws as it does. Any
+    /// thread.
+    Q7ServerConfiguration fetchConfiguration() const;
     /// `updateConfiguration` until a configuration was received.
     void updateConfigurationIfNecessary();
     /// A client of the AI service with the client credentials, or null.
@@ -117,4 +131,5 @@ private:
     std::unique_ptr<wxEvtHandler> m_timerHandler;
     std::unique_ptr<wxTimer> m_updateTimer;
     bool m_featuresConnected = false;
+    BackgroundFetch m_fetch{"Q7ServerConfigurationManager::update"};
 };

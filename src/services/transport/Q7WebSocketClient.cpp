@@ -205,6 +205,12 @@ void Q7WebSocketClient::open()
     request.set("Connection", "Upgrade");
     request.set("Upgrade", "websocket");
     Poco::Net::HTTPClientSession& httpSession = *session();
+    // The session's connect lent `requestStop` a duplicate of the socket for the handshake; the
+    // WebSocket closes its socket itself, which a duplicate left open would keep connected.
+    struct ReleaseAbortSocket {
+        Q7WebSocketClient& client;
+        ~ReleaseAbortSocket() { client.releaseAbortableSocket(); }
+    } release{*this};
     httpSession.setKeepAlive(true);
     httpSession.sendRequest(request);
     if (printsRequests()) {

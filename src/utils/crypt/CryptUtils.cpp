@@ -12,6 +12,7 @@
 #include <crypto++/modes.h>
 #include <crypto++/oids.h>
 #include <crypto++/osrng.h>
+#include <crypto++/scrypt.h>
 #include <crypto++/secblock.h>
 #include <crypto++/sha.h>
 
@@ -35,6 +36,28 @@ constexpr size_t HEADER_SIZE = 2 * BLOCK_SIZE;           // initialisation vecto
 constexpr size_t AES_KEY_SIZE = 32;
 constexpr size_t TAG_KEY_SIZE = 32;
 constexpr size_t PUBLIC_KEY_LINE_LENGTH = 72;
+
+// The stored form with a memory-hard key: a magic, the scrypt parameters (log2 N, r, p, a zero
+// byte), a random salt and initialisation vector, an HMAC-SHA256 tag over all of these and the
+// ciphertext, then the AES-256-CBC ciphertext. Its length is 8 more than a multiple of 16, that
+// of the earlier form (vector, tag, ciphertext) a multiple of 16: the two never mix up.
+constexpr CryptoPP::byte SCRYPT_MAGIC[4] = {'Q', '7', 'S', '1'};
+constexpr size_t SCRYPT_PARAMETERS_AT = 4;
+constexpr size_t SCRYPT_SALT_AT = 8;
+constexpr size_t SCRYPT_SALT_SIZE = 16;
+constexpr size_t SCRYPT_IV_AT = SCRYPT_SALT_AT + SCRYPT_SALT_SIZE;  // 24
+constexpr size_t SCRYPT_TAG_AT = SCRYPT_IV_AT + BLOCK_SIZE;         // 40
+constexpr size_t SCRYPT_TAG_SIZE = 32;
+constexpr size_t SCRYPT_HEADER_SIZE = SCRYPT_TAG_AT + SCRYPT_TAG_SIZE;  // 72
+// 16 MiB and some 50 ms per derivation: each guess of a copied file's password costs as much.
+constexpr CryptoPP::byte SCRYPT_LOG2_COST = 14;
+constexpr CryptoPP::byte SCRYPT_BLOCK_SIZE = 8;
+constexpr CryptoPP::byte SCRYPT_PARALLELIZATION = 1;
+// The parameters a stored blob may ask for: a damaged or hostile file cannot make the reader
+// spend gigabytes or minutes.
+constexpr CryptoPP::byte SCRYPT_MAX_LOG2_COST = 20;
+constexpr CryptoPP::byte SCRYPT_MAX_BLOCK_SIZE = 16;
+constexpr CryptoPP::byte SCRYPT_MAX_PARALLELIZATION = 4;
 
 std::runtime_error failure(const char* prefix, const std::exception& e)
 {
@@ -71,6 +94,38 @@ CryptoPP::SecByteBlock secretBytes(const std::string& secret)
 {
     return CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(secret.data()),
                                   secret.size());
+}
+
+/// The AES key and the HMAC key of the memory-hard form, from the secret and the parameters.
+CryptoPP::SecByteBlock scryptKeys(const CryptoPP::SecByteBlock& secret,
+                                  const CryptoPP::byte* header)
+{
+    CryptoPP::SecByteBlock keys(AES_KEY_SIZE + TAG_KEY_SIZE);
+    CryptoPP::Scrypt scrypt;
+    scrypt.DeriveKey(keys.data(), keys.size(), secret.data(), secret.size(),
+                     header + SCRYPT_SALT_AT, SCRYPT_SALT_SIZE,
+                     CryptoPP::word64(1) << header[SCRYPT_PARAMETERS_AT],
+                     header[SCRYPT_PARAMETERS_AT + 1], header[SCRYPT_PARAMETERS_AT + 2]);
+    return keys;
+}
+
+/// HMAC-SHA256 over the header up to the tag and the ciphertext.
+CryptoPP::SecByteBlock scryptTag(const CryptoPP::SecByteBlock& keys, const CryptoPP::byte* header,
+                                 const CryptoPP::byte* cipher, size_t cipherLength)
+{
+    CryptoPP::HMAC<CryptoPP::SHA256> hmac(keys.data() + AES_KEY_SIZE, TAG_KEY_SIZE);
+    hmac.Update(header, SCRYPT_TAG_AT);
+    hmac.Update(cipher, cipherLength);
+    CryptoPP::SecByteBlock tag(SCRYPT_TAG_SIZE);
+    hmac.Final(tag.data());
+    return tag;
+}
+
+bool isScryptBlob(const CryptoPP::SecByteBlock& bytes)
+{
+    return bytes.size() >= SCRYPT_HEADER_SIZE + BLOCK_SIZE &&
+           (bytes.size() - SCRYPT_HEADER_SIZE) % BLOCK_SIZE == 0 &&
+           std::equal(std::begin(SCRYPT_MAGIC), std::end(SCRYPT_MAGIC), bytes.begin());
 }
 
 }  // namespace
@@ -166,23 +221,26 @@ std::string CryptUtils::decryptWithPrivKey(const std::string& cipherText,
 std::string CryptUtils::encryptSymmetric(const std::string& plainText, const std::string& secret)
 {
     CryptoPP::AutoSeededRandomPool rng;
-    CryptoPP::SecByteBlock header(HEADER_SIZE);
-    rng.GenerateBlock(header.data(), BLOCK_SIZE);
+    CryptoPP::SecByteBlock header(SCRYPT_HEADER_SIZE);
+    std::copy(std::begin(SCRYPT_MAGIC), std::end(SCRYPT_MAGIC), header.begin());
+    header[SCRYPT_PARAMETERS_AT] = SCRYPT_LOG2_COST;
+    header[SCRYPT_PARAMETERS_AT + 1] = SCRYPT_BLOCK_SIZE;
+    header[SCRYPT_PARAMETERS_AT + 2] = SCRYPT_PARALLELIZATION;
+    header[SCRYPT_PARAMETERS_AT + 3] = 0;
+    rng.GenerateBlock(header.data() + SCRYPT_SALT_AT, SCRYPT_SALT_SIZE + BLOCK_SIZE);
 
-    const CryptoPP::SecByteBlock secretCopy = secretBytes(secret);
-    const CryptoPP::SecByteBlock key = deriveKey(secretCopy, "", AES_KEY_SIZE);
-    CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption aes(key.data(), key.size(), header.data());
-
+    const CryptoPP::SecByteBlock keys = scryptKeys(secretBytes(secret), header.data());
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption aes(keys.data(), AES_KEY_SIZE,
+                                                      header.data() + SCRYPT_IV_AT);
     std::string cipherText;
     CryptoPP::StringSource(plainText, true,
                            new CryptoPP::StreamTransformationFilter(
                                aes, new CryptoPP::StringSink(cipherText),
                                CryptoPP::StreamTransformationFilter::PKCS_PADDING));
-
     const CryptoPP::SecByteBlock tag =
-        blobTag(secretCopy, header.data(),
-                reinterpret_cast<const CryptoPP::byte*>(cipherText.data()), cipherText.size());
-    std::copy(tag.begin(), tag.end(), header.begin() + BLOCK_SIZE);
+        scryptTag(keys, header.data(), reinterpret_cast<const CryptoPP::byte*>(cipherText.data()),
+                  cipherText.size());
+    std::copy(tag.begin(), tag.end(), header.begin() + SCRYPT_TAG_AT);
 
     std::string blob;
     CryptoPP::HexEncoder hex(new CryptoPP::StringSink(blob), true);
@@ -191,6 +249,52 @@ std::string CryptUtils::encryptSymmetric(const std::string& plainText, const std
     hex.MessageEnd();
     return blob;
 }
+
+namespace {
+
+/// AES-256-CBC with PKCS #7 padding, after the tag was checked.
+std::string decryptCbc(const CryptoPP::byte* key, const CryptoPP::byte* iv,
+                       const CryptoPP::byte* cipher, size_t cipherLength)
+{
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption aes(key, AES_KEY_SIZE, iv);
+    CryptoPP::SecByteBlock plain(cipherLength);
+    try {
+        CryptoPP::StreamTransformationFilter filter(
+            aes, new CryptoPP::ArraySink(plain.data(), plain.size()),
+            CryptoPP::StreamTransformationFilter::PKCS_PADDING);
+        filter.Put(cipher, cipherLength);
+        filter.MessageEnd();
+        auto* sink = dynamic_cast<CryptoPP::ArraySink*>(filter.AttachedTransformation());
+        return std::string(reinterpret_cast<const char*>(plain.data()),
+                           static_cast<size_t>(sink->TotalPutLength()));
+    } catch (const CryptoPP::Exception& e) {
+        throw failure("Encrypted data cannot be read: ", e);
+    }
+}
+
+/// The plain text of a blob of the memory-hard form.
+std::string decryptScryptBlob(const CryptoPP::SecByteBlock& bytes, const std::string& secret)
+{
+    const CryptoPP::byte* header = bytes.data();
+    const CryptoPP::byte logCost = header[SCRYPT_PARAMETERS_AT];
+    const CryptoPP::byte blockSize = header[SCRYPT_PARAMETERS_AT + 1];
+    const CryptoPP::byte parallelization = header[SCRYPT_PARAMETERS_AT + 2];
+    if (logCost < 1 || logCost > SCRYPT_MAX_LOG2_COST || blockSize < 1 ||
+        blockSize > SCRYPT_MAX_BLOCK_SIZE || parallelization < 1 ||
+        parallelization > SCRYPT_MAX_PARALLELIZATION) {
+        throw std::runtime_error("Encrypted data asks for key parameters out of range");
+    }
+    const CryptoPP::byte* cipher = header + SCRYPT_HEADER_SIZE;
+    const size_t cipherLength = bytes.size() - SCRYPT_HEADER_SIZE;
+    const CryptoPP::SecByteBlock keys = scryptKeys(secretBytes(secret), header);
+    const CryptoPP::SecByteBlock tag = scryptTag(keys, header, cipher, cipherLength);
+    if (!CryptoPP::VerifyBufsEqual(tag.data(), header + SCRYPT_TAG_AT, SCRYPT_TAG_SIZE)) {
+        throw std::runtime_error("Encrypted data cannot be read: wrong secret or damaged data");
+    }
+    return decryptCbc(keys.data(), header + SCRYPT_IV_AT, cipher, cipherLength);
+}
+
+}  // namespace
 
 std::string CryptUtils::decryptSymmetric(const std::string& blob, const std::string& secret)
 {
@@ -202,6 +306,10 @@ std::string CryptUtils::decryptSymmetric(const std::string& blob, const std::str
         bytes.resize(static_cast<size_t>(hex.MaxRetrievable()));
         hex.Get(bytes.data(), bytes.size());
     }
+    if (isScryptBlob(bytes)) {
+        return decryptScryptBlob(bytes, secret);
+    }
+    // The earlier form: the key by HKDF-SHA1 with the built-in salt.
     if (bytes.size() < HEADER_SIZE + BLOCK_SIZE || (bytes.size() - HEADER_SIZE) % BLOCK_SIZE != 0) {
         throw std::runtime_error(
             "Encrypted data is truncated or damaged: " + std::to_string(bytes.size()) + " bytes");
@@ -218,20 +326,7 @@ std::string CryptUtils::decryptSymmetric(const std::string& blob, const std::str
     }
 
     const CryptoPP::SecByteBlock key = deriveKey(secretCopy, "", AES_KEY_SIZE);
-    CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption aes(key.data(), key.size(), iv);
-    CryptoPP::SecByteBlock plain(cipherLength);
-    try {
-        CryptoPP::StreamTransformationFilter filter(
-            aes, new CryptoPP::ArraySink(plain.data(), plain.size()),
-            CryptoPP::StreamTransformationFilter::PKCS_PADDING);
-        filter.Put(cipher, cipherLength);
-        filter.MessageEnd();
-        auto* sink = dynamic_cast<CryptoPP::ArraySink*>(filter.AttachedTransformation());
-        return std::string(reinterpret_cast<const char*>(plain.data()),
-                           static_cast<size_t>(sink->TotalPutLength()));
-    } catch (const CryptoPP::Exception& e) {
-        throw failure("Encrypted data cannot be read: ", e);
-    }
+    return decryptCbc(key.data(), iv, cipher, cipherLength);
 }
 
 std::string CryptUtils::encodeBase64(const std::string& bytes)

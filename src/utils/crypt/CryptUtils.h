@@ -38,17 +38,21 @@ public:
                                           const std::string& privateKey);
 
     /// Encrypts `plainText` under `secret` (any length, used as keying material) into the stored
-    /// blob form: upper-case hex of a 32-byte header followed by the AES-256-CBC ciphertext
-    /// with PKCS #7 padding, so 2 * (32 + padded length) characters. The header is a random
-    /// 16-byte initialisation vector and a 16-byte authentication tag over the vector and the
-    /// ciphertext. The AES key is HKDF-SHA1(secret, fixed salt, no info), 32 bytes. Two calls
-    /// with the same arguments give different blobs.
+    /// blob form: upper-case hex of a 72-byte header followed by the AES-256-CBC ciphertext
+    /// with PKCS #7 padding, so 2 * (72 + padded length) characters. The header holds "Q7S1",
+    /// the scrypt parameters (log2 N = 14, r = 8, p = 1, a zero byte), a random 16-byte salt, a
+    /// random 16-byte initialisation vector and a 32-byte HMAC-SHA256 tag over the header before
+    /// it and the ciphertext. scrypt(secret, salt) gives 64 bytes: the AES key, then the tag's
+    /// key, so every guess of the secret costs a memory-hard derivation. Two calls with the same
+    /// arguments give different blobs.
     static std::string encryptSymmetric(const std::string& plainText, const std::string& secret);
 
-    /// The plain text of a blob made by `encryptSymmetric` under the same `secret`. Characters
-    /// that are not hex digits are skipped. Throws a `std::runtime_error` when the blob is too
-    /// short or misaligned, or when its tag does not match (wrong secret or damaged data); it
-    /// never returns an empty or garbled text for a blob it cannot read.
+    /// The plain text of a blob made by `encryptSymmetric` under the same `secret`, or of one of
+    /// the earlier form (a 32-byte header of initialisation vector and HMAC-SHA1 tag, both keys
+    /// by HKDF-SHA1 with a built-in salt). Characters that are not hex digits are skipped.
+    /// Throws a `std::runtime_error` when the blob is too short or misaligned, asks for scrypt
+    /// parameters beyond log2 N 20, r 16 or p 4, or when its tag does not match (wrong secret
+    /// or damaged data); it never returns an empty or garbled text for a blob it cannot read.
     static std::string decryptSymmetric(const std::string& blob, const std::string& secret);
 
     /// Standard Base64 (A-Z, a-z, 0-9, "+", "/", "=" padding) on one line, no line breaks.

@@ -5,6 +5,7 @@
 #include "services/account/PasswordPolicyService.h"
 #include "services/ai/AIDialogClient.h"
 #include "services/ai/AIQueryClient.h"
+#include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
@@ -18,7 +19,8 @@ namespace {
 
 std::vector<std::string> serversOf(const ServerConfiguration& configuration)
 {
-    return {configuration.getServers().begin(), configuration.getServers().end()};
+    const std::list<std::string> list = configuration.getServers();
+    return {list.begin(), list.end()};
 }
 
 std::vector<std::string> aiServers()
@@ -85,9 +87,11 @@ TEST(RegisterServicesTest, ShutDownStopsTheAIClientsWorkerThreads)
     AppHooks::get().stopQ7XWorkers();
     EXPECT_FALSE(queries->isTimeoutThreadRunning());
     EXPECT_FALSE(dialogs->isTimeoutThreadRunning());
-    // The other tests of this program find the clients as they were.
+    // The other tests of this program find the clients and the managers as they were.
     queries->startTimeoutThread();
     dialogs->startTimeoutThread();
+    Q7ServerConfigurationManager::getInstance()->reset();
+    LLMManager::getInstance()->reset();
     AppHooks::set(previous);
 }
 

@@ -208,6 +208,26 @@ TEST_F(Q7XAccountCoordinatorFlowsTest, RegistrationThenVerificationWithAWrongThe
     EXPECT_EQ(service.requestsFor(Q7XService::path("userVerification/code")).size(), 2U);
 }
 
+TEST_F(Q7XAccountCoordinatorFlowsTest, AWrongCodeTypedTwiceIsAnsweredBothTimes)
+{
+    // The login of an unverified account asks for the code; the user mistypes it twice.
+    session.refuseUser(403, "Q7E01");
+    DialogScript script;
+    script.then<Q7XVerificationDlg>(enterCode("999999"))
+        .then<MessageDlg>(confirmMessage(messages))
+        .then<Q7XVerificationDlg>(enterCode("888888"))
+        .then<MessageDlg>(confirmMessage(messages))
+        .then<Q7XVerificationDlg>(enterCode(Q7XService::RIGHT_CODE));
+    run([this] { client->loginAsync(Credentials(user(), SecretValue(wxString(password())))); },
+        script);
+    ASSERT_EQ(messages.size(), 2U);
+    for (const wxString& message : messages) {
+        EXPECT_NE(message.find("The code is wrong."), wxString::npos) << message;
+    }
+    EXPECT_EQ(logins, 1);
+    EXPECT_FALSE(coordinator.isVerificationRunning());
+}
+
 TEST_F(Q7XAccountCoordinatorFlowsTest, PasswordResetWithAWrongThenTheRightCodeLogsInWithTheNewOne)
 {
     ASSERT_TRUE(coordinator.storeCredentials(

@@ -20,8 +20,11 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,26 @@ using dialogtest::click;
 using dialogtest::DialogTest;
 using dialogtest::WhenShown;
 using featurestest::FeatureSwitch;
+
+/// Whether any message dialog was shown while it lives.
+class MessageDlgWatch {
+public:
+    MessageDlgWatch()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (MessageDlg* message = dialogtest::findShown<MessageDlg>()) {
+                m_seen = true;
+                message->close(wxID_OK);
+            }
+        });
+        m_timer.Start(20);
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    wxTimer m_timer;
+    bool m_seen = false;
+};
 
 class Q7XAccountFlowTest : public DialogTest {
 protected:
@@ -159,6 +182,79 @@ TEST_F(Q7XAccountFlowTest, WrongStoredPasswordIsDeletedShownAndAskedForAgain)
     // The ticked box of the second dialog stored the working password.
     ASSERT_TRUE(stored());
     EXPECT_EQ(items[SECRET_Q7.ToStdString()].getPassword().GetAsUtf8(), service.password());
+}
+
+TEST_F(Q7XAccountFlowTest, AWrongPasswordTypedTwiceIsAnsweredBothTimes)
+{
+    int notices = 0;
+    int dialogs = 0;
+    // Each login dialog: a wrong password twice, then the user gives up. Each refusal is shown.
+    // The watchers stay until the end: each one's action may still run when the next is made.
+    std::function<void()> expectDialog;
+    std::vector<std::unique_ptr<WhenShown<Q7XLoginDlg>>> logins;
+    std::vector<std::unique_ptr<WhenShown<MessageDlg>>> noticeWatchers;
+    expectDialog = [&] {
+        logins.push_back(std::make_unique<WhenShown<Q7XLoginDlg>>([&](Q7XLoginDlg* dialog) {
+            if (++dialogs == 3) {
+                click(dialog->getCloseButton());
+                return;
+            }
+            noticeWatchers.push_back(
+                std::make_unique<WhenShown<MessageDlg>>([&](MessageDlg* message) {
+                    ++notices;
+                    expectDialog();
+                    message->close(wxID_OK);
+                }));
+            typeLogin(dialog, service.user(), "wrong-" + std::to_string(dialogs));
+            enterIn(dialog->getPasswordField()->getTextCtrl());
+        }));
+    };
+    expectDialog();
+    click(strip->getLoginButton());
+    EXPECT_TRUE(waitFor([&] { return dialogs == 3 && !coordinator->isLoginDialogOpen(); }));
+    EXPECT_EQ(notices, 2);
+    EXPECT_FALSE(client.isLoggedIn());
+    EXPECT_FALSE(provider.getUserCredentials()) << "refused credentials are not kept";
+}
+
+TEST_F(Q7XAccountFlowTest, TheLoginDialogShowsThatItWorksAndItsCloseButtonCancels)
+{
+    service.addFault("GET", Q7XService::path("myuser"), ScriptedFault::stall());
+    bool working = false;
+    bool fieldsLocked = false;
+    bool closeUsable = false;
+    WhenShown<Q7XLoginDlg> login([&](Q7XLoginDlg* dialog) {
+        typeLogin(dialog, service.user(), service.password());
+        enterIn(dialog->getPasswordField()->getTextCtrl());
+        working = waitFor([&] {
+            return dialog->isWorking() && !service.requestsFor(Q7XService::path("myuser")).empty();
+        });
+        fieldsLocked = !dialog->getEmailField()->IsEnabled() &&
+                       !dialog->getPasswordField()->IsEnabled() &&
+                       !dialog->getLoginButton()->IsEnabled();
+        closeUsable =
+            dialog->getCloseButton()->IsEnabled() && dialog->getWorkingLabel()->IsShownOnScreen();
+        accounttest::screenshot(dialog, "login-dialog-working.png");
+        click(dialog->getCloseButton());
+    });
+    const MessageDlgWatch anyMessage;
+    click(strip->getLoginButton());
+    ASSERT_TRUE(login.sawDialog());
+    EXPECT_TRUE(working);
+    EXPECT_TRUE(fieldsLocked);
+    EXPECT_TRUE(closeUsable);
+    EXPECT_FALSE(coordinator->isLoginDialogOpen());
+    EXPECT_FALSE(client.isLoginRunning());
+    // The stalled request is cut: the login's thread ends at once, and says nothing.
+    const auto stopping = std::chrono::steady_clock::now();
+    client.joinWorkerThreads();
+    client.reopenWorkerThreads();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(3));
+    settle(200);
+    EXPECT_FALSE(anyMessage.seen()) << "a cancelled login shows no error";
+    EXPECT_FALSE(client.isLoggedIn());
+    EXPECT_FALSE(provider.getUserCredentials());
+    EXPECT_EQ(strip->getBook()->getCurrentPage(), Q7XAccountManagerPage::LOGIN_PAGE);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ protected:
 
 TEST_F(Q7XServiceHtmlViewTest, ImagesOfTheServiceAndOfLocalFilesAreNeverFetched)
 {
-    TestService service(TestService::Options{false, false});
+    TestService service(TestService::Options{.tls = false});
     const std::string picture = m_dir.path().string() + "/picture.png";
     std::ofstream(picture) << "not really a picture";
     const FolderWatch watch(m_dir.path().string());

@@ -51,6 +51,7 @@ protected:
         StatusManager::getInstance()->reset();
         Q7ServerConfigurationManager::getInstance()->reset();
         AIDialogClient::getInstance()->reset();
+        AIDialogClient::getInstance()->recordRequests(true);
         Q7XClient::getInstance()->setLoggedIn(true);
         CommandRegistry::createCommandStack(project);
         CommandRegistry::setDefaultStackFor(project);
@@ -71,6 +72,7 @@ protected:
     {
         view->reset();
         Q7XClient::getInstance()->setLoggedIn(false);
+        AIDialogClient::getInstance()->recordRequests(false);
         AIDialogClient::getInstance()->reset();
         StatusManager::getInstance()->reset();
         Q7ServerConfigurationManager::getInstance()->reset();

@@ -60,7 +60,7 @@ class EditorAIActionsTest : public TypingTest {
 protected:
     EditorAIActionsTest()
     {
-        AIQueryClient::getInstance()->clearSentQueries();
+        AIQueryClient::getInstance()->recordRequests(true);
         EditorAIServices::setPromptAsker(prompt);
         EditorAIServices::setDialogCreator(dialogs);
     }
@@ -68,7 +68,7 @@ protected:
     {
         EditorAIServices::setPromptAsker(nullptr);
         EditorAIServices::setDialogCreator(nullptr);
-        AIQueryClient::getInstance()->clearSentQueries();
+        AIQueryClient::getInstance()->recordRequests(false);
     }
 
     Editor* selectIn(const std::shared_ptr<Text>& text, const Range& range, int style = 0)

@@ -433,7 +433,7 @@ TEST_F(CommentAreaTest, TheImpulseButtonAsksForAnImpulseOfATextWithoutOne)
     Q7Button* button = selector->getImpulseButton();
     ASSERT_TRUE(button->IsShown());
 
-    AIQueryClient::getInstance()->clearSentQueries();
+    AIQueryClient::getInstance()->recordRequests(true);
     clickWindow(button);
     ASSERT_TRUE(
         waitFor([&] { return !AIQueryClient::getInstance()->getSentQueries().empty(); }, 2000));
@@ -445,7 +445,7 @@ TEST_F(CommentAreaTest, TheImpulseButtonAsksForAnImpulseOfATextWithoutOne)
     EXPECT_FALSE(query.flag);
     EXPECT_FALSE(button->IsShown()) << "the text has an impulse now";
     EXPECT_EQ(selected(), impulse) << "the new impulse of the shown text is selected";
-    AIQueryClient::getInstance()->clearSentQueries();
+    AIQueryClient::getInstance()->recordRequests(false);
 
     selectInFilter(false, true);
     EXPECT_FALSE(button->IsShown()) << "not for a code";

@@ -135,6 +135,9 @@ TEST_F(AIQueryClientTest, AnImpulseStreamsAfterTheModelNameAndIsMarkedWithItsMod
                   R"({"llmId": 7, "conversation": [{"originType": "USER", "speaker": "You", )"
                   R"("content": "What stands out?"}]})"});
     EXPECT_FALSE(client.hasQuery(document));
+    // The prompt and the transcript text went out and are not kept.
+    EXPECT_TRUE(client.getSentQueries().empty());
+    EXPECT_TRUE(client.getSentConversations().empty());
 }
 
 TEST_F(AIQueryClientTest, ModelsThatCannotAnswerAreRefusedBeforeSending)

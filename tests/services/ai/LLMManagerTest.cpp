@@ -5,6 +5,7 @@
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/TransportTestSupport.h"
 #include "support/service/LlmsResource.h"
 #include "support/service/TestService.h"
 
@@ -89,17 +90,9 @@ protected:
 
     std::size_t reads() const { return service.requestsFor(LlmsResource::path()).size(); }
 
-    /// Runs the event loop until `done` or two seconds passed.
     template <typename Done> static bool runUntil(Done done)
     {
-        const std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-        wxEventLoopActivator activate(loop.get());
-        const auto until = std::chrono::steady_clock::now() + 2s;
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            loop->DispatchTimeout(20);
-            wxTheApp->ProcessPendingEvents();
-        }
-        return done();
+        return transporttest::runEventLoopUntil(done);
     }
 
     TestService service;
@@ -196,14 +189,42 @@ TEST_F(LLMManagerTest, TheTimerAndTheAICreationFeaturesRefresh)
     const std::size_t ticked = reads();
 
     manager.connectComponents(1h);
+    const auto settled = [&] { return runUntil([&] { return !manager.isAsyncUpdatePending(); }); };
     FeatureController* features = FeatureController::getInstance();
     features->enableFeature(FeatureId::FOOT_SWITCH);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(reads(), ticked);
+    // The fetch runs on a worker: the switch returns before the slow service answered.
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::delayed(1s).once());
+    const int changes = count.changes;
+    manager.setLLMs({});
+    const auto started = std::chrono::steady_clock::now();
     features->enableFeature(FeatureId::AI_DIALOG_CREATE);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+    EXPECT_TRUE(manager.isAsyncUpdatePending());
+    ASSERT_TRUE(settled());
     EXPECT_EQ(reads(), ticked + 1);
+    EXPECT_EQ(count.changes, changes + 1) << "applied on the main thread";
+    EXPECT_EQ(manager.getLLMs().size(), 3U);
     features->disableFeature(FeatureId::AI_DIALOG_CREATE);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(reads(), ticked + 1) << "no AI creation feature is on any more";
     features->disableFeature(FeatureId::FOOT_SWITCH);
+}
+
+TEST_F(LLMManagerTest, ShutdownCutsARefreshThatWaitsForTheService)
+{
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::stall());
+    manager.updateLLMsSilentAsync();
+    ASSERT_TRUE(runUntil([&] { return reads() == 1; }));
+    const auto started = std::chrono::steady_clock::now();
+    manager.shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_FALSE(manager.isAsyncUpdatePending());
+    manager.updateLLMsSilentAsync();
+    runUntil([] { return false; });
+    EXPECT_EQ(reads(), 1U) << "nothing starts after the shut-down";
+    manager.reset();
 }
 
 TEST(LLMListTest, SelectionAndChangeEvents)

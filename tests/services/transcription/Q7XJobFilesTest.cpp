@@ -109,6 +109,37 @@ TEST_F(Q7XJobFilesTest, AJobFileRoundTripsUnderTheSamePassword)
     EXPECT_EQ(client.getJobs().size(), 1U) << "a second import duplicates no job";
 }
 
+TEST_F(Q7XJobFilesTest, AFileOfTheEarlierFormIsReadAndRewrittenWithAMemoryHardKey)
+{
+    // A job file of an earlier version under the password "secret": HKDF-SHA1 with the built-in
+    // salt, made with openssl.
+    const std::string earlier =
+        "202122232425262728292A2B2C2D2E2F071AFC29962C3ABCF27AD099767A2A4A51B6B5280295F47A1BEFDE80EB"
+        "39871201825E71F69CA1663A29A9F616A6BD48CB674C7D4DCD56F9020F9E10BF4BC2FFB3DC691AB8BA4D3D5B42"
+        "B0B713D16478914AB1BE4B587113BA81AC90BF890117E64DA224BD7D322DC0900DD3F687D63CAA441AC8F826DF"
+        "1543CB744AA92EAE7B9BA05B452D2C416DB5FE1CAAE6DA2BB16AA2D6AC9870D09255C3755B5CA88948";
+    {
+        std::ofstream out(folder / "nested" / "old1.q7xj", std::ios::binary);
+        out << earlier;
+    }
+    client.importJobs();
+    const auto jobs = client.getJobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_EQ(jobs.front()->getTechnicalId(), "old1");
+    EXPECT_EQ(jobs.front()->getFilePath(), L"/media/old.wav");
+
+    // Written again (at logout), it takes the new form: a random salt per file for scrypt.
+    client.saveAllJobs();
+    std::ifstream in(folder / "nested" / "old1.q7xj", std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content.rfind("513753310E080100", 0), 0U) << content.substr(0, 32);
+    auto second = makeJob("xyz");
+    client.saveJob(second);
+    std::ifstream other(folder / "nested" / "xyz.q7xj", std::ios::binary);
+    const std::string otherContent((std::istreambuf_iterator<char>(other)), {});
+    EXPECT_NE(content.substr(16, 32), otherContent.substr(16, 32)) << "each file its own salt";
+}
+
 TEST_F(Q7XJobFilesTest, FilesOfAnotherPasswordOrExtensionAreSkippedAndKept)
 {
     client.saveJob(makeJob("abc"));

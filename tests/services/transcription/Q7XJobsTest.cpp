@@ -262,11 +262,13 @@ TEST_F(Q7XJobsTest, AMismatchedWordListEchoIsOnlyLogged)
     own.addServer(service.baseUrl());
     own.setJobPath((folder / "jobs").string());
     own.login(credentials());
-    jobService.setWordListEcho("other");
-    own.createNewJobs({media("a.wav", "1234")}, "en", {}, "mine");
+    jobService.setWordListEcho("Müller, Oberammergau");
+    own.createNewJobs({media("a.wav", "1234")}, "en", {}, "Schmidt, Garmisch");
     own.joinWorkerThreads();
     EXPECT_EQ(own.getJobs().size(), 1U);
-    EXPECT_EQ(logged, "wordList mismatch (request='mine', response='other'). ");
+    // The user's words stay out of the log; their sizes tell the mismatch.
+    EXPECT_EQ(logged, "wordList mismatch (request of 17 bytes, response of 21 bytes). ");
+    EXPECT_EQ(logged.find("Schmidt"), std::string::npos);
 }
 
 TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
@@ -327,6 +329,34 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     client->deleteJob(nullptr);
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1) << "a job not in the list is not deleted";
+}
+
+TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)
+{
+    client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+    settle();
+    const std::shared_ptr<Q7XJob> job = client->getJobs().front();
+    // A job file of an earlier run may hold no address: the deletion polls for it first.
+    job->setUri("");
+    service.addFault("GET", Q7XService::path("myuser/jobs"),
+                     ScriptedFault::answer(500, TestService::errorBody("Q7E99", "Busy", "Later")));
+    events->events.clear();
+    client->deleteJob(job);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(client->getJobs(), std::list{job}) << "the file is the only key to the transcript";
+    EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 0);
+    EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
+    EXPECT_EQ(jobService.jobs().front().deletes, 0);
+
+    // Once the address can be read, the service deletes the job and then the file goes.
+    service.clearFaults();
+    client->deleteJob(job);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(client->getJobs().empty());
+    EXPECT_FALSE(fs::exists(folder / "jobs" / "job1.q7xj"));
+    EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
+    EXPECT_EQ(jobService.jobs().front().deletes, 1);
 }
 
 TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)

@@ -22,7 +22,8 @@ std::string unreachableUrl()
 
 std::vector<std::string> servers(const ServerConfiguration& configuration)
 {
-    return {configuration.getServers().begin(), configuration.getServers().end()};
+    const std::list<std::string> list = configuration.getServers();
+    return {list.begin(), list.end()};
 }
 
 class ClientFactoryTest : public testing::Test {
@@ -142,7 +143,7 @@ TEST_F(ClientFactoryTest, ProxyPreferenceIsUsedForTheProbe)
     PreferenceManager prefs("prefs");
     PreferenceManager* previous = mainPrefs;
     mainPrefs = &prefs;
-    TestService proxy(TestService::Options{false, false});
+    TestService proxy(TestService::Options{.tls = false});
     preferenceMap proxySetting;
     proxySetting[PREFID_PROXY] = wxString::Format("127.0.0.1:%d", proxy.port());
     prefs.SetPreferences(proxySetting);

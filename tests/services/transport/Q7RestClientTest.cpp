@@ -1,5 +1,6 @@
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/TransportTestSupport.h"
 #include "support/service/TestService.h"
 
 #include <Poco/Base64Encoder.h>
@@ -27,16 +28,7 @@ std::string basic(const std::string& user, const std::string& password)
     return "Basic " + encoded.str();
 }
 
-/// The status of the HTTP exception that `request` throws (0 when it throws none).
-template <class Request> int thrownStatus(Request request)
-{
-    try {
-        request();
-    } catch (const Poco::Net::HTTPException& exception) {
-        return exception.code();
-    }
-    return 0;
-}
+using transporttest::thrownStatus;
 
 /// A port on this machine where nothing listens.
 int closedPort()
@@ -402,7 +394,7 @@ TEST(Q7RestClientProxyTest, ProxyStrings)
 
 TEST(Q7RestClientProxyTest, RequestsGoThroughTheProxy)
 {
-    TestService proxy(TestService::Options{false, false});
+    TestService proxy(TestService::Options{.tls = false});
     Q7RestClient client(proxy.user(), proxy.password(), "2026.2.0");
     client.initSession("http://127.0.0.2:" + std::to_string(closedPort()));
     client.setProxy("127.0.0.1:" + std::to_string(proxy.port()));
@@ -444,7 +436,7 @@ TEST(Q7RestClientSafetyTest, PlainUrlsOnlyToLoopback)
 TEST(Q7RestClientSafetyTest, UntrustedCertificateFailsCleanly)
 {
     Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
-    TestService untrusted(TestService::Options{true, true});
+    TestService untrusted(TestService::Options{.untrustedCertificate = true});
     Q7RestClient client(untrusted.user(), untrusted.password(), "2026.2.0");
     client.initSession(untrusted.baseUrl());
     client.setRetryPause(1ms);

@@ -3,10 +3,14 @@
 #include "features/FeatureController.h"
 #include "services/transport/ClientFactory.h"
 
+#include "services/transport/TransportTestSupport.h"
 #include "support/service/TestService.h"
 
 #include <Poco/Net/NetException.h>
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 
 #include <boost/signals2/trackable.hpp>
@@ -19,25 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// The messages logged while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> messages;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel /*level*/, const wxString& text) override
-    {
-        messages.push_back(text.utf8_string());
-    }
-
-private:
-    wxLog* m_previous;
-};
+using transporttest::LogCapture;
 
 struct EventRecorder : boost::signals2::trackable {
     SlotResult onReceived(Q7ServerConfigEventData)
@@ -85,6 +71,12 @@ protected:
         manager->reset();
         AI::getInstance()->getServerConfig().clearServers();
         AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
+    }
+
+    /// Until the fetch started by a timer or feature has been applied.
+    bool settle()
+    {
+        return transporttest::runEventLoopUntil([this] { return !manager->isUpdating(); });
     }
 
     void serve(const std::string& values)
@@ -267,11 +259,50 @@ TEST_F(Q7ServerConfigurationManagerTest, AICreationFeaturesFetchTheSettings)
         } else {
             features->disableFeature(step.feature);
         }
+        ASSERT_TRUE(settle());
         EXPECT_EQ(fetches(), step.fetches) << step.name;
     }
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(manager->getValue(Q7ServerConfiguration::DIALOG_MAX_SOURCE_WORDS), 123);
     manager->disconnectComponents();
+}
+
+TEST_F(Q7ServerConfigurationManagerTest, FetchesRunOnAWorkerAndApplyOnTheMainThread)
+{
+    serve(R"({"aibDialogMaxSourceWords": 321})");
+    // A service that takes a second to answer: the switch returns long before.
+    service.addFault("GET", std::string(TestService::ROOT) + "/config",
+                     ScriptedFault::delayed(1s).once());
+    manager->connectComponents(std::chrono::hours(1));
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    const auto started = std::chrono::steady_clock::now();
+    FeatureController::getInstance()->enableFeature(FeatureId::AI_DIALOG_CREATE);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+    EXPECT_TRUE(manager->isUpdating());
+    // A second switch while the first fetch runs starts none.
+    FeatureController::getInstance()->enableFeature(FeatureId::AI_SHORT_IMPULSE_CREATE);
+    EXPECT_TRUE(recorder.events.empty()) << "nothing is applied before the main loop runs";
+    ASSERT_TRUE(settle());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"received", "changed"}));
+    EXPECT_EQ(manager->getValue(Q7ServerConfiguration::DIALOG_MAX_SOURCE_WORDS), 321);
+    EXPECT_EQ(service.requestsFor(std::string(TestService::ROOT) + "/config").size(), 1U);
+
+    // A quit cuts a fetch that waits for a silent service, and nothing starts afterwards.
+    service.addFault("GET", std::string(TestService::ROOT) + "/config", ScriptedFault::stall());
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(manager->updateConfigurationAsync());
+    ASSERT_TRUE(transporttest::runEventLoopUntil([&] {
+        return service.requestsFor(std::string(TestService::ROOT) + "/config").size() == 2;
+    }));
+    const auto stopping = std::chrono::steady_clock::now();
+    manager->shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s);
+    EXPECT_FALSE(manager->updateConfigurationAsync());
+    testing::internal::GetCapturedStdout();
+    FeatureController::getInstance()->disableFeature(FeatureId::AI_DIALOG_CREATE);
+    FeatureController::getInstance()->disableFeature(FeatureId::AI_SHORT_IMPULSE_CREATE);
 }
 
 }  // namespace

@@ -19,12 +19,16 @@
 #include <Poco/StreamCopier.h>
 #include <Poco/URI.h>
 
+#include <arpa/inet.h>
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -37,14 +41,15 @@ std::string run(const std::string& command)
     return command;
 }
 
-/// A CA and a server certificate it signed, in `folder` with the file prefix `name`.
-void makeChain(const std::string& folder, const std::string& name)
+constexpr const char* EC_KEY = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+
+/// A server certificate for 127.0.0.1 and localhost in `folder` with the file prefix `name`,
+/// signed by the CA of the prefix `ca`.
+void makeServer(const std::string& folder, const std::string& name, const std::string& ca,
+                const std::string& key)
 {
     const std::string base = folder + "/" + name;
-    const std::string key = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    run("openssl req -x509 " + key + " -keyout " + base + "-ca.key -out " + base +
-        "-ca.pem -days 2 -subj '/CN=q7 test CA " + name +
-        "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign");
+    const std::string caBase = folder + "/" + ca;
     run("openssl req " + key + " -keyout " + base + ".key -out " + base +
         ".csr -subj '/CN=127.0.0.1'");
     {
@@ -52,8 +57,18 @@ void makeChain(const std::string& folder, const std::string& name)
         ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
                "extendedKeyUsage=serverAuth\n";
     }
-    run("openssl x509 -req -in " + base + ".csr -CA " + base + "-ca.pem -CAkey " + base +
+    run("openssl x509 -req -in " + base + ".csr -CA " + caBase + "-ca.pem -CAkey " + caBase +
         "-ca.key -CAcreateserial -out " + base + ".pem -days 2 -extfile " + base + ".ext");
+}
+
+/// A CA and a server certificate it signed, in `folder` with the file prefix `name`.
+void makeChain(const std::string& folder, const std::string& name)
+{
+    const std::string base = folder + "/" + name;
+    run("openssl req -x509 " + std::string(EC_KEY) + " -keyout " + base + "-ca.key -out " + base +
+        "-ca.pem -days 2 -subj '/CN=q7 test CA " + name +
+        "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign");
+    makeServer(folder, name, name, EC_KEY);
 }
 
 std::string randomText(std::size_t length)
@@ -131,10 +146,12 @@ const TestCertificates& TestCertificates::get()
         }
         makeChain(folder, "trusted");
         makeChain(folder, "untrusted");
+        makeServer(folder, "trusted-rsa", "trusted", "-newkey rsa:2048 -nodes");
         const std::string base = folder;
         return TestCertificates{base + "/trusted-ca.pem", base + "/trusted.pem",
-                                base + "/trusted.key", base + "/untrusted.pem",
-                                base + "/untrusted.key"};
+                                base + "/trusted.key",    base + "/untrusted.pem",
+                                base + "/untrusted.key",  base + "/trusted-rsa.pem",
+                                base + "/trusted-rsa.key"};
     }();
     return certificates;
 }
@@ -181,6 +198,21 @@ ScriptedFault ScriptedFault::delayed(std::chrono::milliseconds delay)
     return fault;
 }
 
+ScriptedFault ScriptedFault::stall()
+{
+    ScriptedFault fault;
+    fault.kind = Kind::STALL;
+    return fault;
+}
+
+ScriptedFault ScriptedFault::trickle(std::chrono::milliseconds pause)
+{
+    ScriptedFault fault;
+    fault.kind = Kind::TRICKLE;
+    fault.delay = pause;
+    return fault;
+}
+
 ScriptedFault ScriptedFault::maintenance(int retryAfterSeconds)
 {
     return answer(503,
@@ -207,6 +239,10 @@ TestService::TestService(Options options)
     m_resources[std::string(ROOT) + "/status/aidialog"] =
         halBody({{"self", std::string(ROOT) + "/status/aidialog"}}, R"("available": true)");
 
+    if (m_options.connections != Connections::ANSWER) {
+        startSilentListener();
+        return;
+    }
     auto* params = new Poco::Net::HTTPServerParams;
     params->setMaxThreads(8);
     params->setKeepAlive(false);
@@ -216,11 +252,22 @@ TestService::TestService(Options options)
         std::call_once(once, [] { Poco::Net::initializeSSL(); });
         const TestCertificates& certificates = TestCertificates::get();
         const bool untrusted = m_options.untrustedCertificate;
+        const std::string& key = untrusted          ? certificates.untrustedKey
+                                 : m_options.rsaKey ? certificates.rsaServerKey
+                                                    : certificates.serverKey;
+        const std::string& certificate = untrusted          ? certificates.untrustedCertificate
+                                         : m_options.rsaKey ? certificates.rsaServerCertificate
+                                                            : certificates.serverCertificate;
         Poco::Net::Context::Ptr context = new Poco::Net::Context(
-            Poco::Net::Context::TLS_SERVER_USE,
-            untrusted ? certificates.untrustedKey : certificates.serverKey,
-            untrusted ? certificates.untrustedCertificate : certificates.serverCertificate, "",
-            Poco::Net::Context::VERIFY_NONE, 9, false, "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH");
+            Poco::Net::Context::TLS_SERVER_USE, key, certificate, "",
+            Poco::Net::Context::VERIFY_NONE, 9, false,
+            m_options.ciphers.empty() ? "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH" : m_options.ciphers);
+        if (m_options.onlyTls11) {
+            context->disableProtocols(Poco::Net::Context::PROTO_TLSV1_2 |
+                                      Poco::Net::Context::PROTO_TLSV1_3);
+        } else if (m_options.onlyTls12) {
+            context->disableProtocols(Poco::Net::Context::PROTO_TLSV1_3);
+        }
         Poco::Net::SecureServerSocket socket(address, 64, context);
         m_port = socket.address().port();
         m_server =
@@ -234,6 +281,46 @@ TestService::TestService(Options options)
     m_server->start();
 }
 
+void TestService::startSilentListener()
+{
+    m_rawSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (m_rawSocket < 0 ||
+        ::bind(m_rawSocket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::getsockname(m_rawSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("TestService: no loopback port");
+    }
+    m_port = ntohs(address.sin_port);
+    if (m_options.connections == Connections::REFUSE) {
+        return;  // bound, not listening: every connection is refused
+    }
+    if (::listen(m_rawSocket, 64) != 0) {
+        throw std::runtime_error("TestService: cannot listen");
+    }
+    m_acceptThread = std::thread([this] {
+        while (true) {
+            pollfd ready{m_rawSocket, POLLIN, 0};
+            const int polled = ::poll(&ready, 1, 50);
+            const std::lock_guard lock(m_mutex);
+            if (m_stop) {
+                return;
+            }
+            if (polled > 0) {
+                const int connection = ::accept4(m_rawSocket, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection >= 0) {
+                    m_heldConnections.push_back(connection);
+                    LoggedRequest logged;
+                    logged.method = "CONNECT";
+                    m_log.push_back(logged);
+                }
+            }
+        }
+    });
+}
+
 TestService::~TestService()
 {
     {
@@ -241,6 +328,16 @@ TestService::~TestService()
         m_stop = true;
     }
     m_stopping.notify_all();
+    if (!m_server) {
+        if (m_acceptThread.joinable()) {
+            m_acceptThread.join();
+        }
+        for (const int connection : m_heldConnections) {
+            ::close(connection);
+        }
+        ::close(m_rawSocket);
+        return;
+    }
     m_server->stopAll(true);
     // Connections still inside `handle` use the members: wait until they have left it.
     std::unique_lock lock(m_mutex);
@@ -467,6 +564,7 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
         m_log.push_back(logged);
     }
 
+    std::chrono::milliseconds trickle = m_options.trickle;
     if (auto fault = takeFault(logged.method, logged.path)) {
         switch (fault->kind) {
         case ScriptedFault::Kind::ANSWER:
@@ -479,6 +577,12 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
             if (!waitUnlessStopping(fault->delay)) {
                 return;
             }
+            break;
+        case ScriptedFault::Kind::STALL:
+            waitUnlessStopping(std::chrono::hours(24));
+            return;
+        case ScriptedFault::Kind::TRICKLE:
+            trickle = fault->delay;
             break;
         }
     }
@@ -497,8 +601,10 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
         Poco::StreamCopier::copyToString(decoder, given);
     }
     if (given != expected) {
-        send(response, 401, errorBody("Q7E05", "Typo?", "Wrong credentials."), "application/json",
-             {{"WWW-Authenticate", "Basic realm=\"q7\""}});
+        deliver(request, response,
+                ScriptedFault::answer(401, errorBody("Q7E05", "Typo?", "Wrong credentials."),
+                                      {{"WWW-Authenticate", "Basic realm=\"q7\""}}),
+                trickle);
         return;
     }
 
@@ -524,8 +630,7 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
         }
     }
     if (route) {
-        const ScriptedFault answer = route(logged);
-        send(response, answer.status, answer.body, answer.contentType, answer.headers);
+        deliver(request, response, route(logged), trickle);
         return;
     }
 
@@ -538,8 +643,42 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
         }
     }
     if (!body) {
-        send(response, 404, errorBody("NOT_FOUND", "Not found", "No resource " + logged.path));
+        deliver(request, response,
+                ScriptedFault::answer(
+                    404, errorBody("NOT_FOUND", "Not found", "No resource " + logged.path)),
+                trickle);
         return;
     }
-    send(response, 200, *body);
+    deliver(request, response, ScriptedFault::answer(200, *body), trickle);
+}
+
+void TestService::deliver(Poco::Net::HTTPServerRequest& request,
+                          Poco::Net::HTTPServerResponse& response, const ScriptedFault& answer,
+                          std::chrono::milliseconds pause)
+{
+    if (pause.count() == 0) {
+        send(response, answer.status, answer.body, answer.contentType, answer.headers);
+        return;
+    }
+    std::string text = "HTTP/1.1 " + std::to_string(answer.status) +
+                       " Trickled\r\nContent-Type: " + answer.contentType +
+                       "\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                       "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : answer.headers) {
+        text += name + ": " + value + "\r\n";
+    }
+    text += "\r\n" + answer.body;
+    Poco::Net::StreamSocket& socket =
+        static_cast<Poco::Net::HTTPServerRequestImpl&>(request).socket();
+    for (const char byte : text) {
+        if (!waitUnlessStopping(pause)) {
+            return;
+        }
+        try {
+            socket.sendBytes(&byte, 1);
+        } catch (const Poco::Exception&) {
+            return;  // the client went away
+        }
+    }
+    socket.shutdown();
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Poco::Net {
@@ -17,8 +18,8 @@ class HTTPServerResponse;
 }  // namespace Poco::Net
 
 /// The certificates of the test service, made once per test program with the openssl command
-/// line: a test CA and a server certificate for 127.0.0.1 and localhost that it signed, and a
-/// second CA that signed nothing the clients trust.
+/// line: a test CA and server certificates (EC and RSA) for 127.0.0.1 and localhost that it
+/// signed, and a second CA that signed nothing the clients trust.
 struct TestCertificates {
     std::string caFile;
     std::string serverCertificate;
@@ -26,6 +27,9 @@ struct TestCertificates {
     /// Signed by a CA the clients do not trust.
     std::string untrustedCertificate;
     std::string untrustedKey;
+    /// An RSA server certificate of the trusted CA (for suites with RSA key exchange).
+    std::string rsaServerCertificate;
+    std::string rsaServerKey;
 
     static const TestCertificates& get();
 };
@@ -45,7 +49,9 @@ struct LoggedRequest {
 
 /// What the service does instead of answering normally.
 struct ScriptedFault {
-    enum class Kind { ANSWER, DROP_CONNECTION, DELAY };
+    /// STALL keeps the connection open without ever answering (until the service stops);
+    /// TRICKLE sends the normal answer one byte at a time, `delay` before each byte.
+    enum class Kind { ANSWER, DROP_CONNECTION, DELAY, STALL, TRICKLE };
     Kind kind = Kind::ANSWER;
     int status = 500;
     std::string body;
@@ -61,6 +67,8 @@ struct ScriptedFault {
     static ScriptedFault html(int status, std::string page);
     static ScriptedFault drop();
     static ScriptedFault delayed(std::chrono::milliseconds delay);
+    static ScriptedFault stall();
+    static ScriptedFault trickle(std::chrono::milliseconds pause);
     static ScriptedFault maintenance(int retryAfterSeconds);
     ScriptedFault& once()
     {
@@ -101,11 +109,33 @@ class TestService {
 public:
     static constexpr const char* ROOT = "/q7recognition/resources";
 
+    /// How the service meets a connection: answers it; accepts it and never says a word (no
+    /// TLS handshake either); refuses it (nothing listens on the port, which stays reserved).
+    enum class Connections { ANSWER, STALL, REFUSE };
+
     struct Options {
         bool tls = true;
         /// Serve a certificate of an untrusted CA.
         bool untrustedCertificate = false;
+        Connections connections = Connections::ANSWER;
+        /// When not zero, every answer goes out one byte at a time with this pause before each
+        /// byte.
+        std::chrono::milliseconds trickle{0};
+        /// The TLS versions and suites the service offers (empty: its defaults).
+        std::string ciphers = {};
+        bool onlyTls11 = false;
+        bool onlyTls12 = false;
+        /// Serve the RSA certificate of the trusted CA.
+        bool rsaKey = false;
     };
+
+    /// Options for a service that stalls (or refuses) every connection.
+    static Options connecting(Connections connections)
+    {
+        Options options;
+        options.connections = connections;
+        return options;
+    }
 
     TestService();
     explicit TestService(Options options);
@@ -155,6 +185,10 @@ public:
 
 private:
     std::optional<ScriptedFault> takeFault(const std::string& method, const std::string& path);
+    /// Sends the answer at once, or trickled when `pause` is not zero.
+    void deliver(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response,
+                 const ScriptedFault& answer, std::chrono::milliseconds pause);
+    void startSilentListener();
     void serveWebSocket(Poco::Net::HTTPServerRequest& request,
                         Poco::Net::HTTPServerResponse& response, const WebSocketScript& script);
     bool waitUnlessStopping(std::chrono::milliseconds delay);
@@ -177,4 +211,10 @@ private:
     std::map<std::string, WebSocketScript> m_webSockets;
     std::map<std::pair<std::string, std::string>, Route> m_routes;
     std::vector<std::string> m_webSocketMessages;
+
+    // STALL and REFUSE: the raw socket of the port, and for STALL the thread that accepts the
+    // connections and the connections it holds.
+    int m_rawSocket = -1;
+    std::thread m_acceptThread;
+    std::vector<int> m_heldConnections;
 };

@@ -204,7 +204,9 @@ TEST(CryptUtilsTest, SymmetricRoundTrips)
         SCOPED_TRACE(c.name);
         const std::string blob = CryptUtils::encryptSymmetric(c.text, c.secret);
         const size_t padded = (c.text.size() / 16 + 1) * 16;
-        EXPECT_EQ(blob.size(), 2 * (32 + padded));
+        EXPECT_EQ(blob.size(), 2 * (72 + padded));
+        // The memory-hard form, with its parameters: log2 N 14, r 8, p 1.
+        EXPECT_EQ(blob.substr(0, 16), "513753310E080100");
         EXPECT_EQ(blob.find_first_not_of("0123456789ABCDEF"), std::string::npos);
         EXPECT_EQ(CryptUtils::decryptSymmetric(blob, c.secret), c.text);
     }
@@ -214,6 +216,23 @@ TEST(CryptUtilsTest, SymmetricRoundTrips)
 
 TEST(CryptUtilsTest, SymmetricMatchesIndependentImplementation)
 {
+    // The memory-hard form, computed with openssl's scrypt (N 16384, r 8, p 1, salt 00..0F),
+    // AES-256-CBC (vector 10..1F) and HMAC-SHA256 over the header and the ciphertext.
+    const std::string header =
+        "513753310E080100000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F";
+    EXPECT_EQ(CryptUtils::decryptSymmetric(
+                  header + "B9FE5C3F910759A6299206E7906BBCB94CA29CAE69059C7ED12AA744FFF31F26"
+                           "4FA4302F51F88F08C8045C6589D9DE13",
+                  SYMMETRIC_SECRET),
+              "");
+    EXPECT_EQ(CryptUtils::decryptSymmetric(
+                  header + "455D0606BCE914B28D51FFB39D052FA5926D9F453EF7E72D1BC180C4C6FCE626"
+                           "210E137D6C0505943144C5C757C79441ECFE8D8318B219A5BF8C19A44EC83BAE",
+                  SYMMETRIC_SECRET),
+              BYTES("\x47\x72\xc3\xbc\xc3\x9f\x65\x20\x61\x75\x73\x20\x64\x65\x6d\x20\x49\x6e"
+                    "\x74\x65\x72\x76\x69\x65\x77"));
+
+    // The earlier form (HKDF-SHA1 with the built-in salt) is still read.
     struct Case {
         std::string text;
         std::string blob;
@@ -256,12 +275,15 @@ TEST(CryptUtilsTest, SymmetricFailuresAreReportedNotReturned)
         {"wrong secret", blob, "secreT"},
         {"empty secret", blob, ""},
         {"63 hex digits", blob.substr(0, 63), "secret"},
-        {"header only", blob.substr(0, 64), "secret"},
+        {"header only", blob.substr(0, 144), "secret"},
         {"partial block", blob.substr(0, blob.size() - 2), "secret"},
         {"last block dropped", blob.substr(0, blob.size() - 32), "secret"},
-        {"damaged vector", damaged(3), "secret"},
-        {"damaged tag", damaged(40), "secret"},
-        {"damaged cipher", damaged(70), "secret"},
+        {"damaged magic", damaged(3), "secret"},
+        {"damaged parameters", damaged(9), "secret"},
+        {"damaged salt", damaged(20), "secret"},
+        {"damaged vector", damaged(52), "secret"},
+        {"damaged tag", damaged(90), "secret"},
+        {"damaged cipher", damaged(150), "secret"},
         {"damaged padding", damaged(blob.size() - 1), "secret"},
         {"empty", "", "secret"},
         {"not hex", "the quick brown fox jumps over the lazy dog", "secret"},
@@ -269,6 +291,15 @@ TEST(CryptUtilsTest, SymmetricFailuresAreReportedNotReturned)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(CryptUtils::decryptSymmetric(c.blob, c.secret), std::runtime_error);
+    }
+    // A blob that asks for a huge memory cost is refused before any derivation.
+    std::string greedy = blob;
+    greedy.replace(8, 2, "1F");  // log2 N 31: 256 GiB
+    try {
+        CryptUtils::decryptSymmetric(greedy, "secret");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("out of range"), std::string::npos);
     }
 }
 

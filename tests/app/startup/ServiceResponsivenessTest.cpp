@@ -1,0 +1,333 @@
+// The main window as start-up builds it stays responsive while the online services wait for a
+// server that stalls, trickles or refuses: its menus open at once during the refreshes and the
+// login, the login dialog shows its work and cancels at once, and a login against a silent
+// server ends with the connection message by the probe's deadline.
+#include "app/AppHooks.h"
+#include "app/MainWindowLink.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/startup/RegisterUserInterface.h"
+#include "features/FeatureController.h"
+#include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/account/Q7XAccountManager.h"
+#include "gui/account/Q7XLoginDlg.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7TextCtrl.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/frame/GlobalSwitch.h"
+#include "security/SecretStore.h"
+#include "services/ai/LLMManager.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/ClientFactory.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
+#include "services/transport/StatusManager.h"
+#include "settings/Inits.h"
+#include "support/TempDir.h"
+#include "support/service/TestService.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace responsivenesstest {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using dialogtest::settle;
+using dialogtest::waitFor;
+
+long long millisecondsOf(Clock::duration duration)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+}
+
+/// The longest time the main loop took between two ticks of a 20 ms timer while it lives: a
+/// main thread that waits for the network shows as one long gap.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            const Clock::time_point now = Clock::now();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.Start(20);
+    }
+    Clock::duration longest() const { return std::max(m_longest, Clock::now() - m_last); }
+
+private:
+    wxTimer m_timer;
+    Clock::time_point m_last = Clock::now();
+    Clock::duration m_longest{0};
+};
+
+/// A keyring that stores nothing.
+class NoKeyring : public SecretBackend {
+public:
+    bool isAvailable() override { return false; }
+    bool save(const std::string&, const std::string&, const SecretValue&) override { return false; }
+    std::optional<Secret> load(const std::string&) override { return std::nullopt; }
+    bool remove(const std::string&) override { return false; }
+};
+
+/// The main preferences with their defaults and the English texts, once per program: the
+/// window's singletons keep the preferences they were built with.
+void useProgramSettings()
+{
+    static TempDir settings;
+    static bool done = false;
+    if (!done) {
+        done = true;
+        controlstest::logToStderr();
+        controlstest::useDefaultHotkeys();
+        Inits::setMainPrefs(wxString::FromUTF8(settings.path().string()) + "/");
+        Inits::setLanguage();
+    }
+}
+
+class ServiceResponsivenessTest : public ::testing::Test {
+protected:
+    ServiceResponsivenessTest() : m_hooks(AppHooks::get())
+    {
+        useProgramSettings();
+        registerUserInterface();
+        // Another test of this program may have shut the services down as a quit does.
+        Q7XClient::getInstance()->resumeAfterShutdown();
+        FeatureController* features = FeatureController::getInstance();
+        for (const FeatureId id : {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_DIALOG_CREATE,
+                                   FeatureId::Q7X_SERVICE}) {
+            features->setFeatureCondition(id, FeatureCondition::RELEASED, true);
+            features->setFeatureCondition(id, FeatureCondition::COMMAND_LINE, true);
+        }
+        m_link = AppHooks::get().createMainWindow(wxPoint(0, 0), wxSize(1200, 800));
+        main = dynamic_cast<MainFrame*>(m_link);
+        main->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+            m_menuOpened = Clock::now();
+            event.Skip();
+        });
+        controlstest::showAndActivate(main);
+        main->finishStartup();
+        features->finishStartup();
+        // Transcription, whose side panel holds the account strip with the online service.
+        // (A window of an earlier test may have left the mode there: the switch announces it.)
+        AppHooks::get().enableModes(true);
+        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::ANALYSIS));
+        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::TRANSCRIPTION));
+        Q7XAccountCoordinator::getInstance()->setSecretStore(&m_keyring);
+        settle(200);
+    }
+    ~ServiceResponsivenessTest() override
+    {
+        Q7XAccountCoordinator::getInstance()->setSecretStore(nullptr);
+        // What the window's start left running ends with it (the client stays usable for the
+        // other tests of this program).
+        Q7ServerConfigurationManager::getInstance()->shutdown();
+        LLMManager::getInstance()->shutdown();
+        Q7XClient* client = Q7XClient::getInstance();
+        client->cancelLogin();
+        client->stopAllInFlight();
+        client->joinWorkerThreads();
+        client->reopenWorkerThreads();
+        client->clearServers();
+        main->Destroy();
+        settle(100);
+        Q7ServerConfigurationManager::getInstance()->reset();
+        LLMManager::getInstance()->reset();
+        StatusManager::getInstance()->reset();
+        AI::getInstance()->getServerConfig().clearServers();
+        AppCredentialsProvider::getInstance()->clearUserCredentials();
+        AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
+        AppHooks::set(m_hooks);
+    }
+
+    /// Points every service at `service`, as start-up does with the settings.
+    void useService(const TestService& service)
+    {
+        ServiceStartup startup;
+        startup.settings.recognitionServer = wxString::FromUTF8(service.baseUrl());
+        startup.settings.clientId = wxString::FromUTF8(service.user());
+        startup.settings.clientPassword = service.password();
+        startup.jobPath = wxString::FromUTF8(m_jobs.path().string()) + "/";
+        AppHooks::get().configureServices(startup);
+        // The managers' timers tick every 300 ms: refreshes are under way at every moment.
+        Q7ServerConfigurationManager::getInstance()->connectComponents(300ms);
+        LLMManager::getInstance()->connectComponents(300ms);
+        AppCredentialsProvider::getInstance()->setUserCredentials(
+            Credentials(service.user(), SecretValue::fromUtf8(service.password())));
+    }
+
+    /// Clicks the File menu of the menu bar and waits until it is open; the time from the click
+    /// to the menu, or a day when it did not open. Escape closes it again.
+    Clock::duration openFileMenu()
+    {
+        wxMenuBar* bar = main->GetMenuBar();
+        const wxRect area = bar->GetScreenRect();
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(area.GetLeftTop() + wxPoint(18, area.GetHeight() / 2));
+        settle(60);
+        m_menuOpened.reset();
+        const Clock::time_point clicked = Clock::now();
+        simulator.MouseClick();
+        const bool opened = waitFor([this] { return m_menuOpened.has_value(); }, 30000);
+        const Clock::duration took = opened ? *m_menuOpened - clicked : Clock::duration(24h);
+        simulator.Char(WXK_ESCAPE);
+        settle(150);
+        return took;
+    }
+
+    /// The slowest of a few menu openings while the refreshes wait for the service.
+    Clock::duration slowestMenuDuringRefreshes()
+    {
+        Clock::duration slowest{0};
+        for (int round = 0; round < 4; ++round) {
+            slowest = std::max(slowest, openFileMenu());
+            settle(200);
+        }
+        return slowest;
+    }
+
+    AppHooks m_hooks;
+    MainWindowLink* m_link = nullptr;
+    MainFrame* main = nullptr;
+    std::optional<Clock::time_point> m_menuOpened;
+    SecretStore m_keyring{std::make_unique<NoKeyring>()};
+    TempDir m_jobs;
+    controlstest::CatcherFilter m_filter;
+};
+
+// A main thread that waits for the service freezes for 10 to 230 s; a busy machine delays a
+// menu by a few hundred milliseconds. The figures are printed for the record.
+constexpr auto RESPONSIVE = 2s;
+
+TEST_F(ServiceResponsivenessTest, MenusOpenAtOnceWhileTheRefreshesAndTheLoginWait)
+{
+    struct Mode {
+        const char* name;
+        TestService::Options options;
+        bool stallBelowTheRoot = false;
+    };
+    TestService::Options trickle;
+    trickle.tls = false;
+    trickle.trickle = 100ms;
+    TestService::Options plain;
+    plain.tls = false;
+    const Mode modes[] = {
+        {"accepts and never answers", TestService::connecting(TestService::Connections::STALL)},
+        {"answers its root and stalls the rest", plain, true},
+        {"one byte every 100 ms", trickle},
+        {"refuses every connection", TestService::connecting(TestService::Connections::REFUSE)},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        TestService service(mode.options);
+        if (mode.stallBelowTheRoot) {
+            for (const char* path : {"/config", "/llms", "/myuser"}) {
+                service.addFault("GET", std::string(TestService::ROOT) + path,
+                                 ScriptedFault::stall());
+            }
+        }
+        useService(service);
+        // The ticks started the managers' fetches, which wait for the service now.
+        settle(700);
+        if (mode.options.connections != TestService::Connections::REFUSE) {
+            EXPECT_TRUE(waitFor([&] { return !service.requests().empty(); }));
+        }
+
+        const Clock::duration refreshes = slowestMenuDuringRefreshes();
+        EXPECT_LT(refreshes, RESPONSIVE);
+
+        // The login through the account strip: the dialog shows its work, the main loop runs
+        // on, and its close button ends the wait at once.
+        Q7XAccountManager* strip = MainFrame::getAccountManager();
+        ASSERT_NE(strip, nullptr);
+        bool working = false;
+        Clock::duration loopDuringLogin{0};
+        Clock::duration closing{0};
+        dialogtest::WhenShown<Q7XLoginDlg> login([&](Q7XLoginDlg* dialog) {
+            dialog->setCredentials(
+                Credentials(service.user(), SecretValue::fromUtf8(service.password())));
+            const LoopWatch loop;
+            dialogtest::click(dialog->getLoginButton());
+            working = waitFor([&] { return dialog->isWorking(); });
+            settle(1500);
+            loopDuringLogin = loop.longest();
+            if (!dialog->IsShown()) {
+                return;  // the refused connections ended the login already
+            }
+            const Clock::time_point clicked = Clock::now();
+            dialogtest::click(dialog->getCloseButton());
+            waitFor([&] { return !dialog->IsShown(); });
+            closing = Clock::now() - clicked;
+        });
+        const dialogtest::WhenShown<MessageDlg> notice(
+            [](MessageDlg* message) { message->close(wxID_OK); });
+        dialogtest::click(strip->getLoginButton());
+        ASSERT_TRUE(login.sawDialog());
+        EXPECT_TRUE(working || mode.options.connections == TestService::Connections::REFUSE);
+        EXPECT_LT(loopDuringLogin, RESPONSIVE);
+        EXPECT_LT(closing, RESPONSIVE);
+        const Clock::duration afterLogin = openFileMenu();
+        EXPECT_LT(afterLogin, RESPONSIVE);
+        std::fprintf(stderr,
+                     "[ figures  ] %s: slowest menu during refreshes %lld ms, longest main-loop "
+                     "gap during the login %lld ms, cancel %lld ms, menu after the login %lld "
+                     "ms\n",
+                     mode.name, millisecondsOf(refreshes), millisecondsOf(loopDuringLogin),
+                     millisecondsOf(closing), millisecondsOf(afterLogin));
+        EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
+    }
+}
+
+TEST_F(ServiceResponsivenessTest,
+       ALoginAgainstASilentServerEndsWithTheConnectionMessageByTheProbesDeadline)
+{
+    // The production deadlines: the probe of the service's root gives up after 10 s.
+    TestService silent(TestService::connecting(TestService::Connections::STALL));
+    useService(silent);
+    Q7XAccountManager* strip = MainFrame::getAccountManager();
+    ASSERT_NE(strip, nullptr);
+    wxString title;
+    Clock::time_point submitted;
+    Clock::duration answered{0};
+    Clock::duration loop{0};
+    std::unique_ptr<LoopWatch> watch;
+    const dialogtest::WhenShown<MessageDlg> notice([&](MessageDlg* message) {
+        answered = Clock::now() - submitted;
+        loop = watch->longest();
+        if (!message->getLabels().empty()) {
+            title = message->getLabels().front()->getLabelText();
+        }
+        message->close(wxID_OK);
+    });
+    dialogtest::WhenShown<Q7XLoginDlg> login([&](Q7XLoginDlg* dialog) {
+        dialog->setCredentials(Credentials(silent.user(), SecretValue::fromUtf8("secret")));
+        watch = std::make_unique<LoopWatch>();
+        submitted = Clock::now();
+        dialogtest::click(dialog->getLoginButton());
+    });
+    dialogtest::click(strip->getLoginButton());
+    EXPECT_TRUE(waitFor([&] { return !title.empty(); }, 40000));
+    std::fprintf(stderr,
+                 "[ figures  ] silent server: the login answered after %lld ms, longest main-loop "
+                 "gap %lld ms\n",
+                 millisecondsOf(answered), millisecondsOf(loop));
+    EXPECT_EQ(title, languagePrefs->GetPref("Q7X_Q7CE01_TITLE"));
+    EXPECT_GE(answered, 9s) << "the probe waits for its deadline";
+    EXPECT_LT(answered, 16s) << "and not for five retries of twenty seconds";
+    EXPECT_LT(loop, RESPONSIVE);
+    EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
+}
+
+}  // namespace responsivenesstest
