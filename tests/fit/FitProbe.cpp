@@ -22,6 +22,8 @@ wxRect toDevice(const wxDC& dc, const wxRect& rect)
 
 FitProbe::FitProbe() : m_previous(TextFitProbe::install(this))
 {
+    // A window's texts of an earlier paint are dropped when it paints again.
+    wxEvtHandler::AddFilter(this);
 }
 
 FitProbe::~FitProbe()

@@ -5,8 +5,8 @@
 #include "FitCheck.h"
 #include "FitLanguage.h"
 
-#include "app/AppEventFilter.h"
 #include "app/AppHooks.h"
+#include "app/ApplicationFilter.h"
 #include "app/MainWindowLink.h"
 #include "app/StartupUtils.h"
 #include "app/mainframe/MainFrame.h"
@@ -52,23 +52,6 @@ using fitcheck::FitCheck;
 using fitcheck::settle;
 
 namespace {
-
-/// The application's event filter in front of the main window, as the program installs it.
-class ApplicationFilter : public wxEventFilter {
-public:
-    explicit ApplicationFilter(MainWindowLink* main) : m_main(main)
-    {
-        wxEvtHandler::AddFilter(this);
-    }
-    ~ApplicationFilter() override { wxEvtHandler::RemoveFilter(this); }
-    ApplicationFilter(const ApplicationFilter&) = delete;
-    ApplicationFilter& operator=(const ApplicationFilter&) = delete;
-
-    int FilterEvent(wxEvent& event) override { return AppEventFilter::filter(event, m_main); }
-
-private:
-    MainWindowLink* m_main;
-};
 
 std::string sourceDir()
 {
@@ -385,7 +368,7 @@ TEST(FitPass, MainWindow)
     MainWindowLink* link = hooks.createMainWindow(wxDefaultPosition, wxDefaultSize);
     auto* main = dynamic_cast<MainFrame*>(link);
     ASSERT_NE(main, nullptr);
-    const ApplicationFilter filter(link);
+    const apptest::ApplicationFilter filter(link);
     const int width = StartupUtils::placedWindowWidth(initial, main->getScaledCollapseThreshold(),
                                                       main->getScaledMinWidth(), display.width);
     main->SetSize(wxSize(width, initial.size.y));
