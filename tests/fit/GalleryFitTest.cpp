@@ -36,15 +36,7 @@ TEST(FitPass, GalleryPages)
         if (page.size.x > screen.x || page.size.y > screen.y) {
             continue;
         }
-        auto* frame =
-            new wxFrame(nullptr, wxID_ANY, "gallery: " + page.name, wxPoint(0, 0), wxDefaultSize);
-        frame->SetClientSize(page.size);
-        auto* root = new wxPanel(frame);
-        root->SetSize(page.size);
-        page.fill(root);
-        root->Layout();
-        frame->Show();
-        frame->Raise();
+        wxWindow* frame = wxGetTopLevelParent(showPageInFrame(page, "gallery: " + page.name));
         for (std::string& problem : check.check("gallery-" + page.name)) {
             problems.push_back(std::move(problem));
         }
