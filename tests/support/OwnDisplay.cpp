@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -60,6 +61,24 @@ OwnDisplay::~OwnDisplay()
     }
 }
 
+pid_t startThisProgram(const std::string& filter, std::vector<std::string> variables)
+{
+    std::vector<char*> environment;
+    for (std::string& entry : variables) {
+        environment.push_back(entry.data());
+    }
+    environment.push_back(nullptr);
+    std::string program = boost::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filterArgument = "--gtest_filter=" + filter;
+    char* arguments[] = {program.data(), filterArgument.data(), nullptr};
+    pid_t child = -1;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) !=
+        0) {
+        return -1;
+    }
+    return child;
+}
+
 int runThisProgramOn(const std::string& display, const std::string& filter,
                      const std::string& variable)
 {
@@ -73,17 +92,8 @@ int runThisProgramOn(const std::string& display, const std::string& filter,
     }
     variables.push_back("DISPLAY=" + display);
     variables.push_back(variable);
-    std::vector<char*> environment;
-    for (std::string& entry : variables) {
-        environment.push_back(entry.data());
-    }
-    environment.push_back(nullptr);
-    std::string program = boost::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filterArgument = "--gtest_filter=" + filter;
-    char* arguments[] = {program.data(), filterArgument.data(), nullptr};
-    pid_t child = -1;
-    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) !=
-        0) {
+    const pid_t child = startThisProgram(filter, std::move(variables));
+    if (child < 0) {
         return -1;
     }
     int status = 0;

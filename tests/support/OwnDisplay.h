@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -24,6 +25,10 @@ private:
     pid_t m_pid = -1;
     std::string m_name;
 };
+
+/// Starts this test program again as a child that runs only the tests of `filter`, with
+/// `environment` ("NAME=value" each) as its whole environment; -1 when it could not be started.
+pid_t startThisProgram(const std::string& filter, std::vector<std::string> environment);
 
 /// Runs the tests of `filter` in this test program again, as a child on `display` with
 /// `variable` ("NAME=value") added to its environment (the display that CTest handed to this
