@@ -20,6 +20,22 @@ using controlstest::waitFor;
 
 namespace {
 
+/// The screen rectangle of the first element with the id, after the menu's layout.
+wxRect screenRectOf(Q7MenuPopup* menu, int id)
+{
+    Q7OptionCanvas* canvas = menu->getOptionPanel()->getCanvas();
+    std::vector<PaintedScope> scopes;
+    canvas->getSizer()->collect(scopes);
+    for (const PaintedScope& scope : scopes) {
+        if (scope.getPainted() != nullptr && scope.getPainted()->getBusinessId() == id) {
+            const wxRect& rect = scope.getRect();
+            return wxRect(canvas->virtualToScreenPos(rect.GetPosition()), rect.GetSize());
+        }
+    }
+    ADD_FAILURE() << "no element " << id;
+    return {};
+}
+
 /// A menu over a shown frame that logs every `wxEVT_BUTTON` the frame receives as "E<id>",
 /// with "+" when the menu was still shown at that moment.
 class MenuPopupTest : public controlstest::ShownFrameTest {
@@ -77,18 +93,8 @@ protected:
     /// The screen centre of the first element with the id, after the menu's layout.
     wxPoint centreOf(int id) const
     {
-        Q7OptionCanvas* canvas = menu->getOptionPanel()->getCanvas();
-        std::vector<PaintedScope> scopes;
-        canvas->getSizer()->collect(scopes);
-        for (const PaintedScope& scope : scopes) {
-            if (scope.getPainted() != nullptr && scope.getPainted()->getBusinessId() == id) {
-                const wxRect& rect = scope.getRect();
-                return canvas->virtualToScreenPos(
-                    wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-            }
-        }
-        ADD_FAILURE() << "no element " << id;
-        return wxPoint();
+        const wxRect rect = screenRectOf(menu, id);
+        return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
     }
 
     Q7MenuPopup* menu;
@@ -225,25 +231,6 @@ TEST_F(MenuPopupTest, RowsPersistBetweenOpeningsAndRemovalRebuildsTheList)
         ids.push_back(scope.getPainted()->getBusinessId());
     }
     EXPECT_EQ(ids, (std::vector<int>{1, 90, 2, 4}));
-}
-
-}  // namespace
-
-namespace {
-
-/// The screen rectangle of the first element with the id, after the menu's layout.
-wxRect screenRectOf(Q7MenuPopup* menu, int id)
-{
-    Q7OptionCanvas* canvas = menu->getOptionPanel()->getCanvas();
-    std::vector<PaintedScope> scopes;
-    canvas->getSizer()->collect(scopes);
-    for (const PaintedScope& scope : scopes) {
-        if (scope.getPainted() != nullptr && scope.getPainted()->getBusinessId() == id) {
-            const wxRect& rect = scope.getRect();
-            return wxRect(canvas->virtualToScreenPos(rect.GetPosition()), rect.GetSize());
-        }
-    }
-    return {};
 }
 
 }  // namespace
