@@ -198,6 +198,9 @@ void SelectiveFilter::reLayout()
     m_contentPanel->Layout();
     Layout();
     Refresh();
+    if (m_onLaidOut) {
+        m_onLaidOut();
+    }
 }
 
 void SelectiveFilter::updateClearButton()
@@ -395,7 +398,7 @@ void SelectiveFilter::updatePassagesAsCodingsButton()
     const bool shown = state.passagesAsCodings && state.passagesInFilter && !data.codesEmpty() &&
                        (data.getCodes().size() >= 2 || !data.leftItemsEmpty());
     m_passagesAsCodingsButton->Show(shown);
-    Layout();
+    reLayout();
 }
 
 void SelectiveFilter::updateSubCodeButton()

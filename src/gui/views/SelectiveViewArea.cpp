@@ -188,6 +188,14 @@ void SelectiveViewArea::createFilterBook()
         SelectiveFilter::create(m_filterPanel, titleA + " ...", DropSourceId(11), DropSourceId(13));
     m_filterB =
         SelectiveFilter::create(m_filterPanel, titleB + " ...", DropSourceId(12), DropSourceId(14));
+    // A filter that grows gets its room at once, before anyone aims at its buttons.
+    for (SelectiveFilter* filter : {m_filterA, m_filterB}) {
+        filter->setOnLaidOut([this] {
+            if (IsShownOnScreen()) {
+                fitFilterHeight();
+            }
+        });
+    }
     const BaseSize<int> rightPad = FILTER_PADDING_LEFT_RIGHT_BASE - FILTER_SCROLLBAR_WIDTH;
 
     const auto singlePage = [&](SelectiveViewPages key, SelectiveFilter* filter) {
