@@ -20,8 +20,40 @@ if(Q7_MOLD)
 endif()
 
 set(Q7_WARNINGS -Wall -Wextra -Winvalid-pch)
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A batch includes its sources like headers, so GCC would take every test fixture in an
   # anonymous namespace for one that a header exposes.
   list(APPEND Q7_WARNINGS -Wno-subobject-linkage)
+endif()
+
+# The sanitized build (./scripts/test turns it on): AddressSanitizer with its leak check and
+# UndefinedBehaviorSanitizer in every library, program, suite and benchmark, frame pointers kept
+# for the stack traces. A report ends the program with an error, so the test that caused it fails.
+# The checks made at every memory access (alignment, null; the object size needs optimisation),
+# at every pointer computation and array index take half of the sanitizers' compile time at -O0:
+# they run in the headless libraries, which decode files, media and network data, and not in the
+# window libraries and test programs, where AddressSanitizer still stops an access through null
+# or out of bounds.
+# The undefined-behaviour checks include the one of the dynamic type (vptr): a headless library
+# that reads a window-library class through a reference then refers to that class's type
+# information, and its headless test program fails to link, as the fuzz programs' would.
+# The ThreadSanitizer suites cannot share these libraries; ./scripts/test builds them in a tree
+# of their own without this option.
+option(Q7_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(Q7_SANITIZE_ACCESS_CHECKS "")
+if(Q7_SANITIZE)
+  if(Q7_FUZZ)
+    message(FATAL_ERROR "Q7_FUZZ instruments the build itself; leave Q7_SANITIZE off")
+  endif()
+  add_compile_options(-fsanitize=address,undefined
+                      -fno-sanitize=alignment,null,object-size,pointer-overflow,bounds
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer
+                      -mno-omit-leaf-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # The instrumented test programs are large (600 MB each with the window libraries): without
+  # position-independent code they need no run-time relocations, and each function and datum in a
+  # section of its own lets the linker drop the template copies no one calls, a third of the size.
+  add_compile_options(-fno-pie -ffunction-sections -fdata-sections)
+  add_link_options(-no-pie -Wl,--gc-sections)
+  set(Q7_SANITIZE_ACCESS_CHECKS -fsanitize=alignment,null,pointer-overflow,bounds)
 endif()

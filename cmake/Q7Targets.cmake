@@ -152,6 +152,7 @@ function(q7_add_library name)
   endif()
   if(NOT ARG_GUI)
     set_property(GLOBAL APPEND PROPERTY Q7_HEADLESS_LIBRARIES ${name})
+    target_compile_options(${name} PRIVATE ${Q7_SANITIZE_ACCESS_CHECKS})
   endif()
 endfunction()
 
@@ -281,6 +282,11 @@ function(q7_add_benchmark name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${Q7_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(Q7_SANITIZE)
+    # A sanitized tree only compiles the benchmarks (figures come from Release builds): their own
+    # sources skip the instrumentation, the libraries they link keep it.
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
 endfunction()
 
 # The options of the ThreadSanitizer suites: the sanitizer advises a little optimisation.

@@ -123,7 +123,7 @@ void BM_WebSocketRoundTrip(benchmark::State& state)
         const std::size_t before = received;
         client->send("ping");
         while (received == before) {
-            wxTheApp->ProcessPendingEvents();
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
             std::this_thread::yield();
         }
     }

@@ -67,7 +67,7 @@ bool AppEventFilter::isBusyLockInputEvent(wxEventType type)
 
 int AppEventFilter::filter(wxEvent& event, MainWindowLink* mainWindow)
 {
-    wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (window != nullptr && event.GetId() == 0) {
         event.SetId(window->GetId());
     }

@@ -15,7 +15,7 @@ namespace {
 /// event catchers' limit test.
 bool isOutsideLimit(wxWindow* limit, wxObject* object)
 {
-    wxWindow* window = wxDynamicCast(object, wxWindow);
+    wxWindow* window = dynamic_cast<wxWindow*>(object);
     return window != nullptr && !GuiUtils::isChildOf(limit, window);
 }
 

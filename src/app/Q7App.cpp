@@ -563,7 +563,7 @@ void Q7App::requestQuit()
 void Q7App::cancelModalDialogs()
 {
     for (wxWindow* window : wxTopLevelWindows) {
-        wxDialog* dialog = wxDynamicCast(window, wxDialog);
+        wxDialog* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog != nullptr && dialog->IsModal()) {
             dialog->EndModal(wxID_CANCEL);
         }

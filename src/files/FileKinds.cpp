@@ -198,7 +198,8 @@ wxString FileKinds::getValidatedLastPath()
         return lastPath;
     }
     // The standard paths need the application object; without one the home folder stands in.
-    return wxTheApp ? wxStandardPaths::Get().GetDocumentsDir() : wxGetHomeDir();
+    return wxAppConsole::GetInstance() != nullptr ? wxStandardPaths::Get().GetDocumentsDir()
+                                                  : wxGetHomeDir();
 }
 
 wxString FileKinds::stem(const wxString& path)

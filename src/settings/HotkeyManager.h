@@ -88,6 +88,8 @@ public:
     /// (CTRL accepts either control state; the meta state is ignored) and its key code the
     /// number after the last "+". False for key code 0, an empty key string and an unknown id.
     bool isHotkeyEvent(const KeyPress& key, const wxString& id) const;
+    /// The key-event forms are defined by the GUI kit (gui/hotkeys/HotkeyKeyEvent.cpp): a key
+    /// event is a window-library type, which this library does not link.
     bool isHotkeyEvent(const wxKeyEvent& event, const wxString& id) const;
     /// The id whose current key string is the key string of the key press; empty when none or
     /// for key code 0.

@@ -16,7 +16,8 @@ wxString documentsDir()
 {
     // The standard paths need the application object; without one (tools, tests) the home
     // folder stands in.
-    return wxTheApp ? wxStandardPaths::Get().GetDocumentsDir() : wxGetHomeDir();
+    return wxAppConsole::GetInstance() != nullptr ? wxStandardPaths::Get().GetDocumentsDir()
+                                                  : wxGetHomeDir();
 }
 
 void declareMainPrefs(PreferenceManager* prefs, const wxString& dir)

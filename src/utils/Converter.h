@@ -71,8 +71,8 @@ public:
     static std::wstring int2wstr(int value);
     static std::wstring int2q7str(int value);
 
-    /// Six upper-case hexadecimal digits "RRGGBB", no prefix, no alpha. Needs the wx core
-    /// library at link time.
+    /// Six upper-case hexadecimal digits "RRGGBB", no prefix, no alpha. Defined by the GUI kit
+    /// (gui/utils/ConverterColour.cpp): a colour is a window-library type.
     static std::string wxClrToHex(const wxColour& colour);
 
     /// Puts a backslash before every regular-expression special character (\ ^ $ . | ? * + ( )

@@ -294,7 +294,9 @@ void LogManager::setChainToStdOutput(bool chain)
 void LogManager::clearForTests()
 {
     releaseLogTargets();
-    wxLog::SetActiveTarget(nullptr);
+    // The active target belongs to the logging system, which deletes it at its clean-up: the one
+    // removed here (the default that a message made on demand) goes as well.
+    delete wxLog::SetActiveTarget(nullptr);
     closeFile();
 }
 

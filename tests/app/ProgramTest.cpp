@@ -202,6 +202,12 @@ protected:
         if (const char* authority = std::getenv("XAUTHORITY")) {
             environment.push_back(std::string("XAUTHORITY=") + authority);
         }
+        // The sanitizers' options of a sanitized build, with its suppressions.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) {
+                environment.push_back(std::string(name) + "=" + value);
+            }
+        }
         std::vector<char*> envp;
         for (std::string& entry : environment) {
             envp.push_back(entry.data());

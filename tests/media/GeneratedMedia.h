@@ -86,10 +86,10 @@ inline bool pumpUntil(const std::function<bool()>& done,
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     return true;
 }
 

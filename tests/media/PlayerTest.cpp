@@ -75,7 +75,7 @@ protected:
 
 class PlayerTest : public ::testing::Test {
 protected:
-    void TearDown() override { wxTheApp->ProcessPendingEvents(); }
+    void TearDown() override { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
     TempDir dir;
 };
 
@@ -129,7 +129,7 @@ TEST_F(PlayerTest, QueuedReportsReachTheMainThreadInOrderAndDieWithThePlayer)
     });
     worker.join();
     EXPECT_EQ(listener.disabled, 0);  // nothing runs on the worker
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(recorder.reports,
               (std::vector<Report>{
                   {PLAYBACK_ERROR, 0}, {PLAYBACK_ERROR, 0}, {PLAYBACK_STATE_CHANGED, 7}}));
@@ -141,7 +141,7 @@ TEST_F(PlayerTest, QueuedReportsReachTheMainThreadInOrderAndDieWithThePlayer)
     player->sendEvent(PLAYBACK_STATE_CHANGED, 1);
     player->notify(PlayerEvent::VIDEO_DISABLED);
     player.reset();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(recorder.reports.size(), 3u);
     EXPECT_EQ(listener.disabled, 1);
 }

@@ -1,6 +1,7 @@
 // Main of the test programs that need a display: starts the GUI library without entering its
 // main loop, so tests can create windows and pump events themselves.
 #include "support/InstallTestedLibraries.h"
+#include "support/SanitizerOptions.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -13,13 +14,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 // What the program is doing, for the hang report.
@@ -78,6 +77,7 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    exportSanitizerOptions();
     if (GTEST_FLAG_GET(list_tests)) {
         // Listing needs no display: CTest lists every suite before it runs any.
         return RUN_ALL_TESTS();
@@ -94,17 +94,10 @@ int main(int argc, char** argv)
     // Log messages go to stderr from the start: a failed connection attempt logs an error, and
     // the toolkit's own log target would show it in a modal box once the display answers.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    // Under a loaded virtual display the first connection attempt occasionally fails; a few
-    // tries separate that from a missing display.
-    bool started = false;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        if (attempt > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
-        }
-        wxApp::SetInstance(new TestApp());
-        started = wxEntryStart(argc, argv);
-    }
-    if (!started) {
+    // The display accepts clients before any suite starts (scripts/test waits for it): a failed
+    // connection is an error, never retried.
+    wxApp::SetInstance(new TestApp());
+    if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "The GUI library could not start (is a display available?)\n");
         return 2;
     }
@@ -135,5 +128,6 @@ int main(int argc, char** argv)
     stage = "cleaning up";
     wxTheApp->OnExit();
     wxEntryCleanup();
+    checkForLeaksNow();
     return result;
 }

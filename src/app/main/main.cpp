@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Q7App.h"
 #include "app/startup/RegisterUserInterface.h"
+#include "utils/LeakCheck.h"
 
 #include <wx/init.h>
 
@@ -30,5 +31,7 @@ int main(int argc, char** argv)
     }
     copies.push_back(nullptr);
     CommandLineOptions::hidePasswords(argc, argv);
-    return wxEntry(argc, copies.data());
+    const int result = wxEntry(argc, copies.data());
+    checkForLeaksNow();
+    return result;
 }

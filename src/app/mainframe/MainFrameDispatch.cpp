@@ -172,7 +172,7 @@ void MainFrame::newProjectThroughQueue()
 
 wxTextCtrl* MainFrame::focusedTextCtrl()
 {
-    return wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl);
+    return dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
 }
 
 void MainFrame::onMainMenu(wxCommandEvent& event)

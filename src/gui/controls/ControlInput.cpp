@@ -8,7 +8,7 @@ namespace controlinput {
 
 wxPoint screenPosition(const wxMouseEvent& event)
 {
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
         return window->ClientToScreen(event.GetPosition());
     }
     return wxGetMousePosition();

@@ -12,7 +12,7 @@ wxObject* EmailValidator::Clone() const
 
 bool EmailValidator::Validate(wxWindow*)
 {
-    const auto* field = wxDynamicCast(GetWindow(), wxTextCtrl);
+    const auto* field = dynamic_cast<wxTextCtrl*>(GetWindow());
     return field != nullptr && isEmail(field->GetValue());
 }
 

@@ -11,6 +11,6 @@ wxObject* NonEmptyValidator::Clone() const
 
 bool NonEmptyValidator::Validate(wxWindow*)
 {
-    const auto* field = wxDynamicCast(GetWindow(), wxTextCtrl);
+    const auto* field = dynamic_cast<wxTextCtrl*>(GetWindow());
     return field != nullptr && !field->GetValue().empty();
 }

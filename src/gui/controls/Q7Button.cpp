@@ -653,7 +653,7 @@ void Q7Button::DoSetToolTip(wxToolTip* tip)
 
 void Q7Button::updateParentToolTip()
 {
-    auto* panel = wxDynamicCast(GetParent(), wxPanel);
+    auto* panel = dynamic_cast<wxPanel*>(GetParent());
     if (panel == nullptr) {
         return;
     }

@@ -287,7 +287,7 @@ void Q7ExtendedLabel::onSize(wxSizeEvent& event)
 void Q7ExtendedLabel::onEnter(wxMouseEvent& event)
 {
     m_hovered = true;
-    auto* panel = wxDynamicCast(GetParent(), wxPanel);
+    auto* panel = dynamic_cast<wxPanel*>(GetParent());
     const wxString tip = GetToolTipText();
     if (!tip.empty() && panel != nullptr) {
         const wxString parentTip = panel->GetToolTipText();
@@ -303,7 +303,7 @@ void Q7ExtendedLabel::onEnter(wxMouseEvent& event)
 void Q7ExtendedLabel::onLeave(wxMouseEvent& event)
 {
     m_hovered = false;
-    auto* panel = wxDynamicCast(GetParent(), wxPanel);
+    auto* panel = dynamic_cast<wxPanel*>(GetParent());
     if (!GetToolTipText().empty() && panel != nullptr) {
         if (!m_savedParentToolTip.empty()) {
             panel->SetToolTip(m_savedParentToolTip);

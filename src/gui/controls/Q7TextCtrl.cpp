@@ -93,7 +93,7 @@ Q7TextCtrl::~Q7TextCtrl()
 
 Q7TextCtrl* Q7TextCtrl::getOwnerOf(wxWindow* window)
 {
-    if (wxDynamicCast(window, wxTextCtrl) == nullptr) {
+    if (dynamic_cast<wxTextCtrl*>(window) == nullptr) {
         return nullptr;
     }
     auto* owner = dynamic_cast<Q7TextCtrl*>(window->GetParent());
@@ -475,7 +475,7 @@ bool Q7TextCtrl::handleEvent(wxEvent& event)
         return true;
     }
     if (event.GetEventType() == wxEVT_SET_FOCUS) {
-        wxWindow* focused = wxDynamicCast(event.GetEventObject(), wxWindow);
+        wxWindow* focused = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (focused == nullptr) {
             focused = wxWindow::FindFocus();
         }

@@ -303,7 +303,7 @@ void MessageDlg::notifyQ7Error(wxTopLevelWindow* parent, const Q7Error& error)
 
 void MessageDlg::notifyQ7Error(const Q7Error& error)
 {
-    notifyQ7Error(wxDynamicCast(getMainFrame(), wxTopLevelWindow), error);
+    notifyQ7Error(dynamic_cast<wxTopLevelWindow*>(getMainFrame()), error);
 }
 
 bool MessageDlg::askIfYes(wxTopLevelWindow* parent, const wxString& text)

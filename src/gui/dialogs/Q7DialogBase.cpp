@@ -481,7 +481,7 @@ void Q7DialogBase::onShow(wxShowEvent& event)
 
 bool Q7DialogBase::isParentDialogEventProviderEvent(const wxEvent& event) const
 {
-    auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
     return object != nullptr && object != m_window &&
            dynamic_cast<Q7DialogEventProvider*>(object) != nullptr &&
            GuiUtils::isChildOf(object, m_window);
@@ -489,7 +489,7 @@ bool Q7DialogBase::isParentDialogEventProviderEvent(const wxEvent& event) const
 
 bool Q7DialogBase::isOwnKey(const wxEvent& event) const
 {
-    auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
     return object != nullptr && (object == static_cast<wxWindow*>(m_trigger.get()) ||
                                  GuiUtils::isChildOf(m_window, object));
 }

@@ -651,7 +651,7 @@ void ScrollBar::onGlobalMotion(wxMouseEvent& event)
     }
     // Where the motion happened, in screen coordinates.
     wxPoint pointer = event.GetPosition();
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
         pointer = window->ClientToScreen(pointer);
     } else {
         pointer = pointerPosition();

@@ -795,8 +795,9 @@ private:
     int blockStyleBits() const;
     /// The blocks of the range's paragraphs, as a chain of their own (for an empty target chain).
     Block* addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length);
-    /// Places a new block in the target chain (the placement rules of `addText`).
-    void placeBlock(Block* block, Block*& head, Block* anchor,
+    /// Places a new block in the target chain (the placement rules of `addText`). A block merged
+    /// into one already in the chain is deleted: `block` is then the one that holds its range.
+    void placeBlock(Block*& block, Block*& head, Block* anchor,
                     const std::shared_ptr<Document>& doc);
     /// The flush matching: moves unchanged old blocks into the buffer chain, lends measurements.
     void matchBufferWithShown(const std::map<Block*, std::list<std::shared_ptr<Passage>>>& passages,

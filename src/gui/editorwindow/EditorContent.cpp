@@ -149,7 +149,7 @@ Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int
     return first;
 }
 
-void Editor::placeBlock(Block* block, Block*& head, Block* anchor,
+void Editor::placeBlock(Block*& block, Block*& head, Block* anchor,
                         const std::shared_ptr<Document>& document)
 {
     auto mergeOrInsertAfter = [&head](Block* at, Block*& nb) {
@@ -179,8 +179,7 @@ void Editor::placeBlock(Block* block, Block*& head, Block* anchor,
                    at->getNextBlock()->getStart() <= block->getStart()) {
                 at = at->getNextBlock();
             }
-            Block* nb = block;
-            if (Block::mergeIfMergeable(at, nb)) {
+            if (Block::mergeIfMergeable(at, block)) {
                 return;
             }
             if (block->getStart() < at->getStart()) {

@@ -13,7 +13,9 @@
 #include "features/FeatureController.h"
 #include "gui/dnd/DropTarget.h"
 #include "gui/filters/FilterManagerControllers.h"
+#include "gui/painted/DropDownOption.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/popups/DropDownCtrl.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 
@@ -59,6 +61,14 @@ SelectiveFilter::SelectiveFilter(wxWindow* parent, const wxString& name,
 
 SelectiveFilter::~SelectiveFilter()
 {
+    // The operator options belong to this filter; the drop-down, a child window that goes after
+    // it, lets go of them first.
+    if (m_operatorDropDown != nullptr) {
+        m_operatorDropDown->clear();
+    }
+    for (DropDownOption* option : m_operatorOptions) {
+        delete option;
+    }
     if (!m_connected) {
         return;
     }

@@ -46,7 +46,7 @@ void fillPopupAtTrigger(wxPanel* page)
     sizer->Add(trigger, 0, wxALL, 24);
     page->SetSizer(sizer);
 
-    auto* popup = new ChoicePopup(wxDynamicCast(wxGetTopLevelParent(page), wxTopLevelWindow));
+    auto* popup = new ChoicePopup(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page)));
     popup->setTrigger(trigger, true, wxALIGN_BOTTOM, wxDOWN);
     // Opened once the page is on the screen, so that it lines up with the shown trigger.
     page->CallAfter([popup] { popup->open(); });
@@ -78,7 +78,7 @@ public:
 void fillSecondaryFrame(wxPanel* page)
 {
     page->SetBackgroundColour(PAGE_CLR);
-    auto* frame = new EditFrame(wxDynamicCast(wxGetTopLevelParent(page), wxTopLevelWindow));
+    auto* frame = new EditFrame(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page)));
     page->CallAfter([page, frame] { frame->open(page->GetScreenPosition() + wxPoint(100, 60)); });
 }
 

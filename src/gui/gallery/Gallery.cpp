@@ -11,6 +11,7 @@
 #include "gui/draw/WindowCapture.h"
 #include "gui/utils/InstallGuiKit.h"
 #include "settings/Inits.h"
+#include "utils/LeakCheck.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -171,5 +172,6 @@ int main(int argc, char** argv)
     }
     wxTheApp->OnExit();
     wxEntryCleanup();
+    checkForLeaksNow();
     return failures == 0 ? 0 : 1;
 }

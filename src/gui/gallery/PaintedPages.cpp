@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,8 +246,11 @@ PaintedLabel* stateSample(const wxString& caption, SampleState state)
     return label;
 }
 
-PaintedSizer* buildStates(Q7Canvas&)
+PaintedSizer* buildStates(Q7Canvas& canvas)
 {
+    // A canvas that goes leaves an element being dragged to its drag; these only show the look,
+    // so they stop being dragged while the page, and the canvas with it, is destroyed.
+    std::vector<PaintedLabel*> dragged;
     PaintedBoxSizer* root = rootColumn();
     root->addPainted(heading("One style record, five states"));
     PaintedBoxSizer* row = box(wxHORIZONTAL, 12);
@@ -263,7 +267,11 @@ PaintedSizer* buildStates(Q7Canvas&)
         {"Dragged", "dragging colour", SampleState::Dragged},
     };
     for (const Sample& sample : samples) {
-        row->addSizer(withNote(stateSample(sample.caption, sample.state), sample.note));
+        PaintedLabel* label = stateSample(sample.caption, sample.state);
+        if (sample.state == SampleState::Dragged) {
+            dragged.push_back(label);
+        }
+        row->addSizer(withNote(label, sample.note));
     }
     root->addSizer(row);
 
@@ -274,8 +282,18 @@ PaintedSizer* buildStates(Q7Canvas&)
     combined->addSizer(withNote(disabledSelected, "disabled and selected"));
     PaintedLabel* draggedHovered = stateSample("Both", SampleState::Dragged);
     draggedHovered->setHovered(SCOPE_FULL);
+    dragged.push_back(draggedHovered);
     combined->addSizer(withNote(draggedHovered, "dragged and hovered"));
     root->addSizer(combined);
+    wxWindow* page = canvas.GetParent();
+    page->Bind(wxEVT_DESTROY, [page, dragged](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == page) {
+            for (PaintedLabel* label : dragged) {
+                label->setActiveDragElement(false);
+            }
+        }
+        event.Skip();
+    });
     return root;
 }
 

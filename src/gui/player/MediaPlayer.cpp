@@ -177,7 +177,7 @@ void MediaPlayer::setData(Q7MediaPlayerData newData)
             notifyQ7MediaPlayerAction(Q7MediaPlayerAction::MEDIA_PROVIDER_SET);
         } else {
             notifyQ7MediaPlayerAction(Q7MediaPlayerAction::MEDIA_PROVIDER_CLEARED);
-            m_videoDlg->setTitle(wxString());
+            clearVideoTitle();
             clearMedia();
             return;
         }
@@ -191,7 +191,7 @@ void MediaPlayer::setData(Q7MediaPlayerData newData)
         playAfterLoad();
         return;
     }
-    m_videoDlg->setTitle(wxString());
+    clearVideoTitle();
     if (media) {
         state.loadedMedia = Media();
         m_player->clear();
@@ -201,6 +201,15 @@ void MediaPlayer::setData(Q7MediaPlayerData newData)
         m_player->open(boost::filesystem::path(media->getMediaPath()), true);
     } else {
         clearMedia();
+    }
+}
+
+void MediaPlayer::clearVideoTitle()
+{
+    // The video window is a top-level window of its own: closing the main window may destroy it
+    // before this player, whose destructor clears the media.
+    if (m_videoDlg != nullptr) {
+        m_videoDlg->setTitle(wxString());
     }
 }
 

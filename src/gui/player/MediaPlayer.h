@@ -116,6 +116,7 @@ private:
     void makeVideoDlg();
     void attachVideo();
     void clearMedia();
+    void clearVideoTitle();
 
     std::unique_ptr<Player> m_player;
     /// Weak: the dialog is a top-level child of the main window, which may destroy it first.

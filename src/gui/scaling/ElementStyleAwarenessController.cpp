@@ -10,8 +10,17 @@
 
 ElementStyleAwarenessController* ElementStyleAwarenessController::getInstance()
 {
-    static auto* const instance = new ElementStyleAwarenessController(mainPrefs);
+    static auto* const instance = [] {
+        auto* made = new ElementStyleAwarenessController(mainPrefs);
+        made->m_followsMainPrefs = true;
+        return made;
+    }();
     return instance;
+}
+
+PreferenceManager* ElementStyleAwarenessController::preferences() const
+{
+    return m_followsMainPrefs ? mainPrefs : m_preferences;
 }
 
 ElementStyleAwarenessController::ElementStyleAwarenessController(PreferenceManager* preferences)
@@ -126,13 +135,13 @@ void ElementStyleAwarenessController::setStyleChangeInProgress(bool inProgress)
 
 void ElementStyleAwarenessController::evaluateAndNotify(ElementStyleSource source, bool forced)
 {
-    const bool spaceSaving =
-        m_preferences != nullptr && m_preferences->GetPrefBool(PREFID_SPACE_SAVING_MODE);
-    if (m_preferences != nullptr) {
+    PreferenceManager* const prefs = preferences();
+    const bool spaceSaving = prefs != nullptr && prefs->GetPrefBool(PREFID_SPACE_SAVING_MODE);
+    if (prefs != nullptr) {
         if (m_horizontalBreakpoint > static_cast<int>(1200 * mainFrameScale())) {
-            m_preferences->Enable(PREFID_SPACE_SAVING_MODE);
+            prefs->Enable(PREFID_SPACE_SAVING_MODE);
         } else {
-            m_preferences->Disable(PREFID_SPACE_SAVING_MODE);
+            prefs->Disable(PREFID_SPACE_SAVING_MODE);
         }
     }
     const ElementStyle newStyle =

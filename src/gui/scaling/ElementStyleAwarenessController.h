@@ -75,11 +75,16 @@ protected:
 private:
     using Walk = std::vector<ElementStyleAwareness*>;
 
+    /// The preferences read and written: for the process-wide controller the main preferences
+    /// as they are now (they may be replaced, as tests do between tests, and the ones it saw
+    /// first deleted), otherwise the ones given.
+    PreferenceManager* preferences() const;
     double mainFrameScale() const;
     Walk snapshot() const;
     void walk(Walk& components, const std::function<void(ElementStyleAwareness*)>& function);
 
     PreferenceManager* m_preferences;
+    bool m_followsMainPrefs = false;
     std::list<ElementStyleAwareness*> m_components;
     std::list<ElementStyleAwareness*> m_priorityComponents;
     ElementStyle m_elementStyle = ELEMENT_STYLE_NORMAL;

@@ -9,20 +9,6 @@
 
 // ---- MediaBarPlayerController ----
 
-MediaBarPlayerController::~MediaBarPlayerController()
-{
-    if (m_mediaBar != nullptr) {
-        m_mediaBar->disconnectMediaBarAction(MediaBarAction::CHANGE_PLAY_STATE,
-                                             &MediaBarPlayerController::onMediaBarStateChange,
-                                             this);
-        m_mediaBar->disconnectMediaBarAction(MediaBarAction::SET_NEW_TIME,
-                                             &MediaBarPlayerController::onMediaBarTimeChange, this);
-        m_mediaBar->disconnectMediaBarAction(MediaBarAction::SLIDING_FINISHED,
-                                             &MediaBarPlayerController::onMediaBarSlidingFinished,
-                                             this);
-    }
-}
-
 namespace {
 
 struct BarPlayerSlot {
@@ -44,6 +30,27 @@ const BarPlayerSlot BAR_PLAYER_SLOTS[] = {
 };
 
 }  // namespace
+
+MediaBarPlayerController::~MediaBarPlayerController()
+{
+    // The view destroys its controllers before its child windows: the player, still alive, must
+    // not notify this controller when its own destructor clears the media.
+    if (m_player != nullptr) {
+        for (const BarPlayerSlot& s : BAR_PLAYER_SLOTS) {
+            m_player->disconnectQ7MediaPlayerAction(s.action, s.slot, this);
+        }
+    }
+    if (m_mediaBar != nullptr) {
+        m_mediaBar->disconnectMediaBarAction(MediaBarAction::CHANGE_PLAY_STATE,
+                                             &MediaBarPlayerController::onMediaBarStateChange,
+                                             this);
+        m_mediaBar->disconnectMediaBarAction(MediaBarAction::SET_NEW_TIME,
+                                             &MediaBarPlayerController::onMediaBarTimeChange, this);
+        m_mediaBar->disconnectMediaBarAction(MediaBarAction::SLIDING_FINISHED,
+                                             &MediaBarPlayerController::onMediaBarSlidingFinished,
+                                             this);
+    }
+}
 
 void MediaBarPlayerController::setMediaBar(MediaBar* bar)
 {

@@ -644,8 +644,14 @@ void Q7XClient::runLogin()
     m_credentialsAccepted = false;
     std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGIN);
     if (isCancelledHere()) {
-        m_loggedIn = false;
-        m_credentialsProvider->clearUserCredentials();
+        // A login started since the cancel has given its own credentials: a cancelled login
+        // that ends late must not take them back. (The new login's ticket is set before its
+        // credentials, and both are read and cleared under the same lock.)
+        const std::lock_guard lock(m_loginMutex);
+        if (m_loginToken == nullptr || m_loginToken.get() == ClientStopToken::current()) {
+            m_loggedIn = false;
+            m_credentialsProvider->clearUserCredentials();
+        }
         return;
     }
     if (client) {
@@ -677,12 +683,12 @@ void Q7XClient::loginAsync(const Credentials& credentials)
         logout();
     }
     notify(Q7XEvent::BEFORE_LOGIN);
-    m_credentialsProvider->setUserCredentials(credentials);
     auto token = std::make_shared<ClientStopToken>();
     {
         std::lock_guard lock(m_loginMutex);
         m_loginToken = token;
     }
+    m_credentialsProvider->setUserCredentials(credentials);
     m_loginRunning = true;
     try {
         registerWorkerThread(SafeThread::create("Q7XClient::login", [this, token] {

@@ -125,9 +125,10 @@ Q7WebSocketClient::~Q7WebSocketClient()
     // The threads post to the handler until they are joined.
     close();
     m_eventHandler->DeletePendingEvents();
-    // The handler may be delivering the event in whose slot this client was released.
-    if (wxTheApp != nullptr) {
-        wxTheApp->ScheduleForDestruction(m_eventHandler);
+    // The handler may be delivering the event in whose slot this client was released. (The
+    // console application type: wxTheApp would cast to the window library's.)
+    if (wxAppConsole* app = wxAppConsole::GetInstance(); app != nullptr) {
+        app->ScheduleForDestruction(m_eventHandler);
     } else {
         delete m_eventHandler;
     }

@@ -56,8 +56,11 @@ void TransferWatchdog::run()
             std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
                 return a.second.deadline < b.second.deadline;
             });
-        if (Clock::now() < earliest->second.deadline) {
-            m_changed.wait_until(lock, earliest->second.deadline);
+        // A copy: waiting releases the lock, and a disarm meanwhile frees the entry, which the
+        // wait reads again when it wakes.
+        const Clock::time_point deadline = earliest->second.deadline;
+        if (Clock::now() < deadline) {
+            m_changed.wait_until(lock, deadline);
             continue;
         }
         const std::function<void()> expire = std::move(earliest->second.expire);

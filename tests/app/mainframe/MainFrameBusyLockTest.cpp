@@ -31,8 +31,20 @@ namespace {
 /// Hands every event to the application's event filter with the main window under test.
 class BusyLockAppFilter : public wxEventFilter {
 public:
-    explicit BusyLockAppFilter(MainFrame* main) : m_main(main) { wxEvtHandler::AddFilter(this); }
-    ~BusyLockAppFilter() override { wxEvtHandler::RemoveFilter(this); }
+    /// As the application does, the filter drops the window when its link goes: the window's
+    /// children still send events while it is torn down.
+    explicit BusyLockAppFilter(MainFrame* main) : m_main(main)
+    {
+        wxEvtHandler::AddFilter(this);
+        m_main->setGoneCallback([this] { m_main = nullptr; });
+    }
+    ~BusyLockAppFilter() override
+    {
+        wxEvtHandler::RemoveFilter(this);
+        if (m_main != nullptr) {
+            m_main->setGoneCallback({});
+        }
+    }
     BusyLockAppFilter(const BusyLockAppFilter&) = delete;
     BusyLockAppFilter& operator=(const BusyLockAppFilter&) = delete;
 

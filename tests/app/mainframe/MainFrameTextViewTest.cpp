@@ -11,6 +11,7 @@
 #include "data/Project.h"
 #include "data/Selection.h"
 #include "data/Text.h"
+#include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/DialogTestSupport.h"

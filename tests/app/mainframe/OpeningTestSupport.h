@@ -49,8 +49,22 @@ inline boost::filesystem::path sourceDir()
 /// Hands every event to the application's event filter with the main window under test.
 class AppFilter : public wxEventFilter {
 public:
-    explicit AppFilter(MainWindowLink* main) : m_main(main) { wxEvtHandler::AddFilter(this); }
-    ~AppFilter() override { wxEvtHandler::RemoveFilter(this); }
+    /// As the application does, the filter drops the window when its link goes: the window's
+    /// children still send events while it is torn down.
+    explicit AppFilter(MainWindowLink* main) : m_main(main)
+    {
+        wxEvtHandler::AddFilter(this);
+        if (m_main != nullptr) {
+            m_main->setGoneCallback([this] { m_main = nullptr; });
+        }
+    }
+    ~AppFilter() override
+    {
+        wxEvtHandler::RemoveFilter(this);
+        if (m_main != nullptr) {
+            m_main->setGoneCallback({});
+        }
+    }
     AppFilter(const AppFilter&) = delete;
     AppFilter& operator=(const AppFilter&) = delete;
 
@@ -81,7 +95,7 @@ private:
     void poll()
     {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, MessageDlg);
+            auto* dialog = dynamic_cast<MessageDlg*>(window);
             if (dialog == nullptr || !dialog->IsShown() || !dialog->isOpen()) {
                 continue;
             }

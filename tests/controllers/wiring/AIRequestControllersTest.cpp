@@ -66,13 +66,13 @@ protected:
         // The client's events are queued: deliver them.
         AIQueryClient::getInstance()->notify(event,
                                              AIEventData{doc, std::move(error), std::move(llm)});
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     static void dialog(Q7AIDlgClientEvent event, const std::shared_ptr<Document>& doc)
     {
         // The client's events are queued: deliver them.
         AIDialogClient::getInstance()->notify(event, AIEventData{doc, nullptr, nullptr});
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     static std::shared_ptr<LLM> model()
     {

@@ -18,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -59,7 +60,13 @@ protected:
     {
         mainWindow->Show();
     }
-    ~Q7XPasswordFormDlgTest() override { mainWindow->Destroy(); }
+    /// The window and its dialogs go while the client they listen to still exists.
+    ~Q7XPasswordFormDlgTest() override
+    {
+        const wxWeakRef<wxFrame> gone = mainWindow;
+        mainWindow->Destroy();
+        waitFor([&] { return !gone; });
+    }
 
     /// Opens the dialog inside the main loop (where the policy results arrive) and runs
     /// `action` on it once it is shown; the close action.

@@ -102,7 +102,7 @@ TEST_F(TextCtrlTest, UnderABusyLockExceptingItsWindowTheFieldStillUndoes)
 {
     const auto previous =
         GlobalEventManager::setOutsideLimitTest([](wxWindow* limit, wxObject* object) {
-            auto* window = wxDynamicCast(object, wxWindow);
+            auto* window = dynamic_cast<wxWindow*>(object);
             return window != nullptr && !GuiUtils::isChildOf(limit, window);
         });
     filter.setLimit(frame);

@@ -57,21 +57,28 @@ protected:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_control, 0, wxALL, 20);
         m_parent->SetSizer(sizer);
-        m_parent->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
-            if (event.GetEventObject() == m_control) {
-                ++m_events.texts;
-                m_events.lastText = event.GetString();
-            }
-        });
-        m_parent->Bind(ABORT_DD_SELECTION, [this](wxCommandEvent&) { ++m_events.aborts; });
+        m_parent->Bind(wxEVT_TEXT, &DropDownFixture::onText, this);
+        m_parent->Bind(ABORT_DD_SELECTION, &DropDownFixture::onAbort, this);
         controlstest::showAndActivate(frame);
     }
-    /// The options go before the frame: the control lets go of them first.
+    /// The options go before the frame: the control lets go of them first. The counters stop
+    /// here: the frame, destroyed after this fixture, still makes its control send events.
     void TearDown() override
     {
         m_control->clear();
         DropDownCtrl::setKeyClock(m_previousClock);
+        m_parent->Unbind(wxEVT_TEXT, &DropDownFixture::onText, this);
+        m_parent->Unbind(ABORT_DD_SELECTION, &DropDownFixture::onAbort, this);
     }
+
+    void onText(wxCommandEvent& event)
+    {
+        if (event.GetEventObject() == m_control) {
+            ++m_events.texts;
+            m_events.lastText = event.GetString();
+        }
+    }
+    void onAbort(wxCommandEvent&) { ++m_events.aborts; }
 
     std::vector<DropDownOption*> rawOptions() const
     {

@@ -36,8 +36,9 @@ TEST(ScalingSizerInfoTest, SpacerLengthFollowsTheOrientationOfItsSizer)
 
 TEST(ScalingSizerInfoTest, SpacerUsesTheStyleAndKeepsDefaultAndHiddenState)
 {
-    wxBoxSizer sizer(wxVERTICAL);
+    // The list outlives the sizer, whose items leave it when they go.
     std::vector<wxSizerItem*> spacers;
+    wxBoxSizer sizer(wxVERTICAL);
     wxSizerItem* item = sizer.AddSpacer(1);
     ScalingSizerInfo* info =
         ScalingSizerInfo::attachSpacer(item, &sizer, BaseSize<int>(10).xsmall(4), &spacers);
@@ -53,8 +54,9 @@ TEST(ScalingSizerInfoTest, SpacerUsesTheStyleAndKeepsDefaultAndHiddenState)
 
 TEST(ScalingSizerInfoTest, BorderWidthIsScaled)
 {
-    wxBoxSizer sizer(wxHORIZONTAL);
+    // The list outlives the sizer, whose items leave it when they go.
     std::vector<wxSizerItem*> borders;
+    wxBoxSizer sizer(wxHORIZONTAL);
     wxSizerItem* item = sizer.Add(new wxBoxSizer(wxVERTICAL), 0, wxALL, 3);
     ScalingSizerInfo* info = ScalingSizerInfo::attachBorder(item, 5, &borders);
     info->applyBorder(1.5, ELEMENT_STYLE_NORMAL);
@@ -66,8 +68,9 @@ TEST(ScalingSizerInfoTest, BorderWidthIsScaled)
 
 TEST(ScalingSizerInfoTest, DeletingAnItemRemovesExactlyItsEntryKeepingTheOrder)
 {
-    wxBoxSizer sizer(wxVERTICAL);
+    // The list outlives the sizer, whose items leave it when they go.
     std::vector<wxSizerItem*> spacers;
+    wxBoxSizer sizer(wxVERTICAL);
     wxSizerItem* a = sizer.AddSpacer(1);
     wxSizerItem* b = sizer.AddSpacer(1);
     wxSizerItem* c = sizer.AddSpacer(1);
@@ -80,8 +83,9 @@ TEST(ScalingSizerInfoTest, DeletingAnItemRemovesExactlyItsEntryKeepingTheOrder)
 
 TEST(ScalingSizerInfoTest, AttachingTwiceLeavesTheItemOnceInTheList)
 {
-    wxBoxSizer sizer(wxVERTICAL);
+    // The list outlives the sizer, whose items leave it when they go.
     std::vector<wxSizerItem*> spacers;
+    wxBoxSizer sizer(wxVERTICAL);
     wxSizerItem* item = sizer.AddSpacer(1);
     ScalingSizerInfo::attachSpacer(item, &sizer, 4, &spacers);
     ScalingSizerInfo* second = ScalingSizerInfo::attachSpacer(item, &sizer, 7, &spacers);

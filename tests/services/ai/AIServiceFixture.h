@@ -21,7 +21,7 @@ inline bool pumpUntil(const std::function<bool()>& condition,
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
@@ -64,7 +64,7 @@ protected:
     ~AIServiceFixture() override
     {
         testing::internal::GetCapturedStdout();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         Q7ServerConfigurationManager::getInstance()->reset();
         AI::getInstance()->getServerConfig().clearServers();
         AppCredentialsProvider::getInstance()->clearUserCredentials();

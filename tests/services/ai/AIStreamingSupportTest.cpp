@@ -164,7 +164,7 @@ TEST_F(AIStreamingSupportTest, ReceiveFailureIsReportedOnlyDuringARequest)
                 {ai_stream::begin(), ai_stream::end(), ai_stream::token(std::string(2000, 'x'))});
     request();
     ASSERT_TRUE(pumpUntil([&] { return !connected(); }));
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(support.errors.empty());
 }
 
@@ -181,7 +181,7 @@ TEST_F(AIStreamingSupportTest, ShutdownStopsTheCheckersAndClosesTheConnections)
     EXPECT_FALSE(support.isTimeoutThreadRunning());
     EXPECT_FALSE(idle.isTimeoutThreadRunning());
     EXPECT_FALSE(connected()) << "the connection's threads are joined";
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(support.errors.empty()) << "the cut-off answer is not reported";
 }
 

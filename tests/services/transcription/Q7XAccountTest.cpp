@@ -54,7 +54,7 @@ protected:
     {
         recorder.reset();
         client.reset();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         StatusManager::getInstance()->reset();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) {
@@ -77,7 +77,7 @@ protected:
         }));
         client->joinWorkerThreads();
         client->reopenWorkerThreads();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         settled = recorder->events;
         recorder->events.clear();
         service.clearLog();
@@ -86,7 +86,7 @@ protected:
     {
         return account.bodiesOf(method, below).size();
     }
-    void settle() const { wxTheApp->ProcessPendingEvents(); }
+    void settle() const { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
 
 public:
     TestService service;

@@ -44,7 +44,7 @@ namespace {
 
 class Q7XErrorStoreTest : public testing::Test {
 protected:
-    void TearDown() override { wxTheApp->ProcessPendingEvents(); }
+    void TearDown() override { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
 
     Q7XClient client;
 };
@@ -61,7 +61,7 @@ TEST_F(Q7XErrorStoreTest, ErrorsAreSeenByOnePassOfTheSlots)
     const std::list<Q7RestError> stored = client.getErrors(Q7XEvent::Q7REC_ERROR);
     ASSERT_EQ(stored.size(), 2U);
     EXPECT_EQ(stored.front().getTitle(), "One");
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(recorder.events.size(), 2U);
     EXPECT_TRUE(client.getErrors(Q7XEvent::Q7REC_ERROR).empty());
     client.disconnectQ7XEvent(Q7XEvent::Q7REC_ERROR, &LoginRecorder::onEvent, &recorder);
@@ -127,7 +127,7 @@ TEST(Q7XTranscriptionSessionTest, TheTransportReachesTheClientsSession)
     EXPECT_EQ(TranscriptionSession::get()->createRawClient(), nullptr);
     TranscriptionSession::get()->handleConnectivityLost();
     EXPECT_TRUE(Q7XClient::getInstance()->isLogoutPending());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_FALSE(Q7XClient::getInstance()->isLogoutPending());
     TranscriptionSession::install(nullptr);
 }

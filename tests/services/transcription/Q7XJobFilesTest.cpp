@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         provider.clearUserCredentials();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         fs::remove_all(folder);
     }
 

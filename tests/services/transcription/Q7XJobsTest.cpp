@@ -96,7 +96,7 @@ protected:
     {
         events.reset();
         client.reset();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         StatusManager::getInstance()->reset();
         fs::remove_all(folder);
         const std::string output = testing::internal::GetCapturedStdout();
@@ -115,7 +115,7 @@ protected:
     {
         client->joinWorkerThreads();
         client->reopenWorkerThreads();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     std::vector<std::string> errorReasons(Q7XEvent event) const { return events->reasons(event); }
 
@@ -293,7 +293,7 @@ TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
     events->events.clear();
     jobService.forget("job2");
     client->updateJobs(jobs);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(client->getJobs(), std::list{jobs.front()});
     EXPECT_FALSE(fs::exists(folder / "jobs" / "job2.q7xj"));
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
@@ -309,7 +309,7 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     const auto jobs = client->getJobs();
     jobService.refuseDeletion(404);
     client->deleteJob(jobs.front());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(client->getJobs().size(), 2U) << "a refused deletion keeps the job";
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
@@ -318,7 +318,7 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     events->events.clear();
     client->deleteJob(jobs.front());
     client->deleteJob(jobs.front());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(client->getJobs(), std::list{jobs.back()});
     EXPECT_FALSE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
@@ -327,7 +327,7 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     auto unregistered = Q7XJob::create();
     client->deleteJob(unregistered);
     client->deleteJob(nullptr);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1) << "a job not in the list is not deleted";
 }
 
@@ -342,7 +342,7 @@ TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)
                      ScriptedFault::answer(500, TestService::errorBody("Q7E99", "Busy", "Later")));
     events->events.clear();
     client->deleteJob(job);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(client->getJobs(), std::list{job}) << "the file is the only key to the transcript";
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 0);
@@ -352,7 +352,7 @@ TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)
     // Once the address can be read, the service deletes the job and then the file goes.
     service.clearFaults();
     client->deleteJob(job);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(client->getJobs().empty());
     EXPECT_FALSE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
@@ -367,7 +367,7 @@ TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)
     client->createNewJobs({media("a.wav", std::string(50, 'x'))}, "en", {}, "");
     std::this_thread::sleep_for(50ms);
     client->logout();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_FALSE(client->isLoggedIn());
     EXPECT_TRUE(events->reasons(Q7XEvent::UPLOAD_JOB_FAILED).empty());
     EXPECT_LT(jobService.jobs().front().received, 50);
@@ -421,7 +421,7 @@ TEST_F(Q7XJobsTest, TheUsersDefaultJobOptions)
 
     jobService.setDefaultOpts(500, TestService::errorBody("Q7E99", "Broken", "Broken."));
     EXPECT_EQ(client->getUserJobOptions(), Q7XJobOptions());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
 }
 

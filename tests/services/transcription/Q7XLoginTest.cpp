@@ -91,7 +91,7 @@ protected:
     {
         events.reset();
         client.reset();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         StatusManager::getInstance()->reset();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) {
@@ -171,7 +171,7 @@ TEST_F(Q7XLoginTest, OnlyCredentialsTheServiceAcceptedAreKept)
             row.arrange();
         }
         client->login(credentials(row.password));
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         EXPECT_EQ(provider.getUserCredentials().has_value(), row.kept);
     }
 }
@@ -192,7 +192,7 @@ TEST_F(Q7XLoginTest, AsyncLoginReturnsAtOnceAndCancellingItEndsItWithoutAWord)
     client->joinWorkerThreads();
     client->reopenWorkerThreads();
     EXPECT_LT(Clock::now() - stopping, 3s) << "the stalled request was cut";
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events->events, std::vector<Q7XEvent>{Q7XEvent::BEFORE_LOGIN});
     EXPECT_FALSE(client->isLoggedIn());
     EXPECT_FALSE(provider.getUserCredentials());

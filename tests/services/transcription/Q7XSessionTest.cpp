@@ -79,7 +79,7 @@ bool pumpUntil(const std::function<bool()>& done)
 {
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (true) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (done()) {
             return true;
         }
@@ -92,7 +92,7 @@ bool pumpUntil(const std::function<bool()>& done)
 
 void pump()
 {
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 class Q7XSessionTest : public testing::Test {

@@ -127,7 +127,7 @@ protected:
         quality.detail = "Clear speech, little noise";
         job->setQuality(quality);
         results.provide("job1", TRANSCRIPT);
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         recorder->events.clear();
         forgetErrors();
         service.clearLog();
@@ -137,7 +137,7 @@ protected:
     {
         recorder.reset();
         client.reset();
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         StatusManager::getInstance()->reset();
         Project::setActiveProject(nullptr);
         CommandRegistry::removeCommandStack(project);
@@ -187,7 +187,7 @@ protected:
     bool takeOver(const std::shared_ptr<Q7XJob>& taken)
     {
         const bool result = client->transferJobToDocumentRegistry(taken);
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         return result;
     }
     /// The job is still in state 6, no text was made and the error stored under Q7REC_ERROR
@@ -342,7 +342,7 @@ TEST_F(Q7XTransferTest, AJobWithoutMediaPathGivesATextWithoutMedia)
 TEST_F(Q7XTransferTest, AJobStillInProgressSendsNoRequest)
 {
     job->setState(Q7XJob::IN_PROGRESS);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     recorder->events.clear();
     service.clearLog();
 

@@ -46,7 +46,7 @@ TEST(Q7XUserThreadsTest, TheMainThreadReadsTheUserWhileAWorkerLogsIn)
         EXPECT_EQ(logins, 10);
         EXPECT_EQ(client.getUser().lastName, "Byron");
     }
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     StatusManager::getInstance()->reset();
 }
 

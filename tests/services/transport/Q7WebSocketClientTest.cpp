@@ -57,7 +57,7 @@ bool pumpUntil(const std::function<bool()>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!condition()) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
@@ -107,7 +107,7 @@ protected:
         if (client) {
             client->close();
         }
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 
     /// Opens with a script and waits for its error, or for `messages` messages.
@@ -260,7 +260,7 @@ TEST_F(Q7WebSocketClientTest, NormalCloseThenSendReconnects)
     openWith(WebSocketScript{{WebSocketFrame::close(1000)}, false, true, {}});
     ASSERT_TRUE(pumpUntil([&] { return !client->isConnected(); }));
     std::this_thread::sleep_for(20ms);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(recorder.deliveries.empty());
 
     service.setWebSocket(WS_PATH, {});
@@ -310,7 +310,7 @@ TEST_F(Q7WebSocketClientTest, ReleasedInsideItsOwnEventLivesUntilTheDeliveryRetu
     client->send("bye");
     ASSERT_TRUE(pumpUntil([&] { return returned; }));
     EXPECT_TRUE(watch.expired());
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 }  // namespace

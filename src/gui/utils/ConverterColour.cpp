@@ -1,4 +1,6 @@
-// Kept apart from Converter.cpp so that only programs that draw link the wx core library.
+// The one converter of a window-library type, kept with the window library: the colour's
+// accessors are virtual, and the undefined-behaviour sanitizer's check of the dynamic type
+// refers to the colour's type information, which only the wx core library defines.
 #include "utils/Converter.h"
 
 #include <wx/colour.h>

@@ -1,6 +1,6 @@
-// The key-event forms of the hotkey queries. They read only inline accessors of wxKeyEvent, so
-// the settings library stays free of the GUI library; this file can move to a GUI library as it
-// stands.
+// The key-event forms of the hotkey queries of the settings library. They live here, with the
+// window library, because even reading a key event's inline accessors refers to its type
+// information once the undefined-behaviour sanitizer checks the dynamic type of the event.
 #include "settings/HotkeyManager.h"
 
 #include <wx/event.h>
