@@ -228,6 +228,12 @@ function(q7_add_test_suite name)
   list(APPEND pch ${ARG_PCH})
   q7_pch_flavour(flavour ${ARG_LIBS})
   q7_use_pch(${name} "${pch}" "${flavour}")
+  if(Q7_SANITIZE)
+    # Instrumented test sources with line tables take a third longer to compile, and the test
+    # programs are half of the sanitized build. A report in a test's own code still names its
+    # functions; the libraries keep their line tables for reports in q7's code.
+    target_compile_options(${name} PRIVATE -g0)
+  endif()
   set(label core)
   set(timeout 300)
   if(ARG_GUI)
@@ -285,7 +291,7 @@ function(q7_add_benchmark name)
   if(Q7_SANITIZE)
     # A sanitized tree only compiles the benchmarks (figures come from Release builds): their own
     # sources skip the instrumentation, the libraries they link keep it.
-    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all -g0)
   endif()
 endfunction()
 
