@@ -240,6 +240,9 @@ private:
     void createLeftPanel();
     void createRightPanel();
     wxPanel* createGlobalSwitchPanel();
+    /// Puts the status line beside the mode switch, or in a row of its own under it where the
+    /// switch leaves it too little room.
+    void placeStatusLine(wxPanel* panel);
     wxPanel* createSplitterRepresentation(wxWindow* parent, int alignment);
     void registerAsPreferenceObserver();
     /// Joins the tool bars and every view's parts to the "current view" export rule.
@@ -277,6 +280,9 @@ private:
     Q7Button* m_hideRightButton = nullptr;
     wxPanel* m_rightCollapsedStrip = nullptr;
     wxBoxSizer* m_mainSizer = nullptr;
+    wxBoxSizer* m_switchRow = nullptr;
+    wxBoxSizer* m_statusRow = nullptr;
+    const int* m_statusLeastWidth = nullptr;
     // The controllers live as long as the window: they hold its windows.
     std::unique_ptr<Q7ButtonVisibilityController> m_hideLeftController;
     std::unique_ptr<Q7ButtonVisibilityController> m_showLeftController;

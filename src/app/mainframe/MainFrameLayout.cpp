@@ -151,8 +151,9 @@ void MainFrame::createLeftPanel()
         splitter->addSizer(pageSizer);
         splitter->setTopSensitivity(BaseSize<int>(5));
         splitter->setBottomSensitivity(BaseSize<int>(5));
-        splitter->setTopMinSize(MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE, false);
-        splitter->setBottomMinSize(MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE, false);
+        // A panel squeezed by a short window keeps its head and a whole row in sight.
+        splitter->setTopMinSize(MANAGER_LEAST_HEIGHT_BASE, false);
+        splitter->setBottomMinSize(MANAGER_LEAST_HEIGHT_BASE, false);
         splitter->setContainerId(LEFT_PANEL_ID);
         splitter->setBottomDefaultSize(bottomDefault);
         return splitter;
@@ -307,8 +308,45 @@ wxPanel* MainFrame::createGlobalSwitchPanel()
     sizer->Add(m_statusCtrl, 1, wxEXPAND);
     addScalableSpacer(sizer, BUTTON_SPACE_BASE);
     sizer->Add(m_modeSwitch, 0, wxEXPAND);
-    panel->SetSizer(sizer);
+    m_switchRow = sizer;
+    m_statusRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(sizer, 0, wxEXPAND);
+    rows->Add(m_statusRow, 0, wxEXPAND);
+    panel->SetSizer(rows);
+    m_statusLeastWidth = addScalableSize(STATUS_LINE_LEAST_WIDTH_BASE);
+    panel->Bind(wxEVT_SIZE, [this, panel](wxSizeEvent& event) {
+        event.Skip();
+        placeStatusLine(panel);
+    });
     return panel;
+}
+
+void MainFrame::placeStatusLine(wxPanel* panel)
+{
+    // Where the mode switch leaves the status line too little room for its messages, the line
+    // takes a row of its own under the switch.
+    const int beside = panel->GetClientSize().x - m_modeSwitch->GetBestSize().x -
+                       ::scale(BUTTON_SPACE_BASE.get(getElementStyle()), determineScale());
+    const bool below = beside < *m_statusLeastWidth;
+    const bool isBelow = m_statusRow->GetItem(m_statusCtrl) != nullptr;
+    if (below == isBelow) {
+        return;
+    }
+    if (below) {
+        m_switchRow->Detach(m_statusCtrl);
+        m_switchRow->Insert(0, 0, 0, 1);
+        addScalableBorderItem(m_statusRow->Add(m_statusCtrl, 1, wxEXPAND | wxRIGHT),
+                              MANAGER_PADDING_RIGHT_BASE);
+    } else {
+        m_statusRow->Detach(m_statusCtrl);
+        m_switchRow->Remove(0);
+        m_switchRow->Insert(0, m_statusCtrl, 1, wxEXPAND);
+    }
+    panel->Layout();
+    if (m_rightPanel->GetSizer() != nullptr) {
+        m_rightPanel->Layout();
+    }
 }
 
 wxPanel* MainFrame::createSplitterRepresentation(wxWindow* parent, int alignment)

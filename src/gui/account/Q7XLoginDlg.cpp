@@ -153,6 +153,8 @@ void Q7XLoginDlg::disconnectComponents()
 void Q7XLoginDlg::showStoreCredentialsCheckBox(bool show)
 {
     m_storeBox->Show(show);
+    // The box's label is never cut: the dialog grows to it where a language needs that.
+    servicedialog::fitWidthTo(*this, m_storeBox, ITEM_HEIGHT_BASE);
 }
 
 void Q7XLoginDlg::setHasToStoreCredentials(bool store)

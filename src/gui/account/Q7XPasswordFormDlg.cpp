@@ -203,9 +203,8 @@ void Q7XPasswordFormDlg::disconnectComponents()
 void Q7XPasswordFormDlg::showStoreCredentialsCheckBox(bool show)
 {
     m_storeCredentialsCheckBox->Show(show);
-    if (IsShownOnScreen()) {
-        relayout();
-    }
+    // The box's label is never cut: the dialog grows to it where a language needs that.
+    servicedialog::fitWidthTo(*this, m_storeCredentialsCheckBox, ITEM_HEIGHT_BASE);
 }
 
 void Q7XPasswordFormDlg::setHasToStoreCredentials(bool store)

@@ -17,6 +17,9 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace servicedialog {
 
 namespace {
@@ -58,6 +61,19 @@ wxPGFComponent* createLink(wxWindow* parent, int id, const wxString& text, const
     wxPGFComponent* component = wxPGFComponent::create(parent, id, label);
     component->setMaxClickCount(1);
     return component;
+}
+
+void fitWidthTo(Q7DialogBase& dialog, wxWindow* control, const BaseSize<int>& padding)
+{
+    const ElementStyle style = dialog.getElementStyle();
+    const double scale = std::max(1.0, dialog.determineScale());
+    int width = DIALOG_WIDTH_BASE.get(style);
+    if (control != nullptr && control->IsShown()) {
+        const int needed = static_cast<int>(std::ceil(control->GetBestSize().x / scale));
+        width = std::max(width, needed + 2 * padding.get(style));
+    }
+    dialog.getStyles()->setScaledWidth(BaseSize<int>(width));
+    dialog.relayout();
 }
 
 bool validateTextFields(const Q7DialogBase& dialog)

@@ -30,6 +30,10 @@ Q7Button* createCloseButton(Q7DialogBase& dialog);
 wxPGFComponent* createLink(wxWindow* parent, int id, const wxString& text, const wxColour& colour,
                            const wxColour& hover);
 
+/// The dialog's width: the standard one, or wider where `control` (shown) needs more room
+/// between the dialog's paddings of `padding` each side.
+void fitWidthTo(Q7DialogBase& dialog, wxWindow* control, const BaseSize<int>& padding);
+
 /// Runs the validator of every text field on the dialog's content panel, all of them even after
 /// a failure; true when every one accepted.
 bool validateTextFields(const Q7DialogBase& dialog);

@@ -501,7 +501,7 @@ void Q7Button::draw()
         drawImage(wxPoint(x + label.x + space, y + (ch - image.y) / 2), rect);
     } else if (m_labelToImage == wxDOWN && (alignment & wxALIGN_CENTER_HORIZONTAL) != 0) {
         drawImage(wxPoint(x + (cw - image.x) / 2, y), rect);
-        dc->DrawText(m_label, x + (cw - label.x) / 2, y + image.y + space);
+        GuiUtils::drawText(*dc, m_label, x + (cw - label.x) / 2, y + image.y + space);
     }
 }
 

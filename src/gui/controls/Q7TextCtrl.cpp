@@ -17,6 +17,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -112,6 +113,15 @@ void Q7TextCtrl::layoutControl()
     updatePPI();
 }
 
+void Q7TextCtrl::setLineCount(int lines)
+{
+    lines = std::max(1, lines);
+    if (lines != m_lines) {
+        m_lines = lines;
+        updateSizes();
+    }
+}
+
 void Q7TextCtrl::updateSizes()
 {
     int height = 0;
@@ -120,6 +130,11 @@ void Q7TextCtrl::updateSizes()
     }
     if (height <= 0) {
         height = m_textCtrl->GetCharHeight();
+    }
+    if (m_lines > 1) {
+        // The lines of a multi-line field stand as far apart as the font's ascent and
+        // descent, more than its size.
+        height = m_lines * std::max(height, m_textCtrl->GetCharHeight());
     }
     m_textCtrl->SetMinSize(wxSize(-1, height + 2));
     Layout();

@@ -100,6 +100,10 @@ public:
     void setHeightBase(const BaseSize<int>& height);
     /// The space above and below the native field.
     void setVerticalBorderBase(const BaseSize<int>& border);
+    /// The lines of text the native field is high (a multi-line field's wrapped title); 1 at
+    /// first.
+    void setLineCount(int lines);
+    int getLineCount() const { return m_lines; }
     void setPaddingLeftRightBase(const BaseSize<int>& padding);
     void setPaddingLeftBase(const BaseSize<int>& padding);
     void setPaddingRightBase(const BaseSize<int>& padding);
@@ -159,5 +163,6 @@ private:
     bool m_allowWhiteSpace = true;
     bool m_allowPunct = true;
     bool m_enterOnFocusLost = true;
+    int m_lines = 1;
     wxTextCtrl* m_textCtrl = nullptr;
 };

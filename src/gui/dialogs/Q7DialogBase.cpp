@@ -415,6 +415,13 @@ void Q7DialogBase::updateConnections(bool connect)
     }
     GlobalEventManager::registerCatcher(this, wxEVT_CLOSE_WINDOW, false);
     GlobalEventManager::registerCatcher(this, wxEVT_KEY_DOWN, true);
+    if (m_autoCloseOnClick) {
+        // The idle check polls the button and misses a click quicker than the time between
+        // two idle moments; the press event on one of this program's windows is never missed.
+        // The second press of a double click comes as a double-click event.
+        GlobalEventManager::registerCatcher(this, wxEVT_LEFT_DOWN, false);
+        GlobalEventManager::registerCatcher(this, wxEVT_LEFT_DCLICK, false);
+    }
     if (m_autoCloseOnParentMoveOrResize) {
         GlobalEventManager::registerCatcher(this, wxEVT_MOVE, true);
         GlobalEventManager::registerCatcher(this, wxEVT_SIZE, false);
@@ -460,6 +467,9 @@ void Q7DialogBase::bindIdleRules(bool connect)
 
 void Q7DialogBase::onShow(wxShowEvent& event)
 {
+    // A press noted while the dialog was last shown (the one on its trigger that closed it)
+    // must not close it again at its next opening.
+    m_pressStartedOutside = false;
     updateConnections(event.IsShown());
     if (event.IsShown() && m_focusWindowAfterShow != nullptr) {
         m_focusWindowAfterShow->SetFocus();
@@ -507,6 +517,10 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
         close(m_autoCloseAction);
         return true;
     }
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+        notePressOutside(event);
+        return true;
+    }
     if (type == wxEVT_KEY_DOWN && isOwnKey(event)) {
         const auto& key = static_cast<const wxKeyEvent&>(event);
         if (key.GetUnicodeKey() == 'M' && key.CmdDown()) {
@@ -527,6 +541,17 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
         }
     }
     return true;
+}
+
+void Q7DialogBase::notePressOutside(const wxEvent& event)
+{
+    auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!m_autoCloseOnClick || m_lockAutoCloseOnClick || m_skipNextAutoCloseOnClick ||
+        object == nullptr || GuiUtils::isChildOf(m_window, object) || isChildOpen()) {
+        return;
+    }
+    // The idle check closes the dialog once the button is up, by the rules of a polled press.
+    m_pressStartedOutside = true;
 }
 
 void Q7DialogBase::onClose(wxCloseEvent& event)

@@ -213,6 +213,12 @@ protected:
     virtual void beforeOpen() {}
     virtual void beforeOk() {}
     virtual void beforeClose() {}
+    /// Runs after `alignTo` or `move` placed the window, with the rectangle it was aligned to
+    /// (for `move`, the empty rectangle at the point); a popup may resize or move itself to fit
+    /// the screen there.
+    virtual void afterPlacement(const wxRect& /*anchor*/) {}
+    /// Moves the window to `point` as its current position, without further rules.
+    void placeWindowAt(const wxPoint& point);
 
 private:
     friend class LockAutoCloseOnClick;
@@ -231,6 +237,8 @@ private:
     void endDrag();
     bool isParentDialogEventProviderEvent(const wxEvent& event) const;
     bool isOwnKey(const wxEvent& event) const;
+    /// A press on a window of this program outside the dialog starts an outside click.
+    void notePressOutside(const wxEvent& event);
     void bindIdleRules(bool connect);
     /// NONE without an active splitter drag; else whether the drag's line crosses the dialog's
     /// or its trigger's span.

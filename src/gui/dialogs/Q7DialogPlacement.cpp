@@ -108,7 +108,14 @@ wxPoint Q7DialogBase::alignTo(const wxRect& rect, int alignFlags, int directionF
     }
     m_currentPosition = wxPoint(x, y);
     m_window->Move(m_currentPosition);
+    afterPlacement(rect);
     return m_currentPosition;
+}
+
+void Q7DialogBase::placeWindowAt(const wxPoint& point)
+{
+    m_currentPosition = point;
+    m_window->Move(point);
 }
 
 wxPoint Q7DialogBase::alignTo(wxWindow* window, int alignFlags, int directionFlags)
@@ -142,6 +149,7 @@ void Q7DialogBase::move(wxPoint point, bool stayInDisplay)
     if (!stayInDisplay) {
         m_currentPosition = point;
         m_window->Move(point);
+        afterPlacement(wxRect(point, wxSize(0, 0)));
         return;
     }
     const int pointDisplay = wxDisplay::GetFromPoint(point);
@@ -169,6 +177,7 @@ void Q7DialogBase::move(wxPoint point, bool stayInDisplay)
     }
     m_currentPosition = point;
     m_window->Move(point);
+    afterPlacement(wxRect(point, wxSize(0, 0)));
 }
 
 // Dragging.

@@ -58,6 +58,8 @@ public:
         int lineHeight = 0;
         /// The text did not fit into the line limit; an ellipsis follows the last line.
         bool truncated = false;
+        /// A word wider than a whole line was broken between its characters.
+        bool brokenWord = false;
         int lineCount = 0;
         /// The maximal width the layout was made for.
         int width = 0;

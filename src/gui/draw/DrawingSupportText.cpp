@@ -3,6 +3,7 @@
 #include "gui/draw/DrawingSupport.h"
 
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/TextFitProbe.h"
 #include "gui/utils/TextSizeCache.h"
 #include "utils/Definitions.h"
 #include "utils/Tokenizer.h"
@@ -199,6 +200,11 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
                                                        int maxWidth, int maxLines) const
 {
     LineBuilder builder(*dc, ranges, maxWidth);
+    bool broken = false;
+    const auto result = [&broken](TokenInfo info) {
+        info.brokenWord = broken;
+        return info;
+    };
     wxString normalized = text;
     normalized.Replace("\r\n", "\n");
     normalized.Replace("\r", "\n");
@@ -207,7 +213,7 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
     int lineNumber = 1;
     for (size_t p = 0; p < paragraphs.size(); ++p) {
         if (lineNumber > maxLines) {
-            return builder.finish(true);
+            return result(builder.finish(true));
         }
         Tokenizer tokenizer(paragraphs[p]);
         while (tokenizer.hasMoreTokens()) {
@@ -217,7 +223,7 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
             if (size.x <= maxWidth) {
                 if (builder.lineWidth() + size.x > maxWidth) {
                     if (lineNumber >= maxLines) {
-                        return builder.finishTruncated(token);
+                        return result(builder.finishTruncated(token));
                     }
                     builder.closeLine();
                     ++lineNumber;
@@ -225,16 +231,22 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
                 builder.add(token);
                 continue;
             }
-            // A token wider than a whole line is broken by characters.
+            // A token wider than a whole line is broken by characters. The word is broken
+            // where a line ends after part of it and before its end (its blank aside).
             wxString rest = token;
+            bool partAdded = false;
+            const auto newLine = [&] {
+                broken = broken || (partAdded && !rest.Strip(wxString::both).empty());
+                builder.closeLine();
+                ++lineNumber;
+            };
             while (!rest.empty()) {
                 const size_t count = fittingPrefix(*dc, rest, maxWidth - builder.lineWidth());
                 if (count == 0) {
                     if (lineNumber >= maxLines) {
-                        return builder.finishTruncated(rest);
+                        return result(builder.finishTruncated(rest));
                     }
-                    builder.closeLine();
-                    ++lineNumber;
+                    newLine();
                     continue;
                 }
                 if (count == rest.length()) {
@@ -244,12 +256,13 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
                 const wxString prefix = rest.Left(count);
                 if (builder.lineWidth() + dc->GetTextExtent(prefix).x > maxWidth) {
                     if (lineNumber >= maxLines) {
-                        return builder.finishTruncated(rest);
+                        return result(builder.finishTruncated(rest));
                     }
-                    builder.closeLine();
-                    ++lineNumber;
+                    newLine();
                 }
                 builder.add(prefix);
+                // The blank before a word is no part of it.
+                partAdded = partAdded || !prefix.Strip(wxString::both).empty();
                 rest = rest.Mid(count);
             }
         }
@@ -261,7 +274,7 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
             builder.nextParagraph();
         }
     }
-    return builder.finish(false);
+    return result(builder.finish(false));
 }
 
 DrawingSupport::TokenInfo DrawingSupport::tokenizeText(wxDC* dc, const wxString& text, int maxWidth,
@@ -280,6 +293,18 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
     }
     const wxColour plainColour = dc->GetTextForeground();
     const int ellipsis = ellipsisWidth(*dc);
+    if ((layout.truncated || layout.brokenWord) && !measureOnly && TextFitProbe::get() != nullptr) {
+        wxString shown;
+        for (const TokenInfo::Token& token : layout.tokens) {
+            shown += token.text;
+        }
+        if (layout.truncated) {
+            TextFitProbe::cut(*dc, shown + OMISSION_POINTS);
+        }
+        if (layout.brokenWord) {
+            TextFitProbe::broken(*dc, shown);
+        }
+    }
     int widest = 0;
     int y = 0;
     for (size_t l = 0; l < layout.lines.size(); ++l) {

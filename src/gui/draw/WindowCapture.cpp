@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 // Last: Xlib defines macros (Status, None, Bool) that clash with the toolkit's names.
@@ -140,10 +141,26 @@ wxImage WindowCapture::captureClientArea(wxWindow* window)
     const Channel green(pixels->green_mask);
     const Channel blue(pixels->blue_mask);
     wxImage picture(area.width, area.height, false);
+    unsigned char* out = picture.GetData();
+    // The usual screen format (32 bits per pixel, 8 bits per channel, in the machine's byte
+    // order) is read straight from the image's rows; any other through Xlib, pixel by pixel.
+    const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
+                        pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
+                        pixels->byte_order == LSBFirst;
     for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
+        const auto* row = reinterpret_cast<const unsigned char*>(pixels->data) +
+                          static_cast<std::ptrdiff_t>(y) * pixels->bytes_per_line;
+        for (int x = 0; x < area.width; ++x, out += 3) {
+            if (direct) {
+                out[0] = row[4 * x + 2];
+                out[1] = row[4 * x + 1];
+                out[2] = row[4 * x];
+                continue;
+            }
             const unsigned long pixel = XGetPixel(pixels, x, y);
-            picture.SetRGB(x, y, red.of(pixel), green.of(pixel), blue.of(pixel));
+            out[0] = red.of(pixel);
+            out[1] = green.of(pixel);
+            out[2] = blue.of(pixel);
         }
     }
     XDestroyImage(pixels);

@@ -12,6 +12,9 @@
 
 #include <wx/panel.h>
 
+#include <functional>
+#include <utility>
+
 class DropDownCtrl;
 class DropTarget;
 class Memoable;
@@ -68,6 +71,10 @@ public:
     static constexpr int PANEL_ID = 165;
     static constexpr int PASSAGES_AS_CODINGS_ID = 287;
     static constexpr int SUBCODES_ID = 382;
+
+    /// Told after each new layout of the filter, whose height may have changed with it (a row
+    /// or a button more), so that the window around makes room at once.
+    void setOnLaidOut(std::function<void()> onLaidOut) { m_onLaidOut = std::move(onLaidOut); }
     static constexpr int CLEAR_ID = 211;
     static constexpr int OPERATOR_ID = 285;
     /// The scope id of a row's close box.
@@ -153,6 +160,7 @@ public:
     void initComponents() override { update(); }
 
 private:
+    std::function<void()> m_onLaidOut;
     SelectiveFilter(wxWindow* parent, const wxString& name, DropSourceId sourcesDropSourceId,
                     DropSourceId codesDropSourceId);
 
@@ -164,6 +172,8 @@ private:
     void ensureOperatorSelection();
     void updateClearButton();
     void reLayout();
+    /// The list's least height: its rows, up to three.
+    void keepRowsInSight(Q7CanvasPanel* panel, PaintedBoxSizer* root);
     void sendSourceSignals();
     void sendCodeSignal();
     void sendChanged();

@@ -117,14 +117,17 @@ void SelectiveFilter::createComponents()
                                  wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_contentPanel->SetBackgroundColour(EDITOR_FILTER_BG);
     defineStyles();
+    // The hints wrap in their column's width: the two columns share the room evenly.
     m_textsHintLabel = label(m_contentPanel, "FILTER_ALL_TEXTS_LABEL", FONT_13);
     m_textsHintLabel->setMultiline(true);
+    m_textsHintLabel->setExpandedBySizer(true);
     m_textsHintLabel->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
     m_sourcesCanvasPanel = new Q7CanvasPanel(m_contentPanel, wxID_ANY);
     setUpCanvas(m_sourcesCanvasPanel, m_sourcesRoot, m_sourcesSizerStyles, m_sourcesDropSourceId);
     m_sourcesCanvas = m_sourcesCanvasPanel->getCanvas();
     m_codesHintLabel = label(m_contentPanel, "FILTER_ALL_CODES_LABEL", FONT_13);
     m_codesHintLabel->setMultiline(true);
+    m_codesHintLabel->setExpandedBySizer(true);
     m_codeCanvasPanel = new Q7CanvasPanel(m_contentPanel, wxID_ANY);
     setUpCanvas(m_codeCanvasPanel, m_codesRoot, m_codeSizerStyles, m_codesDropSourceId);
     m_codeCanvas = m_codeCanvasPanel->getCanvas();
@@ -195,6 +198,9 @@ void SelectiveFilter::reLayout()
     m_contentPanel->Layout();
     Layout();
     Refresh();
+    if (m_onLaidOut) {
+        m_onLaidOut();
+    }
 }
 
 void SelectiveFilter::updateClearButton()
@@ -224,6 +230,7 @@ void SelectiveFilter::updateTextCanvas()
         }
     }
     m_sourcesCanvas->layout(true, LayoutMode::Force);
+    keepRowsInSight(m_sourcesCanvasPanel, m_sourcesRoot);
     m_textsHintLabel->Show(empty);
     m_sourcesCanvasPanel->Show(!empty);
     if (empty) {
@@ -290,6 +297,37 @@ void SelectiveFilter::updateCodeCanvas()
         first = false;
     }
     m_codeCanvas->layout(true, LayoutMode::Force);
+    keepRowsInSight(m_codeCanvasPanel, m_codesRoot);
+}
+
+void SelectiveFilter::keepRowsInSight(Q7CanvasPanel* panel, PaintedBoxSizer* root)
+{
+    // Up to three rows stay in sight without scrolling: a few texts or codes show whole.
+    int height = 0;
+    int rows = 0;
+    for (const PaintedSizerItem& item : root->getSizerItems()) {
+        if (rows++ == 3) {
+            break;
+        }
+        if (item.getLayoutResult().isValid()) {
+            height = std::max(height, item.getLayoutResult().getClientBoundaries().GetBottom() + 1);
+        }
+    }
+    // The codes' list is at least as wide as the operator's choices need.
+    int width = -1;
+    if (panel == m_codeCanvasPanel && m_operatorDropDown != nullptr &&
+        m_operatorDropDown->IsShown()) {
+        width = m_operatorDropDown->GetBestSize().x +
+                (m_codeCanvasPanel->getVScrollBar() != nullptr
+                     ? m_codeCanvasPanel->getVScrollBar()->GetSize().x
+                     : 0);
+    }
+    if (panel->GetMinSize() != wxSize(width, height)) {
+        panel->SetMinSize(wxSize(width, height));
+        m_contentPanel->InvalidateBestSize();
+        InvalidateBestSize();
+        reLayout();
+    }
 }
 
 void SelectiveFilter::ensureOperatorSelection()
@@ -327,6 +365,8 @@ void SelectiveFilter::ensureOperatorSelection()
     m_operatorDropDown->setButtonImageSizeBase(FILTER_ITEM_IMAGE_SIZE_BASE);
     m_operatorDropDown->setBorder(false);
     m_operatorDropDown->setFont(FONT_10);
+    // As wide as its longest choice, so that no choice is cut in the field.
+    m_operatorDropDown->setAutoFitTextWidth(true);
 }
 
 void SelectiveFilter::updateTextHintLabelText()
@@ -358,7 +398,7 @@ void SelectiveFilter::updatePassagesAsCodingsButton()
     const bool shown = state.passagesAsCodings && state.passagesInFilter && !data.codesEmpty() &&
                        (data.getCodes().size() >= 2 || !data.leftItemsEmpty());
     m_passagesAsCodingsButton->Show(shown);
-    Layout();
+    reLayout();
 }
 
 void SelectiveFilter::updateSubCodeButton()

@@ -1,5 +1,7 @@
 #include "gui/filters/SummaryFilter.h"
 
+#include "gui/utils/GuiUtils.h"
+
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentChangeEvent.h"
@@ -281,6 +283,10 @@ void SummaryFilter::refresh()
     // The row is laid out at the canvas's new width.
     Layout();
     updateSelectedObjectCanvas();
+    // The canvas asks for its row's height only now: the filter and the view around it make
+    // room for it.
+    m_canvas->InvalidateBestSize();
+    GuiUtils::ReLayoutParent(m_canvas, 3);
     notifyFilterAction(FilterAction::FILTER_CHANGED);
 }
 

@@ -6,6 +6,7 @@
 #include "gui/utils/CachedBrushList.h"
 #include "gui/utils/CachedPenList.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/TextFitProbe.h"
 
 #include <wx/dcbuffer.h>
 
@@ -103,6 +104,10 @@ void StatusCtrl::onPaint(wxPaintEvent&)
     const int x = size.x - *m_rightMargin - bar - gap - cutSize.x;
     const int y = (size.y - textSize.y) / 2 + *m_textOffset;
     dc.DrawText(cut, x, y);
+    TextFitProbe::drawn(dc, cut, x, y);
+    if (cut != m_text) {
+        TextFitProbe::cut(dc, cut);
+    }
     m_painted = Painted{cut, x, cutSize.x, wxRect()};
 
     if (m_value >= 0) {

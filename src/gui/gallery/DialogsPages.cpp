@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -68,7 +69,9 @@ public:
         buttons->Add(createButton(wxID_OK, "OK", THEME_DARK_LABEL_BUTTON));
         sizer->Add(buttons, 0, wxEXPAND);
         getContentPanel()->SetSizer(sizer);
-        SetClientSize(wxSize(320, 150));
+        // As high as its controls need, at least 320 wide.
+        Fit();
+        SetClientSize(wxSize(std::max(GetClientSize().x, 320), GetClientSize().y));
     }
 };
 

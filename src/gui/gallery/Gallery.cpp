@@ -86,15 +86,8 @@ bool startGui(int& argc, char** argv)
 bool savePage(const GalleryPage& page, const wxString& folder)
 {
     const int assertionsBefore = g_assertions;
-    auto* frame =
-        new wxFrame(nullptr, wxID_ANY, "q7 gallery: " + page.name, wxPoint(0, 0), wxDefaultSize);
-    frame->SetClientSize(page.size);
-    auto* root = new wxPanel(frame);
-    root->SetSize(page.size);
-    page.fill(root);
-    root->Layout();
-    frame->Show();
-    frame->Raise();
+    wxPanel* root = showPageInFrame(page, "q7 gallery: " + page.name);
+    wxWindow* frame = wxGetTopLevelParent(root);
 
     const char* name = page.name.c_str();
     const wxImage picture = WindowCapture::captureWhenSettled(root, PAINT_TIMEOUT_MS);

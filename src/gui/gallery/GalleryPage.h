@@ -2,6 +2,7 @@
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 #include <functional>
 #include <string>
@@ -69,3 +70,7 @@ std::vector<GalleryPage> accountPages();
 
 /// Every page of the gallery, library by library in the order of the layers.
 std::vector<GalleryPage> galleryPages();
+
+/// Shows `page` filled and laid out in a frame of its own titled `title` at the screen's top
+/// left, in front; the page's root panel.
+wxPanel* showPageInFrame(const GalleryPage& page, const wxString& title);

@@ -1,5 +1,6 @@
 #include "GalleryPage.h"
 
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/toplevel.h>
 
@@ -31,4 +32,17 @@ std::vector<GalleryPage> galleryPages()
         }
     }
     return pages;
+}
+
+wxPanel* showPageInFrame(const GalleryPage& page, const wxString& title)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxDefaultSize);
+    frame->SetClientSize(page.size);
+    auto* root = new wxPanel(frame);
+    root->SetSize(page.size);
+    page.fill(root);
+    root->Layout();
+    frame->Show();
+    frame->Raise();
+    return root;
 }

@@ -2,9 +2,13 @@
 
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/draw/DrawingSupport.h"
+#include "gui/fonts/Fonts.h"
 #include "gui/images/ImageResources.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedLabel.h"
+#include "gui/painted/PaintedPanel.h"
+#include "gui/painted/PaintedScope.h"
 #include "gui/painted/PaintedSwitch.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/popups/AutomaticFunctionsInfos.h"
@@ -13,6 +17,10 @@
 #include "gui/styles/Styles.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,7 +137,8 @@ void AutomaticFunctionsManager::layoutCanvas()
 {
     std::size_t index = 0;
     for (const AutomaticFunctionRow& row : automaticFunctionRows()) {
-        PaintedBoxSizer* rowSizer = PaintedBoxSizer::create(2, wxHORIZONTAL);
+        PaintedBoxSizer* rowSizer =
+            PaintedBoxSizer::create(2, m_stacked ? wxVERTICAL : wxHORIZONTAL);
         rowSizer->getStyles()->setScaledSpace(BaseSize<int>(4));
         auto* label =
             new PaintedLabel(m_labelStyles, automaticFunctionsText(row.labelKey), wxString());
@@ -141,7 +150,7 @@ void AutomaticFunctionsManager::layoutCanvas()
         toggle->setBusinessId(row.id);
         if (index == kCorrectionModeRowIndex) {
             label->setEnabled(false);
-            toggle->setEnabled(false);
+            toggle->setEnabled(m_correctionModeEnabled);
             toggle->setDisabledToolTip(automaticFunctionsText("CORRECTION_MODE_DISABLED_MSG"));
         }
         rowSizer->addPainted(label);
@@ -155,6 +164,11 @@ void AutomaticFunctionsManager::layoutCanvas()
 
 void AutomaticFunctionsManager::connectComponents()
 {
+    // After the canvas has laid its rows out for a new width.
+    m_canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { fitRowsToWidth(); });
+    });
     m_canvas->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK,
                                     &AutomaticFunctionsManager::onClickOnFunction, this);
     if (mainPrefs != nullptr) {
@@ -180,7 +194,54 @@ void AutomaticFunctionsManager::updateSwitch(int row)
 
 void AutomaticFunctionsManager::enableCorrectionMode(bool enable)
 {
+    m_correctionModeEnabled = enable;
     m_switches.at(kCorrectionModeRowIndex)->setEnabled(enable);
+    m_canvas->refresh();
+}
+
+bool AutomaticFunctionsManager::needsStackedRows() const
+{
+    const PaintedPanel& panel = m_canvas->getPaintedPanel();
+    const auto rectOf = [&panel](Painted* painted) {
+        const auto scope = panel.findScope(PaintedScope(painted, wxRect(), SCOPE_FULL));
+        return scope ? scope->getRect() : wxRect();
+    };
+    const int space = ::scale(4, determineScale());
+    wxClientDC dc(m_canvas);
+    if (const wxFont* font = Fonts::getFont(m_labelStyles->getFont())) {
+        dc.SetFont(*font);
+    }
+    for (std::size_t row = 0; row < m_labels.size(); ++row) {
+        const wxRect label = rectOf(m_labels[row]);
+        const wxRect toggle = rectOf(m_switches[row]);
+        if (label.IsEmpty() || toggle.IsEmpty()) {
+            return m_stacked;
+        }
+        // The room a label has beside its switch.
+        const int room = m_stacked ? label.width - toggle.width - space : label.width;
+        if (room <= 0) {
+            return true;
+        }
+        const DrawingSupport::TokenInfo lines =
+            DrawingSupport().tokenizeText(&dc, m_labels[row]->getText(), room, 100);
+        if (lines.brokenWord || lines.lineCount > 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutomaticFunctionsManager::fitRowsToWidth()
+{
+    const bool stacked = needsStackedRows();
+    if (stacked == m_stacked) {
+        return;
+    }
+    m_stacked = stacked;
+    m_canvas->clear();
+    layoutCanvas();
+    initComponents();
+    m_canvas->layout(true, LayoutMode::Force);
     m_canvas->refresh();
 }
 

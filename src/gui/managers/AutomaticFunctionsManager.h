@@ -17,7 +17,9 @@ struct AutomaticFunctionsManagerState {};
 /// preference that switches an automation of the transcription editor or player. A click on a
 /// switch or its label toggles the preference; the switches follow the preferences, so a change
 /// made elsewhere shows at once. The correction-mode row stays disabled until the transcription
-/// wiring enables it. The head button opens a popup explaining the five functions. One panel per
+/// wiring enables it. The head button opens a popup explaining the five functions. Where the
+/// panel is too narrow for a label beside its switch (a word would not fit its line, or the
+/// label would need more than three lines), every label stands above its switch. One panel per
 /// process; main thread only.
 class AutomaticFunctionsManager
     : public Manager,
@@ -63,6 +65,10 @@ private:
     explicit AutomaticFunctionsManager(wxWindow* parent);
     SlotResult onClickOnFunction(Q7CanvasActionSlotData data);
     void updateSwitch(int row);
+    /// Whether the labels need to stand above their switches at the canvas's width.
+    bool needsStackedRows() const;
+    /// Lays the rows out again beside or above each other, as the width needs.
+    void fitRowsToWidth();
 
     Styles* m_switchStyles = nullptr;
     Styles* m_switchLeftStyles = nullptr;
@@ -71,4 +77,6 @@ private:
     std::array<PaintedSwitch*, ROW_COUNT> m_switches{};
     std::array<PaintedLabel*, ROW_COUNT> m_labels{};
     AutomaticFunctionsInfos* m_infoPopup = nullptr;
+    bool m_stacked = false;
+    bool m_correctionModeEnabled = false;
 };

@@ -136,12 +136,14 @@ PaintedCode* CodeManager::makeMemoRow(bool ai)
     Styles*& styles = ai ? m_aiMemoStyles : m_memoStyles;
     styles = ownCopy(m_entityStyles);
     styles->setProportion(1);
-    if (ai) {
-        styles->setForegroundColor(AI_WORD_CLR);
-    }
     addStyles(styles);
     PaintedCode* row = ai ? new PaintedAIMemoCode(styles, std::weak_ptr<Code>(), false)
                           : new PaintedCode(styles, std::weak_ptr<Code>(), false);
+    if (ai) {
+        // Only the emphasised word takes the AI colour: the rest stays as readable on the
+        // row's grey as the other rows' labels.
+        row->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+    }
     row->setWithCollapsible(true);
     row->setWithCount(true);
     return row;

@@ -1,5 +1,7 @@
 #include "gui/painted/PaintedSwitch.h"
 
+#include "gui/utils/GuiUtils.h"
+
 #include "gui/fonts/Fonts.h"
 #include "gui/painted/Geometry.h"
 #include "gui/pgf/painted/theming/SwitchStyles.h"
@@ -200,8 +202,8 @@ void PaintedSwitch::drawSide(const InnerScope& scope, Selection side)
     wxDC* dc = getDc();
     dc->SetFont(*font);
     dc->SetTextForeground(colour);
-    dc->DrawText(side == LEFT ? m_leftText : m_rightText,
-                 toScopePos(textScope, sideScope).getRect().GetTopLeft());
+    const wxPoint at = toScopePos(textScope, sideScope).getRect().GetTopLeft();
+    GuiUtils::drawText(*dc, side == LEFT ? m_leftText : m_rightText, at);
 }
 
 wxColour PaintedSwitch::textColour(Styles* styles, bool selected) const

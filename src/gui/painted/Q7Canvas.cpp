@@ -8,6 +8,9 @@
 #include "gui/painted/PaintedAbsoluteSizer.h"
 #include "gui/painted/PaintedSizer.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/TextFitProbe.h"
+
+#include <boost/core/demangle.hpp>
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -18,6 +21,7 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -402,7 +406,17 @@ void Q7Canvas::draw(std::vector<PaintedScope>& scopes)
 
 void Q7Canvas::drawScope(const PaintedScope& scope)
 {
-    scope.getPainted()->draw(this, scope.getRect().GetPosition() - m_scrollPos, scope.getId());
+    Painted* painted = scope.getPainted();
+    const wxPoint position = scope.getRect().GetPosition() - m_scrollPos;
+    if (TextFitProbe::get() == nullptr) {
+        painted->draw(this, position, scope.getId());
+        return;
+    }
+    const TextFitProbe::Room room(
+        getDc(), wxRect(position, scope.getRect().GetSize()),
+        wxString::FromUTF8(boost::core::demangle(typeid(*painted).name())) +
+            wxString::Format(" %d", painted->getBusinessId()));
+    painted->draw(this, position, scope.getId());
 }
 
 void Q7Canvas::refresh()

@@ -4,6 +4,8 @@
 #include "gui/painted/PaintedSizer.h"
 #include "gui/styles/BaseSizes.h"
 
+#include <algorithm>
+
 Q7OptionCanvas::Q7OptionCanvas(wxWindow* parent, int id, long style, const wxString& name,
                                bool connect)
     : Q7Canvas(parent, id, style, name, connect)
@@ -22,10 +24,16 @@ std::size_t Q7OptionCanvas::itemCount() const
     return getSizer() != nullptr ? getSizer()->size() : 0;
 }
 
+bool Q7OptionCanvas::isTallerThanTheLimit() const
+{
+    return m_maxVisibleHeight >= 0 && m_rowsHeight > m_maxVisibleHeight;
+}
+
 // A negative maximum compares as a huge unsigned number and so never limits.
 bool Q7OptionCanvas::hasToScroll() const
 {
-    return getSizer() != nullptr && itemCount() > static_cast<std::size_t>(*m_maxItems);
+    return getSizer() != nullptr &&
+           (itemCount() > static_cast<std::size_t>(*m_maxItems) || isTallerThanTheLimit());
 }
 
 void Q7OptionCanvas::reLayout(int width)
@@ -40,21 +48,29 @@ void Q7OptionCanvas::reLayout(int width)
 void Q7OptionCanvas::useAfterLayout()
 {
     wxRect spanning = PaintedPanel::SPANNING_BASE_RECT;
-    const bool scrolls = hasToScroll();
+    wxRect all = PaintedPanel::SPANNING_BASE_RECT;
     if (PaintedSizer* sizer = getSizer()) {
-        const std::size_t n = scrolls ? static_cast<std::size_t>(*m_maxItems) : sizer->size();
+        const auto shown = static_cast<std::size_t>(*m_maxItems);
         std::size_t index = 0;
         for (const PaintedSizerItem& item : sizer->getSizerItems()) {
-            if (index++ >= n) {
-                break;
-            }
             if (item.getLayoutResult().isValid()) {
-                spanning.Union(item.getLayoutResult().getClientBoundaries());
+                const wxRect rect = item.getLayoutResult().getClientBoundaries();
+                all.Union(rect);
+                if (index < shown) {
+                    spanning.Union(rect);
+                }
             }
+            ++index;
         }
     }
+    m_rowsHeight = all.GetHeight();
+    const bool scrolls = hasToScroll();
+    wxSize best = spanning.GetSize();
+    if (m_maxVisibleHeight >= 0) {
+        best.y = std::min(best.y, m_maxVisibleHeight);
+    }
     InvalidateBestSize();
-    setBestSize(spanning.GetSize());
+    setBestSize(best);
 
     if (m_vScrollBar == nullptr) {
         return;

@@ -217,8 +217,17 @@ void Q7OptionPanel::scrollToFirst(const std::function<bool(Painted*)>& test)
             continue;
         }
         const wxRect rect = item.getLayoutResult().getClientBoundaries();
-        m_scrollBar->setScrollPosition(rect.y + rect.height / 2,
-                                       ScrollBar::SCROLL_IF_OUTSIDE | ScrollBar::SCROLL_CENTER);
+        const int middle = rect.y + rect.height / 2;
+        const int top = m_scrollBar->getScrollPosition();
+        const int view = m_canvas->GetClientSize().y;
+        if (middle < top || middle > top + view) {
+            m_scrollBar->setScrollPosition(middle, ScrollBar::SCROLL_CENTER);
+        } else if (rect.height <= view && rect.GetBottom() + 1 > top + view) {
+            // A tall row whose middle shows but whose end is cut comes into view whole.
+            m_scrollBar->setScrollPosition(rect.GetBottom() + 1, ScrollBar::SCROLL_TO_END);
+        } else if (rect.y < top) {
+            m_scrollBar->setScrollPosition(rect.y, ScrollBar::SCROLL_PLAIN);
+        }
         m_scrollBar->Refresh();
         return;
     }

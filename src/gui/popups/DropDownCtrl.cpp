@@ -9,6 +9,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 
+#include <wx/arrstr.h>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -77,7 +78,9 @@ void DropDownCtrl::createComponents()
 {
     SetDoubleBuffered(true);
     SetBackgroundColour(WIDGET_DROPDOWN_BUTTON_BG_CLR);
-    m_textCtrl = new Q7TextCtrl(this, TEXT_CTRL_ID, wxString(), wxTE_PROCESS_ENTER | wxBORDER_NONE);
+    const long wrapping = m_wrapsTitle ? wxTE_MULTILINE | wxTE_NO_VSCROLL | wxTE_WORDWRAP : 0;
+    m_textCtrl = new Q7TextCtrl(this, TEXT_CTRL_ID, wxString(),
+                                wxTE_PROCESS_ENTER | wxBORDER_NONE | wrapping);
     m_textCtrl->getTextCtrl()->SetEditable(false);
     m_button = Q7Button::createImageButton(this, BUTTON_ID, ImageResources::ARROW_DOWN_WHITE,
                                            BUTTON_DEFAULT_IMAGE_SIZE);
@@ -359,8 +362,12 @@ void DropDownCtrl::updateSizes()
 
 wxSize DropDownCtrl::DoGetBestSize() const
 {
-    const int field = m_textCtrl != nullptr ? m_textCtrl->GetBestSize().x : 0;
-    return wxSize(field + *m_buttonWidth, *m_height);
+    if (m_textCtrl == nullptr) {
+        return wxSize(*m_buttonWidth, *m_height);
+    }
+    // A wrapped title makes the control as high as its lines.
+    const wxSize field = m_textCtrl->GetBestSize();
+    return wxSize(field.x + *m_buttonWidth, std::max(*m_height, field.y));
 }
 
 void DropDownCtrl::setPaddingLeftBase(const BaseSize<int>& padding)
@@ -408,6 +415,65 @@ void DropDownCtrl::fitTextWidthToOptions()
     InvalidateBestSize();
     if (GetParent() != nullptr) {
         GetParent()->Layout();
+    }
+}
+
+int DropDownCtrl::titleLines(const wxString& title, int width) const
+{
+    int lines = 1;
+    int line = 0;
+    const int blank = textWidth(" ");
+    for (const wxString& word : wxSplit(title, ' ', '\0')) {
+        const int extent = textWidth(word);
+        if (line > 0 && line + blank + extent > width) {
+            ++lines;
+            line = extent;
+        } else {
+            line += (line > 0 ? blank : 0) + extent;
+        }
+    }
+    return lines;
+}
+
+int DropDownCtrl::getWidthToFitLabelInLines(const wxString& label, int lines) const
+{
+    const int whole = getWidthToFitLabel(label);
+    const int besideText = whole - textWidth(label);
+    int low = 1;
+    int high = whole - besideText;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (titleLines(label, middle) <= lines) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return high + besideText + wrapMargin();
+}
+
+int DropDownCtrl::wrapMargin() const
+{
+    // The native field wraps a little before the room the paddings leave it.
+    return ScalingSizes<int>::scale(BaseSize<int>(4));
+}
+
+void DropDownCtrl::fitTitleToWidth(int width)
+{
+    if (!m_wrapsTitle || m_textCtrl == nullptr) {
+        return;
+    }
+    const wxString title = GetValue();
+    const int besideText = getWidthToFitLabel(title) - textWidth(title);
+    const int field = width - besideText - wrapMargin();
+    setTitleLines(field > 0 ? titleLines(title, field) : 1);
+}
+
+void DropDownCtrl::setTitleLines(int lines)
+{
+    if (lines != m_textCtrl->getLineCount()) {
+        m_textCtrl->setLineCount(lines);
+        InvalidateBestSize();
     }
 }
 

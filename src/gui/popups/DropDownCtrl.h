@@ -97,6 +97,16 @@ public:
     void setFont(const FontName& font);
 
     void setAutoFitTextWidth(bool autoFit);
+    /// Before `createComponents`: a title wider than the field wraps onto further lines of a
+    /// read-only multi-line field (as many as the words need) in place of running out of it.
+    void setWrapsTitle(bool wraps) { m_wrapsTitle = wraps; }
+    /// The lines the words of `title` take in a field `width` pixels wide.
+    int titleLines(const wxString& title, int width) const;
+    /// The least width of the control at which `label` takes at most `lines` lines of a field
+    /// that wraps.
+    int getWidthToFitLabelInLines(const wxString& label, int lines) const;
+    /// A title that wraps takes as many lines as the control's `width` needs for it.
+    void fitTitleToWidth(int width);
     void fitTextWidthToOptions();
     int getWidestOptionTextWidth() const;
     int getWidthToFitLabel(const wxString& label) const;
@@ -114,6 +124,8 @@ private:
     void closePopupWithOk();
     void sendToParent(wxCommandEvent& event, bool queued);
     int textWidth(const wxString& text) const;
+    void setTitleLines(int lines);
+    int wrapMargin() const;
 
     BaseSize<int> m_heightBase;
     DropDownTypeAhead m_typeAhead;
@@ -127,6 +139,7 @@ private:
     int* m_buttonWidth = nullptr;
     int* m_height = nullptr;
     bool m_autoFitTextWidth = false;
+    bool m_wrapsTitle = false;
     bool m_cancelling = false;
     std::vector<boost::signals2::scoped_connection> m_connections;
 };

@@ -12,6 +12,8 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 DropDownPopup::DropDownPopup(wxWindow* owner)
     : Q7PopupWindow(this, Q7DialogBase::resolveDialogParent(owner)),
       m_owner(dynamic_cast<DropDownCtrl*>(owner)), m_optionHeightBase(ITEM_HEIGHT_BASE)
@@ -181,7 +183,11 @@ void DropDownPopup::beforeOpen()
     const int padding = 2 * ScalingSizes<int>::scale(m_padding);
     if (m_owner != nullptr) {
         m_optionPanel->setScalableMaxItems(BaseSize<int>(m_owner->getShownOptions()));
-        layoutForWidth(m_owner->GetClientSize().x - padding);
+        // As wide as the control, or as the longest title needs where it is wider.
+        const int titles = m_owner->getWidestOptionTextWidth() +
+                           2 * ScalingSizes<int>::scale(m_optionPaddingLeftRightBase) +
+                           ScalingSizes<int>::scale(BaseSize<int>(8));
+        layoutForWidth(std::max(m_owner->GetClientSize().x - padding, titles));
         setSelectedOption(m_owner->getSelectedOption(), false, true, false);
     } else if (m_preferredItemWidth != nullptr) {
         layoutForWidth(*m_preferredItemWidth - padding);

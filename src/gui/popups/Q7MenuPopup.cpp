@@ -12,9 +12,11 @@
 #include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
 
+#include <wx/display.h>
 #include <wx/event.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -47,6 +49,8 @@ Q7MenuPopup::Q7MenuPopup(wxTopLevelWindow* parent, wxEvtHandler* eventHandler)
     connectComponents();
     initComponents();
     updatePPI();
+    // Keys reach the menu only through a focused window inside it.
+    setFocusWindowAfterShow(m_optionPanel->getCanvas());
 }
 
 Q7MenuPopup::~Q7MenuPopup()
@@ -190,6 +194,15 @@ void Q7MenuPopup::beforeOpen()
     rebuildCanvas();
     updateSeparators();
     updatePPI();
+    m_optionPanel->getCanvas()->setMaxVisibleHeight(-1);
+    layoutRows();
+    m_naturalHeight = GetSize().y;
+    // The padding and the border around the rows stay when the rows are limited.
+    m_heightAroundRows = m_naturalHeight - m_optionPanel->getCanvas()->GetBestSize().y;
+}
+
+void Q7MenuPopup::layoutRows()
+{
     Q7OptionCanvas* canvas = m_optionPanel->getCanvas();
     const int width = getStyles()->getScaledWidth();
     if (width < 0) {
@@ -201,6 +214,48 @@ void Q7MenuPopup::beforeOpen()
     }
     Fit();
     Layout();
+}
+
+int Q7MenuPopup::limitHeight(int windowHeight)
+{
+    Q7OptionCanvas* canvas = m_optionPanel->getCanvas();
+    int rowsHeight = -1;
+    if (windowHeight >= 0) {
+        rowsHeight = std::max(windowHeight - m_heightAroundRows, 0);
+    }
+    if (rowsHeight != canvas->getMaxVisibleHeight()) {
+        canvas->setMaxVisibleHeight(rowsHeight);
+        layoutRows();
+    }
+    return GetSize().y;
+}
+
+void Q7MenuPopup::afterPlacement(const wxRect& anchor)
+{
+    if (m_naturalHeight < 0) {
+        return;
+    }
+    int display = wxDisplay::GetFromPoint(anchor.GetTopLeft());
+    if (display == wxNOT_FOUND) {
+        display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
+    }
+    const wxRect area =
+        wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+    wxPoint position = GetPosition();
+    const int below = area.GetBottom() + 1 - position.y;
+    const int above = anchor.y - area.y;
+    if (m_naturalHeight > below && above > below) {
+        // More room above the place it was opened at: the menu opens upwards.
+        position.y = anchor.y - limitHeight(m_naturalHeight > above ? above : -1);
+    } else {
+        limitHeight(m_naturalHeight > below ? below : -1);
+    }
+    position.y = std::max(position.y, area.y);
+    position.x = std::min(position.x, area.GetRight() + 1 - GetSize().x);
+    position.x = std::max(position.x, area.x);
+    if (position != GetPosition()) {
+        placeWindowAt(position);
+    }
 }
 
 void Q7MenuPopup::executeMenuItem(Painted* row)

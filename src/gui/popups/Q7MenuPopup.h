@@ -29,7 +29,10 @@ class wxKeyEvent;
 ///
 /// Built once by its owner and opened again and again; rows keep their state between openings.
 /// The menu owns every row and separator. Ids need not be unique: every operation by id acts on
-/// all painted elements with it. At most 15 rows show at once; more scroll. Main thread only.
+/// all painted elements with it. At most 15 rows show at once; more scroll. A menu that would
+/// reach beyond the screen it opens on opens upwards when there is more room above, and shows
+/// what fits with the rest to scroll; it never reaches past the screen's sides. The menu takes
+/// the keyboard focus when it shows. Main thread only.
 class Q7MenuPopup : public Q7PopupWindow {
 public:
     /// `eventHandler` receives the chosen ids; it is not owned and must outlive the menu.
@@ -77,6 +80,7 @@ protected:
 
     void onCharHook(wxKeyEvent& event) override;
     void beforeOpen() override;
+    void afterPlacement(const wxRect& anchor) override;
 
     void updateSeparators();
     /// Fills the option list anew from the menu's elements, in their order.
@@ -90,10 +94,19 @@ protected:
 
 private:
     void refreshPanel();
+    /// Lays the rows out for the menu's width (the widest row's without one) and fits the
+    /// window around them.
+    void layoutRows();
+    /// Limits the rows to the window height given (none for a negative one) and fits the
+    /// window; returns the new window height.
+    int limitHeight(int windowHeight);
 
     Q7OptionPanel* m_optionPanel = nullptr;
     wxColour m_separatorColour;
     int m_maxVisibleItems = 15;
     MenuItems m_menuItems;
     wxEvtHandler* m_eventHandler;
+    /// The window's height with every row shown, measured at each opening.
+    int m_naturalHeight = -1;
+    int m_heightAroundRows = 0;
 };

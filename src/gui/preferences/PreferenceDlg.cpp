@@ -18,9 +18,12 @@
 #include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/wupdlock.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -371,12 +374,24 @@ void PreferenceDlg::updateSizes()
         return;
     }
     const int height = m_navigation->getNavigationHeight();
-    if (!isOpenedAtLeastOnce()) {
-        SetClientSize(*m_initialWidth, height);
+    // The navigation is as wide as its widest entry needs (a long title in some languages), the
+    // page keeps its room beside it.
+    int left = *m_leftWidth;
+    for (wxWindow* child : m_navigation->GetChildren()) {
+        if (auto* label = dynamic_cast<Q7ExtendedLabel*>(child)) {
+            wxClientDC dc(label);
+            left = std::max(left, label->renderLabel(dc, true, wxSize(5000, -1)).x);
+        } else {
+            left = std::max(left, child->GetBestSize().x);
+        }
     }
-    SetMinClientSize(wxSize(*m_minWidth, height));
-    m_leftPanel->SetSize(wxSize(*m_leftWidth, -1));
-    m_leftPanel->SetMinSize(wxSize(*m_leftWidth, -1));
+    const int wider = left - *m_leftWidth;
+    if (!isOpenedAtLeastOnce()) {
+        SetClientSize(*m_initialWidth + wider, height);
+    }
+    SetMinClientSize(wxSize(*m_minWidth + wider, height));
+    m_leftPanel->SetSize(wxSize(left, -1));
+    m_leftPanel->SetMinSize(wxSize(left, -1));
 }
 
 void PreferenceDlg::beforeOpen()

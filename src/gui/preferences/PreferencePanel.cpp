@@ -293,10 +293,10 @@ Q7Button* PreferencePanel::addButton(int id, const wxString& textKey)
     addScalableSpacer(innerSizer, PREFERENCE_PANEL_HORIZONTAL_GAP_BASE);
     Q7Button* button = Q7Button::createLabelButton(inner, id, text(textKey), BUTTON_THEME);
     button->getStyles()->setScaledHeight(PREFERENCE_PANEL_HEIGHT_BASE);
-    button->setBestSizeAsMinSize(false);
+    // Every such button fills the right half; one whose label is wider than the half grows to
+    // the left, so the label is never cut.
+    button->setBestSizeAsMinSize(true);
     button->updatePPI();
-    // The label does not widen it: every such button fills the right half exactly.
-    button->SetMinSize(wxSize(1, -1));
     innerSizer->Add(button, 1, wxEXPAND);
     inner->SetSizer(innerSizer);
     sizer->Add(inner, 0, wxEXPAND);
@@ -344,7 +344,11 @@ Q7ExtendedLabel* PreferencePanel::addInfo(int id, const wxString& labelKey,
 wxPanel* PreferencePanel::addCategory(int id, const wxString& textKey,
                                       const wxColour& emphasisColour)
 {
-    auto* heading = new Q7ExtendedLabel(m_headerPanel, text(textKey));
+    // A doubled ampersand is the GUI library's escape of one ampersand; the self-drawn heading
+    // shows the one.
+    wxString title = text(textKey);
+    title.Replace("&&", "&");
+    auto* heading = new Q7ExtendedLabel(m_headerPanel, title);
     heading->setMultiline(true);
     heading->setFont(FONT_18);
     heading->setTextColor(m_categoryTextColour);

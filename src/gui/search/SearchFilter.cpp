@@ -12,6 +12,7 @@
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MainLockStack.h"
+#include "gui/draw/WrapSizer.h"
 #include "gui/filters/FilterManagerControllers.h"
 #include "gui/painted/Q7CanvasPanel.h"
 #include "gui/styles/BaseSizes.h"
@@ -22,8 +23,11 @@
 #include "utils/Definitions.h"
 #include "utils/GlobalEventManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/event.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +96,9 @@ void SearchFilter::createComponents()
     m_wholeProjectLabel = new Q7ExtendedLabel(m_scopePanel, languageStringOrKey("WHOLE_PROJECT"));
     m_wholeProjectLabel->setFont(FONT_13);
     m_wholeProjectLabel->setHeightBase(BUTTON_HEIGHT_BASE);
+    // Wraps where the scope column is narrow, so the options beside keep their room.
+    m_wholeProjectLabel->setMultiline(true);
+    m_wholeProjectLabel->setExpandedBySizer(true);
     m_wholeProjectLabel->setTextColor(LABEL_CLR);
     m_selectionHintLabel =
         new Q7ExtendedLabel(m_scopePanel, languageStringOrKey(selectionHintKey()));
@@ -169,22 +176,27 @@ void SearchFilter::layoutComponents()
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     grid->AddGrowableCol(1, 1);
     addScalableBorderItem(grid->Add(m_noteLabel, 0, wxBOTTOM), BUTTON_SPACE_BASE);
+    // Buttons that do not fit the panel's width beside each other continue in a row below.
+    m_buttonSpace = addScalableSize(BUTTON_SPACE_BASE);
     auto* toggles = new wxBoxSizer(wxHORIZONTAL);
     addScalableSpacer(toggles, BUTTON_SPACE_BASE);
-    toggles->Add(m_caseSensitiveToggle, 0);
-    addScalableSpacer(toggles, BUTTON_SPACE_BASE);
-    toggles->Add(m_wholeWordToggle, 0);
+    m_toggleRows = new WrapSizer(0);
+    m_toggleRows->Add(m_caseSensitiveToggle, 0);
+    m_toggleRows->Add(m_wholeWordToggle, 0);
+    toggles->Add(m_toggleRows, 1, wxEXPAND);
     for (Q7Button* toggle : {m_caseSensitiveToggle, m_wholeWordToggle}) {
         toggle->setBestSizeAsMinSize(true);
     }
-    addScalableBorderItem(grid->Add(toggles, 0, wxBOTTOM), BUTTON_SPACE_BASE);
+    addScalableBorderItem(grid->Add(toggles, 0, wxBOTTOM | wxEXPAND), BUTTON_SPACE_BASE);
     grid->Add(m_showLabel, 0);
     auto* units = new wxBoxSizer(wxHORIZONTAL);
+    addScalableSpacer(units, BUTTON_SPACE_BASE);
+    m_unitRows = new WrapSizer(0);
     for (Q7GroupedButton* button : m_resultModeButtons) {
-        addScalableSpacer(units, BUTTON_SPACE_BASE);
-        units->Add(button, 0);
+        m_unitRows->Add(button, 0);
     }
-    grid->Add(units, 0);
+    units->Add(m_unitRows, 1, wxEXPAND);
+    grid->Add(units, 0, wxEXPAND);
     auto* options = new wxBoxSizer(wxVERTICAL);
     options->Add(m_optionsLabel, 0);
     addScalableSpacer(options, FILTER_LABEL_MARGIN_BOTTOM_BASE);
@@ -304,7 +316,21 @@ void SearchFilter::updateSizes()
     if (m_selectionHintLabel == nullptr) {
         return;
     }
-    m_selectionHintLabel->SetMinSize(wxSize(1, 2 * m_wholeProjectLabel->GetBestSize().y));
+    // Once it has a width, each label asks for the lines it needs there; the hint for two at
+    // least.
+    wxClientDC dc(m_selectionHintLabel);
+    const int line = m_wholeProjectLabel->renderLabel(dc, true, wxSize(5000, -1)).y;
+    const auto heightAt = [&dc](Q7ExtendedLabel* label, int least) {
+        const int width = label->GetSize().x;
+        return width > 20 ? std::max(least, label->renderLabel(dc, true, wxSize(width, -1)).y)
+                          : least;
+    };
+    m_wholeProjectLabel->SetMinSize(wxSize(1, heightAt(m_wholeProjectLabel, line)));
+    m_selectionHintLabel->SetMinSize(wxSize(1, heightAt(m_selectionHintLabel, 2 * line)));
+    if (m_buttonSpace != nullptr) {
+        m_toggleRows->setGaps(*m_buttonSpace, *m_buttonSpace);
+        m_unitRows->setGaps(*m_buttonSpace, *m_buttonSpace);
+    }
     InvalidateBestSize();
 }
 

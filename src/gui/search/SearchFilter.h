@@ -53,6 +53,8 @@ struct SearchFilterState {
 /// and the auto-code button. It does not search: it announces START_SEARCH while it holds the
 /// main window's busy lock (excepting itself) and the view's content controller searches inside
 /// that notification and reports the counts back. Main thread only; created once with its view.
+class WrapSizer;
+
 class SearchFilter : public wxPanel,
                      public SearchFilterActionObserveable,
                      public CodeRegistryObserver,
@@ -223,6 +225,10 @@ private:
     Q7GroupedButton* m_wordButton = nullptr;
     Q7GroupedButton* m_wordCountButton = nullptr;
     Q7GroupedButton* m_paragraphButton = nullptr;
+    /// The toggles and the result units flow into further rows where the panel is narrow.
+    WrapSizer* m_toggleRows = nullptr;
+    WrapSizer* m_unitRows = nullptr;
+    const int* m_buttonSpace = nullptr;
     std::vector<Q7GroupedButton*> m_resultModeButtons;
     Q7Button* m_autoCodeButton = nullptr;
     Q7ExtendedLabel* m_scopeTitleLabel = nullptr;

@@ -49,6 +49,8 @@ inline const BaseSize<int> ENTITY_COLLAPSIBLE_WITH_BASE = BaseSize<int>(20).xsma
 inline const BaseSize<wxSize> ENTITY_COLLAPSIBLE_IMAGE_SIZE_BASE =
     BaseSize<wxSize>(wxSize(16, 16)).xsmall(wxSize(14, 14));
 inline const BaseSize<int> ITEM_HEIGHT_BASE = HEIGHT_BASE;
+/// The padding either side of a view tab's label, while the tabs fit their bar.
+inline const BaseSize<int> VIEW_SELECTOR_TAB_PADDING_BASE = BaseSize<int>(32).small(20).xsmall(16);
 inline const BaseSize<int> HIDER_WIDTH_BASE(9);
 inline const BaseSize<wxSize> HIDER_ARROW_SIZE_BASE =
     toWxBaseSize(HIDER_WIDTH_BASE, HIDER_WIDTH_BASE);
@@ -118,6 +120,13 @@ inline const BaseSize<int> COMMENTAREA_SELECTOR_HEIGHT_BASE = BaseSize<int>(60).
 inline const BaseSize<int> COMMENT_AREA_DEFAULT_HEIGHTBASE =
     2 * MANAGER_PADDING_TOP_BOTTOM_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE + 3 * ITEM_HEIGHT_BASE +
     4 * ENTITY_LABEL_MARGIN;
+/// The room the status line needs for its messages beside the mode switch; with less it takes a
+/// row of its own.
+inline const BaseSize<int> STATUS_LINE_LEAST_WIDTH_BASE(160);
+/// The least height of a side panel in a column of several: its head and one whole row.
+inline const BaseSize<int> MANAGER_LEAST_HEIGHT_BASE =
+    2 * MANAGER_PADDING_TOP_BOTTOM_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE + 2 * ITEM_HEIGHT_BASE +
+    2 * ENTITY_LABEL_MARGIN;
 inline const BaseSize<int> PROMPT_AREA_DEFAULT_HEIGHTBASE =
     2 * MANAGER_PADDING_TOP_BOTTOM_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE + 3 * ITEM_HEIGHT_BASE +
     4 * ENTITY_LABEL_MARGIN;

@@ -19,6 +19,7 @@
 #include "gui/dnd/LineDropIndicators.h"
 #include "gui/draw/Q7VerticalLabel.h"
 #include "gui/draw/ScrollBar.h"
+#include "gui/fonts/Fonts.h"
 #include "gui/frame/VisibilitySwitcher.h"
 #include "gui/painted/DropDownOption.h"
 #include "gui/painted/PaintedBoxSizer.h"
@@ -34,7 +35,13 @@
 #include "gui/theming/Theme.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/arrstr.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -186,6 +193,8 @@ void Table::createComponents()
     calculationDropDown =
         new DropDownCtrl(calculationPanel, CALCULATION_DROP_DOWN_ID, calculationChoices,
                          calculationChoices.front(), ITEM_HEIGHT_BASE);
+    // A title wider than the corner wraps in its field.
+    calculationDropDown->setWrapsTitle(true);
     calculationDropDown->createComponents();
     calculationDropDown->connectComponents();
     calculationDropDown->initComponents();
@@ -200,6 +209,7 @@ void Table::createComponents()
     aggregationDropDown =
         new DropDownCtrl(calculationPanel, AGGREGATION_DROP_DOWN_ID, aggregationChoices,
                          aggregationChoices[aggregationByCodes ? 1 : 0], ITEM_HEIGHT_BASE);
+    aggregationDropDown->setWrapsTitle(true);
     aggregationDropDown->createComponents();
     aggregationDropDown->connectComponents();
     aggregationDropDown->initComponents();
@@ -392,7 +402,7 @@ void Table::layoutComponents()
     // 5: gap between values and column totals.
     wxBoxSizer* gap = rows[4];
     addScalableSpacer(gap, FILTER_PADDING_LEFT_RIGHT_BASE);
-    addScalableSpacer(gap, TABLE_BASE_WITH);
+    m_leftColumnSpacers.push_back(addScalableSpacer(gap, TABLE_BASE_WITH));
     addScalableSpacer(gap, FILTER_AREA_SPACE_BASE);
     wxPanel* gapPanel = addScalableWhitePanel(gap, sizeOf(none, FILTER_ITEM_SPACE_BASE));
     gap->GetItem(gapPanel)->SetProportion(1);
@@ -415,26 +425,27 @@ void Table::layoutComponents()
     // 7: gap above the horizontal bar.
     wxBoxSizer* aboveBar = rows[6];
     addScalableSpacer(aboveBar, FILTER_PADDING_LEFT_RIGHT_BASE);
-    addScalableSpacer(aboveBar, TABLE_BASE_WITH);
+    m_leftColumnSpacers.push_back(addScalableSpacer(aboveBar, TABLE_BASE_WITH));
     addScalableSpacer(aboveBar, FILTER_AREA_SPACE_BASE);
     wxPanel* stretch = addScalableWhitePanel(aboveBar, sizeOf(none, none));
     aboveBar->GetItem(stretch)->SetProportion(1);
     addScalableWhitePanel(aboveBar, sizeOf(FILTER_ITEM_SPACE_BASE, none));
-    addScalableWhitePanel(aboveBar, sizeOf(HEIGHT_BASE, FILTER_PADDING_TOP_BOTTOM_BASE));
+    m_totalsColumnSpacers.push_back(
+        addScalableWhitePanel(aboveBar, sizeOf(HEIGHT_BASE, FILTER_PADDING_TOP_BOTTOM_BASE)));
     addScalableWhitePanel(aboveBar,
                           sizeOf(FILTER_PADDING_LEFT_RIGHT_BASE, FILTER_PADDING_TOP_BOTTOM_BASE));
     addScalableWhitePanel(aboveBar, sizeOf(VIEW_AREA_PADDING_RIGHT_BASE, none));
 
     // 8: the horizontal bar.
     wxBoxSizer* bar = rows[7];
-    for (const BaseSize<int>& width :
-         {FILTER_PADDING_LEFT_RIGHT_BASE, TABLE_BASE_WITH, FILTER_AREA_SPACE_BASE}) {
-        addScalableWhitePanel(bar, sizeOf(width, none));
-    }
+    addScalableWhitePanel(bar, sizeOf(FILTER_PADDING_LEFT_RIGHT_BASE, none));
+    m_leftColumnWindows.push_back(addScalableWhitePanel(bar, sizeOf(TABLE_BASE_WITH, none)));
+    addScalableWhitePanel(bar, sizeOf(FILTER_AREA_SPACE_BASE, none));
     bar->Add(hScrollBar, 1, wxEXPAND);
+    addScalableWhitePanel(bar, sizeOf(FILTER_ITEM_SPACE_BASE, none));
+    m_totalsColumnSpacers.push_back(addScalableWhitePanel(bar, sizeOf(ITEM_HEIGHT_BASE, none)));
     for (const BaseSize<int>& width :
-         {FILTER_ITEM_SPACE_BASE, ITEM_HEIGHT_BASE, FILTER_PADDING_LEFT_RIGHT_BASE,
-          VIEW_AREA_PADDING_RIGHT_BASE}) {
+         {FILTER_PADDING_LEFT_RIGHT_BASE, VIEW_AREA_PADDING_RIGHT_BASE}) {
         addScalableWhitePanel(bar, sizeOf(width, none));
     }
 
@@ -469,7 +480,11 @@ void Table::layoutComponents()
     aggregationColLabel->setFont(FONT_10);
     aggregationColLabelPanel->SetSizer(colTitle);
 
-    codesHintSizer->Add(codesHintLabel, 0, wxALIGN_CENTER_HORIZONTAL);
+    // The hint wraps, centred, where the header is narrow.
+    codesHintSizer->Add(codesHintLabel, 0, wxEXPAND);
+    codesHintLabel->setMultiline(true);
+    codesHintLabel->setExpandedBySizer(true);
+    codesHintLabel->getStyles()->setContentAlignment(wxALIGN_CENTER_HORIZONTAL);
     codesHintLabel->setHeightBase(ITEM_HEIGHT_BASE);
     addScalableSpacer(codesHintSizer, BUTTON_SPACE_BASE);
     codesHintSizer->Add(allCodesButton, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -500,6 +515,13 @@ void Table::layoutComponents()
 
 void Table::connectComponents()
 {
+    // The scaled panel sizes are the standard ones after each scaling: the columns are fitted
+    // to their texts again before every layout.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        fitCellWidth();
+        fitLeftColumn();
+        event.Skip();
+    });
     hScrollBar->Bind(wxEVT_SCROLLBAR, &Table::onHScrollEvent, this);
     vScrollBar->Bind(wxEVT_SCROLLBAR, &Table::onVScrollEvent, this);
     rowCanvas->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK, &Table::onFilterItem, this);
@@ -549,11 +571,116 @@ void Table::initComponents()
     updatePPI();
 }
 
+void Table::fitCellWidth()
+{
+    const double scale = std::max(1.0, determineScale());
+    const int standard = ITEM_HEIGHT_BASE.get(getElementStyle());
+    int base = standard;
+    if (const wxFont* font = Fonts::getFont(FONT_28)) {
+        wxClientDC dc(this);
+        dc.SetFont(*font);
+        // A few pixels either side, so that the labels of neighbouring cells stay apart.
+        const int needed = dc.GetTextExtent("100%").x + ::scale(8, scale);
+        base = std::max(standard, static_cast<int>(std::ceil(needed / scale)));
+    }
+    const int width = ::scale(base, scale);
+    for (wxWindow* column : std::initializer_list<wxWindow*>{
+             aggregationColLabelPanel, aggregationColCanvas, globalAggregationCanvas}) {
+        column->SetMinSize(wxSize(width, column->GetMinSize().y));
+    }
+    for (wxWindow* spacer : m_totalsColumnSpacers) {
+        spacer->SetMinSize(wxSize(width, spacer->GetMinSize().y));
+    }
+    if (base == m_cellWidthBase) {
+        return;
+    }
+    m_cellWidthBase = base;
+    const BaseSize<int> cell(base);
+    for (Styles* styles : {cellStyles, colStripeStyles, aggregationHoverStyles}) {
+        styles->setScaledWidth(cell);
+    }
+    // The rotated code headers stand as wide as the columns under them.
+    for (Styles* styles : {rotatedEntityStyles, m_rotatedAIMemoStyles}) {
+        styles->setScaledStandardHeight(cell);
+    }
+}
+
+namespace {
+
+/// The width of `text` in the font of `label`.
+int labelTextWidth(const Q7ExtendedLabel* label, const wxString& text)
+{
+    wxClientDC dc(const_cast<Q7ExtendedLabel*>(label));
+    if (const wxFont* font = Fonts::getFont(label->getStyles()->getFont())) {
+        dc.SetFont(*font);
+    }
+    return dc.GetTextExtent(text).x;
+}
+
+}  // namespace
+
+void Table::fitLeftColumn()
+{
+    // As wide as the chosen calculations' titles need on one line where the room beside keeps
+    // the codes' hint and button on one line; else as wide as the titles need on two lines of
+    // their fields. The totals row's label stands on one line in either. At least the standard
+    // width; the lists open as wide as their longest choice.
+    const double scale = std::max(1.0, determineScale());
+    const int standard = ::scale(TABLE_BASE_WITH.get(getElementStyle()), scale);
+    const int totalsLabel =
+        labelTextWidth(aggregationRowLabel, aggregationRowLabel->getLabelText()) +
+        ::scale(12, scale);
+    int oneLine = std::max(standard, totalsLabel);
+    int twoLines = oneLine;
+    for (const DropDownCtrl* dropDown : {calculationDropDown, aggregationDropDown}) {
+        if (const DropDownOption* option = dropDown->getSelectedOption()) {
+            oneLine = std::max(oneLine, dropDown->getWidthToFitLabel(option->getTitle()));
+            twoLines =
+                std::max(twoLines, dropDown->getWidthToFitLabelInLines(option->getTitle(), 2));
+        }
+    }
+    const int beside = std::max({allCodesButton->GetBestSize().x, ::scale(m_cellWidthBase, scale),
+                                 labelTextWidth(codesHintLabel, codesHintLabel->getLabelText())});
+    // The header row's other fixed parts: its margins, spaces and the totals' column, also
+    // while the hint stands in their place, so that the column keeps its width.
+    int fixed = 0;
+    if (wxSizer* header = calculationPanel->GetContainingSizer()) {
+        for (wxSizerItem* item : header->GetChildren()) {
+            if (item->GetProportion() == 0 && item->GetWindow() != calculationPanel) {
+                fixed += item->GetMinSize().x;
+            }
+        }
+    }
+    const int room = GetClientSize().x - fixed - beside;
+    const int width = GetClientSize().x > 0 && oneLine > room ? twoLines : oneLine;
+    for (DropDownCtrl* dropDown : {calculationDropDown, aggregationDropDown}) {
+        dropDown->fitTitleToWidth(width);
+    }
+    for (wxWindow* window : std::initializer_list<wxWindow*>{
+             calculationPanel, colCanvas, textsHintPanel, aggregationRowLabelPanel}) {
+        window->SetMinSize(wxSize(width, window->GetMinSize().y));
+    }
+    for (wxWindow* window : m_leftColumnWindows) {
+        window->SetMinSize(wxSize(width, window->GetMinSize().y));
+    }
+    for (wxSizerItem* spacer : m_leftColumnSpacers) {
+        spacer->AssignSpacer(wxSize(width, spacer->GetMinSize().y));
+    }
+    // The corner holds both choices and the reset button whole.
+    if (wxSizer* corner = calculationPanel->GetSizer()) {
+        const int height = std::max(calculationPanel->GetMinSize().y, corner->CalcMin().y);
+        calculationPanel->SetMinSize(wxSize(width, height));
+        rowCanvas->SetMinSize(wxSize(rowCanvas->GetMinSize().x, height));
+    }
+}
+
 void Table::updateSizes()
 {
     if (aggregationColLabel == nullptr) {
         return;
     }
+    fitCellWidth();
+    fitLeftColumn();
     aggregationColLabel->SetMaxSize(
         wxSize(-1, TABLE_BASE_HEIGHT.get(getElementStyle()) *
                        static_cast<int>(std::max(1.0, determineScale()))));

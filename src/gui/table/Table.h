@@ -38,6 +38,7 @@ class TableData;
 class Text;
 class VisibilitySwitcher;
 class wxBoxSizer;
+class wxSizerItem;
 class wxCommandEvent;
 struct AIDialogActionData;
 struct DropTargetActionSlotData;
@@ -97,6 +98,13 @@ public:
     void connectComponents() override;
     void initComponents() override;
     void updateSizes() override;
+    /// Widens the value columns, their header and the column of the row totals where the cells'
+    /// widest label (a full percentage) would not fit the standard width.
+    void fitCellWidth();
+    /// Widens the column of the row headers and the calculation's choices where an option's
+    /// title would not fit the standard width, and lets the corner hold its controls whole.
+    void fitLeftColumn();
+
     bool Show(bool show = true) override;
 
     // Criteria, calculations and the deferred work.
@@ -274,6 +282,15 @@ private:
     Styles* m_stripeBoxStyles = nullptr;
     Styles* m_aiMemoStyles = nullptr;
     Styles* m_rotatedAIMemoStyles = nullptr;
+    /// The white spacers under the column of the row totals, which follow its width.
+    std::vector<wxWindow*> m_totalsColumnSpacers;
+    /// The spacers and white panels under the column of the row headers.
+    std::vector<wxSizerItem*> m_leftColumnSpacers;
+    std::vector<wxWindow*> m_leftColumnWindows;
+
+    /// The width of the value columns in base units: the standard item height, or more where a
+    /// full percentage needs more room in the cells' font.
+    int m_cellWidthBase = -1;
 
     std::vector<std::unique_ptr<DropDownOption>> m_calculationOptions;
     std::vector<std::unique_ptr<DropDownOption>> m_aggregationOptions;

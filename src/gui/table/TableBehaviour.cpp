@@ -462,6 +462,9 @@ void Table::onButton(wxCommandEvent& event)
     switch (event.GetId()) {
     case AGGREGATION_DROP_DOWN_ID:
         updateAggregation();
+        // A choice with a longer title widens the column.
+        fitLeftColumn();
+        Layout();
         break;
     case ALL_CODES_BUTTON_ID: {
         FilterData copy = getFilterData();
@@ -483,6 +486,8 @@ void Table::onButton(wxCommandEvent& event)
     }
     case CALCULATION_DROP_DOWN_ID:
         switchCalculation();
+        fitLeftColumn();
+        Layout();
         break;
     case RESET_FILTER_BUTTON_ID: {
         FilterData copy = getFilterData();

@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MAIN_WINDOW_ID = 100;
@@ -53,8 +55,21 @@ wxTopLevelWindow* mainWindow()
 void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    addScalableSpacer(sizer, MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE +
-                                 MANAGER_HEAD_MARGIN_BOTTOM_BASE);
+    const BaseSize<int> top =
+        MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE;
+    wxSizerItem* topSpace = addScalableSpacer(sizer, top);
+    // On a page too short for it all, the space above the title gives way first, so that the
+    // cards stay whole.
+    page->Bind(wxEVT_SIZE, [this, page, sizer, topSpace, top](wxSizeEvent& event) {
+        event.Skip();
+        const int full = ::scale(top.get(getElementStyle()), determineScale());
+        const int others = sizer->CalcMin().y - topSpace->GetMinSize().y;
+        const int room = std::clamp(page->GetClientSize().y - others, 0, full);
+        if (topSpace->GetMinSize().y != room) {
+            topSpace->AssignSpacer(wxSize(0, room));
+            page->CallAfter([page] { page->Layout(); });
+        }
+    });
     addInfoLabel(page, sizer, "TEXT_VIEW_INFO_TITLE", FONT_2);
     addScalableSpacer(sizer, BaseSize<int>(14).xsmall(10));
     addInfoLabel(page, sizer, introKey, FONT_30);
@@ -73,6 +88,9 @@ void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
             cards.push_back(createInfoPanel(page, card.commandId, card.titleKey, card.bodyKey,
                                             card.hintKey, colour));
         }
+    }
+    for (TextViewInfoPanel* card : cards) {
+        card->setRowMates(&cards);
     }
     sizer->Add(createInfoPanelRow(cards), 0, wxEXPAND);
     page->SetSizer(sizer);
@@ -103,9 +121,9 @@ TextViewInfoPanel* TextViewArea::createInfoPanel(wxWindow* parent, int commandId
     auto* card =
         new TextViewInfoPanel(parent, commandId, languageStringOrKey(titleKey),
                               languageStringOrKey(bodyKey), languageStringOrKey(hintKey), colour);
-    // The width is fixed; the height is at least 188 and grows where the fonts need more room
-    // for the two title lines, the three body lines and the hint.
-    addScalablePanel(card, toWxBaseSize(BaseSize<int>(222).xsmall(190), DEFAULT_INT_BASE_SIZE));
+    // At least 222 wide and 188 high; wider where a word of the texts needs it (no word is
+    // broken), higher where the texts need more lines in the language shown.
+    card->setLeastWidth(addScalableSize(BaseSize<int>(222).xsmall(190)));
     card->setLeastHeight(addScalableSize(BaseSize<int>(188).xsmall(178)));
     return card;
 }

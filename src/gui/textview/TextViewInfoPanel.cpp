@@ -2,12 +2,16 @@
 
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/draw/DrawingSupport.h"
+#include "gui/fonts/Fonts.h"
 #include "gui/images/ImageResources.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 
+#include <wx/arrstr.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -20,12 +24,14 @@ TextViewInfoPanel::TextViewInfoPanel(wxWindow* parent, int commandId, const wxSt
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
+    m_margin = addScalableSize(BaseSize<int>(18).xsmall(16));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(22);
-    m_titleLabel = createLabel(this, title, LABEL_CLR, FONT_31, 2);
+    // Two title lines and three body lines at least, more where a language needs them.
+    m_titleLabel = createLabel(this, title, LABEL_CLR, FONT_31, 2, 4);
     sizer->Add(createLabelRow(m_titleLabel), 0, wxEXPAND);
     addScalableSpacer(sizer, BaseSize<int>(10).xsmall(8));
-    m_bodyLabel = createLabel(this, body, TEXT_VIEW_INFO_SECONDARY_TEXT_CLR, FONT_10, 3);
+    m_bodyLabel = createLabel(this, body, TEXT_VIEW_INFO_SECONDARY_TEXT_CLR, FONT_10, 3, 8);
     sizer->Add(createLabelRow(m_bodyLabel), 0, wxEXPAND);
     sizer->AddStretchSpacer(1);
     sizer->Add(createHintSlot(hint), 0, wxEXPAND);
@@ -36,11 +42,12 @@ TextViewInfoPanel::TextViewInfoPanel(wxWindow* parent, int commandId, const wxSt
 }
 
 Q7ExtendedLabel* TextViewInfoPanel::createLabel(wxWindow* parent, const wxString& text,
-                                                const wxColour& colour, FontName font, int lines)
+                                                const wxColour& colour, FontName font, int lines,
+                                                int maxLines)
 {
     auto* label = new Q7ExtendedLabel(parent, text);
     if (lines > 1) {
-        label->setMaxLines(lines);
+        label->setMaxLines(maxLines);
         label->setMinLines(lines);
         label->setMultiline(true);
     }
@@ -70,6 +77,9 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     m_hintLabel->setTextColor(TEXT_VIEW_INFO_HINT_TEXT_CLR);
     m_hintLabel->SetBackgroundColour(m_panelColour);
     m_hintLabel->setMinLines(1);
+    // A hint longer than the card's width goes on in a second line.
+    m_hintLabel->setMultiline(true);
+    m_hintLabel->setMaxLines(2);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
     if (m_commandId != SWITCH_TRANSCRIPTION_ID) {
@@ -83,25 +93,72 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     row->Add(m_hintLabel, 1, wxALIGN_CENTER_VERTICAL);
     addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
     slot->SetSizer(row);
-    // 22 pixels high, or as high as the hint's line where the font needs more.
+    // 22 pixels high, or as high as the hint's lines where the font or the text needs more,
+    // measured once the slot has laid the hint out at its width.
     const int* least = addScalableSize(BaseSize<int>(22).xsmall(20));
-    slot->Bind(wxEVT_SIZE, [slot, least, this](wxSizeEvent& event) {
-        event.Skip();
-        const int height = std::max(*least, m_hintLabel->GetBestSize().y);
+    const auto fit = [slot, least, this] {
+        int height = std::max(*least, m_hintLabel->GetBestSize().y);
+        const int width = m_hintLabel->GetSize().x;
+        if (width > 20) {
+            wxClientDC dc(m_hintLabel);
+            height = std::max(height, m_hintLabel->renderLabel(dc, true, wxSize(width, -1)).y);
+        }
         if (slot->GetMinSize().y != height) {
             slot->SetMinSize(wxSize(-1, height));
-            CallAfter([this] { Layout(); });
+            InvalidateBestSize();
+            Layout();
+            if (GetParent() != nullptr) {
+                GetParent()->Layout();
+            }
         }
+    };
+    slot->Bind(wxEVT_SIZE, [this, fit](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter(fit);
     });
     slot->SetMinSize(wxSize(-1, std::max(*least, m_hintLabel->GetBestSize().y)));
     return slot;
 }
 
+int TextViewInfoPanel::getWordWidth() const
+{
+    wxClientDC dc(const_cast<TextViewInfoPanel*>(this));
+    int widest = 0;
+    for (const Q7ExtendedLabel* label : {m_titleLabel, m_bodyLabel, m_hintLabel}) {
+        if (const wxFont* font = Fonts::getFont(label->getStyles()->getFont())) {
+            dc.SetFont(*font);
+        }
+        const wxString text = DrawingSupport::parseEmphasis(label->getLabelText()).text;
+        int extra = 0;
+        if (label == m_hintLabel && m_plusButton != nullptr) {
+            extra = m_plusButton->GetSize().x + m_plusButton->GetParent()->FromDIP(6);
+        }
+        for (const wxString& word : wxSplit(text, ' ', '\0')) {
+            widest = std::max(widest, dc.GetTextExtent(word).x + extra);
+        }
+    }
+    // One pixel either side for the rounding of the label's layout.
+    return widest + 2 * *m_margin + 2;
+}
+
 wxSize TextViewInfoPanel::DoGetBestSize() const
 {
     wxSize best = wxPanel::DoGetBestSize();
+    if (m_leastWidth != nullptr) {
+        best.x = std::max(best.x, *m_leastWidth);
+    }
     if (m_leastHeight != nullptr) {
         best.y = std::max(best.y, *m_leastHeight);
+    }
+    const std::vector<const TextViewInfoPanel*> row =
+        m_rowMates != nullptr
+            ? std::vector<const TextViewInfoPanel*>(m_rowMates->begin(), m_rowMates->end())
+            : std::vector<const TextViewInfoPanel*>{this};
+    for (const TextViewInfoPanel* card : row) {
+        best.x = std::max(best.x, card->getWordWidth());
+        if (card->GetSizer() != nullptr) {
+            best.y = std::max(best.y, card->GetSizer()->CalcMin().y);
+        }
     }
     return best;
 }

@@ -5,6 +5,8 @@
 
 #include <wx/panel.h>
 
+#include <vector>
+
 class Q7ExtendedLabel;
 class wxBoxSizer;
 class wxPaintEvent;
@@ -23,9 +25,16 @@ public:
                       const wxString& hint, const wxColour& colour);
 
     int getCommandId() const { return m_commandId; }
-    /// The scaled least height (a cell of the owner's scaled sizes); the card grows beyond it
-    /// when its fonts need more room for the fixed title and body lines and the hint.
+    /// The scaled least width and height (cells of the owner's scaled sizes). The card grows
+    /// beyond them where a word of its texts would not fit a line, or its texts need more lines
+    /// than the title's two and the body's three.
+    void setLeastWidth(const int* width) { m_leastWidth = width; }
     void setLeastHeight(const int* height) { m_leastHeight = height; }
+    /// The cards of one row: each takes the width and height of the largest, so the row stays
+    /// even. Not owned; the vector must outlive the cards.
+    void setRowMates(const std::vector<TextViewInfoPanel*>* cards) { m_rowMates = cards; }
+    /// The width that fits the widest word of each text on its line, with the card's margins.
+    int getWordWidth() const;
     Q7ExtendedLabel* getTitleLabel() const { return m_titleLabel; }
     Q7ExtendedLabel* getBodyLabel() const { return m_bodyLabel; }
     Q7ExtendedLabel* getHintLabel() const { return m_hintLabel; }
@@ -37,7 +46,7 @@ protected:
 
 private:
     Q7ExtendedLabel* createLabel(wxWindow* parent, const wxString& text, const wxColour& colour,
-                                 FontName font, int lines);
+                                 FontName font, int lines, int maxLines);
     wxBoxSizer* createLabelRow(Q7ExtendedLabel* label);
     wxPanel* createHintSlot(const wxString& hint);
     void onPaint(wxPaintEvent& event);
@@ -49,5 +58,8 @@ private:
     Q7ExtendedLabel* m_bodyLabel = nullptr;
     Q7ExtendedLabel* m_hintLabel = nullptr;
     wxWindow* m_plusButton = nullptr;
+    const int* m_leastWidth = nullptr;
     const int* m_leastHeight = nullptr;
+    const int* m_margin = nullptr;
+    const std::vector<TextViewInfoPanel*>* m_rowMates = nullptr;
 };

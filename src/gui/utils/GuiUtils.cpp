@@ -3,6 +3,7 @@
 #include "gui/utils/CachedBrushList.h"
 #include "gui/utils/CachedPenList.h"
 #include "gui/utils/MessageNotifier.h"
+#include "gui/utils/TextFitProbe.h"
 #include "gui/utils/TextSizeCache.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -142,6 +143,7 @@ wxString GuiUtils::getSnippedLabel(wxDC* dc, const wxString& path, const wxStrin
 
 void GuiUtils::drawText(wxDC& dc, const wxString& text, wxCoord x, wxCoord y)
 {
+    TextFitProbe::drawn(dc, text, x, y);
     wxGraphicsContext* context = dc.GetGraphicsContext();
     // Anything the context would not draw as the DC does goes the DC's way: several lines, an
     // opaque text background, a logical function other than copying.

@@ -28,6 +28,8 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TAB_A = SelectiveViewSelectorController::TAB_A;
@@ -118,7 +120,11 @@ void SelectiveViewArea::createComponents()
     m_selector->setData(elements);
     for (Q7GroupedButton* button : m_selector->getButtons()) {
         button->applyTheme(THEME_AREA_SELECTOR);
+        // The theme's font and paddings make another size: the buttons measure again.
+        button->updatePPI();
     }
+    m_selector->InvalidateBestSize();
+    m_selector->Layout();
     createFilterBook();
     createEditorBook();
 
@@ -182,6 +188,14 @@ void SelectiveViewArea::createFilterBook()
         SelectiveFilter::create(m_filterPanel, titleA + " ...", DropSourceId(11), DropSourceId(13));
     m_filterB =
         SelectiveFilter::create(m_filterPanel, titleB + " ...", DropSourceId(12), DropSourceId(14));
+    // A filter that grows gets its room at once, before anyone aims at its buttons.
+    for (SelectiveFilter* filter : {m_filterA, m_filterB}) {
+        filter->setOnLaidOut([this] {
+            if (IsShownOnScreen()) {
+                fitFilterHeight();
+            }
+        });
+    }
     const BaseSize<int> rightPad = FILTER_PADDING_LEFT_RIGHT_BASE - FILTER_SCROLLBAR_WIDTH;
 
     const auto singlePage = [&](SelectiveViewPages key, SelectiveFilter* filter) {
@@ -335,6 +349,34 @@ void SelectiveViewArea::initComponents()
     setFirstToFocus(m_editorA);
     switchPage(SelectiveViewPages::SELECTION_A);
     updatePPI();
+    // The labels learn their heights from their widths once laid out, so the height the
+    // filters need is known late; it is checked whenever the events are through.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (IsShownOnScreen()) {
+            fitFilterHeight();
+        }
+    });
+}
+
+void SelectiveViewArea::fitFilterHeight()
+{
+    // The filters' hints and lists are not cut: the filter row is at least as high as the
+    // shown filters need.
+    int needed = 0;
+    for (SelectiveFilter* filter : {m_filterA, m_filterB}) {
+        if (filter->IsShownOnScreen() && filter->GetSizer() != nullptr) {
+            // The filter row's paddings come on top of what the filter needs.
+            const int around = m_filterPanel->GetSize().y - filter->GetSize().y;
+            needed = std::max(needed, filter->GetSizer()->CalcMin().y + std::max(around, 0));
+        }
+    }
+    if (needed > 0 && needed != m_fittedFilterHeight && needed > m_filterPanel->GetSize().y) {
+        m_fittedFilterHeight = needed;
+        m_filterEditorSplitter->setTopMinSize(needed, false);
+        m_filterEditorSplitter->updateSizes();
+        m_upperPanel->Layout();
+    }
 }
 
 void SelectiveViewArea::switchPage(SelectiveViewPages page)
@@ -396,6 +438,7 @@ void SelectiveViewArea::updateSizes()
         separator->SetMinSize(wxSize(width, -1));
     }
     m_filterEditorSplitter->setTopMinSize(BaseSize<int>(m_filterA->getMinSizeBase()), false);
+    m_fittedFilterHeight = 0;
 }
 
 // Export.

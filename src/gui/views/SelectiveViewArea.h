@@ -102,6 +102,8 @@ public:
     Q7Book<SelectiveViewPages>* getFilterBook() const { return m_filterBook; }
 
 private:
+    /// Raises the least height of the filter row to what the shown filters need.
+    void fitFilterHeight();
     explicit SelectiveViewArea(wxWindow* parent);
 
     void createFilterBook();
@@ -130,6 +132,7 @@ private:
     SearchBar* m_searchBar = nullptr;
     std::unique_ptr<Q7InvisibleSplitter> m_splitter;
     std::unique_ptr<Q7InvisibleSplitter> m_filterEditorSplitter;
+    int m_fittedFilterHeight = 0;
     wxBoxSizer* m_upperSizer = nullptr;
 
     std::unique_ptr<SearchBarEditorController> m_searchBarController;

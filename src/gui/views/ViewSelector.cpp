@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <cmath>
 
 ViewSelectorData& ViewSelectorData::addLeftView(ViewArea* view)
 {
@@ -36,6 +37,10 @@ ViewSelector::ViewSelector(wxWindow* parent, int id, const wxPoint& position)
     SetBackgroundColour(VIEW_SELECTOR_BG_CLR);
     SetMinSize(wxSize(-1, HEADLINE_HEIGHT_BASE.getStandard()));
     runCreationSteps();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fitTabs();
+    });
 }
 
 ViewSelector::~ViewSelector() = default;
@@ -99,6 +104,7 @@ void ViewSelector::addViews()
             }
         }
     }
+    fitTabs();
     relayoutParents();
 }
 
@@ -131,6 +137,35 @@ void ViewSelector::markSelectedTab()
             m_selectedTabIndex = static_cast<int>(i);
         }
     }
+}
+
+void ViewSelector::fitTabs()
+{
+    const int width = GetClientSize().x;
+    if (m_tabs.empty() || width <= 0) {
+        return;
+    }
+    const auto pad = [this](const BaseSize<int>& padding) {
+        int total = 0;
+        for (Q7GroupedButton* tab : m_tabs) {
+            tab->getStyles()->setScaledPaddingLeftRight(padding);
+            tab->InvalidateBestSize();
+            total += tab->GetBestSize().x;
+        }
+        return total;
+    };
+    const int total = pad(VIEW_SELECTOR_TAB_PADDING_BASE);
+    if (total > width) {
+        // The tabs come closer together rather than cut their labels: each loses the same
+        // padding, down to a few pixels.
+        const int count = static_cast<int>(m_tabs.size());
+        const double scale = m_tabs.front()->determineScale();
+        const int natural = m_tabs.front()->getStyles()->getScaledPaddingLeft();
+        const int lost = (total - width + 2 * count - 1) / (2 * count);
+        const int padding = std::max(natural - lost, static_cast<int>(std::lround(4 * scale)));
+        pad(BaseSize<int>(static_cast<int>(padding / scale)));
+    }
+    m_tabSizer->Layout();
 }
 
 void ViewSelector::relayoutParents()

@@ -111,6 +111,8 @@ private:
     Q7GroupedButton* addTab(int viewId, bool left);
     void markSelectedTab();
     void relayoutParents();
+    /// Narrows the tabs' padding while their labels would not fit the bar otherwise.
+    void fitTabs();
     void onTabSelect(wxCommandEvent& event);
 
     std::vector<Q7GroupedButton*> m_tabs;

@@ -117,6 +117,12 @@ TEST_F(DialogInputTest, PopupClosesWithItsAutoCloseAction)
         {"Escape", [this] { simulator.Char(WXK_ESCAPE); }},
         {"outside click",
          [this] { clickAt(parent->GetScreenRect().GetBottomRight() - wxPoint(40, 40)); }},
+        {"quick outside click, over before the next idle check",
+         [this] {
+             moveTo(parent->GetScreenRect().GetBottomRight() - wxPoint(40, 40));
+             simulator.MouseDown();
+             simulator.MouseUp();
+         }},
         {"parent moves", [this] { parent->Move(80, 70); }},
         {"Ctrl+M minimises the parent", [this] { simulator.Char('m', wxMOD_CONTROL); }},
         {"parent closes", [this] { parent->Close(false); }},

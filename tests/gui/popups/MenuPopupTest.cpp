@@ -5,10 +5,12 @@
 #include "gui/painted/PaintedSizer.h"
 #include "gui/painted/Q7OptionCanvas.h"
 #include "gui/painted/Q7OptionPanel.h"
+#include "gui/styles/Styles.h"
 
 #include "gui/controls/ControlsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +19,22 @@ using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
+
+/// The screen rectangle of the first element with the id, after the menu's layout.
+wxRect screenRectOf(Q7MenuPopup* menu, int id)
+{
+    Q7OptionCanvas* canvas = menu->getOptionPanel()->getCanvas();
+    std::vector<PaintedScope> scopes;
+    canvas->getSizer()->collect(scopes);
+    for (const PaintedScope& scope : scopes) {
+        if (scope.getPainted() != nullptr && scope.getPainted()->getBusinessId() == id) {
+            const wxRect& rect = scope.getRect();
+            return wxRect(canvas->virtualToScreenPos(rect.GetPosition()), rect.GetSize());
+        }
+    }
+    ADD_FAILURE() << "no element " << id;
+    return {};
+}
 
 /// A menu over a shown frame that logs every `wxEVT_BUTTON` the frame receives as "E<id>",
 /// with "+" when the menu was still shown at that moment.
@@ -75,18 +93,8 @@ protected:
     /// The screen centre of the first element with the id, after the menu's layout.
     wxPoint centreOf(int id) const
     {
-        Q7OptionCanvas* canvas = menu->getOptionPanel()->getCanvas();
-        std::vector<PaintedScope> scopes;
-        canvas->getSizer()->collect(scopes);
-        for (const PaintedScope& scope : scopes) {
-            if (scope.getPainted() != nullptr && scope.getPainted()->getBusinessId() == id) {
-                const wxRect& rect = scope.getRect();
-                return canvas->virtualToScreenPos(
-                    wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-            }
-        }
-        ADD_FAILURE() << "no element " << id;
-        return wxPoint();
+        const wxRect rect = screenRectOf(menu, id);
+        return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
     }
 
     Q7MenuPopup* menu;
@@ -226,3 +234,48 @@ TEST_F(MenuPopupTest, RowsPersistBetweenOpeningsAndRemovalRebuildsTheList)
 }
 
 }  // namespace
+
+TEST_F(MenuPopupTest, AMenuTallerThanTheScreenFitsWhereItOpensAndScrollsToItsLastRow)
+{
+    // Fifteen rows of a hundred pixels: more than the screen holds.
+    for (int id = 1; id <= 15; ++id) {
+        menu->addMenuItem("Row " + std::to_string(id), id)
+            ->getStyles()
+            ->setScaledHeight(BaseSize<int>(100));
+    }
+    const wxRect area =
+        wxDisplay(static_cast<unsigned>(wxDisplay::GetFromWindow(frame))).GetClientArea();
+    struct Case {
+        const char* name;
+        wxPoint at;
+        bool upwards;
+    };
+    const Case cases[] = {
+        {"near the top it opens downwards", area.GetTopLeft() + wxPoint(20, 40), false},
+        {"near the bottom it opens upwards", area.GetBottomLeft() + wxPoint(20, -60), true},
+        {"at the right edge it moves left", area.GetTopRight() + wxPoint(-30, 40), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->open(c.at);
+        ASSERT_TRUE(waitFor([this] { return menu->IsActive(); }));
+        const wxRect rect = menu->GetScreenRect();
+        EXPECT_TRUE(area.Contains(rect))
+            << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+        if (c.upwards) {
+            EXPECT_EQ(rect.GetBottom() + 1, c.at.y);
+        } else {
+            EXPECT_EQ(rect.y, c.at.y);
+        }
+        Q7OptionCanvas* canvas = menu->getOptionPanel()->getCanvas();
+        EXPECT_TRUE(canvas->hasToScroll());
+        EXPECT_TRUE(menu->getOptionPanel()->getScrollBar()->IsShown());
+
+        key(WXK_UP);
+        EXPECT_EQ(focusedId(), 15);
+        const wxRect visible = canvas->GetScreenRect();
+        ASSERT_TRUE(waitFor([&] { return visible.Contains(screenRectOf(menu, 15)); }));
+        menu->cancel();
+        ASSERT_TRUE(waitFor([this] { return !menu->IsShown(); }));
+    }
+}

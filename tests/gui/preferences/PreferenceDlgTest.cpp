@@ -106,8 +106,12 @@ TEST_F(PreferenceDlgTest, StartsHiddenOnTheViewPageWithTheNavigationOf19Rows)
     EXPECT_TRUE(dialog->getEntry(PreferencePage::VIEW)->isSelected());
     EXPECT_EQ(dialog->getNavigation()->getRowCount(), 18) << "3 section labels, 15 entries";
     EXPECT_EQ(dialog->getNavigation()->getNavigationHeight(), 19 * 32) << "hidden rows count";
-    EXPECT_EQ(dialog->GetMinClientSize(), wxSize(850, 608));
-    EXPECT_EQ(dialog->GetClientSize(), wxSize(950, 608));
+    // The standard sizes, wider by what the navigation's widest entry needs beyond its standard
+    // width.
+    const int wider = dialog->getLeftPanel()->GetMinSize().x - 300;
+    EXPECT_GE(wider, 0);
+    EXPECT_EQ(dialog->GetMinClientSize(), wxSize(850 + wider, 608));
+    EXPECT_EQ(dialog->GetClientSize(), wxSize(950 + wider, 608));
     EXPECT_EQ(dialog->getBook()->GetPageCount(), 8u) << "no account pages yet";
     EXPECT_EQ(
         dialog->getEntry(PreferencePage::AI_FUNCTIONS)->getEmphasisStyles()->getForegroundColor(),

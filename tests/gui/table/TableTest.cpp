@@ -132,9 +132,15 @@ TEST_F(TableTest, TheStartingChoicesOfATextsByCodesTable)
     }
     EXPECT_EQ(table->getAggregationDropDown()->getSelectedOption()->getTitle(),
               tr("CALCULATION_AGGREGATION_OFF"));
-    // The left header column and the header row in the normal element style.
-    EXPECT_EQ(table->getCalculationPanel()->GetSize(), wxSize(280, 208));
-    EXPECT_EQ(table->getTextsHintPanel()->GetSize().x, 280);
+    // The left header column and the header row in the normal element style: the standard
+    // width, or wider where a chosen title needs more room on one line.
+    int titles = 280;
+    for (DropDownCtrl* dropDown :
+         {table->getCalculationDropDown(), table->getAggregationDropDown()}) {
+        titles = std::max(titles, dropDown->getWidthToFitLabel(dropDown->GetValue()));
+    }
+    EXPECT_EQ(table->getCalculationPanel()->GetSize(), wxSize(titles, 208));
+    EXPECT_EQ(table->getTextsHintPanel()->GetSize().x, titles);
     EXPECT_LE(table->getAggregationColLabel()->GetSize().y, 208);
 }
 

@@ -251,7 +251,7 @@ void ButtonStyles::useApplyTheme(Theme theme)
     case THEME_VIEW_SELECTOR_TAB:
         setFont(FONT_1);
         setScaledHeight(HEADLINE_HEIGHT_BASE);
-        setScaledPaddingLeftRight(BaseSize<int>(32).small(20).xsmall(16));
+        setScaledPaddingLeftRight(VIEW_SELECTOR_TAB_PADDING_BASE);
         setBackgroundColor(VIEW_SELECTOR_TAB_BG_CLR);
         setBackgroundColorSelected(VIEW_SELECTOR_TAB_SELECTED_BG_CLR);
         setForegroundColor(VIEW_SELECTOR_TEXTLABEL_FG_CLR);

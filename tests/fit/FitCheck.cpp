@@ -1,0 +1,481 @@
+#include "FitCheck.h"
+
+#include "gui/draw/Scrollable.h"
+#include "gui/draw/WindowCapture.h"
+#include "lang/TextTables.h"
+#include "utils/Definitions.h"
+
+#include <boost/core/demangle.hpp>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/hyperlink.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <typeinfo>
+
+namespace fitcheck {
+
+namespace {
+
+/// Pixels a text may reach past its room before it counts: text extents include the font's
+/// leading, and positions are rounded.
+constexpr int TOLERANCE = 1;
+
+std::string utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+std::string className(const wxObject* object)
+{
+    return boost::core::demangle(typeid(*object).name());
+}
+
+std::string describeTop(const wxTopLevelWindow* top)
+{
+    const wxString title = top->GetTitle();
+    return title.empty() ? className(top) : utf8(title) + " (" + className(top) + ")";
+}
+
+std::string describeControl(const wxWindow* window, const wxString& owner)
+{
+    std::string name = className(window);
+    if (!window->GetName().empty() && window->GetName() != "panel") {
+        name += " \"" + utf8(window->GetName()) + "\"";
+    }
+    return owner.empty() ? name : utf8(owner) + " in " + name;
+}
+
+wxRect clientOnScreen(const wxWindow* window)
+{
+    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+}
+
+bool inside(const wxRect& outer, const wxRect& inner)
+{
+    wxRect grown = outer;
+    grown.Inflate(TOLERANCE);
+    return grown.Contains(inner);
+}
+
+/// Whether `window` scrolls its content along the side(s) where `text` leaves `area`.
+bool scrollsPast(wxWindow* window, const wxRect& area, const wxRect& text)
+{
+    auto* scrollable = dynamic_cast<Scrollable*>(window);
+    if (scrollable == nullptr) {
+        return false;
+    }
+    const wxSize view = scrollable->getScrollViewSize();
+    const wxSize whole = scrollable->getScrollSize();
+    const bool horizontal =
+        text.x < area.x - TOLERANCE || text.GetRight() > area.GetRight() + TOLERANCE;
+    const bool vertical =
+        text.y < area.y - TOLERANCE || text.GetBottom() > area.GetBottom() + TOLERANCE;
+    return (!horizontal || whole.x > view.x) && (!vertical || whole.y > view.y);
+}
+
+void addDescendants(wxWindow* window, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsTopLevel()) {
+            out.push_back(child);
+            addDescendants(child, out);
+        }
+    }
+}
+
+void refreshAll(wxWindow* window)
+{
+    window->Refresh();
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsTopLevel()) {
+            refreshAll(child);
+        }
+    }
+}
+
+std::string sanitized(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        out += std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' ? c : '-';
+    }
+    return out;
+}
+
+/// A native control's text that does not fit its window, or an empty text.
+std::string nativeProblem(wxWindow* window)
+{
+    if (auto* label = dynamic_cast<wxStaticText*>(window)) {
+        wxClientDC dc(label);
+        dc.SetFont(label->GetFont());
+        const wxSize extent = dc.GetMultiLineTextExtent(label->GetLabel());
+        const wxSize room = label->GetClientSize();
+        if (extent.x > room.x + TOLERANCE || extent.y > room.y + TOLERANCE) {
+            return "needs " + std::to_string(extent.x) + "x" + std::to_string(extent.y) +
+                   " but has " + std::to_string(room.x) + "x" + std::to_string(room.y);
+        }
+        return {};
+    }
+    if (auto* field = dynamic_cast<wxTextCtrl*>(window);
+        field != nullptr && !field->IsMultiLine()) {
+        // A field that cannot be edited shows its whole text or cuts it; an empty one its hint.
+        const wxString text = !field->IsEditable() ? field->GetValue()
+                              : field->IsEmpty()   ? field->GetHint()
+                                                   : "";
+        const int width = field->GetTextExtent(text).x;
+        if (!text.empty() && width > field->GetClientSize().x) {
+            return "needs " + std::to_string(width) + " pixels but has " +
+                   std::to_string(field->GetClientSize().x);
+        }
+        return {};
+    }
+    if (dynamic_cast<wxCheckBox*>(window) != nullptr ||
+        dynamic_cast<wxButton*>(window) != nullptr ||
+        dynamic_cast<wxHyperlinkCtrl*>(window) != nullptr) {
+        const wxSize best = window->GetBestSize();
+        const wxSize size = window->GetSize();
+        if (best.x > size.x + TOLERANCE || best.y > size.y + TOLERANCE) {
+            return "needs " + std::to_string(best.x) + "x" + std::to_string(best.y) + " but has " +
+                   std::to_string(size.x) + "x" + std::to_string(size.y);
+        }
+    }
+    return {};
+}
+
+/// Blanks and line breaks as single blanks, emphasis marks and ampersand doubling removed.
+wxString normalized(wxString text)
+{
+    text.Replace("<em>", "");
+    text.Replace("</em>", "");
+    text.Replace("&&", "&");
+    text.Replace("\n", " ");
+    text.Replace("\t", " ");
+    while (text.Replace("  ", " ") > 0) {
+    }
+    return text.Strip(wxString::both);
+}
+
+/// The texts of the program's own in the run's language, normalised.
+const std::vector<wxString>& programTexts()
+{
+    static const std::vector<wxString> texts = [] {
+        std::vector<wxString> out;
+        for (const auto& [key, text] : buildTextTable(wxString::FromUTF8(FitRun::get().language))) {
+            const wxString value = normalized(text);
+            if (!value.empty()) {
+                out.push_back(value);
+            }
+        }
+        return out;
+    }();
+    return texts;
+}
+
+/// Whether what a text shows (cut at its end or start with the ellipsis, or whole) is a text
+/// of the program's own, or the beginning of one: names, paths and contents of the user's may
+/// be cut to their room, the program's own texts may not.
+bool isProgramText(const wxString& shown)
+{
+    wxString core = normalized(shown);
+    const bool cutAtStart = core.StartsWith(OMISSION_POINTS);
+    core.Replace(OMISSION_POINTS, "");
+    core = core.Strip(wxString::both);
+    // A few letters say too little: a short name cut to them would match by chance.
+    if (core.length() < 4) {
+        return false;
+    }
+    return std::any_of(programTexts().begin(), programTexts().end(), [&](const wxString& text) {
+        if (cutAtStart ? text.EndsWith(core) : text.StartsWith(core)) {
+            return true;
+        }
+        // A text with a placeholder: the shown text begins with the part before it.
+        const size_t placeholder = text.find('%');
+        return placeholder != wxString::npos && placeholder >= 2 &&
+               core.StartsWith(text.Left(placeholder));
+    });
+}
+
+/// Whether `window` scrolls its content in any direction.
+bool scrollsAtAll(wxWindow* window)
+{
+    auto* scrollable = dynamic_cast<Scrollable*>(window);
+    if (scrollable == nullptr) {
+        return false;
+    }
+    const wxSize view = scrollable->getScrollViewSize();
+    const wxSize whole = scrollable->getScrollSize();
+    return whole.x > view.x || whole.y > view.y;
+}
+
+/// A shown sibling window of `window` that lies over part of `text` (on the screen): a
+/// neighbour that hides it.
+const wxWindow* coveringSibling(const wxWindow* window, const wxRect& text)
+{
+    const wxWindow* parent = window->GetParent();
+    if (window->IsTopLevel() || parent == nullptr || text.IsEmpty()) {
+        return nullptr;
+    }
+    for (const wxWindow* sibling : parent->GetChildren()) {
+        if (sibling == window || sibling->IsTopLevel() || !sibling->IsShownOnScreen()) {
+            continue;
+        }
+        const wxRect overlap = sibling->GetScreenRect().Intersect(text);
+        if (overlap.width > 2 * TOLERANCE && overlap.height > 2 * TOLERANCE) {
+            return sibling;
+        }
+    }
+    return nullptr;
+}
+
+/// The text a native control shows.
+wxString shownText(wxWindow* window)
+{
+    if (auto* field = dynamic_cast<wxTextCtrl*>(window)) {
+        return field->IsEmpty() ? field->GetHint() : field->GetValue();
+    }
+    return window->GetLabel();
+}
+
+}  // namespace
+
+const FitRun& FitRun::get()
+{
+    static const FitRun run = [] {
+        FitRun r;
+        const char* language = std::getenv("Q7_FIT_LANGUAGE");
+        r.language = language != nullptr && *language != '\0' ? language : "en";
+        const char* scale = std::getenv("GDK_SCALE");
+        r.scale = scale != nullptr ? std::max(1, std::atoi(scale)) : 1;
+        return r;
+    }();
+    return run;
+}
+
+std::string FitRun::name() const
+{
+    return language + "-scale" + std::to_string(scale);
+}
+
+void settle(long milliseconds)
+{
+    const wxStopWatch clock;
+    do {
+        wxTheApp->Yield(true);
+        while (wxTheApp->Pending()) {
+            wxTheApp->Dispatch();
+        }
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    } while (clock.Time() < milliseconds);
+}
+
+std::vector<wxTopLevelWindow*> shownTopLevelWindows()
+{
+    std::vector<wxTopLevelWindow*> windows;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        // Windows of a few pixels are the toolkit's helpers, not the program's.
+        if (top != nullptr && top->IsShownOnScreen() && !top->IsBeingDeleted() &&
+            top->GetSize().x > 20 && top->GetSize().y > 20) {
+            windows.push_back(top);
+        }
+    }
+    // Frames first: the page or main window, then the dialogs over it.
+    std::stable_sort(windows.begin(), windows.end(), [](wxTopLevelWindow* a, wxTopLevelWindow* b) {
+        return a->GetParent() == nullptr && b->GetParent() != nullptr;
+    });
+    return windows;
+}
+
+FitCheck::FitCheck() = default;
+FitCheck::~FitCheck() = default;
+
+void FitCheck::repaint(const std::vector<wxTopLevelWindow*>& windows)
+{
+    // Twice: a layout that a first paint sets off (a label that learns its height from its
+    // width) is through before the second, whose texts are the ones checked.
+    for (const bool keep : {false, true}) {
+        for (wxTopLevelWindow* top : windows) {
+            m_probe.forget(top);
+            refreshAll(top);
+        }
+        for (wxTopLevelWindow* top : windows) {
+            wxWindow* painted = top->GetChildren().empty() ? top : top->GetChildren().front();
+            WindowCapture::waitUntilPainted(painted, 5000);
+        }
+        settle(keep ? 30 : 10);
+    }
+}
+
+bool FitCheck::allowed(const wxString& text) const
+{
+    return std::any_of(
+        m_allowedCuts.begin(), m_allowedCuts.end(),
+        [&text](const std::string& part) { return text.Contains(wxString::FromUTF8(part)); });
+}
+
+std::vector<std::string> FitCheck::check(const std::string& where)
+{
+    WindowCapture::movePointerAway();
+    // Windows opened from the event queue (a popup over a page) show up first.
+    settle(20);
+    repaint(shownTopLevelWindows());
+    const std::vector<wxTopLevelWindow*> windows = shownTopLevelWindows();
+    std::set<std::string> problems;
+    const auto report = [&](const wxTopLevelWindow* top, const wxWindow* window,
+                            const wxString& owner, const wxString& text, const std::string& what) {
+        if (allowed(text)) {
+            return;
+        }
+        problems.insert(where + " | " + describeTop(top) + " | " + describeControl(window, owner) +
+                        " | \"" + utf8(text) + "\" | " + what);
+    };
+
+    // Per window, its texts on the screen, for the overlaps and the scrolled views.
+    std::map<wxWindow*, std::vector<const DrawnText*>> byWindow;
+    for (const DrawnText& drawn : m_probe.texts()) {
+        wxWindow* window = drawn.window.get();
+        if (window == nullptr || !window->IsShownOnScreen()) {
+            continue;
+        }
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+        if (std::find(windows.begin(), windows.end(), top) == windows.end()) {
+            continue;
+        }
+        if (drawn.cut || drawn.broken) {
+            if (isProgramText(drawn.text)) {
+                report(top, window, drawn.owner, drawn.text,
+                       drawn.cut ? "cut for lack of room" : "a word broken for lack of room");
+            }
+            continue;
+        }
+        byWindow[window].push_back(&drawn);
+        if (drawn.text.Contains("&&")) {
+            report(top, window, drawn.owner, drawn.text, "shows a doubled ampersand");
+        }
+        const wxRect text(window->ClientToScreen(drawn.rect.GetTopLeft()), drawn.rect.GetSize());
+        if (!drawn.room.IsEmpty()) {
+            const wxRect room(window->ClientToScreen(drawn.room.GetTopLeft()),
+                              drawn.room.GetSize());
+            if (!inside(room, text) && !scrollsPast(window, clientOnScreen(window), text)) {
+                report(top, window, drawn.owner, drawn.text, "reaches beyond its element");
+            }
+        }
+        bool seenWhole = true;
+        // The part of the text its windows show, which no neighbour of them may cover. A view
+        // that scrolls may slide its content under a bar that lies over its edge.
+        wxRect visible = text;
+        const bool scrolls = scrollsAtAll(window);
+        for (wxWindow* around = window; around != nullptr; around = around->GetParent()) {
+            visible = visible.Intersect(clientOnScreen(around));
+            if (const wxWindow* cover = scrolls ? nullptr : coveringSibling(around, visible)) {
+                report(top, window, drawn.owner, drawn.text,
+                       "covered by " + describeControl(cover, wxString()));
+            }
+            const wxRect area = clientOnScreen(around);
+            if (!inside(area, text)) {
+                seenWhole = false;
+                if (!scrollsPast(around, area, text)) {
+                    report(top, window, drawn.owner, drawn.text,
+                           around == window
+                               ? "reaches beyond its window"
+                               : "cut off by the window around it (" + className(around) + ")");
+                }
+                break;
+            }
+            if (around == top) {
+                break;
+            }
+        }
+        const int display = wxDisplay::GetFromWindow(top);
+        const wxRect screen =
+            wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetGeometry();
+        if (seenWhole && !inside(screen, text)) {
+            report(top, window, drawn.owner, drawn.text, "reaches beyond the screen");
+        }
+    }
+
+    for (const auto& [window, texts] : byWindow) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+        int lineHeight = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            lineHeight = std::max(lineHeight, texts[i]->rect.height);
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const wxRect overlap = texts[i]->rect.Intersect(texts[j]->rect);
+                // The same text again is a repaint at a new place, not a neighbour.
+                if (overlap.width > 2 * TOLERANCE && overlap.height > 2 * TOLERANCE &&
+                    texts[i]->text != texts[j]->text) {
+                    report(top, window, texts[i]->owner, texts[i]->text,
+                           "runs into \"" + utf8(texts[j]->text) + "\"" +
+                               (texts[j]->owner == texts[i]->owner
+                                    ? std::string()
+                                    : " of " + utf8(texts[j]->owner)));
+                }
+            }
+        }
+        if (auto* scrollable = dynamic_cast<Scrollable*>(window)) {
+            const wxSize view = scrollable->getScrollViewSize();
+            const wxSize whole = scrollable->getScrollSize();
+            if (whole.y > view.y && view.y < std::min(whole.y, 2 * lineHeight)) {
+                report(top, window, wxString(), texts.front()->text,
+                       "a scrolled view " + std::to_string(view.y) + " pixels high of " +
+                           std::to_string(whole.y) + ": less than two lines show");
+            }
+        }
+    }
+
+    for (wxTopLevelWindow* top : windows) {
+        std::vector<wxWindow*> all;
+        addDescendants(top, all);
+        for (wxWindow* window : all) {
+            if (!window->IsShownOnScreen()) {
+                continue;
+            }
+            const std::string problem = nativeProblem(window);
+            const wxString text = shownText(window);
+            if (!problem.empty() && isProgramText(text)) {
+                report(top, window, wxString(), text, problem);
+            }
+        }
+    }
+    saveScreenshots(where, windows);
+    return {problems.begin(), problems.end()};
+}
+
+void FitCheck::saveScreenshots(const std::string& where,
+                               const std::vector<wxTopLevelWindow*>& windows)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") +
+                            "/build/screenshots/fit/" + wxString::FromUTF8(FitRun::get().name());
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    int index = 0;
+    for (wxTopLevelWindow* top : windows) {
+        const wxImage picture = WindowCapture::captureClientArea(top);
+        if (picture.IsOk()) {
+            const std::string name =
+                sanitized(where) + (index > 0 ? "-" + std::to_string(index) : "");
+            picture.SaveFile(folder + "/" + wxString::FromUTF8(name) + ".png", wxBITMAP_TYPE_PNG);
+        }
+        ++index;
+    }
+}
+
+}  // namespace fitcheck

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "FitProbe.h"
+
+#include <string>
+#include <vector>
+
+class wxTopLevelWindow;
+class wxWindow;
+
+namespace fitcheck {
+
+/// Set in the child that runs the checks on the run's own screen.
+inline constexpr const char* CHILD_VARIABLE = "Q7_FIT_CHILD";
+
+/// The language and content scale this run of the fit check shows its windows in: the
+/// variables Q7_FIT_LANGUAGE (a language id, "en" when unset) and GDK_SCALE.
+struct FitRun {
+    std::string language;
+    int scale = 1;
+
+    static const FitRun& get();
+    /// "<language>-scale<scale>", the folder of the run's screenshots.
+    std::string name() const;
+};
+
+/// Finds the texts of the shown windows that do not fit the room they are given: a text cut
+/// with an ellipsis, a text that reaches beyond its painted element, its window or a window
+/// around it, or the screen, and two texts that run into each other. Texts of a scrolled view
+/// may pass its edges, but the view must show at least two lines of them (or all). Each
+/// problem names the place, the window, the control, the text and what is wrong.
+class FitCheck {
+public:
+    FitCheck();
+    ~FitCheck();
+    FitCheck(const FitCheck&) = delete;
+    FitCheck& operator=(const FitCheck&) = delete;
+
+    /// Paints every shown top-level window anew and checks what they drew; `where` names the
+    /// state in the problems and the screenshots' names. The pictures of the windows are saved
+    /// under build/screenshots/fit/<run>/<where>[-<n>].png for a person to look at.
+    std::vector<std::string> check(const std::string& where);
+
+    /// Texts that a place shows cut on purpose (a sample of cutting, a path): the problems of
+    /// texts containing one of them are left out.
+    void allowCut(const std::vector<std::string>& texts) { m_allowedCuts = texts; }
+
+private:
+    void repaint(const std::vector<wxTopLevelWindow*>& windows);
+    void saveScreenshots(const std::string& where, const std::vector<wxTopLevelWindow*>& windows);
+    bool allowed(const wxString& text) const;
+
+    FitProbe m_probe;
+    std::vector<std::string> m_allowedCuts;
+};
+
+/// The shown top-level windows, the main or page frame first.
+std::vector<wxTopLevelWindow*> shownTopLevelWindows();
+
+/// Handles events for `milliseconds`.
+void settle(long milliseconds);
+
+}  // namespace fitcheck

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "gui/utils/TextFitProbe.h"
+
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <vector>
+
+namespace fitcheck {
+
+/// One text as a window drew it.
+struct DrawnText {
+    wxWeakRef<wxWindow> window;
+    wxString text;
+    /// Where it was drawn, in the window's client coordinates.
+    wxRect rect;
+    /// The room of the painted element that drew it (client coordinates); empty when the
+    /// window drew it itself.
+    wxRect room;
+    /// The painted element that drew it, empty for the window itself.
+    wxString owner;
+    /// The drawing shortened the text for lack of room: `text` is what it showed.
+    bool cut = false;
+    /// The drawing broke a word of `text` between its characters.
+    bool broken = false;
+};
+
+/// Records what the drawing code tells while it is installed. Only the last paint of each window
+/// counts: a window that paints again (a layout that was not through at its first paint) drops
+/// what it drew before.
+class FitProbe : public TextFitProbe, public wxEventFilter {
+public:
+    FitProbe();
+    ~FitProbe() override;
+    FitProbe(const FitProbe&) = delete;
+    FitProbe& operator=(const FitProbe&) = delete;
+
+    void textDrawn(wxDC& dc, const wxString& text, const wxRect& rect) override;
+    void textCut(wxDC& dc, const wxString& shown) override;
+    void wordBroken(wxDC& dc, const wxString& text) override;
+    void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner) override;
+    void roomLeft() override;
+
+    /// Forgets what the window (and the windows inside it) drew so far.
+    void forget(const wxWindow* top);
+    const std::vector<DrawnText>& texts() const { return m_texts; }
+
+private:
+    struct Room {
+        wxRect rect;
+        wxString owner;
+    };
+
+    int FilterEvent(wxEvent& event) override;
+
+    TextFitProbe* m_previous;
+    std::vector<DrawnText> m_texts;
+    /// A record of what the window of `dc` shows, in the current room.
+    DrawnText note(wxDC& dc, const wxString& text) const;
+
+    std::vector<Room> m_rooms;
+};
+
+}  // namespace fitcheck

@@ -1,0 +1,409 @@
+// The fit check over the real main window as start-up builds and places it, in the language and
+// at the content scale of this run: the start, a project with texts, codes, a group, a memo and
+// an AI dialog in every view of both modes, the tool bar's menus, the side panels' menus, the
+// preference pages and the message dialogs that come up on the way.
+#include "FitCheck.h"
+#include "FitLanguage.h"
+
+#include "app/AppHooks.h"
+#include "app/ApplicationFilter.h"
+#include "app/MainWindowLink.h"
+#include "app/StartupUtils.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/startup/RegisterUserInterface.h"
+#include "features/FeatureController.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7GroupedButton.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/dialogs/Q7DialogBase.h"
+#include "gui/managers/CodeManager.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
+#include "gui/managers/TextManager.h"
+#include "gui/painted/DropDownOption.h"
+#include "gui/painted/rows/PaintedCode.h"
+#include "gui/painted/rows/PaintedText.h"
+#include "gui/popups/DropDownCtrl.h"
+#include "gui/popups/DropDownPopup.h"
+#include "gui/popups/Q7LastFilesMenuPopup.h"
+#include "gui/popups/Q7MenuPopup.h"
+#include "gui/preferences/PreferenceDlg.h"
+#include "gui/toolbar/ToolBar.h"
+#include "gui/views/Selector.h"
+#include "gui/views/ViewArea.h"
+#include "gui/views/ViewSelector.h"
+#include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using fitcheck::FitCheck;
+using fitcheck::settle;
+
+namespace {
+
+std::string sourceDir()
+{
+    const char* dir = std::getenv("Q7_TEST_SOURCE_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
+/// Walks the main window and gathers what the check finds. Message dialogs that open on the way
+/// (each in a loop of its own) are checked and answered with OK from a timer.
+class Tour {
+public:
+    explicit Tour(MainFrame* main) : m_main(main)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { answerMessages(); });
+        m_timer.Start(50);
+    }
+    ~Tour() { m_timer.Stop(); }
+    Tour(const Tour&) = delete;
+    Tour& operator=(const Tour&) = delete;
+
+    /// Checks the shown windows; a problem seen before (in another place) is not repeated.
+    void check(const std::string& where)
+    {
+        m_stage = where;
+        for (std::string& problem : m_check.check(where)) {
+            const std::string key = problem.substr(problem.find(" | ") + 3);
+            if (m_seen.insert(key).second) {
+                m_problems.push_back(std::move(problem));
+            }
+        }
+    }
+
+    /// Checks the main window, then with each tab of its tab bars chosen by a click, each shown
+    /// drop-down list open and each of its choices made.
+    void explore(const std::string& where)
+    {
+        check(where);
+        std::vector<wxWindow*> all;
+        collect(m_main, all);
+        int tab = 0;
+        for (wxWindow* window : all) {
+            if (dynamic_cast<SelectorActionObserveable*>(window) == nullptr ||
+                !window->IsShownOnScreen()) {
+                continue;
+            }
+            std::vector<Q7GroupedButton*> buttons;
+            for (wxWindow* child : window->GetChildren()) {
+                if (auto* button = dynamic_cast<Q7GroupedButton*>(child)) {
+                    buttons.push_back(button);
+                }
+            }
+            // The selected tab last, so the view is left as it was.
+            std::stable_partition(buttons.begin(), buttons.end(),
+                                  [](Q7GroupedButton* button) { return !button->isSelected(); });
+            for (Q7GroupedButton* button : buttons) {
+                if (button->IsShownOnScreen()) {
+                    click(button);
+                    const std::string name = where + "-tab-" + std::to_string(++tab);
+                    check(name);
+                    dropDowns(name);
+                }
+            }
+        }
+        if (tab == 0) {
+            dropDowns(where);
+        }
+    }
+
+    void dropDowns(const std::string& where)
+    {
+        std::vector<wxWindow*> all;
+        collect(m_main, all);
+        int index = 0;
+        for (wxWindow* window : all) {
+            auto* dropDown = dynamic_cast<DropDownCtrl*>(window);
+            if (dropDown == nullptr || !dropDown->IsShownOnScreen() || !dropDown->IsEnabled()) {
+                continue;
+            }
+            dropDown->showPopup();
+            DropDownPopup* popup = dropDown->getPopup();
+            waitFor([popup] { return popup != nullptr && popup->IsShownOnScreen(); }, where, 2000);
+            const std::string name = where + "-dropdown-" + std::to_string(++index);
+            check(name);
+            if (popup != nullptr) {
+                popup->cancel();
+            }
+            settle(50);
+            // Each choice as the user makes it, then the one made before.
+            DropDownOption* before = dropDown->getSelectedOption();
+            const std::vector<DropDownOption*> options = dropDown->getOptions();
+            int choice = 0;
+            for (DropDownOption* option : options) {
+                if (option != before) {
+                    dropDown->commitSelection(option);
+                    settle(150);
+                    check(name + "-choice-" + std::to_string(++choice));
+                }
+            }
+            dropDown->commitSelection(before);
+            settle(100);
+        }
+    }
+
+    /// Waits up to `milliseconds` for `done`; `where` names the message dialogs meanwhile.
+    void waitFor(const std::function<bool()>& done, const std::string& where, long milliseconds)
+    {
+        m_stage = where;
+        const wxStopWatch clock;
+        while (!done() && clock.Time() < milliseconds) {
+            settle(20);
+        }
+    }
+
+    /// Each view: as it opens, then with the texts and codes of the side panels clicked (each
+    /// view takes them as it does: into its filters, its table, its summary) and its buttons
+    /// for all texts and all codes pressed.
+    void views(const std::string& mode)
+    {
+        ViewSelector* selector = m_main->getViewSelector();
+        const std::vector<int> ids = selector->getEnabledViews();
+        for (const int id : ids) {
+            click(selector->getTab(id));
+            const std::string where = mode + "-view-" + std::to_string(id);
+            check(where);
+            clickRows(MainFrame::getTextManager());
+            clickRows(MainFrame::getCodeManager());
+            for (Q7Button* button : buttonsLabelled({"FILTER_ALL_TEXTS", "FILTER_ALL_CODES"})) {
+                click(button);
+            }
+            explore(where + "-filled");
+        }
+    }
+
+    void menu(const std::string& name, Q7MenuPopup* popup)
+    {
+        popup->open();
+        waitFor([popup] { return popup->IsShownOnScreen(); }, name, 3000);
+        settle(50);
+        check("menu-" + name);
+        popup->cancel();
+        settle(50);
+    }
+
+    void preferences()
+    {
+        PreferenceDlg* dialog = m_main->getPreferenceDlg();
+        const struct {
+            PreferencePage page;
+            const char* name;
+        } pages[] = {{PreferencePage::VIEW, "view"},
+                     {PreferencePage::AI_FUNCTIONS, "ai"},
+                     {PreferencePage::TRANSCRIPTION, "transcription"},
+                     {PreferencePage::HOTKEYS, "hotkeys"},
+                     {PreferencePage::IMPORT_EXPORT, "import-export"},
+                     {PreferencePage::AUTOSAVE, "autosave"},
+                     {PreferencePage::LANGUAGE, "language"},
+                     {PreferencePage::INFO, "info"}};
+        for (const auto& [page, name] : pages) {
+            dialog->setActivePage(page);
+            if (!dialog->IsShown()) {
+                // Pseudo-modal: its loop runs until the check below closes it.
+                dialog->CallAfter([this, dialog, name = std::string(name)] {
+                    check(std::string("preferences-") + name);
+                    dialog->close();
+                });
+                dialog->open();
+            }
+            settle(50);
+        }
+    }
+
+    const std::vector<std::string>& problems() const { return m_problems; }
+
+private:
+    static void collect(wxWindow* window, std::vector<wxWindow*>& out)
+    {
+        for (wxWindow* child : window->GetChildren()) {
+            if (!child->IsTopLevel()) {
+                out.push_back(child);
+                collect(child, out);
+            }
+        }
+    }
+
+    /// Clicks the rows of the panel that show a text or a code, a third in from their left.
+    void clickRows(Manager* manager)
+    {
+        if (manager == nullptr || !manager->getCanvas()->IsShownOnScreen()) {
+            return;
+        }
+        Q7Canvas* canvas = manager->getCanvas();
+        std::vector<Painted*> rows;
+        for (const PaintedSizerItem& item : manager->getRootSizer()->getSizerItems()) {
+            Painted* row = item.getReference().getPainted();
+            if (dynamic_cast<PaintedText*>(row) != nullptr ||
+                dynamic_cast<PaintedCode*>(row) != nullptr) {
+                rows.push_back(row);
+            }
+        }
+        for (Painted* row : rows) {
+            const wxRect rect = managertest::rowRect(manager, row);
+            const wxRect visible(canvas->getScrollPos(), canvas->GetClientSize());
+            if (rect.IsEmpty() || !visible.Contains(rect)) {
+                continue;
+            }
+            const wxPoint at = canvas->virtualToScreenPos(
+                wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+            // Each further row with Control held, so that they add to the selection.
+            const bool adding = row != rows.front();
+            if (adding) {
+                m_simulator.KeyDown(WXK_CONTROL);
+            }
+            clickAt(at);
+            if (adding) {
+                m_simulator.KeyUp(WXK_CONTROL);
+            }
+        }
+    }
+
+    /// The shown buttons of the main window whose label is the text of one of the keys.
+    std::vector<Q7Button*> buttonsLabelled(const std::vector<wxString>& keys) const
+    {
+        std::vector<wxWindow*> all;
+        collect(m_main, all);
+        std::vector<Q7Button*> found;
+        for (wxWindow* window : all) {
+            auto* button = dynamic_cast<Q7Button*>(window);
+            if (button == nullptr || !button->IsShownOnScreen()) {
+                continue;
+            }
+            for (const wxString& key : keys) {
+                if (button->GetLabel() == languagePrefs->GetPref(key)) {
+                    found.push_back(button);
+                }
+            }
+        }
+        return found;
+    }
+
+    void clickAt(const wxPoint& at)
+    {
+        m_simulator.MouseMove(at);
+        waitFor([at] { return wxGetMousePosition() == at; }, m_stage, 1000);
+        m_simulator.MouseClick();
+        settle(100);
+    }
+
+    /// A click of the real pointer in the middle of the window.
+    void click(wxWindow* window)
+    {
+        if (window == nullptr) {
+            return;
+        }
+        const wxRect rect = window->GetScreenRect();
+        clickAt(rect.GetTopLeft() + wxPoint(rect.width / 2, rect.height / 2));
+    }
+
+    void answerMessages()
+    {
+        if (m_answering) {
+            return;
+        }
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* message = dynamic_cast<MessageDlg*>(window);
+            if (message != nullptr && message->IsShownOnScreen() && message->isOpen()) {
+                m_answering = true;
+                const std::string stage = m_stage;
+                check(stage + "-message-" + std::to_string(++m_messages));
+                m_stage = stage;
+                message->close(wxID_OK);
+                m_answering = false;
+                return;
+            }
+        }
+    }
+
+    MainFrame* m_main;
+    FitCheck m_check;
+    std::vector<std::string> m_problems;
+    std::set<std::string> m_seen;
+    wxTimer m_timer;
+    wxUIActionSimulator m_simulator;
+    std::string m_stage = "start";
+    int m_messages = 0;
+    bool m_answering = false;
+};
+
+}  // namespace
+
+TEST(FitPass, MainWindow)
+{
+    if (std::getenv(fitcheck::CHILD_VARIABLE) == nullptr) {
+        GTEST_SKIP() << "runs on the screen of FitCheck.OnAScreenOfItsOwn";
+    }
+    fitcheck::useRunLanguage();
+    xercesc::XMLPlatformUtils::Initialize();
+    registerUserInterface();
+    const AppHooks& hooks = AppHooks::get();
+    // The features the program's start releases: the AI functions, the foot switch and the
+    // online transcription with its account strip and job panel.
+    FeatureController* features = FeatureController::getInstance();
+    features->setFeatureCondition(FeatureId::AI_COMMENT_IMPULSE, FeatureCondition::RELEASED, false);
+    for (const FeatureId id : {FeatureId::AI_SHORT_IMPULSE_CREATE, FeatureId::AI_SHORT_IMPULSE_READ,
+                               FeatureId::AI_DIALOG_CREATE, FeatureId::AI_DIALOG_READ,
+                               FeatureId::FOOT_SWITCH, FeatureId::Q7X_SERVICE}) {
+        features->setFeatureCondition(id, FeatureCondition::RELEASED, true);
+    }
+
+    // Sized and placed as the program's start does.
+    const wxRect display = wxDisplay(0U).GetGeometry();
+    const StartupUtils::InitialSize initial = StartupUtils::initialWindowSize(
+        mainPrefs->GetPrefInt(PREFID_WINDOW_WIDTH), mainPrefs->GetPrefInt(PREFID_WINDOW_HEIGHT),
+        display.GetSize());
+    MainWindowLink* link = hooks.createMainWindow(wxDefaultPosition, wxDefaultSize);
+    auto* main = dynamic_cast<MainFrame*>(link);
+    ASSERT_NE(main, nullptr);
+    const apptest::ApplicationFilter filter(link);
+    const int width = StartupUtils::placedWindowWidth(initial, main->getScaledCollapseThreshold(),
+                                                      main->getScaledMinWidth(), display.width);
+    main->SetSize(wxSize(width, initial.size.y));
+    main->Centre();
+    hooks.enableModes(true);
+    link->finishStartup();
+    features->finishStartup();
+    link->updateAIReadFeatureConditions();
+    main->Show();
+    hooks.setGlobalMode(1);
+    settle(300);
+
+    Tour tour(main);
+    tour.check("main-start");
+    tour.menu("main", main->getToolBar()->getMainMenu());
+    tour.menu("load", main->getToolBar()->getLoadMenu());
+
+    wxArrayString project;
+    project.Add(wxString::FromUTF8(sourceDir() + "/tests/fit/data/interviews.q7project"));
+    link->open(project);
+    tour.waitFor([main] { return !main->getOpToken().isBusy(); }, "open", 10000);
+    settle(300);
+
+    tour.views("analysis");
+    tour.menu("save", main->getToolBar()->getSaveMenu());
+    tour.menu("export", main->getToolBar()->getExportMenu());
+    tour.preferences();
+
+    hooks.setGlobalMode(2);
+    settle(300);
+    tour.views("transcription");
+
+    for (const std::string& problem : tour.problems()) {
+        ADD_FAILURE() << problem;
+    }
+    main->Destroy();
+    settle(100);
+}
