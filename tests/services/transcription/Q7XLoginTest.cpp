@@ -237,7 +237,7 @@ TEST_F(Q7XLoginTest, CancellingALoginInsideAHangingNameLookupEndsItAtOnce)
     client->reopenWorkerThreads();
     EXPECT_LT(Clock::now() - stopping, 2s) << "the worker did not wait for the resolver";
     EXPECT_GT(HostResolver::getRunningLookupCount(), 0);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_FALSE(client->isLoggedIn());
     EXPECT_TRUE(service.requests().empty());
 
