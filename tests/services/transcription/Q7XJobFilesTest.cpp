@@ -1,6 +1,7 @@
 #include "TestCredentialsProvider.h"
 #include "data/Q7XJob.h"
 #include "services/transcription/Q7XClient.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -17,10 +18,7 @@ class Q7XJobFilesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::path(testing::TempDir()) /
-                 ("q7xjobs-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
+        folder = fs::path(scratch.path().string());
         fs::create_directories(folder / "nested");
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
         client.setJobPath((folder / "nested").string());
@@ -30,7 +28,6 @@ protected:
     {
         provider.clearUserCredentials();
         wxAppConsole::GetInstance()->ProcessPendingEvents();
-        fs::remove_all(folder);
     }
 
     void logIn(const char* password)
@@ -65,6 +62,8 @@ protected:
         return files;
     }
 
+    // A folder of its own: the same test may run in another test program at the same time.
+    TempDir scratch;
     fs::path folder;
     TestCredentialsProvider provider;
     Q7XClient client{&provider};

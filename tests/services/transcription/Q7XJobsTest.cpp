@@ -9,6 +9,7 @@
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Q7RestClient.h"
 #include "services/transport/StatusManager.h"
+#include "support/TempDir.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -79,10 +80,7 @@ protected:
     void SetUp() override
     {
         testing::internal::CaptureStdout();
-        folder = fs::path(testing::TempDir()) /
-                 ("q7xjobs-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
+        folder = fs::path(scratch.path().string());
         fs::create_directories(folder / "media");
         provider.setClientCredentials(credentials());
         client = std::make_unique<Q7XClient>(&provider);
@@ -98,7 +96,6 @@ protected:
         client.reset();
         wxAppConsole::GetInstance()->ProcessPendingEvents();
         StatusManager::getInstance()->reset();
-        fs::remove_all(folder);
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) {
             std::fputs(output.c_str(), stdout);
@@ -130,6 +127,8 @@ protected:
     ScopedHook<std::function<Q7XJob::KeyPair()>> keys{&Q7XJob::setKeyPairFactory, [] {
                                                           return Q7XJob::KeyPair{"PUB\n", "PRIV\n"};
                                                       }};
+    // A folder of its own: the same test may run in another test program at the same time.
+    TempDir scratch;
     fs::path folder;
     TestService service;
     Q7XService session{service};
@@ -241,6 +240,7 @@ TEST_F(Q7XJobsTest, FaultyDescriptorsAndEndlessFinishingEndTheUpload)
         settle();
         EXPECT_EQ(errorReasons(Q7XEvent::UPLOAD_JOB_FAILED), std::vector<std::string>{"Q7CE00"});
         if (c.endlessFinish) {
+            ASSERT_FALSE(jobService.jobs().empty());
             EXPECT_EQ(jobService.jobs().back().finishPosts, Q7XClient::MAX_FINISH_POSTS);
         }
     }
@@ -278,6 +278,7 @@ TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
     jobService.setStates("job1", {"JOB_QUEUED", "JOB_IN_PROGRESS", "TRANSCRIPT_PROVIDED"});
     jobService.setStates("job2", {"JOB_UPLOAD_FINISHED"});
     const auto jobs = client->getJobs();
+    ASSERT_EQ(jobs.size(), 2U);
     EXPECT_TRUE(client->hasActiveJob());
     client->updateJobs(jobs);
     EXPECT_EQ(jobs.front()->getState(), 4);
@@ -307,6 +308,7 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     client->createNewJobs({media("a.wav", "1234"), media("b.wav", "5678")}, "en", {}, "");
     settle();
     const auto jobs = client->getJobs();
+    ASSERT_EQ(jobs.size(), 2U);
     jobService.refuseDeletion(404);
     client->deleteJob(jobs.front());
     wxAppConsole::GetInstance()->ProcessPendingEvents();
@@ -335,6 +337,7 @@ TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)
 {
     client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
     settle();
+    ASSERT_EQ(client->getJobs().size(), 1U);
     const std::shared_ptr<Q7XJob> job = client->getJobs().front();
     // A job file of an earlier run may hold no address: the deletion polls for it first.
     job->setUri("");
@@ -347,6 +350,7 @@ TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 0);
     EXPECT_EQ(events->count(Q7XEvent::Q7REC_ERROR), 1);
+    ASSERT_EQ(jobService.jobs().size(), 1U);
     EXPECT_EQ(jobService.jobs().front().deletes, 0);
 
     // Once the address can be read, the service deletes the job and then the file goes.
@@ -370,6 +374,7 @@ TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)
     wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_FALSE(client->isLoggedIn());
     EXPECT_TRUE(events->reasons(Q7XEvent::UPLOAD_JOB_FAILED).empty());
+    ASSERT_EQ(jobService.jobs().size(), 1U);
     EXPECT_LT(jobService.jobs().front().received, 50);
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj")) << "the logout writes the job files";
 }
@@ -399,6 +404,7 @@ TEST_F(Q7XJobsTest, TheLoginResumesUploadsAndDropsJobsWhoseMediaVanished)
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
     EXPECT_FALSE(fs::exists(folder / "jobs" / "job2.q7xj"));
     const auto seen = jobService.jobs();
+    ASSERT_EQ(seen.size(), 2U);
     EXPECT_EQ(seen[0].bytes.size() >= 6 ? seen[0].bytes.substr(seen[0].bytes.size() - 6) : "",
               "123456");
     EXPECT_EQ(seen[1].deletes, 1);

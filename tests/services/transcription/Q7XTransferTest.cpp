@@ -21,6 +21,7 @@
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/StatusManager.h"
 #include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
 #include "utils/Definitions.h"
 #include "utils/ScopedHook.h"
 #include "utils/crypt/CryptUtils.h"
@@ -97,10 +98,7 @@ protected:
         Project::setActiveProject(project);
         baseMemos = memoCount();
 
-        folder = fs::path(testing::TempDir()) /
-                 ("q7xtransfer-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
+        folder = fs::path(scratch.path().string());
         fs::create_directories(folder / "media");
         provider.setClientCredentials(credentials());
         client = std::make_unique<Q7XClient>(&provider);
@@ -144,7 +142,6 @@ protected:
         ProjectRegistry::remove(project);
         mainPrefs = savedPrefs;
         languagePrefs = savedTable;
-        fs::remove_all(folder);
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) {
             std::fputs(output.c_str(), stdout);
@@ -214,6 +211,8 @@ protected:
         }};
     ScopedHook<std::function<Q7XJob::KeyPair()>> keys{
         &Q7XJob::setKeyPairFactory, [] { return CryptUtils::createQ7XKeyPair(); }};
+    // A folder of its own: the same test may run in another test program at the same time.
+    TempDir scratch;
     fs::path folder;
     TestService service;
     Q7XService session{service};
