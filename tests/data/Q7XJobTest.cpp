@@ -1,6 +1,7 @@
 #include "data/Q7XJob.h"
 
 #include "data/MediaLengthProbe.h"
+#include "support/TempDir.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,9 @@ TEST(Q7XJobTest, ChangeFiresOnlyForWatchedChangesAndAfterUnlock)
 
 TEST(Q7XJobTest, CreateChecksFileAndMediaLength)
 {
-    const auto path = std::filesystem::temp_directory_path() / "q7xjob-test.bin";
+    // A folder of its own: the same test may run in another test program at the same time.
+    const TempDir scratch;
+    const std::filesystem::path path((scratch / "q7xjob-test.bin").string());
     {
         std::ofstream out(path, std::ios::binary);
         out << "123456789";
@@ -100,5 +103,4 @@ TEST(Q7XJobTest, CreateChecksFileAndMediaLength)
     EXPECT_EQ(job->getMediaLengthSeconds(), 1);
     EXPECT_EQ(job->getFileSize(), 9u);
     EXPECT_EQ(job->getPrivKey(), "k");
-    std::filesystem::remove(path);
 }
