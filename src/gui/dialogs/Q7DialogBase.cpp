@@ -545,7 +545,7 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
 
 void Q7DialogBase::notePressOutside(const wxEvent& event)
 {
-    auto* object = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!m_autoCloseOnClick || m_lockAutoCloseOnClick || m_skipNextAutoCloseOnClick ||
         object == nullptr || GuiUtils::isChildOf(m_window, object) || isChildOpen()) {
         return;

@@ -35,7 +35,7 @@ wxWindow* findAtPointBelow(wxWindow* window, const wxPoint& point)
         return nullptr;
     }
     // All pages of a notebook claim to be shown: only the selected one counts.
-    if (auto* book = wxDynamicCast(window, wxNotebook); book != nullptr) {
+    if (auto* book = dynamic_cast<wxNotebook*>(window); book != nullptr) {
         const int selection = book->GetSelection();
         if (selection >= 0) {
             if (wxWindow* found = findAtPointBelow(book->GetPage(selection), point)) {

@@ -36,7 +36,7 @@ bool IdleEvents::sendToShownWindows(wxWindow* window, wxIdleEvent& event)
         }
     }
     // A frame's bars may be held apart from its children (the toolkit's frame visits them).
-    if (auto* frame = wxDynamicCast(window, wxFrame); frame != nullptr) {
+    if (auto* frame = dynamic_cast<wxFrame*>(window); frame != nullptr) {
         wxWindow* bars[] = {frame->GetMenuBar(), frame->GetToolBar(), frame->GetStatusBar()};
         for (wxWindow* bar : bars) {
             if (bar != nullptr && bar->IsShown() && !isChildOf(frame, bar) &&
