@@ -1,4 +1,5 @@
 #include "media/Player.h"
+#include "utils/PendingEvents.h"
 
 wxDEFINE_EVENT(PLAYBACK_STATE_CHANGED, wxThreadEvent);
 wxDEFINE_EVENT(PLAYBACK_END_REACHED, wxThreadEvent);
@@ -31,7 +32,7 @@ Player::~Player()
 {
     if (m_evtHandler) {
         m_evtHandler->Unbind(PLAYER_EVENT, &Player::onEvent, this);
-        m_evtHandler->DeletePendingEvents();
+        discardPendingEvents(*m_evtHandler);
         m_evtHandler.reset();
     }
 }

@@ -9,6 +9,7 @@
 #include "services/transport/TranscriptionSession.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
+#include "utils/PendingEvents.h"
 
 #include <Poco/Net/NetException.h>
 #include <wx/event.h>
@@ -75,7 +76,7 @@ AIStreamingClient::~AIStreamingClient()
     stopPreparations();
     dropAllConnections();
     m_eventHandler->Unbind(AI_STREAM_CLIENT_EVENT, &AIStreamingClient::onEvent, this);
-    m_eventHandler->DeletePendingEvents();
+    discardPendingEvents(*m_eventHandler);
     m_eventHandler.reset();
     DocumentRegistry::deregisterObserver(*this);
 }

@@ -8,6 +8,7 @@
 #include "services/transport/Q7Error.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
 #include "utils/Converter.h"
+#include "utils/PendingEvents.h"
 
 #include <wx/event.h>
 
@@ -99,7 +100,7 @@ void AIStreamingSupport::disconnectComponents()
                        this);
     handler.disconnect(Event::AFTER_ERROR_HANDLING, &AIStreamingSupport::onHandlerError, this);
     const std::lock_guard lock(m_handlerMutex);
-    m_eventHandler->DeletePendingEvents();
+    discardPendingEvents(*m_eventHandler);
     m_eventHandler.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
 #include "utils/MainThread.h"
+#include "utils/PendingEvents.h"
 #include "utils/SafeThread.h"
 #include "utils/StringUtils.h"
 
@@ -170,7 +171,7 @@ Q7XClient::~Q7XClient()
                                &Q7XClient::onErrorEvent, this);
         m_eventHandler->Unbind(wxEventTypeTag<wxThreadEvent>(Q7XLOGOUT_EVENT),
                                &Q7XClient::onLogoutRequested, this);
-        m_eventHandler->DeletePendingEvents();
+        discardPendingEvents(*m_eventHandler);
         delete m_eventHandler;
         m_eventHandler = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "services/transport/BackgroundFetch.h"
 
 #include "services/transport/Q7RestClient.h"
+#include "utils/PendingEvents.h"
 #include "utils/SafeThread.h"
 
 #include <wx/event.h>
@@ -123,7 +124,7 @@ void BackgroundFetch::stop()
     if (m_thread.joinable()) {
         m_thread.join();
     }
-    m_handler->DeletePendingEvents();
+    discardPendingEvents(*m_handler);
     m_busy.store(false);
 }
 

@@ -3,6 +3,7 @@
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "utils/Converter.h"
+#include "utils/PendingEvents.h"
 
 #include <Poco/Base64Encoder.h>
 #include <Poco/Net/HTTPClientSession.h>
@@ -125,7 +126,7 @@ Q7WebSocketClient::~Q7WebSocketClient()
     m_eventHandler->Unbind(Q7_WS_EVENT, &Q7WebSocketClient::onEvent, this);
     // The threads post to the handler until they are joined.
     close();
-    m_eventHandler->DeletePendingEvents();
+    discardPendingEvents(*m_eventHandler);
     // The handler may be delivering the event in whose slot this client was released. (The
     // console application type: wxTheApp would cast to the window library's.)
     if (wxAppConsole* app = wxAppConsole::GetInstance(); app != nullptr) {
