@@ -32,6 +32,7 @@
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewSelector.h"
 #include "settings/PreferenceManager.h"
+#include "support/ProgramPreferencePages.h"
 #include "utils/Definitions.h"
 
 #include <gtest/gtest.h>
@@ -198,18 +199,7 @@ public:
     void preferences()
     {
         PreferenceDlg* dialog = m_main->getPreferenceDlg();
-        const struct {
-            PreferencePage page;
-            const char* name;
-        } pages[] = {{PreferencePage::VIEW, "view"},
-                     {PreferencePage::AI_FUNCTIONS, "ai"},
-                     {PreferencePage::TRANSCRIPTION, "transcription"},
-                     {PreferencePage::HOTKEYS, "hotkeys"},
-                     {PreferencePage::IMPORT_EXPORT, "import-export"},
-                     {PreferencePage::AUTOSAVE, "autosave"},
-                     {PreferencePage::LANGUAGE, "language"},
-                     {PreferencePage::INFO, "info"}};
-        for (const auto& [page, name] : pages) {
+        for (const auto& [page, name] : PROGRAM_PREFERENCE_PAGES) {
             dialog->setActivePage(page);
             if (!dialog->IsShown()) {
                 // Pseudo-modal: its loop runs until the check below closes it.

@@ -21,6 +21,7 @@
 #include "gui/styles/Styles.h"
 #include "gui/wiring/FootSwitchControllers.h"
 #include "services/transcription/Q7XClient.h"
+#include "support/ProgramPreferencePages.h"
 #include "utils/Definitions.h"
 
 #include <gtest/gtest.h>
@@ -258,20 +259,9 @@ TEST_F(PreferenceDlgTest, LoginButtonAsksTheCoordinatorAndCtrlWCloses)
 TEST_F(PreferenceDlgTest, PicturesOfTheProgramPagesInBothModes)
 {
     open();
-    const struct {
-        PreferencePage page;
-        const char* name;
-    } pages[] = {{PreferencePage::VIEW, "view"},
-                 {PreferencePage::AI_FUNCTIONS, "ai"},
-                 {PreferencePage::TRANSCRIPTION, "transcription"},
-                 {PreferencePage::HOTKEYS, "hotkeys"},
-                 {PreferencePage::IMPORT_EXPORT, "import-export"},
-                 {PreferencePage::AUTOSAVE, "autosave"},
-                 {PreferencePage::LANGUAGE, "language"},
-                 {PreferencePage::INFO, "info"}};
     for (const bool analysis : {true, false}) {
         setAnalysisEnabled(analysis);
-        for (const auto& entry : pages) {
+        for (const auto& entry : PROGRAM_PREFERENCE_PAGES) {
             SCOPED_TRACE(entry.name);
             dialog->setActivePage(entry.page);
             dialog->Layout();
