@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,69 @@ TEST(DocumentWordsTest, FindCases)
         SCOPED_TRACE(std::wstring(c.content) + L" / " + c.text);
         EXPECT_EQ(hits(c.content, c.text, c.mode), c.expected);
     }
+}
+
+TEST(DocumentWordsTest, PlainTermsAreFoundAsTheirQuotedExpression)
+{
+    // A plain term is looked for character by character; it must find what the expression
+    // engine finds for the same term quoted: with and without case, beyond ASCII and the first
+    // plane, repeated letters (leftmost, not overlapping), the expression's special characters
+    // and the separators, in the whole text and in a range cutting hits at both ends.
+    const std::wstring content = L"Dolor dolor DOLOR. Stra\u00dfe STRASSE \u00c4rger \u00e4rger "
+                                 L"\u03a3\u03b1\u03c3 \u03c3\u03b1\u03a3 \U0001D400\U0001D400 "
+                                 L"aaaaa a.b a+b (x) [y] a\\b $^| " +
+                                 PAR_SIGN + L"x" + TS_STRING + L"y dolor";
+    const Document document(content);
+    const std::vector<std::wstring> terms = {L"dolor",
+                                             L"DOLOR",
+                                             L"Stra\u00dfe",
+                                             L"strasse",
+                                             L"\u00e4rger",
+                                             L"\u00c4RGER",
+                                             L"\u03a3\u0391\u03a3",
+                                             L"\u03c3\u03b1\u03c3",
+                                             L"\U0001D400",
+                                             L"aa",
+                                             L"a.b",
+                                             L"a+b",
+                                             L"(x)",
+                                             L"[y]",
+                                             L"a\\b",
+                                             L"$^|",
+                                             PAR_SIGN,
+                                             L"x" + TS_STRING,
+                                             L"r d",
+                                             L"zzz"};
+    const Range ranges[] = {Range(0, static_cast<int>(content.size())), Range(2, 60)};
+    // Without case, letters beyond ASCII fold only where the global locale says so.
+    const std::locale before = std::locale::global(std::locale::classic());
+    std::vector<std::locale> locales = {std::locale::classic()};
+    try {
+        locales.emplace_back("C.UTF-8");
+    } catch (const std::runtime_error&) {
+    }
+    for (const std::locale& locale : locales) {
+        std::locale::global(locale);
+        const std::string name = locale.name();
+        for (const std::wstring& term : terms) {
+            for (const int mode : {0, static_cast<int>(MATCH_CASE)}) {
+                for (const Range& range : ranges) {
+                    SCOPED_TRACE(term + L" mode " + std::to_wstring(mode) + L" in " +
+                                 std::wstring(name.begin(), name.end()) + L" from " +
+                                 std::to_wstring(range.getStart()));
+                    const auto found = document.find(term, range, mode);
+                    const auto quoted =
+                        document.find(L"\\Q" + term + L"\\E", range, mode | REGULAR_EXPRESSION);
+                    EXPECT_EQ(std::vector<Range>(found.begin(), found.end()),
+                              std::vector<Range>(quoted.begin(), quoted.end()));
+                }
+            }
+        }
+    }
+    std::locale::global(before);
+    EXPECT_EQ(hits(L"aaaaa", L"aa"), (std::vector<Range>{Range(0, 2), Range(2, 2)}));
+    // Two terms: their hits in order, an overlapping later one dropped.
+    EXPECT_EQ(hits(L"dolor dolor", L"lor d;dolor"), (std::vector<Range>{Range(0, 5), Range(6, 5)}));
 }
 
 TEST(DocumentWordsTest, WildcardsStopAtSeparators)
