@@ -38,6 +38,10 @@ private:
     int wordStartOnLeft(int pos);
     /// The end of `Document::getWordAfter`.
     int wordAfterEnd(int pos);
+    /// The same two steps where the text around is plain ASCII prose, read straight from the
+    /// characters; -1 where it is not.
+    int plainWordStartOnLeft(int pos) const;
+    int plainNextWordEnd(int pos) const;
     /// `Document::getAlnumWordstartOnLeft` and `Document::getNextAlnumWordEnd`.
     int alnumWordstartOnLeft(int pos);
     int nextAlnumWordEnd(int pos);

@@ -411,11 +411,63 @@ int DocumentWordSteps::wordAfterEnd(int pos)
     }
 }
 
+namespace {
+
+bool isAsciiAlnum(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+}
+
+/// Whether a character is one of ASCII that is no letter or digit: it joins no word of letters
+/// (no ASCII character is ignorable or a timestamp).
+bool endsAsciiWord(wchar_t c)
+{
+    return c >= 0 && c < 0x80 && !isAsciiAlnum(c);
+}
+
+}  // namespace
+
+int DocumentWordSteps::plainWordStartOnLeft(int pos) const
+{
+    // Prose: a word of ASCII letters or digits, one space and the word before, whose start is
+    // where its letters and digits begin after ASCII; anything else goes the general way.
+    if (pos < 2 || pos >= m_length || m_content[pos - 1] != L' ' || !isAsciiAlnum(m_content[pos]) ||
+        !isAsciiAlnum(m_content[pos - 2])) {
+        return -1;
+    }
+    int first = pos - 3;
+    while (first >= 0 && isAsciiAlnum(m_content[first])) {
+        --first;
+    }
+    return first < 0 || endsAsciiWord(m_content[first]) ? first + 1 : -1;
+}
+
+int DocumentWordSteps::plainNextWordEnd(int pos) const
+{
+    // Prose: one space behind a word, then a word of ASCII letters or digits that ends before
+    // ASCII or at the end of the text; anything else goes the general way.
+    if (pos < 0 || pos + 1 >= m_length || m_content[pos] != L' ' ||
+        !isAsciiAlnum(m_content[pos + 1])) {
+        return -1;
+    }
+    int last = pos + 2;
+    while (last < m_length && isAsciiAlnum(m_content[last])) {
+        ++last;
+    }
+    return last == m_length || endsAsciiWord(m_content[last]) ? last : -1;
+}
+
 int DocumentWordSteps::alnumWordstartOnLeft(int pos)
 {
     Slot* known = slot(pos);
     if (known != nullptr && known->hasAlnumStartOnLeft) {
         return known->alnumStartOnLeft;
+    }
+    const int plain = plainWordStartOnLeft(pos);
+    if (plain >= 0 && known != nullptr) {
+        known->alnumStartOnLeft = plain;
+        known->hasAlnumStartOnLeft = true;
+        return plain;
     }
     int start = wordStartOnLeft(pos);
     while (start > 0 && (classesOf(m_plane, m_content[start]) & ALNUM) == 0) {
@@ -433,6 +485,12 @@ int DocumentWordSteps::nextAlnumWordEnd(int pos)
     Slot* known = slot(pos);
     if (known != nullptr && known->hasNextAlnumEnd) {
         return known->nextAlnumEnd;
+    }
+    const int plain = plainNextWordEnd(pos);
+    if (plain >= 0 && known != nullptr) {
+        known->nextAlnumEnd = plain;
+        known->hasNextAlnumEnd = true;
+        return plain;
     }
     int end = wordAfterEnd(pos);
     while (end < m_length && (classesOf(m_plane, m_content[end]) & ALNUM) != 0) {

@@ -328,25 +328,35 @@ TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
 TEST(DocumentWordsTest, WordStepsWidenManyRangesAsTheDocumentDoes)
 {
     // The same tricky characters as above, some words and a symbol run holding punctuation
-    // (which a punctuation run does not hold); every range of one and two characters, widened
-    // by none to a dozen words, in a walk that goes forward and back so the kept steps are
+    // (which a punctuation run does not hold), plain ASCII prose with letters beyond it, a
+    // timestamp, a soft hyphen and wider spaces inside; every range of one and two characters,
+    // widened by none to a dozen words, in a walk that goes forward and back so the kept steps are
     // reused out of order too.
     const std::wstring content =
         L"Er sagte: \u201eJa\u201c,  gut\u00ad! " + TS_STRING +
         L"12\u200d34 \u00a7 \u2029  \U0001D400\U0001D401 x \U0001F600.\U0001F600 well, okay. "
-        L"und die Stra\u00dfe \u2029";
+        L"und die Stra\u00dfe \u2029Lorem ipsum 42 do" +
+        TS_STRING +
+        L"lor caf\u00e9 x\u00ady, a b  c\t"
+        L"d 7z";
     const Document document(content);
+    // The steps walk a shorter text in between and come back: what they kept of one text must
+    // not answer for the other.
+    const Document shorter(L"Lorem ipsum, do lor");
     DocumentWordSteps steps(document);
-    const int length = document.getContentLength();
-    for (int words : {0, 1, 3, 12}) {
-        for (int round = 0; round < 2; ++round) {
-            for (int k = 0; k < length; ++k) {
-                const int pos = round == 0 ? k : length - 1 - k;
-                for (int size = 1; size <= 2 && pos + size <= length; ++size) {
-                    const Range range(pos, size);
-                    ASSERT_EQ(steps.getRangeByWords(range, words),
-                              document.getRangeByWords(range, words))
-                        << "at " << pos << " size " << size << " words " << words;
+    for (const Document* walked : {&document, &shorter, &document}) {
+        steps.setDocument(*walked);
+        const int length = walked->getContentLength();
+        for (int words : {0, 1, 3, 12}) {
+            for (int round = 0; round < 2; ++round) {
+                for (int k = 0; k < length; ++k) {
+                    const int pos = round == 0 ? k : length - 1 - k;
+                    for (int size = 1; size <= 2 && pos + size <= length; ++size) {
+                        const Range range(pos, size);
+                        ASSERT_EQ(steps.getRangeByWords(range, words),
+                                  walked->getRangeByWords(range, words))
+                            << "at " << pos << " size " << size << " words " << words;
+                    }
                 }
             }
         }
