@@ -18,6 +18,7 @@
 #include <locale>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -413,16 +414,26 @@ int DocumentWordSteps::wordAfterEnd(int pos)
 
 namespace {
 
-bool isAsciiAlnum(wchar_t c)
+/// The ASCII letters and digits, marked for a lookup per character.
+constexpr std::array<bool, 0x80> ASCII_ALNUM = [] {
+    std::array<bool, 0x80> marks{};
+    for (int c = 0; c < 0x80; ++c) {
+        marks[static_cast<std::size_t>(c)] =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    return marks;
+}();
+
+inline bool isAsciiAlnum(wchar_t c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+    return static_cast<std::uint32_t>(c) < 0x80 && ASCII_ALNUM[static_cast<std::size_t>(c)];
 }
 
 /// Whether a character is one of ASCII that is no letter or digit: it joins no word of letters
 /// (no ASCII character is ignorable or a timestamp).
-bool endsAsciiWord(wchar_t c)
+inline bool endsAsciiWord(wchar_t c)
 {
-    return c >= 0 && c < 0x80 && !isAsciiAlnum(c);
+    return static_cast<std::uint32_t>(c) < 0x80 && !ASCII_ALNUM[static_cast<std::size_t>(c)];
 }
 
 }  // namespace
@@ -511,11 +522,16 @@ Range DocumentWordSteps::getRangeByWords(const Range& range, int words)
     }
     int b = wordStart(range.getStart());
     int c = wordEnd(range.getLast());
+    // The kept steps are read here directly: most steps of a hit were made for the hit before.
     for (int i = 0; i < words && b > 0; ++i) {
-        b = alnumWordstartOnLeft(b);
+        const Slot& known = m_slots[static_cast<std::size_t>(b)];
+        b = known.generation == m_generation && known.hasAlnumStartOnLeft ? known.alnumStartOnLeft
+                                                                          : alnumWordstartOnLeft(b);
     }
     for (int i = 0; i < words && c < m_length; ++i) {
-        c = nextAlnumWordEnd(c);
+        const Slot& known = m_slots[static_cast<std::size_t>(c)];
+        c = known.generation == m_generation && known.hasNextAlnumEnd ? known.nextAlnumEnd
+                                                                      : nextAlnumWordEnd(c);
     }
     return Range(b, c - b);
 }
@@ -787,6 +803,20 @@ public:
         return c >= 0 && c < 0x10000 ? m_plane[static_cast<std::size_t>(c)] : m_ctype->tolower(c);
     }
 
+    /// The characters of the first plane that fold to `folded`, kept once found.
+    const std::vector<wchar_t>& foldingTo(wchar_t folded) const
+    {
+        const auto [known, added] = m_preimages.try_emplace(folded);
+        if (added) {
+            for (std::size_t c = 0; c < m_plane.size(); ++c) {
+                if (m_plane[c] == folded) {
+                    known->second.push_back(static_cast<wchar_t>(c));
+                }
+            }
+        }
+        return known->second;
+    }
+
     /// The folding of the global locale of the moment, kept per thread while that stays.
     static const CaseFolding& current()
     {
@@ -803,6 +833,7 @@ public:
 private:
     const std::ctype<wchar_t>* m_ctype;
     std::vector<wchar_t> m_plane;
+    mutable std::unordered_map<wchar_t, std::vector<wchar_t>> m_preimages;
 };
 
 /// The leftmost occurrences of a literal term that do not overlap, in [from, to): what the
@@ -814,7 +845,8 @@ void findLiteral(const std::wstring& content, int from, int to, const std::wstri
     const wchar_t* text = content.c_str();
     if (matchCase) {
         for (int pos = from; pos + length <= to;) {
-            if (std::wmemcmp(text + pos, term.c_str(), static_cast<std::size_t>(length)) == 0) {
+            if (text[pos] == term.front() &&
+                std::wmemcmp(text + pos, term.c_str(), static_cast<std::size_t>(length)) == 0) {
                 hits.emplace_back(pos, length);
                 pos += length;
             } else {
@@ -829,7 +861,23 @@ void findLiteral(const std::wstring& content, int from, int to, const std::wstri
         c = folding.fold(c);
     }
     const wchar_t first = folded.front();
-    for (int pos = from; pos + length <= to;) {
+    // Mostly a letter and its capital fold to the first character: the scan passes over what
+    // is neither of them (nor beyond the first plane) without folding it.
+    const std::vector<wchar_t>& starts = folding.foldingTo(first);
+    const bool twoStarts = starts.size() <= 2;
+    const wchar_t one = starts.empty() ? 0 : starts.front();
+    const wchar_t other = starts.empty() ? 0 : starts.back();
+    const int lastStart = to - length;
+    for (int pos = from; pos <= lastStart;) {
+        if (twoStarts) {
+            while (pos <= lastStart && text[pos] != one && text[pos] != other &&
+                   static_cast<std::uint32_t>(text[pos]) < 0x10000) {
+                ++pos;
+            }
+            if (pos > lastStart) {
+                break;
+            }
+        }
         if (folding.fold(text[pos]) != first) {
             ++pos;
             continue;
