@@ -41,6 +41,9 @@ private:
     /// The same two steps where the text around is plain ASCII prose, read straight from the
     /// characters; -1 where it is not.
     int plainWordStartOnLeft(int pos) const;
+    /// The start and end of the word at `pos` where it is a plain ASCII word; -1 where not.
+    int plainWordStart(int pos) const;
+    int plainWordEnd(int pos) const;
     int plainNextWordEnd(int pos) const;
     /// `Document::getAlnumWordstartOnLeft` and `Document::getNextAlnumWordEnd`.
     int alnumWordstartOnLeft(int pos);

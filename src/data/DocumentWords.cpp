@@ -438,6 +438,31 @@ inline bool endsAsciiWord(wchar_t c)
 
 }  // namespace
 
+int DocumentWordSteps::plainWordStart(int pos) const
+{
+    // Inside a word of ASCII letters or digits that ASCII or the text's start bounds.
+    if (pos < 0 || pos >= m_length || !isAsciiAlnum(m_content[pos])) {
+        return -1;
+    }
+    int first = pos - 1;
+    while (first >= 0 && isAsciiAlnum(m_content[first])) {
+        --first;
+    }
+    return first < 0 || endsAsciiWord(m_content[first]) ? first + 1 : -1;
+}
+
+int DocumentWordSteps::plainWordEnd(int pos) const
+{
+    if (pos < 0 || pos >= m_length || !isAsciiAlnum(m_content[pos])) {
+        return -1;
+    }
+    int last = pos + 1;
+    while (last < m_length && isAsciiAlnum(m_content[last])) {
+        ++last;
+    }
+    return last == m_length || endsAsciiWord(m_content[last]) ? last : -1;
+}
+
 int DocumentWordSteps::plainWordStartOnLeft(int pos) const
 {
     // Prose: a word of ASCII letters or digits, one space and the word before, whose start is
@@ -520,8 +545,10 @@ Range DocumentWordSteps::getRangeByWords(const Range& range, int words)
         // Out of the text: the document's own answer, with its log line.
         return m_document->getRangeByWords(range, words);
     }
-    int b = wordStart(range.getStart());
-    int c = wordEnd(range.getLast());
+    const int plainStart = plainWordStart(range.getStart());
+    const int plainEnd = plainWordEnd(range.getLast());
+    int b = plainStart >= 0 ? plainStart : wordStart(range.getStart());
+    int c = plainEnd >= 0 ? plainEnd : wordEnd(range.getLast());
     // The kept steps are read here directly: most steps of a hit were made for the hit before.
     for (int i = 0; i < words && b > 0; ++i) {
         const Slot& known = m_slots[static_cast<std::size_t>(b)];
