@@ -817,7 +817,7 @@ bool isLiteralTerm(const std::wstring& term, int mode)
 /// expression's character type facet of the global locale), read once for the first plane.
 class CaseFolding {
 public:
-    CaseFolding() : m_ctype(&std::use_facet<std::ctype<wchar_t>>(std::locale()))
+    CaseFolding() : m_ctype(&std::use_facet<std::ctype<wchar_t>>(m_locale))
     {
         m_plane.resize(0x10000);
         for (std::size_t c = 0; c < m_plane.size(); ++c) {
@@ -848,16 +848,15 @@ public:
     static const CaseFolding& current()
     {
         thread_local std::unique_ptr<CaseFolding> folding;
-        thread_local std::string localeName;
-        const std::string name = std::locale().name();
-        if (!folding || name != localeName) {
+        if (!folding || !(folding->m_locale == std::locale())) {
             folding = std::make_unique<CaseFolding>();
-            localeName = name;
         }
         return *folding;
     }
 
 private:
+    /// Holds the facet alive while it is read.
+    const std::locale m_locale;
     const std::ctype<wchar_t>* m_ctype;
     std::vector<wchar_t> m_plane;
     mutable std::unordered_map<wchar_t, std::vector<wchar_t>> m_preimages;
