@@ -465,32 +465,20 @@ int DocumentWordSteps::plainWordEnd(int pos) const
 
 int DocumentWordSteps::plainWordStartOnLeft(int pos) const
 {
-    // Prose: a word of ASCII letters or digits, one space and the word before, whose start is
-    // where its letters and digits begin after ASCII; anything else goes the general way.
-    if (pos < 2 || pos >= m_length || m_content[pos - 1] != L' ' || !isAsciiAlnum(m_content[pos]) ||
-        !isAsciiAlnum(m_content[pos - 2])) {
+    // Prose: a word of ASCII letters or digits, one space and the plain word before.
+    if (pos < 2 || pos >= m_length || m_content[pos - 1] != L' ' || !isAsciiAlnum(m_content[pos])) {
         return -1;
     }
-    int first = pos - 3;
-    while (first >= 0 && isAsciiAlnum(m_content[first])) {
-        --first;
-    }
-    return first < 0 || endsAsciiWord(m_content[first]) ? first + 1 : -1;
+    return plainWordStart(pos - 2);
 }
 
 int DocumentWordSteps::plainNextWordEnd(int pos) const
 {
-    // Prose: one space behind a word, then a word of ASCII letters or digits that ends before
-    // ASCII or at the end of the text; anything else goes the general way.
-    if (pos < 0 || pos + 1 >= m_length || m_content[pos] != L' ' ||
-        !isAsciiAlnum(m_content[pos + 1])) {
+    // Prose: one space behind a word, then a plain word.
+    if (pos < 0 || pos >= m_length || m_content[pos] != L' ') {
         return -1;
     }
-    int last = pos + 2;
-    while (last < m_length && isAsciiAlnum(m_content[last])) {
-        ++last;
-    }
-    return last == m_length || endsAsciiWord(m_content[last]) ? last : -1;
+    return plainWordEnd(pos + 1);
 }
 
 int DocumentWordSteps::alnumWordstartOnLeft(int pos)
