@@ -487,15 +487,12 @@ int DocumentWordSteps::alnumWordstartOnLeft(int pos)
     if (known != nullptr && known->hasAlnumStartOnLeft) {
         return known->alnumStartOnLeft;
     }
-    const int plain = plainWordStartOnLeft(pos);
-    if (plain >= 0 && known != nullptr) {
-        known->alnumStartOnLeft = plain;
-        known->hasAlnumStartOnLeft = true;
-        return plain;
-    }
-    int start = wordStartOnLeft(pos);
-    while (start > 0 && (classesOf(m_plane, m_content[start]) & ALNUM) == 0) {
-        start = wordStartOnLeft(start);
+    int start = plainWordStartOnLeft(pos);
+    if (start < 0) {
+        start = wordStartOnLeft(pos);
+        while (start > 0 && (classesOf(m_plane, m_content[start]) & ALNUM) == 0) {
+            start = wordStartOnLeft(start);
+        }
     }
     if (known != nullptr) {
         known->alnumStartOnLeft = start;
@@ -510,15 +507,12 @@ int DocumentWordSteps::nextAlnumWordEnd(int pos)
     if (known != nullptr && known->hasNextAlnumEnd) {
         return known->nextAlnumEnd;
     }
-    const int plain = plainNextWordEnd(pos);
-    if (plain >= 0 && known != nullptr) {
-        known->nextAlnumEnd = plain;
-        known->hasNextAlnumEnd = true;
-        return plain;
-    }
-    int end = wordAfterEnd(pos);
-    while (end < m_length && (classesOf(m_plane, m_content[end]) & ALNUM) != 0) {
-        end = wordAfterEnd(end);
+    int end = plainNextWordEnd(pos);
+    if (end < 0) {
+        end = wordAfterEnd(pos);
+        while (end < m_length && (classesOf(m_plane, m_content[end]) & ALNUM) != 0) {
+            end = wordAfterEnd(end);
+        }
     }
     if (known != nullptr) {
         known->nextAlnumEnd = end;
