@@ -17,6 +17,7 @@
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Q7RestClient.h"
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "support/service/TestService.h"
 
@@ -145,10 +146,14 @@ protected:
     }
     static void TearDownTestSuite() { ClientFactory::setClientTuning(nullptr); }
 
-    /// Logs in and waits until the login's reads are in.
+    /// Logs in and waits until the login's reads are in; the test's own login may wait on the
+    /// main thread, as the pages' requests never do.
     void login()
     {
-        client->login(credentials());
+        {
+            const RequestThreadCheck::Allowance allowance;
+            client->login(credentials());
+        }
         ASSERT_TRUE(client->isLoggedIn());
         ASSERT_TRUE(q7x_test::pumpUntil([this] {
             return client->hasQuotaLoaded() && client->hasUserAddressLoaded() &&
