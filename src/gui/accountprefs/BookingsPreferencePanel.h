@@ -40,6 +40,8 @@ public:
     /// "BOOKING_PAGE_SIZE"; a value that is not a positive number gives 5.
     int effectivePageSize() const;
 
+    /// Whether a load waits for the service.
+    bool isLoading() const { return m_requests.isBusy(); }
     int getCurrentPage() const { return m_currentPage; }
     wxWindow* getTablePanel() const { return m_tablePanel; }
     wxFlexGridSizer* getTableSizer() const { return m_tableSizer; }

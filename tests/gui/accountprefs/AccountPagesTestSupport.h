@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -167,6 +168,29 @@ protected:
     std::size_t sent(const std::string& method, const std::string& below) const
     {
         return account.bodiesOf(method, below).size();
+    }
+    /// A flow against a service that never answers: `start` (a click on the page's control)
+    /// returns at once, as the main loop's next events do, and the page shows that it waits
+    /// (`waiting`). A freeze would last the request's deadline, seconds; the click and the events
+    /// after it take a fraction of that even on a loaded machine. Closing the page while the
+    /// request waits is prompt too, and nothing arrives at the page afterwards.
+    static void expectFreeWhileStalled(wxWindow* page, const std::function<void()>& start,
+                                       const std::function<bool()>& waiting)
+    {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto BOUND = std::chrono::milliseconds(1500);
+        const Clock::time_point started = Clock::now();
+        start();
+        bool answered = false;
+        page->CallAfter([&answered] { answered = true; });
+        EXPECT_TRUE(waitFor([&answered] { return answered; }, 1000));
+        EXPECT_LT(Clock::now() - started, BOUND);
+        settle(300);
+        EXPECT_TRUE(waiting()) << "the page shows that it waits for the service";
+        const Clock::time_point closing = Clock::now();
+        page->Destroy();
+        EXPECT_LT(Clock::now() - closing, BOUND);
+        settle(100);
     }
     /// Types `text` into the focused window with the real keyboard.
     static void type(const std::string& text)
