@@ -63,6 +63,8 @@ public:
                                        const std::string& email);
     bool requirementsMissing() const;
     bool isFormValid() const;
+    /// Whether an action waits for the service.
+    bool isWorking() const { return m_requests.isBusy(); }
 
     FeedbackBanner* getFeedbackBanner() const { return m_feedbackBanner; }
     Q7ExtendedLabel* getStatusHeading() const { return m_statusHeading; }
@@ -86,9 +88,6 @@ protected:
     bool requestClientData() override;
     bool applyClientData() override;
     void clearClientView() override;
-
-    /// Whether an action waits for the service.
-    bool isWorking() const { return m_requests.isBusy(); }
 
 private:
     AvvPreferencePanel(wxWindow* parent, Q7XClient* client);

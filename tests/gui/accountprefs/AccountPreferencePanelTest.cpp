@@ -172,6 +172,7 @@ TEST_F(AccountPreferencePanelTest, AStalledServiceLeavesTheWindowFree)
 {
     login();
     Page* page = makeFilledPage();
+    typeAddress(page);
     retype(page->getField(Page::LAST_NAME).input, "Stall");
     ASSERT_TRUE(page->getSubmitButton()->IsEnabled());
     service.addFault("PUT", Q7XAccountService::path("myuser"), ScriptedFault::stall());
