@@ -4,6 +4,7 @@
 #include "services/transport/BackgroundFetch.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,26 @@ public:
 private:
     std::multimap<Q7XEvent, Q7RestError> m_errors;
 };
+
+namespace accountpages {
+
+/// Forgets the client's stored errors under `events` before a call that may store them anew.
+inline void clearErrors(Q7XClient& client, std::initializer_list<Q7XEvent> events)
+{
+    for (Q7XEvent event : events) {
+        client.clearErrors(event);
+    }
+}
+
+/// The code the user typed, as the service's confirmations take it.
+inline SecurityCode securityCodeOf(const std::string& typed)
+{
+    SecurityCode code;
+    code.securityCode = typed;
+    return code;
+}
+
+}  // namespace accountpages
 
 /// The service calls of an account page, one at a time on a worker, so that the window stays
 /// free while the service answers. While a call runs the page shows that it works: the busy

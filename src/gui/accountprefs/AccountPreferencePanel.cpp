@@ -461,10 +461,9 @@ void AccountPreferencePanel::submitAddress(Submit submit)
         return;
     }
     Q7XClient* client = getClient();
-    for (Q7XEvent event : {Q7XEvent::USER_ADDRESS_VALIDATION_FAILED,
-                           Q7XEvent::USER_ADDRESS_ALREADY_EXISTS, Q7XEvent::USER_ADDRESS_FAILED}) {
-        client->clearErrors(event);
-    }
+    accountpages::clearErrors(*client, {Q7XEvent::USER_ADDRESS_VALIDATION_FAILED,
+                                        Q7XEvent::USER_ADDRESS_ALREADY_EXISTS,
+                                        Q7XEvent::USER_ADDRESS_FAILED});
     const AddressDto target = submit.address;
     m_requests.run<std::optional<AddressDto>>(
         [client, target] { return client->saveUserAddress(target); },
@@ -528,11 +527,9 @@ void AccountPreferencePanel::submitEmail(Submit submit)
 void AccountPreferencePanel::requestEmailCode(Submit submit, std::function<void(Submit)> next)
 {
     Q7XClient* client = getClient();
-    for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_EMAIL_NOT_POSSIBLE,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS}) {
-        client->clearErrors(event);
-    }
+    accountpages::clearErrors(*client, {Q7XEvent::USER_CREDENTIALS_UPDATE_EMAIL_NOT_POSSIBLE,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS});
     const std::string email = submit.email;
     m_requests.run<std::optional<UserCredentialsStatusDto>>(
         [client, email] {
@@ -577,18 +574,14 @@ void AccountPreferencePanel::askEmailCode(Submit submit)
 void AccountPreferencePanel::confirmEmailCode(Submit submit, const std::string& code)
 {
     Q7XClient* client = getClient();
-    for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED}) {
-        client->clearErrors(event);
-    }
+    accountpages::clearErrors(*client, {Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED});
     m_requests.run<bool>(
         [client, code] {
-            SecurityCode securityCode;
-            securityCode.securityCode = code;
-            return client->confirmUserCredentialsUpdate(securityCode);
+            return client->confirmUserCredentialsUpdate(accountpages::securityCodeOf(code));
         },
         [this, submit](bool confirmed, const CallErrors& errors) {
             wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);

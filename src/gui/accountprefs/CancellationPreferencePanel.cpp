@@ -182,20 +182,16 @@ void CancellationPreferencePanel::askCode(unsigned int codeLength)
 
 void CancellationPreferencePanel::confirmCode(unsigned int codeLength, const std::string& code)
 {
-    for (Q7XEvent event :
-         {Q7XEvent::CANCELLATION_CODE_WRONG, Q7XEvent::CANCELLATION_CODE_EXPIRED,
-          Q7XEvent::CANCELLATION_PROCESS_NOT_STARTED, Q7XEvent::CANCELLATION_FAILED}) {
-        m_client->clearErrors(event);
-    }
+    accountpages::clearErrors(
+        *m_client, {Q7XEvent::CANCELLATION_CODE_WRONG, Q7XEvent::CANCELLATION_CODE_EXPIRED,
+                    Q7XEvent::CANCELLATION_PROCESS_NOT_STARTED, Q7XEvent::CANCELLATION_FAILED});
     Q7XClient* client = m_client;
     m_requests.run<bool>(
         [client, code] {
-            SecurityCode securityCode;
-            securityCode.securityCode = code;
             // Only the service's acceptance counts: a confirmation that was never sent (the
             // session ended while the dialog was open, the request was dropped) stores no error
             // either.
-            return client->confirmCancellation(securityCode);
+            return client->confirmCancellation(accountpages::securityCodeOf(code));
         },
         [this, codeLength](bool confirmed, const CallErrors& errors) {
             if (const auto wrong = errors.latest(Q7XEvent::CANCELLATION_CODE_WRONG)) {

@@ -311,9 +311,7 @@ void ChangePasswordPreferencePanel::confirmCode(Secret newPassword, unsigned int
     Q7XClient* client = m_client;
     m_requests.run<bool>(
         [client, code] {
-            SecurityCode securityCode;
-            securityCode.securityCode = code;
-            return client->confirmUserCredentialsUpdate(securityCode);
+            return client->confirmUserCredentialsUpdate(accountpages::securityCodeOf(code));
         },
         [this, newPassword, codeLength](bool accepted, const CallErrors& errors) {
             if (const auto wrong = errors.latest(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG)) {
