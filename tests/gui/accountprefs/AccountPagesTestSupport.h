@@ -185,8 +185,8 @@ protected:
         page->CallAfter([&answered] { answered = true; });
         EXPECT_TRUE(waitFor([&answered] { return answered; }, 1000));
         EXPECT_LT(Clock::now() - started, BOUND);
-        settle(300);
-        EXPECT_TRUE(waiting()) << "the page shows that it waits for the service";
+        // The request reaches the stalled service after the worker's session test.
+        EXPECT_TRUE(waitFor(waiting)) << "the page shows that it waits for the service";
         const Clock::time_point closing = Clock::now();
         page->Destroy();
         EXPECT_LT(Clock::now() - closing, BOUND);
