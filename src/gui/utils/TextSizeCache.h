@@ -48,7 +48,10 @@ double resolutionScaleOf(const wxDC& dc);
 /// measures text. A hit does not touch the device context. Main thread only.
 class TextSizeCache : public FastLRUCache<TextCacheKey, wxSize, TextCacheKeyHash> {
 public:
-    static constexpr std::size_t CACHE_LIMIT = 2000;
+    /// Room for the labels and words of every header of a large analysis table (thousands of
+    /// codes and hundreds of texts) together with the rest of the window, so that laying the
+    /// table out again measures none of them (a few megabytes when full).
+    static constexpr std::size_t CACHE_LIMIT = 32000;
 
     /// The instance, created on first use and destroyed at exit.
     static TextSizeCache* getInstance();

@@ -383,8 +383,13 @@ LayoutResult PaintedEntity::useLayout(double, ElementStyle, wxDC* dc, Boundaries
     int fontLineHeight = 0;
     const wxString label = getLabel();
     if (dc != nullptr) {
+        // The line height and the token layout below read the context's font.
         dc->SetFont(labelFont());
-        dc->GetTextExtent(DrawingSupport::parseEmphasis(label).text, &textWidth, &textHeight);
+        const wxSize extent = TextSizeCache::getInstance()->getTextExtent(
+            *dc, labelFont(), ppiScale(*dc), dc->GetContentScaleFactor(),
+            DrawingSupport::parseEmphasis(label).text);
+        textWidth = extent.x;
+        textHeight = extent.y;
         fontLineHeight = lineHeight(*dc);
     }
     if (textHeight == 0) {
