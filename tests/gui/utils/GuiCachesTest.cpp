@@ -23,14 +23,16 @@ protected:
 
 TEST_F(TextSizeCacheTest, TheEntryAfterTheLimitEvictsTheLeastRecentlyUsedText)
 {
-    TextSizeCache cache;
-    for (int i = 0; i < static_cast<int>(TextSizeCache::CACHE_LIMIT); ++i) {
+    // The program's cache holds tens of thousands of entries; a small one evicts the same way.
+    constexpr std::size_t limit = 64;
+    TextSizeCache cache(limit);
+    for (int i = 0; i < static_cast<int>(limit); ++i) {
         cache.getTextExtent(dc, small, 1.0, 1.0, wxString::Format("text %d", i));
     }
-    EXPECT_EQ(cache.size(), TextSizeCache::CACHE_LIMIT);
+    EXPECT_EQ(cache.size(), limit);
     cache.getTextExtent(dc, small, 1.0, 1.0, "text 0");  // refreshed: "text 1" is now oldest
     cache.getTextExtent(dc, small, 1.0, 1.0, "one more");
-    EXPECT_EQ(cache.size(), TextSizeCache::CACHE_LIMIT);
+    EXPECT_EQ(cache.size(), limit);
     EXPECT_TRUE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 0")));
     EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 1")));
 }
