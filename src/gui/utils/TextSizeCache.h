@@ -26,7 +26,8 @@ struct TextCacheKey {
     double scale = 1.0;
     /// The context's content scale factor, as the caller passes it.
     double contentScale = 1.0;
-    /// 1 for a key that stands for a sample text of `sampleLength` characters, else 0.
+    /// 1 for a key that stands for a sample text of `sampleLength` characters, 2 for the key of
+    /// the font's line height, else 0.
     int lengthKey = 0;
     unsigned sampleLength = 0;
 
@@ -64,6 +65,9 @@ public:
     /// `length` - 1 nines (the empty text for 0), cached under a length key.
     wxSize getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
                          unsigned length);
+    /// The height of one line of `font` as the context's font metrics give it. On a miss the font
+    /// is set on `dc` (and stays set) and its metrics are asked; on a hit `dc` is not touched.
+    int getLineHeight(wxDC& dc, const wxFont& font, double scale, double contentScale);
 
     /// The key of `text` measured in `font`.
     static TextCacheKey makeKey(const wxFont& font, double scale, double contentScale,

@@ -62,6 +62,24 @@ TEST_F(TextSizeCacheTest, LengthKeysMeasureAgFollowedByNines)
     EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(large, 1.0, 1.0, "g999")));
 }
 
+TEST_F(TextSizeCacheTest, LineHeightsAreTheFontsMetricsKeptApartFromItsTexts)
+{
+    TextSizeCache cache;
+    const int measured = cache.getLineHeight(dc, large, 1.0, 1.0);
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 20);
+    EXPECT_EQ(measured, dc.GetFontMetrics().height);
+
+    dc.SetFont(small);
+    EXPECT_EQ(cache.getLineHeight(dc, large, 1.0, 1.0), measured);
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 9);
+    EXPECT_EQ(cache.getLineHeight(dc, small, 1.0, 1.0), dc.GetFontMetrics().height);
+    EXPECT_LT(cache.getLineHeight(dc, small, 1.0, 1.0), measured);
+    // Neither the empty text nor the empty sample shares the height's key.
+    EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, "").GetWidth(), 0);
+    EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, 0U).GetWidth(), 0);
+    EXPECT_EQ(cache.size(), 4U);
+}
+
 TEST(CachedGdiListsTest, PensAndBrushesAreCreatedOnceWithTheirArguments)
 {
     CachedPenList pens;
