@@ -330,7 +330,7 @@ TEST_F(Q7XAccountCoordinatorFlowsTest, CancelledCodeDialogsEndTheirFlows)
     script.then<Q7XVerificationDlg>(
         [](Q7XVerificationDlg* dialog) { click(dialog->getCloseButton()); });
     EXPECT_TRUE(accounttest::runMainLoopUntil(
-        [this] { client->login(Credentials(user(), SecretValue(wxString(password())))); },
+        [this] { client->loginAsync(Credentials(user(), SecretValue(wxString(password())))); },
         [&] { return script.finished(); }));
     EXPECT_FALSE(coordinator.isVerificationRunning());
     EXPECT_TRUE(service.requestsFor(Q7XService::path("userVerification/code")).empty());

@@ -30,9 +30,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, LoginRefusedForTermsOpensThemAndAccepting
         click(dialog->getAcceptCheckBox());
         click(dialog->getAcceptButton());
     });
-    client->login(credentials());
-    EXPECT_FALSE(client->isLoggedIn());
-    EXPECT_EQ(client->getAgbStatus(), 1);
+    client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return client->isLoggedIn(); }, 20000));
     EXPECT_TRUE(terms.sawDialog());
     EXPECT_TRUE(firstTime);
@@ -54,7 +52,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, AWrongPasswordFromTheServiceIsToldAndAsks
         dialog->close(wxID_OK);
     });
     WhenShown<Q7XAcceptAgbDlg> terms([](Q7XAcceptAgbDlg* dialog) { dialog->cancel(); });
-    client->login(Credentials(service.user(), SecretValue::fromUtf8("wrong")));
+    client->loginAsync(Credentials(service.user(), SecretValue::fromUtf8("wrong")));
     ASSERT_TRUE(waitFor([&] { return coordinator.getLoginRequestCount() == 1; }, 20000));
     EXPECT_TRUE(message.sawDialog());
     EXPECT_FALSE(terms.sawDialog());
@@ -66,7 +64,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, DecliningAfterAFailedLoginStaysLoggedOut)
     refuseLoginForTerms();
     WhenShown<Q7XAcceptAgbDlg> terms(
         [](Q7XAcceptAgbDlg* dialog) { click(dialog->getCloseButton()); });
-    client->login(credentials());
+    client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return terms.sawDialog(); }, 20000));
     settle(300);
     EXPECT_FALSE(client->isLoggedIn());
