@@ -606,9 +606,16 @@ void Q7XClient::registerActiveClient(const std::shared_ptr<Q7RestClient>& client
     if (!client) {
         return;
     }
-    std::lock_guard lock(m_clientsMutex);
-    std::erase_if(m_activeClients, [](const auto& weak) { return weak.expired(); });
-    m_activeClients.push_back(client);
+    {
+        std::lock_guard lock(m_clientsMutex);
+        std::erase_if(m_activeClients, [](const auto& weak) { return weak.expired(); });
+        m_activeClients.push_back(client);
+    }
+    // A client made while a logout or the shut-down stops the requests (after its
+    // `stopAllInFlight`) would make the main thread's join wait for the service.
+    if (m_stopping) {
+        client->requestStop();
+    }
 }
 
 Credentials Q7XClient::getUserCredentials() const
