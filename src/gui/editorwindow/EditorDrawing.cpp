@@ -8,6 +8,7 @@
 #include "gui/editorwindow/EditorGuard.h"
 #include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/editorwindow/OffscreenText.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
@@ -121,8 +122,8 @@ bool Editor::drawBlinkFromCaretPixels(wxDC& dc)
             return false;
         }
         wxMemoryDC memory(pixels);
+        OffscreenText::matchFontOptions(dc, memory);
         memory.SetDeviceOrigin(-rect.x, -rect.y);
-        memory.SetDeviceClippingRegion(rect);
         const bool caretVisible = std::exchange(m_caretVisible, false);
         const wxRegion area = std::exchange(m_paintArea, wxRegion(rect));
         DrawingSupportContext* context = m_context;
