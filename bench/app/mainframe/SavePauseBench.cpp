@@ -74,6 +74,11 @@ void measurePause(benchmark::State& state, const std::function<void(MainFrame&)>
     MainFrame* frame = mainFrame();
     Project::setActiveProject(largeProject(static_cast<int>(state.range(0))));
     inMainLoop([&] {
+        // One untimed round first: whichever benchmark ran first would otherwise also pay for
+        // the first touch of the snapshot's memory.
+        CommandRegistry::setDirty(true);
+        start(*frame);
+        waitUntil([&] { return !running(*frame); });
         for (auto _ : state) {
             state.PauseTiming();
             CommandRegistry::setDirty(true);
