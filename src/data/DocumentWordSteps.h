@@ -14,27 +14,51 @@ class DocumentWordSteps {
 public:
     explicit DocumentWordSteps(const Document& document);
 
+    /// Steps through another document from now on; the kept steps' memory is reused.
+    void setDocument(const Document& document);
+
     /// As `Document::getRangeByWords(range, words)`.
     Range getRangeByWords(const Range& range, int words);
 
 private:
-    static constexpr int UNKNOWN = -2;
+    /// The steps known at one position: valid while `generation` is the current one, so that
+    /// a new document needs no clearing of what the last one left.
+    struct Slot {
+        unsigned generation = 0;
+        int alnumStartOnLeft = 0;
+        int nextAlnumEnd = 0;
+        bool hasAlnumStartOnLeft = false;
+        bool hasNextAlnumEnd = false;
+    };
 
-    /// `Document::getWordRange`, and its start alone.
-    Range wordRange(int pos);
+    /// `Document::getWordRange`'s start and end.
     int wordStart(int pos);
+    int wordEnd(int pos);
     int wordStartBefore(int pos);
     int wordStartOnLeft(int pos);
-    Range wordAfter(int pos);
+    /// The end of `Document::getWordAfter`.
+    int wordAfterEnd(int pos);
+    /// The same two steps where the text around is plain ASCII prose, read straight from the
+    /// characters; -1 where it is not.
+    int plainWordStartOnLeft(int pos) const;
+    /// The start and end of the word at `pos` where it is a plain ASCII word; -1 where not.
+    int plainWordStart(int pos) const;
+    int plainWordEnd(int pos) const;
+    int plainNextWordEnd(int pos) const;
     /// `Document::getAlnumWordstartOnLeft` and `Document::getNextAlnumWordEnd`.
     int alnumWordstartOnLeft(int pos);
     int nextAlnumWordEnd(int pos);
-    /// The slot of a position in the tables; null outside the content.
-    int* slot(std::vector<int>& table, int pos);
+    /// The slot of a position, made current; null outside the content.
+    Slot* slot(int pos);
 
-    const Document& m_document;
-    const wchar_t* m_content;
-    int m_length;
-    std::vector<int> m_alnumStartsOnLeft;
-    std::vector<int> m_nextAlnumEnds;
+    const Document* m_document = nullptr;
+    /// The character classes of the first plane.
+    const unsigned char* m_plane = nullptr;
+    const wchar_t* m_content = nullptr;
+    int m_length = 0;
+    unsigned m_generation = 0;
+    std::vector<Slot> m_slots;
+    /// The last word start asked for: the steps ask for the same one again and again.
+    int m_lastStartPos = -1;
+    int m_lastStart = 0;
 };

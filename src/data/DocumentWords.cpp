@@ -13,7 +13,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cwchar>
 #include <cwctype>
+#include <locale>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -95,11 +100,6 @@ std::uint8_t classesOf(wchar_t c)
     return classesOf(planeClasses(), c);
 }
 
-bool isIgnorable(wchar_t c)
-{
-    return (classesOf(c) & IGNORABLE) != 0;
-}
-
 bool isAlnum(wchar_t c)
 {
     return (classesOf(c) & ALNUM) != 0;
@@ -167,37 +167,48 @@ std::uint8_t runClassOf(std::uint8_t classes)
 }
 
 /// The word around `pos`: the run of characters of the class of the one at `pos` (ignorable
-/// ones join any word; timestamps join letters and digits). Without `withEnd` only its start is
-/// searched and the range is empty.
-Range wordAround(const std::wstring& content, int pos, bool withEnd)
+/// ones join any word; timestamps join letters and digits), as its start and exclusive end. Without
+/// `withEnd` only its start is searched and the end is left as it was. Outside the content both
+/// are 0.
+inline void wordBounds(const std::uint8_t* plane, const wchar_t* content, int length, int pos,
+                       bool withEnd, int& start, int& end)
 {
-    const int length = static_cast<int>(content.size());
     if (pos < 0 || pos >= length) {
-        return Range(0, 0);
+        start = 0;
+        end = 0;
+        return;
     }
     int probe = pos;
-    while (probe < length - 1 && isIgnorable(content[probe])) {
+    while (probe < length - 1 && (classesOf(plane, content[probe]) & IGNORABLE) != 0) {
         ++probe;
     }
-    const std::uint8_t* plane = planeClasses();
     const std::uint8_t runClasses = IGNORABLE | runClassOf(classesOf(plane, content[probe]));
     const bool timestampsJoin = (runClasses & ALNUM) != 0;
     const auto member = [plane, runClasses, timestampsJoin](wchar_t x) {
         return (classesOf(plane, x) & runClasses) != 0 || (timestampsJoin && x == TS_CHAR);
     };
-    int start = pos - 1;
-    while (start >= 0 && member(content[start])) {
-        --start;
+    int first = pos - 1;
+    while (first >= 0 && member(content[first])) {
+        --first;
     }
-    ++start;
+    start = first + 1;
     if (!withEnd) {
-        return Range(start, 0);
+        return;
     }
-    int end = pos + 1;
-    while (end < length && content[end] != 0 && member(content[end])) {
-        ++end;
+    int last = pos + 1;
+    while (last < length && content[last] != 0 && member(content[last])) {
+        ++last;
     }
-    return Range(start, end - start);
+    end = last;
+}
+
+Range wordAround(const std::wstring& content, int pos, bool withEnd)
+{
+    int start = 0;
+    int end = 0;
+    wordBounds(planeClasses(), content.c_str(), static_cast<int>(content.size()), pos, withEnd,
+               start, end);
+    return withEnd ? Range(start, end - start) : Range(start, 0);
 }
 
 int wordStart(const std::wstring& content, int pos)
@@ -313,27 +324,55 @@ Range Document::getRangeByWords(const Range& range, int n) const
 }
 
 DocumentWordSteps::DocumentWordSteps(const Document& document)
-    : m_document(document), m_content(document.getContent().c_str()),
-      m_length(document.getContentLength()),
-      m_alnumStartsOnLeft(static_cast<std::size_t>(m_length) + 1, UNKNOWN),
-      m_nextAlnumEnds(static_cast<std::size_t>(m_length) + 1, UNKNOWN)
 {
+    setDocument(document);
 }
 
-int* DocumentWordSteps::slot(std::vector<int>& table, int pos)
+void DocumentWordSteps::setDocument(const Document& document)
 {
-    return pos >= 0 && pos < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(pos)]
-                                                            : nullptr;
+    m_document = &document;
+    m_plane = planeClasses();
+    m_content = document.getContent().c_str();
+    m_length = document.getContentLength();
+    m_lastStartPos = -1;
+    if (++m_generation == 0) {
+        // After four billion documents the old marks would pass for current ones.
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        m_generation = 1;
+    }
+    if (m_slots.size() < static_cast<std::size_t>(m_length) + 1) {
+        m_slots.resize(static_cast<std::size_t>(m_length) + 1);
+    }
 }
 
-Range DocumentWordSteps::wordRange(int pos)
+DocumentWordSteps::Slot* DocumentWordSteps::slot(int pos)
 {
-    return wordAround(m_document.getContent(), pos, true);
+    if (pos < 0 || pos > m_length) {
+        return nullptr;
+    }
+    Slot& known = m_slots[static_cast<std::size_t>(pos)];
+    if (known.generation != m_generation) {
+        known = Slot{m_generation};
+    }
+    return &known;
 }
 
 int DocumentWordSteps::wordStart(int pos)
 {
-    return ::wordStart(m_document.getContent(), pos);
+    if (pos != m_lastStartPos) {
+        int unused = 0;
+        wordBounds(m_plane, m_content, m_length, pos, false, m_lastStart, unused);
+        m_lastStartPos = pos;
+    }
+    return m_lastStart;
+}
+
+int DocumentWordSteps::wordEnd(int pos)
+{
+    int start = 0;
+    int end = 0;
+    wordBounds(m_plane, m_content, m_length, pos, true, start, end);
+    return end;
 }
 
 int DocumentWordSteps::wordStartBefore(int pos)
@@ -341,7 +380,7 @@ int DocumentWordSteps::wordStartBefore(int pos)
     int s = wordStart(pos);
     while (s > 0) {
         const int before = wordStart(s - 1);
-        if (!isSpace(m_content[before])) {
+        if ((classesOf(m_plane, m_content[before]) & SPACE) == 0) {
             return before;
         }
         s = wordStart(before);
@@ -355,48 +394,129 @@ int DocumentWordSteps::wordStartOnLeft(int pos)
     return s != pos ? s : wordStartBefore(pos);
 }
 
-Range DocumentWordSteps::wordAfter(int pos)
+int DocumentWordSteps::wordAfterEnd(int pos)
 {
-    const Range r = pos == m_length ? wordRange(pos - 1) : wordRange(pos);
-    const int e = r.getEnd();
-    if (e < m_length) {
-        const Range w = wordRange(e);
-        if (std::iswspace(static_cast<wint_t>(m_content[w.getStart()]))) {
-            return wordAfter(w.getStart());
+    // `Document::getWordAfter`, which goes on behind a word of white space.
+    for (;;) {
+        const int e = wordEnd(pos == m_length ? pos - 1 : pos);
+        if (e >= m_length) {
+            return e;
         }
-        return w;
+        int start = 0;
+        int end = 0;
+        wordBounds(m_plane, m_content, m_length, e, true, start, end);
+        if (!std::iswspace(static_cast<wint_t>(m_content[start]))) {
+            return end;
+        }
+        pos = start;
     }
-    return Range(e, 0);
+}
+
+namespace {
+
+/// The ASCII letters and digits, marked for a lookup per character.
+constexpr std::array<bool, 0x80> ASCII_ALNUM = [] {
+    std::array<bool, 0x80> marks{};
+    for (int c = 0; c < 0x80; ++c) {
+        marks[static_cast<std::size_t>(c)] =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    return marks;
+}();
+
+inline bool isAsciiAlnum(wchar_t c)
+{
+    return static_cast<std::uint32_t>(c) < 0x80 && ASCII_ALNUM[static_cast<std::size_t>(c)];
+}
+
+/// Whether a character is one of ASCII that is no letter or digit: it joins no word of letters
+/// (no ASCII character is ignorable or a timestamp).
+inline bool endsAsciiWord(wchar_t c)
+{
+    return static_cast<std::uint32_t>(c) < 0x80 && !ASCII_ALNUM[static_cast<std::size_t>(c)];
+}
+
+}  // namespace
+
+int DocumentWordSteps::plainWordStart(int pos) const
+{
+    // Inside a word of ASCII letters or digits that ASCII or the text's start bounds.
+    if (pos < 0 || pos >= m_length || !isAsciiAlnum(m_content[pos])) {
+        return -1;
+    }
+    int first = pos - 1;
+    while (first >= 0 && isAsciiAlnum(m_content[first])) {
+        --first;
+    }
+    return first < 0 || endsAsciiWord(m_content[first]) ? first + 1 : -1;
+}
+
+int DocumentWordSteps::plainWordEnd(int pos) const
+{
+    if (pos < 0 || pos >= m_length || !isAsciiAlnum(m_content[pos])) {
+        return -1;
+    }
+    int last = pos + 1;
+    while (last < m_length && isAsciiAlnum(m_content[last])) {
+        ++last;
+    }
+    return last == m_length || endsAsciiWord(m_content[last]) ? last : -1;
+}
+
+int DocumentWordSteps::plainWordStartOnLeft(int pos) const
+{
+    // Prose: a word of ASCII letters or digits, one space and the plain word before.
+    if (pos < 2 || pos >= m_length || m_content[pos - 1] != L' ' || !isAsciiAlnum(m_content[pos])) {
+        return -1;
+    }
+    return plainWordStart(pos - 2);
+}
+
+int DocumentWordSteps::plainNextWordEnd(int pos) const
+{
+    // Prose: one space behind a word, then a plain word.
+    if (pos < 0 || pos >= m_length || m_content[pos] != L' ') {
+        return -1;
+    }
+    return plainWordEnd(pos + 1);
 }
 
 int DocumentWordSteps::alnumWordstartOnLeft(int pos)
 {
-    int* known = slot(m_alnumStartsOnLeft, pos);
-    if (known != nullptr && *known != UNKNOWN) {
-        return *known;
+    Slot* known = slot(pos);
+    if (known != nullptr && known->hasAlnumStartOnLeft) {
+        return known->alnumStartOnLeft;
     }
-    int start = wordStartOnLeft(pos);
-    while (start > 0 && !isAlnum(m_content[start])) {
-        start = wordStartOnLeft(start);
+    int start = plainWordStartOnLeft(pos);
+    if (start < 0) {
+        start = wordStartOnLeft(pos);
+        while (start > 0 && (classesOf(m_plane, m_content[start]) & ALNUM) == 0) {
+            start = wordStartOnLeft(start);
+        }
     }
     if (known != nullptr) {
-        *known = start;
+        known->alnumStartOnLeft = start;
+        known->hasAlnumStartOnLeft = true;
     }
     return start;
 }
 
 int DocumentWordSteps::nextAlnumWordEnd(int pos)
 {
-    int* known = slot(m_nextAlnumEnds, pos);
-    if (known != nullptr && *known != UNKNOWN) {
-        return *known;
+    Slot* known = slot(pos);
+    if (known != nullptr && known->hasNextAlnumEnd) {
+        return known->nextAlnumEnd;
     }
-    int end = wordAfter(pos).getEnd();
-    while (end < m_length && isAlnum(m_content[end])) {
-        end = wordAfter(end).getEnd();
+    int end = plainNextWordEnd(pos);
+    if (end < 0) {
+        end = wordAfterEnd(pos);
+        while (end < m_length && (classesOf(m_plane, m_content[end]) & ALNUM) != 0) {
+            end = wordAfterEnd(end);
+        }
     }
     if (known != nullptr) {
-        *known = end;
+        known->nextAlnumEnd = end;
+        known->hasNextAlnumEnd = true;
     }
     return end;
 }
@@ -405,15 +525,22 @@ Range DocumentWordSteps::getRangeByWords(const Range& range, int words)
 {
     if (range.getStart() > m_length || range.getLast() > m_length) {
         // Out of the text: the document's own answer, with its log line.
-        return m_document.getRangeByWords(range, words);
+        return m_document->getRangeByWords(range, words);
     }
-    int b = wordRange(range.getStart()).getStart();
-    int c = wordRange(range.getLast()).getEnd();
+    const int plainStart = plainWordStart(range.getStart());
+    const int plainEnd = plainWordEnd(range.getLast());
+    int b = plainStart >= 0 ? plainStart : wordStart(range.getStart());
+    int c = plainEnd >= 0 ? plainEnd : wordEnd(range.getLast());
+    // The kept steps are read here directly: most steps of a hit were made for the hit before.
     for (int i = 0; i < words && b > 0; ++i) {
-        b = alnumWordstartOnLeft(b);
+        const Slot& known = m_slots[static_cast<std::size_t>(b)];
+        b = known.generation == m_generation && known.hasAlnumStartOnLeft ? known.alnumStartOnLeft
+                                                                          : alnumWordstartOnLeft(b);
     }
     for (int i = 0; i < words && c < m_length; ++i) {
-        c = nextAlnumWordEnd(c);
+        const Slot& known = m_slots[static_cast<std::size_t>(c)];
+        c = known.generation == m_generation && known.hasNextAlnumEnd ? known.nextAlnumEnd
+                                                                      : nextAlnumWordEnd(c);
     }
     return Range(b, c - b);
 }
@@ -660,6 +787,122 @@ const boost::wregex& compiledSearchExpression(const std::wstring& pattern,
     return replaced.expression;
 }
 
+/// Whether a term is found as it stands, character by character: a plain term without the
+/// wildcards, searched for anywhere (not only as a whole word).
+bool isLiteralTerm(const std::wstring& term, int mode)
+{
+    return (mode & (REGULAR_EXPRESSION | WHOLE_WORDS)) == 0 &&
+           term.find_first_of(L"?*") == std::wstring::npos;
+}
+
+/// The lower case of characters as the search expressions compare them without case (the
+/// expression's character type facet of the global locale), read once for the first plane.
+class CaseFolding {
+public:
+    CaseFolding() : m_ctype(&std::use_facet<std::ctype<wchar_t>>(m_locale))
+    {
+        m_plane.resize(0x10000);
+        for (std::size_t c = 0; c < m_plane.size(); ++c) {
+            m_plane[c] = m_ctype->tolower(static_cast<wchar_t>(c));
+        }
+    }
+
+    wchar_t fold(wchar_t c) const
+    {
+        return c >= 0 && c < 0x10000 ? m_plane[static_cast<std::size_t>(c)] : m_ctype->tolower(c);
+    }
+
+    /// The characters of the first plane that fold to `folded`, kept once found.
+    const std::vector<wchar_t>& foldingTo(wchar_t folded) const
+    {
+        const auto [known, added] = m_preimages.try_emplace(folded);
+        if (added) {
+            for (std::size_t c = 0; c < m_plane.size(); ++c) {
+                if (m_plane[c] == folded) {
+                    known->second.push_back(static_cast<wchar_t>(c));
+                }
+            }
+        }
+        return known->second;
+    }
+
+    /// The folding of the global locale of the moment, kept per thread while that stays.
+    static const CaseFolding& current()
+    {
+        thread_local std::unique_ptr<CaseFolding> folding;
+        if (!folding || !(folding->m_locale == std::locale())) {
+            folding = std::make_unique<CaseFolding>();
+        }
+        return *folding;
+    }
+
+private:
+    /// Holds the facet alive while it is read.
+    const std::locale m_locale;
+    const std::ctype<wchar_t>* m_ctype;
+    std::vector<wchar_t> m_plane;
+    mutable std::unordered_map<wchar_t, std::vector<wchar_t>> m_preimages;
+};
+
+/// The leftmost occurrences of a literal term that do not overlap, in [from, to): what the
+/// escaped term's expression finds, without the expression engine.
+void findLiteral(const std::wstring& content, int from, int to, const std::wstring& term,
+                 bool matchCase, std::list<Range>& hits)
+{
+    const int length = static_cast<int>(term.size());
+    const wchar_t* text = content.c_str();
+    if (matchCase) {
+        for (int pos = from; pos + length <= to;) {
+            if (text[pos] == term.front() &&
+                std::wmemcmp(text + pos, term.c_str(), static_cast<std::size_t>(length)) == 0) {
+                hits.emplace_back(pos, length);
+                pos += length;
+            } else {
+                ++pos;
+            }
+        }
+        return;
+    }
+    const CaseFolding& folding = CaseFolding::current();
+    std::wstring folded(term);
+    for (wchar_t& c : folded) {
+        c = folding.fold(c);
+    }
+    const wchar_t first = folded.front();
+    // Mostly a letter and its capital fold to the first character: the scan passes over what
+    // is neither of them (nor beyond the first plane) without folding it.
+    const std::vector<wchar_t>& starts = folding.foldingTo(first);
+    const bool twoStarts = starts.size() <= 2;
+    const wchar_t one = starts.empty() ? 0 : starts.front();
+    const wchar_t other = starts.empty() ? 0 : starts.back();
+    const int lastStart = to - length;
+    for (int pos = from; pos <= lastStart;) {
+        if (twoStarts) {
+            while (pos <= lastStart && text[pos] != one && text[pos] != other &&
+                   static_cast<std::uint32_t>(text[pos]) < 0x10000) {
+                ++pos;
+            }
+            if (pos > lastStart) {
+                break;
+            }
+        }
+        if (folding.fold(text[pos]) != first) {
+            ++pos;
+            continue;
+        }
+        int k = 1;
+        while (k < length && folding.fold(text[pos + k]) == folded[static_cast<std::size_t>(k)]) {
+            ++k;
+        }
+        if (k == length) {
+            hits.emplace_back(pos, length);
+            pos += length;
+        } else {
+            ++pos;
+        }
+    }
+}
+
 }  // namespace
 
 std::list<Range> Document::find(const std::wstring& text, const Range& range, int mode) const
@@ -668,6 +911,7 @@ std::list<Range> Document::find(const std::wstring& text, const Range& range, in
     const int from = std::clamp(range.getStart(), 0, getContentLength());
     const int to = std::clamp(range.getEnd(), from, getContentLength());
     std::list<Range> hits;
+    int searched = 0;
     std::size_t termStart = 0;
     while (termStart <= text.size()) {
         std::size_t termEnd = text.find(L';', termStart);
@@ -677,6 +921,11 @@ std::list<Range> Document::find(const std::wstring& text, const Range& range, in
         const std::wstring term = text.substr(termStart, termEnd - termStart);
         termStart = termEnd + 1;
         if (term.empty()) {
+            continue;
+        }
+        ++searched;
+        if (isLiteralTerm(term, mode)) {
+            findLiteral(content, from, to, term, (mode & MATCH_CASE) != 0, hits);
             continue;
         }
         const std::wstring pattern = searchPattern(term, mode);
@@ -702,6 +951,10 @@ std::list<Range> Document::find(const std::wstring& text, const Range& range, in
             hits.emplace_back(start, length);
             position = match[0].second;
         }
+    }
+    if (searched <= 1) {
+        // One term's hits come in order and apart already.
+        return hits;
     }
     hits.sort([](const Range& a, const Range& b) {
         if (a.getStart() != b.getStart()) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,69 @@ TEST(DocumentWordsTest, FindCases)
     }
 }
 
+TEST(DocumentWordsTest, PlainTermsAreFoundAsTheirQuotedExpression)
+{
+    // A plain term is looked for character by character; it must find what the expression
+    // engine finds for the same term quoted: with and without case, beyond ASCII and the first
+    // plane, repeated letters (leftmost, not overlapping), the expression's special characters
+    // and the separators, in the whole text and in a range cutting hits at both ends.
+    const std::wstring content = L"Dolor dolor DOLOR. Stra\u00dfe STRASSE \u00c4rger \u00e4rger "
+                                 L"\u03a3\u03b1\u03c3 \u03c3\u03b1\u03a3 \U0001D400\U0001D400 "
+                                 L"aaaaa a.b a+b (x) [y] a\\b $^| " +
+                                 PAR_SIGN + L"x" + TS_STRING + L"y dolor";
+    const Document document(content);
+    const std::vector<std::wstring> terms = {L"dolor",
+                                             L"DOLOR",
+                                             L"Stra\u00dfe",
+                                             L"strasse",
+                                             L"\u00e4rger",
+                                             L"\u00c4RGER",
+                                             L"\u03a3\u0391\u03a3",
+                                             L"\u03c3\u03b1\u03c3",
+                                             L"\U0001D400",
+                                             L"aa",
+                                             L"a.b",
+                                             L"a+b",
+                                             L"(x)",
+                                             L"[y]",
+                                             L"a\\b",
+                                             L"$^|",
+                                             PAR_SIGN,
+                                             L"x" + TS_STRING,
+                                             L"r d",
+                                             L"zzz"};
+    const Range ranges[] = {Range(0, static_cast<int>(content.size())), Range(2, 60)};
+    // Without case, letters beyond ASCII fold only where the global locale says so.
+    const std::locale before = std::locale::global(std::locale::classic());
+    std::vector<std::locale> locales = {std::locale::classic()};
+    try {
+        locales.emplace_back("C.UTF-8");
+    } catch (const std::runtime_error&) {
+    }
+    for (const std::locale& locale : locales) {
+        std::locale::global(locale);
+        const std::string name = locale.name();
+        for (const std::wstring& term : terms) {
+            for (const int mode : {0, static_cast<int>(MATCH_CASE)}) {
+                for (const Range& range : ranges) {
+                    SCOPED_TRACE(term + L" mode " + std::to_wstring(mode) + L" in " +
+                                 std::wstring(name.begin(), name.end()) + L" from " +
+                                 std::to_wstring(range.getStart()));
+                    const auto found = document.find(term, range, mode);
+                    const auto quoted =
+                        document.find(L"\\Q" + term + L"\\E", range, mode | REGULAR_EXPRESSION);
+                    EXPECT_EQ(std::vector<Range>(found.begin(), found.end()),
+                              std::vector<Range>(quoted.begin(), quoted.end()));
+                }
+            }
+        }
+    }
+    std::locale::global(before);
+    EXPECT_EQ(hits(L"aaaaa", L"aa"), (std::vector<Range>{Range(0, 2), Range(2, 2)}));
+    // Two terms: their hits in order, an overlapping later one dropped.
+    EXPECT_EQ(hits(L"dolor dolor", L"lor d;dolor"), (std::vector<Range>{Range(0, 5), Range(6, 5)}));
+}
+
 TEST(DocumentWordsTest, WildcardsStopAtSeparators)
 {
     EXPECT_EQ(hits(L"ab" + PAR_SIGN + L"cd", L"a*"), std::vector<Range>{Range(0, 2)});
@@ -263,25 +328,35 @@ TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
 TEST(DocumentWordsTest, WordStepsWidenManyRangesAsTheDocumentDoes)
 {
     // The same tricky characters as above, some words and a symbol run holding punctuation
-    // (which a punctuation run does not hold); every range of one and two characters, widened
-    // by none to a dozen words, in a walk that goes forward and back so the kept steps are
+    // (which a punctuation run does not hold), plain ASCII prose with letters beyond it, a
+    // timestamp, a soft hyphen and wider spaces inside; every range of one and two characters,
+    // widened by none to a dozen words, in a walk that goes forward and back so the kept steps are
     // reused out of order too.
     const std::wstring content =
         L"Er sagte: \u201eJa\u201c,  gut\u00ad! " + TS_STRING +
         L"12\u200d34 \u00a7 \u2029  \U0001D400\U0001D401 x \U0001F600.\U0001F600 well, okay. "
-        L"und die Stra\u00dfe \u2029";
+        L"und die Stra\u00dfe \u2029Lorem ipsum 42 do" +
+        TS_STRING +
+        L"lor caf\u00e9 x\u00ady, a b  c\t"
+        L"d 7z";
     const Document document(content);
+    // The steps walk a shorter text in between and come back: what they kept of one text must
+    // not answer for the other.
+    const Document shorter(L"Lorem ipsum, do lor");
     DocumentWordSteps steps(document);
-    const int length = document.getContentLength();
-    for (int words : {0, 1, 3, 12}) {
-        for (int round = 0; round < 2; ++round) {
-            for (int k = 0; k < length; ++k) {
-                const int pos = round == 0 ? k : length - 1 - k;
-                for (int size = 1; size <= 2 && pos + size <= length; ++size) {
-                    const Range range(pos, size);
-                    ASSERT_EQ(steps.getRangeByWords(range, words),
-                              document.getRangeByWords(range, words))
-                        << "at " << pos << " size " << size << " words " << words;
+    for (const Document* walked : {&document, &shorter, &document}) {
+        steps.setDocument(*walked);
+        const int length = walked->getContentLength();
+        for (int words : {0, 1, 3, 12}) {
+            for (int round = 0; round < 2; ++round) {
+                for (int k = 0; k < length; ++k) {
+                    const int pos = round == 0 ? k : length - 1 - k;
+                    for (int size = 1; size <= 2 && pos + size <= length; ++size) {
+                        const Range range(pos, size);
+                        ASSERT_EQ(steps.getRangeByWords(range, words),
+                                  walked->getRangeByWords(range, words))
+                            << "at " << pos << " size " << size << " words " << words;
+                    }
                 }
             }
         }

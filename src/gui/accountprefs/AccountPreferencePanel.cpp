@@ -40,6 +40,12 @@ std::string lowerUtf8(const wxString& text)
 
 }  // namespace
 
+AccountPreferencePanel::AccountPreferencePanel(wxWindow* parent, Q7XClient* client)
+    : ServerBackedPreferencePanel(parent, client),
+      m_requests(*this, "AccountPreferencePanel::submit")
+{
+}
+
 AccountPreferencePanel* AccountPreferencePanel::create(wxWindow* parent, Q7XClient* client)
 {
     auto* page = new AccountPreferencePanel(parent, client);
@@ -325,8 +331,8 @@ void AccountPreferencePanel::updateSubmitButtonState()
     if (m_submitButton == nullptr) {
         return;
     }
-    const bool enabled =
-        getClient()->isLoggedIn() && m_userRequested && isFormValid() && differsFromLoaded();
+    const bool enabled = !m_submitting && getClient()->isLoggedIn() && m_userRequested &&
+                         isFormValid() && differsFromLoaded();
     m_submitButton->Enable(enabled);
 }
 
@@ -362,6 +368,9 @@ void AccountPreferencePanel::onButton(wxCommandEvent& event)
         PreferencePanel::onButton(event);
         return;
     }
+    if (m_submitting) {
+        return;
+    }
     m_validationInteraction = true;
     refreshValidationDisplay(true);
     wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
@@ -372,25 +381,30 @@ void AccountPreferencePanel::onButton(wxCommandEvent& event)
     if (!getClient()->isLoggedIn() || !m_userRequested) {
         return;
     }
-    const auto scope = Q7XAccountCoordinator::getInstance()->scopedConnectivityParent(top);
-    const UserDto user = createTargetUser();
-    const AddressDto address = createTargetAddress();
-    const std::string email = createTargetEmail();
-    const bool userDiffers = user.firstName != m_user.firstName || user.lastName != m_user.lastName;
-    const bool addressDiffers = !(address == m_address);
-    const bool emailDiffers = email != m_email;
-    if (!userDiffers && !addressDiffers && !emailDiffers) {
+    Submit submit;
+    submit.user = createTargetUser();
+    submit.address = createTargetAddress();
+    submit.email = createTargetEmail();
+    submit.userDiffers =
+        submit.user.firstName != m_user.firstName || submit.user.lastName != m_user.lastName;
+    submit.addressDiffers = !(submit.address == m_address);
+    submit.emailDiffers = submit.email != m_email;
+    if (!submit.userDiffers && !submit.addressDiffers && !submit.emailDiffers) {
         updateSubmitButtonState();
         return;
     }
-    if ((userDiffers && !updateUserFailFast(user)) ||
-        (addressDiffers && !updateAddressFailFast(address)) ||
-        (emailDiffers && !updateEmailFailFast(email))) {
-        refreshFromServer();
-        return;
-    }
+    m_submitting = true;
+    setFormEnabled(false);
+    submitUser(std::move(submit));
+}
+
+void AccountPreferencePanel::finishSubmit(bool succeeded)
+{
+    m_submitting = false;
     refreshFromServer();
-    showUpdateSuccessFeedback();
+    if (succeeded) {
+        showUpdateSuccessFeedback();
+    }
 }
 
 void AccountPreferencePanel::refreshFromServer()
@@ -409,99 +423,201 @@ void AccountPreferencePanel::refreshFromServer()
     }
 }
 
-bool AccountPreferencePanel::updateUserFailFast(const UserDto& target)
+void AccountPreferencePanel::submitUser(Submit submit)
 {
+    if (!submit.userDiffers) {
+        submitAddress(std::move(submit));
+        return;
+    }
     Q7XClient* client = getClient();
     client->clearErrors(Q7XEvent::Q7REC_ERROR);
-    client->updateUser(target);
-    const UserDto current = client->getUser();
-    if (current.firstName == target.firstName && current.lastName == target.lastName) {
-        m_user = current;
-        m_applyingData = true;
-        writeField(FIRST_NAME, m_user.firstName);
-        writeField(LAST_NAME, m_user.lastName);
-        m_applyingData = false;
-        updateSubmitButtonState();
-        return true;
-    }
-    showLatestError(Q7XEvent::Q7REC_ERROR, text("PREF_ACCOUNT_UPDATE_USER_FAILED"));
-    return false;
+    const UserDto target = submit.user;
+    m_requests.run<UserDto>(
+        [client, target] {
+            client->updateUser(target);
+            return client->getUser();
+        },
+        [this, submit](UserDto current, const CallErrors& errors) {
+            if (current.firstName != submit.user.firstName ||
+                current.lastName != submit.user.lastName) {
+                showLatestError(errors, Q7XEvent::Q7REC_ERROR,
+                                text("PREF_ACCOUNT_UPDATE_USER_FAILED"));
+                finishSubmit(false);
+                return;
+            }
+            m_user = current;
+            m_applyingData = true;
+            writeField(FIRST_NAME, m_user.firstName);
+            writeField(LAST_NAME, m_user.lastName);
+            m_applyingData = false;
+            submitAddress(submit);
+        });
 }
 
-bool AccountPreferencePanel::updateAddressFailFast(const AddressDto& target)
+void AccountPreferencePanel::submitAddress(Submit submit)
 {
+    if (!submit.addressDiffers) {
+        submitEmail(std::move(submit));
+        return;
+    }
     Q7XClient* client = getClient();
-    for (Q7XEvent event : {Q7XEvent::USER_ADDRESS_VALIDATION_FAILED,
-                           Q7XEvent::USER_ADDRESS_ALREADY_EXISTS, Q7XEvent::USER_ADDRESS_FAILED}) {
-        client->clearErrors(event);
-    }
-    if (const std::optional<AddressDto> saved = client->saveUserAddress(target)) {
-        m_address = *saved;
-        m_address.street2.clear();
-        m_address.state.clear();
-        m_applyingData = true;
-        writeField(INSTITUTION, m_address.organization);
-        writeField(STREET, m_address.street1);
-        writeField(ZIP_CODE, m_address.zipCode);
-        writeField(CITY, m_address.city);
-        writeField(COUNTRY, m_address.country);
-        m_applyingData = false;
-        updateSubmitButtonState();
-        return true;
-    }
+    accountpages::clearErrors(*client, {Q7XEvent::USER_ADDRESS_VALIDATION_FAILED,
+                                        Q7XEvent::USER_ADDRESS_ALREADY_EXISTS,
+                                        Q7XEvent::USER_ADDRESS_FAILED});
+    const AddressDto target = submit.address;
+    m_requests.run<std::optional<AddressDto>>(
+        [client, target] { return client->saveUserAddress(target); },
+        [this, submit](std::optional<AddressDto> saved, const CallErrors& errors) {
+            if (!saved) {
+                showAddressFailure(errors);
+                finishSubmit(false);
+                return;
+            }
+            m_address = *saved;
+            m_address.street2.clear();
+            m_address.state.clear();
+            m_applyingData = true;
+            writeField(INSTITUTION, m_address.organization);
+            writeField(STREET, m_address.street1);
+            writeField(ZIP_CODE, m_address.zipCode);
+            writeField(CITY, m_address.city);
+            writeField(COUNTRY, m_address.country);
+            m_applyingData = false;
+            submitEmail(submit);
+        });
+}
+
+void AccountPreferencePanel::showAddressFailure(const CallErrors& errors)
+{
     const wxString fallback = text("PREF_ACCOUNT_UPDATE_ADDRESS_FAILED");
     for (Q7XEvent event : {Q7XEvent::USER_ADDRESS_VALIDATION_FAILED, Q7XEvent::USER_ADDRESS_FAILED,
                            Q7XEvent::USER_ADDRESS_ALREADY_EXISTS}) {
-        if (!client->getErrors(event).empty()) {
-            showLatestError(event, fallback);
-            return false;
-        }
-    }
-    showFailureFeedback(fallback);
-    return false;
-}
-
-void AccountPreferencePanel::showEmailStartFailure()
-{
-    const wxString fallback = text("PREF_ACCOUNT_UPDATE_EMAIL_FAILED");
-    for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_EMAIL_NOT_POSSIBLE,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED}) {
-        if (!getClient()->getErrors(event).empty()) {
-            showLatestError(event, fallback);
+        if (errors.has(event)) {
+            showLatestError(errors, event, fallback);
             return;
         }
     }
     showFailureFeedback(fallback);
 }
 
-bool AccountPreferencePanel::updateEmailFailFast(const std::string& newEmail)
+void AccountPreferencePanel::showEmailStartFailure(const CallErrors& errors)
+{
+    const wxString fallback = text("PREF_ACCOUNT_UPDATE_EMAIL_FAILED");
+    for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_EMAIL_NOT_POSSIBLE,
+                           Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
+                           Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED}) {
+        if (errors.has(event)) {
+            showLatestError(errors, event, fallback);
+            return;
+        }
+    }
+    showFailureFeedback(fallback);
+}
+
+void AccountPreferencePanel::submitEmail(Submit submit)
+{
+    if (!submit.emailDiffers) {
+        finishSubmit(true);
+        return;
+    }
+    submit.codeLength = accountpages::DEFAULT_CODE_LENGTH;
+    requestEmailCode(std::move(submit), [this](Submit asked) { askEmailCode(std::move(asked)); });
+}
+
+void AccountPreferencePanel::requestEmailCode(Submit submit, std::function<void(Submit)> next)
 {
     Q7XClient* client = getClient();
-    for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_EMAIL_NOT_POSSIBLE,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS}) {
-        client->clearErrors(event);
+    accountpages::clearErrors(*client, {Q7XEvent::USER_CREDENTIALS_UPDATE_EMAIL_NOT_POSSIBLE,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS});
+    const std::string email = submit.email;
+    m_requests.run<std::optional<UserCredentialsStatusDto>>(
+        [client, email] {
+            return client->requestUserCredentialsUpdate(Credentials(email, SecretValue()));
+        },
+        [this, submit, next](std::optional<UserCredentialsStatusDto> answer,
+                             const CallErrors& errors) mutable {
+            if (!answer) {
+                showEmailStartFailure(errors);
+                finishSubmit(false);
+                return;
+            }
+            if (answer->hasSecurityCode) {
+                submit.codeLength = accountpages::codeLengthOf(answer->securityCode);
+            }
+            next(std::move(submit));
+        });
+}
+
+void AccountPreferencePanel::askEmailCode(Submit submit)
+{
+    if (m_verificationDlg == nullptr) {
+        m_verificationDlg = Q7XVerificationDlg::create(Q7DialogBase::resolveDialogParent(this));
     }
-    const std::optional<UserCredentialsStatusDto> answer =
-        client->requestUserCredentialsUpdate(Credentials(newEmail, SecretValue()));
-    if (!answer) {
-        showEmailStartFailure();
-        return false;
+    const int action = m_verificationDlg->open(wxString::FromUTF8(submit.email), submit.codeLength,
+                                               text("Q7X_VERIFY_EMAIL"));
+    if (action == Q7XVerificationDlg::RESEND) {
+        requestEmailCode(std::move(submit),
+                         [this](Submit asked) { askEmailCode(std::move(asked)); });
+        return;
     }
-    const unsigned int codeLength = answer->hasSecurityCode
-                                        ? accountpages::codeLengthOf(answer->securityCode)
-                                        : accountpages::DEFAULT_CODE_LENGTH;
-    if (!runEmailVerification(newEmail, codeLength)) {
-        return false;
+    if (action == accountpages::CODE_CANCELLED) {
+        showFailureFeedback(text("PREF_ACCOUNT_EMAIL_CONFIRMATION_CANCELLED"));
     }
-    m_email = newEmail;
-    keepStoredCredentialsInStep();
-    m_applyingData = true;
-    writeField(EMAIL, m_email);
-    m_applyingData = false;
-    updateSubmitButtonState();
-    return true;
+    if (action != accountpages::CODE_CONFIRMED) {
+        finishSubmit(false);
+        return;
+    }
+    confirmEmailCode(std::move(submit), m_verificationDlg->getSecurityCode().utf8_string());
+}
+
+void AccountPreferencePanel::confirmEmailCode(Submit submit, const std::string& code)
+{
+    Q7XClient* client = getClient();
+    accountpages::clearErrors(*client, {Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
+                                        Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED});
+    m_requests.run<bool>(
+        [client, code] {
+            return client->confirmUserCredentialsUpdate(accountpages::securityCodeOf(code));
+        },
+        [this, submit](bool confirmed, const CallErrors& errors) {
+            wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
+            if (const auto wrong = errors.latest(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG)) {
+                MessageDlg::notifyQ7Error(top, *wrong);
+                askEmailCode(submit);
+                return;
+            }
+            if (const auto expired =
+                    errors.latest(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED)) {
+                MessageDlg::notifyQ7Error(top, *expired);
+                requestEmailCode(submit, [this](Submit asked) { askEmailCode(std::move(asked)); });
+                return;
+            }
+            const wxString fallback = text("PREF_ACCOUNT_UPDATE_EMAIL_FAILED");
+            for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
+                                   Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
+                                   Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED}) {
+                if (errors.has(event)) {
+                    showLatestError(errors, event, fallback);
+                    finishSubmit(false);
+                    return;
+                }
+            }
+            if (!confirmed) {
+                showFailureFeedback(fallback);
+                finishSubmit(false);
+                return;
+            }
+            m_email = submit.email;
+            keepStoredCredentialsInStep();
+            m_applyingData = true;
+            writeField(EMAIL, m_email);
+            m_applyingData = false;
+            finishSubmit(true);
+        });
 }
 
 void AccountPreferencePanel::keepStoredCredentialsInStep()
@@ -515,96 +631,13 @@ void AccountPreferencePanel::keepStoredCredentialsInStep()
     }
 }
 
-bool AccountPreferencePanel::resendEmailCode(const std::string& newEmail, unsigned int& codeLength)
-{
-    Q7XClient* client = getClient();
-    for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_EMAIL_NOT_POSSIBLE,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED,
-                           Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS}) {
-        client->clearErrors(event);
-    }
-    const std::optional<UserCredentialsStatusDto> answer =
-        client->requestUserCredentialsUpdate(Credentials(newEmail, SecretValue()));
-    if (!answer) {
-        showEmailStartFailure();
-        return false;
-    }
-    if (answer->hasSecurityCode) {
-        codeLength = accountpages::codeLengthOf(answer->securityCode);
-    }
-    return true;
-}
-
-bool AccountPreferencePanel::runEmailVerification(const std::string& newEmail,
-                                                  unsigned int codeLength)
-{
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    if (m_verificationDlg == nullptr) {
-        m_verificationDlg = Q7XVerificationDlg::create(top);
-    }
-    Q7XClient* client = getClient();
-    const wxString fallback = text("PREF_ACCOUNT_UPDATE_EMAIL_FAILED");
-    while (true) {
-        const int action = m_verificationDlg->open(wxString::FromUTF8(newEmail), codeLength,
-                                                   text("Q7X_VERIFY_EMAIL"));
-        if (action == Q7XVerificationDlg::RESEND) {
-            if (!resendEmailCode(newEmail, codeLength)) {
-                return false;
-            }
-            continue;
-        }
-        if (action == accountpages::CODE_CANCELLED) {
-            showFailureFeedback(text("PREF_ACCOUNT_EMAIL_CONFIRMATION_CANCELLED"));
-            return false;
-        }
-        if (action != accountpages::CODE_CONFIRMED) {
-            return false;
-        }
-        for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG,
-                               Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED,
-                               Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
-                               Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
-                               Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED}) {
-            client->clearErrors(event);
-        }
-        SecurityCode code;
-        code.securityCode = m_verificationDlg->getSecurityCode().utf8_string();
-        const bool confirmed = client->confirmUserCredentialsUpdate(code);
-        if (const auto wrong = client->getErrors(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG);
-            !wrong.empty()) {
-            MessageDlg::notifyQ7Error(top, wrong.back());
-            continue;
-        }
-        if (const auto expired = client->getErrors(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED);
-            !expired.empty()) {
-            MessageDlg::notifyQ7Error(top, expired.back());
-            if (!resendEmailCode(newEmail, codeLength)) {
-                return false;
-            }
-            continue;
-        }
-        for (Q7XEvent event : {Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
-                               Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
-                               Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED}) {
-            if (!client->getErrors(event).empty()) {
-                showLatestError(event, fallback);
-                return false;
-            }
-        }
-        if (confirmed) {
-            return true;
-        }
-        showFailureFeedback(fallback);
-        return false;
-    }
-}
-
 // Feedback
 
-void AccountPreferencePanel::showLatestError(Q7XEvent event, const wxString& fallbackText)
+void AccountPreferencePanel::showLatestError(const CallErrors& errors, Q7XEvent event,
+                                             const wxString& fallbackText)
 {
-    const std::list<Q7RestError> errors = getClient()->getErrors(event);
-    showFailureFeedback(errors.empty() ? fallbackText : wxString(errors.back().getMessage()));
+    const std::optional<Q7RestError> error = errors.latest(event);
+    showFailureFeedback(error ? wxString(error->getMessage()) : fallbackText);
 }
 
 void AccountPreferencePanel::showFailureFeedback(const wxString& message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/accountprefs/AccountPageRequests.h"
 #include "gui/accountprefs/ServerBackedPreferencePanel.h"
 #include "services/account/dto/AddressDto.h"
 #include "services/account/dto/UserDto.h"
@@ -8,6 +9,7 @@
 #include <wx/string.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class FeedbackBanner;
@@ -22,9 +24,9 @@ struct Q7XEventSlotData;
 /// service holds them, changed through the client: the name by a user update, the address by a
 /// save (created when the service has none), the e-mail address by a credentials change that the
 /// user confirms with a security code. The submit button is enabled only for a valid form that
-/// differs from what was loaded; a submit saves each changed part in turn, stops at the first
-/// refusal and reloads the page from the service. Outcomes show in the banner at the top. Main
-/// thread only.
+/// differs from what was loaded; a submit saves each changed part in turn on a worker (the form
+/// and the button disabled, the busy cursor over the page), stops at the first refusal and
+/// reloads the page from the service. Outcomes show in the banner at the top. Main thread only.
 class AccountPreferencePanel : public ServerBackedPreferencePanel {
 public:
     enum Field { LAST_NAME, FIRST_NAME, INSTITUTION, STREET, ZIP_CODE, CITY, COUNTRY, EMAIL };
@@ -49,6 +51,8 @@ public:
     const FieldWidgets& getField(Field field) const { return m_fields[field]; }
     Q7XVerificationDlg* getVerificationDlg() const { return m_verificationDlg; }
     bool isFormValid() const;
+    /// Whether a submit runs (its calls wait for the service, or the code dialog is open).
+    bool isSubmitting() const { return m_submitting; }
 
 protected:
     bool requestClientData() override;
@@ -56,8 +60,6 @@ protected:
     void clearClientView() override;
 
 private:
-    using ServerBackedPreferencePanel::ServerBackedPreferencePanel;
-
     void buildUi();
     FieldWidgets addInputField(const wxString& labelKey, bool required, bool isEmail);
     FieldWidgets addWideInputField(bool required, bool isEmail);
@@ -74,22 +76,39 @@ private:
     bool emailPassesValidator() const;
     bool differsFromLoaded() const;
 
+    /// What one submit changes.
+    struct Submit {
+        UserDto user;
+        AddressDto address;
+        std::string email;
+        bool userDiffers = false;
+        bool addressDiffers = false;
+        bool emailDiffers = false;
+        unsigned int codeLength = 0;
+    };
+
+    AccountPreferencePanel(wxWindow* parent, Q7XClient* client);
+
     UserDto createTargetUser() const;
     AddressDto createTargetAddress() const;
     std::string createTargetEmail() const;
-    bool updateUserFailFast(const UserDto& target);
-    bool updateAddressFailFast(const AddressDto& target);
-    bool updateEmailFailFast(const std::string& newEmail);
-    bool runEmailVerification(const std::string& newEmail, unsigned int codeLength);
-    /// Asks for a new code; false (the failure shown) when the service refused.
-    bool resendEmailCode(const std::string& newEmail, unsigned int& codeLength);
-    void showEmailStartFailure();
+    // The submit's steps, each after the service answered the one before.
+    void submitUser(Submit submit);
+    void submitAddress(Submit submit);
+    void submitEmail(Submit submit);
+    /// Asks the service for a code to `submit.email`; then `next`, or the failure and the end.
+    void requestEmailCode(Submit submit, std::function<void(Submit)> next);
+    void askEmailCode(Submit submit);
+    void confirmEmailCode(Submit submit, const std::string& code);
+    void finishSubmit(bool succeeded);
+    void showAddressFailure(const CallErrors& errors);
+    void showEmailStartFailure(const CallErrors& errors);
     /// The client holds the new address now; so does the keyring entry while it is kept.
     void keepStoredCredentialsInStep();
     void refreshFromServer();
 
     void showUpdateSuccessFeedback();
-    void showLatestError(Q7XEvent event, const wxString& fallbackText);
+    void showLatestError(const CallErrors& errors, Q7XEvent event, const wxString& fallbackText);
     void showFailureFeedback(const wxString& text);
     void showFieldError(const FieldWidgets& field, const wxString& key);
     void clearFieldError(const FieldWidgets& field);
@@ -113,4 +132,6 @@ private:
     bool m_userRequested = false;
     bool m_applyingData = false;
     bool m_validationInteraction = false;
+    bool m_submitting = false;
+    AccountPageRequests m_requests;
 };

@@ -44,6 +44,12 @@ wxString fromUtf8(const std::string& text)
 
 }  // namespace
 
+AvvPreferencePanel::AvvPreferencePanel(wxWindow* parent, Q7XClient* client)
+    : ServerBackedPreferencePanel(parent, client),
+      m_requests(*this, "AvvPreferencePanel::action", [this](bool) { updateSubmitButtonState(); })
+{
+}
+
 AvvPreferencePanel* AvvPreferencePanel::create(wxWindow* parent,
                                                std::function<void()> navigateToAddress,
                                                Q7XClient* client)
@@ -524,8 +530,9 @@ void AvvPreferencePanel::updateSubmitButtonState()
     if (m_submitButton == nullptr) {
         return;
     }
-    m_submitButton->Enable(m_requested && getClient()->isLoggedIn() && !requirementsMissing() &&
-                           isFormValid() && m_acceptCheckBox->isSelected());
+    m_submitButton->Enable(!m_requests.isBusy() && m_requested && getClient()->isLoggedIn() &&
+                           !requirementsMissing() && isFormValid() &&
+                           m_acceptCheckBox->isSelected());
 }
 
 void AvvPreferencePanel::refreshValidationDisplay(bool force)
@@ -590,6 +597,9 @@ SlotResult AvvPreferencePanel::onSubmitButton(Q7ButtonActionSlotData)
 {
     m_submitAttempted = true;
     refreshValidationDisplay(true);
+    if (m_requests.isBusy()) {
+        return SlotResult::NEXT_SLOT;
+    }
     if (isFormValid()) {
         doSubmit();
     } else {
@@ -623,70 +633,72 @@ void AvvPreferencePanel::showFailureFeedback(const Q7RestError& error)
     showBanner(error.getMessage(), false);
 }
 
-void AvvPreferencePanel::showActionFailure(const wxString& key)
+void AvvPreferencePanel::showActionFailure(const CallErrors& errors, const wxString& key)
 {
-    const std::list<Q7RestError> errors = getClient()->getErrors(Q7XEvent::Q7REC_ERROR);
-    if (!errors.empty()) {
-        showFailureFeedback(errors.front());
+    if (const std::optional<Q7RestError> error = errors.first(Q7XEvent::Q7REC_ERROR)) {
+        showFailureFeedback(*error);
     } else {
         showFailureFeedback(key);
     }
 }
 
+void AvvPreferencePanel::runAction(std::function<bool()> call, const wxString& successKey,
+                                   const wxString& failureKey, bool reapply)
+{
+    getClient()->clearErrors(Q7XEvent::Q7REC_ERROR);
+    m_requests.run<bool>(std::move(call), [this, successKey, failureKey,
+                                           reapply](bool done, const CallErrors& errors) {
+        if (!done) {
+            showActionFailure(errors, failureKey);
+            return;
+        }
+        showFeedback(successKey);
+        if (reapply) {
+            applyAvailableClientData();
+        }
+    });
+}
+
 void AvvPreferencePanel::doSubmit()
 {
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    const auto scope = Q7XAccountCoordinator::getInstance()->scopedConnectivityParent(top);
-    getClient()->clearErrors(Q7XEvent::Q7REC_ERROR);
     IncomingAvvDto incoming;
     incoming.dataSubjects = trimmedText(m_dataSubjects).utf8_string();
     incoming.dataNature = trimmedText(m_dataNature).utf8_string();
-    if (getClient()->createAvv(incoming)) {
-        showFeedback("AVV_FEEDBACK_CREATED");
-        applyAvailableClientData();
-    } else {
-        showActionFailure("AVV_CREATE_FAILED");
-    }
+    Q7XClient* client = getClient();
+    runAction([client, incoming] { return client->createAvv(incoming).has_value(); },
+              "AVV_FEEDBACK_CREATED", "AVV_CREATE_FAILED", true);
 }
 
 void AvvPreferencePanel::doCancel(const AvvDto& avv)
 {
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    const auto scope = Q7XAccountCoordinator::getInstance()->scopedConnectivityParent(top);
-    getClient()->clearErrors(Q7XEvent::Q7REC_ERROR);
-    if (getClient()->cancelAvv(avv)) {
-        showFeedback("AVV_FEEDBACK_CANCELLED");
-        applyAvailableClientData();
-    } else {
-        showActionFailure("AVV_CANCEL_FAILED");
-    }
+    Q7XClient* client = getClient();
+    runAction([client, avv] { return client->cancelAvv(avv).has_value(); },
+              "AVV_FEEDBACK_CANCELLED", "AVV_CANCEL_FAILED", true);
 }
 
 void AvvPreferencePanel::doResend(const AvvDto& avv)
 {
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    const auto scope = Q7XAccountCoordinator::getInstance()->scopedConnectivityParent(top);
-    getClient()->clearErrors(Q7XEvent::Q7REC_ERROR);
-    if (getClient()->resendAvv(avv)) {
-        showFeedback("AVV_FEEDBACK_RESENT");
-    } else {
-        showActionFailure("AVV_RESEND_FAILED");
-    }
+    Q7XClient* client = getClient();
+    runAction([client, avv] { return client->resendAvv(avv); }, "AVV_FEEDBACK_RESENT",
+              "AVV_RESEND_FAILED", false);
 }
 
 void AvvPreferencePanel::doShowDetails(const AvvDto& avv)
 {
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    const auto scope = Q7XAccountCoordinator::getInstance()->scopedConnectivityParent(top);
-    getClient()->clearErrors(Q7XEvent::Q7REC_ERROR);
-    const std::optional<AvvDto> full = getClient()->fetchAvv(avv);
-    if (!full) {
-        showActionFailure("AVV_DETAILS_LOAD_FAILED");
-        return;
-    }
-    AvvDetailsDlg* dialog = AvvDetailsDlg::create(top, *full);
-    dialog->open();
-    dialog->Destroy();
+    Q7XClient* client = getClient();
+    client->clearErrors(Q7XEvent::Q7REC_ERROR);
+    m_requests.run<std::optional<AvvDto>>(
+        [client, avv] { return client->fetchAvv(avv); },
+        [this](std::optional<AvvDto> full, const CallErrors& errors) {
+            if (!full) {
+                showActionFailure(errors, "AVV_DETAILS_LOAD_FAILED");
+                return;
+            }
+            AvvDetailsDlg* dialog =
+                AvvDetailsDlg::create(Q7DialogBase::resolveDialogParent(this), *full);
+            dialog->open();
+            dialog->Destroy();
+        });
 }
 
 void AvvPreferencePanel::doNavigateToAddress()
@@ -707,7 +719,7 @@ void AvvPreferencePanel::runForLink(Q7CanvasActionObserveable* link,
 {
     // The action rebuilds the list and with it the clicked link, so it runs after the click,
     // on its own copy of the agreement.
-    if (const AvvDto* avv = findAvvForObservable(link)) {
+    if (const AvvDto* avv = findAvvForObservable(link); avv != nullptr && !m_requests.isBusy()) {
         CallAfter([this, action, copy = *avv] { (this->*action)(copy); });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/accountprefs/AccountPageRequests.h"
 #include "gui/accountprefs/ServerBackedPreferencePanel.h"
 #include "services/account/dto/AddressDto.h"
 #include "services/account/dto/AvvDto.h"
@@ -31,8 +32,8 @@ struct Q7XEventSlotData;
 /// form for a new agreement: the user's address with a link to the address page, the categories
 /// of persons and the types of data, the currently valid agreement text in the fetch-nothing
 /// HTML view, an accept box and the submit button. The form shows only while the address is
-/// complete. The actions are synchronous client calls; outcomes show in the banner. Main thread
-/// only.
+/// complete. The actions ask the service on a worker, the submit button and the row links
+/// unavailable meanwhile; outcomes show in the banner. Main thread only.
 class AvvPreferencePanel : public ServerBackedPreferencePanel {
 public:
     struct InfoField {
@@ -62,6 +63,8 @@ public:
                                        const std::string& email);
     bool requirementsMissing() const;
     bool isFormValid() const;
+    /// Whether an action waits for the service.
+    bool isWorking() const { return m_requests.isBusy(); }
 
     FeedbackBanner* getFeedbackBanner() const { return m_feedbackBanner; }
     Q7ExtendedLabel* getStatusHeading() const { return m_statusHeading; }
@@ -87,7 +90,7 @@ protected:
     void clearClientView() override;
 
 private:
-    using ServerBackedPreferencePanel::ServerBackedPreferencePanel;
+    AvvPreferencePanel(wxWindow* parent, Q7XClient* client);
 
     void buildUi();
     void buildStatusBlock();
@@ -118,8 +121,11 @@ private:
     void showFailureFeedback(const wxString& key);
     void showFailureFeedback(const Q7RestError& error);
     void showBanner(const wxString& text, bool success);
-    /// The oldest stored general error, else the text of `key`.
-    void showActionFailure(const wxString& key);
+    /// The oldest general error of the action, else the text of `key`.
+    void showActionFailure(const CallErrors& errors, const wxString& key);
+    /// Runs `call` on the worker; then the banner shows `successKey` or the failure.
+    void runAction(std::function<bool()> call, const wxString& successKey,
+                   const wxString& failureKey, bool reapply);
     void doSubmit();
     void doCancel(const AvvDto& avv);
     void doResend(const AvvDto& avv);
@@ -174,4 +180,5 @@ private:
     std::map<Q7CanvasActionObserveable*, AvvDto> m_linkMap;
     /// The links of each row, in list order (the cancel link may be null).
     std::vector<std::vector<wxPGFComponent*>> m_rowLinks;
+    AccountPageRequests m_requests;
 };

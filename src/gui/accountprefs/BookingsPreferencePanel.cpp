@@ -30,6 +30,17 @@ constexpr int FALLBACK_PAGE_SIZE = 5;
 
 }  // namespace
 
+BookingsPreferencePanel::BookingsPreferencePanel(wxWindow* parent, Q7XClient* client)
+    : ServerBackedPreferencePanel(parent, client),
+      m_requests(*this, "BookingsPreferencePanel::load", [this](bool busy) {
+          if (busy && m_prevButton != nullptr && m_nextButton != nullptr) {
+              m_prevButton->Disable();
+              m_nextButton->Disable();
+          }
+      })
+{
+}
+
 BookingsPreferencePanel* BookingsPreferencePanel::create(wxWindow* parent, Q7XClient* client)
 {
     auto* page = new BookingsPreferencePanel(parent, client);
@@ -176,6 +187,8 @@ void BookingsPreferencePanel::disconnectFormEvents()
 
 bool BookingsPreferencePanel::requestClientData()
 {
+    m_pageShown = false;
+    m_arrived.reset();
     if (!getClient()->isLoggedIn()) {
         m_currentPage = 1;
         hideTableAndPagination();
@@ -186,17 +199,38 @@ bool BookingsPreferencePanel::requestClientData()
     query.pageSize = effectivePageSize();
     query.sortField = "bookingDate";
     query.sortOrder = "DESC";
-    const std::optional<BookingsPageDto> page = getClient()->getBookings(query);
+    Q7XClient* client = getClient();
+    return m_requests.run<std::optional<BookingsPageDto>>(
+        [client, query] { return client->getBookings(query); },
+        [this](std::optional<BookingsPageDto> page, const CallErrors&) {
+            onBookingsArrived(std::move(page));
+        });
+}
+
+void BookingsPreferencePanel::onBookingsArrived(std::optional<BookingsPageDto> page)
+{
     if (!page) {
         hideTableAndPagination();
-        return false;
+        return;
     }
-    applyBookingsPage(*page);
-    return true;
+    m_arrived = std::make_unique<BookingsPageDto>(std::move(*page));
+    applyAvailableClientData();
+}
+
+bool BookingsPreferencePanel::applyClientData()
+{
+    if (m_arrived) {
+        applyBookingsPage(*m_arrived);
+        m_arrived.reset();
+        m_pageShown = true;
+    }
+    return m_pageShown;
 }
 
 void BookingsPreferencePanel::clearClientView()
 {
+    m_arrived.reset();
+    m_pageShown = false;
     m_currentPage = 1;
     hideTableAndPagination();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gui/accountprefs/AccountPageRequests.h"
 #include "gui/accountprefs/ServerBackedPreferencePanel.h"
 
 #include <wx/string.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class BookingDto;
@@ -18,8 +21,9 @@ struct Q7XEventSlotData;
 /// The bookings of the logged-in user's transcription quota, newest first, one page at a time:
 /// a table of date and time, what was booked and by whom, and the amount in hours and minutes,
 /// with a bar of previous button, page indicator and next button in the sticky footer when the
-/// account has two pages or more. Each load is a synchronous request of the client; the page
-/// keeps no copy of the bookings beyond the table's windows. Main thread only.
+/// account has two pages or more. Each load asks the client on a worker, the page buttons
+/// disabled meanwhile; the page keeps no copy of the bookings beyond the table's windows once
+/// they are shown. Main thread only.
 class BookingsPreferencePanel : public ServerBackedPreferencePanel {
 public:
     static BookingsPreferencePanel* create(wxWindow* parent, Q7XClient* client = nullptr);
@@ -36,6 +40,8 @@ public:
     /// "BOOKING_PAGE_SIZE"; a value that is not a positive number gives 5.
     int effectivePageSize() const;
 
+    /// Whether a load waits for the service.
+    bool isLoading() const { return m_requests.isBusy(); }
     int getCurrentPage() const { return m_currentPage; }
     wxWindow* getTablePanel() const { return m_tablePanel; }
     wxFlexGridSizer* getTableSizer() const { return m_tableSizer; }
@@ -46,12 +52,12 @@ public:
 
 protected:
     bool requestClientData() override;
-    /// The request has shown the page already.
-    bool applyClientData() override { return true; }
+    /// Shows the page that arrived; true once the last request's page is shown.
+    bool applyClientData() override;
     void clearClientView() override;
 
 private:
-    using ServerBackedPreferencePanel::ServerBackedPreferencePanel;
+    BookingsPreferencePanel(wxWindow* parent, Q7XClient* client);
 
     void buildUi();
     void buildTable();
@@ -65,6 +71,7 @@ private:
     void hideTableAndPagination();
     void connectFormEvents();
     void disconnectFormEvents();
+    void onBookingsArrived(std::optional<BookingsPageDto> page);
 
     SlotResult onPrevButton(Q7ButtonActionSlotData data);
     SlotResult onNextButton(Q7ButtonActionSlotData data);
@@ -78,4 +85,8 @@ private:
     Q7Button* m_nextButton = nullptr;
     Q7ExtendedLabel* m_pageLabel = nullptr;
     int m_currentPage = 1;
+    /// The page the last request brought, until it is shown.
+    std::unique_ptr<BookingsPageDto> m_arrived;
+    bool m_pageShown = false;
+    AccountPageRequests m_requests;
 };

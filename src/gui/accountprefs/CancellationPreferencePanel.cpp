@@ -27,7 +27,8 @@ const wxColour SUBMIT_BG_HOVER_CLR(200, 0, 0);
 }  // namespace
 
 CancellationPreferencePanel::CancellationPreferencePanel(wxWindow* parent, Q7XClient* client)
-    : PreferencePanel(parent), m_client(client != nullptr ? client : Q7XClient::getInstance())
+    : PreferencePanel(parent), m_client(client != nullptr ? client : Q7XClient::getInstance()),
+      m_requests(*this, "CancellationPreferencePanel::submit")
 {
 }
 
@@ -44,6 +45,9 @@ CancellationPreferencePanel* CancellationPreferencePanel::create(wxWindow* paren
 CancellationPreferencePanel::~CancellationPreferencePanel()
 {
     disconnectFormEvents();
+    if (m_verificationDlg != nullptr) {
+        m_verificationDlg->Destroy();
+    }
 }
 
 void CancellationPreferencePanel::buildUi()
@@ -90,7 +94,7 @@ void CancellationPreferencePanel::disconnectFormEvents()
 void CancellationPreferencePanel::updateSubmitButtonState()
 {
     if (m_submitButton != nullptr) {
-        m_submitButton->Enable(m_client->isLoggedIn());
+        m_submitButton->Enable(!m_submitting && m_client->isLoggedIn());
     }
 }
 
@@ -114,95 +118,102 @@ void CancellationPreferencePanel::onButton(wxCommandEvent& event)
 
 bool CancellationPreferencePanel::submit()
 {
-    if (!m_client->isLoggedIn()) {
+    if (!m_client->isLoggedIn() || m_submitting) {
         return false;
     }
     if (m_feedbackBanner != nullptr) {
         m_feedbackBanner->hideFeedback();
     }
     Layout();
-    unsigned int codeLength = accountpages::DEFAULT_CODE_LENGTH;
-    return requestStart(codeLength) && runVerification(codeLength);
+    m_submitting = true;
+    updateSubmitButtonState();
+    requestStart();
+    return true;
 }
 
-bool CancellationPreferencePanel::requestStart(unsigned int& codeLength)
+void CancellationPreferencePanel::finishSubmit()
+{
+    m_submitting = false;
+    updateSubmitButtonState();
+}
+
+void CancellationPreferencePanel::requestStart()
 {
     m_client->clearErrors(Q7XEvent::CANCELLATION_FAILED);
-    if (const std::optional<CancellationDto> answer = m_client->requestCancellation()) {
-        if (answer->hasSecurityCode) {
-            codeLength = accountpages::codeLengthOf(answer->securityCode);
-        }
-        return true;
-    }
-    const std::list<Q7RestError> errors = m_client->getErrors(Q7XEvent::CANCELLATION_FAILED);
-    if (!errors.empty()) {
-        showFailureFeedback(errors.back());
-    } else {
-        showFailureFeedback("PREF_CANCELLATION_FAILED");
-    }
-    return false;
+    Q7XClient* client = m_client;
+    m_requests.run<std::optional<CancellationDto>>(
+        [client] { return client->requestCancellation(); },
+        [this](std::optional<CancellationDto> answer, const CallErrors& errors) {
+            if (answer) {
+                askCode(answer->hasSecurityCode ? accountpages::codeLengthOf(answer->securityCode)
+                                                : accountpages::DEFAULT_CODE_LENGTH);
+                return;
+            }
+            if (const auto error = errors.latest(Q7XEvent::CANCELLATION_FAILED)) {
+                showFailureFeedback(*error);
+            } else {
+                showFailureFeedback("PREF_CANCELLATION_FAILED");
+            }
+            finishSubmit();
+        });
 }
 
-bool CancellationPreferencePanel::runVerification(unsigned int codeLength)
+void CancellationPreferencePanel::askCode(unsigned int codeLength)
 {
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
+    if (m_verificationDlg == nullptr) {
+        m_verificationDlg = Q7XVerificationDlg::create(Q7DialogBase::resolveDialogParent(this));
+    }
     const wxString email = wxString::FromUTF8(m_client->getUserCredentials().getUser());
-    Q7XVerificationDlg* dialog = Q7XVerificationDlg::create(top);
-    wxString failureKey;
-    std::optional<Q7RestError> failure;
-    bool accepted = false;
-    while (true) {
-        const int action = dialog->open(email, codeLength, text("PREF_CANCELLATION_VERIFY_TITLE"));
-        if (action == Q7XVerificationDlg::RESEND) {
-            if (!requestStart(codeLength)) {
-                dialog->Destroy();
-                return false;
+    const int action =
+        m_verificationDlg->open(email, codeLength, text("PREF_CANCELLATION_VERIFY_TITLE"));
+    if (action == Q7XVerificationDlg::RESEND) {
+        requestStart();
+        return;
+    }
+    if (action != accountpages::CODE_CONFIRMED) {
+        showFailureFeedback(action == accountpages::CODE_CANCELLED
+                                ? wxString("PREF_CANCELLATION_CONFIRMATION_CANCELLED")
+                                : wxString("PREF_CANCELLATION_FAILED"));
+        finishSubmit();
+        return;
+    }
+    confirmCode(codeLength, m_verificationDlg->getSecurityCode().utf8_string());
+}
+
+void CancellationPreferencePanel::confirmCode(unsigned int codeLength, const std::string& code)
+{
+    accountpages::clearErrors(
+        *m_client, {Q7XEvent::CANCELLATION_CODE_WRONG, Q7XEvent::CANCELLATION_CODE_EXPIRED,
+                    Q7XEvent::CANCELLATION_PROCESS_NOT_STARTED, Q7XEvent::CANCELLATION_FAILED});
+    Q7XClient* client = m_client;
+    m_requests.run<bool>(
+        [client, code] {
+            // Only the service's acceptance counts: a confirmation that was never sent (the
+            // session ended while the dialog was open, the request was dropped) stores no error
+            // either.
+            return client->confirmCancellation(accountpages::securityCodeOf(code));
+        },
+        [this, codeLength](bool confirmed, const CallErrors& errors) {
+            if (const auto wrong = errors.latest(Q7XEvent::CANCELLATION_CODE_WRONG)) {
+                MessageDlg::notifyQ7Error(Q7DialogBase::resolveDialogParent(this), *wrong);
+                askCode(codeLength);
+                return;
             }
-            continue;
-        }
-        if (action == accountpages::CODE_CANCELLED) {
-            failureKey = "PREF_CANCELLATION_CONFIRMATION_CANCELLED";
-            break;
-        }
-        if (action != accountpages::CODE_CONFIRMED) {
-            break;
-        }
-        for (Q7XEvent event :
-             {Q7XEvent::CANCELLATION_CODE_WRONG, Q7XEvent::CANCELLATION_CODE_EXPIRED,
-              Q7XEvent::CANCELLATION_PROCESS_NOT_STARTED, Q7XEvent::CANCELLATION_FAILED}) {
-            m_client->clearErrors(event);
-        }
-        SecurityCode code;
-        code.securityCode = dialog->getSecurityCode().utf8_string();
-        // Only the service's acceptance counts: a confirmation that was never sent (the session
-        // ended while the dialog was open, the request was dropped) stores no error either.
-        const bool confirmed = m_client->confirmCancellation(code);
-        if (const auto wrong = m_client->getErrors(Q7XEvent::CANCELLATION_CODE_WRONG);
-            !wrong.empty()) {
-            MessageDlg::notifyQ7Error(top, wrong.back());
-            continue;
-        }
-        for (Q7XEvent event :
-             {Q7XEvent::CANCELLATION_CODE_EXPIRED, Q7XEvent::CANCELLATION_PROCESS_NOT_STARTED,
-              Q7XEvent::CANCELLATION_FAILED}) {
-            if (const auto errors = m_client->getErrors(event); !errors.empty()) {
-                failure = errors.back();
-                break;
+            std::optional<Q7RestError> failure;
+            for (Q7XEvent event :
+                 {Q7XEvent::CANCELLATION_CODE_EXPIRED, Q7XEvent::CANCELLATION_PROCESS_NOT_STARTED,
+                  Q7XEvent::CANCELLATION_FAILED}) {
+                if ((failure = errors.latest(event))) {
+                    break;
+                }
             }
-        }
-        accepted = !failure && confirmed;
-        break;
-    }
-    dialog->Destroy();
-    if (accepted) {
-        return true;
-    }
-    if (failure) {
-        showFailureFeedback(*failure);
-    } else {
-        showFailureFeedback(failureKey.empty() ? wxString("PREF_CANCELLATION_FAILED") : failureKey);
-    }
-    return false;
+            if (failure) {
+                showFailureFeedback(*failure);
+            } else if (!confirmed) {
+                showFailureFeedback("PREF_CANCELLATION_FAILED");
+            }
+            finishSubmit();
+        });
 }
 
 void CancellationPreferencePanel::showFailureFeedback(const wxString& textKey)

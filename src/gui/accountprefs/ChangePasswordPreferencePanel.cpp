@@ -22,7 +22,8 @@
 #include <wx/toplevel.h>
 
 ChangePasswordPreferencePanel::ChangePasswordPreferencePanel(wxWindow* parent, Q7XClient* client)
-    : PreferencePanel(parent), m_client(client != nullptr ? client : Q7XClient::getInstance())
+    : PreferencePanel(parent), m_client(client != nullptr ? client : Q7XClient::getInstance()),
+      m_requests(*this, "ChangePasswordPreferencePanel::submit")
 {
 }
 
@@ -43,6 +44,9 @@ ChangePasswordPreferencePanel::~ChangePasswordPreferencePanel()
         m_liveCheck->stop();
     }
     disconnectFormEvents();
+    if (m_verificationDlg != nullptr) {
+        m_verificationDlg->Destroy();
+    }
 }
 
 Q7LabeledTextCtrl* ChangePasswordPreferencePanel::addPasswordField(const wxString& labelKey)
@@ -122,8 +126,8 @@ bool ChangePasswordPreferencePanel::passwordsMatchAndNotEmpty() const
 void ChangePasswordPreferencePanel::updateSubmitButtonState()
 {
     if (m_submitButton != nullptr) {
-        m_submitButton->Enable(m_client->isLoggedIn() && passwordsMatchAndNotEmpty() &&
-                               m_liveCheck->allowsSubmit());
+        m_submitButton->Enable(!m_submitting && m_client->isLoggedIn() &&
+                               passwordsMatchAndNotEmpty() && m_liveCheck->allowsSubmit());
     }
 }
 
@@ -203,7 +207,7 @@ void ChangePasswordPreferencePanel::reloadData()
 
 void ChangePasswordPreferencePanel::submit()
 {
-    if (!m_client->isLoggedIn()) {
+    if (!m_client->isLoggedIn() || m_submitting) {
         return;
     }
     if (m_feedbackBanner != nullptr) {
@@ -212,113 +216,127 @@ void ChangePasswordPreferencePanel::submit()
     wxString first = m_newPasswordField->getValue();
     wxString second = m_verifyPasswordField->getValue();
     const bool acceptable = !first.empty() && first == second && m_liveCheck->allowsSubmit();
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
     if (!acceptable) {
         SecretValue::WipeString(first);
         SecretValue::WipeString(second);
-        MessageDlg::notify(top, text("Q7X_PASSWORD_LOSS_VALIDATION_FAILED"), wxString());
+        MessageDlg::notify(Q7DialogBase::resolveDialogParent(this),
+                           text("Q7X_PASSWORD_LOSS_VALIDATION_FAILED"), wxString());
         return;
     }
-    const SecretValue secret(first);
+    auto secret = std::make_shared<const SecretValue>(first);
     SecretValue::WipeString(first);
     SecretValue::WipeString(second);
-    const auto scope = Q7XAccountCoordinator::getInstance()->scopedConnectivityParent(top);
-    unsigned int codeLength = accountpages::DEFAULT_CODE_LENGTH;
-    if (!requestUpdate(secret, codeLength) || !runVerification(secret, codeLength)) {
-        return;
-    }
-    syncStoredCredentialsAfterPasswordChange();
-    resetForm();
+    m_submitting = true;
     updateSubmitButtonState();
-    showFeedback(text("Q7X_PASSWORD_LOSS_SUCCESSFUL_MESSAGE"), true);
+    requestUpdate(std::move(secret));
 }
 
-bool ChangePasswordPreferencePanel::requestUpdate(const SecretValue& newPassword,
-                                                  unsigned int& codeLength)
+void ChangePasswordPreferencePanel::finishSubmit()
 {
-    const Q7XEvent refusals[] = {Q7XEvent::USER_CREDENTIALS_UPDATE_PASSWORD_POLICY_VIOLATED,
-                                 Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
-                                 Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED};
-    for (Q7XEvent event : refusals) {
+    m_submitting = false;
+    updateSubmitButtonState();
+}
+
+void ChangePasswordPreferencePanel::requestUpdate(Secret newPassword)
+{
+    static constexpr Q7XEvent REFUSALS[] = {
+        Q7XEvent::USER_CREDENTIALS_UPDATE_PASSWORD_POLICY_VIOLATED,
+        Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
+        Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED};
+    for (Q7XEvent event : REFUSALS) {
         m_client->clearErrors(event);
     }
-    const Credentials changed(m_client->getUserCredentials().getUser(), newPassword);
-    if (const auto answer = m_client->requestUserCredentialsUpdate(changed)) {
-        if (answer->hasSecurityCode) {
-            codeLength = accountpages::codeLengthOf(answer->securityCode);
-        }
-        return true;
-    }
-    const wxString fallback = text("PREF_CHANGE_PASSWORD_FAILED");
-    for (Q7XEvent event : refusals) {
-        if (!m_client->getErrors(event).empty()) {
-            showLatestError(event, fallback);
-            return false;
-        }
-    }
-    showFeedback(fallback, false);
-    return false;
-}
-
-bool ChangePasswordPreferencePanel::runVerification(const SecretValue& newPassword,
-                                                    unsigned int codeLength)
-{
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    const wxString email = wxString::FromUTF8(m_client->getUserCredentials().getUser());
-    Q7XVerificationDlg* dialog = Q7XVerificationDlg::create(top);
-    const wxString fallback = text("PREF_CHANGE_PASSWORD_FAILED");
-    bool confirmed = false;
-    while (true) {
-        const int action =
-            dialog->open(email, codeLength, text("PREF_CHANGE_PASSWORD_VERIFY_TITLE"));
-        if (action == Q7XVerificationDlg::RESEND) {
-            if (!requestUpdate(newPassword, codeLength)) {
-                break;
+    Q7XClient* client = m_client;
+    const Credentials changed(client->getUserCredentials().getUser(), *newPassword);
+    m_requests.run<std::optional<UserCredentialsStatusDto>>(
+        [client, changed] { return client->requestUserCredentialsUpdate(changed); },
+        [this, newPassword](std::optional<UserCredentialsStatusDto> answer,
+                            const CallErrors& errors) {
+            if (answer) {
+                askCode(newPassword, answer->hasSecurityCode
+                                         ? accountpages::codeLengthOf(answer->securityCode)
+                                         : accountpages::DEFAULT_CODE_LENGTH);
+                return;
             }
-            continue;
-        }
-        if (action == accountpages::CODE_CANCELLED) {
-            showFeedback(text("PREF_CHANGE_PASSWORD_CONFIRMATION_CANCELLED"), false);
-            break;
-        }
-        if (action != accountpages::CODE_CONFIRMED) {
-            break;
-        }
-        const Q7XEvent refusals[] = {Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED,
-                                     Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
-                                     Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
-                                     Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED};
-        m_client->clearErrors(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG);
-        for (Q7XEvent event : refusals) {
-            m_client->clearErrors(event);
-        }
-        SecurityCode code;
-        code.securityCode = dialog->getSecurityCode().utf8_string();
-        const bool accepted = m_client->confirmUserCredentialsUpdate(code);
-        if (const auto wrong = m_client->getErrors(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG);
-            !wrong.empty()) {
-            MessageDlg::notifyQ7Error(top, wrong.back());
-            continue;
-        }
-        bool refused = false;
-        for (Q7XEvent event : refusals) {
-            if (!m_client->getErrors(event).empty()) {
-                showLatestError(event, fallback);
-                refused = true;
-                break;
+            const wxString fallback = text("PREF_CHANGE_PASSWORD_FAILED");
+            bool shown = false;
+            for (Q7XEvent event : REFUSALS) {
+                if (errors.has(event)) {
+                    showLatestError(errors, event, fallback);
+                    shown = true;
+                    break;
+                }
             }
-        }
-        if (!refused) {
-            if (accepted) {
-                confirmed = true;
-            } else {
+            if (!shown) {
                 showFeedback(fallback, false);
             }
-        }
-        break;
+            finishSubmit();
+        });
+}
+
+void ChangePasswordPreferencePanel::askCode(Secret newPassword, unsigned int codeLength)
+{
+    if (m_verificationDlg == nullptr) {
+        m_verificationDlg = Q7XVerificationDlg::create(Q7DialogBase::resolveDialogParent(this));
     }
-    dialog->Destroy();
-    return confirmed;
+    const wxString email = wxString::FromUTF8(m_client->getUserCredentials().getUser());
+    const int action =
+        m_verificationDlg->open(email, codeLength, text("PREF_CHANGE_PASSWORD_VERIFY_TITLE"));
+    if (action == Q7XVerificationDlg::RESEND) {
+        requestUpdate(std::move(newPassword));
+        return;
+    }
+    if (action == accountpages::CODE_CANCELLED) {
+        showFeedback(text("PREF_CHANGE_PASSWORD_CONFIRMATION_CANCELLED"), false);
+    }
+    if (action != accountpages::CODE_CONFIRMED) {
+        finishSubmit();
+        return;
+    }
+    confirmCode(std::move(newPassword), codeLength,
+                m_verificationDlg->getSecurityCode().utf8_string());
+}
+
+void ChangePasswordPreferencePanel::confirmCode(Secret newPassword, unsigned int codeLength,
+                                                const std::string& code)
+{
+    static constexpr Q7XEvent REFUSALS[] = {Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_EXPIRED,
+                                            Q7XEvent::USER_CREDENTIALS_UPDATE_PROCESS_NOT_STARTED,
+                                            Q7XEvent::USER_CREDENTIALS_UPDATE_TOO_MANY_REQUESTS,
+                                            Q7XEvent::USER_CREDENTIALS_UPDATE_FAILED};
+    m_client->clearErrors(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG);
+    for (Q7XEvent event : REFUSALS) {
+        m_client->clearErrors(event);
+    }
+    Q7XClient* client = m_client;
+    m_requests.run<bool>(
+        [client, code] {
+            return client->confirmUserCredentialsUpdate(accountpages::securityCodeOf(code));
+        },
+        [this, newPassword, codeLength](bool accepted, const CallErrors& errors) {
+            if (const auto wrong = errors.latest(Q7XEvent::USER_CREDENTIALS_UPDATE_CODE_WRONG)) {
+                MessageDlg::notifyQ7Error(Q7DialogBase::resolveDialogParent(this), *wrong);
+                askCode(newPassword, codeLength);
+                return;
+            }
+            const wxString fallback = text("PREF_CHANGE_PASSWORD_FAILED");
+            for (Q7XEvent event : REFUSALS) {
+                if (errors.has(event)) {
+                    showLatestError(errors, event, fallback);
+                    finishSubmit();
+                    return;
+                }
+            }
+            if (!accepted) {
+                showFeedback(fallback, false);
+                finishSubmit();
+                return;
+            }
+            syncStoredCredentialsAfterPasswordChange();
+            resetForm();
+            finishSubmit();
+            showFeedback(text("Q7X_PASSWORD_LOSS_SUCCESSFUL_MESSAGE"), true);
+        });
 }
 
 void ChangePasswordPreferencePanel::syncStoredCredentialsAfterPasswordChange()
@@ -333,10 +351,11 @@ void ChangePasswordPreferencePanel::syncStoredCredentialsAfterPasswordChange()
     }
 }
 
-void ChangePasswordPreferencePanel::showLatestError(Q7XEvent event, const wxString& fallbackText)
+void ChangePasswordPreferencePanel::showLatestError(const CallErrors& errors, Q7XEvent event,
+                                                    const wxString& fallbackText)
 {
-    const std::list<Q7RestError> errors = m_client->getErrors(event);
-    showFeedback(errors.empty() ? fallbackText : wxString(errors.back().getMessage()), false);
+    const std::optional<Q7RestError> error = errors.latest(event);
+    showFeedback(error ? wxString(error->getMessage()) : fallbackText, false);
 }
 
 void ChangePasswordPreferencePanel::showFeedback(const wxString& message, bool success)

@@ -28,6 +28,12 @@ constexpr Theme QUOTA_BUTTON_THEME = 4;
 
 }  // namespace
 
+QuotaPreferencePanel::QuotaPreferencePanel(wxWindow* parent, Q7XClient* client)
+    : ServerBackedPreferencePanel(parent, client),
+      m_requests(*this, "QuotaPreferencePanel::redeem", [this](bool) { updateRedeemButtonState(); })
+{
+}
+
 QuotaPreferencePanel* QuotaPreferencePanel::create(wxWindow* parent, Q7XClient* client)
 {
     auto* page = new QuotaPreferencePanel(parent, client);
@@ -208,7 +214,7 @@ wxString QuotaPreferencePanel::trimmedVoucherValue() const
 void QuotaPreferencePanel::updateRedeemButtonState()
 {
     if (m_redeemButton != nullptr) {
-        m_redeemButton->Enable(!trimmedVoucherValue().empty());
+        m_redeemButton->Enable(!m_requests.isBusy() && !trimmedVoucherValue().empty());
     }
 }
 
@@ -262,7 +268,7 @@ SlotResult QuotaPreferencePanel::onRedeemButton(Q7ButtonActionSlotData)
 
 void QuotaPreferencePanel::doRedeem()
 {
-    if (m_voucherField == nullptr) {
+    if (m_voucherField == nullptr || m_requests.isBusy()) {
         return;
     }
     const wxString code = trimmedVoucherValue();
@@ -271,18 +277,29 @@ void QuotaPreferencePanel::doRedeem()
         updateRedeemButtonState();
         return;
     }
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    Q7XAccountCoordinator* coordinator = Q7XAccountCoordinator::getInstance();
-    const auto scope = coordinator->scopedConnectivityParent(top);
+    startRedeem(code.utf8_string(), false);
+}
+
+void QuotaPreferencePanel::startRedeem(const std::string& code, bool termsAsked)
+{
+    using Result = Q7ClientResult<NoValue, VoucherRedeemOutcome>;
     Q7XClient* client = getClient();
     client->clearErrors(Q7XEvent::ADD_QUOTA_FAILED);
-    const auto result = client->tryRedeemVoucher(code.utf8_string());
-    if (result.outcome == VoucherRedeemOutcome::AGB_RECONFIRMATION_REQUIRED && result.error &&
-        coordinator->confirmAGBFromError(*result.error, top, true, false) ==
-            Q7XAccountCoordinator::TERMS_ACCEPTED) {
-        client->clearErrors(Q7XEvent::ADD_QUOTA_FAILED);
-        client->tryRedeemVoucher(code.utf8_string());
-    }
+    m_requests.run<Result>(
+        [client, code] { return client->tryRedeemVoucher(code); },
+        [this, code, termsAsked](Result result, const CallErrors&) {
+            if (termsAsked || result.outcome != VoucherRedeemOutcome::AGB_RECONFIRMATION_REQUIRED ||
+                !result.error) {
+                return;
+            }
+            wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
+            Q7XAccountCoordinator* coordinator = Q7XAccountCoordinator::getInstance();
+            const auto scope = coordinator->scopedConnectivityParent(top);
+            if (coordinator->confirmAGBFromError(*result.error, top, true, false) ==
+                Q7XAccountCoordinator::TERMS_ACCEPTED) {
+                startRedeem(code, true);
+            }
+        });
 }
 
 SlotResult QuotaPreferencePanel::onBuyButton(Q7ButtonActionSlotData)

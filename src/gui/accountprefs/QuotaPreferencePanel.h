@@ -1,8 +1,11 @@
 #pragma once
 
+#include "gui/accountprefs/AccountPageRequests.h"
 #include "gui/accountprefs/ServerBackedPreferencePanel.h"
 
 #include <wx/string.h>
+
+#include <string>
 
 class FeedbackBanner;
 class Q7Button;
@@ -15,10 +18,10 @@ struct Q7XEventSlotData;
 
 /// The transcription quota of the logged-in user (available, reserved by running jobs, total,
 /// each as the service's own display text) with a quota code to redeem on the spot and a button
-/// that opens the service's shop page. A redemption is a synchronous call; its outcome reaches
-/// the page through the client's events and shows in the banner. A redemption refused for terms
-/// not confirmed again opens the terms dialog in update mode and redeems once more after
-/// acceptance. Main thread only.
+/// that opens the service's shop page. A redemption runs on a worker, the redeem button disabled
+/// meanwhile; its outcome reaches the page through the client's events and shows in the banner. A
+/// redemption refused for terms not confirmed again opens the terms dialog in update mode and
+/// redeems once more after acceptance. Main thread only.
 class QuotaPreferencePanel : public ServerBackedPreferencePanel {
 public:
     static constexpr int REDEEM_BUTTON_ID = 192;
@@ -43,7 +46,7 @@ protected:
     void clearClientView() override;
 
 private:
-    using ServerBackedPreferencePanel::ServerBackedPreferencePanel;
+    QuotaPreferencePanel(wxWindow* parent, Q7XClient* client);
 
     void buildUi();
     Q7ExtendedLabel* addQuotaRow(const wxString& captionKey);
@@ -60,6 +63,8 @@ private:
     /// Empties the code field without a hint left behind.
     void emptyVoucherField();
     void doRedeem();
+    /// Redeems `code` on the worker; with `termsAsked`, no second terms dialog follows.
+    void startRedeem(const std::string& code, bool termsAsked);
     void doBuy();
     void handleAddQuotaError();
 
@@ -81,4 +86,5 @@ private:
     Q7Button* m_redeemButton = nullptr;
     Q7Button* m_buyButton = nullptr;
     bool m_voucherInteraction = false;
+    AccountPageRequests m_requests;
 };

@@ -8,8 +8,10 @@ class Q7XClient;
 /// flags about the page's data and runs one cycle, request then apply: a page says how it
 /// requests its data, how it shows what the client holds and how it empties itself while nobody
 /// is logged in. The preference dialog runs the cycle when the page is selected, when the dialog
-/// opens and on a login; the pages run it from their client event slots. The login state is
-/// read from the client at every step, since a request may log the user out. Main thread only.
+/// opens and on a login; the pages run it from their client event slots. A request never waits
+/// for the service here: it starts the client's read or the page's worker, and the page applies
+/// the answer when it arrives (`applyAvailableClientData`). The login state is read from the
+/// client at every step, since a request may log the user out. Main thread only.
 class ServerBackedPreferencePanel : public PreferencePanel {
 public:
     /// `client`: the transcription service's client (the process-wide one when null).
@@ -32,7 +34,8 @@ public:
     Q7XClient* getClient() const { return m_client; }
 
 protected:
-    /// Starts what the page needs from the client; false when the cycle may not go on.
+    /// Starts what the page needs from the client, without waiting for the service; false when
+    /// the cycle may not go on.
     virtual bool requestClientData() = 0;
     /// Shows the data the client holds now; false when it is not there yet.
     virtual bool applyClientData() = 0;

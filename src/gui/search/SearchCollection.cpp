@@ -325,7 +325,11 @@ void handOver(const std::vector<KeyedHit>& hits, SearchFilterResultMode unit, in
         Range range;
         if (unit == SearchFilterResultMode::WORD_COUNT) {
             if (stepping != document.get()) {
-                steps = std::make_unique<DocumentWordSteps>(*document);
+                if (steps) {
+                    steps->setDocument(*document);
+                } else {
+                    steps = std::make_unique<DocumentWordSteps>(*document);
+                }
                 stepping = document.get();
             }
             range = steps->getRangeByWords(hit.range, wordRange);

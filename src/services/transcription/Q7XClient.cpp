@@ -259,9 +259,38 @@ void Q7XClient::addError(Q7XEvent event, const Q7Error& error)
     if (errorLocalization && copy.getReasonStr() != "Q7E13") {
         Q7ErrorUtil::i18n(copy, "Q7X_");
     }
+    if (ErrorCapture* capture = ErrorCapture::current()) {
+        capture->keep(event, copy);
+    }
     std::lock_guard lock(m_errorsMutex);
     m_errors.emplace(event, StoredError{++m_errorSequence, std::move(copy)});
     post(Q7XERROR_EVENT, static_cast<int>(event));
+}
+
+namespace {
+
+thread_local Q7XClient::ErrorCapture* currentErrorCapture = nullptr;
+
+}  // namespace
+
+Q7XClient::ErrorCapture::ErrorCapture() : m_previous(currentErrorCapture)
+{
+    currentErrorCapture = this;
+}
+
+Q7XClient::ErrorCapture::~ErrorCapture()
+{
+    currentErrorCapture = m_previous;
+}
+
+void Q7XClient::ErrorCapture::keep(Q7XEvent event, const Q7RestError& error)
+{
+    m_errors.emplace(event, error);
+}
+
+Q7XClient::ErrorCapture* Q7XClient::ErrorCapture::current()
+{
+    return currentErrorCapture;
 }
 
 std::list<Q7RestError> Q7XClient::getErrors(Q7XEvent event) const

@@ -133,6 +133,28 @@ public:
     std::list<Q7RestError> getErrors(Q7XEvent event) const;
     void clearErrors(Q7XEvent event);
 
+    /// The errors that the calling thread stores while it lives, kept apart for it: a worker
+    /// hands the errors of its own calls to the main thread, which may have delivered and erased
+    /// the stored ones by the time its result arrives.
+    class ErrorCapture {
+    public:
+        ErrorCapture();
+        ~ErrorCapture();
+        ErrorCapture(const ErrorCapture&) = delete;
+        ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+        /// Keeps `error` under `event`; the client calls it when the thread stores an error.
+        void keep(Q7XEvent event, const Q7RestError& error);
+        /// The errors kept so far, in their order of arrival.
+        std::multimap<Q7XEvent, Q7RestError> take() { return std::move(m_errors); }
+        /// The calling thread's innermost capture; null outside every capture.
+        static ErrorCapture* current();
+
+    private:
+        std::multimap<Q7XEvent, Q7RestError> m_errors;
+        ErrorCapture* m_previous;
+    };
+
     // Start-up.
     void setJobPath(const std::string& path);
     std::string getJobPath() const;

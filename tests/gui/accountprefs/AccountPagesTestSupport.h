@@ -17,6 +17,7 @@
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Q7RestClient.h"
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "support/service/TestService.h"
 
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -145,10 +147,14 @@ protected:
     }
     static void TearDownTestSuite() { ClientFactory::setClientTuning(nullptr); }
 
-    /// Logs in and waits until the login's reads are in.
+    /// Logs in and waits until the login's reads are in; the test's own login may wait on the
+    /// main thread, as the pages' requests never do.
     void login()
     {
-        client->login(credentials());
+        {
+            const RequestThreadCheck::Allowance allowance;
+            client->login(credentials());
+        }
         ASSERT_TRUE(client->isLoggedIn());
         ASSERT_TRUE(q7x_test::pumpUntil([this] {
             return client->hasQuotaLoaded() && client->hasUserAddressLoaded() &&
@@ -162,6 +168,29 @@ protected:
     std::size_t sent(const std::string& method, const std::string& below) const
     {
         return account.bodiesOf(method, below).size();
+    }
+    /// A flow against a service that never answers: `start` (a click on the page's control)
+    /// returns at once, as the main loop's next events do, and the page shows that it waits
+    /// (`waiting`). A freeze would last the request's deadline, seconds; the click and the events
+    /// after it take a fraction of that even on a loaded machine. Closing the page while the
+    /// request waits is prompt too, and nothing arrives at the page afterwards.
+    static void expectFreeWhileStalled(wxWindow* page, const std::function<void()>& start,
+                                       const std::function<bool()>& waiting)
+    {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto BOUND = std::chrono::milliseconds(1500);
+        const Clock::time_point started = Clock::now();
+        start();
+        bool answered = false;
+        page->CallAfter([&answered] { answered = true; });
+        EXPECT_TRUE(waitFor([&answered] { return answered; }, 1000));
+        EXPECT_LT(Clock::now() - started, BOUND);
+        // The request reaches the stalled service after the worker's session test.
+        EXPECT_TRUE(waitFor(waiting)) << "the page shows that it waits for the service";
+        const Clock::time_point closing = Clock::now();
+        page->Destroy();
+        EXPECT_LT(Clock::now() - closing, BOUND);
+        settle(100);
     }
     /// Types `text` into the focused window with the real keyboard.
     static void type(const std::string& text)

@@ -119,7 +119,7 @@ TEST_F(AccountPreferencePanelTest, EmailChangeRunsTheCodeDialogUntilTheRightCode
     retype(page->getField(Page::EMAIL).input, "New.Address@Example.org");
     ASSERT_TRUE(page->getSubmitButton()->IsEnabled());
     click(page->getSubmitButton());
-    ASSERT_TRUE(waitFor([page] { return page->getFeedbackBanner()->IsShown(); }, 15000));
+    ASSERT_TRUE(waitFor([page] { return !page->isSubmitting(); }, 15000));
     EXPECT_TRUE(bannerShows(page, "PREF_ACCOUNT_UPDATE_SUCCESS"));
     EXPECT_EQ(answers.openings, 2);
     EXPECT_EQ(answers.messages, 1);
@@ -166,6 +166,23 @@ TEST_F(AccountPreferencePanelTest, LogoutEmptiesAndDisablesThePage)
     EXPECT_FALSE(page->getSubmitButton()->IsEnabled());
     EXPECT_FALSE(page->getFeedbackBanner()->IsShown());
     saveScreenshot(page, "accountprefs_account_logged_out.png");
+}
+
+TEST_F(AccountPreferencePanelTest, AStalledServiceLeavesTheWindowFree)
+{
+    login();
+    Page* page = makeFilledPage();
+    typeAddress(page);
+    retype(page->getField(Page::LAST_NAME).input, "Stall");
+    ASSERT_TRUE(page->getSubmitButton()->IsEnabled());
+    service.addFault("PUT", Q7XAccountService::path("myuser"), ScriptedFault::stall());
+    AccountPagesTest::expectFreeWhileStalled(
+        page, [page] { click(page->getSubmitButton()); },
+        [this, page] {
+            return page->isSubmitting() && !page->getSubmitButton()->IsEnabled() &&
+                   !page->getField(Page::LAST_NAME).input->IsEnabled() &&
+                   sent("PUT", "myuser") == 1U;
+        });
 }
 
 }  // namespace

@@ -284,4 +284,18 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+TEST_F(AvvPreferencePanelTest, AStalledServiceLeavesTheWindowFree)
+{
+    login();
+    AvvPreferencePanel* page = makeFilledPage();
+    service.addFault("GET", Q7XAccountService::path("myuser/advs/A2"), ScriptedFault::stall());
+    expectFreeWhileStalled(
+        page, [page] { click(page->getRowLinks(1)[0]); },
+        [this, page] {
+            return page->isWorking() && !page->getSubmitButton()->IsEnabled() &&
+                   service.requestsFor(Q7XAccountService::path("myuser/advs/A2")).size() == 1U &&
+                   dialogtest::findShown<AvvDetailsDlg>() == nullptr;
+        });
+}
+
 }  // namespace

@@ -75,6 +75,24 @@ protected:
             dynamic_cast<Q7ExtendedLabel*>(page->getTableSizer()->GetItem(index)->GetWindow());
         return label != nullptr ? label->getLabelText() : wxString();
     }
+    /// Waits for the page's load; whether it shows the service's answer.
+    static bool loaded(BookingsPreferencePanel* page)
+    {
+        return waitFor([page] { return !page->isLoading(); }) && page->hasClientDataLoaded() &&
+               !page->isClientDataDirty();
+    }
+    /// Runs the page's cycle (a fresh one with `fresh`) and waits for its answer.
+    static bool load(BookingsPreferencePanel* page, bool fresh = false)
+    {
+        // The answer comes later: the request runs on a worker.
+        fresh ? page->reloadData() : page->requestAndApplyClientData();
+        return loaded(page);
+    }
+    static void clickAndWait(BookingsPreferencePanel* page, wxWindow* button)
+    {
+        click(button);
+        loaded(page);
+    }
     static std::size_t rows(BookingsPreferencePanel* page)
     {
         return page->getTableSizer()->GetItemCount() / 3 - 1;
@@ -88,7 +106,7 @@ TEST_F(BookingsPreferencePanelTest, PagesThroughWithPreviousAndNext)
     serveBookings(3, 6);
     login();
     BookingsPreferencePanel* page = makePage();
-    ASSERT_TRUE(page->requestAndApplyClientData());
+    ASSERT_TRUE(load(page));
     ASSERT_EQ(queries.size(), 1U);
     EXPECT_EQ(queryValue(queries[0], "page"), "1");
     EXPECT_EQ(queryValue(queries[0], "pageSize"), "10");
@@ -106,15 +124,15 @@ TEST_F(BookingsPreferencePanelTest, PagesThroughWithPreviousAndNext)
     EXPECT_TRUE(page->getNextButton()->IsEnabled());
     saveScreenshot(page, "accountprefs_bookings.png");
 
-    click(page->getNextButton());
-    click(page->getNextButton());
+    clickAndWait(page, page->getNextButton());
+    clickAndWait(page, page->getNextButton());
     ASSERT_EQ(queries.size(), 3U);
     EXPECT_EQ(queryValue(queries[2], "page"), "3");
     EXPECT_EQ(page->getPageLabel()->getLabelText(), "Page 3 of 3");
     EXPECT_FALSE(page->getNextButton()->IsEnabled());
     EXPECT_EQ(cellText(page, 5), "- 1h 30m");
 
-    click(page->getPrevButton());
+    clickAndWait(page, page->getPrevButton());
     ASSERT_EQ(queries.size(), 4U);
     EXPECT_EQ(queryValue(queries[3], "page"), "2");
     EXPECT_EQ(page->getCurrentPage(), 2);
@@ -126,13 +144,13 @@ TEST_F(BookingsPreferencePanelTest, OnePageShowsNoBarAndNoBookingsOnlyTheHeader)
     serveBookings(1, 2);
     login();
     BookingsPreferencePanel* page = makePage();
-    ASSERT_TRUE(page->requestAndApplyClientData());
+    ASSERT_TRUE(load(page));
     EXPECT_EQ(rows(page), 2U);
     EXPECT_FALSE(page->getPaginationPanel()->IsShown());
     EXPECT_FALSE(page->getStickyFooterParent()->IsShown());
 
     serveBookings(0, 0);
-    ASSERT_TRUE(page->reloadData());
+    ASSERT_TRUE(load(page, true));
     EXPECT_EQ(rows(page), 0U);
     EXPECT_TRUE(page->getTablePanel()->IsShown());
     EXPECT_FALSE(page->getPaginationPanel()->IsShown());
@@ -148,7 +166,7 @@ TEST_F(BookingsPreferencePanelTest, PageSizePreferenceFallsBackToFive)
         EXPECT_EQ(page->effectivePageSize(), 5) << value;
     }
     mainPrefs->ChangePref(PREFID_BOOKING_PAGE_SIZE, wxString("25"));
-    ASSERT_TRUE(page->reloadData());
+    ASSERT_TRUE(load(page, true));
     EXPECT_EQ(queryValue(queries.back(), "pageSize"), "25");
 }
 
@@ -157,13 +175,13 @@ TEST_F(BookingsPreferencePanelTest, FailedRequestKeepsThePageAndLogoutStartsAgai
     serveBookings(3, 6);
     login();
     BookingsPreferencePanel* page = makePage();
-    ASSERT_TRUE(page->requestAndApplyClientData());
-    click(page->getNextButton());
+    ASSERT_TRUE(load(page));
+    clickAndWait(page, page->getNextButton());
     ASSERT_EQ(page->getCurrentPage(), 2);
 
     service.setRoute("GET", Q7XAccountService::path("myuser/bookings"),
                      [](const LoggedRequest&) { return ScriptedFault::answer(500, "{}"); });
-    EXPECT_FALSE(page->reloadData());
+    EXPECT_FALSE(load(page, true));
     EXPECT_FALSE(page->getTablePanel()->IsShown());
     EXPECT_FALSE(page->getStickyFooterParent()->IsShown());
     EXPECT_EQ(page->getCurrentPage(), 2);
@@ -175,6 +193,21 @@ TEST_F(BookingsPreferencePanelTest, FailedRequestKeepsThePageAndLogoutStartsAgai
     EXPECT_EQ(page->getCurrentPage(), 1);
     EXPECT_FALSE(page->getTablePanel()->IsShown());
     saveScreenshot(page, "accountprefs_bookings_logged_out.png");
+}
+
+TEST_F(BookingsPreferencePanelTest, AStalledServiceLeavesTheWindowFree)
+{
+    serveBookings(3, 6);
+    login();
+    BookingsPreferencePanel* page = makePage();
+    ASSERT_TRUE(load(page));
+    service.addFault("GET", Q7XAccountService::path("myuser/bookings"), ScriptedFault::stall());
+    expectFreeWhileStalled(
+        page, [page] { click(page->getNextButton()); },
+        [page] {
+            return page->isLoading() && !page->getNextButton()->IsEnabled() &&
+                   !page->getPrevButton()->IsEnabled();
+        });
 }
 
 }  // namespace

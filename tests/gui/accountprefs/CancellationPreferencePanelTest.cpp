@@ -85,4 +85,20 @@ TEST_F(CancellationPreferencePanelTest, LoggedOutTheButtonIsOff)
     EXPECT_TRUE(page->getSubmitButton()->IsEnabled());
 }
 
+TEST_F(CancellationPreferencePanelTest, AStalledServiceLeavesTheWindowFree)
+{
+    login();
+    CancellationPreferencePanel* page = makePage();
+    page->reloadData();
+    service.addFault("POST", Q7XAccountService::path("myuser/cancellation"),
+                     ScriptedFault::stall());
+    AccountPagesTest::expectFreeWhileStalled(
+        page, [page] { click(page->getSubmitButton()); },
+        [this, page] {
+            return page->isSubmitting() && !page->getSubmitButton()->IsEnabled() &&
+                   sent("POST", "myuser/cancellation") == 1U;
+        });
+    EXPECT_TRUE(client->isLoggedIn());
+}
+
 }  // namespace

@@ -125,4 +125,22 @@ TEST_F(ChangePasswordPreferencePanelTest, CancelledCodeKeepsTheFieldsAndNoEntryW
     });
 }
 
+TEST_F(ChangePasswordPreferencePanelTest, AStalledServiceLeavesTheWindowFree)
+{
+    accounttest::inMainLoop([this] {
+        login();
+        PasswordPage* page = makePage();
+        typePasswords(page, "longer-pass1", "longer-pass1");
+        ASSERT_TRUE(page->getSubmitButton()->IsEnabled());
+        service.addFault("POST", Q7XAccountService::path("myuser/credentials"),
+                         ScriptedFault::stall());
+        expectFreeWhileStalled(
+            page, [page] { click(page->getSubmitButton()); },
+            [this, page] {
+                return page->isSubmitting() && !page->getSubmitButton()->IsEnabled() &&
+                       sent("POST", "myuser/credentials") == 1U;
+            });
+    });
+}
+
 }  // namespace

@@ -120,6 +120,9 @@ TEST_F(QuotaPreferencePanelTest, TermsRefusalOpensTheTermsAndRedeemsOnceMoreAfte
     });
     click(page->getVoucherField()->getInput());
     type("CODE-2");
+    // The redemptions run on the page's worker; the terms dialog between them is the account
+    // flows' own, which reads and confirms the terms from the main thread.
+    const RequestThreadCheck::Allowance termsDialogAsksFromTheMainThread;
     click(page->getRedeemButton());
     ASSERT_TRUE(waitFor([page] { return !banner(page).empty(); }, 10000));
     EXPECT_TRUE(accept.sawDialog());
@@ -142,6 +145,19 @@ TEST_F(QuotaPreferencePanelTest, LogoutEmptiesValuesFieldAndBanner)
     EXPECT_TRUE(page->getVoucherField()->getValue().empty());
     EXPECT_FALSE(page->getFeedbackBanner()->IsShown());
     EXPECT_FALSE(page->getRedeemButton()->IsEnabled());
+}
+
+TEST_F(QuotaPreferencePanelTest, AStalledServiceLeavesTheWindowFree)
+{
+    login();
+    QuotaPreferencePanel* page = makeFilledPage();
+    service.addFault("POST", Q7XAccountService::path("myuser/quota/voucher"),
+                     ScriptedFault::stall());
+    click(page->getVoucherField()->getInput());
+    type("CODE-3");
+    AccountPagesTest::expectFreeWhileStalled(
+        page, [page] { click(page->getRedeemButton()); },
+        [this, page] { return !page->getRedeemButton()->IsEnabled() && redemptions() == 1U; });
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <boost/signals2/trackable.hpp>
 
+#include <future>
+#include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,6 +68,38 @@ TEST_F(Q7XErrorStoreTest, ErrorsAreSeenByOnePassOfTheSlots)
     EXPECT_EQ(recorder.events.size(), 2U);
     EXPECT_TRUE(client.getErrors(Q7XEvent::Q7REC_ERROR).empty());
     client.disconnectQ7XEvent(Q7XEvent::Q7REC_ERROR, &LoginRecorder::onEvent, &recorder);
+}
+
+TEST_F(Q7XErrorStoreTest, AWorkersCaptureKeepsItsErrorsAfterTheStoreDeliveredThem)
+{
+    std::promise<void> added;
+    std::promise<void> delivered;
+    std::multimap<Q7XEvent, Q7RestError> captured;
+    std::thread worker([this, &added, &delivered, &captured] {
+        Q7XClient::ErrorCapture capture;
+        {
+            const Q7XClient::ErrorCapture inner;
+            client.addError(Q7XEvent::USER_ADDRESS_FAILED, Q7RestError(400, "Inner", "", "Q7E97"));
+        }
+        client.addError(Q7XEvent::Q7REC_ERROR, Q7RestError(400, "Outer", "Refused", "Q7E99"));
+        added.set_value();
+        delivered.get_future().wait();
+        captured = capture.take();
+    });
+    // The main thread delivers and erases the stored errors before the worker reads its own.
+    added.get_future().wait();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_TRUE(client.getErrors(Q7XEvent::Q7REC_ERROR).empty());
+    delivered.set_value();
+    worker.join();
+    ASSERT_EQ(captured.size(), 1U) << "an inner capture keeps its own errors";
+    EXPECT_EQ(captured.begin()->first, Q7XEvent::Q7REC_ERROR);
+    EXPECT_EQ(captured.begin()->second.getTitle(), "Outer");
+
+    // Outside every capture the store alone holds the error.
+    EXPECT_EQ(Q7XClient::ErrorCapture::current(), nullptr);
+    client.addError(Q7XEvent::Q7REC_ERROR, Q7RestError(400, "Main", "", "Q7E98"));
+    EXPECT_EQ(client.getErrors(Q7XEvent::Q7REC_ERROR).size(), 1U);
 }
 
 TEST_F(Q7XErrorStoreTest, StoredErrorsAreMadeReadable)
