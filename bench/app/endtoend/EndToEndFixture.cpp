@@ -1,5 +1,6 @@
 #include "EndToEndFixture.h"
 
+#include "support/LargeProjectFixture.h"
 #include "support/LongTranscriptFixture.h"
 
 #include "data/Person.h"
@@ -144,4 +145,15 @@ EndToEndFixture EndToEndFixture::write(const fs::path& folder)
     // English without the language question; no hint about the virtual screen's size.
     writeAll(files.config / "q7" / "prefs.pref", "LANGUAGE=en\nRESOLUTION_HINT=1\n");
     return files;
+}
+
+fs::path EndToEndFixture::writeLargeProject(const fs::path& folder)
+{
+    const fs::path path = folder / "large.q7project";
+    // With its codes in the code tree, as the code system shows them.
+    if (!Q7ProjectXmlBuilder::writeProjectFile(LargeProjectFixture::getWithCodeTree().project,
+                                               path)) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    return path;
 }

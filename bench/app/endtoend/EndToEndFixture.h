@@ -17,4 +17,8 @@ struct EndToEndFixture {
     /// Writes everything into `folder` (created when missing); throws when a file cannot be
     /// written.
     static EndToEndFixture write(const boost::filesystem::path& folder);
+
+    /// The large project of `bench/support` (200 texts, 2,000 codes, 100,000 codings; the first
+    /// text dense) saved as a project into `folder`; its path. Throws when it cannot be written.
+    static boost::filesystem::path writeLargeProject(const boost::filesystem::path& folder);
 };

@@ -4,10 +4,11 @@
 // 90th percentiles of a typed letter at the start, in the middle and at the end of the text (its
 // codings and memos shown, as they are by default; also while the recording plays), of a wheel
 // step and Page Down, the CPU of the idle program and the time from a click on a code to the new
-// underline. gedit and LibreOffice Writer, when installed, get the same text and the same inputs
-// in the same run.
+// underline, there and in the large project of bench/support (its dense first text). gedit and
+// LibreOffice Writer, when installed, get the same text and the same inputs in the same run.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
+//                     [--no-large] [--only-large]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
@@ -15,11 +16,13 @@
 #include "ScreenProbe.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <wx/gdicmn.h>
 #include <wx/init.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -49,6 +52,8 @@ struct Options {
     std::string keep;
     bool others = true;
     bool withQ7 = true;
+    bool large = true;
+    bool onlyLarge = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -172,10 +177,10 @@ void writePrefs(const EndToEndFixture& files, bool transcription)
 }
 
 std::unique_ptr<Program> startQ7(const Options& options, const EndToEndFixture& files,
-                                 const std::string& log)
+                                 const std::string& log, const fs::path& project = {})
 {
     return std::make_unique<Program>(
-        std::vector<std::string>{options.q7, files.project.string()},
+        std::vector<std::string>{options.q7, (project.empty() ? files.project : project).string()},
         std::map<std::string, std::string>{{"XDG_CONFIG_HOME", files.config.string()},
                                            {"HOME", files.home.string()},
                                            {"NO_AT_BRIDGE", "1"},
@@ -207,6 +212,81 @@ ScreenRect openEditor(ScreenProbe& probe, const Program& q7, const std::string& 
     sleepMs(300);
     probe.saveScreen(shots + "/" + name + ".ppm");
     return page;
+}
+
+/// A point in the middle of the code system's first row, found on the screen right of the
+/// middle of the editor's page: 80 pixels right of where the first of three bands of one colour
+/// and height (20 to 50 pixels) parted by thin lines shows, as the rows of a list do. The old fixed
+/// place (100 pixels right of the page, 67 below its top) when none shows.
+wxPoint firstCodeRow(ScreenProbe& probe, const ScreenRect& page)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    };
+    struct Band {
+        int top;
+        int height;
+        std::uint32_t colour;
+    };
+    const auto isRow = [](const Band& band, const Band& like) {
+        return band.colour == like.colour && band.height >= 20 && band.height <= 50 &&
+               std::abs(band.height - like.height) <= 1;
+    };
+    for (int x = page.x + page.width / 2; x < width; x += 8) {
+        std::vector<Band> bands;
+        for (int y = std::max(0, page.y); y < std::min(height, page.y + 400); ++y) {
+            if (bands.empty() || bands.back().colour != at(x, y)) {
+                bands.push_back({y, 0, at(x, y)});
+            }
+            ++bands.back().height;
+        }
+        for (std::size_t i = 0; i + 4 < bands.size(); ++i) {
+            if (isRow(bands[i], bands[i]) && isRow(bands[i + 2], bands[i]) &&
+                isRow(bands[i + 4], bands[i]) && bands[i + 1].height <= 4 &&
+                bands[i + 3].height <= 4) {
+                // The rows' left edge is their code's colour bar: the click goes into the row.
+                return {x + 80, bands[i].top + bands[i].height / 2};
+            }
+        }
+    }
+    return {page.x + page.width + 100, page.y + 67};
+}
+
+/// Coding: a few characters selected with the mouse, each time on another line of the page,
+/// then a click on the first code of the code system; the times to the underline (and the
+/// selection's end) in the text, at most 20.
+std::vector<double> codingClicks(ScreenProbe& probe, const ScreenRect& page, const ScreenRect& text,
+                                 int samples)
+{
+    const wxPoint code = firstCodeRow(probe, page);
+    std::fprintf(stderr, "the first code row at (%d, %d)\n", code.x, code.y);
+    std::vector<double> coding;
+    const int codings = std::min(samples, 20);
+    for (int s = 0; s < codings; ++s) {
+        probe.key("Escape");
+        const int y = text.y + 30 + (s % 10) * (text.height - 60) / 10;
+        const int x = text.x + 80 + (s / 10) * 160;
+        probe.moveTo(x, y);
+        sleepMs(100);
+        probe.press(1);
+        for (int step = 1; step <= 5; ++step) {
+            sleepMs(20);
+            probe.moveTo(x + step * 16, y);
+        }
+        probe.release(1);
+        sleepMs(400);
+        probe.moveTo(code.x, code.y);
+        sleepMs(150);
+        coding.push_back(probe.time([&probe] { probe.click(1); }));
+        sleepMs(300);
+        probe.moveTo(text.x + 5, text.y + 5);
+        sleepMs(100);
+    }
+    return coding;
 }
 
 void measureQ7(const Options& options, const EndToEndFixture& files, const std::string& shots,
@@ -274,34 +354,8 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     sleepMs(2000);
     column.set("idle CPU (text open, caret blinking)", percent(idleCpuPercent(*q7, 20)));
 
-    // Coding: a few characters selected with the mouse, each time on another line of the page,
-    // then a click on the first code of the code system; the time to the underline (and the
-    // selection's end) in the text.
     toMiddle();
-    const int codeX = page.x + page.width + 100;
-    const int codeY = page.y + 67;
-    std::vector<double> coding;
-    const int codings = std::min(samples, 20);
-    for (int s = 0; s < codings; ++s) {
-        probe.key("Escape");
-        const int y = text.y + 30 + (s % 10) * (text.height - 60) / 10;
-        const int x = text.x + 80 + (s / 10) * 160;
-        probe.moveTo(x, y);
-        sleepMs(100);
-        probe.press(1);
-        for (int step = 1; step <= 5; ++step) {
-            sleepMs(20);
-            probe.moveTo(x + step * 16, y);
-        }
-        probe.release(1);
-        sleepMs(400);
-        probe.moveTo(codeX, codeY);
-        sleepMs(150);
-        coding.push_back(probe.time([&probe] { probe.click(1); }));
-        sleepMs(300);
-        probe.moveTo(text.x + 5, text.y + 5);
-        sleepMs(100);
-    }
+    const std::vector<double> coding = codingClicks(probe, page, text, samples);
     probe.saveScreen(shots + "/q7-coded.ppm");
     column.set("click on a code to the underline", statistics(coding));
     q7.reset();
@@ -327,6 +381,29 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
         probe.saveScreen(shots + "/q7-playing.ppm");
         letterRounds("typed letter, middle, recording playing");
     }
+}
+
+/// The click on a code in the large project of `bench/support`, saved as a project and opened:
+/// its dense first text in the editor (coding mode).
+void measureLargeProject(const Options& options, const EndToEndFixture& files,
+                         const std::string& shots, Column& column)
+{
+    const fs::path project = EndToEndFixture::writeLargeProject(files.folder);
+    ScreenProbe probe;
+    writePrefs(files, false);
+    auto q7 = startQ7(options, files, shots + "/q7-large.log", project);
+    const ScreenRect page = openEditor(probe, *q7, shots, "q7-large-opened");
+    if (page.width == 0) {
+        column.set("error", "the program showed no editor for the large project");
+        return;
+    }
+    const ScreenRect text = inset(page, 0, 0, 30, 0);
+    probe.watch(text);
+    probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+    sleepMs(300);
+    column.set("click on a code to the underline, large project",
+               statistics(codingClicks(probe, page, text, options.samples)));
+    probe.saveScreen(shots + "/q7-large-coded.ppm");
 }
 
 /// How an editor other than q7 is started and where its text shows.
@@ -450,6 +527,7 @@ void report(const std::vector<Column>& columns, int samples)
         "Page Down / Page Up",
         "idle CPU (text open, caret blinking)",
         "click on a code to the underline",
+        "click on a code to the underline, large project",
         "error",
     };
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
@@ -496,10 +574,14 @@ Options parse(int argc, char** argv)
             options.others = false;
         } else if (arg == "--no-q7") {
             options.withQ7 = false;
+        } else if (arg == "--no-large") {
+            options.large = false;
+        } else if (arg == "--only-large") {
+            options.onlyLarge = true;
         } else {
             std::fprintf(stderr,
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
-                         "[--no-others] [--no-q7]\n");
+                         "[--no-others] [--no-q7] [--no-large] [--only-large]\n");
             std::exit(2);
         }
     }
@@ -525,10 +607,15 @@ int main(int argc, char** argv)
         VirtualDisplay display;
         if (options.withQ7) {
             Column q7{"q7", {}};
-            measureQ7(options, files, folder.string(), q7);
+            if (!options.onlyLarge) {
+                measureQ7(options, files, folder.string(), q7);
+            }
+            if (options.large || options.onlyLarge) {
+                measureLargeProject(options, files, folder.string(), q7);
+            }
             columns.push_back(q7);
         }
-        if (options.others && onPath("gedit")) {
+        if (options.others && !options.onlyLarge && onPath("gedit")) {
             Column gedit{"gedit", {}};
             measureOther(options,
                          {"gedit",
@@ -540,7 +627,7 @@ int main(int argc, char** argv)
                          folder.string(), gedit);
             columns.push_back(gedit);
         }
-        if (options.others && onPath("soffice")) {
+        if (options.others && !options.onlyLarge && onPath("soffice")) {
             Column writer{"LibreOffice Writer", {}};
             measureOther(options,
                          {"writer",

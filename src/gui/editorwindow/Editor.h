@@ -1082,6 +1082,30 @@ private:
     /// The area the running paint draws.
     wxRegion m_paintArea;
     int m_paintedBlocks = 0;
+
+    // The caret's blink repaints only the caret's rectangle, from the pixels under it as the
+    // last full paint of that rectangle left them, with the caret line drawn over them when it
+    // shows: the blocks there are neither styled nor drawn again twice a second.
+    /// Paints a blink's area from the kept pixels under the caret (making them first when
+    /// missing); false when the area is not the caret's or the pixels cannot be kept (a content
+    /// scale above 1), and the normal paint runs.
+    bool drawBlinkFromCaretPixels(wxDC& dc);
+    /// The caret's rectangle as its blink refreshes it (the drawn caret grown by its margins).
+    wxRect blinkRect() const;
+    /// The only refresh since the last paint is the caret's blink.
+    bool m_blinkRefreshOnly = false;
+    /// What the text looks like under the caret without it, at `m_caretPixelsRect` (client
+    /// coordinates); dropped by every other paint.
+    wxBitmap m_caretPixels;
+    wxRect m_caretPixelsRect;
+    /// Paints of a blink that drew from the kept pixels (read by the tests).
+    int m_blinkPaints = 0;
+
+public:
+    /// How many paints drew only the caret's blink from the kept pixels under it.
+    int getBlinkPaintCount() const { return m_blinkPaints; }
+
+private:
     Range m_draggedCommentRange = Range::NULL_RANGE;
     ScrollPos m_savedViewPos{nullptr, -1, -1, nullptr};
     std::shared_ptr<Document> m_savedViewDocument;

@@ -8,6 +8,7 @@
 #include "gui/editorwindow/EditorGuard.h"
 #include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/editorwindow/OffscreenText.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
@@ -18,11 +19,13 @@
 #include "gui/utils/GuiUtils.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -63,6 +66,7 @@ void Editor::drawRefreshedArea()
 
 void Editor::drawArea(const wxRegion& area)
 {
+    const bool blinkOnly = std::exchange(m_blinkRefreshOnly, false);
     // Requests made from here on need a paint of their own.
     m_wholeRefreshPending = false;
     m_pendingRefreshArea.Clear();
@@ -79,6 +83,12 @@ void Editor::drawArea(const wxRegion& area)
         return;
     }
     wxDC* dc = getDc();
+    if (blinkOnly && dc != nullptr && drawBlinkFromCaretPixels(*dc)) {
+        ++m_blinkPaints;
+        return;
+    }
+    // Any other paint may change what lies under the caret.
+    m_caretPixels = wxNullBitmap;
     const bool clipped =
         dc != nullptr && m_paintArea.GetBox() != wxRect(wxPoint(0, 0), GetClientSize());
     if (clipped) {
@@ -96,6 +106,48 @@ void Editor::drawArea(const wxRegion& area)
         updatePersonDropDown();
         updateInputMethodCaret();
     });
+}
+
+bool Editor::drawBlinkFromCaretPixels(wxDC& dc)
+{
+    const wxRect rect = blinkRect();
+    if (m_caretRect.height <= 0 || wxDrawingSupport::m_paintContext.retina ||
+        !rect.Contains(m_paintArea.GetBox())) {
+        return false;
+    }
+    if (!m_caretPixels.IsOk() || m_caretPixelsRect != rect) {
+        // The text under the caret, painted once without it into a bitmap of the rectangle.
+        wxBitmap pixels(rect.GetSize(), 24);
+        if (!pixels.IsOk()) {
+            return false;
+        }
+        wxMemoryDC memory(pixels);
+        OffscreenText::matchFontOptions(dc, memory);
+        memory.SetDeviceOrigin(-rect.x, -rect.y);
+        const bool caretVisible = std::exchange(m_caretVisible, false);
+        const wxRegion area = std::exchange(m_paintArea, wxRegion(rect));
+        DrawingSupportContext* context = m_context;
+        DrawingSupportContext own = wxDrawingSupport::m_paintContext;
+        own.dc = &memory;
+        m_context = &own;
+        const bool drawn = editorGuard("caret pixels", [&] { drawUnguarded(); });
+        m_context = context;
+        m_paintArea = area;
+        m_caretVisible = caretVisible;
+        memory.SelectObject(wxNullBitmap);
+        // The caret moved while drawing (a block laid out anew): a normal paint follows.
+        if (!drawn || blinkRect() != rect) {
+            return false;
+        }
+        m_caretPixels = pixels;
+        m_caretPixelsRect = rect;
+    }
+    dc.DrawBitmap(m_caretPixels, rect.GetTopLeft());
+    if (m_caretVisible) {
+        drawLine(m_caretRect.GetTopLeft(),
+                 wxPoint(m_caretRect.x, m_caretRect.y + m_caretRect.height), *wxBLACK);
+    }
+    return true;
 }
 
 void Editor::drawUnguarded()

@@ -311,6 +311,8 @@ void Editor::beforeDeleteCode(Code* code)
 
 void Editor::Refresh(bool eraseBackground, const wxRect* rect)
 {
+    // Anything else that asks for a paint may change what lies under the caret.
+    m_blinkRefreshOnly = false;
     if (m_wholeRefreshPending) {
         return;
     }
@@ -323,15 +325,23 @@ void Editor::Refresh(bool eraseBackground, const wxRect* rect)
     wxWindow::Refresh(eraseBackground, rect);
 }
 
+wxRect Editor::blinkRect() const
+{
+    wxRect caret = m_caretRect;
+    caret.Inflate(2, 1);
+    return caret;
+}
+
 void Editor::refreshCaret()
 {
     if (m_caretRect.height <= 0) {
         Refresh(true);
         return;
     }
-    wxRect caret = m_caretRect;
-    caret.Inflate(2, 1);
+    const bool nothingPending = !m_wholeRefreshPending && m_pendingRefreshArea.IsEmpty();
+    const wxRect caret = blinkRect();
     Refresh(true, &caret);
+    m_blinkRefreshOnly = nothingPending;
 }
 
 bool Editor::hasMarksToClear() const
