@@ -12,15 +12,16 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 
+#include <map>
 #include <string>
 
 namespace {
 
-constexpr int TEXTS = 200;
+constexpr int BASE_TEXTS = 200;
 constexpr int TEXT_LENGTH = 50000;
-constexpr int CODES = 2000;
-constexpr int CODINGS = 100000;
-constexpr int COMMENTS = 10000;
+constexpr int BASE_CODES = 2000;
+constexpr int BASE_CODINGS = 100000;
+constexpr int BASE_COMMENTS = 10000;
 constexpr int DENSE_PASSAGES = 2000;
 
 std::wstring content()
@@ -42,21 +43,26 @@ Range slot(int index, int count)
     return Range(index * step, step * 4 / 5);
 }
 
-LargeProjectFixture buildLargeProject()
+LargeProjectFixture buildLargeProject(int scale)
 {
+    // A larger fixture has more texts, codes, codings and comments; each text looks the same.
+    const int textCount = BASE_TEXTS * scale;
+    const int codeCount = BASE_CODES * scale;
+    const int codingCount = BASE_CODINGS * scale;
+    const int commentCount = BASE_COMMENTS * scale;
     // Passage edits run through undoable commands, as in the program.
     installCommands();
     LargeProjectFixture fixture;
     fixture.project = ProjectRegistry::create();
     CommandRegistry::createCommandStack(fixture.project);
     const std::wstring body = content();
-    for (int k = 0; k < TEXTS; ++k) {
+    for (int k = 0; k < textCount; ++k) {
         auto text = DocumentRegistry::createText(L"Interview " + std::to_wstring(k), body, {0},
                                                  fixture.project);
         DocumentRegistry::insert(text, -1, fixture.project, false);
         fixture.texts.push_back(text);
     }
-    for (int k = 0; k < CODES; ++k) {
+    for (int k = 0; k < codeCount; ++k) {
         fixture.codes.push_back(Code::create(L"Code " + std::to_wstring(k), fixture.project));
     }
     // The dense first text: 1,800 codings and 200 comments.
@@ -65,19 +71,19 @@ LargeProjectFixture buildLargeProject()
     std::vector<std::shared_ptr<Coding>> codings;
     for (int j = 0; j < denseCodings; ++j) {
         codings.push_back(std::make_shared<Coding>(fixture.texts[0], slot(j, denseCodings),
-                                                   fixture.codes[j % CODES]));
+                                                   fixture.codes[j % codeCount]));
     }
     for (int j = 0; j < denseComments; ++j) {
         PassageRegistry::insert(std::make_shared<Comment>(fixture.texts[0], slot(j, denseComments),
                                                           std::vector<std::shared_ptr<Memo>>()),
                                 false);
     }
-    const int perText = (CODINGS - denseCodings) / (TEXTS - 1);
-    const int commentsPerText = (COMMENTS - denseComments) / (TEXTS - 1);
-    for (int t = 1; t < TEXTS; ++t) {
+    const int perText = (codingCount - denseCodings) / (textCount - 1);
+    const int commentsPerText = (commentCount - denseComments) / (textCount - 1);
+    for (int t = 1; t < textCount; ++t) {
         for (int j = 0; j < perText; ++j) {
-            codings.push_back(std::make_shared<Coding>(fixture.texts[t], slot(j, perText),
-                                                       fixture.codes[(t * perText + j) % CODES]));
+            codings.push_back(std::make_shared<Coding>(
+                fixture.texts[t], slot(j, perText), fixture.codes[(t * perText + j) % codeCount]));
         }
         for (int j = 0; j < commentsPerText; ++j) {
             PassageRegistry::insert(std::make_shared<Comment>(fixture.texts[t],
@@ -92,20 +98,22 @@ LargeProjectFixture buildLargeProject()
 
 }  // namespace
 
-LargeProjectFixture& LargeProjectFixture::get()
+LargeProjectFixture& LargeProjectFixture::get(int scale)
 {
-    static LargeProjectFixture fixture = buildLargeProject();
-    return fixture;
+    // Built on first use of each scale; the map's nodes stay where they are.
+    static std::map<int, LargeProjectFixture> fixtures;
+    auto found = fixtures.find(scale);
+    if (found == fixtures.end()) {
+        found = fixtures.emplace(scale, buildLargeProject(scale)).first;
+    }
+    return found->second;
 }
 
-LargeProjectFixture& LargeProjectFixture::getWithCodeTree()
+LargeProjectFixture& LargeProjectFixture::getWithCodeTree(int scale)
 {
-    static LargeProjectFixture& fixture = []() -> LargeProjectFixture& {
-        LargeProjectFixture& built = get();
-        hangCodesIntoTree(built.project, built.codes);
-        return built;
-    }();
-    return fixture;
+    LargeProjectFixture& built = get(scale);
+    hangCodesIntoTree(built.project, built.codes);
+    return built;
 }
 
 void hangCodesIntoTree(const std::shared_ptr<Project>& project,

@@ -20,6 +20,19 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 
+namespace {
+
+/// A dialog's documents carry titles of their own (the original the title of the text it
+/// quotes): the saved copy keeps them instead of the titles a new dialog starts with.
+void copyTitle(const std::shared_ptr<Text>& target, const std::shared_ptr<Text>& source)
+{
+    if (target && source) {
+        target->setTitle(source->getName());
+    }
+}
+
+}  // namespace
+
 ProjectSnapshotCommand::ProjectSnapshotCommand(const std::shared_ptr<Project>& project)
     : m_mapping(std::make_shared<ProjectMapping>())
 {
@@ -126,6 +139,9 @@ void ProjectSnapshotCommand::doCopyDialogs()
         m_mapping->addMapping(dialog, copy);
         FusionDialogCommand::createFusionDialogCommand(copy, dialog, std::wstring(), m_mapping)
             ->fireAndForget();
+        copyTitle(copy->getOriginal(), dialog->getOriginal());
+        copyTitle(copy->getDialogText(), dialog->getDialogText());
+        copyTitle(copy->getUserPrompt(), dialog->getUserPrompt());
     }
 }
 

@@ -159,6 +159,12 @@ void CrashGuard::setPath(const std::string& folder)
 void CrashGuard::write(const std::string& key, const std::string& value)
 {
     StringMap map = readMap();
+    const auto found = map.find(key);
+    if (found != map.end() && found->second == value) {
+        // The file says so already: no rewrite and flush to the disk, which each save of the
+        // same file would otherwise wait for on the main thread.
+        return;
+    }
     map[key] = value;
     writeMap(map);
 }

@@ -244,13 +244,20 @@ std::shared_ptr<AIImpuls> DocumentRegistry::createImpuls(const std::weak_ptr<Mem
 std::wstring DocumentRegistry::testTitle(const std::wstring& title,
                                          const std::shared_ptr<Project>& project)
 {
-    const std::list<std::shared_ptr<Text>> texts = getAllTexts(project);
+    // Walks the list itself and compares the names in place: a project's texts are created one
+    // by one (a load, a snapshot), and a copy of every text and name for each would grow with the
+    // square of their number.
+    const DocumentList& documents = documentListOf(project);
     std::wstring candidate = title;
     unsigned counter = 0;
     bool taken = true;
     while (taken) {
-        taken = std::any_of(texts.begin(), texts.end(), [&candidate](const auto& text) {
-            return text->getName() == candidate;
+        taken = std::any_of(documents.begin(), documents.end(), [&candidate](const auto& document) {
+            if ((document->getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) == 0) {
+                return false;
+            }
+            const auto* text = dynamic_cast<const Text*>(document.get());
+            return text != nullptr && text->storedName() == candidate;
         });
         if (taken) {
             ++counter;
@@ -380,6 +387,15 @@ DocumentRegistry::getAllTexts(const std::shared_ptr<Project>& project)
         }
     }
     return texts;
+}
+
+bool DocumentRegistry::hasTexts(const std::shared_ptr<Project>& project)
+{
+    const DocumentList& documents = documentListOf(project);
+    return std::any_of(documents.begin(), documents.end(), [](const auto& document) {
+        return (document->getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) != 0 &&
+               std::dynamic_pointer_cast<Text>(document) != nullptr;
+    });
 }
 
 std::list<std::shared_ptr<Memo>>

@@ -94,6 +94,8 @@ public:
     static std::list<std::shared_ptr<Document>>
     getAllDocuments(const std::shared_ptr<Project>& project);
     static std::list<std::shared_ptr<Text>> getAllTexts(const std::shared_ptr<Project>& project);
+    /// Whether the project lists a text, without a list of them.
+    static bool hasTexts(const std::shared_ptr<Project>& project);
     /// Memos and AI impulses.
     static std::list<std::shared_ptr<Memo>> getAllMemos(const std::shared_ptr<Project>& project);
     static std::list<std::shared_ptr<Memo>>

@@ -61,6 +61,9 @@ public:
 
     /// The display name (a text's title, a code's name ...).
     virtual std::wstring getName() const { return m_name; }
+    /// The stored name without a copy, for comparing many of them: the display name of every
+    /// class that does not compute its own (`getName`), such as texts and codes.
+    const std::wstring& storedName() const { return m_name; }
 
 protected:
     void setMemoableName(const std::wstring& name) { m_name = name; }

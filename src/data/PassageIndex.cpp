@@ -52,10 +52,21 @@ void PassageIndex::insert(Passage* passage, const void* handle, const Range& ran
                           std::uint64_t seq)
 {
     const Entry entry{range.getStart(), range.getLength(), seq, passage, handle};
-    const auto it = std::upper_bound(m_entries.begin(), m_entries.end(), entry);
+    // Passages stored in position order (a copied or a loaded text) go behind the last one.
+    const auto it = m_entries.empty() || m_entries.back() < entry
+                        ? m_entries.end()
+                        : std::upper_bound(m_entries.begin(), m_entries.end(), entry);
     const std::size_t at = static_cast<std::size_t>(it - m_entries.begin());
     m_entries.insert(it, entry);
     markBlocksFrom(at);
+}
+
+void PassageIndex::reserveMore(std::size_t count)
+{
+    const std::size_t needed = m_entries.size() + count;
+    if (needed > m_entries.capacity()) {
+        m_entries.reserve(std::max(needed, 2 * m_entries.capacity()));
+    }
 }
 
 void PassageIndex::erase(const Range& range, std::uint64_t seq)

@@ -38,6 +38,9 @@ public:
     };
 
     void insert(Passage* passage, const void* handle, const Range& range, std::uint64_t seq);
+    /// Makes room for `count` more entries; the room grows at least twofold, so that many small
+    /// reservations one after the other still cost linear time.
+    void reserveMore(std::size_t count);
     void erase(const Range& range, std::uint64_t seq);
     /// The passage stored as (`before`, `seq`) now covers `now`.
     void update(const Range& before, const Range& now, std::uint64_t seq);

@@ -278,14 +278,29 @@ void PassageRegistry::bulkInsert(const std::vector<std::shared_ptr<Coding>>& cod
     if (codings.empty()) {
         return;
     }
-    for (const auto& coding : codings) {
+    // Codings of one document come one after the other (a copied or a loaded text): they share
+    // one look-up of the document's passages, which makes room for all of them at once.
+    DocumentPassages* entry = nullptr;
+    const Document* entryDocument = nullptr;
+    for (std::size_t k = 0; k < codings.size(); ++k) {
+        const auto& coding = codings[k];
         if (!coding || !coding->getDocument()) {
             continue;
         }
-        DocumentPassages& entry = PassageStore::findOrCreate(coding->getDocument());
+        const std::shared_ptr<Document>& document = coding->getDocument();
+        if (document.get() != entryDocument) {
+            entry = &PassageStore::findOrCreate(document);
+            entryDocument = document.get();
+            std::size_t run = 1;
+            while (k + run < codings.size() && codings[k + run] &&
+                   codings[k + run]->getDocument() == document) {
+                ++run;
+            }
+            entry->codings.reserveMore(run);
+        }
         const std::uint64_t seq = PassageStore::nextSeq();
-        if (entry.codings.add(coding, seq)) {
-            entry.store.indexCodeLater(coding, seq);
+        if (entry->codings.add(coding, seq)) {
+            entry->store.indexCodeLater(coding, seq);
         }
     }
     setRecent(codings.back());

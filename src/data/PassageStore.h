@@ -8,6 +8,7 @@
 #include "data/PassageIndex.h"
 #include "data/PassageType.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,7 +41,8 @@ public:
         if (m_where.count(passage.get()) != 0) {
             return false;
         }
-        const auto it = m_bySeq.emplace(seq, passage).first;
+        // Numbers grow with every insertion: the new entry almost always goes at the end.
+        const auto it = m_bySeq.emplace_hint(m_bySeq.end(), seq, passage);
         m_where.emplace(passage.get(), it);
         m_index.insert(passage.get(), &it->second, passage->getRange(), seq);
         static_cast<Passage&>(*passage).setRangeListener(this);
@@ -48,6 +50,18 @@ public:
     }
 
     bool contains(const Passage* passage) const { return m_where.count(passage) != 0; }
+
+    /// Makes room for `count` more passages, as a bulk insertion knows how many follow; the
+    /// room grows at least twofold, so that many small reservations still cost linear time.
+    void reserveMore(std::size_t count)
+    {
+        const std::size_t needed = m_where.size() + count;
+        if (static_cast<float>(needed) >
+            static_cast<float>(m_where.bucket_count()) * m_where.max_load_factor()) {
+            m_where.reserve(std::max(needed, 2 * m_where.size()));
+        }
+        m_index.reserveMore(count);
+    }
 
     Ptr find(const Passage* passage) const
     {

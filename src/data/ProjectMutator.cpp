@@ -129,7 +129,7 @@ bool ProjectMutator::isEmpty(const std::shared_ptr<Project>& project) const
     if (root && root->hasChildren()) {
         return false;
     }
-    if (!DocumentRegistry::getAllTexts(project).empty()) {
+    if (DocumentRegistry::hasTexts(project)) {
         return false;
     }
     if (!AIDialogRegistry::getAllItems(project).empty()) {

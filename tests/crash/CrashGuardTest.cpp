@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <regex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,6 +55,29 @@ TEST(CrashGuardTest, WriteReplacesOneEntryAndKeepsTheOthersSorted)
     EXPECT_EQ(map.at("LAST_SAVE"), "");
     const std::string content = dir.readFile("12.lock");
     EXPECT_EQ(content.substr(0, content.find("STARTED")), "DIRTY_STATE=DIRTY\r\nLAST_SAVE=\r\n");
+}
+
+TEST(CrashGuardTest, AnEntryTheFileHoldsAlreadyLeavesTheFileAlone)
+{
+    // Each save records its target: saving the same file again rewrites and flushes nothing.
+    TempDir dir;
+    CrashGuard guard(13);
+    guard.setPath(dir.path().string());
+    guard.write(CrashGuard::KEY_SAVE_TARGET, "/p/a.q7project");
+    const auto inodeOf = [&guard] {
+        struct stat info {};
+        EXPECT_EQ(::stat(guard.getLockFile().c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto first = inodeOf();
+    guard.write(CrashGuard::KEY_SAVE_TARGET, "/p/a.q7project");
+    EXPECT_EQ(inodeOf(), first) << "the file was replaced";
+
+    guard.write(CrashGuard::KEY_SAVE_TARGET, "/p/b.q7project");
+    EXPECT_NE(inodeOf(), first);
+    guard.write(CrashGuard::KEY_DIRTY_STATE, "");
+    EXPECT_EQ(guard.readMap().at("SAVE_TARGET"), "/p/b.q7project");
+    EXPECT_EQ(guard.readMap().count("DIRTY_STATE"), 1u);
 }
 
 TEST(CrashGuardTest, ParsesLinesAtEqualsSignsAndCarriageReturns)

@@ -131,6 +131,56 @@ TEST_F(PassageRegistryTest, QueriesSortByPositionThenCodePath)
               std::static_pointer_cast<Passage>(comment));
 }
 
+TEST_F(PassageRegistryTest, BulkInsertionStoresWhatSingleInsertionsStore)
+{
+    // Runs of one document, documents taking turns, ranges out of order, a coding given twice
+    // and a second batch behind the first: each document's codings as single insertions of the
+    // same codings store them.
+    const auto other =
+        DocumentRegistry::createText(L"Second", std::wstring(100, L'y'), {0}, m_project);
+    DocumentRegistry::insert(other, -1, m_project, false);
+    const std::vector<std::pair<std::shared_ptr<Document>, Range>> batches[] = {
+        {{m_doc, Range(0, 5)},
+         {m_doc, Range(10, 5)},
+         {m_doc, Range(4, 2)},
+         {other, Range(30, 5)},
+         {m_doc, Range(60, 1)},
+         {other, Range(0, 9)},
+         {other, Range(0, 9)}},
+        {{m_doc, Range(2, 2)}, {m_doc, Range(90, 3)}, {other, Range(95, 1)}},
+    };
+    std::vector<std::shared_ptr<Coding>> all;
+    for (const auto& batch : batches) {
+        std::vector<std::shared_ptr<Coding>> codings;
+        for (const auto& [document, range] : batch) {
+            codings.push_back(std::make_shared<Coding>(document, range, m_code));
+        }
+        codings.push_back(codings.front());
+        codings.push_back(nullptr);
+        PassageRegistry::bulkInsert(codings);
+        all.insert(all.end(), codings.begin(), codings.end() - 2);
+    }
+
+    const auto expected = [&all](const std::shared_ptr<Document>& document) {
+        std::vector<Range> ranges;
+        for (const auto& coding : all) {
+            if (coding->getDocument() == document) {
+                ranges.push_back(coding->getRange());
+            }
+        }
+        std::sort(ranges.begin(), ranges.end());
+        return ranges;
+    };
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc)), expected(m_doc));
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(std::static_pointer_cast<Document>(other))),
+              expected(other));
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc, Range(3, 3))),
+              (std::vector<Range>{Range(0, 5), Range(2, 2), Range(4, 2)}));
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc).size() +
+                  PassageRegistry::getCodings(std::static_pointer_cast<Document>(other)).size(),
+              all.size());
+}
+
 TEST_F(PassageRegistryTest, RangeQueriesSkipTouchingPassages)
 {
     auto touching = PassageRegistry::create(m_doc, Range(20, 10));

@@ -1,5 +1,6 @@
 #include "export/Q7ProjectXmlBuilder.h"
 
+#include "commands/ProjectSnapshotCommand.h"
 #include "export/RichProject.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/Q7SchemaResolver.h"
@@ -275,6 +276,43 @@ TEST_F(Q7ProjectXmlBuilderTest, RichProjectRoundTripsItemByItemAndSavesToTheSame
     const auto again = m_dir / "again.q7project";
     ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(loaded, again));
     EXPECT_EQ(readBytes(again), written);
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, SnapshotIsSavedToTheSameBytesAsItsSource)
+{
+    // Saving and autosaving write a snapshot of the live project: its file is the live
+    // project's own, byte for byte. Besides every kind of item: texts of one title, many codes
+    // under one parent, a text coded by all of them out of position order, and the documents of
+    // an AI dialog with titles of their own.
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    const std::shared_ptr<Code> parent = CodeRegistry::getAllCodes(project).front();
+    std::vector<std::shared_ptr<Code>> many;
+    for (int k = 0; k < 40; ++k) {
+        CodeRegistry::create(parent, L"Child " + std::to_wstring(k), -1, false);
+        many.push_back(CodeRegistry::getRecent());
+    }
+    const auto first = RichProject::addText(project, L"Same title", {L"one two three four"});
+    const auto second = RichProject::addText(project, L"Second", {L"five six seven eight"});
+    second->setTitle(L"Same title");
+    for (int k = 39; k >= 0; --k) {
+        RichProject::code(first, Range(k % 12, 1 + k % 5), many[static_cast<std::size_t>(k)]);
+    }
+    RichProject::code(second, Range(0, 4), many.front());
+
+    const auto command = ProjectSnapshotCommand::create(project);
+    command->fire();
+    const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+    ASSERT_TRUE(snapshot);
+    const auto live = m_dir / "live.q7project";
+    const auto copy = m_dir / "snapshot.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
+    const std::string written = readBytes(live);
+    EXPECT_NE(written.find("Child 39"), std::string::npos);
+    EXPECT_EQ(readBytes(copy), written);
+    const auto copiedTexts = DocumentRegistry::getAllTexts(snapshot);
+    ASSERT_EQ(copiedTexts.size(), DocumentRegistry::getAllTexts(project).size());
+    EXPECT_EQ(copiedTexts.back()->getName(), L"Same title");
 }
 
 TEST_F(Q7ProjectXmlBuilderTest, PersonsComeBackInTheirDocumentsOrder)

@@ -1,6 +1,7 @@
 // The main thread's pause when the user saves or the autosave timer fires on the large project
-// (200 texts, 100,000 codings): the snapshot, the dirty flag and the start of the writing thread.
-// The writing itself runs on the worker and is waited for outside the measured time.
+// (200 texts, 100,000 codings; the argument 4 takes a project four times that size): the
+// snapshot, the dirty flag and the start of the writing thread. The writing itself runs on the
+// worker and is waited for outside the measured time.
 #include "BenchGui.h"
 
 #include "app/mainframe/MainFrame.h"
@@ -23,9 +24,9 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-const std::shared_ptr<Project>& largeProject()
+const std::shared_ptr<Project>& largeProject(int scale)
 {
-    return LargeProjectFixture::getWithCodeTree().project;
+    return LargeProjectFixture::getWithCodeTree(scale).project;
 }
 
 /// A main window over the large project, its files in a fresh folder below the temporary one.
@@ -41,7 +42,7 @@ MainFrame* mainFrame()
         CrashGuard::getInstance()->setPath(folder.string());
         auto* created = new MainFrame(wxPoint(0, 0), wxSize(800, 600));
         // After the window, which makes its own project active.
-        Project::setActiveProject(largeProject());
+        Project::setActiveProject(largeProject(1));
         created->setCurProjectFile(wxString::FromUTF8((folder / "large.q7project").string()));
         return created;
     }();
@@ -71,7 +72,13 @@ void measurePause(benchmark::State& state, const std::function<void(MainFrame&)>
                   const std::function<bool(MainFrame&)>& running)
 {
     MainFrame* frame = mainFrame();
+    Project::setActiveProject(largeProject(static_cast<int>(state.range(0))));
     inMainLoop([&] {
+        // One untimed round first: whichever benchmark ran first would otherwise also pay for
+        // the first touch of the snapshot's memory.
+        CommandRegistry::setDirty(true);
+        start(*frame);
+        waitUntil([&] { return !running(*frame); });
         for (auto _ : state) {
             state.PauseTiming();
             CommandRegistry::setDirty(true);
@@ -90,7 +97,7 @@ void BM_SavePause(benchmark::State& state)
         state, [](MainFrame& frame) { frame.saveProjectAsync(false, 0); },
         [](MainFrame& frame) { return frame.isSaveInProgress(); });
 }
-BENCHMARK(BM_SavePause)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavePause)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(4);
 
 void BM_AutosavePause(benchmark::State& state)
 {
@@ -98,6 +105,6 @@ void BM_AutosavePause(benchmark::State& state)
         state, [](MainFrame& frame) { frame.autosave(false); },
         [](MainFrame& frame) { return frame.isAutosaveRunning(); });
 }
-BENCHMARK(BM_AutosavePause)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutosavePause)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(4);
 
 }  // namespace

@@ -67,6 +67,24 @@ std::shared_ptr<Command> CopyCodeCommand::doStuff()
     return empty();
 }
 
+namespace {
+
+/// The index of a code just appended under `parent`: its last child, found without a walk over
+/// all its children (a copied code tree appends thousands of them, one after the other).
+int placeOfNewChild(const std::shared_ptr<Code>& parent, const std::shared_ptr<Code>& child)
+{
+    if (!parent) {
+        return -1;
+    }
+    const int last = parent->getChildCount() - 1;
+    if (last >= 0 && parent->getChild(last) == child) {
+        return last;
+    }
+    return parent->getIndexOfChild(child);
+}
+
+}  // namespace
+
 void CopyCodeCommand::createMissingCodes(const std::shared_ptr<Code>& source,
                                          const std::shared_ptr<Code>& target, bool snapshot)
 {
@@ -89,8 +107,7 @@ void CopyCodeCommand::createMissingCodes(const std::shared_ptr<Code>& source,
             }
             const auto parent = counterpart->getParent(0).lock();
             m_createdCodes.emplace_back(
-                counterpart,
-                std::make_pair(parent, parent ? parent->getIndexOfChild(counterpart) : -1));
+                counterpart, std::make_pair(parent, placeOfNewChild(parent, counterpart)));
             counterpart->setColour(child->getColour());
             if (snapshot) {
                 static_cast<LifeCycle&>(*counterpart) = static_cast<const LifeCycle&>(*child);

@@ -26,9 +26,35 @@ std::string XmlUtils::xmlCh2Str(const XMLCh* text)
     if (text == nullptr) {
         return {};
     }
-    const xercesc::TranscodeToStr utf8(text, "utf-8");
-    const char* bytes = reinterpret_cast<const char*>(utf8.str());
-    return bytes != nullptr ? std::string(bytes) : std::string();
+    // Encoded here: the library makes a new transcoder for every call, which cost more than a
+    // tenth of reading a project file with its two million attribute values. A lone surrogate
+    // still goes to the library, whose answer to it callers may know.
+    std::string out;
+    for (const XMLCh* at = text; *at != 0; ++at) {
+        const char32_t c = *at;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c >= 0xD800 && c <= 0xDBFF && at[1] >= 0xDC00 && at[1] <= 0xDFFF) {
+            const char32_t point = 0x10000 + ((c - 0xD800) << 10) + (at[1] - 0xDC00);
+            out.push_back(static_cast<char>(0xF0 | (point >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((point >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+            ++at;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            const xercesc::TranscodeToStr utf8(text, "utf-8");
+            const char* bytes = reinterpret_cast<const char*>(utf8.str());
+            return bytes != nullptr ? std::string(bytes) : std::string();
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
 }
 
 std::u16string XmlUtils::str2XmlStr(std::string_view utf8)

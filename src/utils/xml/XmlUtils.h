@@ -33,10 +33,11 @@ public:
     /// `TransChDeleter`. Meant for ASCII names, namespace URIs and paths. Null for a null text.
     static std::shared_ptr<XMLCh> ch2XmlChShPtr(const char* text);
 
-    /// The NUL-terminated UTF-16 text of the parser library as UTF-8, transcoded with the
-    /// library's "utf-8" transcoder; the result ends at the first NUL. A null pointer gives an
-    /// empty string. Never fails for valid UTF-16; what a lone surrogate gives is the library's
-    /// affair (it may throw a `xercesc::XMLException` or yield bytes that are not UTF-8).
+    /// The NUL-terminated UTF-16 text of the parser library as UTF-8, the bytes of the library's
+    /// "utf-8" transcoder; the result ends at the first NUL. A null pointer gives an empty
+    /// string. Never fails for valid UTF-16; text with a lone surrogate goes to that transcoder,
+    /// whose affair it is (it may throw a `xercesc::XMLException` or yield bytes that are not
+    /// UTF-8).
     static std::string xmlCh2Str(const XMLCh* text);
 
     /// The UTF-8 text transcoded into the library's UTF-16 form (`xercesc::TranscodeFromStr`

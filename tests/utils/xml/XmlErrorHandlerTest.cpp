@@ -140,4 +140,27 @@ TEST_F(XmlErrorHandlerTest, XmlCh2StrTranscodesToUtf8)
     EXPECT_EQ(XmlUtils::xmlCh2Str(nullptr), "");
     EXPECT_EQ(XmlUtils::xmlCh2Str(utf16(u"K\u00f6ln \U0001F600").c_str()),
               "K\xC3\xB6ln \xF0\x9F\x98\x80");
+
+    // The same bytes as the library's own "utf-8" transcoder, at each length's edges; a lone
+    // surrogate gets the library's answer.
+    const std::u16string cases[] = {
+        u"\u007F\u0080",          u"\u07FF\u0800",          u"\uD7FF\uE000\uFFFD\uFFFF",
+        u"\U00010000\U0010FFFF",  u"a\u20ACb\U0001F600c",   {u'x', char16_t(0xDC00), u'y'},
+        {char16_t(0xD800), u'z'}, {u'e', char16_t(0xD83D)},
+    };
+    for (const std::u16string& text : cases) {
+        std::string library;
+        bool libraryThrew = false;
+        try {
+            const xercesc::TranscodeToStr utf8(text.c_str(), "utf-8");
+            library = reinterpret_cast<const char*>(utf8.str());
+        } catch (const xercesc::XMLException&) {
+            libraryThrew = true;
+        }
+        if (libraryThrew) {
+            EXPECT_THROW(XmlUtils::xmlCh2Str(text.c_str()), xercesc::XMLException);
+        } else {
+            EXPECT_EQ(XmlUtils::xmlCh2Str(text.c_str()), library) << text.size();
+        }
+    }
 }
