@@ -106,6 +106,17 @@ wxSize TextSizeCache::getTextExtent(wxDC& dc, const wxFont& font, double scale, 
     return lookupOrMeasure(dc, font, key, sample);
 }
 
+int TextSizeCache::getLineHeight(wxDC& dc, const wxFont& font, double scale, double contentScale)
+{
+    TextCacheKey key = fontKey(font, scale, contentScale);
+    key.lengthKey = 2;
+    if (const wxSize* cached = find(key)) {
+        return cached->y;
+    }
+    dc.SetFont(font);
+    return add(key, wxSize(0, dc.GetFontMetrics().height)).y;
+}
+
 wxSize TextSizeCache::lookupOrMeasure(wxDC& dc, const wxFont& font, const TextCacheKey& key,
                                       const wxString& text)
 {

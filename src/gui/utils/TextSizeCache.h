@@ -26,7 +26,8 @@ struct TextCacheKey {
     double scale = 1.0;
     /// The context's content scale factor, as the caller passes it.
     double contentScale = 1.0;
-    /// 1 for a key that stands for a sample text of `sampleLength` characters, else 0.
+    /// 1 for a key that stands for a sample text of `sampleLength` characters, 2 for the key of
+    /// the font's line height, else 0.
     int lengthKey = 0;
     unsigned sampleLength = 0;
 
@@ -48,7 +49,10 @@ double resolutionScaleOf(const wxDC& dc);
 /// measures text. A hit does not touch the device context. Main thread only.
 class TextSizeCache : public FastLRUCache<TextCacheKey, wxSize, TextCacheKeyHash> {
 public:
-    static constexpr std::size_t CACHE_LIMIT = 2000;
+    /// Room for the labels and words of every header of a large analysis table (thousands of
+    /// codes and hundreds of texts) together with the rest of the window, so that laying the
+    /// table out again measures none of them (a few megabytes when full).
+    static constexpr std::size_t CACHE_LIMIT = 32000;
 
     /// The instance, created on first use and destroyed at exit.
     static TextSizeCache* getInstance();
@@ -61,6 +65,9 @@ public:
     /// `length` - 1 nines (the empty text for 0), cached under a length key.
     wxSize getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
                          unsigned length);
+    /// The height of one line of `font` as the context's font metrics give it. On a miss the font
+    /// is set on `dc` (and stays set) and its metrics are asked; on a hit `dc` is not touched.
+    int getLineHeight(wxDC& dc, const wxFont& font, double scale, double contentScale);
 
     /// The key of `text` measured in `font`.
     static TextCacheKey makeKey(const wxFont& font, double scale, double contentScale,

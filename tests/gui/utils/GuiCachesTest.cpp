@@ -23,14 +23,16 @@ protected:
 
 TEST_F(TextSizeCacheTest, TheEntryAfterTheLimitEvictsTheLeastRecentlyUsedText)
 {
-    TextSizeCache cache;
-    for (int i = 0; i < static_cast<int>(TextSizeCache::CACHE_LIMIT); ++i) {
+    // The program's cache holds tens of thousands of entries; a small one evicts the same way.
+    constexpr std::size_t limit = 64;
+    TextSizeCache cache(limit);
+    for (int i = 0; i < static_cast<int>(limit); ++i) {
         cache.getTextExtent(dc, small, 1.0, 1.0, wxString::Format("text %d", i));
     }
-    EXPECT_EQ(cache.size(), TextSizeCache::CACHE_LIMIT);
+    EXPECT_EQ(cache.size(), limit);
     cache.getTextExtent(dc, small, 1.0, 1.0, "text 0");  // refreshed: "text 1" is now oldest
     cache.getTextExtent(dc, small, 1.0, 1.0, "one more");
-    EXPECT_EQ(cache.size(), TextSizeCache::CACHE_LIMIT);
+    EXPECT_EQ(cache.size(), limit);
     EXPECT_TRUE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 0")));
     EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 1")));
 }
@@ -58,6 +60,24 @@ TEST_F(TextSizeCacheTest, LengthKeysMeasureAgFollowedByNines)
     EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, 0U).GetWidth(), 0);
     // A length key never meets the text key of its sample.
     EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(large, 1.0, 1.0, "g999")));
+}
+
+TEST_F(TextSizeCacheTest, LineHeightsAreTheFontsMetricsKeptApartFromItsTexts)
+{
+    TextSizeCache cache;
+    const int measured = cache.getLineHeight(dc, large, 1.0, 1.0);
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 20);
+    EXPECT_EQ(measured, dc.GetFontMetrics().height);
+
+    dc.SetFont(small);
+    EXPECT_EQ(cache.getLineHeight(dc, large, 1.0, 1.0), measured);
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 9);
+    EXPECT_EQ(cache.getLineHeight(dc, small, 1.0, 1.0), dc.GetFontMetrics().height);
+    EXPECT_LT(cache.getLineHeight(dc, small, 1.0, 1.0), measured);
+    // Neither the empty text nor the empty sample shares the height's key.
+    EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, "").GetWidth(), 0);
+    EXPECT_EQ(cache.getTextExtent(dc, large, 1.0, 1.0, 0U).GetWidth(), 0);
+    EXPECT_EQ(cache.size(), 4U);
 }
 
 TEST(CachedGdiListsTest, PensAndBrushesAreCreatedOnceWithTheirArguments)

@@ -22,12 +22,6 @@ BaseSize<wxRect> baseRect(const BaseSize<int>& width, const BaseSize<int>& heigh
     return toWxBaseRect(ZERO_INT_BASE_SIZE, ZERO_INT_BASE_SIZE, width, height);
 }
 
-/// The height of one line of the context's current font.
-int lineHeight(wxDC& dc)
-{
-    return dc.GetFontMetrics().height;
-}
-
 double ppiScale(wxDC& dc)
 {
     return resolutionScaleOf(dc);
@@ -383,9 +377,16 @@ LayoutResult PaintedEntity::useLayout(double, ElementStyle, wxDC* dc, Boundaries
     int fontLineHeight = 0;
     const wxString label = getLabel();
     if (dc != nullptr) {
+        // The token layout below measures in the context's font.
         dc->SetFont(labelFont());
-        dc->GetTextExtent(DrawingSupport::parseEmphasis(label).text, &textWidth, &textHeight);
-        fontLineHeight = lineHeight(*dc);
+        TextSizeCache* sizes = TextSizeCache::getInstance();
+        const double scale = ppiScale(*dc);
+        const double contentScale = dc->GetContentScaleFactor();
+        const wxSize extent = sizes->getTextExtent(*dc, labelFont(), scale, contentScale,
+                                                   DrawingSupport::parseEmphasis(label).text);
+        textWidth = extent.x;
+        textHeight = extent.y;
+        fontLineHeight = sizes->getLineHeight(*dc, labelFont(), scale, contentScale);
     }
     if (textHeight == 0) {
         textHeight = fontLineHeight;
