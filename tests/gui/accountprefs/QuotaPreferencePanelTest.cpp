@@ -120,9 +120,6 @@ TEST_F(QuotaPreferencePanelTest, TermsRefusalOpensTheTermsAndRedeemsOnceMoreAfte
     });
     click(page->getVoucherField()->getInput());
     type("CODE-2");
-    // The redemptions run on the page's worker; the terms dialog between them is the account
-    // flows' own, which reads and confirms the terms from the main thread.
-    const RequestThreadCheck::Allowance termsDialogAsksFromTheMainThread;
     click(page->getRedeemButton());
     ASSERT_TRUE(waitFor([page] { return !banner(page).empty(); }, 10000));
     EXPECT_TRUE(accept.sawDialog());
