@@ -12,10 +12,10 @@
 namespace {
 
 /// Collects the wx log messages of one test.
-class LogCapture : public wxLog {
+class ConverterLogCapture : public wxLog {
 public:
-    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    ConverterLogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ConverterLogCapture() override { wxLog::SetActiveTarget(m_previous); }
 
     std::vector<std::pair<wxLogLevel, wxString>> entries;
 
@@ -148,7 +148,7 @@ TEST(ConverterTest, PathBuildersReportTextsThatNameNoPath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
+        ConverterLogCapture log;
         try {
             c.build();
             ADD_FAILURE() << "no failure reported";

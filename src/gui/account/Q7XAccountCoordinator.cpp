@@ -3,6 +3,7 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
 #include "security/SecretStore.h"
+#include "services/transport/BackgroundFetch.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7Error.h"
 #include "services/transport/Q7ErrorUtil.h"
@@ -145,6 +146,7 @@ void Q7XAccountCoordinator::initialize(wxTopLevelWindow* mainWindow)
 
 void Q7XAccountCoordinator::shutdown()
 {
+    stopTermsRequest();
     if (m_initialized) {
         disconnect();
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class BackgroundFetch;
 class Credentials;
 class Q7RestError;
 class Q7XLoginDlg;
@@ -185,6 +186,17 @@ private:
     // Terms of the service.
     /// A confirmation is running (its dialog's loop may deliver a second refusal).
     bool m_termsRunning = false;
+    struct TermsWait;
+    /// Runs `request` (reading or confirming the terms on `restClient`) on the terms' worker
+    /// while the main loop runs on, with the busy cursor; returns whether it ended (false when
+    /// it could not start or `stopTermsRequest` cut it, so its results are unset).
+    bool waitForTermsRequest(const std::shared_ptr<Q7RestClient>& restClient,
+                             std::function<void()> request);
+    /// Cuts a terms request that waits for the service and ends its wait.
+    void stopTermsRequest();
+    static constexpr int WAIT_CHECK_MILLISECONDS = 20;
+    std::unique_ptr<BackgroundFetch> m_termsFetch;
+    std::shared_ptr<TermsWait> m_termsWait;
     Q7XLoginDlg* m_loginDialog = nullptr;
     /// A login asked for while the dialog closes; it opens over the flow parent then.
     bool m_loginAgain = false;

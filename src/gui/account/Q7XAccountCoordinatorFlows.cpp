@@ -40,6 +40,20 @@ wxString flowText(const char* key)
     return languageStringOrKey(key);
 }
 
+/// The flows' requests run on workers; the busy cursor shows the wait until their outcome's
+/// event arrives (its slot resets it), or at once when nothing started.
+void waitFor(bool started)
+{
+    if (started) {
+        CursorManager::getInstance()->busy(nullptr, nullptr);
+    }
+}
+
+void endWait()
+{
+    CursorManager::getInstance()->forceReset();
+}
+
 /// Ends a dialog of a flow however the flow leaves, before the next one opens.
 template <typename D> struct DestroyAtEnd {
     D* dialog;
@@ -137,7 +151,7 @@ void Q7XAccountCoordinator::doRegister()
         m_registrationCredentials = dialog->getCredentials();
         keepOrForget(m_registrationCredentials, dialog->hasToStoreCredentials());
         // USER_CREATED or an error event follows.
-        client()->createUser(m_registrationCredentials);
+        waitFor(client()->createUserAsync(m_registrationCredentials));
     }
     m_registrationGuard = false;
 }
@@ -157,7 +171,7 @@ void Q7XAccountCoordinator::verify()
     case 5100: {
         SecurityCode code;
         code.securityCode = dialog->getSecurityCode().utf8_string();
-        client()->finishVerification(code);
+        waitFor(client()->finishVerificationAsync(code));
         break;
     }
     default:
@@ -185,8 +199,7 @@ void Q7XAccountCoordinator::passwordLoss(const wxString& email)
     m_passwordLossRunning = true;
     m_passwordLossCredentials = dialog->getCredentials();
     m_passwordLossStoreCredentials = dialog->hasToStoreCredentials();
-    CursorManager::getInstance()->busy(nullptr, nullptr);
-    client()->requestPasswordReset(m_passwordLossCredentials);
+    waitFor(client()->requestPasswordResetAsync(m_passwordLossCredentials));
 }
 
 void Q7XAccountCoordinator::confirmPasswordLoss()
@@ -198,11 +211,11 @@ void Q7XAccountCoordinator::confirmPasswordLoss()
     const DestroyAtEnd<Q7XVerificationDlg> end{dialog};
     switch (dialog->open(wxString::FromUTF8(email), length, flowText("Q7X_DO_PASSWORD_LOSS"))) {
     case Q7XVerificationDlg::RESEND:
-        client()->requestPasswordReset(m_passwordLossCredentials);
+        waitFor(client()->requestPasswordResetAsync(m_passwordLossCredentials));
         break;
     case 5100:
-        client()->confirmPasswordReset(
-            SecurityCodeAndMail(email, dialog->getSecurityCode().utf8_string()));
+        waitFor(client()->confirmPasswordResetAsync(
+            SecurityCodeAndMail(email, dialog->getSecurityCode().utf8_string())));
         break;
     default:
         m_passwordLossRunning = false;
@@ -243,6 +256,7 @@ void Q7XAccountCoordinator::showPasswordPolicyViolationDialog(const Q7RestError&
 
 SlotResult Q7XAccountCoordinator::onQ7RecError(Q7XEventSlotData)
 {
+    endWait();
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::Q7REC_ERROR)) {
         if (flowReasonOf(*error) == Q7ErrorReason::Q7E13) {
             showPasswordPolicyViolationDialog(*error);
@@ -271,6 +285,7 @@ SlotResult Q7XAccountCoordinator::onQ7RecError(Q7XEventSlotData)
 
 SlotResult Q7XAccountCoordinator::onUserCreated(Q7XEventSlotData)
 {
+    endWait();
     m_registrationRunning = false;
     const Credentials credentials = m_registrationCredentials;
     m_registrationCredentials = Credentials();
@@ -287,6 +302,7 @@ SlotResult Q7XAccountCoordinator::onVerificationPending(Q7XEventSlotData)
 
 SlotResult Q7XAccountCoordinator::onVerificationCodeWrong(Q7XEventSlotData)
 {
+    endWait();
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::VERIFICATION_CODE_WRONG)) {
         notifyError(getCurrentFlowParent(), *error);
         verify();
@@ -296,6 +312,7 @@ SlotResult Q7XAccountCoordinator::onVerificationCodeWrong(Q7XEventSlotData)
 
 SlotResult Q7XAccountCoordinator::onVerificationCodeExpired(Q7XEventSlotData)
 {
+    endWait();
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::VERIFICATION_CODE_EXPIRED)) {
         notifyError(getCurrentFlowParent(), *error);
         client()->loginAsync();
@@ -305,6 +322,7 @@ SlotResult Q7XAccountCoordinator::onVerificationCodeExpired(Q7XEventSlotData)
 
 SlotResult Q7XAccountCoordinator::onVerificationSuccessful(Q7XEventSlotData)
 {
+    endWait();
     m_verificationRunning = false;
     client()->loginAsync();
     return SlotResult::BREAK_HANDLING;
@@ -312,14 +330,14 @@ SlotResult Q7XAccountCoordinator::onVerificationSuccessful(Q7XEventSlotData)
 
 SlotResult Q7XAccountCoordinator::onPasswordLossPending(Q7XEventSlotData)
 {
-    CursorManager::getInstance()->forceReset();
+    endWait();
     confirmPasswordLoss();
     return SlotResult::BREAK_HANDLING;
 }
 
 SlotResult Q7XAccountCoordinator::onPasswordLossFailed(Q7XEventSlotData)
 {
-    CursorManager::getInstance()->forceReset();
+    endWait();
     m_passwordLossRunning = false;
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::PASSWORD_LOSS_FAILED)) {
         if (flowReasonOf(*error) == Q7ErrorReason::Q7E13) {
@@ -350,6 +368,7 @@ SlotResult Q7XAccountCoordinator::onPasswordLossSuccessful(Q7XEventSlotData)
 
 SlotResult Q7XAccountCoordinator::onPasswordLossCodeWrong(Q7XEventSlotData)
 {
+    endWait();
     if (const std::optional<Q7RestError> error = newestError(Q7XEvent::PASSWORD_LOSS_CODE_WRONG)) {
         notifyError(getCurrentFlowParent(), *error);
         confirmPasswordLoss();
@@ -361,9 +380,10 @@ SlotResult Q7XAccountCoordinator::onPasswordLossCodeExpired(Q7XEventSlotData)
 {
     if (const std::optional<Q7RestError> error =
             newestError(Q7XEvent::PASSWORD_LOSS_CODE_EXPIRED)) {
+        endWait();
         notifyError(getCurrentFlowParent(), *error);
         // Its PASSWORD_LOSS_PENDING opens the code dialog again.
-        client()->requestPasswordReset(m_passwordLossCredentials);
+        waitFor(client()->requestPasswordResetAsync(m_passwordLossCredentials));
     }
     return SlotResult::BREAK_HANDLING;
 }

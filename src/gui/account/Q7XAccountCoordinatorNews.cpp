@@ -15,7 +15,7 @@ void Q7XAccountCoordinator::showPendingMessages(wxTopLevelWindow* parent)
     const bool markAsRead = code == Q7XMessageDlg::CONFIRMED && dialog->isMarkAsRead();
     dialog->Destroy();
     if (markAsRead) {
-        client()->markAsRead(messages);
+        client()->markAsReadAsync(messages);
     }
     client()->clearPendingMessages();
 }

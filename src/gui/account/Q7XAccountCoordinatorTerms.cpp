@@ -1,10 +1,19 @@
 #include "gui/account/Q7XAcceptAgbDlg.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/draw/CursorManager.h"
+#include "services/transport/BackgroundFetch.h"
 #include "services/transport/Q7Error.h"
 
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
+
+/// One wait of the terms flow for its request on the worker.
+struct Q7XAccountCoordinator::TermsWait {
+    bool done = false;
+    bool stopped = false;
+};
 
 namespace {
 
@@ -22,6 +31,54 @@ private:
 
 }  // namespace
 
+bool Q7XAccountCoordinator::waitForTermsRequest(const std::shared_ptr<Q7RestClient>& restClient,
+                                                std::function<void()> request)
+{
+    if (!m_termsFetch) {
+        m_termsFetch = std::make_unique<BackgroundFetch>("Q7XAccountCoordinator::terms");
+    }
+    auto wait = std::make_shared<TermsWait>();
+    const bool started = m_termsFetch->start(
+        [restClient, request = std::move(request), wait]() -> BackgroundFetch::Apply {
+            // The refused connection was made elsewhere: a stop of the fetch cuts it too.
+            ClientStopToken::current()->add(restClient);
+            request();
+            return [wait] { wait->done = true; };
+        });
+    if (!started) {
+        return false;
+    }
+    m_termsWait = wait;
+    CursorManager::getInstance()->busy(nullptr, nullptr);
+    // The main loop runs on meanwhile. The toolkit ends only the innermost loop, so a dialog
+    // opened meanwhile returns first and the next check ends this one.
+    wxGUIEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&loop, wait](wxTimerEvent&) {
+        if ((wait->done || wait->stopped) && wxEventLoopBase::GetActive() == &loop) {
+            loop.Exit(0);
+        }
+    });
+    check.Start(WAIT_CHECK_MILLISECONDS);
+    loop.Run();
+    check.Stop();
+    CursorManager::getInstance()->forceReset();
+    if (m_termsWait == wait) {
+        m_termsWait.reset();
+    }
+    return wait->done;
+}
+
+void Q7XAccountCoordinator::stopTermsRequest()
+{
+    if (m_termsWait) {
+        m_termsWait->stopped = true;
+    }
+    if (m_termsFetch) {
+        m_termsFetch->restart();
+    }
+}
+
 int Q7XAccountCoordinator::confirmAGBFromError(const Q7RestError& error, wxTopLevelWindow* window,
                                                bool updateMode, bool relogin)
 {
@@ -38,7 +95,14 @@ int Q7XAccountCoordinator::confirmAGBFromError(const Q7RestError& error, wxTopLe
     }
     // The terms are read and confirmed on the connection that was refused.
     const std::shared_ptr<Q7RestClient> restClient = context->client;
-    const auto terms = client()->getValidAGB(restClient);
+    std::optional<Q7ClientResult<std::string, AGBGetValidOutcome>> read;
+    if (!waitForTermsRequest(
+            restClient,
+            [this, restClient, &read] { read.emplace(client()->getValidAGB(restClient)); }) ||
+        !read) {
+        return TERMS_NOT_DONE;
+    }
+    const auto& terms = *read;
     if (terms.outcome != AGBGetValidOutcome::OK || !terms.value || terms.value->empty()) {
         notifyError(over.get(), terms.error.value_or(error));
         return TERMS_NOT_DONE;
@@ -49,11 +113,16 @@ int Q7XAccountCoordinator::confirmAGBFromError(const Q7RestError& error, wxTopLe
     dialog->Destroy();
 
     if (code == Q7XAcceptAgbDlg::ACCEPTED) {
-        CursorManager::getInstance()->busy(nullptr, nullptr);
-        const auto confirmed = client()->confirmAGB(restClient);
-        CursorManager::getInstance()->forceReset();
-        if (confirmed.outcome != AGBConfirmOutcome::OK) {
-            notifyError(over.get(), confirmed.error.value_or(error));
+        std::optional<Q7ClientResult<NoValue, AGBConfirmOutcome>> confirmed;
+        if (!waitForTermsRequest(restClient,
+                                 [this, restClient, &confirmed] {
+                                     confirmed.emplace(client()->confirmAGB(restClient));
+                                 }) ||
+            !confirmed) {
+            return TERMS_NOT_DONE;
+        }
+        if (confirmed->outcome != AGBConfirmOutcome::OK) {
+            notifyError(over.get(), confirmed->error.value_or(error));
             return TERMS_NOT_DONE;
         }
         if (relogin) {

@@ -50,21 +50,6 @@ wxTopLevelWindow* mainWindow()
     return dynamic_cast<wxTopLevelWindow*>(wxWindow::FindWindowById(MAIN_WINDOW));
 }
 
-/// The busy cursor on a window for one operation; reset also when the operation throws.
-class BusyCursor {
-public:
-    explicit BusyCursor(wxWindow* window) : m_owner(window)
-    {
-        CursorManager::getInstance()->busy(window, m_owner);
-    }
-    ~BusyCursor() { CursorManager::getInstance()->reset(m_owner); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    void* m_owner;
-};
-
 /// The narrow form by the C library's multibyte conversion; empty when it fails.
 std::string narrow(const wxString& wide)
 {
@@ -106,7 +91,7 @@ Q7XJobManager::Q7XJobManager(wxWindow* parent)
 
 Q7XJobManager::~Q7XJobManager()
 {
-    if (m_takeOversRunning > 0) {
+    if (m_serviceWaits > 0) {
         CursorManager::getInstance()->reset(this);
     }
     disconnectComponents();
@@ -353,7 +338,6 @@ void Q7XJobManager::onCommandEvent(wxCommandEvent& event)
 void Q7XJobManager::upload()
 {
     const wxArrayString files = m_uploadDlg->getFiles();
-    BusyCursor busy(this);
     std::vector<std::wstring> paths;
     paths.reserve(files.size());
     for (const wxString& file : files) {
@@ -362,8 +346,16 @@ void Q7XJobManager::upload()
     Q7XJobOptions options;
     options.setTsPlacement(m_uploadDlg->getTimestampPosition());
     options.setPauseType(m_uploadDlg->getPauseType());
-    Q7XClient::getInstance()->createNewJobs(paths, narrow(m_uploadDlg->getLanguage()), options,
-                                            m_uploadDlg->getWordList());
+    // The job is created and its upload started on a worker; the panel shows the busy cursor
+    // until that is done.
+    setWaitingForService(true);
+    Q7XClient::getInstance()->createNewJobsAsync(
+        std::move(paths), narrow(m_uploadDlg->getLanguage()), options, m_uploadDlg->getWordList(),
+        [weak = wxWeakRef<Q7XJobManager>(this)] {
+            if (weak) {
+                weak->setWaitingForService(false);
+            }
+        });
 }
 
 void Q7XJobManager::transferReadyForDownloadJobs()
@@ -388,21 +380,21 @@ void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending)
     pending.pop_back();
     // The download waits on a worker; the panel shows the busy cursor until the text is made.
     // One failure ends the turn, as the client reported it already.
-    setTakingOver(true);
+    setWaitingForService(true);
     Q7XClient::getInstance()->transferJobAsync(
         job, [weak = wxWeakRef<Q7XJobManager>(this), pending = std::move(pending)](bool taken) {
             if (weak) {
-                weak->setTakingOver(false);
+                weak->setWaitingForService(false);
                 weak->takeOverInTurn(taken ? pending : std::vector<std::shared_ptr<Q7XJob>>{});
             }
         });
 }
 
-void Q7XJobManager::setTakingOver(bool taking)
+void Q7XJobManager::setWaitingForService(bool waiting)
 {
-    if (taking && m_takeOversRunning++ == 0) {
+    if (waiting && m_serviceWaits++ == 0) {
         CursorManager::getInstance()->busy(this, this);
-    } else if (!taking && m_takeOversRunning > 0 && --m_takeOversRunning == 0) {
+    } else if (!waiting && m_serviceWaits > 0 && --m_serviceWaits == 0) {
         CursorManager::getInstance()->reset(this);
     }
 }

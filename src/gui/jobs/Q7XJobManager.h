@@ -86,8 +86,8 @@ private:
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
     /// Takes the jobs over one after the other, from the back, each downloaded on a worker.
     void takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending);
-    /// The busy cursor while a take-over runs.
-    void setTakingOver(bool taking);
+    /// The busy cursor while a take-over or an upload's start waits for the service.
+    void setWaitingForService(bool waiting);
     /// The oldest or the newest error stored under `event`, in an information dialog.
     void showStoredError(Q7XEvent event, bool oldest);
 
@@ -99,6 +99,6 @@ private:
     Styles* m_jobButtonStyles = nullptr;
     bool m_connected = false;
     bool m_showingError = false;
-    int m_takeOversRunning = 0;
+    int m_serviceWaits = 0;
     boost::signals2::scoped_connection m_canvasConnection;
 };

@@ -15,15 +15,15 @@
 namespace {
 
 /// Resets the busy cursor however the update ends.
-class BusyCursor {
+class SingleFilterBusyCursor {
 public:
-    explicit BusyCursor(void* owner) : m_owner(owner)
+    explicit SingleFilterBusyCursor(void* owner) : m_owner(owner)
     {
         CursorManager::getInstance()->busy(nullptr, m_owner);
     }
-    ~BusyCursor() { CursorManager::getInstance()->reset(m_owner); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
+    ~SingleFilterBusyCursor() { CursorManager::getInstance()->reset(m_owner); }
+    SingleFilterBusyCursor(const SingleFilterBusyCursor&) = delete;
+    SingleFilterBusyCursor& operator=(const SingleFilterBusyCursor&) = delete;
 
 private:
     void* m_owner;
@@ -70,7 +70,7 @@ void SingleFilterEditorController::updateEditorFromFilter()
     const bool logTime =
         FeatureController::getInstance()->isFeatureEnabled(FeatureId::PERFORMANCE_LOG);
     const auto started = std::chrono::steady_clock::now();
-    BusyCursor busy(this);
+    SingleFilterBusyCursor busy(this);
     saveCaretAndScrollPos();
     m_editor->clear();
     m_editor->setEditorStyle(TEXT_VIEW_EDITOR_STYLE);

@@ -10,12 +10,16 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/PendingEvents.h"
+#include "utils/SafeThread.h"
 
 #include <Poco/Net/NetException.h>
 #include <wx/event.h>
 #include <wx/log.h>
 
+#include <atomic>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 wxDEFINE_EVENT(AI_STREAM_CLIENT_EVENT, wxThreadEvent);
@@ -63,6 +67,15 @@ struct AIStreamingClient::Preparation {
     bool done = false;
 };
 
+/// A dropped connection while its close frame goes out and its threads end, which waits for
+/// the server: on a thread of its own, so that a silent server cannot hold the main thread. The
+/// client itself is released on the main thread, where its event handler lives.
+struct AIStreamingClient::Closing {
+    std::shared_ptr<Q7WebSocketClient> client;
+    std::thread thread;
+    std::atomic<bool> closed{false};
+};
+
 AIStreamingClient::AIStreamingClient(CredentialsProvider* provider)
     : m_eventHandler(std::make_unique<wxEvtHandler>()),
       m_credentialsProvider(provider != nullptr ? provider : AppCredentialsProvider::getInstance())
@@ -75,6 +88,7 @@ AIStreamingClient::~AIStreamingClient()
 {
     stopPreparations();
     dropAllConnections();
+    joinClosedConnections();
     m_eventHandler->Unbind(AI_STREAM_CLIENT_EVENT, &AIStreamingClient::onEvent, this);
     discardPendingEvents(*m_eventHandler);
     m_eventHandler.reset();
@@ -370,8 +384,43 @@ void AIStreamingClient::dropConnection(DocumentWebSocketInfo& info)
         return;
     }
     connectWSClient(info.client, false);
-    info.client->close();
-    info.client.reset();
+    releaseClosedConnections();
+    auto closing = std::make_unique<Closing>();
+    closing->client = std::move(info.client);
+    Q7WebSocketClient* const client = closing->client.get();
+    std::atomic<bool>* const closed = &closing->closed;
+    try {
+        closing->thread = SafeThread::create("AIStreamingClient::close", [client, closed] {
+            client->close();
+            closed->store(true);
+        });
+    } catch (const std::system_error&) {
+        client->close();
+        return;
+    }
+    m_closings.push_back(std::move(closing));
+}
+
+void AIStreamingClient::releaseClosedConnections()
+{
+    for (auto it = m_closings.begin(); it != m_closings.end();) {
+        if ((*it)->closed.load()) {
+            (*it)->thread.join();
+            it = m_closings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AIStreamingClient::joinClosedConnections()
+{
+    for (const std::unique_ptr<Closing>& closing : m_closings) {
+        if (closing->thread.joinable()) {
+            closing->thread.join();
+        }
+    }
+    m_closings.clear();
 }
 
 std::map<std::shared_ptr<Document>, AIStreamingClient::DocumentWebSocketInfo>::iterator

@@ -93,8 +93,14 @@ public:
     bool invalidateWebSocketClient(const std::shared_ptr<Document>& document);
     /// Drops the connection and erases the entry; false without entry.
     bool removeDocument(const std::shared_ptr<Document>& document);
-    /// Drops every document's connection (their threads joined); the entries stay.
+    /// Drops every document's connection; the entries stay. The connections close on closer
+    /// threads (`joinClosedConnections`).
     void dropAllConnections();
+    /// Waits for the connections dropped so far to be closed (their threads joined) and
+    /// releases them: the shut-down, which must leave no thread running.
+    void joinClosedConnections();
+    /// How many dropped connections are still being closed or wait to be released (tests).
+    std::size_t closingConnectionCount() const { return m_closings.size(); }
     /// The document's entry; null without one.
     const DocumentWebSocketInfo* findInfo(const std::shared_ptr<Document>& document) const;
 
@@ -106,6 +112,9 @@ protected:
 private:
     struct ConnectAttempt;
     struct Preparation;
+    struct Closing;
+    /// Releases the closings whose threads ended; main thread.
+    void releaseClosedConnections();
     /// The network part of a connection: any thread.
     ConnectAttempt attemptConnection(const ConnectFunction& connect);
     /// The attempt's client made the document's connection, or its failure reported.
@@ -126,6 +135,7 @@ private:
     std::unique_ptr<wxEvtHandler> m_eventHandler;
     CredentialsProvider* m_credentialsProvider = nullptr;
     std::list<std::unique_ptr<Preparation>> m_preparations;
+    std::list<std::unique_ptr<Closing>> m_closings;
     /// The preparation whose result the main thread handles now (its handler runs it).
     Preparation* m_applying = nullptr;
 };

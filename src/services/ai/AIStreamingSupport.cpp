@@ -179,6 +179,7 @@ void AIStreamingSupport::shutdown(std::initializer_list<AIStreamingSupport*> cli
         if (client != nullptr) {
             client->stopTimeoutThread();
             client->m_streamingClient->dropAllConnections();
+            client->m_streamingClient->joinClosedConnections();
         }
     }
 }

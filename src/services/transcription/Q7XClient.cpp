@@ -635,9 +635,16 @@ void Q7XClient::registerActiveClient(const std::shared_ptr<Q7RestClient>& client
     if (!client) {
         return;
     }
-    std::lock_guard lock(m_clientsMutex);
-    std::erase_if(m_activeClients, [](const auto& weak) { return weak.expired(); });
-    m_activeClients.push_back(client);
+    {
+        std::lock_guard lock(m_clientsMutex);
+        std::erase_if(m_activeClients, [](const auto& weak) { return weak.expired(); });
+        m_activeClients.push_back(client);
+    }
+    // A client made while a logout or the shut-down stops the requests (after its
+    // `stopAllInFlight`) would make the main thread's join wait for the service.
+    if (m_stopping) {
+        client->requestStop();
+    }
 }
 
 Credentials Q7XClient::getUserCredentials() const
@@ -1374,6 +1381,12 @@ void Q7XClient::markAsRead(const std::list<Q7XMessage>& messages)
     }
 }
 
+void Q7XClient::markAsReadAsync(std::list<Q7XMessage> messages)
+{
+    startFlowRequest("Q7XClient::markAsRead",
+                     [this, messages = std::move(messages)] { markAsRead(messages); });
+}
+
 void Q7XClient::clearPendingMessages()
 {
     std::lock_guard lock(m_messagesMutex);
@@ -1420,26 +1433,81 @@ void Q7XClient::reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q
     }
 }
 
-void Q7XClient::finishVerification(const SecurityCode& code)
+void Q7XClient::settle(std::function<void()> apply, Q7XEvent event)
+{
+    if (MainThread::isCurrent()) {
+        apply();
+        notify(event);
+        return;
+    }
+    if (m_eventHandler == nullptr || m_stopping || isCancelledHere()) {
+        return;
+    }
+    // Queued behind the errors and events posted before, so that their order stays.
+    m_eventHandler->CallAfter([this, apply = std::move(apply), event] {
+        apply();
+        notifyQ7XEvent(event);
+    });
+}
+
+bool Q7XClient::startFlowRequest(const char* name, std::function<void()> request)
+{
+    if (m_stopping) {
+        return false;
+    }
+    try {
+        registerWorkerThread(SafeThread::create(name, std::move(request)));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Q7XClient::verificationHref() const
 {
     const std::optional<std::string> href = linkOf(m_verificationPending.links, "verificationCode");
     if (!href || !m_verificationPending.verificationPending ||
         m_verificationPending.codeLength <= 0) {
-        return;
+        return std::nullopt;
     }
+    return href;
+}
+
+void Q7XClient::postVerificationCode(const std::string& href, const SecurityCode& code)
+{
     std::shared_ptr<Q7RestClient> client = createClient();
     if (!client) {
         return;
     }
     try {
-        client->openUrl("POST", code.serialize(), *href, "application/json", "application/json");
+        client->openUrl("POST", code.serialize(), href, "application/json", "application/json");
     } catch (const Poco::Net::HTTPException&) {
         reportCodeRefusal(client, Q7XEvent::VERIFICATION_CODE_EXPIRED,
                           Q7XEvent::VERIFICATION_CODE_WRONG, Q7XEvent::Q7REC_ERROR);
         return;
     }
-    notify(Q7XEvent::VERIFICATION_SUCCESSFUL);
-    m_verificationPending = Verification();
+    settle([this] { m_verificationPending = Verification(); }, Q7XEvent::VERIFICATION_SUCCESSFUL);
+}
+
+void Q7XClient::finishVerification(const SecurityCode& code)
+{
+    if (const std::optional<std::string> href = verificationHref()) {
+        postVerificationCode(*href, code);
+    }
+}
+
+bool Q7XClient::finishVerificationAsync(const SecurityCode& code)
+{
+    const std::optional<std::string> href = verificationHref();
+    return href && startFlowRequest("Q7XClient::finishVerification", [this, href = *href, code] {
+               postVerificationCode(href, code);
+           });
+}
+
+bool Q7XClient::createUserAsync(const Credentials& credentials)
+{
+    return startFlowRequest("Q7XClient::createUser",
+                            [this, credentials] { createUser(credentials); });
 }
 
 std::optional<PasswordLossResponse> Q7XClient::requestPasswordReset(const Credentials& credentials)
@@ -1462,31 +1530,60 @@ std::optional<PasswordLossResponse> Q7XClient::requestPasswordReset(const Creden
         return std::nullopt;
     }
     const PasswordLossResponse response = PasswordLossResponse::createFromDTO(client);
-    m_passwordLossPending.links = response.links;
-    m_passwordLossPending.passwordUpdatePending = response.passwordUpdatePending;
-    m_passwordLossPending.passwordCodeLength = response.passwordCodeLength;
-    notify(Q7XEvent::PASSWORD_LOSS_PENDING);
-    return m_passwordLossPending;
+    settle(
+        [this, response] {
+            m_passwordLossPending.links = response.links;
+            m_passwordLossPending.passwordUpdatePending = response.passwordUpdatePending;
+            m_passwordLossPending.passwordCodeLength = response.passwordCodeLength;
+        },
+        Q7XEvent::PASSWORD_LOSS_PENDING);
+    return response;
 }
 
-void Q7XClient::confirmPasswordReset(const SecurityCodeAndMail& code)
+bool Q7XClient::requestPasswordResetAsync(const Credentials& credentials)
+{
+    return startFlowRequest("Q7XClient::requestPasswordReset",
+                            [this, credentials] { requestPasswordReset(credentials); });
+}
+
+std::optional<std::string> Q7XClient::passwordLossHref() const
 {
     const std::optional<std::string> href = linkOf(m_passwordLossPending.links, "securityCode");
     if (!href || !m_passwordLossPending.passwordUpdatePending ||
         m_passwordLossPending.passwordCodeLength <= 0) {
-        return;
+        return std::nullopt;
     }
+    return href;
+}
+
+void Q7XClient::postPasswordLossCode(const std::string& href, const SecurityCodeAndMail& code)
+{
     std::shared_ptr<Q7RestClient> client = createClientClient();
     if (!client) {
         return;
     }
     try {
-        client->openUrl("POST", code.serialize(), *href, "application/json", "application/json");
+        client->openUrl("POST", code.serialize(), href, "application/json", "application/json");
     } catch (const Poco::Net::HTTPException&) {
         reportCodeRefusal(client, Q7XEvent::PASSWORD_LOSS_CODE_EXPIRED,
                           Q7XEvent::PASSWORD_LOSS_CODE_WRONG, Q7XEvent::PASSWORD_LOSS_FAILED);
         return;
     }
-    notify(Q7XEvent::PASSWORD_LOSS_SUCCESSFUL);
-    m_passwordLossPending = PasswordLossResponse();
+    settle([this] { m_passwordLossPending = PasswordLossResponse(); },
+           Q7XEvent::PASSWORD_LOSS_SUCCESSFUL);
+}
+
+void Q7XClient::confirmPasswordReset(const SecurityCodeAndMail& code)
+{
+    if (const std::optional<std::string> href = passwordLossHref()) {
+        postPasswordLossCode(*href, code);
+    }
+}
+
+bool Q7XClient::confirmPasswordResetAsync(const SecurityCodeAndMail& code)
+{
+    const std::optional<std::string> href = passwordLossHref();
+    return href && startFlowRequest("Q7XClient::confirmPasswordReset", [this, href = *href, code] {
+               postPasswordLossCode(href, code);
+           });
 }

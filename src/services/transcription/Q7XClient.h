@@ -251,6 +251,8 @@ public:
     void setPendingMessages(std::list<Q7XMessage> messages);
     std::list<Q7XMessage> getPendingMessages() const;
     void markAsRead(const std::list<Q7XMessage>& messages);
+    /// `markAsRead` on a worker; nothing during the shut-down.
+    void markAsReadAsync(std::list<Q7XMessage> messages);
     void clearPendingMessages();
 
     // Registration, verification and password loss.
@@ -259,6 +261,14 @@ public:
     void finishVerification(const SecurityCode& code);
     std::optional<PasswordLossResponse> requestPasswordReset(const Credentials& credentials);
     void confirmPasswordReset(const SecurityCodeAndMail& code);
+    /// The flows' requests above on a worker, for the main thread, which must not wait for the
+    /// service: the outcome reaches the main thread as the same events, and the state they
+    /// leave (the pending verification or reset) is written there before the event. False when
+    /// nothing started (no pending code to confirm, the shut-down), so no event follows.
+    bool createUserAsync(const Credentials& credentials);
+    bool finishVerificationAsync(const SecurityCode& code);
+    bool requestPasswordResetAsync(const Credentials& credentials);
+    bool confirmPasswordResetAsync(const SecurityCodeAndMail& code);
     const PasswordLossResponse& getPasswordLossPending() const { return m_passwordLossPending; }
 
     // Account state cache.
@@ -364,6 +374,12 @@ public:
     void createNewJobs(const std::vector<std::wstring>& paths, const std::string& language,
                        const Q7XJobOptions& options, const std::shared_ptr<Q7RestClient>& client,
                        const std::string& wordList);
+    /// `createNewJobs` on a worker: the login, the creation at the service and the uploads'
+    /// start wait there, the events reach the main thread as ever, and `done` runs there
+    /// after them (not during the shut-down).
+    void createNewJobsAsync(std::vector<std::wstring> paths, std::string language,
+                            Q7XJobOptions options, std::string wordList,
+                            std::function<void()> done = {});
     void createNewJob(const std::wstring& path, const std::string& language,
                       const Q7XJobOptions& options, const std::string& wordList);
     /// Throws the REST client's HTTP exception for an answer of 400 or above.
@@ -435,6 +451,16 @@ private:
     bool canRefresh() const;
     template <class Body>
     void startRefresh(std::atomic<bool>& running, const char* name, Body body);
+    /// Writes the main-thread state a request left with `apply` and notifies `event`: at once
+    /// on the main thread, else queued to it behind the events posted before.
+    void settle(std::function<void()> apply, Q7XEvent event);
+    /// Runs an account flow's request on a registered worker named `name`.
+    bool startFlowRequest(const char* name, std::function<void()> request);
+    /// The confirmation addresses of the pending verification and reset (main thread).
+    std::optional<std::string> verificationHref() const;
+    std::optional<std::string> passwordLossHref() const;
+    void postVerificationCode(const std::string& href, const SecurityCode& code);
+    void postPasswordLossCode(const std::string& href, const SecurityCodeAndMail& code);
     /// Stores a refused confirmation under the event its answer names.
     void reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
                            Q7XEvent wrong, Q7XEvent other);

@@ -203,6 +203,25 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
     }
 }
 
+void Q7XClient::createNewJobsAsync(std::vector<std::wstring> paths, std::string language,
+                                   Q7XJobOptions options, std::string wordList,
+                                   std::function<void()> done)
+{
+    if (m_stopping) {
+        return;
+    }
+    registerWorkerThread(SafeThread::create(
+        "Q7XClient::createNewJobs",
+        [this, paths = std::move(paths), language = std::move(language),
+         options = std::move(options), wordList = std::move(wordList), done = std::move(done)] {
+            createNewJobs(paths, language, options, wordList);
+            if (done && !m_stopping && m_eventHandler != nullptr) {
+                // Behind the creation's events, so that the jobs are listed when it runs.
+                m_eventHandler->CallAfter(done);
+            }
+        }));
+}
+
 void Q7XClient::createNewJob(const std::wstring& path, const std::string& language,
                              const Q7XJobOptions& options, const std::string& wordList)
 {

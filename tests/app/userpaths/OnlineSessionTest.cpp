@@ -8,9 +8,11 @@
 #include "gui/textview/TextViewArea.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/Credentials.h"
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "support/TempDir.h"
 
+#include <chrono>
 #include <memory>
 #include <wx/weakref.h>
 
@@ -32,6 +34,7 @@ public:
     ~ServiceSession()
     {
         if (client->isLoggedIn()) {
+            const RequestThreadCheck::Allowance direct;
             client->logout();
         }
         client->joinWorkerThreads();
@@ -50,9 +53,23 @@ public:
     /// Logs in at the service; true when the session stands.
     bool login()
     {
-        client->login(credentials());
+        {
+            // The test's own call of the client, outside every window.
+            const RequestThreadCheck::Allowance direct;
+            client->login(credentials());
+        }
         settle(50);
         return client->isLoggedIn();
+    }
+    /// A refresh of the quota on a worker whose request the service never answers; returns
+    /// once the request arrived there.
+    bool stallARefresh()
+    {
+        const std::string quota = Q7XService::path("myuser/quota");
+        service.addFault("GET", quota, ScriptedFault::stall());
+        service.clearLog();
+        client->refreshQuotaAsync();
+        return waitFor([&] { return !service.requestsFor(quota).empty(); }, 5000);
     }
 
     TestService service;
@@ -119,8 +136,15 @@ TEST_F(OnlineSessionTest, TheSessionEndsWithTheLastFeatureThatNeedsTheAccount)
         ServiceSession session;
         ASSERT_TRUE(session.login());
         LogoutCounter logouts(*session.client);
+        ASSERT_TRUE(session.stallARefresh());
         {
+            // The logout cuts the waiting refresh: a freeze would last its deadline (seconds).
+            const auto started = std::chrono::steady_clock::now();
             FeatureSwitch off(FeatureId::Q7X_SERVICE, false);
+            if (!c.loggedInAfter) {
+                EXPECT_LT(std::chrono::steady_clock::now() - started,
+                          std::chrono::milliseconds(1500));
+            }
             settle(100);
             EXPECT_EQ(session.client->isLoggedIn(), c.loggedInAfter);
             EXPECT_EQ(logouts.count, c.loggedInAfter ? 0 : 1);
@@ -160,8 +184,12 @@ TEST_F(SessionAtClosingTest, TheExitShortcutClosesTheWindowAndEndsTheSession)
     ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }));
     CommandRegistry::setDirty(false);
 
+    // The window closes promptly while a refresh waits for a silent service.
+    ASSERT_TRUE(session.stallARefresh());
+    const auto started = std::chrono::steady_clock::now();
     simulator.Char('Q', wxMOD_CONTROL);
     EXPECT_TRUE(waitFor([&] { return window.get() == nullptr; }, 5000)) << "the window closed";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
     EXPECT_FALSE(session.client->isLoggedIn());
     filter.reset();
     if (window.get() != nullptr) {

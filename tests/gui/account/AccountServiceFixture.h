@@ -7,6 +7,7 @@
 #include "services/transcription/Q7XTestTuning.h"
 #include "services/transcription/TestCredentialsProvider.h"
 #include "services/transport/Q7Error.h"
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,11 @@ protected:
     {
         coordinator.shutdown();
         refuseLoginForTerms();
-        client->login(credentials());
+        {
+            // The test's own call of the client, outside every window.
+            const RequestThreadCheck::Allowance direct;
+            client->login(credentials());
+        }
         // The store empties once its event was delivered.
         const std::list<Q7RestError> errors = client->getErrors(Q7XEvent::LOGIN_FAILED);
         settle(100);

@@ -23,9 +23,11 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -323,6 +325,67 @@ TEST_F(Q7XAccountCoordinatorFlowsTest, RefusedRegistrationOpensTheDialogAgainWit
     }
 }
 
+// The flows' requests wait on workers: against a service that never answers, the main loop
+// runs on (its checks every 20 ms go on), and the cut request ends with the failure's notice.
+TEST_F(Q7XAccountCoordinatorFlowsTest, AStalledServiceLeavesTheWindowFreeDuringTheFlows)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void(DialogScript&)> fill;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"registration", Q7XService::path("users"),
+         [this](DialogScript& script) {
+             script.then<Q7XRegisterDlg>([this](Q7XRegisterDlg* dialog) {
+                 typeInto(dialog->getEmailField()->getTextCtrl(), user());
+                 typeInto(dialog->getVerifyEmailField()->getTextCtrl(), user());
+                 typeInto(dialog->getPasswordField()->getTextCtrl(), password());
+                 typeInto(dialog->getVerifyPasswordField()->getTextCtrl(), password());
+                 click(dialog->getSubmitButton());
+             });
+         },
+         [this] { coordinator.doRegister(); }},
+        {"password reset", Q7XService::path("passwordLoss"),
+         [this](DialogScript& script) {
+             script.then<Q7XPasswordLossDlg>([this](Q7XPasswordLossDlg* dialog) {
+                 typeInto(dialog->getPasswordField()->getTextCtrl(), password());
+                 typeInto(dialog->getVerifyPasswordField()->getTextCtrl(), password());
+                 click(dialog->getSubmitButton());
+             });
+         },
+         [this] { coordinator.passwordLoss(wxString::FromUTF8(user())); }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        service.addFault("POST", entry.path, ScriptedFault::stall());
+        DialogScript script;
+        entry.fill(script);
+        using Clock = std::chrono::steady_clock;
+        std::optional<Clock::time_point> sent;
+        Clock::duration waited{};
+        EXPECT_TRUE(accounttest::runMainLoopUntil(entry.start, [&] {
+            if (!sent && !service.requestsFor(entry.path).empty()) {
+                sent = Clock::now();
+            }
+            waited = sent ? Clock::now() - *sent : Clock::duration{};
+            return (script.finished() && waited > std::chrono::milliseconds(300)) || HasFailure();
+        }));
+        // A freeze lasts the request's deadline (seconds); the loop's next check comes within a
+        // fraction of that even on a loaded machine.
+        EXPECT_LT(waited, std::chrono::milliseconds(1500));
+
+        DialogScript notice;
+        notice.then<MessageDlg>(confirmMessage(messages));
+        EXPECT_TRUE(accounttest::runMainLoopUntil([this] { client->stopAllInFlight(); },
+                                                  [&] { return notice.finished(); }));
+        EXPECT_FALSE(coordinator.isRegistrationRunning());
+        EXPECT_FALSE(coordinator.isPasswordLossRunning());
+        service.clearFaults();
+    }
+}
+
 TEST_F(Q7XAccountCoordinatorFlowsTest, CancelledCodeDialogsEndTheirFlows)
 {
     session.refuseUser(403, "Q7E01");
@@ -330,7 +393,7 @@ TEST_F(Q7XAccountCoordinatorFlowsTest, CancelledCodeDialogsEndTheirFlows)
     script.then<Q7XVerificationDlg>(
         [](Q7XVerificationDlg* dialog) { click(dialog->getCloseButton()); });
     EXPECT_TRUE(accounttest::runMainLoopUntil(
-        [this] { client->login(Credentials(user(), SecretValue(wxString(password())))); },
+        [this] { client->loginAsync(Credentials(user(), SecretValue(wxString(password())))); },
         [&] { return script.finished(); }));
     EXPECT_FALSE(coordinator.isVerificationRunning());
     EXPECT_TRUE(service.requestsFor(Q7XService::path("userVerification/code")).empty());

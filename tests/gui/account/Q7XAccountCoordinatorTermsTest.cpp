@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace {
 
@@ -30,9 +35,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, LoginRefusedForTermsOpensThemAndAccepting
         click(dialog->getAcceptCheckBox());
         click(dialog->getAcceptButton());
     });
-    client->login(credentials());
-    EXPECT_FALSE(client->isLoggedIn());
-    EXPECT_EQ(client->getAgbStatus(), 1);
+    client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return client->isLoggedIn(); }, 20000));
     EXPECT_TRUE(terms.sawDialog());
     EXPECT_TRUE(firstTime);
@@ -54,7 +57,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, AWrongPasswordFromTheServiceIsToldAndAsks
         dialog->close(wxID_OK);
     });
     WhenShown<Q7XAcceptAgbDlg> terms([](Q7XAcceptAgbDlg* dialog) { dialog->cancel(); });
-    client->login(Credentials(service.user(), SecretValue::fromUtf8("wrong")));
+    client->loginAsync(Credentials(service.user(), SecretValue::fromUtf8("wrong")));
     ASSERT_TRUE(waitFor([&] { return coordinator.getLoginRequestCount() == 1; }, 20000));
     EXPECT_TRUE(message.sawDialog());
     EXPECT_FALSE(terms.sawDialog());
@@ -66,7 +69,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, DecliningAfterAFailedLoginStaysLoggedOut)
     refuseLoginForTerms();
     WhenShown<Q7XAcceptAgbDlg> terms(
         [](Q7XAcceptAgbDlg* dialog) { click(dialog->getCloseButton()); });
-    client->login(credentials());
+    client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return terms.sawDialog(); }, 20000));
     settle(300);
     EXPECT_FALSE(client->isLoggedIn());
@@ -143,6 +146,41 @@ TEST_F(Q7XAccountCoordinatorTermsTest, FailuresAreShownAndNothingIsDone)
         EXPECT_EQ(title, entry.shownTitle);
         EXPECT_FALSE(terms.sawDialog());
     }
+}
+
+TEST_F(Q7XAccountCoordinatorTermsTest, TermsFromASilentServiceLeaveTheWindowFree)
+{
+    const Q7RestError refusal = refusalWithClient();
+    const std::string terms = Q7XService::path("documents/agb/valid");
+    service.addFault("GET", terms, ScriptedFault::stall());
+    // A timer every 20 ms measures the longest pause of the main loop; once the request waits
+    // at the service for a while, the request is cut.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    Clock::duration longestPause{};
+    std::optional<Clock::time_point> sent;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        longestPause = std::max(longestPause, now - last);
+        last = now;
+        if (!sent && !service.requestsFor(terms).empty()) {
+            sent = now;
+        }
+        if (sent && now - *sent > std::chrono::milliseconds(300)) {
+            check.Stop();
+            refusal.getRequestContext()->client->requestStop();
+        }
+    });
+    check.Start(20);
+    WhenShown<MessageDlg> notice([](MessageDlg* dialog) { dialog->close(wxID_OK); });
+    EXPECT_EQ(coordinator.confirmAGBFromError(refusal, nullptr, true, false),
+              Q7XAccountCoordinator::TERMS_NOT_DONE);
+    check.Stop();
+    EXPECT_TRUE(sent.has_value());
+    // A freeze lasts the request's deadline (seconds).
+    EXPECT_LT(longestPause, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(notice.sawDialog()) << "the cut request is told";
 }
 
 TEST_F(Q7XAccountCoordinatorTermsTest, ASecondConfirmationWhileOneRunsIsNotDone)

@@ -166,7 +166,7 @@ TEST_F(Q7XAccountCoordinatorNewsTest, NewsAfterLoginAreMarkedReadAndFetchNothing
         click(dialog->getMarkAsReadCheckBox());
         click(dialog->getOkButton());
     });
-    client->login(credentials());
+    client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return session.readMarks().size() == 2; }, 20000));
     EXPECT_TRUE(shown.sawDialog());
     EXPECT_EQ(refused, 2);
@@ -179,7 +179,7 @@ TEST_F(Q7XAccountCoordinatorNewsTest, NewsClosedWithoutTheBoxStayUnread)
 {
     session.setMessages({"First", "Second"});
     WhenShown<Q7XMessageDlg> shown([&](Q7XMessageDlg* dialog) { click(dialog->getOkButton()); });
-    client->login(credentials());
+    client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return shown.sawDialog(); }, 20000));
     settle(300);
     EXPECT_TRUE(session.readMarks().empty());

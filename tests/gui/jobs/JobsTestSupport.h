@@ -22,6 +22,7 @@
 #include "gui/popups/DropDownPopup.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/Credentials.h"
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "utils/ScopedHook.h"
 #include "utils/crypt/CryptUtils.h"
@@ -72,6 +73,7 @@ protected:
     {
         Files::setDialogRunner(m_previousRunner);
         if (client->isLoggedIn()) {
+            const RequestThreadCheck::Allowance direct;
             client->logout();
         }
         client->joinWorkerThreads();
@@ -86,8 +88,10 @@ protected:
     {
         return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
     }
+    /// The test's own calls of the client, outside every window, wait on the main thread.
     void login()
     {
+        const RequestThreadCheck::Allowance direct;
         client->login(credentials());
         ASSERT_TRUE(client->isLoggedIn());
         settleJobs();
@@ -110,6 +114,7 @@ protected:
     /// One status poll on the main thread and its events.
     void poll()
     {
+        const RequestThreadCheck::Allowance direct;
         client->updateJobs(client->getJobs());
         dialogtest::settle(80);
     }

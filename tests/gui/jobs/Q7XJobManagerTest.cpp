@@ -12,6 +12,7 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/CursorManager.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/painted/PaintedBoxSizer.h"
@@ -27,6 +28,7 @@
 #include "JobsTestSupport.h"
 #include "gui/managers/ManagerScreenshots.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -82,7 +84,10 @@ protected:
         for (const std::string& name : names) {
             paths.push_back(media(name).ToStdWstring());
         }
-        client->createNewJobs(paths, "en-US", Q7XJobOptions(), "");
+        {
+            const RequestThreadCheck::Allowance direct;
+            client->createNewJobs(paths, "en-US", Q7XJobOptions(), "");
+        }
         settleJobs();
     }
     PaintedQ7XJob* row(int index) const { return manager->getJobRows().at(index); }
@@ -153,6 +158,50 @@ TEST_F(Q7XJobManagerTest, HeadButtonUploadsTheDialogsChoices)
     EXPECT_EQ(mainPrefs->GetPref(PREFID_JOBOPT_PAUSE_TYPE), "1");
 }
 
+TEST_F(Q7XJobManagerTest, AnUploadToAStalledServiceLeavesTheWindowFree)
+{
+    login();
+    // The job's creation never gets an answer.
+    const std::string creation = Q7XService::path("myuser/jobs");
+    service.addFault("POST", creation, ScriptedFault::stall());
+    choose({media("interview.wav")});
+    std::chrono::steady_clock::duration uploadClick{};
+    WhenShown<Q7XUploadDlg> act([&](Q7XUploadDlg* dialog) {
+        const auto started = std::chrono::steady_clock::now();
+        clickWindow(simulator, dialog->getUploadButton());
+        uploadClick = std::chrono::steady_clock::now() - started;
+    });
+    clickWindow(simulator, manager->getHeadButton());
+    ASSERT_TRUE(act.sawDialog());
+    // A freeze lasts the request's deadline (seconds); the click and the events after it take a
+    // fraction of that even on a loaded machine.
+    EXPECT_LT(uploadClick, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(CursorManager::getInstance()->isLocked()) << "the panel shows that it waits";
+    EXPECT_TRUE(manager->getJobRows().empty());
+
+    // Cut, the wait ends with the failure's notice; once the service answers again, the next
+    // upload lists its job.
+    const auto creationSent = [&] {
+        const auto seen = service.requestsFor(creation);
+        return std::any_of(seen.begin(), seen.end(),
+                           [](const LoggedRequest& request) { return request.method == "POST"; });
+    };
+    ASSERT_TRUE(controlstest::waitFor(creationSent));
+    WhenShown<MessageDlg> notice([](MessageDlg* dialog) { dialog->cancel(); });
+    client->stopAllInFlight();
+    settleJobs();
+    EXPECT_TRUE(notice.sawDialog());
+    EXPECT_FALSE(CursorManager::getInstance()->isLocked());
+    service.clearFaults();
+    choose({media("interview.wav")});
+    WhenShown<Q7XUploadDlg> again(
+        [&](Q7XUploadDlg* dialog) { clickWindow(simulator, dialog->getUploadButton()); });
+    clickWindow(simulator, manager->getHeadButton());
+    settleJobs();
+    EXPECT_EQ(manager->getJobRows().size(), 1U);
+    EXPECT_EQ(jobService.jobs().size(), 1U);
+}
+
 TEST_F(Q7XJobManagerTest, CancelledFileChoiceCreatesNothing)
 {
     login();
@@ -170,7 +219,10 @@ TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
                 "delivered.wav"});
     ASSERT_EQ(manager->getJobRows().size(), 6U);
     makeReady({"job6"});
-    ASSERT_TRUE(client->transferJobToDocumentRegistry(job(5)));
+    {
+        const RequestThreadCheck::Allowance direct;
+        ASSERT_TRUE(client->transferJobToDocumentRegistry(job(5)));
+    }
     jobService.setStates("job6", {"TRANSCRIPT_DELIVERED"});
     settle(100);
     EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed())

@@ -202,4 +202,30 @@ TEST_F(AIStreamingClientTest, ServerCloseKeepsTheClientAndAnEntryCanBeRemoved)
     EXPECT_FALSE(streaming.invalidateWebSocketClient(document));
 }
 
+TEST_F(AIStreamingClientTest, DroppingAConnectionToASilentServerLeavesTheWaitToACloser)
+{
+    // The server answers nothing, and the receive thread waits out a long time-out each turn:
+    // closing the connection waits for it.
+    WebSocketScript silent;
+    silent.respond = [](const std::string&) { return std::vector<WebSocketFrame>{}; };
+    service.setWebSocket(CLIENT_WS_PATH, silent);
+    ClientFactory::setClientTuning([](Q7RestClient& client) {
+        if (auto* webSocket = dynamic_cast<Q7WebSocketClient*>(&client)) {
+            webSocket->setReceiveTimeout(std::chrono::milliseconds(3000));
+        }
+    });
+    streaming.send(document, "request", &AIServiceFixture::connectQuery);
+    ASSERT_TRUE(
+        pumpUntil([&] { return recorder.count(AIStreamingClientEvent::MESSAGE_SENT) == 1; }));
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(streaming.removeDocument(document));
+    // The close waits up to the receive time-out (seconds); handing it over takes a fraction.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
+    // The shut-down waits for every closer thread.
+    streaming.joinClosedConnections();
+    EXPECT_EQ(streaming.closingConnectionCount(), 0U);
+    SetUpTestSuite();
+}
+
 }  // namespace

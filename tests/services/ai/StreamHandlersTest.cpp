@@ -17,12 +17,12 @@
 
 namespace {
 
-using E = StreamMessageHandlerEvent;
+using StreamEvent = StreamMessageHandlerEvent;
 
 /// Every event of a handler, with the state seen when it came.
 struct EventLog : boost::signals2::trackable {
     struct Entry {
-        E event;
+        StreamEvent event;
         std::shared_ptr<Document> document;
         std::shared_ptr<Q7Error> error;
         std::shared_ptr<LLM> llm;
@@ -32,15 +32,15 @@ struct EventLog : boost::signals2::trackable {
 
     void listen(StreamMessageHandler& handler)
     {
-        handler.connect(E::BEFORE_BEGIN_OF_STREAM_HANDLING, &EventLog::before, this);
-        handler.connect(E::AFTER_BEGIN_OF_STREAM_HANDLING, &EventLog::after, this);
-        handler.connect(E::THINKING_STARTED, &EventLog::thinking, this);
-        handler.connect(E::FIRST_TOKEN_RECEIVED, &EventLog::first, this);
-        handler.connect(E::TOKEN_RECEIVED, &EventLog::token, this);
-        handler.connect(E::AFTER_END_OF_STREAM_HANDLING, &EventLog::end, this);
-        handler.connect(E::AFTER_ERROR_HANDLING, &EventLog::failed, this);
+        handler.connect(StreamEvent::BEFORE_BEGIN_OF_STREAM_HANDLING, &EventLog::before, this);
+        handler.connect(StreamEvent::AFTER_BEGIN_OF_STREAM_HANDLING, &EventLog::after, this);
+        handler.connect(StreamEvent::THINKING_STARTED, &EventLog::thinking, this);
+        handler.connect(StreamEvent::FIRST_TOKEN_RECEIVED, &EventLog::first, this);
+        handler.connect(StreamEvent::TOKEN_RECEIVED, &EventLog::token, this);
+        handler.connect(StreamEvent::AFTER_END_OF_STREAM_HANDLING, &EventLog::end, this);
+        handler.connect(StreamEvent::AFTER_ERROR_HANDLING, &EventLog::failed, this);
     }
-    SlotResult record(E event, const AIEventData& data)
+    SlotResult record(StreamEvent event, const AIEventData& data)
     {
         const bool locked = data.document && DataLockRegistry::testLock(CodingRangeLock(
                                                  data.document->getId(),
@@ -49,17 +49,23 @@ struct EventLog : boost::signals2::trackable {
                            data.document ? data.document->getContent() : L"", locked});
         return SlotResult::NEXT_SLOT;
     }
-    SlotResult before(AIEventData d) { return record(E::BEFORE_BEGIN_OF_STREAM_HANDLING, d); }
-    SlotResult after(AIEventData d) { return record(E::AFTER_BEGIN_OF_STREAM_HANDLING, d); }
-    SlotResult thinking(AIEventData d) { return record(E::THINKING_STARTED, d); }
-    SlotResult first(AIEventData d) { return record(E::FIRST_TOKEN_RECEIVED, d); }
-    SlotResult token(AIEventData d) { return record(E::TOKEN_RECEIVED, d); }
-    SlotResult end(AIEventData d) { return record(E::AFTER_END_OF_STREAM_HANDLING, d); }
-    SlotResult failed(AIEventData d) { return record(E::AFTER_ERROR_HANDLING, d); }
-
-    std::vector<E> events() const
+    SlotResult before(AIEventData d)
     {
-        std::vector<E> result;
+        return record(StreamEvent::BEFORE_BEGIN_OF_STREAM_HANDLING, d);
+    }
+    SlotResult after(AIEventData d)
+    {
+        return record(StreamEvent::AFTER_BEGIN_OF_STREAM_HANDLING, d);
+    }
+    SlotResult thinking(AIEventData d) { return record(StreamEvent::THINKING_STARTED, d); }
+    SlotResult first(AIEventData d) { return record(StreamEvent::FIRST_TOKEN_RECEIVED, d); }
+    SlotResult token(AIEventData d) { return record(StreamEvent::TOKEN_RECEIVED, d); }
+    SlotResult end(AIEventData d) { return record(StreamEvent::AFTER_END_OF_STREAM_HANDLING, d); }
+    SlotResult failed(AIEventData d) { return record(StreamEvent::AFTER_ERROR_HANDLING, d); }
+
+    std::vector<StreamEvent> events() const
+    {
+        std::vector<StreamEvent> result;
         for (const Entry& entry : entries) {
             result.push_back(entry.event);
         }
@@ -133,10 +139,12 @@ TEST_F(StreamHandlersTest, APlainAnswerStreamsUnderLocksAndIsStyledAtItsEnd)
     EXPECT_FALSE(canUndo());
     EXPECT_TRUE(project->isDirty());
 
-    EXPECT_EQ(log.events(), (std::vector<E>{E::THINKING_STARTED, E::BEFORE_BEGIN_OF_STREAM_HANDLING,
-                                            E::AFTER_BEGIN_OF_STREAM_HANDLING,
-                                            E::FIRST_TOKEN_RECEIVED, E::TOKEN_RECEIVED,
-                                            E::TOKEN_RECEIVED, E::AFTER_END_OF_STREAM_HANDLING}));
+    EXPECT_EQ(log.events(),
+              (std::vector<StreamEvent>{
+                  StreamEvent::THINKING_STARTED, StreamEvent::BEFORE_BEGIN_OF_STREAM_HANDLING,
+                  StreamEvent::AFTER_BEGIN_OF_STREAM_HANDLING, StreamEvent::FIRST_TOKEN_RECEIVED,
+                  StreamEvent::TOKEN_RECEIVED, StreamEvent::TOKEN_RECEIVED,
+                  StreamEvent::AFTER_END_OF_STREAM_HANDLING}));
     EXPECT_EQ(log.entries[0].content, L"Question\u2029[Thinking...]\u2029")
         << "a paragraph of its own";
     for (const auto& entry : log.entries) {
@@ -177,8 +185,9 @@ TEST_F(StreamHandlersTest, LineFeedsBecomeParagraphsAcrossChunks)
     log.listen(handler);
     handler.prepareResponse(text, model);
     feed(handler, text, {"\n", "a", "b"});
-    EXPECT_EQ(log.events(), (std::vector<E>{E::FIRST_TOKEN_RECEIVED, E::FIRST_TOKEN_RECEIVED,
-                                            E::TOKEN_RECEIVED}));
+    EXPECT_EQ(log.events(), (std::vector<StreamEvent>{StreamEvent::FIRST_TOKEN_RECEIVED,
+                                                      StreamEvent::FIRST_TOKEN_RECEIVED,
+                                                      StreamEvent::TOKEN_RECEIVED}));
 }
 
 TEST_F(StreamHandlersTest, StyledChunksSwitchMarkdownOff)
@@ -251,7 +260,7 @@ TEST_F(StreamHandlersTest, AnExceptionWhileAFrameIsWrittenReleasesTheLocks)
     handler.prepareResponse(text, model);
     feed(handler, text, {"one"});
     EXPECT_EQ(lockCount(text), 3U);
-    handler.connect(E::TOKEN_RECEIVED, &Throwing::fail, &throwing);
+    handler.connect(StreamEvent::TOKEN_RECEIVED, &Throwing::fail, &throwing);
     EXPECT_THROW(handler.handleRawMessage(text, "two"), std::runtime_error);
     EXPECT_EQ(lockCount(text), 0U);
     EXPECT_FALSE(handler.hasState(text));
@@ -268,7 +277,8 @@ TEST_F(StreamHandlersTest, ErrorsAreReported)
           control("BROKER_ERROR",
                   R"("errorCode": "RATE_LIMIT_EXCEEDED", "retryAfterSeconds": 30)")});
     EXPECT_EQ(text->getContent(), L"Q\u2029") << "the temporary message is removed";
-    ASSERT_EQ(log.events(), (std::vector<E>{E::THINKING_STARTED, E::AFTER_ERROR_HANDLING}));
+    ASSERT_EQ(log.events(), (std::vector<StreamEvent>{StreamEvent::THINKING_STARTED,
+                                                      StreamEvent::AFTER_ERROR_HANDLING}));
     const auto* error = dynamic_cast<const AIWebSocketError*>(log.entries[1].error.get());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->getMessage(), "No message");
@@ -281,7 +291,7 @@ TEST_F(StreamHandlersTest, ErrorsAreReported)
     log.entries.clear();
     handler.prepareResponse(text, model);
     feed(handler, text, {R"({"text": 3})"});
-    ASSERT_EQ(log.events(), std::vector<E>{E::AFTER_ERROR_HANDLING});
+    ASSERT_EQ(log.events(), std::vector<StreamEvent>{StreamEvent::AFTER_ERROR_HANDLING});
     const auto* refused = dynamic_cast<const WebSocketError*>(log.entries[0].error.get());
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->getReason(), Q7ErrorReason::RESPONSE_MALFORMED);
@@ -294,8 +304,8 @@ TEST_F(StreamHandlersTest, ErrorsAreReported)
     log.entries.clear();
     feed(handler, text,
          {control("API_ERROR", R"("errorCode": "X", "llmId": 5)"), control("END_OF_STREAM")});
-    EXPECT_EQ(log.events(),
-              (std::vector<E>{E::AFTER_ERROR_HANDLING, E::AFTER_END_OF_STREAM_HANDLING}));
+    EXPECT_EQ(log.events(), (std::vector<StreamEvent>{StreamEvent::AFTER_ERROR_HANDLING,
+                                                      StreamEvent::AFTER_END_OF_STREAM_HANDLING}));
     EXPECT_EQ(log.entries[0].llm, model);
     EXPECT_FALSE(log.entries[1].llm);
 }
