@@ -188,7 +188,7 @@ void CodeRegistry::remove(const std::shared_ptr<Code>& code)
     // Observers told that the code is about to go still find it in its parent.
     beforeDeleteNotification(code.get());
     if (const std::shared_ptr<Code> parent = code->getParent().lock()) {
-        if (parent->eraseChild(code) >= 0) {
+        if (parent->eraseChildFromEnd(code.get())) {
             updateNotification(parent.get(), Code::CHILDREN);
         }
     }

@@ -245,6 +245,9 @@ TEST_F(CodeRegistryTest, RemovalTakesEveryEntryOfACodeAndKeepsTheOthersInOrder)
     EXPECT_EQ(names(CodeRegistry::getAllCodes(m_project)), (std::vector<std::wstring>{L"b", L"c"}));
     EXPECT_EQ(CodeRegistry::getCode(a.get()), nullptr);
     EXPECT_EQ(CodeRegistry::getCode(b.get()), b);
+    auto d = add(m_root, L"d");
+    CodeRegistry::remove(c);
+    EXPECT_EQ(m_root->getChildren(), (std::vector<std::shared_ptr<Code>>{b, d}));
 
     // A child the registry never listed still leaves the tree when the whole project is cleared.
     m_root->addChild(Code::create(L"stray", m_project), 1);
