@@ -171,23 +171,25 @@ void FootSwitch::search()
         wxLogError("HID init failed");
         return;
     }
+    // One enumeration of every HID device, matched here against the table: each search
+    // walks the system's device list once instead of once per known pedal.
+    const auto entries = m_hid->enumerate(0, 0);
+    if (!entries) {
+        const std::wstring error = m_hid->error(nullptr);
+        if (error.find(L"Failed") != std::wstring::npos) {
+            wxLogError("System error in HID enumeration: %ls", error.c_str());
+        }
+        return;
+    }
     auto handle = std::make_unique<FootswitchHandle>();
     for (const FootswitchHandle& candidate : table) {
         if (handle->device) {
             break;
         }
-        const auto entries = m_hid->enumerate(static_cast<unsigned short>(candidate.vendorId),
-                                              static_cast<unsigned short>(candidate.productId));
-        if (!entries) {
-            const std::wstring error = m_hid->error(nullptr);
-            if (error.find(L"Failed") != std::wstring::npos) {
-                wxLogError("System error in HID enumeration (VID=0x%04x PID=0x%04x): %ls",
-                           candidate.vendorId, candidate.productId, error.c_str());
-                break;
-            }
-            continue;
-        }
         for (const HidApi::DeviceEntry& entry : *entries) {
+            if (entry.vendorId != candidate.vendorId || entry.productId != candidate.productId) {
+                continue;
+            }
             if (candidate.minRelease >= 0 && entry.releaseNumber < candidate.minRelease) {
                 continue;
             }

@@ -17,7 +17,8 @@ public:
         }
         std::vector<DeviceEntry> entries;
         for (hid_device_info* info = list; info; info = info->next) {
-            entries.push_back(DeviceEntry{info->path ? info->path : "", info->release_number});
+            entries.push_back(DeviceEntry{info->path ? info->path : "", info->release_number,
+                                          info->vendor_id, info->product_id});
         }
         hid_free_enumeration(list);
         return entries;

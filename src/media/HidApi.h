@@ -16,12 +16,15 @@ public:
     struct DeviceEntry {
         std::string path;
         unsigned short releaseNumber = 0;
+        unsigned short vendorId = 0;
+        unsigned short productId = 0;
     };
 
     virtual ~HidApi() = default;
     /// 0 on success.
     virtual int init() = 0;
-    /// The devices of `vendor`:`product` (freed at once); none when HIDAPI returned no list.
+    /// The devices of `vendor`:`product` (freed at once), 0 matching any; none when HIDAPI
+    /// returned no list.
     virtual std::optional<std::vector<DeviceEntry>> enumerate(unsigned short vendor,
                                                               unsigned short product) = 0;
     /// The opened device, or null.

@@ -46,13 +46,19 @@ public:
                                                       unsigned short product) override
     {
         ++enumerations;
-        auto found = plugged.find({vendor, product});
-        if (found == plugged.end()) {
-            return std::nullopt;
-        }
         std::vector<DeviceEntry> entries;
-        for (const Device& d : found->second) {
-            entries.push_back({d.path, d.release});
+        for (const auto& [ids, devices] : plugged) {
+            const bool matches =
+                (vendor == 0 || ids.first == vendor) && (product == 0 || ids.second == product);
+            for (const Device& d : devices) {
+                if (matches) {
+                    entries.push_back({d.path, d.release, static_cast<unsigned short>(ids.first),
+                                       static_cast<unsigned short>(ids.second)});
+                }
+            }
+        }
+        if (entries.empty()) {
+            return std::nullopt;  // as HIDAPI, which returns no list when nothing matches
         }
         return entries;
     }

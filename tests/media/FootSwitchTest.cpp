@@ -78,8 +78,8 @@ TEST_F(FootSwitchTest, EnablingAndDisablingTwiceChangeOnce)
     footSwitch->setEnabled(true);
     EXPECT_TRUE(footSwitch->isEnabled());
     EXPECT_EQ(footSwitch->getTimerInterval(), FootSwitch::SEARCH_MILLIS);
-    tick();  // no device: every row enumerated, no handle
-    EXPECT_EQ(hid->enumerations, 16);
+    tick();  // no device: one enumeration for the whole table, no handle
+    EXPECT_EQ(hid->enumerations, 1);
     EXPECT_EQ(footSwitch->getHandle(), nullptr);
     EXPECT_EQ(footSwitch->getCurrentButton(), 0);
     EXPECT_EQ(footSwitch->getPreviousButton(), 0);
@@ -169,6 +169,19 @@ TEST_F(FootSwitchTest, AFailedReadDisconnectsAndSearchingResumes)
     EXPECT_EQ(counter.connects, 2);
     EXPECT_EQ(footSwitch->getCurrentButton(), FootSwitch::MIDDLE);
     EXPECT_EQ(footSwitch->getTimerInterval(), FootSwitch::POLL_MILLIS);
+}
+
+TEST_F(FootSwitchTest, OneEnumerationFindsTheFirstRowOfTheTableAmongOtherDevices)
+{
+    hid->plug(0x046D, 0xC31C, "keyboard");  // no pedal
+    hid->plug(0x0426, 0x3011, "unknown");   // listed first, a later row of the table
+    hid->plug(0x0911, 0x184C, "philips");
+    footSwitch->setEnabled(true);
+    tick();
+    EXPECT_EQ(hid->enumerations, 1);
+    ASSERT_NE(footSwitch->getHandle(), nullptr);
+    EXPECT_EQ(footSwitch->getHandle()->name, "PHILIPS - LFH5220");
+    EXPECT_EQ(hid->opened, "philips");
 }
 
 TEST_F(FootSwitchTest, TheClewarePedalIsResetBeforeEveryPoll)

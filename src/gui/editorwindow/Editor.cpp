@@ -356,6 +356,12 @@ void Editor::onCursorRefresh(wxTimerEvent& /*event*/)
     } else {
         m_caretVisible = false;
     }
+    // Only the timer's blink draws straight onto the window: the caret stands where the kept
+    // pixels were made, and nothing else waits to be painted.
+    if (m_caretRect.height > 0 && !m_wholeRefreshPending && m_pendingRefreshArea.IsEmpty() &&
+        drawBlinkOntoWindow()) {
+        return;
+    }
     refreshCaret();
 }
 

@@ -1090,6 +1090,13 @@ private:
     /// missing); false when the area is not the caret's or the pixels cannot be kept (a content
     /// scale above 1), and the normal paint runs.
     bool drawBlinkFromCaretPixels(wxDC& dc);
+    /// Draws the kept pixels under the caret and the caret line when it shows onto `dc`.
+    void drawKeptCaretPixels(wxDC& dc);
+    /// Draws a blink straight onto the window from the kept pixels, outside a paint: a paint
+    /// makes GTK draw every panel and book of the frame over the caret's rectangle before the
+    /// editor. False (and a paint must follow) when no pixels are kept for the caret's rectangle,
+    /// a child window covers it or the display server takes no drawing outside a paint.
+    bool drawBlinkOntoWindow();
     /// The caret's rectangle as its blink refreshes it (the drawn caret grown by its margins).
     wxRect blinkRect() const;
     /// The only refresh since the last paint is the caret's blink.

@@ -19,6 +19,7 @@
 #include "gui/utils/GuiUtils.h"
 
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -142,11 +143,51 @@ bool Editor::drawBlinkFromCaretPixels(wxDC& dc)
         m_caretPixels = pixels;
         m_caretPixelsRect = rect;
     }
-    dc.DrawBitmap(m_caretPixels, rect.GetTopLeft());
+    drawKeptCaretPixels(dc);
+    return true;
+}
+
+void Editor::drawKeptCaretPixels(wxDC& dc)
+{
+    dc.DrawBitmap(m_caretPixels, m_caretPixelsRect.GetTopLeft());
     if (m_caretVisible) {
+        DrawingSupportContext* context = m_context;
+        DrawingSupportContext own = wxDrawingSupport::m_paintContext;
+        own.dc = &dc;
+        m_context = &own;
         drawLine(m_caretRect.GetTopLeft(),
                  wxPoint(m_caretRect.x, m_caretRect.y + m_caretRect.height), *wxBLACK);
+        m_context = context;
     }
+}
+
+bool Editor::drawBlinkOntoWindow()
+{
+    const wxRect rect = blinkRect();
+    if (!m_caretPixels.IsOk() || m_caretPixelsRect != rect || !IsShownOnScreen() ||
+        !wxRect(GetClientSize()).Contains(rect)) {
+        return false;
+    }
+    // Drawing outside a paint reaches the screen on X11 only (Wayland composes what a paint
+    // drew); elsewhere the paint of the caret's rectangle runs as before.
+#ifdef __WXGTK__
+    if (wxGetDisplayInfo().type != wxDisplayX11) {
+        return false;
+    }
+#endif
+    // A child (the scroll bar, the speaker drop-down) over the caret paints its own pixels.
+    for (const wxWindow* child : GetChildren()) {
+        if (child->IsShown() && !child->IsTopLevel() && child->GetRect().Intersects(rect)) {
+            return false;
+        }
+    }
+    wxClientDC dc(this);
+    if (!dc.IsOk()) {
+        return false;
+    }
+    drawKeptCaretPixels(dc);
+    m_paintedBlocks = 0;
+    ++m_blinkPaints;
     return true;
 }
 
