@@ -135,6 +135,22 @@ int Code::eraseChild(const std::shared_ptr<Code>& child)
     return index;
 }
 
+bool Code::eraseChildFromEnd(const Code* child)
+{
+    // A subtree is taken down from its first child on: that one needs no search either.
+    if (!m_children.empty() && m_children.front().get() == child) {
+        m_children.erase(m_children.begin());
+        return true;
+    }
+    const auto found = std::find_if(m_children.rbegin(), m_children.rend(),
+                                    [child](const auto& listed) { return listed.get() == child; });
+    if (found == m_children.rend()) {
+        return false;
+    }
+    m_children.erase(std::next(found).base());
+    return true;
+}
+
 void Code::clear()
 {
     for (const auto& child : m_children) {

@@ -70,6 +70,10 @@ public:
     void addChild(const std::shared_ptr<Code>& child, int index);
     /// The former position of the child, or -1; its parent reference stays.
     int eraseChild(const std::shared_ptr<Code>& child);
+    /// Takes one entry of the child out, as `eraseChild` does, looking at the first child and
+    /// then searching from the end: a tree taken down from either end costs one step per child.
+    /// False when it is no child.
+    bool eraseChildFromEnd(const Code* child);
     /// Empties the subtree, depth first; no notification.
     void clear();
     /// The codes below this one in pre-order.

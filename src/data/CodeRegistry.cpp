@@ -9,11 +9,49 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
-using CodeList = std::vector<std::shared_ptr<Code>>;
+/// A project's listed codes in the order they were listed, duplicates allowed. The count of
+/// each code's entries answers "is it listed" without a walk, and lets a removal stop as soon as
+/// it has met every entry of the code: a whole tree taken down from its last code to its first
+/// stays linear in the number of codes.
+class CodeList {
+public:
+    const std::vector<std::shared_ptr<Code>>& codes() const { return m_codes; }
+
+    bool contains(const Code* code) const { return m_counts.contains(code); }
+
+    void add(const std::shared_ptr<Code>& code)
+    {
+        m_codes.push_back(code);
+        ++m_counts[code.get()];
+    }
+
+    /// Removes every entry of the code, searching from the end.
+    void eraseAll(const Code* code)
+    {
+        const auto counted = m_counts.find(code);
+        if (counted == m_counts.end()) {
+            return;
+        }
+        int left = counted->second;
+        m_counts.erase(counted);
+        for (auto it = m_codes.end(); left > 0 && it != m_codes.begin();) {
+            --it;
+            if (it->get() == code) {
+                it = m_codes.erase(it);
+                --left;
+            }
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<Code>> m_codes;
+    std::unordered_map<const Code*, int> m_counts;
+};
 
 struct CodeStore {
     std::mutex mutex;
@@ -123,7 +161,7 @@ void CodeRegistry::insert(const std::shared_ptr<Code>& code)
     if (!code) {
         return;
     }
-    codeListOf(code->getProject()).push_back(code);
+    codeListOf(code->getProject()).add(code);
     setRecent(code);
 }
 
@@ -133,7 +171,7 @@ void CodeRegistry::remove(const std::shared_ptr<Code>& code)
         return;
     }
     CodeList* list = findList(code->getProject());
-    if (list == nullptr || std::find(list->begin(), list->end(), code) == list->end()) {
+    if (list == nullptr || !list->contains(code.get())) {
         return;
     }
     const int children = code->getChildCount();
@@ -150,11 +188,11 @@ void CodeRegistry::remove(const std::shared_ptr<Code>& code)
     // Observers told that the code is about to go still find it in its parent.
     beforeDeleteNotification(code.get());
     if (const std::shared_ptr<Code> parent = code->getParent().lock()) {
-        if (parent->eraseChild(code) >= 0) {
+        if (parent->eraseChildFromEnd(code.get())) {
             updateNotification(parent.get(), Code::CHILDREN);
         }
     }
-    std::erase(*list, code);
+    list->eraseAll(code.get());
     // A removed code must not be handed out as the code to create the next coding with.
     forgetRecent(code.get());
     afterDeleteNotification(code.get());
@@ -178,19 +216,20 @@ std::shared_ptr<Code> CodeRegistry::getCode(const Code* code)
         }
     }
     const CodeList* list = findList(project);
-    if (list == nullptr) {
+    if (list == nullptr || !list->contains(code)) {
         return nullptr;
     }
-    const auto found = std::find_if(list->begin(), list->end(),
+    const auto& codes = list->codes();
+    const auto found = std::find_if(codes.begin(), codes.end(),
                                     [code](const auto& listed) { return listed.get() == code; });
-    return found == list->end() ? nullptr : *found;
+    return found == codes.end() ? nullptr : *found;
 }
 
 std::vector<std::shared_ptr<Code>>
 CodeRegistry::getAllCodes(const std::shared_ptr<Project>& project)
 {
     const CodeList* list = findList(project);
-    return list ? *list : CodeList();
+    return list ? list->codes() : std::vector<std::shared_ptr<Code>>();
 }
 
 std::shared_ptr<Code> CodeRegistry::getRecent()
@@ -272,8 +311,10 @@ void CodeRegistry::clear(const std::shared_ptr<Project>& project)
     if (const std::shared_ptr<Code>& root = project->getRootCode()) {
         for (int i = root->getChildCount() - 1; i >= 0; --i) {
             const std::shared_ptr<Code> child = root->getChild(i);
+            const int before = root->getChildCount();
             remove(child);
-            if (root->getIndexOfChild(child) >= 0) {
+            if (root->getChildCount() == before) {
+                // Not detached by its removal (unlisted, or hung under another parent).
                 root->eraseChild(child);
             }
         }
@@ -328,8 +369,7 @@ void CodeRegistry::deregisterObserver(CodeRegistryObserver& observer)
 
 void CodeRegistry::createNotification(Code* code)
 {
-    notify(code,
-                        [code](CodeRegistryObserver& observer) { observer.afterCreateCode(code); });
+    notify(code, [code](CodeRegistryObserver& observer) { observer.afterCreateCode(code); });
 }
 
 void CodeRegistry::updateNotification(Code* code, Code::Property property)
@@ -341,14 +381,12 @@ void CodeRegistry::updateNotification(Code* code, Code::Property property)
 
 void CodeRegistry::beforeDeleteNotification(Code* code)
 {
-    notify(
-        code, [code](CodeRegistryObserver& observer) { observer.beforeDeleteCode(code); });
+    notify(code, [code](CodeRegistryObserver& observer) { observer.beforeDeleteCode(code); });
 }
 
 void CodeRegistry::afterDeleteNotification(Code* code)
 {
-    notify(code,
-                        [code](CodeRegistryObserver& observer) { observer.afterDeleteCode(code); });
+    notify(code, [code](CodeRegistryObserver& observer) { observer.afterDeleteCode(code); });
 }
 
 CodeRegistry::MergeCodes CodeRegistry::setMergeCodes(MergeCodes merge)

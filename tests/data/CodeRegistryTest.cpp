@@ -233,3 +233,25 @@ TEST_F(CodeRegistryTest, ClearNotifiesAndBulkClearIsSilent)
     EXPECT_TRUE(CodeRegistry::getAllCodes(m_project).empty());
     EXPECT_EQ(m_root->getChildCount(), 0);
 }
+
+TEST_F(CodeRegistryTest, RemovalTakesEveryEntryOfACodeAndKeepsTheOthersInOrder)
+{
+    auto a = add(m_root, L"a");
+    auto b = add(m_root, L"b");
+    // Listed a second time, after b: the list keeps duplicates.
+    CodeRegistry::insert(a);
+    auto c = add(m_root, L"c");
+    CodeRegistry::remove(a);
+    EXPECT_EQ(names(CodeRegistry::getAllCodes(m_project)), (std::vector<std::wstring>{L"b", L"c"}));
+    EXPECT_EQ(CodeRegistry::getCode(a.get()), nullptr);
+    EXPECT_EQ(CodeRegistry::getCode(b.get()), b);
+    auto d = add(m_root, L"d");
+    CodeRegistry::remove(c);
+    EXPECT_EQ(m_root->getChildren(), (std::vector<std::shared_ptr<Code>>{b, d}));
+
+    // A child the registry never listed still leaves the tree when the whole project is cleared.
+    m_root->addChild(Code::create(L"stray", m_project), 1);
+    CodeRegistry::clear(m_project);
+    EXPECT_EQ(m_root->getChildCount(), 0);
+    EXPECT_TRUE(CodeRegistry::getAllCodes(m_project).empty());
+}

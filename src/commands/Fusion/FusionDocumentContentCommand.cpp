@@ -410,7 +410,10 @@ void FusionDocumentContentCommand::doCopyComments(int offset)
         auto merge = FusionMemoCommand::createFusionMemoCommand(targetText, comment, m_mapping,
                                                                 m_identifier, offset);
         merge->execute();
-        m_commentMerges.push_back(merge->copy());
+        // A snapshot is never undone or redone: nothing to keep for a redo.
+        if (!intoSnapshot()) {
+            m_commentMerges.push_back(merge->copy());
+        }
     }
 }
 
