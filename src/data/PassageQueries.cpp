@@ -133,6 +133,22 @@ std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared
     return entry == nullptr ? std::list<std::shared_ptr<Coding>>() : sortedKind(entry->codings);
 }
 
+std::vector<std::shared_ptr<Coding>>
+PassageRegistry::getSortedCodings(const std::shared_ptr<Document>& doc)
+{
+    DocumentPassages* entry = PassageStore::find(doc.get());
+    if (entry == nullptr) {
+        return {};
+    }
+    std::vector<PassagePtr> sorted = collectSorted(entry->codings, nullptr, acceptAll);
+    std::vector<std::shared_ptr<Coding>> codings;
+    codings.reserve(sorted.size());
+    for (auto& passage : sorted) {
+        codings.push_back(std::static_pointer_cast<Coding>(std::move(passage)));
+    }
+    return codings;
+}
+
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
                                                                const std::shared_ptr<Code>& code)
 {

@@ -209,6 +209,10 @@ public:
     static std::list<std::weak_ptr<Passage>> getPassages(Document* doc, Range range,
                                                          const TypeFilter<Passage>& filter);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc);
+    /// The same codings in the same order, as one array: for a caller that walks them once (a
+    /// copy of the document) and has no use for a list's nodes.
+    static std::vector<std::shared_ptr<Coding>>
+    getSortedCodings(const std::shared_ptr<Document>& doc);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,
                                                          const std::shared_ptr<Code>& code);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,

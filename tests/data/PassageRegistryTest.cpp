@@ -123,6 +123,10 @@ TEST_F(PassageRegistryTest, QueriesSortByPositionThenCodePath)
     const auto hits = PassageRegistry::getCodings(m_doc, Range(50, 5));
     ASSERT_EQ(hits.size(), 2U);
     EXPECT_EQ(hits.front(), ofA);
+    // The array form walks the same order, the codings over the same characters included.
+    const auto listed = PassageRegistry::getCodings(m_doc);
+    const auto sorted = PassageRegistry::getSortedCodings(m_doc);
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), sorted.begin(), sorted.end()));
 
     auto comment = PassageRegistry::create(m_doc, Range(0, 3));
     PassageRegistry::insert(comment, false);

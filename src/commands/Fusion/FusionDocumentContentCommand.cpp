@@ -301,8 +301,10 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     if (intoSnapshot()) {
         // A snapshot takes the codings as they are, in one go: nothing to merge, no history, and
         // nobody to tell about the codings of a project that is never shown.
+        const auto sources = PassageRegistry::getSortedCodings(m_source);
         std::vector<std::shared_ptr<Coding>> copies;
-        for (const auto& coding : PassageRegistry::getCodings(m_source)) {
+        copies.reserve(sources.size());
+        for (const auto& coding : sources) {
             const auto code =
                 mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
             if (!code) {

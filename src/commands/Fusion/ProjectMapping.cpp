@@ -1,7 +1,5 @@
 #include "commands/Fusion/ProjectMapping.h"
 
-#include <algorithm>
-
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
 #include "data/Code.h"
@@ -44,7 +42,7 @@ void ProjectMapping::addMapping(const std::shared_ptr<Code>& source,
                                 const std::shared_ptr<Code>& target)
 {
     m_codes[source] = target;
-    m_codesByAddressStale = true;
+    m_codesByAddress[source.get()] = target;
 }
 
 void ProjectMapping::addMapping(const std::shared_ptr<Document>& source,
@@ -75,21 +73,8 @@ std::shared_ptr<Code> ProjectMapping::getMapping(const std::shared_ptr<Code>& so
     if (!source) {
         return nullptr;
     }
-    if (m_codesByAddressStale) {
-        m_codesByAddress.clear();
-        m_codesByAddress.reserve(m_codes.size());
-        for (const auto& [from, to] : m_codes) {
-            m_codesByAddress.emplace_back(from.get(), to);
-        }
-        std::sort(m_codesByAddress.begin(), m_codesByAddress.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_codesByAddressStale = false;
-    }
-    const auto found =
-        std::lower_bound(m_codesByAddress.begin(), m_codesByAddress.end(), source.get(),
-                         [](const auto& entry, const Code* code) { return entry.first < code; });
-    return found == m_codesByAddress.end() || found->first != source.get() ? nullptr
-                                                                           : found->second;
+    const auto found = m_codesByAddress.find(source.get());
+    return found == m_codesByAddress.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<Document> ProjectMapping::getMapping(const std::shared_ptr<Document>& source) const
@@ -144,7 +129,11 @@ void ProjectMapping::setCodeMapping(const Map<Code>& codes)
 {
     if (&codes != &m_codes) {
         m_codes = codes;
-        m_codesByAddressStale = true;
+        m_codesByAddress.clear();
+        m_codesByAddress.reserve(m_codes.size());
+        for (const auto& [from, to] : m_codes) {
+            m_codesByAddress.emplace(from.get(), to);
+        }
     }
 }
 

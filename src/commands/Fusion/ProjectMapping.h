@@ -3,7 +3,7 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 class AIDialog;
 class Code;
@@ -83,11 +83,9 @@ public:
 private:
     Map<MetaInfo> m_metaInfos;
     Map<Code> m_codes;
-    /// `m_codes` by the source's address, sorted, built again at the first look-up after a
-    /// change: a snapshot looks up the code of each of its 100,000 codings, and a flat list of
-    /// a few thousand codes stays in the cache where the map's nodes do not.
-    mutable std::vector<std::pair<const Code*, std::shared_ptr<Code>>> m_codesByAddress;
-    mutable bool m_codesByAddressStale = false;
+    /// `m_codes` by the source's address, kept in step with it: a snapshot looks up the code of
+    /// each of its 100,000 codings, and a hashed look-up costs the same for any number of codes.
+    std::unordered_map<const Code*, std::shared_ptr<Code>> m_codesByAddress;
     Map<Document> m_documents;
     Map<Group> m_groups;
     Map<AIDialog> m_dialogs;
