@@ -339,9 +339,15 @@ TestService::~TestService()
         return;
     }
     m_server->stopAll(true);
-    // Connections still inside `handle` use the members: wait until they have left it.
+    // A connection whose request arrived just before the stop may still be on its way into
+    // `handle`, and connections inside it use the members: wait until the server's connection
+    // threads are all done, not only those counted inside `handle`.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_server->currentThreads() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::unique_lock lock(m_mutex);
-    m_idle.wait_for(lock, std::chrono::seconds(10), [this] { return m_activeHandlers == 0; });
+    m_idle.wait_until(lock, deadline, [this] { return m_activeHandlers == 0; });
 }
 
 std::string TestService::baseUrl() const
