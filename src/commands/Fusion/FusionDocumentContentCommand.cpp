@@ -6,16 +6,19 @@
 #include "commands/EmptyCommand.h"
 #include "commands/Fusion/FusionMemoCommand.h"
 #include "commands/Fusion/ProjectMapping.h"
+#include "commands/MemoOwnershipCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "commands/StylingCommand.h"
 #include "commands/TimestampCommand.h"
+#include "data/AIComment.h"
 #include "data/Code.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/DocumentRegistry.h"
 #include "data/LanguageText.h"
+#include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/MetaInfoRegistry.h"
@@ -408,15 +411,55 @@ void FusionDocumentContentCommand::doCopyComments(int offset)
     if (!targetText) {
         return;
     }
+    if (intoSnapshot()) {
+        copyCommentsIntoSnapshot(targetText, offset);
+        return;
+    }
     for (const auto& comment : PassageRegistry::getComments(m_source, TypeFilter<Passage>())) {
         auto merge = FusionMemoCommand::createFusionMemoCommand(targetText, comment, m_mapping,
                                                                 m_identifier, offset);
         merge->execute();
-        // A snapshot is never undone or redone: nothing to keep for a redo.
-        if (!intoSnapshot()) {
-            m_commentMerges.push_back(merge->copy());
-        }
+        m_commentMerges.push_back(merge->copy());
     }
+}
+
+void FusionDocumentContentCommand::copyCommentsIntoSnapshot(const std::shared_ptr<Text>& target,
+                                                            int offset)
+{
+    // A snapshot's fresh text holds no comment to merge with, and the snapshot is never undone:
+    // each comment is copied as it stands, with its memos in their order, and stored without
+    // the merge, its commands and the notifications of a project that is never shown. Comments
+    // that overlap in the source stay apart in the copy, as they are saved from the source.
+    for (const auto& comment : PassageRegistry::getComments(m_source, TypeFilter<Passage>())) {
+        Range range = comment->getRange();
+        range.move(offset);
+        const std::shared_ptr<Comment> copy =
+            dynamic_cast<const AIComment*>(comment.get()) != nullptr
+                ? std::static_pointer_cast<Comment>(PassageRegistry::createAIComment(target, range))
+                : PassageRegistry::create(target, range);
+        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+            copyMemoIntoSnapshot(copy, memo);
+        }
+        copyTimes(*copy, *comment);
+        PassageRegistry::insert(copy, false);
+    }
+}
+
+void FusionDocumentContentCommand::copyMemoIntoSnapshot(const std::shared_ptr<Comment>& owner,
+                                                        const std::shared_ptr<Memo>& memo)
+{
+    const std::shared_ptr<Memo> copy =
+        memo->getTagValue() == DataItemType::AI_IMPULS
+            ? std::static_pointer_cast<Memo>(DocumentRegistry::createImpuls(owner, L"", {0}))
+            : DocumentRegistry::createMemo(owner, L"", {0});
+    MemoOwnershipCommand::moveMemo(copy, owner, -1);
+    DocumentRegistry::insert(copy, -1, getProject(), true);
+    copyTimes(*copy, *memo);
+    if (m_mapping) {
+        m_mapping->addMapping(std::static_pointer_cast<Document>(memo),
+                              std::static_pointer_cast<Document>(copy));
+    }
+    createFusionDocumentContentCommand(copy, memo, m_mapping, std::wstring())->execute();
 }
 
 void FusionDocumentContentCommand::redoCopyCodings()
