@@ -41,6 +41,8 @@ public:
     using MergePolicy = std::function<bool(const Passage&, const Passage&, const Range&)>;
 
     Passage(std::shared_ptr<Document> document, const Range& range);
+    /// The same with the given created and modified times instead of now.
+    Passage(std::shared_ptr<Document> document, const Range& range, const LifeCycle& times);
     Passage(const Passage& other);
     Passage& operator=(const Passage& other);
     ~Passage() override;

@@ -230,6 +230,24 @@ inline bool lessRange(const PassagePtr& a, const PassagePtr& b)
     return a->getRange() < b->getRange();
 }
 
+/// Codings in range order come into position order: those over the same characters are
+/// ordered by the path of their codes. Takes shared or plain pointers.
+template <class Pointer> void sortCodingsOverTheSameCharacters(std::vector<Pointer>& codings)
+{
+    for (std::size_t k = 0; k < codings.size();) {
+        std::size_t end = k + 1;
+        while (end < codings.size() && codings[end]->getRange() == codings[k]->getRange()) {
+            ++end;
+        }
+        if (end - k > 1) {
+            std::stable_sort(codings.begin() + static_cast<std::ptrdiff_t>(k),
+                             codings.begin() + static_cast<std::ptrdiff_t>(end),
+                             [](const Pointer& a, const Pointer& b) { return a->isLessThen(&*b); });
+        }
+        k = end;
+    }
+}
+
 /// The entries of one kind that pass `accept`, in position order (codings over the same
 /// characters by code path), visiting only the passages near `near` when it is given.
 template <class T, class Accept>
@@ -251,18 +269,7 @@ std::vector<PassagePtr> collectSorted(const KindList<T>& list, const Range* near
         }
     }
     if constexpr (std::is_same_v<T, Coding>) {
-        // Codings over the same characters are ordered by the path of their codes.
-        for (std::size_t k = 0; k < out.size();) {
-            std::size_t end = k + 1;
-            while (end < out.size() && out[end]->getRange() == out[k]->getRange()) {
-                ++end;
-            }
-            if (end - k > 1) {
-                std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(k),
-                                 out.begin() + static_cast<std::ptrdiff_t>(end), lessPos);
-            }
-            k = end;
-        }
+        sortCodingsOverTheSameCharacters(out);
     }
     return out;
 }

@@ -304,20 +304,17 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     if (intoSnapshot()) {
         // A snapshot takes the codings as they are, in one go: nothing to merge, no history, and
         // nobody to tell about the codings of a project that is never shown.
-        const auto sources = PassageRegistry::getSortedCodings(m_source);
+        const auto sources = PassageRegistry::getSortedCodingPointers(m_source.get());
         std::vector<std::shared_ptr<Coding>> copies;
         copies.reserve(sources.size());
-        for (const auto& coding : sources) {
-            const auto code =
-                mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
+        for (const Coding* coding : sources) {
+            auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
             if (!code) {
                 continue;
             }
             Range range = coding->getRange();
             range.move(offset);
-            auto copy = std::make_shared<Coding>(m_target, range, code);
-            copyTimes(*copy, *coding);
-            copies.push_back(std::move(copy));
+            copies.push_back(std::make_shared<Coding>(m_target, range, std::move(code), *coding));
         }
         PassageRegistry::bulkInsert(copies);
         return;
