@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +55,27 @@ protected:
         Q7ProjectLoader loader(project);
         EXPECT_TRUE(loader.loadProject(file));
         return project;
+    }
+
+    /// Takes a snapshot of the project and saves both; returns the snapshot and the source's
+    /// file, after checking that the snapshot's file holds the same bytes.
+    std::pair<std::shared_ptr<Project>, std::string>
+    expectSnapshotSavedAsSource(const std::shared_ptr<Project>& project)
+    {
+        const auto command = ProjectSnapshotCommand::create(project);
+        command->fire();
+        const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+        if (!snapshot) {
+            ADD_FAILURE() << "no snapshot";
+            return {};
+        }
+        const auto live = m_dir / "live.q7project";
+        const auto copy = m_dir / "snapshot.q7project";
+        EXPECT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
+        EXPECT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
+        const std::string written = readBytes(live);
+        EXPECT_EQ(readBytes(copy), written);
+        return {snapshot, written};
     }
 
     TempDir m_dir;
@@ -299,17 +321,9 @@ TEST_F(Q7ProjectXmlBuilderTest, SnapshotIsSavedToTheSameBytesAsItsSource)
     }
     RichProject::code(second, Range(0, 4), many.front());
 
-    const auto command = ProjectSnapshotCommand::create(project);
-    command->fire();
-    const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+    const auto [snapshot, written] = expectSnapshotSavedAsSource(project);
     ASSERT_TRUE(snapshot);
-    const auto live = m_dir / "live.q7project";
-    const auto copy = m_dir / "snapshot.q7project";
-    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
-    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
-    const std::string written = readBytes(live);
     EXPECT_NE(written.find("Child 39"), std::string::npos);
-    EXPECT_EQ(readBytes(copy), written);
     const auto copiedTexts = DocumentRegistry::getAllTexts(snapshot);
     ASSERT_EQ(copiedTexts.size(), DocumentRegistry::getAllTexts(project).size());
     EXPECT_EQ(copiedTexts.back()->getName(), L"Same title");
@@ -345,19 +359,11 @@ TEST_F(Q7ProjectXmlBuilderTest, SnapshotKeepsNestedAndOverlappingCommentsApart)
     RichProject::addMemo(assistant, project, {L"second answer"});
     PassageRegistry::insert(assistant, false);
 
-    const auto command = ProjectSnapshotCommand::create(project);
-    command->fire();
-    const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+    const auto [snapshot, written] = expectSnapshotSavedAsSource(project);
     ASSERT_TRUE(snapshot);
     const auto copiedText = DocumentRegistry::getAllTexts(snapshot).back();
     EXPECT_EQ(PassageRegistry::getComments(copiedText, TypeFilter<Passage>()).size(), 6U);
-    const auto live = m_dir / "live.q7project";
-    const auto copy = m_dir / "snapshot.q7project";
-    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
-    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
-    const std::string written = readBytes(live);
     EXPECT_NE(written.find("second memo of the outer comment"), std::string::npos);
-    EXPECT_EQ(readBytes(copy), written);
     EXPECT_EQ(PassageRegistry::getComments(text, TypeFilter<Passage>()).size(), 6U)
         << "the source keeps its comments";
 }
