@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -52,15 +53,17 @@ public:
     std::size_t living() const { return m_living; }
 
 private:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr std::uint32_t PAGE_SIZE = 1024;
 
     struct Page {
         std::array<DataItem*, PAGE_SIZE> slots{};
         int living = 0;
     };
 
-    static int pageIndexOf(int id) { return id / PAGE_SIZE; }
-    static std::size_t slotOf(int id) { return static_cast<std::size_t>(id % PAGE_SIZE); }
+    // Read as unsigned, so that ids past the largest int (a process that ran for weeks) still
+    // fall into pages of their own.
+    static std::uint32_t pageIndexOf(int id) { return static_cast<std::uint32_t>(id) / PAGE_SIZE; }
+    static std::size_t slotOf(int id) { return static_cast<std::uint32_t>(id) % PAGE_SIZE; }
 
     Page* findPage(int id)
     {
@@ -87,9 +90,9 @@ private:
         return *m_current;
     }
 
-    std::unordered_map<int, std::unique_ptr<Page>> m_pages;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Page>> m_pages;
     Page* m_current = nullptr;
-    int m_currentIndex = -1;
+    std::uint32_t m_currentIndex = 0;
     std::size_t m_living = 0;
 };
 
