@@ -55,7 +55,10 @@ public:
         return true;
     }
 
-    bool contains(const Passage* passage) const { return passage->m_rangeListener == this; }
+    bool contains(const Passage* passage) const
+    {
+        return passage != nullptr && passage->m_rangeListener == this;
+    }
 
     /// Makes room for `count` more passages, as a bulk insertion knows how many follow.
     void reserveMore(std::size_t count) { m_index.reserveMore(count); }
@@ -106,8 +109,12 @@ public:
     }
 
 private:
-    static void forget(Passage& passage)
+    /// Only while it is kept here: a passage stored since in another document's list stays so.
+    void forget(Passage& passage) const
     {
+        if (passage.m_rangeListener != this) {
+            return;
+        }
         passage.m_rangeListener = nullptr;
         passage.m_storedSeq = 0;
         passage.m_storedHandle = nullptr;
