@@ -206,8 +206,11 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
         return info;
     };
     wxString normalized = text;
-    normalized.Replace("\r\n", "\n");
-    normalized.Replace("\r", "\n");
+    // Most labels have no carriage return; a narrow literal would be converted at each call.
+    if (normalized.find(L'\r') != wxString::npos) {
+        normalized.Replace(L"\r\n", L"\n");
+        normalized.Replace(L"\r", L"\n");
+    }
     const wxArrayString paragraphs = wxSplit(normalized, '\n', '\\');
 
     int lineNumber = 1;
