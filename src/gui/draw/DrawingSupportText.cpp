@@ -308,6 +308,15 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
             TextFitProbe::broken(*dc, shown);
         }
     }
+    // A graphics context makes a new font for each foreground colour: the colour is set only
+    // where a drawn token needs another one, and measuring sets none.
+    wxColour current = plainColour;
+    const auto useColour = [dc, measureOnly, &current](const wxColour& colour) {
+        if (!measureOnly && colour != current) {
+            dc->SetTextForeground(colour);
+            current = colour;
+        }
+    };
     int widest = 0;
     int y = 0;
     for (size_t l = 0; l < layout.lines.size(); ++l) {
@@ -325,19 +334,19 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
             wxString text = token.text;
             int advance = token.width;
             // A line that wraps does not start with the blank it wrapped at.
-            if (l > 0 && t == line.firstToken && (text.StartsWith(" ") || text.StartsWith("\t"))) {
+            if (l > 0 && t == line.firstToken &&
+                (text.StartsWith(L" ") || text.StartsWith(L"\t"))) {
                 text = text.Mid(1);
                 advance = dc->GetTextExtent(text).x;
             }
-            dc->SetTextForeground(token.emphasized && emphasisColour.IsOk() ? emphasisColour
-                                                                            : plainColour);
+            useColour(token.emphasized && emphasisColour.IsOk() ? emphasisColour : plainColour);
             if (!measureOnly) {
                 GuiUtils::drawText(*dc, text, origin.x + x, origin.y + y);
             }
             x += advance;
         }
         if (withEllipsis) {
-            dc->SetTextForeground(plainColour);
+            useColour(plainColour);
             if (!measureOnly) {
                 GuiUtils::drawText(*dc, OMISSION_POINTS, origin.x + x, origin.y + y);
             }
@@ -346,7 +355,7 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
         y += layout.lineHeight;
         widest = std::max(widest, x);
     }
-    dc->SetTextForeground(plainColour);
+    useColour(plainColour);
     return wxSize(widest, static_cast<int>(layout.lines.size()) * layout.lineHeight);
 }
 
