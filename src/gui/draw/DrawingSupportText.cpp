@@ -68,6 +68,21 @@ public:
     }
     void growLineHeight(int height) { m_lineHeight = std::max(m_lineHeight, height); }
 
+    /// `add` of a text whose extent in the context's font was just measured: without emphasis
+    /// it is one token of that width.
+    void add(const wxString& text, int measuredWidth)
+    {
+        if (!m_ranges.empty()) {
+            add(text);
+            return;
+        }
+        if (!text.empty()) {
+            m_tokens.push_back({text, measuredWidth, false});
+            m_lineWidth += measuredWidth;
+        }
+        m_offset += static_cast<int>(text.length());
+    }
+
     void add(const wxString& text)
     {
         for (const auto& [piece, emphasized] :
@@ -231,7 +246,7 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
                     builder.closeLine();
                     ++lineNumber;
                 }
-                builder.add(token);
+                builder.add(token, size.x);
                 continue;
             }
             // A token wider than a whole line is broken by characters. The word is broken
