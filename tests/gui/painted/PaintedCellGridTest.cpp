@@ -188,10 +188,9 @@ TEST_F(CellGridTest, CreatesOnlyTheCellsAViewShowsAndMovesWhatTheyShow)
     std::vector<PaintedScope> visible;
     shown.panel.findIntersecting(wxRect(4000, 3000, 400, 300), visible);
     // A few rows and columns of values with their stripes, each created once.
-    const auto cells =
-        std::count_if(visible.begin(), visible.end(), [](const PaintedScope& scope) {
-            return dynamic_cast<const PaintedCell*>(scope.getPainted()) != nullptr;
-        });
+    const auto cells = std::count_if(visible.begin(), visible.end(), [](const PaintedScope& scope) {
+        return dynamic_cast<const PaintedCell*>(scope.getPainted()) != nullptr;
+    });
     EXPECT_GT(cells, 20);
     EXPECT_LT(cells, 200);
     EXPECT_EQ(shown.grid->getCreatedCellCount(), static_cast<std::size_t>(cells));
