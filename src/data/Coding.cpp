@@ -20,6 +20,18 @@ bool hasDataItemBit(const DataItem& item, DataItemType type)
 Coding::Coding(const std::shared_ptr<Document>& document, Range range, std::shared_ptr<Code> code)
     : Passage(document, range), m_code(std::move(code))
 {
+    tagAndJoinProjectOf(document);
+}
+
+Coding::Coding(const std::shared_ptr<Document>& document, Range range, std::shared_ptr<Code> code,
+               const LifeCycle& times)
+    : Passage(document, range, times), m_code(std::move(code))
+{
+    tagAndJoinProjectOf(document);
+}
+
+void Coding::tagAndJoinProjectOf(const std::shared_ptr<Document>& document)
+{
     TypedObject<PassageType>::setTag(PassageType::CODING, passageTagSet(PassageType::CODING));
     TypedObject<DataItemType>::setTag(DataItemType::CODING, dataItemTagSet(DataItemType::CODING));
     if (document) {

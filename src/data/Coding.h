@@ -14,6 +14,9 @@ class Coding : public Passage, public DataItem {
 public:
     /// Default policies, a new id, the document's project.
     Coding(const std::shared_ptr<Document>& document, Range range, std::shared_ptr<Code> code);
+    /// The same with the given created and modified times (those of the coding it copies).
+    Coding(const std::shared_ptr<Document>& document, Range range, std::shared_ptr<Code> code,
+           const LifeCycle& times);
     /// A new coding of the same document, range and code: new id, fresh times, default policies.
     Coding(const Coding& other);
 
@@ -40,5 +43,8 @@ public:
     std::wstring buildReference() const;
 
 private:
+    /// The tags and the project of the document.
+    void tagAndJoinProjectOf(const std::shared_ptr<Document>& document);
+
     std::shared_ptr<Code> m_code;
 };

@@ -34,6 +34,13 @@ Passage::Passage(std::shared_ptr<Document> document, const Range& range)
     setTag(PassageType::PASSAGE, passageTagSet(PassageType::PASSAGE));
 }
 
+Passage::Passage(std::shared_ptr<Document> document, const Range& range, const LifeCycle& times)
+    : LifeCycle(times), m_document(std::move(document)), m_range(range),
+      m_appendPolicy(defaultAppendPolicy), m_mergePolicy(defaultMergePolicy)
+{
+    setTag(PassageType::PASSAGE, passageTagSet(PassageType::PASSAGE));
+}
+
 Passage::Passage(const Passage& other)
     : TypedObjectBase(other), TypedObject<PassageType>(other), LifeCycle(other),
       m_document(other.m_document), m_range(other.m_range), m_appendPolicy(other.m_appendPolicy),

@@ -5,6 +5,7 @@
 #include "utils/Range.h"
 #include "utils/TypedObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ public:
     using MergePolicy = std::function<bool(const Passage&, const Passage&, const Range&)>;
 
     Passage(std::shared_ptr<Document> document, const Range& range);
+    /// The same with the given created and modified times instead of now.
+    Passage(std::shared_ptr<Document> document, const Range& range, const LifeCycle& times);
     Passage(const Passage& other);
     Passage& operator=(const Passage& other);
     ~Passage() override;
@@ -124,6 +127,7 @@ protected:
 
 private:
     friend class PassageIndex;
+    template <class T> friend class KindList;
 
     void changeRange(const Range& range);
     /// Moves the range without telling the range listener: for the position index, which moves
@@ -145,4 +149,8 @@ private:
     AppendPolicy m_appendPolicy;
     MergePolicy m_mergePolicy;
     PassageRangeListener* m_rangeListener = nullptr;
+    // Where the passage registry keeps it while it is stored (its list is the range listener):
+    // the number of its entry and the entry's handle. Copies do not take them over.
+    std::uint64_t m_storedSeq = 0;
+    const void* m_storedHandle = nullptr;
 };

@@ -149,6 +149,21 @@ PassageRegistry::getSortedCodings(const std::shared_ptr<Document>& doc)
     return codings;
 }
 
+std::vector<Coding*> PassageRegistry::getSortedCodingPointers(const Document* doc)
+{
+    const DocumentPassages* entry = PassageStore::find(doc);
+    if (entry == nullptr) {
+        return {};
+    }
+    std::vector<Coding*> codings;
+    codings.reserve(entry->codings.index().size());
+    for (const auto& stored : entry->codings.index().entries()) {
+        codings.push_back(static_cast<Coding*>(stored.passage));
+    }
+    passages::sortCodingsOverTheSameCharacters(codings);
+    return codings;
+}
+
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
                                                                const std::shared_ptr<Code>& code)
 {

@@ -213,6 +213,9 @@ public:
     /// copy of the document) and has no use for a list's nodes.
     static std::vector<std::shared_ptr<Coding>>
     getSortedCodings(const std::shared_ptr<Document>& doc);
+    /// The same as plain pointers, for a caller that reads each coding at once while nothing
+    /// changes the document's codings (a snapshot's copy): no reference of each is taken.
+    static std::vector<Coding*> getSortedCodingPointers(const Document* doc);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,
                                                          const std::shared_ptr<Code>& code);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,

@@ -7,6 +7,7 @@
 #include "data/Passage.h"
 #include "data/PassageIndex.h"
 #include "data/PassageType.h"
+#include "utils/NodePool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +24,8 @@ class Project;
 template <class T> class KindList : public PassageRangeListener {
 public:
     using Ptr = std::shared_ptr<T>;
-    using Map = std::map<std::uint64_t, Ptr>;
+    using Map = std::map<std::uint64_t, Ptr, std::less<>,
+                         NodePoolAllocator<std::pair<const std::uint64_t, Ptr>>>;
 
     KindList() = default;
     KindList(const KindList&) = delete;
@@ -31,70 +33,63 @@ public:
     ~KindList() override
     {
         for (auto& [seq, passage] : m_bySeq) {
-            static_cast<Passage&>(*passage).setRangeListener(nullptr);
+            forget(*passage);
         }
     }
 
     /// False when the passage is stored already.
     bool add(const Ptr& passage, std::uint64_t seq)
     {
-        if (m_where.count(passage.get()) != 0) {
+        if (contains(passage.get())) {
             return false;
         }
         // Numbers grow with every insertion: the new entry almost always goes at the end.
         const auto it = m_bySeq.emplace_hint(m_bySeq.end(), seq, passage);
-        m_where.emplace(passage.get(), it);
         m_index.insert(passage.get(), &it->second, passage->getRange(), seq);
-        static_cast<Passage&>(*passage).setRangeListener(this);
+        // The passage itself holds where it is kept, so that finding a stored passage needs no
+        // table of its own.
+        Passage& stored = *passage;
+        stored.m_rangeListener = this;
+        stored.m_storedSeq = seq;
+        stored.m_storedHandle = &it->second;
         return true;
     }
 
-    bool contains(const Passage* passage) const { return m_where.count(passage) != 0; }
-
-    /// Makes room for `count` more passages, as a bulk insertion knows how many follow; the
-    /// room grows at least twofold, so that many small reservations still cost linear time.
-    void reserveMore(std::size_t count)
+    bool contains(const Passage* passage) const
     {
-        const std::size_t needed = m_where.size() + count;
-        if (static_cast<float>(needed) >
-            static_cast<float>(m_where.bucket_count()) * m_where.max_load_factor()) {
-            m_where.reserve(std::max(needed, 2 * m_where.size()));
-        }
-        m_index.reserveMore(count);
+        return passage != nullptr && passage->m_rangeListener == this;
     }
+
+    /// Makes room for `count` more passages, as a bulk insertion knows how many follow.
+    void reserveMore(std::size_t count) { m_index.reserveMore(count); }
 
     Ptr find(const Passage* passage) const
     {
-        const auto it = m_where.find(passage);
-        return it == m_where.end() ? Ptr() : it->second->second;
+        return contains(passage) ? *static_cast<const Ptr*>(passage->m_storedHandle) : Ptr();
     }
 
     /// 0 when the passage is not stored.
     std::uint64_t seqOf(const Passage* passage) const
     {
-        const auto it = m_where.find(passage);
-        return it == m_where.end() ? 0 : it->second->first;
+        return contains(passage) ? passage->m_storedSeq : 0;
     }
 
     bool erase(const Passage* passage)
     {
-        const auto it = m_where.find(passage);
-        if (it == m_where.end()) {
+        if (!contains(passage)) {
             return false;
         }
-        const auto node = it->second;
+        const auto node = m_bySeq.find(passage->m_storedSeq);
         m_index.erase(node->second->getRange(), node->first);
-        static_cast<Passage&>(*node->second).setRangeListener(nullptr);
-        m_where.erase(it);
+        forget(*node->second);
         m_bySeq.erase(node);
         return true;
     }
 
     void passageRangeChanged(Passage& passage, const Range& before) override
     {
-        const auto it = m_where.find(&passage);
-        if (it != m_where.end()) {
-            m_index.update(before, passage.getRange(), it->second->first);
+        if (contains(&passage)) {
+            m_index.update(before, passage.getRange(), passage.m_storedSeq);
         }
     }
 
@@ -114,8 +109,21 @@ public:
     }
 
 private:
-    Map m_bySeq;
-    std::unordered_map<const Passage*, typename Map::iterator> m_where;
+    /// Only while it is kept here: a passage stored since in another document's list stays so.
+    void forget(Passage& passage) const
+    {
+        if (passage.m_rangeListener != this) {
+            return;
+        }
+        passage.m_rangeListener = nullptr;
+        passage.m_storedSeq = 0;
+        passage.m_storedHandle = nullptr;
+    }
+
+    // Declared first: the order's nodes go back to it before it goes. A copied or a loaded
+    // document stores its passages by the hundred thousand, one node each.
+    NodePool m_nodes;
+    Map m_bySeq{typename Map::allocator_type(&m_nodes)};
     PassageIndex m_index;
 };
 
@@ -229,6 +237,24 @@ inline bool lessRange(const PassagePtr& a, const PassagePtr& b)
     return a->getRange() < b->getRange();
 }
 
+/// Codings in range order come into position order: those over the same characters are
+/// ordered by the path of their codes. Takes shared or plain pointers.
+template <class Pointer> void sortCodingsOverTheSameCharacters(std::vector<Pointer>& codings)
+{
+    for (std::size_t k = 0; k < codings.size();) {
+        std::size_t end = k + 1;
+        while (end < codings.size() && codings[end]->getRange() == codings[k]->getRange()) {
+            ++end;
+        }
+        if (end - k > 1) {
+            std::stable_sort(codings.begin() + static_cast<std::ptrdiff_t>(k),
+                             codings.begin() + static_cast<std::ptrdiff_t>(end),
+                             [](const Pointer& a, const Pointer& b) { return a->isLessThen(&*b); });
+        }
+        k = end;
+    }
+}
+
 /// The entries of one kind that pass `accept`, in position order (codings over the same
 /// characters by code path), visiting only the passages near `near` when it is given.
 template <class T, class Accept>
@@ -250,18 +276,7 @@ std::vector<PassagePtr> collectSorted(const KindList<T>& list, const Range* near
         }
     }
     if constexpr (std::is_same_v<T, Coding>) {
-        // Codings over the same characters are ordered by the path of their codes.
-        for (std::size_t k = 0; k < out.size();) {
-            std::size_t end = k + 1;
-            while (end < out.size() && out[end]->getRange() == out[k]->getRange()) {
-                ++end;
-            }
-            if (end - k > 1) {
-                std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(k),
-                                 out.begin() + static_cast<std::ptrdiff_t>(end), lessPos);
-            }
-            k = end;
-        }
+        sortCodingsOverTheSameCharacters(out);
     }
     return out;
 }

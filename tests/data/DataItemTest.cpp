@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 TEST(DataItemTest, IdsGrowAndAreNeverReused)
 {
@@ -20,6 +21,41 @@ TEST(DataItemTest, IdsGrowAndAreNeverReused)
     PlainItem second;
     EXPECT_GT(second.getId(), firstId);
     EXPECT_EQ(DataItem::findById(second.getId() + 1000), nullptr) << "never given out";
+}
+
+TEST(DataItemTest, ManyItemsAreFoundUntilEachOneGoes)
+{
+    // Enough items to fill several thousand ids, dropped in an order that empties some stretches
+    // of ids while items live on around them, and a stretch that is refilled afterwards.
+    const std::size_t living = DataItem::countLiving();
+    std::vector<std::unique_ptr<PlainItem>> items;
+    for (int k = 0; k < 5000; ++k) {
+        items.push_back(std::make_unique<PlainItem>());
+    }
+    EXPECT_EQ(DataItem::countLiving(), living + items.size());
+    std::vector<int> goneIds;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k < 1500 || k % 3 == 0) {
+            goneIds.push_back(items[k]->getId());
+            items[k].reset();
+        }
+    }
+    for (const int id : goneIds) {
+        ASSERT_EQ(DataItem::findById(id), nullptr) << id;
+    }
+    std::size_t kept = 0;
+    for (const auto& item : items) {
+        if (item) {
+            ASSERT_EQ(DataItem::findById(item->getId()), item.get());
+            ++kept;
+        }
+    }
+    EXPECT_EQ(DataItem::countLiving(), living + kept);
+    PlainItem later;
+    EXPECT_EQ(DataItem::findById(later.getId()), &later);
+    items.clear();
+    EXPECT_EQ(DataItem::countLiving(), living + 1);
+    EXPECT_EQ(DataItem::findById(later.getId()), &later);
 }
 
 TEST(DataItemTest, CopyIsANewItemInTheSameProject)

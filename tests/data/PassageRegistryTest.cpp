@@ -217,6 +217,37 @@ TEST_F(PassageRegistryTest, RemovingAnUnstoredPassageReportsFalseAndNotifiesNoth
     EXPECT_TRUE(m_recorder.events.empty());
 }
 
+TEST_F(PassageRegistryTest, OnlyTheStoredObjectIsFoundAndOnlyWhileItIsStored)
+{
+    // A stored passage knows where it is kept: a copy of it is not stored, a removed one is
+    // found no more, and stored again it is found and followed once more.
+    const auto coding = store(Range(0, 5));
+    const auto comment = PassageRegistry::create(m_doc, Range(0, 5));
+    PassageRegistry::insert(comment, false);
+    const std::shared_ptr<Coding> copy(dynamic_cast<Coding*>(coding->clone()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(PassageRegistry::getCoding(coding.get()), coding);
+    EXPECT_EQ(PassageRegistry::getCoding(copy.get()), nullptr);
+    EXPECT_EQ(PassageRegistry::getComment(comment.get()), comment);
+    EXPECT_EQ(PassageRegistry::getPassage(comment.get()), comment);
+    EXPECT_FALSE(PassageRegistry::remove(copy));
+    EXPECT_EQ(PassageRegistry::getCodings(m_doc).size(), 1U);
+
+    EXPECT_TRUE(PassageRegistry::remove(coding));
+    EXPECT_EQ(PassageRegistry::getCoding(coding.get()), nullptr);
+    EXPECT_FALSE(PassageRegistry::remove(coding));
+    coding->setRange(Range(40, 5));
+    EXPECT_TRUE(PassageRegistry::getCodings(m_doc, Range(40, 5)).empty());
+
+    EXPECT_TRUE(PassageRegistry::insert(coding, false));
+    EXPECT_EQ(PassageRegistry::getCoding(coding.get()), coding);
+    coding->setRange(Range(60, 5));
+    EXPECT_EQ(rangesOf(PassageRegistry::getCodings(m_doc, Range(60, 5))),
+              (std::vector<Range>{Range(60, 5)}));
+    EXPECT_TRUE(PassageRegistry::getCodings(m_doc, Range(40, 5)).empty());
+    EXPECT_EQ(PassageRegistry::getComment(comment.get()), comment);
+}
+
 TEST_F(PassageRegistryTest, InsertingTwiceIsRefused)
 {
     auto coding = PassageRegistry::create(m_doc, Range(0, 5), m_code);

@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +55,27 @@ protected:
         Q7ProjectLoader loader(project);
         EXPECT_TRUE(loader.loadProject(file));
         return project;
+    }
+
+    /// Takes a snapshot of the project and saves both; returns the snapshot and the source's
+    /// file, after checking that the snapshot's file holds the same bytes.
+    std::pair<std::shared_ptr<Project>, std::string>
+    expectSnapshotSavedAsSource(const std::shared_ptr<Project>& project)
+    {
+        const auto command = ProjectSnapshotCommand::create(project);
+        command->fire();
+        const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+        if (!snapshot) {
+            ADD_FAILURE() << "no snapshot";
+            return {};
+        }
+        const auto live = m_dir / "live.q7project";
+        const auto copy = m_dir / "snapshot.q7project";
+        EXPECT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
+        EXPECT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
+        const std::string written = readBytes(live);
+        EXPECT_EQ(readBytes(copy), written);
+        return {snapshot, written};
     }
 
     TempDir m_dir;
@@ -299,20 +321,51 @@ TEST_F(Q7ProjectXmlBuilderTest, SnapshotIsSavedToTheSameBytesAsItsSource)
     }
     RichProject::code(second, Range(0, 4), many.front());
 
-    const auto command = ProjectSnapshotCommand::create(project);
-    command->fire();
-    const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+    const auto [snapshot, written] = expectSnapshotSavedAsSource(project);
     ASSERT_TRUE(snapshot);
-    const auto live = m_dir / "live.q7project";
-    const auto copy = m_dir / "snapshot.q7project";
-    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
-    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
-    const std::string written = readBytes(live);
     EXPECT_NE(written.find("Child 39"), std::string::npos);
-    EXPECT_EQ(readBytes(copy), written);
     const auto copiedTexts = DocumentRegistry::getAllTexts(snapshot);
     ASSERT_EQ(copiedTexts.size(), DocumentRegistry::getAllTexts(project).size());
     EXPECT_EQ(copiedTexts.back()->getName(), L"Same title");
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, SnapshotKeepsNestedAndOverlappingCommentsApart)
+{
+    // The snapshot copies comments as they stand: comments that lie inside, over or right next
+    // to each other stay apart (a merge would join them into one), each keeps its memos in their
+    // order with their codings, and the assistant's comment keeps its impulse and documents.
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    const std::shared_ptr<Code> code = CodeRegistry::getAllCodes(project).front();
+    const auto text = RichProject::addText(project, L"Comments",
+                                           {L"one two three four five six seven eight nine"});
+    const auto addComment = [&](Range range, const std::vector<std::wstring>& memos) {
+        const auto comment = PassageRegistry::create(text, range);
+        for (const auto& memo : memos) {
+            RichProject::addMemo(comment, project, {memo});
+        }
+        PassageRegistry::insert(comment, false);
+        return comment;
+    };
+    addComment(Range(0, 20), {L"outer", L"second memo of the outer comment"});
+    addComment(Range(4, 5), {L"nested"});
+    addComment(Range(15, 10), {L"overlapping"});
+    addComment(Range(25, 3), {L"touching"});
+    const auto coded = addComment(Range(30, 4), {L"a coded memo"});
+    RichProject::code(coded->getMemos(TypeFilter<Memo>()).front(), Range(2, 5), code);
+    const auto assistant = PassageRegistry::createAIComment(text, Range(2, 30));
+    RichProject::addMemo(assistant, project, {L"first question"}, true);
+    RichProject::addMemo(assistant, project, {L"first answer"});
+    RichProject::addMemo(assistant, project, {L"second question"}, true);
+    RichProject::addMemo(assistant, project, {L"second answer"});
+    PassageRegistry::insert(assistant, false);
+
+    const auto [snapshot, written] = expectSnapshotSavedAsSource(project);
+    ASSERT_TRUE(snapshot);
+    const auto copiedText = DocumentRegistry::getAllTexts(snapshot).back();
+    EXPECT_EQ(PassageRegistry::getComments(copiedText, TypeFilter<Passage>()).size(), 6U);
+    EXPECT_NE(written.find("second memo of the outer comment"), std::string::npos);
+    EXPECT_EQ(PassageRegistry::getComments(text, TypeFilter<Passage>()).size(), 6U)
+        << "the source keeps its comments";
 }
 
 TEST_F(Q7ProjectXmlBuilderTest, PersonsComeBackInTheirDocumentsOrder)

@@ -6,16 +6,19 @@
 #include "commands/EmptyCommand.h"
 #include "commands/Fusion/FusionMemoCommand.h"
 #include "commands/Fusion/ProjectMapping.h"
+#include "commands/MemoOwnershipCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "commands/StylingCommand.h"
 #include "commands/TimestampCommand.h"
+#include "data/AIComment.h"
 #include "data/Code.h"
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/DocumentRegistry.h"
 #include "data/LanguageText.h"
+#include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/MetaInfoRegistry.h"
@@ -301,20 +304,17 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     if (intoSnapshot()) {
         // A snapshot takes the codings as they are, in one go: nothing to merge, no history, and
         // nobody to tell about the codings of a project that is never shown.
-        const auto sources = PassageRegistry::getSortedCodings(m_source);
+        const auto sources = PassageRegistry::getSortedCodingPointers(m_source.get());
         std::vector<std::shared_ptr<Coding>> copies;
         copies.reserve(sources.size());
-        for (const auto& coding : sources) {
-            const auto code =
-                mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
+        for (const Coding* coding : sources) {
+            auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
             if (!code) {
                 continue;
             }
             Range range = coding->getRange();
             range.move(offset);
-            auto copy = std::make_shared<Coding>(m_target, range, code);
-            copyTimes(*copy, *coding);
-            copies.push_back(std::move(copy));
+            copies.push_back(std::make_shared<Coding>(m_target, range, std::move(code), *coding));
         }
         PassageRegistry::bulkInsert(copies);
         return;
@@ -408,15 +408,55 @@ void FusionDocumentContentCommand::doCopyComments(int offset)
     if (!targetText) {
         return;
     }
+    if (intoSnapshot()) {
+        copyCommentsIntoSnapshot(targetText, offset);
+        return;
+    }
     for (const auto& comment : PassageRegistry::getComments(m_source, TypeFilter<Passage>())) {
         auto merge = FusionMemoCommand::createFusionMemoCommand(targetText, comment, m_mapping,
                                                                 m_identifier, offset);
         merge->execute();
-        // A snapshot is never undone or redone: nothing to keep for a redo.
-        if (!intoSnapshot()) {
-            m_commentMerges.push_back(merge->copy());
-        }
+        m_commentMerges.push_back(merge->copy());
     }
+}
+
+void FusionDocumentContentCommand::copyCommentsIntoSnapshot(const std::shared_ptr<Text>& target,
+                                                            int offset)
+{
+    // A snapshot's fresh text holds no comment to merge with, and the snapshot is never undone:
+    // each comment is copied as it stands, with its memos in their order, and stored without
+    // the merge, its commands and the notifications of a project that is never shown. Comments
+    // that overlap in the source stay apart in the copy, as they are saved from the source.
+    for (const auto& comment : PassageRegistry::getComments(m_source, TypeFilter<Passage>())) {
+        Range range = comment->getRange();
+        range.move(offset);
+        const std::shared_ptr<Comment> copy =
+            dynamic_cast<const AIComment*>(comment.get()) != nullptr
+                ? std::static_pointer_cast<Comment>(PassageRegistry::createAIComment(target, range))
+                : PassageRegistry::create(target, range);
+        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+            copyMemoIntoSnapshot(copy, memo);
+        }
+        copyTimes(*copy, *comment);
+        PassageRegistry::insert(copy, false);
+    }
+}
+
+void FusionDocumentContentCommand::copyMemoIntoSnapshot(const std::shared_ptr<Comment>& owner,
+                                                        const std::shared_ptr<Memo>& memo)
+{
+    const std::shared_ptr<Memo> copy =
+        memo->getTagValue() == DataItemType::AI_IMPULS
+            ? std::static_pointer_cast<Memo>(DocumentRegistry::createImpuls(owner, L"", {0}))
+            : DocumentRegistry::createMemo(owner, L"", {0});
+    MemoOwnershipCommand::moveMemo(copy, owner, -1);
+    DocumentRegistry::insert(copy, -1, getProject(), true);
+    copyTimes(*copy, *memo);
+    if (m_mapping) {
+        m_mapping->addMapping(std::static_pointer_cast<Document>(memo),
+                              std::static_pointer_cast<Document>(copy));
+    }
+    createFusionDocumentContentCommand(copy, memo, m_mapping, std::wstring())->execute();
 }
 
 void FusionDocumentContentCommand::redoCopyCodings()

@@ -9,12 +9,15 @@
 #include <string>
 
 class Coding;
+class Comment;
 class Document;
 class FusionMemoCommand;
+class Memo;
 class MetaInfoRange;
 class Person;
 class PersonCommand;
 class ProjectMapping;
+class Text;
 
 /// Carries the content of one source document into one target document with everything that
 /// hangs on its positions: persons, media file, timestamps, styles, codings, meta-information
@@ -27,8 +30,9 @@ class ProjectMapping;
 /// The first run makes every change through nested commands, so they join the running undo step,
 /// and returns an `EmptyCommand`; running the command (or a `copy`) again replays the kept
 /// objects instead of merging anew. Into a project of type `SNAPSHOT` the copy is exact: persons
-/// are never matched by name, timestamps are added without a command and the document's own
-/// created and modified times are taken over. Main thread (or the thread making a snapshot).
+/// are never matched by name, timestamps are added without a command, comments are copied as
+/// they stand (never merged with their neighbours) and the document's own created and modified
+/// times are taken over. Main thread (or the thread making a snapshot).
 class FusionDocumentContentCommand : public Command {
 public:
     /// One person-range operation of the first run, for redo.
@@ -76,6 +80,9 @@ private:
     void doCopyCodings(int offset);
     void doCopyMetaInfoRanges(int offset);
     void doCopyComments(int offset);
+    void copyCommentsIntoSnapshot(const std::shared_ptr<Text>& target, int offset);
+    void copyMemoIntoSnapshot(const std::shared_ptr<Comment>& owner,
+                              const std::shared_ptr<Memo>& memo);
     void redoCopyCodings();
     void redoCopyMetaInfoRanges();
     void redoCopyPersons();
