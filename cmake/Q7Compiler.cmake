@@ -62,4 +62,8 @@ if(Q7_SANITIZE)
   add_compile_options(-fno-pie -ffunction-sections -fdata-sections)
   add_link_options(-no-pie -Wl,--gc-sections)
   set(Q7_SANITIZE_ACCESS_CHECKS -fsanitize=alignment,null,pointer-overflow,bounds)
+  # The tree's static libraries are only linked into its own programs: thin archives name their
+  # objects instead of copying them (the instrumented objects of all libraries are gigabytes).
+  set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 endif()

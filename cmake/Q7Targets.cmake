@@ -300,11 +300,19 @@ function(q7_add_benchmark name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${Q7_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  if(Q7_SANITIZE)
-    # A sanitized tree only compiles the benchmarks (figures come from Release builds): their own
-    # sources skip the instrumentation, the libraries they link keep it.
-    target_compile_options(${name} PRIVATE -fno-sanitize=all)
-  endif()
+  # The precompiled headers of the libraries: window benchmarks share the window set. (In the
+  # sanitized tree the benchmarks are instrumented like everything else; uninstrumented, they
+  # could not share the libraries' headers and took a quarter longer, reading them as text.)
+  set(headers ${Q7_PCH_WXBASE})
+  get_property(headless GLOBAL PROPERTY Q7_HEADLESS_LIBRARIES)
+  get_property(libraries GLOBAL PROPERTY Q7_LIBRARIES)
+  foreach(library IN LISTS ARG_LIBS)
+    if(library IN_LIST libraries AND NOT library IN_LIST headless)
+      set(headers ${Q7_PCH_WXGUI})
+    endif()
+  endforeach()
+  q7_pch_flavour(flavour ${ARG_LIBS})
+  q7_use_pch(${name} "${headers}" "${flavour}")
 endfunction()
 
 # The options of the ThreadSanitizer suites: the sanitizer advises a little optimisation.
