@@ -3,6 +3,7 @@
 #include "gui/draw/Scrollable.h"
 #include "gui/draw/WindowCapture.h"
 #include "lang/TextTables.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
 #include <boost/core/demangle.hpp>
@@ -279,7 +280,7 @@ void settle(long milliseconds)
             wxTheApp->Dispatch();
         }
         wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
+        testsupport::waitForEvents(milliseconds - clock.Time());
     } while (clock.Time() < milliseconds);
 }
 
