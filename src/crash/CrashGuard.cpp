@@ -158,6 +158,11 @@ void CrashGuard::setPath(const std::string& folder)
 
 void CrashGuard::write(const std::string& key, const std::string& value)
 {
+    if (m_folder.empty()) {
+        // Parts of the program that run without its start-up (a main window in a test, a tool)
+        // would otherwise leave "<pid>.lock" in the working directory for ever.
+        return;
+    }
     StringMap map = readMap();
     const auto found = map.find(key);
     if (found != map.end() && found->second == value) {
@@ -410,6 +415,9 @@ int CrashGuard::getPidFromLockFile(const fs::path& path)
 
 bool CrashGuard::tearDown()
 {
+    if (m_folder.empty()) {
+        return false;
+    }
     boost::system::error_code error;
     const bool removed = fs::remove(getLockFile(), error);
     if (error) {

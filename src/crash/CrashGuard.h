@@ -58,6 +58,7 @@ public:
 
     /// Sets one entry of this process's lock file, rewriting the whole file safely (the old
     /// content stays when the write fails); a file that holds the entry already stays as it is.
+    /// Before `setPath` there is no lock file to write, and nothing is written.
     void write(const std::string& key, const std::string& value);
     /// The entries of this process's lock file; empty when it does not exist or cannot be read.
     StringMap readMap() const;

@@ -207,6 +207,20 @@ TEST(CrashGuardTest, TearDownRemovesOnceThenReportsAbsence)
     EXPECT_FALSE(guard.tearDown());
 }
 
+TEST(CrashGuardTest, WithoutAFolderNothingIsWrittenToTheWorkingDirectory)
+{
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    CrashGuard guard(31);
+    guard.write(CrashGuard::KEY_LAST_PROJECT, "/p/a.q7project");
+    EXPECT_FALSE(guard.tearDown());
+    fs::current_path(before);
+
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_TRUE(guard.readMap().empty());
+}
+
 TEST(CrashGuardTest, PidFromLockFileName)
 {
     TempDir dir;
