@@ -171,7 +171,8 @@ void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
         for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
             if (const RowSource* source = rowSource(row)) {
                 for (const auto& document : source->codingDocuments) {
-                    for (const auto& coding : PassageRegistry::getCodings(document)) {
+                    // An array of the sorted codings: no list nodes for one walk.
+                    for (const auto& coding : PassageRegistry::getSortedCodings(document)) {
                         const auto [found, added] = byCode.index.try_emplace(
                             coding->getCode().get(), static_cast<int>(byCode.index.size()));
                         collected.push_back({found->second, row, coding->getId()});

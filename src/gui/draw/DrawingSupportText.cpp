@@ -68,6 +68,21 @@ public:
     }
     void growLineHeight(int height) { m_lineHeight = std::max(m_lineHeight, height); }
 
+    /// `add` of a text whose extent in the context's font was just measured: without emphasis
+    /// it is one token of that width.
+    void add(const wxString& text, int measuredWidth)
+    {
+        if (!m_ranges.empty()) {
+            add(text);
+            return;
+        }
+        if (!text.empty()) {
+            m_tokens.push_back({text, measuredWidth, false});
+            m_lineWidth += measuredWidth;
+        }
+        m_offset += static_cast<int>(text.length());
+    }
+
     void add(const wxString& text)
     {
         for (const auto& [piece, emphasized] :
@@ -206,8 +221,11 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
         return info;
     };
     wxString normalized = text;
-    normalized.Replace("\r\n", "\n");
-    normalized.Replace("\r", "\n");
+    // Most labels have no carriage return; a narrow literal would be converted at each call.
+    if (normalized.find(L'\r') != wxString::npos) {
+        normalized.Replace(L"\r\n", L"\n");
+        normalized.Replace(L"\r", L"\n");
+    }
     const wxArrayString paragraphs = wxSplit(normalized, '\n', '\\');
 
     int lineNumber = 1;
@@ -228,7 +246,7 @@ DrawingSupport::TokenInfo DrawingSupport::layoutTokens(wxDC* dc, const wxString&
                     builder.closeLine();
                     ++lineNumber;
                 }
-                builder.add(token);
+                builder.add(token, size.x);
                 continue;
             }
             // A token wider than a whole line is broken by characters. The word is broken
@@ -305,6 +323,15 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
             TextFitProbe::broken(*dc, shown);
         }
     }
+    // A graphics context makes a new font for each foreground colour: the colour is set only
+    // where a drawn token needs another one, and measuring sets none.
+    wxColour current = plainColour;
+    const auto useColour = [dc, measureOnly, &current](const wxColour& colour) {
+        if (!measureOnly && colour != current) {
+            dc->SetTextForeground(colour);
+            current = colour;
+        }
+    };
     int widest = 0;
     int y = 0;
     for (size_t l = 0; l < layout.lines.size(); ++l) {
@@ -322,19 +349,19 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
             wxString text = token.text;
             int advance = token.width;
             // A line that wraps does not start with the blank it wrapped at.
-            if (l > 0 && t == line.firstToken && (text.StartsWith(" ") || text.StartsWith("\t"))) {
+            if (l > 0 && t == line.firstToken &&
+                (text.StartsWith(L" ") || text.StartsWith(L"\t"))) {
                 text = text.Mid(1);
                 advance = dc->GetTextExtent(text).x;
             }
-            dc->SetTextForeground(token.emphasized && emphasisColour.IsOk() ? emphasisColour
-                                                                            : plainColour);
+            useColour(token.emphasized && emphasisColour.IsOk() ? emphasisColour : plainColour);
             if (!measureOnly) {
                 GuiUtils::drawText(*dc, text, origin.x + x, origin.y + y);
             }
             x += advance;
         }
         if (withEllipsis) {
-            dc->SetTextForeground(plainColour);
+            useColour(plainColour);
             if (!measureOnly) {
                 GuiUtils::drawText(*dc, OMISSION_POINTS, origin.x + x, origin.y + y);
             }
@@ -343,7 +370,7 @@ wxSize DrawingSupport::drawText(wxDC* dc, const TokenInfo& layout, bool measureO
         y += layout.lineHeight;
         widest = std::max(widest, x);
     }
-    dc->SetTextForeground(plainColour);
+    useColour(plainColour);
     return wxSize(widest, static_cast<int>(layout.lines.size()) * layout.lineHeight);
 }
 

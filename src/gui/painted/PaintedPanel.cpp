@@ -291,6 +291,15 @@ void PaintedPanel::fillTree(bool recursive, LayoutMode mode)
         }
         m_treeDirty = false;
     }
+    if (m_scopeSource != nullptr) {
+        const wxRect sourced = m_scopeSource->getSpanningRect();
+        if (sourced.width > 0 && sourced.height > 0) {
+            if (m_relativeSpanningRect.width <= 0 || m_relativeSpanningRect.height <= 0) {
+                m_relativeSpanningRect = SPANNING_BASE_RECT;
+            }
+            m_relativeSpanningRect.Union(sourced);
+        }
+    }
     if (recursive) {
         for (PaintedPanel* child : m_children) {
             child->fillTree(true, mode);
@@ -389,6 +398,9 @@ void PaintedPanel::findIntersecting(const wxRect& rect, std::vector<PaintedScope
     const wxRect relative = parentToRel(rect);
     std::vector<PaintedScope> found;
     m_tree->rtree.query(bgi::intersects(toBox(relative)), std::back_inserter(found));
+    if (m_scopeSource != nullptr) {
+        m_scopeSource->findIntersecting(relative, found);
+    }
     moveToParent(found, out, [&relative](const PaintedPanel& child, auto& nested) {
         child.findIntersecting(relative, nested);
     });
@@ -399,6 +411,9 @@ void PaintedPanel::findAtPos(const wxPoint& point, std::vector<PaintedScope>& ou
     const wxPoint relative = parentToRel(point);
     std::vector<PaintedScope> found;
     m_tree->rtree.query(bgi::intersects(Point(relative.x, relative.y)), std::back_inserter(found));
+    if (m_scopeSource != nullptr) {
+        m_scopeSource->findAtPos(relative, found);
+    }
     moveToParent(found, out, [&relative](const PaintedPanel& child, auto& nested) {
         child.findAtPos(relative, nested);
     });
@@ -416,7 +431,10 @@ void PaintedPanel::findNearestAtPos(const wxPoint& point, std::vector<PaintedSco
     for (const PaintedPanel* child : m_children) {
         child->findNearestAtPos(point, candidates, k);
     }
-    if (m_children.empty()) {
+    if (m_scopeSource != nullptr) {
+        m_scopeSource->findNearCandidates(point, candidates, k);
+    }
+    if (m_children.empty() && m_scopeSource == nullptr) {
         out.insert(out.end(), candidates.begin(), candidates.end());
         return;
     }
@@ -452,6 +470,11 @@ std::optional<PaintedScope> PaintedPanel::findScope(const PaintedScope& scope) c
 {
     if (!scope.hasPainted()) {
         return std::nullopt;
+    }
+    if (m_scopeSource != nullptr) {
+        if (auto found = m_scopeSource->findScope(scope)) {
+            return found;
+        }
     }
     for (const PaintedScope& stored : m_tree->rtree) {
         if (stored.hasPainted() && stored == scope) {

@@ -11,6 +11,24 @@
 
 class PaintedSizer;
 
+/// Scopes that a panel answers for without holding them in its tree: a large regular area (a
+/// grid of cells) finds its scopes by position instead of storing one per cell. Queries and
+/// results are in the panel's own coordinates. Not owned by the panel; the source detaches
+/// itself before it goes.
+class PanelScopeSource {
+public:
+    virtual ~PanelScopeSource() = default;
+    virtual void findIntersecting(const wxRect& rect, std::vector<PaintedScope>& out) = 0;
+    virtual void findAtPos(const wxPoint& point, std::vector<PaintedScope>& out) = 0;
+    /// Up to `k` scopes near the point, not necessarily the nearest ones in order.
+    virtual void findNearCandidates(const wxPoint& point, std::vector<PaintedScope>& out,
+                                    int k) = 0;
+    /// The scope of the same element with the same id at its current place.
+    virtual std::optional<PaintedScope> findScope(const PaintedScope& scope) = 0;
+    /// What the source's scopes span; empty when it has none.
+    virtual wxRect getSpanningRect() const = 0;
+};
+
 /// The container layout item: a root sizer that arranges its elements, and the hit-test index
 /// of what it shows, an R-tree of the exposed scopes in the panel's own coordinates. A nested
 /// panel keeps its own tree; the parent's tree holds only the child's own scopes, through which
@@ -96,6 +114,10 @@ public:
     /// The stored scope of the same painted element with the same id, at its current place.
     std::optional<PaintedScope> findScope(const PaintedScope& scope) const;
 
+    /// Lets `source` answer the queries beside the tree (null: none).
+    void setScopeSource(PanelScopeSource* source) { m_scopeSource = source; }
+    PanelScopeSource* getScopeSource() const { return m_scopeSource; }
+
     wxPoint parentToRel(const wxPoint& point) const { return point - m_position; }
     wxRect parentToRel(const wxRect& rect) const
     {
@@ -137,4 +159,5 @@ private:
     TreeFillPerf m_lastTreeFillPerf;
     wxRect m_relativeSpanningRect{0, 0, 0, 0};
     wxPoint m_position{0, 0};
+    PanelScopeSource* m_scopeSource = nullptr;
 };

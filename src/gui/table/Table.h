@@ -24,6 +24,7 @@ class DropDownCtrl;
 class DropDownOption;
 class DropTarget;
 class Group;
+class PaintedCellGrid;
 class PaintedSizer;
 class Q7Button;
 class Q7Canvas;
@@ -174,6 +175,8 @@ public:
     Q7Canvas* getRowCanvas() const { return rowCanvas; }
     Q7Canvas* getColCanvas() const { return colCanvas; }
     Q7Canvas* getValueCanvas() const { return valueCanvas; }
+    /// The value cells of the shown table; null while it has none.
+    PaintedCellGrid* getValueGrid() const { return m_valueGrid; }
     Q7Canvas* getAggregationRowCanvas() const { return aggregationRowCanvas; }
     Q7Canvas* getAggregationColCanvas() const { return aggregationColCanvas; }
     Q7Canvas* getGlobalAggregationCanvas() const { return globalAggregationCanvas; }
@@ -257,6 +260,7 @@ private:
     Q7Canvas* rowCanvas = nullptr;
     Q7Canvas* colCanvas = nullptr;
     Q7Canvas* valueCanvas = nullptr;
+    PaintedCellGrid* m_valueGrid = nullptr;
     Q7Canvas* aggregationRowCanvas = nullptr;
     Q7Canvas* aggregationColCanvas = nullptr;
     Q7Canvas* globalAggregationCanvas = nullptr;

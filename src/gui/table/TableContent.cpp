@@ -14,6 +14,7 @@
 #include "gui/draw/ScrollBar.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedCell.h"
+#include "gui/painted/PaintedCellGrid.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedAIDialog.h"
 #include "gui/painted/rows/PaintedAIMemoCode.h"
@@ -56,15 +57,6 @@ bool isAIMemoCode(const std::shared_ptr<Code>& code)
 {
     const auto project = Project::getActiveProject();
     return project && code == project->getAIMemoCode();
-}
-
-PaintedSizer* sizerAt(PaintedSizer* sizer, std::size_t index)
-{
-    if (sizer == nullptr || index >= sizer->size()) {
-        return nullptr;
-    }
-    const LayoutReference& reference = sizer->getSizerItems()[index].getReference();
-    return reference.hasSizer() ? reference.getSizer() : nullptr;
 }
 
 }  // namespace
@@ -138,31 +130,19 @@ void Table::layoutDesign()
     if (rows == 0 || cols == 0) {
         return;
     }
-    auto* rowBox = PaintedBoxSizer::create(headerSizerStyles, 2 * rows, wxVERTICAL, false);
-    valueCanvas->getSizer()->addSizer(rowBox);
-    valueCanvas->setExpectedItemCount(rows * cols + 2);
+    // The value area creates, lays out and indexes only the cells that are painted or hit.
+    m_valueGrid = new PaintedCellGrid(
+        {cellStyles, rowStripeStyles, colStripeStyles, headerSizerStyles, m_stripeBoxStyles}, cols,
+        rows, labelProviderRef, toolTipProviderRef);
+    valueCanvas->getSizer()->addPainted(m_valueGrid);
+    m_valueGrid->attachTo(&valueCanvas->getPaintedPanel());
     aggregationColCanvas->setExpectedItemCount(2 * rows);
     aggregationColCanvas->getSizer()->setExpectedItemCount(2 * rows, false);
     aggregationRowCanvas->setExpectedItemCount(2 * cols);
     aggregationRowCanvas->getSizer()->setExpectedItemCount(2 * cols, false);
     globalAggregationCanvas->setExpectedItemCount(1);
     globalAggregationCanvas->getSizer()->setExpectedItemCount(1, false);
-
-    auto* stripeBox = PaintedBoxSizer::create(m_stripeBoxStyles, cols, wxHORIZONTAL, false);
-    valueCanvas->getSizer()->addSizer(stripeBox);
-    for (int c = 0; c < cols; ++c) {
-        stripeBox->addPainted(
-            new PaintedCell(colStripeStyles, c, -1, nullptr, nullptr, PaintedCell::COLUMN));
-    }
     for (int r = 0; r < rows; ++r) {
-        rowBox->addPainted(
-            new PaintedCell(rowStripeStyles, -1, r, nullptr, nullptr, PaintedCell::ROW));
-        auto* cells = PaintedBoxSizer::create(headerSizerStyles, cols, wxHORIZONTAL, false);
-        for (int c = 0; c < cols; ++c) {
-            cells->addPainted(new PaintedCell(cellStyles, c, r, labelProviderRef,
-                                              toolTipProviderRef, PaintedCell::VALUE));
-        }
-        rowBox->addSizer(cells);
         aggregationColCanvas->getSizer()->addPainted(
             new PaintedCell(aggregationHoverStyles, -1, -1, nullptr, nullptr, PaintedCell::CORNER));
         aggregationColCanvas->getSizer()->addPainted(new PaintedCell(
@@ -188,6 +168,8 @@ void Table::layoutCanvas()
 
 void Table::clearCanvas()
 {
+    // The grid lets go of the value canvas's panel when the canvas disposes it.
+    m_valueGrid = nullptr;
     for (Q7Canvas* canvas : {colCanvas, rowCanvas, valueCanvas, aggregationColCanvas,
                              aggregationRowCanvas, globalAggregationCanvas}) {
         canvas->clear();
@@ -382,37 +364,16 @@ bool Table::moveCodeVisualItems(unsigned from, unsigned to)
 {
     PaintedSizer* header = rowCanvas->getSizer();
     const std::size_t count = header != nullptr ? header->size() : 0;
-    if (!moveSizerRange(header, from, 1, to)) {
+    if (m_valueGrid == nullptr ||
+        static_cast<std::size_t>(m_valueGrid->getColumnCount()) != count ||
+        !moveSizerRange(header, from, 1, to)) {
         return false;
     }
-    PaintedSizer* root = valueCanvas->getSizer();
-    PaintedSizer* rowBox = sizerAt(root, 0);
-    PaintedSizer* stripeBox = sizerAt(root, 1);
-    if (rowBox == nullptr || stripeBox == nullptr || stripeBox->size() != count) {
-        return false;
-    }
-    std::vector<int> places;
-    places.reserve(count);
-    for (std::size_t c = 0; c < count; ++c) {
-        const PaintedCell* stripe = cellAt(stripeBox, c);
-        if (stripe == nullptr) {
-            return false;
-        }
-        places.push_back(stripe->getColumn());
-    }
+    std::vector<int> places = m_valueGrid->getColumnPlaces();
     const auto [first, last] = moveInOrder(places, from, to);
-    for (std::size_t i = 1; i < rowBox->size(); i += 2) {
-        PaintedSizer* cells = sizerAt(rowBox, i);
-        if (cells == nullptr || cells->size() != count) {
-            return false;
-        }
-        for (unsigned c = first; c < last; ++c) {
-            cellAt(cells, c)->setColumn(places[c]);
-        }
-    }
+    m_valueGrid->setColumnPlaces(places);
     PaintedSizer* totals = aggregationRowCanvas->getSizer();
     for (unsigned c = first; c < last; ++c) {
-        cellAt(stripeBox, c)->setColumn(places[c]);
         if (PaintedCell* total = cellAt(totals, 2 * c + 1)) {
             total->setColumn(places[c]);
         }
@@ -427,31 +388,15 @@ bool Table::moveLeftItemVisualItems(unsigned from, unsigned to)
 {
     PaintedSizer* header = colCanvas->getSizer();
     const std::size_t count = header != nullptr ? header->size() : 0;
-    if (!moveSizerRange(header, from, 1, to)) {
+    if (m_valueGrid == nullptr || static_cast<std::size_t>(m_valueGrid->getRowCount()) != count ||
+        !moveSizerRange(header, from, 1, to)) {
         return false;
     }
-    PaintedSizer* rowBox = sizerAt(valueCanvas->getSizer(), 0);
-    if (rowBox == nullptr || rowBox->size() != 2 * count) {
-        return false;
-    }
-    std::vector<int> places;
-    places.reserve(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        const PaintedCell* stripe = cellAt(rowBox, 2 * r);
-        if (stripe == nullptr) {
-            return false;
-        }
-        places.push_back(stripe->getRow());
-    }
+    std::vector<int> places = m_valueGrid->getRowPlaces();
     const auto [first, last] = moveInOrder(places, from, to);
+    m_valueGrid->setRowPlaces(places);
     PaintedSizer* totals = aggregationColCanvas->getSizer();
     for (unsigned r = first; r < last; ++r) {
-        cellAt(rowBox, 2 * r)->setRow(places[r]);
-        if (PaintedSizer* cells = sizerAt(rowBox, 2 * r + 1)) {
-            for (const auto& item : cells->getSizerItems()) {
-                static_cast<PaintedCell*>(item.getReference().getPainted())->setRow(places[r]);
-            }
-        }
         if (PaintedCell* total = cellAt(totals, 2 * r + 1)) {
             total->setRow(places[r]);
         }

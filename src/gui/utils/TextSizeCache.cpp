@@ -17,12 +17,26 @@ void combine(std::size_t& seed, std::size_t value)
 
 TextCacheKey fontKey(const wxFont& font, double scale, double contentScale)
 {
-    TextCacheKey key;
-    key.faceName = Converter::wxstr2str(font.GetFaceName());
-    key.pointSize = font.GetPointSize();
-    key.style = static_cast<int>(font.GetStyle());
-    key.weight = font.GetNumericWeight();
-    key.underlined = font.GetUnderlined() ? 1 : 0;
+    // A layout measures thousands of texts in a few fonts, and a font's face name comes through
+    // the toolkit's font description and two conversions: the last font's properties are kept.
+    // The kept copy holds the font's shared data, so that data is never replaced at its address
+    // while it is kept, and a changed font gets data of its own.
+    struct LastFont {
+        wxFont font;
+        TextCacheKey key;
+    };
+    static LastFont* last = new LastFont();
+    if (!last->font.IsOk() || last->font.GetRefData() != font.GetRefData()) {
+        TextCacheKey properties;
+        properties.faceName = Converter::wxstr2str(font.GetFaceName());
+        properties.pointSize = font.GetPointSize();
+        properties.style = static_cast<int>(font.GetStyle());
+        properties.weight = font.GetNumericWeight();
+        properties.underlined = font.GetUnderlined() ? 1 : 0;
+        last->font = font;
+        last->key = std::move(properties);
+    }
+    TextCacheKey key = last->key;
     key.scale = scale;
     key.contentScale = contentScale;
     return key;

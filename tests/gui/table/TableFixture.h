@@ -9,6 +9,7 @@
 #include "commands/ContextCommand.h"
 #include "controllers/wiring/PinRequests.h"
 #include "gui/painted/PaintedCell.h"
+#include "gui/painted/PaintedCellGrid.h"
 #include "gui/painted/PaintedSizer.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedEntity.h"
@@ -104,16 +105,14 @@ protected:
     std::vector<std::vector<PaintedCell*>> paintedRows() const
     {
         std::vector<std::vector<PaintedCell*>> rows;
-        PaintedSizer* root = table->getValueCanvas()->getSizer();
-        if (root == nullptr || root->isEmpty()) {
+        PaintedCellGrid* grid = table->getValueGrid();
+        if (grid == nullptr) {
             return rows;
         }
-        PaintedSizer* rowBox = root->getSizerItems()[0].getReference().getSizer();
-        for (std::size_t i = 1; i < rowBox->size(); i += 2) {
-            PaintedSizer* cells = rowBox->getSizerItems()[i].getReference().getSizer();
+        for (int r = 0; r < grid->getRowCount(); ++r) {
             std::vector<PaintedCell*> row;
-            for (const auto& item : cells->getSizerItems()) {
-                row.push_back(dynamic_cast<PaintedCell*>(item.getReference().getPainted()));
+            for (int c = 0; c < grid->getColumnCount(); ++c) {
+                row.push_back(grid->cellAt(c, r));
             }
             rows.push_back(row);
         }

@@ -201,13 +201,14 @@ TEST_F(TableInputTest, PointingAtATotalLightsItsColumnOrRowInTheValues)
     // stripes of the row box.
     const auto litStripes = [this](PaintedCell::Type type) {
         std::vector<int> places;
-        PaintedSizer* root = table->getValueCanvas()->getSizer();
-        PaintedSizer* box =
-            root->getSizerItems()[type == PaintedCell::COLUMN ? 1 : 0].getReference().getSizer();
-        for (const auto& item : box->getSizerItems()) {
-            const auto* cell = dynamic_cast<const PaintedCell*>(item.getReference().getPainted());
+        PaintedCellGrid* grid = table->getValueGrid();
+        const bool columns = type == PaintedCell::COLUMN;
+        const int count = columns ? grid->getColumnCount() : grid->getRowCount();
+        for (int place = 0; place < count; ++place) {
+            const PaintedCell* cell =
+                columns ? grid->columnStripeAt(place) : grid->rowStripeAt(place);
             if (cell != nullptr && cell->getCellType() == type && cell->isHovered(SCOPE_FULL)) {
-                places.push_back(type == PaintedCell::COLUMN ? cell->getColumn() : cell->getRow());
+                places.push_back(columns ? cell->getColumn() : cell->getRow());
             }
         }
         return places;

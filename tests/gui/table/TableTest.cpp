@@ -306,6 +306,32 @@ TEST_F(TableTest, AClickOnAValueCellPinsExactlyThatCell)
     EXPECT_TRUE(PinRequests::getRecordingPinBoard().getRequests().empty());
 }
 
+TEST_F(TableTest, TheLastCellOfALargeTableScrolledToItsEndIsHitAndPinned)
+{
+    populate(40, 60, 200);
+    makeTable(Table::TEXTS_BY_CODES, wxSize(900, 600));
+    table->setFilterData(criteria(firstTexts(40), firstCodes(60)));
+    settle(30);
+    PaintedCellGrid* grid = table->getValueGrid();
+    ASSERT_NE(grid, nullptr);
+    const std::size_t all = 40 * 60 + 40 + 60;
+    EXPECT_LT(grid->getCreatedCellCount(), all / 4) << "only the cells in and near the view";
+    table->scroll(wxPoint(1000000, 1000000));
+    settle(30);
+    PaintedCell* last = grid->cellAt(59, 39);
+    const auto point = centreOnScreen(table->getValueCanvas(), last);
+    ASSERT_TRUE(point);
+    ASSERT_TRUE(table->getValueCanvas()->GetScreenRect().Contains(*point)) << "scrolled into view";
+    PinRequests::getRecordingPinBoard().clear();
+    ASSERT_TRUE(clickAt(*point));
+    const auto& requests = PinRequests::getRecordingPinBoard().getRequests();
+    ASSERT_EQ(requests.size(), 1U);
+    const TableCell& pinned = requests[0].item.getTableCell();
+    EXPECT_EQ(pinned.getRowItem()->getText(), textList[39]);
+    EXPECT_EQ(pinned.getColItem()->getCode(), codeList[59]);
+    EXPECT_LT(grid->getCreatedCellCount(), all / 2);
+}
+
 TEST_F(TableTest, AClickedCellShowsItsPinOnTheBoardOnce)
 {
     populate(3, 3);

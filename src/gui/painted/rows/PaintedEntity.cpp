@@ -377,8 +377,11 @@ LayoutResult PaintedEntity::useLayout(double, ElementStyle, wxDC* dc, Boundaries
     int fontLineHeight = 0;
     const wxString label = getLabel();
     if (dc != nullptr) {
-        // The token layout below measures in the context's font.
-        dc->SetFont(labelFont());
+        // The token layout below measures in the context's font. A graphics context makes a
+        // new font at each setting: the entities of a list mostly share theirs.
+        if (!dc->GetFont().IsSameAs(labelFont())) {
+            dc->SetFont(labelFont());
+        }
         TextSizeCache* sizes = TextSizeCache::getInstance();
         const double scale = ppiScale(*dc);
         const double contentScale = dc->GetContentScaleFactor();
