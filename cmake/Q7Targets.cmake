@@ -263,7 +263,8 @@ function(q7_add_test_suite name)
     list(APPEND lock RUN_SERIAL TRUE)
   endif()
   if(ARG_GUI)
-    # One CTest test per test suite (see Q7AddSuiteTests.cmake), registered when CTest starts.
+    # One CTest test per test suite or run of short suites (see Q7AddSuiteTests.cmake; the
+    # target's property Q7_TESTS_PER_START), registered when CTest starts.
     set(serial FALSE)
     if(ARG_SERIAL)
       set(serial TRUE)
@@ -276,6 +277,7 @@ set(Q7_TIMEOUT ${timeout})
 set(Q7_ENVIRONMENT \"Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")
 set(Q7_SERIAL ${serial})
 set(Q7_RESOURCE_LOCK \"${ARG_RESOURCE_LOCK}\")
+set(Q7_TESTS_PER_START \"$<TARGET_PROPERTY:${name},Q7_TESTS_PER_START>\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/Q7AddSuiteTests.cmake\")
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

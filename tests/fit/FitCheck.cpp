@@ -3,6 +3,7 @@
 #include "gui/draw/Scrollable.h"
 #include "gui/draw/WindowCapture.h"
 #include "lang/TextTables.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
 #include <boost/core/demangle.hpp>
@@ -14,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -29,6 +31,9 @@
 namespace fitcheck {
 
 namespace {
+
+/// libpng's PNG_FILTER_SUB: each pixel stored as the difference to its left neighbour.
+constexpr int PNG_FILTER_SUB_ONLY = 0x10;
 
 /// Pixels a text may reach past its room before it counts: text extents include the font's
 /// leading, and positions are rounded.
@@ -279,7 +284,7 @@ void settle(long milliseconds)
             wxTheApp->Dispatch();
         }
         wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
+        testsupport::waitForEvents(milliseconds - clock.Time());
     } while (clock.Time() < milliseconds);
 }
 
@@ -468,8 +473,13 @@ void FitCheck::saveScreenshots(const std::string& where,
     }
     int index = 0;
     for (wxTopLevelWindow* top : windows) {
-        const wxImage picture = WindowCapture::captureClientArea(top);
+        wxImage picture = WindowCapture::captureClientArea(top);
         if (picture.IsOk()) {
+            // The pictures are for a person to look at, a hundred or more per run: the fastest
+            // compression, with the filter that suits flat areas of colour, takes a fifth of
+            // the time for files a little larger.
+            picture.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+            picture.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_FILTER_SUB_ONLY);
             const std::string name =
                 sanitized(where) + (index > 0 ? "-" + std::to_string(index) : "");
             picture.SaveFile(folder + "/" + wxString::FromUTF8(name) + ".png", wxBITMAP_TYPE_PNG);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/HotkeyManager.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 #include "utils/GlobalEventManager.h"
 
@@ -14,6 +15,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace controlstest {
@@ -63,11 +65,14 @@ inline void useDefaultHotkeys()
 }
 
 /// Runs the event loop until `condition` holds or `milliseconds` passed; the condition's value.
+/// Between two looks it sleeps until an event arrives, 20 ms at most: a condition may also turn
+/// true without one (a file written, a thread done).
 inline bool waitFor(const std::function<bool()>& condition, long milliseconds = 5000)
 {
+    constexpr long longestSleepMs = 20;
     for (wxStopWatch watch; !condition() && watch.Time() < milliseconds;) {
         wxTheApp->Yield(true);
-        wxMilliSleep(5);
+        testsupport::waitForEvents(std::min(longestSleepMs, milliseconds - watch.Time()));
     }
     return condition();
 }
@@ -77,7 +82,7 @@ inline void settle(long milliseconds = 150)
 {
     for (wxStopWatch watch; watch.Time() < milliseconds;) {
         wxTheApp->Yield(true);
-        wxMilliSleep(5);
+        testsupport::waitForEvents(milliseconds - watch.Time());
     }
 }
 
