@@ -42,6 +42,9 @@ void armHangReport()
     constexpr unsigned secondsBeforeReport = 280;  // CTest kills a GUI suite after 300 s
     struct sigaction action {};
     action.sa_handler = reportHang;
+    // A whole program run by hand outlasts the report: the test that is waiting in a system call
+    // then (a child's end, a pipe) goes on waiting rather than failing with EINTR.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGALRM, &action, nullptr);
     alarm(secondsBeforeReport);
 }

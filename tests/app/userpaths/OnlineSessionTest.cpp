@@ -20,6 +20,11 @@ using namespace userpaths;
 
 namespace {
 
+// A stalled refresh holds its request for the deadline of 20 s. Ending the session or closing the
+// main window without waiting for it takes about a second under the sanitizers, and on a loaded
+// machine up to a few: a bound well between the two tells a wait from a slow machine.
+constexpr auto FREEZE_BOUND = std::chrono::seconds(5);
+
 /// The process-wide transcription client pointed at a test service of its own, with the
 /// service's client credentials; logged out again afterwards.
 class ServiceSession {
@@ -138,12 +143,11 @@ TEST_F(OnlineSessionTest, TheSessionEndsWithTheLastFeatureThatNeedsTheAccount)
         LogoutCounter logouts(*session.client);
         ASSERT_TRUE(session.stallARefresh());
         {
-            // The logout cuts the waiting refresh: a freeze would last its deadline (seconds).
+            // The logout cuts the waiting refresh: a freeze would last its deadline (20 s).
             const auto started = std::chrono::steady_clock::now();
             FeatureSwitch off(FeatureId::Q7X_SERVICE, false);
             if (!c.loggedInAfter) {
-                EXPECT_LT(std::chrono::steady_clock::now() - started,
-                          std::chrono::milliseconds(1500));
+                EXPECT_LT(std::chrono::steady_clock::now() - started, FREEZE_BOUND);
             }
             settle(100);
             EXPECT_EQ(session.client->isLoggedIn(), c.loggedInAfter);
@@ -189,7 +193,7 @@ TEST_F(SessionAtClosingTest, TheExitShortcutClosesTheWindowAndEndsTheSession)
     const auto started = std::chrono::steady_clock::now();
     simulator.Char('Q', wxMOD_CONTROL);
     EXPECT_TRUE(waitFor([&] { return window.get() == nullptr; }, 5000)) << "the window closed";
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, FREEZE_BOUND);
     EXPECT_FALSE(session.client->isLoggedIn());
     filter.reset();
     if (window.get() != nullptr) {
