@@ -1,10 +1,10 @@
-# Run by CTest before it runs anything (a directory's TEST_INCLUDE_FILES): asks a GUI test
-# program for its test suites and registers them as CTest tests, each run with a filter for its
-# suites. Every start of a test program with the toolkit costs about a second of CPU under the
-# sanitizers, so the tests of a suite share one start, and short suites of a program share one
-# too: consecutive suites join a start until it holds Q7_TESTS_PER_START tests (a suite is never
-# split). Programs whose suites take long each (a main window per test) set it to 1, so that
-# each suite still runs on its own and the longest ones can start first.
+# Run by CTest before it runs anything (a directory's TEST_INCLUDE_FILES): asks a test program for
+# its test suites and registers them as CTest tests, each run with a filter for its suites. Every
+# start of a test program with the toolkit costs about a second of CPU under the sanitizers, so
+# the tests of a suite share one start, and short suites of a GUI program share one too:
+# consecutive suites join a start until it holds Q7_TESTS_PER_START tests (a suite is never
+# split). Headless programs, and GUI programs whose suites take long each (a main window per
+# test), set it to 1, so that each suite runs on its own and the longest ones can start first.
 #
 # Expects: Q7_EXECUTABLE, Q7_LABELS, Q7_TIMEOUT, Q7_ENVIRONMENT, Q7_SERIAL (TRUE/FALSE),
 # Q7_RESOURCE_LOCK (may be empty), Q7_TESTS_PER_START (empty: the default below).

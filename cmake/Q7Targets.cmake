@@ -254,41 +254,33 @@ function(q7_add_test_suite name)
     # before this.
     set(timeout 300)
   endif()
-  set(lock "")
-  if(ARG_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-  endif()
+  # One CTest test per test suite or run of short suites (see Q7AddSuiteTests.cmake; the
+  # target's property Q7_TESTS_PER_START), registered when CTest starts. A headless suite has a
+  # start of its own: its tests take milliseconds, but a start of an instrumented program with its
+  # leak check at the end costs a fifth of a second of CPU, which a start per test paid 1,500
+  # times.
+  set(serial FALSE)
   if(ARG_SERIAL)
     # Tests that drive the real pointer and keyboard: no other window may appear meanwhile.
-    list(APPEND lock RUN_SERIAL TRUE)
+    set(serial TRUE)
   endif()
-  if(ARG_GUI)
-    # One CTest test per test suite or run of short suites (see Q7AddSuiteTests.cmake; the
-    # target's property Q7_TESTS_PER_START), registered when CTest starts.
-    set(serial FALSE)
-    if(ARG_SERIAL)
-      set(serial TRUE)
-    endif()
-    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
-    file(GENERATE OUTPUT ${include_file} CONTENT
+  set(per_start_default "")
+  if(NOT ARG_GUI)
+    set(per_start_default 1)
+  endif()
+  set(per_start "$<TARGET_PROPERTY:${name},Q7_TESTS_PER_START>")
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
 "set(Q7_EXECUTABLE \"$<TARGET_FILE:${name}>\")
 set(Q7_LABELS ${label})
 set(Q7_TIMEOUT ${timeout})
 set(Q7_ENVIRONMENT \"Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")
 set(Q7_SERIAL ${serial})
 set(Q7_RESOURCE_LOCK \"${ARG_RESOURCE_LOCK}\")
-set(Q7_TESTS_PER_START \"$<TARGET_PROPERTY:${name},Q7_TESTS_PER_START>\")
+set(Q7_TESTS_PER_START \"$<IF:$<BOOL:${per_start}>,${per_start},${per_start_default}>\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/Q7AddSuiteTests.cmake\")
 ")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
-    return()
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS ${label}
-                                  ENVIRONMENT "Q7_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-                                  # a hung test fails instead of holding the run
-                                  TIMEOUT ${timeout}
-                                  ${lock})
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # q7_add_benchmark(<name> FOLDERS <folders below bench> LIBS <targets>)

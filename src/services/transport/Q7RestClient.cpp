@@ -1195,12 +1195,14 @@ bool Q7RestClient::getBoolValue(const std::string& key) const
     return value;
 }
 
-const RestResponse& Q7RestClient::abortedRequestResponse()
+RestResponse Q7RestClient::abortedRequestResponse()
 {
-    static const RestResponse response(
+    // Made for each cut request rather than kept in a static: cuts are rare, and a static first
+    // built by one worker thread and copied by another is reported as a race by the
+    // ThreadSanitizer suites, which see that copy but not this library's guard of the static.
+    return RestResponse(
         499, R"({"reason":"Q7CE07","title":"Request aborted","detail":"Request was aborted by )"
              R"(the client (e.g. logout or shutdown)."})");
-    return response;
 }
 
 int Q7RestClient::getLiveInstanceCountForTests()

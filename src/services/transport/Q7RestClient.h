@@ -189,7 +189,8 @@ public:
     int getIntegerValue(const std::string& key) const;
     bool getBoolValue(const std::string& key) const;
 
-    static const RestResponse& abortedRequestResponse();
+    /// The answer a request cut by `requestStop` leaves (status 499, reason "Q7CE07").
+    static RestResponse abortedRequestResponse();
     static int getLiveInstanceCountForTests();
 
     /// The user agent: agent "/" version " (" system ")".

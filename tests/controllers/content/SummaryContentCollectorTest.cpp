@@ -298,7 +298,7 @@ TEST_F(SummaryContentCollectorTest, OnlyTheSelectedObjectCounts)
     EXPECT_TRUE(content.memos.empty());
 }
 
-TEST(CollectionUtilsTest, WholeDocumentsKeepTheirFirstWholeEntry)
+TEST(ContentCollectionUtilsTest, WholeDocumentsKeepTheirFirstWholeEntry)
 {
     // Entries as (document, covers whole).
     using Entry = std::pair<std::shared_ptr<int>, bool>;
