@@ -6,7 +6,7 @@ namespace {
 
 constexpr wchar_t PARAGRAPH_SIGN = 0x2029;
 
-bool isSpace(wchar_t c)
+bool isLocaleSpace(wchar_t c)
 {
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
@@ -59,7 +59,7 @@ ContentTransformer& ContentTransformer::collapseMultipleNewlines()
 ContentTransformer& ContentTransformer::trimTrailingWhitespace()
 {
     std::size_t end = m_text.size();
-    while (end > 0 && isSpace(m_text[end - 1])) {
+    while (end > 0 && isLocaleSpace(m_text[end - 1])) {
         --end;
     }
     m_text.erase(end);
@@ -69,7 +69,7 @@ ContentTransformer& ContentTransformer::trimTrailingWhitespace()
 ContentTransformer& ContentTransformer::trimLeadingWhitespace()
 {
     std::size_t start = 0;
-    while (start < m_text.size() && isSpace(m_text[start])) {
+    while (start < m_text.size() && isLocaleSpace(m_text[start])) {
         ++start;
     }
     m_text.erase(0, start);
@@ -105,7 +105,7 @@ ContentTransformer& ContentTransformer::trimWhitespaceBeforeNewlines()
     out.reserve(m_text.size());
     for (const wchar_t c : m_text) {
         if (c == L'\n') {
-            while (!out.empty() && out.back() != L'\n' && isSpace(out.back())) {
+            while (!out.empty() && out.back() != L'\n' && isLocaleSpace(out.back())) {
                 out.pop_back();
             }
         }
