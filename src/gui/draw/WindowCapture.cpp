@@ -8,11 +8,15 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // Last: Xlib defines macros (Status, None, Bool) that clash with the toolkit's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace {
 
@@ -76,6 +80,130 @@ private:
     unsigned long m_max = 0;
 };
 
+/// The screen's pixels of an area, read into memory shared with the X server: a picture of a
+/// large window (25 MB at content scale 2) then needs no copy through the connection's socket
+/// and no fresh buffer of that size. Null where the server does not offer shared memory
+/// (a remote display).
+class SharedScreenImage {
+public:
+    SharedScreenImage(Display* display, int screen, const wxRect& area) : m_display(display)
+    {
+        if (XShmQueryExtension(display) == False) {
+            return;
+        }
+        m_image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                  static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
+                                  nullptr, &m_segment, static_cast<unsigned>(area.width),
+                                  static_cast<unsigned>(area.height));
+        if (m_image == nullptr) {
+            return;
+        }
+        m_segment.shmid =
+            shmget(IPC_PRIVATE, static_cast<std::size_t>(m_image->bytes_per_line) * area.height,
+                   IPC_CREAT | 0600);
+        if (m_segment.shmid < 0) {
+            return;
+        }
+        m_segment.shmaddr = static_cast<char*>(shmat(m_segment.shmid, nullptr, 0));
+        // Removed now, it goes once both sides have let go of it, even if this process dies.
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        if (m_segment.shmaddr == reinterpret_cast<char*>(-1)) {
+            m_segment.shmaddr = nullptr;
+            return;
+        }
+        m_image->data = m_segment.shmaddr;
+        m_segment.readOnly = False;
+        // A server that cannot reach the memory (in another machine or container) answers with
+        // an error, which the toolkit's handler would take as fatal: caught here instead.
+        XSync(display, False);
+        s_failed = false;
+        XErrorHandler toolkits = XSetErrorHandler(noteFailure);
+        m_attached = XShmAttach(display, &m_segment) != False;
+        XSync(display, False);
+        m_attached = m_attached && !s_failed;
+        m_read = m_attached && XShmGetImage(display, RootWindow(display, screen), m_image, area.x,
+                                            area.y, AllPlanes) != False;
+        XSync(display, False);
+        m_read = m_read && !s_failed;
+        XSetErrorHandler(toolkits);
+    }
+    ~SharedScreenImage()
+    {
+        if (m_attached) {
+            XShmDetach(m_display, &m_segment);
+            XSync(m_display, False);
+        }
+        if (m_segment.shmaddr != nullptr) {
+            shmdt(m_segment.shmaddr);
+        }
+        if (m_image != nullptr) {
+            m_image->data = nullptr;
+            XDestroyImage(m_image);
+        }
+    }
+    SharedScreenImage(const SharedScreenImage&) = delete;
+    SharedScreenImage& operator=(const SharedScreenImage&) = delete;
+
+    /// The pixels read, null when they could not be read this way.
+    XImage* image() const { return m_read ? m_image : nullptr; }
+
+private:
+    static int noteFailure(Display*, XErrorEvent*)
+    {
+        s_failed = true;
+        return 0;
+    }
+
+    /// Main thread only, as all of the toolkit's drawing.
+    static inline bool s_failed = false;
+    Display* m_display;
+    XShmSegmentInfo m_segment{};
+    XImage* m_image = nullptr;
+    bool m_attached = false;
+    bool m_read = false;
+};
+
+/// The picture of an X image. The usual screen format (32 bits per pixel, 8 bits per channel,
+/// in the machine's byte order) is read straight from the image's rows, a whole pixel at a
+/// time; any other through Xlib, pixel by pixel.
+wxImage toImage(XImage* pixels)
+{
+    const int width = pixels->width;
+    const int height = pixels->height;
+    wxImage picture(width, height, false);
+    unsigned char* out = picture.GetData();
+    const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
+                        pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
+                        pixels->byte_order == LSBFirst;
+    if (direct) {
+        // Four bytes read as one: the rows of an X image start at multiples of four.
+        for (int y = 0; y < height; ++y) {
+            const auto* pixel = reinterpret_cast<const std::uint32_t*>(
+                pixels->data + static_cast<std::ptrdiff_t>(y) * pixels->bytes_per_line);
+            const std::uint32_t* const end = pixel + width;
+            for (; pixel != end; ++pixel, out += 3) {
+                const std::uint32_t value = *pixel;
+                out[0] = static_cast<unsigned char>(value >> 16);
+                out[1] = static_cast<unsigned char>(value >> 8);
+                out[2] = static_cast<unsigned char>(value);
+            }
+        }
+        return picture;
+    }
+    const Channel red(pixels->red_mask);
+    const Channel green(pixels->green_mask);
+    const Channel blue(pixels->blue_mask);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, out += 3) {
+            const unsigned long pixel = XGetPixel(pixels, x, y);
+            out[0] = red.of(pixel);
+            out[1] = green.of(pixel);
+            out[2] = blue.of(pixel);
+        }
+    }
+    return picture;
+}
+
 bool samePixels(const wxImage& a, const wxImage& b)
 {
     if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) {
@@ -131,39 +259,22 @@ wxImage WindowCapture::captureClientArea(wxWindow* window)
     if (area.IsEmpty() || !root.Contains(area)) {
         return {};
     }
-    XImage* pixels = XGetImage(display, RootWindow(display, screen), area.x, area.y,
-                               static_cast<unsigned>(area.width),
-                               static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    const SharedScreenImage shared(display, screen, area);
+    XImage* pixels = shared.image();
+    XImage* copied = nullptr;
+    if (pixels == nullptr) {
+        copied = XGetImage(display, RootWindow(display, screen), area.x, area.y,
+                           static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                           AllPlanes, ZPixmap);
+        pixels = copied;
+    }
     if (pixels == nullptr) {
         return {};
     }
-    const Channel red(pixels->red_mask);
-    const Channel green(pixels->green_mask);
-    const Channel blue(pixels->blue_mask);
-    wxImage picture(area.width, area.height, false);
-    unsigned char* out = picture.GetData();
-    // The usual screen format (32 bits per pixel, 8 bits per channel, in the machine's byte
-    // order) is read straight from the image's rows; any other through Xlib, pixel by pixel.
-    const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
-                        pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
-                        pixels->byte_order == LSBFirst;
-    for (int y = 0; y < area.height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(pixels->data) +
-                          static_cast<std::ptrdiff_t>(y) * pixels->bytes_per_line;
-        for (int x = 0; x < area.width; ++x, out += 3) {
-            if (direct) {
-                out[0] = row[4 * x + 2];
-                out[1] = row[4 * x + 1];
-                out[2] = row[4 * x];
-                continue;
-            }
-            const unsigned long pixel = XGetPixel(pixels, x, y);
-            out[0] = red.of(pixel);
-            out[1] = green.of(pixel);
-            out[2] = blue.of(pixel);
-        }
+    wxImage picture = toImage(pixels);
+    if (copied != nullptr) {
+        XDestroyImage(copied);
     }
-    XDestroyImage(pixels);
     return picture;
 }
 
