@@ -12,12 +12,52 @@
 #include "utils/MainThread.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 
-using DocumentList = std::vector<std::shared_ptr<Document>>;
+/// A project's documents in their order, with a set of them: a load or a snapshot inserts
+/// thousands of memos one by one, and each insert asks whether the document is listed already.
+/// A deque, so that closing a project takes documents off the front without moving the rest.
+class DocumentList {
+public:
+    using Items = std::deque<std::shared_ptr<Document>>;
+
+    bool holds(const Document& document) const { return m_members.contains(&document); }
+    const Items& items() const { return m_items; }
+    bool empty() const { return m_items.empty(); }
+    std::size_t size() const { return m_items.size(); }
+    const std::shared_ptr<Document>& front() const { return m_items.front(); }
+
+    /// The document's place, or the end when it is not listed.
+    Items::const_iterator find(const std::shared_ptr<Document>& document) const
+    {
+        return holds(*document) ? std::find(m_items.begin(), m_items.end(), document)
+                                : m_items.end();
+    }
+    void insert(Items::const_iterator place, const std::shared_ptr<Document>& document)
+    {
+        m_items.insert(place, document);
+        m_members.insert(document.get());
+    }
+    void erase(Items::const_iterator place)
+    {
+        m_members.erase(place->get());
+        m_items.erase(place);
+    }
+    void swap(DocumentList& other) noexcept
+    {
+        m_items.swap(other.m_items);
+        m_members.swap(other.m_members);
+    }
+
+private:
+    Items m_items;
+    std::unordered_set<const Document*> m_members;
+};
 
 struct DocumentStore {
     std::mutex mutex;
@@ -107,12 +147,6 @@ DocumentList& documentListOf(const std::shared_ptr<Project>& project)
     return all.documents[project];
 }
 
-bool holds(const DocumentList& list, const Document& document)
-{
-    return std::any_of(list.begin(), list.end(),
-                       [&document](const auto& listed) { return listed.get() == &document; });
-}
-
 /// The list that holds the document. Usually its project's list; a memo, though, reports the
 /// project of its owner, which can differ from the project it was registered in (its owner was
 /// moved or belongs to another project), so on the main thread the other lists are searched
@@ -120,7 +154,7 @@ bool holds(const DocumentList& list, const Document& document)
 DocumentList& documentListOf(const Document& document)
 {
     DocumentList& own = documentListOf(document.getProject());
-    if (holds(own, document) || !MainThread::isCurrent()) {
+    if (own.holds(document) || !MainThread::isCurrent()) {
         // A worker reads only its snapshot's own lists: the other projects' lists belong to the
         // main thread, which changes them without the lock.
         return own;
@@ -128,7 +162,7 @@ DocumentList& documentListOf(const Document& document)
     DocumentStore& all = documentStore();
     std::lock_guard lock(all.mutex);
     for (auto& [project, list] : all.documents) {
-        if (holds(list, document)) {
+        if (list.holds(document)) {
             return list;
         }
     }
@@ -247,7 +281,7 @@ std::wstring DocumentRegistry::testTitle(const std::wstring& title,
     // Walks the list itself and compares the names in place: a project's texts are created one
     // by one (a load, a snapshot), and a copy of every text and name for each would grow with the
     // square of their number.
-    const DocumentList& documents = documentListOf(project);
+    const DocumentList::Items& documents = documentListOf(project).items();
     std::wstring candidate = title;
     unsigned counter = 0;
     bool taken = true;
@@ -272,14 +306,11 @@ void DocumentRegistry::insert(const std::shared_ptr<Document>& document, int ind
 {
     document->setProject(project);
     DocumentList& list = documentListOf(project);
-    if (std::find(list.begin(), list.end(), document) != list.end()) {
+    if (list.holds(*document)) {
         return;
     }
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        list.push_back(document);
-    } else {
-        list.insert(list.begin() + index, document);
-    }
+    const bool atEnd = index < 0 || index >= static_cast<int>(list.size());
+    list.insert(atEnd ? list.items().end() : list.items().begin() + index, document);
     remember(document, nullptr);
     if (notify) {
         Document* raw = document.get();
@@ -292,14 +323,17 @@ void DocumentRegistry::insert(const std::shared_ptr<Document>& document, int ind
 void DocumentRegistry::remove(const std::shared_ptr<Document>& document)
 {
     DocumentList& list = documentListOf(*document);
-    if (std::find(list.begin(), list.end(), document) == list.end()) {
+    if (!list.holds(*document)) {
         return;
     }
     Document* raw = document.get();
     const std::shared_ptr<Project> project = raw->getProject();
     documentObservers().notify(project.get(),
                                [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
-    std::erase(list, document);
+    // An observer may have changed the list: look for the document again.
+    if (const auto found = list.find(document); found != list.items().end()) {
+        list.erase(found);
+    }
     documentObservers().notify(project.get(),
                                [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
 }
@@ -308,13 +342,13 @@ void DocumentRegistry::moveBefore(const std::shared_ptr<Document>& document,
                                   const std::shared_ptr<Document>& before)
 {
     DocumentList& list = documentListOf(*document);
-    const auto found = std::find(list.begin(), list.end(), document);
-    if (found == list.end()) {
+    const auto found = list.find(document);
+    if (found == list.items().end()) {
         LogManager::getInstance()->log("DocumentRegistry::moveBefore: document not in registry");
         return;
     }
     list.erase(found);
-    const auto place = before ? std::find(list.begin(), list.end(), before) : list.end();
+    const auto place = before ? list.find(before) : list.items().end();
     list.insert(place, document);
     Document* raw = document.get();
     documentObservers().notify(raw->getProject().get(),
@@ -324,8 +358,8 @@ void DocumentRegistry::moveBefore(const std::shared_ptr<Document>& document,
 std::shared_ptr<Document> DocumentRegistry::getSuccessor(const std::shared_ptr<Document>& document)
 {
     const DocumentList& list = documentListOf(*document);
-    const auto found = std::find(list.begin(), list.end(), document);
-    if (found == list.end() || std::next(found) == list.end()) {
+    const auto found = list.find(document);
+    if (found == list.items().end() || std::next(found) == list.items().end()) {
         return nullptr;
     }
     return *std::next(found);
@@ -334,8 +368,8 @@ std::shared_ptr<Document> DocumentRegistry::getSuccessor(const std::shared_ptr<D
 int DocumentRegistry::getIndex(const std::shared_ptr<Document>& document)
 {
     const DocumentList& list = documentListOf(*document);
-    const auto found = std::find(list.begin(), list.end(), document);
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+    const auto found = list.find(document);
+    return found == list.items().end() ? -1 : static_cast<int>(found - list.items().begin());
 }
 
 int DocumentRegistry::getTextIndex(const std::shared_ptr<Text>& text)
@@ -359,10 +393,13 @@ std::shared_ptr<Document> DocumentRegistry::getDocument(const Document* document
         return nullptr;
     }
     const DocumentList& list = documentListOf(*document);
-    const auto found = std::find_if(list.begin(), list.end(), [document](const auto& listed) {
-        return listed.get() == document;
-    });
-    return found == list.end() ? nullptr : *found;
+    if (!list.holds(*document)) {
+        return nullptr;
+    }
+    const auto found =
+        std::find_if(list.items().begin(), list.items().end(),
+                     [document](const auto& listed) { return listed.get() == document; });
+    return *found;
 }
 
 std::shared_ptr<Document> DocumentRegistry::getNullDocument()
@@ -373,7 +410,7 @@ std::shared_ptr<Document> DocumentRegistry::getNullDocument()
 std::list<std::shared_ptr<Document>>
 DocumentRegistry::getAllDocuments(const std::shared_ptr<Project>& project)
 {
-    const DocumentList& list = documentListOf(project);
+    const DocumentList::Items& list = documentListOf(project).items();
     return std::list<std::shared_ptr<Document>>(list.begin(), list.end());
 }
 
@@ -381,7 +418,7 @@ std::list<std::shared_ptr<Text>>
 DocumentRegistry::getAllTexts(const std::shared_ptr<Project>& project)
 {
     std::list<std::shared_ptr<Text>> texts;
-    for (const auto& document : documentListOf(project)) {
+    for (const auto& document : documentListOf(project).items()) {
         if ((document->getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) != 0) {
             texts.push_back(std::dynamic_pointer_cast<Text>(document));
         }
@@ -391,7 +428,7 @@ DocumentRegistry::getAllTexts(const std::shared_ptr<Project>& project)
 
 bool DocumentRegistry::hasTexts(const std::shared_ptr<Project>& project)
 {
-    const DocumentList& documents = documentListOf(project);
+    const DocumentList::Items& documents = documentListOf(project).items();
     return std::any_of(documents.begin(), documents.end(), [](const auto& document) {
         return (document->getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) != 0 &&
                std::dynamic_pointer_cast<Text>(document) != nullptr;
@@ -402,7 +439,7 @@ std::list<std::shared_ptr<Memo>>
 DocumentRegistry::getAllMemos(const std::shared_ptr<Project>& project)
 {
     std::list<std::shared_ptr<Memo>> memos;
-    for (const auto& document : documentListOf(project)) {
+    for (const auto& document : documentListOf(project).items()) {
         if ((document->getTagSet() & static_cast<std::uint64_t>(DataItemType::MEMO)) != 0) {
             memos.push_back(std::dynamic_pointer_cast<Memo>(document));
         }
@@ -414,7 +451,7 @@ std::list<std::shared_ptr<Memo>>
 DocumentRegistry::getAllAIImpulses(const std::shared_ptr<Project>& project)
 {
     std::list<std::shared_ptr<Memo>> impulses;
-    for (const auto& document : documentListOf(project)) {
+    for (const auto& document : documentListOf(project).items()) {
         if (document->getTagValue() == DataItemType::AI_IMPULS) {
             impulses.push_back(std::dynamic_pointer_cast<Memo>(document));
         }
@@ -494,7 +531,11 @@ void DocumentRegistry::clear(const std::shared_ptr<Project>& project)
         Document* raw = document.get();
         documentObservers().notify(
             project.get(), [raw](DocumentRegistryObserver& o) { o.beforeDeleteDocument(raw); });
-        list.erase(list.begin());
+        if (!list.empty() && list.front() == document) {
+            list.erase(list.items().begin());
+        } else if (const auto found = list.find(document); found != list.items().end()) {
+            list.erase(found);
+        }
         documentObservers().notify(
             project.get(), [raw](DocumentRegistryObserver& o) { o.afterDeleteDocument(raw); });
     }

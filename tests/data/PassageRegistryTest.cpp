@@ -12,6 +12,7 @@
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistryObserver.h"
 #include "data/Person.h"
+#include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/StyledPassage.h"
 #include "data/Text.h"
