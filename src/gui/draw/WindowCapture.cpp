@@ -80,87 +80,133 @@ private:
     unsigned long m_max = 0;
 };
 
-/// The screen's pixels of an area, read into memory shared with the X server: a picture of a
-/// large window (25 MB at content scale 2) then needs no copy through the connection's socket
-/// and no fresh buffer of that size. Null where the server does not offer shared memory
-/// (a remote display).
-class SharedScreenImage {
+/// Memory shared with the X server that pictures of the screen are read into: a picture of a
+/// large window (25 MB at content scale 2) then needs no copy through the connection's socket.
+/// One segment serves the process, grown when a larger picture needs it, so that the memory is
+/// not mapped afresh for every picture. Main thread only, as all of the toolkit's drawing.
+class SharedScreenMemory {
 public:
-    SharedScreenImage(Display* display, int screen, const wxRect& area) : m_display(display)
+    /// The screen's pixels of `area` on `display`, or null where the server does not offer
+    /// shared memory (a remote display) or could not read the area. Valid until the next call;
+    /// free the image with `release`.
+    static XImage* read(Display* display, int screen, const wxRect& area)
     {
-        if (XShmQueryExtension(display) == False) {
-            return;
-        }
-        m_image = XShmCreateImage(display, DefaultVisual(display, screen),
-                                  static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
-                                  nullptr, &m_segment, static_cast<unsigned>(area.width),
-                                  static_cast<unsigned>(area.height));
-        if (m_image == nullptr) {
-            return;
-        }
-        m_segment.shmid =
-            shmget(IPC_PRIVATE, static_cast<std::size_t>(m_image->bytes_per_line) * area.height,
-                   IPC_CREAT | 0600);
-        if (m_segment.shmid < 0) {
-            return;
-        }
-        m_segment.shmaddr = static_cast<char*>(shmat(m_segment.shmid, nullptr, 0));
-        // Removed now, it goes once both sides have let go of it, even if this process dies.
-        shmctl(m_segment.shmid, IPC_RMID, nullptr);
-        if (m_segment.shmaddr == reinterpret_cast<char*>(-1)) {
-            m_segment.shmaddr = nullptr;
-            return;
-        }
-        m_image->data = m_segment.shmaddr;
-        m_segment.readOnly = False;
-        // A server that cannot reach the memory (in another machine or container) answers with
-        // an error, which the toolkit's handler would take as fatal: caught here instead.
-        XSync(display, False);
-        s_failed = false;
-        XErrorHandler toolkits = XSetErrorHandler(noteFailure);
-        m_attached = XShmAttach(display, &m_segment) != False;
-        XSync(display, False);
-        m_attached = m_attached && !s_failed;
-        m_read = m_attached && XShmGetImage(display, RootWindow(display, screen), m_image, area.x,
-                                            area.y, AllPlanes) != False;
-        XSync(display, False);
-        m_read = m_read && !s_failed;
-        XSetErrorHandler(toolkits);
+        static SharedScreenMemory memory;
+        return memory.readArea(display, screen, area);
     }
-    ~SharedScreenImage()
-    {
-        if (m_attached) {
-            XShmDetach(m_display, &m_segment);
-            XSync(m_display, False);
-        }
-        if (m_segment.shmaddr != nullptr) {
-            shmdt(m_segment.shmaddr);
-        }
-        if (m_image != nullptr) {
-            m_image->data = nullptr;
-            XDestroyImage(m_image);
-        }
-    }
-    SharedScreenImage(const SharedScreenImage&) = delete;
-    SharedScreenImage& operator=(const SharedScreenImage&) = delete;
 
-    /// The pixels read, null when they could not be read this way.
-    XImage* image() const { return m_read ? m_image : nullptr; }
+    static void release(XImage* image)
+    {
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
 
 private:
-    static int noteFailure(Display*, XErrorEvent*)
+    XImage* readArea(Display* display, int screen, const wxRect& area)
     {
-        s_failed = true;
-        return 0;
+        if (m_unavailable || (m_display != nullptr && m_display != display)) {
+            return nullptr;
+        }
+        if (XShmQueryExtension(display) == False) {
+            m_unavailable = true;
+            return nullptr;
+        }
+        XImage* image = XShmCreateImage(
+            display, DefaultVisual(display, screen),
+            static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr, &m_segment,
+            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+        if (image == nullptr) {
+            return nullptr;
+        }
+        const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * area.height;
+        if (bytes > m_size && !grow(display, bytes)) {
+            XDestroyImage(image);
+            return nullptr;
+        }
+        image->data = m_segment.shmaddr;
+        const Trap trap(display);
+        if (XShmGetImage(display, RootWindow(display, screen), image, area.x, area.y, AllPlanes) ==
+                False ||
+            trap.failed()) {
+            release(image);
+            return nullptr;
+        }
+        return image;
     }
 
-    /// Main thread only, as all of the toolkit's drawing.
-    static inline bool s_failed = false;
-    Display* m_display;
+    /// A segment of at least `bytes` in place of the one before.
+    bool grow(Display* display, std::size_t bytes)
+    {
+        if (m_size > 0) {
+            XShmDetach(display, &m_segment);
+            XSync(display, False);
+            shmdt(m_segment.shmaddr);
+            m_segment = XShmSegmentInfo{};
+            m_size = 0;
+        }
+        m_segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (m_segment.shmid < 0) {
+            m_unavailable = true;
+            return false;
+        }
+        void* address = shmat(m_segment.shmid, nullptr, 0);
+        // Removed now, it goes once both sides have let go of it, even if this process dies.
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        if (address == reinterpret_cast<void*>(-1)) {
+            m_unavailable = true;
+            return false;
+        }
+        m_segment.shmaddr = static_cast<char*>(address);
+        m_segment.readOnly = False;
+        const Trap trap(display);
+        if (XShmAttach(display, &m_segment) == False || trap.failed()) {
+            shmdt(m_segment.shmaddr);
+            m_segment = XShmSegmentInfo{};
+            m_unavailable = true;
+            return false;
+        }
+        m_display = display;
+        m_size = bytes;
+        return true;
+    }
+
+    /// Catches the X errors of the requests sent while it lives: a server that cannot reach
+    /// the memory (in another machine or container) answers with one, which the toolkit's
+    /// handler would take as fatal.
+    class Trap {
+    public:
+        explicit Trap(Display* display) : m_display(display)
+        {
+            XSync(display, False);
+            s_failed = false;
+            m_toolkits = XSetErrorHandler(noteFailure);
+        }
+        ~Trap() { XSetErrorHandler(m_toolkits); }
+        Trap(const Trap&) = delete;
+        Trap& operator=(const Trap&) = delete;
+
+        bool failed() const
+        {
+            XSync(m_display, False);
+            return s_failed;
+        }
+
+    private:
+        static int noteFailure(Display*, XErrorEvent*)
+        {
+            s_failed = true;
+            return 0;
+        }
+
+        static inline bool s_failed = false;
+        Display* m_display;
+        XErrorHandler m_toolkits;
+    };
+
+    Display* m_display = nullptr;
     XShmSegmentInfo m_segment{};
-    XImage* m_image = nullptr;
-    bool m_attached = false;
-    bool m_read = false;
+    std::size_t m_size = 0;
+    bool m_unavailable = false;
 };
 
 /// The picture of an X image. The usual screen format (32 bits per pixel, 8 bits per channel,
@@ -259,21 +305,20 @@ wxImage WindowCapture::captureClientArea(wxWindow* window)
     if (area.IsEmpty() || !root.Contains(area)) {
         return {};
     }
-    const SharedScreenImage shared(display, screen, area);
-    XImage* pixels = shared.image();
-    XImage* copied = nullptr;
-    if (pixels == nullptr) {
-        copied = XGetImage(display, RootWindow(display, screen), area.x, area.y,
-                           static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                           AllPlanes, ZPixmap);
-        pixels = copied;
-    }
+    XImage* shared = SharedScreenMemory::read(display, screen, area);
+    XImage* pixels = shared != nullptr
+                         ? shared
+                         : XGetImage(display, RootWindow(display, screen), area.x, area.y,
+                                     static_cast<unsigned>(area.width),
+                                     static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (pixels == nullptr) {
         return {};
     }
     wxImage picture = toImage(pixels);
-    if (copied != nullptr) {
-        XDestroyImage(copied);
+    if (shared != nullptr) {
+        SharedScreenMemory::release(shared);
+    } else {
+        XDestroyImage(pixels);
     }
     return picture;
 }
