@@ -2,16 +2,12 @@
 
 #include "calculation/RelationalDataActionObserveable.h"
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
-#include <boost/iterator/function_output_iterator.hpp>
-
 #include <algorithm>
+#include <cstddef>
 #include <deque>
-#include <iterator>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /// The value of one table cell.
@@ -54,29 +50,17 @@ template <class Entry> struct RelationalScope {
     }
 };
 
-/// Presents a scope to the R-tree as the point (column, row).
-template <class Entry> struct IndexableRelationalScope {
-    using Point = boost::geometry::model::point<int, 2, boost::geometry::cs::cartesian>;
-    using result_type = Point;
-    result_type operator()(const RelationalScope<Entry>& scope) const
-    {
-        return Point(scope.column, scope.row);
-    }
-};
-
-/// The sparse cell store of a table calculation: only places with a value have an entry, kept
-/// in an R-tree so that one place is a point query and a whole row one box query. Column -1 of
-/// a row is its total, row -1 of a column its total, (-1, -1) the grand total. In symmetric mode
+/// The sparse cell store of a table calculation: only places with a value have an entry. The
+/// entries stand in a grid of pointers by row and column, one row vector per row as wide as its
+/// rightmost entry, so that one place is an index and a row or a column a walk along it; a full
+/// recalculation of a large table fills it without sorting or packing anything. Column -1 of a
+/// row is its total, row -1 of a column its total, (-1, -1) the grand total. In symmetric mode
 /// (rows and columns are the same items) (a, b) and (b, a) are one place, stored as
 /// (smaller, larger). The store owns its entries; their memory serves the store again after a
 /// removal or a clear, so that a full recalculation allocates and frees little.
 template <class Entry> class RelationalData : public RelationalDataActionObserveable {
 public:
     using Scope = RelationalScope<Entry>;
-    using Point = typename IndexableRelationalScope<Entry>::Point;
-    using Box = boost::geometry::model::box<Point>;
-    using Tree = boost::geometry::index::rtree<Scope, boost::geometry::index::quadratic<8, 4>,
-                                               IndexableRelationalScope<Entry>>;
 
     RelationalData() = default;
     RelationalData(const RelationalData&) = delete;
@@ -104,42 +88,43 @@ public:
         Entry& entry = acquire();
         entry.column = column;
         entry.row = row;
-        if (m_bulk) {
-            m_bulkScopes.push_back(Scope{column, row, &entry});
+        Entry** slot = insideGrid(column, row) ? &slotFor(column, row) : nullptr;
+        if (slot != nullptr && *slot == nullptr) {
+            *slot = &entry;
         } else {
-            m_scopes.insert(Scope{column, row, &entry});
+            // A second scope at a taken place, or a place left of column -1 or above row -1.
+            m_extra.emplace(std::make_pair(column, row), &entry);
+        }
+        ++m_size;
+        if (m_bulk) {
+            m_bulkEntries.push_back(&entry);
         }
         m_maxCol = std::max(m_maxCol, column);
         m_maxRow = std::max(m_maxRow, row);
         return entry;
     }
 
-    /// From here until `endBulkInsert` insertions are collected and then packed into the tree at
-    /// once, which gives a tree whose row and column queries visit few nodes. Meanwhile lookups
-    /// do not see the collected entries: each place may be inserted once only.
+    /// From here until `endBulkInsert` the store records its insertions for `forEachBulkEntry`;
+    /// each place may be inserted once only.
     void beginBulkInsert()
     {
         m_bulk = true;
-        m_bulkScopes.clear();
+        m_bulkIntoEmpty = m_size == 0;
+        m_bulkEntries.clear();
     }
     void endBulkInsert()
     {
         m_bulk = false;
-        if (m_bulkScopes.empty()) {
-            return;
-        }
-        m_bulkScopes.insert(m_bulkScopes.end(), m_scopes.begin(), m_scopes.end());
-        Tree packed(m_bulkScopes.begin(), m_bulkScopes.end());
-        m_scopes = std::move(packed);
+        m_bulkIntoEmpty = false;
         // The capacity stays for the next full calculation.
-        m_bulkScopes.clear();
+        m_bulkEntries.clear();
     }
 
-    /// Calls `visit` with every entry collected since `beginBulkInsert`, in insertion order.
+    /// Calls `visit` with every entry inserted since `beginBulkInsert`, in insertion order.
     template <class Visit> void forEachBulkEntry(Visit&& visit) const
     {
-        for (const Scope& scope : m_bulkScopes) {
-            visit(*scope.entry);
+        for (const Entry* entry : m_bulkEntries) {
+            visit(*entry);
         }
     }
 
@@ -147,10 +132,19 @@ public:
     /// empty.
     void remove(int column, int row)
     {
-        for (const Scope& scope : findScopes(column, row)) {
-            m_scopes.remove(scope);
-            m_spare.push_back(scope.entry);
+        order(column, row);
+        if (Entry** slot = findSlot(column, row); slot != nullptr && *slot != nullptr) {
+            release(*slot);
+            *slot = nullptr;
         }
+        if (m_extra.empty()) {
+            return;
+        }
+        const auto [first, last] = m_extra.equal_range(std::make_pair(column, row));
+        for (auto it = first; it != last; ++it) {
+            release(it->second);
+        }
+        m_extra.erase(first, last);
     }
 
     /// Every scope stored at exactly that place.
@@ -158,17 +152,30 @@ public:
     {
         order(column, row);
         std::vector<Scope> found;
-        const Point point(column, row);
-        m_scopes.query(boost::geometry::index::intersects(Box(point, point)),
-                       std::back_inserter(found));
+        if (Entry* entry = at(column, row)) {
+            found.push_back(Scope{column, row, entry});
+        }
+        if (!m_extra.empty()) {
+            const auto [first, last] = m_extra.equal_range(std::make_pair(column, row));
+            for (auto it = first; it != last; ++it) {
+                found.push_back(Scope{column, row, it->second});
+            }
+        }
         return found;
     }
 
     /// The entry at the place, or null.
     Entry* findEntry(int column, int row) const
     {
-        const auto scopes = findScopes(column, row);
-        return scopes.empty() ? nullptr : scopes.front().entry;
+        order(column, row);
+        if (Entry* entry = at(column, row)) {
+            return entry;
+        }
+        if (m_extra.empty()) {
+            return nullptr;
+        }
+        const auto found = m_extra.find(std::make_pair(column, row));
+        return found == m_extra.end() ? nullptr : found->second;
     }
 
     /// The entries of the row in columns 0 to `maxCol`, in no particular order; in symmetric mode
@@ -176,74 +183,73 @@ public:
     /// found once.
     std::vector<Entry*> findCols(int row) const
     {
-        std::vector<Scope> found;
-        m_scopes.query(boost::geometry::index::intersects(
-                           Box(Point(0, row), Point(std::max(0, m_maxCol), row))),
-                       std::back_inserter(found));
-        if (m_symmetric && row >= 0) {
-            m_scopes.query(boost::geometry::index::intersects(
-                               Box(Point(row, 0), Point(row, std::max(0, m_maxRow)))),
-                           std::back_inserter(found));
-        }
         std::vector<Entry*> entries;
-        entries.reserve(found.size());
-        for (const Scope& scope : found) {
-            // In symmetric mode the diagonal lies in both boxes.
-            if (m_symmetric && scope.column == row && scope.row == row &&
-                std::find(entries.begin(), entries.end(), scope.entry) != entries.end()) {
-                continue;
-            }
-            entries.push_back(scope.entry);
+        const auto collect = [&entries](Entry& entry) { entries.push_back(&entry); };
+        visitBox(0, row, std::max(0, m_maxCol), row, collect);
+        if (m_symmetric && row >= 0) {
+            // The diagonal lies in both ranges.
+            const auto collectOffDiagonal = [&entries, row](Entry& entry) {
+                if (entry.row != row ||
+                    std::find(entries.begin(), entries.end(), &entry) == entries.end()) {
+                    entries.push_back(&entry);
+                }
+            };
+            visitBox(row, 0, row, std::max(0, m_maxRow), collectOffDiagonal);
         }
         return entries;
     }
 
-    /// The sum of the counts stored in columns `firstColumn` to `lastColumn` of the row (one box
-    /// query).
+    /// The sum of the counts stored in columns `firstColumn` to `lastColumn` of the row.
     int sumRow(int row, int firstColumn, int lastColumn) const
     {
-        return sumBox(Box(Point(firstColumn, row), Point(lastColumn, row)));
+        return sumBox(firstColumn, row, lastColumn, row);
     }
     /// The same over rows `firstRow` to `lastRow` of the column.
     int sumColumn(int column, int firstRow, int lastRow) const
     {
-        return sumBox(Box(Point(column, firstRow), Point(column, lastRow)));
+        return sumBox(column, firstRow, column, lastRow);
     }
 
     /// Calls `visit` with every entry whose place lies in the box from (`firstColumn`,
-    /// `firstRow`) to (`lastColumn`, `lastRow`), in no particular order (one box query).
+    /// `firstRow`) to (`lastColumn`, `lastRow`), in no particular order.
     template <class Visit>
     void forEachInBox(int firstColumn, int firstRow, int lastColumn, int lastRow, Visit&& visit)
     {
-        m_scopes.query(boost::geometry::index::intersects(
-                           Box(Point(firstColumn, firstRow), Point(lastColumn, lastRow))),
-                       boost::make_function_output_iterator(
-                           [&visit](const Scope& scope) { visit(*scope.entry); }));
+        visitBox(firstColumn, firstRow, lastColumn, lastRow, visit);
     }
 
-    /// Releases the entries (they are owned either way), empties the tree and resets the
+    /// Releases the entries (they are owned either way), empties the store and resets the
     /// largest column and row; the symmetric mode stays.
     virtual void clear(bool /*deleteEntries*/)
     {
-        m_scopes.clear();
-        m_bulkScopes.clear();
+        // The row vectors keep their capacity for the next full calculation.
+        for (std::vector<Entry*>& columns : m_rows) {
+            columns.clear();
+        }
+        m_extra.clear();
+        m_size = 0;
+        m_bulkEntries.clear();
         m_bulk = false;
+        m_bulkIntoEmpty = false;
         m_maxCol = 0;
         m_maxRow = 0;
         m_spare.clear();
         m_used = 0;
     }
 
-    std::size_t size() const { return m_scopes.size(); }
+    std::size_t size() const { return m_size; }
     int getMaxCol() const { return m_maxCol; }
     int getMaxRow() const { return m_maxRow; }
     bool isSymmetric() const { return m_symmetric; }
-    /// Whether insertions are collected for packing into a tree that holds nothing yet: then
-    /// no place can be found, and callers need not look.
-    bool isPackingIntoEmptyTree() const { return m_bulk && m_scopes.empty(); }
+    /// Whether a bulk insertion started on an empty store: then each place is new, and callers
+    /// need not look for one.
+    bool isBulkFillingEmptyStore() const { return m_bulkIntoEmpty; }
     void setSymmetric(bool symmetric) { m_symmetric = symmetric; }
 
 private:
+    /// The grid starts at column -1 and row -1, the totals.
+    static constexpr int ORIGIN = -1;
+
     /// An entry with its defaults (`Entry::reset`), from the released ones when there are some.
     Entry& acquire()
     {
@@ -261,6 +267,12 @@ private:
         return *entry;
     }
 
+    void release(Entry* entry)
+    {
+        m_spare.push_back(entry);
+        --m_size;
+    }
+
     void order(int& column, int& row) const
     {
         if (m_symmetric && row < column) {
@@ -268,21 +280,93 @@ private:
         }
     }
 
-    int sumBox(const Box& box) const
+    static bool insideGrid(int column, int row) { return column >= ORIGIN && row >= ORIGIN; }
+
+    /// The grid's slot of a place inside it, made when missing.
+    Entry*& slotFor(int column, int row)
+    {
+        const auto r = static_cast<std::size_t>(row - ORIGIN);
+        const auto c = static_cast<std::size_t>(column - ORIGIN);
+        if (r >= m_rows.size()) {
+            m_rows.resize(r + 1);
+        }
+        std::vector<Entry*>& columns = m_rows[r];
+        if (c >= columns.size()) {
+            columns.resize(c + 1, nullptr);
+        }
+        return columns[c];
+    }
+
+    /// The grid's slot of the place, or null when the grid does not reach it.
+    Entry** findSlot(int column, int row)
+    {
+        if (!insideGrid(column, row)) {
+            return nullptr;
+        }
+        const auto r = static_cast<std::size_t>(row - ORIGIN);
+        const auto c = static_cast<std::size_t>(column - ORIGIN);
+        if (r >= m_rows.size() || c >= m_rows[r].size()) {
+            return nullptr;
+        }
+        return &m_rows[r][c];
+    }
+
+    /// The entry in the grid's slot of the place, or null.
+    Entry* at(int column, int row) const
+    {
+        if (!insideGrid(column, row)) {
+            return nullptr;
+        }
+        const auto r = static_cast<std::size_t>(row - ORIGIN);
+        const auto c = static_cast<std::size_t>(column - ORIGIN);
+        return r < m_rows.size() && c < m_rows[r].size() ? m_rows[r][c] : nullptr;
+    }
+
+    /// Walks the box row by row, then the overflow's scopes inside it.
+    template <class Visit>
+    void visitBox(int firstColumn, int firstRow, int lastColumn, int lastRow, Visit& visit) const
+    {
+        if (firstColumn > lastColumn || firstRow > lastRow) {
+            return;
+        }
+        const int rowEnd = std::min(lastRow - ORIGIN + 1, static_cast<int>(m_rows.size()));
+        for (int r = std::max(firstRow - ORIGIN, 0); r < rowEnd; ++r) {
+            const std::vector<Entry*>& columns = m_rows[static_cast<std::size_t>(r)];
+            const int columnEnd =
+                std::min(lastColumn - ORIGIN + 1, static_cast<int>(columns.size()));
+            for (int c = std::max(firstColumn - ORIGIN, 0); c < columnEnd; ++c) {
+                if (Entry* entry = columns[static_cast<std::size_t>(c)]) {
+                    visit(*entry);
+                }
+            }
+        }
+        for (const auto& [place, entry] : m_extra) {
+            if (place.first >= firstColumn && place.first <= lastColumn &&
+                place.second >= firstRow && place.second <= lastRow) {
+                visit(*entry);
+            }
+        }
+    }
+
+    int sumBox(int firstColumn, int firstRow, int lastColumn, int lastRow) const
     {
         int sum = 0;
-        m_scopes.query(boost::geometry::index::intersects(box),
-                       boost::make_function_output_iterator(
-                           [&sum](const Scope& scope) { sum += scope.entry->intValue; }));
+        const auto add = [&sum](const Entry& entry) { sum += entry.intValue; };
+        visitBox(firstColumn, firstRow, lastColumn, lastRow, add);
         return sum;
     }
 
-    Tree m_scopes;
+    /// The grid by row, then column, both from `ORIGIN`.
+    std::vector<std::vector<Entry*>> m_rows;
+    /// Scopes that share a place with another, or lie outside the grid; usually none.
+    std::multimap<std::pair<int, int>, Entry*> m_extra;
+    std::size_t m_size = 0;
     int m_maxCol = 0;
     int m_maxRow = 0;
     bool m_symmetric = false;
     bool m_bulk = false;
-    std::vector<Scope> m_bulkScopes;
+    bool m_bulkIntoEmpty = false;
+    std::vector<Entry*> m_bulkEntries;
     /// Every entry the store has made; those from `m_used` on and those in `m_spare` are free.
     /// A deque keeps their addresses while it grows.
     std::deque<Entry> m_entries;

@@ -91,7 +91,7 @@ int TableData::getRowItem(int row) const
 
 BaseTypeDataEntry* TableData::setCount(int column, int row, int count)
 {
-    BaseTypeDataEntry* entry = isPackingIntoEmptyTree() ? nullptr : findEntry(column, row);
+    BaseTypeDataEntry* entry = isBulkFillingEmptyStore() ? nullptr : findEntry(column, row);
     if (m_trackingChanges && column >= 0 && row >= 0 &&
         (entry ? entry->intValue : 0) != std::max(count, 0)) {
         m_changedRows.insert(row);

@@ -39,6 +39,17 @@ const ThreadShares& threadShares()
     return shares;
 }
 
+/// The engine plays local recordings for an embedded view: none of the scripts it would start
+/// by default (each a Lua state on a thread of its own, per instance) has a use here, as the
+/// views draw their own controls and take no keys through the engine.
+void turnOffBundledScripts(mpv_handle* instance)
+{
+    for (const char* option : {"load-scripts", "ytdl", "load-stats-overlay", "load-osd-console",
+                               "load-auto-profiles", "osc", "input-default-bindings"}) {
+        mpv_set_option_string(instance, option, "no");
+    }
+}
+
 constexpr auto SYNC_OPEN_TIMEOUT = std::chrono::milliseconds(2001);
 constexpr auto SYNC_OPEN_POLL = std::chrono::milliseconds(40);
 
@@ -68,6 +79,9 @@ MPVPlayer::MPVPlayer(wxEvtHandler* videoPanel, const std::string& name)
       m_videoEnabled(videoPanel != nullptr), m_renderSize(MediaSupport::packSize(-1, -1))
 {
     m_mpvInstance = mpv_create();
+    if (m_mpvInstance) {
+        turnOffBundledScripts(m_mpvInstance);
+    }
     if (!m_mpvInstance || mpv_initialize(m_mpvInstance) < 0) {
         if (m_mpvInstance) {
             mpv_destroy(m_mpvInstance);

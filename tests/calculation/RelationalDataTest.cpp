@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,4 +115,102 @@ TEST(RelationalDataTest, EntriesReusedAfterARemovalOrAClearStartFromTheDefaults)
     }
     EXPECT_EQ(store.size(), 3U);
     EXPECT_EQ(store.findEntry(2, 1), nullptr);
+}
+
+TEST(RelationalDataTest, PointRowColumnAndBoxQueriesAgreeWithAPlainListOfPlaces)
+{
+    // Ragged rows, totals, places beyond the filled area and removals, in plain and symmetric
+    // mode, against a list of (column, row, count) searched by hand.
+    for (const bool symmetric : {false, true}) {
+        Store store;
+        store.setSymmetric(symmetric);
+        std::map<std::pair<int, int>, int> places;
+        const auto ordered = [symmetric](int column, int row) {
+            return symmetric && row < column ? std::make_pair(row, column)
+                                             : std::make_pair(column, row);
+        };
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> coordinate(-1, 12);
+        for (int step = 0; step < 400; ++step) {
+            const auto place = ordered(coordinate(random), coordinate(random));
+            if (places.count(place) != 0) {
+                // In symmetric mode the place is found from its other side too.
+                if (symmetric) {
+                    store.remove(place.second, place.first);
+                } else {
+                    store.remove(place.first, place.second);
+                }
+                places.erase(place);
+            } else {
+                store.insert(place.first, place.second).intValue = step + 1;
+                places[place] = step + 1;
+            }
+        }
+        ASSERT_EQ(store.size(), places.size());
+        const auto expectedSum = [&places](int c0, int r0, int c1, int r1) {
+            int sum = 0;
+            for (const auto& [place, count] : places) {
+                if (place.first >= c0 && place.first <= c1 && place.second >= r0 &&
+                    place.second <= r1) {
+                    sum += count;
+                }
+            }
+            return sum;
+        };
+        for (int a = -1; a <= 14; ++a) {
+            for (int b = -1; b <= 14; ++b) {
+                const auto found = places.find(ordered(a, b));
+                const BaseTypeDataEntry* entry = store.findEntry(a, b);
+                ASSERT_EQ(entry != nullptr, found != places.end()) << a << "," << b;
+                if (entry != nullptr) {
+                    EXPECT_EQ(entry->intValue, found->second);
+                    EXPECT_EQ(std::make_pair(entry->column, entry->row), found->first);
+                }
+            }
+            EXPECT_EQ(store.sumRow(a, 0, 20), expectedSum(0, a, 20, a)) << a;
+            EXPECT_EQ(store.sumColumn(a, -1, 3), expectedSum(a, -1, a, 3)) << a;
+            int boxed = 0;
+            store.forEachInBox(2, a, 9, a + 3,
+                               [&boxed](BaseTypeDataEntry& e) { boxed += e.intValue; });
+            EXPECT_EQ(boxed, expectedSum(2, a, 9, a + 3)) << a;
+            if (a >= 0) {
+                int withItem = 0;
+                for (const auto* e : store.findCols(a)) {
+                    withItem += e->intValue;
+                }
+                const int expected = symmetric
+                                         ? expectedSum(0, a, 20, a) + expectedSum(a, 0, a, 20) -
+                                               expectedSum(a, a, a, a)
+                                         : expectedSum(0, a, 20, a);
+                EXPECT_EQ(withItem, expected) << a;
+            }
+        }
+    }
+}
+
+TEST(RelationalDataTest, PlacesBeforeTheTotalsAreKeptAndABulkFillReportsItsEntriesInOrder)
+{
+    Store store;
+    store.insert(-3, 2, entryWithCount(9));
+    ASSERT_NE(store.findEntry(-3, 2), nullptr);
+    EXPECT_EQ(store.findEntry(-3, 2)->intValue, 9);
+    EXPECT_EQ(store.sumRow(2, -5, 0), 9);
+    store.remove(-3, 2);
+    EXPECT_EQ(store.findEntry(-3, 2), nullptr);
+    EXPECT_EQ(store.size(), 0U);
+
+    store.beginBulkInsert();
+    EXPECT_TRUE(store.isBulkFillingEmptyStore());
+    store.insert(5, 0).intValue = 1;
+    store.insert(0, 3).intValue = 2;
+    store.insert(-1, -1).intValue = 3;
+    std::vector<int> order;
+    store.forEachBulkEntry([&order](const BaseTypeDataEntry& e) { order.push_back(e.intValue); });
+    store.endBulkInsert();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(store.isBulkFillingEmptyStore());
+    EXPECT_EQ(store.findEntry(0, 3)->intValue, 2);
+    store.beginBulkInsert();
+    EXPECT_FALSE(store.isBulkFillingEmptyStore());
+    store.endBulkInsert();
 }

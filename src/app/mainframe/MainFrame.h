@@ -514,7 +514,9 @@ public:
     /// Opens the preference window at the top-left corner of the text list on `page` (-1: the
     /// page shown last).
     void showPreferences(int page);
-    PreferenceDlg* getPreferenceDlg() const { return m_preferenceDlg; }
+    /// The preference window, made when first asked for: most sessions never open it, and it
+    /// is one of the costliest parts of the window to build.
+    PreferenceDlg* getPreferenceDlg();
 
 private:
     /// Sets up the menu bar and the handlers of menu commands and keys; called once by the

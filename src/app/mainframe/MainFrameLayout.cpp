@@ -65,7 +65,6 @@ void MainFrame::createComponents()
     createRightPanel();
     m_centerPanel = new wxPanel(m_mainPanel, wxID_ANY);
     setUpFootSwitch();
-    m_preferenceDlg = new PreferenceDlg(this);
 
     m_verticalToolBar = new VerticalToolBar(m_mainPanel, 350);
     m_verticalToolBar->SetBackgroundColour(HEADER_BG_CLR);

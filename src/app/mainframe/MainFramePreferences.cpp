@@ -2,11 +2,17 @@
 #include "gui/managers/TextManager.h"
 #include "gui/preferences/PreferenceDlg.h"
 
-void MainFrame::showPreferences(int page)
+PreferenceDlg* MainFrame::getPreferenceDlg()
 {
     if (m_preferenceDlg == nullptr) {
-        return;
+        m_preferenceDlg = new PreferenceDlg(this);
     }
+    return m_preferenceDlg;
+}
+
+void MainFrame::showPreferences(int page)
+{
+    getPreferenceDlg();
     if (TextManager* texts = getTextManager(); texts != nullptr && texts->IsShownOnScreen()) {
         m_preferenceDlg->alignTo(texts->GetScreenRect(), 0, wxDOWN);
     }

@@ -7,6 +7,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <iterator>
 
 ElementStyleAwarenessController* ElementStyleAwarenessController::getInstance()
 {
@@ -38,15 +39,39 @@ ElementStyleAwarenessController::~ElementStyleAwarenessController()
     }
 }
 
+void ElementStyleAwarenessController::Registrations::pushFront(ElementStyleAwareness* component)
+{
+    m_order.push_front(component);
+    m_entries[component].push_back(m_order.begin());
+}
+
+void ElementStyleAwarenessController::Registrations::pushBack(ElementStyleAwareness* component)
+{
+    m_order.push_back(component);
+    m_entries[component].push_back(std::prev(m_order.end()));
+}
+
+void ElementStyleAwarenessController::Registrations::remove(ElementStyleAwareness* component)
+{
+    const auto found = m_entries.find(component);
+    if (found == m_entries.end()) {
+        return;
+    }
+    for (const Order::iterator entry : found->second) {
+        m_order.erase(entry);
+    }
+    m_entries.erase(found);
+}
+
 void ElementStyleAwarenessController::addElementStyleAwarenessComponent(
     ElementStyleAwareness* component)
 {
-    m_components.push_front(component);
+    m_components.pushFront(component);
 }
 
 void ElementStyleAwarenessController::addPriorityComponent(ElementStyleAwareness* component)
 {
-    m_priorityComponents.push_back(component);
+    m_priorityComponents.pushBack(component);
 }
 
 void ElementStyleAwarenessController::removeElementStyleAwarenessComponent(
@@ -83,8 +108,9 @@ ElementStyle ElementStyleAwarenessController::determineElementStyle(int breakpoi
 
 ElementStyleAwarenessController::Walk ElementStyleAwarenessController::snapshot() const
 {
-    Walk components(m_priorityComponents.begin(), m_priorityComponents.end());
-    components.insert(components.end(), m_components.begin(), m_components.end());
+    Walk components;
+    m_priorityComponents.appendTo(components);
+    m_components.appendTo(components);
     return components;
 }
 

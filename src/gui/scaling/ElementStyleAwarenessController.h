@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,22 @@ protected:
 private:
     using Walk = std::vector<ElementStyleAwareness*>;
 
+    /// Components in walk order; a main window registers thousands and removes each on its
+    /// destruction, so a removal finds its entries without a search through the others.
+    class Registrations {
+    public:
+        void pushFront(ElementStyleAwareness* component);
+        void pushBack(ElementStyleAwareness* component);
+        /// Removes every entry of `component`.
+        void remove(ElementStyleAwareness* component);
+        void appendTo(Walk& walk) const { walk.insert(walk.end(), m_order.begin(), m_order.end()); }
+
+    private:
+        using Order = std::list<ElementStyleAwareness*>;
+        Order m_order;
+        std::unordered_map<ElementStyleAwareness*, std::vector<Order::iterator>> m_entries;
+    };
+
     /// The preferences read and written: for the process-wide controller the main preferences
     /// as they are now (they may be replaced, as tests do between tests, and the ones it saw
     /// first deleted), otherwise the ones given.
@@ -85,8 +102,8 @@ private:
 
     PreferenceManager* m_preferences;
     bool m_followsMainPrefs = false;
-    std::list<ElementStyleAwareness*> m_components;
-    std::list<ElementStyleAwareness*> m_priorityComponents;
+    Registrations m_components;
+    Registrations m_priorityComponents;
     ElementStyle m_elementStyle = ELEMENT_STYLE_NORMAL;
     MainFrameLink* m_mainFrame = nullptr;
     ToolBarLink* m_toolBar = nullptr;

@@ -74,6 +74,7 @@ std::size_t TextCacheKeyHash::operator()(const TextCacheKey& key) const
     combine(seed, std::hash<double>()(key.contentScale));
     combine(seed, std::hash<int>()(key.lengthKey));
     combine(seed, std::hash<unsigned>()(key.sampleLength));
+    combine(seed, std::hash<int>()(key.wrapWidth));
     return seed;
 }
 

@@ -27,9 +27,11 @@ struct TextCacheKey {
     /// The context's content scale factor, as the caller passes it.
     double contentScale = 1.0;
     /// 1 for a key that stands for a sample text of `sampleLength` characters, 2 for the key of
-    /// the font's line height, else 0.
+    /// the font's line height, 3 for the text wrapped into `wrapWidth` and at most
+    /// `sampleLength` lines, else 0.
     int lengthKey = 0;
     unsigned sampleLength = 0;
+    int wrapWidth = 0;
 
     bool operator==(const TextCacheKey& other) const = default;
 };
@@ -69,6 +71,29 @@ public:
     /// is set on `dc` (and stays set) and its metrics are asked; on a hit `dc` is not touched.
     int getLineHeight(wxDC& dc, const wxFont& font, double scale, double contentScale);
 
+    /// The size of a text laid out into lines and how many lines it took.
+    struct WrappedExtent {
+        wxSize size;
+        int lineCount = 0;
+    };
+    /// The size of `text` wrapped into lines of `maxWidth` and at most `maxLines` lines in
+    /// `font`, as `wrap()` lays it out (a `WrappedExtent`), kept under its key: a list laid out
+    /// again wraps the same labels in the same room, and its words are then measured only when
+    /// they are painted. `wrap` must be a function of the key's parts alone.
+    template <class Wrap>
+    WrappedExtent getWrappedExtent(const wxFont& font, double scale, double contentScale,
+                                   const wxString& text, int maxWidth, int maxLines, Wrap&& wrap)
+    {
+        TextCacheKey key = makeKey(font, scale, contentScale, text);
+        key.lengthKey = 3;
+        key.sampleLength = static_cast<unsigned>(maxLines);
+        key.wrapWidth = maxWidth;
+        if (const WrappedExtent* cached = m_wrapped.find(key)) {
+            return *cached;
+        }
+        return m_wrapped.add(key, wrap());
+    }
+
     /// The key of `text` measured in `font`.
     static TextCacheKey makeKey(const wxFont& font, double scale, double contentScale,
                                 const wxString& text);
@@ -77,9 +102,15 @@ public:
                                 unsigned length);
 
     /// A separate cache of the given capacity; the program uses `getInstance`.
-    explicit TextSizeCache(std::size_t capacity = CACHE_LIMIT) : FastLRUCache(capacity) {}
+    explicit TextSizeCache(std::size_t capacity = CACHE_LIMIT)
+        : FastLRUCache(capacity), m_wrapped(capacity / 2)
+    {
+    }
 
 private:
     wxSize lookupOrMeasure(wxDC& dc, const wxFont& font, const TextCacheKey& key,
                            const wxString& text);
+
+    /// Room for the wrapped labels of the large table's headers and the side panels' lists.
+    FastLRUCache<TextCacheKey, WrappedExtent, TextCacheKeyHash> m_wrapped;
 };

@@ -2,8 +2,8 @@
 
 #include "gui/editorwindow/Editor.h"
 #include "gui/player/MediaPlayer.h"
-#include "gui/wiring/PlayerSyncController.h"
 #include "gui/wiring/FootSwitchInfoPage.h"
+#include "gui/wiring/PlayerSyncController.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -140,11 +140,24 @@ void FootSwitchPrefPanelController::setFootSwitch(FootSwitch* footSwitch)
     m_footSwitch = footSwitch;
 }
 
+void FootSwitchPrefPanelController::setFootswitchPrefPanel(FootSwitchInfoPage* panel)
+{
+    m_panel = panel;
+    if (m_panel != nullptr && m_footSwitch != nullptr && m_footSwitch->getHandle() != nullptr) {
+        showConnectedSwitch();
+    }
+}
+
 SlotResult FootSwitchPrefPanelController::onFootSwitchConnect(FootSwitchActionSlotData)
 {
-    if (m_panel == nullptr || m_footSwitch == nullptr) {
-        return SlotResult::NEXT_SLOT;
+    if (m_panel != nullptr && m_footSwitch != nullptr) {
+        showConnectedSwitch();
     }
+    return SlotResult::NEXT_SLOT;
+}
+
+void FootSwitchPrefPanelController::showConnectedSwitch()
+{
     int count = 0;
     if (const FootSwitch::FootswitchHandle* handle = m_footSwitch->getHandle(); handle != nullptr) {
         m_panel->setFSInfoLabel(wxString::FromUTF8(handle->name));
@@ -155,5 +168,4 @@ SlotResult FootSwitchPrefPanelController::onFootSwitchConnect(FootSwitchActionSl
         m_panel->setFSInfoLabel(languageStringOrKey("NO_FOOTSWITCH_AVAILABLE"));
     }
     m_panel->setKeys(count);
-    return SlotResult::NEXT_SLOT;
 }

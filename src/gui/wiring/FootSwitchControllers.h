@@ -52,7 +52,9 @@ class FootSwitchPrefPanelController {
 public:
     static FootSwitchPrefPanelController& getInstance();
     void setFootSwitch(FootSwitch* footSwitch);
-    void setFootswitchPrefPanel(FootSwitchInfoPage* panel) { m_panel = panel; }
+    /// A page set while a foot switch is connected shows it at once: the preference window is
+    /// made when first opened, which may be long after the switch was plugged in.
+    void setFootswitchPrefPanel(FootSwitchInfoPage* panel);
     /// Forgets `panel` when it is the page set (a page being destroyed calls it).
     void clearFootswitchPrefPanel(FootSwitchInfoPage* panel)
     {
@@ -65,6 +67,7 @@ public:
 
 private:
     FootSwitchPrefPanelController() = default;
+    void showConnectedSwitch();
     FootSwitch* m_footSwitch = nullptr;
     FootSwitchInfoPage* m_panel = nullptr;
     std::array<boost::signals2::scoped_connection, 2> m_connections;

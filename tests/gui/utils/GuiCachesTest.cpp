@@ -80,6 +80,36 @@ TEST_F(TextSizeCacheTest, LineHeightsAreTheFontsMetricsKeptApartFromItsTexts)
     EXPECT_EQ(cache.size(), 4U);
 }
 
+TEST_F(TextSizeCacheTest, AWrappedTextIsLaidOutOncePerFontRoomAndLineCount)
+{
+    TextSizeCache cache;
+    int wrapped = 0;
+    const auto wrap = [&wrapped](int lines) {
+        return [&wrapped, lines] {
+            ++wrapped;
+            return TextSizeCache::WrappedExtent{wxSize(40, 12 * lines), lines};
+        };
+    };
+    const auto first = cache.getWrappedExtent(small, 1.0, 1.0, "two words", 50, 2, wrap(2));
+    EXPECT_EQ(first.size, wxSize(40, 24));
+    EXPECT_EQ(first.lineCount, 2);
+    const auto again = cache.getWrappedExtent(small, 1.0, 1.0, "two words", 50, 2, wrap(1));
+    EXPECT_EQ(again.size, first.size) << "kept, not laid out again";
+    EXPECT_EQ(again.lineCount, 2);
+    EXPECT_EQ(wrapped, 1);
+    // Another room, line count, font, scale or text is another layout.
+    cache.getWrappedExtent(small, 1.0, 1.0, "two words", 60, 2, wrap(1));
+    cache.getWrappedExtent(small, 1.0, 1.0, "two words", 50, 1, wrap(1));
+    cache.getWrappedExtent(large, 1.0, 1.0, "two words", 50, 2, wrap(2));
+    cache.getWrappedExtent(small, 2.0, 1.0, "two words", 50, 2, wrap(2));
+    cache.getWrappedExtent(small, 1.0, 1.0, "two <em>words</em>", 50, 2, wrap(2));
+    EXPECT_EQ(wrapped, 6);
+    // The text's own extent is measured apart from its layouts.
+    dc.SetFont(small);
+    const wxSize plain = dc.GetTextExtent("two words");
+    EXPECT_EQ(cache.getTextExtent(dc, small, 1.0, 1.0, "two words"), plain);
+}
+
 TEST(CachedGdiListsTest, PensAndBrushesAreCreatedOnceWithTheirArguments)
 {
     CachedPenList pens;

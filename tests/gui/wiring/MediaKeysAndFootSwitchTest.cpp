@@ -228,6 +228,22 @@ TEST_F(FootSwitchWiringTest, PlayWhileHeldSeekWhileHeldAndTheConnectionOnThePage
     EXPECT_EQ(page.keys, 0);
 }
 
+// The preference window is made when first opened: its page, set after the pedal connected,
+// shows the pedal at once; a page set while none is connected is told nothing.
+TEST_F(FootSwitchWiringTest, APageSetAfterTheConnectionShowsThePedal)
+{
+    FootSwitchPrefPanelController& controller = FootSwitchPrefPanelController::getInstance();
+    PageRecorder early;
+    controller.setFootswitchPrefPanel(&early);
+    EXPECT_EQ(early.keys, -1);
+    poll({});  // connects
+    PageRecorder late;
+    controller.setFootswitchPrefPanel(&late);
+    EXPECT_EQ(late.label, "VEC - OFFICE");
+    EXPECT_EQ(late.keys, 3);
+    controller.setFootswitchPrefPanel(nullptr);
+}
+
 /// Stands for the player's controller: answers the editor's request with its media time.
 struct FootSwitchTimestampAnswer {
     explicit FootSwitchTimestampAnswer(Editor* editor) : editor(editor)

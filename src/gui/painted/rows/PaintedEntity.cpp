@@ -421,13 +421,21 @@ LayoutResult PaintedEntity::useLayout(double, ElementStyle, wxDC* dc, Boundaries
         int measuredWidth = 0;
         int measuredHeight = 0;
         if (dc != nullptr) {
-            const TokenInfo tokens =
-                tokenizeText(dc, label, available, static_cast<int>(m_effectiveLines));
-            const wxSize measured =
-                drawText(dc, tokens, true, wxPoint(0, 0), wxALIGN_LEFT, wxNullColour);
-            measuredWidth = measured.x;
-            measuredHeight = measured.y;
-            m_effectiveLines = static_cast<unsigned>(std::max(tokens.lineCount, 1));
+            // The context's font is the label's (set above): the wrapping depends on the label,
+            // the font, the room and the lines alone.
+            const int lines = static_cast<int>(m_effectiveLines);
+            const TextSizeCache::WrappedExtent wrapped =
+                TextSizeCache::getInstance()->getWrappedExtent(
+                    labelFont(), resolutionScaleOf(*dc), dc->GetContentScaleFactor(), label,
+                    available, lines, [this, dc, &label, available, lines] {
+                        const TokenInfo tokens = tokenizeText(dc, label, available, lines);
+                        return TextSizeCache::WrappedExtent{
+                            drawText(dc, tokens, true, wxPoint(0, 0), wxALIGN_LEFT, wxNullColour),
+                            tokens.lineCount};
+                    });
+            measuredWidth = wrapped.size.x;
+            measuredHeight = wrapped.size.y;
+            m_effectiveLines = static_cast<unsigned>(std::max(wrapped.lineCount, 1));
         }
         if (measuredHeight == 0) {
             measuredHeight = fontLineHeight;
