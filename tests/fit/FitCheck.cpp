@@ -311,9 +311,12 @@ FitCheck::~FitCheck() = default;
 
 void FitCheck::repaint(const std::vector<wxTopLevelWindow*>& windows)
 {
-    // Twice: a layout that a first paint sets off (a label that learns its height from its
-    // width) is through before the second, whose texts are the ones checked.
-    for (const bool keep : {false, true}) {
+    // A layout that a first paint sets off (a label that learns its height from its width)
+    // changes the size of a window: then a second paint, once that layout is through, gives the
+    // texts checked. Without one the first paint's texts are final: anything that draws anew
+    // meanwhile replaces its texts of the first paint in the probe.
+    for (int round = 0; round < 2; ++round) {
+        const long resizes = m_probe.resizes();
         for (wxTopLevelWindow* top : windows) {
             m_probe.forget(top);
             refreshAll(top);
@@ -322,8 +325,12 @@ void FitCheck::repaint(const std::vector<wxTopLevelWindow*>& windows)
             wxWindow* painted = top->GetChildren().empty() ? top : top->GetChildren().front();
             WindowCapture::waitUntilPainted(painted, 5000);
         }
-        settle(keep ? 30 : 10);
+        settle(10);
+        if (m_probe.resizes() == resizes) {
+            break;
+        }
     }
+    settle(20);
 }
 
 bool FitCheck::allowed(const wxString& text) const

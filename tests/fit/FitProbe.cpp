@@ -45,6 +45,9 @@ void FitProbe::textDrawn(wxDC& dc, const wxString& text, const wxRect& rect)
 
 int FitProbe::FilterEvent(wxEvent& event)
 {
+    if (event.GetEventType() == wxEVT_SIZE) {
+        ++m_resizes;
+    }
     if (event.GetEventType() == wxEVT_PAINT) {
         const wxObject* window = event.GetEventObject();
         std::erase_if(m_texts,

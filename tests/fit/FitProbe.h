@@ -48,6 +48,8 @@ public:
     /// Forgets what the window (and the windows inside it) drew so far.
     void forget(const wxWindow* top);
     const std::vector<DrawnText>& texts() const { return m_texts; }
+    /// How many times a window has changed its size while the probe was installed.
+    long resizes() const { return m_resizes; }
 
 private:
     struct Room {
@@ -63,6 +65,7 @@ private:
     DrawnText note(wxDC& dc, const wxString& text) const;
 
     std::vector<Room> m_rooms;
+    long m_resizes = 0;
 };
 
 }  // namespace fitcheck

@@ -8,11 +8,15 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // Last: Xlib defines macros (Status, None, Bool) that clash with the toolkit's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace {
 
@@ -76,6 +80,176 @@ private:
     unsigned long m_max = 0;
 };
 
+/// Memory shared with the X server that pictures of the screen are read into: a picture of a
+/// large window (25 MB at content scale 2) then needs no copy through the connection's socket.
+/// One segment serves the process, grown when a larger picture needs it, so that the memory is
+/// not mapped afresh for every picture. Main thread only, as all of the toolkit's drawing.
+class SharedScreenMemory {
+public:
+    /// The screen's pixels of `area` on `display`, or null where the server does not offer
+    /// shared memory (a remote display) or could not read the area. Valid until the next call;
+    /// free the image with `release`.
+    static XImage* read(Display* display, int screen, const wxRect& area)
+    {
+        static SharedScreenMemory memory;
+        return memory.readArea(display, screen, area);
+    }
+
+    static void release(XImage* image)
+    {
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+
+private:
+    XImage* readArea(Display* display, int screen, const wxRect& area)
+    {
+        if (m_unavailable || (m_display != nullptr && m_display != display)) {
+            return nullptr;
+        }
+        if (XShmQueryExtension(display) == False) {
+            m_unavailable = true;
+            return nullptr;
+        }
+        XImage* image = XShmCreateImage(
+            display, DefaultVisual(display, screen),
+            static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr, &m_segment,
+            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+        if (image == nullptr) {
+            return nullptr;
+        }
+        const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * area.height;
+        if (bytes > m_size && !grow(display, bytes)) {
+            XDestroyImage(image);
+            return nullptr;
+        }
+        image->data = m_segment.shmaddr;
+        const Trap trap(display);
+        if (XShmGetImage(display, RootWindow(display, screen), image, area.x, area.y, AllPlanes) ==
+                False ||
+            trap.failed()) {
+            release(image);
+            return nullptr;
+        }
+        return image;
+    }
+
+    /// A segment of at least `bytes` in place of the one before.
+    bool grow(Display* display, std::size_t bytes)
+    {
+        if (m_size > 0) {
+            XShmDetach(display, &m_segment);
+            XSync(display, False);
+            shmdt(m_segment.shmaddr);
+            m_segment = XShmSegmentInfo{};
+            m_size = 0;
+        }
+        m_segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (m_segment.shmid < 0) {
+            m_unavailable = true;
+            return false;
+        }
+        void* address = shmat(m_segment.shmid, nullptr, 0);
+        // Removed now, it goes once both sides have let go of it, even if this process dies.
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        if (address == reinterpret_cast<void*>(-1)) {
+            m_unavailable = true;
+            return false;
+        }
+        m_segment.shmaddr = static_cast<char*>(address);
+        m_segment.readOnly = False;
+        const Trap trap(display);
+        if (XShmAttach(display, &m_segment) == False || trap.failed()) {
+            shmdt(m_segment.shmaddr);
+            m_segment = XShmSegmentInfo{};
+            m_unavailable = true;
+            return false;
+        }
+        m_display = display;
+        m_size = bytes;
+        return true;
+    }
+
+    /// Catches the X errors of the requests sent while it lives: a server that cannot reach
+    /// the memory (in another machine or container) answers with one, which the toolkit's
+    /// handler would take as fatal.
+    class Trap {
+    public:
+        explicit Trap(Display* display) : m_display(display)
+        {
+            XSync(display, False);
+            s_failed = false;
+            m_toolkits = XSetErrorHandler(noteFailure);
+        }
+        ~Trap() { XSetErrorHandler(m_toolkits); }
+        Trap(const Trap&) = delete;
+        Trap& operator=(const Trap&) = delete;
+
+        bool failed() const
+        {
+            XSync(m_display, False);
+            return s_failed;
+        }
+
+    private:
+        static int noteFailure(Display*, XErrorEvent*)
+        {
+            s_failed = true;
+            return 0;
+        }
+
+        static inline bool s_failed = false;
+        Display* m_display;
+        XErrorHandler m_toolkits;
+    };
+
+    Display* m_display = nullptr;
+    XShmSegmentInfo m_segment{};
+    std::size_t m_size = 0;
+    bool m_unavailable = false;
+};
+
+/// The picture of an X image. The usual screen format (32 bits per pixel, 8 bits per channel,
+/// in the machine's byte order) is read straight from the image's rows, a whole pixel at a
+/// time; any other through Xlib, pixel by pixel.
+wxImage toImage(XImage* pixels)
+{
+    const int width = pixels->width;
+    const int height = pixels->height;
+    wxImage picture(width, height, false);
+    unsigned char* out = picture.GetData();
+    const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
+                        pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
+                        pixels->byte_order == LSBFirst;
+    if (direct) {
+        // Four bytes read as one: the rows of an X image start at multiples of four.
+        for (int y = 0; y < height; ++y) {
+            const auto* pixel = reinterpret_cast<const std::uint32_t*>(
+                pixels->data + static_cast<std::ptrdiff_t>(y) * pixels->bytes_per_line);
+            const std::uint32_t* const end = pixel + width;
+            for (; pixel != end; ++pixel, out += 3) {
+                const std::uint32_t value = *pixel;
+                out[0] = static_cast<unsigned char>(value >> 16);
+                out[1] = static_cast<unsigned char>(value >> 8);
+                out[2] = static_cast<unsigned char>(value);
+            }
+        }
+        return picture;
+    }
+    const Channel red(pixels->red_mask);
+    const Channel green(pixels->green_mask);
+    const Channel blue(pixels->blue_mask);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, out += 3) {
+            const unsigned long pixel = XGetPixel(pixels, x, y);
+            out[0] = red.of(pixel);
+            out[1] = green.of(pixel);
+            out[2] = blue.of(pixel);
+        }
+    }
+    return picture;
+}
+
 bool samePixels(const wxImage& a, const wxImage& b)
 {
     if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) {
@@ -131,39 +305,21 @@ wxImage WindowCapture::captureClientArea(wxWindow* window)
     if (area.IsEmpty() || !root.Contains(area)) {
         return {};
     }
-    XImage* pixels = XGetImage(display, RootWindow(display, screen), area.x, area.y,
-                               static_cast<unsigned>(area.width),
-                               static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    XImage* shared = SharedScreenMemory::read(display, screen, area);
+    XImage* pixels = shared != nullptr
+                         ? shared
+                         : XGetImage(display, RootWindow(display, screen), area.x, area.y,
+                                     static_cast<unsigned>(area.width),
+                                     static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (pixels == nullptr) {
         return {};
     }
-    const Channel red(pixels->red_mask);
-    const Channel green(pixels->green_mask);
-    const Channel blue(pixels->blue_mask);
-    wxImage picture(area.width, area.height, false);
-    unsigned char* out = picture.GetData();
-    // The usual screen format (32 bits per pixel, 8 bits per channel, in the machine's byte
-    // order) is read straight from the image's rows; any other through Xlib, pixel by pixel.
-    const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
-                        pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
-                        pixels->byte_order == LSBFirst;
-    for (int y = 0; y < area.height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(pixels->data) +
-                          static_cast<std::ptrdiff_t>(y) * pixels->bytes_per_line;
-        for (int x = 0; x < area.width; ++x, out += 3) {
-            if (direct) {
-                out[0] = row[4 * x + 2];
-                out[1] = row[4 * x + 1];
-                out[2] = row[4 * x];
-                continue;
-            }
-            const unsigned long pixel = XGetPixel(pixels, x, y);
-            out[0] = red.of(pixel);
-            out[1] = green.of(pixel);
-            out[2] = blue.of(pixel);
-        }
+    wxImage picture = toImage(pixels);
+    if (shared != nullptr) {
+        SharedScreenMemory::release(shared);
+    } else {
+        XDestroyImage(pixels);
     }
-    XDestroyImage(pixels);
     return picture;
 }
 
