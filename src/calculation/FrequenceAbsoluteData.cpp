@@ -259,21 +259,51 @@ void FrequenceAbsoluteData::updateCol(int itemId, bool duringFullCalculation)
 void FrequenceAbsoluteData::sumPackedTotals()
 {
     m_codingsByCode.reset();
-    std::vector<std::vector<const BaseTypeDataEntry*>> rowCells(m_rowItems.size());
-    std::vector<std::vector<const BaseTypeDataEntry*>> columnCells(m_codes.size());
-    forEachBulkEntry([&rowCells, &columnCells](const BaseTypeDataEntry& cell) {
-        if (cell.row >= 0 && cell.column >= 0) {
-            rowCells[cell.row].push_back(&cell);
-            columnCells[cell.column].push_back(&cell);
+    // The inner cells grouped by row and by column in two flat arrays (a counting pass, then a
+    // placing pass), in insertion order within each: no vector per row and column.
+    const std::size_t rows = m_rowItems.size();
+    const std::size_t columns = m_codes.size();
+    std::vector<std::size_t> rowOffsets(rows + 1, 0);
+    std::vector<std::size_t> columnOffsets(columns + 1, 0);
+    const auto inner = [rows, columns](const BaseTypeDataEntry& cell) {
+        return cell.row >= 0 && cell.column >= 0 && static_cast<std::size_t>(cell.row) < rows &&
+               static_cast<std::size_t>(cell.column) < columns;
+    };
+    forEachBulkEntry([&](const BaseTypeDataEntry& cell) {
+        if (inner(cell)) {
+            ++rowOffsets[cell.row + 1];
+            ++columnOffsets[cell.column + 1];
         }
     });
+    for (std::size_t k = 1; k <= rows; ++k) {
+        rowOffsets[k] += rowOffsets[k - 1];
+    }
+    for (std::size_t k = 1; k <= columns; ++k) {
+        columnOffsets[k] += columnOffsets[k - 1];
+    }
+    std::vector<const BaseTypeDataEntry*> byRow(rowOffsets[rows]);
+    std::vector<const BaseTypeDataEntry*> byColumn(columnOffsets[columns]);
+    std::vector<std::size_t> nextInRow(rowOffsets.begin(), rowOffsets.end() - 1);
+    std::vector<std::size_t> nextInColumn(columnOffsets.begin(), columnOffsets.end() - 1);
+    forEachBulkEntry([&](const BaseTypeDataEntry& cell) {
+        if (inner(cell)) {
+            byRow[nextInRow[cell.row]++] = &cell;
+            byColumn[nextInColumn[cell.column]++] = &cell;
+        }
+    });
+    const auto cellsOf = [](const std::vector<const BaseTypeDataEntry*>& cells,
+                            const std::vector<std::size_t>& offsets, std::size_t index) {
+        return std::span<const BaseTypeDataEntry* const>(cells.data() + offsets[index],
+                                                         offsets[index + 1] - offsets[index]);
+    };
     const bool columnsRepeat = columnsRepeatPassages();
     const bool rowsRepeat = rowsRepeatPassages();
-    for (int column = 0; column < static_cast<int>(columnCells.size()); ++column) {
-        setCount(column, -1, totalOf(columnCells[column], columnsRepeat));
+    for (std::size_t column = 0; column < columns; ++column) {
+        setCount(static_cast<int>(column), -1,
+                 totalOf(cellsOf(byColumn, columnOffsets, column), columnsRepeat));
     }
-    for (int row = 0; row < static_cast<int>(rowCells.size()); ++row) {
-        setCount(-1, row, totalOf(rowCells[row], rowsRepeat));
+    for (std::size_t row = 0; row < rows; ++row) {
+        setCount(-1, static_cast<int>(row), totalOf(cellsOf(byRow, rowOffsets, row), rowsRepeat));
     }
 }
 
@@ -290,7 +320,7 @@ bool FrequenceAbsoluteData::rowsRepeatPassages() const
     return totalsCountPassagesOnce() && m_aggregationByCodes;
 }
 
-int FrequenceAbsoluteData::totalOf(const std::vector<const BaseTypeDataEntry*>& cells,
+int FrequenceAbsoluteData::totalOf(std::span<const BaseTypeDataEntry* const> cells,
                                    bool distinct) const
 {
     if (!distinct) {

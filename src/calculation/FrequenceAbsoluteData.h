@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -88,7 +89,7 @@ protected:
     /// The total of the inner cells: with `distinct` the codings they hold, each once, plus the
     /// memos and AI impulses on the comments they hold, each comment once; else the sum of
     /// their values.
-    int totalOf(const std::vector<const BaseTypeDataEntry*>& cells, bool distinct) const;
+    int totalOf(std::span<const BaseTypeDataEntry* const> cells, bool distinct) const;
     /// Whether one passage can stand in several cells of a column: when a group shows its
     /// texts' passages again.
     bool columnsRepeatPassages() const;

@@ -27,6 +27,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,46 @@ std::shared_ptr<Code> resolveCode(Code* code)
     return shared && shared != CodeRegistry::getNullCode() ? shared : nullptr;
 }
 
+/// Resolves the many codes of one table's headers: the registry's codes of a project are looked
+/// up in one table built at the first code, instead of a search of the registry per code, which
+/// made the headers of a table with thousands of codes quadratic. Codes of another project, the
+/// memo pseudo-codes and unknown codes take the single look-up.
+class HeaderCodeResolver {
+public:
+    std::shared_ptr<Code> resolve(Code* code)
+    {
+        if (code == nullptr) {
+            return nullptr;
+        }
+        const auto project = code->getProject();
+        if (!project || (m_project && project != m_project)) {
+            return resolveCode(code);
+        }
+        if (!m_project) {
+            m_project = project;
+            const auto codes = CodeRegistry::getAllCodes(project);
+            m_registered.reserve(codes.size());
+            for (const auto& listed : codes) {
+                m_registered.try_emplace(listed.get(), listed);
+            }
+        }
+        const auto found = m_registered.find(code);
+        if (found == m_registered.end()) {
+            return resolveCode(code);
+        }
+        const auto active = Project::getActiveProject();
+        if (active &&
+            (active->getMemoCode().get() == code || active->getAIMemoCode().get() == code)) {
+            return resolveCode(code);
+        }
+        return found->second != CodeRegistry::getNullCode() ? found->second : nullptr;
+    }
+
+private:
+    std::shared_ptr<Project> m_project;
+    std::unordered_map<const Code*, std::shared_ptr<Code>> m_registered;
+};
+
 bool isAIMemoCode(const std::shared_ptr<Code>& code)
 {
     const auto project = Project::getActiveProject();
@@ -69,6 +110,7 @@ void Table::layoutDesign()
     }
     const int rows = static_cast<int>(data->getRowToItems().size());
     const int cols = static_cast<int>(data->getColToItems().size());
+    HeaderCodeResolver codes;
     if (rows > 0) {
         colCanvas->setExpectedItemCount(rows);
         colCanvas->getSizer()->setExpectedItemCount(rows, false);
@@ -82,7 +124,7 @@ void Table::layoutDesign()
             } else if (auto* code = dynamic_cast<Code*>(item)) {
                 // The memo pseudo-codes are rows of a codes-by-codes table too: each row of
                 // cells keeps its header entity.
-                if (auto shared = resolveCode(code)) {
+                if (auto shared = codes.resolve(code)) {
                     if (isAIMemoCode(shared)) {
                         entity = new PaintedAIMemoCode(m_aiMemoStyles, shared, true);
                     } else {
@@ -111,7 +153,7 @@ void Table::layoutDesign()
         rowCanvas->setExpectedItemCount(cols);
         rowCanvas->getSizer()->setExpectedItemCount(cols, false);
         for (const auto& [col, id] : data->getColToItems()) {
-            const auto code = resolveCode(dynamic_cast<Code*>(DataItem::findById(id)));
+            const auto code = codes.resolve(dynamic_cast<Code*>(DataItem::findById(id)));
             if (!code) {
                 continue;
             }
