@@ -45,34 +45,6 @@ const TextCacheKey& fontPartOf(wxDC& dc, const wxFont& font)
     return recentFonts.front().key;
 }
 
-/// Appends the UTF-8 form of `text` as `Converter::wxstr2str` gives it; false (with `out`
-/// unspecified) for a text that form does not encode character by character.
-bool appendUtf8(std::string& out, const wxString& text)
-{
-    for (const wxUniChar c : text) {
-        const auto u = static_cast<char32_t>(c.GetValue());
-        if (u == 0 || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) {
-            return false;
-        }
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return true;
-}
-
 /// The context's key of `text` in `font`, as the extent caches key it. The key is one reused
 /// object, valid until the next call: a lookup that hits allocates nothing.
 const TextCacheKey& keyOf(wxDC& dc, const wxFont& font, const wxString& text)

@@ -61,6 +61,32 @@ double resolutionScaleOf(const wxDC& dc)
     return last.scale;
 }
 
+bool appendUtf8(std::string& out, const wxString& text)
+{
+    for (const wxUniChar c : text) {
+        const auto u = static_cast<char32_t>(c.GetValue());
+        if (u == 0 || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) {
+            return false;
+        }
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (u >> 18));
+            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return true;
+}
+
 std::size_t TextCacheKeyHash::operator()(const TextCacheKey& key) const
 {
     std::size_t seed = std::hash<std::string>()(key.text);
@@ -88,7 +114,10 @@ TextCacheKey TextSizeCache::makeKey(const wxFont& font, double scale, double con
                                     const wxString& text)
 {
     TextCacheKey key = fontKey(font, scale, contentScale);
-    key.text = Converter::wxstr2str(text);
+    key.text.reserve(text.length());
+    if (!appendUtf8(key.text, text)) {
+        key.text = Converter::wxstr2str(text);
+    }
     return key;
 }
 

@@ -40,6 +40,11 @@ struct TextCacheKeyHash {
     std::size_t operator()(const TextCacheKey& key) const;
 };
 
+/// Appends the UTF-8 form of `text` as `Converter::wxstr2str` gives it, character by character
+/// without the converter (a text key is made for every measured label); false (with `out`
+/// unspecified) for a text that form does not encode character by character.
+bool appendUtf8(std::string& out, const wxString& text);
+
 /// The context's horizontal resolution divided by 96, the scale of the text-size keys. A window's
 /// context asks the display for the monitor under the window, a round trip to the X server, and
 /// a layout measures thousands of texts through one context: the answer is kept for that context

@@ -184,7 +184,7 @@ void PaintedEntity::setWithClose(bool withClose)
     }
     if (withClose) {
         addIcon(ENTITY_SCOPE_CLOSE, ImageResources::CLOSE_WHITE, ImageResources::CLOSE_DARK,
-                "REMOVE_FROM_FILTER");
+                wxS("REMOVE_FROM_FILTER"));
     } else {
         removeIcon(ENTITY_SCOPE_CLOSE);
     }
