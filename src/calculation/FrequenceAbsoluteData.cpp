@@ -171,8 +171,10 @@ void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
         for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
             if (const RowSource* source = rowSource(row)) {
                 for (const auto& document : source->codingDocuments) {
-                    // An array of the sorted codings: no list nodes for one walk.
-                    for (const auto& coding : PassageRegistry::getSortedCodings(document)) {
+                    // The sorted codings as plain pointers, read at once while nothing changes
+                    // them: no list nodes and no reference taken per coding.
+                    for (const Coding* coding :
+                         PassageRegistry::getSortedCodingPointers(document.get())) {
                         const auto [found, added] = byCode.index.try_emplace(
                             coding->getCode().get(), static_cast<int>(byCode.index.size()));
                         collected.push_back({found->second, row, coding->getId()});
