@@ -2,14 +2,11 @@
 
 #include "utils/Converter.h"
 
-#include <utf8.h>
 #include <wx/dc.h>
 #include <wx/font.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
-#include <iterator>
 
 namespace {
 
@@ -66,13 +63,26 @@ double resolutionScaleOf(const wxDC& dc)
 
 bool appendUtf8(std::string& out, const wxString& text)
 {
-    auto sink = std::back_inserter(out);
     for (const wxUniChar c : text) {
-        const auto u = static_cast<std::uint32_t>(c.GetValue());
+        const auto u = static_cast<char32_t>(c.GetValue());
         if (u == 0 || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) {
             return false;
         }
-        sink = utf8::unchecked::append(u, sink);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (u >> 18));
+            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
     }
     return true;
 }
