@@ -13,10 +13,14 @@ if(Q7_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${Q7_LAUNCHER})
 endif()
 
-# A faster linker when one is installed: many test programs link against wx.
+# A faster linker when one is installed: many test programs link against wx. Each segment starts
+# on a page of its own: without it, mold can start the read-only-after-relocation area inside the
+# page before it (seen with a one-byte thread-local block), and the loader then refuses the program
+# ("cannot apply additional memory protection after relocation"), depending only on section sizes,
+# so on where the tree was cloned.
 find_program(Q7_MOLD mold)
 if(Q7_MOLD)
-  add_link_options(-fuse-ld=mold)
+  add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
 
 set(Q7_WARNINGS -Wall -Wextra -Winvalid-pch)
