@@ -18,7 +18,12 @@ execute_process(COMMAND "${Q7_EXECUTABLE}" --gtest_list_tests
                 ERROR_VARIABLE errors
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
+  # A program that cannot list its tests (one its loader refuses, say) must fail the run, not
+  # drop its suites from it unseen: it stands as one test that lists them, and fails.
   message(WARNING "Listing the tests of ${Q7_EXECUTABLE} failed (${result}): ${errors}")
+  get_filename_component(program "${Q7_EXECUTABLE}" NAME)
+  add_test("${program}.ListsItsTests" "${Q7_EXECUTABLE}" --gtest_list_tests)
+  set_tests_properties("${program}.ListsItsTests" PROPERTIES LABELS "${Q7_LABELS}")
   return()
 endif()
 
