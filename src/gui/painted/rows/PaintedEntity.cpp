@@ -314,6 +314,14 @@ const wxFont& PaintedEntity::labelFont() const
 
 void PaintedEntity::useDefineInnerScopes()
 {
+    // A table makes thousands of rows: each row's lists take their room at once.
+    const std::size_t icons = m_icons.size();
+    const std::size_t collapse = m_withCollapsible ? 1 : 0;
+    const std::size_t bar = m_withColorBar ? 1 : 0;
+    ScopeStorage& storage = scopeStorage();
+    storage.innerScopes.reserve(storage.innerScopes.size() + 3 + collapse);
+    storage.scalableScopes.reserve(storage.scalableScopes.size() + icons + bar);
+    storage.exposedScopes.reserve(storage.exposedScopes.size() + 1 + icons + collapse + bar);
     m_mainScope = addInnerScope(ENTITY_SCOPE_MAIN, true);
     m_mainScope->setDragHandleType(ENTITY_DRAG_HANDLE);
     for (EntityIcon& icon : m_icons) {
