@@ -77,7 +77,7 @@ private:
     using Overrides = std::map<ElementStyle, T>;
 
     T m_standard;
-    /// Null without per-style values; never changed in place once shared.
+    /// Null without per-style values; never changed in place, since copies may share it.
     std::shared_ptr<const Overrides> m_overrides;
 };
 
