@@ -209,15 +209,14 @@ private:
     bool m_unavailable = false;
 };
 
-/// The picture of an X image. The usual screen format (32 bits per pixel, 8 bits per channel,
-/// in the machine's byte order) is read straight from the image's rows, a whole pixel at a
-/// time; any other through Xlib, pixel by pixel.
-wxImage toImage(XImage* pixels)
+/// The picture of an X image, written to `out` (three bytes per pixel, rows without gaps). The
+/// usual screen format (32 bits per pixel, 8 bits per channel, in the machine's byte order) is
+/// read straight from the image's rows, a whole pixel at a time; any other through Xlib, pixel
+/// by pixel.
+void toRgb(XImage* pixels, unsigned char* out)
 {
     const int width = pixels->width;
     const int height = pixels->height;
-    wxImage picture(width, height, false);
-    unsigned char* out = picture.GetData();
     const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
                         pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
                         pixels->byte_order == LSBFirst;
@@ -234,7 +233,7 @@ wxImage toImage(XImage* pixels)
                 out[2] = static_cast<unsigned char>(value);
             }
         }
-        return picture;
+        return;
     }
     const Channel red(pixels->red_mask);
     const Channel green(pixels->green_mask);
@@ -246,6 +245,46 @@ wxImage toImage(XImage* pixels)
             out[1] = green.of(pixel);
             out[2] = blue.of(pixel);
         }
+    }
+}
+
+/// The area of `window`'s client area on the X screen, read with `convert` (given the screen's
+/// pixels, it returns the picture); an invalid image where that cannot be read.
+template <typename Convert> wxImage readClientArea(wxWindow* window, Convert convert)
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (window == nullptr || info.type != wxDisplayX11 || info.dpy == nullptr) {
+        return {};
+    }
+    // The toolkit's own connection: the X server has handled every drawing request sent on it
+    // before it answers this one.
+    auto* display = static_cast<Display*>(info.dpy);
+    const double scale = window->GetContentScaleFactor();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    const auto device = [scale](int logical) {
+        return static_cast<int>(std::lround(logical * scale));
+    };
+    const wxRect area(device(origin.x), device(origin.y), device(size.x), device(size.y));
+    const int screen = DefaultScreen(display);
+    const wxRect root(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    if (area.IsEmpty() || !root.Contains(area)) {
+        return {};
+    }
+    XImage* shared = SharedScreenMemory::read(display, screen, area);
+    XImage* pixels = shared != nullptr
+                         ? shared
+                         : XGetImage(display, RootWindow(display, screen), area.x, area.y,
+                                     static_cast<unsigned>(area.width),
+                                     static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (pixels == nullptr) {
+        return {};
+    }
+    wxImage picture = convert(pixels);
+    if (shared != nullptr) {
+        SharedScreenMemory::release(shared);
+    } else {
+        XDestroyImage(pixels);
     }
     return picture;
 }
@@ -286,41 +325,24 @@ bool WindowCapture::waitUntilPainted(wxWindow* window, int timeoutMs)
 
 wxImage WindowCapture::captureClientArea(wxWindow* window)
 {
-    const wxDisplayInfo info = wxGetDisplayInfo();
-    if (window == nullptr || info.type != wxDisplayX11 || info.dpy == nullptr) {
-        return {};
-    }
-    // The toolkit's own connection: the X server has handled every drawing request sent on it
-    // before it answers this one.
-    auto* display = static_cast<Display*>(info.dpy);
-    const double scale = window->GetContentScaleFactor();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    const auto device = [scale](int logical) {
-        return static_cast<int>(std::lround(logical * scale));
-    };
-    const wxRect area(device(origin.x), device(origin.y), device(size.x), device(size.y));
-    const int screen = DefaultScreen(display);
-    const wxRect root(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
-    if (area.IsEmpty() || !root.Contains(area)) {
-        return {};
-    }
-    XImage* shared = SharedScreenMemory::read(display, screen, area);
-    XImage* pixels = shared != nullptr
-                         ? shared
-                         : XGetImage(display, RootWindow(display, screen), area.x, area.y,
-                                     static_cast<unsigned>(area.width),
-                                     static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-    if (pixels == nullptr) {
-        return {};
-    }
-    wxImage picture = toImage(pixels);
-    if (shared != nullptr) {
-        SharedScreenMemory::release(shared);
-    } else {
-        XDestroyImage(pixels);
-    }
-    return picture;
+    return readClientArea(window, [](XImage* pixels) {
+        wxImage picture(pixels->width, pixels->height, false);
+        toRgb(pixels, picture.GetData());
+        return picture;
+    });
+}
+
+wxImage WindowCapture::captureClientArea(wxWindow* window, std::vector<unsigned char>& memory)
+{
+    return readClientArea(window, [&memory](XImage* pixels) {
+        const auto bytes = static_cast<std::size_t>(pixels->width) * pixels->height * 3;
+        if (memory.size() < bytes) {
+            memory.resize(bytes);
+        }
+        toRgb(pixels, memory.data());
+        // Static data: the image leaves the memory to its owner.
+        return wxImage(pixels->width, pixels->height, memory.data(), true);
+    });
 }
 
 void WindowCapture::movePointerAway()
