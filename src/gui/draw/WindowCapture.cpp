@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -209,9 +210,28 @@ private:
     bool m_unavailable = false;
 };
 
+/// Four pixels of the form 0x00RRGGBB as the twelve bytes R G B R G B … that follow in memory,
+/// in three words of the machine's (little-endian) byte order: three stores instead of twelve.
+void packFour(const std::uint32_t* pixel, unsigned char* out)
+{
+    const std::uint32_t a = pixel[0];
+    const std::uint32_t b = pixel[1];
+    const std::uint32_t c = pixel[2];
+    const std::uint32_t d = pixel[3];
+    const std::uint32_t first =
+        (a >> 16 & 0xffU) | (a & 0xff00U) | (a & 0xffU) << 16 | (b >> 16 & 0xffU) << 24;
+    const std::uint32_t second =
+        (b >> 8 & 0xffU) | (b & 0xffU) << 8 | (c >> 16 & 0xffU) << 16 | (c >> 8 & 0xffU) << 24;
+    const std::uint32_t third =
+        (c & 0xffU) | (d >> 16 & 0xffU) << 8 | (d & 0xff00U) << 8 | (d & 0xffU) << 24;
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + 4, &second, 4);
+    std::memcpy(out + 8, &third, 4);
+}
+
 /// The picture of an X image, written to `out` (three bytes per pixel, rows without gaps). The
 /// usual screen format (32 bits per pixel, 8 bits per channel, in the machine's byte order) is
-/// read straight from the image's rows, a whole pixel at a time; any other through Xlib, pixel
+/// read straight from the image's rows, whole pixels at a time; any other through Xlib, pixel
 /// by pixel.
 void toRgb(XImage* pixels, unsigned char* out)
 {
@@ -219,13 +239,19 @@ void toRgb(XImage* pixels, unsigned char* out)
     const int height = pixels->height;
     const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
                         pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
-                        pixels->byte_order == LSBFirst;
+                        pixels->byte_order == LSBFirst &&
+                        std::endian::native == std::endian::little;
     if (direct) {
-        // Four bytes read as one: the rows of an X image start at multiples of four.
+        // Four bytes read as one: the rows of an X image start at multiples of four. A large
+        // picture has millions of pixels, so they go four at a time where they can.
         for (int y = 0; y < height; ++y) {
             const auto* pixel = reinterpret_cast<const std::uint32_t*>(
                 pixels->data + static_cast<std::ptrdiff_t>(y) * pixels->bytes_per_line);
             const std::uint32_t* const end = pixel + width;
+            const std::uint32_t* const endOfFours = pixel + (width - width % 4);
+            for (; pixel != endOfFours; pixel += 4, out += 12) {
+                packFour(pixel, out);
+            }
             for (; pixel != end; ++pixel, out += 3) {
                 const std::uint32_t value = *pixel;
                 out[0] = static_cast<unsigned char>(value >> 16);
