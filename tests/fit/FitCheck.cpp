@@ -32,8 +32,8 @@ namespace fitcheck {
 
 namespace {
 
-/// libpng's PNG_FILTER_SUB: each pixel stored as the difference to its left neighbour.
-constexpr int PNG_FILTER_SUB_ONLY = 0x10;
+/// libpng's PNG_FILTER_NONE: the rows stored as they are, with no filter tried or applied.
+constexpr int PNG_FILTER_NONE_ONLY = 0x08;
 
 /// Pixels a text may reach past its room before it counts: text extents include the font's
 /// leading, and positions are rounded.
@@ -511,10 +511,11 @@ void FitCheck::saveScreenshots(const std::string& where,
         wxImage picture = WindowCapture::captureClientArea(top, m_pictureMemory);
         if (picture.IsOk()) {
             // The pictures are for a person to look at, a hundred or more per run: the fastest
-            // compression, with the filter that suits flat areas of colour, takes a fifth of
-            // the time for files a little larger.
+            // compression takes a fifth of the time for files a little larger. Unfiltered rows
+            // of flat areas of colour compress as fast and as small as filtered ones, and
+            // spare the filter's pass over every byte.
             picture.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
-            picture.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_FILTER_SUB_ONLY);
+            picture.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_FILTER_NONE_ONLY);
             const std::string name =
                 sanitized(where) + (index > 0 ? "-" + std::to_string(index) : "");
             picture.SaveFile(folder + "/" + wxString::FromUTF8(name) + ".png", wxBITMAP_TYPE_PNG);
