@@ -18,6 +18,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace fs = boost::filesystem;
@@ -29,6 +30,14 @@ const std::shared_ptr<Project>& largeProject(int scale)
     return LargeProjectFixture::getWithCodeTree(scale).project;
 }
 
+/// The folder of the main window's files. The window lives until the program ends, and so does
+/// the folder: a saved large project is a few hundred megabytes, left behind by every run before.
+fs::path& benchFolder()
+{
+    static fs::path folder;
+    return folder;
+}
+
 /// A main window over the large project, its files in a fresh folder below the temporary one.
 MainFrame* mainFrame()
 {
@@ -36,6 +45,11 @@ MainFrame* mainFrame()
         ensureGui();
         const fs::path folder = fs::temp_directory_path() / fs::unique_path("q7-bench-%%%%-%%%%");
         fs::create_directories(folder / "autosave");
+        benchFolder() = folder;
+        std::atexit([] {
+            boost::system::error_code error;
+            fs::remove_all(benchFolder(), error);
+        });
         mainPrefs = new PreferenceManager(wxString::FromUTF8((folder / "prefs.pref").string()));
         mainPrefs->Add(PREFID_AUTOSAVE_DIR, wxString::FromUTF8((folder / "autosave").string()),
                        false);
