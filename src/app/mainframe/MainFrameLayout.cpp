@@ -76,7 +76,7 @@ void MainFrame::createComponents()
         {{VIEW_ID_SUMMARY,
           [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::create(parent); }},
          {VIEW_ID_AI_DIALOG,
-          [](wxWindow* parent) -> ViewArea* { return AIDialogViewArea::create(parent); }},
+          [](wxWindow* parent) -> ViewArea* { return AIDialogViewArea::createDeferred(parent); }},
          {VIEW_ID_SEARCH,
           [](wxWindow* parent) -> ViewArea* { return SearchViewArea::create(parent); }}});
 

@@ -128,13 +128,23 @@ void MainFrame::joinViewExport(SearchViewArea* searchView)
     if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
         exports->setSummaryViewFilter(summary->getFilter());
     }
-    if (auto* dialogs =
-            dynamic_cast<AIDialogViewArea*>(m_viewPanelArea->getView(VIEW_ID_AI_DIALOG))) {
-        exports->setAIDialogViewFilter(dialogs->getFilter());
+    // These views build their content when first needed: the tool bar hears of them then.
+    if (ViewArea* dialogs = m_viewPanelArea->findView(VIEW_ID_AI_DIALOG)) {
+        dialogs->setContentMadeHandler([exports](ViewArea& view) {
+            if (auto* made = dynamic_cast<AIDialogViewArea*>(&view)) {
+                exports->setAIDialogViewFilter(made->getFilter());
+                exports->evaluate();
+            }
+        });
     }
-    if (auto* table = dynamic_cast<TableViewArea*>(m_viewPanelArea->getView(VIEW_ID_TABLE))) {
-        exports->setTableView(table, table->getTCTable(), table->getCCTable(),
-                              table->getSelector());
+    if (ViewArea* table = m_viewPanelArea->findView(VIEW_ID_TABLE)) {
+        table->setContentMadeHandler([exports](ViewArea& view) {
+            if (auto* made = dynamic_cast<TableViewArea*>(&view)) {
+                exports->setTableView(made, made->getTCTable(), made->getCCTable(),
+                                      made->getSelector());
+                exports->evaluate();
+            }
+        });
     }
     exports->setGroupManager(s_groupManager);
     exports->addToolBar(m_toolBar);
@@ -266,7 +276,8 @@ void MainFrame::connectComponents()
 ViewSelectorData MainFrame::initViews()
 {
     ViewSelectorData views;
-    const auto view = [this](int viewId) { return m_viewPanelArea->getView(viewId); };
+    // The tabs need the views' labels only: no view builds its content for them.
+    const auto view = [this](int viewId) { return m_viewPanelArea->findView(viewId); };
     views.addLeftView(view(TextViewArea::VIEW_ID)).addLeftView(view(360));
     if (featureOn(FeatureId::AI_DIALOG_READ) || featureOn(FeatureId::AI_DIALOG_CREATE)) {
         views.addLeftView(view(356));

@@ -17,7 +17,9 @@ struct ViewPanelState {
 };
 
 /// The container in the centre of the main window: owns the six views (as child windows), keeps
-/// them by view id and shows exactly the one the tab bar selected. Main thread only.
+/// them by view id and shows exactly the one the tab bar selected. The table and AI dialog views
+/// build their content the first time they are shown or asked for with `getView`. Main thread
+/// only.
 class ViewPanelArea : public wxPanel, public Component<ViewPanelData, ViewPanelState> {
 public:
     /// Builds a view; the views live above this library.
@@ -40,9 +42,13 @@ public:
     void setShownView(ViewArea* view);
     /// The view shown now; null before the first.
     ViewArea* getShownView() const { return state.shownView; }
-    /// The view of `viewId`, or null.
+    /// The view of `viewId` with its content built, or null.
     ViewArea* getView(int viewId) const;
-    /// Resets every view, in ascending id order.
+    /// The view of `viewId` as it stands (its content perhaps not built yet), or null: for its
+    /// id, label and enabled flag.
+    ViewArea* findView(int viewId) const;
+    /// Resets every view whose content is built, in ascending id order (the others have
+    /// nothing to lose).
     void reset();
 
 private:
