@@ -508,11 +508,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, AViewIsBuiltWhenFirstShownAndShowsTheProje
     clearSelections();
     clickRow(dialogPanel, later->getId());
     EXPECT_TRUE(controlstest::waitFor(
-        [&] {
-            const auto dialog = dialogView->getShownDialog();
-            return dialog != nullptr && dialog->getId() == later->getId();
-        },
-        3000))
+        [&] { return dialogView->getExportData().name == L"Dialog three"; }, 3000))
         << "a dialog made before the view was built is shown in it";
     EXPECT_TRUE(main->getToolBar()->getData().exportView) << "a shown dialog can be exported";
     Q7XClient::getInstance()->setLoggedIn(false);
