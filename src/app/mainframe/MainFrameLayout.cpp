@@ -74,7 +74,7 @@ void MainFrame::createComponents()
     m_viewPanelArea = ViewPanelArea::create(
         m_centerPanel, [](wxWindow* parent) { return TextViewArea::create(parent); },
         {{VIEW_ID_SUMMARY,
-          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::create(parent); }},
+          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::createDeferred(parent); }},
          {VIEW_ID_AI_DIALOG,
           [](wxWindow* parent) -> ViewArea* { return AIDialogViewArea::createDeferred(parent); }},
          {VIEW_ID_SEARCH,

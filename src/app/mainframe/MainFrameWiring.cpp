@@ -125,9 +125,6 @@ void MainFrame::joinViewExport(SearchViewArea* searchView)
         exports->addSelectiveViewFilter(selective->getFilterA());
         exports->addSelectiveViewFilter(selective->getFilterB());
     }
-    if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
-        exports->setSummaryViewFilter(summary->getFilter());
-    }
     // These views build their content when first needed: the tool bar hears of them then.
     if (ViewArea* dialogs = m_viewPanelArea->findView(VIEW_ID_AI_DIALOG)) {
         dialogs->setContentMadeHandler([exports](ViewArea& view) {
@@ -234,8 +231,16 @@ void MainFrame::connectComponents()
     if (searchView != nullptr) {
         memoSwitch->addEditor(searchView->getEditor());
     }
-    if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
-        memoSwitch->addEditor(summary->getEditor());
+    if (ViewArea* summary = m_viewPanelArea->findView(VIEW_ID_SUMMARY)) {
+        // Built when first needed: its filter and editor join then.
+        summary->setContentMadeHandler(
+            [exports = m_toolBarExportViewController.get(), memoSwitch](ViewArea& view) {
+                if (auto* made = dynamic_cast<SummaryViewArea*>(&view)) {
+                    exports->setSummaryViewFilter(made->getFilter());
+                    memoSwitch->addEditor(made->getEditor());
+                    exports->evaluate();
+                }
+            });
     }
     // Every editor joins the code system's controller by itself when it connects.
     CodeManagerEditorController::getInstance()->setCodeManager(s_codeManager);
