@@ -246,7 +246,7 @@ private:
     wxPanel* createSplitterRepresentation(wxWindow* parent, int alignment);
     void registerAsPreferenceObserver();
     /// Joins the tool bars and every view's parts to the "current view" export rule.
-    void joinViewExport(SearchViewArea* searchView);
+    void joinViewExport();
     /// Takes the window out of the process-wide controllers and forgets its side panels.
     void disconnectFromControllers();
     /// Starts the autosave timer, repeating, with the preference's period in minutes.

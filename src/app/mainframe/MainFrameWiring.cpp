@@ -110,13 +110,10 @@ void MainFrame::initControllers()
     }
 }
 
-void MainFrame::joinViewExport(SearchViewArea* searchView)
+void MainFrame::joinViewExport()
 {
     ToolBarExportViewController* exports = m_toolBarExportViewController.get();
     exports->setViewSelector(m_viewSelector);
-    if (searchView != nullptr) {
-        exports->setSearchViewFilter(searchView->getFilter());
-    }
     if (TextViewArea* textView = getTextViewArea()) {
         exports->setTextViewFilter(textView->getFilter());
     }
@@ -200,15 +197,11 @@ void MainFrame::connectComponents()
     m_toolBarSyncController->setToolBar(m_toolBar);
     m_viewSelectorSearchFilterStatusCtrlController->setStatusCtrl(m_statusCtrl);
     m_viewSelectorSearchFilterStatusCtrlController->setViewSelector(m_viewSelector);
-    auto* searchView =
-        dynamic_cast<SearchViewArea*>(m_viewPanelArea->getView(SearchViewArea::VIEW_ID));
-    m_viewSelectorSearchFilterStatusCtrlController->setSearchFilter(
-        searchView != nullptr ? searchView->getFilter() : nullptr);
     StatusController::getInstance()->addStatusCtrl(m_statusCtrl);
     MainFrameBreakpointController::getInstance()->setMainFrame(this);
     ElementStyleAwarenessController::getInstance()->setMainFrame(this);
     GlobalSwitch::getInstance()->setGlobalSwitch(m_modeSwitch);
-    joinViewExport(searchView);
+    joinViewExport();
     m_pinBoardToolBarController->setPinBoard(PinBoard::getInstance(nullptr));
     m_pinBoardToolBarController->addToolBar(m_toolBar);
     m_pinBoardToolBarController->addToolBar(m_verticalToolBar);
@@ -228,19 +221,29 @@ void MainFrame::connectComponents()
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->addEditor(textView->getEditor());
     }
-    if (searchView != nullptr) {
-        memoSwitch->addEditor(searchView->getEditor());
-    }
-    if (ViewArea* summary = m_viewPanelArea->findView(VIEW_ID_SUMMARY)) {
-        // Built when first needed: its filter and editor join then.
-        summary->setContentMadeHandler(
-            [exports = m_toolBarExportViewController.get(), memoSwitch](ViewArea& view) {
-                if (auto* made = dynamic_cast<SummaryViewArea*>(&view)) {
-                    exports->setSummaryViewFilter(made->getFilter());
+    // The search and summary views are built when first needed: their filters and editors join
+    // then.
+    ToolBarExportViewController* exports = m_toolBarExportViewController.get();
+    if (ViewArea* search = m_viewPanelArea->findView(SearchViewArea::VIEW_ID)) {
+        search->setContentMadeHandler(
+            [exports, memoSwitch,
+             status = m_viewSelectorSearchFilterStatusCtrlController.get()](ViewArea& view) {
+                if (auto* made = dynamic_cast<SearchViewArea*>(&view)) {
+                    status->setSearchFilter(made->getFilter());
+                    exports->setSearchViewFilter(made->getFilter());
                     memoSwitch->addEditor(made->getEditor());
                     exports->evaluate();
                 }
             });
+    }
+    if (ViewArea* summary = m_viewPanelArea->findView(VIEW_ID_SUMMARY)) {
+        summary->setContentMadeHandler([exports, memoSwitch](ViewArea& view) {
+            if (auto* made = dynamic_cast<SummaryViewArea*>(&view)) {
+                exports->setSummaryViewFilter(made->getFilter());
+                memoSwitch->addEditor(made->getEditor());
+                exports->evaluate();
+            }
+        });
     }
     // Every editor joins the code system's controller by itself when it connects.
     CodeManagerEditorController::getInstance()->setCodeManager(s_codeManager);
