@@ -125,6 +125,10 @@ void MainFrame::disconnectFromControllers()
         globalSwitch->setGlobalSwitch(nullptr);
     }
     StatusController::getInstance()->removeStatusCtrl(m_statusCtrl);
+    if (m_viewPanelArea != nullptr) {
+        // A view built from here on joins nothing of a window that is going.
+        m_viewPanelArea->dropContentMadeHandlers();
+    }
     ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
     memoSwitch->removeToolBar(m_toolBar);
     memoSwitch->removeToolBar(m_verticalToolBar);

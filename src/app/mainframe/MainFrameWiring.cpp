@@ -117,11 +117,6 @@ void MainFrame::joinViewExport()
     if (TextViewArea* textView = getTextViewArea()) {
         exports->setTextViewFilter(textView->getFilter());
     }
-    if (auto* selective = dynamic_cast<SelectiveViewArea*>(
-            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
-        exports->addSelectiveViewFilter(selective->getFilterA());
-        exports->addSelectiveViewFilter(selective->getFilterB());
-    }
     // These views build their content when first needed: the tool bar hears of them then.
     if (ViewArea* dialogs = m_viewPanelArea->findView(VIEW_ID_AI_DIALOG)) {
         dialogs->setContentMadeHandler([exports](ViewArea& view) {
@@ -247,26 +242,12 @@ void MainFrame::connectComponents()
     }
     // Every editor joins the code system's controller by itself when it connects.
     CodeManagerEditorController::getInstance()->setCodeManager(s_codeManager);
-    if (auto* selective = dynamic_cast<SelectiveViewArea*>(
-            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
-        for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
-            memoSwitch->addEditor(editor);
-        }
-        const std::pair<Editor*, MediaPlayer*> sides[] = {
-            {selective->getEditorA(), selective->getPlayerA()},
-            {selective->getEditorB(), selective->getPlayerB()}};
-        for (const auto& [editor, player] : sides) {
-            auto playback = std::make_unique<PlaybackEditorController>();
-            playback->setMediaPlayer(player);
-            playback->setEditor(editor);
-            m_selectivePlayback.push_back(std::move(playback));
-            auto pause = std::make_unique<EditorActionPauseController>();
-            pause->addEditor(editor);
-            pause->setMediaPlayer(player);
-            m_selectivePause.push_back(std::move(pause));
-        }
-        GroupCreatorController::getInstance()->setFilterA(selective->getFilterA());
-        GroupCreatorController::getInstance()->setFilterB(selective->getFilterB());
+    if (ViewArea* selective = m_viewPanelArea->findView(SelectiveViewArea::VIEW_ID)) {
+        selective->setContentMadeHandler([this, exports, memoSwitch](ViewArea& view) {
+            if (auto* made = dynamic_cast<SelectiveViewArea*>(&view)) {
+                joinSelectiveView(*made, *exports, *memoSwitch);
+            }
+        });
     }
 
     GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
@@ -279,6 +260,33 @@ void MainFrame::connectComponents()
     FeatureController* features = FeatureController::getInstance();
     features->connectFeatureAction(FeatureAction::FEATURE_ENABLED, &MainFrame::onFeature, this);
     features->connectFeatureAction(FeatureAction::FEATURE_DISABLED, &MainFrame::onFeature, this);
+}
+
+void MainFrame::joinSelectiveView(SelectiveViewArea& selective,
+                                  ToolBarExportViewController& exports,
+                                  ToolBarEditorController& memoSwitch)
+{
+    exports.addSelectiveViewFilter(selective.getFilterA());
+    exports.addSelectiveViewFilter(selective.getFilterB());
+    for (Editor* editor : {selective.getEditorA(), selective.getEditorB()}) {
+        memoSwitch.addEditor(editor);
+    }
+    const std::pair<Editor*, MediaPlayer*> sides[] = {
+        {selective.getEditorA(), selective.getPlayerA()},
+        {selective.getEditorB(), selective.getPlayerB()}};
+    for (const auto& [editor, player] : sides) {
+        auto playback = std::make_unique<PlaybackEditorController>();
+        playback->setMediaPlayer(player);
+        playback->setEditor(editor);
+        m_selectivePlayback.push_back(std::move(playback));
+        auto pause = std::make_unique<EditorActionPauseController>();
+        pause->addEditor(editor);
+        pause->setMediaPlayer(player);
+        m_selectivePause.push_back(std::move(pause));
+    }
+    GroupCreatorController::getInstance()->setFilterA(selective.getFilterA());
+    GroupCreatorController::getInstance()->setFilterB(selective.getFilterB());
+    exports.evaluate();
 }
 
 ViewSelectorData MainFrame::initViews()

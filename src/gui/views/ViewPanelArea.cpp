@@ -48,7 +48,7 @@ void ViewPanelArea::createComponents()
 {
     ViewArea* text = m_makeTextView ? m_makeTextView(this)
                                     : plainView(this, VIEW_ID_TEXT, "EDITOR_MODE_LABEL_01");
-    ViewArea* selective = SelectiveViewArea::create(this);
+    ViewArea* selective = SelectiveViewArea::createDeferred(this);
     ViewArea* aiDialog = makeView(VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
     ViewArea* summary = makeView(VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
     ViewArea* search = makeView(VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
@@ -116,5 +116,12 @@ void ViewPanelArea::reset()
         if (view->isContentMade()) {
             view->reset();
         }
+    }
+}
+
+void ViewPanelArea::dropContentMadeHandlers()
+{
+    for (const auto& [viewId, view] : m_views) {
+        view->setContentMadeHandler({});
     }
 }

@@ -17,9 +17,9 @@ struct ViewPanelState {
 };
 
 /// The container in the centre of the main window: owns the six views (as child windows), keeps
-/// them by view id and shows exactly the one the tab bar selected. The table and AI dialog views
-/// build their content the first time they are shown or asked for with `getView`. Main thread
-/// only.
+/// them by view id and shows exactly the one the tab bar selected. A view the container makes
+/// (all but the text view) builds its content the first time it is shown or asked for with
+/// `getView`, so a window that never shows it does not pay for it. Main thread only.
 class ViewPanelArea : public wxPanel, public Component<ViewPanelData, ViewPanelState> {
 public:
     /// Builds a view; the views live above this library.
@@ -50,6 +50,8 @@ public:
     /// Resets every view whose content is built, in ascending id order (the others have
     /// nothing to lose).
     void reset();
+    /// Forgets what each view was to run once built (see `ViewArea::setContentMadeHandler`).
+    void dropContentMadeHandlers();
 
 private:
     ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView, ViewFactories makeViews);

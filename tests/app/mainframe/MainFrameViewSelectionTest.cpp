@@ -481,7 +481,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, AViewIsBuiltWhenFirstShownAndShowsTheProje
     ViewPanelArea* area = main->getViewPanelArea();
     ASSERT_EQ(main->getViewSelector()->getSelectedViewId(), 371);
     EXPECT_TRUE(area->findView(371)->isContentMade()) << "the view shown at start";
-    for (const int hidden : {356, 358, 366, 368}) {
+    for (const int hidden : {356, 358, 360, 366, 368}) {
         ASSERT_NE(area->findView(hidden), nullptr) << hidden;
         EXPECT_FALSE(area->findView(hidden)->isContentMade()) << hidden;
         EXPECT_NE(main->getViewSelector()->getTab(hidden), nullptr) << "its tab is there";
@@ -494,7 +494,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, AViewIsBuiltWhenFirstShownAndShowsTheProje
 
     clickTab(368);
     EXPECT_TRUE(area->findView(368)->isContentMade());
-    for (const int other : {356, 358, 366}) {
+    for (const int other : {356, 358, 360, 366}) {
         EXPECT_FALSE(area->findView(other)->isContentMade()) << "showing one view builds no other";
     }
     auto* table = dynamic_cast<TableViewArea*>(shown());
@@ -521,5 +521,9 @@ TEST_F(MainFrameGroupsAndDialogsTest, AViewIsBuiltWhenFirstShownAndShowsTheProje
     clickTab(358);
     EXPECT_TRUE(area->findView(358)->isContentMade());
     EXPECT_TRUE(main->getToolBar()->getData().exportView) << "the search view always exports";
+
+    clickTab(360);
+    EXPECT_TRUE(area->findView(360)->isContentMade());
+    EXPECT_FALSE(main->getToolBar()->getData().exportView) << "empty selections export nothing";
     Q7XClient::getInstance()->setLoggedIn(false);
 }
