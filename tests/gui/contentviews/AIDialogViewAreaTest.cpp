@@ -32,7 +32,9 @@
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -88,20 +90,28 @@ protected:
             {shown ? FilterData::AIDialogs{shown} : FilterData::AIDialogs{}});
         settle(100);
     }
-    void clickOn(wxWindow* window)
+    /// Clicks the middle of `window` and waits until the click's effect, `arrived`, holds: on a
+    /// busy machine the click reaches the button after any fixed wait.
+    void clickOn(wxWindow* window, const std::function<bool()>& arrived)
     {
         const wxRect rect = window->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        settle(30);
         simulator.MouseClick();
-        settle(100);
+        EXPECT_TRUE(waitFor(arrived)) << "the click had no effect";
+        wxTheApp->ProcessPendingEvents();
     }
+    /// Types into the prompt and waits until the prompt holds the text: the editor commits a
+    /// burst of typing on its buffer's timer, and a later commit would reach observers that
+    /// the test installs after typing.
     void typeIntoPrompt(const char* typed)
     {
         ASSERT_TRUE(focus(view->getPromptEditor()));
         simulator.Text(typed);
-        settle(150);
+        const std::wstring expected = wxString(typed).ToStdWstring();
+        ASSERT_TRUE(waitFor([&] { return dialog->getUserPrompt()->getContent() == expected; }))
+            << "the prompt holds \"" << dialog->getUserPrompt()->getContent() << "\"";
+        wxTheApp->ProcessPendingEvents();
     }
     static wxString textOf(const char* key) { return languagePrefs->GetPref(key); }
     static wxString toolTipOf(wxWindow* window)
@@ -204,8 +214,8 @@ TEST_F(AIDialogViewAreaTest, SendingEmptiesThePromptAndTheSequenceHidesTheButton
     typeIntoPrompt("why the city");
     ASSERT_TRUE(view->getSendButton()->IsEnabled());
     const auto stack = CommandRegistry::findCommandStack(project);
-    clickOn(view->getSendButton());
     const auto& started = AIDialogClient::getInstance()->getStartedSequences();
+    clickOn(view->getSendButton(), [&] { return !started.empty(); });
     ASSERT_EQ(started.size(), 1U);
     EXPECT_EQ(started.front().prompt, L"why the city");
     EXPECT_EQ(started.front().dialog.lock(), dialog);
@@ -223,7 +233,8 @@ TEST_F(AIDialogViewAreaTest, SendingEmptiesThePromptAndTheSequenceHidesTheButton
     wxTheApp->ProcessPendingEvents();
     EXPECT_FALSE(view->getSendButton()->IsShown());
     EXPECT_TRUE(view->getCancelButton()->IsShown());
-    clickOn(view->getCancelButton());
+    clickOn(view->getCancelButton(),
+            [] { return !AIDialogClient::getInstance()->getCancelledSequences().empty(); });
     EXPECT_EQ(AIDialogClient::getInstance()->getCancelledSequences().size(), 1U);
     AIDialogClient::getInstance()->setBusy(dialog, false);
     AIDialogClient::getInstance()->notify(Q7AIDlgClientEvent::SEQUENCE_CANCELLED,
@@ -275,7 +286,7 @@ TEST_F(AIDialogViewAreaTest, ASecondClickDuringASendIsIgnored)
     typeIntoPrompt("one question");
     // The prompt goes back in from inside the send, so that a second send could pass.
     SecondClick second(view, dialog->getUserPrompt().get());
-    clickOn(view->getSendButton());
+    clickOn(view->getSendButton(), [&] { return second.clicked; });
     ASSERT_TRUE(second.clicked);
     EXPECT_TRUE(second.sendingSeen);
     EXPECT_EQ(AIDialogClient::getInstance()->getStartedSequences().size(), 1U);
