@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 /// Rounds to the nearest integer, halves away from zero (7 / 2 -> 4, -3.5 -> -4). Values beyond
@@ -17,7 +18,9 @@ int roundHalfAwayFromZero(double value);
 /// optional values of its own for particular element styles. `get` picks the value of one style;
 /// there is no fallback to a neighbouring style, only to the standard value.
 ///
-/// A plain value type: copies share nothing. Every operation works during static
+/// A plain value type: a change to one copy never shows in another. Copies share their per-style
+/// values until one of them sets a value (painted elements copy the shared base-size constants by
+/// the thousand, and a copy then takes no memory of its own). Every operation works during static
 /// initialisation (the shared base-size constants are built then). Instantiated for int,
 /// wxSize, wxPoint, wxRect and wxString only.
 template <typename T> class BaseSize : public wxObject {
@@ -32,7 +35,11 @@ public:
     /// Sets (inserts or replaces) the value of `style`; returns this object for chaining.
     BaseSize& set(ElementStyle style, const T& value)
     {
-        m_overrides[style] = value;
+        // Copied before the change: other copies may share the values.
+        auto changed =
+            m_overrides ? std::make_shared<Overrides>(*m_overrides) : std::make_shared<Overrides>();
+        (*changed)[style] = value;
+        m_overrides = std::move(changed);
         return *this;
     }
     BaseSize& normal(const T& value) { return set(ELEMENT_STYLE_NORMAL, value); }
@@ -45,8 +52,11 @@ public:
     /// The value of `style`: its own value when it has one, else the standard value.
     T get(const ElementStyle& style) const
     {
-        const auto found = m_overrides.find(style);
-        return found == m_overrides.end() ? m_standard : found->second;
+        if (!m_overrides) {
+            return m_standard;
+        }
+        const auto found = m_overrides->find(style);
+        return found == m_overrides->end() ? m_standard : found->second;
     }
     T getStandard() const { return m_standard; }
 
@@ -54,16 +64,21 @@ public:
     std::set<ElementStyle> getStyles() const
     {
         std::set<ElementStyle> styles;
-        for (const auto& entry : m_overrides) {
-            styles.insert(entry.first);
+        if (m_overrides) {
+            for (const auto& entry : *m_overrides) {
+                styles.insert(entry.first);
+            }
         }
         return styles;
     }
-    bool isStyled() const { return !m_overrides.empty(); }
+    bool isStyled() const { return m_overrides && !m_overrides->empty(); }
 
 private:
+    using Overrides = std::map<ElementStyle, T>;
+
     T m_standard;
-    std::map<ElementStyle, T> m_overrides;
+    /// Null without per-style values; never changed in place, since copies may share it.
+    std::shared_ptr<const Overrides> m_overrides;
 };
 
 /// The union of the styles that have values of their own in any of the operands.

@@ -67,6 +67,18 @@ TEST(BaseSizeTest, CopiesShareNothing)
     copy.setStandard(3);
     EXPECT_TRUE(values(original, 4, 8, 8));
     EXPECT_TRUE(values(copy, 1, 2, 3));
+
+    // Either side of a copy or an assignment may change first; the other keeps its values.
+    const BaseSize<int> kept = original;
+    original.xsmall(5).normal(6);
+    EXPECT_TRUE(values(kept, 4, 8, 8));
+    EXPECT_TRUE(values(original, 5, 8, 6));
+    BaseSize<int> assigned(0);
+    assigned = copy;
+    copy.small(7);
+    EXPECT_TRUE(values(assigned, 1, 2, 3));
+    EXPECT_TRUE(values(copy, 1, 7, 3));
+    EXPECT_EQ(assigned.getStyles(), (std::set<ElementStyle>{XS, S}));
 }
 
 TEST(BaseSizeTest, ArithmeticCombinesStandardsAndEveryStyledStyle)

@@ -22,6 +22,20 @@ BaseSize<wxRect> baseRect(const BaseSize<int>& width, const BaseSize<int>& heigh
     return toWxBaseRect(ZERO_INT_BASE_SIZE, ZERO_INT_BASE_SIZE, width, height);
 }
 
+/// The rectangle of an icon's scope, built once: a table makes thousands of entity rows.
+const BaseSize<wxRect>& iconBaseRect()
+{
+    static const BaseSize<wxRect> rect = baseRect(ITEM_HEIGHT_BASE, ITEM_HEIGHT_BASE);
+    return rect;
+}
+
+/// The rectangle of the colour bar's scope, built once.
+const BaseSize<wxRect>& colorBarBaseRect()
+{
+    static const BaseSize<wxRect> rect = baseRect(COLOR_BAR_WIDTH_BASE, ITEM_HEIGHT_BASE);
+    return rect;
+}
+
 double ppiScale(wxDC& dc)
 {
     return resolutionScaleOf(dc);
@@ -80,6 +94,7 @@ void PaintedEntity::registerSizes(const PaintedEntity* source)
     auto base = [source](int* cell, const BaseSize<int>& fallback) -> BaseSize<int> {
         return source != nullptr ? source->getBase(cell) : fallback;
     };
+    ScalingSizes<int>::reserve(countScalableSizes() + 4);
     m_collapsibleWidth = addScalableSize(
         base(source ? source->m_collapsibleWidth : nullptr, ENTITY_COLLAPSIBLE_WITH_BASE));
     m_itemHeight = addScalableSize(base(source ? source->m_itemHeight : nullptr, ITEM_HEIGHT_BASE));
@@ -104,7 +119,7 @@ const PaintedEntity::EntityIcon* PaintedEntity::findIcon(ScopeId id) const
 
 void PaintedEntity::addIconScope(EntityIcon& icon)
 {
-    icon.scope = addScalableInnerScope(icon.id, baseRect(ITEM_HEIGHT_BASE, ITEM_HEIGHT_BASE), true);
+    icon.scope = addScalableInnerScope(icon.id, iconBaseRect(), true);
 }
 
 void PaintedEntity::addIcon(ScopeId id, Q7ImageResource* imageDark, Q7ImageResource* imageLight,
@@ -299,6 +314,14 @@ const wxFont& PaintedEntity::labelFont() const
 
 void PaintedEntity::useDefineInnerScopes()
 {
+    // A table makes thousands of rows: each row's lists take their room at once.
+    const std::size_t icons = m_icons.size();
+    const std::size_t collapse = m_withCollapsible ? 1 : 0;
+    const std::size_t bar = m_withColorBar ? 1 : 0;
+    ScopeStorage& storage = scopeStorage();
+    storage.innerScopes.reserve(storage.innerScopes.size() + 3 + collapse);
+    storage.scalableScopes.reserve(storage.scalableScopes.size() + icons + bar);
+    storage.exposedScopes.reserve(storage.exposedScopes.size() + 1 + icons + collapse + bar);
     m_mainScope = addInnerScope(ENTITY_SCOPE_MAIN, true);
     m_mainScope->setDragHandleType(ENTITY_DRAG_HANDLE);
     for (EntityIcon& icon : m_icons) {
@@ -308,8 +331,7 @@ void PaintedEntity::useDefineInnerScopes()
         m_collapseScope = addInnerScope(ENTITY_SCOPE_COLLAPSE, true);
     }
     if (m_withColorBar) {
-        m_colorBarScope = addScalableInnerScope(ENTITY_SCOPE_COLOR_BAR,
-                                                baseRect(COLOR_BAR_WIDTH_BASE, ITEM_HEIGHT_BASE),
+        m_colorBarScope = addScalableInnerScope(ENTITY_SCOPE_COLOR_BAR, colorBarBaseRect(),
                                                 m_exposeColorBarScope);
         if (m_exposeColorBarScope) {
             m_colorBarScope->setDragHandleType(ENTITY_DRAG_HANDLE);
