@@ -32,8 +32,8 @@ namespace fitcheck {
 
 namespace {
 
-/// libpng's PNG_FILTER_SUB: each pixel stored as the difference to its left neighbour.
-constexpr int PNG_FILTER_SUB_ONLY = 0x10;
+/// libpng's PNG_FILTER_NONE: the rows stored as they are, with no filter tried or applied.
+constexpr int PNG_FILTER_NONE_ONLY = 0x08;
 
 /// Pixels a text may reach past its room before it counts: text extents include the font's
 /// leading, and positions are rounded.
@@ -275,15 +275,23 @@ std::string FitRun::name() const
     return language + "-scale" + std::to_string(scale);
 }
 
+void pumpEvents()
+{
+    // A yield handles the idle time too, once; one refused (inside another yield) does not.
+    const bool yielded = wxTheApp->Yield(true);
+    while (wxTheApp->Pending()) {
+        wxTheApp->Dispatch();
+    }
+    if (!yielded) {
+        wxTheApp->ProcessIdle();
+    }
+}
+
 void settle(long milliseconds)
 {
     const wxStopWatch clock;
     do {
-        wxTheApp->Yield(true);
-        while (wxTheApp->Pending()) {
-            wxTheApp->Dispatch();
-        }
-        wxTheApp->ProcessIdle();
+        pumpEvents();
         testsupport::waitForEvents(milliseconds - clock.Time());
     } while (clock.Time() < milliseconds);
 }
@@ -317,20 +325,40 @@ void FitCheck::repaint(const std::vector<wxTopLevelWindow*>& windows)
     // meanwhile replaces its texts of the first paint in the probe.
     for (int round = 0; round < 2; ++round) {
         const long resizes = m_probe.resizes();
+        m_probe.forgetPaints();
         for (wxTopLevelWindow* top : windows) {
             m_probe.forget(top);
             refreshAll(top);
         }
-        for (wxTopLevelWindow* top : windows) {
-            wxWindow* painted = top->GetChildren().empty() ? top : top->GetChildren().front();
-            WindowCapture::waitUntilPainted(painted, 5000);
-        }
+        waitUntilPainted(windows);
         settle(10);
         if (m_probe.resizes() == resizes) {
             break;
         }
     }
     settle(20);
+}
+
+void FitCheck::waitUntilPainted(const std::vector<wxTopLevelWindow*>& windows)
+{
+    constexpr long PAINT_TIMEOUT_MS = 5000;
+    const auto allPainted = [&] {
+        return std::all_of(windows.begin(), windows.end(), [this](wxTopLevelWindow* top) {
+            const wxWindow* painted = top->GetChildren().empty() ? top : top->GetChildren().front();
+            return !top->IsShownOnScreen() || m_probe.painted(painted);
+        });
+    };
+    // Woken by the display's events rather than asking every few milliseconds: each round
+    // handles the idle time of every window shown.
+    const wxStopWatch clock;
+    pumpEvents();
+    while (!allPainted() && clock.Time() < PAINT_TIMEOUT_MS) {
+        testsupport::waitForEvents(PAINT_TIMEOUT_MS - clock.Time());
+        pumpEvents();
+    }
+    // The paints ran inside the toolkit's frame; the frame has reached the X server once the
+    // loop has come round again.
+    pumpEvents();
 }
 
 bool FitCheck::allowed(const wxString& text) const
@@ -480,13 +508,14 @@ void FitCheck::saveScreenshots(const std::string& where,
     }
     int index = 0;
     for (wxTopLevelWindow* top : windows) {
-        wxImage picture = WindowCapture::captureClientArea(top);
+        wxImage picture = WindowCapture::captureClientArea(top, m_pictureMemory);
         if (picture.IsOk()) {
             // The pictures are for a person to look at, a hundred or more per run: the fastest
-            // compression, with the filter that suits flat areas of colour, takes a fifth of
-            // the time for files a little larger.
+            // compression takes a fifth of the time for files a little larger. Unfiltered rows
+            // of flat areas of colour compress as fast and as small as filtered ones, and
+            // spare the filter's pass over every byte.
             picture.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
-            picture.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_FILTER_SUB_ONLY);
+            picture.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_FILTER_NONE_ONLY);
             const std::string name =
                 sanitized(where) + (index > 0 ? "-" + std::to_string(index) : "");
             picture.SaveFile(folder + "/" + wxString::FromUTF8(name) + ".png", wxBITMAP_TYPE_PNG);

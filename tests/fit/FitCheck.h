@@ -47,15 +47,23 @@ public:
 
 private:
     void repaint(const std::vector<wxTopLevelWindow*>& windows);
+    /// Handles events until each of `windows` (the first window inside it) has painted.
+    void waitUntilPainted(const std::vector<wxTopLevelWindow*>& windows);
     void saveScreenshots(const std::string& where, const std::vector<wxTopLevelWindow*>& windows);
     bool allowed(const wxString& text) const;
 
     FitProbe m_probe;
     std::vector<std::string> m_allowedCuts;
+    /// The memory of the pictures taken, one after the other: large at content scale 2, and
+    /// taken anew for every state of every window.
+    std::vector<unsigned char> m_pictureMemory;
 };
 
 /// The shown top-level windows, the main or page frame first.
 std::vector<wxTopLevelWindow*> shownTopLevelWindows();
+
+/// Handles every event queued, idle time included.
+void pumpEvents();
 
 /// Handles events for `milliseconds`.
 void settle(long milliseconds);

@@ -50,6 +50,7 @@ int FitProbe::FilterEvent(wxEvent& event)
     }
     if (event.GetEventType() == wxEVT_PAINT) {
         const wxObject* window = event.GetEventObject();
+        m_painted.insert(window);
         std::erase_if(m_texts,
                       [window](const DrawnText& text) { return text.window.get() == window; });
     }

@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <set>
 #include <vector>
 
 namespace fitcheck {
@@ -50,6 +51,9 @@ public:
     const std::vector<DrawnText>& texts() const { return m_texts; }
     /// How many times a window has changed its size while the probe was installed.
     long resizes() const { return m_resizes; }
+    /// Whether `window` has had a paint event since `forgetPaints`.
+    bool painted(const wxWindow* window) const { return m_painted.count(window) > 0; }
+    void forgetPaints() { m_painted.clear(); }
 
 private:
     struct Room {
@@ -66,6 +70,7 @@ private:
 
     std::vector<Room> m_rooms;
     long m_resizes = 0;
+    std::set<const wxObject*> m_painted;
 };
 
 }  // namespace fitcheck

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -209,24 +210,48 @@ private:
     bool m_unavailable = false;
 };
 
-/// The picture of an X image. The usual screen format (32 bits per pixel, 8 bits per channel,
-/// in the machine's byte order) is read straight from the image's rows, a whole pixel at a
-/// time; any other through Xlib, pixel by pixel.
-wxImage toImage(XImage* pixels)
+/// Four pixels of the form 0x00RRGGBB as the twelve bytes R G B R G B … that follow in memory,
+/// in three words of the machine's (little-endian) byte order: three stores instead of twelve.
+void packFour(const std::uint32_t* pixel, unsigned char* out)
+{
+    const std::uint32_t a = pixel[0];
+    const std::uint32_t b = pixel[1];
+    const std::uint32_t c = pixel[2];
+    const std::uint32_t d = pixel[3];
+    const std::uint32_t first =
+        (a >> 16 & 0xffU) | (a & 0xff00U) | (a & 0xffU) << 16 | (b >> 16 & 0xffU) << 24;
+    const std::uint32_t second =
+        (b >> 8 & 0xffU) | (b & 0xffU) << 8 | (c >> 16 & 0xffU) << 16 | (c >> 8 & 0xffU) << 24;
+    const std::uint32_t third =
+        (c & 0xffU) | (d >> 16 & 0xffU) << 8 | (d & 0xff00U) << 8 | (d & 0xffU) << 24;
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + 4, &second, 4);
+    std::memcpy(out + 8, &third, 4);
+}
+
+/// The picture of an X image, written to `out` (three bytes per pixel, rows without gaps). The
+/// usual screen format (32 bits per pixel, 8 bits per channel, in the machine's byte order) is
+/// read straight from the image's rows, whole pixels at a time; any other through Xlib, pixel
+/// by pixel.
+void toRgb(XImage* pixels, unsigned char* out)
 {
     const int width = pixels->width;
     const int height = pixels->height;
-    wxImage picture(width, height, false);
-    unsigned char* out = picture.GetData();
     const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 &&
                         pixels->green_mask == 0xff00 && pixels->blue_mask == 0xff &&
-                        pixels->byte_order == LSBFirst;
+                        pixels->byte_order == LSBFirst &&
+                        std::endian::native == std::endian::little;
     if (direct) {
-        // Four bytes read as one: the rows of an X image start at multiples of four.
+        // Four bytes read as one: the rows of an X image start at multiples of four. A large
+        // picture has millions of pixels, so they go four at a time where they can.
         for (int y = 0; y < height; ++y) {
             const auto* pixel = reinterpret_cast<const std::uint32_t*>(
                 pixels->data + static_cast<std::ptrdiff_t>(y) * pixels->bytes_per_line);
             const std::uint32_t* const end = pixel + width;
+            const std::uint32_t* const endOfFours = pixel + (width - width % 4);
+            for (; pixel != endOfFours; pixel += 4, out += 12) {
+                packFour(pixel, out);
+            }
             for (; pixel != end; ++pixel, out += 3) {
                 const std::uint32_t value = *pixel;
                 out[0] = static_cast<unsigned char>(value >> 16);
@@ -234,7 +259,7 @@ wxImage toImage(XImage* pixels)
                 out[2] = static_cast<unsigned char>(value);
             }
         }
-        return picture;
+        return;
     }
     const Channel red(pixels->red_mask);
     const Channel green(pixels->green_mask);
@@ -246,6 +271,46 @@ wxImage toImage(XImage* pixels)
             out[1] = green.of(pixel);
             out[2] = blue.of(pixel);
         }
+    }
+}
+
+/// The area of `window`'s client area on the X screen, read with `convert` (given the screen's
+/// pixels, it returns the picture); an invalid image where that cannot be read.
+template <typename Convert> wxImage readClientArea(wxWindow* window, Convert convert)
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (window == nullptr || info.type != wxDisplayX11 || info.dpy == nullptr) {
+        return {};
+    }
+    // The toolkit's own connection: the X server has handled every drawing request sent on it
+    // before it answers this one.
+    auto* display = static_cast<Display*>(info.dpy);
+    const double scale = window->GetContentScaleFactor();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    const auto device = [scale](int logical) {
+        return static_cast<int>(std::lround(logical * scale));
+    };
+    const wxRect area(device(origin.x), device(origin.y), device(size.x), device(size.y));
+    const int screen = DefaultScreen(display);
+    const wxRect root(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    if (area.IsEmpty() || !root.Contains(area)) {
+        return {};
+    }
+    XImage* shared = SharedScreenMemory::read(display, screen, area);
+    XImage* pixels = shared != nullptr
+                         ? shared
+                         : XGetImage(display, RootWindow(display, screen), area.x, area.y,
+                                     static_cast<unsigned>(area.width),
+                                     static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (pixels == nullptr) {
+        return {};
+    }
+    wxImage picture = convert(pixels);
+    if (shared != nullptr) {
+        SharedScreenMemory::release(shared);
+    } else {
+        XDestroyImage(pixels);
     }
     return picture;
 }
@@ -286,41 +351,24 @@ bool WindowCapture::waitUntilPainted(wxWindow* window, int timeoutMs)
 
 wxImage WindowCapture::captureClientArea(wxWindow* window)
 {
-    const wxDisplayInfo info = wxGetDisplayInfo();
-    if (window == nullptr || info.type != wxDisplayX11 || info.dpy == nullptr) {
-        return {};
-    }
-    // The toolkit's own connection: the X server has handled every drawing request sent on it
-    // before it answers this one.
-    auto* display = static_cast<Display*>(info.dpy);
-    const double scale = window->GetContentScaleFactor();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    const auto device = [scale](int logical) {
-        return static_cast<int>(std::lround(logical * scale));
-    };
-    const wxRect area(device(origin.x), device(origin.y), device(size.x), device(size.y));
-    const int screen = DefaultScreen(display);
-    const wxRect root(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
-    if (area.IsEmpty() || !root.Contains(area)) {
-        return {};
-    }
-    XImage* shared = SharedScreenMemory::read(display, screen, area);
-    XImage* pixels = shared != nullptr
-                         ? shared
-                         : XGetImage(display, RootWindow(display, screen), area.x, area.y,
-                                     static_cast<unsigned>(area.width),
-                                     static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-    if (pixels == nullptr) {
-        return {};
-    }
-    wxImage picture = toImage(pixels);
-    if (shared != nullptr) {
-        SharedScreenMemory::release(shared);
-    } else {
-        XDestroyImage(pixels);
-    }
-    return picture;
+    return readClientArea(window, [](XImage* pixels) {
+        wxImage picture(pixels->width, pixels->height, false);
+        toRgb(pixels, picture.GetData());
+        return picture;
+    });
+}
+
+wxImage WindowCapture::captureClientArea(wxWindow* window, std::vector<unsigned char>& memory)
+{
+    return readClientArea(window, [&memory](XImage* pixels) {
+        const auto bytes = static_cast<std::size_t>(pixels->width) * pixels->height * 3;
+        if (memory.size() < bytes) {
+            memory.resize(bytes);
+        }
+        toRgb(pixels, memory.data());
+        // Static data: the image leaves the memory to its owner.
+        return wxImage(pixels->width, pixels->height, memory.data(), true);
+    });
 }
 
 void WindowCapture::movePointerAway()

@@ -2,6 +2,8 @@
 
 #include <wx/image.h>
 
+#include <vector>
+
 class wxWindow;
 
 /// Pictures of shown windows as a user sees them: read back from the X server's screen once the
@@ -23,6 +25,12 @@ public:
     /// The client area of `window` as the screen shows it now; an invalid image when the area is
     /// empty or not wholly on the screen, or the display is no X server.
     static wxImage captureClientArea(wxWindow* window);
+
+    /// `captureClientArea` into `memory` (grown when the picture needs more) instead of memory
+    /// of its own: a caller taking many large pictures one after the other (a screenshot of
+    /// each state of a window) spares the allocation of each. The picture uses `memory`, so it
+    /// is valid until the next call with the same memory or until the memory goes.
+    static wxImage captureClientArea(wxWindow* window, std::vector<unsigned char>& memory);
 
     /// Moves the pointer to the bottom right corner of the X screen, so that no control under it
     /// shows its hover look. Nothing on other displays.
