@@ -125,6 +125,10 @@ void MainFrame::disconnectFromControllers()
         globalSwitch->setGlobalSwitch(nullptr);
     }
     StatusController::getInstance()->removeStatusCtrl(m_statusCtrl);
+    if (m_viewPanelArea != nullptr) {
+        // A view built from here on joins nothing of a window that is going.
+        m_viewPanelArea->dropContentMadeHandlers();
+    }
     ToolBarEditorController* memoSwitch = ToolBarEditorController::getInstance();
     memoSwitch->removeToolBar(m_toolBar);
     memoSwitch->removeToolBar(m_verticalToolBar);
@@ -135,17 +139,17 @@ void MainFrame::disconnectFromControllers()
     }
     if (auto* searchView =
             m_viewPanelArea != nullptr
-                ? dynamic_cast<SearchViewArea*>(m_viewPanelArea->getView(SearchViewArea::VIEW_ID))
+                ? dynamic_cast<SearchViewArea*>(m_viewPanelArea->findView(SearchViewArea::VIEW_ID))
                 : nullptr) {
         memoSwitch->removeEditor(searchView->getEditor());
     }
     if (auto* summary = m_viewPanelArea != nullptr ? dynamic_cast<SummaryViewArea*>(
-                                                         m_viewPanelArea->getView(VIEW_ID_SUMMARY))
+                                                         m_viewPanelArea->findView(VIEW_ID_SUMMARY))
                                                    : nullptr) {
         memoSwitch->removeEditor(summary->getEditor());
     }
     if (auto* selective = dynamic_cast<SelectiveViewArea*>(
-            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
+            m_viewPanelArea->findView(SelectiveViewArea::VIEW_ID))) {
         for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
             memoSwitch->removeEditor(editor);
         }

@@ -69,6 +69,8 @@ class ViewSelectorToolBarTextManagerController;
 class TextManagerViewSelectorController;
 class TextManagerQ7XClientController;
 class SearchViewArea;
+class SelectiveViewArea;
+class ToolBarEditorController;
 class ToolBarExportViewController;
 class ToolBarSyncController;
 class AIDialogManagerViewSelectorController;
@@ -246,7 +248,11 @@ private:
     wxPanel* createSplitterRepresentation(wxWindow* parent, int alignment);
     void registerAsPreferenceObserver();
     /// Joins the tool bars and every view's parts to the "current view" export rule.
-    void joinViewExport(SearchViewArea* searchView);
+    void joinViewExport();
+    /// Joins the selective view, once built, to the tool bars, the memo switch, playback and the
+    /// group creator.
+    void joinSelectiveView(SelectiveViewArea& selective, ToolBarExportViewController& exports,
+                           ToolBarEditorController& memoSwitch);
     /// Takes the window out of the process-wide controllers and forgets its side panels.
     void disconnectFromControllers();
     /// Starts the autosave timer, repeating, with the preference's period in minutes.

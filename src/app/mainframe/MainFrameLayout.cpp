@@ -74,11 +74,11 @@ void MainFrame::createComponents()
     m_viewPanelArea = ViewPanelArea::create(
         m_centerPanel, [](wxWindow* parent) { return TextViewArea::create(parent); },
         {{VIEW_ID_SUMMARY,
-          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::create(parent); }},
+          [](wxWindow* parent) -> ViewArea* { return SummaryViewArea::createDeferred(parent); }},
          {VIEW_ID_AI_DIALOG,
-          [](wxWindow* parent) -> ViewArea* { return AIDialogViewArea::create(parent); }},
+          [](wxWindow* parent) -> ViewArea* { return AIDialogViewArea::createDeferred(parent); }},
          {VIEW_ID_SEARCH,
-          [](wxWindow* parent) -> ViewArea* { return SearchViewArea::create(parent); }}});
+          [](wxWindow* parent) -> ViewArea* { return SearchViewArea::createDeferred(parent); }}});
 
     m_showLeftButton = Q7Button::createImageButton(
         m_mainPanel, wxID_ANY, ImageResources::ARROW_RIGHT_WHITE, HIDER_ARROW_SIZE_BASE);

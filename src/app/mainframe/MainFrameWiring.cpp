@@ -110,31 +110,30 @@ void MainFrame::initControllers()
     }
 }
 
-void MainFrame::joinViewExport(SearchViewArea* searchView)
+void MainFrame::joinViewExport()
 {
     ToolBarExportViewController* exports = m_toolBarExportViewController.get();
     exports->setViewSelector(m_viewSelector);
-    if (searchView != nullptr) {
-        exports->setSearchViewFilter(searchView->getFilter());
-    }
     if (TextViewArea* textView = getTextViewArea()) {
         exports->setTextViewFilter(textView->getFilter());
     }
-    if (auto* selective = dynamic_cast<SelectiveViewArea*>(
-            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
-        exports->addSelectiveViewFilter(selective->getFilterA());
-        exports->addSelectiveViewFilter(selective->getFilterB());
+    // These views build their content when first needed: the tool bar hears of them then.
+    if (ViewArea* dialogs = m_viewPanelArea->findView(VIEW_ID_AI_DIALOG)) {
+        dialogs->setContentMadeHandler([exports](ViewArea& view) {
+            if (auto* made = dynamic_cast<AIDialogViewArea*>(&view)) {
+                exports->setAIDialogViewFilter(made->getFilter());
+                exports->evaluate();
+            }
+        });
     }
-    if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
-        exports->setSummaryViewFilter(summary->getFilter());
-    }
-    if (auto* dialogs =
-            dynamic_cast<AIDialogViewArea*>(m_viewPanelArea->getView(VIEW_ID_AI_DIALOG))) {
-        exports->setAIDialogViewFilter(dialogs->getFilter());
-    }
-    if (auto* table = dynamic_cast<TableViewArea*>(m_viewPanelArea->getView(VIEW_ID_TABLE))) {
-        exports->setTableView(table, table->getTCTable(), table->getCCTable(),
-                              table->getSelector());
+    if (ViewArea* table = m_viewPanelArea->findView(VIEW_ID_TABLE)) {
+        table->setContentMadeHandler([exports](ViewArea& view) {
+            if (auto* made = dynamic_cast<TableViewArea*>(&view)) {
+                exports->setTableView(made, made->getTCTable(), made->getCCTable(),
+                                      made->getSelector());
+                exports->evaluate();
+            }
+        });
     }
     exports->setGroupManager(s_groupManager);
     exports->addToolBar(m_toolBar);
@@ -193,15 +192,11 @@ void MainFrame::connectComponents()
     m_toolBarSyncController->setToolBar(m_toolBar);
     m_viewSelectorSearchFilterStatusCtrlController->setStatusCtrl(m_statusCtrl);
     m_viewSelectorSearchFilterStatusCtrlController->setViewSelector(m_viewSelector);
-    auto* searchView =
-        dynamic_cast<SearchViewArea*>(m_viewPanelArea->getView(SearchViewArea::VIEW_ID));
-    m_viewSelectorSearchFilterStatusCtrlController->setSearchFilter(
-        searchView != nullptr ? searchView->getFilter() : nullptr);
     StatusController::getInstance()->addStatusCtrl(m_statusCtrl);
     MainFrameBreakpointController::getInstance()->setMainFrame(this);
     ElementStyleAwarenessController::getInstance()->setMainFrame(this);
     GlobalSwitch::getInstance()->setGlobalSwitch(m_modeSwitch);
-    joinViewExport(searchView);
+    joinViewExport();
     m_pinBoardToolBarController->setPinBoard(PinBoard::getInstance(nullptr));
     m_pinBoardToolBarController->addToolBar(m_toolBar);
     m_pinBoardToolBarController->addToolBar(m_verticalToolBar);
@@ -221,34 +216,38 @@ void MainFrame::connectComponents()
     if (TextViewArea* textView = getTextViewArea()) {
         memoSwitch->addEditor(textView->getEditor());
     }
-    if (searchView != nullptr) {
-        memoSwitch->addEditor(searchView->getEditor());
+    // The search and summary views are built when first needed: their filters and editors join
+    // then.
+    ToolBarExportViewController* exports = m_toolBarExportViewController.get();
+    if (ViewArea* search = m_viewPanelArea->findView(SearchViewArea::VIEW_ID)) {
+        search->setContentMadeHandler(
+            [exports, memoSwitch,
+             status = m_viewSelectorSearchFilterStatusCtrlController.get()](ViewArea& view) {
+                if (auto* made = dynamic_cast<SearchViewArea*>(&view)) {
+                    status->setSearchFilter(made->getFilter());
+                    exports->setSearchViewFilter(made->getFilter());
+                    memoSwitch->addEditor(made->getEditor());
+                    exports->evaluate();
+                }
+            });
     }
-    if (auto* summary = dynamic_cast<SummaryViewArea*>(m_viewPanelArea->getView(VIEW_ID_SUMMARY))) {
-        memoSwitch->addEditor(summary->getEditor());
+    if (ViewArea* summary = m_viewPanelArea->findView(VIEW_ID_SUMMARY)) {
+        summary->setContentMadeHandler([exports, memoSwitch](ViewArea& view) {
+            if (auto* made = dynamic_cast<SummaryViewArea*>(&view)) {
+                exports->setSummaryViewFilter(made->getFilter());
+                memoSwitch->addEditor(made->getEditor());
+                exports->evaluate();
+            }
+        });
     }
     // Every editor joins the code system's controller by itself when it connects.
     CodeManagerEditorController::getInstance()->setCodeManager(s_codeManager);
-    if (auto* selective = dynamic_cast<SelectiveViewArea*>(
-            m_viewPanelArea->getView(SelectiveViewArea::VIEW_ID))) {
-        for (Editor* editor : {selective->getEditorA(), selective->getEditorB()}) {
-            memoSwitch->addEditor(editor);
-        }
-        const std::pair<Editor*, MediaPlayer*> sides[] = {
-            {selective->getEditorA(), selective->getPlayerA()},
-            {selective->getEditorB(), selective->getPlayerB()}};
-        for (const auto& [editor, player] : sides) {
-            auto playback = std::make_unique<PlaybackEditorController>();
-            playback->setMediaPlayer(player);
-            playback->setEditor(editor);
-            m_selectivePlayback.push_back(std::move(playback));
-            auto pause = std::make_unique<EditorActionPauseController>();
-            pause->addEditor(editor);
-            pause->setMediaPlayer(player);
-            m_selectivePause.push_back(std::move(pause));
-        }
-        GroupCreatorController::getInstance()->setFilterA(selective->getFilterA());
-        GroupCreatorController::getInstance()->setFilterB(selective->getFilterB());
+    if (ViewArea* selective = m_viewPanelArea->findView(SelectiveViewArea::VIEW_ID)) {
+        selective->setContentMadeHandler([this, exports, memoSwitch](ViewArea& view) {
+            if (auto* made = dynamic_cast<SelectiveViewArea*>(&view)) {
+                joinSelectiveView(*made, *exports, *memoSwitch);
+            }
+        });
     }
 
     GlobalSwitch* globalSwitch = GlobalSwitch::getInstance();
@@ -263,10 +262,38 @@ void MainFrame::connectComponents()
     features->connectFeatureAction(FeatureAction::FEATURE_DISABLED, &MainFrame::onFeature, this);
 }
 
+void MainFrame::joinSelectiveView(SelectiveViewArea& selective,
+                                  ToolBarExportViewController& exports,
+                                  ToolBarEditorController& memoSwitch)
+{
+    exports.addSelectiveViewFilter(selective.getFilterA());
+    exports.addSelectiveViewFilter(selective.getFilterB());
+    for (Editor* editor : {selective.getEditorA(), selective.getEditorB()}) {
+        memoSwitch.addEditor(editor);
+    }
+    const std::pair<Editor*, MediaPlayer*> sides[] = {
+        {selective.getEditorA(), selective.getPlayerA()},
+        {selective.getEditorB(), selective.getPlayerB()}};
+    for (const auto& [editor, player] : sides) {
+        auto playback = std::make_unique<PlaybackEditorController>();
+        playback->setMediaPlayer(player);
+        playback->setEditor(editor);
+        m_selectivePlayback.push_back(std::move(playback));
+        auto pause = std::make_unique<EditorActionPauseController>();
+        pause->addEditor(editor);
+        pause->setMediaPlayer(player);
+        m_selectivePause.push_back(std::move(pause));
+    }
+    GroupCreatorController::getInstance()->setFilterA(selective.getFilterA());
+    GroupCreatorController::getInstance()->setFilterB(selective.getFilterB());
+    exports.evaluate();
+}
+
 ViewSelectorData MainFrame::initViews()
 {
     ViewSelectorData views;
-    const auto view = [this](int viewId) { return m_viewPanelArea->getView(viewId); };
+    // The tabs need the views' labels only: no view builds its content for them.
+    const auto view = [this](int viewId) { return m_viewPanelArea->findView(viewId); };
     views.addLeftView(view(TextViewArea::VIEW_ID)).addLeftView(view(360));
     if (featureOn(FeatureId::AI_DIALOG_READ) || featureOn(FeatureId::AI_DIALOG_CREATE)) {
         views.addLeftView(view(356));

@@ -84,13 +84,26 @@ int barWidth(Editor* editor)
 
 AIDialogViewArea* AIDialogViewArea::create(wxWindow* parent)
 {
+    AIDialogViewArea* view = createDeferred(parent);
+    view->makeContent();
+    return view;
+}
+
+AIDialogViewArea* AIDialogViewArea::createDeferred(wxWindow* parent)
+{
     auto* view = new AIDialogViewArea(parent);
     view->SetBackgroundColour(WINDOW_BG_CLR);
-    view->initControllers();
-    view->createComponents();
-    view->connectComponents();
-    view->initComponents();
+    view->setLabel(text("EDITOR_MODE_LABEL_08"));
+    view->deferContent();
     return view;
+}
+
+void AIDialogViewArea::buildContent()
+{
+    initControllers();
+    createComponents();
+    connectComponents();
+    initComponents();
 }
 
 AIDialogViewArea::AIDialogViewArea(wxWindow* parent)
@@ -479,6 +492,8 @@ void AIDialogViewArea::disconnectComponents()
 void AIDialogViewArea::initComponents()
 {
     m_searchBar->Hide();
+    // A view built late takes the features as they stand now.
+    updateInfoLoginCreateAccess();
     updateButtons();
     updatePromptAccess();
     updateInfoAccess();
@@ -619,6 +634,9 @@ void AIDialogViewArea::updateFocusTargets()
 
 void AIDialogViewArea::doSetActive(bool active)
 {
+    if (!isContentMade()) {
+        return;
+    }
     setActive(active);
     for (const auto& splitter : m_splitters) {
         splitter->setEnabled(active);
@@ -638,6 +656,9 @@ void AIDialogViewArea::doSetActive(bool active)
 
 void AIDialogViewArea::reset()
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_filter->clear();
     m_content->reset();
     m_player->clear();

@@ -54,6 +54,8 @@ public:
     static constexpr int INFO_LOGIN_BUTTON_ID = 380;
 
     static AIDialogViewArea* create(wxWindow* parent);
+    /// The view with its label only; `makeContent` builds the rest.
+    static AIDialogViewArea* createDeferred(wxWindow* parent);
     ~AIDialogViewArea() override;
 
     void reset() override;
@@ -91,6 +93,7 @@ public:
     bool isSending() const { return m_sending; }
 
 private:
+    void buildContent() override;
     explicit AIDialogViewArea(wxWindow* parent);
     void initControllers();
     void createComponents();

@@ -29,12 +29,26 @@
 
 SummaryViewArea* SummaryViewArea::create(wxWindow* parent)
 {
-    auto* view = new SummaryViewArea(parent);
-    view->initControllers();
-    view->createComponents();
-    view->connectComponents();
-    view->initComponents();
+    SummaryViewArea* view = createDeferred(parent);
+    view->makeContent();
     return view;
+}
+
+SummaryViewArea* SummaryViewArea::createDeferred(wxWindow* parent)
+{
+    auto* view = new SummaryViewArea(parent);
+    view->setLabel(languagePrefs != nullptr ? languagePrefs->GetPref("EDITOR_MODE_LABEL_05")
+                                            : wxString());
+    view->deferContent();
+    return view;
+}
+
+void SummaryViewArea::buildContent()
+{
+    initControllers();
+    createComponents();
+    connectComponents();
+    initComponents();
 }
 
 SummaryViewArea::SummaryViewArea(wxWindow* parent)
@@ -148,6 +162,9 @@ void SummaryViewArea::initComponents()
 
 void SummaryViewArea::reset()
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_filter->clear();
     m_commentArea->clear();
     m_editor->clear();
@@ -156,6 +173,9 @@ void SummaryViewArea::reset()
 
 void SummaryViewArea::doSetActive(bool active)
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_splitter->setEnabled(active);
     m_filter->setActive(active);
     m_editor->activate(active);
@@ -175,6 +195,9 @@ std::unique_ptr<DocumentExporter> SummaryViewArea::createDocxExporter()
 
 std::unique_ptr<RTFExportData> SummaryViewArea::getRTFExportData()
 {
+    if (!isContentMade()) {
+        return nullptr;
+    }
     auto record = std::make_unique<SummaryRTFExportData>();
     record->viewId = GetId();
     record->editor = m_editor;

@@ -39,6 +39,8 @@ public:
     static constexpr int EDITOR_STYLE = 5932;
 
     static SummaryViewArea* create(wxWindow* parent);
+    /// The view with its label only; `makeContent` builds the rest.
+    static SummaryViewArea* createDeferred(wxWindow* parent);
     ~SummaryViewArea() override;
 
     void reset() override;
@@ -55,6 +57,7 @@ public:
     SummaryFilterEditorController* getContentController() const { return m_content.get(); }
 
 private:
+    void buildContent() override;
     explicit SummaryViewArea(wxWindow* parent);
     void initControllers();
     void createComponents();

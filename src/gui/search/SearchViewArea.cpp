@@ -23,12 +23,26 @@
 
 SearchViewArea* SearchViewArea::create(wxWindow* parent)
 {
-    auto* view = new SearchViewArea(parent);
-    view->initControllers();
-    view->createComponents();
-    view->connectComponents();
-    view->initComponents();
+    SearchViewArea* view = createDeferred(parent);
+    view->makeContent();
     return view;
+}
+
+SearchViewArea* SearchViewArea::createDeferred(wxWindow* parent)
+{
+    auto* view = new SearchViewArea(parent);
+    view->SetBackgroundColour(EDITOR_BG_CLR);
+    view->setLabel(languageStringOrKey("EDITOR_MODE_LABEL_03"));
+    view->deferContent();
+    return view;
+}
+
+void SearchViewArea::buildContent()
+{
+    initControllers();
+    createComponents();
+    connectComponents();
+    initComponents();
 }
 
 SearchViewArea::SearchViewArea(wxWindow* parent)
@@ -142,6 +156,9 @@ void SearchViewArea::fitFilterHeight()
 
 void SearchViewArea::doSetActive(bool active)
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_filter->setActive(active);
     m_editor->activate(active);
     m_splitter->setEnabled(active);
@@ -152,6 +169,9 @@ void SearchViewArea::doSetActive(bool active)
 
 void SearchViewArea::reset()
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_editor->clear();
     m_filter->clear();
 }
@@ -166,6 +186,9 @@ std::unique_ptr<DocumentExporter> SearchViewArea::createDocxExporter()
 
 std::unique_ptr<RTFExportData> SearchViewArea::getRTFExportData()
 {
+    if (!isContentMade()) {
+        return nullptr;
+    }
     auto exportData = std::make_unique<RTFExportData>();
     exportData->viewId = VIEW_ID;
     exportData->editor = m_editor;

@@ -27,6 +27,8 @@ public:
     static constexpr int EDITOR_ID = 359;
 
     static SearchViewArea* create(wxWindow* parent);
+    /// The view with its label only; `makeContent` builds the rest.
+    static SearchViewArea* createDeferred(wxWindow* parent);
     ~SearchViewArea() override;
 
     void reset() override;
@@ -43,6 +45,7 @@ public:
     SearchFilterEditorController* getEditorController() const { return m_editorController.get(); }
 
 private:
+    void buildContent() override;
     explicit SearchViewArea(wxWindow* parent);
     void initControllers();
     void createComponents();

@@ -65,12 +65,26 @@ template <typename Weak> auto asWeakVector(const std::list<Weak>& list)
 
 SelectiveViewArea* SelectiveViewArea::create(wxWindow* parent)
 {
-    auto* view = new SelectiveViewArea(parent);
-    view->initControllers();
-    view->createComponents();
-    view->connectComponents();
-    view->initComponents();
+    SelectiveViewArea* view = createDeferred(parent);
+    view->makeContent();
     return view;
+}
+
+SelectiveViewArea* SelectiveViewArea::createDeferred(wxWindow* parent)
+{
+    auto* view = new SelectiveViewArea(parent);
+    view->setLabel(languageStringOrKey("EDITOR_MODE_LABEL_02"));
+    view->SetBackgroundColour(WINDOW_BG_CLR);
+    view->deferContent();
+    return view;
+}
+
+void SelectiveViewArea::buildContent()
+{
+    initControllers();
+    createComponents();
+    connectComponents();
+    initComponents();
 }
 
 SelectiveViewArea::SelectiveViewArea(wxWindow* parent)
@@ -403,11 +417,15 @@ SlotResult SelectiveViewArea::onSelectorChanged(SelectorActionSlotData)
 
 void SelectiveViewArea::setActiveTab(int id)
 {
+    makeContent();
     m_selector->setSelection(id);
 }
 
 void SelectiveViewArea::reset()
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_commentAreaA->clear();
     m_commentAreaB->clear();
     m_editorA->clear();
@@ -420,6 +438,9 @@ void SelectiveViewArea::reset()
 
 void SelectiveViewArea::doSetActive(bool active)
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_splitter->setEnabled(active);
     m_filterEditorSplitter->setEnabled(active);
     m_viewSelectorController->setActive(active);
@@ -450,6 +471,7 @@ std::unique_ptr<DocumentExporter> SelectiveViewArea::createDocxExporter()
 
 std::unique_ptr<RTFExportData> SelectiveViewArea::getRTFExportData()
 {
+    makeContent();
     auto record = std::make_unique<SelectiveRTFExportData>();
     record->viewId = GetId();
     record->editor = m_editorA;
@@ -485,6 +507,7 @@ SelectionViewData SelectiveViewArea::buildSelectionViewData(SelectiveFilter* fil
 
 SelectionViewExportData SelectiveViewArea::getExportData()
 {
+    makeContent();
     SelectionViewData a = buildSelectionViewData(m_filterA, m_editorA, m_commentAreaA);
     SelectionViewData b = buildSelectionViewData(m_filterB, m_editorB, m_commentAreaB);
     return SelectionViewExportData(std::move(a), std::move(b));

@@ -52,6 +52,8 @@ public:
     static constexpr int EDITOR_B_ID = 365;
 
     static SelectiveViewArea* create(wxWindow* parent);
+    /// The view with its label only; `makeContent` builds the rest.
+    static SelectiveViewArea* createDeferred(wxWindow* parent);
     ~SelectiveViewArea() override;
 
     void reset() override;
@@ -102,6 +104,7 @@ public:
     Q7Book<SelectiveViewPages>* getFilterBook() const { return m_filterBook; }
 
 private:
+    void buildContent() override;
     /// Raises the least height of the filter row to what the shown filters need.
     void fitFilterHeight();
     explicit SelectiveViewArea(wxWindow* parent);

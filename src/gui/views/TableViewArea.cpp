@@ -24,12 +24,26 @@ constexpr int TAB_CODES_CODES = TableViewSelectorController::TAB_CODES_CODES;
 
 TableViewArea* TableViewArea::create(wxWindow* parent)
 {
-    auto* view = new TableViewArea(parent);
-    view->initControllers();
-    view->createComponents();
-    view->connectComponents();
-    view->initComponents();
+    TableViewArea* view = createDeferred(parent);
+    view->makeContent();
     return view;
+}
+
+TableViewArea* TableViewArea::createDeferred(wxWindow* parent)
+{
+    auto* view = new TableViewArea(parent);
+    view->setLabel(languageStringOrKey("EDITOR_MODE_LABEL_07"));
+    view->SetBackgroundColour(WINDOW_BG_CLR);
+    view->deferContent();
+    return view;
+}
+
+void TableViewArea::buildContent()
+{
+    initControllers();
+    createComponents();
+    connectComponents();
+    initComponents();
 }
 
 TableViewArea::TableViewArea(wxWindow* parent)
@@ -175,6 +189,9 @@ void TableViewArea::initComponents()
 
 void TableViewArea::reset()
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_tcTable->clear();
     m_ccTable->clear();
     m_tcCommentArea->clear();
@@ -183,6 +200,9 @@ void TableViewArea::reset()
 
 void TableViewArea::doSetActive(bool active)
 {
+    if (!isContentMade()) {
+        return;
+    }
     m_splitter->setEnabled(active);
     m_tableSelectorController->setActive(active);
     if (active) {
@@ -192,6 +212,9 @@ void TableViewArea::doSetActive(bool active)
 
 Table* TableViewArea::getActiveTable()
 {
+    if (!isContentMade()) {
+        return nullptr;
+    }
     const SelectorElement* element = m_selector->getSelection();
     const int id = element != nullptr ? element->getId() : -1;
     if (id == TAB_TEXTS_CODES) {

@@ -20,13 +20,15 @@ class wxBoxSizer;
 /// The table view (368): the frequency table of texts against codes (tab 370) and the
 /// intersection table of codes against codes (tab 369), each with a comment area for the memos
 /// of the items its table holds; the tabs show one table and its comment area. Created once
-/// with the main window; main thread only.
+/// with the main window, its content the first time it is needed; main thread only.
 class TableViewArea : public ViewArea, public TableViewExportable, public PPISupport {
 public:
     static constexpr int VIEW_ID = VIEW_ID_TABLE;
     static constexpr int UPPER_PANEL_ID = 335;
 
     static TableViewArea* create(wxWindow* parent);
+    /// The view with its label only; `makeContent` builds the rest.
+    static TableViewArea* createDeferred(wxWindow* parent);
     ~TableViewArea() override;
 
     /// Empties both tables' criteria and both comment areas; the chosen tab stays.
@@ -58,6 +60,7 @@ public:
 
 private:
     explicit TableViewArea(wxWindow* parent);
+    void buildContent() override;
 
     MediaPlayer* m_player = nullptr;
     wxPanel* m_upperPanel = nullptr;

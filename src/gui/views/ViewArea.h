@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include <functional>
+
 /// The window ids of the views; the tab bar, the container, the hotkeys and the main window
 /// address the views by them.
 inline constexpr int VIEW_ID_AI_DIALOG = 356;
@@ -40,6 +42,15 @@ public:
 
     int getViewId() const { return GetId(); }
 
+    /// Builds the view's content the first time it is called (a view made with its content has
+    /// nothing left to build) and then runs the handler given to `setContentMadeHandler`. A view
+    /// that is never shown need not build its content at all.
+    void makeContent();
+    /// Whether the content is built.
+    bool isContentMade() const { return m_contentMade; }
+    /// Runs once the content is built: right away when it is built already.
+    void setContentMadeHandler(std::function<void(ViewArea&)> handler);
+
     /// Empties the view after the project was replaced. Does nothing unless overridden.
     virtual void reset() {}
     /// Switches the view's own filters, editors and players on or off. Does nothing unless
@@ -62,7 +73,15 @@ public:
     wxWindow* getForcedFocus() const { return m_forcedFocus; }
     void setForcedFocus(wxWindow* window) { m_forcedFocus = window; }
 
+protected:
+    /// Marks the content as still to be built by `buildContent`; for views made without it.
+    void deferContent() { m_contentMade = false; }
+    /// Builds what `deferContent` left out. Does nothing unless overridden.
+    virtual void buildContent() {}
+
 private:
+    bool m_contentMade = true;
+    std::function<void(ViewArea&)> m_contentMadeHandler;
     wxWindow* m_firstToFocus = nullptr;
     wxWindow* m_forcedFocus = nullptr;
 };

@@ -48,11 +48,11 @@ void ViewPanelArea::createComponents()
 {
     ViewArea* text = m_makeTextView ? m_makeTextView(this)
                                     : plainView(this, VIEW_ID_TEXT, "EDITOR_MODE_LABEL_01");
-    ViewArea* selective = SelectiveViewArea::create(this);
+    ViewArea* selective = SelectiveViewArea::createDeferred(this);
     ViewArea* aiDialog = makeView(VIEW_ID_AI_DIALOG, "EDITOR_MODE_LABEL_08");
     ViewArea* summary = makeView(VIEW_ID_SUMMARY, "EDITOR_MODE_LABEL_05");
     ViewArea* search = makeView(VIEW_ID_SEARCH, "EDITOR_MODE_LABEL_03");
-    ViewArea* table = TableViewArea::create(this);
+    ViewArea* table = TableViewArea::createDeferred(this);
     for (ViewArea* view : {text, selective, aiDialog, summary, search, table}) {
         m_views[view->getViewId()] = view;
     }
@@ -97,6 +97,15 @@ void ViewPanelArea::setShownView(ViewArea* view)
 
 ViewArea* ViewPanelArea::getView(int viewId) const
 {
+    ViewArea* view = findView(viewId);
+    if (view != nullptr) {
+        view->makeContent();
+    }
+    return view;
+}
+
+ViewArea* ViewPanelArea::findView(int viewId) const
+{
     const auto found = m_views.find(viewId);
     return found != m_views.end() ? found->second : nullptr;
 }
@@ -104,6 +113,15 @@ ViewArea* ViewPanelArea::getView(int viewId) const
 void ViewPanelArea::reset()
 {
     for (const auto& [viewId, view] : m_views) {
-        view->reset();
+        if (view->isContentMade()) {
+            view->reset();
+        }
+    }
+}
+
+void ViewPanelArea::dropContentMadeHandlers()
+{
+    for (const auto& [viewId, view] : m_views) {
+        view->setContentMadeHandler({});
     }
 }

@@ -17,7 +17,9 @@ struct ViewPanelState {
 };
 
 /// The container in the centre of the main window: owns the six views (as child windows), keeps
-/// them by view id and shows exactly the one the tab bar selected. Main thread only.
+/// them by view id and shows exactly the one the tab bar selected. A view the container makes
+/// (all but the text view) builds its content the first time it is shown or asked for with
+/// `getView`, so a window that never shows it does not pay for it. Main thread only.
 class ViewPanelArea : public wxPanel, public Component<ViewPanelData, ViewPanelState> {
 public:
     /// Builds a view; the views live above this library.
@@ -40,10 +42,16 @@ public:
     void setShownView(ViewArea* view);
     /// The view shown now; null before the first.
     ViewArea* getShownView() const { return state.shownView; }
-    /// The view of `viewId`, or null.
+    /// The view of `viewId` with its content built, or null.
     ViewArea* getView(int viewId) const;
-    /// Resets every view, in ascending id order.
+    /// The view of `viewId` as it stands (its content perhaps not built yet), or null: for its
+    /// id, label and enabled flag.
+    ViewArea* findView(int viewId) const;
+    /// Resets every view whose content is built, in ascending id order (the others have
+    /// nothing to lose).
     void reset();
+    /// Forgets what each view was to run once built (see `ViewArea::setContentMadeHandler`).
+    void dropContentMadeHandlers();
 
 private:
     ViewPanelArea(wxWindow* parent, TextViewFactory makeTextView, ViewFactories makeViews);

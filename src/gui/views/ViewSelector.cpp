@@ -198,6 +198,8 @@ void ViewSelector::setSelectedView(ViewArea* view)
         view->getViewId() == state.selectedViewId) {
         return;
     }
+    // Whoever hears of the selection finds the view's content built.
+    view->makeContent();
     state.selectedViewId = view->getViewId();
     markSelectedTab();
     m_tabSizer->Layout();

@@ -45,6 +45,7 @@ SlotResult ViewSelectorViewAreaController::onViewSelected(ViewSelectorActionSlot
         m_shownView->PostSizeEvent();
         m_shownView->setActive(false);
     }
+    selected->makeContent();
     selected->doSetActive(true);
     selected->PostSizeEvent();
     selected->setActive(true);

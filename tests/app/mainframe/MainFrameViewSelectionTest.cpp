@@ -1,7 +1,7 @@
 // Switching views on the real main window with synthetic clicks on the tabs and the view keys:
-// the container, the side panels' selection behaviour per view and their selections reaching the
-// active filters, the focus each view gets back,
-// the XHTML export entry and the status line.
+// the views built when first shown, the container, the side panels' selection behaviour per view
+// and their selections reaching the active filters, the focus each view gets back, the XHTML export
+// entry and the status line.
 #include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "commands/GroupCommand.h"
@@ -13,6 +13,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/managers/AIDialogManager.h"
@@ -27,8 +28,10 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/views/TableViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "services/transcription/Q7XClient.h"
 
 #include "gui/draw/ScrollTestSupport.h"
 #include "gui/filters/FilterTestSupport.h"
@@ -471,4 +474,56 @@ TEST_F(MainFrameGroupsAndDialogsTest, PanelSelectionsReachTheActiveFilterAndFilt
     EXPECT_TRUE(
         controlstest::waitFor([&] { return filter.getGroupFilterData().groups.empty(); }, 2000));
     filter.setActive(false);
+}
+
+TEST_F(MainFrameGroupsAndDialogsTest, AViewIsBuiltWhenFirstShownAndShowsTheProjectAsItIsThen)
+{
+    ViewPanelArea* area = main->getViewPanelArea();
+    ASSERT_EQ(main->getViewSelector()->getSelectedViewId(), 371);
+    EXPECT_TRUE(area->findView(371)->isContentMade()) << "the view shown at start";
+    for (const int hidden : {356, 358, 360, 366, 368}) {
+        ASSERT_NE(area->findView(hidden), nullptr) << hidden;
+        EXPECT_FALSE(area->findView(hidden)->isContentMade()) << hidden;
+        EXPECT_NE(main->getViewSelector()->getTab(hidden), nullptr) << "its tab is there";
+    }
+
+    // Changes while the views are not built yet: a dialog more and the login.
+    const auto later = AIDialogRegistry::create(L"Dialog three", project, -1, true);
+    Q7XClient::getInstance()->setLoggedIn(true);
+    controlstest::settle(50);
+
+    clickTab(368);
+    EXPECT_TRUE(area->findView(368)->isContentMade());
+    for (const int other : {356, 358, 360, 366}) {
+        EXPECT_FALSE(area->findView(other)->isContentMade()) << "showing one view builds no other";
+    }
+    auto* table = dynamic_cast<TableViewArea*>(shown());
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->getTCTable()->IsShownOnScreen());
+    EXPECT_FALSE(main->getToolBar()->getData().exportView) << "an empty table exports nothing";
+
+    clickTab(356);
+    auto* dialogView = dynamic_cast<AIDialogViewArea*>(shown());
+    ASSERT_NE(dialogView, nullptr);
+    EXPECT_NE(dialogView->getCurrentPage(), AIDialogViewAreaPages::INFO_LOGIN_REQUIRED)
+        << "the view built after the login knows of it";
+    clearSelections();
+    clickRow(dialogPanel, later->getId());
+    EXPECT_TRUE(controlstest::waitFor(
+        [&] { return dialogView->getExportData().name == L"Dialog three"; }, 3000))
+        << "a dialog made before the view was built is shown in it";
+    EXPECT_TRUE(main->getToolBar()->getData().exportView) << "a shown dialog can be exported";
+
+    clickTab(366);
+    EXPECT_TRUE(area->findView(366)->isContentMade());
+    EXPECT_FALSE(main->getToolBar()->getData().exportView) << "an empty summary exports nothing";
+
+    clickTab(358);
+    EXPECT_TRUE(area->findView(358)->isContentMade());
+    EXPECT_TRUE(main->getToolBar()->getData().exportView) << "the search view always exports";
+
+    clickTab(360);
+    EXPECT_TRUE(area->findView(360)->isContentMade());
+    EXPECT_FALSE(main->getToolBar()->getData().exportView) << "empty selections export nothing";
+    Q7XClient::getInstance()->setLoggedIn(false);
 }
