@@ -25,6 +25,7 @@
 
 #include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/PointerTarget.h"
 #include "support/TempDir.h"
 #include "utils/MainLoopRunner.h"
 
@@ -90,13 +91,25 @@ protected:
             {shown ? FilterData::AIDialogs{shown} : FilterData::AIDialogs{}});
         settle(100);
     }
-    /// Clicks the middle of `window` and waits until the click's effect, `arrived`, holds: on a
-    /// busy machine the click reaches the button after any fixed wait.
+    /// Clicks the middle of `window` and waits until the click's effect, `arrived`, holds. A
+    /// button just shown takes its place when the toolkit has laid it out, and on a busy machine
+    /// the click reaches the button after any fixed wait: the press goes out once the pointer is
+    /// over the button as the toolkit places it.
     void clickOn(wxWindow* window, const std::function<bool()>& arrived)
     {
-        const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
+        wxPoint target;
+        const bool over = waitFor([&] {
+            const wxRect rect = window->GetScreenRect();
+            const wxPoint centre(rect.GetLeft() + rect.GetWidth() / 2,
+                                 rect.GetTop() + rect.GetHeight() / 2);
+            if (centre != target) {
+                target = centre;
+                simulator.MouseMove(centre);
+                return false;
+            }
+            return testsupport::isUnderPointer(window);
+        });
+        ASSERT_TRUE(over) << "the pointer never came over the button";
         simulator.MouseClick();
         EXPECT_TRUE(waitFor(arrived)) << "the click had no effect";
         wxTheApp->ProcessPendingEvents();
