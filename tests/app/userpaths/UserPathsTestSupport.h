@@ -38,6 +38,8 @@
 #include <wx/dataobj.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,6 +263,16 @@ protected:
         for (int i = 1; i <= steps; ++i) {
             moveTo(start + (end - start) * i / steps);
         }
+        // A user lets go once the selection has reached the pointer. On a busy machine the
+        // editor handles the last steps' motion later than the pointer gets there, and a release
+        // sent at once would end the selection a character or two short.
+        const Range dragged(std::min(from, to), std::abs(to - from));
+        waitFor(
+            [&] {
+                const std::vector<Range> ranges = selectedRanges(editor);
+                return !ranges.empty() && ranges.back() == dragged;
+            },
+            2000);
         simulator.MouseUp();
         settle(80);
     }
