@@ -11,10 +11,12 @@
 #include "utils/timestamp/Timestamp.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <utf8.h>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -37,22 +39,7 @@ void writeAll(const fs::path& path, const std::string& bytes)
 
 void appendUtf8(std::string& out, wchar_t c)
 {
-    const auto code = static_cast<std::uint32_t>(c);
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    utf8::append(static_cast<std::uint32_t>(c), std::back_inserter(out));
 }
 
 void appendUtf8(std::string& out, const std::wstring& text)
