@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -105,12 +104,17 @@ public:
     }
 
     /// From here until `endBulkInsert` the store records its insertions for `forEachBulkEntry`;
-    /// each place may be inserted once only.
-    void beginBulkInsert()
+    /// each place may be inserted once only. `columns` and `rows` say how far the fill reaches
+    /// (columns and rows from 0, totals aside): the grid is widened to them at once, so that an
+    /// insertion need not grow its row.
+    void beginBulkInsert(int columns = 0, int rows = 0)
     {
         m_bulk = true;
         m_bulkIntoEmpty = m_size == 0;
         m_bulkEntries.clear();
+        if (columns > 0 && rows > 0) {
+            widenGrid(columns, rows);
+        }
     }
     void endBulkInsert()
     {
@@ -250,6 +254,9 @@ private:
     /// The grid starts at column -1 and row -1, the totals.
     static constexpr int ORIGIN = -1;
 
+    /// Entries are made in blocks of this many, which never move.
+    static constexpr std::size_t BLOCK_SIZE = 256;
+
     /// An entry with its defaults (`Entry::reset`), from the released ones when there are some.
     Entry& acquire()
     {
@@ -257,14 +264,32 @@ private:
         if (!m_spare.empty()) {
             entry = m_spare.back();
             m_spare.pop_back();
-        } else if (m_used < m_entries.size()) {
-            entry = &m_entries[m_used++];
         } else {
-            ++m_used;
-            return m_entries.emplace_back();
+            const std::size_t block = m_used / BLOCK_SIZE;
+            if (block == m_blocks.size()) {
+                // Fresh entries hold their defaults already.
+                m_blocks.push_back(std::make_unique<Entry[]>(BLOCK_SIZE));
+                return m_blocks.back()[m_used++ % BLOCK_SIZE];
+            }
+            entry = &m_blocks[block][m_used++ % BLOCK_SIZE];
         }
         entry->reset();
         return *entry;
+    }
+
+    /// Makes every row from -1 to `rows` - 1 reach column `columns` - 1, keeping its entries.
+    void widenGrid(int columns, int rows)
+    {
+        const auto rowCount = static_cast<std::size_t>(rows - ORIGIN);
+        const auto width = static_cast<std::size_t>(columns - ORIGIN);
+        if (m_rows.size() < rowCount) {
+            m_rows.resize(rowCount);
+        }
+        for (std::vector<Entry*>& row : m_rows) {
+            if (row.size() < width) {
+                row.resize(width, nullptr);
+            }
+        }
     }
 
     void release(Entry* entry)
@@ -367,9 +392,9 @@ private:
     bool m_bulk = false;
     bool m_bulkIntoEmpty = false;
     std::vector<Entry*> m_bulkEntries;
-    /// Every entry the store has made; those from `m_used` on and those in `m_spare` are free.
-    /// A deque keeps their addresses while it grows.
-    std::deque<Entry> m_entries;
+    /// Every entry the store has made, in blocks of `BLOCK_SIZE`; those from `m_used` on and
+    /// those in `m_spare` are free. A block never moves, so the entries keep their addresses.
+    std::vector<std::unique_ptr<Entry[]>> m_blocks;
     std::size_t m_used = 0;
     std::vector<Entry*> m_spare;
 };
