@@ -440,7 +440,7 @@ void FrequenceAbsoluteData::setCellValue(int column, int row, int count,
                                          const std::vector<int>& passageIds)
 {
     if (BaseTypeDataEntry* entry = setCount(column, row, count)) {
-        entry->passageIds = passageIds;
+        entry->passageIds.assign(passageIds.begin(), passageIds.end());
     }
 }
 

@@ -2,12 +2,18 @@
 
 #include "calculation/RelationalDataActionObserveable.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
+
+/// The ids of the passages behind one cell. Most cells of a large table hold one or two, which
+/// stay inside the entry: filling a table does not allocate per cell.
+using PassageIdList = boost::container::small_vector<int, 2>;
 
 /// The value of one table cell.
 struct BaseTypeDataEntry {
@@ -22,7 +28,7 @@ struct BaseTypeDataEntry {
     bool boolValue = false;
     /// Ids of the codings or comments behind the cell, in the order they were collected; empty
     /// for aggregate cells.
-    std::vector<int> passageIds;
+    PassageIdList passageIds;
 
     /// Back to the defaults for another place; the id list keeps its memory.
     void reset()

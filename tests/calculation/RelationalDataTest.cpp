@@ -107,7 +107,7 @@ TEST(RelationalDataTest, EntriesReusedAfterARemovalOrAClearStartFromTheDefaults)
     expectDefaults(reused);
     EXPECT_EQ(reused.column, 4);
     EXPECT_EQ(reused.row, 2);
-    EXPECT_EQ(store.findEntry(2, 1)->passageIds, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(store.findEntry(2, 1)->passageIds, (PassageIdList{1, 2, 3}));
 
     store.clear(true);
     for (int column = 0; column < 3; ++column) {
