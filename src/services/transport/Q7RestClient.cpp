@@ -31,6 +31,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -87,6 +91,33 @@ void initializeTls()
         Poco::Net::SSLManager::instance().ClientVerificationError +=
             Poco::delegate(&listener, &CertificateRefusalListener::onVerificationError);
     });
+}
+
+/// The TLS settings of the client sessions, made once per set of extra trusted authorities.
+/// Making them reads and parses the system's trusted certificates, some tens of milliseconds of
+/// CPU, and every new session would pay it. Sessions on many threads may share one: it is not
+/// changed once made. The extra authorities are told apart by what their file holds, so a file
+/// written anew in place is taken up by the next session.
+Poco::Net::Context::Ptr clientContext(const std::string& caFile, const char* ciphers)
+{
+    std::string key = caFile + '\n';
+    if (!caFile.empty()) {
+        std::ifstream file(caFile, std::ios::binary);
+        key.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    static std::mutex mutex;
+    // Kept to the end: the TLS library may be shut down before static objects are destroyed.
+    static auto* contexts = new std::map<std::string, Poco::Net::Context::Ptr>();
+    const std::lock_guard lock(mutex);
+    Poco::Net::Context::Ptr& context = (*contexts)[key];
+    if (context.isNull()) {
+        Poco::Net::Context::Ptr made =
+            new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", caFile,
+                                   Poco::Net::Context::VERIFY_STRICT, 9, true, ciphers);
+        made->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
+        context = made;
+    }
+    return context;
 }
 
 /// Why `exception` means that the server's certificate was refused; empty when it does not.
@@ -386,12 +417,9 @@ void Q7RestClient::initSession(const std::string& url)
                                                          static_cast<Poco::UInt16>(port), created);
     } else {
         initializeTls();
-        Poco::Net::Context::Ptr context =
-            new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", getExtraCaFile(),
-                                   Poco::Net::Context::VERIFY_STRICT, 9, true, TLS_CIPHERS);
-        context->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
         session = std::make_unique<AbortableHttpsSession>(
-            sessionHost, static_cast<Poco::UInt16>(port), context, created);
+            sessionHost, static_cast<Poco::UInt16>(port),
+            clientContext(getExtraCaFile(), TLS_CIPHERS), created);
     }
     releaseAbortableSocket();
     m_session = std::move(session);

@@ -1,6 +1,7 @@
 #include "services/transport/Q7RestClient.h"
 
 #include "services/transport/TransportTestSupport.h"
+#include "support/TempDir.h"
 #include "support/service/TestService.h"
 
 #include <Poco/Base64Encoder.h>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -454,6 +457,40 @@ TEST(Q7RestClientSafetyTest, UntrustedCertificateFailsCleanly)
     Q7RestClient byName(trusted.user(), trusted.password(), "2026.2.0");
     byName.initSession("https://localhost:" + std::to_string(trusted.port()));
     EXPECT_TRUE(byName.testSession());
+}
+
+TEST(Q7RestClientSafetyTest, ExtraTrustedAuthoritiesFollowWhatTheirFileHolds)
+{
+    // Sessions share their TLS settings; a file of trusted authorities written anew in place is
+    // taken up by the next session, in both directions.
+    const TempDir folder;
+    const boost::filesystem::path certificates =
+        boost::filesystem::path(TestCertificates::get().caFile).parent_path();
+    const auto authoritiesOf = [&](const std::string& chain) {
+        std::ifstream file((certificates / (chain + "-ca.pem")).string(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const auto connects = [](const TestService& service) {
+        Q7RestClient client(service.user(), service.password(), "2026.2.0");
+        client.initSession(service.baseUrl());
+        client.setRetryPause(1ms);
+        testing::internal::CaptureStdout();
+        const bool connected = client.testSession();
+        testing::internal::GetCapturedStdout();
+        return connected;
+    };
+    TestService trusted;
+    TestService untrusted(TestService::Options{.untrustedCertificate = true});
+    const std::string authorities =
+        folder.writeFile("authorities.pem", authoritiesOf("trusted")).string();
+    Q7RestClient::setExtraCaFile(authorities);
+    EXPECT_TRUE(connects(trusted));
+    EXPECT_FALSE(connects(untrusted));
+
+    folder.writeFile("authorities.pem", authoritiesOf("untrusted"));
+    EXPECT_TRUE(connects(untrusted));
+    EXPECT_FALSE(connects(trusted));
+    Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
 }
 
 TEST(Q7RestClientSafetyTest, DumpsHideCredentials)
