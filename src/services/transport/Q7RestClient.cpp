@@ -31,6 +31,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -87,6 +89,25 @@ void initializeTls()
         Poco::Net::SSLManager::instance().ClientVerificationError +=
             Poco::delegate(&listener, &CertificateRefusalListener::onVerificationError);
     });
+}
+
+/// The TLS settings of the client sessions with the system's certificates and `caFile`, made
+/// once per CA file and shared by the sessions: reading the system's certificates again for each
+/// session cost more than most requests.
+Poco::Net::Context::Ptr clientContext(const std::string& caFile)
+{
+    initializeTls();
+    static std::mutex mutex;
+    static std::map<std::string, Poco::Net::Context::Ptr> contexts;
+    const std::lock_guard lock(mutex);
+    Poco::Net::Context::Ptr& context = contexts[caFile];
+    if (context.isNull()) {
+        context = new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", caFile,
+                                         Poco::Net::Context::VERIFY_STRICT, 9, true,
+                                         Q7RestClient::TLS_CIPHERS);
+        context->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
+    }
+    return context;
 }
 
 /// Why `exception` means that the server's certificate was refused; empty when it does not.
@@ -385,13 +406,8 @@ void Q7RestClient::initSession(const std::string& url)
         session = std::make_unique<AbortableHttpSession>(sessionHost,
                                                          static_cast<Poco::UInt16>(port), created);
     } else {
-        initializeTls();
-        Poco::Net::Context::Ptr context =
-            new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", getExtraCaFile(),
-                                   Poco::Net::Context::VERIFY_STRICT, 9, true, TLS_CIPHERS);
-        context->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
         session = std::make_unique<AbortableHttpsSession>(
-            sessionHost, static_cast<Poco::UInt16>(port), context, created);
+            sessionHost, static_cast<Poco::UInt16>(port), clientContext(getExtraCaFile()), created);
     }
     releaseAbortableSocket();
     m_session = std::move(session);
