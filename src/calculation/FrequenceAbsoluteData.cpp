@@ -261,16 +261,37 @@ void FrequenceAbsoluteData::updateCol(int itemId, bool duringFullCalculation)
 void FrequenceAbsoluteData::sumPackedTotals()
 {
     m_codingsByCode.reset();
-    // The inner cells grouped by row and by column in two flat arrays (a counting pass, then a
-    // placing pass), in insertion order within each: no vector per row and column.
     const std::size_t rows = m_rowItems.size();
     const std::size_t columns = m_codes.size();
-    std::vector<std::size_t> rowOffsets(rows + 1, 0);
-    std::vector<std::size_t> columnOffsets(columns + 1, 0);
     const auto inner = [rows, columns](const BaseTypeDataEntry& cell) {
         return cell.row >= 0 && cell.column >= 0 && static_cast<std::size_t>(cell.row) < rows &&
                static_cast<std::size_t>(cell.column) < columns;
     };
+    const bool columnsRepeat = columnsRepeatPassages();
+    const bool rowsRepeat = rowsRepeatPassages();
+    if (!columnsRepeat && !rowsRepeat) {
+        // Plain sums: one pass over the collected cells.
+        std::vector<int> columnSums(columns, 0);
+        std::vector<int> rowSums(rows, 0);
+        forEachBulkEntry([&](const BaseTypeDataEntry& cell) {
+            if (inner(cell)) {
+                columnSums[static_cast<std::size_t>(cell.column)] += cell.intValue;
+                rowSums[static_cast<std::size_t>(cell.row)] += cell.intValue;
+            }
+        });
+        for (std::size_t column = 0; column < columns; ++column) {
+            setCount(static_cast<int>(column), -1, columnSums[column]);
+        }
+        for (std::size_t row = 0; row < rows; ++row) {
+            setCount(-1, static_cast<int>(row), rowSums[row]);
+        }
+        return;
+    }
+    // Some totals count each passage once: the inner cells grouped by row and by column in two
+    // flat arrays (a counting pass, then a placing pass), in insertion order within each: no
+    // vector per row and column.
+    std::vector<std::size_t> rowOffsets(rows + 1, 0);
+    std::vector<std::size_t> columnOffsets(columns + 1, 0);
     forEachBulkEntry([&](const BaseTypeDataEntry& cell) {
         if (inner(cell)) {
             ++rowOffsets[cell.row + 1];
@@ -298,8 +319,6 @@ void FrequenceAbsoluteData::sumPackedTotals()
         return std::span<const BaseTypeDataEntry* const>(cells.data() + offsets[index],
                                                          offsets[index + 1] - offsets[index]);
     };
-    const bool columnsRepeat = columnsRepeatPassages();
-    const bool rowsRepeat = rowsRepeatPassages();
     for (std::size_t column = 0; column < columns; ++column) {
         setCount(static_cast<int>(column), -1,
                  totalOf(cellsOf(byColumn, columnOffsets, column), columnsRepeat));
@@ -440,7 +459,7 @@ void FrequenceAbsoluteData::setCellValue(int column, int row, int count,
                                          const std::vector<int>& passageIds)
 {
     if (BaseTypeDataEntry* entry = setCount(column, row, count)) {
-        entry->passageIds = passageIds;
+        entry->passageIds.assign(passageIds.begin(), passageIds.end());
     }
 }
 

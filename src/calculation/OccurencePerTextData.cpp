@@ -13,7 +13,7 @@ void OccurencePerTextData::setCellValue(int column, int row, int count,
     if (BaseTypeDataEntry* entry = setCount(column, row, count > 0 ? 1 : 0)) {
         entry->valueType = BaseTypeDataEntry::BOOL;
         entry->boolValue = true;
-        entry->passageIds = passageIds;
+        entry->passageIds.assign(passageIds.begin(), passageIds.end());
     }
 }
 

@@ -2,13 +2,18 @@
 
 #include "calculation/RelationalDataActionObserveable.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
+
+/// The ids of the passages behind one cell. Most cells of a large table hold one or two, which
+/// stay inside the entry: filling a table does not allocate per cell.
+using PassageIdList = boost::container::small_vector<int, 2>;
 
 /// The value of one table cell.
 struct BaseTypeDataEntry {
@@ -23,7 +28,7 @@ struct BaseTypeDataEntry {
     bool boolValue = false;
     /// Ids of the codings or comments behind the cell, in the order they were collected; empty
     /// for aggregate cells.
-    std::vector<int> passageIds;
+    PassageIdList passageIds;
 
     /// Back to the defaults for another place; the id list keeps its memory.
     void reset()
@@ -105,12 +110,17 @@ public:
     }
 
     /// From here until `endBulkInsert` the store records its insertions for `forEachBulkEntry`;
-    /// each place may be inserted once only.
-    void beginBulkInsert()
+    /// each place may be inserted once only. `columns` and `rows` say how far the fill reaches
+    /// (columns and rows from 0, totals aside): the grid is widened to them at once, so that an
+    /// insertion need not grow its row.
+    void beginBulkInsert(int columns = 0, int rows = 0)
     {
         m_bulk = true;
         m_bulkIntoEmpty = m_size == 0;
         m_bulkEntries.clear();
+        if (columns > 0 && rows > 0) {
+            widenGrid(columns, rows);
+        }
     }
     void endBulkInsert()
     {
@@ -250,6 +260,9 @@ private:
     /// The grid starts at column -1 and row -1, the totals.
     static constexpr int ORIGIN = -1;
 
+    /// Entries are made in blocks of this many, which never move.
+    static constexpr std::size_t BLOCK_SIZE = 256;
+
     /// An entry with its defaults (`Entry::reset`), from the released ones when there are some.
     Entry& acquire()
     {
@@ -257,14 +270,32 @@ private:
         if (!m_spare.empty()) {
             entry = m_spare.back();
             m_spare.pop_back();
-        } else if (m_used < m_entries.size()) {
-            entry = &m_entries[m_used++];
         } else {
-            ++m_used;
-            return m_entries.emplace_back();
+            const std::size_t block = m_used / BLOCK_SIZE;
+            if (block == m_blocks.size()) {
+                // Fresh entries hold their defaults already.
+                m_blocks.push_back(std::make_unique<Entry[]>(BLOCK_SIZE));
+                return m_blocks.back()[m_used++ % BLOCK_SIZE];
+            }
+            entry = &m_blocks[block][m_used++ % BLOCK_SIZE];
         }
         entry->reset();
         return *entry;
+    }
+
+    /// Makes every row from -1 to `rows` - 1 reach column `columns` - 1, keeping its entries.
+    void widenGrid(int columns, int rows)
+    {
+        const auto rowCount = static_cast<std::size_t>(rows - ORIGIN);
+        const auto width = static_cast<std::size_t>(columns - ORIGIN);
+        if (m_rows.size() < rowCount) {
+            m_rows.resize(rowCount);
+        }
+        for (std::vector<Entry*>& row : m_rows) {
+            if (row.size() < width) {
+                row.resize(width, nullptr);
+            }
+        }
     }
 
     void release(Entry* entry)
@@ -367,9 +398,9 @@ private:
     bool m_bulk = false;
     bool m_bulkIntoEmpty = false;
     std::vector<Entry*> m_bulkEntries;
-    /// Every entry the store has made; those from `m_used` on and those in `m_spare` are free.
-    /// A deque keeps their addresses while it grows.
-    std::deque<Entry> m_entries;
+    /// Every entry the store has made, in blocks of `BLOCK_SIZE`; those from `m_used` on and
+    /// those in `m_spare` are free. A block never moves, so the entries keep their addresses.
+    std::vector<std::unique_ptr<Entry[]>> m_blocks;
     std::size_t m_used = 0;
     std::vector<Entry*> m_spare;
 };

@@ -45,7 +45,8 @@ void TableData::initCells()
 {
     const bool packed = packsColumnsOfFullCalculation();
     if (packed) {
-        beginBulkInsert();
+        beginBulkInsert(static_cast<int>(m_itemsToCol.size()),
+                        static_cast<int>(m_itemsToRow.size()));
     }
     for (const auto& [itemId, column] : m_itemsToCol) {
         updateCol(itemId, true);

@@ -441,7 +441,8 @@ protected:
                 EXPECT_EQ(entry->intValue, expected->second.count)
                     << where << " at " << c << "," << r;
                 if (!intersection && c >= 0 && r >= 0) {
-                    EXPECT_EQ(entry->passageIds, expected->second.passageIds)
+                    EXPECT_EQ(std::vector<int>(entry->passageIds.begin(), entry->passageIds.end()),
+                              expected->second.passageIds)
                         << where << " at " << c << "," << r;
                 }
                 if (calculation == Calculation::PERCENTAGES_PER_CODE ||

@@ -107,7 +107,7 @@ TEST(RelationalDataTest, EntriesReusedAfterARemovalOrAClearStartFromTheDefaults)
     expectDefaults(reused);
     EXPECT_EQ(reused.column, 4);
     EXPECT_EQ(reused.row, 2);
-    EXPECT_EQ(store.findEntry(2, 1)->passageIds, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(store.findEntry(2, 1)->passageIds, (PassageIdList{1, 2, 3}));
 
     store.clear(true);
     for (int column = 0; column < 3; ++column) {
@@ -213,4 +213,91 @@ TEST(RelationalDataTest, PlacesBeforeTheTotalsAreKeptAndABulkFillReportsItsEntri
     store.beginBulkInsert();
     EXPECT_FALSE(store.isBulkFillingEmptyStore());
     store.endBulkInsert();
+}
+
+TEST(RelationalDataTest, AWidenedBulkFillAgreesWithAPlainMapThroughTotalsRemovalsAndRefills)
+{
+    // Two full calculations of different shapes into one store, each announcing its reach,
+    // then changes after the fill: every place, row and column sum against a map of places.
+    Store store;
+    std::multimap<std::pair<int, int>, int> places;
+    const auto expectAgrees = [&store, &places](int columns, int rows) {
+        ASSERT_EQ(store.size(), places.size());
+        for (int column = -1; column <= columns + 1; ++column) {
+            for (int row = -1; row <= rows + 1; ++row) {
+                const auto [first, last] = places.equal_range({column, row});
+                std::vector<int> expected;
+                for (auto it = first; it != last; ++it) {
+                    expected.push_back(it->second);
+                }
+                std::vector<int> found;
+                for (const auto& scope : store.findScopes(column, row)) {
+                    found.push_back(scope.entry->intValue);
+                }
+                std::sort(expected.begin(), expected.end());
+                std::sort(found.begin(), found.end());
+                EXPECT_EQ(found, expected) << column << "," << row;
+            }
+        }
+        for (int row = -1; row <= rows; ++row) {
+            int expected = 0;
+            for (const auto& [place, count] : places) {
+                expected += place.second == row && place.first >= 0 ? count : 0;
+            }
+            EXPECT_EQ(store.sumRow(row, 0, columns + 1), expected) << row;
+        }
+        for (int column = -1; column <= columns; ++column) {
+            int expected = 0;
+            for (const auto& [place, count] : places) {
+                expected += place.first == column && place.second >= 0 ? count : 0;
+            }
+            EXPECT_EQ(store.sumColumn(column, 0, rows + 1), expected) << column;
+        }
+    };
+    struct Shape {
+        int columns;
+        int rows;
+    };
+    int count = 0;
+    for (const Shape shape : {Shape{9, 6}, Shape{4, 8}}) {
+        store.clear(true);
+        places.clear();
+        store.beginBulkInsert(shape.columns, shape.rows);
+        std::vector<int> columnTotals(static_cast<std::size_t>(shape.columns), 0);
+        for (int column = 0; column < shape.columns; ++column) {
+            for (int row = 0; row < shape.rows; ++row) {
+                if ((column * 7 + row * 3) % 4 == 0) {
+                    continue;  // sparse, as codings are
+                }
+                store.insert(column, row).intValue = ++count;
+                places.insert({{column, row}, count});
+                columnTotals[static_cast<std::size_t>(column)] += count;
+            }
+        }
+        int grand = 0;
+        for (int column = 0; column < shape.columns; ++column) {
+            const int total = columnTotals[static_cast<std::size_t>(column)];
+            store.insert(column, -1).intValue = total;
+            places.insert({{column, -1}, total});
+            grand += total;
+        }
+        store.insert(-1, -1).intValue = grand;
+        places.insert({{-1, -1}, grand});
+        int visited = 0;
+        store.forEachBulkEntry([&visited](const BaseTypeDataEntry&) { ++visited; });
+        EXPECT_EQ(visited, static_cast<int>(places.size()));
+        store.endBulkInsert();
+        expectAgrees(shape.columns, shape.rows);
+
+        // After the fill: a second entry at a taken place, a place beyond the announced reach,
+        // and removals of a cell and of an empty place.
+        store.insert(1, 1, entryWithCount(500));
+        places.insert({{1, 1}, 500});
+        store.insert(shape.columns + 1, shape.rows + 1).intValue = 600;
+        places.insert({{shape.columns + 1, shape.rows + 1}, 600});
+        store.remove(2, 2);
+        places.erase({2, 2});
+        store.remove(0, shape.rows);
+        expectAgrees(shape.columns, shape.rows);
+    }
 }

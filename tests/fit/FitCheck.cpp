@@ -16,6 +16,7 @@
 #include <wx/hyperlink.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -27,6 +28,7 @@
 #include <map>
 #include <set>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace fitcheck {
 
@@ -64,10 +66,57 @@ std::string describeControl(const wxWindow* window, const wxString& owner)
     return owner.empty() ? name : utf8(owner) + " in " + name;
 }
 
-wxRect clientOnScreen(const wxWindow* window)
-{
-    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
-}
+/// Where the windows lie on the screen while one check looks at them. Nothing moves meanwhile,
+/// and each answer of the toolkit is a round trip to the display: a check asks again and again
+/// for the same windows (every text for each window around it and their neighbours), some
+/// hundred thousand times in a run.
+class ScreenPlaces {
+public:
+    /// `point` of the window's client area on the screen.
+    wxPoint toScreen(const wxWindow* window, const wxPoint& point)
+    {
+        // Right to left, the toolkit mirrors the point in the client area.
+        if (window->GetLayoutDirection() == wxLayout_RightToLeft) {
+            return window->ClientToScreen(point);
+        }
+        auto [place, added] = m_clientOrigins.try_emplace(window);
+        if (added) {
+            place->second = window->ClientToScreen(wxPoint(0, 0));
+        }
+        return place->second + point;
+    }
+
+    wxRect client(const wxWindow* window)
+    {
+        return wxRect(toScreen(window, wxPoint(0, 0)), window->GetClientSize());
+    }
+
+    wxRect whole(const wxWindow* window)
+    {
+        auto [place, added] = m_wholeRects.try_emplace(window);
+        if (added) {
+            place->second = window->GetScreenRect();
+        }
+        return place->second;
+    }
+
+    /// The screen that shows most of `top`.
+    wxRect screenOf(const wxWindow* top)
+    {
+        auto [place, added] = m_screens.try_emplace(top);
+        if (added) {
+            const int display = wxDisplay::GetFromWindow(top);
+            place->second = wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display))
+                                .GetGeometry();
+        }
+        return place->second;
+    }
+
+private:
+    std::unordered_map<const wxWindow*, wxPoint> m_clientOrigins;
+    std::unordered_map<const wxWindow*, wxRect> m_wholeRects;
+    std::unordered_map<const wxWindow*, wxRect> m_screens;
+};
 
 bool inside(const wxRect& outer, const wxRect& inner)
 {
@@ -228,7 +277,7 @@ bool scrollsAtAll(wxWindow* window)
 
 /// A shown sibling window of `window` that lies over part of `text` (on the screen): a
 /// neighbour that hides it.
-const wxWindow* coveringSibling(const wxWindow* window, const wxRect& text)
+const wxWindow* coveringSibling(const wxWindow* window, const wxRect& text, ScreenPlaces& places)
 {
     const wxWindow* parent = window->GetParent();
     if (window->IsTopLevel() || parent == nullptr || text.IsEmpty()) {
@@ -238,7 +287,7 @@ const wxWindow* coveringSibling(const wxWindow* window, const wxRect& text)
         if (sibling == window || sibling->IsTopLevel() || !sibling->IsShownOnScreen()) {
             continue;
         }
-        const wxRect overlap = sibling->GetScreenRect().Intersect(text);
+        const wxRect overlap = places.whole(sibling).Intersect(text);
         if (overlap.width > 2 * TOLERANCE && overlap.height > 2 * TOLERANCE) {
             return sibling;
         }
@@ -387,6 +436,7 @@ std::vector<std::string> FitCheck::check(const std::string& where)
 
     // Per window, its texts on the screen, for the overlaps and the scrolled views.
     std::map<wxWindow*, std::vector<const DrawnText*>> byWindow;
+    ScreenPlaces places;
     for (const DrawnText& drawn : m_probe.texts()) {
         wxWindow* window = drawn.window.get();
         if (window == nullptr || !window->IsShownOnScreen()) {
@@ -407,11 +457,11 @@ std::vector<std::string> FitCheck::check(const std::string& where)
         if (drawn.text.Contains("&&")) {
             report(top, window, drawn.owner, drawn.text, "shows a doubled ampersand");
         }
-        const wxRect text(window->ClientToScreen(drawn.rect.GetTopLeft()), drawn.rect.GetSize());
+        const wxRect text(places.toScreen(window, drawn.rect.GetTopLeft()), drawn.rect.GetSize());
         if (!drawn.room.IsEmpty()) {
-            const wxRect room(window->ClientToScreen(drawn.room.GetTopLeft()),
+            const wxRect room(places.toScreen(window, drawn.room.GetTopLeft()),
                               drawn.room.GetSize());
-            if (!inside(room, text) && !scrollsPast(window, clientOnScreen(window), text)) {
+            if (!inside(room, text) && !scrollsPast(window, places.client(window), text)) {
                 report(top, window, drawn.owner, drawn.text, "reaches beyond its element");
             }
         }
@@ -421,12 +471,13 @@ std::vector<std::string> FitCheck::check(const std::string& where)
         wxRect visible = text;
         const bool scrolls = scrollsAtAll(window);
         for (wxWindow* around = window; around != nullptr; around = around->GetParent()) {
-            visible = visible.Intersect(clientOnScreen(around));
-            if (const wxWindow* cover = scrolls ? nullptr : coveringSibling(around, visible)) {
+            visible = visible.Intersect(places.client(around));
+            if (const wxWindow* cover =
+                    scrolls ? nullptr : coveringSibling(around, visible, places)) {
                 report(top, window, drawn.owner, drawn.text,
                        "covered by " + describeControl(cover, wxString()));
             }
-            const wxRect area = clientOnScreen(around);
+            const wxRect area = places.client(around);
             if (!inside(area, text)) {
                 seenWhole = false;
                 if (!scrollsPast(around, area, text)) {
@@ -441,10 +492,7 @@ std::vector<std::string> FitCheck::check(const std::string& where)
                 break;
             }
         }
-        const int display = wxDisplay::GetFromWindow(top);
-        const wxRect screen =
-            wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetGeometry();
-        if (seenWhole && !inside(screen, text)) {
+        if (seenWhole && !inside(places.screenOf(top), text)) {
             report(top, window, drawn.owner, drawn.text, "reaches beyond the screen");
         }
     }

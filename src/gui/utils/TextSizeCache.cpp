@@ -167,7 +167,11 @@ wxSize TextSizeCache::lookupOrMeasure(wxDC& dc, const wxFont& font, const TextCa
     if (const wxSize* cached = find(key)) {
         return *cached;
     }
-    dc.SetFont(font);
+    // A graphics context makes a new font at each setting, also of the font it has: labels of
+    // one list are measured one after the other in the font their row set already.
+    if (!dc.GetFont().IsOk() || !dc.GetFont().IsSameAs(font)) {
+        dc.SetFont(font);
+    }
     wxCoord width = 0;
     wxCoord height = 0;
     dc.GetTextExtent(text, &width, &height);

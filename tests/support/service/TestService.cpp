@@ -21,13 +21,17 @@
 
 #include <arpa/inet.h>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,32 +47,98 @@ std::string run(const std::string& command)
 
 constexpr const char* EC_KEY = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
 
+/// The certificates are valid for thirty days and made anew after a week, so that no suite,
+/// however long it runs, meets one that has just expired.
+const std::string CERTIFICATE_DAYS = "30";
+constexpr std::chrono::hours CERTIFICATE_RENEWAL{24 * 7};
+
+/// `path` as one word of a shell command: the build tree may lie anywhere.
+std::string shellWord(const std::string& path)
+{
+    std::string word = "'";
+    for (const char c : path) {
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return word + "'";
+}
+
 /// A server certificate for 127.0.0.1 and localhost in `folder` with the file prefix `name`,
 /// signed by the CA of the prefix `ca`.
 void makeServer(const std::string& folder, const std::string& name, const std::string& ca,
                 const std::string& key)
 {
     const std::string base = folder + "/" + name;
+    const auto file = [&base](const char* suffix) { return shellWord(base + suffix); };
     const std::string caBase = folder + "/" + ca;
-    run("openssl req " + key + " -keyout " + base + ".key -out " + base +
-        ".csr -subj '/CN=127.0.0.1'");
+    run("openssl req " + key + " -keyout " + file(".key") + " -out " + file(".csr") +
+        " -subj '/CN=127.0.0.1'");
     {
         std::ofstream ext(base + ".ext");
         ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
                "extendedKeyUsage=serverAuth\n";
     }
-    run("openssl x509 -req -in " + base + ".csr -CA " + caBase + "-ca.pem -CAkey " + caBase +
-        "-ca.key -CAcreateserial -out " + base + ".pem -days 2 -extfile " + base + ".ext");
+    run("openssl x509 -req -in " + file(".csr") + " -CA " + shellWord(caBase + "-ca.pem") +
+        " -CAkey " + shellWord(caBase + "-ca.key") + " -CAcreateserial -out " + file(".pem") +
+        " -days " + CERTIFICATE_DAYS + " -extfile " + file(".ext"));
 }
 
 /// A CA and a server certificate it signed, in `folder` with the file prefix `name`.
 void makeChain(const std::string& folder, const std::string& name)
 {
     const std::string base = folder + "/" + name;
-    run("openssl req -x509 " + std::string(EC_KEY) + " -keyout " + base + "-ca.key -out " + base +
-        "-ca.pem -days 2 -subj '/CN=q7 test CA " + name +
+    run("openssl req -x509 " + std::string(EC_KEY) + " -keyout " + shellWord(base + "-ca.key") +
+        " -out " + shellWord(base + "-ca.pem") + " -days " + CERTIFICATE_DAYS +
+        " -subj '/CN=q7 test CA " + name +
         "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign");
     makeServer(folder, name, name, EC_KEY);
+}
+
+void makeCertificates(const std::string& folder)
+{
+    makeChain(folder, "trusted");
+    makeChain(folder, "untrusted");
+    makeServer(folder, "trusted-rsa", "trusted", "-newkey rsa:2048 -nodes");
+}
+
+/// Holds an exclusive lock on a file while it lives.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+        : m_fd(::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600))
+    {
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) {
+            throw std::runtime_error("Test certificates: cannot lock " + path);
+        }
+    }
+    ~FileLock() { ::close(m_fd); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+/// The tree's certificate folder, made by the first suite that needs it and shared by all that
+/// run after: making them costs half a CPU-second, and most service suites run as many
+/// processes as they have tests. The lock keeps suites started together from making them at
+/// once; the mark written last tells a complete folder from one a killed suite left half-made.
+std::string sharedCertificateFolder()
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = Q7_TEST_CERTIFICATE_FOLDER;
+    const fs::path complete = folder / "complete";
+    fs::create_directories(folder.parent_path());
+    const FileLock lock(folder.string() + ".lock");
+    std::error_code error;
+    const auto madeAt = fs::last_write_time(complete, error);
+    if (error || fs::file_time_type::clock::now() - madeAt > CERTIFICATE_RENEWAL) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        makeCertificates(folder.string());
+        std::ofstream(complete.string()) << "made by the test service\n";
+    }
+    return folder.string();
 }
 
 std::string randomText(std::size_t length)
@@ -139,15 +209,7 @@ WebSocketFrame WebSocketFrame::close(std::optional<int> code, const std::string&
 const TestCertificates& TestCertificates::get()
 {
     static const TestCertificates certificates = [] {
-        char folderTemplate[] = "/tmp/q7-test-ca-XXXXXX";
-        const char* folder = mkdtemp(folderTemplate);
-        if (folder == nullptr) {
-            throw std::runtime_error("Test certificates: no temporary folder");
-        }
-        makeChain(folder, "trusted");
-        makeChain(folder, "untrusted");
-        makeServer(folder, "trusted-rsa", "trusted", "-newkey rsa:2048 -nodes");
-        const std::string base = folder;
+        const std::string base = sharedCertificateFolder();
         return TestCertificates{base + "/trusted-ca.pem", base + "/trusted.pem",
                                 base + "/trusted.key",    base + "/untrusted.pem",
                                 base + "/untrusted.key",  base + "/trusted-rsa.pem",
