@@ -1,11 +1,18 @@
-// A save that is cut off by the end of its process: a child writes the large project over and
-// over and is killed (SIGKILL) at moments spread over its writes; the project file it leaves
-// must always load, as the old or the new version.
+// A save that is cut off by the end of its process: a child writes a coded project over and over
+// and is killed (SIGKILL) at moments spread over its writes; the project file it leaves must
+// always load, as the old or the new version.
 #include "app/mainframe/MainFrame.h"
 
 #include "ThisProgramAsChild.h"
+#include "commands/CommandRegistry.h"
+#include "data/Code.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/DocumentRegistry.h"
+#include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
+#include "data/Text.h"
 #include "import/Q7ProjectLoader.h"
 #include "support/LargeProjectFixture.h"
 #include "support/TempDir.h"
@@ -19,11 +26,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -31,21 +40,72 @@ namespace {
 
 constexpr const char* TARGET_VARIABLE = "Q7_SAVE_KILL_TARGET";
 
-const std::shared_ptr<Project>& largeProject()
+/// A coded project of 40 texts of 50,000 characters, 400 codes in the code tree, 20,000 codings
+/// and 2,000 comments: its file takes long enough to write (megabytes) that the kills land inside
+/// the writes, as they would in a larger one, while its writing and loading stay short.
+std::shared_ptr<Project> codedProject()
 {
-    return LargeProjectFixture::getWithCodeTree().project;
+    constexpr int TEXTS = 40;
+    constexpr int CODES = 400;
+    constexpr int CODINGS_PER_TEXT = 500;
+    constexpr int COMMENTS_PER_TEXT = 50;
+    constexpr int TEXT_LENGTH = 50000;
+    const std::shared_ptr<Project> project = ProjectRegistry::create();
+    CommandRegistry::createCommandStack(project);
+    std::wstring body;
+    while (body.size() < TEXT_LENGTH) {
+        body += L"lorem ipsum dolor sit amet ";
+    }
+    body.resize(TEXT_LENGTH);
+    std::vector<std::shared_ptr<Code>> codes;
+    for (int k = 0; k < CODES; ++k) {
+        codes.push_back(Code::create(L"Code " + std::to_wstring(k), project));
+    }
+    hangCodesIntoTree(project, codes);
+    // Passages spread evenly over their text, each four fifths of its slot long.
+    const auto slot = [](int index, int count) {
+        const int step = TEXT_LENGTH / count;
+        return Range(index * step, step * 4 / 5);
+    };
+    std::vector<std::shared_ptr<Coding>> codings;
+    for (int t = 0; t < TEXTS; ++t) {
+        auto text =
+            DocumentRegistry::createText(L"Interview " + std::to_wstring(t), body, {0}, project);
+        DocumentRegistry::insert(text, -1, project, false);
+        for (int j = 0; j < CODINGS_PER_TEXT; ++j) {
+            codings.push_back(std::make_shared<Coding>(text, slot(j, CODINGS_PER_TEXT),
+                                                       codes[(t * CODINGS_PER_TEXT + j) % CODES]));
+        }
+        for (int j = 0; j < COMMENTS_PER_TEXT; ++j) {
+            PassageRegistry::insert(std::make_shared<Comment>(text, slot(j, COMMENTS_PER_TEXT),
+                                                              std::vector<std::shared_ptr<Memo>>()),
+                                    false);
+        }
+    }
+    PassageRegistry::bulkInsert(codings);
+    return project;
 }
 
-bool waitForFile(const fs::path& path, std::chrono::seconds limit)
+fs::path readyFile(const fs::path& target)
+{
+    return target.string() + ".ready";
+}
+
+/// Waits until the child has written its first file and told how long that took; the
+/// milliseconds, or -1 when it did not come in time.
+long waitForFirstWrite(const fs::path& target, std::chrono::seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!fs::exists(path)) {
+    const fs::path ready = readyFile(target);
+    while (!fs::exists(ready)) {
         if (std::chrono::steady_clock::now() > deadline) {
-            return false;
+            return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return true;
+    long milliseconds = -1;
+    std::ifstream(ready.c_str()) >> milliseconds;
+    return milliseconds;
 }
 
 /// Starts this test program as the writing child for `target`.
@@ -74,10 +134,19 @@ TEST(SaveKillTest, ChildWritesUntilKilled)
         GTEST_SKIP() << "runs only as the child of KilledSaveAlwaysLeavesALoadableFile";
     }
     const fs::path file(target);
-    ASSERT_TRUE(MainFrame::writeQ7ProjectFile(largeProject(), file));
-    std::ofstream((file.string() + ".ready").c_str()) << "ready";
+    const std::shared_ptr<Project> project = codedProject();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(MainFrame::writeQ7ProjectFile(project, file));
+    const auto written = std::chrono::steady_clock::now() - started;
+    // How long one write takes in this build, for the moments of the kills; renamed into place
+    // complete, so that the parent never reads half of it.
+    const fs::path ready = readyFile(file);
+    const fs::path unfinished = ready.string() + ".tmp";
+    std::ofstream(unfinished.c_str())
+        << std::chrono::duration_cast<std::chrono::milliseconds>(written).count();
+    fs::rename(unfinished, ready);
     for (;;) {
-        MainFrame::writeQ7ProjectFile(largeProject(), file);
+        MainFrame::writeQ7ProjectFile(project, file);
     }
 }
 
@@ -86,16 +155,19 @@ TEST(SaveKillTest, KilledSaveAlwaysLeavesALoadableFile)
     xercesc::XMLPlatformUtils::Initialize();
     TempDir dir;
     const fs::path target = dir / "large.q7project";
-    // Fixed seed: the same moments on every run, spread over about two writes.
+    // Fixed seed: the same moments on every run, spread over about two of the child's writes.
     std::mt19937 random(20240507);
-    std::uniform_int_distribution<int> moment(0, 2500);
+    std::uniform_real_distribution<double> writes(0.0, 2.0);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        fs::remove(target.string() + ".ready");
+        fs::remove(readyFile(target));
         const pid_t child = startChild(target);
         ASSERT_GT(child, 0);
-        ASSERT_TRUE(waitForFile(target.string() + ".ready", std::chrono::seconds(60)));
-        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        const long writeMs = waitForFirstWrite(target, std::chrono::seconds(60));
+        ASSERT_GE(writeMs, 0);
+        std::printf("[ figures  ] one write of the child: %ld ms\n", writeMs);
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(static_cast<long>(writes(random) * writeMs)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
