@@ -322,7 +322,14 @@ TEST_F(MainFrameTextViewTest, ClosingTheSearchBarLeavesTheCaretAtTheLastHit)
     ASSERT_EQ(editor->getSelections().size(), 1u) << "the hit stays selected";
     EXPECT_EQ(editor->getSelections().front()->getRange(), Range(second, 6));
     keys.Text("X");
-    ASSERT_TRUE(waitFor([&] { return !editor->getTypingBuffer().empty(); }, 2000));
+    // The typing buffer writes itself into the text a moment after the key: on a busy machine
+    // before this test looks at it again.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !editor->getTypingBuffer().empty() ||
+                   text->getContent().substr(static_cast<std::size_t>(second), 1) == L"X";
+        },
+        2000));
     editor->writeBuffer();
     EXPECT_EQ(text->getContent().substr(static_cast<std::size_t>(second), 2), L"X ")
         << "what is typed next lands at the hit, not at the top";
