@@ -43,13 +43,15 @@ Range slot(int index, int count)
     return Range(index * step, step * 4 / 5);
 }
 
-LargeProjectFixture buildLargeProject(int scale)
+/// The fixture at `scale` / `divisor` of its size: a larger one has more texts, codes, codings and
+/// comments, a smaller one fewer; each text looks the same.
+LargeProjectFixture buildLargeProject(int scale, int divisor = 1)
 {
-    // A larger fixture has more texts, codes, codings and comments; each text looks the same.
-    const int textCount = BASE_TEXTS * scale;
-    const int codeCount = BASE_CODES * scale;
-    const int codingCount = BASE_CODINGS * scale;
-    const int commentCount = BASE_COMMENTS * scale;
+    const int textCount = BASE_TEXTS * scale / divisor;
+    const int codeCount = BASE_CODES * scale / divisor;
+    const int codingCount = BASE_CODINGS * scale / divisor;
+    const int commentCount = BASE_COMMENTS * scale / divisor;
+    const int densePassages = DENSE_PASSAGES / divisor;
     // Passage edits run through undoable commands, as in the program.
     installCommands();
     LargeProjectFixture fixture;
@@ -65,9 +67,9 @@ LargeProjectFixture buildLargeProject(int scale)
     for (int k = 0; k < codeCount; ++k) {
         fixture.codes.push_back(Code::create(L"Code " + std::to_wstring(k), fixture.project));
     }
-    // The dense first text: 1,800 codings and 200 comments.
-    const int denseComments = DENSE_PASSAGES / 10;
-    const int denseCodings = DENSE_PASSAGES - denseComments;
+    // The dense first text: 1,800 codings and 200 comments at full size.
+    const int denseComments = densePassages / 10;
+    const int denseCodings = densePassages - denseComments;
     std::vector<std::shared_ptr<Coding>> codings;
     for (int j = 0; j < denseCodings; ++j) {
         codings.push_back(std::make_shared<Coding>(fixture.texts[0], slot(j, denseCodings),
@@ -107,6 +109,13 @@ LargeProjectFixture& LargeProjectFixture::get(int scale)
         found = fixtures.emplace(scale, buildLargeProject(scale)).first;
     }
     return found->second;
+}
+
+LargeProjectFixture LargeProjectFixture::makePart(int divisor)
+{
+    LargeProjectFixture made = buildLargeProject(1, divisor);
+    hangCodesIntoTree(made.project, made.codes);
+    return made;
 }
 
 LargeProjectFixture& LargeProjectFixture::getWithCodeTree(int scale)

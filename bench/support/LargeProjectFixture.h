@@ -21,6 +21,9 @@ struct LargeProjectFixture {
     /// The same fixture with its codes hung into the project's code tree, as a loaded project
     /// holds them (the saving and snapshot measurements need the tree).
     static LargeProjectFixture& getWithCodeTree(int scale = 1);
+    /// A new fixture of one `divisor`-th of the size, its codes in the code tree (not kept: for a
+    /// test whose project must take a while to write, not as long as the whole fixture).
+    static LargeProjectFixture makePart(int divisor);
 };
 
 /// Hangs the codes, which are in no tree yet, under the project's root code and lists them, as a

@@ -4,15 +4,8 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "ThisProgramAsChild.h"
-#include "commands/CommandRegistry.h"
-#include "data/Code.h"
-#include "data/Coding.h"
-#include "data/Comment.h"
-#include "data/DocumentRegistry.h"
-#include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
-#include "data/Text.h"
 #include "import/Q7ProjectLoader.h"
 #include "support/LargeProjectFixture.h"
 #include "support/TempDir.h"
@@ -32,7 +25,6 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -40,50 +32,12 @@ namespace {
 
 constexpr const char* TARGET_VARIABLE = "Q7_SAVE_KILL_TARGET";
 
-/// A coded project of 40 texts of 50,000 characters, 400 codes in the code tree, 20,000 codings
-/// and 2,000 comments: its file takes long enough to write (megabytes) that the kills land inside
-/// the writes, as they would in a larger one, while its writing and loading stay short.
+/// A fifth of the large fixture (40 texts of 50,000 characters, 400 codes in the code tree,
+/// 20,000 codings, 2,000 comments): its file takes long enough to write (megabytes) that the kills
+/// land inside the writes, as they would in a larger one, while its writing and loading stay short.
 std::shared_ptr<Project> codedProject()
 {
-    constexpr int TEXTS = 40;
-    constexpr int CODES = 400;
-    constexpr int CODINGS_PER_TEXT = 500;
-    constexpr int COMMENTS_PER_TEXT = 50;
-    constexpr int TEXT_LENGTH = 50000;
-    const std::shared_ptr<Project> project = ProjectRegistry::create();
-    CommandRegistry::createCommandStack(project);
-    std::wstring body;
-    while (body.size() < TEXT_LENGTH) {
-        body += L"lorem ipsum dolor sit amet ";
-    }
-    body.resize(TEXT_LENGTH);
-    std::vector<std::shared_ptr<Code>> codes;
-    for (int k = 0; k < CODES; ++k) {
-        codes.push_back(Code::create(L"Code " + std::to_wstring(k), project));
-    }
-    hangCodesIntoTree(project, codes);
-    // Passages spread evenly over their text, each four fifths of its slot long.
-    const auto slot = [](int index, int count) {
-        const int step = TEXT_LENGTH / count;
-        return Range(index * step, step * 4 / 5);
-    };
-    std::vector<std::shared_ptr<Coding>> codings;
-    for (int t = 0; t < TEXTS; ++t) {
-        auto text =
-            DocumentRegistry::createText(L"Interview " + std::to_wstring(t), body, {0}, project);
-        DocumentRegistry::insert(text, -1, project, false);
-        for (int j = 0; j < CODINGS_PER_TEXT; ++j) {
-            codings.push_back(std::make_shared<Coding>(text, slot(j, CODINGS_PER_TEXT),
-                                                       codes[(t * CODINGS_PER_TEXT + j) % CODES]));
-        }
-        for (int j = 0; j < COMMENTS_PER_TEXT; ++j) {
-            PassageRegistry::insert(std::make_shared<Comment>(text, slot(j, COMMENTS_PER_TEXT),
-                                                              std::vector<std::shared_ptr<Memo>>()),
-                                    false);
-        }
-    }
-    PassageRegistry::bulkInsert(codings);
-    return project;
+    return LargeProjectFixture::makePart(5).project;
 }
 
 fs::path readyFile(const fs::path& target)
