@@ -18,6 +18,11 @@ endif()
 # page before it (seen with a one-byte thread-local block), and the loader then refuses the program
 # ("cannot apply additional memory protection after relocation"), depending only on section sizes,
 # so on where the tree was cloned.
+# A program records only the shared libraries it calls: each one more is loaded, relocated and
+# initialised at every start (a test program's start with the toolkit's unused web view and its
+# hundred libraries took twice as long).
+add_link_options(-Wl,--as-needed)
+
 find_program(Q7_MOLD mold)
 if(Q7_MOLD)
   add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)

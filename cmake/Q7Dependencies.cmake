@@ -35,7 +35,7 @@ function(q7_wx_target name)
   target_link_libraries(${name} INTERFACE ${libs})
 endfunction()
 q7_wx_target(q7::wxbase base)
-q7_wx_target(q7::wxgui core base html webview)
+q7_wx_target(q7::wxgui core base html)
 
 # Boost: header parts plus the compiled libraries we use.
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem system thread iostreams regex date_time)

@@ -37,10 +37,12 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,24 @@ protected:
         ASSERT_TRUE(scrolltest::movePointer(simulator, screen));
         settle(20);
     }
+    /// Where a drag from `from` to `to` began and ended, where those places lie now, where the
+    /// pointer is and what the editor selected.
+    static std::string describeDrag(Editor* editor, const std::shared_ptr<Document>& document,
+                                    int from, int to, wxPoint start, wxPoint end)
+    {
+        const wxPoint startNow = screenPointAt(editor, document, from);
+        const wxPoint endNow = screenPointAt(editor, document, to);
+        const wxPoint pointer = wxGetMousePosition();
+        std::ostringstream out;
+        out << "drag from (" << start.x << "," << start.y << ") to (" << end.x << "," << end.y
+            << "), those places now (" << startNow.x << "," << startNow.y << ") and (" << endNow.x
+            << "," << endNow.y << "), pointer at (" << pointer.x << "," << pointer.y
+            << "), selected";
+        for (const Range& range : selectedRanges(editor)) {
+            out << " " << range.getStart() << "+" << range.getLength();
+        }
+        return out.str();
+    }
     /// Presses the left button before `from` of `document` in the editor, moves in steps and
     /// releases it before `to`: the user's selection of that range.
     void dragOver(Editor* editor, const std::shared_ptr<Document>& document, int from, int to)
@@ -267,12 +287,14 @@ protected:
         // editor handles the last steps' motion later than the pointer gets there, and a release
         // sent at once would end the selection a character or two short.
         const Range dragged(std::min(from, to), std::abs(to - from));
-        waitFor(
+        const bool reached = waitFor(
             [&] {
                 const std::vector<Range> ranges = selectedRanges(editor);
                 return !ranges.empty() && ranges.back() == dragged;
             },
             2000);
+        // What the pointer and the text were doing, should the selection not follow.
+        EXPECT_TRUE(reached) << describeDrag(editor, document, from, to, start, end);
         simulator.MouseUp();
         settle(80);
     }
