@@ -65,7 +65,8 @@ void useAllocatedDisplay()
             continue;
         }
         const std::string_view rest(allocation + 3);
-        const std::string display = ":" + std::string(rest.substr(0, rest.find(',')));
+        std::string display(1, ':');
+        display.append(rest.substr(0, rest.find(',')));
         setenv("DISPLAY", display.c_str(), 1);
         return;
     }
@@ -91,6 +92,12 @@ int main(int argc, char** argv)
     // services a virtual display lacks.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    // Without a session bus address, the D-Bus libraries (asked by the media player's audio
+    // output) start a bus through dbus-launch: that forks the threaded test program, and a child
+    // forked while another thread holds the sanitizer's allocator lock never gets to its exec.
+    // An address that leads nowhere fails at once, as no bus does. Tests that need a bus make
+    // their own.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/q7-test-session-bus", 0);
     // Windows are drawn with cairo alone; probing OpenGL at the display's start loads the
     // software renderer, which costs most of a test program's start.
     setenv("GDK_GL", "disable", 0);

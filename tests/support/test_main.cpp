@@ -4,6 +4,7 @@
 #include "support/SanitizerOptions.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     exportSanitizerOptions();
+    // No bus started through dbus-launch, which forks the threaded program (see the window
+    // tests' main).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/q7-test-session-bus", 0);
     int result = 0;
     {
         wxInitializer wx;
