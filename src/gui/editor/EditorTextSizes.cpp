@@ -1,5 +1,6 @@
 #include "gui/editor/EditorTextSizes.h"
 
+#include "gui/utils/InterchangeableDigits.h"
 #include "gui/utils/TextSizeCache.h"
 #include "utils/Converter.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -141,76 +141,12 @@ wxSize EditorTextSizes::getTextExtent(wxDC& dc, const wxFont& font, const wxStri
     return cache.add(key, wxSize(width, height));
 }
 
-namespace {
-
-bool isDigit(wxUniChar c)
-{
-    return c >= '0' && c <= '9';
-}
-
-/// Whether the digits of `font` on `dc` may stand for one another next to each other and next to
-/// each of `others`: every digit, digit pair and pair of a digit with one of `others` measures
-/// as the same with '0'. Kerning is a matter of pairs, so pairs suffice.
-bool digitsInterchangeable(wxDC& dc, const wxFont& font, const wxString& others)
-{
-    EditorTextSizes::selectFont(dc, font);
-    auto extent = [&dc](const wxString& text) {
-        wxCoord width = 0;
-        wxCoord height = 0;
-        dc.GetTextExtent(text, &width, &height);
-        return wxSize(width, height);
-    };
-    const wxSize zero = extent("0");
-    const wxSize zeros = extent("00");
-    for (wxUniChar d = '0'; d <= '9'; d = wxUniChar(d.GetValue() + 1)) {
-        if (extent(wxString(d)) != zero) {
-            return false;
-        }
-        for (wxUniChar e = '0'; e <= '9'; e = wxUniChar(e.GetValue() + 1)) {
-            if (extent(wxString(d) + e) != zeros) {
-                return false;
-            }
-        }
-        for (const wxUniChar c : others) {
-            if (extent(wxString(c) + d) != extent(wxString(c) + '0') ||
-                extent(wxString(d) + c) != extent(wxString('0') + c)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 wxSize EditorTextSizes::getNumberTextExtent(wxDC& dc, const wxFont& font, const wxString& text)
 {
-    wxString normalised;
-    wxString others;
-    normalised.reserve(text.length());
-    for (const wxUniChar c : text) {
-        if (isDigit(c)) {
-            normalised += '0';
-        } else {
-            normalised += c;
-            if (others.Find(c) == wxNOT_FOUND) {
-                others += c;
-            }
-        }
-    }
-    if (normalised == text) {
-        return getTextExtent(dc, font, text);
-    }
-    // One answer per font and set of other characters.
-    static std::unordered_map<TextCacheKey, bool, TextCacheKeyHash> interchangeable;
-    TextCacheKey key = fontPartOf(dc, font);
-    key.text.clear();
-    appendUtf8(key.text, others);
-    auto found = interchangeable.find(key);
-    if (found == interchangeable.end()) {
-        found = interchangeable.emplace(key, digitsInterchangeable(dc, font, others)).first;
-    }
-    return getTextExtent(dc, font, found->second ? normalised : text);
+    // The thousands of distinct timestamps of a transcript share a few entries.
+    const wxString form =
+        InterchangeableDigits::get().measuredForm(dc, font, fontPartOf(dc, font), text);
+    return getTextExtent(dc, font, form);
 }
 
 int EditorTextSizes::getPartialWidth(wxDC& dc, const wxFont& font, const wxString& text, int n)

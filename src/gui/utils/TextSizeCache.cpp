@@ -1,5 +1,7 @@
 #include "TextSizeCache.h"
 
+#include "gui/utils/InterchangeableDigits.h"
+
 #include "utils/Converter.h"
 
 #include <wx/dc.h>
@@ -133,7 +135,26 @@ TextCacheKey TextSizeCache::makeKey(const wxFont& font, double scale, double con
 wxSize TextSizeCache::getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
                                     const wxString& text)
 {
-    return lookupOrMeasure(dc, font, makeKey(font, scale, contentScale, text), text);
+    TextCacheKey key = makeKey(font, scale, contentScale, text);
+    if (const wxSize* cached = find(key)) {
+        return *cached;
+    }
+    // Texts that differ only in their numbers share the measurement of one of them where the
+    // font's digits measure alike: the first layout of a large table's numbered codes and texts
+    // measures a few texts instead of thousands.
+    TextCacheKey fontPart = key;
+    fontPart.text.clear();
+    const wxString form = InterchangeableDigits::get().measuredForm(dc, font, fontPart, text);
+    if (form != text) {
+        TextCacheKey formKey = std::move(fontPart);
+        if (!appendUtf8(formKey.text, form)) {
+            formKey.text = Converter::wxstr2str(form);
+        }
+        // Kept under the text's own key too, so that laying out again finds it at once.
+        const wxSize size = lookupOrMeasure(dc, font, formKey, form);
+        return add(key, size);
+    }
+    return measure(dc, font, key, text);
 }
 
 wxSize TextSizeCache::getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
@@ -167,6 +188,12 @@ wxSize TextSizeCache::lookupOrMeasure(wxDC& dc, const wxFont& font, const TextCa
     if (const wxSize* cached = find(key)) {
         return *cached;
     }
+    return measure(dc, font, key, text);
+}
+
+wxSize TextSizeCache::measure(wxDC& dc, const wxFont& font, const TextCacheKey& key,
+                              const wxString& text)
+{
     // A graphics context makes a new font at each setting, also of the font it has: labels of
     // one list are measured one after the other in the font their row set already.
     if (!dc.GetFont().IsOk() || !dc.GetFont().IsSameAs(font)) {

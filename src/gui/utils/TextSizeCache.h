@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 class wxDC;
 class wxFont;
@@ -65,7 +66,9 @@ public:
     static TextSizeCache* getInstance();
 
     /// The extent (width and height) of `text` in `font`. On a miss the font is set on `dc`
-    /// (and stays set) and the text is measured; on a hit `dc` is not touched.
+    /// (and stays set) and the text is measured, or a text that differs from it only in its
+    /// digits where the font's digits measure alike (`InterchangeableDigits`); on a hit `dc` is
+    /// not touched.
     wxSize getTextExtent(wxDC& dc, const wxFont& font, double scale, double contentScale,
                          const wxString& text);
     /// The room needed for a number of `length` digits: the extent of "g" followed by
@@ -84,24 +87,51 @@ public:
     /// The size of `text` wrapped into lines of `maxWidth` and at most `maxLines` lines in
     /// `font`, as `wrap()` lays it out (a `WrappedExtent`), kept under its key: a list laid out
     /// again wraps the same labels in the same room, and its words are then measured only when
-    /// they are painted. `wrap` must be a function of the key's parts alone.
+    /// they are painted. `wrap` must be a function of the key's parts alone. `sharedForm()`, asked
+    /// on a miss, names a text that wraps exactly as `text` does (itself where there is none, see
+    /// `InterchangeableDigits`): texts of one form are wrapped once.
+    template <class SharedForm, class Wrap>
+    WrappedExtent getWrappedExtent(const wxFont& font, double scale, double contentScale,
+                                   const wxString& text, int maxWidth, int maxLines,
+                                   SharedForm&& sharedForm, Wrap&& wrap)
+    {
+        const TextCacheKey key = wrappedKey(font, scale, contentScale, text, maxWidth, maxLines);
+        if (const WrappedExtent* cached = m_wrapped.find(key)) {
+            return *cached;
+        }
+        const wxString form = sharedForm();
+        if (form == text) {
+            return m_wrapped.add(key, wrap());
+        }
+        const TextCacheKey formKey =
+            wrappedKey(font, scale, contentScale, form, maxWidth, maxLines);
+        const WrappedExtent* shared = m_wrapped.find(formKey);
+        const WrappedExtent extent = shared != nullptr ? *shared : m_wrapped.add(formKey, wrap());
+        return m_wrapped.add(key, extent);
+    }
+    /// As above, for a text wrapped on its own.
     template <class Wrap>
     WrappedExtent getWrappedExtent(const wxFont& font, double scale, double contentScale,
                                    const wxString& text, int maxWidth, int maxLines, Wrap&& wrap)
     {
-        TextCacheKey key = makeKey(font, scale, contentScale, text);
-        key.lengthKey = 3;
-        key.sampleLength = static_cast<unsigned>(maxLines);
-        key.wrapWidth = maxWidth;
-        if (const WrappedExtent* cached = m_wrapped.find(key)) {
-            return *cached;
-        }
-        return m_wrapped.add(key, wrap());
+        return getWrappedExtent(
+            font, scale, contentScale, text, maxWidth, maxLines, [&text] { return text; },
+            std::forward<Wrap>(wrap));
     }
 
     /// The key of `text` measured in `font`.
     static TextCacheKey makeKey(const wxFont& font, double scale, double contentScale,
                                 const wxString& text);
+    /// The key of `text` wrapped into `maxWidth` and at most `maxLines` lines in `font`.
+    static TextCacheKey wrappedKey(const wxFont& font, double scale, double contentScale,
+                                   const wxString& text, int maxWidth, int maxLines)
+    {
+        TextCacheKey key = makeKey(font, scale, contentScale, text);
+        key.lengthKey = 3;
+        key.sampleLength = static_cast<unsigned>(maxLines);
+        key.wrapWidth = maxWidth;
+        return key;
+    }
     /// The length key of a sample text of `length` characters.
     static TextCacheKey makeKey(const wxFont& font, double scale, double contentScale,
                                 unsigned length);
@@ -115,6 +145,8 @@ public:
 private:
     wxSize lookupOrMeasure(wxDC& dc, const wxFont& font, const TextCacheKey& key,
                            const wxString& text);
+    /// Measures `text` and keeps its extent under `key`, which the cache does not hold.
+    wxSize measure(wxDC& dc, const wxFont& font, const TextCacheKey& key, const wxString& text);
 
     /// Room for the wrapped labels of the large table's headers and the side panels' lists.
     FastLRUCache<TextCacheKey, WrappedExtent, TextCacheKeyHash> m_wrapped;

@@ -7,6 +7,9 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class TextSizeCacheTest : public ::testing::Test {
@@ -26,15 +29,19 @@ TEST_F(TextSizeCacheTest, TheEntryAfterTheLimitEvictsTheLeastRecentlyUsedText)
     // The program's cache holds tens of thousands of entries; a small one evicts the same way.
     constexpr std::size_t limit = 64;
     TextSizeCache cache(limit);
+    // Texts told apart by letters: texts that differ only in digits may share an entry.
+    const auto text = [](int i) {
+        return wxString::Format("text %c%c", 'a' + i / 26, 'a' + i % 26);
+    };
     for (int i = 0; i < static_cast<int>(limit); ++i) {
-        cache.getTextExtent(dc, small, 1.0, 1.0, wxString::Format("text %d", i));
+        cache.getTextExtent(dc, small, 1.0, 1.0, text(i));
     }
     EXPECT_EQ(cache.size(), limit);
-    cache.getTextExtent(dc, small, 1.0, 1.0, "text 0");  // refreshed: "text 1" is now oldest
+    cache.getTextExtent(dc, small, 1.0, 1.0, text(0));  // refreshed: the second is now oldest
     cache.getTextExtent(dc, small, 1.0, 1.0, "one more");
     EXPECT_EQ(cache.size(), limit);
-    EXPECT_TRUE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 0")));
-    EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, "text 1")));
+    EXPECT_TRUE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, text(0))));
+    EXPECT_FALSE(cache.contains(TextSizeCache::makeKey(small, 1.0, 1.0, text(1))));
 }
 
 TEST_F(TextSizeCacheTest, AMissMeasuresAndLeavesTheFontSetAHitDoesNotTouchTheContext)
@@ -50,6 +57,44 @@ TEST_F(TextSizeCacheTest, AMissMeasuresAndLeavesTheFontSetAHitDoesNotTouchTheCon
     // A different scale is another key.
     cache.getTextExtent(dc, large, 2.0, 1.0, "Hello");
     EXPECT_EQ(cache.size(), 2U);
+}
+
+// Numbered codes and texts share one measurement where that changes nothing: some faces kern
+// digit pairs ("11" in Liberation Sans) or a digit beside a letter, and those texts are
+// measured as they are.
+TEST_F(TextSizeCacheTest, TextsThatDifferOnlyInTheirDigitsMeasureExactlyAsTheyAre)
+{
+    const std::vector<wxString> faces = {"Liberation Sans", "DejaVu Sans", "Noto Serif",
+                                         "DejaVu Sans Mono"};
+    const std::vector<wxString> texts = {"Code 1911",    "Code 0000",   "Code 1234",
+                                         "Interview 11", "Q3 (11%)",    "1",
+                                         "117",          "T7 Ärger 47", "V1 AV 4W"};
+    for (const wxString& face : faces) {
+        for (const int size : {9, 14}) {
+            const wxFont font(wxFontInfo(size).FaceName(face));
+            TextSizeCache cache;
+            for (const wxString& text : texts) {
+                SCOPED_TRACE((face + " " + text).utf8_string() + " " + std::to_string(size));
+                dc.SetFont(font);
+                const wxSize exact = dc.GetTextExtent(text);
+                dc.SetFont(small);
+                EXPECT_EQ(cache.getTextExtent(dc, font, 1.0, 1.0, text), exact);
+                // Asked again, now from the cache.
+                EXPECT_EQ(cache.getTextExtent(dc, font, 1.0, 1.0, text), exact);
+            }
+        }
+    }
+    // A face that sets every digit in the same box measures a numbered text once for all texts
+    // that differ from it only in their digits: a planted size of the shared form is answered.
+    const wxFont mono(wxFontInfo(12).FaceName("DejaVu Sans Mono"));
+    TextSizeCache cache;
+    cache.getTextExtent(dc, mono, 1.0, 1.0, "Code 123");
+    ASSERT_TRUE(cache.contains(TextSizeCache::makeKey(mono, 1.0, 1.0, "Code 000")));
+    cache.add(TextSizeCache::makeKey(mono, 1.0, 1.0, "Code 000"), wxSize(7, 3));
+    EXPECT_EQ(cache.getTextExtent(dc, mono, 1.0, 1.0, "Code 456"), wxSize(7, 3));
+    // A text measured before keeps its own entry.
+    dc.SetFont(mono);
+    EXPECT_EQ(cache.getTextExtent(dc, mono, 1.0, 1.0, "Code 123"), dc.GetTextExtent("Code 123"));
 }
 
 TEST_F(TextSizeCacheTest, LengthKeysMeasureAgFollowedByNines)

@@ -7,6 +7,7 @@
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/InterchangeableDigits.h"
 #include "gui/utils/TextSizeCache.h"
 
 #include <wx/dc.h>
@@ -446,10 +447,23 @@ LayoutResult PaintedEntity::useLayout(double, ElementStyle, wxDC* dc, Boundaries
             // The context's font is the label's (set above): the wrapping depends on the label,
             // the font, the room and the lines alone.
             const int lines = static_cast<int>(m_effectiveLines);
+            const double scale = resolutionScaleOf(*dc);
+            const double contentScale = dc->GetContentScaleFactor();
+            // Labels that differ only in their numbers wrap alike where the font's digits
+            // measure alike; an emphasis may set digits in another font, so those are kept
+            // apart.
+            const auto sharedForm = [this, dc, &label, scale, contentScale] {
+                if (DrawingSupport::parseEmphasis(label).text != label) {
+                    return label;
+                }
+                return InterchangeableDigits::get().measuredForm(
+                    *dc, labelFont(),
+                    TextSizeCache::makeKey(labelFont(), scale, contentScale, wxString()), label);
+            };
             const TextSizeCache::WrappedExtent wrapped =
                 TextSizeCache::getInstance()->getWrappedExtent(
-                    labelFont(), resolutionScaleOf(*dc), dc->GetContentScaleFactor(), label,
-                    available, lines, [this, dc, &label, available, lines] {
+                    labelFont(), scale, contentScale, label, available, lines, sharedForm,
+                    [this, dc, &label, available, lines] {
                         const TokenInfo tokens = tokenizeText(dc, label, available, lines);
                         return TextSizeCache::WrappedExtent{
                             drawText(dc, tokens, true, wxPoint(0, 0), wxALIGN_LEFT, wxNullColour),
