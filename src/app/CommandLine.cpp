@@ -173,14 +173,41 @@ void maskPassword(char* value)
 
 void CommandLineOptions::hidePasswords(int argc, char** argv)
 {
-    static const std::string options[] = {"-p", "--proxy", "-r", "--recognitionServer"};
+    // Every form the parser takes a value in: "-p VALUE", "-pVALUE", "-p=VALUE", "-p:VALUE",
+    // "--proxy VALUE", "--proxy=VALUE" and "--proxy:VALUE". After "--" only file names follow.
+    static const std::string shortOptions[] = {"-p", "-r"};
+    static const std::string longOptions[] = {"--proxy", "--recognitionServer"};
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
-        for (const std::string& option : options) {
+        if (argument == "--") {
+            return;
+        }
+        const auto valueFollows = [&](const std::string& option) {
             if (argument == option && index + 1 < argc) {
-                maskPassword(argv[index + 1]);
-            } else if (argument.rfind(option + "=", 0) == 0) {
+                maskPassword(argv[++index]);
+                return true;
+            }
+            return false;
+        };
+        for (const std::string& option : shortOptions) {
+            if (valueFollows(option)) {
+                break;
+            }
+            if (argument.size() > option.size() && argument.rfind(option, 0) == 0) {
+                const char separator = argument[option.size()];
+                const bool separated = separator == '=' || separator == ':';
+                maskPassword(argv[index] + option.size() + (separated ? 1 : 0));
+                break;
+            }
+        }
+        for (const std::string& option : longOptions) {
+            if (valueFollows(option)) {
+                break;
+            }
+            if (argument.size() > option.size() && argument.rfind(option, 0) == 0 &&
+                (argument[option.size()] == '=' || argument[option.size()] == ':')) {
                 maskPassword(argv[index] + option.size() + 1);
+                break;
             }
         }
     }

@@ -197,9 +197,19 @@ TEST(CommandLineTest, PasswordsLeaveTheProcessArgumentsAsterisksInTheirPlace)
         {{"--proxy=ann:pw@h:1"}, {"--proxy=ann:**@h:1"}},
         {{"-r", "id:secret@host:8080", "a.txt"}, {"-r", "id:******@host:8080", "a.txt"}},
         {{"--recognitionServer=id:pw@host:1"}, {"--recognitionServer=id:**@host:1"}},
+        // The value glued to its option, as the parser takes it too.
+        {{"-pann:pw@h:1"}, {"-pann:**@h:1"}},
+        {{"-p=ann:pw@h:1"}, {"-p=ann:**@h:1"}},
+        {{"-p:ann:pw@h:1"}, {"-p:ann:**@h:1"}},
+        {{"--proxy:ann:pw@h:1"}, {"--proxy:ann:**@h:1"}},
+        {{"-rid:secret@host:8080"}, {"-rid:******@host:8080"}},
+        {{"-r=id:pw@host:1"}, {"-r=id:**@host:1"}},
+        {{"--recognitionServer:id:pw@host:1"}, {"--recognitionServer:id:**@host:1"}},
+        {{"--disableAI", "-pann:pw@h:1", "a.txt"}, {"--disableAI", "-pann:**@h:1", "a.txt"}},
         // Without a password, and beyond the options, nothing changes.
         {{"--proxy", "ann@proxy.example:3128"}, {"--proxy", "ann@proxy.example:3128"}},
         {{"user:pw@host:1.q7project"}, {"user:pw@host:1.q7project"}},
+        {{"--", "-pann:pw@h:1"}, {"--", "-pann:pw@h:1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -208,6 +218,12 @@ TEST(CommandLineTest, PasswordsLeaveTheProcessArgumentsAsterisksInTheirPlace)
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
+        }
+        // Each form with a password is one the parser reads as the option's value.
+        const CommandLineOptions read = parse({argv.begin() + 1, argv.end()});
+        const wxString value = read.hasRecognitionServer ? read.recognitionServer : read.proxy;
+        if (c.arguments != c.shown) {
+            EXPECT_TRUE(value.Contains(":") && value.Contains("@")) << value;
         }
         CommandLineOptions::hidePasswords(static_cast<int>(argv.size()), argv.data());
         std::vector<std::string> shown(argv.begin() + 1, argv.end());
