@@ -53,11 +53,8 @@ constexpr size_t SCRYPT_HEADER_SIZE = SCRYPT_TAG_AT + SCRYPT_TAG_SIZE;  // 72
 constexpr CryptoPP::byte SCRYPT_LOG2_COST = 14;
 constexpr CryptoPP::byte SCRYPT_BLOCK_SIZE = 8;
 constexpr CryptoPP::byte SCRYPT_PARALLELIZATION = 1;
-// The parameters a stored blob may ask for: a damaged or hostile file cannot make the reader
-// spend gigabytes or minutes.
-constexpr CryptoPP::byte SCRYPT_MAX_LOG2_COST = 20;
-constexpr CryptoPP::byte SCRYPT_MAX_BLOCK_SIZE = 16;
-constexpr CryptoPP::byte SCRYPT_MAX_PARALLELIZATION = 4;
+// A stored blob is read only with the parameters q7 writes: a damaged or hostile file cannot make
+// the reader spend gigabytes or minutes on its key.
 
 std::runtime_error failure(const char* prefix, const std::exception& e)
 {
@@ -279,9 +276,8 @@ std::string decryptScryptBlob(const CryptoPP::SecByteBlock& bytes, const std::st
     const CryptoPP::byte logCost = header[SCRYPT_PARAMETERS_AT];
     const CryptoPP::byte blockSize = header[SCRYPT_PARAMETERS_AT + 1];
     const CryptoPP::byte parallelization = header[SCRYPT_PARAMETERS_AT + 2];
-    if (logCost < 1 || logCost > SCRYPT_MAX_LOG2_COST || blockSize < 1 ||
-        blockSize > SCRYPT_MAX_BLOCK_SIZE || parallelization < 1 ||
-        parallelization > SCRYPT_MAX_PARALLELIZATION) {
+    if (logCost != SCRYPT_LOG2_COST || blockSize != SCRYPT_BLOCK_SIZE ||
+        parallelization != SCRYPT_PARALLELIZATION || header[SCRYPT_PARAMETERS_AT + 3] != 0) {
         throw std::runtime_error("Encrypted data asks for key parameters out of range");
     }
     const CryptoPP::byte* cipher = header + SCRYPT_HEADER_SIZE;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -292,14 +293,31 @@ TEST(CryptUtilsTest, SymmetricFailuresAreReportedNotReturned)
         SCOPED_TRACE(c.name);
         EXPECT_THROW(CryptUtils::decryptSymmetric(c.blob, c.secret), std::runtime_error);
     }
-    // A blob that asks for a huge memory cost is refused before any derivation.
-    std::string greedy = blob;
-    greedy.replace(8, 2, "1F");  // log2 N 31: 256 GiB
-    try {
-        CryptUtils::decryptSymmetric(greedy, "secret");
-        ADD_FAILURE() << "accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("out of range"), std::string::npos);
+    // A blob that asks for other key parameters than q7 writes is refused before any
+    // derivation: no file can make the reader spend gigabytes on its key.
+    struct Greedy {
+        const char* name;
+        size_t hexPos;
+        const char* parameter;
+    };
+    const Greedy greedy[] = {
+        {"log2 N 31: 256 GiB", 8, "1F"},
+        {"log2 N 20, r 16: 2 GiB", 8, "1410"},
+        {"r 255", 10, "FF"},
+        {"p 4", 12, "04"},
+        {"p 0", 12, "00"},
+        {"reserved byte", 14, "01"},
+    };
+    for (const Greedy& g : greedy) {
+        SCOPED_TRACE(g.name);
+        std::string asking = blob;
+        asking.replace(g.hexPos, std::strlen(g.parameter), g.parameter);
+        try {
+            CryptUtils::decryptSymmetric(asking, "secret");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("out of range"), std::string::npos);
+        }
     }
 }
 
