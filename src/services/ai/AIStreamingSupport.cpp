@@ -113,9 +113,18 @@ void AIStreamingSupport::startTimeoutThread()
     m_timeoutThread = std::thread(&AIStreamingSupport::timeoutCheckLoop, this);
 }
 
+void AIStreamingSupport::tellTimeoutThreadToStop()
+{
+    {
+        const std::lock_guard lock(m_checkerWakeMutex);
+        m_timeoutThreadRunning = false;
+    }
+    m_checkerWake.notify_all();
+}
+
 void AIStreamingSupport::stopTimeoutThread()
 {
-    m_timeoutThreadRunning = false;
+    tellTimeoutThreadToStop();
     if (m_timeoutThread.joinable()) {
         m_timeoutThread.join();
     }
@@ -171,7 +180,7 @@ void AIStreamingSupport::shutdown(std::initializer_list<AIStreamingSupport*> cli
 {
     for (AIStreamingSupport* client : clients) {
         if (client != nullptr) {
-            client->m_timeoutThreadRunning = false;
+            client->tellTimeoutThreadToStop();
             client->m_streamingClient->stopPreparations();
         }
     }
@@ -347,7 +356,10 @@ void AIStreamingSupport::timeoutCheckLoop()
         for (const std::shared_ptr<Document>& document : expired) {
             notify(Q7AIStreamingSupportEvent::AI_TIMEOUT, AIEventData{document, nullptr, nullptr});
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // A second between checks; a stop wakes the checker at once, so quitting never waits.
+        std::unique_lock lock(m_checkerWakeMutex);
+        m_checkerWake.wait_for(lock, std::chrono::seconds(1),
+                               [this] { return !m_timeoutThreadRunning.load(); });
     }
 }
 

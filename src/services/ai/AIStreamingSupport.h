@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -52,7 +53,7 @@ public:
     AIStreamingSupport(AIStreamingClient* client, StreamMessageHandler* handler);
     /// A new default handler; `client` stays the caller's.
     explicit AIStreamingSupport(AIStreamingClient* client);
-    /// Waits for the checker's current sleep (up to a second).
+    /// Stops the checker, which wakes at once, and joins it.
     virtual ~AIStreamingSupport();
     AIStreamingSupport(const AIStreamingSupport&) = delete;
     AIStreamingSupport& operator=(const AIStreamingSupport&) = delete;
@@ -65,10 +66,9 @@ public:
     bool isTimeoutThreadRunning() const { return m_timeoutThread.joinable(); }
 
     /// Ends the background work of `clients` (null entries are skipped) for the end of the
-    /// process: their checkers are told to stop together and joined (one sleep of up to a
-    /// second in all), then every WebSocket connection of their streaming clients is closed
-    /// and its receive and send threads joined. Requests still running end without a report.
-    /// Main thread only.
+    /// process: their checkers are told to stop, which wakes them at once, and joined, then every
+    /// WebSocket connection of their streaming clients is closed and its receive and send threads
+    /// joined. Requests still running end without a report. Main thread only.
     static void shutdown(std::initializer_list<AIStreamingSupport*> clients);
     /// Whether requests have their network waits made on workers (off: on the caller's thread,
     /// as the tests of the request logic drive them).
@@ -130,6 +130,8 @@ private:
     SlotResult onHandlerError(AIEventData data);
     void onEvent(wxThreadEvent& event);
     void timeoutCheckLoop();
+    /// Clears the running flag and wakes the checker from its pause between checks.
+    void tellTimeoutThreadToStop();
     /// The document's record (made IDLE when there is none) with its time set to now; under
     /// the lock.
     TimeoutState& touch(const std::shared_ptr<Document>& document);
@@ -141,6 +143,9 @@ private:
     std::thread m_timeoutThread;
     mutable std::mutex m_timeoutMutex;
     std::atomic<bool> m_timeoutThreadRunning{false};
+    /// The checker's pause between checks, ended early by a stop.
+    std::mutex m_checkerWakeMutex;
+    std::condition_variable m_checkerWake;
     /// Guards `m_eventHandler` against its removal while the checker posts.
     std::mutex m_handlerMutex;
     std::unique_ptr<wxEvtHandler> m_eventHandler;

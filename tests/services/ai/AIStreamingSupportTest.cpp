@@ -177,7 +177,12 @@ TEST_F(AIStreamingSupportTest, ShutdownStopsTheCheckersAndClosesTheConnections)
     ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::STREAMING; }));
     ASSERT_TRUE(support.isTimeoutThreadRunning());
 
+    // The checkers pause a second between checks; a stop wakes them, so the end of the process
+    // does not wait for their pause.
+    std::this_thread::sleep_for(50ms);
+    const auto stopping = std::chrono::steady_clock::now();
     AIStreamingSupport::shutdown({&support, nullptr, &idle});
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 900ms);
     EXPECT_FALSE(support.isTimeoutThreadRunning());
     EXPECT_FALSE(idle.isTimeoutThreadRunning());
     EXPECT_FALSE(connected()) << "the connection's threads are joined";
