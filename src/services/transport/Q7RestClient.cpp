@@ -1,5 +1,6 @@
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/AuthorizedRequest.h"
 #include "services/transport/HostResolver.h"
 #include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/RequestThreadCheck.h"
@@ -1042,7 +1043,7 @@ void Q7RestClient::resetSession()
     }
 }
 
-void Q7RestClient::prepareRequest(Poco::Net::HTTPRequest& request, const std::string& accept) const
+void Q7RestClient::prepareRequest(AuthorizedRequest& request, const std::string& accept) const
 {
     request.setHost(m_host, static_cast<Poco::UInt16>(m_port));
     request.set("Accept", accept);
@@ -1051,7 +1052,7 @@ void Q7RestClient::prepareRequest(Poco::Net::HTTPRequest& request, const std::st
         request.set(name, value);
     }
     request.set("user-agent", userAgent());
-    Poco::Net::HTTPBasicCredentials(m_user, m_password).authenticate(request);
+    request.authorize(m_user, m_password);
 }
 
 RestResponse Q7RestClient::sendRequest(const std::string& method, const std::string& body,
@@ -1062,7 +1063,7 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
         throw Poco::IllegalStateException("No session");
     }
     const Poco::URI uri(url);
-    Poco::Net::HTTPRequest request(method, uri.getPathEtc(), Poco::Net::HTTPMessage::HTTP_1_1);
+    AuthorizedRequest request(method, uri.getPathEtc(), Poco::Net::HTTPMessage::HTTP_1_1);
     prepareRequest(request, accept);
     request.setContentType(contentType);
     request.setContentLength(static_cast<std::streamsize>(body.size()));

@@ -17,6 +17,8 @@ class HTTPClientSession;
 class HTTPRequest;
 }  // namespace Poco::Net
 
+class AuthorizedRequest;
+
 /// The HTTP client of the online services: one session to one server, JSON requests with Basic
 /// authentication, retries of failed transfers, and the position in the service's HAL graph
 /// (the last answer and the relations followed from the root to it).
@@ -211,7 +213,7 @@ protected:
     void setServiceAvailable(bool available) { m_serviceAvailable = available; }
     void setLastResponse(const RestResponse& response) { m_lastResponse = response; }
     /// Sets the headers every request carries (host, accept, language, agent, authorization).
-    void prepareRequest(Poco::Net::HTTPRequest& request, const std::string& accept) const;
+    void prepareRequest(AuthorizedRequest& request, const std::string& accept) const;
     /// A socket that `requestStop` shuts down while a transfer blocks on it; the caller
     /// registers it once connected and releases it before the session closes the socket.
     void registerAbortableSocket(int fd);

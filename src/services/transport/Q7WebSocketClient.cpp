@@ -1,5 +1,6 @@
 #include "services/transport/Q7WebSocketClient.h"
 
+#include "services/transport/AuthorizedRequest.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "utils/Converter.h"
@@ -199,8 +200,8 @@ void Q7WebSocketClient::open()
     }
     checkTarget(m_wsUrl);
     const Poco::URI uri(m_wsUrl);
-    Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, uri.getPathEtc(),
-                                   Poco::Net::HTTPMessage::HTTP_1_1);
+    AuthorizedRequest request(Poco::Net::HTTPRequest::HTTP_GET, uri.getPathEtc(),
+                              Poco::Net::HTTPMessage::HTTP_1_1);
     const std::string key = createKey();
     initSession(m_wsUrl);
     resolveSessionAddress(std::chrono::steady_clock::now() + getTimeout());

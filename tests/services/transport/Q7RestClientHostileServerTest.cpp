@@ -104,7 +104,8 @@ TEST_F(Q7RestClientHostileServerTest, ProbeHasItsOwnShorterDeadline)
 
 TEST_F(Q7RestClientHostileServerTest, QuickFailuresAreRetriedWithinTheDeadline)
 {
-    // Refused connections fail at once: the Part's five attempts fit into the deadline.
+    // Refused connections fail at once: the client's five tries of a request (one and four
+    // retries, a pause between each) fit into the deadline.
     TestService refusing(TestService::connecting(TestService::Connections::REFUSE));
     auto client = makeClient(refusing);
     client->setTimeout(10s);
