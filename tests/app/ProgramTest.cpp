@@ -2,6 +2,7 @@
 // a normal quit, a killed instance, and the start after it; and its command line.
 #include "crash/CrashGuard.h"
 
+#include "support/Prerequisite.h"
 #include "support/TempDir.h"
 #include "support/service/TestService.h"
 #include "utils/ProcessFinder.h"
@@ -156,10 +157,10 @@ protected:
     void SetUp() override
     {
         if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs a display";
+            Q7_SKIP_WITHOUT_PREREQUISITE() << "needs a display";
         }
         if (!fs::exists(programPath())) {
-            GTEST_SKIP() << "the q7 program is not built: " << programPath();
+            Q7_SKIP_WITHOUT_PREREQUISITE() << "the q7 program is not built: " << programPath();
         }
         fs::create_directories(settings());
         fs::create_directories(m_dir / "home");

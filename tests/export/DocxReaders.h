@@ -4,6 +4,7 @@
 // well-formed with every relationship target present (Python's zip reader and xmllint), the
 // paragraphs as python-docx reads them, and LibreOffice's PDF of them rendered into PNG pages.
 #include "ReaderCommands.h"
+#include "support/Prerequisite.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ inline void expectSoundParts(const boost::filesystem::path& folder,
                              const std::vector<std::string>& names)
 {
     if (!installed("command -v xmllint")) {
-        GTEST_SKIP() << "xmllint is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "xmllint is not installed";
     }
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -115,7 +116,7 @@ inline void expectPythonDocxLines(const boost::filesystem::path& folder,
                                   const std::map<std::string, std::string>& expected)
 {
     if (!installed("/usr/bin/python3 -c \"import docx\"")) {
-        GTEST_SKIP() << "python3-docx is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "python3-docx is not installed";
     }
     for (const auto& [name, lines] : expected) {
         SCOPED_TRACE(name);
@@ -131,7 +132,7 @@ inline void expectPdfPages(const boost::filesystem::path& folder,
                            const std::vector<std::string>& names)
 {
     if (!installed("command -v soffice") || !installed("command -v pdftoppm")) {
-        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "LibreOffice or poppler-utils is not installed";
     }
     std::vector<std::string> documents;
     for (const std::string& name : names) {

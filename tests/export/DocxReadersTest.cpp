@@ -13,6 +13,7 @@
 #include "export/DocxTextExporter.h"
 #include "export/SrtTextExporter.h"
 #include "settings/Inits.h"
+#include "support/Prerequisite.h"
 #include "support/TempDir.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -135,7 +136,7 @@ TranscriptSample* DocxReadersTest::s_sample = nullptr;
 TEST_F(DocxReadersTest, EveryPartIsWellFormedAndEveryRelationshipTargetExists)
 {
     if (!installed("command -v xmllint")) {
-        GTEST_SKIP() << "xmllint is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "xmllint is not installed";
     }
     for (const std::string& document : documents()) {
         SCOPED_TRACE(document);
@@ -146,7 +147,7 @@ TEST_F(DocxReadersTest, EveryPartIsWellFormedAndEveryRelationshipTargetExists)
 TEST_F(DocxReadersTest, PythonDocxReadsTheParagraphTextsAndTheirStyles)
 {
     if (!installed("/usr/bin/python3 -c \"import docx\"")) {
-        GTEST_SKIP() << "python3-docx is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "python3-docx is not installed";
     }
     const std::string script = "import sys, docx\n"
                                "for p in docx.Document(sys.argv[1]).paragraphs:\n"
@@ -186,7 +187,7 @@ TEST_F(DocxReadersTest, PythonDocxReadsTheParagraphTextsAndTheirStyles)
 TEST_F(DocxReadersTest, LibreOfficeConvertsEveryDocumentToPdfPages)
 {
     if (!installed("command -v soffice") || !installed("command -v pdftoppm")) {
-        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "LibreOffice or poppler-utils is not installed";
     }
     const boost::filesystem::path out = *s_dir / "pdf";
     int status = -1;
@@ -211,7 +212,7 @@ TEST_F(DocxReadersTest, LibreOfficeConvertsEveryDocumentToPdfPages)
 TEST_F(DocxReadersTest, Python3SrtParsesTheSubtitlesToTheirCues)
 {
     if (!installed("/usr/bin/python3 -c \"import srt\"")) {
-        GTEST_SKIP() << "python3-srt is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "python3-srt is not installed";
     }
     const std::string script =
         "import sys, srt\n"

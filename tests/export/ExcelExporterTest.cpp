@@ -15,6 +15,7 @@
 #include "export/excel/sheet/TableDataSheetWriter.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
+#include "support/Prerequisite.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
 
@@ -575,7 +576,7 @@ TEST_F(ExcelExporterTest, PassageTextsWriteOutSpeakersAndTimestampsWithTheirRefe
 TEST_F(ExcelExporterTest, BothKindsOfWorkbookConvertWithLibreOffice)
 {
     if (!installed("command -v soffice")) {
-        GTEST_SKIP() << "LibreOffice is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "LibreOffice is not installed";
     }
     threeTexts();
     FrequenceAbsoluteData table;

@@ -5,6 +5,7 @@
 #include "import/Q7ProjectLoader.h"
 #include "import/Q7SchemaResolver.h"
 #include "import/XmlTestSupport.h"
+#include "support/Prerequisite.h"
 #include "support/TempDir.h"
 #include "support/data/ProjectComparison.h"
 
@@ -434,7 +435,7 @@ TEST_F(Q7ProjectXmlBuilderTest, FileIsThePrintedTreeWithCrLfLineEnds)
 TEST_F(Q7ProjectXmlBuilderTest, XmllintAcceptsWhatTheWriterWrites)
 {
     if (std::system("command -v xmllint > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xmllint is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "xmllint is not installed";
     }
     const std::shared_ptr<Project> project = track(RichProject::build());
     const auto file = m_dir / "lint.q7project";

@@ -17,6 +17,7 @@
 #include "data/Text.h"
 #include "import/Q7SchemaResolver.h"
 #include "import/XmlLoader.h"
+#include "support/Prerequisite.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
 
@@ -135,7 +136,7 @@ inline bool validatesBuiltIn(const std::string& xml)
 #define EXPECT_XMLLINT_VALID(dir, file, grammar)                                                   \
     do {                                                                                           \
         if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {                              \
-            GTEST_SKIP() << "xmllint is not installed";                                            \
+            Q7_SKIP_WITHOUT_PREREQUISITE() << "xmllint is not installed";                          \
         }                                                                                          \
         const auto schema = (dir).writeFile("schema.xsd", std::string(grammar));                   \
         const std::string command =                                                                \

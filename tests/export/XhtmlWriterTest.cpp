@@ -8,6 +8,7 @@
 #include "lang/TextTables.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
+#include "support/Prerequisite.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
@@ -410,7 +411,7 @@ TEST_F(XhtmlWriterTest, TextAsMonoChoosesTheMonospaceFamily)
 TEST_F(XhtmlWriterTest, ThePageOfASampleProjectIsWellFormedAndLibreOfficePrintsIt)
 {
     if (!installed("command -v xmllint")) {
-        GTEST_SKIP() << "xmllint is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "xmllint is not installed";
     }
     ProjectRegistry::remove(project);
     project = RichProject::build();
@@ -429,7 +430,7 @@ TEST_F(XhtmlWriterTest, ThePageOfASampleProjectIsWellFormedAndLibreOfficePrintsI
               "http://www.w3.org/1999/xhtml\n");
 
     if (!installed("command -v soffice") || !installed("command -v pdftoppm")) {
-        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+        Q7_SKIP_WITHOUT_PREREQUISITE() << "LibreOffice or poppler-utils is not installed";
     }
     const boost::filesystem::path out = dir.path() / "pdf";
     const std::string convert =
