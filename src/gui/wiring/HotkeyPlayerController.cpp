@@ -66,22 +66,15 @@ HotkeyPlayerController::HotkeyPlayerController(wxTopLevelWindow* window) : m_win
     if (m_window != nullptr) {
         m_window->Bind(Q7_EVT_HOTKEY, &HotkeyPlayerController::onGlobalHotkey, this);
     }
+    m_heldSeek = std::make_unique<HeldSeek>(
+        [this](unsigned code) { HotkeyPlayerControllerHandleMediaAction(this, code); },
+        [this] { return HotkeyPlayerControllerGetMediaSeekRepeatIntervalSeconds(this); });
     if (mainPrefs != nullptr) {
         mainPrefs->registerObserver(this, PREFID_MEDIA_GLOBAL_HOTKEYS);
         if (mainPrefs->GetPrefBool(PREFID_MEDIA_GLOBAL_HOTKEYS)) {
             defineGlobalHotkeys();
         }
     }
-    m_heldSeek = std::make_unique<HeldSeek>(
-        [this](unsigned code) { HotkeyPlayerControllerHandleMediaAction(this, code); },
-        [this] { return HotkeyPlayerControllerGetMediaSeekRepeatIntervalSeconds(this); });
-    m_seekKeys = HeldSeekKeys::open([this](bool forward, bool down) {
-        if (down) {
-            m_heldSeek->begin(forward);
-        } else {
-            m_heldSeek->end(forward);
-        }
-    });
     m_mpris = std::make_unique<MprisService>();
     m_mpris->start([this](unsigned code) { HotkeyPlayerControllerHandleMediaAction(this, code); });
 }
@@ -228,6 +221,15 @@ void HotkeyPlayerController::defineGlobalHotkeys()
         return;
     }
     m_globalHotkeysDefined = true;
+    // The seek media keys are taken from every other program while they are grabbed: only
+    // while the system-wide player keys are on.
+    m_seekKeys = HeldSeekKeys::open([this](bool forward, bool down) {
+        if (down) {
+            m_heldSeek->begin(forward);
+        } else {
+            m_heldSeek->end(forward);
+        }
+    });
     // Where the platform cannot grab keys (Wayland) nothing is registered and nothing shown.
     if (m_window == nullptr || !HotkeyManager::supportsGlobalHotkeys()) {
         return;
@@ -244,6 +246,9 @@ void HotkeyPlayerController::undefineGlobalHotkeys()
         return;
     }
     m_globalHotkeysDefined = false;
+    m_seekKeys.reset();
+    m_heldSeek->end(true);
+    m_heldSeek->end(false);
     if (HotkeyManager::supportsGlobalHotkeys()) {
         HotkeyManager::getInstance()->undefineGlobalHotkeys(globalIds());
     }

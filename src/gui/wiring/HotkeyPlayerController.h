@@ -27,10 +27,11 @@ enum class HotkeyPlayerAction : int {
 };
 
 /// Turns the player hotkeys (inside the program, system-wide while "MEDIA_GLOBAL_HOTKEYS" is
-/// on), the desktop's media keys (MPRIS) and the keyboard's seek media keys, which seek again and
-/// again while held, into actions on the active media player. A key with
-/// no active player goes on to the focused control. Created once by the main window; lives until
-/// the process ends. Main thread only (media commands are queued onto it).
+/// on), the desktop's media keys (MPRIS) and the keyboard's seek media keys (system-wide too, so
+/// only while "MEDIA_GLOBAL_HOTKEYS" is on), which seek again and again while held, into actions on
+/// the active media player. A key with no active player goes on to the focused control. Created
+/// once by the main window; lives until the process ends. Main thread only (media commands are
+/// queued onto it).
 class HotkeyPlayerController : public GlobalEventCatcher, public PreferenceObserver {
 public:
     /// The instance, made on the first call for `window`; later calls ignore the argument.
@@ -60,7 +61,8 @@ public:
     MprisService* getMediaKeyService() const { return m_mpris.get(); }
     /// The repetition of a held seek media key, driven by the seek keys' platform layer.
     HeldSeek* getHeldSeek() const { return m_heldSeek.get(); }
-    /// The seek media keys of the keyboard; null where the platform layer cannot watch them.
+    /// The seek media keys of the keyboard, grabbed while the system-wide player keys are on;
+    /// null while they are off and where the platform layer cannot watch them.
     HeldSeekKeys* getHeldSeekKeys() const { return m_seekKeys.get(); }
 
 private:

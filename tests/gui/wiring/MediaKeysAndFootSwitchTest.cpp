@@ -16,6 +16,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace wiringtest;
@@ -107,9 +109,78 @@ private:
     Display* m_display;
 };
 
+/// Another program's window with the keyboard focus, which records the seek keys it receives.
+class OtherProgram {
+public:
+    OtherProgram() : m_display(XOpenDisplay(nullptr))
+    {
+        const int screen = DefaultScreen(m_display);
+        m_window =
+            XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, 50, 50, 0, 0, 0);
+        XSelectInput(m_display, m_window, KeyPressMask | ExposureMask);
+        XMapRaised(m_display, m_window);
+        XEvent event;
+        XWindowEvent(m_display, m_window, ExposureMask, &event);
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~OtherProgram() { XCloseDisplay(m_display); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    /// The keys the window received so far.
+    std::vector<KeySym> receivedKeys()
+    {
+        XSync(m_display, False);
+        XEvent event;
+        while (XCheckWindowEvent(m_display, m_window, KeyPressMask, &event)) {
+            m_keys.push_back(XLookupKeysym(&event.xkey, 0));
+        }
+        return m_keys;
+    }
+
+private:
+    Display* m_display;
+    Window m_window;
+    std::vector<KeySym> m_keys;
+};
+
+TEST_F(MediaKeysTest, TheSeekKeysAreOtherProgramsOwnWhileTheSystemWideKeysAreOff)
+{
+    ASSERT_FALSE(mainPrefs->GetPrefBool(PREFID_MEDIA_GLOBAL_HOTKEYS));
+    EXPECT_EQ(controller->getHeldSeekKeys(), nullptr);
+    OtherProgram other;
+    KeyboardOfTheDisplay keyboard;
+    ASSERT_TRUE(keyboard.isOpen());
+    const auto pressBoth = [&] {
+        for (const KeySym key : {XF86XK_AudioForward, XF86XK_AudioRewind}) {
+            keyboard.press(key, true);
+            keyboard.press(key, false);
+        }
+    };
+    pressBoth();
+    EXPECT_TRUE(waitFor([&] { return other.receivedKeys().size() == 2; }, 2000));
+    EXPECT_FALSE(controller->getHeldSeek()->isRunning(true));
+
+    // Switched on, q7 takes them from every window; switched off, it lets them go again.
+    mainPrefs->ChangePref(PREFID_MEDIA_GLOBAL_HOTKEYS, true);
+    ASSERT_NE(controller->getHeldSeekKeys(), nullptr);
+    keyboard.press(XF86XK_AudioForward, true);
+    ASSERT_TRUE(waitFor([&] { return controller->getHeldSeek()->isRunning(true); }, 2000));
+    keyboard.press(XF86XK_AudioForward, false);
+    ASSERT_TRUE(waitFor([&] { return !controller->getHeldSeek()->isRunning(true); }, 2000));
+    EXPECT_EQ(other.receivedKeys().size(), 2U);
+
+    mainPrefs->ChangePref(PREFID_MEDIA_GLOBAL_HOTKEYS, false);
+    EXPECT_EQ(controller->getHeldSeekKeys(), nullptr);
+    pressBoth();
+    EXPECT_TRUE(waitFor([&] { return other.receivedKeys().size() == 4; }, 2000));
+}
+
 TEST_F(MediaKeysTest, AHeldSeekKeySeeksAgainAndAgainUntilReleased)
 {
     mainPrefs->ChangePref(PREFID_MEDIA_SEEK_REPEAT_MILLIS, 40L);
+    mainPrefs->ChangePref(PREFID_MEDIA_GLOBAL_HOTKEYS, true);
     KeyboardOfTheDisplay keyboard;
     ASSERT_TRUE(keyboard.isOpen());
     ASSERT_NE(controller->getHeldSeekKeys(), nullptr) << "the keys are grabbed on this display";
