@@ -15,9 +15,14 @@
 #include "services/transcription/Q7XClient.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/accel.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+
+#include <memory>
 
 namespace {
 
@@ -129,6 +134,7 @@ void Q7XLoginDlg::layoutComponents()
 void Q7XLoginDlg::connectComponents()
 {
     Bind(wxEVT_BUTTON, &Q7XLoginDlg::onLogin, this, LOGIN_BUTTON_ID);
+    Bind(wxEVT_CHAR_HOOK, &Q7XLoginDlg::onQuitKey, this);
     m_passwordField->getTextCtrl()->Bind(wxEVT_TEXT_ENTER, &Q7XLoginDlg::onLogin, this);
     Q7XClient::getInstance()->connectQ7XEvent(Q7XEvent::LOGGED_OUT, &Q7XLoginDlg::onLoggedOut,
                                               this);
@@ -142,6 +148,7 @@ void Q7XLoginDlg::connectComponents()
 void Q7XLoginDlg::disconnectComponents()
 {
     Unbind(wxEVT_BUTTON, &Q7XLoginDlg::onLogin, this, LOGIN_BUTTON_ID);
+    Unbind(wxEVT_CHAR_HOOK, &Q7XLoginDlg::onQuitKey, this);
     m_passwordField->getTextCtrl()->Unbind(wxEVT_TEXT_ENTER, &Q7XLoginDlg::onLogin, this);
     Q7XClient::getInstance()->disconnectQ7XEvent(Q7XEvent::LOGGED_OUT, &Q7XLoginDlg::onLoggedOut,
                                                  this);
@@ -220,6 +227,26 @@ void Q7XLoginDlg::onLogin(wxCommandEvent& /*event*/)
     if (!m_working) {
         validateAndLogin();
     }
+}
+
+void Q7XLoginDlg::onQuitKey(wxKeyEvent& event)
+{
+    wxFrame* frame = nullptr;
+    for (wxWindow* window = GetParent(); window != nullptr && frame == nullptr;
+         window = window->GetParent()) {
+        frame = dynamic_cast<wxFrame*>(window);
+    }
+    wxMenuItem* quit = frame != nullptr && frame->GetMenuBar() != nullptr
+                           ? frame->GetMenuBar()->FindItem(wxID_EXIT)
+                           : nullptr;
+    const std::unique_ptr<wxAcceleratorEntry> key(quit != nullptr ? quit->GetAccel() : nullptr);
+    if (!key || event.GetModifiers() != key->GetFlags() ||
+        event.GetKeyCode() != key->GetKeyCode()) {
+        event.Skip();
+        return;
+    }
+    close(wxID_CANCEL);
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
 }
 
 void Q7XLoginDlg::validateAndLogin()

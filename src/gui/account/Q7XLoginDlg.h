@@ -84,6 +84,9 @@ private:
     void disconnectComponents();
 
     void onLogin(wxCommandEvent& event);
+    /// The main window's quit key quits from here too: the dialog closes as cancelled (which
+    /// cancels a running sign-in) and the main window's quit command follows.
+    void onQuitKey(wxKeyEvent& event);
     void validateAndLogin();
     void showWorking(bool working);
     SlotResult onLoggedOut(Q7XEventSlotData data);

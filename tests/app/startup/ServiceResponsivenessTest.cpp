@@ -330,4 +330,34 @@ TEST_F(ServiceResponsivenessTest,
     EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
 }
 
+TEST_F(ServiceResponsivenessTest, TheQuitKeyWhileSigningInCancelsTheSignInAndQuits)
+{
+    TestService stalling(TestService::connecting(TestService::Connections::STALL));
+    useService(stalling);
+    Q7XAccountManager* strip = MainFrame::getAccountManager();
+    ASSERT_NE(strip, nullptr);
+    // The main window's quit command is recorded here instead of closing the test's window.
+    // (The window goes with the test, and the handler with it.)
+    const auto quitCommands = std::make_shared<int>(0);
+    main->Bind(
+        wxEVT_MENU, [quitCommands](wxCommandEvent&) { ++*quitCommands; }, wxID_EXIT);
+    bool working = false;
+    dialogtest::WhenShown<Q7XLoginDlg> login([&](Q7XLoginDlg* dialog) {
+        dialog->setCredentials(Credentials(stalling.user(), SecretValue::fromUtf8("secret")));
+        dialogtest::click(dialog->getLoginButton());
+        working = waitFor([&] { return dialog->isWorking(); }, 5000);
+        wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+        Q7XAccountCoordinator* coordinator = Q7XAccountCoordinator::getInstance();
+        if (!waitFor([&] { return !coordinator->isLoginDialogOpen(); }, 5000)) {
+            ADD_FAILURE() << "the quit key left the dialog open";
+            coordinator->closeLoginDialogIfOpen();
+        }
+    });
+    dialogtest::click(strip->getLoginButton());
+    ASSERT_TRUE(login.sawDialog());
+    EXPECT_TRUE(working) << "the dialog showed that it signs in";
+    EXPECT_TRUE(waitFor([&] { return *quitCommands == 1; }, 5000));
+    EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
+}
+
 }  // namespace responsivenesstest
