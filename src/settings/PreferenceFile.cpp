@@ -242,10 +242,9 @@ bool PreferenceFile::writeAtomically(const std::string& path, const std::string&
             target = resolved;
         }
     }
-    mode_t mode = S_IRUSR | S_IWUSR;
-    if (::stat(target.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-    }
+    // The settings name the user's projects, folders and account: the owner's only, whatever
+    // the umask and whatever mode an earlier copy had.
+    const mode_t mode = S_IRUSR | S_IWUSR;
 
     // The temporary file carries the writer's lock while it is written, so that the start of
     // another instance, which removes the leftovers of killed writes, leaves it alone.

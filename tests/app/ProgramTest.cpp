@@ -578,16 +578,21 @@ TEST_F(ProgramTest, ASilentSlowOrRefusingServiceNeverHoldsTheWindowOrTheQuit)
 
 TEST_F(ProgramTest, ItsFilesAndItsProcessKeepTheirSecretsFromOtherUsers)
 {
-    const mode_t mask = ::umask(022);
+    // Started with no umask at all, the program still lets no other user read what it writes.
+    const mode_t mask = ::umask(0);
     m_environment = {"Q7_CLIENT_PASSWORD=environment-secret-4711"};
-    // A proxy on a port where nothing listens: nothing leaves the machine.
-    const pid_t pid = start({"--proxy", "ann:argument-secret-0815@127.0.0.1:9"});
+    // A text makes a project with changes, which the quit signal saves as a recovery copy. A
+    // proxy and a server on a port where nothing listens: nothing leaves the machine.
+    const fs::path text = m_dir.writeFile("home/interview.txt", "Hello interview text\n");
+    const pid_t pid = start({"--proxy", "ann:argument-secret-0815@127.0.0.1:9",
+                             "-rid:glued-secret-2342@127.0.0.1:9", text.string()});
     ::umask(mask);
     ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
     const std::string task = "/proc/" + std::to_string(pid);
     const std::string arguments = readAll(task + "/cmdline");
     EXPECT_NE(arguments.find("127.0.0.1:9"), std::string::npos);
     EXPECT_EQ(arguments.find("argument-secret-0815"), std::string::npos);
+    EXPECT_EQ(arguments.find("glued-secret-2342"), std::string::npos);
     EXPECT_EQ(readAll(task + "/environ").find("environment-secret-4711"), std::string::npos);
     EXPECT_NE(logOf(pid).find("proxy password was given on the command line"), std::string::npos);
     EXPECT_EQ(logOf(pid).find("argument-secret-0815"), std::string::npos);
@@ -599,6 +604,19 @@ TEST_F(ProgramTest, ItsFilesAndItsProcessKeepTheirSecretsFromOtherUsers)
     }
     EXPECT_EQ(modeOf(lockFile(pid)), "600");
     EXPECT_EQ(readAll(settings() / "prefs.pref").find("argument-secret"), std::string::npos);
+    ASSERT_TRUE(waitUntilIdle(pid));
     ::kill(pid, SIGTERM);
+    const unsigned long question = waitForQuestion(pid);
+    ASSERT_NE(question, 0u) << logOf(pid);
+    answerDiscard(question);
     EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
+    EXPECT_NE(logOf(pid).find("Recovery copy written"), std::string::npos) << logOf(pid);
+
+    // Every file it wrote into its settings folder: preferences, logs, the recovery copy.
+    std::size_t files = 0;
+    for (fs::recursive_directory_iterator it(settings()), end; it != end; ++it) {
+        EXPECT_EQ(modeOf(it->path()), fs::is_directory(it->path()) ? "700" : "600") << it->path();
+        files += fs::is_regular_file(it->path()) ? 1 : 0;
+    }
+    EXPECT_GE(files, 4U);
 }

@@ -589,6 +589,8 @@ void MainFrame::writeRecoveryCopy()
     }
     bool ok = false;
     try {
+        // A copy of the interviews, as the autosave's: no other user of the machine may read it.
+        const FileUtils::PrivateFileScope privateFiles;
         ok = writeQ7ProjectFile(snapshot, target);
     } catch (const std::exception& error) {
         wxLogError("The recovery copy could not be written: %s", error.what());
