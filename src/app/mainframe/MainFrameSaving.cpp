@@ -90,14 +90,28 @@ private:
 
 /// The parts of an autosave file name that tell whose copy it is.
 struct AutosaveName {
+    /// The project file's name without its extension; empty for a project never saved.
     std::string name;
+    /// The tag of the project file's path; empty in the copies of earlier versions, which had
+    /// none.
     std::string owner;
+
+    /// Whether a copy named so belongs to the pool of `pool`, whose copies are pruned together.
+    /// Never-saved projects share one pool whatever run wrote them: a run's copies are tagged
+    /// by its process, and a pool of their own would never be pruned once the run ended. Untagged
+    /// copies join the pool of every project of their name.
+    bool belongsTo(const AutosaveName& pool) const
+    {
+        return name == pool.name && (name.empty() || owner.empty() || owner == pool.owner);
+    }
 };
 
-/// The name and owner of "<name>_<YYYY-MM-DD_HHMM>_<owner>.q7project"; none for other files.
+/// The name and owner of "<name>_<YYYY-MM-DD_HHMM>_<owner>.q7project", or of an untagged
+/// "<name>_<YYYY-MM-DD_HHMM>.q7project"; none for other files.
 std::optional<AutosaveName> parseAutosaveName(const std::string& fileName)
 {
-    static const std::regex pattern("(.*)_\\d{4}-\\d{2}-\\d{2}_\\d{4}_([0-9a-f]{8})\\.q7project");
+    static const std::regex pattern(
+        "(.*)_\\d{4}-\\d{2}-\\d{2}_\\d{4}(?:_([0-9a-f]{8}))?\\.q7project");
     std::smatch match;
     if (!std::regex_match(fileName, match, pattern)) {
         return std::nullopt;
@@ -105,7 +119,7 @@ std::optional<AutosaveName> parseAutosaveName(const std::string& fileName)
     return AutosaveName{match[1].str(), match[2].str()};
 }
 
-/// The autosave copies of one project file in `folder`, oldest first.
+/// The autosave copies of the pool of `pool` in `folder`, oldest first.
 std::vector<boost::filesystem::path> autosaveCopies(const boost::filesystem::path& folder,
                                                     const AutosaveName& pool)
 {
@@ -115,9 +129,10 @@ std::vector<boost::filesystem::path> autosaveCopies(const boost::filesystem::pat
          entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
         const std::optional<AutosaveName> parsed = parseAutosaveName(fileName);
-        if (parsed && parsed->name == pool.name && parsed->owner == pool.owner) {
-            // The time in the name sorts as the text does.
-            copies.emplace_back(fileName, entry->path());
+        if (parsed && parsed->belongsTo(pool)) {
+            // The time in the name sorts as the text does; it follows the name, which all
+            // copies of a pool share.
+            copies.emplace_back(fileName.substr(parsed->name.size()), entry->path());
         }
     }
     std::sort(copies.begin(), copies.end());
@@ -643,8 +658,9 @@ wxString MainFrame::buildFullAutosavePath() const
     stem.Replace(".", "");
     stem.Replace(",", "");
     stem.Replace(" ", "_");
-    // Projects of one name in different folders, and never-saved projects of different
-    // instances, keep copies of their own: no autosave overwrites or prunes another's copy.
+    // Projects of one name in different folders keep copies of their own, and so do never-saved
+    // projects of different instances: no autosave overwrites another's copy. (Never-saved
+    // projects are pruned together, see `AutosaveName::belongsTo`.)
     const std::string owner = m_curProjectFile.empty()
                                   ? "unsaved project of process " + std::to_string(getpid())
                                   : m_curProjectFile.utf8_string();

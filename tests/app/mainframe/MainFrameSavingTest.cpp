@@ -508,6 +508,60 @@ TEST_F(MainFrameSavingTest, AutosaveKeepsTenCopiesPerProjectFileAndEveryCopyALoc
     fs::remove(m_dir / "locks" / "999999.lock");
 }
 
+TEST_F(MainFrameSavingTest, CopiesOfEndedRunsAndOfEarlierVersionsArePrunedWithTheirPool)
+{
+    const fs::path folder = fs::path(main->buildFullAutosavePath().utf8_string()).parent_path();
+    const auto write = [&](const std::string& name) {
+        const fs::path path = folder / name;
+        std::ofstream(path.string()) << "old";
+        return path;
+    };
+    // Never-saved projects of two runs that ended, each tagged by its process, and untagged
+    // copies of a saved project from an earlier version; a crashed run's lock file names one.
+    std::vector<fs::path> unsaved;
+    for (int minute = 10; minute < 20; ++minute) {
+        unsaved.push_back(write("_2024-05-07_09" + std::to_string(minute) +
+                                (minute % 2 == 0 ? "_0a1b2c3d" : "_4e5f6a7b") + ".q7project"));
+    }
+    std::vector<fs::path> untagged;
+    for (int minute = 10; minute < 21; ++minute) {
+        untagged.push_back(write("Study_2024-05-07_09" + std::to_string(minute) + ".q7project"));
+    }
+    const fs::path otherName = write("Other_2024-05-07_0910.q7project");
+    std::ofstream((m_dir / "locks" / "999998.lock").string())
+        << CrashGuard::KEY_LAST_SAVE << "=" << unsaved[0].string() << "\r\n";
+    const auto autosaveAt = [&](const wxString& file, int minute) {
+        main->setCurProjectFile(file);
+        main->setAutosaveClock(
+            [minute] { return wxDateTime(7, wxDateTime::May, 2024, 10, minute); });
+        change(L"Alpha");
+        inMainLoop([&] {
+            main->autosave(false);
+            ASSERT_TRUE(waitFor([&] { return !main->isAutosaveRunning(); }));
+        });
+    };
+
+    // Two copies of this run's never-saved project: the pool keeps its ten newest copies,
+    // whichever run wrote them, and the one a lock file names.
+    autosaveAt(wxString(), 0);
+    autosaveAt(wxString(), 1);
+    EXPECT_TRUE(fs::exists(unsaved[0])) << "named by a lock file";
+    EXPECT_FALSE(fs::exists(unsaved[1]));
+    for (std::size_t i = 2; i < unsaved.size(); ++i) {
+        EXPECT_TRUE(fs::exists(unsaved[i])) << unsaved[i];
+    }
+
+    // A project saved as Study prunes the untagged copies of its name, older first.
+    autosaveAt(wxString::FromUTF8((m_dir / "a" / "Study.q7project").string()), 2);
+    EXPECT_FALSE(fs::exists(untagged[0]));
+    EXPECT_FALSE(fs::exists(untagged[1]));
+    for (std::size_t i = 2; i < untagged.size(); ++i) {
+        EXPECT_TRUE(fs::exists(untagged[i])) << untagged[i];
+    }
+    EXPECT_TRUE(fs::exists(otherName)) << "another name's copies stay";
+    fs::remove(m_dir / "locks" / "999998.lock");
+}
+
 TEST_F(MainFrameSavingTest, TheCopyBeforeAMergeWaitsForTheRunningAutosaveAndHoldsTheLastChange)
 {
     main->setAutosaveClock([] { return wxDateTime(7, wxDateTime::May, 2024, 9, 30); });
