@@ -39,8 +39,17 @@ public:
         /// Over `DocxReader::MAX_PACKAGE_SIZE`, a part over `DocxReader::MAX_PART_SIZE`, or
         /// more than `DocxReader::MAX_ENTRIES` entries.
         TOO_LARGE,
-        /// A part that holds content q7 refuses to read: a document type declaration.
+        /// A part that holds content q7 refuses to read: a document type declaration (in any
+        /// encoding the XML may have).
         NOT_ALLOWED,
+        /// A part whose elements nest deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`.
+        TOO_DEEP,
+        /// No zip package but a compound file holding an encrypted package: a document
+        /// protected by a password.
+        ENCRYPTED,
+        /// No zip package but a compound file of another kind: a document of the older binary
+        /// format (Word 97-2003) or another older Office file.
+        OLD_FORMAT,
         /// The file cannot be opened.
         UNREADABLE,
     };
@@ -66,7 +75,12 @@ private:
 ///
 /// The package's zip records are checked against its size before the zip reader sees them
 /// (`ZipArchiveCheck`), and a part with a document type declaration is refused: no entity of
-/// any kind is expanded.
+/// any kind is expanded. A part whose elements nest deeper than
+/// `XmlSecurity::MAX_ELEMENT_DEPTH` is refused at the element that passes the limit. A
+/// compound file (what Word writes for a document with a password, and for its older binary
+/// format) is recognised by its signature and refused as what it is.
+///
+/// Style references are looked up by id in an index: the first style of an id counts.
 ///
 /// Every failure throws `DocxReadError` (a `std::runtime_error`) naming its reason. Main
 /// thread; the reader keeps no state between calls.

@@ -20,8 +20,10 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "import/ImportTestSupport.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlTestSupport.h"
+#include "support/HostileReaderInputs.h"
 #include "support/TempDir.h"
 #include "utils/ScopedHook.h"
 
@@ -507,5 +509,42 @@ TEST_F(Q7ProjectLoaderTest, MetaInfoRangesOutsideTheirTextAreDroppedOrShortenedW
             EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
             EXPECT_NE(warnings.front().find("\"1\""), std::string::npos) << warnings.front();
         }
+    }
+}
+
+TEST_F(Q7ProjectLoaderTest, PositionsAndLengthsBeyondTheTextAreFittedBeforeUseAndListed)
+{
+    // "a b c" has five characters. Twenty codings of length 2^31-1 and one starting there, a
+    // styling and a comment as long, a timestamp at 2^31-1, and one sound coding and timestamp.
+    const auto project = newProject();
+    Q7ProjectLoader loader(project);
+    ASSERT_TRUE(loader.loadProject(
+        m_dir.writeFile("huge.q7project", HostileReaderInputs::projectWithHugeRanges(20))));
+    const auto loaded = DocumentRegistry::getAllTexts(project).front();
+    const auto codings = PassageRegistry::getCodings(loaded);
+    ASSERT_FALSE(codings.empty());
+    for (const auto& coding : codings) {
+        const Range range = coding->getRange();
+        EXPECT_GE(range.getStart(), 0);
+        EXPECT_LE(range.getEnd(), 5) << range.toString();
+    }
+    EXPECT_EQ(describeContent(*loaded), L"a b c {b:1+4}");
+    EXPECT_TRUE(PassageRegistry::getComments(loaded, TypeFilter<Passage>()).empty());
+    const std::vector<TimestampEntry> timestamps = loaded->getTimestamps();
+    ASSERT_EQ(timestamps.size(), 1u);
+    EXPECT_EQ(timestamps.front().first, 1);
+    // Without a text table each warning is its key and the count.
+    struct Expected {
+        const char* key;
+        const char* count;
+    };
+    const Expected expected[] = {{"LOAD_WARNING_RANGES_DROPPED", "\"2\""},
+                                 {"LOAD_WARNING_RANGES_TRIMMED", "\"21\""},
+                                 {"LOAD_WARNING_TIMESTAMPS_DROPPED", "\"1\""}};
+    const std::vector<std::string>& warnings = loader.getResult().getWarnings();
+    ASSERT_EQ(warnings.size(), std::size(expected));
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        EXPECT_NE(warnings[i].find(expected[i].key), std::string::npos) << warnings[i];
+        EXPECT_NE(warnings[i].find(expected[i].count), std::string::npos) << warnings[i];
     }
 }
