@@ -33,8 +33,8 @@ private:
 class DocxReadError : public std::runtime_error {
 public:
     enum class Reason {
-        /// Not a readable zip package, no "word/document.xml", or a part that is not
-        /// well-formed XML.
+        /// Not a readable zip package, no "word/document.xml", a part that unpacks to more than
+        /// it declares, or a part that is not well-formed XML.
         DAMAGED,
         /// Over `DocxReader::MAX_PACKAGE_SIZE`, a part over `DocxReader::MAX_PART_SIZE`, or
         /// more than `DocxReader::MAX_ENTRIES` entries.
@@ -70,8 +70,8 @@ private:
 ///
 /// The package is read in memory: no file is unpacked to disk, so entry names cannot reach
 /// outside any folder. Each part may hold at most `MAX_PART_SIZE` bytes unpacked (a guard against
-/// zip bombs). The XML parser loads no external DTD and resolves no external entity, and entity
-/// expansion is limited.
+/// zip bombs), and no more than its header declares: unpacking stops there. The XML parser loads no
+/// external DTD and resolves no external entity, and entity expansion is limited.
 ///
 /// The package's zip records are checked against its size before the zip reader sees them
 /// (`ZipArchiveCheck`), and a part with a document type declaration is refused: no entity of
