@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -154,7 +156,12 @@ void Text::bulkInsertTimestamps(std::vector<TimestampEntry> entries)
                    byPosition);
         m_timestamps = std::move(merged);
     }
-    notifyTimestamps(Range(first, last - first + 1), EditMode::CHANGE);
+    // Positions come from files and other texts too: the span is taken in 64 bits and held to
+    // the range of int instead of wrapping.
+    const std::int64_t span = std::int64_t{last} - first + 1;
+    notifyTimestamps(Range(first, static_cast<int>(std::min<std::int64_t>(
+                                      span, std::numeric_limits<int>::max()))),
+                     EditMode::CHANGE);
 }
 
 void Text::replaceTimestamps(std::vector<TimestampEntry> entries)

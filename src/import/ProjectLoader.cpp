@@ -4,6 +4,7 @@
 #include "data/ProjectMutator.h"
 #include "import/XmlLoader.h"
 #include "utils/Converter.h"
+#include "utils/xml/XmlSecurity.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <xercesc/dom/DOMElement.hpp>
@@ -60,6 +61,9 @@ LoadResult ProjectLoader::xmlFailureResult(const XmlImportFailure& failure, cons
             {name, wxString::Format("%llu", static_cast<unsigned long long>(maxBytes >> 20))});
     case Kind::REFUSED:
         return LoadResult::createError("LOAD_ERROR_REFUSED", {name});
+    case Kind::TOO_DEEP:
+        return LoadResult::createError(
+            "LOAD_ERROR_TOO_DEEP", {name, wxString::Format("%d", XmlSecurity::MAX_ELEMENT_DEPTH)});
     case Kind::MALFORMED:
         return LoadResult::createError("LOAD_ERROR_DAMAGED",
                                        {name, wxString::Format("%d", failure.line),

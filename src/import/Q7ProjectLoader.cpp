@@ -103,6 +103,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     m_warnings.clear();
     m_droppedRanges = 0;
     m_trimmedRanges = 0;
+    m_droppedTimestamps = 0;
     if (!m_project) {
         m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE", {displayName(path), ""});
         return false;
@@ -202,16 +203,19 @@ LoadResult Q7ProjectLoader::importFailure(const boost::filesystem::path& path) c
 void Q7ProjectLoader::reportRangeFixes()
 {
     if (m_droppedRanges > 0) {
-        wxLogWarning("%d meta-information ranges outside their documents were left out",
-                     m_droppedRanges);
+        wxLogWarning("%d ranges outside their documents were left out", m_droppedRanges);
         m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_RANGES_DROPPED",
                                                     {wxString::Format("%d", m_droppedRanges)}));
     }
     if (m_trimmedRanges > 0) {
-        wxLogWarning("%d meta-information ranges reaching past their documents were shortened",
-                     m_trimmedRanges);
+        wxLogWarning("%d ranges reaching past their documents were shortened", m_trimmedRanges);
         m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_RANGES_TRIMMED",
                                                     {wxString::Format("%d", m_trimmedRanges)}));
+    }
+    if (m_droppedTimestamps > 0) {
+        wxLogWarning("%d timestamps outside their texts were left out", m_droppedTimestamps);
+        m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_TIMESTAMPS_DROPPED",
+                                                    {wxString::Format("%d", m_droppedTimestamps)}));
     }
 }
 

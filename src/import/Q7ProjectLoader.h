@@ -69,9 +69,11 @@ public:
 /// "LOAD_ERROR_NEWER_VERSION" (a native namespace of a generation this reader does not know),
 /// "LOAD_ERROR_DAMAGED" (line, column and the parser's message) or "LOAD_ERROR_CONTENT".
 ///
-/// Meta-information ranges are checked against their document as codings are: one that starts
-/// outside it is left out, one that reaches past its end is shortened; a successful result
-/// counts both in its warnings. Main thread only.
+/// Every position and length read from the file is checked against its document before it is
+/// used: a styling, meta-information range or coding that starts outside the content (a coding
+/// also at its end) is left out, one that reaches past its end is shortened; a comment that
+/// ends more than one position past the content and a timestamp outside it are left out. A
+/// successful result counts them in its warnings. Main thread only.
 class Q7ProjectLoader : public ProjectLoader {
 public:
     /// The generations of the format, by the namespace of their root element.
@@ -147,8 +149,11 @@ protected:
 private:
     static LoadResult probe(const boost::filesystem::path& path);
     LoadResult importFailure(const boost::filesystem::path& path) const;
-    /// Turns the counts of dropped and shortened ranges into warnings.
+    /// Turns the counts of dropped and shortened ranges and of dropped timestamps into warnings.
     void reportRangeFixes();
+    /// Whether a range read from the file is kept in a content of `contentLength` (see
+    /// `fitIntoContent`), shortened where it reaches past the end; counts what it fixes.
+    bool fitRange(Range& range, int contentLength, bool emptyAtEnd);
     void discardPartialProject();
     void loadSpecialCodeMemos(const char16_t* container, const std::shared_ptr<Code>& code);
 
@@ -169,6 +174,7 @@ private:
     std::vector<std::string> m_warnings;
     int m_droppedRanges = 0;
     int m_trimmedRanges = 0;
+    int m_droppedTimestamps = 0;
 
     // Documents read before the codes (persons' memos, AI prompts) or before all meta
     // information: their codings and meta-information ranges wait here.

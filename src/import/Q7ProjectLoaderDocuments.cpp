@@ -80,6 +80,27 @@ long mediaMillis(std::u16string_view time)
            digit(9) * 100 + digit(10) * 10 + digit(11);
 }
 
+/// Where a range read from a file lies against its document's content.
+enum class Fit { INSIDE, SHORTENED, OUTSIDE };
+
+/// Fits a range (as its constructor normalised it) into a content of `length` before anything
+/// walks its positions: one that starts past the end, or at the end unless it is empty and
+/// `emptyAtEnd` allows that, lies OUTSIDE; one that reaches past the end is shortened to end
+/// there.
+Fit fitIntoContent(Range& range, int length, bool emptyAtEnd)
+{
+    const int start = range.getStart();
+    if (start < 0 || range.getLength() < 0 || start > length ||
+        (start == length && !(emptyAtEnd && range.getLength() == 0))) {
+        return Fit::OUTSIDE;
+    }
+    if (std::int64_t{start} + range.getLength() > length) {
+        range.setLength(length - start);
+        return Fit::SHORTENED;
+    }
+    return Fit::INSIDE;
+}
+
 /// Switches a document's notifications off for a scope and restores them.
 class QuietDocument {
 public:
@@ -144,12 +165,31 @@ std::vector<std::wstring> Q7ProjectLoader::importContent(xercesc::DOMElement* el
     return paragraphs;
 }
 
+bool Q7ProjectLoader::fitRange(Range& range, int contentLength, bool emptyAtEnd)
+{
+    switch (fitIntoContent(range, contentLength, emptyAtEnd)) {
+    case Fit::INSIDE:
+        return true;
+    case Fit::SHORTENED:
+        ++m_trimmedRanges;
+        return true;
+    case Fit::OUTSIDE:
+        break;
+    }
+    ++m_droppedRanges;
+    return false;
+}
+
 void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
                                      xercesc::DOMElement* element)
 {
+    const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        const Range range = importRange(child);
+        Range range = importRange(child);
+        if (!fitRange(range, length, true)) {
+            continue;
+        }
         const Style style = styleOfType(X::view(child->getAttribute(u"type")));
         // A type the format does not know carries no style bit: nothing to add.
         if (style != Style::NONE) {
@@ -166,16 +206,9 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
          child = child->getNextElementSibling()) {
         Range range = importRange(child);
         // Outside the text a range would break the passage index (its end may not even be a
-        // number): such a range is left out, one reaching past the end is shortened.
-        const int start = range.getStart();
-        if (start < 0 || range.getLength() < 0 || start > length ||
-            (start == length && range.getLength() > 0)) {
-            ++m_droppedRanges;
+        // number).
+        if (!fitRange(range, length, true)) {
             continue;
-        }
-        if (static_cast<std::int64_t>(start) + range.getLength() > length) {
-            range.setLength(length - start);
-            ++m_trimmedRanges;
         }
         const std::string id = X::attr(child, u"id");
         const std::string metaInfoId = X::attr(child, u"metaInfo");
@@ -208,8 +241,10 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
     codings.reserve(static_cast<size_t>(X::countChildElements(element)));
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        const Range range = importRange(child);
-        if (range.getStart() >= length) {
+        // A coding that starts at the end has no character to code; one reaching past it would
+        // be trimmed one invisible position at a time.
+        Range range = importRange(child);
+        if (!fitRange(range, length, false)) {
             continue;
         }
         const auto code = m_codes.find(X::attr(child, u"code"));
@@ -246,10 +281,15 @@ void Q7ProjectLoader::importTimestamps(const std::shared_ptr<Document>& document
     std::vector<TimestampEntry> entries;
     entries.reserve(static_cast<size_t>(count));
     int k = 0;
+    const int length = text->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling(), ++k) {
         const int position =
             byPlaceholder ? placeholders[static_cast<size_t>(k)] : intAttr(child, u"pos");
+        if (position < 0 || position >= length) {
+            ++m_droppedTimestamps;
+            continue;
+        }
         entries.emplace_back(position,
                              Timestamp(mediaMillis(X::view(child->getAttribute(u"time")))));
     }
@@ -262,8 +302,11 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        // A comment may end one position past the content (after its last paragraph); one
+        // that lies further out is left out.
         const Range range = importRange(child);
-        if (range.getLast() > length) {
+        if (std::int64_t{range.getStart()} + range.getLength() > std::int64_t{length} + 1) {
+            ++m_droppedRanges;
             continue;
         }
         const bool aiComment = X::hasTag(child, u"q7:aicomment");

@@ -44,6 +44,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+RefiArchiveError tooManyEntries(const RefiArchive::Limits& limits)
+{
+    return RefiArchiveError("The archive holds more than " + std::to_string(limits.maxEntries) +
+                                " entries",
+                            RefiArchiveError::Limit::ENTRIES, limits.maxEntries);
+}
+
+RefiArchiveError entryTooLarge(const std::string& name, const RefiArchive::Limits& limits)
+{
+    return RefiArchiveError("The archive entry \"" + name + "\" is larger than " +
+                                std::to_string(limits.maxEntryBytes) + " bytes",
+                            RefiArchiveError::Limit::ENTRY_BYTES, limits.maxEntryBytes, name);
+}
+
 }  // namespace
 
 RefiArchive::RefiArchive(const fs::path& archive) : RefiArchive(archive, Limits{})
@@ -129,8 +143,7 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
     // the file first, and the entries are counted from the directory before any is unpacked.
     const ZipArchiveCheck::Result checked = ZipArchiveCheck::checkFile(archive, limits.maxEntries);
     if (checked.verdict == ZipArchiveCheck::Verdict::TOO_MANY_ENTRIES) {
-        throw RefiArchiveError("The archive holds too many entries",
-                               RefiArchiveError::Reason::LIMITS);
+        throw tooManyEntries(limits);
     }
     if (!checked.ok()) {
         throw RefiArchiveError("The archive is damaged: " + checked.reason);
@@ -141,8 +154,7 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
     for (auto it = zip.headerBegin(); it != zip.headerEnd(); ++it) {
         const Poco::Zip::ZipLocalFileHeader& header = it->second;
         if (++entries > limits.maxEntries) {
-            throw RefiArchiveError("The archive holds too many entries",
-                                   RefiArchiveError::Reason::LIMITS);
+            throw tooManyEntries(limits);
         }
         const std::string& name = header.getFileName();
         const auto steps = safeSteps(name);
@@ -164,9 +176,9 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
             }
             continue;
         }
-        if (header.getUncompressedSize() > limits.maxEntryBytes) {
-            throw RefiArchiveError("The archive entry \"" + name + "\" is too large",
-                                   RefiArchiveError::Reason::LIMITS);
+        const std::uint64_t declared = header.getUncompressedSize();
+        if (declared > limits.maxEntryBytes) {
+            throw entryTooLarge(name, limits);
         }
         try {
             fs::create_directories(target.parent_path());
@@ -189,13 +201,20 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
                 }
                 written += static_cast<std::uint64_t>(got);
                 total += static_cast<std::uint64_t>(got);
+                if (written > declared) {
+                    throw RefiArchiveError("The archive entry \"" + name +
+                                               "\" unpacks to more than the " +
+                                               std::to_string(declared) + " bytes it declares",
+                                           RefiArchiveError::Limit::DECLARED_BYTES, declared, name);
+                }
                 if (written > limits.maxEntryBytes) {
-                    throw RefiArchiveError("The archive entry \"" + name + "\" is too large",
-                                           RefiArchiveError::Reason::LIMITS);
+                    throw entryTooLarge(name, limits);
                 }
                 if (total > limits.maxTotalBytes) {
-                    throw RefiArchiveError("The archive unpacks to too many bytes",
-                                           RefiArchiveError::Reason::LIMITS);
+                    throw RefiArchiveError("The archive unpacks to more than " +
+                                               std::to_string(limits.maxTotalBytes) + " bytes",
+                                           RefiArchiveError::Limit::TOTAL_BYTES,
+                                           limits.maxTotalBytes);
                 }
                 out.write(buffer, got);
             }

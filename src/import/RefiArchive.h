@@ -7,24 +7,46 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The archive cannot be unpacked as a whole: it is no zip archive, or it breaks one of the
-/// limits (`RefiArchive::Limits`).
+/// limits (`RefiArchive::Limits`) or the size an entry declares; `getLimit` says which.
 class RefiArchiveError : public std::runtime_error {
 public:
     enum class Reason {
         DAMAGED,  ///< no zip archive, unreadable or malformed, or no temporary folder
-        LIMITS    ///< an entry, the total or the number of entries above `Limits`
+        LIMITS    ///< a limit below, named by `getLimit`
+    };
+    enum class Limit {
+        NONE,            ///< not a limit (`DAMAGED`)
+        ENTRIES,         ///< more entries than `Limits::maxEntries`
+        ENTRY_BYTES,     ///< an entry larger than `Limits::maxEntryBytes`
+        TOTAL_BYTES,     ///< more than `Limits::maxTotalBytes` in all
+        DECLARED_BYTES,  ///< an entry that unpacks to more than the size its header declares
     };
     explicit RefiArchiveError(const std::string& message, Reason reason = Reason::DAMAGED)
         : std::runtime_error(message), m_reason(reason)
     {
     }
+    /// A broken limit: `bound` is the limit in entries or bytes, `entry` the entry's name (for
+    /// the limits of one entry).
+    RefiArchiveError(const std::string& message, Limit limit, std::uint64_t bound,
+                     std::string entry = {})
+        : std::runtime_error(message), m_reason(Reason::LIMITS), m_limit(limit), m_bound(bound),
+          m_entry(std::move(entry))
+    {
+    }
     Reason getReason() const { return m_reason; }
+    Limit getLimit() const { return m_limit; }
+    std::uint64_t getBound() const { return m_bound; }
+    const std::string& getEntry() const { return m_entry; }
 
 private:
     Reason m_reason;
+    Limit m_limit = Limit::NONE;
+    std::uint64_t m_bound = 0;
+    std::string m_entry;
 };
 
 /// A REFI-QDA project archive (".qdpx") unpacked into a private temporary folder: made fresh
@@ -42,7 +64,9 @@ private:
 ///   anything is unpacked;
 /// - an entry larger than `Limits::maxEntryBytes` or more than `Limits::maxTotalBytes` in all
 ///   throw `RefiArchiveError` (sizes are counted while unpacking, not taken from the headers),
-///   and nothing stays on disk.
+///   and nothing stays on disk;
+/// - so does an entry that unpacks to more than the size its header declares: the unpacking
+///   stops there, so a lying entry costs no more than an honest one.
 ///
 /// Entries are found by name without regard to case (`find`). One thread.
 class RefiArchive {

@@ -497,10 +497,25 @@ RefiProjectLoader::RefiKind RefiProjectLoader::kindOf(const std::string& localNa
 
 LoadResult RefiProjectLoader::archiveFailure(const fs::path& path, const RefiArchiveError& error)
 {
-    if (error.getReason() == RefiArchiveError::Reason::LIMITS) {
-        return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_LIMITS",
-                                       {displayName(path), wxString::Format("%zu", m_maxEntries),
-                                        megabytes(m_maxEntryBytes), megabytes(m_maxTotalBytes)});
+    const wxString entry = wxString::FromUTF8(error.getEntry());
+    const auto number = [](std::uint64_t value) {
+        return wxString::Format("%llu", static_cast<unsigned long long>(value));
+    };
+    switch (error.getLimit()) {
+    case RefiArchiveError::Limit::ENTRIES:
+        return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_TOO_MANY_ENTRIES",
+                                       {displayName(path), number(error.getBound())});
+    case RefiArchiveError::Limit::ENTRY_BYTES:
+        return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_ENTRY_TOO_LARGE",
+                                       {displayName(path), entry, megabytes(error.getBound())});
+    case RefiArchiveError::Limit::TOTAL_BYTES:
+        return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_TOO_LARGE",
+                                       {displayName(path), megabytes(error.getBound())});
+    case RefiArchiveError::Limit::DECLARED_BYTES:
+        return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_ENTRY_SIZE",
+                                       {displayName(path), entry, number(error.getBound())});
+    case RefiArchiveError::Limit::NONE:
+        break;
     }
     return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
                                    {displayName(path), wxString::FromUTF8(error.what())});

@@ -80,7 +80,9 @@ public:
     /// that breaks the limits or is damaged, a missing "project.qde", or a document that is not
     /// valid; nothing has then been added to the project. Never throws for faults of the file.
     /// `getResult()` names the reason: "LOAD_ERROR_NOT_FOUND", "LOAD_ERROR_NOT_READABLE",
-    /// "LOAD_ERROR_REFI_ARCHIVE_DAMAGED", "LOAD_ERROR_REFI_ARCHIVE_LIMITS",
+    /// "LOAD_ERROR_REFI_ARCHIVE_DAMAGED", the broken limit
+    /// ("LOAD_ERROR_REFI_ARCHIVE_TOO_MANY_ENTRIES", "…_ENTRY_TOO_LARGE", "…_TOO_LARGE",
+    /// "…_ENTRY_SIZE" for an entry that unpacks to more than it declares),
     /// "LOAD_ERROR_REFI_NO_PROJECT_FILE", "LOAD_ERROR_REFI_UNSUPPORTED_VERSION" (a QDA-XML
     /// namespace without a built-in grammar), "LOAD_ERROR_REFI_NOT_REFI", "LOAD_ERROR_DAMAGED"
     /// and the other failures of `xmlFailureResult`; its warnings are `getWarnings()`.

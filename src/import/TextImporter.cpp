@@ -18,6 +18,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/xml/XmlSecurity.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/iostreams/device/mapped_file.hpp>
@@ -350,6 +351,20 @@ void TextImporter::showDocxErrorDlg(const wxString& fileName, const DocxReadErro
         break;
     case DocxReadError::Reason::NOT_ALLOWED:
         message = text("DOCX_ERROR_NOT_ALLOWED");
+        break;
+    case DocxReadError::Reason::TOO_DEEP:
+        message = text("DOCX_ERROR_TOO_DEEP");
+        if (!message.empty()) {
+            TextImportQuestions::get().notifyFileError(wxString::Format(
+                message, fileName, wxString::Format("%d", XmlSecurity::MAX_ELEMENT_DEPTH)));
+            return;
+        }
+        break;
+    case DocxReadError::Reason::ENCRYPTED:
+        message = text("DOCX_ERROR_ENCRYPTED");
+        break;
+    case DocxReadError::Reason::OLD_FORMAT:
+        message = text("DOCX_ERROR_OLD_FORMAT");
         break;
     case DocxReadError::Reason::DAMAGED:
         message = text("DOCX_ERROR_DAMAGED");

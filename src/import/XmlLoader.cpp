@@ -150,6 +150,10 @@ bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
         m_failure.kind = XmlImportFailure::Kind::REFUSED;
         m_failure.message = e.what();
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
+    } catch (const XmlDepthError& e) {
+        m_failure.kind = XmlImportFailure::Kind::TOO_DEEP;
+        m_failure.message = e.what();
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
     } catch (const std::logic_error& e) {
         recordMalformed(e.what());
         wxLogWarning("Validation of XML file '%s' failed: %s", pathText(path), utf8Text(e.what()));
@@ -317,8 +321,7 @@ xercesc::DOMElement* XmlLoader::getElement(const std::string& path, const xerces
             expression.get(), const_cast<xercesc::DOMNode*>(context), m_rootNSResolver,
             xercesc::DOMXPathResult::ORDERED_NODE_SNAPSHOT_TYPE, nullptr);
         if (result == nullptr) {
-            wxLogWarning(
-                "Unexpected error: evaluate returned nullptr in XmlLoader::getElement");
+            wxLogWarning("Unexpected error: evaluate returned nullptr in XmlLoader::getElement");
             return nullptr;
         }
         xercesc::DOMElement* element = nullptr;

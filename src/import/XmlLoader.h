@@ -36,6 +36,7 @@ struct XmlImportFailure {
         NOT_READABLE,  ///< a folder, no permission, a read error
         TOO_LARGE,     ///< above `XmlLoader::getMaxInputBytes()`
         REFUSED,       ///< a document type declaration (`XmlSecurity`)
+        TOO_DEEP,      ///< elements nested deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`
         MALFORMED      ///< not well-formed or not valid: `line`, `column`, `message`
     };
     Kind kind = Kind::NONE;
@@ -65,8 +66,10 @@ private:
 /// attribute reads while its owner walks the tree.
 ///
 /// The parser is hardened (`XmlSecurity`): a document type declaration fails the import, nothing
-/// is fetched from disk or network, and input above `getMaxInputBytes()` is refused before it is
-/// read. Files are cleaned before parsing (`XmlUtils::cleanXmlBytes`); strings are not.
+/// is fetched from disk or network, input above `getMaxInputBytes()` is refused before it is
+/// read, and the parse stops at the first element nested deeper than
+/// `XmlSecurity::MAX_ELEMENT_DEPTH`, before the library's cost per element, which grows with the
+/// depth, adds up. Files are cleaned before parsing (`XmlUtils::cleanXmlBytes`); strings are not.
 ///
 /// Failures of an import are logged as warnings and give false; no exception leaves
 /// `importFile` or `importString`. The document, and every element and string handed out, live

@@ -1,12 +1,13 @@
 #include "ooxml/DocxReader.h"
 
 #include "import/ZipArchiveCheck.h"
+#include "utils/xml/XmlSecurity.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <Poco/Exception.h>
-#include <boost/filesystem/operations.hpp>
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipStream.h>
+#include <boost/filesystem/operations.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -18,9 +19,12 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 using namespace xercesc;
 
@@ -56,11 +60,28 @@ std::string toUtf8(const XMLCh* text)
     return XmlUtils::xmlCh2Str(text);
 }
 
-class DocxStylesHandler : public DefaultHandler {
+/// The start of every handler of a part: it refuses a document type declaration (as the
+/// lexical handler of its reader, in whatever encoding the part is written) and elements nested
+/// deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`. A subclass calls `enter` and `leave` first in
+/// its element callbacks.
+class DocxPartHandler : public HardenedSaxHandler {
+public:
+    void startDocument() override { m_depth.reset(); }
+
+protected:
+    void enter() { m_depth.enter(); }
+    void leave() { m_depth.leave(); }
+
+private:
+    XmlDepthGuard m_depth;
+};
+
+class DocxStylesHandler : public DocxPartHandler {
 public:
     void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                       const Attributes& attributes) override
     {
+        enter();
         if (m_style == qname) {
             newStyle(attributes);
         } else if (m_b == qname) {
@@ -72,6 +93,11 @@ public:
         } else if (m_strike == qname) {
             m_currentStyle.add(STRIKETHROUGH);
         }
+    }
+
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
+    {
+        leave();
     }
 
     void endDocument() override
@@ -100,13 +126,21 @@ private:
         m_strike{"w:strike"};
 };
 
-class DocxDocumentHandler : public DefaultHandler {
+class DocxDocumentHandler : public DocxPartHandler {
 public:
-    explicit DocxDocumentHandler(const std::list<DocxStyle>& styles) : m_styles(styles) {}
+    explicit DocxDocumentHandler(const std::list<DocxStyle>& styles)
+    {
+        m_styles.reserve(styles.size());
+        for (const DocxStyle& style : styles) {
+            // The first style of an id counts, as when the list is searched in order.
+            m_styles.emplace(style.getStyleId(), &style);
+        }
+    }
 
     void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                       const Attributes& attributes) override
     {
+        enter();
         if (m_skipping) {
             return;
         }
@@ -160,6 +194,7 @@ public:
 
     void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override
     {
+        leave();
         m_inText = false;
         if (m_drawing == qname || m_instrText == qname || m_object == qname || m_tabs == qname) {
             m_skipping = false;
@@ -184,12 +219,8 @@ public:
 private:
     const DocxStyle* find(const std::string& id) const
     {
-        for (const DocxStyle& style : m_styles) {
-            if (style.getStyleId() == id) {
-                return &style;
-            }
-        }
-        return nullptr;
+        const auto found = m_styles.find(id);
+        return found != m_styles.end() ? found->second : nullptr;
     }
 
     void toggle(CommandEnum command, bool off)
@@ -202,7 +233,8 @@ private:
     }
 
     Q7Document m_document;
-    const std::list<DocxStyle>& m_styles;
+    /// Points into the caller's list, which outlives the parse.
+    std::unordered_map<std::string, const DocxStyle*> m_styles;
     DocxStyle m_paragraphStyle;
     DocxStyle m_runStyle;
     bool m_skipping = false;
@@ -249,7 +281,7 @@ bool declaresDocumentType(const std::string& content)
 }
 
 /// Parses `content` with `handler`; every parser failure becomes `DocxReadError`.
-void parseWith(const std::string& content, DefaultHandler& handler)
+void parseWith(const std::string& content, DocxPartHandler& handler)
 {
     if (declaresDocumentType(content)) {
         fail(DocxReadError::Reason::NOT_ALLOWED, "A part declares a document type");
@@ -261,10 +293,15 @@ void parseWith(const std::string& content, DefaultHandler& handler)
     initSaxReader(reader.get(), &security);
     reader->setContentHandler(&handler);
     reader->setErrorHandler(&handler);
+    reader->setLexicalHandler(&handler);
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
                              "Q7_PROJECT");
     try {
         reader->parse(source);
+    } catch (const XmlSecurityError&) {
+        fail(DocxReadError::Reason::NOT_ALLOWED, "A part declares a document type");
+    } catch (const XmlDepthError& e) {
+        fail(DocxReadError::Reason::TOO_DEEP, std::string("A part is too deep: ") + e.what());
     } catch (const SAXParseException& e) {
         fail(DocxReadError::Reason::DAMAGED, "XML error in line " +
                                                  std::to_string(e.getLineNumber()) + ": " +
@@ -272,6 +309,23 @@ void parseWith(const std::string& content, DefaultHandler& handler)
     } catch (const XMLException& e) {
         fail(DocxReadError::Reason::DAMAGED, "XML error: " + toUtf8(e.getMessage()));
     }
+}
+
+/// Refuses a compound file, the container of Word's documents with a password (an
+/// "EncryptedPackage" stream) and of its older binary format, as what it is.
+void refuseCompoundFile(std::string_view bytes)
+{
+    static constexpr std::string_view SIGNATURE("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (bytes.substr(0, SIGNATURE.size()) != SIGNATURE) {
+        return;
+    }
+    // Stream names stand in the directory in UTF-16LE.
+    static constexpr char ENCRYPTED_PACKAGE[] = "E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0";
+    if (bytes.find(std::string_view(ENCRYPTED_PACKAGE, sizeof ENCRYPTED_PACKAGE - 1)) !=
+        std::string_view::npos) {
+        fail(DocxReadError::Reason::ENCRYPTED, "An encrypted package: the document has a password");
+    }
+    fail(DocxReadError::Reason::OLD_FORMAT, "A compound file, not a zip package");
 }
 
 /// The bytes of one part of the package; empty when `required` is false and the part is missing.
@@ -285,7 +339,8 @@ std::string readPart(std::istream& in, const Poco::Zip::ZipArchive& archive,
         }
         return {};
     }
-    if (header->second.getUncompressedSize() > DocxReader::MAX_PART_SIZE) {
+    const std::uint64_t declared = header->second.getUncompressedSize();
+    if (declared > DocxReader::MAX_PART_SIZE) {
         fail(DocxReadError::Reason::TOO_LARGE, "Part too large: " + name);
     }
     in.clear();
@@ -294,8 +349,9 @@ std::string readPart(std::istream& in, const Poco::Zip::ZipArchive& archive,
     char buffer[16384];
     while (zip.read(buffer, sizeof(buffer)) || zip.gcount() > 0) {
         result.append(buffer, static_cast<std::size_t>(zip.gcount()));
-        if (result.size() > DocxReader::MAX_PART_SIZE) {
-            fail(DocxReadError::Reason::TOO_LARGE, "Part too large: " + name);
+        // A part that unpacks to more than its header says is stopped there, not at the limit.
+        if (result.size() > declared) {
+            fail(DocxReadError::Reason::DAMAGED, "Part larger than it declares: " + name);
         }
     }
     if (zip.bad()) {
@@ -328,6 +384,7 @@ Q7Document DocxReader::parseDocxContent(const std::string& package)
     if (package.size() > MAX_PACKAGE_SIZE) {
         fail(DocxReadError::Reason::TOO_LARGE, "Package too large");
     }
+    refuseCompoundFile(package);
     const ZipArchiveCheck::Result checked = ZipArchiveCheck::check(package, MAX_ENTRIES);
     if (checked.verdict == ZipArchiveCheck::Verdict::TOO_MANY_ENTRIES) {
         fail(DocxReadError::Reason::TOO_LARGE, "Too many entries: " + checked.reason);

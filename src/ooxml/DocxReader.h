@@ -33,14 +33,23 @@ private:
 class DocxReadError : public std::runtime_error {
 public:
     enum class Reason {
-        /// Not a readable zip package, no "word/document.xml", or a part that is not
-        /// well-formed XML.
+        /// Not a readable zip package, no "word/document.xml", a part that unpacks to more than
+        /// it declares, or a part that is not well-formed XML.
         DAMAGED,
         /// Over `DocxReader::MAX_PACKAGE_SIZE`, a part over `DocxReader::MAX_PART_SIZE`, or
         /// more than `DocxReader::MAX_ENTRIES` entries.
         TOO_LARGE,
-        /// A part that holds content q7 refuses to read: a document type declaration.
+        /// A part that holds content q7 refuses to read: a document type declaration (in any
+        /// encoding the XML may have).
         NOT_ALLOWED,
+        /// A part whose elements nest deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`.
+        TOO_DEEP,
+        /// No zip package but a compound file holding an encrypted package: a document
+        /// protected by a password.
+        ENCRYPTED,
+        /// No zip package but a compound file of another kind: a document of the older binary
+        /// format (Word 97-2003) or another older Office file.
+        OLD_FORMAT,
         /// The file cannot be opened.
         UNREADABLE,
     };
@@ -61,12 +70,17 @@ private:
 ///
 /// The package is read in memory: no file is unpacked to disk, so entry names cannot reach
 /// outside any folder. Each part may hold at most `MAX_PART_SIZE` bytes unpacked (a guard against
-/// zip bombs). The XML parser loads no external DTD and resolves no external entity, and entity
-/// expansion is limited.
+/// zip bombs), and no more than its header declares: unpacking stops there. The XML parser loads no
+/// external DTD and resolves no external entity, and entity expansion is limited.
 ///
 /// The package's zip records are checked against its size before the zip reader sees them
 /// (`ZipArchiveCheck`), and a part with a document type declaration is refused: no entity of
-/// any kind is expanded.
+/// any kind is expanded. A part whose elements nest deeper than
+/// `XmlSecurity::MAX_ELEMENT_DEPTH` is refused at the element that passes the limit. A
+/// compound file (what Word writes for a document with a password, and for its older binary
+/// format) is recognised by its signature and refused as what it is.
+///
+/// Style references are looked up by id in an index: the first style of an id counts.
 ///
 /// Every failure throws `DocxReadError` (a `std::runtime_error`) naming its reason. Main
 /// thread; the reader keeps no state between calls.

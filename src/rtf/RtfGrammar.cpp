@@ -8,10 +8,12 @@
 #include <boost/phoenix/object/construct.hpp>
 #include <boost/phoenix/operator.hpp>
 #include <boost/phoenix/stl/container.hpp>
+#include <boost/range/iterator_range.hpp>
 #include <boost/spirit/include/qi.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace qi = boost::spirit::qi;
@@ -115,6 +117,26 @@ bool isSpeakerByte(std::uint8_t c)
     return isTsByte(c) && c != '#';
 }
 
+/// The parameter of a control word: an optional sign and any number of digits. A value beyond
+/// the range of int (RTF writers use 16 or 32 bits) is clamped to it, so that one odd word does
+/// not fail the whole document.
+template <typename Text> int clampedParameter(const Text& text)
+{
+    constexpr std::int64_t LIMIT = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    auto it = text.begin();
+    const bool negative = it != text.end() && *it == '-';
+    if (it != text.end() && (*it == '-' || *it == '+')) {
+        ++it;
+    }
+    std::int64_t value = 0;
+    for (; it != text.end(); ++it) {
+        value = std::min(value * 10 + (*it - '0'), LIMIT);
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(negative ? -value : value,
+                                                     std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
 void setNumber(RtfFont& font, int value)
 {
     font.number = value;
@@ -215,8 +237,9 @@ public:
                              phx::bind(&RtfState::evalControl, ref(m_state), _a, _b))];
 
         m_word %= +m_letter;
-        m_parameter %=
-            (qi::int_parser<int, 10, 1, 10>() | qi::attr(1)) >> (lit(' ') | !m_letterOrDigit);
+        m_number = qi::raw[-(lit('-') | lit('+')) >> +qi::digit]
+                          [_val = phx::bind(&clampedParameter<boost::iterator_range<It>>, _1)];
+        m_parameter %= (m_number | qi::attr(1)) >> (lit(' ') | !m_letterOrDigit);
 
         m_fontTable = lit("fonttbl") >> -lit(' ') >> m_breaks >>
                       +((m_bracedFontEntry[phx::push_back(_val, _1)] |
@@ -302,7 +325,7 @@ private:
         m_info, m_docComment, m_tsFormat, m_speakerList;
     qi::rule<It, std::string(), qi::locals<int>> m_unicodeChar;
     qi::rule<It, qi::locals<std::string, int>> m_controlWord;
-    qi::rule<It, int()> m_parameter;
+    qi::rule<It, int()> m_number, m_parameter;
     qi::rule<It, std::vector<RtfFont>()> m_fontTable;
     qi::rule<It, RtfFont()> m_fontEntry, m_bracedFontEntry;
 

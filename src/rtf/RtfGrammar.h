@@ -9,6 +9,7 @@
 /// escapes; the formatting words bold, italic, underline, strike-through and plain; the font
 /// table for the code pages; the timestamp format and speaker list of the document comment).
 /// Other destinations, control words and everything after the outermost group are dropped.
+/// A control word's parameter that does not fit an int is clamped to its range.
 ///
 /// Line breaks (CR, LF) of the source are no text: they are dropped in text and skipped wherever
 /// the grammar expects a particular word or brace (font table and its entries, info group and

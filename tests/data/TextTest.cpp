@@ -11,6 +11,7 @@
 #include <boost/regex.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,16 @@ TEST_F(TextTest, BulkInsertPutsNewEntriesFirst)
     EXPECT_EQ(m_recorder.events[0].getRange(), Range(2, 6));
     m_text->bulkInsertTimestamps({});
     EXPECT_EQ(m_recorder.events.size(), 1u);
+}
+
+TEST_F(TextTest, BulkInsertOverTheWholeRangeOfIntNotifiesItWithoutWrapping)
+{
+    constexpr int last = std::numeric_limits<int>::max();
+    m_text->bulkInsertTimestamps({{last, Timestamp(1)}, {0, Timestamp(2)}});
+    EXPECT_EQ(positions(*m_text), (std::vector<int>{0, last}));
+    ASSERT_EQ(m_recorder.events.size(), 1u);
+    // The span of last - first + 1 is one more than an int holds: it stops at the limit.
+    EXPECT_EQ(m_recorder.events[0].getRange(), Range(0, last));
 }
 
 TEST_F(TextTest, ReplaceNotifiesOnlyChanges)

@@ -49,12 +49,15 @@ protected:
     }
     std::shared_ptr<Project> newProject() { return track(ProjectRegistry::create()); }
 
-    /// Reads the file into a new project; fails the test when the reader refuses it.
+    /// Reads the file into a new project; fails the test when the reader refuses it or has to
+    /// fix anything: every range the writer writes lies inside its text.
     std::shared_ptr<Project> load(const boost::filesystem::path& file)
     {
         const std::shared_ptr<Project> project = newProject();
         Q7ProjectLoader loader(project);
         EXPECT_TRUE(loader.loadProject(file));
+        EXPECT_TRUE(loader.getResult().getWarnings().empty())
+            << loader.getResult().getWarnings().front();
         return project;
     }
 

@@ -25,7 +25,8 @@ inline boost::filesystem::path importFixture(const std::string& name)
 }
 
 /// A zip archive of the entries (name, content), as Poco writes it: with the sizes in the local
-/// headers when `seekable`, else with data descriptors after the data.
+/// headers when `seekable`, else with data descriptors after the data. The entries' time is
+/// fixed, so that the same entries give the same bytes.
 inline std::string zipPackage(const std::vector<std::pair<std::string, std::string>>& entries,
                               bool seekable = true)
 {
@@ -33,7 +34,7 @@ inline std::string zipPackage(const std::vector<std::pair<std::string, std::stri
     Poco::Zip::Compress compress(out, seekable);
     for (const auto& [name, content] : entries) {
         std::istringstream in(content);
-        compress.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
+        compress.addFile(in, Poco::DateTime(2026, 1, 1), Poco::Path(name, Poco::Path::PATH_UNIX));
     }
     compress.close();
     return out.str();

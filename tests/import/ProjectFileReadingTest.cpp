@@ -18,6 +18,7 @@
 #include "import/XmlTestSupport.h"
 #include "lang/TextTables.h"
 #include "settings/PreferenceManager.h"
+#include "support/HostileReaderInputs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,10 @@ TEST_F(ProjectFileReadingTest, EveryFailedProjectLoadNamesItsReason)
          nativeProject("http://q7.example/2026/q7projectV3", "", "three"),
          "LOAD_ERROR_CONTENT",
          {"version.q7project"}},
+        {"deep.q7project",
+         HostileReaderInputs::projectNestedDeep(100000),
+         "LOAD_ERROR_TOO_DEEP",
+         {"deep.q7project", "256"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -259,7 +264,19 @@ TEST_F(ProjectFileReadingTest, EveryFailedRefiImportNamesItsReason)
          "PK\x03\x04 and no archive",
          "LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
          {"garbage.qdpx"}},
-        {"big.qdpx", std::nullopt, "LOAD_ERROR_REFI_ARCHIVE_LIMITS", {"big.qdpx", "100", "1"}},
+        {"big.qdpx",
+         std::nullopt,
+         "LOAD_ERROR_REFI_ARCHIVE_ENTRY_TOO_LARGE",
+         {"big.qdpx", "sources/a.txt", "1"}},
+        // 64 MiB behind a header that declares 100 bytes.
+        {"lying.qdpx",
+         HostileReaderInputs::archiveWithLyingEntry(64u << 20),
+         "LOAD_ERROR_REFI_ARCHIVE_ENTRY_SIZE",
+         {"lying.qdpx", "sources/00000000-0000-4000-8000-000000000001.txt", "100"}},
+        {"deep.qdc",
+         HostileReaderInputs::codeBookNestedDeep(10000),
+         "LOAD_ERROR_TOO_DEEP",
+         {"deep.qdc", "256"}},
         // A Zip64 end record that declares 4 GB, alone and after a valid entry: refused before
         // the zip reader would allocate it.
         {"zip64.qdpx", zip64, "LOAD_ERROR_REFI_ARCHIVE_DAMAGED", {"zip64.qdpx"}},
@@ -268,7 +285,10 @@ TEST_F(ProjectFileReadingTest, EveryFailedRefiImportNamesItsReason)
          "LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
          {"entry-zip64.qdpx"}},
         // The directory lists one entry more than allowed.
-        {"many.qdpx", std::nullopt, "LOAD_ERROR_REFI_ARCHIVE_LIMITS", {"many.qdpx", "100"}},
+        {"many.qdpx",
+         std::nullopt,
+         "LOAD_ERROR_REFI_ARCHIVE_TOO_MANY_ENTRIES",
+         {"many.qdpx", "100"}},
         {"future.qdc",
          codeBook("urn:QDA-XML:codebook:2.0", code(1, "C")),
          "LOAD_ERROR_REFI_UNSUPPORTED_VERSION",
@@ -297,6 +317,24 @@ TEST_F(ProjectFileReadingTest, EveryFailedRefiImportNamesItsReason)
         expectReason(loader.getResult(), c.key, c.arguments);
         EXPECT_TRUE(CodeRegistry::getAllCodes(loader.getProject()).empty());
     }
+}
+
+TEST_F(ProjectFileReadingTest, RefusalsForDepthAndArchiveSizesSayWhichLimitWasHit)
+{
+    const EnglishTexts english;
+    m_dir.writeFile("deep.q7project", HostileReaderInputs::projectNestedDeep(100000));
+    const ProjectFileRead deep = keep(loadProjectFile(m_dir / "deep.q7project"));
+    EXPECT_EQ(deep.result.message(),
+              "The file \"deep.q7project\" was not read: its elements are nested more than 256 "
+              "levels deep, far deeper than in any project file.");
+    m_dir.writeFile("lying.qdpx", HostileReaderInputs::archiveWithLyingEntry(1 << 20));
+    RefiProjectLoader loader;
+    EXPECT_FALSE(loader.loadProject(m_dir / "lying.qdpx"));
+    EXPECT_EQ(loader.getResult().message(),
+              "The archive \"lying.qdpx\" was not unpacked: its file "
+              "\"sources/00000000-0000-4000-8000-000000000001.txt\" holds more than the 100 bytes "
+              "that the archive declares for it, so the archive is damaged or forged.");
+    keep({loader.getResult(), loader.getProject(), {}});
 }
 
 TEST_F(ProjectFileReadingTest, RefiFilesAreToldApartByContentNotByName)

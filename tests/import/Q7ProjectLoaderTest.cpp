@@ -20,8 +20,10 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "import/ImportTestSupport.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlTestSupport.h"
+#include "support/HostileReaderInputs.h"
 #include "support/TempDir.h"
 #include "utils/ScopedHook.h"
 
@@ -506,6 +508,136 @@ TEST_F(Q7ProjectLoaderTest, MetaInfoRangesOutsideTheirTextAreDroppedOrShortenedW
             // Without a text table the warning is its key and the count.
             EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
             EXPECT_NE(warnings.front().find("\"1\""), std::string::npos) << warnings.front();
+        }
+    }
+}
+
+TEST_F(Q7ProjectLoaderTest, PositionsAndLengthsBeyondTheTextAreFittedBeforeUseAndListed)
+{
+    // "a b c" has five characters. Twenty codings of length 2^31-1 and one starting there, a
+    // styling and a comment as long, a timestamp at 2^31-1, and one sound coding and timestamp.
+    const auto project = newProject();
+    Q7ProjectLoader loader(project);
+    ASSERT_TRUE(loader.loadProject(
+        m_dir.writeFile("huge.q7project", HostileReaderInputs::projectWithHugeRanges(20))));
+    const auto loaded = DocumentRegistry::getAllTexts(project).front();
+    const auto codings = PassageRegistry::getCodings(loaded);
+    ASSERT_FALSE(codings.empty());
+    for (const auto& coding : codings) {
+        const Range range = coding->getRange();
+        EXPECT_GE(range.getStart(), 0);
+        EXPECT_LE(range.getEnd(), 5) << range.toString();
+    }
+    EXPECT_EQ(describeContent(*loaded), L"a b c {b:1+4}");
+    EXPECT_TRUE(PassageRegistry::getComments(loaded, TypeFilter<Passage>()).empty());
+    const std::vector<TimestampEntry> timestamps = loaded->getTimestamps();
+    ASSERT_EQ(timestamps.size(), 1u);
+    EXPECT_EQ(timestamps.front().first, 1);
+    // Without a text table each warning is its key and the count.
+    struct Expected {
+        const char* key;
+        const char* count;
+    };
+    const Expected expected[] = {{"LOAD_WARNING_RANGES_DROPPED", "\"2\""},
+                                 {"LOAD_WARNING_RANGES_TRIMMED", "\"21\""},
+                                 {"LOAD_WARNING_TIMESTAMPS_DROPPED", "\"1\""}};
+    const std::vector<std::string>& warnings = loader.getResult().getWarnings();
+    ASSERT_EQ(warnings.size(), std::size(expected));
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        EXPECT_NE(warnings[i].find(expected[i].key), std::string::npos) << warnings[i];
+        EXPECT_NE(warnings[i].find(expected[i].count), std::string::npos) << warnings[i];
+    }
+}
+
+TEST_F(Q7ProjectLoaderTest, EachKindOfRangeIsFittedAtTheEndOfItsText)
+{
+    // "ab cd" has five characters.
+    struct Case {
+        const char* name;
+        std::string parts;  // stylings, codings, timestamps, comments in that order
+        std::wstring described;
+        std::size_t codings;
+        std::size_t comments;
+        std::size_t timestamps;
+        std::vector<const char*> warnings;
+    };
+    const auto coding = [](const char* start, const char* length) {
+        return std::string("<q7:codings><q7:coding start=\"") + start + "\" length=\"" + length +
+               "\" code=\"c_0\"/></q7:codings>";
+    };
+    const auto styling = [](const char* start, const char* length) {
+        return std::string("<q7:stylings><q7:styling start=\"") + start + "\" length=\"" + length +
+               "\" type=\"bold\"/></q7:stylings>";
+    };
+    const auto comment = [](const char* start, const char* length) {
+        return std::string("<q7:comments><q7:comment start=\"") + start + "\" length=\"" + length +
+               "\"><q7:memos/></q7:comment></q7:comments>";
+    };
+    const auto timestamp = [](const char* pos) {
+        return std::string("<q7:timestamps><q7:timestamp pos=\"") + pos +
+               "\" time=\"00:00:01,000\"/></q7:timestamps>";
+    };
+    const Case cases[] = {
+        {"coding up to the end", coding("0", "5"), L"ab cd", 1, 0, 0, {}},
+        {"coding at the end", coding("5", "1"), L"ab cd", 0, 0, 0, {"LOAD_WARNING_RANGES_DROPPED"}},
+        {"coding past the end",
+         coding("3", "9"),
+         L"ab cd",
+         1,
+         0,
+         0,
+         {"LOAD_WARNING_RANGES_TRIMMED"}},
+        {"styling past the end",
+         styling("4", "3"),
+         L"ab cd {b:4+1}",
+         0,
+         0,
+         0,
+         {"LOAD_WARNING_RANGES_TRIMMED"}},
+        {"styling after the end",
+         styling("6", "1"),
+         L"ab cd",
+         0,
+         0,
+         0,
+         {"LOAD_WARNING_RANGES_DROPPED"}},
+        {"comment ending one past the content", comment("4", "2"), L"ab cd", 0, 1, 0, {}},
+        {"comment ending two past the content",
+         comment("4", "3"),
+         L"ab cd",
+         0,
+         0,
+         0,
+         {"LOAD_WARNING_RANGES_DROPPED"}},
+        {"timestamp on the last character", timestamp("4"), L"ab cd", 0, 0, 1, {}},
+        {"timestamp at the end",
+         timestamp("5"),
+         L"ab cd",
+         0,
+         0,
+         0,
+         {"LOAD_WARNING_TIMESTAMPS_DROPPED"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto project = newProject();
+        Q7ProjectLoader loader(project);
+        ASSERT_TRUE(loader.loadProject(m_dir.writeFile(
+            "p.q7project", v3File({.texts = text("t_0", "<q7:p>ab cd</q7:p>", c.parts),
+                                   .codes = "<q7:code id=\"c_0\" name=\"C\" pos=\"0\"/>"}))));
+        const auto loaded = DocumentRegistry::getAllTexts(project).front();
+        EXPECT_EQ(describeContent(*loaded), c.described);
+        const auto codings = PassageRegistry::getCodings(loaded);
+        ASSERT_EQ(codings.size(), c.codings);
+        for (const auto& kept : codings) {
+            EXPECT_LE(kept->getRange().getEnd(), 5);
+        }
+        EXPECT_EQ(PassageRegistry::getComments(loaded, TypeFilter<Passage>()).size(), c.comments);
+        EXPECT_EQ(loaded->getTimestamps().size(), c.timestamps);
+        const std::vector<std::string>& warnings = loader.getResult().getWarnings();
+        ASSERT_EQ(warnings.size(), c.warnings.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
         }
     }
 }

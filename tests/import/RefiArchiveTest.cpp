@@ -1,6 +1,8 @@
 #include "import/RefiArchive.h"
 
+#include "import/ImportTestSupport.h"
 #include "import/RefiTestSupport.h"
+#include "support/HostileReaderInputs.h"
 #include "support/TempDir.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -61,4 +63,65 @@ TEST(RefiArchiveTest, UnpacksIntoAPrivateFolderThatGoesWithTheObject)
     EXPECT_FALSE(boost::filesystem::exists(folder));
     RefiArchive second(dir / "a.qdpx");
     EXPECT_NE(second.getFolder(), folder) << "every archive gets a fresh folder";
+}
+
+TEST(RefiArchiveTest, EachBrokenLimitIsNamedAndALyingEntryStopsAtItsDeclaredSize)
+{
+    TempDir dir;
+    using Limit = RefiArchiveError::Limit;
+    const std::string source = "sources/00000000-0000-4000-8000-000000000001.txt";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        RefiArchive::Limits limits;
+        Limit limit;
+        std::uint64_t bound;
+        std::string entry;
+    };
+    const Case cases[] = {
+        // 64 MiB of data behind a header that declares 100 bytes: refused after the first
+        // block read past the declared size, long before the entry limit of 1 GiB.
+        {"lying entry",
+         HostileReaderInputs::archiveWithLyingEntry(64u << 20),
+         {},
+         Limit::DECLARED_BYTES,
+         100,
+         source},
+        {"entry too large",
+         zipPackage({{"a.txt", std::string(2048, 'a')}}),
+         {1024, 1 << 20, 10},
+         Limit::ENTRY_BYTES,
+         1024,
+         "a.txt"},
+        {"too much in all",
+         zipPackage({{"a.txt", std::string(800, 'a')}, {"b.txt", std::string(800, 'b')}}),
+         {1024, 1024, 10},
+         Limit::TOTAL_BYTES,
+         1024,
+         ""},
+        {"too many entries",
+         zipPackage({{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}),
+         {1024, 1024, 2},
+         Limit::ENTRIES,
+         2,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.writeFile("archive.qdpx", c.bytes);
+        try {
+            RefiArchive archive(file, c.limits);
+            ADD_FAILURE() << "unpacked";
+        } catch (const RefiArchiveError& e) {
+            EXPECT_EQ(e.getReason(), RefiArchiveError::Reason::LIMITS) << e.what();
+            EXPECT_EQ(e.getLimit(), c.limit) << e.what();
+            EXPECT_EQ(e.getBound(), c.bound);
+            EXPECT_EQ(e.getEntry(), c.entry);
+        }
+    }
+    // Sizes written after the data (a data descriptor) are the declared sizes as well.
+    dir.writeFile("streamed.qdpx", zipPackage({{"a.txt", std::string(5000, 'a')}}, false));
+    const RefiArchive streamed(dir / "streamed.qdpx");
+    ASSERT_TRUE(streamed.find("a.txt"));
+    EXPECT_EQ(boost::filesystem::file_size(*streamed.find("a.txt")), 5000u);
 }

@@ -13,6 +13,7 @@
 #include "data/TypeFilter.h"
 #include "import/ImportTestSupport.h"
 #include "ooxml/DocxReader.h"
+#include "support/HostileReaderInputs.h"
 #include "support/TempDir.h"
 #include "utils/ScopedHook.h"
 
@@ -419,6 +420,18 @@ TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
          "'after.docx' was not imported: the Word document is damaged."},
         {"notes.docx", "plain text",
          "'notes.docx' was not imported: the Word document is damaged."},
+        {"deep.docx", HostileReaderInputs::docxNestingRuns(200000),
+         "'deep.docx' was not imported: its elements are nested more than 256 levels deep, far "
+         "deeper than in any Word document."},
+        {"utf16.docx", HostileReaderInputs::docxUtf16(true),
+         "'utf16.docx' was not imported: it holds a document type declaration, which Word "
+         "documents never need and q7 does not read."},
+        {"password.docx", HostileReaderInputs::compoundFile(true),
+         "'password.docx' was not imported: the Word document is protected by a password. Save "
+         "it without a password in Word and import it again."},
+        {"old.docx", HostileReaderInputs::compoundFile(false),
+         "'old.docx' was not imported: it is no .docx document but an older Word 97-2003 (.doc) "
+         "or other Office file. Save it as .docx in Word and import it again."},
     };
     TextImporter importer(m_project, nullptr);
     for (const Case& c : cases) {

@@ -272,6 +272,11 @@ TEST_F(XmlLoaderTest, AFailedImportSaysWhyAndWhere)
     m_dir.writeFile("doctype.xml", "<!DOCTYPE a>\n<a/>");
     m_dir.writeFile("big.xml", "<a>" + std::string(100, 'x') + "</a>");
     m_dir.writeFile("good.xml", projectWith("fine"));
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep += "<q7:p>";
+    }
+    m_dir.writeFile("deep.xml", projectWith(deep));
     struct Case {
         const char* file;
         Kind kind;
@@ -282,6 +287,7 @@ TEST_F(XmlLoaderTest, AFailedImportSaysWhyAndWhere)
         {"missing.xml", Kind::NOT_FOUND, 0, false}, {"folder", Kind::NOT_READABLE, 0, false},
         {"big.xml", Kind::TOO_LARGE, 0, false},     {"doctype.xml", Kind::REFUSED, 0, true},
         {"cut.xml", Kind::MALFORMED, 4, true},      {"good.xml", Kind::NONE, 0, true},
+        {"deep.xml", Kind::TOO_DEEP, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -2,11 +2,13 @@
 
 #include "import/ImportTestSupport.h"
 #include "import/Q7DocumentUtils.h"
+#include "support/HostileReaderInputs.h"
 #include "support/TempDir.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -37,7 +39,8 @@ TEST(DocxReaderTest, RunsStylesAndBreaks)
     const std::string boldPara =
         R"(<w:style w:styleId="Strong"><w:rPr><w:b w:val="0"/></w:rPr></w:style>
         <w:style w:styleId="Plain"><w:basedOn w:val="Strong"/></w:style>
-        <w:style w:styleId="Emph"><w:rPr><w:i/></w:rPr></w:style>)";
+        <w:style w:styleId="Emph"><w:rPr><w:i/></w:rPr></w:style>
+        <w:style w:styleId="Emph"><w:rPr><w:strike/></w:rPr></w:style>)";
     struct Case {
         const char* name;
         std::string body;
@@ -132,4 +135,61 @@ TEST(DocxReaderTest, HostilePackagesFail)
         W +
         "><w:body><w:p><w:r><w:t>&d;&d;&d;&d;&d;&d;&d;&d;</w:t></w:r></w:p></w:body></w:document>";
     EXPECT_THROW(reader.parseDocumentXml(laughs, {}), std::runtime_error);
+}
+
+TEST(DocxReaderTest, PathologicalPackagesAreRefusedWithTheirReasonOrReadWhole)
+{
+    using Reason = DocxReadError::Reason;
+    namespace In = HostileReaderInputs;
+    const std::string plain =
+        "<w:document " + W + "><w:body><w:p><w:r><w:t>ok</w:t></w:r></w:p></w:body></w:document>";
+    std::string lying = zipPackage({{"word/document.xml", plain + std::string(1 << 20, ' ')}});
+    In::declareSize(lying, "word/document.xml", static_cast<std::uint32_t>(plain.size()));
+    struct Case {
+        const char* name;
+        std::string package;
+        std::optional<Reason> refused;
+        std::wstring read;
+    };
+    // Document, body and paragraph stand above the runs, the text below them: 252 runs bring
+    // the text to the limit of 256 levels.
+    const Case cases[] = {
+        {"runs nested to the limit", In::docxNestingRuns(252), std::nullopt, L"deep"},
+        {"one level more", In::docxNestingRuns(253), Reason::TOO_DEEP, L""},
+        {"200000 nested runs", In::docxNestingRuns(200000), Reason::TOO_DEEP, L""},
+        {"UTF-16", In::docxUtf16(false), std::nullopt, L"wide"},
+        {"UTF-16 with a document type", In::docxUtf16(true), Reason::NOT_ALLOWED, L""},
+        {"password", In::compoundFile(true), Reason::ENCRYPTED, L""},
+        {"Word 97-2003", In::compoundFile(false), Reason::OLD_FORMAT, L""},
+        {"part larger than it declares", lying, Reason::DAMAGED, L""},
+        {"sizes after the data", zipPackage({{"word/document.xml", plain}}, false), std::nullopt,
+         L"ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const std::wstring read = convert(DocxReader().parseDocxContent(c.package));
+            EXPECT_FALSE(c.refused) << "read as " << wxString(read).utf8_string();
+            EXPECT_EQ(read, c.read);
+        } catch (const DocxReadError& e) {
+            ASSERT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(e.getReason(), *c.refused) << e.what();
+        }
+    }
+}
+
+TEST(DocxReaderTest, EachOfTwentyThousandStylesIsFoundByItsId)
+{
+    constexpr int count = 20000;
+    auto document = std::make_shared<Document>();
+    Q7DocumentUtils::q7docToDoc(
+        DocxReader().parseDocxContent(HostileReaderInputs::docxWithManyStyles(count)), document);
+    const std::wstring described = describeContent(*document);
+    // Every paragraph's "x" is bold through its own style.
+    std::size_t bold = 0;
+    for (std::size_t at = described.find(L"{b:"); at != std::wstring::npos;
+         at = described.find(L"{b:", at + 1)) {
+        ++bold;
+    }
+    EXPECT_EQ(bold, std::size_t{count});
 }

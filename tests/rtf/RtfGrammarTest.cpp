@@ -132,12 +132,25 @@ TEST(RtfGrammarTest, MalformedInputFails)
     runCases({
         {"control symbol unknown", "{\\rtf1 \\%}", false, ""},
         {"letter after number", "{\\rtf1 \\fs24x}", false, ""},
-        {"eleven digits", "{\\rtf1 \\fs12345678901 x}", false, ""},
         {"leading space", " {\\rtf1 x}", false, ""},
         {"empty group", "{}", false, ""},
         {"unclosed", "{\\rtf1 {\\b x}", false, ""},
         {"not rtf", "PK\x03\x04", false, ""},
         {"empty", "", false, ""},
+    });
+}
+
+TEST(RtfGrammarTest, ParametersBeyondThirtyTwoBitsAreClampedNotFatal)
+{
+    runCases({
+        {"binary length of 2^32", "{\\rtf1 a\\bin4294967296 b}", true, "ab"},
+        {"eleven digits", "{\\rtf1 \\fs12345678901 x}", true, "x"},
+        {"twenty digits keep bold on", "{\\rtf1 \\b99999999999999999999 x\\b0 y}", true,
+         "[bold:x]y"},
+        {"below the range of int", "{\\rtf1 \\i-99999999999 x}", true, "[italic:x]"},
+        {"plus sign", "{\\rtf1 \\fs+24 x}", true, "x"},
+        {"huge fallback count drops the escape only", "{\\rtf1 \\uc4294967296 \\u233 x}", true,
+         "x"},
     });
 }
 

@@ -10,6 +10,7 @@
 #include "gui/ppi/PPISupport.h"
 #include "gui/scaling/BreakpointAwareness.h"
 #include "gui/scaling/MainFrameLink.h"
+#include "import/LoadResult.h"
 #include "settings/PreferenceObserver.h"
 #include "utils/EnumNames.h"
 #include "utils/OpToken.h"
@@ -485,6 +486,9 @@ public:
     void showInvalidFileSelectionMessage();
     /// The message that the file (its name without folder) is damaged or not supported.
     void showFileErrorDlg(const wxString& fileName);
+    /// The reason that the reader of a project file gave (`result`, when there is one and it
+    /// names a failure), else the message that the file is damaged or not supported.
+    void showLoadFailureDlg(const wxString& fileName, const LoadResult* result);
     /// The import-complete message with the warnings (UTF-8 text), one per line.
     void showImportWithWarningsDlg(const std::list<std::string>& warnings);
 
@@ -541,7 +545,8 @@ private:
     void newProjectThroughQueue();
     /// The load job of `loadProject`; never leaves the project in LOADING.
     void runLoadJob(const boost::filesystem::path& path);
-    bool readProjectFile(const boost::filesystem::path& path);
+    /// Reads the file into the active project; `result` receives the reader's outcome.
+    bool readProjectFile(const boost::filesystem::path& path, std::optional<LoadResult>& result);
     /// Empties what a load step that threw may have left (a path or read content).
     void discardFailedLoad();
     void afterSuccessfulRead(const boost::filesystem::path& path);

@@ -76,7 +76,7 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
         wxLogError("Reading %s for a merge failed: %s", wxString(path.wstring()), e.what());
     }
     if (!loaded) {
-        showFileErrorDlg(wxString(path.filename().wstring()));
+        showLoadFailureDlg(wxString(path.filename().wstring()), &loader->getResult());
         StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
         return;
     }

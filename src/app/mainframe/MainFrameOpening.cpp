@@ -31,6 +31,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <list>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -48,6 +51,15 @@ public:
 private:
     wxWindow* m_window;
 };
+
+/// The heading followed by the warnings (UTF-8 whatever the process's locale), one per line.
+wxString headedWarningList(wxString heading, const std::list<std::string>& warnings)
+{
+    for (const std::string& warning : warnings) {
+        heading += wxString::FromUTF8(warning) + "\n";
+    }
+    return heading;
+}
 
 /// A project of an earlier format: named ".q7" or ".q7a3" (letter case counts), or else of
 /// format version 2 or lower.
@@ -106,14 +118,20 @@ void MainFrame::showFileErrorDlg(const wxString& fileName)
     MessageDlg::notify(this, wxString::Format(mainText("FILE_ERROR"), fileName), wxString());
 }
 
+void MainFrame::showLoadFailureDlg(const wxString& fileName, const LoadResult* result)
+{
+    const wxString reason = result != nullptr && !result->ok() ? result->message() : wxString();
+    if (reason.empty()) {
+        showFileErrorDlg(fileName);
+        return;
+    }
+    MessageDlg::notify(this, reason, wxString());
+}
+
 void MainFrame::showImportWithWarningsDlg(const std::list<std::string>& warnings)
 {
-    // The warnings are UTF-8 whatever the process's locale.
-    wxString message = mainText("IMPORT_FINISHED_WITH_WARNINGS");
-    for (const std::string& warning : warnings) {
-        message += wxString::FromUTF8(warning) + "\n";
-    }
-    MessageDlg::notify(this, message, wxString());
+    MessageDlg::notify(this, headedWarningList(mainText("IMPORT_FINISHED_WITH_WARNINGS"), warnings),
+                       wxString());
 }
 
 void MainFrame::loadProject(const boost::filesystem::path& path)
@@ -129,11 +147,12 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     }
     BusyCursor cursor(this);
     bool loaded = false;
+    std::optional<LoadResult> result;
     try {
         newProject();
         StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
         getViewPanelArea()->reset();
-        loaded = readProjectFile(path);
+        loaded = readProjectFile(path, result);
         if (loaded) {
             afterSuccessfulRead(path);
         }
@@ -147,8 +166,15 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         discardFailedLoad();
     }
     if (!loaded) {
-        showFileErrorDlg(wxString(path.filename().wstring()));
+        // A step that threw leaves no reason of the reader: the file error says enough.
+        showLoadFailureDlg(wxString(path.filename().wstring()), result ? &*result : nullptr);
         StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+    } else if (result && !result->getWarnings().empty()) {
+        const std::list<std::string> warnings(result->getWarnings().begin(),
+                                              result->getWarnings().end());
+        MessageDlg::notify(this,
+                           headedWarningList(mainText("PROJECT_LOADED_WITH_WARNINGS"), warnings),
+                           wxString());
     }
     const std::shared_ptr<Project> project = Project::getActiveProject();
     if (project && project->getProjectState() == ProjectState::LOADING) {
@@ -167,10 +193,13 @@ void MainFrame::discardFailedLoad()
     }
 }
 
-bool MainFrame::readProjectFile(const boost::filesystem::path& path)
+bool MainFrame::readProjectFile(const boost::filesystem::path& path,
+                                std::optional<LoadResult>& result)
 {
     Q7ProjectLoader loader(Project::getActiveProject());
-    return loader.loadProject(path);
+    const bool loaded = loader.loadProject(path);
+    result = loader.getResult();
+    return loaded;
 }
 
 void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)

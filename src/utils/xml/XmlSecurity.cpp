@@ -4,6 +4,8 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <string>
+
 namespace {
 
 class LimitedSecurityManager : public xercesc::SecurityManager {
@@ -53,6 +55,12 @@ void XmlSecurity::rejectDoctype()
     throw XmlSecurityError("Document type declarations are not allowed");
 }
 
+void XmlSecurity::rejectDepth()
+{
+    throw XmlDepthError("Elements are nested more than " + std::to_string(MAX_ELEMENT_DEPTH) +
+                        " levels deep");
+}
+
 HardenedDOMParser::HardenedDOMParser()
 {
     XmlSecurity::harden(*this);
@@ -62,6 +70,31 @@ void HardenedDOMParser::doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh*
                                     const XMLCh* const, const bool, const bool)
 {
     XmlSecurity::rejectDoctype();
+}
+
+void HardenedDOMParser::startDocument()
+{
+    m_depth.reset();
+    XercesDOMParser::startDocument();
+}
+
+void HardenedDOMParser::startElement(const xercesc::XMLElementDecl& elemDecl,
+                                     const unsigned int urlId, const XMLCh* const elemPrefix,
+                                     const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty,
+                                     const bool isRoot)
+{
+    m_depth.enter();
+    XercesDOMParser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty,
+                                  isRoot);
+}
+
+void HardenedDOMParser::endElement(const xercesc::XMLElementDecl& elemDecl,
+                                   const unsigned int urlId, const bool isRoot,
+                                   const XMLCh* const elemPrefix)
+{
+    m_depth.leave();
+    XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
 }
 
 void HardenedSaxHandler::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)

@@ -17,6 +17,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Raised from inside a parse when elements nest deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`.
+/// Like `XmlSecurityError` it leaves the library's `parse` call; the parser stays usable.
+class XmlDepthError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// The hardening every parser of the program gets, so that an untrusted file cannot reach the
 /// network or the file system, nor exhaust memory through entities:
 /// - no document type declaration at all: the parse stops at "<!DOCTYPE" with
@@ -26,7 +33,11 @@ public:
 ///   itself (default entity resolution off): whatever the entity resolver does not hand out
 ///   from memory is not read at all; the resolver decides alone, also for schema grammars;
 /// - an entity expansion limit (`ENTITY_EXPANSION_LIMIT`) as a second line of defence;
-/// - no XInclude.
+/// - no XInclude;
+/// - elements nest at most `MAX_ELEMENT_DEPTH` levels deep (`HardenedDOMParser`, and SAX handlers
+///   through `XmlDepthGuard`): the library resolves each element's prefix by walking the stack
+///   of open elements, so a file of a few kilobytes nesting a hundred thousand levels would hold
+///   a parse for minutes.
 /// Input size is the caller's affair (`XmlLoader` caps it).
 ///
 /// The settings are applied once and survive later setter calls except the same setters:
@@ -36,6 +47,9 @@ public:
     XmlSecurity() = delete;
 
     static constexpr XMLSize_t ENTITY_EXPANSION_LIMIT = 10000;
+    /// Far beyond any file the program reads: project files nest about ten levels, Word
+    /// documents a few dozen (even tables nested as deep as Word allows stay below it).
+    static constexpr int MAX_ELEMENT_DEPTH = 256;
 
     /// Applies the settings above to a DOM parser (the document type rejection needs
     /// `HardenedDOMParser`). Validation, namespaces and schema processing stay the caller's.
@@ -49,17 +63,54 @@ public:
 
     /// Throws `XmlSecurityError` for a document type declaration.
     [[noreturn]] static void rejectDoctype();
+    /// Throws `XmlDepthError` for elements nested deeper than `MAX_ELEMENT_DEPTH`.
+    [[noreturn]] static void rejectDepth();
+};
+
+/// The depth of the open elements of one parse, for the handlers that see every element start
+/// and end: `enter` at a start throws `XmlDepthError` past `XmlSecurity::MAX_ELEMENT_DEPTH`.
+class XmlDepthGuard {
+public:
+    void enter()
+    {
+        if (++m_depth > XmlSecurity::MAX_ELEMENT_DEPTH) {
+            XmlSecurity::rejectDepth();
+        }
+    }
+    void leave()
+    {
+        if (m_depth > 0) {
+            --m_depth;
+        }
+    }
+    /// At the start of a parse: a parse that was stopped leaves its depth behind.
+    void reset() { m_depth = 0; }
+
+private:
+    int m_depth = 0;
 };
 
 /// A `XercesDOMParser` hardened at construction (`XmlSecurity::harden`) that stops at a
-/// document type declaration with `XmlSecurityError`.
+/// document type declaration with `XmlSecurityError` and at an element nested deeper than
+/// `XmlSecurity::MAX_ELEMENT_DEPTH` with `XmlDepthError`.
 class HardenedDOMParser : public xercesc::XercesDOMParser {
 public:
     HardenedDOMParser();
 
+    void startDocument() override;
+    void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
+                      const XMLCh* const elemPrefix,
+                      const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
+                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
+    void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
+                    const bool isRoot, const XMLCh* const elemPrefix) override;
+
     void doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId,
                      const XMLCh* const systemId, const bool hasIntSubset,
                      const bool hasExtSubset) override;
+
+private:
+    XmlDepthGuard m_depth;
 };
 
 /// Base for SAX2 handlers that also serve as the lexical handler: rejects a document type

@@ -8,6 +8,7 @@
 #include "data/Text.h"
 #include "gui/frame/FileDropPanel.h"
 #include "import/ProjectLoadHooks.h"
+#include "support/HostileReaderInputs.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -185,30 +186,44 @@ TEST_F(MainFrameOpeningTest, EarlierFormatForcesSaveAsAndCancellingLeavesAnEmpty
     EXPECT_EQ(Project::getActiveProject()->getProjectState(), ProjectState::ACTIVE_READY);
 }
 
-TEST_F(MainFrameOpeningTest, AFailedLoadShowsTheFileErrorAndLeavesAnEmptyReadyProject)
+TEST_F(MainFrameOpeningTest, AFailedLoadShowsItsReasonAndLeavesAnEmptyReadyProject)
 {
     const auto damaged = editedCopy(v3File("full.q7project"), "damaged.q7project", "<q7:resources>",
                                     "<q7:resources><broken");
+    const auto deep =
+        dir.writeFile("deep.q7project", HostileReaderInputs::projectNestedDeep(100000));
+    const auto startOf = [](const wxString& format, const char* file) {
+        return format.BeforeFirst('%') + file;
+    };
     struct Case {
         const char* name;
+        boost::filesystem::path file;
         bool throwing;
+        wxString shownStart;
     };
-    for (const Case c : {Case{"damaged file", false}, Case{"exception in a step", true}}) {
+    const Case cases[] = {
+        {"damaged file", damaged, false, startOf(text("LOAD_ERROR_DAMAGED"), "damaged.q7project")},
+        {"nested too deep", deep, false,
+         wxString::Format(text("LOAD_ERROR_TOO_DEEP"), "deep.q7project", "256")},
+        // A step that throws leaves no reason of the reader.
+        {"exception in a step", v3File("full.q7project"), true,
+         wxString::Format(text("FILE_ERROR"), "full.q7project")},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<ProjectLoadHooks> previous;
         if (c.throwing) {
             previous = ProjectLoadHooks::set(std::make_unique<ThrowingLoadHooks>());
         }
         MessageRecorder messages;
-        const auto file = c.throwing ? v3File("full.q7project") : damaged;
-        main->open(wxArrayString(1, asString(file)));
+        main->open(wxArrayString(1, asString(c.file)));
         waitIdle();
         if (c.throwing) {
             ProjectLoadHooks::set(std::move(previous));
         }
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages.front(),
-                  wxString::Format(text("FILE_ERROR"), asString(file.filename())));
+        EXPECT_TRUE(messages.messages.front().StartsWith(c.shownStart))
+            << messages.messages.front().utf8_string();
         EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));
         EXPECT_EQ(textCount(), 0u);
         EXPECT_EQ(Project::getActiveProject()->getProjectState(), ProjectState::ACTIVE_READY);
@@ -216,6 +231,30 @@ TEST_F(MainFrameOpeningTest, AFailedLoadShowsTheFileErrorAndLeavesAnEmptyReadyPr
         EXPECT_EQ(FileHistory::getInstance()->GetCount(), 0u);
         EXPECT_FALSE(main->getOpToken().isBusy());
     }
+}
+
+TEST_F(MainFrameOpeningTest, AProjectWhoseRangesWereFittedOpensAndListsWhatWasFitted)
+{
+    // Codings and a comment of length 2^31-1 and a timestamp at 2^31-1 in a text of five
+    // characters.
+    const auto file =
+        dir.writeFile("huge.q7project", HostileReaderInputs::projectWithHugeRanges(20));
+    MessageRecorder messages;
+    main->open(wxArrayString(1, asString(file)));
+    waitIdle();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const wxString& shown = messages.messages.front();
+    // The dialog's lines are joined by "|".
+    EXPECT_EQ(shown.BeforeFirst('|'), text("PROJECT_LOADED_WITH_WARNINGS").BeforeFirst('\n'));
+    for (const wxString& warning :
+         {wxString::Format(text("LOAD_WARNING_RANGES_DROPPED"), "2"),
+          wxString::Format(text("LOAD_WARNING_RANGES_TRIMMED"), "21"),
+          wxString::Format(text("LOAD_WARNING_TIMESTAMPS_DROPPED"), "1")}) {
+        EXPECT_NE(shown.Find(warning), wxNOT_FOUND) << warning.utf8_string();
+    }
+    EXPECT_EQ(textCount(), 1u);
+    EXPECT_EQ(status->getText(), text("PROJECT_LOAD_SUCCESS"));
+    EXPECT_EQ(main->getCurProjectFile(), asString(file));
 }
 
 TEST_F(MainFrameOpeningTest, OfTwoLoadsQueuedBehindARunningJobTheFirstDropsTheSecond)

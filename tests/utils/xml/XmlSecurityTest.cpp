@@ -75,3 +75,52 @@ TEST_F(XmlSecurityTest, SaxHandlerThatIsItsOwnLexicalHandlerRejectsTheDocumentTy
     auto hostile = source(kInternalEntity);
     EXPECT_THROW(reader->parse(hostile), XmlSecurityError);
 }
+
+TEST_F(XmlSecurityTest, DomParserRefusesElementsNestedBeyondTheLimitAndStaysUsable)
+{
+    const auto nested = [](int depth, const std::string& inner = "") {
+        std::string xml;
+        for (int i = 0; i < depth; ++i) {
+            xml += "<a>";
+        }
+        xml += inner;
+        for (int i = 0; i < depth; ++i) {
+            xml += "</a>";
+        }
+        return xml;
+    };
+    std::string siblings;
+    for (int i = 0; i < 2 * XmlSecurity::MAX_ELEMENT_DEPTH; ++i) {
+        siblings += "<e/><f></f>";
+    }
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"at the limit", nested(XmlSecurity::MAX_ELEMENT_DEPTH), false},
+        {"one level more", nested(XmlSecurity::MAX_ELEMENT_DEPTH + 1), true},
+        {"a hundred thousand levels", nested(100000), true},
+        // Closed elements, empty ones too, give their level back.
+        {"many siblings one below the limit", nested(XmlSecurity::MAX_ELEMENT_DEPTH - 1, siblings),
+         false},
+    };
+    HardenedDOMParser parser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = source(c.xml);
+        if (c.refused) {
+            EXPECT_THROW(parser.parse(input), XmlDepthError);
+        } else {
+            parser.parse(input);
+            EXPECT_EQ(parser.getErrorCount(), 0u);
+            ASSERT_NE(parser.getDocument(), nullptr);
+        }
+        // A stopped parse leaves no depth behind for the next one.
+        auto plain = source(kPlain);
+        parser.parse(plain);
+        ASSERT_NE(parser.getDocument(), nullptr);
+        EXPECT_NE(parser.getDocument()->getDocumentElement(), nullptr);
+    }
+}
