@@ -70,7 +70,29 @@ std::vector<SrtCue> SrtCueBuilder::build(const std::shared_ptr<Text>& text) cons
         run.push_back(std::move(word));
     }
     finish();
+    keepInOrder(cues);
     return cues;
+}
+
+void SrtCueBuilder::keepInOrder(std::vector<SrtCue>& cues) const
+{
+    // Timestamps may run backwards (the player rewinds a little when it resumes, and the next
+    // Enter stamps an earlier time), and a cue's shortest duration may reach into the next:
+    // a player shows overlapping cues at once, and one that starts earlier than the cue before
+    // it out of order. A cue that starts inside the one before ends that one; a cue that starts
+    // before it follows it. The order of the text stays the order of the cues.
+    for (std::size_t i = 1; i < cues.size(); ++i) {
+        SrtCue& before = cues[i - 1];
+        SrtCue& cue = cues[i];
+        if (cue.startMillis < before.endMillis) {
+            if (cue.startMillis > before.startMillis) {
+                before.endMillis = cue.startMillis;
+            } else {
+                cue.startMillis = before.endMillis;
+            }
+        }
+        cue.endMillis = std::max(cue.endMillis, cue.startMillis + m_options.minCueDurationMillis);
+    }
 }
 
 std::vector<SrtCue> SrtCueBuilder::buildSegmentCues(const std::vector<WordData>& words,

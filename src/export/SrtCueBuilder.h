@@ -26,6 +26,8 @@ struct SrtCue {
 /// neither is known); the words are grouped into runs of one paragraph and one speaker, and a
 /// run is split, when the options ask for it, before a word that would make the cue's text
 /// longer than `maxCueChars` code points or its span longer than `maxCueDurationMillis`.
+/// The cues never overlap and never run backwards, whatever the timestamps do: a cue that
+/// starts inside the one before ends that one, and one that starts before it follows it.
 /// Reads the text, its timestamps and the person registry; changes nothing.
 class SrtCueBuilder {
 public:
@@ -62,5 +64,8 @@ public:
     static std::wstring formatTimestamp(std::int64_t millis);
 
 private:
+    /// Moves the times of `cues` so that each starts where the one before ends or later.
+    void keepInOrder(std::vector<SrtCue>& cues) const;
+
     SrtExportOptions m_options;
 };

@@ -239,12 +239,55 @@ TEST_F(TextExportersTest, CuesFollowParagraphsAndSpeakersWithTheirWordTimes)
     EXPECT_EQ(words[4].startMillis, 4000);
     EXPECT_EQ(words[4].endMillis, 4300);
     EXPECT_EQ(words.back().endMillis - words.back().startMillis, 300);
-    EXPECT_EQ(cues.back().endMillis, words.back().endMillis);
+    // Ben's words come after an earlier timestamp than Anna's last: his cue follows hers.
+    EXPECT_EQ(cues.back().startMillis, cues[cues.size() - 2].endMillis);
+    EXPECT_EQ(cues.back().endMillis - cues.back().startMillis, 300);
 
     // A negative offset shows times from 0.
     text->setTimeOffset(-1000000);
     for (const SrtCue& cue : SrtCueBuilder(options).build(text)) {
         EXPECT_GE(cue.startMillis, 0);
+    }
+}
+
+TEST_F(TextExportersTest, CuesNeverOverlapNorRunBackwardsWhenTheTimestampsDo)
+{
+    // The player rewinds a little when it resumes, so an Enter soon after resuming stamps an
+    // earlier time than the Enter before it: [00:00:11,124] and then [00:00:10,612] in one
+    // paragraph, and the next paragraph's words follow from there.
+    const wchar_t TS = TranscriptSample::TS;
+    const std::wstring first =
+        L"Anna: " + std::wstring(1, TS) + L"so we went " + std::wstring(1, TS) + L"back home";
+    const int stampB = static_cast<int>(first.find(TS, 7));
+    const auto text = sample.text(L"t", {first, L"Ben: and then what happened"},
+                                  {{6, 11124}, {stampB, 10612}}, true);
+    struct Case {
+        const char* name;
+        SrtExportOptions options;
+    };
+    SrtExportOptions oneCuePerWord;
+    oneCuePerWord.maxCueChars = 6;
+    SrtExportOptions unsplit;
+    unsplit.splitLongParagraphs = false;
+    const Case cases[] = {{"defaults", SrtExportOptions()},
+                          {"a cue per word", oneCuePerWord},
+                          {"paragraphs unsplit", unsplit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SrtCue> cues = SrtCueBuilder(c.options).build(text);
+        ASSERT_GE(cues.size(), 2U);
+        std::wstring words;
+        for (std::size_t i = 0; i < cues.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(cues[i].endMillis, cues[i].startMillis);
+            if (i > 0) {
+                EXPECT_GE(cues[i].startMillis, cues[i - 1].endMillis);
+            }
+            words += cues[i].text + L" ";
+        }
+        EXPECT_NE(words.find(L"home"), std::wstring::npos) << "no word is left out";
+        EXPECT_NE(words.find(L"happened"), std::wstring::npos);
+        EXPECT_EQ(cues.front().startMillis, 11124);
     }
 }
 
