@@ -17,9 +17,9 @@ namespace {
 // question about files outside the project (2), the video window's title (1), the failed
 // merge (1), the AI impulse that an AI comment in the selection rules out (1), the words of the
 // print page (7), the names of the Word styles (24), the missing sound device (1), the reasons a
-// Word document is not imported (3), the refused server certificate (2) and the login at work
-// (1).
-constexpr std::size_t kKeyCount = 1039;
+// Word document is not imported (3), the refused server certificate (2), the login at work (1)
+// and what the reading of a plain text left out or replaced (3).
+constexpr std::size_t kKeyCount = 1042;
 
 class TextTablesTest : public ::testing::Test {
 protected:

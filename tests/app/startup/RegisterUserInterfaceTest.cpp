@@ -3,8 +3,10 @@
 #include "app/AppHooks.h"
 #include "app/MainWindowLink.h"
 #include "app/mainframe/MainFrame.h"
+#include "commands/CommandRegistry.h"
 #include "commands/TimestampReplaceQuestion.h"
 #include "crash/CrashRecovery.h"
+#include "data/ProjectRegistry.h"
 #include "files/FileQuestions.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7CheckBox.h"
@@ -18,6 +20,9 @@
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiImportHooks.h"
 #include "import/TextImportQuestions.h"
+#include "import/TextImporter.h"
+#include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -115,6 +120,31 @@ TEST_F(RegisterUserInterfaceTest, QuestionsAndNotificationsOpenMessageDialogs)
     AppHooks::get().notifyHint(nullptr, "A hint", "SOME_HINT");
     MessageNotifier::notify("Another hint", "SOME_HINT");
     EXPECT_FALSE(guard.sawDialog());
+}
+
+// What a text import had to change reaches the user as a message dialog, from a real import.
+TEST_F(RegisterUserInterfaceTest, ChangesOfATextImportOpenOneMessageDialog)
+{
+    TempDir dir;
+    const auto file = dir.writeFile("notes.txt", std::string("a\0b", 3));
+    const auto project = ProjectRegistry::create();
+    CommandRegistry::createCommandStack(project);
+    wxString shown;
+    {
+        WhenShown<MessageDlg> ok([&shown](MessageDlg* dialog) {
+            EXPECT_EQ(dialog->getType(), MessageDlg::INFO);
+            for (Q7ExtendedLabel* label : dialog->getLabels()) {
+                shown += label->getLabelText();
+            }
+            click(dialog->findButton(wxID_OK));
+        });
+        TextImporter importer(project, nullptr);
+        EXPECT_TRUE(importer.import(file));
+        EXPECT_TRUE(ok.sawDialog());
+    }
+    EXPECT_EQ(shown, wxString::Format(languagePrefs->GetPref("IMPORT_TXT_NULS_LEFT_OUT"),
+                                      "notes.txt", "1"));
+    ProjectRegistry::remove(project);
 }
 
 TEST_F(RegisterUserInterfaceTest, LanguageQuestionOpensTheLanguageDialog)
