@@ -14,6 +14,7 @@
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/utils/MessageNotifier.h"
@@ -26,16 +27,34 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/toplevel.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 using dialogtest::click;
 using dialogtest::DialogTest;
 using dialogtest::WhenShown;
 
 namespace {
+
+/// Saves the client area of the shown `window` as "build/screenshots/<name>.png" of the source
+/// tree, with the pointer out of the way.
+void saveScreenshot(wxWindow* window, const char* name)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const std::string folder = std::string(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+    WindowCapture::movePointerAway();
+    const wxImage picture = WindowCapture::captureWhenSettled(window, 5000);
+    ASSERT_TRUE(picture.IsOk()) << name;
+    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
 
 /// Registers the user interface and puts every hook it fills back afterwards.
 class RegisterUserInterfaceTest : public DialogTest {
@@ -126,7 +145,7 @@ TEST_F(RegisterUserInterfaceTest, QuestionsAndNotificationsOpenMessageDialogs)
 TEST_F(RegisterUserInterfaceTest, ChangesOfATextImportOpenOneMessageDialog)
 {
     TempDir dir;
-    const auto file = dir.writeFile("notes.txt", std::string("a\0b", 3));
+    const auto file = dir.writeFile("notes.txt", std::string("\xC3\xA9\0b \x96", 6));
     const auto project = ProjectRegistry::create();
     CommandRegistry::createCommandStack(project);
     wxString shown;
@@ -134,16 +153,22 @@ TEST_F(RegisterUserInterfaceTest, ChangesOfATextImportOpenOneMessageDialog)
         WhenShown<MessageDlg> ok([&shown](MessageDlg* dialog) {
             EXPECT_EQ(dialog->getType(), MessageDlg::INFO);
             for (Q7ExtendedLabel* label : dialog->getLabels()) {
-                shown += label->getLabelText();
+                // The dialog gives each paragraph a label of its own.
+                shown += (shown.empty() ? "" : "\n\n") + label->getLabelText();
             }
+            saveScreenshot(dialog, "text-import-changes");
             click(dialog->findButton(wxID_OK));
         });
         TextImporter importer(project, nullptr);
         EXPECT_TRUE(importer.import(file));
         EXPECT_TRUE(ok.sawDialog());
     }
-    EXPECT_EQ(shown, wxString::Format(languagePrefs->GetPref("IMPORT_TXT_NULS_LEFT_OUT"),
-                                      "notes.txt", "1"));
+    EXPECT_EQ(
+        shown.utf8_string(),
+        (wxString::Format(languagePrefs->GetPref("IMPORT_TXT_NULS_LEFT_OUT"), "notes.txt", "1") +
+         "\n\n" +
+         wxString::Format(languagePrefs->GetPref("IMPORT_TXT_BYTES_NOT_UTF8"), "notes.txt", "1"))
+            .utf8_string());
     ProjectRegistry::remove(project);
 }
 
