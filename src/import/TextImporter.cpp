@@ -107,6 +107,7 @@ TextImporter::TextImporter(std::shared_ptr<Project> project,
 bool TextImporter::import(const wxArrayString& paths)
 {
     bool any = false;
+    m_inBatch = true;
     for (const wxString& path : paths) {
         try {
             any = import(Converter::wxstr2BoostPath(path)) || any;
@@ -115,6 +116,8 @@ bool TextImporter::import(const wxArrayString& paths)
             wxLogWarning("Import of \"%s\" failed: %s", path, e.what());
         }
     }
+    m_inBatch = false;
+    tellTextChanges();
     return any;
 }
 
@@ -135,6 +138,9 @@ bool TextImporter::import(const boost::filesystem::path& path)
     }
     if (imported && !m_textToAutoLoad) {
         m_textToAutoLoad = DocumentRegistry::getRecentText(m_project);
+    }
+    if (!m_inBatch) {
+        tellTextChanges();
     }
     return imported;
 }
@@ -231,7 +237,7 @@ bool TextImporter::importTxt(const boost::filesystem::path& path)
         return false;
     }
     if (decoded.isChanged()) {
-        showTextChangesDlg(Converter::boostPath2wxstr(path.filename()), decoded);
+        noteTextChanges(Converter::boostPath2wxstr(path.filename()), decoded);
     }
     return true;
 }
@@ -387,7 +393,7 @@ void TextImporter::showDocxErrorDlg(const wxString& fileName, const DocxReadErro
     TextImportQuestions::get().notifyFileError(message);
 }
 
-void TextImporter::showTextChangesDlg(const wxString& fileName, const DecodedText& decoded) const
+void TextImporter::noteTextChanges(const wxString& fileName, const DecodedText& decoded)
 {
     const auto count = [](std::size_t n) { return wxString::Format("%zu", n); };
     const std::pair<const char*, std::size_t> changes[] = {
@@ -395,17 +401,25 @@ void TextImporter::showTextChangesDlg(const wxString& fileName, const DecodedTex
         {"IMPORT_TXT_BYTES_NOT_UTF8", decoded.bytesAsWindows1252},
         {"IMPORT_TXT_UNITS_REPLACED", decoded.replacedUnits},
     };
-    wxString message;
     for (const auto& [key, number] : changes) {
         const wxString text = languagePrefs ? languagePrefs->GetPref(key) : wxString();
         if (number > 0 && !text.empty()) {
-            message +=
-                (message.empty() ? "" : "\n\n") + wxString::Format(text, fileName, count(number));
+            m_textChanges.push_back(wxString::Format(text, fileName, count(number)));
         }
     }
-    if (!message.empty()) {
-        TextImportQuestions::get().notifyImportChanges(message);
+}
+
+void TextImporter::tellTextChanges()
+{
+    if (m_textChanges.empty()) {
+        return;
     }
+    wxString message;
+    for (const wxString& change : m_textChanges) {
+        message += (message.empty() ? "" : "\n\n") + change;
+    }
+    m_textChanges.clear();
+    TextImportQuestions::get().notifyImportChanges(message);
 }
 
 void TextImporter::showFileErrorDlg(const wxString& fileName) const

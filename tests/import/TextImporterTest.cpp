@@ -519,3 +519,26 @@ TEST_F(TextImporterTest, TxtFilesThatAreNotCleanUtf8AreImportedWholeAndTheChange
         ProjectRegistry::remove(project);
     }
 }
+
+// A list of files tells the changes of all of them in one message, in file order; files read
+// without change add nothing to it.
+TEST_F(TextImporterTest, ABatchTellsTheChangesOfAllItsFilesInOneMessage)
+{
+    const EnglishTexts english;
+    wxArrayString paths;
+    paths.Add(m_dir.writeFile("first.txt", std::string("a\0b", 3)).string());
+    paths.Add(m_dir.writeFile("clean.txt", "clean").string());
+    paths.Add(m_dir.writeFile("second.txt", "caf\xC3\xA9 \x96").string());
+    TextImporter importer(m_project, nullptr);
+    EXPECT_TRUE(importer.import(paths));
+    EXPECT_EQ(texts().size(), 3u);
+    ASSERT_EQ(m_messages->size(), 1u);
+    EXPECT_EQ(m_messages->front().utf8_string(),
+              "'first.txt' was imported without its zero bytes (NUL characters), which a text "
+              "cannot hold: 1 left out.\n\n'second.txt' is UTF-8 text with bytes that are not "
+              "UTF-8: 1 of them, each read as the Windows character (Windows-1252) it stands for.");
+
+    m_messages->clear();
+    EXPECT_TRUE(importer.import(m_dir.path() / "first.txt"));
+    EXPECT_EQ(m_messages->size(), 1u) << "a file imported on its own is told at once";
+}
