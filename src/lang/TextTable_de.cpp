@@ -719,7 +719,7 @@ const TextEntry kGermanEntries[] = {
     {"IMPORT_TEXTS", "Text(e) importieren"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' wurde ohne seine Null-Bytes (NUL-Zeichen) importiert, die ein Text nicht enthalten kann: %s ausgelassen."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' ist UTF-8-Text mit Bytes, die kein UTF-8 sind: %s davon, jedes als das Windows-Zeichen (Windows-1252) gelesen, für das es steht."},
-    {"IMPORT_TXT_UNITS_REPLACED", "'%s' enthält Zeichen, die es in Unicode nicht gibt: %s davon, jedes durch das Zeichen «�» ersetzt."},
+    {"IMPORT_TXT_UNITS_REPLACED", "'%s' enthält Bytes, die für kein Zeichen stehen; jedes wurde durch das Zeichen «�» ersetzt (insgesamt %s)."},
     {"IMPULS", "Impuls"},
     {"IMPULS_TO", "Impuls zu"},
     {"IN", "In"},

@@ -719,7 +719,7 @@ const TextEntry kEnglishEntries[] = {
     {"IMPORT_TEXTS", "Import text(s)"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' was imported without its zero bytes (NUL characters), which a text cannot hold: %s left out."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' is UTF-8 text with bytes that are not UTF-8: %s of them, each read as the Windows character (Windows-1252) it stands for."},
-    {"IMPORT_TXT_UNITS_REPLACED", "'%s' holds characters that do not exist in Unicode: %s of them, each replaced by the sign «�»."},
+    {"IMPORT_TXT_UNITS_REPLACED", "'%s' holds bytes that stand for no character; each was replaced by the sign «�» (%s in all)."},
     {"IMPULS", "Impulse"},
     {"IMPULS_TO", "Impulse to"},
     {"IN", "In"},

@@ -661,7 +661,7 @@ const TextEntry kSpanishEntries[] = {
     {"IMPORT_TEXTS", "Importar texto(s)"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "El archivo '%s' se ha importado sin sus bytes nulos (caracteres NUL), que un texto no puede contener: %s omitidos."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "El archivo '%s' es texto UTF-8 con bytes que no son UTF-8: %s en total, cada uno leído como el carácter de Windows (Windows-1252) que representa."},
-    {"IMPORT_TXT_UNITS_REPLACED", "El archivo '%s' contiene caracteres que no existen en Unicode: %s en total, cada uno sustituido por el signo «�»."},
+    {"IMPORT_TXT_UNITS_REPLACED", "El archivo '%s' contiene bytes que no representan ningún carácter; cada uno se ha sustituido por el signo «�» (%s en total)."},
     {"IMPULS", "Impulso"},
     {"IMPULS_TO", "Impulso a"},
     {"IN", "En"},

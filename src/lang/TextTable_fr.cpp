@@ -716,7 +716,7 @@ const TextEntry kFrenchEntries[] = {
     {"IMPORT_TEXTS", "Importer des textes"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "Le fichier '%s' a été importé sans ses octets nuls (caractères NUL), qu'un texte ne peut pas contenir : %s omis."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "Le fichier '%s' est un texte UTF-8 avec des octets qui ne sont pas de l'UTF-8 : %s au total, chacun lu comme le caractère Windows (Windows-1252) qu'il représente."},
-    {"IMPORT_TXT_UNITS_REPLACED", "Le fichier '%s' contient des caractères qui n'existent pas dans Unicode : %s au total, chacun remplacé par le signe «�»."},
+    {"IMPORT_TXT_UNITS_REPLACED", "Le fichier '%s' contient des octets qui ne représentent aucun caractère ; chacun a été remplacé par le signe «�» (%s au total)."},
     {"IMPULS", "Impulsion"},
     {"IMPULS_TO", "Impulsion sur"},
     {"IN", "Dans"},

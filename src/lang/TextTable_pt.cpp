@@ -661,7 +661,7 @@ const TextEntry kPortugueseEntries[] = {
     {"IMPORT_TEXTS", "Importar texto(s)"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "O arquivo '%s' foi importado sem os seus bytes nulos (caracteres NUL), que um texto não pode conter: %s omitidos."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "O arquivo '%s' é texto UTF-8 com bytes que não são UTF-8: %s no total, cada um lido como o caractere do Windows (Windows-1252) que representa."},
-    {"IMPORT_TXT_UNITS_REPLACED", "O arquivo '%s' contém caracteres que não existem no Unicode: %s no total, cada um substituído pelo sinal «�»."},
+    {"IMPORT_TXT_UNITS_REPLACED", "O arquivo '%s' contém bytes que não representam nenhum caractere; cada um foi substituído pelo sinal «�» (%s no total)."},
     {"IMPULS", "Impulso"},
     {"IMPULS_TO", "Impulso para"},
     {"IN", "Em"},

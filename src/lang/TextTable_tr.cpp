@@ -661,7 +661,7 @@ const TextEntry kTurkishEntries[] = {
     {"IMPORT_TEXTS", "Metin(ler)i içe aktar"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' dosyası, bir metnin içeremeyeceği sıfır baytları (NUL karakterleri) olmadan içe aktarıldı: %s tanesi atlandı."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' dosyası UTF-8 olmayan baytlar içeren bir UTF-8 metnidir: toplam %s, her biri karşılık geldiği Windows karakteri (Windows-1252) olarak okundu."},
-    {"IMPORT_TXT_UNITS_REPLACED", "'%s' dosyası Unicode'da bulunmayan karakterler içeriyor: toplam %s, her biri «�» işaretiyle değiştirildi."},
+    {"IMPORT_TXT_UNITS_REPLACED", "'%s' dosyası hiçbir karaktere karşılık gelmeyen baytlar içeriyor; her biri «�» işaretiyle değiştirildi (toplam %s)."},
     {"IMPULS", "Dürtü"},
     {"IMPULS_TO", "Dürtü"},
     {"IN", "İçinde"},

@@ -491,8 +491,8 @@ TEST_F(TextImporterTest, TxtFilesThatAreNotCleanUtf8AreImportedWholeAndTheChange
                      "b\0\0\0",
                      16),
          L"a\uFFFDb",
-         {"'beyond.txt' holds characters that do not exist in Unicode: 1 of them, each replaced "
-          "by the sign \u00AB\uFFFD\u00BB."}},
+         {"'beyond.txt' holds bytes that stand for no character; each was replaced by the sign "
+          "\u00AB\uFFFD\u00BB (1 in all)."}},
         {"both.txt",
          std::string("\xC3\xA9\0\xFF!", 5),
          L"\u00E9\u00FF!",
