@@ -3,6 +3,7 @@
 // else UTF-8, byte by byte where a file is not UTF-8 throughout.
 #include "files/FileUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -226,13 +227,38 @@ std::size_t byteOrderMark(const Bytes& bytes, DecodedText::Encoding& encoding)
     return 0;
 }
 
+/// Whether the high bytes of UTF-16 units (every second byte from `first`) look like a text's:
+/// zero in half of the units (a Latin script), or zero in one unit in eight at least (the
+/// spaces, digits and punctuation) with most of the others in one block of 256 characters (one
+/// alphabet: Greek, Cyrillic, Hebrew, Arabic, ...). A UTF-8 text with NUL bytes in every second
+/// place has letters there instead, spread over many values.
+bool utf16HighBytes(const Bytes& bytes, std::size_t first)
+{
+    std::array<std::size_t, 256> counts{};
+    for (std::size_t i = first; i < bytes.size; i += 2) {
+        ++counts[bytes[i]];
+    }
+    const std::size_t units = bytes.size / 2;
+    const std::size_t zero = counts[0];
+    if (zero < 2 || zero * 8 < units) {
+        return false;
+    }
+    if (zero * 2 >= units) {
+        return true;
+    }
+    std::size_t block = 0;
+    for (std::size_t value = 1; value < counts.size(); ++value) {
+        block = std::max(block, counts[value]);
+    }
+    return block * 2 > units - zero;
+}
+
 /// UTF-16 or UTF-32 without a mark, by the zero bytes that the characters below U+0100 (the
 /// spaces, digits and punctuation of every script, and all of the Latin ones) leave in their
 /// high bytes. UTF-32: the top byte of every unit is zero, and the one below it in half of them
-/// at least.
-/// UTF-16: the high bytes are zero in at least one unit in eight (and two at least), the low
-/// bytes hardly ever (only a NUL or a character U+xx00 has one). A UTF-8 file holds zero bytes only
-/// as NUL characters, which real texts do not hold in such numbers.
+/// at least. UTF-16: the high bytes look like a text's (`utf16HighBytes`) and the low bytes are
+/// hardly ever zero (only a NUL or a character U+xx00 has one). A UTF-8 file holds zero bytes
+/// only as NUL characters, which real texts do not hold in such numbers and places.
 bool unitPattern(const Bytes& bytes, DecodedText::Encoding& encoding)
 {
     using Encoding = DecodedText::Encoding;
@@ -255,14 +281,13 @@ bool unitPattern(const Bytes& bytes, DecodedText::Encoding& encoding)
         }
     }
     if (bytes.size % 2 == 0) {
-        const std::size_t units = bytes.size / 2;
         const std::size_t even = zeros[0] + zeros[2];
         const std::size_t odd = zeros[1] + zeros[3];
-        if (odd >= 2 && odd * 8 >= units && even * 8 <= odd) {
+        if (even * 8 <= odd && utf16HighBytes(bytes, 1)) {
             encoding = Encoding::UTF16_LE;
             return true;
         }
-        if (even >= 2 && even * 8 >= units && odd * 8 <= even) {
+        if (odd * 8 <= even && utf16HighBytes(bytes, 0)) {
             encoding = Encoding::UTF16_BE;
             return true;
         }

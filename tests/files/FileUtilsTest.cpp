@@ -511,6 +511,12 @@ TEST(FileUtilsDecodeTest, DecodesEveryEncodingAndCountsWhatItCouldNotKeep)
         {"UTF-32 surrogate", std::string("\xFF\xFE\0\0\x00\xDC\0\0", 8), L"\uFFFD",
          Encoding::UTF32_LE, 0, 0, 1},
         {"NUL bytes in UTF-8", std::string("a\0b\0c", 5), L"abc", Encoding::UTF8, 2},
+        // Zero bytes in every sixth place, all odd: UTF-16 would put letters in its high bytes.
+        {"NUL-ended strings in UTF-8", std::string("Hallo\0 Welt\0", 12), L"Hallo Welt",
+         Encoding::UTF8, 2},
+        {"Greek in UTF-16 without mark",
+         std::string("\x9A\x03\xB1\x03\xBB\x03 \0\xBA\x03\xCC\x03,\0\xC4\x03", 16),
+         L"\u039A\u03B1\u03BB \u03BA\u03CC,\u03C4", Encoding::UTF16_LE},
         {"one Windows dash in UTF-8", "caf\xC3\xA9 \x96 x", L"caf\u00E9 \u2013 x", Encoding::UTF8,
          0, 1},
         // Each byte of a surrogate's or an over-long form is no UTF-8.
