@@ -2,6 +2,7 @@
 
 #include "AppEventFilter.h"
 #include "AppHooks.h"
+#include "AssertionLog.h"
 #include "CommandLine.h"
 #include "InstallApp.h"
 #include "Mail.h"
@@ -202,6 +203,8 @@ std::locale Q7App::make_robust_locale()
 
 bool Q7App::initializeApplication()
 {
+    // Again now that the toolkit runs, whatever its start did to the handler of `main`.
+    logAssertionsInsteadOfAsking();
     setCurrentThreadName("MainThread");
     m_mainFrame = nullptr;
     // Until the log file is open, log lines go to standard error rather than into message

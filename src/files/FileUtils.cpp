@@ -9,8 +9,6 @@
 #include <boost/iostreams/device/file_descriptor.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 #include <boost/iostreams/operations.hpp>
-#include <wx/convauto.h>
-#include <wx/file.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -242,40 +240,52 @@ void removeQuietly(const fs::path& path)
     fs::remove(path, ignored);
 }
 
-// A byte-order mark chooses UTF-8, UTF-16 or UTF-32 (and is dropped); without one the bytes are
-// UTF-8 or, when they are not valid UTF-8, Latin-1. Empty when the bytes cannot be decoded.
-wxString decodeText(const std::string& bytes)
+// The bytes of a regular file; false when it cannot be opened or read whole.
+bool readWholeFile(const fs::path& path, std::string& bytes)
 {
-    const wxBOM bom = wxConvAuto::DetectBOM(bytes.data(), bytes.size());
-    if (bom != wxBOM_None && bom != wxBOM_Unknown) {
-        return wxString(bytes.data(), wxConvAuto(), bytes.size());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
     }
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty()) {
-        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    struct stat status {};
+    bool complete = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    bytes.clear();
+    if (complete) {
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                complete = count == 0;
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        }
     }
-    return text;
+    ::close(fd);
+    return complete;
 }
 
 // Lines end at LF, CR LF or CR; a last line without an end counts, none follows a final end.
-std::vector<wxString> splitLines(const wxString& text)
+std::vector<wxString> splitLines(const std::wstring& text)
 {
     std::vector<wxString> lines;
-    wxString line;
-    for (auto it = text.begin(); it != text.end(); ++it) {
-        const wxUniChar c = *it;
-        if (c == '\n' || c == '\r') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && std::next(it) != text.end() && *std::next(it) == '\n') {
-                ++it;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\n' || c == L'\r') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+                ++i;
             }
-        } else {
-            line += c;
+            start = i + 1;
         }
     }
-    if (!line.empty()) {
-        lines.push_back(line);
+    if (start < text.size()) {
+        lines.emplace_back(text.substr(start));
     }
     return lines;
 }
@@ -492,35 +502,31 @@ json_t* FileUtils::readJsonFromString(const std::string& text, json_error_t* err
     return value;
 }
 
-std::vector<wxString> FileUtils::readTextFile(const wxString& path)
+bool FileUtils::readTextFile(const fs::path& path, DecodedText& decoded)
 {
     try {
-        wxFile file;
-        bool opened = false;
-        {
-            // The file reports its own failures; one warning of ours is enough.
-            wxLogNull quiet;
-            opened = file.Open(path);
-        }
         std::string bytes;
-        if (opened) {
-            const wxFileOffset length = file.Length();
-            bytes.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-            opened = length >= 0 &&
-                     file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (!readWholeFile(path, bytes)) {
+            wxLogWarning("Could not open file: %s", pathText(path));
+            return false;
         }
-        const wxString text = opened ? decodeText(bytes) : wxString();
-        if (!opened || (text.empty() && !bytes.empty())) {
-            wxLogWarning("Could not open file: %s", path);
-            return {};
-        }
-        return splitLines(text);
+        decoded = decodeText(bytes);
+        return true;
     } catch (const std::exception& e) {
-        wxLogError("Error reading file lines from \"%s\": %s", path, messageOf(e));
+        wxLogError("Error reading file lines from \"%s\": %s", pathText(path), messageOf(e));
     } catch (...) {
-        wxLogError("Unknown error reading file lines from \"%s\"", path);
+        wxLogError("Unknown error reading file lines from \"%s\"", pathText(path));
     }
-    return {};
+    return false;
+}
+
+std::vector<wxString> FileUtils::readTextFile(const wxString& path)
+{
+    DecodedText decoded;
+    if (!readTextFile(fs::path(path.utf8_string()), decoded)) {
+        return {};
+    }
+    return splitLines(decoded.text);
 }
 
 bool FileUtils::fileExists(const fs::path& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/DecodedText.h"
+
 #include <boost/filesystem/path.hpp>
 #include <jansson.h>
 #include <wx/string.h>
@@ -72,9 +74,18 @@ public:
     static json_t* readJsonFromFile(const boost::filesystem::path& path, json_error_t* error);
     static json_t* readJsonFromString(const std::string& text, json_error_t* error);
 
-    /// The lines of a text file without their ends (LF, CR LF or CR); the encoding comes from a
-    /// byte-order mark, else UTF-8, else ISO 8859-1. Empty when the file cannot be read.
+    /// The lines of a text file without their ends (LF, CR LF or CR), decoded as `decodeText`
+    /// does. Empty when the file cannot be read.
     static std::vector<wxString> readTextFile(const wxString& path);
+    /// The decoded content of a text file; false (with the warning "Could not open file: %s" or
+    /// the error logged) when it cannot be read.
+    static bool readTextFile(const boost::filesystem::path& path, DecodedText& decoded);
+    /// Decodes the bytes of a text file. A byte-order mark chooses UTF-8, UTF-16 or UTF-32 in
+    /// either byte order; without one, UTF-16 and UTF-32 are recognised by their pattern of zero
+    /// bytes, else the bytes are UTF-8. A byte outside a well-formed UTF-8 sequence is taken as its
+    /// Windows-1252 character, and a file with such bytes but no multi-byte sequence at all is read
+    /// whole as Windows-1252. Never fails: what could not be kept is counted in the result.
+    static DecodedText decodeText(const std::string& bytes);
 
     /// Whether the path exists (following symbolic links); throws on a failure other than
     /// absence.

@@ -42,14 +42,12 @@
 #include "utils/xml/XmlUtils.h"
 
 #include <boost/filesystem/operations.hpp>
-#include <wx/convauto.h>
 #include <wx/log.h>
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 
 namespace fs = boost::filesystem;
@@ -135,29 +133,15 @@ bool agreeAt(const std::wstring& source, std::size_t i, const std::wstring& targ
            (k > 0 && i + k == source.size() && j + k == target.size());
 }
 
-/// The characters of a text file as the text importer decodes them: by its byte-order mark,
-/// else UTF-8, else ISO 8859-1. None when it cannot be read.
+/// The characters of a text file as the text importer decodes them (`FileUtils::decodeText`).
+/// None when it cannot be read.
 std::optional<std::wstring> readPlainFile(const fs::path& path)
 {
-    std::ifstream in(path.string(), std::ios::binary);
-    if (!in) {
+    DecodedText decoded;
+    if (!FileUtils::readTextFile(path, decoded)) {
         return std::nullopt;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    const wxBOM bom = wxConvAuto::DetectBOM(bytes.data(), bytes.size());
-    wxString text;
-    if (bom != wxBOM_None && bom != wxBOM_Unknown) {
-        text = wxString(bytes.data(), wxConvAuto(), bytes.size());
-    } else {
-        text = wxString::FromUTF8(bytes.data(), bytes.size());
-        if (text.empty() && !bytes.empty()) {
-            text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-        }
-    }
-    return text.ToStdWstring();
+    return std::move(decoded.text);
 }
 
 /// Replaces every CR LF, CR and LF by a paragraph separator; the positions after them.

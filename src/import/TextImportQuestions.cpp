@@ -21,6 +21,11 @@ void TextImportQuestions::notifyFileError(const wxString& message)
     wxLogWarning("%s", message);
 }
 
+void TextImportQuestions::notifyImportChanges(const wxString& message)
+{
+    wxLogWarning("%s", message);
+}
+
 TextImportQuestions& TextImportQuestions::get()
 {
     return *current();

@@ -14,6 +14,9 @@ public:
 
     /// Shows the message (the text of "FILE_ERROR" with the file name) without parent window.
     virtual void notifyFileError(const wxString& message);
+    /// Shows the message (what the import of a file had to leave out or replace, the file having
+    /// been imported) without parent window.
+    virtual void notifyImportChanges(const wxString& message);
 
     /// The implementation in force, or the default.
     static TextImportQuestions& get();

@@ -33,7 +33,7 @@ namespace {
 constexpr int IMPORT_CONTEXT = 14;
 const std::wstring COMMENT_START = L"###comment_start###";
 const std::wstring COMMENT_END = L"###comment_end###";
-const std::string PAR_UTF8 = "\xE2\x80\xA9";
+constexpr wchar_t PARAGRAPH_SIGN = 0x2029;
 
 void executeAndJoin(Command* head, const std::shared_ptr<Command>& command)
 {
@@ -54,6 +54,29 @@ bool isDecodable(const Q7Document& document)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+/// The UTF-8 text of a plain text's lines, each followed by the paragraph sign, the last one
+/// too; a line end at the very end adds no empty line.
+std::string paragraphsOf(const std::wstring& text)
+{
+    std::wstring paragraphs;
+    paragraphs.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n') {
+            paragraphs.push_back(PARAGRAPH_SIGN);
+            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+                ++i;
+            }
+        } else {
+            paragraphs.push_back(c);
+        }
+    }
+    if (!paragraphs.empty() && paragraphs.back() != PARAGRAPH_SIGN) {
+        paragraphs.push_back(PARAGRAPH_SIGN);
+    }
+    return Converter::wstr2str(paragraphs);
 }
 
 std::shared_ptr<Memo> firstMemo(const std::shared_ptr<Text>& text)
@@ -85,6 +108,7 @@ TextImporter::TextImporter(std::shared_ptr<Project> project,
 bool TextImporter::import(const wxArrayString& paths)
 {
     bool any = false;
+    m_inBatch = true;
     for (const wxString& path : paths) {
         try {
             any = import(Converter::wxstr2BoostPath(path)) || any;
@@ -93,6 +117,8 @@ bool TextImporter::import(const wxArrayString& paths)
             wxLogWarning("Import of \"%s\" failed: %s", path, e.what());
         }
     }
+    m_inBatch = false;
+    tellTextChanges();
     return any;
 }
 
@@ -113,6 +139,9 @@ bool TextImporter::import(const boost::filesystem::path& path)
     }
     if (imported && !m_textToAutoLoad) {
         m_textToAutoLoad = DocumentRegistry::getRecentText(m_project);
+    }
+    if (!m_inBatch) {
+        tellTextChanges();
     }
     return imported;
 }
@@ -191,28 +220,27 @@ bool TextImporter::importDocx(const boost::filesystem::path& path)
 bool TextImporter::importTxt(const boost::filesystem::path& path)
 {
     bool readable = false;
-    boost::uintmax_t size = 0;
     try {
         readable = FileUtils::isReadableFile(path, true);
-        size = readable ? boost::filesystem::file_size(path) : 0;
     } catch (const std::exception&) {
         readable = false;
     }
-    const std::vector<wxString> lines =
-        readable ? FileUtils::readTextFile(Converter::boostPath2wxstr(path))
-                 : std::vector<wxString>();
-    // An empty line list from a file with bytes means it could not be read or decoded.
-    if (!readable || (lines.empty() && size > 0)) {
+    DecodedText decoded;
+    if (!readable || !FileUtils::readTextFile(path, decoded)) {
         showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
         return false;
     }
-    std::string text;
-    for (const wxString& line : lines) {
-        text += Converter::wxstr2str(line);
-        text += PAR_UTF8;
+    std::string text = paragraphsOf(decoded.text);
+    decoded.text = std::wstring();
+    if (!finishTextImport(Converter::boostPath2q7str(path.stem()), Q7Document(text), L"", L"",
+                          {})) {
+        showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+        return false;
     }
-    return finishTextImport(Converter::boostPath2q7str(path.stem()), Q7Document(text), L"", L"",
-                            {});
+    if (decoded.isChanged()) {
+        noteTextChanges(Converter::boostPath2wxstr(path.filename()), decoded);
+    }
+    return true;
 }
 
 bool TextImporter::finishTextImport(const std::wstring& title, const Q7Document& document,
@@ -378,6 +406,35 @@ void TextImporter::showDocxErrorDlg(const wxString& fileName, const DocxReadErro
     }
     message.Replace("%ls", fileName);
     TextImportQuestions::get().notifyFileError(message);
+}
+
+void TextImporter::noteTextChanges(const wxString& fileName, const DecodedText& decoded)
+{
+    const auto count = [](std::size_t n) { return wxString::Format("%zu", n); };
+    const std::pair<const char*, std::size_t> changes[] = {
+        {"IMPORT_TXT_NULS_LEFT_OUT", decoded.droppedNuls},
+        {"IMPORT_TXT_BYTES_NOT_UTF8", decoded.bytesAsWindows1252},
+        {"IMPORT_TXT_UNITS_REPLACED", decoded.replacedUnits},
+    };
+    for (const auto& [key, number] : changes) {
+        const wxString text = languagePrefs ? languagePrefs->GetPref(key) : wxString();
+        if (number > 0 && !text.empty()) {
+            m_textChanges.push_back(wxString::Format(text, fileName, count(number)));
+        }
+    }
+}
+
+void TextImporter::tellTextChanges()
+{
+    if (m_textChanges.empty()) {
+        return;
+    }
+    wxString message;
+    for (const wxString& change : m_textChanges) {
+        message += (message.empty() ? "" : "\n\n") + change;
+    }
+    m_textChanges.clear();
+    TextImportQuestions::get().notifyImportChanges(message);
 }
 
 void TextImporter::showFileErrorDlg(const wxString& fileName) const

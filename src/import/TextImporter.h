@@ -10,6 +10,7 @@
 #include <vector>
 
 class DocxReadError;
+struct DecodedText;
 class Command;
 class Project;
 class Q7Document;
@@ -23,8 +24,12 @@ class Text;
 ///
 /// A file that cannot be read or decoded is reported through
 /// `TextImportQuestions::notifyFileError` with the text of "FILE_ERROR" and makes no text; the
-/// other files of a batch are imported all the same. One importer serves one batch; main thread
-/// only.
+/// other files of a batch are imported all the same. A .txt file is decoded by
+/// `FileUtils::decodeText` and always imported whole; what its reading had to leave out or
+/// replace (NUL characters, bytes that are not UTF-8, code units that are no character) is told
+/// through `TextImportQuestions::notifyImportChanges`, in one message for a list of paths (a
+/// paragraph per change and file) and after each file imported on its own. One importer serves
+/// one batch; main thread only.
 class TextImporter {
 public:
     /// `timestampFormats` holds the answers to the timestamp-format question; a new map is made
@@ -68,6 +73,10 @@ private:
     void extractQ7tComment(Command* stepHead, const std::shared_ptr<Text>& text);
     void removeParagraphNumbers(Command* stepHead, const std::shared_ptr<Text>& text);
     void showFileErrorDlg(const wxString& fileName) const;
+    /// Keeps the sentences that say what the reading of a .txt file had to leave out or replace.
+    void noteTextChanges(const wxString& fileName, const DecodedText& decoded);
+    /// Tells the sentences kept so far in one message, if there are any.
+    void tellTextChanges();
     /// Tells why a Word document was not read: too large (with the limits), content that q7
     /// does not read, or damaged; an unreadable file gets the general file error.
     void showDocxErrorDlg(const wxString& fileName, const DocxReadError& error) const;
@@ -78,4 +87,7 @@ private:
     bool m_skipTsReplacement = false;
     bool m_skipPersonDetection = false;
     bool m_skipEmptyMemoCreation = false;
+    /// While a list of paths is imported: its changes are told once, after the last file.
+    bool m_inBatch = false;
+    std::vector<wxString> m_textChanges;
 };

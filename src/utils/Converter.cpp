@@ -119,8 +119,9 @@ wxString Converter::str2wxstr(const std::string& text)
 
 std::string Converter::wxstr2str(const wxString& text)
 {
+    // With its length: an embedded NUL stays in the result instead of ending it.
     const wxScopedCharBuffer buffer = text.utf8_str();
-    return buffer.data() != nullptr ? std::string(buffer.data()) : std::string();
+    return buffer.data() != nullptr ? std::string(buffer.data(), buffer.length()) : std::string();
 }
 
 std::wstring Converter::wxstr2wstr(const wxString& text)

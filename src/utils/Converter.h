@@ -39,7 +39,8 @@ public:
     static wxString q7str2wxstr(const std::wstring& text);
     /// Invalid UTF-8 gives an empty `wxString`; never throws.
     static wxString str2wxstr(const std::string& text);
-    /// The UTF-8 form up to the first NUL; a text that cannot be encoded gives an empty string.
+    /// The UTF-8 form of the whole text, embedded NULs included; a text that cannot be encoded
+    /// gives an empty string.
     static std::string wxstr2str(const wxString& text);
     /// `wxstr2str`, then decoded as `str2wstr` (and throws as it does).
     static std::wstring wxstr2wstr(const wxString& text);

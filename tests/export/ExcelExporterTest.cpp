@@ -552,6 +552,22 @@ TEST_F(ExcelExporterTest, AFailingLibraryCallThrowsItsCode)
     LibXlsxFacade::closeWorkbook(workbook);
 }
 
+// A NUL inside a text would end its cell there (the library takes C strings): it is left out and
+// what follows it is kept.
+TEST_F(ExcelExporterTest, ANulInsideACellTextIsLeftOutAndTheRestKept)
+{
+    const boost::filesystem::path target = dir.path() / "nul.xlsx";
+    lxw_workbook* workbook = workbook_new(target.string().c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    LibXlsxFacade::writeWxString(sheet, 0, 0, wxString(L"ab\0cd\0", 6), nullptr);
+    LibXlsxFacade::writeWxString(sheet, 1, 0, wxString(L"plain"), nullptr);
+    LibXlsxFacade::closeWorkbook(workbook);
+    const Workbook book = readWorkbook(target);
+    ASSERT_EQ(book.sheets.size(), 1u) << book.log;
+    EXPECT_EQ(book.sheets[0].value(0, 0), quoted("abcd"));
+    EXPECT_EQ(book.sheets[0].value(1, 0), quoted("plain"));
+}
+
 TEST_F(ExcelExporterTest, PassageTextsWriteOutSpeakersAndTimestampsWithTheirReference)
 {
     const std::wstring mark(1, RichProject::MARK);

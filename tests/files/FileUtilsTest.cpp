@@ -467,6 +467,100 @@ TEST_F(FileUtilsTest, UnreadableJsonGivesNullAndAWarning)
               "JSON parsing error: '[' or '{' expected near end of file (line: 1, column: 0)\n");
 }
 
+// What each kind of file decodes to, and what the decoding counts as changed.
+TEST(FileUtilsDecodeTest, DecodesEveryEncodingAndCountsWhatItCouldNotKeep)
+{
+    using Encoding = DecodedText::Encoding;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring text;
+        Encoding encoding;
+        std::size_t nuls = 0;
+        std::size_t asWindows1252 = 0;
+        std::size_t replaced = 0;
+    };
+    const Case cases[] = {
+        {"UTF-8", "gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80", L"gr\u00FC\u00DF \U0001F600",
+         Encoding::UTF8},
+        {"UTF-8 with mark", "\xEF\xBB\xBFok", L"ok", Encoding::UTF8},
+        {"UTF-16 LE without mark", std::string("h\0i\0 \0\xE9\0", 8), L"hi \u00E9",
+         Encoding::UTF16_LE},
+        {"UTF-16 BE without mark", std::string("\0h\0i\x20\xAC", 6), L"hi\u20AC",
+         Encoding::UTF16_BE},
+        {"UTF-16 LE pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), L"\U0001F600",
+         Encoding::UTF16_LE},
+        {"UTF-16 lone surrogate",
+         std::string("\xFF\xFE"
+                     "a\0\x00\xD8"
+                     "b\0",
+                     8),
+         L"a\uFFFDb", Encoding::UTF16_LE, 0, 0, 1},
+        {"UTF-16 cut-off unit", std::string("\xFE\xFF\0a\0", 5), L"a\uFFFD", Encoding::UTF16_BE, 0,
+         0, 1},
+        {"UTF-16 NUL character",
+         std::string("\xFF\xFE"
+                     "a\0\0\0b\0",
+                     8),
+         L"ab", Encoding::UTF16_LE, 1},
+        {"UTF-32 LE without mark", std::string("h\0\0\0\0\xF6\x01\0", 8), L"h\U0001F600",
+         Encoding::UTF32_LE},
+        {"UTF-32 BE without mark", std::string("\0\0\0h\0\0\0i", 8), L"hi", Encoding::UTF32_BE},
+        {"UTF-32 beyond Unicode", std::string("\0\0\xFE\xFF\x7F\xFF\xFF\xFF\0\0\0a", 12),
+         L"\uFFFDa", Encoding::UTF32_BE, 0, 0, 1},
+        {"UTF-32 surrogate", std::string("\xFF\xFE\0\0\x00\xDC\0\0", 8), L"\uFFFD",
+         Encoding::UTF32_LE, 0, 0, 1},
+        {"NUL bytes in UTF-8", std::string("a\0b\0c", 5), L"abc", Encoding::UTF8, 2},
+        // Zero bytes in every sixth place, all odd: UTF-16 would put letters in its high bytes.
+        {"NUL-ended strings in UTF-8", std::string("Hallo\0 Welt\0", 12), L"Hallo Welt",
+         Encoding::UTF8, 2},
+        {"Greek in UTF-16 without mark",
+         std::string("\x9A\x03\xB1\x03\xBB\x03 \0\xBA\x03\xCC\x03,\0\xC4\x03", 16),
+         L"\u039A\u03B1\u03BB \u03BA\u03CC,\u03C4", Encoding::UTF16_LE},
+        {"one Windows dash in UTF-8", "caf\xC3\xA9 \x96 x", L"caf\u00E9 \u2013 x", Encoding::UTF8,
+         0, 1},
+        // Each byte of a surrogate's or an over-long form is no UTF-8.
+        {"encoded surrogate", "\xC3\xA9\xED\xA0\x80", L"\u00E9\u00ED\u00A0\u20AC", Encoding::UTF8,
+         0, 3},
+        {"over-long form", "\xC3\xA9\xC0\xAF", L"\u00E9\u00C0\u00AF", Encoding::UTF8, 0, 2},
+        {"byte undefined in Windows-1252", "\xC3\xA9\x81", L"\u00E9\uFFFD", Encoding::UTF8, 0, 0,
+         1},
+        {"Windows-1252 throughout",
+         "\x84"
+         "caf\xE9\x93",
+         L"\u201Ecaf\u00E9\u201C", Encoding::WINDOWS_1252},
+        {"cut-off sequence alone", "ab\xE2\x80", L"ab\u00E2\u20AC", Encoding::WINDOWS_1252},
+        {"empty", "", L"", Encoding::UTF8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedText decoded = FileUtils::decodeText(c.bytes);
+        EXPECT_EQ(decoded.text, c.text);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        EXPECT_EQ(decoded.droppedNuls, c.nuls);
+        EXPECT_EQ(decoded.bytesAsWindows1252, c.asWindows1252);
+        EXPECT_EQ(decoded.replacedUnits, c.replaced);
+        EXPECT_EQ(decoded.isChanged(), c.nuls + c.asWindows1252 + c.replaced > 0);
+    }
+}
+
+// A large file decodes in one pass: as many characters as it has, whatever its encoding.
+TEST(FileUtilsDecodeTest, LongTextsKeepEveryCharacter)
+{
+    std::string utf16;
+    std::string utf8;
+    for (int i = 0; i < 100000; ++i) {
+        utf16 += std::string("a\0\xE9\0\n\0", 6);
+        utf8 += "a\xC3\xA9\n";
+    }
+    utf8 += '\x96';
+    EXPECT_EQ(FileUtils::decodeText(utf16).text.size(), 300000u);
+    const DecodedText decoded = FileUtils::decodeText(utf8);
+    EXPECT_EQ(decoded.text.size(), 300001u);
+    EXPECT_EQ(decoded.text.back(), L'\u2013');
+    EXPECT_EQ(decoded.bytesAsWindows1252, 1u);
+}
+
 TEST_F(FileUtilsTest, ReadTextFileDetectsTheEncodingAndSplitsLines)
 {
     struct Case {

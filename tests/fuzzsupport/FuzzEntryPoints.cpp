@@ -9,6 +9,7 @@
 #include "import/JsonImporter.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/RefiProjectLoader.h"
+#include "import/TextImporter.h"
 #include "ooxml/DocxReader.h"
 #include "rtf/Q7Document.h"
 #include "rtf/RtfGrammar.h"
@@ -156,6 +157,24 @@ void jobJson(const std::uint8_t* data, std::size_t size)
     }
 }
 
+void plainText(const std::uint8_t* data, std::size_t size)
+{
+    const fs::path file = inputFolder().write("input.txt", data, size);
+    const auto project = ProjectRegistry::create();
+    CommandRegistry::createCommandStack(project);
+    {
+        TextImporter importer(project, nullptr);
+        if (!importer.import(file)) {
+            fail("a readable text file was not imported");
+        }
+        const auto text = importer.getTextToAutoLoad();
+        if (!text || text->getContent().find(L'\0') != std::wstring::npos) {
+            fail("the imported text holds a NUL character");
+        }
+    }
+    ProjectRegistry::remove(project);
+}
+
 void preferences(const std::uint8_t* data, std::size_t size)
 {
     std::vector<PreferenceFile::Entry> entries;
@@ -182,8 +201,9 @@ void preferences(const std::uint8_t* data, std::size_t size)
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> all = {
-        {"rtf", &rtf},   {"docx", &docx},       {"project", &projectFile},
-        {"refi", &refi}, {"jobjson", &jobJson}, {"preferences", &preferences},
+        {"rtf", &rtf},        {"docx", &docx},       {"project", &projectFile},
+        {"refi", &refi},      {"jobjson", &jobJson}, {"preferences", &preferences},
+        {"text", &plainText},
     };
     return all;
 }

@@ -35,6 +35,9 @@ void projectFile(const std::uint8_t* data, std::size_t size);
 void refi(const std::uint8_t* data, std::size_t size);
 /// The transcription-job result reader, with four combinations of placement and pause options.
 void jobJson(const std::uint8_t* data, std::size_t size);
+/// The plain text import of a .txt file into a new project; the file must be imported, and its
+/// text must hold no NUL character.
+void plainText(const std::uint8_t* data, std::size_t size);
 /// The preference file reader; a read must survive writing and reading again unchanged.
 void preferences(const std::uint8_t* data, std::size_t size);
 

@@ -61,10 +61,12 @@ inline std::wstring describeContent(const Document& document)
     return result;
 }
 
-/// Records the file error messages instead of showing them.
+/// Records the messages of file errors and of changes made by an import, in their order,
+/// instead of showing them.
 class RecordingImportQuestions : public TextImportQuestions {
 public:
     void notifyFileError(const wxString& message) override { messages->push_back(message); }
+    void notifyImportChanges(const wxString& message) override { messages->push_back(message); }
 
     std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
 };

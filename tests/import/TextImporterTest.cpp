@@ -449,3 +449,109 @@ TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
               "'folder.docx' is damaged or in a format that q7 does not support.");
     EXPECT_TRUE(texts().empty());
 }
+
+// Each plain text ends imported whole, and what its reading had to change is told once, in one
+// message; what is read right needs no word.
+TEST_F(TextImporterTest, TxtFilesThatAreNotCleanUtf8AreImportedWholeAndTheChangesAreTold)
+{
+    const EnglishTexts english;
+    const std::wstring GREEK = L"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 "
+                               L"\u03BA\u03CC\u03C3\u03BC\u03B5, \u03C4\u03B9 "
+                               L"\u03BA\u03AC\u03BD\u03B5\u03B9\u03C2;";
+    const auto utf16 = [](const std::wstring& text, bool bigEndian) {
+        std::string bytes;
+        for (const wchar_t c : text) {
+            const char high = static_cast<char>(c >> 8);
+            const char low = static_cast<char>(c & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::wstring content;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"nul.txt",
+         std::string("a\0b\0c", 5),
+         L"abc",
+         {"'nul.txt' was imported without its zero bytes (NUL characters), which a text cannot "
+          "hold: 2 left out."}},
+        {"utf16le.txt",
+         utf16(L"Gr\u00FC\u00DFe\r\nund mehr", false),
+         L"Gr\u00FC\u00DFe|und mehr",
+         {}},
+        {"utf16be.txt", utf16(L"Gr\u00FC\u00DFe\nund mehr", true), L"Gr\u00FC\u00DFe|und mehr", {}},
+        // Only the spaces and the punctuation have a zero byte.
+        {"greek.txt", utf16(GREEK, false), GREEK, {}},
+        {"utf32le.txt", std::string("h\0\0\0i\0\0\0\n\0\0\0\xE9\0\0\0", 16), L"hi|\u00E9", {}},
+        {"utf32be.txt", std::string("\0\0\0h\0\0\0i", 8), L"hi", {}},
+        {"dash.txt",
+         "caf\xC3\xA9 \x96 bar",
+         L"caf\u00E9 \u2013 bar",
+         {"'dash.txt' is UTF-8 text with bytes that are not UTF-8: 1 of them, each read as the "
+          "Windows character (Windows-1252) it stands for."}},
+        {"cp1252.txt",
+         "\x93"
+         "caf\xE9\x94",
+         L"\u201Ccaf\u00E9\u201D",
+         {}},
+        {"beyond.txt",
+         std::string("\xFF\xFE\0\0"
+                     "a\0\0\0\0\0\x11\0"
+                     "b\0\0\0",
+                     16),
+         L"a\uFFFDb",
+         {"'beyond.txt' holds bytes that stand for no character; each was replaced by the sign "
+          "\u00AB\uFFFD\u00BB (1 in all)."}},
+        {"both.txt",
+         std::string("\xC3\xA9\0\xFF!", 5),
+         L"\u00E9\u00FF!",
+         {"'both.txt' was imported without its zero bytes (NUL characters), which a text cannot "
+          "hold: 1 left out.\n\n'both.txt' is UTF-8 text with bytes that are not UTF-8: 1 of "
+          "them, each read as the Windows character (Windows-1252) it stands for."}},
+        {"empty.txt", "", L"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto project = ProjectRegistry::create();
+        CommandRegistry::createCommandStack(project);
+        m_messages->clear();
+        TextImporter importer(project, nullptr);
+        ASSERT_TRUE(importer.import(m_dir.writeFile(c.file, c.bytes)));
+        const auto all = DocumentRegistry::getAllTexts(project);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(describeContent(*all.front()), c.content);
+        std::vector<std::string> shown;
+        for (const wxString& message : *m_messages) {
+            shown.push_back(message.utf8_string());
+        }
+        EXPECT_EQ(shown, c.messages);
+        ProjectRegistry::remove(project);
+    }
+}
+
+// A list of files tells the changes of all of them in one message, in file order; files read
+// without change add nothing to it.
+TEST_F(TextImporterTest, ABatchTellsTheChangesOfAllItsFilesInOneMessage)
+{
+    const EnglishTexts english;
+    wxArrayString paths;
+    paths.Add(m_dir.writeFile("first.txt", std::string("a\0b", 3)).string());
+    paths.Add(m_dir.writeFile("clean.txt", "clean").string());
+    paths.Add(m_dir.writeFile("second.txt", "caf\xC3\xA9 \x96").string());
+    TextImporter importer(m_project, nullptr);
+    EXPECT_TRUE(importer.import(paths));
+    EXPECT_EQ(texts().size(), 3u);
+    ASSERT_EQ(m_messages->size(), 1u);
+    EXPECT_EQ(m_messages->front().utf8_string(),
+              "'first.txt' was imported without its zero bytes (NUL characters), which a text "
+              "cannot hold: 1 left out.\n\n'second.txt' is UTF-8 text with bytes that are not "
+              "UTF-8: 1 of them, each read as the Windows character (Windows-1252) it stands for.");
+
+    m_messages->clear();
+    EXPECT_TRUE(importer.import(m_dir.path() / "first.txt"));
+    EXPECT_EQ(m_messages->size(), 1u) << "a file imported on its own is told at once";
+}

@@ -17,9 +17,10 @@ namespace {
 // question about files outside the project (2), the video window's title (1), the failed
 // merge (1), the AI impulse that an AI comment in the selection rules out (1), the words of the
 // print page (7), the names of the Word styles (24), the missing sound device (1), the reasons a
-// Word document is not imported (3), the refused server certificate (2) and the login at work
-// (1).
-constexpr std::size_t kKeyCount = 1048;
+// Word document is not imported (3), the refused server certificate (2), the login at work (1),
+// what the reading of a plain text left out or replaced (3) and the reasons a file that nests
+// too deep, holds positions beyond its text or breaks an archive limit is refused or fitted (9).
+constexpr std::size_t kKeyCount = 1051;
 
 class TextTablesTest : public ::testing::Test {
 protected:

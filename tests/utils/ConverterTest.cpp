@@ -98,7 +98,9 @@ TEST(ConverterTest, WxStringConversions)
 
     EXPECT_EQ(Converter::str2wxstr("ok\xC3"), wxString());  // invalid UTF-8: empty, no exception
     EXPECT_EQ(Converter::str2wxstr(std::string("a\0b", 3)).length(), 3u);
-    EXPECT_EQ(Converter::wxstr2str(wxString(L"ab\0cd", 5)), "ab");  // ends at the first NUL
+    // An embedded NUL neither ends the text nor loses what follows it.
+    EXPECT_EQ(Converter::wxstr2str(wxString(L"ab\0cd", 5)), std::string("ab\0cd", 5));
+    EXPECT_EQ(Converter::wxstr2wstr(wxString(L"\0\u00E9\0", 3)), std::wstring(L"\0\u00E9\0", 3));
 }
 
 TEST(ConverterTest, PathConversions)

@@ -1,5 +1,6 @@
 // The q7 program: hands its arguments to the GUI library, which creates the application object,
 // starts it and runs the event loop.
+#include "app/AssertionLog.h"
 #include "app/CommandLine.h"
 #include "app/Q7App.h"
 #include "app/startup/RegisterUserInterface.h"
@@ -15,6 +16,7 @@ wxIMPLEMENT_APP_NO_MAIN(Q7App);
 
 int main(int argc, char** argv)
 {
+    logAssertionsInsteadOfAsking();
     // Help and a wrong command line need no display: they are answered before the toolkit
     // starts.
     if (const auto check = CommandLineCheck::beforeToolkit(argc, argv)) {

@@ -72,6 +72,10 @@ public:
     {
         MessageDlg::notify(nullptr, message, wxString());
     }
+    void notifyImportChanges(const wxString& message) override
+    {
+        MessageDlg::notify(nullptr, message, wxString());
+    }
 };
 
 class DialogTimestampQuestion : public TimestampReplaceQuestion {

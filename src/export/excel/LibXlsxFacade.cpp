@@ -4,6 +4,8 @@
 
 #include <xlsxwriter.h>
 
+#include <string>
+
 LibXlsxException::LibXlsxException(int error)
     : std::runtime_error(LibXlsxFacade::errorText(error)), error(error)
 {
@@ -31,8 +33,16 @@ void LibXlsxFacade::writeNumber(lxw_worksheet* sheet, int row, int column, doubl
 void LibXlsxFacade::writeString(lxw_worksheet* sheet, int row, int column, const std::string& utf8,
                                 lxw_format* format)
 {
+    // The library takes C strings, and the sheet's XML cannot hold a NUL: a NUL of the text is
+    // left out rather than ending the cell there.
+    std::string withoutNuls;
+    if (utf8.find('\0') != std::string::npos) {
+        withoutNuls = utf8;
+        std::erase(withoutNuls, '\0');
+    }
+    const std::string& cell = withoutNuls.empty() ? utf8 : withoutNuls;
     evalResult(worksheet_write_string(sheet, static_cast<lxw_row_t>(row),
-                                      static_cast<lxw_col_t>(column), utf8.c_str(), format));
+                                      static_cast<lxw_col_t>(column), cell.c_str(), format));
 }
 
 void LibXlsxFacade::writeWxString(lxw_worksheet* sheet, int row, int column, const wxString& value,

@@ -67,7 +67,7 @@ bool appendUtf8(std::string& out, const wxString& text)
 {
     for (const wxUniChar c : text) {
         const auto u = static_cast<char32_t>(c.GetValue());
-        if (u == 0 || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) {
+        if ((u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) {
             return false;
         }
         if (u < 0x80) {

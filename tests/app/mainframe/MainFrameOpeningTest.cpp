@@ -8,7 +8,9 @@
 #include "data/Text.h"
 #include "gui/frame/FileDropPanel.h"
 #include "import/ProjectLoadHooks.h"
+#include "import/TextImportQuestions.h"
 #include "support/HostileReaderInputs.h"
+#include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -43,6 +45,15 @@ protected:
     }
 
     static wxString asString(const boost::filesystem::path& path) { return {path.wstring()}; }
+};
+
+/// Records what the text import tells instead of showing it.
+class RecordedImportChanges : public TextImportQuestions {
+public:
+    void notifyFileError(const wxString& message) override { messages->push_back(message); }
+    void notifyImportChanges(const wxString& message) override { messages->push_back(message); }
+
+    std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
 };
 
 /// Fails every load by throwing where the reader takes the busy lock.
@@ -321,4 +332,36 @@ TEST_F(MainFrameOpeningTest, ImportWarningsAreReadAsUtf8WhateverTheLocale)
     const wxString shown = messages.messages.front();
     EXPECT_NE(shown.Find(wxString::FromUTF8("Kodierung überprüft")), wxNOT_FOUND) << shown;
     EXPECT_NE(shown.Find(wxString::FromUTF8("Straße")), wxNOT_FOUND) << shown;
+}
+
+// Plain texts that other programs wrote open from the main window whole: a UTF-16 file without
+// byte-order mark reads right without a word; what a file's reading left out or replaced is told
+// in one message dialog for that file.
+TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
+{
+    std::string utf16;
+    for (const char c : std::string("Guten Tag\nund mehr")) {
+        utf16 += std::string{c, '\0'};
+    }
+    wxArrayString paths;
+    paths.Add(asString(dir.writeFile("windows.txt", utf16)));
+    paths.Add(asString(dir.writeFile("mixed.txt", std::string("caf\xC3\xA9 \x96 a\0b", 11))));
+    MessageRecorder dialogs;
+    auto recording = std::make_unique<RecordedImportChanges>();
+    const std::shared_ptr<std::vector<wxString>> messages = recording->messages;
+    const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
+                                                                     std::move(recording)};
+    main->open(paths);
+    settle();
+    std::vector<std::wstring> contents;
+    for (const auto& each : DocumentRegistry::getAllTexts(Project::getActiveProject())) {
+        contents.push_back(each->getName() + L"=" + each->getContent());
+    }
+    EXPECT_EQ(contents, (std::vector<std::wstring>{L"windows=Guten Tag\u2029und mehr",
+                                                   L"mixed=caf\u00E9 \u2013 ab"}));
+    const wxString expected = wxString::Format(text("IMPORT_TXT_NULS_LEFT_OUT"), "mixed.txt", "1") +
+                              "\n\n" +
+                              wxString::Format(text("IMPORT_TXT_BYTES_NOT_UTF8"), "mixed.txt", "1");
+    EXPECT_EQ(*messages, std::vector<wxString>{expected});
+    EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -3,8 +3,10 @@
 #include "app/AppHooks.h"
 #include "app/MainWindowLink.h"
 #include "app/mainframe/MainFrame.h"
+#include "commands/CommandRegistry.h"
 #include "commands/TimestampReplaceQuestion.h"
 #include "crash/CrashRecovery.h"
+#include "data/ProjectRegistry.h"
 #include "files/FileQuestions.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7CheckBox.h"
@@ -12,25 +14,47 @@
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/utils/MessageNotifier.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiImportHooks.h"
 #include "import/TextImportQuestions.h"
+#include "import/TextImporter.h"
+#include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/toplevel.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 using dialogtest::click;
 using dialogtest::DialogTest;
 using dialogtest::WhenShown;
 
 namespace {
+
+/// Saves the client area of the shown `window` as "build/screenshots/<name>.png" of the source
+/// tree, with the pointer out of the way.
+void saveScreenshot(wxWindow* window, const char* name)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const std::string folder = std::string(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+    WindowCapture::movePointerAway();
+    const wxImage picture = WindowCapture::captureWhenSettled(window, 5000);
+    ASSERT_TRUE(picture.IsOk()) << name;
+    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
 
 /// Registers the user interface and puts every hook it fills back afterwards.
 class RegisterUserInterfaceTest : public DialogTest {
@@ -115,6 +139,37 @@ TEST_F(RegisterUserInterfaceTest, QuestionsAndNotificationsOpenMessageDialogs)
     AppHooks::get().notifyHint(nullptr, "A hint", "SOME_HINT");
     MessageNotifier::notify("Another hint", "SOME_HINT");
     EXPECT_FALSE(guard.sawDialog());
+}
+
+// What a text import had to change reaches the user as a message dialog, from a real import.
+TEST_F(RegisterUserInterfaceTest, ChangesOfATextImportOpenOneMessageDialog)
+{
+    TempDir dir;
+    const auto file = dir.writeFile("notes.txt", std::string("\xC3\xA9\0b \x96", 6));
+    const auto project = ProjectRegistry::create();
+    CommandRegistry::createCommandStack(project);
+    wxString shown;
+    {
+        WhenShown<MessageDlg> ok([&shown](MessageDlg* dialog) {
+            EXPECT_EQ(dialog->getType(), MessageDlg::INFO);
+            for (Q7ExtendedLabel* label : dialog->getLabels()) {
+                // The dialog gives each paragraph a label of its own.
+                shown += (shown.empty() ? "" : "\n\n") + label->getLabelText();
+            }
+            saveScreenshot(dialog, "text-import-changes");
+            click(dialog->findButton(wxID_OK));
+        });
+        TextImporter importer(project, nullptr);
+        EXPECT_TRUE(importer.import(file));
+        EXPECT_TRUE(ok.sawDialog());
+    }
+    EXPECT_EQ(
+        shown.utf8_string(),
+        (wxString::Format(languagePrefs->GetPref("IMPORT_TXT_NULS_LEFT_OUT"), "notes.txt", "1") +
+         "\n\n" +
+         wxString::Format(languagePrefs->GetPref("IMPORT_TXT_BYTES_NOT_UTF8"), "notes.txt", "1"))
+            .utf8_string());
+    ProjectRegistry::remove(project);
 }
 
 TEST_F(RegisterUserInterfaceTest, LanguageQuestionOpensTheLanguageDialog)
