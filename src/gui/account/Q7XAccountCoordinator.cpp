@@ -394,7 +394,11 @@ SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
         requestLogin(getCurrentFlowParent());
         break;
     case Q7ErrorReason::Q7E01:
-        // The login asks for a verification, whose own event carries the flow on.
+        // The login asks for a verification, whose own event carries the flow on; a refusal
+        // that offered none is all the user learns.
+        if (!client()->isVerificationStartedByTheRefusal()) {
+            notifyError(getCurrentFlowParent(), error);
+        }
         break;
     default:
         notifyError(getCurrentFlowParent(), error);

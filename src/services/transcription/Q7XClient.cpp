@@ -822,18 +822,25 @@ std::shared_ptr<Q7RestClient> Q7XClient::doLogin(bool readUser, RequestContextTy
             handleError(Q7XEvent::LOGIN_FAILED, error, loginContext);
         } else if (reason == "Q7E01") {
             m_credentialsAccepted = true;
-            handleError(Q7XEvent::LOGIN_FAILED, account_client::lastErrorRecord(client),
-                        loginContext);
+            const Q7RestError refusal = account_client::lastErrorRecord(client);
+            std::optional<Verification> started;
             try {
                 if (client->resourcePost("userVerification")) {
                     const Verification verification = Verification::createFromDTO(client);
                     if (verification.verificationPending) {
-                        setVerificationPending(verification);
+                        started = verification;
                     }
                 }
             } catch (const Poco::Net::HTTPException&) {
                 handleError(Q7XEvent::Q7REC_ERROR, account_client::lastErrorRecord(client),
                             loginContext);
+            }
+            // Set before the refusal reaches the main thread, which decides by it whether the
+            // refusal is told or the verification carries the login on.
+            m_verificationStarted = started.has_value();
+            handleError(Q7XEvent::LOGIN_FAILED, refusal, loginContext);
+            if (started) {
+                setVerificationPending(*started);
             }
         } else {
             handleError(Q7XEvent::LOGIN_FAILED, error, RestRequestContext{type, client});

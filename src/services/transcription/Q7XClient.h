@@ -167,6 +167,10 @@ public:
     bool isLogoutPending() const { return m_logoutPending; }
     bool isUnauthorized() const { return m_unauthorized; }
     std::int32_t getAgbStatus() const { return m_agbStatus; }
+    /// Whether the last refusal of an unverified account (Q7E01) started a verification, whose
+    /// VERIFICATION_PENDING carries the login on; false when the refusal offered none, and the
+    /// refusal itself is all the user learns.
+    bool isVerificationStartedByTheRefusal() const { return m_verificationStarted.load(); }
     const Verification& getVerificationPending() const { return m_verificationPending; }
     std::string getLocale() const;
     UserDto getUser() const;
@@ -591,5 +595,6 @@ private:
     /// The logins started so far (main thread); a refusal drops only its own login's credentials.
     std::atomic<std::uint64_t> m_loginGeneration{0};
     std::atomic<bool> m_credentialsAccepted{false};
+    std::atomic<bool> m_verificationStarted{false};
     wxEvtHandler* m_eventHandler = nullptr;
 };

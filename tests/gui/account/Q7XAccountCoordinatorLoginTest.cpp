@@ -180,9 +180,11 @@ TEST_F(Q7XAccountCoordinatorLoginTest, FailedLoginClosesAnOpenDialogAndASecondRe
         }
         EXPECT_EQ(dialogs, 1);
         EXPECT_TRUE(dialog->IsShown());
-        // A refusal that needs no notice (an unverified account) closes it.
+        // A refusal closes it, and its notice follows.
+        WhenShown<MessageDlg> notice([](MessageDlg* message) { message->close(wxID_OK); });
         client.addError(Q7XEvent::LOGIN_FAILED, Q7RestError(Q7ErrorReason::Q7E01));
         dialogtest::waitFor([dialog] { return !dialog->IsShown(); }, 3000);
+        dialogtest::waitFor([&] { return notice.sawDialog(); }, 3000);
     });
 }
 

@@ -113,13 +113,15 @@ TEST_F(Q7XAccountCoordinatorTest, WrongPasswordDeletesTheEntryShowsTheErrorAndAs
     over->Destroy();
 }
 
-TEST_F(Q7XAccountCoordinatorTest, UnverifiedAccountFailsSilently)
+TEST_F(Q7XAccountCoordinatorTest, AnUnverifiedAccountWhoseRefusalStartsNoVerificationIsTold)
 {
+    // (With a verification started, its own event carries the login on without a notice: see
+    // the client's login tests.)
+    ASSERT_FALSE(client.isVerificationStartedByTheRefusal());
     coordinator.requestLogin(nullptr);
-    client.addError(Q7XEvent::LOGIN_FAILED, Q7RestError(Q7ErrorReason::Q7E01));
     WhenShown<MessageDlg> message([](MessageDlg* dialog) { dialog->close(wxID_OK); });
-    settle(300);
-    EXPECT_FALSE(message.sawDialog());
+    client.addError(Q7XEvent::LOGIN_FAILED, Q7RestError(Q7ErrorReason::Q7E01));
+    EXPECT_TRUE(dialogtest::waitFor([&] { return message.sawDialog(); }, 3000));
     EXPECT_EQ(loginParents.size(), 1u);
 }
 

@@ -208,10 +208,23 @@ TEST_F(Q7XLoginTest, AsyncLoginReturnsAtOnceAndCancellingItEndsItWithoutAWord)
     session.refuseUser(403, "Q7E01");
     client->loginAsync(credentials());
     ASSERT_TRUE(pumpUntil([&] { return events->count(Q7XEvent::VERIFICATION_PENDING) == 1; }));
+    EXPECT_TRUE(client->isVerificationStartedByTheRefusal());
     EXPECT_EQ(events->codeLengths, std::vector<int>{6});
     client->loginAsync(credentials());
     ASSERT_TRUE(pumpUntil([&] { return events->count(Q7XEvent::LOGGED_IN) == 1; }));
     EXPECT_TRUE(client->isLoggedIn());
+}
+
+TEST_F(Q7XLoginTest, AnUnverifiedAccountWhoseRefusalOffersNoVerificationEndsWithTheRefusal)
+{
+    session.refuseUser(403, "Q7E01", 1, false);
+    client->loginAsync(credentials());
+    ASSERT_TRUE(pumpUntil([&] { return events->count(Q7XEvent::LOGIN_FAILED) == 1; }));
+    // A verification would be queued behind the refusal, from the login's worker.
+    ASSERT_TRUE(pumpUntil([&] { return !client->isLoginRunning(); }));
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_EQ(events->count(Q7XEvent::VERIFICATION_PENDING), 0);
+    EXPECT_FALSE(client->isVerificationStartedByTheRefusal()) << "the refusal is to be told";
 }
 
 TEST_F(Q7XLoginTest, CancellingALoginInsideAHangingNameLookupEndsItAtOnce)

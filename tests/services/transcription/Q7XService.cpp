@@ -180,13 +180,17 @@ void Q7XService::setMessages(const std::vector<std::string>& titles)
                           R"({"_embedded": {"messages": [)" + elements + "]}}");
 }
 
-void Q7XService::refuseUser(int status, const std::string& reason, int times)
+void Q7XService::refuseUser(int status, const std::string& reason, int times,
+                            bool offersVerification)
 {
+    std::map<std::string, std::string> links = {{"self", path("myuser")}};
+    if (offersVerification) {
+        links.emplace("userVerification", path("userVerification"));
+    }
     ScriptedFault fault = ScriptedFault::answer(
         status,
-        TestService::halBody(
-            {{"self", path("myuser")}, {"userVerification", path("userVerification")}},
-            "\"reason\": \"" + reason + "\", \"title\": \"Refused\", \"detail\": \"Refused.\""));
+        TestService::halBody(links, "\"reason\": \"" + reason +
+                                        "\", \"title\": \"Refused\", \"detail\": \"Refused.\""));
     fault.times = times;
     m_service.addFault("GET", path("myuser"), fault);
 }

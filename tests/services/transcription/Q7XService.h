@@ -30,7 +30,9 @@ public:
     /// The quota's balance.
     void setBalance(int balance);
     /// "myuser" answers the next GETs with this refusal; the body offers "userVerification".
-    void refuseUser(int status, const std::string& reason, int times = 1);
+    /// `offersVerification`: the refusal links the account's verification resource.
+    void refuseUser(int status, const std::string& reason, int times = 1,
+                    bool offersVerification = true);
 
     /// The bodies of the mark-as-read PUTs, by path.
     std::vector<std::string> readMarks() const;
