@@ -5,9 +5,12 @@
 #include "utils/LogManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 template <class T, class Action, class Data> class BaseNotifier;
@@ -38,7 +41,7 @@ public:
     {
         Entry& entry = entryOf(item->getProject());
         ItemList& list = entry.items;
-        if (std::find(list.begin(), list.end(), item) != list.end()) {
+        if (!entry.members.insert(item.get()).second) {
             return;
         }
         if (position >= 0 && position < static_cast<int>(list.size())) {
@@ -46,6 +49,7 @@ public:
         } else {
             list.push_back(item);
         }
+        entry.changes = nextChange();
         entry.recent = item;
         if (notify) {
             BaseNotifier<T, Action, Data>::doNotifyOnInsert(item);
@@ -60,12 +64,11 @@ public:
         if (entry == nullptr) {
             return;
         }
-        ItemList& list = entry->items;
-        if (std::find(list.begin(), list.end(), item) == list.end()) {
+        if (!entry->members.contains(item.get())) {
             return;
         }
         BaseNotifier<T, Action, Data>::doNotifyBeforeRemove(item);
-        std::erase(list, item);
+        entry->erase(item);
         BaseNotifier<T, Action, Data>::doNotifyAfterRemove(item);
     }
 
@@ -84,6 +87,7 @@ public:
         list.erase(found);
         const auto place = before ? std::find(list.begin(), list.end(), before) : list.end();
         list.insert(place, item);
+        entry->changes = nextChange();
         BaseNotifier<T, Action, Data>::doNotifyOnMove(item);
     }
 
@@ -126,6 +130,23 @@ public:
         return entry ? entry->items : ItemList();
     }
 
+    /// Whether the item stands in its project's list.
+    static bool contains(const ItemPtr& item)
+    {
+        const Entry* entry = item ? findEntry(item->getProject()) : nullptr;
+        return entry != nullptr && entry->members.contains(item.get());
+    }
+
+    /// A number that changes whenever an item joins or leaves the project's list, so that an
+    /// index built over the list can tell that it is out of date: numbers are drawn from one
+    /// sequence of the registry and never come again, not even for a list made anew after
+    /// `bulkClear`. 0 for a project without a list.
+    static std::uint64_t getChangeCount(const std::shared_ptr<Project>& project)
+    {
+        const Entry* entry = findEntry(project);
+        return entry ? entry->changes : 0;
+    }
+
     /// The project's recent item while it lives; else null.
     static ItemPtr getRecent(const std::shared_ptr<Project>& project)
     {
@@ -144,7 +165,7 @@ public:
         const ItemList items = entry->items;
         for (const ItemPtr& item : items) {
             BaseNotifier<T, Action, Data>::doNotifyBeforeRemove(item);
-            std::erase(entry->items, item);
+            entry->erase(item);
             BaseNotifier<T, Action, Data>::doNotifyAfterRemove(item);
         }
         bulkClear(project);
@@ -169,7 +190,18 @@ public:
 private:
     struct Entry {
         ItemList items;
+        /// The items of `items`, so that the test for a listed item walks nothing.
+        std::unordered_set<const T*> members;
+        std::uint64_t changes = 0;
         std::weak_ptr<T> recent;
+
+        void erase(const ItemPtr& item)
+        {
+            if (members.erase(item.get()) != 0) {
+                std::erase(items, item);
+                changes = nextChange();
+            }
+        }
     };
 
     struct State {
@@ -184,6 +216,12 @@ private:
     {
         static State* state = new State;
         return *state;
+    }
+
+    static std::uint64_t nextChange()
+    {
+        static std::atomic<std::uint64_t> sequence{0};
+        return ++sequence;
     }
 
     /// The project's entry, or null when it has none.
