@@ -19,7 +19,7 @@ namespace {
 // print page (7), the names of the Word styles (24), the missing sound device (1), the reasons a
 // Word document is not imported (3), the refused server certificate (2) and the login at work
 // (1).
-constexpr std::size_t kKeyCount = 1039;
+constexpr std::size_t kKeyCount = 1040;
 
 class TextTablesTest : public ::testing::Test {
 protected:
