@@ -184,6 +184,7 @@ const std::vector<Target>& targets()
     static const std::vector<Target> all = {
         {"rtf", &rtf},   {"docx", &docx},       {"project", &projectFile},
         {"refi", &refi}, {"jobjson", &jobJson}, {"preferences", &preferences},
+        {"joblist", &jobList},
     };
     return all;
 }
