@@ -51,9 +51,7 @@ void BM_PersonRegistryInsertMany(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_PersonRegistryInsertMany)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Arg(100000)
+    ->RangeMultiplier(2)
+    ->Range(10000, 160000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
