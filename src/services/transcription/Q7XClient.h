@@ -128,6 +128,7 @@ public:
     Q7XClient& operator=(const Q7XClient&) = delete;
 
     // Events and error store.
+    using Q7XEventObserveable::notify;
     void notify(Q7XEvent event);
     void addError(Q7XEvent event, const Q7Error& error);
     std::list<Q7RestError> getErrors(Q7XEvent event) const;
