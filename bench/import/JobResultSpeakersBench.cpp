@@ -1,7 +1,9 @@
 // Taking over a transcription job's result with n speakers, each speaking once (two words), into
 // a new text of a fresh project: every new speaker becomes a person with a speaker range. The
 // time must grow linearly with n (the reported complexity is O(N)); a lookup that walks all
-// persons or all meta information per speaker makes it quadratic.
+// persons or all meta information per speaker makes it quadratic. The counter "removal_ms" is
+// the removal of the project afterwards (outside the timing), which takes every item out one by
+// one with notifications.
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
 #include "commands/InstallCommands.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -55,6 +58,7 @@ void BM_JobResultWithManySpeakers(benchmark::State& state)
     const int speakers = static_cast<int>(state.range(0));
     const std::string json = resultOfSpeakers(speakers);
     const Q7XJobOptions options(Q7XJobOptions::BEGIN_OF_PARAGRAPH, Q7XJobOptions::NONE, 1);
+    std::chrono::steady_clock::duration removal{0};
     for (auto _ : state) {
         state.PauseTiming();
         auto project = ProjectRegistry::create();
@@ -68,9 +72,14 @@ void BM_JobResultWithManySpeakers(benchmark::State& state)
             PersonRegistry::getAllItems(project).size() != static_cast<std::size_t>(speakers)) {
             state.SkipWithError("the result was not taken over with one person per speaker");
         }
+        const auto removalStart = std::chrono::steady_clock::now();
         ProjectRegistry::remove(project);
+        removal += std::chrono::steady_clock::now() - removalStart;
         state.ResumeTiming();
     }
+    state.counters["removal_ms"] =
+        benchmark::Counter(std::chrono::duration<double, std::milli>(removal).count(),
+                           benchmark::Counter::kAvgIterations);
     state.SetComplexityN(speakers);
 }
 

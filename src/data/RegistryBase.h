@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,7 @@ public:
     static void insert(const ItemPtr& item, int position, bool notify)
     {
         Entry& entry = entryOf(item->getProject());
-        ItemList& list = entry.items;
+        StoredList& list = entry.items;
         if (!entry.members.insert(item.get()).second) {
             return;
         }
@@ -77,8 +78,8 @@ public:
     static void moveBefore(const ItemPtr& item, const ItemPtr& before)
     {
         Entry* entry = findEntry(item->getProject());
-        ItemList empty;
-        ItemList& list = entry ? entry->items : empty;
+        StoredList empty;
+        StoredList& list = entry ? entry->items : empty;
         const auto found = std::find(list.begin(), list.end(), item);
         if (found == list.end()) {
             LogManager::getInstance()->log("Registry::moveBefore: Item not in registry");
@@ -98,7 +99,7 @@ public:
         if (entry == nullptr) {
             return nullptr;
         }
-        const ItemList& list = entry->items;
+        const StoredList& list = entry->items;
         const auto found = std::find(list.begin(), list.end(), item);
         if (found == list.end() || std::next(found) == list.end()) {
             return nullptr;
@@ -116,7 +117,7 @@ public:
         if (entry == nullptr) {
             return nullptr;
         }
-        const ItemList& list = entry->items;
+        const StoredList& list = entry->items;
         const auto found = std::find_if(list.begin(), list.end(), [item](const ItemPtr& listed) {
             return listed.get() == item;
         });
@@ -127,7 +128,7 @@ public:
     static ItemList getAllItems(const std::shared_ptr<Project>& project)
     {
         const Entry* entry = findEntry(project);
-        return entry ? entry->items : ItemList();
+        return entry ? ItemList(entry->items.begin(), entry->items.end()) : ItemList();
     }
 
     /// Whether the item stands in its project's list.
@@ -162,7 +163,7 @@ public:
         if (entry == nullptr) {
             return;
         }
-        const ItemList items = entry->items;
+        const ItemList items = getAllItems(project);
         for (const ItemPtr& item : items) {
             BaseNotifier<T, Action, Data>::doNotifyBeforeRemove(item);
             entry->erase(item);
@@ -188,8 +189,12 @@ public:
     }
 
 private:
+    /// A deque, so that `clear`, which takes the items out from the first, does not move all
+    /// the others for each of them.
+    using StoredList = std::deque<ItemPtr>;
+
     struct Entry {
-        ItemList items;
+        StoredList items;
         /// The items of `items`, so that the test for a listed item walks nothing.
         std::unordered_set<const T*> members;
         std::uint64_t changes = 0;
@@ -198,7 +203,7 @@ private:
         void erase(const ItemPtr& item)
         {
             if (members.erase(item.get()) != 0) {
-                std::erase(items, item);
+                items.erase(std::find(items.begin(), items.end(), item));
                 changes = nextChange();
             }
         }
