@@ -4,6 +4,8 @@
 #include "data/MetaInfoRange.h"
 #include "data/Person.h"
 
+#include <atomic>
+
 MetaInfo::MetaInfo(const std::shared_ptr<Project>& project) : m_project(project)
 {
     setTag(MetaInfoType::META_INFO, metaInfoTagSet(MetaInfoType::META_INFO));
@@ -115,6 +117,27 @@ PersonMetaInfo::PersonMetaInfo(const PersonMetaInfo& other)
 PersonMetaInfo* PersonMetaInfo::clone() const
 {
     return new PersonMetaInfo(*this);
+}
+
+namespace {
+
+std::atomic<std::uint64_t>& personChanges()
+{
+    static std::atomic<std::uint64_t> changes{0};
+    return changes;
+}
+
+}  // namespace
+
+void PersonMetaInfo::setPerson(const std::shared_ptr<Person>& person)
+{
+    m_person = person;
+    ++personChanges();
+}
+
+std::uint64_t PersonMetaInfo::getPersonChangeCount()
+{
+    return personChanges().load();
 }
 
 bool PersonMetaInfo::equals(const MetaInfo& other) const

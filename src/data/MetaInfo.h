@@ -92,7 +92,10 @@ public:
     PersonMetaInfo* clone() const override;
     const std::shared_ptr<Person>& getPerson() const { return m_person; }
     /// Names another person; no notification (a project merge hands copied items over).
-    void setPerson(const std::shared_ptr<Person>& person) { m_person = person; }
+    void setPerson(const std::shared_ptr<Person>& person);
+    /// A number that changes with every `setPerson` of any item, so that an index of the items
+    /// by their person can tell that it is out of date. Any thread.
+    static std::uint64_t getPersonChangeCount();
 
     /// True only for an item of the very same person: two persons who share a name are two
     /// speakers.

@@ -17,16 +17,44 @@
 #include <mutex>
 #include <set>
 #include <shared_mutex>
+#include <unordered_set>
 
 namespace {
 
 using DocKey = std::weak_ptr<Document>;
 
-/// The persons of one project: the lists of its documents and its persons in insertion order.
-/// Used by one thread at a time, the one that works on the project.
+/// The persons of one document in user order, with the set of the same persons, so that asking
+/// whether a person is listed does not walk the list (a job result brings thousands of them).
+struct DocumentPersons {
+    PersonRegistry::PersonList list;
+    std::unordered_set<const Person*> members;
+
+    bool contains(const std::shared_ptr<Person>& person) const
+    {
+        return members.contains(person.get());
+    }
+    void insert(PersonRegistry::PersonList::iterator place, const std::shared_ptr<Person>& person)
+    {
+        list.insert(place, person);
+        members.insert(person.get());
+    }
+    /// Takes the person out; the search starts at the front, where a clearing loop finds it.
+    void erase(const std::shared_ptr<Person>& person)
+    {
+        if (members.erase(person.get()) == 0) {
+            return;
+        }
+        list.erase(std::find(list.begin(), list.end(), person));
+    }
+};
+
+/// The persons of one project: the lists of its documents and its persons in insertion order
+/// (with their set, for the same reason). Used by one thread at a time, the one that works on
+/// the project.
 struct ProjectPersons {
-    std::map<DocKey, PersonRegistry::PersonList, std::owner_less<DocKey>> byDocument;
+    std::map<DocKey, DocumentPersons, std::owner_less<DocKey>> byDocument;
     std::vector<std::shared_ptr<Person>> items;
+    std::unordered_set<const Person*> itemSet;
     std::weak_ptr<Person> recent;
 };
 
@@ -75,7 +103,7 @@ ProjectPersons* storeOfDocument(const std::shared_ptr<Document>& document)
     return found == all().byDocument.end() ? nullptr : found->second;
 }
 
-PersonRegistry::PersonList* personListOf(const std::shared_ptr<Document>& document)
+DocumentPersons* documentPersonsOf(const std::shared_ptr<Document>& document)
 {
     ProjectPersons* store = storeOfDocument(document);
     if (store == nullptr) {
@@ -85,11 +113,17 @@ PersonRegistry::PersonList* personListOf(const std::shared_ptr<Document>& docume
     return found == store->byDocument.end() ? nullptr : &found->second;
 }
 
-/// The document's list, created empty in the store of the document's project when missing.
-PersonRegistry::PersonList& createList(const std::shared_ptr<Document>& document)
+PersonRegistry::PersonList* personListOf(const std::shared_ptr<Document>& document)
 {
-    if (PersonRegistry::PersonList* list = personListOf(document)) {
-        return *list;
+    DocumentPersons* persons = documentPersonsOf(document);
+    return persons == nullptr ? nullptr : &persons->list;
+}
+
+/// The document's persons, created empty in the store of the document's project when missing.
+DocumentPersons& createList(const std::shared_ptr<Document>& document)
+{
+    if (DocumentPersons* persons = documentPersonsOf(document)) {
+        return *persons;
     }
     ProjectPersons& store = storeOf(document->getProject());
     {
@@ -137,18 +171,18 @@ findHolder(const std::shared_ptr<Person>& person)
         return {nullptr, nullptr};
     }
     if (ProjectPersons* store = findStore(person->getProject())) {
-        for (auto& [document, list] : store->byDocument) {
-            if (std::find(list.begin(), list.end(), person) != list.end()) {
+        for (auto& [document, persons] : store->byDocument) {
+            if (persons.contains(person)) {
                 if (auto locked = document.lock()) {
-                    return {locked, &list};
+                    return {locked, &persons.list};
                 }
             }
         }
     }
     const auto parent = person->getLockedParent();
-    PersonRegistry::PersonList* list = personListOf(parent);
-    if (list != nullptr && std::find(list->begin(), list->end(), person) != list->end()) {
-        return {parent, list};
+    DocumentPersons* persons = documentPersonsOf(parent);
+    if (persons != nullptr && persons->contains(person)) {
+        return {parent, &persons->list};
     }
     return {nullptr, nullptr};
 }
@@ -207,18 +241,18 @@ void PersonRegistry::insert(const PersonPtr& person, const std::shared_ptr<Docum
         return;
     }
     pruneGoneDocuments(storeOfDocument(document));
-    PersonList& list = createList(document);
-    if (std::find(list.begin(), list.end(), person) != list.end()) {
+    DocumentPersons& persons = createList(document);
+    if (persons.contains(person)) {
         return;
     }
-    if (index >= 0 && index < static_cast<int>(list.size())) {
-        list.insert(std::next(list.begin(), index), person);
-    } else {
-        list.push_back(person);
-    }
+    PersonList& list = persons.list;
+    persons.insert(index >= 0 && index < static_cast<int>(list.size())
+                       ? std::next(list.begin(), index)
+                       : list.end(),
+                   person);
     person->setParent(document);
     ProjectPersons& entry = storeOf(person->getProject());
-    if (std::find(entry.items.begin(), entry.items.end(), person) == entry.items.end()) {
+    if (entry.itemSet.insert(person.get()).second) {
         entry.items.push_back(person);
         entry.recent = person;
     }
@@ -236,15 +270,17 @@ void PersonRegistry::remove(const PersonPtr& person)
     if (document) {
         PersonNotifier::doNotifyBeforeRemove(person, document);
         // An observer may have changed the lists: look again.
-        if (PersonList* current = personListOf(document)) {
-            current->remove(person);
-            if (current->empty()) {
+        if (DocumentPersons* current = documentPersonsOf(document)) {
+            current->erase(person);
+            if (current->list.empty()) {
                 forget(*storeOfDocument(document), {document});
             }
         }
     }
     if (ProjectPersons* entry = findStore(person->getProject())) {
-        std::erase(entry->items, person);
+        if (entry->itemSet.erase(person.get()) != 0) {
+            std::erase(entry->items, person);
+        }
     }
     if (document) {
         PersonNotifier::doNotifyAfterRemove(person, document);
@@ -273,8 +309,8 @@ void PersonRegistry::clear(const std::shared_ptr<Project>& project)
         const PersonList persons = getPersons(document);
         for (const auto& person : persons) {
             PersonNotifier::doNotifyBeforeRemove(person, document);
-            if (PersonList* list = personListOf(document)) {
-                list->remove(person);
+            if (DocumentPersons* current = documentPersonsOf(document)) {
+                current->erase(person);
             }
             PersonNotifier::doNotifyAfterRemove(person, document);
         }
@@ -374,8 +410,8 @@ bool PersonRegistry::hasPersons(const std::shared_ptr<Document>& document)
 
 bool PersonRegistry::hasPerson(const std::shared_ptr<Document>& document, const PersonPtr& person)
 {
-    const PersonList* list = personListOf(document);
-    return list && std::find(list->begin(), list->end(), person) != list->end();
+    const DocumentPersons* persons = documentPersonsOf(document);
+    return persons != nullptr && persons->contains(person);
 }
 
 int PersonRegistry::getPersonPosition(const PersonPtr& person)

@@ -5,9 +5,13 @@
 #include "utils/LogManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 template <class T, class Action, class Data> class BaseNotifier;
@@ -37,8 +41,8 @@ public:
     static void insert(const ItemPtr& item, int position, bool notify)
     {
         Entry& entry = entryOf(item->getProject());
-        ItemList& list = entry.items;
-        if (std::find(list.begin(), list.end(), item) != list.end()) {
+        StoredList& list = entry.items;
+        if (!entry.members.insert(item.get()).second) {
             return;
         }
         if (position >= 0 && position < static_cast<int>(list.size())) {
@@ -46,6 +50,7 @@ public:
         } else {
             list.push_back(item);
         }
+        entry.changes = nextChange();
         entry.recent = item;
         if (notify) {
             BaseNotifier<T, Action, Data>::doNotifyOnInsert(item);
@@ -60,12 +65,11 @@ public:
         if (entry == nullptr) {
             return;
         }
-        ItemList& list = entry->items;
-        if (std::find(list.begin(), list.end(), item) == list.end()) {
+        if (!entry->members.contains(item.get())) {
             return;
         }
         BaseNotifier<T, Action, Data>::doNotifyBeforeRemove(item);
-        std::erase(list, item);
+        entry->erase(item);
         BaseNotifier<T, Action, Data>::doNotifyAfterRemove(item);
     }
 
@@ -74,8 +78,8 @@ public:
     static void moveBefore(const ItemPtr& item, const ItemPtr& before)
     {
         Entry* entry = findEntry(item->getProject());
-        ItemList empty;
-        ItemList& list = entry ? entry->items : empty;
+        StoredList empty;
+        StoredList& list = entry ? entry->items : empty;
         const auto found = std::find(list.begin(), list.end(), item);
         if (found == list.end()) {
             LogManager::getInstance()->log("Registry::moveBefore: Item not in registry");
@@ -84,6 +88,7 @@ public:
         list.erase(found);
         const auto place = before ? std::find(list.begin(), list.end(), before) : list.end();
         list.insert(place, item);
+        entry->changes = nextChange();
         BaseNotifier<T, Action, Data>::doNotifyOnMove(item);
     }
 
@@ -94,7 +99,7 @@ public:
         if (entry == nullptr) {
             return nullptr;
         }
-        const ItemList& list = entry->items;
+        const StoredList& list = entry->items;
         const auto found = std::find(list.begin(), list.end(), item);
         if (found == list.end() || std::next(found) == list.end()) {
             return nullptr;
@@ -112,7 +117,7 @@ public:
         if (entry == nullptr) {
             return nullptr;
         }
-        const ItemList& list = entry->items;
+        const StoredList& list = entry->items;
         const auto found = std::find_if(list.begin(), list.end(), [item](const ItemPtr& listed) {
             return listed.get() == item;
         });
@@ -123,7 +128,24 @@ public:
     static ItemList getAllItems(const std::shared_ptr<Project>& project)
     {
         const Entry* entry = findEntry(project);
-        return entry ? entry->items : ItemList();
+        return entry ? ItemList(entry->items.begin(), entry->items.end()) : ItemList();
+    }
+
+    /// Whether the item stands in its project's list.
+    static bool contains(const ItemPtr& item)
+    {
+        const Entry* entry = item ? findEntry(item->getProject()) : nullptr;
+        return entry != nullptr && entry->members.contains(item.get());
+    }
+
+    /// A number that changes whenever an item joins or leaves the project's list, so that an
+    /// index built over the list can tell that it is out of date: numbers are drawn from one
+    /// sequence of the registry and never come again, not even for a list made anew after
+    /// `bulkClear`. 0 for a project without a list.
+    static std::uint64_t getChangeCount(const std::shared_ptr<Project>& project)
+    {
+        const Entry* entry = findEntry(project);
+        return entry ? entry->changes : 0;
     }
 
     /// The project's recent item while it lives; else null.
@@ -141,10 +163,10 @@ public:
         if (entry == nullptr) {
             return;
         }
-        const ItemList items = entry->items;
+        const ItemList items = getAllItems(project);
         for (const ItemPtr& item : items) {
             BaseNotifier<T, Action, Data>::doNotifyBeforeRemove(item);
-            std::erase(entry->items, item);
+            entry->erase(item);
             BaseNotifier<T, Action, Data>::doNotifyAfterRemove(item);
         }
         bulkClear(project);
@@ -167,9 +189,24 @@ public:
     }
 
 private:
+    /// A deque, so that `clear`, which takes the items out from the first, does not move all
+    /// the others for each of them.
+    using StoredList = std::deque<ItemPtr>;
+
     struct Entry {
-        ItemList items;
+        StoredList items;
+        /// The items of `items`, so that the test for a listed item walks nothing.
+        std::unordered_set<const T*> members;
+        std::uint64_t changes = 0;
         std::weak_ptr<T> recent;
+
+        void erase(const ItemPtr& item)
+        {
+            if (members.erase(item.get()) != 0) {
+                items.erase(std::find(items.begin(), items.end(), item));
+                changes = nextChange();
+            }
+        }
     };
 
     struct State {
@@ -184,6 +221,12 @@ private:
     {
         static State* state = new State;
         return *state;
+    }
+
+    static std::uint64_t nextChange()
+    {
+        static std::atomic<std::uint64_t> sequence{0};
+        return ++sequence;
     }
 
     /// The project's entry, or null when it has none.

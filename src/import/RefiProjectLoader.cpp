@@ -446,14 +446,12 @@ bool RefiProjectLoader::loadProject(const fs::path& path)
     try {
         loaded = loadProjectFile(path);
     } catch (const RefiArchiveError& e) {
+        // The technical reason goes to the log; the user reads one sentence in their language.
         wxLogWarning("The REFI-QDA file \"%s\" could not be read: %s", path.string(), e.what());
-        addWarning("REFI_FILE_NOT_READ", "The file could not be read: ", e.what());
         m_result = archiveFailure(path, e);
     } catch (const std::exception& e) {
         wxLogWarning("The REFI-QDA file \"%s\" could not be read: %s", path.string(), e.what());
-        addWarning("REFI_FILE_NOT_READ", "The file could not be read: ", e.what());
-        m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE",
-                                           {displayName(path), wxString::FromUTF8(e.what())});
+        m_result = LoadResult::createError("LOAD_ERROR_REFI_NOT_READ", {displayName(path)});
     }
     if (loaded) {
         m_result = LoadResult::createOk(m_warnings);
@@ -501,8 +499,7 @@ LoadResult RefiProjectLoader::archiveFailure(const fs::path& path, const RefiArc
     case RefiArchiveError::Limit::NONE:
         break;
     }
-    return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
-                                   {displayName(path), wxString::FromUTF8(error.what())});
+    return LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED", {displayName(path)});
 }
 
 LoadResult RefiProjectLoader::documentFailure(const wxString& name) const
@@ -548,15 +545,14 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
         const auto qde = m_archive->find("project.qde");
         if (!qde) {
             wxLogWarning("The archive \"%s\" holds no project.qde", path.string());
-            addWarning("REFI_NO_PROJECT_FILE",
-                       "The archive holds no project.qde: ", path.filename().string());
             m_result =
                 LoadResult::createError("LOAD_ERROR_REFI_NO_PROJECT_FILE", {displayName(path)});
             for (const std::string& skipped : m_archive->getSkippedEntries()) {
                 if (wxString::FromUTF8(skipped).IsSameAs("project.qde", false)) {
-                    m_result =
-                        LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
-                                                {displayName(path), wxString::FromUTF8(skipped)});
+                    wxLogWarning("The archive's entry \"%s\" could not be unpacked",
+                                 wxString::FromUTF8(skipped));
+                    m_result = LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
+                                                       {displayName(path)});
                 }
             }
             return false;

@@ -10,6 +10,7 @@
 #include "data/DocumentRegistry.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
+#include "data/MetaInfoRegistry.h"
 #include "data/PassageRegistry.h"
 #include "data/Person.h"
 #include "data/ProjectRegistry.h"
@@ -124,6 +125,90 @@ TEST_F(PersonRegistryTest, InsertKeepsOrderRefusesDuplicatesAndNotifies)
     EXPECT_FALSE(PersonRegistry::hasPersons(doc));
     EXPECT_TRUE(PersonRegistry::getPersons(doc).empty());
     EXPECT_TRUE(PersonRegistry::getAllItems(m_project).empty());
+}
+
+TEST_F(PersonRegistryTest, ListedPersonsAreKnownAfterRemovalsReinsertionsAndMoves)
+{
+    const auto doc = makeText({L"text"});
+    const auto other = makeText({L"more"});
+    std::vector<std::shared_ptr<Person>> persons;
+    for (int i = 0; i < 2000; ++i) {
+        persons.push_back(std::make_shared<Person>(std::to_wstring(i), doc, m_project));
+        PersonRegistry::insert(persons.back(), doc, -1, false);
+    }
+    // Listed ones are refused a second time, wherever they were asked to go.
+    PersonRegistry::insert(persons[7], doc, 0, false);
+    PersonRegistry::insert(persons[1999], doc, -1, false);
+    ASSERT_EQ(PersonRegistry::getPersons(doc).size(), 2000u);
+    EXPECT_EQ(PersonRegistry::getPersonPosition(persons[7]), 7);
+
+    PersonRegistry::remove(persons[7]);
+    EXPECT_FALSE(PersonRegistry::hasPerson(doc, persons[7]));
+    EXPECT_EQ(PersonRegistry::getPersonPosition(persons[7]), -1);
+    EXPECT_EQ(PersonRegistry::getDocument(persons[7]), nullptr);
+    EXPECT_EQ(PersonRegistry::getAllItems(m_project).size(), 1999u);
+    PersonRegistry::insert(persons[7], doc, 0, false);
+    EXPECT_TRUE(PersonRegistry::hasPerson(doc, persons[7]));
+    EXPECT_EQ(PersonRegistry::getPersonPosition(persons[7]), 0);
+    EXPECT_EQ(PersonRegistry::getAllItems(m_project).back(), persons[7]);
+    EXPECT_EQ(PersonRegistry::getRecent(m_project), persons[7]);
+
+    // Another document lists a person of its own; the first document's persons are not its.
+    const auto guest = std::make_shared<Person>(L"guest", other, m_project);
+    PersonRegistry::insert(guest, other, -1, false);
+    EXPECT_TRUE(PersonRegistry::hasPerson(other, guest));
+    EXPECT_FALSE(PersonRegistry::hasPerson(doc, guest));
+    EXPECT_FALSE(PersonRegistry::hasPerson(other, persons[0]));
+    EXPECT_EQ(PersonRegistry::getDocument(guest), other);
+
+    PersonRegistry::moveBefore(persons[1999], persons[0]);
+    EXPECT_TRUE(PersonRegistry::hasPerson(doc, persons[1999]));
+    EXPECT_EQ(PersonRegistry::getPersonPosition(persons[1999]), 1);
+
+    PersonRegistry::clear(m_project);
+    for (const auto& person : {persons[0], persons[7], persons[1999], guest}) {
+        EXPECT_FALSE(PersonRegistry::hasPerson(doc, person));
+        EXPECT_FALSE(PersonRegistry::hasPerson(other, person));
+    }
+    EXPECT_TRUE(PersonRegistry::getAllItems(m_project).empty());
+    PersonRegistry::insert(persons[3], doc, -1, false);
+    EXPECT_EQ(PersonRegistry::getPersons(doc), PersonRegistry::PersonList{persons[3]});
+}
+
+TEST_F(PersonRegistryTest, EachPersonHasOneSpeakerItemHoweverTheItemsChange)
+{
+    const auto doc = makeText({L"text"});
+    const auto a = std::make_shared<Person>(L"A", doc, m_project);
+    const auto b = std::make_shared<Person>(L"B", doc, m_project);
+    const auto itemOfA = MetaInfoRegistry::createAndInsertPersonMetaInfo(a, m_project);
+    const auto itemOfB = MetaInfoRegistry::createAndInsertPersonMetaInfo(b, m_project);
+    EXPECT_NE(itemOfA, itemOfB);
+    EXPECT_EQ(MetaInfoRegistry::createAndInsertPersonMetaInfo(a, m_project), itemOfA);
+    EXPECT_EQ(MetaInfoRegistry::createAndInsertPersonMetaInfo(b, m_project), itemOfB);
+
+    // Taken out of the registry, the item is not found again; a new one takes its place.
+    MetaInfoRegistry::remove(itemOfA);
+    const auto newItemOfA = MetaInfoRegistry::createAndInsertPersonMetaInfo(a, m_project);
+    EXPECT_NE(newItemOfA, itemOfA);
+    EXPECT_TRUE(MetaInfoRegistry::contains(newItemOfA));
+
+    // A merge hands an item to another person without a notification.
+    MetaInfoRegistry::remove(newItemOfA);
+    itemOfB->setPerson(a);
+    EXPECT_EQ(MetaInfoRegistry::createAndInsertPersonMetaInfo(a, m_project), itemOfB);
+    const auto itemOfBAgain = MetaInfoRegistry::createAndInsertPersonMetaInfo(b, m_project);
+    EXPECT_NE(itemOfBAgain, itemOfB);
+    EXPECT_EQ(itemOfBAgain->getPerson(), b);
+
+    // Items made elsewhere and inserted directly are found as well.
+    const auto c = std::make_shared<Person>(L"C", doc, m_project);
+    const auto itemOfC = std::make_shared<PersonMetaInfo>(c);
+    MetaInfoRegistry::insert(itemOfC, 0, false);
+    EXPECT_EQ(MetaInfoRegistry::createAndInsertPersonMetaInfo(c, m_project), itemOfC);
+    MetaInfoRegistry::bulkClear(m_project);
+    EXPECT_NE(MetaInfoRegistry::createAndInsertPersonMetaInfo(c, m_project), itemOfC)
+        << "a cleared registry has no items, whatever was known of it";
+    MetaInfoRegistry::bulkClear(m_project);
 }
 
 TEST_F(PersonRegistryTest, NewPersonNameSkipsTakenNumbers)

@@ -1,3 +1,4 @@
+#include "InputBound.h"
 #include "fuzzsupport/FuzzEntryPoints.h"
 
 #include <boost/filesystem/fstream.hpp>
@@ -68,7 +69,9 @@ TEST_P(FuzzRegressionTest, EveryInputReturns)
         // Named before it runs, so that a crash says which input it was.
         std::fprintf(stderr, "replaying %s\n", input.string().c_str());
         const std::string bytes = readAll(input);
+        const InputBound bound(input.string());
         target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_LT(bound.peakGrowthBytes(), InputBound::MEMORY_LIMIT_BYTES);
     }
 }
 

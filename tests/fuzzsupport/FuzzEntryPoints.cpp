@@ -203,7 +203,7 @@ const std::vector<Target>& targets()
     static const std::vector<Target> all = {
         {"rtf", &rtf},        {"docx", &docx},       {"project", &projectFile},
         {"refi", &refi},      {"jobjson", &jobJson}, {"preferences", &preferences},
-        {"text", &plainText},
+        {"text", &plainText},   {"joblist", &jobList},
     };
     return all;
 }

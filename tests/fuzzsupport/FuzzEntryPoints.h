@@ -40,6 +40,10 @@ void jobJson(const std::uint8_t* data, std::size_t size);
 void plainText(const std::uint8_t* data, std::size_t size);
 /// The preference file reader; a read must survive writing and reading again unchanged.
 void preferences(const std::uint8_t* data, std::size_t size);
+/// The reader of the transcription service's job list answer, each element written into a
+/// job record as the status poll does; only a list may name jobs, and only a complete one
+/// reports no problem.
+void jobList(const std::uint8_t* data, std::size_t size);
 
 /// Every target.
 const std::vector<Target>& targets();

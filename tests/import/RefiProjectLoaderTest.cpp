@@ -325,7 +325,8 @@ TEST_F(RefiProjectLoaderTest, OversizedOrDamagedArchivesFailCleanly)
         RefiProjectLoader loader;
         loader.setArchiveLimits(64 * 1024, 1 << 30, 100);
         EXPECT_FALSE(loader.loadProject(m_dir / "big.qdpx"));
-        EXPECT_FALSE(loader.getWarnings().empty());
+        EXPECT_EQ(loader.getResult().getKey(), "LOAD_ERROR_REFI_ARCHIVE_LIMITS");
+        EXPECT_TRUE(loader.getWarnings().empty()) << "the refusal says it once";
         EXPECT_TRUE(texts(loader.getProject()).empty());
     }
     {

@@ -19,8 +19,10 @@ namespace {
 // print page (7), the names of the Word styles (24), the missing sound device (1), the reasons a
 // Word document is not imported (3), the refused server certificate (2), the login at work (1),
 // what the reading of a plain text left out or replaced (3) and the reasons a file that nests
-// too deep, holds positions beyond its text or breaks an archive limit is refused or fitted (9).
-constexpr std::size_t kKeyCount = 1051;
+// too deep, holds positions beyond its text or breaks an archive limit is refused or fitted (9);
+// an archive that is not read, and a job result with nothing to import (3), for the two warnings
+// that repeated a refusal (-2).
+constexpr std::size_t kKeyCount = 1052;
 
 class TextTablesTest : public ::testing::Test {
 protected:

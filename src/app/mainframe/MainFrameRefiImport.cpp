@@ -61,6 +61,7 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
         CursorManager::getInstance()->busy(this, nullptr);
         std::shared_ptr<Project> loaded;
         std::list<std::string> warnings;
+        wxString refusal;
         try {
             newProject();
             StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
@@ -71,6 +72,8 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
             if (ok) {
                 loaded = loader.getProject();
             } else {
+                // The reader's reason, in the user's language, names the file.
+                refusal = loader.getResult().message();
                 ProjectRegistry::remove(loader.getProject());
             }
         } catch (const std::exception& e) {
@@ -95,7 +98,11 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
                 showImportWithWarningsDlg(warnings);
             }
         } else {
-            showFileErrorDlg(wxString(path.filename().wstring()));
+            if (refusal.empty()) {
+                showFileErrorDlg(wxString(path.filename().wstring()));
+            } else {
+                MessageDlg::notify(this, refusal, wxString());
+            }
             StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
         }
         CursorManager::getInstance()->reset(nullptr);

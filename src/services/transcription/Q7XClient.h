@@ -128,6 +128,7 @@ public:
     Q7XClient& operator=(const Q7XClient&) = delete;
 
     // Events and error store.
+    using Q7XEventObserveable::notify;
     void notify(Q7XEvent event);
     void addError(Q7XEvent event, const Q7Error& error);
     std::list<Q7RestError> getErrors(Q7XEvent event) const;
@@ -469,6 +470,13 @@ private:
     void reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
                            Q7XEvent wrong, Q7XEvent other);
 
+    /// For a job that a complete job list leaves out: true when its own address answers that
+    /// it is gone (404 from the service itself, or 410), or when it was never registered. A job
+    /// without an address, or whose address still answers or fails otherwise, is kept.
+    bool isGoneAtService(Q7XJob& job, Q7RestClient& client) const;
+    /// Takes the jobs out of the list with their job files: `JOB_VANISHED` per job, then
+    /// `JOB_DELETED` per entry removed.
+    void removeVanishedJobs(const std::list<std::shared_ptr<Q7XJob>>& vanishedJobs);
     /// The login's job steps: import the job files, poll, resume uploads, drop the jobs whose
     /// media vanished.
     void resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client);

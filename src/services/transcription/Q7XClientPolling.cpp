@@ -1,60 +1,18 @@
 // The periodic poll of the jobs' states at the service.
 #include "data/Q7XJob.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transcription/Q7XJobList.h"
 #include "services/transport/Q7RestClient.h"
 #include "utils/Converter.h"
 #include "utils/SafeThread.h"
 
 #include <Poco/Net/NetException.h>
-#include <jansson.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
-
-namespace {
-
-std::optional<std::string> stringMember(const json_t* object, const char* key)
-{
-    const json_t* value = json_object_get(object, key);
-    if (!json_is_string(value)) {
-        return std::nullopt;
-    }
-    return std::string(json_string_value(value), json_string_length(value));
-}
-
-/// Writes the members of one element of the service's job list into the record.
-void applyElement(Q7XJob& job, const json_t* element)
-{
-    if (auto status = stringMember(element, "status")) {
-        job.setStateByQ7RecJobState(*status);
-    }
-    if (auto text = stringMember(element, "statusText")) {
-        job.setStateText(Converter::str2wstrReplacing(*text));
-    }
-    if (auto message = stringMember(element, "statusMessage")) {
-        job.setStateMessage(Converter::str2wstrReplacing(*message));
-    }
-    if (auto finished = stringMember(element, "finishedAround")) {
-        job.setIsoFinishedAroundDateTime(*finished);
-    }
-    if (auto language = stringMember(element, "language")) {
-        job.setLocalizedLanguage(Converter::str2wstrReplacing(*language));
-    }
-    if (const json_t* deletable = json_object_get(element, "deletable")) {
-        job.setDeletable(json_is_true(deletable));
-    }
-    if (const json_t* quality = json_object_get(element, "quality"); json_is_object(quality)) {
-        job.setQuality(Q7XJob::Quality(quality));
-    }
-    const json_t* self = json_object_get(json_object_get(element, "_links"), "self");
-    if (auto href = stringMember(self, "href")) {
-        job.setUri(*href);
-    }
-}
-
-}  // namespace
 
 std::list<std::shared_ptr<Q7XJob>> Q7XClient::getJobs()
 {
@@ -101,41 +59,73 @@ void Q7XClient::updateJobs(const std::list<std::shared_ptr<Q7XJob>>& jobs,
     if (!client->resourceGet("myuser") || !client->resourceGet("jobs")) {
         return;
     }
-    json_error_t error;
-    json_t* root = json_loads(client->getResponseString().c_str(), 0, &error);
-    if (root == nullptr) {
+    const Q7XJobList list = Q7XJobList::read(client->getResponseString());
+    if (list.state == Q7XJobList::NO_JSON) {
         std::puts("No valid JSON");
-        return;
     }
-    const json_t* embedded = json_object_get(root, "_embedded");
-    if (embedded == nullptr) {
-        json_decref(root);
+    if (list.state != Q7XJobList::COMPLETE && list.state != Q7XJobList::PARTLY_READABLE) {
+        // Without a readable list the service has said nothing about any job: a job file is
+        // the only key to its transcript, so none goes on such an answer.
+        wxLogWarning("Job poll failed, no job was changed: %s", wxString::FromUTF8(list.problem));
         return;
     }
     std::list<std::shared_ptr<Q7XJob>> candidates = jobs;
-    const json_t* list = json_object_get(embedded, "jobs");
-    std::size_t index = 0;
-    const json_t* element = nullptr;
-    json_array_foreach(list, index, element)
-    {
-        const std::optional<std::string> technicalId =
-            json_is_object(element) ? stringMember(element, "technicalId") : std::nullopt;
-        if (!technicalId) {
-            continue;
-        }
+    for (const Q7XJobList::Element& element : list.elements) {
         for (auto it = candidates.begin(); it != candidates.end();) {
-            if ((*it)->getTechnicalId() == *technicalId) {
-                applyElement(**it, element);
+            if ((*it)->getTechnicalId() == element.technicalId) {
+                Q7XJobList::apply(element, **it);
                 it = candidates.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    json_decref(root);
+    if (list.state == Q7XJobList::PARTLY_READABLE) {
+        wxLogWarning("Job poll: %s; no job counts as vanished", wxString::FromUTF8(list.problem));
+        return;
+    }
+    // A job that the list leaves out is gone only when its own address says so.
+    std::erase_if(candidates, [this, &client](const std::shared_ptr<Q7XJob>& job) {
+        return !isGoneAtService(*job, *client);
+    });
+    removeVanishedJobs(candidates);
+}
 
+bool Q7XClient::isGoneAtService(Q7XJob& job, Q7RestClient& client) const
+{
+    if (job.getTechnicalId().empty()) {
+        // Never registered: the service cannot know it, and it has no job file.
+        return true;
+    }
+    const std::string uri = job.getUri();
+    if (uri.empty()) {
+        wxLogMessage("Job poll: job %s is not listed and has no address; it is kept",
+                     wxString::FromUTF8(job.getTechnicalId()));
+        return false;
+    }
+    try {
+        client.openUrl("GET", std::string(), uri, "application/json", "application/json");
+    } catch (const Poco::Net::HTTPException&) {
+        const int status = client.getResponseStatusCode();
+        // A "404 - Not Found" page comes from a server in front of the service, not from it.
+        const bool gone = status == 410 ||
+                          (status == 404 &&
+                           client.getResponseString().find("404 - Not Found") == std::string::npos);
+        if (!gone) {
+            wxLogMessage("Job poll: job %s is not listed, its address answered %d; it is kept",
+                         wxString::FromUTF8(job.getTechnicalId()), status);
+        }
+        return gone;
+    }
+    wxLogMessage("Job poll: job %s is not listed but its address still answers; it is kept",
+                 wxString::FromUTF8(job.getTechnicalId()));
+    return false;
+}
+
+void Q7XClient::removeVanishedJobs(const std::list<std::shared_ptr<Q7XJob>>& vanishedJobs)
+{
     std::lock_guard lock(m_jobsMutex);
-    for (const std::shared_ptr<Q7XJob>& vanished : candidates) {
+    for (const std::shared_ptr<Q7XJob>& vanished : vanishedJobs) {
         notify(Q7XEvent::JOB_VANISHED);
         for (auto it = m_jobs.begin(); it != m_jobs.end();) {
             if (*it == vanished) {

@@ -25,6 +25,7 @@
 #include <jansson.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <exception>
 #include <list>
 #include <stdexcept>
@@ -34,6 +35,8 @@ namespace {
 /// The undo context of a text import; the take-over is one.
 constexpr int TAKE_OVER_CONTEXT = 14;
 constexpr const char* RESULT_RELATION = "json";
+/// The client's reason for a result without words; its title and message are translated.
+constexpr const char* EMPTY_RESULT_REASON = "Q7CE10";
 
 wxString idOf(const Q7XJob& job)
 {
@@ -88,19 +91,29 @@ std::wstring describe(const Q7XJob& job)
            tableText("Q7X_QUALITY") + L": " + Converter::str2wstrReplacing(quality.detail);
 }
 
-/// Whether the importer can read the result: checked before the undo step opens, so that a
-/// result that is no transcript leaves not even an undone step behind.
-bool isTranscript(const std::string& json)
+enum class ResultContent { NO_TRANSCRIPT, NO_WORDS, WORDS };
+
+/// Whether the importer can read the result and finds words in it: checked before the undo step
+/// opens, so that a result that is no transcript, or one without a word, leaves not even an
+/// undone step behind.
+ResultContent contentOf(const std::string& json)
 {
     json_error_t error;
     json_t* root = json_loadb(json.data(), json.size(), 0, &error);
     if (root == nullptr) {
-        return false;
+        return ResultContent::NO_TRANSCRIPT;
     }
     std::list<JsonImporter::Token> tokens;
     const bool readable = JsonImporter::getResults(root, tokens);
     json_decref(root);
-    return readable;
+    if (!readable) {
+        return ResultContent::NO_TRANSCRIPT;
+    }
+    // Items of another type write nothing (see JsonImporter).
+    const bool words =
+        std::any_of(tokens.begin(), tokens.end(),
+                    [](const JsonImporter::Token& token) { return token.kind != 0; });
+    return words ? ResultContent::WORDS : ResultContent::NO_WORDS;
 }
 
 /// Switches a text's update notifications off for its lifetime.
@@ -306,10 +319,21 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
 {
     bool done = false;
     const std::shared_ptr<Project> project = Project::getActiveProject();
+    const ResultContent content = project ? contentOf(json) : ResultContent::NO_TRANSCRIPT;
     if (!project) {
         wxLogMessage("Take over of job %s stopped: no active project", idOf(*job));
-    } else if (!isTranscript(json)) {
+    } else if (content == ResultContent::NO_TRANSCRIPT) {
         wxLogMessage("Take over of job %s stopped: the result is no transcript", idOf(*job));
+    } else if (content == ResultContent::NO_WORDS) {
+        wxLogMessage("Take over of job %s stopped: the result holds no words", idOf(*job));
+        StringUtils::wipe(json);
+        // Said in the user's words: there was nothing to import, the job stays as it was.
+        handleError(Q7XEvent::Q7REC_ERROR,
+                    Q7RestError(-1, "Nothing to import",
+                                "The transcript of this job holds no words, so no text was made.",
+                                EMPTY_RESULT_REASON),
+                    REQUEST_CONTEXT_LOGGED_IN);
+        return false;
     } else {
         const auto head = ContextCommand::createStartCommand(TAKE_OVER_CONTEXT, project);
         head->execute();

@@ -245,6 +245,9 @@ TEST_F(MainFrameRefiImportTest, AFileThatCannotBeReadShowsTheErrorAndLeavesNoPro
     import(broken);
     ASSERT_EQ(messages.messages.size(), 2u) << "the hint and the file error";
     EXPECT_TRUE(messages.messages.back().Contains("broken.qdpx")) << messages.messages.back();
+    // The reader's reason in the user's language, not the general file error.
+    EXPECT_EQ(messages.messages.back(),
+              wxString::Format(text("LOAD_ERROR_REFI_NOT_REFI"), "broken.qdpx"));
     EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));
     EXPECT_TRUE(answers.opened.empty()) << "no save";
     EXPECT_EQ(Project::getActiveProject(), project) << "the emptied project stays active";

@@ -59,9 +59,18 @@ void Q7XJobService::setStates(const std::string& technicalId, std::vector<std::s
 
 void Q7XJobService::forget(const std::string& technicalId)
 {
-    std::lock_guard lock(m_mutex);
-    for (Job& job : m_jobs) {
-        job.listed = job.listed && job.technicalId != technicalId;
+    std::vector<std::string> gone;
+    {
+        std::lock_guard lock(m_mutex);
+        for (std::size_t i = 0; i < m_jobs.size(); ++i) {
+            if (m_jobs[i].technicalId == technicalId) {
+                m_jobs[i].listed = false;
+                gone.push_back(jobPath(static_cast<int>(i)));
+            }
+        }
+    }
+    for (const std::string& path : gone) {
+        m_service.removeResource(path);
     }
 }
 

@@ -50,7 +50,8 @@ public:
 
     /// The states the job list gives the job on the next polls, one per poll; the last stays.
     void setStates(const std::string& technicalId, std::vector<std::string> states);
-    /// The job list no longer names the job.
+    /// The service no longer has the job: the job list leaves it out and its address answers
+    /// 404.
     void forget(const std::string& technicalId);
     /// "myuser"/"defaultOpts" answers with this status and body; a PUT replaces the body.
     void setDefaultOpts(int status, const std::string& body);

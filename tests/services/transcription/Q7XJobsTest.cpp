@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +302,84 @@ TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
     EXPECT_EQ(events->count(Q7XEvent::JOB_VANISHED), 1);
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1);
     EXPECT_FALSE(client->hasActiveJob());
+}
+
+TEST_F(Q7XJobsTest, AJobFileGoesOnlyWhenACompleteListLeavesTheJobOutAndItsAddressSaysItIsGone)
+{
+    // "%ID%" stands for the polled job's technical id. The job's own address answers with
+    // `addressStatus` (0: as the service has it, 200).
+    const std::string html404 = "<html><body>404 - Not Found</body></html>";
+    const std::string serviceError = TestService::errorBody("Q7E44", "Not found", "No such job.");
+    struct Case {
+        const char* name;
+        std::string answer;
+        int addressStatus;
+        std::string addressBody;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"empty list, address gone", R"({"_embedded": {"jobs": []}})", 404, serviceError, true},
+        {"empty list, address says 410", R"({"_embedded": {"jobs": []}})", 410, serviceError, true},
+        {"other jobs only, address gone",
+         R"({"_embedded": {"jobs": [{"technicalId": "other", "status": "JOB_QUEUED"}]}})", 404,
+         serviceError, true},
+        {"empty list, address still answers", R"({"_embedded": {"jobs": []}})", 0, "", false},
+        {"empty list, address fails", R"({"_embedded": {"jobs": []}})", 500, serviceError, false},
+        {"empty list, 404 page of a proxy", R"({"_embedded": {"jobs": []}})", 404, html404, false},
+        {"listed", R"({"_embedded": {"jobs": [{"technicalId": "%ID%"}]}})", 404, serviceError,
+         false},
+        {"embedded object without jobs", R"({"_embedded": {}})", 404, serviceError, false},
+        {"embedded null", R"({"_embedded": null})", 404, serviceError, false},
+        {"embedded text", R"({"_embedded": "jobs"})", 404, serviceError, false},
+        {"jobs null", R"({"_embedded": {"jobs": null}})", 404, serviceError, false},
+        {"jobs text", R"({"_embedded": {"jobs": "%ID%"}})", 404, serviceError, false},
+        {"jobs object", R"({"_embedded": {"jobs": {"technicalId": "x"}}})", 404, serviceError,
+         false},
+        {"no embedded", R"({"jobs": []})", 404, serviceError, false},
+        {"array answer", "[]", 404, serviceError, false},
+        {"no JSON", "<html>maintenance</html>", 404, serviceError, false},
+        {"an element without id", R"({"_embedded": {"jobs": [{"status": "JOB_QUEUED"}]}})", 404,
+         serviceError, false},
+        {"an element that is no object", R"({"_embedded": {"jobs": [7]}})", 404, serviceError,
+         false},
+        {"an id that is no text", R"({"_embedded": {"jobs": [{"technicalId": 7}]}})", 404,
+         serviceError, false},
+    };
+    int created = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->createNewJobs({media("m" + std::to_string(created) + ".wav", "12")}, "en", {}, "");
+        settle();
+        ++created;
+        const std::shared_ptr<Q7XJob> job = client->getJobs().back();
+        const std::string id = job->getTechnicalId();
+        ASSERT_EQ(id, "job" + std::to_string(created));
+        const fs::path file = folder / "jobs" / (id + ".q7xj");
+        ASSERT_TRUE(fs::exists(file));
+        std::string answer = c.answer;
+        for (std::size_t at = answer.find("%ID%"); at != std::string::npos;
+             at = answer.find("%ID%")) {
+            answer.replace(at, 4, id);
+        }
+        service.clearFaults();
+        service.addFault("GET", Q7XService::path("myuser/jobs"),
+                         ScriptedFault::answer(200, answer));
+        if (c.addressStatus != 0) {
+            service.addFault("GET", job->getUri(),
+                             c.addressBody == html404
+                                 ? ScriptedFault::html(c.addressStatus, c.addressBody)
+                                 : ScriptedFault::answer(c.addressStatus, c.addressBody));
+        }
+        events->events.clear();
+        client->updateJobs({job});
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
+        EXPECT_EQ(fs::exists(file), !c.deleted);
+        const auto jobs = client->getJobs();
+        EXPECT_EQ(std::find(jobs.begin(), jobs.end(), job) != jobs.end(), !c.deleted);
+        EXPECT_EQ(events->count(Q7XEvent::JOB_VANISHED), c.deleted ? 1 : 0);
+        EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), c.deleted ? 1 : 0);
+    }
+    service.clearFaults();
 }
 
 TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)

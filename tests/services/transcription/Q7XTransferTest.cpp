@@ -435,6 +435,29 @@ TEST_F(Q7XTransferTest, AResultThatIsNoTranscriptLeavesTheProjectAlone)
     }
 }
 
+TEST_F(Q7XTransferTest, AResultWithoutWordsIsRefusedAndTheUserToldThereWasNothingToImport)
+{
+    // The title comes from the user's language table.
+    table.Add("Q7X_Q7CE10_TITLE", wxString::FromUTF8("Nichts zu übernehmen"), false);
+    struct Localized {
+        Localized() { Q7XClient::errorLocalization = true; }
+        ~Localized() { Q7XClient::errorLocalization = false; }
+    } localized;
+    for (const std::string& result :
+         {std::string(R"({"results":{}})"), std::string(R"({"results":[]})"), std::string("{}"),
+          R"({"results":[)" + word("um", "A", 1, 2, "filler") + "]}"}) {
+        SCOPED_TRACE(result);
+        results.provide("job1", result);
+        forgetErrors();
+        EXPECT_FALSE(takeOver(job));
+        expectFailure("Nichts zu übernehmen");
+        ASSERT_FALSE(errors().empty());
+        EXPECT_EQ(errors().front().getReasonStr(), "Q7CE10");
+        EXPECT_FALSE(CommandRegistry::canUndo(project));
+        EXPECT_FALSE(CommandRegistry::canRedo(project)) << "no step was opened";
+    }
+}
+
 TEST_F(Q7XTransferTest, AJobWithoutAddressAsksForNoResult)
 {
     const std::shared_ptr<Q7XJob> lost = Q7XJob::createFromJson(job->asJson());
