@@ -219,10 +219,12 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
                 m_searchFilter->setAborted(true);
                 return false;
             }
+            // The status line paints its progress at once: only where the run lets the
+            // window paint anyway.
+            progress.update(processed, total);
             pacer.pause();
         }
         ++processed;
-        progress.update(processed, total);
         return m_searching;
     };
     setContentToEditor(m_editor, hits, sortOrder, record.resultMode,
