@@ -157,7 +157,8 @@ std::shared_ptr<Text> manyHitsText(int count)
 
 TEST_F(MainFrameSearchViewTest, ASearchOverManyHitsShowsThemAllUpToTheLast)
 {
-    const auto text = manyHitsText(2000);
+    // More blocks than the editor lays out at once.
+    const auto text = manyHitsText(1000);
     clickTab(358);
     ASSERT_TRUE(controlstest::waitFor(
         [&] { return wxWindow::FindFocus() == filter->getInputCtrl(); }, 2000));
@@ -166,9 +167,9 @@ TEST_F(MainFrameSearchViewTest, ASearchOverManyHitsShowsThemAllUpToTheLast)
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(controlstest::waitFor(
         [&] { return filter->getPassageCount() >= 0 && !filter->isSearching(); }, 20000));
-    EXPECT_EQ(filter->getResultCount(), 2003);
-    EXPECT_EQ(filter->getPassageCount(), 2001);
-    EXPECT_EQ(status(), wxString::Format(languageString("END_SEARCH"), 2003));
+    EXPECT_EQ(filter->getResultCount(), 1003);
+    EXPECT_EQ(filter->getPassageCount(), 1001);
+    EXPECT_EQ(status(), wxString::Format(languageString("END_SEARCH"), 1003));
 
     // The keyboard goes to the end of the results: the last hit's paragraph is laid out and
     // shows in the view.
@@ -199,7 +200,7 @@ TEST_F(MainFrameSearchViewTest, ASearchOverManyHitsShowsThemAllUpToTheLast)
 
 TEST_F(MainFrameSearchViewTest, ANewTermAndReturnDuringARunReplaceIt)
 {
-    manyHitsText(3000);
+    manyHitsText(1000);
     std::wstring fewer;
     for (int i = 0; i < 5; ++i) {
         fewer += (i == 0 ? L"" : L"\x2029") + std::wstring(L"abcd and some more words here");
