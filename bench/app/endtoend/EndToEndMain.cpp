@@ -4,16 +4,19 @@
 // 90th percentiles of a typed letter at the start, in the middle and at the end of the text (its
 // codings and memos shown, as they are by default; also while the recording plays), of a wheel
 // step and Page Down, the CPU of the idle program and the time from a click on a code to the new
-// underline, there and in the large project of bench/support (its dense first text). gedit and
+// underline, there and in the large project of bench/support (its dense first text), and a
+// whole-project search in both (Return to the first results and to the count, the longest
+// main-loop pause). gedit and
 // LibreOffice Writer, when installed, get the same text and the same inputs in the same run.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
-//                     [--no-large] [--only-large]
+//                     [--no-large] [--only-large] [--only-search]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
 #include "Programs.h"
 #include "ScreenProbe.h"
+#include "SearchRows.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/gdicmn.h>
@@ -46,6 +49,9 @@ namespace {
 constexpr int Q7_PAGES_TO_MIDDLE = 1300;
 constexpr int OTHERS_PAGES_TO_MIDDLE = 150;
 
+const std::string TRANSCRIPT_SEARCH = "search \"also\", long transcript (4,804 hits)";
+const std::string LARGE_SEARCH = "search \"dolor\", large project (370,400 hits)";
+
 struct Options {
     int samples = 40;
     std::string q7 = Q7_PROGRAM;
@@ -54,6 +60,7 @@ struct Options {
     bool withQ7 = true;
     bool large = true;
     bool onlyLarge = false;
+    bool onlySearch = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -300,6 +307,16 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
         column.set("error", "the program showed no editor");
         return;
     }
+    const auto search = [&] {
+        for (const auto& [row, value] :
+             measureSearch(probe, q7->pid(), "also", TRANSCRIPT_SEARCH, shots + "/q7-search")) {
+            column.set(row, value);
+        }
+    };
+    if (options.onlySearch) {
+        search();
+        return;
+    }
     // The text without the scroll bar at the right.
     const ScreenRect text = inset(page, 0, 0, 30, 0);
     probe.watch(text);
@@ -358,6 +375,7 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     const std::vector<double> coding = codingClicks(probe, page, text, samples);
     probe.saveScreen(shots + "/q7-coded.ppm");
     column.set("click on a code to the underline", statistics(coding));
+    search();
     q7.reset();
 
     // While the recording plays: transcription mode, F4 plays and pauses.
@@ -397,13 +415,19 @@ void measureLargeProject(const Options& options, const EndToEndFixture& files,
         column.set("error", "the program showed no editor for the large project");
         return;
     }
-    const ScreenRect text = inset(page, 0, 0, 30, 0);
-    probe.watch(text);
-    probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
-    sleepMs(300);
-    column.set("click on a code to the underline, large project",
-               statistics(codingClicks(probe, page, text, options.samples)));
-    probe.saveScreen(shots + "/q7-large-coded.ppm");
+    if (!options.onlySearch) {
+        const ScreenRect text = inset(page, 0, 0, 30, 0);
+        probe.watch(text);
+        probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+        sleepMs(300);
+        column.set("click on a code to the underline, large project",
+                   statistics(codingClicks(probe, page, text, options.samples)));
+        probe.saveScreen(shots + "/q7-large-coded.ppm");
+    }
+    for (const auto& [row, value] :
+         measureSearch(probe, q7->pid(), "dolor", LARGE_SEARCH, shots + "/q7-large-search")) {
+        column.set(row, value);
+    }
 }
 
 /// How an editor other than q7 is started and where its text shows.
@@ -515,7 +539,7 @@ std::string loadAverage()
 
 void report(const std::vector<Column>& columns, int samples)
 {
-    static const char* const ROWS[] = {
+    std::vector<std::string> rows = {
         "typed letter, start",
         "typed letter, middle",
         "typed letter, end",
@@ -528,8 +552,12 @@ void report(const std::vector<Column>& columns, int samples)
         "idle CPU (text open, caret blinking)",
         "click on a code to the underline",
         "click on a code to the underline, large project",
-        "error",
     };
+    for (const std::string& what : {TRANSCRIPT_SEARCH, LARGE_SEARCH}) {
+        const std::vector<std::string> names = searchRowNames(what);
+        rows.insert(rows.end(), names.begin(), names.end());
+    }
+    rows.push_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
     std::printf("| what |");
@@ -541,7 +569,7 @@ void report(const std::vector<Column>& columns, int samples)
         std::printf("---|");
     }
     std::printf("\n");
-    for (const char* row : ROWS) {
+    for (const std::string& row : rows) {
         bool any = false;
         for (const Column& column : columns) {
             any = any || column.cells.count(row) != 0;
@@ -549,7 +577,7 @@ void report(const std::vector<Column>& columns, int samples)
         if (!any) {
             continue;
         }
-        std::printf("| %s |", row);
+        std::printf("| %s |", row.c_str());
         for (const Column& column : columns) {
             const auto found = column.cells.find(row);
             std::printf(" %s |", found == column.cells.end() ? "" : found->second.c_str());
@@ -578,10 +606,13 @@ Options parse(int argc, char** argv)
             options.large = false;
         } else if (arg == "--only-large") {
             options.onlyLarge = true;
+        } else if (arg == "--only-search") {
+            options.onlySearch = true;
+            options.others = false;
         } else {
             std::fprintf(stderr,
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
-                         "[--no-others] [--no-q7] [--no-large] [--only-large]\n");
+                         "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search]\n");
             std::exit(2);
         }
     }

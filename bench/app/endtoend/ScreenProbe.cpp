@@ -9,6 +9,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -165,18 +166,25 @@ void ScreenProbe::saveScreen(const std::string& path)
 bool ScreenProbe::changed(const std::vector<std::uint32_t>& a,
                           const std::vector<std::uint32_t>& b) const
 {
+    return changedIn(a, b, {0, 0, m_region.width, m_region.height});
+}
+
+bool ScreenProbe::changedIn(const std::vector<std::uint32_t>& a,
+                            const std::vector<std::uint32_t>& b, const ScreenRect& part) const
+{
     long count = 0;
-    int left = m_region.width;
+    int left = part.x + part.width;
     int right = -1;
-    for (int y = 0; y < m_region.height; ++y) {
-        const std::uint32_t* rowA =
-            a.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_region.width);
-        const std::uint32_t* rowB =
-            b.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_region.width);
-        if (std::memcmp(rowA, rowB, static_cast<std::size_t>(m_region.width) * 4) == 0) {
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        const std::size_t row =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(m_region.width) +
+            static_cast<std::size_t>(part.x);
+        const std::uint32_t* rowA = a.data() + row;
+        const std::uint32_t* rowB = b.data() + row;
+        if (std::memcmp(rowA, rowB, static_cast<std::size_t>(part.width) * 4) == 0) {
             continue;
         }
-        for (int x = 0; x < m_region.width; ++x) {
+        for (int x = 0; x < part.width; ++x) {
             if (((rowA[x] ^ rowB[x]) & 0xFFFFFF) != 0) {
                 ++count;
                 left = std::min(left, x);
@@ -250,6 +258,48 @@ double ScreenProbe::time(const std::function<void()>& send, int timeoutMs)
             return at - start;
         }
     }
+}
+
+std::vector<ScreenProbe::Changes> ScreenProbe::follow(const std::function<void()>& send,
+                                                      const std::vector<ScreenRect>& regions,
+                                                      int quietMs, int timeoutMs)
+{
+    std::vector<ScreenRect> parts;
+    for (const ScreenRect& r : regions) {
+        const int x = std::clamp(r.x - m_region.x, 0, m_region.width - 1);
+        const int y = std::clamp(r.y - m_region.y, 0, m_region.height - 1);
+        parts.push_back({x, y, std::clamp(r.width, 1, m_region.width - x),
+                         std::clamp(r.height, 1, m_region.height - y)});
+    }
+    std::vector<Changes> changes(parts.size());
+    std::vector<std::uint32_t> reference;
+    std::vector<std::uint32_t> current;
+    waitUntilQuiet(120, 10000);
+    waitForDamage(0);
+    grabRegion(reference);
+    const double start = nowMs();
+    send();
+    XFlush(m_display);
+    double lastChange = start;
+    while (nowMs() - start < timeoutMs &&
+           (changes.empty() || changes[0].first < 0 || nowMs() - lastChange < quietMs)) {
+        waitForDamage(POLL_MS);
+        const double at = nowMs() - start;
+        grabRegion(current);
+        bool any = false;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (changedIn(reference, current, parts[i])) {
+                changes[i].first = changes[i].first < 0 ? at : changes[i].first;
+                changes[i].last = at;
+                any = true;
+            }
+        }
+        if (any) {
+            reference.swap(current);
+            lastChange = start + at;
+        }
+    }
+    return changes;
 }
 
 void ScreenProbe::key(const std::string& keysym, const std::vector<std::string>& modifiers)

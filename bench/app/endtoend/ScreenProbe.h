@@ -41,6 +41,16 @@ public:
     /// Times one input: waits for quiet, sends, returns the milliseconds to the first change of
     /// at least `minPixels` pixels over a box at least `minWidth` wide; -1 after `timeoutMs`.
     double time(const std::function<void()>& send, int timeoutMs = 3000);
+    /// The first and the last change of one region after an input, in milliseconds from just
+    /// before it left; -1 for a region that did not change.
+    struct Changes {
+        double first = -1;
+        double last = -1;
+    };
+    /// Sends, then follows the regions (each inside the watched one) until none changed for
+    /// `quietMs` after the first change of the first region, or `timeoutMs` passed.
+    std::vector<Changes> follow(const std::function<void()>& send,
+                                const std::vector<ScreenRect>& regions, int quietMs, int timeoutMs);
 
     // Input through XTest; each flushes.
     void key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
@@ -56,6 +66,9 @@ public:
 private:
     void grabRegion(std::vector<std::uint32_t>& out);
     bool changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) const;
+    /// The same for a part of the watched region (in its coordinates).
+    bool changedIn(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                   const ScreenRect& part) const;
     bool waitForDamage(double ms);
     void allocate();
     void release();

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -945,27 +948,113 @@ void Block::updateIndent()
     }
 }
 
-Block::DocumentPassages Block::getPassagesFrom(Block* start)
-{
-    DocumentPassages passages;
-    for (Block* b = start; b != nullptr; b = b->m_next) {
+namespace {
+
+/// The passages of one document while `getPassagesFrom` walks a chain. As long as the blocks
+/// come in document order, the passages lie apart in ascending order and the few a block can join
+/// are found by a binary search; otherwise all of them are tried, as the plain rule says.
+class DocumentPassageRun {
+public:
+    using Passages = Block::DocumentPassages;
+
+    /// Widens every passage that the block overlaps or is parted from by block separators only;
+    /// false when there was none.
+    bool widen(const Block& block)
+    {
+        const auto joins = [&block](const Range& range) {
+            const int overlap = std::min(range.getEnd(), block.getEnd()) -
+                                std::max(range.getStart(), block.getStart());
+            const DocRange probe(block.getDocument(), range);
+            return overlap >= 1 || Passage::onlyBlockSeparatorsBetweenPassages(&probe, &block);
+        };
+        auto from = m_passages.begin();
+        auto to = m_passages.end();
+        m_ordered = m_ordered && block.getDocument() != nullptr;
+        if (m_ordered) {
+            // A passage joins only where it reaches into the block widened by the separators
+            // on either side of it.
+            const auto [left, right] = separatorBounds(block);
+            from = std::partition_point(
+                from, to, [left](const auto& it) { return it->second.getEnd() < left; });
+            to = std::partition_point(
+                from, to, [right](const auto& it) { return it->second.getStart() <= right; });
+        }
         bool widened = false;
-        for (auto& [document, range] : passages) {
-            if (document != b->getDocument()) {
-                continue;
-            }
-            const int overlap =
-                std::min(range.getEnd(), b->getEnd()) - std::max(range.getStart(), b->getStart());
-            const DocRange probe(document, range);
-            if (overlap >= 1 || onlyBlockSeparatorsBetweenPassages(&probe, b)) {
-                const int from = std::min(range.getStart(), b->getStart());
-                const int to = std::max(range.getEnd(), b->getEnd());
-                range = Range(from, to - from);
+        for (auto it = from; it != to; ++it) {
+            Range& range = (*it)->second;
+            if (joins(range)) {
+                const int start = std::min(range.getStart(), block.getStart());
+                const int end = std::max(range.getEnd(), block.getEnd());
+                range = Range(start, end - start);
                 widened = true;
             }
         }
-        if (!widened) {
+        if (widened && m_ordered) {
+            keepOrderedAround(from, to);
+        }
+        return widened;
+    }
+
+    void add(Passages::iterator passage)
+    {
+        if (m_ordered && !m_passages.empty() &&
+            passage->second.getStart() < m_passages.back()->second.getEnd()) {
+            m_ordered = false;
+        }
+        m_passages.push_back(passage);
+    }
+
+private:
+    using Slots = std::vector<Passages::iterator>;
+
+    /// The block's range with the block separators before and after it.
+    static std::pair<int, int> separatorBounds(const Block& block)
+    {
+        const std::wstring_view content = block.getDocument()->getContentView();
+        const int length = static_cast<int>(content.size());
+        int left = std::min(block.getStart(), length);
+        while (left > 0 && Passage::stringHasOnlyBlockSeparators(content.substr(left - 1, 1))) {
+            --left;
+        }
+        int right = std::clamp(block.getEnd(), 0, length);
+        while (right < length && Passage::stringHasOnlyBlockSeparators(content.substr(right, 1))) {
+            ++right;
+        }
+        return {left, right};
+    }
+
+    /// Widened passages that now reach into their neighbours end the binary search.
+    void keepOrderedAround(Slots::iterator from, Slots::iterator to)
+    {
+        if (from != m_passages.begin()) {
+            --from;
+        }
+        if (to != m_passages.end()) {
+            ++to;
+        }
+        for (auto it = from; it != to && std::next(it) != to; ++it) {
+            if ((*it)->second.getEnd() > (*std::next(it))->second.getStart()) {
+                m_ordered = false;
+                return;
+            }
+        }
+    }
+
+    Slots m_passages;
+    bool m_ordered = true;
+};
+
+}  // namespace
+
+Block::DocumentPassages Block::getPassagesFrom(Block* start)
+{
+    DocumentPassages passages;
+    std::unordered_map<const Document*, DocumentPassageRun> runs;
+    for (Block* b = start; b != nullptr; b = b->m_next) {
+        DocumentPassageRun& run = runs[b->getDocument().get()];
+        if (!run.widen(*b)) {
             passages.emplace_back(b->getDocument(), b->getRange());
+            run.add(std::prev(passages.end()));
         }
     }
     passages.remove_if([](const auto& entry) { return entry.second.getLength() == 0; });

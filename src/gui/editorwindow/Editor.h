@@ -230,6 +230,14 @@ public:
     /// a length below 1 means the whole document. Lays out nothing.
     void addText(const std::shared_ptr<Document>& document, int start, int length, bool toBuffer,
                  Block* anchor);
+    /// Adds the ranges one after the other as `addText(document, start, length, false, nullptr)`
+    /// does, for a document of which the shown chain holds no block yet: the document's blocks
+    /// are placed among themselves and then go on top of the chain, where `addText` puts a new
+    /// document's first block, so that no range walks the blocks of the other documents. Not for
+    /// a comment's memo in a result list, nor while the chain shows one: their place depends on
+    /// the blocks of other documents (`addText` takes them).
+    void addTextOfNewDocument(const std::shared_ptr<Document>& document,
+                              const std::vector<Range>& ranges);
     /// Makes the buffer chain the shown chain, keeping unchanged blocks and the measurements of
     /// overlapping ones; then a delayed full render.
     void flushBuffer(const wxString& progressText);
@@ -298,10 +306,13 @@ public:
     /// lookups at nearby positions (the steps of one command) costs a few blocks each.
     Block* findDocumentBlockReaching(const Document* document, int pos) const;
 
-    // Layout in slices. A full render of a long chain lays out the blocks up to the bottom of
-    // the view at once and the rest in idle slices of at most `LAYOUT_SLICE_MS`; the blocks
-    // waiting meanwhile are dirty. The result equals that of one full layout.
+    // Layout in slices. A full render of a long chain (in blocks or in characters) lays out the
+    // blocks up to the bottom of the view at once and the rest in idle slices of at most
+    // `LAYOUT_SLICE_MS`; the blocks waiting meanwhile are dirty. The result equals that of one
+    // full layout. A render of the dirty blocks of a chain not laid out since it was emptied is
+    // a full one.
     static constexpr int LAZY_LAYOUT_MIN_BLOCKS = 400;
+    static constexpr int LAZY_LAYOUT_MIN_CHARACTERS = 200000;
     static constexpr int LAYOUT_SLICE_MS = 10;
     /// Whether blocks still wait for their idle-time layout.
     bool isLayoutPending() const { return m_layoutPending; }

@@ -153,6 +153,8 @@ void Editor::moveCaretToEndOfEditor(const wxKeyEvent& event)
         return;
     }
     prepareKeyboardMove(event);
+    // Where the end lies is known only once every block above it is laid out.
+    completeLayout();
     last = Block::getLastBlock(m_firstBlock);
     Document* document = last->getDocument().get();
     last->setCaret(last->getEnd(), false);

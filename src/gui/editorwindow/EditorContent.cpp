@@ -113,6 +113,131 @@ void Editor::addText(const std::shared_ptr<Document>& document, int start, int l
     }
 }
 
+namespace {
+
+/// The ranges, each one that starts inside the one before it or right at its end joined to that
+/// one where neither holds a line feed or paragraph separator: the editor would merge the second
+/// into the first one's block and split nothing, only after a walk over the grown block.
+std::vector<Range> joinUnbrokenRuns(const Document& document, const std::vector<Range>& ranges)
+{
+    const std::wstring_view content = document.getContentView();
+    const int size = static_cast<int>(content.size());
+    const auto unbroken = [&content, size](int from, int to) {
+        from = std::clamp(from, 0, size);
+        to = std::clamp(to, from, size);
+        return content.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))
+                   .find_first_of(L"\n\u2029") == std::wstring_view::npos;
+    };
+    std::vector<Range> joined;
+    joined.reserve(ranges.size());
+    bool lastUnbroken = false;
+    for (const Range& range : ranges) {
+        if (lastUnbroken && range.getLength() >= 1) {
+            Range& last = joined.back();
+            if (range.getStart() >= last.getStart() && range.getStart() <= last.getEnd()) {
+                if (range.getEnd() <= last.getEnd()) {
+                    continue;
+                }
+                if (unbroken(last.getEnd(), range.getEnd())) {
+                    last = Range(last.getStart(), range.getEnd() - last.getStart());
+                    continue;
+                }
+            }
+        }
+        joined.push_back(range);
+        lastUnbroken = range.getLength() >= 1 && unbroken(range.getStart(), range.getEnd());
+    }
+    return joined;
+}
+
+}  // namespace
+
+namespace {
+
+Block* lastBlockFrom(Block* block)
+{
+    while (block->getNextBlock() != nullptr) {
+        block = block->getNextBlock();
+    }
+    return block;
+}
+
+/// `Block::addBlock` for a block of a text in a chain of that text alone whose last block is
+/// known: the block it goes after is looked for from the last one back, as there, without a walk
+/// to the chain's end first.
+void addToOwnChain(Block*& block, Block*& head, Block* last)
+{
+    Block* at = last;
+    while (at != nullptr && at->getStart() > block->getStart()) {
+        at = at->getPrevBlock();
+    }
+    if (at == nullptr) {
+        head->insert(block, true);
+        head = block;
+    } else if (!Block::mergeIfMergeable(at, block)) {
+        at->insert(block, false);
+    }
+}
+
+}  // namespace
+
+void Editor::addTextOfNewDocument(const std::shared_ptr<Document>& document,
+                                  const std::vector<Range>& given)
+{
+    if (!document || given.empty()) {
+        return;
+    }
+    const std::vector<Range> ranges = joinUnbrokenRuns(*document, given);
+    const bool memo = std::dynamic_pointer_cast<Memo>(document) != nullptr;
+    const bool resultList = (m_editorStyle & STYLE_RESULT_LIST) != 0;
+    if (memo && !resultList) {
+        // A memo's place depends on the owners of the blocks shown already.
+        for (const Range& range : ranges) {
+            addText(document, range.getStart(), range.getLength(), false, nullptr);
+        }
+        return;
+    }
+    state.docIds.insert(document->getId());
+    Enable(true);
+    const bool emptyChain = m_firstBlock == nullptr;
+    const int bits = blockStyleBits();
+    Block* head = nullptr;
+    Block* last = nullptr;
+    for (const Range& range : ranges) {
+        int length = range.getLength();
+        if (length < 1) {
+            length = document->getContentLength();
+            if (length < 0) {
+                continue;
+            }
+        }
+        if (head == nullptr && emptyChain && !memo) {
+            head = addParagraphBlocks(document, range.getStart(), length);
+            last = lastBlockFrom(head);
+            continue;
+        }
+        Block* block = createBlock(document, range.getStart(), length);
+        block->setStyle(block->getStyle() | bits);
+        if (memo || head == nullptr) {
+            placeBlock(block, head, nullptr, document);
+        } else {
+            addToOwnChain(block, head, last);
+        }
+        block->autoSplitBlock();
+        last = lastBlockFrom(block);
+    }
+    if (head != nullptr && !emptyChain) {
+        // `addText` puts the document's first block on top of the chain and every later one
+        // among the document's blocks: the document's chain goes on top as a whole.
+        last->setNextBlock(m_firstBlock);
+        m_firstBlock->setPrevBlock(last);
+    }
+    if (head != nullptr) {
+        m_firstBlock = head;
+    }
+    invalidateBlockIndex();
+}
+
 Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length)
 {
     // What one block over the range split at every line feed and paragraph separator gives
@@ -489,6 +614,8 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
             }
         }
     }
+    // After `clear` no block is laid out: all are dirty, and a long chain is laid out lazily.
+    onlyDirty = onlyDirty && m_renderWidth > 0;
     ++m_renderCount;
     const bool restartBlink = m_caretTimer.IsRunning() && m_focused;
 
@@ -535,7 +662,8 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     }
     // A long chain is laid out up to the view's bottom now and the rest in idle slices. The
     // blocks above the view top must be laid out to know where the view lies.
-    const bool lazy = !onlyDirty && count >= LAZY_LAYOUT_MIN_BLOCKS;
+    const bool lazy =
+        !onlyDirty && (count >= LAZY_LAYOUT_MIN_BLOCKS || total >= LAZY_LAYOUT_MIN_CHARACTERS);
     const Styles* styles = getStyles();
     int y = styles != nullptr ? styles->getScaledMarginTop() : 0;
     int stopY = getScrollPosition() + m_viewRect.height;

@@ -202,7 +202,8 @@ PassageOrder::Order createSortOrder(const FilterData::LeftItems& leftItems,
 }
 
 Hits findHits(const std::list<std::shared_ptr<Memoable>>& filterItems,
-              const std::shared_ptr<Project>& project, const std::wstring& term, int mode)
+              const std::shared_ptr<Project>& project, const std::wstring& term, int mode,
+              const std::function<void()>& between)
 {
     Hits hits;
     if (filterItems.empty()) {
@@ -210,6 +211,9 @@ Hits findHits(const std::list<std::shared_ptr<Memoable>>& filterItems,
             auto found = document->find(term, mode);
             if (!found.empty()) {
                 hits.emplace_back(document, std::move(found));
+            }
+            if (between) {
+                between();
             }
         }
         return hits;
@@ -220,6 +224,9 @@ Hits findHits(const std::list<std::shared_ptr<Memoable>>& filterItems,
         }
         hits.emplace_back(document, range == Range::NULL_RANGE ? document->find(term, mode)
                                                                : document->find(term, range, mode));
+        if (between) {
+            between();
+        }
     }
     return hits;
 }

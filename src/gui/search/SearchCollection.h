@@ -46,9 +46,11 @@ PassageOrder::Order createSortOrder(const FilterData::LeftItems& leftItems,
                                     const FilterData::Codes& codes,
                                     const std::shared_ptr<Project>& project);
 /// The hits of `term` in the scope: the entries of the filter items, or the whole project when
-/// there are none (documents without hits are left out there).
+/// there are none (documents without hits are left out there). `between`, when given, is called
+/// after each searched document (a caller lets events through there; the finding goes on).
 Hits findHits(const std::list<std::shared_ptr<Memoable>>& filterItems,
-              const std::shared_ptr<Project>& project, const std::wstring& term, int mode);
+              const std::shared_ptr<Project>& project, const std::wstring& term, int mode,
+              const std::function<void()>& between = {});
 /// One passage per hit, in hit order.
 std::list<std::shared_ptr<DocRange>> toPassages(const Hits& hits);
 /// The hit range widened to the result unit: whole words plus `wordRange` words on each side,

@@ -28,6 +28,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -398,6 +399,10 @@ void SearchFilter::hideAutoCodeButton()
 void SearchFilter::startSearch()
 {
     if (m_searching) {
+        // A new search replaces the running one: that one ends where it lets events through
+        // next, and this one starts once it has unwound.
+        cancelRun();
+        m_restartWanted = true;
         return;
     }
     m_searching = true;
@@ -432,6 +437,9 @@ void SearchFilter::startSearch()
         GlobalEventManager::deregisterCatcher(this, wxEVT_LEFT_DOWN);
         GlobalEventManager::deregisterCatcher(this, wxEVT_LEFT_UP);
         notifySearchFilterAction(SearchFilterAction::SEARCH_FINISHED);
+    }
+    if (std::exchange(m_restartWanted, false)) {
+        CallAfter([this] { startSearch(); });
     }
 }
 

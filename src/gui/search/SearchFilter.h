@@ -121,7 +121,8 @@ public:
     void resetSearch();
     void refreshAutoCodeButton();
     void hideAutoCodeButton();
-    /// One search run; returns at once when a run is going on.
+    /// One search run. While one is going on, it ends that run and starts a new one once the
+    /// old has unwound.
     void startSearch();
     bool isSearching() const { return m_searching; }
 
@@ -241,6 +242,8 @@ private:
     bool m_searching = false;
     /// A reset has ended the current run already.
     bool m_runCancelled = false;
+    /// A search was asked for while a run was going on.
+    bool m_restartWanted = false;
     /// Registered for key-down events by `Show(true)`.
     bool m_keysCaught = false;
     std::vector<boost::signals2::scoped_connection> m_connections;

@@ -8,8 +8,10 @@
 #include "commands/PassageCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
+#include "data/Comment.h"
 #include "data/DocRange.h"
 #include "data/Document.h"
+#include "data/Memo.h"
 #include "data/Project.h"
 #include "data/Text.h"
 #include "gui/draw/CursorManager.h"
@@ -24,6 +26,11 @@
 
 #include <wx/app.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -47,6 +54,92 @@ struct RunGuard {
         searching = false;
         CursorManager::getInstance()->reset(owner);
     }
+};
+
+/// Lets pending events through once a run has worked for a slice without a break, so that the
+/// window keeps painting and answering (and the filter's keys arrive) however long the run is.
+class RunPacer {
+public:
+    static constexpr std::chrono::milliseconds SLICE{12};
+
+    /// Whether the current slice is over.
+    bool due() const { return std::chrono::steady_clock::now() - m_sliceStart >= SLICE; }
+    void pauseIfDue()
+    {
+        if (due()) {
+            pause();
+        }
+    }
+    void pause()
+    {
+        if (wxTheApp != nullptr) {
+            wxTheApp->Yield(true);
+        }
+        m_sliceStart = std::chrono::steady_clock::now();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_sliceStart = std::chrono::steady_clock::now();
+};
+
+bool isCommentMemo(const std::shared_ptr<Document>& document)
+{
+    const auto memo = std::dynamic_pointer_cast<Memo>(document);
+    return memo && std::dynamic_pointer_cast<Comment>(memo->getOwner().lock()) != nullptr;
+}
+
+/// Hands the results to the editor a document at a time, in the order they come: a run of
+/// ranges of a document not shown yet goes in as a whole (`Editor::addTextOfNewDocument`); a
+/// document met again, and every result where one is a comment's memo, range by range
+/// (`Editor::addText`), as their place depends on the other documents' blocks.
+class ResultFeed {
+public:
+    ResultFeed(Editor& editor, const SearchCollection::Hits& hits) : m_editor(editor)
+    {
+        m_rangeByRange = std::any_of(hits.begin(), hits.end(), [](const auto& entry) {
+            return !entry.second.empty() && isCommentMemo(entry.first);
+        });
+    }
+    ResultFeed(const ResultFeed&) = delete;
+    ResultFeed& operator=(const ResultFeed&) = delete;
+    ~ResultFeed() { flush(); }
+
+    void add(const std::shared_ptr<Document>& document, Range range)
+    {
+        if (m_rangeByRange) {
+            m_editor.addText(document, range.getStart(), range.getLength(), false, nullptr);
+            return;
+        }
+        if (document != m_document) {
+            flush();
+            m_document = document;
+        }
+        m_ranges.push_back(range);
+    }
+
+    /// Adds the ranges held back.
+    void flush()
+    {
+        if (!m_document) {
+            return;
+        }
+        if (m_fed.insert(m_document.get()).second) {
+            m_editor.addTextOfNewDocument(m_document, m_ranges);
+        } else {
+            for (const Range& range : m_ranges) {
+                m_editor.addText(m_document, range.getStart(), range.getLength(), false, nullptr);
+            }
+        }
+        m_ranges.clear();
+        m_document.reset();
+    }
+
+private:
+    Editor& m_editor;
+    bool m_rangeByRange = false;
+    std::shared_ptr<Document> m_document;
+    std::vector<Range> m_ranges;
+    std::unordered_set<const Document*> m_fed;
 };
 
 }  // namespace
@@ -93,6 +186,8 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     RunGuard guard{this, m_searching};
     const SearchFilterData record = m_searchFilter->getData();
     StatusProgress progress(languageStringOrKey("PROCESSING_SEARCH"), true);
+    RunPacer pacer;
+    const int resetsAtStart = m_resets;
     const auto project = Project::getActiveProject();
     const CodeFilterData codeData = m_searchFilter->getCodeFilterData();
     const FilterData::Codes codes = codeData.getCodes(codeData.withSubcodes);
@@ -102,7 +197,13 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         SearchCollection::createSortOrder(record.scope.getTextAndGroups(), codes, project);
     const int mode = (record.caseSensitive ? SearchMode::MATCH_CASE : 0) |
                      (record.wholeWord ? SearchMode::WHOLE_WORDS : 0);
-    const auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode);
+    const auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode,
+                                                 [&pacer] { pacer.pauseIfDue(); });
+    if (m_resets != resetsAtStart) {
+        // The criteria changed while the documents were searched: the reset has emptied the
+        // editor and the counts, and none of these hits may stand under the new criteria.
+        return SlotResult::BREAK_HANDLING;
+    }
 
     m_editor->clear();
     m_editor->setEditorStyle(RESULT_EDITOR_STYLE);
@@ -110,31 +211,34 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     m_searchFilter->setResultCount(total);
 
     int processed = 0;
-    int calls = 0;
     const auto proceed = [&]() {
-        if (escapeTest()()) {
-            m_searchFilter->setAborted(true);
-            return false;
+        // The key is looked at where the run lets events through, an Escape key-down that
+        // arrives there ends the run as well, and so does a reset.
+        if (processed % LOOK_EVERY == 0 || pacer.due()) {
+            if (escapeTest()()) {
+                m_searchFilter->setAborted(true);
+                return false;
+            }
+            // The status line paints its progress at once: only where the run lets the
+            // window paint anyway.
+            progress.update(processed, total);
+            pacer.pause();
         }
         ++processed;
-        const bool advanced = progress.update(processed, total);
-        if (!advanced && calls % YIELD_EVERY == 0 && wxTheApp != nullptr) {
-            // Lets the filter's controls and key presses through; an Escape key-down or a reset
-            // that arrives here ends the run.
-            wxTheApp->Yield(true);
-        }
-        ++calls;
         return m_searching;
     };
     setContentToEditor(m_editor, hits, sortOrder, record.resultMode,
                        intPref(PREFID_SEARCHRESULT_WORDRANGE, 10), proceed);
     const bool completed = m_searching;
-    if (m_searchFilter->getResultCount() < 0) {
+    if (m_searchFilter->getResultCount() < 0 || m_resets != resetsAtStart) {
         // The criteria were reset during the run: nothing of it may stay.
         m_editor->clear();
     } else {
+        pacer.pauseIfDue();
         m_editor->setSearchString(record.searchTerm, mode);
+        pacer.pauseIfDue();
         m_editor->updateShowMemos();
+        pacer.pauseIfDue();
         m_searchFilter->setPassageCount(
             static_cast<int>(Block::getPassagesFrom(m_editor->getFirstBlock()).size()));
     }
@@ -148,11 +252,10 @@ void SearchFilterEditorController::setContentToEditor(Editor* editor,
                                                       SearchFilterResultMode unit, int wordRange,
                                                       const std::function<bool()>& progress)
 {
-    SearchCollection::forEachResult(
-        hits, sortOrder, unit, wordRange, progress,
-        [editor](const std::shared_ptr<Document>& document, Range range) {
-            editor->addText(document, range.getStart(), range.getLength(), false, nullptr);
-        });
+    ResultFeed feed(*editor, hits);
+    SearchCollection::forEachResult(hits, sortOrder, unit, wordRange, progress,
+                                    [&feed](const std::shared_ptr<Document>& document,
+                                            Range range) { feed.add(document, range); });
 }
 
 SlotResult SearchFilterEditorController::onAbortSearch(SearchFilterActionSlotData)
@@ -163,6 +266,7 @@ SlotResult SearchFilterEditorController::onAbortSearch(SearchFilterActionSlotDat
 
 SlotResult SearchFilterEditorController::onResetSearch(SearchFilterActionSlotData)
 {
+    ++m_resets;
     m_resultsNotAutocoded = true;
     if (m_editor != nullptr) {
         m_editor->clear();

@@ -22,17 +22,21 @@ struct SearchFilterData;
 /// (or the whole project), reports the hit count, fills the result editor with one passage per
 /// hit widened to the result unit in display order, and reports the shown passage count; it
 /// empties the editor when the filter's criteria change and codes all results on AUTOCODE, as
-/// one undo step that it follows through undo and redo. Main thread only; lives with its view.
+/// one undo step that it follows through undo and redo. A run lets pending events through after
+/// every slice of its work, so the window keeps painting; the Escape key, an abort or a reset
+/// that arrives there ends it. Main thread only; lives with its view.
 class SearchFilterEditorController : public CommandObserver {
 public:
     /// The undo context that opens and closes an autocoding.
     static constexpr int AUTOCODE_CONTEXT = 5;
     /// The style value of the result editor.
     static constexpr int RESULT_EDITOR_STYLE = 5932;
-    /// Events are let through at most on every this many passages.
-    static constexpr int YIELD_EVERY = 50;
+    /// A run lets events through before the first passage, then on every this many passages
+    /// and wherever a slice of its work is over.
+    static constexpr int LOOK_EVERY = 1000;
 
-    /// Whether the Escape key is held now; tests replace it. The setter returns the previous.
+    /// Whether the Escape key is held now, asked wherever a run lets events through; tests
+    /// replace it. The setter returns the previous.
     using EscapeTest = std::function<bool()>;
     static EscapeTest setEscapeTest(EscapeTest test);
 
@@ -53,8 +57,8 @@ public:
     void onCommandEvent(CommandEvent* event) override;
 
     /// Sorts the hits' passages in display order, widens each by the unit and adds them to the
-    /// editor (`SearchCollection::forEachResult`); `progress` is asked before each passage and
-    /// stops the filling when it says false.
+    /// editor (`SearchCollection::forEachResult`), a document's run of ranges at a time;
+    /// `progress` is asked before each passage and stops the filling when it says false.
     static void setContentToEditor(Editor* editor, const SearchCollection::Hits& hits,
                                    const PassageOrder::Order& sortOrder,
                                    SearchFilterResultMode unit, int wordRange,
@@ -71,4 +75,6 @@ private:
     bool m_autocodeUndone = false;
     bool m_autocodeRedone = false;
     bool m_resultsNotAutocoded = true;
+    /// Counts the resets, so that a run sees one that came while it let events through.
+    int m_resets = 0;
 };

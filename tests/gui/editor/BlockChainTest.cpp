@@ -4,6 +4,7 @@
 
 #include "data/Code.h"
 #include "data/Comment.h"
+#include "data/DocRange.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memo.h"
 #include "data/Project.h"
@@ -435,5 +436,96 @@ TEST_F(BlockChainTest, NeighboursOfTheOwnDocumentAreFoundPastOtherDocumentsAndCh
         Block::deleteAllBlock(m_head);
         m_head = nullptr;
         EXPECT_EQ(Block::countLiveBlocksOf(a), 0);
+    }
+}
+
+namespace {
+
+/// The rule of `Block::getPassagesFrom` as it reads: every block widens each passage of its
+/// document that it overlaps or is parted from by block separators only, else starts one.
+Block::DocumentPassages passagesByTheRule(Block* start)
+{
+    Block::DocumentPassages passages;
+    for (Block* b = start; b != nullptr; b = b->getNextBlock()) {
+        bool widened = false;
+        for (auto& [document, range] : passages) {
+            if (document != b->getDocument()) {
+                continue;
+            }
+            const int overlap =
+                std::min(range.getEnd(), b->getEnd()) - std::max(range.getStart(), b->getStart());
+            const DocRange probe(document, range);
+            if (overlap >= 1 || Passage::onlyBlockSeparatorsBetweenPassages(&probe, b)) {
+                const int from = std::min(range.getStart(), b->getStart());
+                const int to = std::max(range.getEnd(), b->getEnd());
+                range = Range(from, to - from);
+                widened = true;
+            }
+        }
+        if (!widened) {
+            passages.emplace_back(b->getDocument(), b->getRange());
+        }
+    }
+    passages.remove_if([](const auto& entry) { return entry.second.getLength() == 0; });
+    return passages;
+}
+
+}  // namespace
+
+TEST_F(BlockChainTest, PassagesOfAChainFollowTheJoinRuleInAnyBlockOrder)
+{
+    // "aaaa¶¶bbbb cccc¶dddd": blocks in document order, out of it, bridging two passages,
+    // empty ones and blocks of a second document in between.
+    const std::wstring par(1, PAR_CHAR);
+    auto doc = text(L"aaaa" + par + par + L"bbbb cccc" + par + L"dddd");
+    auto other = text(L"other text here");
+    struct Piece {
+        bool second;
+        int start;
+        int length;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"paragraphs in order join across separators",
+         {{false, 0, 4}, {false, 6, 9}, {false, 16, 4}},
+         1},
+        {"a gap with text parts them", {{false, 0, 4}, {false, 11, 4}}, 2},
+        {"out of order, then a bridge widens both",
+         {{false, 11, 4}, {false, 0, 4}, {false, 3, 9}},
+         2},
+        {"another document between stays apart",
+         {{false, 0, 4}, {true, 0, 5}, {false, 6, 4}, {true, 6, 4}},
+         3},
+        {"empty blocks count for nothing",
+         {{false, 4, 0}, {false, 6, 4}, {false, 10, 0}, {false, 12, 3}},
+         2},
+        {"a block inside a passage", {{false, 0, 10}, {false, 2, 2}, {false, 16, 4}}, 2},
+        {"descending paragraphs",
+         {{false, 16, 4}, {false, 11, 4}, {false, 6, 4}, {false, 0, 4}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Block::deleteAllBlock(m_head);
+        m_head = nullptr;
+        Block* previous = nullptr;
+        for (const Piece& piece : c.pieces) {
+            Block* b = block(piece.second ? std::shared_ptr<Document>(other) : doc, piece.start,
+                             piece.length);
+            if (previous == nullptr) {
+                m_head = b;
+            } else {
+                previous->setNextBlock(b);
+                b->setPrevBlock(previous);
+            }
+            previous = b;
+        }
+        const auto passages = Block::getPassagesFrom(m_head);
+        EXPECT_EQ(passages, passagesByTheRule(m_head));
+        EXPECT_EQ(passages.size(), c.expected);
     }
 }

@@ -254,3 +254,71 @@ TEST_F(EditorContentTest, TheInputLimitStateIsAnnouncedOnlyOnItsEdges)
 }
 
 }  // namespace
+
+namespace {
+
+/// Per block of the chain: its document's place in `documents`, its range and the place of its
+/// group leader in the chain.
+std::vector<std::tuple<int, int, int, int>>
+wholeChainOf(Editor* editor, const std::vector<std::shared_ptr<Document>>& documents)
+{
+    std::vector<Block*> blocks;
+    for (Block* b = editor->getFirstBlock(); b != nullptr; b = b->getNextBlock()) {
+        blocks.push_back(b);
+    }
+    std::vector<std::tuple<int, int, int, int>> result;
+    for (Block* b : blocks) {
+        const auto document = std::find(documents.begin(), documents.end(), b->getDocument());
+        const auto leader = std::find(blocks.begin(), blocks.end(), b->getGroupLeader());
+        result.emplace_back(static_cast<int>(document - documents.begin()), b->getStart(),
+                            b->getLength(), static_cast<int>(leader - blocks.begin()));
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST_F(EditorContentTest, ADocumentsRangesAddedAsOneRunMakeTheChainThatAddingThemOneByOneMakes)
+{
+    // Runs of ranges as a search hands them over: ascending, overlapping, touching, a piece
+    // before what is covered, ranges over separators and inside one paragraph, a memo's run.
+    const std::wstring ps(1, wchar_t(0x2029));
+    auto first = text(L"alpha beta" + ps + L"gamma delta" + ps + ps + L"epsilon\nzeta eta" + ps);
+    auto second = text(L"one two three four five six seven eight nine ten");
+    auto note = memo(second, L"a memo" + ps + L"with two paragraphs");
+    const std::vector<std::shared_ptr<Document>> documents{first, second, note};
+    using Run = std::pair<std::shared_ptr<Document>, std::vector<Range>>;
+    struct Case {
+        const char* name;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"ascending pieces inside one paragraph",
+         {{second, {Range(0, 7), Range(7, 6), Range(13, 5), Range(30, 4)}}}},
+        {"overlaps and a piece before the covered start",
+         {{second, {Range(8, 10), Range(4, 4), Range(18, 6), Range(20, 2)}},
+          {first, {Range(0, 5), Range(3, 9), Range(12, 10)}}}},
+        {"ranges over separators, touching at them",
+         {{first, {Range(6, 5), Range(11, 1), Range(12, 12), Range(24, 9), Range(33, 8)}},
+          {second, {Range(0, 3)}}}},
+        {"a memo between two texts",
+         {{first, {Range(0, 10), Range(10, 2)}},
+          {note, {Range(0, 3), Range(3, 5), Range(8, 10)}},
+          {second, {Range(4, 3), Range(7, 1), Range(40, 9)}}}},
+        {"whole documents and empty ranges",
+         {{second, {Range(0, 0), Range(2, 3)}}, {first, {Range(0, 0)}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor* oneByOne = makeEditor(Editor::STYLE_RESULT_LIST);
+        Editor* asRuns = makeEditor(Editor::STYLE_RESULT_LIST);
+        for (const auto& [document, ranges] : c.runs) {
+            for (const Range& range : ranges) {
+                oneByOne->addText(document, range.getStart(), range.getLength(), false, nullptr);
+            }
+            asRuns->addTextOfNewDocument(document, ranges);
+        }
+        EXPECT_EQ(wholeChainOf(asRuns, documents), wholeChainOf(oneByOne, documents));
+        EXPECT_FALSE(wholeChainOf(asRuns, documents).empty());
+    }
+}

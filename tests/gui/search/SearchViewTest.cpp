@@ -356,7 +356,8 @@ TEST_F(SearchViewTest, EscapeDuringARunStopsTheFillingOnceAndTheRunStillFinishes
                 filter->getInputCtrl()->GetEventHandler()->QueueEvent(escape);
             }
         },
-        120);
+        // The second look at the key, after the first thousand passages.
+        1);
     pressEnter();
     EXPECT_TRUE(filter->isAborted());
     EXPECT_EQ(aborts.count, 1);
@@ -368,23 +369,26 @@ TEST_F(SearchViewTest, EscapeDuringARunStopsTheFillingOnceAndTheRunStillFinishes
     EXPECT_TRUE(filter->getAutoCodeButton()->IsShown());
 }
 
-TEST_F(SearchViewTest, EnterDuringARunStartsNoSecondRun)
+TEST_F(SearchViewTest, EnterDuringARunEndsItAndStartsANewOne)
 {
     longText(3000);
     ActionCounter finished(filter, SearchFilterAction::SEARCH_FINISHED);
+    ActionCounter aborts(filter, SearchFilterAction::ABORT_SEARCH);
     type("abc");
     injectDuringRun([this] {
         filter->getInputCtrl()->GetEventHandler()->QueueEvent(
             new wxCommandEvent(wxEVT_TEXT_ENTER, filter->getInputCtrl()->GetId()));
     });
     simulator.Char(WXK_RETURN);
-    ASSERT_TRUE(waitFor([&] { return finished.count >= 1; }, 5000));
-    settle(100);
-    // A second run would have finished a second time.
-    EXPECT_EQ(finished.count, 1);
-    // The Enter changed the search data, which ends the old run without a trace.
-    EXPECT_EQ(filter->getResultCount(), -1);
-    EXPECT_EQ(view->getEditor()->getFirstBlock(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return finished.count >= 2 && !filter->isSearching(); }, 10000));
+    // The Enter changed the search data, which ended the old run without a trace; the new run
+    // that it asked for found all hits again.
+    EXPECT_EQ(finished.count, 2);
+    EXPECT_EQ(aborts.count, 1);
+    EXPECT_FALSE(filter->isAborted());
+    EXPECT_EQ(filter->getResultCount(), 3004);
+    EXPECT_EQ(filter->getPassageCount(), shownPassages());
+    EXPECT_GT(filter->getPassageCount(), 0);
 }
 
 TEST_F(SearchViewTest, AClearDuringARunLeavesNoOldResults)
