@@ -541,7 +541,6 @@ private:
     void newProjectThroughQueue();
     /// The load job of `loadProject`; never leaves the project in LOADING.
     void runLoadJob(const boost::filesystem::path& path);
-    bool readProjectFile(const boost::filesystem::path& path);
     /// Empties what a load step that threw may have left (a path or read content).
     void discardFailedLoad();
     void afterSuccessfulRead(const boost::filesystem::path& path);
