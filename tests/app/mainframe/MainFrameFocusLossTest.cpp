@@ -95,4 +95,8 @@ TEST_F(MainFrameFocusLossTest, TheMainMenuClosesWhenAnotherProgramTakesTheFocus)
     EXPECT_TRUE(waitFor([&] { return !popup->IsShown(); }, 3000))
         << "the popup closes when the program loses the activation";
     EXPECT_FALSE(popup->isOpen());
+    // The pointer goes back over the window: with no window manager, the keys of the tests
+    // that follow go to the window under it.
+    const wxRect window = main->GetScreenRect();
+    scrolltest::movePointer(simulator, window.GetPosition() + window.GetSize() / 2);
 }
