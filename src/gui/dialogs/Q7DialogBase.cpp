@@ -518,7 +518,7 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
         return true;
     }
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
-        if (notePressOutside(event) && m_swallowDismissingClick) {
+        if (notePressOutside(event) && m_swallowDismissingClick && isOverParent(event)) {
             swallowRestOfPress();
             return false;
         }
@@ -556,6 +556,16 @@ bool Q7DialogBase::notePressOutside(const wxEvent& event)
     // The idle check closes the dialog once the button is up, by the rules of a polled press.
     m_pressStartedOutside = true;
     return !isIgnoredForAutoClose(object);
+}
+
+bool Q7DialogBase::isOverParent(const wxEvent& event) const
+{
+    // A press in another window of its own (a question that opened meanwhile) is the user's
+    // answer there, not a click on what the dialog covers.
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
+    wxWindow* parent = m_window->GetParent();
+    return object != nullptr && parent != nullptr &&
+           wxGetTopLevelParent(object) == wxGetTopLevelParent(parent);
 }
 
 bool Q7DialogBase::isIgnoredForAutoClose(const wxWindow* window) const

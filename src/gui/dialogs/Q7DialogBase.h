@@ -169,7 +169,8 @@ public:
     /// On: a press outside that the click rule takes as the start of a closing click is
     /// consumed, and so are the drags and the release of that press, so that the click only
     /// closes the dialog and never acts on the window under it. Presses on the trigger, on the
-    /// windows of `autoCloseIgnoreList` and while a child dialog is open still go through.
+    /// windows of `autoCloseIgnoreList`, in other top-level windows than the one the dialog
+    /// was opened over, and while a child dialog is open still go through.
     void setSwallowDismissingClick(bool enable) { m_swallowDismissingClick = enable; }
     static void setSkipNextAutoCloseOnClickForAll(bool skip);
     static void resetLeftDownOnIdle();
@@ -248,6 +249,8 @@ private:
     /// Consumes the drags and the release of the press being handled, wherever they go, also
     /// when the dialog has closed before the release arrives.
     static void swallowRestOfPress();
+    /// Whether the event's window lies in the top-level window the dialog was opened over.
+    bool isOverParent(const wxEvent& event) const;
     /// Whether `window` is an ignored window of the click rule or lies inside one.
     bool isIgnoredForAutoClose(const wxWindow* window) const;
     void bindIdleRules(bool connect);
