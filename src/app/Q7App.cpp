@@ -37,6 +37,7 @@
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 #include <wx/tooltip.h>
@@ -565,10 +566,38 @@ void Q7App::requestQuit()
         ~QuitEnd() { inProgress = false; }
     } end{m_quitInProgress};
     cancelModalDialogs();
+    closeMainWindowFromMainLoop();
+}
+
+void Q7App::closeMainWindowFromMainLoop()
+{
+    if (wxEventLoopBase::GetActive() != GetMainLoop()) {
+        if (!m_closeWhenIdle) {
+            m_closeWhenIdle = true;
+            Bind(wxEVT_IDLE, &Q7App::onIdleClose, this);
+        }
+        wxWakeUpIdle();
+        return;
+    }
+    MainWindowLink* mainWindow = getMainWindow();
+    if (mainWindow == nullptr || mainWindow->isClosing()) {
+        return;
+    }
     mainWindow->getWindow()->Close(true);
     // The closed window is destroyed, and the loop ended, at the next idle time, which a
     // program waiting for input would not reach by itself.
     wxWakeUpIdle();
+}
+
+void Q7App::onIdleClose(wxIdleEvent& event)
+{
+    event.Skip();
+    if (wxEventLoopBase::GetActive() != GetMainLoop()) {
+        return;
+    }
+    m_closeWhenIdle = false;
+    Unbind(wxEVT_IDLE, &Q7App::onIdleClose, this);
+    closeMainWindowFromMainLoop();
 }
 
 void Q7App::cancelModalDialogs()

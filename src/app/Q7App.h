@@ -91,6 +91,11 @@ private:
     void placeMainWindow(const wxSize& size, bool computed);
     /// Ends every open modal dialog as cancelled.
     static void cancelModalDialogs();
+    /// Closes the main window for good once the main loop runs again: a dialog's own loop
+    /// that is still unwinding would destroy the window, and the dialog with it, at its next
+    /// idle time.
+    void closeMainWindowFromMainLoop();
+    void onIdleClose(wxIdleEvent& event);
 
     MainWindowLink* m_mainFrame = nullptr;
     CommandLineOptions m_options;
@@ -110,4 +115,6 @@ private:
     bool m_quitRequested = false;
     /// Set while `requestQuit` closes the main window (its questions may be open).
     bool m_quitInProgress = false;
+    /// The main window is to close at the next idle time of the main loop.
+    bool m_closeWhenIdle = false;
 };

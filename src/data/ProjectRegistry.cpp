@@ -10,6 +10,7 @@
 #include "data/PassageRegistry.h"
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
+#include "data/ProjectSwitch.h"
 #include "data/RegistryObserverMap.h"
 #include "data/ReservedCodes.h"
 #include "utils/MainThread.h"
@@ -178,6 +179,7 @@ void ProjectRegistry::clearRegistries(const std::shared_ptr<Project>& project)
         return;
     }
     const Cleaners cleaners = cleanersCopy();
+    ProjectSwitch::noteContentCleared(project->getId());
     beforeClearRegistryNotification(project.get());
     bulkClear(cleaners, ItemRegistry::PASSAGES, project);
     bulkClear(cleaners, ItemRegistry::CODES, project);

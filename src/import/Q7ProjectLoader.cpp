@@ -108,14 +108,12 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE", {displayName(path), ""});
         return false;
     }
-    if (const LoadResult unreadable = probe(path); !unreadable.ok()) {
-        m_result = unreadable;
+    const bool parsed = !m_parsedPath.empty() && m_parsedPath == path;
+    m_parsedPath.clear();
+    if (!parsed && !readFile(path)) {
         return false;
     }
-    if (!importProjectXml(path)) {
-        m_result = importFailure(path);
-        return false;
-    }
+    m_parsedPath.clear();
     const int previousVersion = m_project->getVersion();
     wxString failure;
     try {
@@ -163,6 +161,23 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     discardPartialProject();
     m_project->setVersion(previousVersion);
     return false;
+}
+
+bool Q7ProjectLoader::readFile(const boost::filesystem::path& path)
+{
+    const ProjectLoadLock lock;
+    m_parsedPath.clear();
+    m_result = LoadResult::createOk();
+    if (const LoadResult unreadable = probe(path); !unreadable.ok()) {
+        m_result = unreadable;
+        return false;
+    }
+    if (!importProjectXml(path)) {
+        m_result = importFailure(path);
+        return false;
+    }
+    m_parsedPath = path;
+    return true;
 }
 
 LoadResult Q7ProjectLoader::probe(const boost::filesystem::path& path)

@@ -86,6 +86,12 @@ public:
     ~Q7ProjectLoader() override;
 
     bool loadProject(const boost::filesystem::path& path) override;
+    /// The file checks and the parse of `loadProject` alone (not found, not readable, too
+    /// large, refused, no project, newer version, damaged): the project is not touched. False
+    /// with `getResult()` naming the reason. A `loadProject` of the same path that follows
+    /// takes the parsed file over instead of reading it again, so a caller can check a file
+    /// before it empties the project that is to receive it.
+    bool readFile(const boost::filesystem::path& path);
     void loadCodes() override;
     void loadTexts() override;
     void loadGroups() override;
@@ -161,6 +167,8 @@ private:
     XmlLoader m_xml;
     Generation m_generation = Generation::UNKNOWN;
     std::string m_projectDir;
+    /// The file that `readFile` parsed and no `loadProject` has taken over yet; empty when none.
+    boost::filesystem::path m_parsedPath;
 
     std::map<std::string, std::wstring> m_resources;
     std::map<std::string, std::shared_ptr<Person>> m_persons;

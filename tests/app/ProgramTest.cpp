@@ -433,6 +433,39 @@ TEST_F(ProgramTest, AProjectFileOnTheCommandLineStartsLoaded)
               std::string::npos);
 }
 
+TEST_F(ProgramTest, AQuitAskedForDuringTheCrashNoticeEndsCleanlySoTheCrashIsReportedOnce)
+{
+    const pid_t killed = start();
+    ASSERT_TRUE(waitForLog(killed, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    ::kill(killed, SIGKILL);
+    EXPECT_EQ(waitForExit(killed), -1);
+
+    // The next start with a project whose recording is missing, which a notice reports once
+    // the project is open. The quit asked for while the crash notice is open ends that notice,
+    // lets the start finish and then closes the window, the recording's notice open or not.
+    const fs::path project = m_dir / "home" / "example.q7project";
+    fs::copy_file(fs::path(std::getenv("Q7_TEST_SOURCE_DIR")) /
+                      "tests/import/data/v3/full.q7project",
+                  project);
+    const pid_t next = start({project.string()});
+    ASSERT_TRUE(waitForLog(next, "Project recovery will be tried")) << logOf(next);
+    ASSERT_NE(waitForQuestion(next), 0u) << logOf(next);
+    ::kill(next, SIGTERM);
+    EXPECT_EQ(waitForExit(next), 0) << logOf(next) << readAll(m_dir / "stderr.txt");
+    EXPECT_NE(logOf(next).find("q7 start finished"), std::string::npos) << logOf(next);
+    EXPECT_FALSE(fs::exists(lockFile(killed))) << "the crash was reported";
+    EXPECT_FALSE(fs::exists(lockFile(next))) << "the quit was a clean one";
+
+    // One crash, one notice.
+    const pid_t third = start();
+    ASSERT_TRUE(waitForLog(third, "q7 start finished")) << logOf(third);
+    EXPECT_NE(logOf(third).find("Evaluate CrashGuard"), std::string::npos);
+    EXPECT_EQ(logOf(third).find("Orphaned lock file found"), std::string::npos) << logOf(third);
+    ASSERT_TRUE(waitUntilIdle(third));
+    ::kill(third, SIGTERM);
+    EXPECT_EQ(waitForExit(third), 0) << logOf(third);
+}
+
 TEST_F(ProgramTest, ASecondQuitRequestWhileTheSaveQuestionIsOpenChangesNothing)
 {
     struct Case {

@@ -545,8 +545,6 @@ private:
     void newProjectThroughQueue();
     /// The load job of `loadProject`; never leaves the project in LOADING.
     void runLoadJob(const boost::filesystem::path& path);
-    /// Reads the file into the active project; `result` receives the reader's outcome.
-    bool readProjectFile(const boost::filesystem::path& path, std::optional<LoadResult>& result);
     /// Empties what a load step that threw may have left (a path or read content).
     void discardFailedLoad();
     void afterSuccessfulRead(const boost::filesystem::path& path);

@@ -8,6 +8,7 @@
 #include "commands/CommandRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
+#include "data/ProjectSwitch.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
@@ -162,6 +163,7 @@ void MainFrame::newProjectThroughQueue()
 {
     startOperation("NEW_PROJECT_FAILED", [this](OpToken::Lease) {
         m_opToken.cancelPending();
+        const ProjectSwitch::Scope switching;
         if (!saveIfDirty()) {
             return;
         }
@@ -407,6 +409,7 @@ void MainFrame::onQuit(wxCloseEvent& event)
         return;
     }
     m_closing = Closing::ASKING;
+    const ProjectSwitch::Scope switching;
     const auto refuse = [this, &event] {
         m_closing = Closing::NO;
         if (event.CanVeto()) {

@@ -11,6 +11,7 @@
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
+#include "data/ProjectSwitch.h"
 #include "data/Text.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
@@ -70,6 +71,28 @@ bool isEarlierFormat(const boost::filesystem::path& path, const std::shared_ptr<
         return true;
     }
     return project->getVersion() <= 2;
+}
+
+/// Whether the loader could read and parse the file; a step that throws counts as a failure.
+bool readsAsProject(Q7ProjectLoader& loader, const boost::filesystem::path& path)
+{
+    try {
+        return loader.readFile(path);
+    } catch (const std::exception& e) {
+        wxLogError("Reading %s failed: %s", wxString(path.wstring()), e.what());
+    } catch (...) {
+        wxLogError("Reading %s failed", wxString(path.wstring()));
+    }
+    return false;
+}
+
+/// The active project leaves the state that its loader put it in.
+void endLoadingState()
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    if (project && project->getProjectState() == ProjectState::LOADING) {
+        ProjectMutator::getInstance().setProjectState(project, ProjectState::ACTIVE_READY);
+    }
 }
 
 }  // namespace
@@ -142,17 +165,29 @@ void MainFrame::loadProject(const boost::filesystem::path& path)
 void MainFrame::runLoadJob(const boost::filesystem::path& path)
 {
     m_opToken.cancelPending();
+    const ProjectSwitch::Scope switching;
     if (!saveIfDirty()) {
         return;
     }
     BusyCursor cursor(this);
+    // The file is read before the open project is closed: one that cannot become a project
+    // leaves the window as it was.
+    Q7ProjectLoader loader(Project::getActiveProject());
+    if (!readsAsProject(loader, path)) {
+        const LoadResult refusal = loader.getResult();
+        showLoadFailureDlg(wxString(path.filename().wstring()), &refusal);
+        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+        endLoadingState();
+        return;
+    }
     bool loaded = false;
     std::optional<LoadResult> result;
     try {
         newProject();
         StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
         getViewPanelArea()->reset();
-        loaded = readProjectFile(path, result);
+        loaded = loader.loadProject(path);
+        result = loader.getResult();
         if (loaded) {
             afterSuccessfulRead(path);
         }
@@ -176,10 +211,7 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
                            headedWarningList(mainText("PROJECT_LOADED_WITH_WARNINGS"), warnings),
                            wxString());
     }
-    const std::shared_ptr<Project> project = Project::getActiveProject();
-    if (project && project->getProjectState() == ProjectState::LOADING) {
-        ProjectMutator::getInstance().setProjectState(project, ProjectState::ACTIVE_READY);
-    }
+    endLoadingState();
     refreshAfterLoad();
 }
 
@@ -191,15 +223,6 @@ void MainFrame::discardFailedLoad()
     } catch (...) {
         wxLogError("Emptying the project after a failed load failed");
     }
-}
-
-bool MainFrame::readProjectFile(const boost::filesystem::path& path,
-                                std::optional<LoadResult>& result)
-{
-    Q7ProjectLoader loader(Project::getActiveProject());
-    const bool loaded = loader.loadProject(path);
-    result = loader.getResult();
-    return loaded;
 }
 
 void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)

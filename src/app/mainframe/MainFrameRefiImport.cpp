@@ -8,6 +8,7 @@
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
+#include "data/ProjectSwitch.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/frame/StatusController.h"
@@ -52,6 +53,7 @@ void MainFrame::loadRefiFile(const std::string& extension, const boost::filesyst
 
 void MainFrame::runRefiImportJob(const std::string& extension, const boost::filesystem::path& path)
 {
+    const ProjectSwitch::Scope switching;
     if (!saveIfDirty()) {
         return;
     }

@@ -518,7 +518,10 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
         return true;
     }
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
-        notePressOutside(event);
+        if (notePressOutside(event) && m_swallowDismissingClick && isOverParent(event)) {
+            swallowRestOfPress();
+            return false;
+        }
         return true;
     }
     if (type == wxEVT_KEY_DOWN && isOwnKey(event)) {
@@ -543,15 +546,35 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
     return true;
 }
 
-void Q7DialogBase::notePressOutside(const wxEvent& event)
+bool Q7DialogBase::notePressOutside(const wxEvent& event)
 {
     auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!m_autoCloseOnClick || m_lockAutoCloseOnClick || m_skipNextAutoCloseOnClick ||
         object == nullptr || GuiUtils::isChildOf(m_window, object) || isChildOpen()) {
-        return;
+        return false;
     }
     // The idle check closes the dialog once the button is up, by the rules of a polled press.
     m_pressStartedOutside = true;
+    return !isIgnoredForAutoClose(object);
+}
+
+bool Q7DialogBase::isOverParent(const wxEvent& event) const
+{
+    // A press in another window of its own (a question that opened meanwhile) is the user's
+    // answer there, not a click on what the dialog covers.
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
+    wxWindow* parent = m_window->GetParent();
+    return object != nullptr && parent != nullptr &&
+           wxGetTopLevelParent(object) == wxGetTopLevelParent(parent);
+}
+
+bool Q7DialogBase::isIgnoredForAutoClose(const wxWindow* window) const
+{
+    return std::any_of(m_autoCloseIgnoreList.begin(), m_autoCloseIgnoreList.end(),
+                       [window](const wxWindow* ignored) {
+                           return GuiUtils::isChildOf(ignored, window);
+                       }) ||
+           isMouseOnWindowToIgnoreForAutoCloseOnClick();
 }
 
 void Q7DialogBase::onClose(wxCloseEvent& event)

@@ -166,6 +166,12 @@ public:
     void removeFromIgnoreListForAutoClose(wxWindow* window);
     void setLockAutoCloseOnClick(bool lock) { m_lockAutoCloseOnClick = lock; }
     void setSkipNextAutoCloseOnClick(bool skip) { m_skipNextAutoCloseOnClick = skip; }
+    /// On: a press outside that the click rule takes as the start of a closing click is
+    /// consumed, and so are the drags and the release of that press, so that the click only
+    /// closes the dialog and never acts on the window under it. Presses on the trigger, on the
+    /// windows of `autoCloseIgnoreList`, in other top-level windows than the one the dialog
+    /// was opened over, and while a child dialog is open still go through.
+    void setSwallowDismissingClick(bool enable) { m_swallowDismissingClick = enable; }
     static void setSkipNextAutoCloseOnClickForAll(bool skip);
     static void resetLeftDownOnIdle();
     /// Whether another dialog's shown window lies inside this dialog's window.
@@ -237,8 +243,16 @@ private:
     void endDrag();
     bool isParentDialogEventProviderEvent(const wxEvent& event) const;
     bool isOwnKey(const wxEvent& event) const;
-    /// A press on a window of this program outside the dialog starts an outside click.
-    void notePressOutside(const wxEvent& event);
+    /// A press on a window of this program outside the dialog starts an outside click; true
+    /// when that click is to close the dialog (the press is on no ignored window).
+    bool notePressOutside(const wxEvent& event);
+    /// Consumes the drags and the release of the press being handled, wherever they go, also
+    /// when the dialog has closed before the release arrives.
+    static void swallowRestOfPress();
+    /// Whether the event's window lies in the top-level window the dialog was opened over.
+    bool isOverParent(const wxEvent& event) const;
+    /// Whether `window` is an ignored window of the click rule or lies inside one.
+    bool isIgnoredForAutoClose(const wxWindow* window) const;
     void bindIdleRules(bool connect);
     /// NONE without an active splitter drag; else whether the drag's line crosses the dialog's
     /// or its trigger's span.
@@ -250,6 +264,7 @@ private:
     bool m_pressStartedOutside = false;
     bool m_lockAutoCloseOnClick = false;
     bool m_skipNextAutoCloseOnClick = false;
+    bool m_swallowDismissingClick = false;
     wxTimer m_autoCloseTimer;
     bool m_delayAutoCloseOnClick = false;
     bool m_modalLoopRunning = false;

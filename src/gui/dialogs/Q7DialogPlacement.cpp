@@ -5,8 +5,11 @@
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/utils/GuiUtils.h"
+#include "utils/GlobalEventCatcher.h"
+#include "utils/GlobalEventManager.h"
 
 #include <wx/display.h>
+#include <wx/event.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -23,6 +26,41 @@ bool clientAreaAt(const wxPoint& point, wxRect& area)
     }
     area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
     return true;
+}
+
+/// The rest of a press that closed a popup: its drags and its release are consumed wherever
+/// they go, so that the window under the pointer sees no half of the click. The release ends
+/// it; a motion without the button held ends it too, for a release that never came.
+class RestOfPressSwallower : public GlobalEventCatcher {
+public:
+    void arm()
+    {
+        GlobalEventManager::registerCatcher(this, wxEVT_LEFT_UP, true);
+        GlobalEventManager::registerCatcher(this, wxEVT_MOTION, true);
+    }
+
+    bool handleEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_UP) {
+            GlobalEventManager::deregisterCatcher(this);
+            return false;
+        }
+        if (type == wxEVT_MOTION) {
+            if (static_cast<const wxMouseEvent&>(event).LeftIsDown()) {
+                return false;
+            }
+            GlobalEventManager::deregisterCatcher(this);
+        }
+        return true;
+    }
+};
+
+RestOfPressSwallower& restOfPressSwallower()
+{
+    // Never destroyed: the catcher registry may be gone before the statics of this file.
+    static auto* swallower = new RestOfPressSwallower;
+    return *swallower;
 }
 
 }  // namespace
@@ -240,6 +278,11 @@ void Q7DialogBase::setAutoCloseOnClick(bool enable, bool delayed)
     m_autoCloseOnClick = enable;
     m_delayAutoCloseOnClick = delayed;
     updateConnections();
+}
+
+void Q7DialogBase::swallowRestOfPress()
+{
+    restOfPressSwallower().arm();
 }
 
 void Q7DialogBase::setAutoCloseOnParentMoveOrResize(bool enable)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ProjectSwitch.h"
 #include "data/Q7XJobOptions.h"
 #include "data/Q7XMessage.h"
 #include "services/account/AGBClient.h"
@@ -420,6 +421,9 @@ public:
     bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job);
     /// The take-over with its login and download on a worker; the text is made on the main
     /// thread afterwards, and `done` runs there with whether it was (not when shutting down).
+    /// The text goes into the project that was active when the take-over was asked for: a
+    /// download that ends during a project switch waits for its end, and when that project is
+    /// no longer open the job stays undelivered, to be offered again.
     void transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void(bool)> done = {});
     bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
                                        std::shared_ptr<Q7RestClient> client);
@@ -427,6 +431,11 @@ public:
 protected:
     /// The take-over of a downloaded result (main thread); `json` is the decrypted result.
     bool takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json);
+    /// The end of an asynchronous take-over: the text in `origin` while it is still open, then
+    /// `done`; `json` is wiped either way.
+    void finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& json,
+                        const ProjectSwitch::Binding& origin,
+                        const std::function<void(bool)>& done);
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 
     /// An error of the store with the number of its arrival, so that a delivery erases only the

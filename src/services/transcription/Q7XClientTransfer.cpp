@@ -7,6 +7,7 @@
 #include "data/DocumentUtils.h"
 #include "data/Memo.h"
 #include "data/Project.h"
+#include "data/ProjectSwitch.h"
 #include "data/Q7XJob.h"
 #include "data/Text.h"
 #include "data/TypeFilter.h"
@@ -288,7 +289,9 @@ void Q7XClient::transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void
     if (!job || m_stopping) {
         return;
     }
-    registerWorkerThread(SafeThread::create("Q7XClient::transferJob", [this, job, done] {
+    // The text belongs to the project that is open now, whatever the user opens meanwhile.
+    const ProjectSwitch::Binding origin = ProjectSwitch::bindActive();
+    registerWorkerThread(SafeThread::create("Q7XClient::transferJob", [this, job, done, origin] {
         std::string json;
         if (std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN)) {
             wxLogMessage("Take over of job %s started", idOf(*job));
@@ -298,21 +301,44 @@ void Q7XClient::transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void
             StringUtils::wipe(json);
             return;
         }
-        // The text is made where the data model lives; the transcript leaves this thread.
-        m_eventHandler->CallAfter([this, job, done, json = std::move(json)]() mutable {
-            bool taken = false;
-            if (json.empty()) {
-                wxLogMessage("Take over of job %s aborted because download returned no text",
-                             idOf(*job));
-            } else if (!m_stopping) {
-                taken = takeOverDownloaded(job, json);
-            }
-            StringUtils::wipe(json);
-            if (done) {
-                done(taken);
-            }
+        // The transcript leaves this thread; it is wiped whenever its last holder lets go, also
+        // when the program ends while it waits for a project switch.
+        const std::shared_ptr<std::string> result(new std::string(std::move(json)),
+                                                  [](std::string* text) {
+                                                      StringUtils::wipe(*text);
+                                                      delete text;
+                                                  });
+        // The text is made where the data model lives, never in the middle of a project switch:
+        // a switch that asks "save changes?" first would otherwise receive it in the project
+        // about to be discarded.
+        m_eventHandler->CallAfter([this, job, done, origin, result] {
+            ProjectSwitch::whenSettled(
+                [this, job, done, origin, result] { finishTransfer(job, *result, origin, done); });
         });
     }));
+}
+
+void Q7XClient::finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& json,
+                               const ProjectSwitch::Binding& origin,
+                               const std::function<void(bool)>& done)
+{
+    bool taken = false;
+    if (json.empty()) {
+        wxLogMessage("Take over of job %s aborted because download returned no text", idOf(*job));
+    } else if (m_stopping) {
+        wxLogMessage("Take over of job %s dropped: the program ends", idOf(*job));
+    } else if (!origin.isCurrent()) {
+        // Not delivered: the job stays ready and is offered again in the job list.
+        wxLogMessage("Take over of job %s left for later: the project it was started from is "
+                     "no longer open",
+                     idOf(*job));
+    } else {
+        taken = takeOverDownloaded(job, json);
+    }
+    StringUtils::wipe(json);
+    if (done) {
+        done(taken);
+    }
 }
 
 bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json)
