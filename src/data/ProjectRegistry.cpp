@@ -8,6 +8,7 @@
 #include "data/Memo.h"
 #include "data/MetaInfoRegistry.h"
 #include "data/PassageRegistry.h"
+#include "data/PassageStore.h"
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/RegistryObserverMap.h"
@@ -185,6 +186,8 @@ std::shared_ptr<void> ProjectRegistry::removeKeepingItems(std::shared_ptr<Projec
         std::vector<std::shared_ptr<Person>> persons;
         MetaInfoRegistry::ItemList metaInfos;
         AIDialogRegistry::ItemList dialogs;
+        /// The passages' store with its indexes, the largest part of a large project's copy.
+        std::shared_ptr<void> passageStore;
     };
     auto remains = std::make_shared<Remains>();
     if (project) {
@@ -195,6 +198,10 @@ std::shared_ptr<void> ProjectRegistry::removeKeepingItems(std::shared_ptr<Projec
         remains->persons = PersonRegistry::getAllItems(project);
         remains->metaInfos = MetaInfoRegistry::getAllItems(project);
         remains->dialogs = AIDialogRegistry::getAllItems(project);
+        const auto registered = getProjects();
+        if (std::find(registered.begin(), registered.end(), project) != registered.end()) {
+            remains->passageStore = takeUnobservedPassageStore(project);
+        }
         remove(project);
     }
     remains->project = std::move(project);

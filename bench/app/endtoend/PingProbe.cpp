@@ -92,6 +92,8 @@ PingProbe::Result PingProbe::measure(unsigned long window, const std::function<v
             answered = replied;
             const double at = nowMs();
             result.maxGapMs = std::max(result.maxGapMs, at - lastReply);
+            double& part = result.doneMs < 0 ? result.maxGapBeforeDoneMs : result.maxGapAfterDoneMs;
+            part = std::max(part, at - lastReply);
             lastReply = at;
             ++result.replies;
         });

@@ -19,6 +19,10 @@ public:
     struct Result {
         /// The longest time between two replies (or between the start and the first reply).
         double maxGapMs = -1;
+        /// The longest of those that ended before `done` first held (a save's start), and the
+        /// longest of those that ended after it (its completion on the main thread).
+        double maxGapBeforeDoneMs = -1;
+        double maxGapAfterDoneMs = -1;
         /// When `done` first held, in milliseconds after the start; -1 when it never did.
         double doneMs = -1;
         /// The replies received.

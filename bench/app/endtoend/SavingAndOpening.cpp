@@ -176,16 +176,31 @@ std::string milliseconds(double value)
     return text;
 }
 
-/// "median (largest) ms" of the pauses, with how many measurements saw no end.
-std::string pauses(std::vector<double> values, int missed)
+double median(std::vector<double> values)
 {
-    if (values.empty()) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[(values.size() - 1) / 2];
+}
+
+/// The pauses of the measurements: "median (largest) ms; median at the start, median at the
+/// end", with how many measurements saw no end.
+std::string pauses(const std::vector<PingProbe::Result>& results, int missed)
+{
+    if (results.empty()) {
         return "no save seen";
     }
-    std::sort(values.begin(), values.end());
-    char text[96];
-    std::snprintf(text, sizeof text, "%.0f ms (%.0f)", values[(values.size() - 1) / 2],
-                  values.back());
+    std::vector<double> longest;
+    std::vector<double> atStart;
+    std::vector<double> atEnd;
+    for (const PingProbe::Result& result : results) {
+        longest.push_back(result.maxGapMs);
+        atStart.push_back(result.maxGapBeforeDoneMs);
+        atEnd.push_back(result.maxGapAfterDoneMs);
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "%.0f ms (%.0f); %.0f at the start, %.0f at the end",
+                  median(longest), *std::max_element(longest.begin(), longest.end()),
+                  median(atStart), median(atEnd));
     std::string out = text;
     if (missed > 0) {
         out += ", " + std::to_string(missed) + " without an end seen";
@@ -276,7 +291,7 @@ private:
     std::string measureSaves(ScreenProbe& probe, PingProbe& pings, unsigned long window,
                              const fs::path& project)
     {
-        std::vector<double> gaps;
+        std::vector<PingProbe::Result> gaps;
         int missed = 0;
         for (int s = 0; s < m_run.saveSamples; ++s) {
             probe.key("a");
@@ -289,7 +304,7 @@ private:
                 ++missed;
                 continue;
             }
-            gaps.push_back(result.maxGapMs);
+            gaps.push_back(result);
             sleepMs(500);
         }
         return pauses(gaps, missed);
@@ -298,7 +313,7 @@ private:
     std::string measureAutosaves(ScreenProbe& probe, PingProbe& pings, unsigned long window,
                                  const fs::path& autosaves)
     {
-        std::vector<double> gaps;
+        std::vector<PingProbe::Result> gaps;
         int missed = 0;
         for (int s = 0; s < m_run.autosaveSamples; ++s) {
             const int before = projectFilesIn(autosaves);
@@ -309,7 +324,7 @@ private:
                 ++missed;
                 continue;
             }
-            gaps.push_back(result.maxGapMs);
+            gaps.push_back(result);
         }
         return pauses(gaps, missed);
     }

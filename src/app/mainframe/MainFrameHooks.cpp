@@ -24,8 +24,11 @@
 
 namespace {
 
-/// How often the window gets to paint while a project is read.
-constexpr std::chrono::milliseconds PAINT_PERIOD{15};
+/// How often the window gets to paint while a file is parsed aside (the main thread waits
+/// meanwhile), and while the project is filled on the main thread (each paint there delays the
+/// filling).
+constexpr std::chrono::milliseconds PAINT_PERIOD_ASIDE{15};
+constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{100};
 
 /// Lets the window paint, lay out and answer the window manager, without user input, timers or
 /// the work queued for the main thread: those wait until the read has ended, so that nothing
@@ -101,7 +104,7 @@ public:
             return;
         }
         std::unique_lock<std::mutex> lock(mutex);
-        while (!ended.wait_for(lock, PAINT_PERIOD, [&done] { return done; })) {
+        while (!ended.wait_for(lock, PAINT_PERIOD_ASIDE, [&done] { return done; })) {
             lock.unlock();
             paintPendingWindows();
             lock.lock();
@@ -118,7 +121,7 @@ private:
     void paintNow()
     {
         const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastPaint < PAINT_PERIOD) {
+        if (now - m_lastPaint < PAINT_PERIOD_FILLING) {
             return;
         }
         paintPendingWindows();
