@@ -248,19 +248,29 @@ void Document::removeContent(const Range& range)
 
 void Document::setContent(const std::vector<std::wstring>& paragraphs)
 {
-    m_content.clear();
     m_paraStarts.clear();
     m_styles = StyleList();
+    // Built at its final size: grown by appending, a long text would keep up to twice its
+    // characters' memory for as long as it is open.
+    std::wstring content;
     if (paragraphs.empty()) {
         m_paraStarts.push_back(0);
     } else {
+        std::size_t length = paragraphs.size() - 1;
         for (const std::wstring& paragraph : paragraphs) {
-            m_paraStarts.push_back(getContentLength());
-            m_content += paragraph;
-            m_content += PAR_CHAR;
+            length += paragraph.size();
         }
-        m_content.pop_back();
+        content.reserve(length);
+        m_paraStarts.reserve(paragraphs.size());
+        for (const std::wstring& paragraph : paragraphs) {
+            if (!m_paraStarts.empty()) {
+                content += PAR_CHAR;
+            }
+            m_paraStarts.push_back(static_cast<int>(content.size()));
+            content += paragraph;
+        }
     }
+    m_content = std::move(content);
     m_personMarksKnown = false;
     onContentChanged();
 }

@@ -377,6 +377,16 @@ void PassageRegistry::clear(const std::shared_ptr<Project>& project)
     PassageStore::extract(project).reset();
 }
 
+std::shared_ptr<void> takeUnobservedPassageStore(const std::shared_ptr<Project>& project)
+{
+    if (PassageStore::find(project) == nullptr || passageObservers().anyLets(project.get())) {
+        return nullptr;
+    }
+    std::shared_ptr<void> taken = PassageStore::extract(project);
+    PassageRegistry::bulkClear(project);
+    return taken;
+}
+
 void PassageRegistry::bulkClear(const std::shared_ptr<Project>& project)
 {
     // Let go of the passages outside the lock of the stores.

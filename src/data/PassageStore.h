@@ -302,3 +302,10 @@ bool speakerAppendPolicy(const Passage& passage, const Range& inserted);
 bool speakerMergePolicy(const Passage& passage, const Passage& other, const Range& range);
 
 }  // namespace passages
+
+/// When no passage observer hears of the project's passages (a snapshot after its save), takes
+/// them out of the registry without notifications, as `PassageRegistry::bulkClear` does, but
+/// hands the store that held them to the caller, who frees it on any thread by dropping it;
+/// otherwise (or with no passages) null, and nothing changes. Main thread (defined with the
+/// registry, which knows its observers).
+std::shared_ptr<void> takeUnobservedPassageStore(const std::shared_ptr<Project>& project);

@@ -8,6 +8,7 @@
 #include "data/Memo.h"
 #include "data/MetaInfoRegistry.h"
 #include "data/PassageRegistry.h"
+#include "data/PassageStore.h"
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectSwitch.h"
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,6 +174,39 @@ bool ProjectRegistry::removeOnMainThread(std::shared_ptr<Project> project)
         return true;
     }
     return MainThread::post([project = std::move(project)] { remove(project); });
+}
+
+std::shared_ptr<void> ProjectRegistry::removeKeepingItems(std::shared_ptr<Project> project)
+{
+    struct Remains {
+        std::shared_ptr<Project> project;
+        std::list<std::shared_ptr<Passage>> passages;
+        std::list<std::shared_ptr<Document>> documents;
+        std::vector<std::shared_ptr<Code>> codes;
+        GroupRegistry::GroupList groups;
+        std::vector<std::shared_ptr<Person>> persons;
+        MetaInfoRegistry::ItemList metaInfos;
+        AIDialogRegistry::ItemList dialogs;
+        /// The passages' store with its indexes, the largest part of a large project's copy.
+        std::shared_ptr<void> passageStore;
+    };
+    auto remains = std::make_shared<Remains>();
+    if (project) {
+        remains->passages = PassageRegistry::getPassages(project, TypeFilter<Passage>());
+        remains->documents = DocumentRegistry::getAllDocuments(project);
+        remains->codes = CodeRegistry::getAllCodes(project);
+        remains->groups = GroupRegistry::getAllGroups(project);
+        remains->persons = PersonRegistry::getAllItems(project);
+        remains->metaInfos = MetaInfoRegistry::getAllItems(project);
+        remains->dialogs = AIDialogRegistry::getAllItems(project);
+        const auto registered = getProjects();
+        if (std::find(registered.begin(), registered.end(), project) != registered.end()) {
+            remains->passageStore = takeUnobservedPassageStore(project);
+        }
+        remove(project);
+    }
+    remains->project = std::move(project);
+    return remains;
 }
 
 void ProjectRegistry::clearRegistries(const std::shared_ptr<Project>& project)

@@ -22,6 +22,11 @@ void ProjectLoadHooks::endProgress(const wxString&)
 {
 }
 
+void ProjectLoadHooks::runAside(const std::function<void()>& work)
+{
+    work();
+}
+
 ProjectLoadHooks& ProjectLoadHooks::get()
 {
     static ProjectLoadHooks defaults;

@@ -2,11 +2,13 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 /// What the project readers need of the main window: its busy lock, held while a reader fills
-/// a project, and the progress line of the status bar. The main window registers its
-/// implementation at start-up; until then nothing is locked or shown. Main thread only.
+/// a project, the progress line of the status bar, and a window that keeps painting while a
+/// large file is read. The main window registers its implementation at start-up; until then
+/// nothing is locked or shown and everything runs on the calling thread. Main thread only.
 class ProjectLoadHooks {
 public:
     virtual ~ProjectLoadHooks();
@@ -19,6 +21,10 @@ public:
     virtual void showProgress(const wxString& text, int percent);
     /// The progress message ended: the status line shows the text at 100 percent for a moment.
     virtual void endProgress(const wxString& text);
+    /// Runs `work` and returns when it has ended, passing on what it threw. `work` touches no
+    /// registry and no window (parsing a file into a tree of its own), so an implementation may
+    /// run it on a worker while the window keeps painting; the default runs it here.
+    virtual void runAside(const std::function<void()>& work);
 
     /// The registered implementation, or the defaults.
     static ProjectLoadHooks& get();

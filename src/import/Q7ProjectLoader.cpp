@@ -172,7 +172,10 @@ bool Q7ProjectLoader::readFile(const boost::filesystem::path& path)
         m_result = unreadable;
         return false;
     }
-    if (!importProjectXml(path)) {
+    // The parse builds the loader's own tree and nothing else: the window may paint meanwhile.
+    bool parsed = false;
+    ProjectLoadHooks::get().runAside([this, &path, &parsed] { parsed = importProjectXml(path); });
+    if (!parsed) {
         m_result = importFailure(path);
         return false;
     }

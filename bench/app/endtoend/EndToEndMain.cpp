@@ -8,13 +8,17 @@
 // whole-project search in both (Return to the first results and to the count, the longest
 // main-loop pause). gedit and
 // LibreOffice Writer, when installed, get the same text and the same inputs in the same run.
+// Then the large project at each of the saving scales (SavingAndOpening.h): start to window and
+// to text, resident memory, and the longest main-loop pauses of a save and of an autosave.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
-//                     [--no-large] [--only-large] [--only-search]
+//                     [--no-large] [--only-large] [--only-search] [--saving-scales LIST]
+//                     [--only-saving]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
 #include "Programs.h"
+#include "SavingAndOpening.h"
 #include "ScreenProbe.h"
 #include "SearchRows.h"
 
@@ -61,6 +65,9 @@ struct Options {
     bool large = true;
     bool onlyLarge = false;
     bool onlySearch = false;
+    /// The scales of the large project whose opening, memory and saving are measured.
+    std::vector<int> savingScales{1, 4};
+    bool onlySaving = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -117,42 +124,6 @@ std::vector<std::vector<double>> timeRounds(ScreenProbe& probe, int samples,
         }
     }
     return times;
-}
-
-/// The pure white area of a window, where most of its rows are white: the editor's page.
-ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
-{
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
-    const auto white = [&](int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)] == 0xFFFFFF;
-    };
-    ScreenRect page{window.x + window.width, window.y + window.height, 0, 0};
-    int right = window.x;
-    int bottom = window.y;
-    for (int y = window.y; y < window.y + window.height && y < height; ++y) {
-        int count = 0;
-        int first = -1;
-        int last = -1;
-        for (int x = window.x; x < window.x + window.width && x < width; ++x) {
-            if (white(x, y)) {
-                ++count;
-                first = first < 0 ? x : first;
-                last = x;
-            }
-        }
-        if (count > window.width / 3) {
-            page.x = std::min(page.x, first);
-            page.y = std::min(page.y, y);
-            right = std::max(right, last);
-            bottom = std::max(bottom, y);
-        }
-    }
-    page.width = std::max(0, right - page.x + 1);
-    page.height = std::max(0, bottom - page.y + 1);
-    return page;
 }
 
 ScreenRect inset(const ScreenRect& r, int left, int top, int right, int bottom)
@@ -537,7 +508,7 @@ std::string loadAverage()
     return one + ", " + five;
 }
 
-void report(const std::vector<Column>& columns, int samples)
+void report(const std::vector<Column>& columns, int samples, const std::vector<int>& savingScales)
 {
     std::vector<std::string> rows = {
         "typed letter, start",
@@ -557,7 +528,10 @@ void report(const std::vector<Column>& columns, int samples)
         const std::vector<std::string> names = searchRowNames(what);
         rows.insert(rows.end(), names.begin(), names.end());
     }
-    rows.push_back("error");
+    for (std::string& row : savingAndOpeningRows(savingScales)) {
+        rows.push_back(std::move(row));
+    }
+    rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
     std::printf("| what |");
@@ -609,10 +583,22 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-search") {
             options.onlySearch = true;
             options.others = false;
+        } else if (arg == "--only-saving") {
+            options.onlySaving = true;
+        } else if (arg == "--saving-scales" && i + 1 < argc) {
+            // A list such as "1,4"; "0" measures no saving.
+            options.savingScales.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string scale; std::getline(list, scale, ',');) {
+                if (std::atoi(scale.c_str()) > 0) {
+                    options.savingScales.push_back(std::atoi(scale.c_str()));
+                }
+            }
         } else {
             std::fprintf(stderr,
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
-                         "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search]\n");
+                         "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
+                         "[--saving-scales LIST] [--only-saving]\n");
             std::exit(2);
         }
     }
@@ -638,15 +624,22 @@ int main(int argc, char** argv)
         VirtualDisplay display;
         if (options.withQ7) {
             Column q7{"q7", {}};
-            if (!options.onlyLarge) {
+            if (!options.onlyLarge && !options.onlySaving) {
                 measureQ7(options, files, folder.string(), q7);
             }
-            if (options.large || options.onlyLarge) {
+            if ((options.large || options.onlyLarge) && !options.onlySaving) {
                 measureLargeProject(options, files, folder.string(), q7);
+            }
+            for (const int scale : options.onlySearch ? std::vector<int>{} : options.savingScales) {
+                measureSavingAndOpening({options.q7, files, folder.string(), scale},
+                                        [&q7](const std::string& row, const std::string& value) {
+                                            q7.set(row, value);
+                                        });
             }
             columns.push_back(q7);
         }
-        if (options.others && !options.onlyLarge && onPath("gedit")) {
+        const bool others = options.others && !options.onlyLarge && !options.onlySaving;
+        if (others && onPath("gedit")) {
             Column gedit{"gedit", {}};
             measureOther(options,
                          {"gedit",
@@ -658,7 +651,7 @@ int main(int argc, char** argv)
                          folder.string(), gedit);
             columns.push_back(gedit);
         }
-        if (options.others && !options.onlyLarge && onPath("soffice")) {
+        if (others && onPath("soffice")) {
             Column writer{"LibreOffice Writer", {}};
             measureOther(options,
                          {"writer",
@@ -673,7 +666,7 @@ int main(int argc, char** argv)
             columns.push_back(writer);
         }
     }
-    report(columns, options.samples);
+    report(columns, options.samples, options.savingScales);
     if (options.keep.empty()) {
         boost::system::error_code error;
         fs::remove_all(folder, error);

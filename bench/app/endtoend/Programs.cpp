@@ -173,7 +173,7 @@ double Program::cpuSeconds() const
 }
 
 ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int timeoutMs,
-                      unsigned long* found)
+                      unsigned long* found, int pollMs)
 {
     const double start = nowMs();
     while (nowMs() - start < timeoutMs) {
@@ -211,7 +211,7 @@ ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int
             }
             return best;
         }
-        sleepMs(200);
+        sleepMs(pollMs);
     }
     return {};
 }

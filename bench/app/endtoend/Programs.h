@@ -42,9 +42,10 @@ private:
 
 /// The top-level window of the process (any process for 0) whose title contains `title` (empty:
 /// any), largest first,
-/// with its place on the screen; waits up to `timeoutMs`. A zero width when none showed.
+/// with its place on the screen; waits up to `timeoutMs`, looking every `pollMs`. A zero width
+/// when none showed.
 ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int timeoutMs,
-                      unsigned long* window = nullptr);
+                      unsigned long* window = nullptr, int pollMs = 200);
 /// Gives the window the keyboard focus.
 void focusWindow(Display* display, unsigned long window);
 

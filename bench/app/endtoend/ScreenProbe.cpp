@@ -364,3 +364,39 @@ void ScreenProbe::clickAt(int x, int y, int button)
     sleepMs(30);
     click(button);
 }
+
+/// The pure white area of a window, where most of its rows are white: the editor's page.
+ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    const auto white = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)] == 0xFFFFFF;
+    };
+    ScreenRect page{window.x + window.width, window.y + window.height, 0, 0};
+    int right = window.x;
+    int bottom = window.y;
+    for (int y = window.y; y < window.y + window.height && y < height; ++y) {
+        int count = 0;
+        int first = -1;
+        int last = -1;
+        for (int x = window.x; x < window.x + window.width && x < width; ++x) {
+            if (white(x, y)) {
+                ++count;
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (count > window.width / 3) {
+            page.x = std::min(page.x, first);
+            page.y = std::min(page.y, y);
+            right = std::max(right, last);
+            bottom = std::max(bottom, y);
+        }
+    }
+    page.width = std::max(0, right - page.x + 1);
+    page.height = std::max(0, bottom - page.y + 1);
+    return page;
+}

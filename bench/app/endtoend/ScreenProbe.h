@@ -82,5 +82,8 @@ private:
     Shm* m_shm = nullptr;
 };
 
+/// The pure white area of a window, where most of its rows are white: the editor's page.
+ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window);
+
 double nowMs();
 void sleepMs(double ms);

@@ -437,10 +437,12 @@ private:
     void runRecovery(const LockfileData& data);
     /// The chosen path, or none when the question was cancelled.
     std::optional<wxString> choosePath(bool saveAs);
-    /// Puts back the state of a save that wrote nothing, and tells the user.
-    void failSaveWithoutWrite(const std::shared_ptr<Project>& snapshot);
+    /// Puts back the state of a save that wrote nothing, and tells the user; the snapshot (if
+    /// any) is released.
+    void failSaveWithoutWrite(std::shared_ptr<Project> snapshot);
+    /// The completion of an autosave, main thread: releases the snapshot and records the copy.
     void onAutosaveDone(bool ok, const boost::filesystem::path& target,
-                        const std::shared_ptr<Project>& snapshot);
+                        std::shared_ptr<Project> snapshot);
     /// Keeps the newest autosave copies of the written copy's project file and deletes the
     /// older ones, except every copy that a lock file names for a recovery.
     static void pruneAutosaveCopies(const boost::filesystem::path& written);

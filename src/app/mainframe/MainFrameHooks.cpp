@@ -9,10 +9,43 @@
 #include "gui/frame/StatusController.h"
 #include "gui/ppi/PPISupport.h"
 #include "import/ProjectLoadHooks.h"
+#include "utils/MainThread.h"
+#include "utils/SafeThread.h"
 
+#include <wx/evtloop.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
+
+/// How often the window gets to paint while a file is parsed aside (the main thread waits
+/// meanwhile), and while the project is filled on the main thread (each paint there delays the
+/// filling).
+constexpr std::chrono::milliseconds PAINT_PERIOD_ASIDE{15};
+constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{100};
+
+/// Lets the window paint, lay out and answer the window manager, without user input, timers or
+/// the work queued for the main thread: those wait until the read has ended, so that nothing
+/// sees the project half read. Also before the main loop runs (a project named at start-up).
+void paintPendingWindows()
+{
+    if (!MainThread::isCurrent()) {
+        return;
+    }
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
+        active->YieldFor(wxEVT_CATEGORY_UI);
+        return;
+    }
+    wxGUIEventLoop startup;
+    const wxEventLoopActivator activate(&startup);
+    startup.YieldFor(wxEVT_CATEGORY_UI);
+}
 
 class MainFrameProjectLoadHooks : public ProjectLoadHooks {
 public:
@@ -38,15 +71,65 @@ public:
     void showProgress(const wxString& text, int percent) override
     {
         StatusController::getInstance()->setStatusText(text, -1, percent, wxNullColour);
+        // The read goes on between two percentages: the window shows each step meanwhile.
+        paintNow();
     }
     void endProgress(const wxString& text) override
     {
         // As a progress message ends: full bar, gone after half a second.
         StatusController::getInstance()->setStatusText(text, 500, 100, wxNullColour);
+        paintNow();
+    }
+    void runAside(const std::function<void()>& work) override
+    {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::exception_ptr failure;
+        std::thread worker;
+        try {
+            worker = SafeThread::create("ProjectLoader::parse", [&] {
+                try {
+                    work();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                const std::lock_guard<std::mutex> lock(mutex);
+                done = true;
+                ended.notify_all();
+            });
+        } catch (const std::system_error&) {
+            // Without a thread the window waits.
+            work();
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!ended.wait_for(lock, PAINT_PERIOD_ASIDE, [&done] { return done; })) {
+            lock.unlock();
+            paintPendingWindows();
+            lock.lock();
+        }
+        lock.unlock();
+        worker.join();
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
 
 private:
+    /// Lets the window paint the progress, at most once per period.
+    void paintNow()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastPaint < PAINT_PERIOD_FILLING) {
+            return;
+        }
+        paintPendingWindows();
+        m_lastPaint = std::chrono::steady_clock::now();
+    }
+
     std::vector<std::unique_ptr<MainLockStack::MainLocker>> m_lockers;
+    std::chrono::steady_clock::time_point m_lastPaint;
 };
 
 }  // namespace

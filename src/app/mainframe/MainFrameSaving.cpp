@@ -49,6 +49,7 @@
 namespace {
 
 constexpr const char* SAVE_THREAD_NAME = "MainFrame::saveProjectAsync";
+constexpr const char* FREE_THREAD_NAME = "MainFrame::freeSnapshot";
 /// The undo context of a project merge.
 constexpr int MERGE_CONTEXT = 13;
 /// The button of the save question that discards the changes.
@@ -66,6 +67,24 @@ void writeCrashGuard(const std::string& key, const std::string& value)
 void recordSaveTarget(const boost::filesystem::path& target)
 {
     writeCrashGuard(CrashGuard::KEY_SAVE_TARGET, target.string());
+}
+
+/// Takes a written snapshot out of the registries here, on the main thread, and frees its
+/// memory on a worker: freeing the copy of a large project would pause the window as long as
+/// making it did. Without a thread it is freed here.
+void releaseSnapshot(std::shared_ptr<Project> snapshot)
+{
+    if (!snapshot) {
+        return;
+    }
+    std::shared_ptr<void> remains = ProjectRegistry::removeKeepingItems(std::move(snapshot));
+    try {
+        SafeThread::create(FREE_THREAD_NAME, [remains = std::move(remains)]() mutable {
+            remains.reset();
+        }).detach();
+    } catch (const std::system_error& error) {
+        wxLogWarning("The snapshot is freed on the main thread: %s", error.what());
+    }
 }
 
 /// How long a recovery copy waits for a running autosave to report back.
@@ -258,7 +277,7 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
-    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
         return;
@@ -281,27 +300,25 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
             }
             // Always reports back, so the main thread never keeps a save that wrote nothing
             // as clean.
-            // The completion takes the thread's reference: the copy is freed on the main
-            // thread.
-            SafeCallAfter(window,
-                          [ok, utf8Path, target, snapshot = std::move(snapshot)](MainFrame& frame) {
-                              ProjectRegistry::remove(snapshot);
-                              frame.onAfterSaveProject(ok, wxString::FromUTF8(utf8Path), target);
-                          });
+            // The completion takes the thread's reference: the copy leaves the registries on the
+            // main thread and is freed on a worker.
+            SafeCallAfter(window, [ok, utf8Path, target,
+                                   snapshot = std::move(snapshot)](MainFrame& frame) mutable {
+                releaseSnapshot(std::move(snapshot));
+                frame.onAfterSaveProject(ok, wxString::FromUTF8(utf8Path), target);
+            });
             // The lease ends here, on this thread, after the completion was posted.
             lease.reset();
         }).detach();
     } catch (const std::system_error& error) {
         wxLogError("The save thread could not be started: %s", error.what());
-        failSaveWithoutWrite(snapshot);
+        failSaveWithoutWrite(std::move(snapshot));
     }
 }
 
-void MainFrame::failSaveWithoutWrite(const std::shared_ptr<Project>& snapshot)
+void MainFrame::failSaveWithoutWrite(std::shared_ptr<Project> snapshot)
 {
-    if (snapshot) {
-        ProjectRegistry::remove(snapshot);
-    }
+    releaseSnapshot(std::move(snapshot));
     m_saveInProgress = false;
     m_closeAfterSave = false;
     CommandRegistry::setDirty(true);
@@ -317,14 +334,14 @@ bool MainFrame::saveProject(bool saveAs)
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
-    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
         return false;
     }
     CommandRegistry::setDirty(false);
     const bool ok = onDoSaveProject(target, snapshot);
-    ProjectRegistry::remove(snapshot);
+    releaseSnapshot(std::move(snapshot));
     onAfterSaveProject(ok, *path, target);
     return ok;
 }
@@ -502,7 +519,7 @@ void MainFrame::autosave(bool force)
     StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE"));
     const wxString path = buildFullAutosavePath();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
-    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         return;
     }
@@ -520,16 +537,17 @@ void MainFrame::autosave(bool force)
             } catch (...) {
                 LogManager::getInstance()->log("Autosave failed.");
             }
-            SafeCallAfter(window, [ok, target, snapshot = std::move(snapshot)](MainFrame& frame) {
-                frame.onAutosaveDone(ok, target, snapshot);
-            });
+            SafeCallAfter(window,
+                          [ok, target, snapshot = std::move(snapshot)](MainFrame& frame) mutable {
+                              frame.onAutosaveDone(ok, target, std::move(snapshot));
+                          });
             // After the post: the completions reach the main thread in the order of the writes.
             written->markDone();
         }).detach();
     } catch (const std::system_error& error) {
         wxLogError("The autosave thread could not be started: %s", error.what());
         ++m_autosavesRunning;
-        onAutosaveDone(false, target, snapshot);
+        onAutosaveDone(false, target, std::move(snapshot));
         return;
     }
     ++m_autosavesRunning;
@@ -559,10 +577,10 @@ void AutosaveWriteDone::wait()
 }
 
 void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
-                               const std::shared_ptr<Project>& snapshot)
+                               std::shared_ptr<Project> snapshot)
 {
     m_autosavesRunning = std::max(0, m_autosavesRunning - 1);
-    ProjectRegistry::remove(snapshot);
+    releaseSnapshot(std::move(snapshot));
     if (!ok) {
         StatusController::getInstance()->setErrorText(languageStringOrKey("AUTOSAVE_SAVE_FAILED"));
         return;
@@ -598,7 +616,7 @@ void MainFrame::writeRecoveryCopy()
     }
     const wxString path = buildFullAutosavePath();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
-    const std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
     if (!snapshot) {
         return;
     }
@@ -612,7 +630,7 @@ void MainFrame::writeRecoveryCopy()
     }
     // Completed as an autosave is, which counts it as one that has reported.
     ++m_autosavesRunning;
-    onAutosaveDone(ok, target, snapshot);
+    onAutosaveDone(ok, target, std::move(snapshot));
     if (ok) {
         wxLogMessage("Recovery copy written: %s", path);
     }

@@ -8,6 +8,8 @@
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
 #include "data/PassageRegistry.h"
+#include "data/Project.h"
+#include "data/Subscription.h"
 #include "data/Text.h"
 #include "features/FeatureController.h"
 #include "gui/editorwindow/Editor.h"
@@ -17,6 +19,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // ---- Word counting and limits ----
 
@@ -135,12 +138,27 @@ AISelectionLimit::evaluateDialogSource(const std::shared_ptr<Document>& document
 
 // ---- Dialog cache ----
 
+namespace {
+
+/// Every project but the snapshots: a snapshot is never shown in an editor, so none of its
+/// passages can touch a cached evaluation, and a large snapshot's passages can then leave at
+/// once after its save instead of one by one with their notifications.
+Subscription everyProjectButSnapshots()
+{
+    Subscription subscription;
+    subscription.byType = true;
+    subscription.typeMask = ~(std::uint64_t{1} << static_cast<int>(ProjectType::SNAPSHOT));
+    return subscription;
+}
+
+}  // namespace
+
 AIDialogSelectionCache::AIDialogSelectionCache()
 {
     DocumentRegistry::enregisterObserver(static_cast<DocumentRegistryObserver&>(*this),
                                          Subscription{});
     PassageRegistry::enregisterObserver(static_cast<PassageRegistryObserver&>(*this),
-                                        Subscription{});
+                                        everyProjectButSnapshots());
 }
 
 AIDialogSelectionCache::~AIDialogSelectionCache()

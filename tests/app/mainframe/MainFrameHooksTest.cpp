@@ -1,21 +1,31 @@
 // What the main window puts into the hooks of the libraries below it: the project readers' busy
-// lock and progress, the application's resource log and project counts.
+// lock, progress and parsing aside while the window paints, the application's resource log and
+// project counts.
 #include "MainFrameTestSupport.h"
 
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrameHooks.h"
 #include "app/mainframe/SidePanelManagers.h"
+#include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "gui/frame/StatusCtrl.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "utils/ScopedHook.h"
+#include "utils/ThreadName.h"
 
 #include <boost/filesystem/path.hpp>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using controlstest::waitFor;
@@ -79,8 +89,20 @@ public:
         m_inner->showProgress(text, percent);
     }
     void endProgress(const wxString& text) override { m_inner->endProgress(text); }
+    void runAside(const std::function<void()>& work) override
+    {
+        m_inner->runAside([this, &work] {
+            asideThreads.emplace_back(gThreadName != nullptr ? gThreadName : "");
+            work();
+        });
+        progressAfterAside = locksAtProgress.size();
+    }
 
     std::vector<std::size_t> locksAtProgress;
+    /// The threads that the asides ran on, by the names they gave themselves.
+    std::vector<std::string> asideThreads;
+    /// How many progress steps had been shown when the last aside ended.
+    std::size_t progressAfterAside = 0;
 
 private:
     MainFrame* m_main;
@@ -101,6 +123,58 @@ TEST_F(MainFrameHooksTest, ReaderHoldsTheLockWhileItReadsAndLeavesNoneBehind)
         EXPECT_EQ(1u, locks);
     }
     EXPECT_FALSE(main->isLocked());
+}
+
+TEST_F(MainFrameHooksTest, OpeningParsesTheFileAsideThenFillsTheProjectWithProgress)
+{
+    auto recording = std::make_unique<RecordingHooks>(main);
+    RecordingHooks* recorded = recording.get();
+    ScopedHook<std::unique_ptr<ProjectLoadHooks>> installed(&ProjectLoadHooks::set,
+                                                            std::move(recording));
+    main->loadProject(boost::filesystem::path(
+        mainframetest::testData("import/data/v3/full.q7project").utf8_string()));
+    EXPECT_EQ(recorded->asideThreads, std::vector<std::string>{"ProjectLoader::parse"});
+    EXPECT_EQ(0u, recorded->progressAfterAside) << "the project is filled after the parse";
+    EXPECT_FALSE(recorded->locksAtProgress.empty()) << "filling it shows its progress";
+    EXPECT_EQ(1u, DocumentRegistry::getAllTexts(Project::getActiveProject()).size());
+    EXPECT_EQ(ProjectState::ACTIVE_READY, Project::getActiveProject()->getProjectState());
+    EXPECT_FALSE(main->isLocked());
+}
+
+TEST_F(MainFrameHooksTest, TheWindowPaintsWhileAReadRunsAsideButRunsNoQueuedWork)
+{
+    auto* shown = new wxFrame(nullptr, wxID_ANY, "painted during the read", wxPoint(40, 40),
+                              wxSize(300, 200));
+    std::atomic<int> paints{0};
+    shown->Bind(wxEVT_PAINT, [shown, &paints](wxPaintEvent&) {
+        wxPaintDC dc(shown);
+        ++paints;
+    });
+    std::atomic<bool> queuedRan{false};
+    wxTheApp->CallAfter([&queuedRan] { queuedRan = true; });
+    shown->Show();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id workThread = mainThread;
+    bool paintedMeanwhile = false;
+    bool queuedRanMeanwhile = true;
+    hooks->runAside([&] {
+        workThread = std::this_thread::get_id();
+        // The window appeared just before: it is painted only if the main thread paints while
+        // this work waits for it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (paints == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        paintedMeanwhile = paints > 0;
+        queuedRanMeanwhile = queuedRan;
+    });
+    EXPECT_NE(mainThread, workThread);
+    EXPECT_TRUE(paintedMeanwhile);
+    EXPECT_FALSE(queuedRanMeanwhile) << "work queued for the main thread waits for the read";
+    EXPECT_THROW(hooks->runAside([] { throw std::runtime_error("unreadable"); }),
+                 std::runtime_error);
+    shown->Destroy();
+    EXPECT_TRUE(waitFor([&queuedRan] { return queuedRan.load(); }, 3000));
 }
 
 TEST_F(MainFrameHooksTest, ProgressGoesToTheStatusLine)

@@ -38,6 +38,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
@@ -275,6 +276,64 @@ TEST_F(MainFrameSavingTest, SaveAfterChangeWritesOnTheSaveThreadAndLoadsBackEqua
     EXPECT_TRUE(projectsEqual(loadBack(reference), loadBack(projectFile()),
                               ProjectComparisonOptions{false}));
     EXPECT_NE(readBytes(projectFile()).find("Alpha"), std::string::npos);
+}
+
+TEST_F(MainFrameSavingTest, SaveAndAutosaveKeepTheWindowHandlingEventsAndFreeTheirSnapshotAfter)
+{
+    struct Case {
+        const char* name;
+        std::function<void(OpToken&)> start;
+        std::function<bool()> running;
+        std::function<fs::path()> written;
+    };
+    const Case cases[] = {
+        {"save", [this](OpToken& token) { saveAsync(token); },
+         [this] { return main->isSaveInProgress(); }, [this] { return projectFile(); }},
+        {"autosave", [this](OpToken&) { main->autosave(false); },
+         [this] { return main->isAutosaveRunning(); },
+         [this] { return fs::path(main->buildFullAutosavePath().utf8_string()); }},
+    };
+    main->setAutosaveClock([] { return wxDateTime(7, wxDateTime::May, 2024, 9, 30); });
+    const auto text = DocumentRegistry::createText(L"Interview", project);
+    DocumentRegistry::insert(text, -1, project, true);
+    text->insertText(0, L"We talked about work.");
+    changeProjectWithFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t projectsBefore = registeredProjects();
+        change(std::wstring(L"Code of the ") + wxString(c.name).ToStdWstring());
+        WaitingWrite write;
+        OpToken token;
+        std::weak_ptr<Text> copiedText;
+        int ticks = 0;
+        inMainLoop([&] {
+            c.start(token);
+            ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
+            for (const auto& registered : ProjectRegistry::getProjects()) {
+                if (registered->getProjectType() == ProjectType::SNAPSHOT) {
+                    const auto texts = DocumentRegistry::getAllTexts(registered);
+                    ASSERT_EQ(texts.size(), 1u);
+                    copiedText = texts.front();
+                }
+            }
+            // While the worker writes, the window goes on with its events.
+            wxTimer timer;
+            timer.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+            timer.Start(10);
+            EXPECT_TRUE(waitFor([&] { return ticks >= 3; }));
+            timer.Stop();
+            write.releaseAll();
+            ASSERT_TRUE(waitFor([&] { return !c.running(); }));
+            // The copy left the registries at once; its memory goes on a worker.
+            EXPECT_EQ(registeredProjects(), projectsBefore);
+            EXPECT_TRUE(waitFor([&] { return copiedText.expired(); }));
+        });
+        const std::string file = readBytes(c.written());
+        EXPECT_NE(file.find("We talked about work."), std::string::npos);
+        EXPECT_NE(file.find(std::string("Code of the ") + c.name), std::string::npos);
+        const auto loaded = loadBack(c.written());
+        EXPECT_EQ(DocumentRegistry::getAllTexts(loaded).size(), 1u);
+    }
 }
 
 TEST_F(MainFrameSavingTest, ChangeWhileTheWorkerWritesStaysOutOfTheFileAndLeavesTheProjectDirty)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "EndToEndFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The rows of the large project's opening, memory, save and autosave, measured through the
+/// window: from the start of the program to its first answer of a window manager's ping and to
+/// the first text on the editor's page, the resident memory once it settled, and the longest
+/// main-loop pause (`PingProbe`) from a Ctrl+S after a typed letter until a second and a half
+/// after the file was replaced, and from a typed letter over the next autosave (its period set to
+/// one minute) until a second and a half after its copy appeared. `scale` takes the large project
+/// of `bench/support` that many times.
+struct SavingAndOpeningRun {
+    std::string q7;
+    EndToEndFixture files;
+    std::string shots;
+    int scale = 1;
+    int saveSamples = 5;
+    int autosaveSamples = 2;
+};
+
+/// Runs the measurement and reports each cell through `set(row, value)`.
+void measureSavingAndOpening(
+    const SavingAndOpeningRun& run,
+    const std::function<void(const std::string&, const std::string&)>& set);
+
+/// The rows that `measureSavingAndOpening` fills for these scales, in the order of the table.
+std::vector<std::string> savingAndOpeningRows(const std::vector<int>& scales);
