@@ -15,7 +15,7 @@ constexpr int LIMIT_MS = 600000;
 constexpr int STATUS_TOP = 70;
 constexpr int STATUS_HEIGHT = 50;
 
-std::string milliseconds(double value)
+std::string searchMilliseconds(double value)
 {
     if (value < 0) {
         return "no change seen";
@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> measureSearch(ScreenProbe& prob
         probe.follow([&probe] { probe.key("Return"); }, {results, status}, QUIET_MS, LIMIT_MS);
     const double to = nowMs();
     probe.saveScreen(shots + "-after.ppm");
-    return {{rows[0], milliseconds(changes[0].first)},
-            {rows[1], milliseconds(changes[1].last)},
-            {rows[2], milliseconds(pings.longestGap(from, to))}};
+    return {{rows[0], searchMilliseconds(changes[0].first)},
+            {rows[1], searchMilliseconds(changes[1].last)},
+            {rows[2], searchMilliseconds(pings.longestGap(from, to))}};
 }
