@@ -252,6 +252,44 @@ double ScreenProbe::time(const std::function<void()>& send, int timeoutMs)
     }
 }
 
+ScreenProbe::Settling ScreenProbe::timeToSettled(const std::function<void()>& send, int quietMs,
+                                                 int timeoutMs)
+{
+    std::vector<std::uint32_t> reference;
+    std::vector<std::uint32_t> current;
+    waitUntilQuiet(120, 10000);
+    waitForDamage(0);
+    grabRegion(reference);
+    const double start = nowMs();
+    send();
+    XFlush(m_display);
+    Settling result;
+    for (;;) {
+        const double at = nowMs();
+        if (result.firstChange < 0 && at - start >= timeoutMs) {
+            return result;
+        }
+        if (result.firstChange >= 0 && at - start - result.settled >= quietMs) {
+            return result;
+        }
+        waitForDamage(POLL_MS);
+        const double seen = nowMs();
+        grabRegion(current);
+        // Every change counts towards the settled picture, however small.
+        if (std::memcmp(reference.data(), current.data(), reference.size() * 4) == 0) {
+            continue;
+        }
+        if (result.firstChange < 0 && !changed(reference, current)) {
+            continue;
+        }
+        if (result.firstChange < 0) {
+            result.firstChange = seen - start;
+        }
+        result.settled = seen - start;
+        reference.swap(current);
+    }
+}
+
 void ScreenProbe::key(const std::string& keysym, const std::vector<std::string>& modifiers)
 {
     const KeySym symbol = XStringToKeysym(keysym.c_str());

@@ -41,6 +41,15 @@ public:
     /// Times one input: waits for quiet, sends, returns the milliseconds to the first change of
     /// at least `minPixels` pixels over a box at least `minWidth` wide; -1 after `timeoutMs`.
     double time(const std::function<void()>& send, int timeoutMs = 3000);
+    /// The first change and the last one before the region stayed unchanged for `quietMs`.
+    struct Settling {
+        double firstChange = -1;
+        double settled = -1;
+    };
+    /// Times one input to its first change (as `time`) and on to its last change, after which
+    /// the region stayed the same for `quietMs`; both -1 when nothing changed in `timeoutMs`.
+    Settling timeToSettled(const std::function<void()>& send, int quietMs = 500,
+                           int timeoutMs = 10000);
 
     // Input through XTest; each flushes.
     void key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
