@@ -3,8 +3,11 @@
 #include "support/LargeProjectFixture.h"
 #include "support/LongTranscriptFixture.h"
 
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
+#include "data/Project.h"
 #include "data/Text.h"
 #include "export/Q7ProjectXmlBuilder.h"
 #include "utils/Definitions.h"
@@ -108,6 +111,43 @@ std::string recordingBytes()
     return out;
 }
 
+/// Puts a new code without codings first in the project's code system, once; codes outside the
+/// tree (those of the long transcript) are hung under the root after it, in their order.
+void addFreshCode(const std::shared_ptr<Project>& project,
+                  const std::vector<std::shared_ptr<Code>>& codes)
+{
+    const std::string ascii = EndToEndFixture::FRESH_CODE;
+    const std::wstring name(ascii.begin(), ascii.end());
+    const auto& root = project->getRootCode();
+    if (root->getChildCount() > 0 && root->getChild(0)->getName() == name) {
+        return;
+    }
+    if (root->getChildCount() == 0) {
+        for (const auto& code : codes) {
+            root->addChild(code, -1);
+            code->setParent(root);
+        }
+    }
+    auto fresh = Code::create(name, project);
+    fresh->setColour(std::string("#D04010"));
+    CodeRegistry::insert(fresh);
+    root->addChild(fresh, 0);
+    fresh->setParent(root);
+}
+
+/// The value of `attribute` in the element text `element`; empty when it has none.
+std::string attributeOf(const std::string& element, const std::string& attribute)
+{
+    const std::string key = " " + attribute + "=\"";
+    const std::size_t at = element.find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + key.size();
+    const std::size_t end = element.find('"', start);
+    return end == std::string::npos ? std::string() : element.substr(start, end - start);
+}
+
 }  // namespace
 
 EndToEndFixture EndToEndFixture::write(const fs::path& folder)
@@ -125,6 +165,7 @@ EndToEndFixture EndToEndFixture::write(const fs::path& folder)
     writeAll(files.recording, recordingBytes());
     LongTranscriptFixture& fixture = LongTranscriptFixture::get();
     fixture.text->setMediaFile(files.recording.wstring());
+    addFreshCode(fixture.project, fixture.codes);
     if (!Q7ProjectXmlBuilder::writeProjectFile(fixture.project, files.project)) {
         throw std::runtime_error("cannot write " + files.project.string());
     }
@@ -138,9 +179,37 @@ fs::path EndToEndFixture::writeLargeProject(const fs::path& folder)
 {
     const fs::path path = folder / "large.q7project";
     // With its codes in the code tree, as the code system shows them.
-    if (!Q7ProjectXmlBuilder::writeProjectFile(LargeProjectFixture::getWithCodeTree().project,
-                                               path)) {
+    LargeProjectFixture& fixture = LargeProjectFixture::getWithCodeTree();
+    addFreshCode(fixture.project, fixture.codes);
+    if (!Q7ProjectXmlBuilder::writeProjectFile(fixture.project, path)) {
         throw std::runtime_error("cannot write " + path.string());
     }
     return path;
+}
+
+int EndToEndFixture::countFreshCodings(const fs::path& project)
+{
+    std::ifstream in(project.string(), std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        return -1;
+    }
+    std::string id;
+    for (std::size_t at = xml.find("<q7:code "); at != std::string::npos && id.empty();
+         at = xml.find("<q7:code ", at + 1)) {
+        const std::string element = xml.substr(at, xml.find('>', at) - at);
+        if (attributeOf(element, "name") == FRESH_CODE) {
+            id = attributeOf(element, "id");
+        }
+    }
+    if (id.empty()) {
+        return -1;
+    }
+    int count = 0;
+    for (std::size_t at = xml.find("<q7:coding "); at != std::string::npos;
+         at = xml.find("<q7:coding ", at + 1)) {
+        const std::string element = xml.substr(at, xml.find('>', at) - at);
+        count += attributeOf(element, "code") == id ? 1 : 0;
+    }
+    return count;
 }

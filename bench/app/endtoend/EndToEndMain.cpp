@@ -3,13 +3,16 @@
 // sent with XTest and the first changed pixels found with XDamage and XShm. Reports medians and
 // 90th percentiles of a typed letter at the start, in the middle and at the end of the text (its
 // codings and memos shown, as they are by default; also while the recording plays), of a wheel
-// step and Page Down, the CPU of the idle program and the time from a click on a code to the new
-// underline, there and in the large project of bench/support (its dense first text), and a
-// whole-project search in both (Return to the first results and to the count, the longest
-// main-loop pause). gedit and
-// LibreOffice Writer, when installed, get the same text and the same inputs in the same run.
-// Then the large project at each of the saving scales (SavingAndOpening.h): start to window and
-// to text, resident memory, and the longest main-loop pauses of a save and of an autosave.
+// step and Page Down, of Backspace at the start of the text, the CPU of the idle program and the
+// time from a click on a code to the new underline, there and in the large project of
+// bench/support (its dense first text; every click codes a new selection, and the saved project
+// counts them), a whole-project search in both (Return to the first results and to the count,
+// the longest main-loop pause), and in that project from the click that fills the analysis table
+// with all texts by all codes to its first change and to the settled window. q7 runs with the AI
+// features off. gedit and LibreOffice Writer, when installed, get the same text and the same
+// inputs in the same run. Then the large project at each of the saving scales
+// (SavingAndOpening.h): start to window and to text, resident memory, and the longest main-loop
+// pauses of a save and of an autosave.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--saving-scales LIST]
@@ -126,6 +129,22 @@ std::vector<std::vector<double>> timeRounds(ScreenProbe& probe, int samples,
     return times;
 }
 
+/// Backspace at the start of the transcript, the same keys in every editor: the end of the
+/// fourth line (inside every editor's watched region), Backspace deletes the character before
+/// the caret and "a" takes its place again.
+void backspaceRounds(ScreenProbe& probe, int samples, Column& column)
+{
+    probe.key("Home", {"ctrl"});
+    for (int i = 0; i < 3; ++i) {
+        probe.key("Down");
+    }
+    probe.key("End");
+    sleepMs(300);
+    const auto times = timeRounds(
+        probe, samples, {[&probe] { probe.key("BackSpace"); }, [&probe] { probe.key("a"); }});
+    column.set("Backspace at the start of the transcript", statistics(times[0]));
+}
+
 ScreenRect inset(const ScreenRect& r, int left, int top, int right, int bottom)
 {
     return {r.x + left, r.y + top, std::max(1, r.width - left - right),
@@ -149,8 +168,10 @@ std::string percent(double value)
 void writePrefs(const EndToEndFixture& files, bool transcription)
 {
     std::ofstream out((files.config / "q7" / "prefs.pref").string(), std::ios::trunc);
-    // English without the language question, no hint about the screen's size; the mode chosen.
-    out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=" << (transcription ? 0 : 1) << "\n";
+    // English without the language question, no hint about the screen's size; the mode chosen;
+    // The AI features off, as a user without the AI has them.
+    out << "LANGUAGE=en\nRESOLUTION_HINT=1\nAI_ENABLED=0\nGLOBAL_MODE=" << (transcription ? 0 : 1)
+        << "\n";
     fs::remove_all(files.config / "q7" / "autosave");
 }
 
@@ -183,6 +204,9 @@ ScreenRect openEditor(ScreenProbe& probe, const Program& q7, const std::string& 
         sleepMs(500);
         page = whitePage(probe, frame);
     }
+    std::fprintf(stderr, "%s: the window at %d, %d (%d x %d), its page at %d, %d (%d x %d)\n",
+                 name.c_str(), frame.x, frame.y, frame.width, frame.height, page.x, page.y,
+                 page.width, page.height);
     probe.watch(page);
     probe.waitUntilQuiet(1500, 30000);
     focusWindow(probe.display(), window);
@@ -194,8 +218,9 @@ ScreenRect openEditor(ScreenProbe& probe, const Program& q7, const std::string& 
 
 /// A point in the middle of the code system's first row, found on the screen right of the
 /// middle of the editor's page: 80 pixels right of where the first of three bands of one colour
-/// and height (20 to 50 pixels) parted by thin lines shows, as the rows of a list do. The old fixed
-/// place (100 pixels right of the page, 67 below its top) when none shows.
+/// and height (20 to 50 pixels) parted by thin lines shows, as the rows of a list do, or of the
+/// rows of that height right above them (their codes' colour bars differ). The old fixed place
+/// (100 pixels right of the page, 67 below its top) when none shows.
 wxPoint firstCodeRow(ScreenProbe& probe, const ScreenRect& page)
 {
     int width = 0;
@@ -227,7 +252,13 @@ wxPoint firstCodeRow(ScreenProbe& probe, const ScreenRect& page)
                 isRow(bands[i + 4], bands[i]) && bands[i + 1].height <= 4 &&
                 bands[i + 3].height <= 4) {
                 // The rows' left edge is their code's colour bar: the click goes into the row.
-                return {x + 80, bands[i].top + bands[i].height / 2};
+                // Rows above of the same height whose bar has another colour are rows too.
+                std::size_t first = i;
+                while (first >= 2 && bands[first - 1].height <= 4 &&
+                       std::abs(bands[first - 2].height - bands[i].height) <= 1) {
+                    first -= 2;
+                }
+                return {x + 80, bands[first].top + bands[first].height / 2};
             }
         }
     }
@@ -235,10 +266,11 @@ wxPoint firstCodeRow(ScreenProbe& probe, const ScreenRect& page)
 }
 
 /// Coding: a few characters selected with the mouse, each time on another line of the page,
-/// then a click on the first code of the code system; the times to the underline (and the
-/// selection's end) in the text, at most 20.
+/// then a click on the first code of the code system, the fixture's code without codings, so that
+/// every selection is a new coding; the times to the underline (and the selection's end) in the
+/// text, at most 20.
 std::vector<double> codingClicks(ScreenProbe& probe, const ScreenRect& page, const ScreenRect& text,
-                                 int samples)
+                                 int samples, const std::string& shots, const std::string& name)
 {
     const wxPoint code = firstCodeRow(probe, page);
     std::fprintf(stderr, "the first code row at (%d, %d)\n", code.x, code.y);
@@ -246,7 +278,9 @@ std::vector<double> codingClicks(ScreenProbe& probe, const ScreenRect& page, con
     const int codings = std::min(samples, 20);
     for (int s = 0; s < codings; ++s) {
         probe.key("Escape");
-        const int y = text.y + 30 + (s % 10) * (text.height - 60) / 10;
+        // Three lines on from the last selection, whose new coding shows its handles: a press
+        // near one of them would drag it instead of selecting.
+        const int y = text.y + 30 + (s * 3 % 10) * (text.height - 60) / 10;
         const int x = text.x + 80 + (s / 10) * 160;
         probe.moveTo(x, y);
         sleepMs(100);
@@ -257,6 +291,9 @@ std::vector<double> codingClicks(ScreenProbe& probe, const ScreenRect& page, con
         }
         probe.release(1);
         sleepMs(400);
+        if (s == 0) {
+            probe.saveScreen(shots + "/" + name + "-selected.ppm");
+        }
         probe.moveTo(code.x, code.y);
         sleepMs(150);
         coding.push_back(probe.time([&probe] { probe.click(1); }));
@@ -265,6 +302,25 @@ std::vector<double> codingClicks(ScreenProbe& probe, const ScreenRect& page, con
         sleepMs(100);
     }
     return coding;
+}
+
+/// The coding row's figures with the number of clicks that made a coding: the project saved
+/// with Ctrl+S (waited for until the file changed) and its codings of the fresh code counted.
+std::string codingFigures(ScreenProbe& probe, const std::vector<double>& times,
+                          const fs::path& project)
+{
+    boost::system::error_code error;
+    const std::time_t before = fs::last_write_time(project, error);
+    sleepMs(1100);
+    probe.key("s", {"ctrl"});
+    for (int i = 0; i < 600 && fs::last_write_time(project, error) == before; ++i) {
+        sleepMs(100);
+    }
+    sleepMs(1000);
+    const int coded = EndToEndFixture::countFreshCodings(project);
+    return statistics(times) + ", " +
+           (coded < 0 ? std::string("codings not counted")
+                      : std::to_string(coded) + " of " + std::to_string(times.size()) + " coded");
 }
 
 void measureQ7(const Options& options, const EndToEndFixture& files, const std::string& shots,
@@ -317,6 +373,7 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     probe.key("End");
     sleepMs(300);
     letterRounds("typed letter, start");
+    backspaceRounds(probe, samples, column);
     toMiddle();
     probe.saveScreen(shots + "/q7-middle.ppm");
     letterRounds("typed letter, middle");
@@ -343,9 +400,9 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
     column.set("idle CPU (text open, caret blinking)", percent(idleCpuPercent(*q7, 20)));
 
     toMiddle();
-    const std::vector<double> coding = codingClicks(probe, page, text, samples);
+    const std::vector<double> coding = codingClicks(probe, page, text, samples, shots, "q7");
     probe.saveScreen(shots + "/q7-coded.ppm");
-    column.set("click on a code to the underline", statistics(coding));
+    column.set("click on a code to the underline", codingFigures(probe, coding, files.project));
     search();
     q7.reset();
 
@@ -369,7 +426,53 @@ void measureQ7(const Options& options, const EndToEndFixture& files, const std::
         sleepMs(1000);
         probe.saveScreen(shots + "/q7-playing.ppm");
         letterRounds("typed letter, middle, recording playing");
+        // The player's time display moves on between the two pictures while it plays.
+        probe.saveScreen(shots + "/q7-playing-later.ppm");
     }
+}
+
+/// The analysis table of all texts by all codes in the open large project: the table view
+/// (Control+F6), then per sample Clear, All texts and the timed click on All codes, to the first
+/// change and to the settled picture of the window (table, comment area, code system).
+void measureTable(ScreenProbe& probe, const Program& q7, const Options& options,
+                  const std::string& shots, Column& column)
+{
+    const ScreenRect frame = findWindow(probe.display(), q7.pid(), "q7", 5000);
+    // The buttons' places in the view of the window as the bench's settings open it
+    // (1309 x 737): the table's hints and its Clear button.
+    const auto at = [&frame](int x, int y) { return wxPoint(frame.x + x, frame.y + y); };
+    const wxPoint allTexts = at(469, 402);
+    const wxPoint allCodes = at(799, 224);
+    const wxPoint clear = at(577, 297);
+    probe.watch(inset(frame, 0, 40, 0, 0));
+    probe.key("F6", {"ctrl"});
+    sleepMs(1500);
+    probe.waitUntilQuiet(1000, 20000);
+    std::vector<double> first;
+    std::vector<double> settled;
+    const int samples = std::min(options.samples, 10);
+    for (int s = 0; s < samples; ++s) {
+        if (s > 0) {
+            probe.clickAt(clear.x, clear.y);
+            sleepMs(500);
+            probe.waitUntilQuiet(800, 20000);
+        }
+        probe.clickAt(allTexts.x, allTexts.y);
+        sleepMs(500);
+        probe.waitUntilQuiet(800, 20000);
+        probe.moveTo(allCodes.x, allCodes.y);
+        sleepMs(300);
+        const ScreenProbe::Settling times = probe.timeToSettled([&probe] { probe.click(1); });
+        first.push_back(times.firstChange);
+        settled.push_back(times.settled);
+        if (s == 0) {
+            probe.saveScreen(shots + "/q7-large-table.ppm");
+        }
+    }
+    column.set("analysis table, all texts x all codes: click to the first change",
+               statistics(first));
+    column.set("analysis table, all texts x all codes: click to the settled window",
+               statistics(settled));
 }
 
 /// The click on a code in the large project of `bench/support`, saved as a project and opened:
@@ -391,13 +494,18 @@ void measureLargeProject(const Options& options, const EndToEndFixture& files,
         probe.watch(text);
         probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
         sleepMs(300);
-        column.set("click on a code to the underline, large project",
-                   statistics(codingClicks(probe, page, text, options.samples)));
+        const std::vector<double> coding =
+            codingClicks(probe, page, text, options.samples, shots, "q7-large");
         probe.saveScreen(shots + "/q7-large-coded.ppm");
+        column.set("click on a code to the underline, large project",
+                   codingFigures(probe, coding, project));
     }
     for (const auto& [row, value] :
          measureSearch(probe, q7->pid(), "dolor", LARGE_SEARCH, shots + "/q7-large-search")) {
         column.set(row, value);
+    }
+    if (!options.onlySearch) {
+        measureTable(probe, *q7, options, shots, column);
     }
 }
 
@@ -456,6 +564,7 @@ void measureOther(const Options& options, const OtherEditor& editor, const std::
     probe.key("End");
     sleepMs(300);
     letterRounds("typed letter, start");
+    backspaceRounds(probe, options.samples, column);
     // Half of the transcript's pages on.
     for (int i = 0; i < OTHERS_PAGES_TO_MIDDLE; ++i) {
         probe.key("Next");
@@ -518,11 +627,14 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
         "typed letter, start (Backspace)",
         "typed letter, middle (Backspace)",
         "typed letter, end (Backspace)",
+        "Backspace at the start of the transcript",
         "wheel step",
         "Page Down / Page Up",
         "idle CPU (text open, caret blinking)",
         "click on a code to the underline",
         "click on a code to the underline, large project",
+        "analysis table, all texts x all codes: click to the first change",
+        "analysis table, all texts x all codes: click to the settled window",
     };
     for (const std::string& what : {TRANSCRIPT_SEARCH, LARGE_SEARCH}) {
         const std::vector<std::string> names = searchRowNames(what);

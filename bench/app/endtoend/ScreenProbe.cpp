@@ -302,6 +302,44 @@ std::vector<ScreenProbe::Changes> ScreenProbe::follow(const std::function<void()
     return changes;
 }
 
+ScreenProbe::Settling ScreenProbe::timeToSettled(const std::function<void()>& send, int quietMs,
+                                                 int timeoutMs)
+{
+    std::vector<std::uint32_t> reference;
+    std::vector<std::uint32_t> current;
+    waitUntilQuiet(120, 10000);
+    waitForDamage(0);
+    grabRegion(reference);
+    const double start = nowMs();
+    send();
+    XFlush(m_display);
+    Settling result;
+    for (;;) {
+        const double at = nowMs();
+        if (result.firstChange < 0 && at - start >= timeoutMs) {
+            return result;
+        }
+        if (result.firstChange >= 0 && at - start - result.settled >= quietMs) {
+            return result;
+        }
+        waitForDamage(POLL_MS);
+        const double seen = nowMs();
+        grabRegion(current);
+        // Every change counts towards the settled picture, however small.
+        if (std::memcmp(reference.data(), current.data(), reference.size() * 4) == 0) {
+            continue;
+        }
+        if (result.firstChange < 0 && !changed(reference, current)) {
+            continue;
+        }
+        if (result.firstChange < 0) {
+            result.firstChange = seen - start;
+        }
+        result.settled = seen - start;
+        reference.swap(current);
+    }
+}
+
 void ScreenProbe::key(const std::string& keysym, const std::vector<std::string>& modifiers)
 {
     const KeySym symbol = XStringToKeysym(keysym.c_str());
@@ -365,7 +403,8 @@ void ScreenProbe::clickAt(int x, int y, int button)
     click(button);
 }
 
-/// The pure white area of a window, where most of its rows are white: the editor's page.
+/// The pure white area of a window, where a third of its width or more is white in one run: the
+/// editor's page. The rows of a white bar across the whole window (the menu bar) do not count.
 ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
 {
     int width = 0;
@@ -379,17 +418,23 @@ ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
     int right = window.x;
     int bottom = window.y;
     for (int y = window.y; y < window.y + window.height && y < height; ++y) {
-        int count = 0;
+        // The longest run of white in the row: white letters in the panels beside the page
+        // stand apart from it.
         int first = -1;
         int last = -1;
-        for (int x = window.x; x < window.x + window.width && x < width; ++x) {
-            if (white(x, y)) {
-                ++count;
-                first = first < 0 ? x : first;
+        for (int x = window.x, start = -1; x < window.x + window.width && x < width; ++x) {
+            if (!white(x, y)) {
+                start = -1;
+                continue;
+            }
+            start = start < 0 ? x : start;
+            if (x - start > last - first) {
+                first = start;
                 last = x;
             }
         }
-        if (count > window.width / 3) {
+        // A white menu bar runs from the window's left edge; the page does not.
+        if (first >= 0 && last - first + 1 > window.width / 3 && !white(window.x + 1, y)) {
             page.x = std::min(page.x, first);
             page.y = std::min(page.y, y);
             right = std::max(right, last);

@@ -51,6 +51,15 @@ public:
     /// `quietMs` after the first change of the first region, or `timeoutMs` passed.
     std::vector<Changes> follow(const std::function<void()>& send,
                                 const std::vector<ScreenRect>& regions, int quietMs, int timeoutMs);
+    /// The first change and the last one before the region stayed unchanged for `quietMs`.
+    struct Settling {
+        double firstChange = -1;
+        double settled = -1;
+    };
+    /// Times one input to its first change (as `time`) and on to its last change, after which
+    /// the region stayed the same for `quietMs`; both -1 when nothing changed in `timeoutMs`.
+    Settling timeToSettled(const std::function<void()>& send, int quietMs = 500,
+                           int timeoutMs = 10000);
 
     // Input through XTest; each flushes.
     void key(const std::string& keysym, const std::vector<std::string>& modifiers = {});

@@ -322,11 +322,16 @@ void ScrollBar::setScrollPosition(int position, int flags)
 
 void ScrollBar::setCurScrollPos(int position)
 {
+    setCurScrollPosLater(position);
+    Update();
+}
+
+void ScrollBar::setCurScrollPosLater(int position)
+{
     m_scrollPosition = position;
     m_positionLength = getScrollLength();
     showAWhile();
     Refresh();
-    Update();
 }
 
 void ScrollBar::refreshWithAutoscroll()

@@ -104,6 +104,9 @@ public:
     int getScrollPosition() const { return m_scrollPosition; }
     /// Records a position the content reached by itself: no clamp, no event.
     void setCurScrollPos(int position);
+    /// The same, the bar repainted with the next paint of the window instead of at once: an
+    /// immediate paint under GTK 3 paints every pending area of the top-level window first.
+    void setCurScrollPosLater(int position);
     /// Keeps the relative position when the content length changed.
     void refreshWithAutoscroll();
     /// Reads the content length along the orientation (0 without a scroll object).

@@ -1074,7 +1074,10 @@ void Block::setCaret(int pos, bool search)
     // and ends once it met every other block holding one (a caret usually moves a few blocks),
     // else at the chain's ends (a holder of another chain is never met). After a step to a
     // neighbour only the block stepped from can still hold one.
-    std::size_t others = s_caretHolders - (m_caret >= 0 ? 1 : 0);
+    // A block that holds the caret is the only holder of its chain: the other holders are in
+    // other chains (another editor's), which the walk would never meet, and would look for them
+    // to both ends of this chain.
+    std::size_t others = m_caret >= 0 ? 0 : s_caretHolders;
     const auto clear = [&others](Block* b) {
         if (b->m_caret >= 0) {
             b->setCaretDistance(-1);

@@ -532,7 +532,8 @@ void Editor::clear()
     m_commentsDirty = true;
     resetMemoViewState();
     m_scrollBar->setScrollPosition(0, ScrollBar::SCROLL_PLAIN);
-    m_scrollBar->setCurScrollPos(0);
+    // Painted with the emptied editor, not before it.
+    m_scrollBar->setCurScrollPosLater(0);
     m_renderWidth = 0;
     m_contentHeight = 0;
     resetViewRect();

@@ -12,6 +12,7 @@
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
 #include "data/Selection.h"
+#include "data/Text.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
 #include "gui/editor/QuotePolicy.h"
@@ -120,12 +121,26 @@ void Editor::afterUpdateDocument(DocumentChangeEvent event)
         // same offsets, so only the blocks at the change are laid out again. A document's blocks
         // follow its text in order: past the change's end none touches it, and without a block
         // at the change nothing looks different.
+        // The block of the change was laid out with the changed content already: only a
+        // timestamp of its own that moved (one from the change on) makes it look different.
+        const int changeStart = std::min(range.getStart(), range.getEnd());
+        const auto* text = dynamic_cast<const Text*>(document);
+        const auto movedInto = [text, changeStart](const Block* block) {
+            if (text == nullptr) {
+                return true;
+            }
+            const auto& timestamps = text->getTimestampsRef();
+            const int from = std::max(block->getStart(), changeStart);
+            const auto first = std::lower_bound(
+                timestamps.begin(), timestamps.end(), from,
+                [](const TimestampEntry& entry, int position) { return entry.first < position; });
+            return first != timestamps.end() && first->first <= block->getEnd();
+        };
         bool marked = false;
-        for (Block* block =
-                 findDocumentBlockReaching(document, std::min(range.getStart(), range.getEnd()));
+        for (Block* block = findDocumentBlockReaching(document, changeStart);
              block != nullptr && block->getStart() <= range.getEnd();
              block = block->getNextBlockForSameDoc()) {
-            if (block->getRange().mergeable(range)) {
+            if (block->getRange().mergeable(range) && movedInto(block)) {
                 block->setDirty(true);
                 block->refreshTimestamp();
                 marked = true;

@@ -37,6 +37,8 @@
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
+#include <unordered_set>
+
 namespace {
 
 /// An own, unshared copy of `styles` for an element that adopts it.
@@ -547,18 +549,17 @@ CodeManagerData CodeManager::getData()
 void CodeManager::setData(CodeManagerData newData)
 {
     const auto& current = m_selection.getSelection();
-    const auto contains = [](const std::vector<std::weak_ptr<Code>>& list, const auto& code) {
-        const auto locked = code.lock();
-        for (const auto& other : list) {
-            if (other.lock() == locked) {
-                return true;
-            }
-        }
-        return false;
-    };
     bool equal = current.size() == newData.selection.size();
-    for (std::size_t i = 0; equal && i < current.size(); ++i) {
-        equal = contains(newData.selection, current[i]);
+    if (equal) {
+        // The codes of the new list (an expired entry stands for every expired one).
+        std::unordered_set<const Code*> wanted;
+        wanted.reserve(newData.selection.size());
+        for (const auto& code : newData.selection) {
+            wanted.insert(code.lock().get());
+        }
+        for (std::size_t i = 0; equal && i < current.size(); ++i) {
+            equal = wanted.count(current[i].lock().get()) != 0;
+        }
     }
     if (equal) {
         return;

@@ -22,8 +22,31 @@ CodeSelection::CodeSelection(CodeSelectionView& view)
 
 bool CodeSelection::isSelected(int codeId) const
 {
-    return std::any_of(m_selection.begin(), m_selection.end(),
-                       [codeId](const std::weak_ptr<Code>& c) { return idOf(c) == codeId; });
+    const auto found = m_byId.find(codeId);
+    return found != m_byId.end() && idOf(found->second) == codeId;
+}
+
+void CodeSelection::replace(std::vector<std::weak_ptr<Code>> selection)
+{
+    m_selection = std::move(selection);
+    reindex();
+}
+
+void CodeSelection::add(const std::shared_ptr<Code>& code)
+{
+    m_selection.push_back(code);
+    m_byId[code->getId()] = code;
+}
+
+void CodeSelection::reindex()
+{
+    m_byId.clear();
+    m_byId.reserve(m_selection.size());
+    for (const auto& entry : m_selection) {
+        if (const auto locked = entry.lock()) {
+            m_byId[locked->getId()] = entry;
+        }
+    }
 }
 
 int CodeSelection::countSelected() const
@@ -43,7 +66,7 @@ bool CodeSelection::doSelect(const std::shared_ptr<Code>& code, bool selected)
         return false;
     }
     if (selected) {
-        m_selection.push_back(code);
+        add(code);
     } else {
         forget(code->getId());
     }
@@ -55,6 +78,7 @@ bool CodeSelection::doDeselectAll()
 {
     const bool had = !m_selection.empty();
     m_selection.clear();
+    m_byId.clear();
     m_view.unmarkAllRows();
     return had;
 }
@@ -65,7 +89,11 @@ bool CodeSelection::forget(int codeId)
     std::erase_if(m_selection, [codeId](const std::weak_ptr<Code>& c) {
         return c.expired() || idOf(c) == codeId;
     });
-    return before != m_selection.size();
+    if (before == m_selection.size()) {
+        return false;
+    }
+    reindex();
+    return true;
 }
 
 void CodeSelection::handleClickOnEntity(const std::shared_ptr<Code>& code, int clicks)
@@ -125,7 +153,7 @@ void CodeSelection::select(const std::shared_ptr<Code>& code)
         doDeselectAll();
     }
     if (!isSelected(code->getId())) {
-        m_selection.push_back(code);
+        add(code);
     }
     m_view.markRow(code, true);
     m_view.announce(CodeManagerAction::SELECT_CODE);

@@ -3,6 +3,7 @@
 #include "utils/EnumNames.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Code;
@@ -46,7 +47,7 @@ public:
     /// Empties the selection and unmarks every row; whether it held anything.
     bool doDeselectAll();
     /// Replaces the list without touching rows or announcing.
-    void replace(std::vector<std::weak_ptr<Code>> selection) { m_selection = std::move(selection); }
+    void replace(std::vector<std::weak_ptr<Code>> selection);
     /// Forgets the code (deleted codes, cleared projects); whether it was selected.
     bool forget(int codeId);
 
@@ -58,7 +59,13 @@ public:
     void select(const std::shared_ptr<Code>& code);
 
 private:
+    void add(const std::shared_ptr<Code>& code);
+    void reindex();
+
     CodeSelectionView& m_view;
     int m_mode;
     std::vector<std::weak_ptr<Code>> m_selection;
+    /// The selected codes by id, so that the rows of a code system of thousands of codes ask
+    /// whether they are selected without a search of the list each.
+    std::unordered_map<int, std::weak_ptr<Code>> m_byId;
 };

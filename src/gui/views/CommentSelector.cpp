@@ -43,8 +43,10 @@ bool commentSelectorSameSet(const std::vector<std::weak_ptr<Memo>>& a,
     if (a.size() != b.size()) {
         return false;
     }
-    return std::all_of(a.begin(), a.end(),
-                       [&](const auto& entry) { return CommentTabOrder::contains(b, entry); });
+    const CommentTabOrder::MemoSet members = CommentTabOrder::liveMembers(b);
+    return std::all_of(a.begin(), a.end(), [&](const auto& entry) {
+        return CommentTabOrder::contains(members, entry);
+    });
 }
 
 }  // namespace
@@ -321,7 +323,11 @@ void CommentSelector::reLayout()
     }
     m_tabCanvas->layout(false, LayoutMode::Force);
     m_tabCanvas->refresh();
-    m_popup->relayout();
+    // A closed list is laid out when it opens: with the memos of a table of thousands of codes
+    // it holds thousands of rows.
+    if (m_popup->IsShown()) {
+        m_popup->relayout();
+    }
 }
 
 SlotResult CommentSelector::onTabClick(Q7CanvasActionSlotData)

@@ -33,6 +33,24 @@ bool CommentTabOrder::contains(const Memos& list, const std::weak_ptr<Memo>& mem
                        [&](const auto& entry) { return sameMemo(entry, memo); });
 }
 
+CommentTabOrder::MemoSet CommentTabOrder::liveMembers(const Memos& list)
+{
+    MemoSet members;
+    members.reserve(list.size());
+    for (const auto& entry : list) {
+        if (const auto locked = entry.lock()) {
+            members.insert(locked.get());
+        }
+    }
+    return members;
+}
+
+bool CommentTabOrder::contains(const MemoSet& members, const std::weak_ptr<Memo>& memo)
+{
+    const auto locked = memo.lock();
+    return locked != nullptr && members.count(locked.get()) != 0;
+}
+
 void CommentTabOrder::setMode(Mode mode)
 {
     if (mode == m_mode) {
@@ -88,21 +106,19 @@ bool CommentTabOrder::updateSingleOwner(const Memos& list)
 
 bool CommentTabOrder::updateMultiOwner(const Memos& list)
 {
-    std::vector<std::shared_ptr<Memoable>> shownOwners;
+    std::unordered_set<const Memoable*> shownOwners;
     for (const auto& entry : m_order) {
-        shownOwners.push_back(ownerOf(entry));
+        shownOwners.insert(ownerOf(entry).get());
     }
-    const auto ownerShown = [&](const std::shared_ptr<Memoable>& owner) {
-        return std::find(shownOwners.begin(), shownOwners.end(), owner) != shownOwners.end();
-    };
+    const MemoSet inOrder = liveMembers(m_order);
     Memos fresh;
     Memos joining;
     for (const auto& entry : list) {
         const auto owner = ownerOf(entry);
-        if (entry.expired() || contains(m_order, entry)) {
+        if (entry.expired() || contains(inOrder, entry)) {
             continue;
         }
-        if (owner == nullptr || !ownerShown(owner)) {
+        if (owner == nullptr || shownOwners.count(owner.get()) == 0) {
             fresh.push_back(entry);
         } else {
             joining.push_back(entry);
@@ -119,15 +135,16 @@ bool CommentTabOrder::updateMultiOwner(const Memos& list)
         m_order.insert(last.base(), entry);
     }
 
+    const MemoSet listed = liveMembers(list);
     if (m_order.size() == list.size() &&
         std::all_of(m_order.begin(), m_order.end(),
-                    [&](const auto& e) { return contains(list, e); })) {
+                    [&](const auto& e) { return contains(listed, e); })) {
         return select(!firstNew.expired() ? firstNew : m_order.front(), false);
     }
 
     bool selectionRemoved = false;
     if (firstNew.expired()) {
-        selectionRemoved = !m_selection.expired() && !contains(list, m_selection);
+        selectionRemoved = !m_selection.expired() && !contains(listed, m_selection);
     }
     // The entry after the last removed one that has a follower takes a removed selection's
     // place while it stays; otherwise the last entry kept does.
@@ -136,7 +153,7 @@ bool CommentTabOrder::updateMultiOwner(const Memos& list)
     Memos kept;
     for (std::size_t i = 0; i < m_order.size(); ++i) {
         const std::weak_ptr<Memo>& entry = m_order[i];
-        if (!contains(list, entry)) {
+        if (!contains(listed, entry)) {
             if (selectionRemoved && i + 1 < m_order.size()) {
                 follower = m_order[i + 1];
             }

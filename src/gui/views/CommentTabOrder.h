@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class Memo;
@@ -33,6 +34,13 @@ public:
     static bool isImpulse(const Memo& memo);
     static std::shared_ptr<Memoable> ownerOf(const std::weak_ptr<Memo>& memo);
     static bool contains(const Memos& list, const std::weak_ptr<Memo>& memo);
+    /// The live memos of a list, for many membership tests: a filter of all texts and codes
+    /// lists thousands of memos, which a search of the list per entry made quadratic.
+    using MemoSet = std::unordered_set<const Memo*>;
+    static MemoSet liveMembers(const Memos& list);
+    /// Whether the memo lives and is one of `members` (the same answer as `contains` on the
+    /// list the set was made of).
+    static bool contains(const MemoSet& members, const std::weak_ptr<Memo>& memo);
 
 private:
     bool updateSingleOwner(const Memos& list);

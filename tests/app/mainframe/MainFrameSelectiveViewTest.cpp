@@ -1,8 +1,10 @@
 // The selective and table views on the real main window: their tabs clicked with the pointer
 // activate the filters, players, editors and tables they belong to, the table view's
-// codes-by-codes tab marks the code system's mode, and pictures of both views.
+// codes-by-codes tab marks the code system's mode, its buttons fill the table, the code system's
+// marks and the comment tabs with every item, and pictures of both views.
 #include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
+#include "calculation/TableData.h"
 #include "commands/CodeCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
@@ -23,11 +25,17 @@
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/CodeManagerMode.h"
 #include "gui/managers/GroupManager.h"
+#include "gui/painted/PaintedCell.h"
+#include "gui/painted/PaintedCellGrid.h"
+#include "gui/painted/PaintedSizer.h"
+#include "gui/painted/Q7Canvas.h"
 #include "gui/player/MediaPlayer.h"
+#include "gui/popups/CommentPopup.h"
 #include "gui/popups/DropDownCtrl.h"
 #include "gui/table/Table.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/CommentArea.h"
+#include "gui/views/CommentSelector.h"
 #include "gui/views/SelectiveFilterEditorController.h"
 #include "gui/views/SelectiveViewArea.h"
 #include "gui/views/TableViewArea.h"
@@ -37,6 +45,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
+
+#include <set>
 
 using controlstest::settle;
 using controlstest::waitFor;
@@ -333,4 +343,125 @@ TEST_F(MainFrameSelectiveViewTest, PicturesOfTheComparisonAndOfBothTables)
     table->getCCTable()->setCodeFilterData(CodeFilterData{{work, family}});
     settle(200);
     mainframetest::saveScreenshot(main, "table-view-codes-codes");
+}
+
+TEST_F(MainFrameSelectiveViewTest, AllTextsAndAllCodesFillTheTableTheCodeSystemAndTheCommentTabs)
+{
+    // Twelve texts and forty codes, each with a memo; text t holds code c once when (t + c) % 3
+    // is 0.
+    std::vector<std::shared_ptr<Text>> texts;
+    std::vector<std::shared_ptr<Code>> codes;
+    for (int t = 0; t < 12; ++t) {
+        texts.push_back(addText(L"Interview " + std::to_wstring(t + 1),
+                                L"one two three four five six seven eight nine ten eleven"));
+        DocumentCommand::createNewMemoCommand(texts.back(), L"A memo.", {0})->execute();
+    }
+    for (int c = 0; c < 40; ++c) {
+        codes.push_back(addCode(L"Code " + std::to_wstring(c + 1)));
+        DocumentCommand::createNewMemoCommand(codes.back(), L"A memo.", {0})->execute();
+    }
+    for (int t = 0; t < 12; ++t) {
+        for (int c = 0; c < 40; ++c) {
+            if ((t + c) % 3 == 0) {
+                PassageCommand::executeNewCoding(texts[t], Range(c % 20, 3), codes[c]);
+            }
+        }
+    }
+    settle(50);
+    clickView(TableViewArea::VIEW_ID);
+    Table* tc = table->getTCTable();
+    click(tc->getAllTextsButton());
+    ASSERT_TRUE(waitFor([&] { return !tc->getFilterData().getTexts().empty(); }, 3000));
+    click(tc->getAllCodesButton());
+    ASSERT_TRUE(waitFor([&] { return tc->getValueGrid() != nullptr; }, 3000));
+    settle(100);
+
+    // The headers name every text and code in order, and the totals count their codings.
+    const auto ids = [](Q7Canvas* header) {
+        std::vector<int> out;
+        for (const auto& item : header->getSizer()->getSizerItems()) {
+            out.push_back(item.getReference().getPainted()->getBusinessId());
+        }
+        return out;
+    };
+    std::vector<int> textIds;
+    std::vector<int> codeIds;
+    for (const auto& text : texts) {
+        textIds.push_back(text->getId());
+    }
+    for (const auto& code : codes) {
+        codeIds.push_back(code->getId());
+    }
+    EXPECT_EQ(ids(tc->getColCanvas()), textIds);
+    EXPECT_EQ(ids(tc->getRowCanvas()), codeIds);
+    TableData* data = tc->getTableData();
+    ASSERT_NE(data, nullptr);
+    for (int c = 0; c < 40; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(data->getLabel(c, -1), wxString::Format("%d", 4));
+    }
+    for (int t = 0; t < 12; ++t) {
+        SCOPED_TRACE(t);
+        int coded = 0;
+        for (int c = 0; c < 40; ++c) {
+            coded += (t + c) % 3 == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(data->getLabel(-1, t), wxString::Format("%d", coded));
+    }
+
+    // The code system marks every code, and the comment tabs hold every item's memo once.
+    CodeManager* codeSystem = main->getCodeManager();
+    for (const auto& code : codes) {
+        EXPECT_TRUE(codeSystem->isSelected(code)) << code->getId();
+    }
+    CommentSelector* tabs = table->getTCCommentArea()->getCommentSelector();
+    std::set<const Memo*> memos;
+    for (const auto& memo : tabs->getTabOrder()) {
+        EXPECT_TRUE(memos.insert(memo.lock().get()).second) << "a memo twice";
+    }
+    EXPECT_EQ(memos.size(), 52U);
+    EXPECT_EQ(memos.count(nullptr), 0U);
+
+    // The closed list of the tabs beyond the row is laid out when it opens.
+    Q7Button* more = tabs->getOverflowButton();
+    ASSERT_TRUE(more->IsShownOnScreen());
+    click(more);
+    ASSERT_TRUE(waitFor([&] { return tabs->getPopup()->IsShown(); }, 3000));
+    settle(50);
+    Q7Canvas* list = tabs->getPopup()->getCanvas();
+    EXPECT_GT(list->getSizer()->size(), 0U);
+    EXPECT_GT(list->getSpanningRect().GetHeight(), 0);
+    simulator.Char(WXK_ESCAPE);
+    settle(50);
+
+    // Scrolled to its far corner, the table makes the cells in view only and shows there the
+    // last text's count of the last code.
+    tc->scroll(wxPoint(1000000, 1000000));
+    settle(50);
+    PaintedCellGrid* grid = tc->getValueGrid();
+    EXPECT_LT(grid->getCreatedCellCount(), std::size_t{12 * 40 / 2});
+    Q7Canvas* values = tc->getValueCanvas();
+    const wxRect view = values->GetScreenRect();
+    std::vector<PaintedScope> under;
+    values->findScopesByClickOrder(
+        values->screenToVirtualPos(view.GetBottomRight() - wxPoint(20, 20)), under);
+    const PaintedCell* corner = nullptr;
+    for (const PaintedScope& scope : under) {
+        const auto* cell = dynamic_cast<const PaintedCell*>(scope.getPainted());
+        if (cell != nullptr && cell->getCellType() == PaintedCell::VALUE) {
+            corner = cell;
+        }
+    }
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(data->getColItem(corner->getColumn()), codes.back()->getId());
+    EXPECT_EQ(data->getRowItem(corner->getRow()), texts.back()->getId());
+
+    // Clear empties the table, the code system's marks and the tabs.
+    click(tc->getResetFilterButton());
+    ASSERT_TRUE(waitFor([&] { return tc->getValueGrid() == nullptr; }, 3000));
+    settle(50);
+    for (const auto& code : codes) {
+        EXPECT_FALSE(codeSystem->isSelected(code)) << code->getId();
+    }
+    EXPECT_TRUE(tabs->getTabOrder().empty());
 }

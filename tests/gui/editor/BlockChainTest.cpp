@@ -225,6 +225,9 @@ TEST_F(BlockChainTest, TakingTheCaretClearsItInTheOwnChainOnly)
     const Step steps[] = {
         {"into the first block", [&] { m_head->setCaret(1, false); }, 1},
         {"three blocks on", [&] { nth(m_head, 3)->setCaret(13, false); }, 13},
+        {"the holder moves it within itself", [&] { nth(m_head, 3)->setCaret(14, false); }, 14},
+        {"the holder hands it to the block before", [&] { nth(m_head, 3)->setCaret(6, false); },
+         11},
         {"back to the second block", [&] { nth(m_head, 1)->setCaret(5, false); }, 5},
         {"the holder splits behind the caret", [&] { nth(m_head, 1)->splitOn(6); }, 5},
         {"the holder splits before the caret", [&] { nth(m_head, 1)->splitOn(4); }, 5},
