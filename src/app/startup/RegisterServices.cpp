@@ -94,8 +94,6 @@ void configureServiceTransport(const ServiceStartup& startup)
 
 void registerServices()
 {
-    // An AI request from a window has the model list and its connection made on a worker.
-    AIStreamingSupport::setPreparesOnWorkers(true);
     AppHooks hooks = AppHooks::get();
     hooks.configureServices = &configureServiceTransport;
     hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };

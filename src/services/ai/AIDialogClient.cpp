@@ -201,8 +201,9 @@ AIDialogClient::determineRoundtripLLMs(const std::shared_ptr<AIDialog>& dialog)
         dialog->setLLMsToUse(wanted);
     }
     std::list<std::shared_ptr<LLM>> llms;
+    // The ids were taken from the list just above: none is unknown, so none needs a refresh.
     for (const int id : dialog->getLLMsToUse()) {
-        if (const auto llm = manager->findLLM(id); llm && *llm) {
+        if (const auto llm = manager->doFindLLM(id); llm && *llm) {
             llms.push_back(*llm);
         }
     }
@@ -271,7 +272,7 @@ void AIDialogClient::beginSequence(const std::shared_ptr<AIDialogSequence>& sequ
         return;
     }
     try {
-        updateModelsIfNecessary();
+        throwPreparedModelFailure();
     } catch (const Poco::Net::HTTPException& exception) {
         auto error = std::make_shared<Q7RestError>(exception.code(), exception.message());
         if (error->hasReason(Q7ErrorReason::Q7CE01)) {
