@@ -156,7 +156,9 @@ protected:
         client->joinWorkerThreads();
         client->reopenWorkerThreads();
         client->clearServers();
-        main->Destroy();
+        if (main != nullptr) {
+            main->Destroy();
+        }
         settle(100);
         Q7ServerConfigurationManager::getInstance()->reset();
         LLMManager::getInstance()->reset();
@@ -401,7 +403,8 @@ void writeJobFiles(const std::filesystem::path& folder, int count, const std::st
     }
 }
 
-TEST_F(ServiceResponsivenessTest, TheMainLoopRunsOnWhileAnUnknownModelIsLookedUpAndAtALogout)
+TEST_F(ServiceResponsivenessTest,
+       TheMainLoopRunsOnWhileAnUnknownModelIsLookedUpAndAtALogoutOrCloseWithAHundredJobs)
 {
     // The service answers its root and never the model list.
     TestService::Options plain;
@@ -471,12 +474,36 @@ TEST_F(ServiceResponsivenessTest, TheMainLoopRunsOnWhileAnUnknownModelIsLookedUp
     EXPECT_EQ(rewritten, 0) << "no job changed: no file is written again";
     EXPECT_LT(logout, RESPONSIVE);
     EXPECT_LT(menuAfterLogout, RESPONSIVE);
+
+    // Signed in again with the jobs, and the window closed as its close button does.
+    AppCredentialsProvider::getInstance()->setUserCredentials(
+        Credentials(service.user(), SecretValue::fromUtf8(service.password())));
+    client->importJobs();
+    ASSERT_EQ(client->getJobs().size(), 100U);
+    Clock::duration closing{0};
+    {
+        const LoopWatch loop;
+        bool closed = false;
+        main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+            closed = closed || event.GetWindow() == main;
+            event.Skip();
+        });
+        main->CallAfter([this] { main->Close(); });
+        ASSERT_TRUE(waitFor([&] { return closed; }));
+        main = nullptr;
+        settle(300);
+        closing = loop.longest();
+    }
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    EXPECT_TRUE(client->getJobs().empty()) << "the close logged out";
+    EXPECT_LT(closing, RESPONSIVE);
     std::fprintf(stderr,
                  "[ figures  ] longest main-loop gap while an unknown model is looked up against "
                  "a stalling service %lld ms (the menu %lld ms); at a logout with 100 jobs %lld "
-                 "ms (the menu %lld ms)\n",
+                 "ms (the menu %lld ms); closing the window with 100 jobs %lld ms\n",
                  millisecondsOf(lookup), millisecondsOf(menuDuringLookup), millisecondsOf(logout),
-                 millisecondsOf(menuAfterLogout));
+                 millisecondsOf(menuAfterLogout), millisecondsOf(closing));
 }
 
 }  // namespace responsivenesstest
