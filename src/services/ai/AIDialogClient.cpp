@@ -239,8 +239,8 @@ std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>
 AIDialogClient::dialogConnection(const std::shared_ptr<AIDialog>& dialog,
                                  const std::shared_ptr<std::string>& createdId)
 {
-    // Made on a worker when requests prepare there: the dialog is read here, on the main thread,
-    // and a new id is handed back in `createdId` instead of being set by the worker.
+    // Made on a worker: the dialog is read here, on the main thread, and a new id is handed
+    // back in `createdId` instead of being set by the worker.
     return [knownId = dialog->getDlgId(),
             createdId](const std::shared_ptr<Q7WebSocketClient>& client) {
         client->resourceGet("/");
