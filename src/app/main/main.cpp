@@ -3,6 +3,7 @@
 #include "app/AssertionLog.h"
 #include "app/CommandLine.h"
 #include "app/Q7App.h"
+#include "app/startup/RegisterServices.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "utils/LeakCheck.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
         return check->exitCode;
     }
     registerUserInterface();
+#ifndef NDEBUG
+    reportRequestsOnTheMainThread();
+#endif
     // The toolkit reads copies; the process's own arguments, which every user of the machine
     // can read, lose their passwords.
     std::vector<std::string> arguments(argv, argv + argc);

@@ -11,11 +11,15 @@
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
+#include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include <wx/debug.h>
 #include <wx/log.h>
+
+#include <thread>
 
 namespace {
 
@@ -94,8 +98,6 @@ void configureServiceTransport(const ServiceStartup& startup)
 
 void registerServices()
 {
-    // An AI request from a window has the model list and its connection made on a worker.
-    AIStreamingSupport::setPreparesOnWorkers(true);
     AppHooks hooks = AppHooks::get();
     hooks.configureServices = &configureServiceTransport;
     hooks.stopStatusChecks = [] { StatusManager::shutdownIfCreated(); };
@@ -109,4 +111,14 @@ void registerServices()
             {AIQueryClient::getInstanceIfCreated(), AIDialogClient::getInstanceIfCreated()});
     };
     AppHooks::set(std::move(hooks));
+}
+
+void reportRequestsOnTheMainThread()
+{
+    RequestThreadCheck::install(std::this_thread::get_id(), [](const std::string& request) {
+        const wxString what = wxString::FromUTF8(request);
+        wxLogError("A request on the main thread, where a slow server freezes the window: %s",
+                   what);
+        wxFAIL_MSG("A request on the main thread: " + what);
+    });
 }

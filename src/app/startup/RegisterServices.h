@@ -8,3 +8,8 @@ void configureServiceTransport(const ServiceStartup& startup);
 
 /// Puts `configureServiceTransport` and the stop of the status checks into the hooks.
 void registerServices();
+
+/// Reports every request and WebSocket handshake started on the calling thread (the main thread),
+/// where a slow server would freeze the window: a log line and a failed assertion. Debug builds
+/// of the program turn it on at start-up, so that a walk through the windows finds any left.
+void reportRequestsOnTheMainThread();

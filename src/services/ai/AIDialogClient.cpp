@@ -201,8 +201,9 @@ AIDialogClient::determineRoundtripLLMs(const std::shared_ptr<AIDialog>& dialog)
         dialog->setLLMsToUse(wanted);
     }
     std::list<std::shared_ptr<LLM>> llms;
+    // The ids were taken from the list just above: none is unknown, so none needs a refresh.
     for (const int id : dialog->getLLMsToUse()) {
-        if (const auto llm = manager->findLLM(id); llm && *llm) {
+        if (const auto llm = manager->doFindLLM(id); llm && *llm) {
             llms.push_back(*llm);
         }
     }
@@ -238,8 +239,8 @@ std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>
 AIDialogClient::dialogConnection(const std::shared_ptr<AIDialog>& dialog,
                                  const std::shared_ptr<std::string>& createdId)
 {
-    // Made on a worker when requests prepare there: the dialog is read here, on the main thread,
-    // and a new id is handed back in `createdId` instead of being set by the worker.
+    // Made on a worker: the dialog is read here, on the main thread, and a new id is handed
+    // back in `createdId` instead of being set by the worker.
     return [knownId = dialog->getDlgId(),
             createdId](const std::shared_ptr<Q7WebSocketClient>& client) {
         client->resourceGet("/");
@@ -271,7 +272,7 @@ void AIDialogClient::beginSequence(const std::shared_ptr<AIDialogSequence>& sequ
         return;
     }
     try {
-        updateModelsIfNecessary();
+        throwPreparedModelFailure();
     } catch (const Poco::Net::HTTPException& exception) {
         auto error = std::make_shared<Q7RestError>(exception.code(), exception.message());
         if (error->hasReason(Q7ErrorReason::Q7CE01)) {

@@ -28,10 +28,8 @@ struct LLM;
 /// A failure either aborts the sequence (REQUEST_ABORTED) or skips the model; the events are
 /// always queued, so listeners never run inside `startSequence`.
 ///
-/// Main thread only (with `AIStreamingSupport::setPreparesOnWorkers(true)` the model list and a
-/// new connection are made on a worker first, and the sequence goes on once they are there;
-/// the dialog counts as busy meanwhile). Otherwise `startSequence` blocks while the model list
-/// loads and a new connection is set up.
+/// Main thread only. The model list and a new connection are made on a worker first, and the
+/// sequence goes on once they are there; the dialog counts as busy meanwhile.
 class AIDialogClient : public RegistryActionObserveable<Q7AIDlgClientEvent, AIEventData>,
                        public AIStreamingSupport {
 public:

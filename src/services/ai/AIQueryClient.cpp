@@ -90,7 +90,7 @@ std::string AIQueryClient::requestMessage(const LLM& llm, const Conversation& co
 bool AIQueryClient::loadModels(const std::shared_ptr<Document>& document)
 {
     try {
-        updateModelsIfNecessary();
+        throwPreparedModelFailure();
         return true;
     } catch (const Poco::Net::HTTPException& exception) {
         auto error = std::make_shared<Q7RestError>(exception.code(), exception.message());

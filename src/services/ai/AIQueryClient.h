@@ -22,10 +22,9 @@ struct LLM;
 /// REQUEST_FINISHED, REQUEST_CANCELLED, ERROR_RESPONSE) are always queued, so listeners never
 /// run inside `sendQuery`.
 ///
-/// Main thread only. `sendQuery` blocks while the model list loads and a new connection is set
-/// up, unless requests prepare on workers (`AIStreamingSupport::setPreparesOnWorkers`): then it
-/// returns at once (null for the two prompt forms) and the request goes out from the main thread
-/// once the worker made them, with the same events and errors.
+/// Main thread only. Where the model list or a connection must be made first, `sendQuery`
+/// returns at once (null for the two prompt forms): a worker makes them, and the request goes out
+/// from the main thread once they are there, with the same events and errors.
 class AIQueryClient : public RegistryActionObserveable<Q7AIQueryClientEvent, AIEventData>,
                       public AIStreamingSupport {
 public:

@@ -130,28 +130,11 @@ void AIStreamingSupport::stopTimeoutThread()
     }
 }
 
-namespace {
-std::atomic<bool> requestsPrepareOnWorkers{false};
-}  // namespace
-
-void AIStreamingSupport::setPreparesOnWorkers(bool onWorkers)
-{
-    requestsPrepareOnWorkers.store(onWorkers);
-}
-
-bool AIStreamingSupport::preparesOnWorkers()
-{
-    return requestsPrepareOnWorkers.load();
-}
-
 bool AIStreamingSupport::prepareFirst(
     const std::shared_ptr<Document>& document,
     const std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>& connect, bool needsModels,
     std::function<void()> resume)
 {
-    if (!preparesOnWorkers()) {
-        return false;
-    }
     const bool loadModels = needsModels && LLMManager::getInstance()->getLLMs().empty();
     if (!loadModels && m_streamingClient->isReadyToSend(document)) {
         return false;
@@ -160,7 +143,9 @@ bool AIStreamingSupport::prepareFirst(
         AIStatus::WAITING_FOR_RESPONSE, document, DocMessagePlacement::SAME_LINE);
     m_streamingClient->prepareOnWorker(
         document, connect, loadModels,
-        [this, resume = std::move(resume)](std::exception_ptr modelFailure) {
+        [this, document, resume = std::move(resume)](std::exception_ptr modelFailure) {
+            // A request that goes out shows its own waiting message; one refused now leaves none.
+            DocMessageUtil::getInstance()->removeTemporaryMessage(document);
             m_preparedModelFailure = std::move(modelFailure);
             resume();
             m_preparedModelFailure = nullptr;
@@ -168,12 +153,11 @@ bool AIStreamingSupport::prepareFirst(
     return true;
 }
 
-void AIStreamingSupport::updateModelsIfNecessary()
+void AIStreamingSupport::throwPreparedModelFailure()
 {
     if (std::exception_ptr failure = std::exchange(m_preparedModelFailure, nullptr)) {
         std::rethrow_exception(failure);
     }
-    LLMManager::getInstance()->updateLLMsIfNecessary();
 }
 
 void AIStreamingSupport::shutdown(std::initializer_list<AIStreamingSupport*> clients)

@@ -30,10 +30,9 @@ struct AIStreamingClientEventData;
 /// than its time-out in the service's AI settings (one checker thread per client), cancels
 /// requests, and hands begin, end and failures of answers to the derived client's hooks.
 ///
-/// Everything but the checker and the preparations runs on the main thread. With
-/// `setPreparesOnWorkers(true)` (the application's setting) a request that would wait for the
-/// network first (the model list, the document's connection) has these made on a worker and
-/// goes on from the main thread once they are there.
+/// Everything but the checker and the preparations runs on the main thread. A request that would
+/// wait for the network first (the model list, the document's connection) has these made on a
+/// worker and goes on from the main thread once they are there.
 /// The checker only reads the records under
 /// `m_timeoutMutex` and posts AI_TIMEOUT, which the main thread handles after checking again.
 class AIStreamingSupport {
@@ -70,10 +69,6 @@ public:
     /// WebSocket connection of their streaming clients is closed and its receive and send threads
     /// joined. Requests still running end without a report. Main thread only.
     static void shutdown(std::initializer_list<AIStreamingSupport*> clients);
-    /// Whether requests have their network waits made on workers (off: on the caller's thread,
-    /// as the tests of the request logic drive them).
-    static void setPreparesOnWorkers(bool onWorkers);
-    static bool preparesOnWorkers();
 
     /// The phase's time-out in milliseconds from the AI settings in force; 0 for another value.
     int getTimeoutForPhase(TimeoutPhase phase) const;
@@ -104,16 +99,17 @@ protected:
     virtual void onStreamingError(const AIEventData& data) = 0;
 
     void notify(Q7AIStreamingSupportEvent event, const AIEventData& data);
-    /// When requests prepare on workers and the document lacks the model list (`needsModels`)
-    /// or a live connection: starts their preparation, shows the waiting status in the document
-    /// and returns true; `resume` runs on the main thread afterwards, with a failed load of the
-    /// model list waiting in `updateModelsIfNecessary`. False (nothing started) otherwise.
+    /// When the document lacks the model list (`needsModels`) or a live connection: starts
+    /// their preparation, shows the waiting status in the document and returns true; `resume`
+    /// runs on the main thread afterwards, the waiting status removed, with a failed load of the
+    /// model list waiting in `throwPreparedModelFailure`. False (nothing started) otherwise.
     bool prepareFirst(const std::shared_ptr<Document>& document,
                       const std::function<void(const std::shared_ptr<Q7WebSocketClient>&)>& connect,
                       bool needsModels, std::function<void()> resume);
-    /// Loads the model list while it is empty; throws as `LLMManager::updateLLMs` does, or what
-    /// the load of the preparation that ran just before threw.
-    void updateModelsIfNecessary();
+    /// Throws what the load of the model list of the preparation that ran just before threw
+    /// (as `LLMManager::updateLLMs` throws); nothing when it loaded or none ran. Never fetches:
+    /// a list still empty after the load is the service's answer.
+    void throwPreparedModelFailure();
     /// The handler on which the base and the derived clients queue their events; null after
     /// `disconnectComponents`.
     wxEvtHandler* getEventHandler() const { return m_eventHandler.get(); }

@@ -60,7 +60,7 @@ AIDialogStreamMessageHandler::resolveLLMName(const AIMessageParser::StreamContro
     if (!message.llmId) {
         return UNKNOWN_NAME;
     }
-    if (const auto llm = LLMManager::getInstance()->findLLM(*message.llmId); llm && *llm) {
+    if (const auto llm = LLMManager::getInstance()->doFindLLM(*message.llmId); llm && *llm) {
         return resolveLLMName(*llm);
     }
     wxLogError("Failed to find LLM for id %d", *message.llmId);

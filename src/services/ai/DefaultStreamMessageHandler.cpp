@@ -68,6 +68,11 @@ bool DefaultStreamMessageHandler::hasState(const std::shared_ptr<Document>& docu
     return findState(document) != nullptr;
 }
 
+bool DefaultStreamMessageHandler::holdsFrames(const std::shared_ptr<Document>& document) const
+{
+    return m_held.count(document) != 0;
+}
+
 std::optional<int> DefaultStreamMessageHandler::getResponseContentStart(
     const std::shared_ptr<Document>& document) const
 {
@@ -91,7 +96,7 @@ std::shared_ptr<LLM> DefaultStreamMessageHandler::lookUpLLM(const std::optional<
     if (!id) {
         return nullptr;
     }
-    return LLMManager::getInstance()->findLLM(*id).value_or(nullptr);
+    return LLMManager::getInstance()->doFindLLM(*id).value_or(nullptr);
 }
 
 void DefaultStreamMessageHandler::prepareResponse(const std::shared_ptr<Document>& document,
@@ -113,6 +118,78 @@ void DefaultStreamMessageHandler::handleRawMessage(const std::shared_ptr<Documen
     if (!document) {
         return;
     }
+    if (const auto held = m_held.find(document); held != m_held.end()) {
+        held->second.frames.push_back(frame);
+        return;
+    }
+    if (const std::optional<int> id = unknownModelOf(document, frame)) {
+        holdUntilModelsRefreshed(document, *id, frame);
+        return;
+    }
+    handleFrame(document, frame);
+}
+
+std::optional<int>
+DefaultStreamMessageHandler::unknownModelOf(const std::shared_ptr<Document>& document,
+                                            const std::string& frame) const
+{
+    // Only the first frame of an answer that was not prepared with its model looks one up.
+    const MessageState* state = findState(document);
+    if (state != nullptr && state->responseStart >= 0) {
+        return std::nullopt;
+    }
+    AIMessageParser::ParseResult result;
+    try {
+        result = m_parser.parse(frame);
+    } catch (const std::exception&) {
+        return std::nullopt;  // refused when it is handled
+    }
+    if (result.kind != AIMessageParser::MessageKind::CONTROL || !result.controlMessage ||
+        !result.controlMessage->llmId) {
+        return std::nullopt;
+    }
+    const StreamControlCode code = result.controlMessage->code;
+    if (code == StreamControlCode::END_OF_STREAM || code == StreamControlCode::UNKNOWN) {
+        return std::nullopt;
+    }
+    const int id = *result.controlMessage->llmId;
+    if (LLMManager::getInstance()->doFindLLM(id)) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+void DefaultStreamMessageHandler::holdUntilModelsRefreshed(
+    const std::shared_ptr<Document>& document, int id, const std::string& frame)
+{
+    const unsigned hold = ++m_lastHold;
+    m_held[document] = HeldFrames{hold, {frame}};
+    LLMManager::getInstance()->findLLMAsync(id,
+                                            [this, alive = std::weak_ptr<int>(m_alive), document,
+                                             hold](const std::shared_ptr<LLM>& /*found*/) {
+                                                if (!alive.expired()) {
+                                                    releaseHeldFrames(document, hold);
+                                                }
+                                            });
+}
+
+void DefaultStreamMessageHandler::releaseHeldFrames(const std::shared_ptr<Document>& document,
+                                                    unsigned hold)
+{
+    const auto held = m_held.find(document);
+    if (held == m_held.end() || held->second.hold != hold) {
+        return;  // cleaned up meanwhile
+    }
+    const std::vector<std::string> frames = std::move(held->second.frames);
+    m_held.erase(held);
+    for (const std::string& frame : frames) {
+        handleFrame(document, frame);
+    }
+}
+
+void DefaultStreamMessageHandler::handleFrame(const std::shared_ptr<Document>& document,
+                                              const std::string& frame)
+{
     try {
         const AIMessageParser::ParseResult result = m_parser.parse(frame);
         switch (result.kind) {
@@ -149,6 +226,7 @@ void DefaultStreamMessageHandler::handleRawMessage(const std::shared_ptr<Documen
 
 void DefaultStreamMessageHandler::forceCleanup(const std::shared_ptr<Document>& document)
 {
+    m_held.erase(document);
     if (MessageState* state = findState(document)) {
         unlock(document, state->responseStart);
         eraseState(document);

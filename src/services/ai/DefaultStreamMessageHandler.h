@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 class Q7Error;
@@ -17,6 +18,11 @@ class Q7Error;
 /// answer grows. Every way an answer ends (end of stream, stream error, refused frame, clean-up,
 /// an exception while a frame is written) releases the locks and drops the state. Every change
 /// is a command in fire mode: an answer is no undo step.
+///
+/// The first control frame of an answer not prepared with its model, naming a model missing from
+/// the model list, is held with every later frame of its document while the list is refreshed on a
+/// worker; they are handled in their order once the refresh answered, so the window never waits for
+/// the service.
 class DefaultStreamMessageHandler : public StreamMessageHandler {
 public:
     struct MessageState {
@@ -46,6 +52,8 @@ public:
     /// Where the answer's text begins while it streams; empty before that is known.
     std::optional<int> getResponseContentStart(const std::shared_ptr<Document>& document) const;
     bool hasState(const std::shared_ptr<Document>& document) const;
+    /// Whether the document's frames wait for a refresh of the model list.
+    bool holdsFrames(const std::shared_ptr<Document>& document) const;
     /// The key under which this handler holds its range locks.
     std::uintptr_t getLockOwner() const { return reinterpret_cast<std::uintptr_t>(this); }
 
@@ -76,16 +84,36 @@ protected:
     void lock(const std::shared_ptr<Document>& document, int start) const;
     /// Releases this handler's range locks on the document from `start` on.
     void unlock(const std::shared_ptr<Document>& document, int start) const;
+    /// The model of the list (never fetched: `handleRawMessage` has refreshed the list first).
     static std::shared_ptr<LLM> lookUpLLM(const std::optional<int>& id);
 
     /// Markdown is applied at the end of a plain answer.
     bool markdownAtEnd = true;
 
 private:
+    /// The frames of a document held while the model list is refreshed.
+    struct HeldFrames {
+        unsigned hold = 0;
+        std::vector<std::string> frames;
+    };
+
+    void handleFrame(const std::shared_ptr<Document>& document, const std::string& frame);
+    /// The unknown model id that handling the frame would look up now; empty for none.
+    std::optional<int> unknownModelOf(const std::shared_ptr<Document>& document,
+                                      const std::string& frame) const;
+    /// Holds the frame and the following ones of the document until the list has been refreshed.
+    void holdUntilModelsRefreshed(const std::shared_ptr<Document>& document, int id,
+                                  const std::string& frame);
+    void releaseHeldFrames(const std::shared_ptr<Document>& document, unsigned hold);
+
     /// Writes a token or chunk; `styles` are applied over it when given.
     void writeText(const std::shared_ptr<Document>& document, const std::string& text,
                    const std::vector<std::string>* styles);
 
     std::map<std::shared_ptr<Document>, MessageState> m_states;
+    std::map<std::shared_ptr<Document>, HeldFrames> m_held;
+    unsigned m_lastHold = 0;
+    /// Expires with the handler, so that a refresh answering later finds it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     AIMessageParser m_parser;
 };

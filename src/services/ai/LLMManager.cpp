@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -81,15 +82,45 @@ LLMManager::LLMList LLMManager::fetchLLMs() const
 
 void LLMManager::startFetch()
 {
-    m_fetch.start([this]() -> BackgroundFetch::Apply {
+    auto answered = std::make_shared<std::vector<Lookup>>();
+    const bool started = m_fetch.start([this, answered]() -> BackgroundFetch::Apply {
+        const auto answer = [this, answered] { answerLookups(std::move(*answered)); };
         try {
-            return [this, llms = fetchLLMs()] { updateLLMsFromList(llms); };
+            return [this, llms = fetchLLMs(), answer] {
+                updateLLMsFromList(llms);
+                answer();
+            };
         } catch (const Poco::Net::HTTPException&) {
-            return {};
+            return answer;
         } catch (const Poco::Net::MessageException&) {
-            return {};
+            return answer;
         }
     });
+    if (started) {
+        *answered = std::exchange(m_lookups, {});
+    } else if (!m_fetch.isBusy()) {
+        answerLookups(std::exchange(m_lookups, {}));
+    }
+}
+
+void LLMManager::answerLookups(std::vector<Lookup> answered)
+{
+    for (const Lookup& lookup : answered) {
+        lookup.found(doFindLLM(lookup.id).value_or(nullptr));
+    }
+    if (!m_lookups.empty()) {
+        startFetch();
+    }
+}
+
+void LLMManager::findLLMAsync(int id, Found found)
+{
+    if (const auto llm = doFindLLM(id)) {
+        found(*llm);
+        return;
+    }
+    m_lookups.push_back(Lookup{id, std::move(found)});
+    startFetch();
 }
 
 void LLMManager::shutdown()
@@ -287,6 +318,7 @@ void LLMManager::reset(CredentialsProvider* provider)
 {
     disconnectComponents();
     m_fetch.restart();
+    m_lookups.clear();
     m_llms.clear();
     m_credentialsProvider = provider != nullptr ? provider : AppCredentialsProvider::getInstance();
 }

@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CredentialsProvider;
 class Q7RestClient;
@@ -29,7 +31,8 @@ struct LLMEventData {};
 /// model (a mere reordering is no change). Main thread, except `updateLLMsSilentAsync`. The
 /// timer's, the features' and the asynchronous refreshes fetch on a worker
 /// ("LLMManager::update"), one at a time, and apply the list on the main thread, which never waits
-/// for the service then; `updateLLMs` and `findLLM` fetch on their caller's thread.
+/// for the service then; so does `findLLMAsync` for a model id not in the list. `updateLLMs` and
+/// `findLLM` fetch on their caller's thread (never the main thread's).
 class LLMManager : public RegistryActionObserveable<LLMEvent, LLMEventData> {
 public:
     using LLMList = std::list<std::shared_ptr<LLM>>;
@@ -67,6 +70,13 @@ public:
     std::optional<std::shared_ptr<LLM>> doFindLLM(int id) const;
     /// `doFindLLM`, refreshing the list once on a miss.
     std::optional<std::shared_ptr<LLM>> findLLM(int id);
+    /// Receives the model of an id, or null: the model of the list (or null without one).
+    using Found = std::function<void(const std::shared_ptr<LLM>&)>;
+    /// `findLLM` for the main thread: `found` runs at once when the list has the model, and
+    /// otherwise on the main thread once a refresh on the worker that started after this call
+    /// has been applied or has failed. Lookups waiting at the same time share one refresh; after
+    /// `shutdown` a miss is answered at once from the list.
+    void findLLMAsync(int id, Found found);
 
     /// The models of an answer's "_embedded"."llms" array (empty without one); throws
     /// `Poco::Net::MessageException` for a text that is not JSON.
@@ -91,8 +101,16 @@ public:
 
 private:
     void onUpdateTimer(wxTimerEvent& event);
-    /// The worker's refresh (main thread).
+    struct Lookup {
+        int id;
+        Found found;
+    };
+
+    /// The worker's refresh (main thread); it answers the lookups waiting when it starts.
     void startFetch();
+    /// Answers the lookups from the list, then has a refresh started for those that came while
+    /// it ran.
+    void answerLookups(std::vector<Lookup> answered);
 
     LLMList m_llms;
     std::unique_ptr<wxEvtHandler> m_timerHandler;
@@ -101,4 +119,6 @@ private:
     std::atomic<bool> m_asyncUpdatePending{false};
     bool m_featuresConnected = false;
     BackgroundFetch m_fetch{"LLMManager::update"};
+    /// Lookups of unknown ids that wait for a refresh to start.
+    std::vector<Lookup> m_lookups;
 };

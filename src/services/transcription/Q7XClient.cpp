@@ -958,7 +958,7 @@ void Q7XClient::logout()
     }
     m_stopping = false;
     reopenWorkerThreads();
-    saveAllJobs();
+    saveAllJobs(true);
     clear();
     m_linkCache->clear();
     m_credentialsProvider->clearUserCredentials();

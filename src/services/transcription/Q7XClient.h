@@ -342,11 +342,28 @@ public:
     std::list<std::shared_ptr<Q7XJob>> getJobs();
     /// Empty for a job whose technical id cannot name a file in the job folder.
     std::string getJobFilePath(const std::shared_ptr<Q7XJob>& job) const;
+    /// Writes the job's file unless it holds the job as it is now (as written or read by this
+    /// client); any thread.
     void saveJob(const std::shared_ptr<Q7XJob>& job);
-    void saveAllJobs();
+    /// `saveJob` for every job; with `onWorker` the files are written by a worker thread (joined
+    /// with the others), so the caller never waits for their keys. Nothing is written for a job
+    /// unchanged since its file was written or read.
+    void saveAllJobs(bool onWorker = false);
     void importJobs();
     void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
     SlotResult onJobChanged(Q7XJobEventSlotData data);
+    /// A job file to write: its path, the job's JSON and that JSON's digest.
+    struct JobFileWrite {
+        std::string path;
+        std::string plain;
+        std::string digest;
+    };
+    /// The write that brings the job's file up to date with the password; empty when the file
+    /// holds the job as it is, encrypted with it, or the job has no file.
+    std::optional<JobFileWrite> jobFileWrite(const std::shared_ptr<Q7XJob>& job,
+                                             const std::string& password);
+    /// Encrypts and writes the file (wiping the JSON) and records its digest.
+    void writeJobFile(JobFileWrite& write, const std::string& password);
 
     // Job deletion.
     void deleteJob(const std::shared_ptr<Q7XJob>& job);
@@ -526,6 +543,9 @@ private:
     mutable std::mutex m_errorsMutex;
     std::mutex m_jobsMutex;
     std::vector<std::shared_ptr<Q7XJob>> m_jobs;
+    /// The digest of what each job file (by path) holds, as this client wrote or read it.
+    std::mutex m_jobFileDigestsMutex;
+    std::map<std::string, std::string> m_jobFileDigests;
     std::atomic<bool> m_stopping{false};
     std::mutex m_workerMutex;
     std::vector<std::thread> m_workerThreads;

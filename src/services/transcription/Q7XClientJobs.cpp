@@ -1,9 +1,12 @@
 // The transcription jobs of the client and their encrypted local job files.
 #include "data/Q7XJob.h"
 #include "services/transcription/Q7XClient.h"
+#include "utils/SafeThread.h"
 #include "utils/StringUtils.h"
 #include "utils/crypt/CryptUtils.h"
 
+#include <Poco/DigestEngine.h>
+#include <Poco/SHA2Engine.h>
 #include <wx/log.h>
 
 #include <cerrno>
@@ -86,6 +89,17 @@ std::optional<std::string> readWhole(const fs::path& path)
     return content;
 }
 
+/// Tells whether a job file must be written again: the SHA-256 over the job's JSON and the
+/// password its file is encrypted with (a new password has every file written anew).
+std::string jobDigest(const std::string& plain, const std::string& password)
+{
+    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_256);
+    engine.update(plain);
+    engine.update('\0');
+    engine.update(password);
+    return Poco::DigestEngine::digestToHex(engine.digest());
+}
+
 }  // namespace
 
 bool Q7XClient::isSafeTechnicalId(const std::string& technicalId)
@@ -106,46 +120,98 @@ std::string Q7XClient::getJobFilePath(const std::shared_ptr<Q7XJob>& job) const
     return (fs::path(folder) / (technicalId + jobFileExtension)).string();
 }
 
-void Q7XClient::saveJob(const std::shared_ptr<Q7XJob>& job)
+std::optional<Q7XClient::JobFileWrite> Q7XClient::jobFileWrite(const std::shared_ptr<Q7XJob>& job,
+                                                               const std::string& password)
 {
     if (!job || job->getTechnicalId().empty()) {
-        return;
+        return std::nullopt;
     }
-    const std::string path = getJobFilePath(job);
-    if (path.empty()) {
+    JobFileWrite write;
+    write.path = getJobFilePath(job);
+    if (write.path.empty()) {
         wxLogWarning("A job with an unusable technical id is kept without a job file");
-        return;
+        return std::nullopt;
     }
-    std::optional<std::string> password = userPassword(m_credentialsProvider);
-    if (!password) {
-        return;
+    write.plain = job->asJson();
+    write.digest = jobDigest(write.plain, password);
+    const std::lock_guard lock(m_jobFileDigestsMutex);
+    const auto found = m_jobFileDigests.find(write.path);
+    std::error_code error;
+    if (found != m_jobFileDigests.end() && found->second == write.digest &&
+        fs::exists(write.path, error)) {
+        StringUtils::wipe(write.plain);
+        return std::nullopt;
     }
-    std::string plain = job->asJson();
+    return write;
+}
+
+void Q7XClient::writeJobFile(JobFileWrite& write, const std::string& password)
+{
     std::string encrypted;
     try {
-        encrypted = CryptUtils::encryptSymmetric(plain, *password);
+        encrypted = CryptUtils::encryptSymmetric(write.plain, password);
     } catch (const std::exception&) {
         encrypted.clear();
     }
-    StringUtils::wipe(plain);
-    StringUtils::wipe(*password);
+    StringUtils::wipe(write.plain);
     if (encrypted.empty()) {
         return;
     }
-    const fs::path folder = fs::path(path).parent_path();
+    const fs::path folder = fs::path(write.path).parent_path();
     std::error_code error;
     if (!folder.empty() && !fs::exists(folder, error)) {
         fs::create_directories(folder, error);
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     }
-    writeDurably(path, encrypted);
+    if (writeDurably(write.path, encrypted)) {
+        const std::lock_guard lock(m_jobFileDigestsMutex);
+        m_jobFileDigests[write.path] = write.digest;
+    }
 }
 
-void Q7XClient::saveAllJobs()
+void Q7XClient::saveJob(const std::shared_ptr<Q7XJob>& job)
 {
-    std::lock_guard lock(m_jobsMutex);
-    for (const std::shared_ptr<Q7XJob>& job : m_jobs) {
-        saveJob(job);
+    std::optional<std::string> password = userPassword(m_credentialsProvider);
+    if (!password) {
+        return;
+    }
+    if (std::optional<JobFileWrite> write = jobFileWrite(job, *password)) {
+        writeJobFile(*write, *password);
+    }
+    StringUtils::wipe(*password);
+}
+
+void Q7XClient::saveAllJobs(bool onWorker)
+{
+    std::optional<std::string> password = userPassword(m_credentialsProvider);
+    if (!password) {
+        return;
+    }
+    std::vector<JobFileWrite> writes;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        for (const std::shared_ptr<Q7XJob>& job : m_jobs) {
+            if (std::optional<JobFileWrite> write = jobFileWrite(job, *password)) {
+                writes.push_back(std::move(*write));
+            }
+        }
+    }
+    const auto writeAll = [this](std::vector<JobFileWrite>& jobs, std::string& key) {
+        for (JobFileWrite& write : jobs) {
+            writeJobFile(write, key);
+        }
+        StringUtils::wipe(key);
+    };
+    if (writes.empty()) {
+        StringUtils::wipe(*password);
+    } else if (onWorker) {
+        // Each file is written whole through its temporary copy: a kill midway loses no job.
+        registerWorkerThread(
+            SafeThread::create("Q7XClient::saveJobs",
+                               [writeAll, writes = std::move(writes),
+                                key = std::move(*password)]() mutable { writeAll(writes, key); }));
+    } else {
+        writeAll(writes, *password);
     }
 }
 
@@ -175,8 +241,12 @@ void Q7XClient::importJobs()
             // Another account's file, or a damaged one: left on disk for its owner.
             plain.clear();
         }
-        StringUtils::wipe(*password);
         std::shared_ptr<Q7XJob> job = plain.empty() ? nullptr : Q7XJob::createFromJson(plain);
+        // A file of the earlier form is written anew with the next save.
+        const std::string digest = job && CryptUtils::isOfCurrentForm(*content)
+                                       ? jobDigest(job->asJson(), *password)
+                                       : std::string();
+        StringUtils::wipe(*password);
         StringUtils::wipe(plain);
         if (!job) {
             continue;
@@ -190,6 +260,12 @@ void Q7XClient::importJobs()
         }
         job->connect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
         m_jobs.push_back(job);
+        // The file the job's own name points at holds it as read: it need not be written.
+        const std::string path = getJobFilePath(job);
+        if (!digest.empty() && fs::path(path).filename() == entry.path().filename()) {
+            const std::lock_guard digestsLock(m_jobFileDigestsMutex);
+            m_jobFileDigests[path] = digest;
+        }
     }
 }
 
@@ -202,6 +278,10 @@ void Q7XClient::deleteJobFile(const std::shared_ptr<Q7XJob>& job)
     if (path.empty()) {
         wxLogWarning("A job with an unusable technical id has no job file to delete");
         return;
+    }
+    {
+        const std::lock_guard lock(m_jobFileDigestsMutex);
+        m_jobFileDigests.erase(path);
     }
     std::error_code error;
     fs::remove(path, error);

@@ -292,16 +292,32 @@ std::string decryptScryptBlob(const CryptoPP::SecByteBlock& bytes, const std::st
 
 }  // namespace
 
-std::string CryptUtils::decryptSymmetric(const std::string& blob, const std::string& secret)
+namespace {
+
+CryptoPP::SecByteBlock hexDecoded(const std::string& blob)
 {
     CryptoPP::SecByteBlock bytes;
-    {
-        CryptoPP::HexDecoder hex;
-        hex.Put(reinterpret_cast<const CryptoPP::byte*>(blob.data()), blob.size());
-        hex.MessageEnd();
-        bytes.resize(static_cast<size_t>(hex.MaxRetrievable()));
-        hex.Get(bytes.data(), bytes.size());
-    }
+    CryptoPP::HexDecoder hex;
+    hex.Put(reinterpret_cast<const CryptoPP::byte*>(blob.data()), blob.size());
+    hex.MessageEnd();
+    bytes.resize(static_cast<size_t>(hex.MaxRetrievable()));
+    hex.Get(bytes.data(), bytes.size());
+    return bytes;
+}
+
+}  // namespace
+
+bool CryptUtils::isOfCurrentForm(const std::string& blob)
+{
+    const CryptoPP::SecByteBlock bytes = hexDecoded(blob);
+    return isScryptBlob(bytes) && bytes[SCRYPT_PARAMETERS_AT] == SCRYPT_LOG2_COST &&
+           bytes[SCRYPT_PARAMETERS_AT + 1] == SCRYPT_BLOCK_SIZE &&
+           bytes[SCRYPT_PARAMETERS_AT + 2] == SCRYPT_PARALLELIZATION;
+}
+
+std::string CryptUtils::decryptSymmetric(const std::string& blob, const std::string& secret)
+{
+    const CryptoPP::SecByteBlock bytes = hexDecoded(blob);
     if (isScryptBlob(bytes)) {
         return decryptScryptBlob(bytes, secret);
     }

@@ -54,6 +54,9 @@ public:
     /// parameters beyond log2 N 20, r 16 or p 4, or when its tag does not match (wrong secret
     /// or damaged data); it never returns an empty or garbled text for a blob it cannot read.
     static std::string decryptSymmetric(const std::string& blob, const std::string& secret);
+    /// Whether a blob is of the form and with the parameters `encryptSymmetric` writes now (a
+    /// blob of the earlier form is worth writing anew); nothing is decrypted.
+    static bool isOfCurrentForm(const std::string& blob);
 
     /// Standard Base64 (A-Z, a-z, 0-9, "+", "/", "=" padding) on one line, no line breaks.
     static std::string encodeBase64(const std::string& bytes);

@@ -10,9 +10,13 @@
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
+#include "services/transport/RequestThreadCheck.h"
 
 #include <gtest/gtest.h>
+#include <wx/debug.h>
+#include <wx/log.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -93,6 +97,50 @@ TEST(RegisterServicesTest, ShutDownStopsTheAIClientsWorkerThreads)
     Q7ServerConfigurationManager::getInstance()->reset();
     LLMManager::getInstance()->reset();
     AppHooks::set(previous);
+}
+
+/// Keeps the text of every log record while it lives.
+class LogRecords : public wxLog {
+public:
+    LogRecords() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogRecords() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> records;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { records.push_back(text); }
+
+private:
+    wxLog* m_previous;
+};
+
+TEST(RegisterServicesTest, ADebugProgramLogsAndAssertsOnARequestOnTheMainThread)
+{
+    const RequestThreadCheck::Report previous =
+        RequestThreadCheck::install(std::this_thread::get_id(), nullptr);
+    static std::vector<wxString> assertions;
+    assertions.clear();
+    const wxAssertHandler_t handler =
+        wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString&,
+                              const wxString& message) { assertions.push_back(message); });
+    {
+        LogRecords log;
+        reportRequestsOnTheMainThread();
+        std::thread([] { RequestThreadCheck::check("GET", "https://ai.example/llms"); }).join();
+        EXPECT_TRUE(log.records.empty()) << "a worker may ask";
+        EXPECT_TRUE(assertions.empty());
+
+        RequestThreadCheck::check("GET", "https://ai.example/llms");
+        ASSERT_EQ(log.records.size(), 1U);
+        EXPECT_NE(log.records.front().Find("https://ai.example/llms"), wxNOT_FOUND);
+        ASSERT_EQ(assertions.size(), 1U);
+        EXPECT_NE(assertions.front().Find("GET https://ai.example/llms"), wxNOT_FOUND);
+
+        const RequestThreadCheck::Allowance direct;
+        RequestThreadCheck::check("GET", "https://ai.example/llms");
+        EXPECT_EQ(assertions.size(), 1U) << "an allowed call is not reported";
+    }
+    wxSetAssertHandler(handler);
+    RequestThreadCheck::install(std::this_thread::get_id(), previous);
 }
 
 }  // namespace

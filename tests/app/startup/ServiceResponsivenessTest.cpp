@@ -6,6 +6,13 @@
 #include "app/MainWindowLink.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/startup/RegisterUserInterface.h"
+#include "commands/CommandRegistry.h"
+#include "data/DataLockRegistry.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
+#include "data/Q7XJob.h"
+#include "data/Text.h"
 #include "features/FeatureController.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/account/Q7XAccountManager.h"
@@ -17,6 +24,8 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "security/SecretStore.h"
+#include "services/ai/AIDialogClient.h"
+#include "services/ai/DefaultStreamMessageHandler.h"
 #include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
@@ -25,8 +34,10 @@
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
 #include "support/TempDir.h"
+#include "support/service/LlmsResource.h"
 #include "support/service/TestService.h"
 #include "utils/Definitions.h"
+#include "utils/crypt/CryptUtils.h"
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
@@ -36,9 +47,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace responsivenesstest {
 
@@ -141,7 +156,9 @@ protected:
         client->joinWorkerThreads();
         client->reopenWorkerThreads();
         client->clearServers();
-        main->Destroy();
+        if (main != nullptr) {
+            main->Destroy();
+        }
         settle(100);
         Q7ServerConfigurationManager::getInstance()->reset();
         LLMManager::getInstance()->reset();
@@ -358,6 +375,135 @@ TEST_F(ServiceResponsivenessTest, TheQuitKeyWhileSigningInCancelsTheSignInAndQui
     EXPECT_TRUE(working) << "the dialog showed that it signs in";
     EXPECT_TRUE(waitFor([&] { return *quitCommands == 1; }, 5000));
     EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
+}
+
+/// Job files of `count` jobs in `folder`, encrypted under `password` as the client writes them
+/// (the keys are derived on a few threads at once: each costs tens of milliseconds).
+void writeJobFiles(const std::filesystem::path& folder, int count, const std::string& password)
+{
+    std::vector<std::thread> writers;
+    const int threads = 8;
+    for (int first = 0; first < threads; ++first) {
+        writers.emplace_back([=] {
+            for (int index = first; index < count; index += threads) {
+                char id[16];
+                std::snprintf(id, sizeof id, "job%03d", index);
+                auto job = Q7XJob::create();
+                job->setTechnicalId(id);
+                job->setFilePath(L"/media/interview " + std::to_wstring(index) + L".wav");
+                job->setMediaLengthSeconds(60);
+                job->setLang("en");
+                std::ofstream(folder / (std::string(id) + ".q7xj"), std::ios::binary)
+                    << CryptUtils::encryptSymmetric(job->asJson(), password);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+}
+
+TEST_F(ServiceResponsivenessTest,
+       TheMainLoopRunsOnWhileAnUnknownModelIsLookedUpAndAtALogoutOrCloseWithAHundredJobs)
+{
+    // The service answers its root and never the model list.
+    TestService::Options plain;
+    plain.tls = false;
+    TestService service(plain);
+    const LlmsResource llms(service);
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::stall());
+    useService(service);
+    ASSERT_TRUE(waitFor([&] { return !service.requestsFor(LlmsResource::path()).empty(); }));
+
+    // The application's dialog client gets an answer naming a model that is not in the list.
+    const std::shared_ptr<Project> project = ProjectRegistry::create();
+    CommandRegistry::createCommandStack(project);
+    const auto text = DocumentRegistry::createText(L"Dialog", L"", {0}, project);
+    DocumentRegistry::insert(text, -1, project, false);
+    auto* handler = dynamic_cast<DefaultStreamMessageHandler*>(
+        AIDialogClient::getInstance()->getMessageHandler());
+    ASSERT_NE(handler, nullptr);
+    Clock::duration lookup{0};
+    Clock::duration menuDuringLookup{0};
+    {
+        const LoopWatch loop;
+        main->CallAfter([&] {
+            handler->handleRawMessage(text,
+                                      R"({"responseCode": "BEGIN_OF_STREAM", "llmId": 4711})");
+        });
+        menuDuringLookup = openFileMenu();
+        settle(300);
+        lookup = loop.longest();
+    }
+    EXPECT_TRUE(handler->holdsFrames(text)) << "the answer waits for the model list";
+    handler->forceCleanup(text);
+    DataLockRegistry::bulkClear();
+    CommandRegistry::removeCommandStack(project);
+    ProjectRegistry::remove(project);
+    EXPECT_LT(lookup, RESPONSIVE);
+    EXPECT_LT(menuDuringLookup, RESPONSIVE);
+
+    // A hundred jobs of the user, read from their files; then the logout the window makes when
+    // it closes or the last online feature goes off.
+    Q7XClient* client = Q7XClient::getInstance();
+    const std::filesystem::path folder(client->getJobPath());
+    writeJobFiles(folder, 100, service.password());
+    client->importJobs();
+    ASSERT_EQ(client->getJobs().size(), 100U);
+    std::map<std::filesystem::path, std::filesystem::file_time_type> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        written[entry.path()] = entry.last_write_time();
+    }
+    Clock::duration logout{0};
+    Clock::duration menuAfterLogout{0};
+    {
+        const LoopWatch loop;
+        main->CallAfter([client] { client->logout(); });
+        menuAfterLogout = openFileMenu();
+        settle(300);
+        logout = loop.longest();
+    }
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    EXPECT_TRUE(client->getJobs().empty());
+    int rewritten = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        rewritten +=
+            written.count(entry.path()) == 0 || written.at(entry.path()) != entry.last_write_time();
+    }
+    EXPECT_EQ(rewritten, 0) << "no job changed: no file is written again";
+    EXPECT_LT(logout, RESPONSIVE);
+    EXPECT_LT(menuAfterLogout, RESPONSIVE);
+
+    // Signed in again with the jobs, and the window closed as its close button does.
+    AppCredentialsProvider::getInstance()->setUserCredentials(
+        Credentials(service.user(), SecretValue::fromUtf8(service.password())));
+    client->importJobs();
+    ASSERT_EQ(client->getJobs().size(), 100U);
+    Clock::duration closing{0};
+    {
+        const LoopWatch loop;
+        bool closed = false;
+        main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+            closed = closed || event.GetWindow() == main;
+            event.Skip();
+        });
+        main->CallAfter([this] { main->Close(); });
+        ASSERT_TRUE(waitFor([&] { return closed; }));
+        main = nullptr;
+        settle(300);
+        closing = loop.longest();
+    }
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    EXPECT_TRUE(client->getJobs().empty()) << "the close logged out";
+    EXPECT_LT(closing, RESPONSIVE);
+    std::fprintf(stderr,
+                 "[ figures  ] longest main-loop gap while an unknown model is looked up against "
+                 "a stalling service %lld ms (the menu %lld ms); at a logout with 100 jobs %lld "
+                 "ms (the menu %lld ms); closing the window with 100 jobs %lld ms\n",
+                 millisecondsOf(lookup), millisecondsOf(menuDuringLookup), millisecondsOf(logout),
+                 millisecondsOf(menuAfterLogout), millisecondsOf(closing));
 }
 
 }  // namespace responsivenesstest

@@ -341,8 +341,8 @@ TEST_F(AIDialogClientTest, TermsAreConfirmedOnceAndTheRequestRetried)
     const std::string body = TestService::errorBody("Q7E15", "Terms", "Confirm the terms.");
     service.addFault("GET", DIALOG_WS, ScriptedFault::answer(403, body).once());
     send(L"Q");
-    EXPECT_EQ(terms->asked, 1);
     ASSERT_TRUE(lastIs(E::REQUEST_FINISHED));
+    EXPECT_EQ(terms->asked, 1);
 
     client.getStreamingClient()->removeDocument(text());
     events.seen.clear();
@@ -351,8 +351,8 @@ TEST_F(AIDialogClientTest, TermsAreConfirmedOnceAndTheRequestRetried)
     service.addFault("GET", DIALOG_WS, ScriptedFault::answer(403, body));
     const std::wstring before = text()->getContent();
     send(L"R");
-    EXPECT_EQ(terms->asked, 1);
     ASSERT_TRUE(lastIs(E::REQUEST_ABORTED));
+    EXPECT_EQ(terms->asked, 1);
     EXPECT_FALSE(events.seen.back().second.error);
     EXPECT_EQ(prompt(), L"R");
     EXPECT_EQ(text()->getContent(), before);
@@ -413,8 +413,10 @@ TEST_F(AIDialogClientTest, MaintenanceAtTheDialogWebSocketAbortsWithTheServiceUn
     StatusManager::getInstance()->reset();
     TransportFaultInjector::getInstance()->toggleAIDialogMaintenance();
     send(L"Q");
+    // The connection is made on a worker: the maintenance lasts until the answer is there.
+    const bool aborted = lastIs(E::REQUEST_ABORTED);
     TransportFaultInjector::getInstance()->toggleAIDialogMaintenance();
-    ASSERT_TRUE(lastIs(E::REQUEST_ABORTED));
+    ASSERT_TRUE(aborted);
     EXPECT_EQ(events.seen.back().second.error->getReasonStr(), "Q7S01");
     EXPECT_FALSE(StatusManager::getInstance()->getAIDialogStatus().available);
     EXPECT_EQ(prompt(), L"Q");
@@ -426,15 +428,15 @@ TEST_F(AIDialogClientTest, TermsRefusedAgainAfterConfirmationAbortWithTheTermsEr
     const std::string body = TestService::errorBody("Q7E15", "Terms", "Confirm the terms.");
     service.addFault("GET", DIALOG_WS, ScriptedFault::answer(403, body));
     send(L"Q");
-    EXPECT_EQ(terms->asked, 1);
     ASSERT_TRUE(lastIs(E::REQUEST_ABORTED));
+    EXPECT_EQ(terms->asked, 1);
     EXPECT_EQ(events.seen.back().second.error->getReasonStr(), "Q7E15");
     EXPECT_EQ(prompt(), L"Q");
 }
 
 TEST_F(AIDialogClientTest, PreparedOnAWorkerTheSequenceRunsAsEverWithoutARequestOnTheMainThread)
 {
-    const PreparedOnWorkers onWorkers;
+    const MainThreadRequests onWorkers;
     send(L"What stands out?");
     // The models, the dialog at the service and the connection are made on the worker; the
     // dialog is busy meanwhile.
@@ -454,7 +456,7 @@ TEST_F(AIDialogClientTest, PreparedOnAWorkerTheSequenceRunsAsEverWithoutARequest
 
 TEST_F(AIDialogClientTest, PreparedOnAWorkerASequenceCancelledWhileItsServiceStallsEndsThere)
 {
-    const PreparedOnWorkers onWorkers;
+    const MainThreadRequests onWorkers;
     service.addFault("GET", LlmsResource::path(), ScriptedFault::stall());
     const auto started = std::chrono::steady_clock::now();
     send(L"Q");

@@ -4,7 +4,10 @@
 #include "data/LLM.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
 #include "services/ai/AIStreamingClient.h"
+#include "services/ai/AnswerStreamHandlers.h"
 #include "services/ai/DocMessageUtil.h"
 #include "services/ai/LLMManager.h"
 #include "services/ai/TermsConfirmation.h"
@@ -108,12 +111,15 @@ protected:
 TEST_F(AIQueryClientTest, AnImpulseStreamsAfterTheModelNameAndIsMarkedWithItsModel)
 {
     answers.set(7, ai_stream::answer({"Look at", " the school."}, 7));
-    const auto llm = client.sendQuery(document, L"What stands out?", false);
-    ASSERT_TRUE(llm);
-    EXPECT_EQ(llm->id, 7);
+    // The model list and the connection are made on a worker first: the model comes with
+    // the events.
+    EXPECT_FALSE(client.sendQuery(document, L"What stands out?", false));
     ASSERT_TRUE(finished(3));
     EXPECT_EQ(events.events(),
               (std::vector<E>{E::REQUEST_STARTED, E::BEGIN_RESPONSE, E::REQUEST_FINISHED}));
+    const std::shared_ptr<LLM> llm = events.seen.front().second.llm;
+    ASSERT_TRUE(llm);
+    EXPECT_EQ(llm->id, 7);
     for (const auto& [event, data] : events.seen) {
         EXPECT_EQ(data.llm, llm);
         EXPECT_EQ(data.document, document);
@@ -155,7 +161,7 @@ TEST_F(AIQueryClientTest, ModelsThatCannotAnswerAreRefusedBeforeSending)
     EXPECT_EQ(last().error->getMessage(), "[Cid is currently unreachable]");
     EXPECT_EQ(last().llm, model(9));
     EXPECT_TRUE(service.webSocketMessages().empty());
-    EXPECT_TRUE(document->getContent().empty());
+    EXPECT_TRUE(document->getContent().empty()) << wxString(document->getContent()).utf8_string();
 }
 
 TEST_F(AIQueryClientTest, TermsAreConfirmedOnceAndTheQueryRetriedOnce)
@@ -164,10 +170,11 @@ TEST_F(AIQueryClientTest, TermsAreConfirmedOnceAndTheQueryRetriedOnce)
     answers.set(8, ai_stream::answer({"Yes"}, 8));
 
     service.addFault("GET", QUERY_WS, ScriptedFault::answer(403, body).once());
-    EXPECT_TRUE(client.sendQuery(document, L"Q", true));
-    EXPECT_EQ(terms->asked, 1);
+    client.sendQuery(document, L"Q", true);
     ASSERT_TRUE(finished(3));
+    EXPECT_EQ(terms->asked, 1);
     EXPECT_EQ(events.events().back(), E::REQUEST_FINISHED);
+    EXPECT_EQ(last().llm, model(8));
     client.getStreamingClient()->removeDocument(document);
 
     // Still refused after the confirmation: the terms error, no second dialog.
@@ -175,8 +182,8 @@ TEST_F(AIQueryClientTest, TermsAreConfirmedOnceAndTheQueryRetriedOnce)
     terms->asked = 0;
     service.addFault("GET", QUERY_WS, ScriptedFault::answer(403, body));
     EXPECT_FALSE(client.sendQuery(document, L"Q", true));
-    EXPECT_EQ(terms->asked, 1);
     ASSERT_TRUE(finished());
+    EXPECT_EQ(terms->asked, 1);
     EXPECT_TRUE(last().error->matchesType(Q7ErrorType::RestError));
     EXPECT_EQ(last().error->getReasonStr(), "Q7E15");
 
@@ -190,7 +197,9 @@ TEST_F(AIQueryClientTest, TermsAreConfirmedOnceAndTheQueryRetriedOnce)
     // The default confirmation fails quietly.
     events.seen.clear();
     TermsConfirmation::install(nullptr);
+    const std::size_t handshakes = service.requestsFor(QUERY_WS).size();
     EXPECT_FALSE(client.sendQuery(document, L"Q", true));
+    ASSERT_TRUE(pumpUntil([&] { return service.requestsFor(QUERY_WS).size() > handshakes; }));
     pumpUntil([] { return false; }, 100ms);
     EXPECT_TRUE(events.seen.empty());
 }
@@ -213,8 +222,10 @@ TEST_F(AIQueryClientTest, MaintenanceMarksTheAIQueryServiceUnavailableWithItsRet
     events.seen.clear();
     TransportFaultInjector::getInstance()->toggleAIQueryMaintenance();
     EXPECT_FALSE(client.sendQuery(document, L"Q", false));
+    // The handshake is made on a worker: the maintenance lasts until its answer is there.
+    const bool answered = finished();
     TransportFaultInjector::getInstance()->toggleAIQueryMaintenance();
-    ASSERT_TRUE(finished());
+    ASSERT_TRUE(answered);
     EXPECT_EQ(events.events(), std::vector<E>{E::ERROR_RESPONSE});
     EXPECT_EQ(last().error->getReasonStr(), "Q7S01");
     EXPECT_FALSE(StatusManager::getInstance()->getAIQueryStatus().available);
@@ -225,10 +236,10 @@ TEST_F(AIQueryClientTest, MaintenanceMarksTheAIQueryServiceUnavailableWithItsRet
 TEST_F(AIQueryClientTest, ATimeOutEndsTheQueryWithItsModel)
 {
     timeouts(200, 60000, 60000, 300000);
-    const auto llm = client.sendQuery(document, L"Q", false);
+    client.sendQuery(document, L"Q", false);
     ASSERT_TRUE(lastIs(E::ERROR_RESPONSE, 5s));
     EXPECT_TRUE(last().error->hasReason(Q7ErrorReason::WS_TIMEOUT));
-    EXPECT_EQ(last().llm, llm);
+    EXPECT_EQ(last().llm, model(7));
     EXPECT_FALSE(client.hasQuery(document));
 }
 
@@ -236,21 +247,22 @@ TEST_F(AIQueryClientTest, CancellingARunningQueryReportsItsModel)
 {
     answers.set(7, {ai_stream::begin(7), ai_stream::token("Half")});
     client.cancelQuery(document);  // none runs: nothing
-    const auto llm = client.sendQuery(document, L"Q", false);
+    client.sendQuery(document, L"Q", false);
     ASSERT_TRUE(lastIs(E::BEGIN_RESPONSE));
     client.cancelQuery(document);
     ASSERT_TRUE(finished(3));
     EXPECT_EQ(events.events(),
               (std::vector<E>{E::REQUEST_STARTED, E::BEGIN_RESPONSE, E::REQUEST_CANCELLED}));
-    EXPECT_EQ(last().llm, llm);
+    EXPECT_EQ(last().llm, model(7));
     EXPECT_FALSE(client.getStreamingClient()->findInfo(document)->client);
 }
 
 TEST_F(AIQueryClientTest, ALikelyRemoteSuspensionQueuesOneModelListRefresh)
 {
     answers.set(7, {ai_stream::begin(7), ai_stream::error("API_ERROR", "SERVER_ERROR", "Down")});
-    client.sendQuery(document, L"Q", false);
+    LLMManager::getInstance()->updateLLMsIfNecessary();  // the query's own load counts not
     const std::size_t reads = service.requestsFor(LlmsResource::path()).size();
+    client.sendQuery(document, L"Q", false);
     ASSERT_TRUE(lastIs(E::ERROR_RESPONSE));
     ASSERT_TRUE(
         pumpUntil([&] { return service.requestsFor(LlmsResource::path()).size() == reads + 1; }));
@@ -268,7 +280,7 @@ constexpr auto AT_ONCE = 500ms;
 
 TEST_F(AIQueryClientTest, PreparedOnAWorkerAnImpulseMakesNoRequestOnTheMainThreadAndStreamsAsEver)
 {
-    const PreparedOnWorkers onWorkers;
+    const MainThreadRequests onWorkers;
     answers.set(7, ai_stream::answer({"Look at", " the school."}, 7));
     client.sendQuery(document, L"What stands out?", false);
     // The models and the connection are made on the worker; meanwhile the impulse says it waits.
@@ -293,7 +305,7 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerAnImpulseMakesNoRequestOnTheMainThrea
 
 TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
 {
-    const PreparedOnWorkers onWorkers;
+    const MainThreadRequests onWorkers;
     struct Case {
         const char* name;
         std::string path;
@@ -339,7 +351,7 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
 
 TEST_F(AIQueryClientTest, PreparedOnAWorkerAStalledServiceNeitherHoldsTheCallerNorTheShutDown)
 {
-    const PreparedOnWorkers onWorkers;
+    const MainThreadRequests onWorkers;
     service.addFault("GET", LlmsResource::path(), ScriptedFault::stall());
     const auto started = std::chrono::steady_clock::now();
     client.sendQuery(document, L"What stands out?", false);
@@ -353,6 +365,118 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerAStalledServiceNeitherHoldsTheCallerN
     pumpUntil([] { return false; }, 100ms);
     EXPECT_TRUE(events.seen.empty());
     EXPECT_FALSE(client.getStreamingClient()->isPreparing());
+    EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
+}
+
+TEST_F(AIQueryClientTest, EveryQueryRefusedBeforeSendingTakesItsWaitingMessageAway)
+{
+    const MainThreadRequests onWorkers;
+    const std::string terms403 = TestService::errorBody("Q7E15", "Terms", "Confirm the terms.");
+    struct Case {
+        const char* name;
+        bool modelsLoaded;
+        std::function<void()> setUp;
+        std::function<void()> send;
+        /// The reason's code from the service, or the name of q7's own reason.
+        const char* reason;
+        std::optional<Q7ErrorReason> ownReason = std::nullopt;
+    };
+    const Case cases[] = {
+        {"no model of the type, the list loaded first", false, [] {},
+         [&] { client.sendQuery(document, Conversation{}, LLMType::DIALOG, std::nullopt); }, "",
+         Q7ErrorReason::NO_LLMS_OF_TYPE},
+        {"no model of the type, the list there", true, [] {},
+         [&] { client.sendQuery(document, Conversation{}, LLMType::DIALOG, std::nullopt); }, "",
+         Q7ErrorReason::NO_LLMS_OF_TYPE},
+        {"a suspended model", true, [] {},
+         [&] { client.sendQuery(document, model(9), Conversation{}); }, "",
+         Q7ErrorReason::LLM_SUSPENDED},
+        {"the model list refused", false,
+         [&] {
+             service.addFault("GET", LlmsResource::path(),
+                              ScriptedFault::answer(500, R"({"reason": "Q7E99"})"));
+         },
+         [&] { client.sendQuery(document, L"Q", false); }, "Q7E99"},
+        {"the handshake refused", true,
+         [&] {
+             service.addFault("GET", QUERY_WS,
+                              ScriptedFault::answer(500, R"({"reason": "Q7E98"})"));
+         },
+         [&] { client.sendQuery(document, L"Q", false); }, "Q7E98"},
+        {"the terms refused by the user", true,
+         [&] {
+             terms->answer = TermsConfirmation::REFUSED;
+             service.addFault("GET", QUERY_WS, ScriptedFault::answer(403, terms403));
+         },
+         [&] { client.sendQuery(document, L"Q", true); }, "",
+         Q7ErrorReason::TERMS_AND_CONDITIONS_NOT_CONFIRMED},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        service.clearFaults();
+        client.getStreamingClient()->removeDocument(document);
+        LLMManager::getInstance()->setLLMs({});
+        if (row.modelsLoaded) {
+            const RequestThreadCheck::Allowance direct;
+            LLMManager::getInstance()->updateLLMs();
+        }
+        terms->answer = TermsConfirmation::ACCEPTED;
+        row.setUp();
+        events.seen.clear();
+        row.send();
+        ASSERT_TRUE(lastIs(E::ERROR_RESPONSE));
+        EXPECT_EQ(events.seen.size(), 1U);
+        if (row.ownReason) {
+            EXPECT_TRUE(last().error->hasReason(*row.ownReason));
+        } else {
+            EXPECT_EQ(last().error->getReasonStr(), row.reason);
+        }
+        EXPECT_EQ(document->getContent(), L"") << "no waiting message is left";
+        EXPECT_TRUE(service.webSocketMessages().empty());
+    }
+    EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
+}
+
+TEST_F(AIQueryClientTest, AnAnswerNamingAModelAddedAtTheServiceWaitsForTheListNotTheWindow)
+{
+    {
+        const RequestThreadCheck::Allowance direct;
+        LLMManager::getInstance()->updateLLMs();
+    }
+    const MainThreadRequests onWorkers;
+    llms.setModels(
+        {LlmsResource::model(7, "Ava", "IMPULSE", 1), LlmsResource::model(12, "Dee", "DIALOG", 2)});
+    service.setResource(TestService::ROOT, rootBody());
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::delayed(1s).once());
+    AIDialogStreamMessageHandler handler;
+    struct Begun : boost::signals2::trackable {
+        std::vector<std::shared_ptr<LLM>> models;
+        SlotResult onBegin(AIEventData data)
+        {
+            models.push_back(data.llm);
+            return SlotResult::NEXT_SLOT;
+        }
+    } listener;
+    const std::vector<std::shared_ptr<LLM>>& begun = listener.models;
+    handler.connect(StreamMessageHandlerEvent::AFTER_BEGIN_OF_STREAM_HANDLING, &Begun::onBegin,
+                    &listener);
+    const auto started = std::chrono::steady_clock::now();
+    for (const std::string& frame :
+         {std::string(R"({"responseCode": "BEGIN_OF_STREAM", "llmId": 12})"), std::string("Hello"),
+          std::string(R"({"responseCode": "END_OF_STREAM"})")}) {
+        handler.handleRawMessage(document, frame);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, AT_ONCE);
+    EXPECT_TRUE(handler.holdsFrames(document));
+    EXPECT_EQ(document->getContent(), L"") << "nothing written before the model is known";
+    ASSERT_TRUE(pumpUntil([&] { return !handler.holdsFrames(document); }));
+    ASSERT_EQ(begun.size(), 1U);
+    ASSERT_TRUE(begun.front());
+    EXPECT_EQ(begun.front()->name, "Dee");
+    EXPECT_EQ(document->getContent(), PERSON_STRING + L"Hello\u2029");
+    const auto persons = PersonRegistry::getPersons(document);
+    ASSERT_EQ(persons.size(), 1U);
+    EXPECT_EQ(persons.front()->getName(), L"Dee");
     EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
 }
 

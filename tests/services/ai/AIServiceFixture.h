@@ -108,24 +108,18 @@ protected:
     TestService service;
 };
 
-/// While it lives, the AI clients make their network waits on workers, as the application has
-/// them, and every request made on this (the main) thread is recorded.
-class PreparedOnWorkers {
+/// While it lives, every request made on this (the main) thread is recorded.
+class MainThreadRequests {
 public:
-    PreparedOnWorkers()
+    MainThreadRequests()
     {
-        AIStreamingSupport::setPreparesOnWorkers(true);
         m_previous = RequestThreadCheck::install(
             std::this_thread::get_id(),
             [this](const std::string& request) { m_onMainThread.push_back(request); });
     }
-    ~PreparedOnWorkers()
-    {
-        AIStreamingSupport::setPreparesOnWorkers(false);
-        RequestThreadCheck::install(std::this_thread::get_id(), m_previous);
-    }
-    PreparedOnWorkers(const PreparedOnWorkers&) = delete;
-    PreparedOnWorkers& operator=(const PreparedOnWorkers&) = delete;
+    ~MainThreadRequests() { RequestThreadCheck::install(std::this_thread::get_id(), m_previous); }
+    MainThreadRequests(const MainThreadRequests&) = delete;
+    MainThreadRequests& operator=(const MainThreadRequests&) = delete;
 
     const std::vector<std::string>& requestsOnTheMainThread() const { return m_onMainThread; }
 

@@ -4,6 +4,7 @@
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7RestClient.h"
+#include "services/transport/RequestThreadCheck.h"
 
 #include "services/transport/TransportTestSupport.h"
 #include "support/service/LlmsResource.h"
@@ -168,6 +169,60 @@ TEST_F(LLMManagerTest, FindRefreshesOnAMissAndTheSwitchedListIsRead)
     EXPECT_EQ(reads(), 5U) << "each miss costs one fetch";
     manager.updateLLMsIfNecessary();
     EXPECT_EQ(reads(), 5U);
+}
+
+TEST_F(LLMManagerTest, AnUnknownIdIsLookedUpOnAWorkerAndAnsweredOnTheMainThread)
+{
+    manager.updateLLMs();
+    std::vector<std::string> onMainThread;
+    const RequestThreadCheck::Report previous =
+        RequestThreadCheck::install(std::this_thread::get_id(), [&](const std::string& request) {
+            onMainThread.push_back(request);
+        });
+    std::vector<std::pair<int, std::string>> answers;
+    const auto record = [&](int id) {
+        return [&answers, id](const std::shared_ptr<LLM>& found) {
+            answers.emplace_back(id, found ? found->name : "-");
+        };
+    };
+    manager.findLLMAsync(3, record(3));
+    EXPECT_EQ(answers, (std::vector<std::pair<int, std::string>>{{3, "First"}}))
+        << "known: at once";
+    EXPECT_EQ(reads(), 1U);
+
+    // A model added at the service while the service is slow: the lookup waits for the
+    // refresh it started, and the caller does not wait at all. Two ids asked while that
+    // refresh runs (it may have read the list before they were added) share the next one.
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::delayed(1s).once());
+    llms.setModels({M(1, "Second", "DIALOG", 2), M(9, "New", "DIALOG", 3)});
+    answers.clear();
+    const auto started = std::chrono::steady_clock::now();
+    manager.findLLMAsync(9, record(9));
+    manager.findLLMAsync(42, record(42));
+    manager.findLLMAsync(9, record(9));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers,
+              (std::vector<std::pair<int, std::string>>{{9, "New"}, {42, "-"}, {9, "New"}}));
+    EXPECT_EQ(reads(), 3U) << "one refresh for the first, one for the two after it";
+    EXPECT_EQ(count.changes, 2) << "the list applied as by every refresh";
+
+    // A failed refresh answers with what the list has.
+    service.addFault("GET", LlmsResource::path(), ScriptedFault::answer(500, "{}").once());
+    answers.clear();
+    manager.findLLMAsync(43, record(43));
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 1; }));
+    EXPECT_EQ(answers.front(), std::make_pair(43, std::string("-")));
+    RequestThreadCheck::install(std::this_thread::get_id(), previous);
+    EXPECT_EQ(onMainThread, std::vector<std::string>{});
+
+    // After the shut-down a miss is answered from the list at once.
+    manager.shutdown();
+    answers.clear();
+    manager.findLLMAsync(44, record(44));
+    EXPECT_EQ(answers.size(), 1U);
+    manager.reset();
 }
 
 TEST_F(LLMManagerTest, OneAsynchronousRefreshIsQueuedAtATime)

@@ -98,6 +98,11 @@ protected:
         for (const std::string& frame : frames) {
             handler.handleRawMessage(document, frame);
         }
+        // A model missing from the list is looked up on a worker first (here it fails: no
+        // user is signed in).
+        if (auto* writer = dynamic_cast<DefaultStreamMessageHandler*>(&handler)) {
+            ASSERT_TRUE(pumpUntil([&] { return !writer->holdsFrames(document); }));
+        }
     }
     static std::size_t lockCount(const std::shared_ptr<Document>& document)
     {

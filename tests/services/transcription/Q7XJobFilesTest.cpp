@@ -2,12 +2,14 @@
 #include "data/Q7XJob.h"
 #include "services/transcription/Q7XClient.h"
 #include "support/TempDir.h"
+#include "utils/crypt/CryptUtils.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -204,6 +206,64 @@ TEST_F(Q7XJobFilesTest, LogoutWritesTheFilesAndForgetsTheJobs)
     EXPECT_TRUE(fs::exists(folder / "nested" / "abc.q7xj"));
     client.clear();
     EXPECT_TRUE(client.getJobs().empty());
+}
+
+TEST_F(Q7XJobFilesTest, SavingAllWritesOnlyTheJobsThatChangedOrLostTheirFile)
+{
+    for (const char* id : {"a", "b", "c", "d"}) {
+        client.saveJob(makeJob(id));
+    }
+    client.importJobs();
+    ASSERT_EQ(client.getJobs().size(), 4U);
+    const auto bytesOf = [&](const char* id) {
+        std::ifstream in(folder / "nested" / (std::string(id) + ".q7xj"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const char* id : {"a", "b", "c", "d"}) {
+            files[id] = bytesOf(id);
+        }
+        return files;
+    };
+    const auto job = [&](const std::string& id) {
+        for (const auto& candidate : client.getJobs()) {
+            if (candidate->getTechnicalId() == id) {
+                return candidate;
+            }
+        }
+        return std::shared_ptr<Q7XJob>();
+    };
+
+    // As at a logout: on a worker, and nothing changed, so nothing is written.
+    const auto read = snapshot();
+    client.saveAllJobs(true);
+    client.joinWorkerThreads();
+    client.reopenWorkerThreads();
+    EXPECT_EQ(snapshot(), read);
+
+    // One job changed, one file removed behind the client's back: those two are written.
+    job("b")->setWordList("Q7, Ada, Grace");
+    fs::remove(folder / "nested" / "d.q7xj");
+    client.saveAllJobs(true);
+    client.joinWorkerThreads();
+    client.reopenWorkerThreads();
+    const auto written = snapshot();
+    EXPECT_EQ(written.at("a"), read.at("a"));
+    EXPECT_EQ(written.at("c"), read.at("c"));
+    EXPECT_NE(written.at("b"), read.at("b"));
+    ASSERT_FALSE(written.at("d").empty());
+    EXPECT_NE(CryptUtils::decryptSymmetric(written.at("b"), "secret").find("Grace"),
+              std::string::npos);
+    EXPECT_TRUE(filesIn(folder / "nested").size() == 4U) << "no temporary file is left";
+
+    // A new password: every file is written under it.
+    logIn("changed");
+    client.saveAllJobs();
+    for (const char* id : {"a", "b", "c", "d"}) {
+        SCOPED_TRACE(id);
+        EXPECT_NO_THROW(CryptUtils::decryptSymmetric(bytesOf(id), "changed"));
+    }
 }
 
 }  // namespace

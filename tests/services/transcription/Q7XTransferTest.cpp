@@ -263,11 +263,9 @@ TEST_F(Q7XTransferTest, TheTakeOverMakesOneUndoableTextAndDeliversTheJob)
     EXPECT_EQ(recorder->count(Q7XEvent::JOB_PICKED_UP), 1);
     EXPECT_TRUE(recorder->before(Q7XEvent::JOB_STATE_CHANGED, Q7XEvent::JOB_PICKED_UP));
     EXPECT_TRUE(errors().empty());
-    // The file is encrypted afresh with a new random vector, for the same record.
+    // The job's record is the same: its file is left as it was, with no new key to derive.
     const std::string after = fileBytes(jobFile);
-    EXPECT_NE(after, before);
-    EXPECT_EQ(CryptUtils::decryptSymmetric(after, service.password()),
-              CryptUtils::decryptSymmetric(before, service.password()));
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(service.requestsFor(Q7XService::path("myuser/jobs/1")).size() == 1U)
         << "the service is not told of the take-over";
 
