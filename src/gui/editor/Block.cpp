@@ -1136,12 +1136,14 @@ void Block::setCaret(const wxPoint& point)
 
 int Block::getCaretPos() const
 {
-    return getEnd() - m_caret;
+    // The caret is kept as its distance from the end; text after it that leaves the block (a
+    // status message taken out again) must not put it before the block's start.
+    return getEnd() - std::min(m_caret, getLength());
 }
 
 int Block::getRelativeCaretPos() const
 {
-    return m_caret < 0 ? -1 : getEnd() - m_caret - getStart();
+    return m_caret < 0 ? -1 : getCaretPos() - getStart();
 }
 
 bool Block::hasCaretInPara() const
