@@ -325,7 +325,7 @@ TEST_F(RefiProjectLoaderTest, OversizedOrDamagedArchivesFailCleanly)
         RefiProjectLoader loader;
         loader.setArchiveLimits(64 * 1024, 1 << 30, 100);
         EXPECT_FALSE(loader.loadProject(m_dir / "big.qdpx"));
-        EXPECT_EQ(loader.getResult().getKey(), "LOAD_ERROR_REFI_ARCHIVE_LIMITS");
+        EXPECT_EQ(loader.getResult().getKey(), "LOAD_ERROR_REFI_ARCHIVE_ENTRY_TOO_LARGE");
         EXPECT_TRUE(loader.getWarnings().empty()) << "the refusal says it once";
         EXPECT_TRUE(texts(loader.getProject()).empty());
     }
