@@ -431,7 +431,9 @@ TEST_F(MainFrameSelectiveViewTest, AllTextsAndAllCodesFillTheTableTheCodeSystemA
     Q7Canvas* list = tabs->getPopup()->getCanvas();
     EXPECT_GT(list->getSizer()->size(), 0U);
     EXPECT_GT(list->getSpanningRect().GetHeight(), 0);
-    simulator.Char(WXK_ESCAPE);
+    // Its button closes it again (a click anywhere else would only close it too).
+    click(more);
+    ASSERT_TRUE(waitFor([&] { return !tabs->getPopup()->IsShown(); }, 3000));
     settle(50);
 
     // Scrolled to its far corner, the table makes the cells in view only and shows there the
