@@ -129,8 +129,9 @@ TEST_F(MainFrameOpenCheckTest, AFileThatIsNoProjectLeavesTheOpenProjectOpen)
         EXPECT_EQ(answers.asked, 1);
         EXPECT_TRUE(messages.messages[0].Contains(languagePrefs->GetPref("SAVE_DIRTY_PROJECT")))
             << messages.messages[0];
-        EXPECT_EQ(messages.messages[1],
-                  wxString::Format(text("FILE_ERROR"), asString(file.filename())));
+        // The reader's reason, which names the file.
+        EXPECT_TRUE(messages.messages[1].Contains(asString(file.filename())))
+            << messages.messages[1];
         EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));
         EXPECT_EQ(main->getCurProjectFile(), asString(own));
         EXPECT_TRUE(main->GetTitle().Contains(asString(own))) << main->GetTitle();
