@@ -77,6 +77,8 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
 
     createIcons();
     Q7XAccountCoordinator::getInstance()->initialize(this);
+    Q7XAccountCoordinator::getInstance()->setPreferencesOpener(
+        [this](int page) { showPreferences(page); });
     Bind(wxEVT_SIZE, &MainFrame::onSize, this);
     runCreationSteps();
 
@@ -101,6 +103,7 @@ MainFrame::~MainFrame()
     if (mainPrefs != nullptr) {
         mainPrefs->deregisterObserver(this);
     }
+    Q7XAccountCoordinator::getInstance()->setPreferencesOpener(nullptr);
     Q7XAccountCoordinator::getInstance()->shutdown();
     if (m_preferenceDlg != nullptr) {
         m_preferenceDlg->Destroy();

@@ -183,10 +183,19 @@ void MainFrame::onMainMenu(wxCommandEvent& event)
     Q7TextCtrl* q7Field = field == nullptr ? nullptr : Q7TextCtrl::getOwnerOf(field);
     EditTarget& editor = *m_editTarget;
     const bool selections = editor.hasActiveEditor() && editor.hasSelections();
-    // Cut and the copies: the focused text field, else the active editor's selections.
+    // Cut and the copies: the selection of the focused text field, else the active editor's
+    // selections. A field without a selection has nothing to give: the desktop hands the main
+    // window's field the focus back when its menu bar is clicked, while the user's selection is
+    // in a pin or in a dialog's memo.
+    long fieldFrom = 0;
+    long fieldTo = 0;
+    if (field != nullptr) {
+        field->GetSelection(&fieldFrom, &fieldTo);
+    }
+    const bool fieldSelection = field != nullptr && fieldFrom != fieldTo;
     const auto fieldOrSelection = [&](const std::function<void(wxTextCtrl&)>& fieldAction,
                                       const std::function<void(EditTarget&)>& editorAction) {
-        if (field != nullptr) {
+        if (fieldSelection || (field != nullptr && !selections)) {
             fieldAction(*field);
         } else if (selections) {
             editorAction(editor);

@@ -125,9 +125,13 @@ public:
     bool isLoginDialogOpen() const;
     /// Closes an open login dialog with its default close action.
     void closeLoginDialogIfOpen();
-    /// Opens the main window's preference dialog (window id 305) at `page` (a `PreferencePage`);
-    /// nothing when it does not exist.
+    /// Opens the main window's preference dialog at `page` (a `PreferencePage`): through the
+    /// opener the main window installed, which builds the dialog when it does not exist yet;
+    /// without one an existing dialog (window id 305) is shown, and nothing happens without it.
     void requestPreferences(int page);
+    using PreferencesOpener = std::function<void(int page)>;
+    /// How the main window opens its preferences; null removes it.
+    void setPreferencesOpener(PreferencesOpener opener) { m_preferencesOpener = std::move(opener); }
 
     // The registration, verification and password-reset flows, which run before a normal
     // login: each opens its dialog over the flow parent, calls the session's operation and goes
@@ -181,6 +185,7 @@ private:
     Q7XClient* m_connectedClient = nullptr;
     SecretStore* m_store = nullptr;
     LoginFlow m_loginFlow;
+    PreferencesOpener m_preferencesOpener;
     int m_loginRequests = 0;
 
     // Terms of the service.

@@ -102,6 +102,10 @@ void Q7XAccountCoordinator::closeLoginDialogIfOpen()
 
 void Q7XAccountCoordinator::requestPreferences(int page)
 {
+    if (m_preferencesOpener) {
+        m_preferencesOpener(page);
+        return;
+    }
     if (!connectToMainWindow()) {
         return;
     }

@@ -537,6 +537,8 @@ public:
     /// One step left, right, up or down; Shift extends the selection, Alt steps by word or
     /// paragraph.
     void moveCaret(const wxKeyEvent& event, wxDirection direction);
+    /// The selection of the caret's document that holds the caret; null without one.
+    std::shared_ptr<Selection> selectionAtCaret() const;
     void moveCaretToNextPara(bool sameDocument, bool sameKind);
     void moveCaretToPrevPara(bool sameDocument, bool sameKind);
     void moveCaretPageUp(const wxKeyEvent& event);

@@ -1,6 +1,7 @@
 // The keyboard moves of the caret: steps, lines, paragraphs, pages and the editor's ends. Shift
 // extends the selection from the anchor to the caret; any other move clears the selections.
 #include "data/Document.h"
+#include "data/Selection.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
@@ -40,9 +41,20 @@ void Editor::finishKeyboardMove(const wxKeyEvent& event)
 void Editor::moveCaret(const wxKeyEvent& event, wxDirection direction)
 {
     const MoveStart start = startOfMove();
-    prepareKeyboardMove(event);
     // Ctrl (GTK) and Alt (macOS Option) step by word or paragraph.
     const bool large = event.AltDown() || event.ControlDown();
+    // A plain Right collapses the selection at the caret to its end, wherever the caret stands
+    // in it (a search hit puts it at the start).
+    const std::shared_ptr<Selection> collapsed =
+        direction == wxRIGHT && !large && !event.ShiftDown() ? selectionAtCaret() : nullptr;
+    prepareKeyboardMove(event);
+    if (collapsed) {
+        setCaretPosition(collapsed->getStart() + collapsed->getRange().getLength(),
+                         collapsed->getDocument().get(), true);
+        finishKeyboardMove(event);
+        refreshAfterMove(start);
+        return;
+    }
     switch (direction) {
     case wxLEFT:
         moveCaretLeft(large, event.ShiftDown());
@@ -61,6 +73,22 @@ void Editor::moveCaret(const wxKeyEvent& event, wxDirection direction)
     }
     finishKeyboardMove(event);
     refreshAfterMove(start);
+}
+
+std::shared_ptr<Selection> Editor::selectionAtCaret() const
+{
+    const Block* block = getBlockWithCaret();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    const int caret = block->getCaretPos();
+    for (const std::shared_ptr<Selection>& selection : m_selections) {
+        if (selection->getDocument() == block->getDocument() && selection->getStart() <= caret &&
+            caret <= selection->getStart() + selection->getRange().getLength()) {
+            return selection;
+        }
+    }
+    return nullptr;
 }
 
 void Editor::moveCaretToNextPara(bool sameDocument, bool sameKind)

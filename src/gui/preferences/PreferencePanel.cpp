@@ -160,12 +160,18 @@ void PreferencePanel::connectComponents()
         GlobalSwitchAction::MODE_SWITCHED, &PreferencePanel::onGlobalModeEnabled, this));
 }
 
+bool PreferencePanel::showsAnalysisOnlyRows()
+{
+    // Hidden while analysis cannot be chosen and while the program is in transcription mode.
+    GlobalSwitch* modes = GlobalSwitch::getInstance();
+    return modes->isModeEnabled(GlobalMode::ANALYSIS) &&
+           modes->getMode() != GlobalMode::TRANSCRIPTION;
+}
+
 SlotResult PreferencePanel::onGlobalModeEnabled(GlobalSwitchActionSlotData)
 {
     GlobalSwitch* modes = GlobalSwitch::getInstance();
-    // Hidden while analysis cannot be chosen and while the program is in transcription mode.
-    const bool analysis =
-        modes->isModeEnabled(GlobalMode::ANALYSIS) && modes->getMode() != GlobalMode::TRANSCRIPTION;
+    const bool analysis = showsAnalysisOnlyRows();
     for (wxWindow* window : m_analysisOnlyWindows) {
         window->Show(analysis);
     }
@@ -389,6 +395,8 @@ void PreferencePanel::showStickyFooter(bool show)
 
 void PreferencePanel::addToAnalysisOnly(wxWindow* window)
 {
+    // The current mode holds from the start: a page built in transcription mode hides them.
+    window->Show(showsAnalysisOnlyRows());
     m_analysisOnlyWindows.push_back(window);
 }
 

@@ -39,8 +39,9 @@ struct PreferencePanelState {};
 /// base and calls the builder operations in display order; each preference row binds its
 /// control to a key of `mainPrefs`, which must be declared with its default already, so the row
 /// shows the stored value and writes every change at once. Windows given to `addToAnalysisOnly`
-/// are shown only while the analysis mode is enabled and not left for transcription. A page that registers itself for a key
-/// with `mainPrefs` shows the restart hint on each change of that key. Main thread only.
+/// are shown only while the analysis mode is enabled and not left for transcription. A page that
+/// registers itself for a key with `mainPrefs` shows the restart hint on each change of that key.
+/// Main thread only.
 class PreferencePanel : public wxPanel,
                         public PreferenceObserver,
                         public Component<PreferencePanelData, PreferencePanelState>,
@@ -114,7 +115,7 @@ public:
     wxBoxSizer* getStickyFooterSizer() const { return m_stickyFooterSizer; }
     void showStickyFooter(bool show);
     /// Shown only while the analysis mode is enabled and the program is not in transcription
-    /// mode, from the next mode notification on.
+    /// mode: the modes of the moment at once, each change of them from then on.
     void addToAnalysisOnly(wxWindow* window);
     const std::list<wxWindow*>& getAnalysisOnlyWindows() const { return m_analysisOnlyWindows; }
     /// The number of rows added so far.
@@ -132,6 +133,8 @@ public:
 
 protected:
     SlotResult onGlobalModeEnabled(GlobalSwitchActionSlotData data);
+    /// Whether the current modes show the windows given to `addToAnalysisOnly`.
+    static bool showsAnalysisOnlyRows();
 
 private:
     void onButtonEvent(wxCommandEvent& event);

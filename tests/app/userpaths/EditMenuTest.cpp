@@ -11,9 +11,11 @@
 #include "commands/StylingCommand.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/managers/EntityEditDlg.h"
 #include "gui/managers/ManagerScopeIds.h"
 #include "gui/pinboard/Pin.h"
 #include "gui/pinboard/PinBoard.h"
+#include "gui/popups/Q7MenuPopup.h"
 #include "gui/search/SearchFilter.h"
 #include "gui/search/SearchViewArea.h"
 #include "gui/textview/TextViewArea.h"
@@ -23,6 +25,8 @@
 
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+
+#include <functional>
 
 using namespace userpaths;
 
@@ -75,6 +79,29 @@ protected:
         const auto memo = anna->getMemos().front();
         EXPECT_TRUE(waitFor([&] { return blockOf(pinEditor, memo, 0) != nullptr; }));
         return pinEditor;
+    }
+
+    /// Anna's edit dialog, opened from her row's menu, with her memo; its memo editor.
+    Editor* editAnnasMemo()
+    {
+        DocumentCommand::createNewMemoCommand(anna, L"Ask again about the work.", {0})->execute();
+        clickRowButton(texts, anna->getId(), MORE_SCOPE_ID);
+        EXPECT_TRUE(managertest::chooseMenuEntry(simulator, texts->getTextMenuPopup(),
+                                                 TextManager::MENU_EDIT));
+        Editor* memoEditor = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            auto* shown = dynamic_cast<Editor*>(wxWindow::FindWindowById(166));
+            memoEditor = shown != nullptr && shown->IsShownOnScreen() ? shown : nullptr;
+            return memoEditor != nullptr;
+        }));
+        // The dialog gives its name field the focus once it is shown.
+        auto* dialog = dynamic_cast<EntityEditDlg*>(wxGetTopLevelParent(memoEditor));
+        EXPECT_TRUE(waitFor([&] {
+            return dialog != nullptr &&
+                   wxWindow::FindFocus() == dialog->getNameCtrl()->getTextCtrl();
+        }));
+        settle(100);
+        return memoEditor;
     }
 
     wxMenu* editMenu() const { return main->getMainMenu()->getEditMenu(); }
@@ -241,4 +268,61 @@ TEST_F(EditMenuTest, TheCopyHintOfAPinsEditorKeepsThePinBoardInFront)
     EXPECT_TRUE(waitFor([&] { return main->IsEnabled(); }));
     EXPECT_TRUE(clipboardText().Contains("Ask again"));
     mainPrefs->ChangePref(PREFID_COPY_HINT, true);
+}
+
+TEST_F(EditMenuTest, CopyAndCutTakeTheSelectionOfAPinOrOfAnEditDialogsMemo)
+{
+    struct Case {
+        const char* name;
+        std::function<Editor*()> open;
+        int entry;
+        /// What stays of the memo "Ask again about the work." after the entry.
+        std::wstring memoAfter;
+    };
+    const std::wstring memoText = L"Ask again about the work.";
+    const Case cases[] = {
+        {"copy in a pin", [&] { return pinAnnasComment(); }, MainCommandId::COPY, memoText},
+        {"copy in the edit dialog's memo", [&] { return editAnnasMemo(); }, MainCommandId::COPY,
+         memoText},
+        {"cut in the edit dialog's memo", [&] { return editAnnasMemo(); }, MainCommandId::CUT,
+         L" about the work."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        setClipboardText("what was there before");
+        // The user searched before: the search field is the main window's focused field.
+        clickView(SearchViewArea::VIEW_ID);
+        auto* view = dynamic_cast<SearchViewArea*>(
+            main->getViewPanelArea()->getView(SearchViewArea::VIEW_ID));
+        auto* field = dynamic_cast<wxTextCtrl*>(view->getFilter()->getInputCtrl());
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == field; }));
+        simulator.Text("work");
+        ASSERT_TRUE(waitFor([&] { return field->GetValue() == "work"; }));
+
+        Editor* target = c.open();
+        ASSERT_NE(target, nullptr);
+        const auto memo = anna->getMemos().front();
+        dragOver(target, memo, 0, 9);
+        ASSERT_EQ(selectedRanges(target), std::vector<Range>{Range(0, 9)});
+        // The desktop hands the focus back to that field when the main window becomes active
+        // again for the click on its menu bar, its caret after the word as the user left it.
+        main->Raise();
+        ASSERT_TRUE(controlstest::focusAndWait(field));
+        field->SetInsertionPointEnd();
+        settle(100);
+
+        choose(c.entry);
+        EXPECT_TRUE(waitFor([] { return clipboardText() == "Ask again"; }))
+            << "the clipboard holds " << clipboardText();
+        EXPECT_TRUE(waitFor([&] { return memo->getContent() == c.memoAfter; }));
+
+        if (wxWindow* dialog = wxGetTopLevelParent(target); dialog != main) {
+            if (PinBoard* board = PinBoard::findInstance(); board == nullptr || dialog != board) {
+                dialog->Hide();
+            }
+        }
+        TearDown();
+    }
 }

@@ -5,6 +5,10 @@
 
 #include "Q7XService.h"
 #include "Q7XTestTuning.h"
+#include "gui/account/Q7XAccountManager.h"
+#include "gui/controls/Q7Button.h"
+#include "gui/preferences/PreferenceDlg.h"
+#include "gui/preferences/PreferencePage.h"
 #include "gui/textview/TextViewArea.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/Credentials.h"
@@ -198,6 +202,57 @@ TEST_F(SessionAtClosingTest, TheExitShortcutClosesTheWindowAndEndsTheSession)
     filter.reset();
     if (window.get() != nullptr) {
         window->Destroy();
+        settle(50);
+    }
+}
+
+TEST_F(SessionAtClosingTest, TheAccountButtonOpensThePreferencesNeverOpenedBefore)
+{
+    struct Case {
+        const char* name;
+        GlobalMode mode;
+        PreferencePage page;
+    };
+    const Case cases[] = {
+        {"analysis", GlobalMode::ANALYSIS, PreferencePage::ACCOUNT_ADDRESS},
+        {"transcription", GlobalMode::TRANSCRIPTION, PreferencePage::QUOTA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The strip shows with the online service in transcription, with AI in analysis.
+        FeatureSwitch service(FeatureId::Q7X_SERVICE, true);
+        FeatureSwitch impulses(FeatureId::AI_SHORT_IMPULSE_CREATE, true);
+        FeatureSwitch reading(FeatureId::AI_SHORT_IMPULSE_READ, true);
+        // A fresh main window: its preference window is built only when first asked for.
+        MainFrame* main = UserPathTest::openMainWindow();
+        ASSERT_NE(main, nullptr);
+        auto filter = std::make_unique<ApplicationFilter>(main);
+        mainframetest::useMode(c.mode);
+        ServiceSession session;
+        ASSERT_TRUE(session.login());
+        Q7XAccountManager* strip = MainFrame::getAccountManager();
+        ASSERT_NE(strip, nullptr);
+        Q7Button* button = strip->getAccountButton();
+        ASSERT_TRUE(waitFor([&] { return button->IsShownOnScreen(); }, 4000));
+
+        wxUIActionSimulator simulator;
+        mainframetest::clickCentre(simulator, button, 150);
+        PreferenceDlg* dialog = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            // A top-level child, which FindWindow does not search.
+            for (wxWindow* child : main->GetChildren()) {
+                if (child->GetId() == PreferenceDlg::WINDOW_ID) {
+                    dialog = dynamic_cast<PreferenceDlg*>(child);
+                }
+            }
+            return dialog != nullptr && dialog->IsShownOnScreen();
+        }));
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->getCurrentPage(), c.page);
+            dialog->close();
+        }
+        filter.reset();
+        main->Destroy();
         settle(50);
     }
 }
