@@ -161,7 +161,7 @@ inline constexpr FixedText kFrenchFixedTexts[] = {
     {"Q7X_PAUSES", nullptr},
     {"Q7X_QUOTA", "Quota :"},
     {"Q7X_SPEECH_RECOGNITION", "Transcription automatique"},
-    {"Q7X_TAKE_OVER_ALL", "Tout reprendre (%i)"},
+    {"Q7X_TAKE_OVER_ALL", "Tout importer (%i)"},
     {"Q7X_UPLOAD", "Téléverser"},
     {"FILE_DESCRIPTION_RTF", nullptr},
     {"FILE_DESCRIPTION_TXT", nullptr},
@@ -468,7 +468,7 @@ inline constexpr FixedText kSpanishFixedTexts[] = {
     {"Q7X_Q7CE04_MESSAGE", "No se puede establecer conexión con nuestro servidor o nuestro servicio no está disponible actualmente. ¿Funciona tu conexión a Internet?"},
     {"Q7X_Q7CE06_MESSAGE", "No es posible reanudar la subida de uno o más archivos multimedia porque ya no están accesibles. Es posible que hayan sido renombrados, movidos o eliminados. La cuota ha sido restablecida."},
     {"Q7X_Q7CE07_MESSAGE", "La solicitud se ha cancelado (por ejemplo, debido al cierre de sesión o al cierre del programa)."},
-    {"Q7X_Q7CE08_MESSAGE", "La transcripción no se pudo descifrar y por eso no se pudo aceptar. El trabajo sigue disponible. Intenta aceptarla de nuevo."},
+    {"Q7X_Q7CE08_MESSAGE", "La transcripción no se pudo descifrar y por eso no se pudo importar. El trabajo sigue disponible. Intenta importarla de nuevo."},
     {"Q7X_Q7E05_MESSAGE", "Los datos de inicio de sesión no son correctos o no existe una cuenta de usuario."},
     {"Q7X_FILE_NAME", "Nombre del archivo"},
     {"Q7X_I_ACCEPT_AGB", "Acepto el contrato y "},
@@ -476,7 +476,7 @@ inline constexpr FixedText kSpanishFixedTexts[] = {
     {"Q7X_PAUSE_TYPE_FIX", ">= 3 seg. (...)"},
     {"Q7X_QUALITY", "Calidad"},
     {"Q7X_REQUEST_CODE", "Por favor, ingresa el código de verificación:"},
-    {"Q7X_TAKE_OVER_ALL", "Aceptar todos (%i)"},
+    {"Q7X_TAKE_OVER_ALL", "Importar todos (%i)"},
     {"Q7X_WORD_LIST_HINT", "¿Hay términos técnicos en el texto? Introdúzcalos aquí separados por comas para mejorar la precisión del reconocimiento."},
     {"FILE_DESCRIPTION_ALL_FOR_OPEN", "Proyectos, archivos de texto, archivos multimedia"},
     {"FILE_DESCRIPTION_DOCX", "Documento de Word"},
@@ -834,7 +834,7 @@ inline constexpr FixedText kTurkishFixedTexts[] = {
     {"Q7X_Q7CE04_MESSAGE", "Sunucumuza bağlantı kurulamıyor veya hizmetimiz şu anda kullanılamıyor. İnternet bağlantınız çalışıyor mu?"},
     {"Q7X_Q7CE06_MESSAGE", "Bir veya daha fazla medya dosyasının yüklemesi devam ettirilemiyor çünkü artık erişilemiyor. Yeniden adlandırılmış, taşınmış veya silinmiş olabilirler. Kota geri yüklendi."},
     {"Q7X_Q7CE07_MESSAGE", "İstek iptal edildi (örneğin çıkış yapma veya programın kapatılması nedeniyle)."},
-    {"Q7X_Q7CE08_MESSAGE", "Transkriptin şifresi çözülemediği için devralınamadı. İş kullanılabilir durumda kalır. Lütfen yeniden devralmayı deneyin."},
+    {"Q7X_Q7CE08_MESSAGE", "Transkriptin şifresi çözülemediği için projeye aktarılamadı. İş kullanılabilir durumda kalır. Lütfen yeniden aktarmayı deneyin."},
     {"Q7X_Q7E05_MESSAGE", "Giriş verileri doğru değil veya kullanıcı hesabı mevcut değil."},
     {"Q7X_FILE_NAME", "Dosya adı"},
     {"Q7X_I_ACCEPT_AGB", "Sözleşmeyi kabul ediyorum ve "},
@@ -842,7 +842,7 @@ inline constexpr FixedText kTurkishFixedTexts[] = {
     {"Q7X_PAUSE_TYPE_FIX", ">= 3 sn. (...)"},
     {"Q7X_QUALITY", "Kalite"},
     {"Q7X_REQUEST_CODE", "Lütfen doğrulama kodunu girin:"},
-    {"Q7X_TAKE_OVER_ALL", "Tümünü devral (%i)"},
+    {"Q7X_TAKE_OVER_ALL", "Tümünü projeye aktar (%i)"},
     {"Q7X_WORD_LIST_HINT", "Metinde teknik terimler var mı? Tanıma doğruluğunu artırmak için bunları buraya virgülle ayırarak girin."},
     {"FILE_DESCRIPTION_ALL_FOR_OPEN", "Projeler, metin dosyaları, medya dosyaları"},
     {"FILE_DESCRIPTION_DOCX", "Word belgesi"},
@@ -1197,7 +1197,7 @@ inline constexpr FixedText kPortugueseFixedTexts[] = {
     {"Q7X_Q7CE04_MESSAGE", "Não é possível estabelecer conexão com nosso servidor ou nosso serviço não está disponível no momento. Sua conexão com a internet está funcionando?"},
     {"Q7X_Q7CE06_MESSAGE", "Não é possível retomar o upload de um ou mais ficheiros multimédia porque já não estão acessíveis. Podem ter sido renomeados, movidos ou eliminados. A quota foi reposta."},
     {"Q7X_Q7CE07_MESSAGE", "A solicitação foi cancelada (por exemplo, devido ao logout ou ao encerramento do programa)."},
-    {"Q7X_Q7CE08_MESSAGE", "A transcrição não pôde ser descriptografada e, por isso, não pôde ser assumida. O trabalho permanece disponível. Tente assumi-la novamente."},
+    {"Q7X_Q7CE08_MESSAGE", "A transcrição não pôde ser descriptografada e, por isso, não pôde ser importada. O trabalho permanece disponível. Tente importá-la novamente."},
     {"Q7X_Q7E05_MESSAGE", "Os dados de login não estão corretos ou não existe uma conta de usuário."},
     {"Q7X_FILE_NAME", "Nome do arquivo"},
     {"Q7X_I_ACCEPT_AGB", "Eu aceito o contrato e "},
@@ -1206,7 +1206,7 @@ inline constexpr FixedText kPortugueseFixedTexts[] = {
     {"Q7X_PAUSE_TYPE_FIX", ">= 3 seg. (...)"},
     {"Q7X_QUALITY", "Qualidade"},
     {"Q7X_REQUEST_CODE", "Por favor, insira o código de verificação:"},
-    {"Q7X_TAKE_OVER_ALL", "Assumir todos (%i)"},
+    {"Q7X_TAKE_OVER_ALL", "Importar todos (%i)"},
     {"Q7X_WORD_LIST_HINT", "Há termos técnicos no texto? Insira-os aqui, separados por vírgulas, para melhorar a precisão do reconhecimento."},
     {"FILE_DESCRIPTION_ALL_FOR_OPEN", "Projetos, arquivos de texto, arquivos de mídia"},
     {"FILE_DESCRIPTION_DOCX", "Documento Word"},
@@ -1352,5 +1352,33 @@ inline constexpr FixedText kPortugueseFixedTexts[] = {
     {"Q7X_BUY_QUOTA_URI", nullptr},
     {"Q7X_PRIVACY_POLICY_URI", nullptr},
     {"MANUAL_LINK", nullptr},
+};
+// Texts mended after their wording had been fixed: the language, the key, the earlier wording
+// and why it changed. A text that leaves its fixed wording belongs here, so that every such change
+// is deliberate and seen.
+struct MendedText {
+    const char* language;
+    const char* key;
+    const char* before;
+    const char* reason;
+};
+
+inline constexpr MendedText kMendedTexts[] = {
+    // The job row's button adds the finished transcript to the project, as the German "Übernehmen".
+    {"fr", "Q7X_TAKE_OVER", "Reprendre", "\"reprendre\" means to resume, not to add to the project"},
+    {"fr", "Q7X_TAKE_OVER_ALL", "Tout reprendre (%i)", "the button's verb"},
+    {"fr", "Q7X_TAKE_OVER_AGAIN", "Reprendre à nouveau", "the button's verb"},
+    {"es", "Q7X_TAKE_OVER", "Aceptar", "\"Aceptar\" is the OK of every dialog"},
+    {"es", "Q7X_TAKE_OVER_ALL", "Aceptar todos (%i)", "the button's verb"},
+    {"es", "Q7X_TAKE_OVER_AGAIN", "Aceptar de nuevo", "the button's verb"},
+    {"es", "Q7X_Q7CE08_MESSAGE", "La transcripción no se pudo descifrar y por eso no se pudo aceptar. El trabajo sigue disponible. Intenta aceptarla de nuevo.", "the button's verb"},
+    {"pt", "Q7X_TAKE_OVER", "Assumir", "\"assumir\" means to take on a duty, not to add to the project"},
+    {"pt", "Q7X_TAKE_OVER_ALL", "Assumir todos (%i)", "the button's verb"},
+    {"pt", "Q7X_TAKE_OVER_AGAIN", "Assumir novamente", "the button's verb"},
+    {"pt", "Q7X_Q7CE08_MESSAGE", "A transcrição não pôde ser descriptografada e, por isso, não pôde ser assumida. O trabalho permanece disponível. Tente assumi-la novamente.", "the button's verb"},
+    {"tr", "Q7X_TAKE_OVER", "Devral", "\"devralmak\" means to inherit or take charge, not to add to the project"},
+    {"tr", "Q7X_TAKE_OVER_ALL", "Tümünü devral (%i)", "the button's verb"},
+    {"tr", "Q7X_TAKE_OVER_AGAIN", "Yeniden devral", "the button's verb"},
+    {"tr", "Q7X_Q7CE08_MESSAGE", "Transkriptin şifresi çözülemediği için devralınamadı. İş kullanılabilir durumda kalır. Lütfen yeniden devralmayı deneyin.", "the button's verb"},
 };
 // clang-format on

@@ -433,3 +433,25 @@ TEST_F(TranslatedTablesTest, FrenchTypographyAndUnformattedTextsHold)
         }
     }
 }
+
+TEST(MendedTextsTest, EveryMendedTextLeftItsEarlierWording)
+{
+    const std::map<std::string, preferenceMap (*)()> builders = {
+        {"en", get_en_lang}, {"de", get_de_lang}, {"fr", get_fr_lang},
+        {"es", get_es_lang}, {"pt", get_pt_lang}, {"tr", get_tr_lang}};
+    std::map<std::string, preferenceMap> tables;
+    std::set<std::string> seen;
+    for (const MendedText& row : kMendedTexts) {
+        SCOPED_TRACE(std::string(row.language) + " " + row.key);
+        EXPECT_TRUE(seen.insert(std::string(row.language) + " " + row.key).second)
+            << "listed twice";
+        EXPECT_STRNE(row.reason, "");
+        ASSERT_EQ(builders.count(row.language), 1u);
+        auto [it, fresh] = tables.try_emplace(row.language);
+        if (fresh) {
+            it->second = builders.at(row.language)();
+        }
+        ASSERT_TRUE(it->second.find(row.key) != it->second.end());
+        EXPECT_NE(textOf(it->second, row.key), wxString::FromUTF8(row.before));
+    }
+}
