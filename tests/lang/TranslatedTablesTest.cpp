@@ -455,3 +455,13 @@ TEST(MendedTextsTest, EveryMendedTextLeftItsEarlierWording)
         EXPECT_NE(textOf(it->second, row.key), wxString::FromUTF8(row.before));
     }
 }
+
+TEST_F(TranslatedTablesTest, TurkishSuffixesAfterQ7FollowItsReading)
+{
+    // "q7" reads "kü yedi": the suffixes follow the final "i" ("q7'nin", "q7'yi", "q7'de").
+    for (const auto& [key, text] : table("tr")) {
+        for (const wchar_t* wrong : {L"q7'ün", L"q7'ü ", L"q7'te", L"q7'ta", L"q7'un", L"q7'a "}) {
+            EXPECT_EQ(text.Find(wrong), wxNOT_FOUND) << utf8(key);
+        }
+    }
+}
