@@ -1390,5 +1390,7 @@ inline constexpr MendedText kMendedTexts[] = {
     {"tr", "REFI_PART_NOT_IMPORTED", "İçe aktarılmadı (q7'te karşılığı yok): ", "the suffix after \"q7\""},
     {"tr", "RESOLUTION_HINT", "Ekran çözünürlüğünüz çok düşük olduğundan, sol taraftaki metin listesi bulanıklaştırıldı. Metin listesi ve kod listesi, q7'ün sağ veya sol kenarına tıklayarak seçilebilir ve gizlenebilir. Her iki alanın aynı anda görünür olması için minimum 1200 piksel genişlik gereklidir.", "the suffix after \"q7\""},
     {"tr", "RESTART_AFTER_CHANGE", "Bu değişiklik q7'ü yeniden başlattıktan sonra etkili olacak!", "the suffix after \"q7\""},
+    {"de", "FUSION_PROJECT_FAILED", "Die Projekte konnten nicht zusammengeführt werden. Das geöffnete Projekt ist unverändert.", "the verb of the menu entry \"Projekt fusionieren…\""},
+    {"de", "AUTOSAVE_INTERVAL", "Sicherungs-Intervall (in Minuten)", "German writes the compound as one word"},
 };
 // clang-format on
