@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/debug.h>
+#include <wx/regex.h>
 
 #include <map>
 #include <set>
@@ -407,6 +408,11 @@ TEST_F(TranslatedTablesTest, FrenchTypographyAndUnformattedTextsHold)
         EXPECT_FALSE(textOf(en(), key).EndsWith(" ")) << key;
     }
     EXPECT_EQ(textOf(fr, "OK"), "OK");
+    // A no-break space, never a plain one or none, before "?", "!", ":" and ";" after a word.
+    const wxRegEx wrongSpace(L"( [?!:;])|([[:alpha:]][?!]($| |\n))", wxRE_ADVANCED);
+    for (const auto& [key, text] : fr) {
+        EXPECT_FALSE(wrongSpace.Matches(text)) << utf8(key) << ": " << utf8(text);
+    }
     // Only the texts fixed as the English ones equal them; every other text is French.
     std::set<std::string> english;
     for (const FixedText& row : kFrenchFixedTexts) {
