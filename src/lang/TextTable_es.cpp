@@ -945,7 +945,7 @@ const TextEntry kSpanishEntries[] = {
     {"UNNAMED_GROUP", "Nuevo grupo"},
     {"UNNAMED_TEXT", "Nuevo texto"},
     {"USED_PROJECTS", "Proyectos recientes"},
-    {"VIDEO", "Video"},
+    {"VIDEO", "Vídeo"},
     {"VIDEO_ON_TOP", "Vídeo siempre visible"},
     {"VIDEO_PLAYBACK", "Reproducción de vídeo"},
     {"VIDEO_WINDOW_TITLE", "Reproductor multimedia de q7"},

@@ -938,7 +938,7 @@ const TextEntry kPortugueseEntries[] = {
     {"UNNAMED_GROUP", "Novo grupo"},
     {"UNNAMED_TEXT", "Novo texto"},
     {"USED_PROJECTS", "Projetos recentes"},
-    {"VIDEO", "Video"},
+    {"VIDEO", "Vídeo"},
     {"VIDEO_ON_TOP", "Vídeo sempre visível"},
     {"VIDEO_PLAYBACK", "Reprodução de vídeo"},
     {"VIDEO_WINDOW_TITLE", "Reprodutor de mídia do q7"},
