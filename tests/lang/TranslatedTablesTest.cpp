@@ -318,7 +318,8 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
               "Page 2 sur 7");
 
     const Case intersections[] = {
-        {"fr", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" intersecte 3 de fois avec \"B\""},
+        {"fr", "CALCULATION_INTERSECTION_CELL_TOOLTIP",
+         L"\u00AB\u00A0A\u00A0\u00BB intersecte 3 fois avec \u00AB\u00A0B\u00A0\u00BB"},
         {"es", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" se interseca 3 veces con \"B\""},
         {"pt", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" intersecta 3 vezes com \"B\""},
         // The Turkish order differs from the English one: both codes first, then the count.
