@@ -1586,5 +1586,6 @@ inline constexpr MendedText kMendedTexts[] = {
     {"fr", "LOAD_ERROR_REFI_UNSUPPORTED_VERSION", "Le fichier \"%s\" utilise le format REFI-QDA \"%s\", que q7 ne sait pas lire. q7 lit les projets de la version 1.0 et les Codebooks des versions 1.0 et 0.4.", "French quotation marks « » with no-break spaces"},
     {"fr", "LOAD_ERROR_TOO_LARGE", "Le fichier \"%s\" dépasse %s Mo, la taille maximale que q7 lit.", "French quotation marks « » with no-break spaces"},
     {"fr", "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP", "Le code a été attribué %number% de fois au total dans les textes sélectionnés.", "\"3 de fois\" is not French"},
+    {"es", "Q7X_LOGIN", "Inicio de sesión", "the strip's button names the same action as the dialog's \"Iniciar sesión\""},
 };
 // clang-format on
