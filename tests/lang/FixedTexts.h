@@ -1587,5 +1587,17 @@ inline constexpr MendedText kMendedTexts[] = {
     {"fr", "LOAD_ERROR_TOO_LARGE", "Le fichier \"%s\" dépasse %s Mo, la taille maximale que q7 lit.", "French quotation marks « » with no-break spaces"},
     {"fr", "CALCULATION_FREQUENCY_ABSOLUTE_COL_AGGREGATION_TOOLTIP", "Le code a été attribué %number% de fois au total dans les textes sélectionnés.", "\"3 de fois\" is not French"},
     {"es", "Q7X_LOGIN", "Inicio de sesión", "the strip's button names the same action as the dialog's \"Iniciar sesión\""},
+    {"es", "MNEMONICS_CLEAR", "Vaciar fragmentos de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"es", "MNEMONICS_DIRTY_HINT", "Tus fragmentos de texto aún no se han guardado y, de lo contrario, se perderán. ¿Deseas exportarlos ahora?", "a text substitution's element is no coded passage: one term for each"},
+    {"es", "MNEMONIC_EXPORT", "Exportar fragmentos de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"es", "MNEMONIC_IMPORT", "Importar fragmentos de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"es", "MNEMONIC_NEW", "Nuevo fragmento de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"es", "MNEMONIC_REPLACEMENT", "Fragmento de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"pt", "MNEMONICS_CLEAR", "Limpar trechos de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"pt", "MNEMONICS_DIRTY_HINT", "Seus trechos de texto ainda não foram salvos e, caso contrário, serão perdidos. Deseja exportá-los agora?", "a text substitution's element is no coded passage: one term for each"},
+    {"pt", "MNEMONIC_EXPORT", "Exportar trechos de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"pt", "MNEMONIC_IMPORT", "Importar trechos de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"pt", "MNEMONIC_NEW", "Novo trecho de texto", "a text substitution's element is no coded passage: one term for each"},
+    {"pt", "MNEMONIC_REPLACEMENT", "Trecho de texto", "a text substitution's element is no coded passage: one term for each"},
 };
 // clang-format on

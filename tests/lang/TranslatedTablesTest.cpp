@@ -472,3 +472,20 @@ TEST_F(TranslatedTablesTest, TurkishSuffixesAfterQ7FollowItsReading)
         }
     }
 }
+
+TEST_F(TranslatedTablesTest, TextSubstitutionElementsAreNotNamedAsPassages)
+{
+    // A text substitution's element and a coded passage are two things with two words.
+    const struct Case {
+        const char* id;
+        const wchar_t* passageWord;
+    } cases[] = {{"es", L"fragmento"}, {"pt", L"trecho"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (const auto& [key, text] : table(c.id)) {
+            if (key.StartsWith("MNEMONIC")) {
+                EXPECT_EQ(text.Lower().Find(c.passageWord), wxNOT_FOUND) << utf8(key);
+            }
+        }
+    }
+}
