@@ -318,8 +318,8 @@ TEST_F(FrequencyTablesTest, AnAIDialogRowCountsItsQuotedPassageButNoAIImpulses)
     EXPECT_EQ(table.getLabel(0, 0), "1");
     EXPECT_EQ(passageIds(table, 0, 0), (std::vector<int>{quoted->getId()}));
     EXPECT_EQ(table.getLabel(1, 0), "-");
-    EXPECT_EQ(table.getToolTip(1, 0), "There are 0 AI Impulse(s) in the AI dialogue \"D\".");
-    EXPECT_EQ(table.getToolTip(-1, 0), "In the AI dialogue, a total of 1 passages were assigned "
+    EXPECT_EQ(table.getToolTip(1, 0), "There are 0 AI Impulse(s) in the AI Dialogue \"D\".");
+    EXPECT_EQ(table.getToolTip(-1, 0), "In the AI Dialogue, a total of 1 passages were assigned "
                                        "to the selected codes.");
 }
 

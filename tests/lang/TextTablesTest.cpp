@@ -112,7 +112,7 @@ TEST_F(TextTablesTest, TextsStandAsTheWindowsAndExportsNameThem)
     const Case cases[] = {
         {"PREF_AI_DISABLE", "Disable AI functions"},
         {"GLOBAL_EDITOR_ZOOM", "Global editor zoom"},
-        {"TIMESTAMP_ON_ENTER", "Time stamps on Enter"},
+        {"TIMESTAMP_ON_ENTER", "Timestamps on Enter"},
         {"FOOTSWITCH", "Footswitch"},
         {"FOOTSWITCH_LEFT", "Left switch"},
         {"FOOTSWITCH_RIGHT", "Right switch"},

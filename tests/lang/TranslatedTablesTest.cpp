@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/debug.h>
+#include <wx/regex.h>
 
 #include <map>
 #include <set>
@@ -317,7 +318,8 @@ TEST_F(TranslatedTablesTest, FormattedTextsReadNaturally)
               "Page 2 sur 7");
 
     const Case intersections[] = {
-        {"fr", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" intersecte 3 de fois avec \"B\""},
+        {"fr", "CALCULATION_INTERSECTION_CELL_TOOLTIP",
+         L"\u00AB\u00A0A\u00A0\u00BB intersecte 3 fois avec \u00AB\u00A0B\u00A0\u00BB"},
         {"es", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" se interseca 3 veces con \"B\""},
         {"pt", "CALCULATION_INTERSECTION_CELL_TOOLTIP", L"\"A\" intersecta 3 vezes com \"B\""},
         // The Turkish order differs from the English one: both codes first, then the count.
@@ -407,6 +409,11 @@ TEST_F(TranslatedTablesTest, FrenchTypographyAndUnformattedTextsHold)
         EXPECT_FALSE(textOf(en(), key).EndsWith(" ")) << key;
     }
     EXPECT_EQ(textOf(fr, "OK"), "OK");
+    // A no-break space, never a plain one or none, before "?", "!", ":" and ";" after a word.
+    const wxRegEx wrongSpace(L"( [?!:;])|([[:alpha:]][?!]($| |\n))", wxRE_ADVANCED);
+    for (const auto& [key, text] : fr) {
+        EXPECT_FALSE(wrongSpace.Matches(text)) << utf8(key) << ": " << utf8(text);
+    }
     // Only the texts fixed as the English ones equal them; every other text is French.
     std::set<std::string> english;
     for (const FixedText& row : kFrenchFixedTexts) {
@@ -430,6 +437,55 @@ TEST_F(TranslatedTablesTest, FrenchTypographyAndUnformattedTextsHold)
     for (const auto& [key, english] : en()) {
         if (english.EndsWith(L"\u2026") && fr.find(key) != fr.end()) {
             EXPECT_TRUE(textOf(fr, key).EndsWith(L"\u2026")) << utf8(key);
+        }
+    }
+}
+
+TEST(MendedTextsTest, EveryMendedTextLeftItsEarlierWording)
+{
+    const std::map<std::string, preferenceMap (*)()> builders = {
+        {"en", get_en_lang}, {"de", get_de_lang}, {"fr", get_fr_lang},
+        {"es", get_es_lang}, {"pt", get_pt_lang}, {"tr", get_tr_lang}};
+    std::map<std::string, preferenceMap> tables;
+    std::set<std::string> seen;
+    for (const MendedText& row : kMendedTexts) {
+        SCOPED_TRACE(std::string(row.language) + " " + row.key);
+        EXPECT_TRUE(seen.insert(std::string(row.language) + " " + row.key).second)
+            << "listed twice";
+        EXPECT_STRNE(row.reason, "");
+        ASSERT_EQ(builders.count(row.language), 1u);
+        auto [it, fresh] = tables.try_emplace(row.language);
+        if (fresh) {
+            it->second = builders.at(row.language)();
+        }
+        ASSERT_TRUE(it->second.find(row.key) != it->second.end());
+        EXPECT_NE(textOf(it->second, row.key), wxString::FromUTF8(row.before));
+    }
+}
+
+TEST_F(TranslatedTablesTest, TurkishSuffixesAfterQ7FollowItsReading)
+{
+    // "q7" reads "kü yedi": the suffixes follow the final "i" ("q7'nin", "q7'yi", "q7'de").
+    for (const auto& [key, text] : table("tr")) {
+        for (const wchar_t* wrong : {L"q7'ün", L"q7'ü ", L"q7'te", L"q7'ta", L"q7'un", L"q7'a "}) {
+            EXPECT_EQ(text.Find(wrong), wxNOT_FOUND) << utf8(key);
+        }
+    }
+}
+
+TEST_F(TranslatedTablesTest, TextSubstitutionElementsAreNotNamedAsPassages)
+{
+    // A text substitution's element and a coded passage are two things with two words.
+    const struct Case {
+        const char* id;
+        const wchar_t* passageWord;
+    } cases[] = {{"es", L"fragmento"}, {"pt", L"trecho"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (const auto& [key, text] : table(c.id)) {
+            if (key.StartsWith("MNEMONIC")) {
+                EXPECT_EQ(text.Lower().Find(c.passageWord), wxNOT_FOUND) << utf8(key);
+            }
         }
     }
 }

@@ -22,6 +22,22 @@ struct HotkeyEntry {
     const wxString* keyId;
 };
 
+/// The File entries that ask for a file first: like the other entries that open a dialog, their
+/// labels end in an ellipsis, whether or not the language's text has one.
+const int FILE_ENTRIES_OPENING_A_DIALOG[] = {MainCommandId::SAVE_AS, MainCommandId::IMPORT_TEXTS,
+                                             MainCommandId::LOAD_MEDIA_FILE};
+
+wxString fileEntryLabel(int id, const wxString& text)
+{
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    for (int opening : FILE_ENTRIES_OPENING_A_DIALOG) {
+        if (opening == id && !text.EndsWith(ellipsis)) {
+            return text + ellipsis;
+        }
+    }
+    return text;
+}
+
 /// The hotkeys whose changes rebuild the labels.
 const wxString* const OBSERVED_HOTKEYS[] = {
     &KEYID_COPY,    &KEYID_COPY_REFERENCE, &KEYID_COPY_WITH_REFERENCE,
@@ -80,11 +96,14 @@ void MainMenu::createAndAppendFileMenu()
     m_fileMenu->Append(MainCommandId::MERGE_PROJECT, mainText("FUSION_PROJECT"));
     m_fileMenu->AppendSeparator();
     m_fileMenu->Append(MainCommandId::SAVE, mainText("HOTKEYLABEL_SAVE"));
-    m_fileMenu->Append(MainCommandId::SAVE_AS, mainText("HOTKEYLABEL_SAVEAS"));
+    m_fileMenu->Append(MainCommandId::SAVE_AS,
+                       fileEntryLabel(MainCommandId::SAVE_AS, mainText("HOTKEYLABEL_SAVEAS")));
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MainCommandId::IMPORT_TEXTS, mainText("IMPORT_TEXTS"));
+    m_fileMenu->Append(MainCommandId::IMPORT_TEXTS,
+                       fileEntryLabel(MainCommandId::IMPORT_TEXTS, mainText("IMPORT_TEXTS")));
     m_fileMenu->Append(MainCommandId::NEW_TEXT, mainText("NEW_TEXT"));
-    m_fileMenu->Append(MainCommandId::LOAD_MEDIA_FILE, mainText("LOAD_MEDIA_FILE"));
+    m_fileMenu->Append(MainCommandId::LOAD_MEDIA_FILE,
+                       fileEntryLabel(MainCommandId::LOAD_MEDIA_FILE, mainText("LOAD_MEDIA_FILE")));
     // No application menu on this desktop: the quit entry closes the File menu.
     m_fileMenu->AppendSeparator();
     m_fileMenu->Append(MainCommandId::EXIT, mainText("EXIT"));
@@ -157,7 +176,7 @@ void MainMenu::updateMenuItemHotkey(wxMenu* menu, int id, const wxString& textKe
     if (keyLabel.empty()) {
         return;
     }
-    item->SetItemLabel(mainText(textKey) + "\t" + toAcceleratorLabel(keyLabel));
+    item->SetItemLabel(fileEntryLabel(id, mainText(textKey)) + "\t" + toAcceleratorLabel(keyLabel));
 }
 
 wxString MainMenu::toAcceleratorLabel(const wxString& keyLabel)

@@ -32,7 +32,7 @@ void LanguageDlg::init()
     content->SetSizer(contentSizer);
     m_languageSizer = new wxBoxSizer(wxVERTICAL);
     for (const wxString& prompt : {wxString("Please choose your language"),
-                                   wxString::FromUTF8("Bitte wählen sie ihre Sprache")}) {
+                                   wxString::FromUTF8("Bitte wähle deine Sprache")}) {
         auto* label = new Q7ExtendedLabel(content, prompt);
         label->setTextColor(DIALOG_TEXT_CLR);
         addToDragArea(label);

@@ -88,6 +88,21 @@ TEST_F(MainMenuTest, FileAndEditMenusHoldTheirEntriesInOrder)
     EXPECT_EQ(editStates(), std::vector<bool>(8, false));
 }
 
+TEST_F(MainMenuTest, FileEntriesThatOpenADialogEndInAnEllipsis)
+{
+    using namespace MainCommandId;
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    for (int id :
+         {PREFERENCES, OPEN_PROJECT, MERGE_PROJECT, SAVE_AS, IMPORT_TEXTS, LOAD_MEDIA_FILE}) {
+        EXPECT_TRUE(menu().FindItem(id)->GetItemLabelText().EndsWith(ellipsis)) << label(id);
+    }
+    for (int id : {NEW_PROJECT, SAVE, NEW_TEXT, EXIT}) {
+        EXPECT_FALSE(menu().FindItem(id)->GetItemLabelText().EndsWith(ellipsis)) << label(id);
+    }
+    // A hotkey change rebuilds the label without losing the ellipsis or doubling it.
+    EXPECT_EQ(menu().FindItem(SAVE_AS)->GetItemLabelText(), text("HOTKEYLABEL_SAVEAS") + ellipsis);
+}
+
 TEST_F(MainMenuTest, EditEntriesFollowStackEditorSelectionsAndClipboardWhenTheMenuOpens)
 {
     auto* editor = new FakeEditor();

@@ -109,7 +109,7 @@ TEST_F(DocxTextAndAIDialogViewExporterTest, DialogueTitleNoteSpacersAndReference
     Lines got = dialogView(data);
     ASSERT_EQ(got.size(), 6u) << ::testing::PrintToString(got);
     EXPECT_EQ(got[0], "q7berschrift1|Talk");
-    EXPECT_EQ(got[1].rfind("q7Standard|AI dialogue", 0), 0u) << got[1];
+    EXPECT_EQ(got[1].rfind("q7Standard|AI Dialogue", 0), 0u) << got[1];
     EXPECT_NE(xmlOf(1).find("<w:jc w:val=\"center\"/>"), std::string::npos);
     EXPECT_NE(xmlOf(1).find("<w:br/>"), std::string::npos);
     EXPECT_NE(xmlOf(2).find("w:after=\"480\""), std::string::npos);

@@ -51,9 +51,9 @@ TEST_F(TranscriptionPageTest, FormatsAreCheckedWhileTypingAndStoredOnlyOnCommit)
     };
     const Case cases[] = {
         {"  #HH:MM#  ", true, "", "#HH:MM#"},
-        {"", false, "Please enter a time stamp format.", "#HH:MM#"},
-        {"   ", false, "Please enter a time stamp format.", "#HH:MM#"},
-        {"#:#", false, "The time stamp format needs at least one placeholder such as H, M or S.",
+        {"", false, "Please enter a timestamp format.", "#HH:MM#"},
+        {"   ", false, "Please enter a timestamp format.", "#HH:MM#"},
+        {"#:#", false, "The timestamp format needs at least one placeholder such as H, M or S.",
          "#HH:MM#"},
         {"HHH:MM", false, "q7 does not know this placeholder: HHH", "#HH:MM#"},
         {"HH:MM X", false, "q7 does not know this placeholder: X", "#HH:MM#"},
