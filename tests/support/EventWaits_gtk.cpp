@@ -1,6 +1,8 @@
 #include "support/EventWaits.h"
 
+#include <gdk/gdkx.h>
 #include <glib.h>
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -45,6 +47,52 @@ void waitForEvents(long milliseconds)
     const long left = std::min(SHORTEST_ROUND_MS, milliseconds) - clock.Time();
     if (left > 0) {
         wxMilliSleep(static_cast<unsigned long>(left));
+    }
+}
+
+namespace {
+
+/// Handles what is ready now without sleeping; whether anything was.
+bool handleWhatIsReady()
+{
+    bool handled = false;
+    // Bounded: a source that is always ready must not hold the test here.
+    for (int round = 0; round < 1000 && g_main_context_pending(nullptr); ++round) {
+        g_main_context_iteration(nullptr, FALSE);
+        handled = true;
+    }
+    if (wxTheApp != nullptr) {
+        if (wxTheApp->HasPendingEvents()) {
+            wxTheApp->ProcessPendingEvents();
+            handled = true;
+        }
+        handled = wxTheApp->ProcessIdle() || handled;
+    }
+    return handled;
+}
+
+void bringInTheServersEvents()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
+        XSync(gdk_x11_display_get_xdisplay(display), False);
+    }
+}
+
+}  // namespace
+
+void waitForInputHandled(long longestMilliseconds)
+{
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    if (active != nullptr && active->IsYielding()) {
+        return;  // a handler's own yield: nothing more is handled from here
+    }
+    const wxStopWatch clock;
+    // Two quiet rounds in a row: a handler of the first round may have sent a request whose
+    // answer (a focus change, an exposure) only the next round trip brings in.
+    for (int quietRounds = 0; quietRounds < 2 && clock.Time() < longestMilliseconds;) {
+        bringInTheServersEvents();
+        quietRounds = handleWhatIsReady() ? 0 : quietRounds + 1;
     }
 }
 
