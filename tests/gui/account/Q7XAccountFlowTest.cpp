@@ -231,6 +231,31 @@ TEST_F(Q7XAccountFlowTest, AWrongPasswordTypedTwiceIsAnsweredBothTimes)
     EXPECT_FALSE(provider.getUserCredentials()) << "refused credentials are not kept";
 }
 
+TEST_F(Q7XAccountFlowTest, AServerThatAnswersNoHttpIsToldAsAnUnreadableAnswer)
+{
+    // As a portal in front of the network answers in place of the service.
+    service.addFault("GET", TestService::ROOT,
+                     ScriptedFault::garbage("Welcome to the portal\r\n\r\n"));
+    wxString told;
+    WhenShown<MessageDlg> notice([&told](MessageDlg* message) {
+        for (Q7ExtendedLabel* label : message->getLabels()) {
+            told += label->getLabelText() + "\n";
+        }
+        message->close(wxID_OK);
+    });
+    WhenShown<Q7XLoginDlg> login([this](Q7XLoginDlg* dialog) {
+        typeLogin(dialog, service.user(), service.password());
+        enterIn(dialog->getPasswordField()->getTextCtrl());
+    });
+    click(strip->getLoginButton());
+    EXPECT_TRUE(login.sawDialog());
+    ASSERT_TRUE(waitFor([&notice] { return notice.sawDialog(); }, 20000));
+    ASSERT_FALSE(languagePrefs->GetPref("Q7X_RESPONSE_MALFORMED_MESSAGE").empty());
+    EXPECT_TRUE(told.Contains(languagePrefs->GetPref("Q7X_RESPONSE_MALFORMED_MESSAGE"))) << told;
+    EXPECT_FALSE(told.Contains(languagePrefs->GetPref("Q7X_Q7CE01_MESSAGE"))) << told;
+    EXPECT_FALSE(client.isLoggedIn());
+}
+
 TEST_F(Q7XAccountFlowTest, TheLoginDialogShowsThatItWorksAndItsCloseButtonCancels)
 {
     service.addFault("GET", Q7XService::path("myuser"), ScriptedFault::stall());
