@@ -68,6 +68,41 @@ void DocxAIDocumentationExporter::doExport(const boost::filesystem::path& file)
     m_builder.writeDocx(file);
 }
 
+bool DocxAIDocumentationExporter::hasAIContent(const std::shared_ptr<Project>& project)
+{
+    if (!project) {
+        return false;
+    }
+    for (const auto& dialog : AIDialogRegistry::getAllItems(project)) {
+        if (dialog) {
+            return true;
+        }
+    }
+    if (const std::shared_ptr<Code> code = project->getAIMemoCode()) {
+        for (const std::shared_ptr<Memo>& memo :
+             code->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
+            if (memo && memo->getContentLength() > 0) {
+                return true;
+            }
+        }
+    }
+    for (const std::shared_ptr<Text>& text : DocumentRegistry::getAllTexts(project)) {
+        if (!text) {
+            continue;
+        }
+        if (!text->getMemos(TypeFilter<Memo>::exact(DataItemType::AI_IMPULS)).empty()) {
+            return true;
+        }
+        for (const std::shared_ptr<Comment>& comment : PassageRegistry::getComments(
+                 text, TypeFilter<Passage>::exact(PassageType::AI_COMMENT))) {
+            if (comment && !comment->getMemos(TypeFilter<Memo>()).empty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void DocxAIDocumentationExporter::sectionHeading(const char* key)
 {
     insertHeadingWithAIEmphasis(langWText(key), 1);

@@ -40,6 +40,10 @@ public:
     DocxAIDocumentationExporter(std::shared_ptr<Project> project, std::shared_ptr<AIDialog> dialog);
 
     void doExport(const boost::filesystem::path& file) override;
+    /// Whether the project holds anything the documentation of the whole project lists: an AI
+    /// dialogue, an AI impulse on a text, a memo on the AI impulses' code or an AI comment with
+    /// a memo. Without any, the document would be empty.
+    static bool hasAIContent(const std::shared_ptr<Project>& project);
 
     // Sections; each tells whether it wrote anything.
     bool exportSingleAIDialog();

@@ -4,6 +4,8 @@
 
 #include "export/DocxAIDocumentationExporter.h"
 
+#include <functional>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -43,6 +45,39 @@ TEST_F(DocxAIDocumentationExporterTest, ProjectWithoutAIContentGivesOneEmptyPara
 {
     text(L"Interview", {L"no AI here"});
     EXPECT_EQ(exported(), (Lines{"q7Standard|"}));
+}
+
+TEST_F(DocxAIDocumentationExporterTest, AIContentIsFoundExactlyWhereTheDocumentWouldHoldSome)
+{
+    const struct {
+        const char* name;
+        std::function<void()> add;
+        bool found;
+    } cases[] = {
+        {"texts only", [] {}, false},
+        {"an AI comment without a memo",
+         [this] { comment(text(L"T", {L"alpha beta"}), Range(0, 5), true); }, false},
+        {"an empty memo on the impulses' code", [this] { memo(project->getAIMemoCode(), {L""}); },
+         false},
+        {"a dialogue", [this] { dialog(L"D", L"Question?"); }, true},
+        {"a memo on the impulses' code",
+         [this] { memo(project->getAIMemoCode(), {L"About all impulses"}); }, true},
+        {"an impulse on a text",
+         [this] { memo(text(L"T", {L"alpha beta"}), {L"Prompt Version 1\nAn idea"}, true); }, true},
+        {"an AI comment with a memo",
+         [this] { memo(comment(text(L"T", {L"alpha beta"}), Range(0, 5), true), {L"Why"}, true); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectRegistry::remove(project);
+        project = ProjectRegistry::create();
+        text(L"Interview", {L"no AI here"});
+        c.add();
+        EXPECT_EQ(Exporter::hasAIContent(project), c.found);
+        EXPECT_EQ(exported() != Lines{"q7Standard|"}, c.found);
+    }
+    EXPECT_FALSE(Exporter::hasAIContent(nullptr));
 }
 
 TEST_F(DocxAIDocumentationExporterTest, ImpulsesHeadingOnceWithTheCommentsOnAllImpulsesFirst)

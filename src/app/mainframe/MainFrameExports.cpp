@@ -12,6 +12,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "export/DocxAIDocumentationExporter.h"
 #include "export/Exporters.h"
 #include "files/FileDescriptor.h"
 #include "files/FileDialogResult.h"
@@ -281,6 +282,12 @@ void MainFrame::exportAIDialogOfSnapshot(const std::shared_ptr<AIDialog>& dialog
 
 void MainFrame::exportSummary(ProjectSummary summary, const std::shared_ptr<Project>& project)
 {
+    if (summary == ProjectSummary::AI_DOCUMENTATION &&
+        !DocxAIDocumentationExporter::hasAIContent(project)) {
+        // An empty document would only look like a failed export.
+        MessageDlg::notify(this, mainText("EXPORT_AI_DOCUMENTATION_NOTHING"), wxString());
+        return;
+    }
     std::unique_ptr<DocumentExporter> exporter =
         getExporters().createSummaryExporter(summary, project);
     if (!exporter) {

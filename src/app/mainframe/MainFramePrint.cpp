@@ -13,6 +13,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 #include <exception>
 #include <ostream>
@@ -31,12 +32,20 @@ wxString MainFrame::printView()
                                      : wxString("SAVE_FILE_FAILED_STATUS"));
         return {};
     }
-    if (!getSystemOpener().open(path)) {
-        // The page is there all the same: the user can open it by hand.
-        const wxString message = languagePrefs != nullptr
-                                     ? languagePrefs->GetPref("EXPORT_XHTML_NO_VIEWER")
-                                     : wxString();
-        MessageDlg::notify(this, wxString::Format(message, path), wxString());
+    // The page is there all the same when no viewer shows it: the user can open it by hand.
+    const auto tellWhereThePageIs = [path](wxTopLevelWindow* parent, const char* key) {
+        const wxString message =
+            languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key) + " %s";
+        MessageDlg::notify(parent, wxString::Format(message, path), wxString());
+    };
+    const wxWeakRef<MainFrame> self(this);
+    const bool started = getSystemOpener().open(path, [self, tellWhereThePageIs] {
+        if (self) {
+            tellWhereThePageIs(self.get(), "EXPORT_XHTML_VIEWER_FAILED");
+        }
+    });
+    if (!started) {
+        tellWhereThePageIs(this, "EXPORT_XHTML_NO_VIEWER");
     }
     return path;
 }

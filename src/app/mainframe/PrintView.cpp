@@ -3,9 +3,11 @@
 #include "data/Text.h"
 #include "export/XhtmlWriter.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -26,6 +28,29 @@ std::unique_ptr<SystemOpener>& openerSlot()
     return opener;
 }
 
+/// The started opener: tells of a non-zero exit on the main loop, then goes.
+class OpenerProcess : public wxProcess {
+public:
+    OpenerProcess(wxString path, SystemOpener::Failed failed)
+        : m_path(std::move(path)), m_failed(std::move(failed))
+    {
+    }
+    void OnTerminate(int /*pid*/, int status) override
+    {
+        if (status != 0) {
+            wxLogMessage("The opener ended with status %d; %s is not shown", status, m_path);
+            if (m_failed && wxTheApp != nullptr) {
+                wxTheApp->CallAfter(m_failed);
+            }
+        }
+        delete this;
+    }
+
+private:
+    wxString m_path;
+    SystemOpener::Failed m_failed;
+};
+
 }  // namespace
 
 std::string PrintDocumentWriter::write(const std::shared_ptr<Project>& project,
@@ -34,7 +59,7 @@ std::string PrintDocumentWriter::write(const std::shared_ptr<Project>& project,
     return XhtmlWriter(project).write(text);
 }
 
-bool SystemOpener::open(const wxString& path)
+bool SystemOpener::open(const wxString& path, Failed failed)
 {
     // An argument vector: the path reaches the program unchanged, whatever it holds. A program
     // that is not installed would only fail in the started child, unseen.
@@ -46,8 +71,10 @@ bool SystemOpener::open(const wxString& path)
         return false;
     }
     std::vector<const wchar_t*> argv = {program.wc_str(), path.wc_str(), nullptr};
-    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC);
+    auto* process = new OpenerProcess(path, std::move(failed));
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process);
     if (pid <= 0) {
+        delete process;
         wxLogMessage("Could not start %s for %s", program, path);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,13 +20,15 @@ public:
 };
 
 /// Opens a file with the desktop's default program. The default starts `xdg-open` with the path
-/// as its only argument, asynchronously and without a shell, when it is installed. Tests install
-/// a recorder.
+/// as its only argument, asynchronously and without a shell, when it is installed, and watches
+/// it end. Tests install a recorder.
 class SystemOpener {
 public:
+    using Failed = std::function<void()>;
     virtual ~SystemOpener() = default;
-    /// False when the program could not be started.
-    virtual bool open(const wxString& path);
+    /// False when the program could not be started. When it started but ended with an error
+    /// (the desktop has no program behind it), `failed` runs later on the main thread.
+    virtual bool open(const wxString& path, Failed failed);
 };
 
 /// Installs the writer (null: the default) and returns the previous one.

@@ -244,6 +244,7 @@ void Q7XAccountCoordinator::requestLogin(wxWindow* parent)
 
 void Q7XAccountCoordinator::submitLogin(const Credentials& credentials, bool keep)
 {
+    m_submittedEmail = wxString::FromUTF8(credentials.getUser());
     if (keep) {
         setKeepsCredentials(storeCredentials(credentials));
     } else {
@@ -390,8 +391,9 @@ SlotResult Q7XAccountCoordinator::onLoginFailed(Q7XEventSlotData /*data*/)
     case Q7ErrorReason::Q7E05:
         // The stored password no longer works; the wish to keep access stays.
         deleteCredentials();
+        m_keptEmail = m_submittedEmail;
         notifyError(getCurrentFlowParent(), error);
-        requestLogin(getCurrentFlowParent());
+        reopenLoginDialogLater();
         break;
     case Q7ErrorReason::Q7E01:
         // The login asks for a verification, whose own event carries the flow on; a refusal

@@ -207,6 +207,14 @@ private:
     bool m_loginAgain = false;
     /// One login dialog, open until it closes.
     void runLoginDialog(wxTopLevelWindow* parent);
+    /// Opens the login dialog again from the main loop, once the current event is handled.
+    void reopenLoginDialogLater();
+    /// The address of the last submitted login, and the one the next login dialog shows after
+    /// a refused password.
+    wxString m_submittedEmail;
+    wxString m_keptEmail;
+    /// Expires with the coordinator, for the calls it leaves to the main loop.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     /// Closes a working login dialog whose login ended.
     void finishLoginDialog();
     PasswordLossFlow m_passwordLossFlow;

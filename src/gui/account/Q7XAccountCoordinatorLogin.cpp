@@ -8,7 +8,10 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
+
+#include <optional>
 
 namespace {
 
@@ -43,11 +46,17 @@ void Q7XAccountCoordinator::runLoginDialog(wxTopLevelWindow* parent)
     m_loginDialog = dialog;
     dialog->showStoreCredentialsCheckBox(store().isAvailable());
     dialog->setHasToStoreCredentials(keep);
+    std::optional<Secret> stored;
     if (keep) {
-        if (const std::optional<Secret> stored = store().loadSecret(SECRET_Q7)) {
-            dialog->setCredentials(Credentials(*stored));
-        }
+        stored = store().loadSecret(SECRET_Q7);
     }
+    if (stored) {
+        dialog->setCredentials(Credentials(*stored));
+    } else if (!m_keptEmail.empty()) {
+        // After a refused password the address stays; only the password is asked again.
+        dialog->setEmail(m_keptEmail);
+    }
+    m_keptEmail.clear();
     // The dialog stays open, showing that it works, until the login's outcome closes it.
     dialog->setSubmitHandler(
         [this](const Credentials& credentials, bool keepIt) { submitLogin(credentials, keepIt); });
@@ -79,6 +88,22 @@ void Q7XAccountCoordinator::runLoginDialog(wxTopLevelWindow* parent)
     default:
         break;
     }
+}
+
+void Q7XAccountCoordinator::reopenLoginDialogLater()
+{
+    // The refusal may arrive while the refused dialog still closes or after it ended; opening
+    // the next one from the main loop never nests it in a loop that waits for the refusal.
+    if (wxTheApp == nullptr) {
+        requestLogin(getCurrentFlowParent());
+        return;
+    }
+    std::weak_ptr<int> alive = m_alive;
+    wxTheApp->CallAfter([this, alive] {
+        if (!alive.expired() && m_initialized) {
+            requestLogin(getCurrentFlowParent());
+        }
+    });
 }
 
 void Q7XAccountCoordinator::finishLoginDialog()

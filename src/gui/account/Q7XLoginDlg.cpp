@@ -183,6 +183,12 @@ void Q7XLoginDlg::setCredentials(const Credentials& credentials)
     m_preset = true;
 }
 
+void Q7XLoginDlg::setEmail(const wxString& email)
+{
+    m_emailField->changeValue(email);
+    m_emailPreset = !email.empty();
+}
+
 wxString Q7XLoginDlg::getEmail() const
 {
     return m_emailField->GetValue();
@@ -196,9 +202,11 @@ void Q7XLoginDlg::beforeOpen()
         setFocusWindowAfterShow(m_loginButton);
         m_preset = false;
     } else {
-        setFocusWindowAfterShow(m_emailField->getTextCtrl());
+        setFocusWindowAfterShow(m_emailPreset ? m_passwordField->getTextCtrl()
+                                              : m_emailField->getTextCtrl());
         m_passwordField->reset();
     }
+    m_emailPreset = false;
     relayout();
 }
 

@@ -51,6 +51,8 @@ public:
     bool hasToStoreCredentials() const;
     /// Fills both fields (no text event); the next open then focuses the login button.
     void setCredentials(const Credentials& credentials);
+    /// Fills the e-mail field alone (no text event); the next open then focuses the password.
+    void setEmail(const wxString& email);
     /// The validated credentials of the last close with 5100; empty otherwise.
     Credentials getCredentials() const { return m_credentials; }
     /// The e-mail field's text, whatever closed the dialog.
@@ -109,4 +111,5 @@ private:
     SubmitHandler m_submit;
     bool m_working = false;
     bool m_preset = false;
+    bool m_emailPreset = false;
 };

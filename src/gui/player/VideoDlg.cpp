@@ -40,7 +40,9 @@ VideoDlg::~VideoDlg()
 
 long VideoDlg::getWindowStyle()
 {
-    long style = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER | wxCLIP_CHILDREN;
+    // Transient for the main window, so that it never opens behind it.
+    long style = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER | wxCLIP_CHILDREN |
+                 wxFRAME_FLOAT_ON_PARENT;
     if (playertexts::prefBool(PREFID_VIDEO_ON_TOP, true)) {
         style |= wxSTAY_ON_TOP;
     }

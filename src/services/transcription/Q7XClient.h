@@ -370,6 +370,9 @@ public:
     /// `deleteJob` on a worker: the address poll, the login and the deletion at the service
     /// wait there; its events reach the main thread as ever. Nothing during the shut-down.
     void deleteJobAsync(std::shared_ptr<Q7XJob> job);
+    /// The failure of a job request of the session; a lost connection ends the session only
+    /// when the service does not answer a new connection either.
+    void handleJobRequestError(const Q7RestError& error);
     /// Throws the REST client's HTTP exception for an answer of 400 or above.
     void deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
                             const std::shared_ptr<Q7RestClient>& client);

@@ -2,6 +2,7 @@
 #include "data/Q7XJob.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transcription/Q7XJobList.h"
+#include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/Q7RestClient.h"
 #include "utils/Converter.h"
 #include "utils/SafeThread.h"
@@ -170,8 +171,7 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
         try {
             getJobUri(job);
         } catch (const Poco::Net::HTTPException& exception) {
-            handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(exception.code(), exception.message()),
-                        RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+            handleJobRequestError(Q7RestError(exception.code(), exception.message()));
         }
     }
     std::vector<std::shared_ptr<Q7XJob>> removed;
@@ -192,10 +192,8 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
                     deleteJobFile(job);
                     remove = true;
                 } catch (const Poco::Net::HTTPException&) {
-                    handleError(
-                        Q7XEvent::Q7REC_ERROR,
-                        Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
-                        RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+                    handleJobRequestError(
+                        Q7RestError(client->getResponseStatusCode(), client->getResponseString()));
                 }
             }
         }
@@ -208,6 +206,23 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
         removed.push_back(*it);
         it = m_jobs.erase(it);
     }
+}
+
+void Q7XClient::handleJobRequestError(const Q7RestError& error)
+{
+    // A request that got no answer in time ends the session only when the service no longer
+    // answers a fresh connection either; otherwise the user is told, stays signed in and can
+    // try again.
+    if (error.hasReason(Q7ErrorReason::Q7CE01) && !Q7ErrorUtil::isCertificateRefusal(error) &&
+        !m_stopping && createClient() != nullptr) {
+        wxLogWarning("A job request got no answer in time, but the service answers: the "
+                     "session stays");
+        handleError(Q7XEvent::Q7REC_ERROR, Q7ErrorUtil::createNoAnswerInTimeError(),
+                    RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+        return;
+    }
+    handleError(Q7XEvent::Q7REC_ERROR, error,
+                RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
 }
 
 void Q7XClient::deleteJobAsync(std::shared_ptr<Q7XJob> job)

@@ -10,17 +10,19 @@
 namespace {
 
 constexpr const char* CERTIFICATE_REFUSED = "CERTIFICATE_REFUSED";
+constexpr const char* CERTIFICATE_HOST_MISMATCH = "CERTIFICATE_HOST_MISMATCH";
+constexpr const char* NO_ANSWER_IN_TIME = "NO_ANSWER_IN_TIME";
 
 wxString languageText(const wxString& key)
 {
     return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
 }
 
-/// 503 with the "Q7CE01" body, the texts of `textStem` and, when given, a "cause".
-RestResponse unreachableResponse(const wxString& textStem, const char* cause)
+/// An error body of `reason` with the texts of `textStem` and, when given, a "cause".
+std::string errorBody(const char* reason, const wxString& textStem, const char* cause)
 {
     json_t* json = json_object();
-    json_object_set_new(json, "reason", json_string("Q7CE01"));
+    json_object_set_new(json, "reason", json_string(reason));
     const std::string title = Converter::wxstr2str(languageText(textStem + "_TITLE"));
     const std::string detail = Converter::wxstr2str(languageText(textStem + "_MESSAGE"));
     json_object_set_new(json, "title", json_stringn(title.data(), title.size()));
@@ -30,7 +32,29 @@ RestResponse unreachableResponse(const wxString& textStem, const char* cause)
     }
     std::string body = Converter::json2str(json);
     json_decref(json);
-    return RestResponse(503, std::move(body));
+    return body;
+}
+
+/// 503 with the "Q7CE01" body, the texts of `textStem` and, when given, a "cause".
+RestResponse unreachableResponse(const wxString& textStem, const char* cause)
+{
+    return RestResponse(503, errorBody("Q7CE01", textStem, cause));
+}
+
+/// The member "cause" of the error's body; empty when there is none.
+std::string causeOf(const Q7Error& error)
+{
+    const auto* restError = dynamic_cast<const Q7RestError*>(&error);
+    if (restError == nullptr) {
+        return {};
+    }
+    const std::string& body = restError->getResponseBody();
+    json_error_t parseError;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &parseError);
+    const json_t* cause = json_is_object(json) ? json_object_get(json, "cause") : nullptr;
+    std::string text = json_is_string(cause) ? json_string_value(cause) : "";
+    json_decref(json);
+    return text;
 }
 
 }  // namespace
@@ -39,10 +63,12 @@ namespace Q7ErrorUtil {
 
 void i18n(Q7Error& error, const wxString& prefix)
 {
-    const auto* restError = dynamic_cast<const Q7RestError*>(&error);
-    const wxString stem = prefix + (restError != nullptr && isCertificateRefusal(*restError)
-                                        ? wxString(CERTIFICATE_REFUSED)
-                                        : error.getReasonStr());
+    // A cause of the client's own answers has texts of its own; any other cause a body may
+    // carry leaves the texts of the reason.
+    const wxString causeStem = prefix + wxString::FromUTF8(causeOf(error));
+    const wxString stem = causeStem != prefix && !languageText(causeStem + "_TITLE").empty()
+                              ? causeStem
+                              : prefix + error.getReasonStr();
     const wxString title = languageText(stem + "_TITLE");
     if (!title.empty()) {
         error.setTitle(title);
@@ -63,19 +89,30 @@ RestResponse createCertificateRefusedResponse()
     return unreachableResponse(wxString("Q7X_") + CERTIFICATE_REFUSED, CERTIFICATE_REFUSED);
 }
 
+RestResponse createCertificateHostMismatchResponse()
+{
+    return unreachableResponse(wxString("Q7X_") + CERTIFICATE_HOST_MISMATCH,
+                               CERTIFICATE_HOST_MISMATCH);
+}
+
 bool isCertificateRefusal(const Q7RestError& error)
 {
     if (!error.hasReason(Q7ErrorReason::Q7CE01)) {
         return false;
     }
-    const std::string& body = error.getResponseBody();
-    json_error_t parseError;
-    json_t* json = json_loadb(body.data(), body.size(), 0, &parseError);
-    const json_t* cause = json_is_object(json) ? json_object_get(json, "cause") : nullptr;
-    const bool refused =
-        json_is_string(cause) && std::string(json_string_value(cause)) == CERTIFICATE_REFUSED;
-    json_decref(json);
-    return refused;
+    const std::string cause = causeOf(error);
+    return cause == CERTIFICATE_REFUSED || cause == CERTIFICATE_HOST_MISMATCH;
+}
+
+RestResponse createUnreadableAnswerResponse()
+{
+    return RestResponse(502, errorBody("RESPONSE_MALFORMED", "Q7X_RESPONSE_MALFORMED", nullptr));
+}
+
+Q7RestError createNoAnswerInTimeError()
+{
+    return Q7RestError(
+        -1, errorBody("Q7CE05", wxString("Q7X_") + NO_ANSWER_IN_TIME, NO_ANSWER_IN_TIME));
 }
 
 bool isMaintenanceError(const Q7RestError& error)

@@ -71,6 +71,8 @@ std::string& extraCaFile()
 
 /// Why the last certificate of this thread was refused (empty when none was).
 thread_local std::string certificateRefusal;
+/// Whether that certificate was trusted but made out for another host name.
+thread_local bool certificateHostMismatch = false;
 
 /// Hears the TLS library's refusals of server certificates; it leaves them refused.
 struct CertificateRefusalListener {
@@ -201,13 +203,28 @@ protected:
         plain.connect(address, m_timeout);
         plain.setReceiveTimeout(m_timeout);
         plain.setSendTimeout(m_timeout);
-        Poco::Net::SecureStreamSocket secure =
-            Poco::Net::SecureStreamSocket::attach(plain, m_serverName, m_context);
+        Poco::Net::SecureStreamSocket secure = attachTls(plain);
         secure.setNoDelay(true);
         attachSocket(secure);
     }
 
 private:
+    /// The handshake on `plain`. The library reports a certificate that is trusted but made out
+    /// for another name only as "application verification failure"; the refusal names the host.
+    Poco::Net::SecureStreamSocket attachTls(Poco::Net::StreamSocket& plain)
+    {
+        try {
+            return Poco::Net::SecureStreamSocket::attach(plain, m_serverName, m_context);
+        } catch (const Poco::Net::CertificateValidationException& exception) {
+            if (certificateRefusal.empty()) {
+                certificateHostMismatch = true;
+                certificateRefusal = "the certificate is not made out for the host name \"" +
+                                     m_serverName + "\" (" + exception.displayText() + ")";
+            }
+            throw;
+        }
+    }
+
     /// The tunnel through the proxy at `address`, made here rather than by the library, whose
     /// own would resolve the server's name on this machine and wait on a socket that no stop
     /// reaches: the proxy is given the server's name, on a socket the client can shut down.
@@ -932,6 +949,7 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
         }
         applySessionTimeout(std::min(m_timeout, left));
         certificateRefusal.clear();
+        certificateHostMismatch = false;
         try {
             armTransferDeadline(m_transferDeadline);
             resolveSessionAddress(m_transferDeadline);
@@ -940,14 +958,15 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
             m_serviceAvailable = true;
             break;
         } catch (const ResponseTooLargeException& exception) {
-            disarmTransferDeadline();
-            resetSession();
-            m_lastResponse = m_connectionErrorResponse;
-            std::printf("Answer refused: %s\n%s\n", exception.message().c_str(),
-                        redactUrl(url).c_str());
-            std::fflush(stdout);
+            refuseAnswer(exception, url);
             break;
         } catch (const Poco::Exception& exception) {
+            if (isUnreadableAnswer(exception)) {
+                // The server answered, but not in HTTP: no lost connection, and asking again
+                // would get the same.
+                refuseAnswer(exception, url);
+                break;
+            }
             disarmTransferDeadline();
             std::printf("Poco Exception on sendRequest - retries %d\n%s\t%s\n", remaining,
                         exception.name(), redactUrl(exception.message()).c_str());
@@ -962,7 +981,9 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
                 // A refused certificate stays refused: tell the user so instead of retrying.
                 wxLogWarning("The certificate of %s was refused: %s", wxString::FromUTF8(m_host),
                              wxString::FromUTF8(refusal));
-                m_lastResponse = Q7ErrorUtil::createCertificateRefusedResponse();
+                m_lastResponse = certificateHostMismatch
+                                     ? Q7ErrorUtil::createCertificateHostMismatchResponse()
+                                     : Q7ErrorUtil::createCertificateRefusedResponse();
                 break;
             }
             const auto pause = std::min<std::chrono::nanoseconds>(
@@ -991,6 +1012,34 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
         m_serviceAvailable = false;
     }
     throw Poco::Net::HTTPException(m_lastResponse.getBody(), status);
+}
+
+bool Q7RestClient::isUnreadableAnswer(const Poco::Exception& exception)
+{
+    // The status line or a header cannot be parsed. An answer cut by the deadline or a stop
+    // breaks off the same way, but is a connection that failed.
+    const bool malformed =
+        dynamic_cast<const Poco::Net::MessageException*>(&exception) != nullptr ||
+        dynamic_cast<const Poco::SyntaxException*>(&exception) != nullptr;
+    if (!malformed || m_stopRequested.load()) {
+        return false;
+    }
+    const std::lock_guard lock(m_abortMutex);
+    return !m_transferExpired;
+}
+
+void Q7RestClient::refuseAnswer(const Poco::Exception& exception, const std::string& url)
+{
+    disarmTransferDeadline();
+    resetSession();
+    // The server answered: it is there.
+    m_serviceAvailable = true;
+    m_lastResponse = Q7ErrorUtil::createUnreadableAnswerResponse();
+    std::printf("Answer refused: %s\n%s\n", exception.displayText().c_str(),
+                redactUrl(url).c_str());
+    std::fflush(stdout);
+    wxLogWarning("The answer of %s was refused: %s", wxString::FromUTF8(m_host),
+                 wxString::FromUTF8(exception.displayText()));
 }
 
 void Q7RestClient::armTransferDeadline(std::chrono::steady_clock::time_point deadline)

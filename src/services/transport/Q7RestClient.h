@@ -12,6 +12,10 @@
 #include <optional>
 #include <string>
 
+namespace Poco {
+class Exception;
+}  // namespace Poco
+
 namespace Poco::Net {
 class HTTPClientSession;
 class HTTPRequest;
@@ -25,7 +29,8 @@ class AuthorizedRequest;
 ///
 /// Every answer with status 400 or more, and every request that cannot complete, ends in a
 /// `Poco::Net::HTTPException` whose message is the answer's body and whose code its status (503
-/// with "Q7CE01" when the server cannot be reached, 499 with "Q7CE07" after a stop).
+/// with "Q7CE01" when the server cannot be reached, 502 with "RESPONSE_MALFORMED" when its
+/// answer is not HTTP or too long, 499 with "Q7CE07" after a stop).
 ///
 /// TLS (1.2 or newer, suites with forward secrecy only) always verifies the chain and the host
 /// name against the system's trust store, plus the extra CA file when one is set; a refused
@@ -232,6 +237,11 @@ private:
     /// Cuts the transfer in progress (the watchdog, at the deadline).
     void expireTransfer();
     void armTransferDeadline(std::chrono::steady_clock::time_point deadline);
+    /// Ends a request whose answer cannot be read (not HTTP, or longer than the limit): the
+    /// unreadable-answer response, logged with the reason.
+    void refuseAnswer(const Poco::Exception& exception, const std::string& url);
+    /// Whether `exception` of a request means an answer that is not HTTP.
+    bool isUnreadableAnswer(const Poco::Exception& exception);
     void disarmTransferDeadline();
     /// The session's connection, send and receive time-outs.
     void applySessionTimeout(std::chrono::milliseconds timeout);

@@ -5,6 +5,7 @@
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainFrameTestSupport.h"
 #include "app/mainframe/SidePanelManagers.h"
+#include "data/AIDialog.h"
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
 #include "export/Exporters.h"
@@ -442,7 +443,19 @@ TEST_F(MainFrameExportsTest, TheInstalledExportersWriteWordDocumentsSubtitlesArc
                   std::string::npos)
             << body;
     }
+    // Without AI content there is nothing to document: the user is told so, and no file is
+    // asked for or written.
     boost::filesystem::remove(written(".docx"));
+    const std::size_t fileDialogs = titles.size();
+    command(MainCommandId::EXPORT_AI_DOCUMENTATION);
+    EXPECT_TRUE(controlstest::waitFor([this] { return !messages.messages.empty(); }, 5000));
+    EXPECT_EQ(messages.messages, std::vector<wxString>{text("EXPORT_AI_DOCUMENTATION_NOTHING")});
+    EXPECT_EQ(titles.size(), fileDialogs) << "no file dialog";
+    EXPECT_FALSE(boost::filesystem::exists(written(".docx")));
+
+    // A dialogue is AI content: its documentation is written without a word.
+    messages.messages.clear();
+    AIDialogRegistry::create(L"Dialogue", project, -1, false);
     command(MainCommandId::EXPORT_AI_DOCUMENTATION);
     EXPECT_TRUE(boost::filesystem::exists(written(".docx")));
     EXPECT_TRUE(messages.messages.empty());

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,7 +34,7 @@ namespace {
 class RecordingOpener : public SystemOpener {
 public:
     explicit RecordingOpener(std::vector<wxString>* paths) : m_paths(paths) {}
-    bool open(const wxString& path) override
+    bool open(const wxString& path, Failed /*failed*/) override
     {
         m_paths->push_back(path);
         return true;
@@ -46,8 +47,19 @@ private:
 /// An opener that finds no program to open the page with.
 class MissingOpener : public SystemOpener {
 public:
-    bool open(const wxString&) override { return false; }
+    bool open(const wxString&, Failed) override { return false; }
 };
+
+/// Reads the lines of a shown message into `told` and closes it.
+std::function<void(MessageDlg*)> readAndClose(wxString& told)
+{
+    return [&told](MessageDlg* dialog) {
+        for (Q7ExtendedLabel* label : dialog->getLabels()) {
+            told += label->getLabelText() + "\n";
+        }
+        dialog->close(wxID_OK);
+    };
+}
 
 class FailingWriter : public PrintDocumentWriter {
 public:
@@ -139,17 +151,52 @@ TEST_F(MainFramePrintTest, WithoutAProgramToOpenItTheUserLearnsWhereThePageIs)
     texts->select(texts->newText(false, false, "/media/Interview E.mp3"));
     setSystemOpener(std::make_unique<MissingOpener>());
     wxString told;
-    WhenShown<MessageDlg> message([&told](MessageDlg* dialog) {
-        for (Q7ExtendedLabel* label : dialog->getLabels()) {
-            told += label->getLabelText() + "\n";
-        }
-        dialog->close(wxID_OK);
-    });
+    WhenShown<MessageDlg> message(readAndClose(told));
     const wxString path = main->printView();
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(wxFileName::FileExists(path)) << "the page stays where it was written";
     EXPECT_TRUE(told.Contains(path)) << told;
     EXPECT_TRUE(told.Contains("web browser")) << told;
+}
+
+TEST_F(MainFramePrintTest, ADesktopOpenerThatFailsIsToldWithWhereThePageIs)
+{
+    TextManager* texts = MainFrame::getTextManager();
+    texts->select(texts->newText(false, false, "/media/Interview F.mp3"));
+    // The desktop's own opener, found on a search path the test sets.
+    setSystemOpener(nullptr);
+    const char* previousPath = std::getenv("PATH");
+    const std::string savedPath = previousPath != nullptr ? previousPath : "";
+    const struct {
+        const char* name;
+        const char* script;
+        const char* told;
+    } cases[] = {
+        {"no opener installed", nullptr, "No program was found"},
+        // As xdg-open ends when the desktop has no browser for the page.
+        {"the opener finds no program", "#!/bin/sh\nexit 3\n", "no program opened it"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString bin = m_tmp + wxString::Format("/bin%d", index++);
+        wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        if (c.script != nullptr) {
+            const wxString opener = bin + "/xdg-open";
+            wxFFile(opener, "w").Write(wxString::FromUTF8(c.script));
+            ::chmod(opener.utf8_str(), 0700);
+        }
+        setenv("PATH", (bin + (c.script != nullptr ? ":" + savedPath : "")).utf8_str(), 1);
+        wxString told;
+        WhenShown<MessageDlg> message(readAndClose(told));
+        const wxString path = main->printView();
+        ASSERT_FALSE(path.empty());
+        EXPECT_TRUE(dialogtest::waitFor([&message] { return message.sawDialog(); }, 10000));
+        EXPECT_TRUE(told.Contains(c.told)) << told;
+        EXPECT_TRUE(told.Contains(path)) << told;
+        EXPECT_TRUE(wxFileName::FileExists(path)) << "the page stays where it was written";
+    }
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(MainFramePrintTest, AFailedWriteStartsNoViewerAndLeavesNothingBehind)

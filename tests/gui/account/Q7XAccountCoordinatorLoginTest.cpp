@@ -188,6 +188,31 @@ TEST_F(Q7XAccountCoordinatorLoginTest, FailedLoginClosesAnOpenDialogAndASecondRe
     });
 }
 
+TEST_F(Q7XAccountCoordinatorLoginTest,
+       ARefusedPasswordThatArrivesLateReopensTheDialogWithTheAddress)
+{
+    const MessageCloser closer;
+    // The client has no server: the login fails at once and its dialog closes.
+    loginWith([](Q7XLoginDlg* dialog) {
+        typeLogin(dialog, "anna@example.org", "wrong");
+        enterIn(dialog->getPasswordField()->getTextCtrl());
+    });
+    ASSERT_FALSE(coordinator.isLoginDialogOpen());
+    // The refusal of the password comes after the dialog ended, from the main loop.
+    wxString address;
+    bool passwordEmpty = false;
+    WhenShown<Q7XLoginDlg> again([&](Q7XLoginDlg* dialog) {
+        address = dialog->getEmail();
+        passwordEmpty = dialog->getPasswordField()->isEmpty();
+        dialog->cancel();
+    });
+    client.addError(Q7XEvent::LOGIN_FAILED, Q7RestError(Q7ErrorReason::Q7E05));
+    EXPECT_TRUE(dialogtest::waitFor(
+        [&] { return again.sawDialog() && !coordinator.isLoginDialogOpen(); }, 5000));
+    EXPECT_EQ(address, "anna@example.org");
+    EXPECT_TRUE(passwordEmpty);
+}
+
 class UnavailableKeyringTest : public Q7XAccountCoordinatorLoginTest {
 protected:
     UnavailableKeyringTest() : Q7XAccountCoordinatorLoginTest(false) {}

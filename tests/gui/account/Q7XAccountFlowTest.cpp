@@ -150,7 +150,7 @@ TEST_F(Q7XAccountFlowTest, WrongStoredPasswordIsDeletedShownAndAskedForAgain)
 
     bool deletedBeforeNotice = false;
     wxWindow* noticeParent = nullptr;
-    bool secondEmpty = false;
+    bool secondKeepsTheAddress = false;
     bool secondTicked = false;
     std::unique_ptr<WhenShown<Q7XLoginDlg>> second;
     WhenShown<MessageDlg> notice([&](MessageDlg* message) {
@@ -158,7 +158,8 @@ TEST_F(Q7XAccountFlowTest, WrongStoredPasswordIsDeletedShownAndAskedForAgain)
         noticeParent = message->GetParent();
         // The login dialog opens again once the notice is closed.
         second = std::make_unique<WhenShown<Q7XLoginDlg>>([&](Q7XLoginDlg* dialog) {
-            secondEmpty = dialog->getEmail().empty() && dialog->getPasswordField()->isEmpty();
+            secondKeepsTheAddress = dialog->getEmail() == wxString::FromUTF8(service.user()) &&
+                                    dialog->getPasswordField()->isEmpty();
             secondTicked = dialog->hasToStoreCredentials();
             typeLogin(dialog, service.user(), service.password());
             enterIn(dialog->getPasswordField()->getTextCtrl());
@@ -177,7 +178,7 @@ TEST_F(Q7XAccountFlowTest, WrongStoredPasswordIsDeletedShownAndAskedForAgain)
     EXPECT_EQ(noticeParent, frame);
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->sawDialog());
-    EXPECT_TRUE(secondEmpty);
+    EXPECT_TRUE(secondKeepsTheAddress) << "only the refused password is asked again";
     EXPECT_TRUE(secondTicked) << "the wish to keep access stays";
     // The ticked box of the second dialog stored the working password.
     ASSERT_TRUE(stored());
@@ -188,6 +189,9 @@ TEST_F(Q7XAccountFlowTest, AWrongPasswordTypedTwiceIsAnsweredBothTimes)
 {
     int notices = 0;
     int dialogs = 0;
+    // What each dialog after a refusal shows before the user types: the address and the focus.
+    std::vector<wxString> addressesShown;
+    std::vector<bool> passwordFocused;
     // Each login dialog: a wrong password twice, then the user gives up. Each refusal is shown.
     // The watchers stay until the end: each one's action may still run when the next is made.
     std::function<void()> expectDialog;
@@ -195,7 +199,14 @@ TEST_F(Q7XAccountFlowTest, AWrongPasswordTypedTwiceIsAnsweredBothTimes)
     std::vector<std::unique_ptr<WhenShown<MessageDlg>>> noticeWatchers;
     expectDialog = [&] {
         logins.push_back(std::make_unique<WhenShown<Q7XLoginDlg>>([&](Q7XLoginDlg* dialog) {
-            if (++dialogs == 3) {
+            if (++dialogs > 1) {
+                addressesShown.push_back(dialog->getEmail());
+                EXPECT_TRUE(dialog->getPasswordField()->isEmpty());
+                wxTextCtrl* const password = dialog->getPasswordField()->getTextCtrl();
+                passwordFocused.push_back(
+                    waitFor([password] { return wxWindow::FindFocus() == password; }, 2000));
+            }
+            if (dialogs == 3) {
                 click(dialog->getCloseButton());
                 return;
             }
@@ -213,8 +224,36 @@ TEST_F(Q7XAccountFlowTest, AWrongPasswordTypedTwiceIsAnsweredBothTimes)
     click(strip->getLoginButton());
     EXPECT_TRUE(waitFor([&] { return dialogs == 3 && !coordinator->isLoginDialogOpen(); }));
     EXPECT_EQ(notices, 2);
+    const wxString user = wxString::FromUTF8(service.user());
+    EXPECT_EQ(addressesShown, std::vector<wxString>({user, user})) << "the typed address stays";
+    EXPECT_EQ(passwordFocused, std::vector<bool>({true, true}));
     EXPECT_FALSE(client.isLoggedIn());
     EXPECT_FALSE(provider.getUserCredentials()) << "refused credentials are not kept";
+}
+
+TEST_F(Q7XAccountFlowTest, AServerThatAnswersNoHttpIsToldAsAnUnreadableAnswer)
+{
+    // As a portal in front of the network answers in place of the service.
+    service.addFault("GET", TestService::ROOT,
+                     ScriptedFault::garbage("Welcome to the portal\r\n\r\n"));
+    wxString told;
+    WhenShown<MessageDlg> notice([&told](MessageDlg* message) {
+        for (Q7ExtendedLabel* label : message->getLabels()) {
+            told += label->getLabelText() + "\n";
+        }
+        message->close(wxID_OK);
+    });
+    WhenShown<Q7XLoginDlg> login([this](Q7XLoginDlg* dialog) {
+        typeLogin(dialog, service.user(), service.password());
+        enterIn(dialog->getPasswordField()->getTextCtrl());
+    });
+    click(strip->getLoginButton());
+    EXPECT_TRUE(login.sawDialog());
+    ASSERT_TRUE(waitFor([&notice] { return notice.sawDialog(); }, 20000));
+    ASSERT_FALSE(languagePrefs->GetPref("Q7X_RESPONSE_MALFORMED_MESSAGE").empty());
+    EXPECT_TRUE(told.Contains(languagePrefs->GetPref("Q7X_RESPONSE_MALFORMED_MESSAGE"))) << told;
+    EXPECT_FALSE(told.Contains(languagePrefs->GetPref("Q7X_Q7CE01_MESSAGE"))) << told;
+    EXPECT_FALSE(client.isLoggedIn());
 }
 
 TEST_F(Q7XAccountFlowTest, TheLoginDialogShowsThatItWorksAndItsCloseButtonCancels)

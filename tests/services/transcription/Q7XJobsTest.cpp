@@ -442,6 +442,52 @@ TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)
     EXPECT_EQ(jobService.jobs().front().deletes, 1);
 }
 
+TEST_F(Q7XJobsTest, AStalledAddressPollIsToldAndEndsTheSessionOnlyWhenTheServiceIsGone)
+{
+    client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+    settle();
+    ASSERT_EQ(client->getJobs().size(), 1U);
+    const std::shared_ptr<Q7XJob> job = client->getJobs().front();
+    job->setUri("");
+    // Requests give up after a second and a half instead of twenty.
+    ClientFactory::setClientTuning([](Q7RestClient& tuned) {
+        tuned.setRetryPause(1ms);
+        tuned.setProbeTimeout(2s);
+        tuned.setTimeout(1500ms);
+    });
+    const struct {
+        const char* name;
+        bool rootStalls;
+        std::vector<std::string> told;
+        bool signedOut;
+    } cases[] = {
+        // The job list never comes, but the service still answers: the user is told and stays.
+        {"only the poll stalls", false, {"Q7CE05"}, false},
+        // Nothing answers any more: the session ends as a lost connection.
+        {"everything stalls", true, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.addFault("GET", Q7XService::path("myuser/jobs"), ScriptedFault::stall());
+        if (c.rootStalls) {
+            service.addFault("GET", TestService::ROOT, ScriptedFault::stall());
+        }
+        events->events.clear();
+        events->errors.clear();
+        client->deleteJob(job);
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
+        EXPECT_EQ(errorReasons(Q7XEvent::Q7REC_ERROR), c.told);
+        EXPECT_EQ(events->count(Q7XEvent::LOGGED_OUT), c.signedOut ? 1 : 0);
+        if (!c.signedOut) {
+            EXPECT_EQ(client->getJobs(), std::list{job});
+        }
+        EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"))
+            << "the file is the only key to the transcript";
+        service.clearFaults();
+    }
+    Q7XTestTuning::install();
+}
+
 TEST_F(Q7XJobsTest, ALogoutDuringAnUploadStopsItWithoutAnError)
 {
     jobService.setChunkSize(1);

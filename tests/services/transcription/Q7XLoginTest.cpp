@@ -285,6 +285,18 @@ TEST_F(Q7XLoginTest, ALoginToAServerWithARefusedCertificateSaysSo)
     EXPECT_TRUE(untrusted.requests().empty()) << "nothing was sent to it";
 }
 
+TEST_F(Q7XLoginTest, ALoginToAServerThatAnswersNoHttpSaysItAnsweredUnreadably)
+{
+    // As a portal in front of the network answers in place of the service.
+    service.addFault("GET", TestService::ROOT,
+                     ScriptedFault::garbage("Welcome to the portal\r\n\r\n"));
+    client->loginAsync(credentials());
+    ASSERT_TRUE(pumpUntil([&] { return events->count(Q7XEvent::LOGIN_FAILED) == 1; }));
+    EXPECT_EQ(events->answers, std::vector<std::string>{"RESPONSE_MALFORMED"})
+        << "not the connection message: the connection worked";
+    EXPECT_FALSE(client->isLoggedIn());
+}
+
 TEST_F(Q7XLoginTest, TheUpdateTickGoesOnInASecondSession)
 {
     // With no language models every tick asks for them, which counts the ticks.

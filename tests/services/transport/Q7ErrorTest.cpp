@@ -204,6 +204,22 @@ TEST(Q7ErrorUtilTest, TextsFromTheLanguageTable)
     Q7ErrorUtil::i18n(unknown, "Q7X_");
     EXPECT_EQ(unknown.getTitle(), "Sent title");
     EXPECT_EQ(unknown.getMessage(), "Sent detail");
+
+    // A cause with texts of its own names what happened; any other cause leaves the reason's.
+    const struct {
+        const char* cause;
+        const char* title;
+    } causes[] = {{"NO_ANSWER_IN_TIME", "No answer in time"},
+                  {"SOMETHING_ELSE", "Connection interrupted"}};
+    for (const auto& row : causes) {
+        SCOPED_TRACE(row.cause);
+        testing::internal::CaptureStdout();
+        Q7RestError withCause(500, std::string(R"({"reason": "Q7CE09", "cause": ")") + row.cause +
+                                       R"(", "title": "t", "detail": "d"})");
+        testing::internal::GetCapturedStdout();
+        Q7ErrorUtil::i18n(withCause, "Q7X_");
+        EXPECT_EQ(withCause.getTitle(), row.title);
+    }
 }
 
 TEST(Q7ErrorUtilTest, ConnectionErrorAnswer)

@@ -5,6 +5,7 @@
 #include "services/transport/Q7RestClient.h"
 
 #include "lang/TextTables.h"
+#include "services/transport/HostResolver.h"
 #include "services/transport/TransportTestSupport.h"
 #include "settings/PreferenceManager.h"
 #include "support/service/TestService.h"
@@ -168,10 +169,13 @@ TEST_F(Q7RestClientHostileServerTest, AnswersLongerThanTheLimitAreRefusedWithout
         service.clearLog();
         service.addFault("GET", ROOT + "/config", row.fault);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(thrownStatus([&] { client->resourceGet(hal::rel::config); }), 503);
+        EXPECT_EQ(thrownStatus([&] { client->resourceGet(hal::rel::config); }), 502);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("Answer refused"), std::string::npos) << out.substr(0, 300);
         EXPECT_EQ(service.requestsFor(ROOT + "/config").size(), 1U);
+        EXPECT_TRUE(Q7RestError(client->getResponseStatusCode(), client->getResponseString())
+                        .hasReason(Q7ErrorReason::RESPONSE_MALFORMED))
+            << "the server answered: no lost connection";
         service.clearFaults();
         ASSERT_TRUE(client->resourceGet("/"));
     }
@@ -182,6 +186,95 @@ TEST_F(Q7RestClientHostileServerTest, AnswersLongerThanTheLimitAreRefusedWithout
     EXPECT_TRUE(client->resourceGet(hal::rel::config));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(client->getResponseString().size(), large.size());
+}
+
+/// The English texts for the time it lives.
+class EnglishTexts {
+public:
+    EnglishTexts() : m_previous(std::exchange(languagePrefs, &m_texts))
+    {
+        m_texts.SetPreferences(buildTextTable("en"));
+    }
+    ~EnglishTexts() { languagePrefs = m_previous; }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+    wxString text(const char* key) const { return m_texts.GetPref(key); }
+
+private:
+    PreferenceManager m_texts{"lang"};
+    PreferenceManager* m_previous;
+};
+
+TEST_F(Q7RestClientHostileServerTest, AnAnswerThatIsNotHttpOrTooLongSaysTheServiceAnswered)
+{
+    const EnglishTexts english;
+    TestService service;
+    auto client = makeClient(service);
+    const struct {
+        const char* name;
+        ScriptedFault fault;
+    } cases[] = {
+        {"binary bytes",
+         ScriptedFault::garbage(std::string("\x16\x03\x01\0\xff garbage\r\n\r\n", 18))},
+        {"a text line", ScriptedFault::garbage("Welcome to the captive portal\r\n\r\n")},
+        {"a broken status line", ScriptedFault::garbage("HTTP/1.1 twohundred OK\r\n\r\n{}")},
+        {"too long", ScriptedFault::answer(
+                         200, std::string(Q7RestClient::DEFAULT_MAX_RESPONSE_BYTES + 1, 'x'))},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        service.clearLog();
+        service.addFault("GET", ROOT, row.fault);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(thrownStatus([&] { client->resourceGetUrl(ROOT); }), 502);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(service.requestsFor(ROOT).size(), 1U) << "the same answer would come again";
+        EXPECT_TRUE(client->isServiceAvailable());
+        Q7RestError error(client->getResponseStatusCode(), client->getResponseString());
+        EXPECT_TRUE(error.hasReason(Q7ErrorReason::RESPONSE_MALFORMED)) << out.substr(0, 300);
+        EXPECT_FALSE(Q7ErrorUtil::isCertificateRefusal(error));
+        Q7ErrorUtil::i18n(error, "Q7X_");
+        EXPECT_EQ(error.getTitle(), english.text("Q7X_RESPONSE_MALFORMED_TITLE"));
+        EXPECT_EQ(error.getMessage(), english.text("Q7X_RESPONSE_MALFORMED_MESSAGE"));
+        EXPECT_FALSE(error.getMessage().Contains("internet connection"));
+        service.clearFaults();
+    }
+    // A dropped connection stays a connection that failed.
+    service.addFault("GET", ROOT, ScriptedFault::drop());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(thrownStatus([&] { client->resourceGetUrl(ROOT); }), 503);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Q7RestClientHostileServerTest, ACertificateForAnotherHostNameIsRefusedByThatName)
+{
+    const EnglishTexts english;
+    TestService service;
+    // The name leads to the service, whose certificate names only 127.0.0.1 and localhost.
+    const HostResolver::Lookup previous = HostResolver::setLookup([](const std::string& host) {
+        return host == "other.q7.test" ? std::string("127.0.0.1") : host;
+    });
+    auto client = std::make_unique<Q7RestClient>(service.user(), service.password(), "2026.2.0");
+    client->initSession("https://other.q7.test:" + std::to_string(service.port()));
+    client->setRetryPause(1ms);
+    client->setConnectionErrorResponse(RestResponse(503, R"({"reason": "Q7CE01"})"));
+    const transporttest::LogCapture log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(thrownStatus([&] { client->resourceGetUrl(ROOT); }), 503);
+    const std::string out = testing::internal::GetCapturedStdout();
+    HostResolver::setLookup(previous);
+    EXPECT_EQ(out.find("retries 4"), std::string::npos) << "a refusal is not retried";
+    EXPECT_TRUE(service.requests().empty()) << "nothing was sent";
+    EXPECT_NE(log.text().find("not made out for the host name \"other.q7.test\""),
+              std::string::npos)
+        << log.text();
+
+    Q7RestError error(client->getResponseStatusCode(), client->getResponseString());
+    EXPECT_TRUE(Q7ErrorUtil::isCertificateRefusal(error));
+    Q7ErrorUtil::i18n(error, "Q7X_");
+    EXPECT_EQ(error.getTitle(), english.text("Q7X_CERTIFICATE_HOST_MISMATCH_TITLE"));
+    EXPECT_EQ(error.getMessage(), english.text("Q7X_CERTIFICATE_HOST_MISMATCH_MESSAGE"));
+    EXPECT_TRUE(error.getMessage().Contains("another host name"));
 }
 
 TEST_F(Q7RestClientHostileServerTest, OldTlsAndSuitesWithoutForwardSecrecyAreRefused)

@@ -275,6 +275,14 @@ ScriptedFault ScriptedFault::trickle(std::chrono::milliseconds pause)
     return fault;
 }
 
+ScriptedFault ScriptedFault::garbage(std::string bytes)
+{
+    ScriptedFault fault;
+    fault.kind = Kind::GARBAGE;
+    fault.body = std::move(bytes);
+    return fault;
+}
+
 ScriptedFault ScriptedFault::maintenance(int retryAfterSeconds)
 {
     return answer(503,
@@ -641,6 +649,17 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
         case ScriptedFault::Kind::DROP_CONNECTION:
             static_cast<Poco::Net::HTTPServerRequestImpl&>(request).socket().shutdown();
             return;
+        case ScriptedFault::Kind::GARBAGE: {
+            Poco::Net::StreamSocket& socket =
+                static_cast<Poco::Net::HTTPServerRequestImpl&>(request).socket();
+            try {
+                socket.sendBytes(fault->body.data(), static_cast<int>(fault->body.size()));
+                socket.shutdown();
+            } catch (const Poco::Exception&) {
+                // the client went away
+            }
+            return;
+        }
         case ScriptedFault::Kind::DELAY:
             if (!waitUnlessStopping(fault->delay)) {
                 return;

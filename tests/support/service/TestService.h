@@ -50,8 +50,9 @@ struct LoggedRequest {
 /// What the service does instead of answering normally.
 struct ScriptedFault {
     /// STALL keeps the connection open without ever answering (until the service stops);
-    /// TRICKLE sends the normal answer one byte at a time, `delay` before each byte.
-    enum class Kind { ANSWER, DROP_CONNECTION, DELAY, STALL, TRICKLE };
+    /// TRICKLE sends the normal answer one byte at a time, `delay` before each byte; GARBAGE
+    /// sends `body` as it stands instead of an HTTP answer and closes the connection.
+    enum class Kind { ANSWER, DROP_CONNECTION, DELAY, STALL, TRICKLE, GARBAGE };
     Kind kind = Kind::ANSWER;
     int status = 500;
     std::string body;
@@ -69,6 +70,7 @@ struct ScriptedFault {
     static ScriptedFault delayed(std::chrono::milliseconds delay);
     static ScriptedFault stall();
     static ScriptedFault trickle(std::chrono::milliseconds pause);
+    static ScriptedFault garbage(std::string bytes);
     static ScriptedFault maintenance(int retryAfterSeconds);
     ScriptedFault& once()
     {
