@@ -473,6 +473,18 @@ TEST_F(TranslatedTablesTest, TurkishSuffixesAfterQ7FollowItsReading)
     }
 }
 
+TEST_F(TranslatedTablesTest, PortugueseNamesACodedPassageWithOneWord)
+{
+    // "passagem" throughout; "trecho" would name the same thing a second way.
+    int passages = 0;
+    for (const auto& [key, text] : table("pt")) {
+        const wxString lower = text.Lower();
+        EXPECT_EQ(lower.Find(L"trecho"), wxNOT_FOUND) << utf8(key);
+        passages += lower.Find(L"passage") != wxNOT_FOUND ? 1 : 0;
+    }
+    EXPECT_GE(passages, 40);
+}
+
 TEST_F(TranslatedTablesTest, TextSubstitutionElementsAreNotNamedAsPassages)
 {
     // A text substitution's element and a coded passage are two things with two words.

@@ -125,8 +125,8 @@ void Q7XAcceptAgbDlg::layoutComponents()
     }
     m_privacyLink->getStyles()
         ->setFont(FONT_3)
-        .setForegroundColor(Q7X_BG_CLR)
-        .setForegroundColorHovered(Q7X_BG_HOVER_CLR)
+        .setForegroundColor(Q7X_LINK_ON_DARK_BG_CLR)
+        .setForegroundColorHovered(Q7X_LINK_HOVER_ON_DARK_BG_CLR)
         .setScaledHeight(BUTTON_HEIGHT_BASE)
         .setScaledMarginTop(PRIVACY_LINK_MARGIN_TOP)
         .setCursor(wxCursor(wxCURSOR_HAND));

@@ -80,11 +80,12 @@ void Q7XLoginDlg::createComponents()
     m_workingLabel->Show(false);
     m_passwordLostLink =
         servicedialog::createLink(content, wxID_ANY, languageStringOrKey("Q7X_PASSWORD_LOST"),
-                                  MANAGER_HEADLINE_TEXT_CLR, *wxWHITE);
+                                  DIALOG_SECONDARY_TEXT_CLR, *wxWHITE);
     m_noAccountText = servicedialog::createLink(
         content, wxID_ANY, languageStringOrKey("Q7X_NO_ACCOUNT"), *wxWHITE, wxNullColour);
-    m_registerLink = servicedialog::createLink(
-        content, REGISTER, languageStringOrKey("Q7X_REGISTER"), Q7X_BG_CLR, Q7X_BG_HOVER_CLR);
+    m_registerLink =
+        servicedialog::createLink(content, REGISTER, languageStringOrKey("Q7X_REGISTER"),
+                                  Q7X_LINK_ON_DARK_BG_CLR, Q7X_LINK_HOVER_ON_DARK_BG_CLR);
 }
 
 void Q7XLoginDlg::layoutComponents()

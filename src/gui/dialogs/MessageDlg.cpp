@@ -31,7 +31,7 @@ Q7ExtendedLabel* createTextLabel(wxWindow* parent, const wxString& line, FontNam
     label->SetId(id);
     label->setFont(font);
     label->setTextColor(DIALOG_TEXT_CLR);
-    label->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+    label->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     label->setMultiline(true);
     return label;
 }
@@ -245,7 +245,9 @@ void MessageDlg::setMinSize(const BaseSize<wxSize>& size)
 
 void MessageDlg::addHyperlink(const wxString& label, const wxString& url)
 {
-    auto* link = new wxHyperlinkCtrl(
+    // The generic control, as the native one keeps the desktop's link colour, which does not
+    // read on the dark dialog.
+    auto* link = new wxGenericHyperlinkCtrl(
         getContentPanel(), wxID_ANY, label, url, wxDefaultPosition, wxDefaultSize,
         wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxBORDER_NONE, "hyperlink");
     if (const wxFont* font = Fonts::getFont(FONT_30)) {
@@ -253,7 +255,7 @@ void MessageDlg::addHyperlink(const wxString& label, const wxString& url)
     }
     link->SetHoverColour(*wxWHITE);
     link->SetVisitedColour(*wxWHITE);
-    link->SetNormalColour(Q7A_LOGO_CLR);
+    link->SetNormalColour(DIALOG_LINK_CLR);
     addControl(link, DIALOG_PADDING_BASE, wxSizerFlags(0).Expand());
 }
 

@@ -136,7 +136,7 @@ void CodeAssignmentDlg::defineStyles()
 
     // The AI memo code's row differs only in its text colour.
     m_aiRowStyles = addStyles(new Styles(*m_rowStyles));
-    m_aiRowStyles->setForegroundColor(AI_WORD_CLR);
+    m_aiRowStyles->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
 
     m_toolBarStyles = new Styles();
     m_toolBarStyles->setZIndex(1);

@@ -70,7 +70,7 @@ void SelectiveFilter::defineStyles()
     auto* aiEntity = new EntityStyles(THEME_DARK_ENTITY);
     aiEntity->applyTheme(THEME_DARK_ENTITY);
     m_aiEntityStyles = addStyles(rowStyles(aiEntity));
-    m_aiEntityStyles->setForegroundColor(AI_WORD_CLR);
+    m_aiEntityStyles->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     auto* group = new GroupStyles(THEME_DARK_ENTITY);
     group->applyTheme(THEME_DARK_ENTITY);
     m_groupStyles = addStyles(rowStyles(group));

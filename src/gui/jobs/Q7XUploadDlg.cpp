@@ -280,8 +280,8 @@ void Q7XUploadDlg::layoutComponents()
 
     Styles* link = m_addFilesLink->getStyles();
     link->setFont(FONT_4);
-    link->setForegroundColor(Q7X_BG_CLR);
-    link->setForegroundColorHovered(Q7X_BG_HOVER_CLR);
+    link->setForegroundColor(Q7X_LINK_ON_DARK_BG_CLR);
+    link->setForegroundColorHovered(Q7X_LINK_HOVER_ON_DARK_BG_CLR);
     link->setScaledHeight(BaseSize<int>(28));
     link->setCursor(wxCursor(wxCURSOR_HAND));
     updatePPI();

@@ -33,7 +33,7 @@ void AIDialogEditDlg::createComponents()
 {
     createCommonComponents("AI_DIALOG_EMPHASIZED", NAME_ID, COMMENT_SELECTOR_TAB_CLR);
     // The emphasised word, as in the panel's head.
-    m_caption->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+    m_caption->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     setFocusWindowAfterShow(m_name);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     layoutNameRows(sizer);

@@ -90,7 +90,7 @@ void AIDialogManager::createComponents()
     m_canvas->addOneClickScope(EDIT_SCOPE_ID);
     m_canvas->addOneClickScope(PIN_SCOPE_ID);
     if (m_headLabel != nullptr && m_headLabel->getEmphasisStyles() != nullptr) {
-        m_headLabel->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+        m_headLabel->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     }
 }
 

@@ -144,7 +144,7 @@ PaintedCode* CodeManager::makeMemoRow(bool ai)
     if (ai) {
         // Only the emphasised word takes the AI colour: the rest stays as readable on the
         // row's grey as the other rows' labels.
-        row->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+        row->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     }
     row->setWithCollapsible(true);
     row->setWithCount(true);

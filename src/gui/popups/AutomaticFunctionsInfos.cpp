@@ -40,10 +40,10 @@ AutomaticFunctionsInfos::AutomaticFunctionsInfos(wxTopLevelWindow* parent)
     m_bulletMarkStyles->setScaledMarginRight(BaseSize<int>(6));
     m_bulletTextStyles = newStyles(34, true);
     m_bulletTextStyles->setScaledMarginBottom(BaseSize<int>(3));
-    m_bulletTextStyles->setForegroundColor(AI_WORD_CLR);
+    m_bulletTextStyles->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     m_paragraphStyles = newStyles(34, true);
     m_paragraphStyles->setScaledMarginTop(BaseSize<int>(10));
-    m_paragraphStyles->setForegroundColor(AI_WORD_CLR);
+    m_paragraphStyles->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
 
     setPadding(DIALOG_PADDING_BASE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

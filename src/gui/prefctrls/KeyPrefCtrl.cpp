@@ -16,8 +16,6 @@
 
 namespace {
 
-const wxColour KEY_BUTTON_HOVER_CLR(254, 216, 177);
-
 const std::vector<wxEventType>& capturedEventTypes()
 {
     static const std::vector<wxEventType> types{wxEVT_KEY_DOWN, wxEVT_KEY_UP, wxEVT_KILL_FOCUS};
@@ -40,7 +38,10 @@ KeyPrefCtrl::KeyPrefCtrl(wxWindow* parent, const wxString& label, const wxString
         ->setContentAlignment(wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL)
         .setBackgroundColor(*wxWHITE)
         .setBackgroundColorSelected(Q7_ORANGE)
-        .setBackgroundColorHovered(KEY_BUTTON_HOVER_CLR)
+        .setBackgroundColorHovered(KEY_FIELD_HOVER_BG_CLR)
+        // White would not stand out from the light orange and the orange.
+        .setForegroundColorHovered(LABEL_CLR)
+        .setForegroundColorSelected(LABEL_CLR)
         .setScaledHeight(PREFERENCE_PANEL_HEIGHT_BASE);
     m_keyButton->enableToggleButton(true);
     m_keyButton->SetToolTip(keyLabel);

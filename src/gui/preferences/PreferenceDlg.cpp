@@ -137,7 +137,7 @@ void PreferenceDlg::registerPages()
     Q7Button* ai =
         registerPage(PreferencePage::AI_FUNCTIONS, PreferencePanel::text("PREF_AI_FUNCTIONS"),
                      AIPreferencePanel::create(m_book), 0);
-    ai->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+    ai->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     m_transcriptionPage = TranscriptionPreferencePanel::create(m_book);
     registerPage(PreferencePage::TRANSCRIPTION, PreferencePanel::text("TRANSCRIPTION"),
                  m_transcriptionPage, 0);

@@ -195,7 +195,7 @@ void SearchFilter::updateFilterCanvas()
         const auto project = code->getProject();
         if (project && code == project->getAIMemoCode()) {
             auto* row = new PaintedAIMemoCode(m_entityRowStyles, code, true);
-            row->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+            row->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
             root->addPainted(row);
         } else {
             root->addPainted(new PaintedCode(m_entityRowStyles, code, true));

@@ -309,10 +309,10 @@ void Table::defineStyles()
     rotatedEntityStyles->setRotate(-90.0);
     // The AI memo pseudo-code's label is drawn in the AI colour.
     m_aiMemoStyles = entity(new EntityStyles(THEME_DARK_ENTITY));
-    m_aiMemoStyles->setForegroundColor(AI_WORD_CLR);
+    m_aiMemoStyles->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
     m_rotatedAIMemoStyles = entity(new EntityStyles(THEME_DARK_ENTITY));
     m_rotatedAIMemoStyles->setRotate(-90.0);
-    m_rotatedAIMemoStyles->setForegroundColor(AI_WORD_CLR);
+    m_rotatedAIMemoStyles->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
 
     headerSizerStyles = createStyles();
     headerSizerStyles->setScaledSpace(FILTER_ITEM_SPACE_BASE);

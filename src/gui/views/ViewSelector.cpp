@@ -116,7 +116,7 @@ Q7GroupedButton* ViewSelector::addTab(int viewId, bool left)
     if (left) {
         tab->setNoFocus(true);
         if (viewId == VIEW_ID_AI_DIALOG) {
-            tab->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR);
+            tab->getEmphasisStyles()->setForegroundColor(AI_WORD_CLR_ON_DARK_BG);
         }
     }
     m_tabs.push_back(tab);

@@ -1,10 +1,12 @@
 #include "gui/account/Q7XLoginDlg.h"
 
 #include "AccountTestSupport.h"
+#include "gui/TextContrast.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/painted/wxPGFComponent.h"
 #include "services/transcription/Q7XClient.h"
 #include "settings/PreferenceManager.h"
@@ -162,6 +164,31 @@ TEST_F(Q7XLoginDlgTest, LinksAndEscapeCloseWithTheirActionsAndNoCredentials)
         EXPECT_EQ(dialog->getEmail(), "anna@example");
         EXPECT_TRUE(password()->IsEmpty());
     }
+}
+
+TEST_F(Q7XLoginDlgTest, TheLinksReadOnTheDarkDialog)
+{
+    const int action = openAndDo([&](Q7XLoginDlg* shown) {
+        WindowCapture::movePointerAway();
+        struct Case {
+            const char* name;
+            wxWindow* link;
+            textcontrast::PixelFilter isText;
+        };
+        const Case cases[] = {
+            {"register", shown->getRegisterLink(), textcontrast::isReddish},
+            {"password lost", shown->getPasswordLostLink(), {}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const textcontrast::Measured seen =
+                textcontrast::measure(WindowCapture::captureWhenSettled(c.link, 3000), c.isText);
+            ASSERT_TRUE(seen.found);
+            EXPECT_GE(seen.ratio, Contrast::MINIMUM_RATIO) << seen.describe();
+        }
+        press(shown->getEmailField(), WXK_ESCAPE);
+    });
+    EXPECT_EQ(action, wxID_CANCEL);
 }
 
 TEST_F(Q7XLoginDlgTest, PresetCredentialsFocusTheLoginButtonOnlyOnce)

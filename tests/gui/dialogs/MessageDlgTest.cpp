@@ -1,9 +1,11 @@
 #include "gui/dialogs/MessageDlg.h"
 
+#include "gui/TextContrast.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7CheckBox.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/styles/BaseSizes.h"
 #include "services/transport/Q7Error.h"
 
@@ -164,4 +166,28 @@ TEST_F(MessageDlgTest, LongTextIsWiderThanHighAndErrorsShowTitleAndMessage)
     });
     MessageDlg::notifyQ7Error(Q7Error("Upload failed", "The server did not answer."));
     EXPECT_TRUE(error.sawDialog());
+}
+
+TEST_F(MessageDlgTest, TheWebLinkOfANoticeReadsOnTheDarkDialog)
+{
+    textcontrast::Measured seen;
+    WhenShown<MessageDlg> notice([&seen](MessageDlg* dialog) {
+        // The native link draws into its dialog: its place in a picture of the dialog.
+        if (wxWindow* link = dialog->FindWindowByName("hyperlink", dialog)) {
+            WindowCapture::movePointerAway();
+            const wxImage picture = WindowCapture::captureWhenSettled(dialog, 3000);
+            const wxRect place(dialog->ScreenToClient(link->GetScreenPosition()), link->GetSize());
+            if (picture.IsOk() && wxRect(picture.GetSize()).Contains(place)) {
+                seen = textcontrast::measure(picture.GetSubImage(place));
+            }
+        }
+        click(dialog->findButton(wxID_OK));
+    });
+    MessageDlg::notifyWithLink(nullptr, "Read more about the exchange format.",
+                               "https://example.org/exchange", wxString());
+    ASSERT_TRUE(notice.sawDialog());
+    ASSERT_TRUE(seen.found) << "no picture of the link";
+    EXPECT_GE(seen.ratio, Contrast::MINIMUM_RATIO) << seen.describe();
+    // The link's colour, not the white of its hovered form, is what was measured.
+    EXPECT_NE(seen.text, *wxWHITE) << seen.describe();
 }

@@ -165,7 +165,7 @@ TEST_F(CodeAssignmentDlgTest, ACodingACommentAndAnAICommentGiveThreeRowsInTheirO
     EXPECT_EQ(codeOf(rows[1]), project->getMemoCode());
     EXPECT_EQ(codeOf(rows[2]), project->getAIMemoCode());
     EXPECT_NE(dynamic_cast<PaintedAIMemoCode*>(rows[2]), nullptr);
-    EXPECT_EQ(rows[2]->getStyles()->getForegroundColor(), AI_WORD_CLR);
+    EXPECT_EQ(rows[2]->getStyles()->getForegroundColor(), AI_WORD_CLR_ON_DARK_BG);
     EXPECT_EQ(rows[0]->getStyles()->getForegroundColor(), CODE_MANAGER_CODELABEL_TEXT_CLR);
 
     // A meta-information range alone gives no row.

@@ -12,6 +12,7 @@
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/wxPGFComponent.h"
 
+#include "gui/TextContrast.h"
 #include "gui/draw/ScrollTestSupport.h"
 
 #include <wx/filename.h>
@@ -92,6 +93,19 @@ TEST_F(CodeManagerScreenTest, ThePanelShowsCountsAndBothMemoRows)
 
     FeatureController::getInstance()->disableFeature(FeatureId::AI_SHORT_IMPULSE_READ);
     EXPECT_FALSE(manager->getAIMemoCanvas()->IsShown()) << "hidden with both AI features off";
+}
+
+TEST_F(CodeManagerScreenTest, TheWordAIOfTheAIImpulsesRowReadsOnTheDarkRow)
+{
+    saveScreenshot("ai-impulses");
+    WindowCapture::movePointerAway();
+    const wxImage row = WindowCapture::captureWhenSettled(manager->getAIMemoCanvas(), 3000);
+    const textcontrast::Measured ai = textcontrast::measure(row, textcontrast::isBluish);
+    ASSERT_TRUE(ai.found) << "no word in the AI colour";
+    EXPECT_GE(ai.ratio, Contrast::MINIMUM_RATIO) << ai.describe();
+    // The rest of the label stays white on the row.
+    const textcontrast::Measured label = textcontrast::measure(row);
+    EXPECT_GE(label.ratio, Contrast::MINIMUM_RATIO) << label.describe();
 }
 
 TEST_F(CodeManagerScreenTest, ThePointerOverARowBringsItsToolBar)

@@ -125,8 +125,10 @@ TEST(PaintedSwitchTest, ThemedSwitchDrawsTrackKnobAndSelectedText)
         << "the selected right knob";
     EXPECT_TRUE(MemoryCanvas::near(drawn, left.x + 3, left.y + left.height / 2, GLOBAL_SWITCH_BG))
         << "the left side on the track";
-    EXPECT_TRUE(MemoryCanvas::contains(drawn, right, *wxWHITE)) << "selected text in white";
-    EXPECT_FALSE(MemoryCanvas::contains(drawn, left, *wxWHITE));
+    EXPECT_TRUE(MemoryCanvas::contains(drawn, right, LABEL_CLR)) << "selected text dark";
+    // The track is as dark as the selected text: the other side shows its own light grey.
+    EXPECT_TRUE(MemoryCanvas::contains(drawn, left, LABEL_CLR_DISABLED)) << "unselected text";
+    EXPECT_FALSE(MemoryCanvas::contains(drawn, right, LABEL_CLR_DISABLED));
 }
 
 TEST(PaintedSwitchTest, UncolouredSidesDrawNothing)

@@ -89,8 +89,8 @@ TEST_F(SmallPopupsTest, InfoEntriesAreSeparatedFromWhatCameBefore)
         {"title", title, TEXT_CLR_ON_DARK_BG, 0, 0},
         {"detail", detail, TEXT_CLR_ON_DARK_BG, 9, 9},
         {"bullet mark", mark, TEXT_CLR_ON_DARK_BG, 0, 0},
-        {"bullet text", bulletText, AI_WORD_CLR, 0, 3},
-        {"paragraph", paragraph, AI_WORD_CLR, 10, 0},
+        {"bullet text", bulletText, AI_WORD_CLR_ON_DARK_BG, 0, 3},
+        {"paragraph", paragraph, AI_WORD_CLR_ON_DARK_BG, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

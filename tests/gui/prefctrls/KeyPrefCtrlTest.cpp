@@ -1,10 +1,13 @@
 #include "gui/prefctrls/KeyPrefCtrl.h"
 
+#include "gui/TextContrast.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/prefctrls/PrefCtrlsTestSupport.h"
+#include "gui/styles/Colours.h"
 #include "settings/HotkeyManager.h"
 #include "utils/Definitions.h"
 
@@ -67,6 +70,30 @@ TEST_F(KeyPrefCtrlTest, CapturingCtrlShiftTWritesItsKeyString)
         << "the button follows the change";
     EXPECT_FALSE(control->getKeyButton()->isSelected());
     EXPECT_TRUE(field->GetValue().empty()) << "no key of the capture reached another window";
+}
+
+TEST_F(KeyPrefCtrlTest, TheKeyStaysReadableUnderThePointerAndWhileItCaptures)
+{
+    Q7Button* button = control->getKeyButton();
+    const auto textOnButton = [button](const wxColour& background) {
+        textcontrast::Measured seen;
+        waitFor([&] {
+            seen = textcontrast::measure(WindowCapture::captureClientArea(button));
+            return seen.background == background;
+        });
+        EXPECT_EQ(seen.background, background);
+        return seen;
+    };
+    simulator.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(10, 8));
+    const textcontrast::Measured hovered = textOnButton(KEY_FIELD_HOVER_BG_CLR);
+    EXPECT_GE(hovered.ratio, Contrast::MINIMUM_RATIO) << hovered.describe();
+
+    ASSERT_TRUE(startCapture());
+    WindowCapture::movePointerAway();
+    const textcontrast::Measured capturing = textOnButton(Q7_ORANGE);
+    EXPECT_GE(capturing.ratio, Contrast::MINIMUM_RATIO) << capturing.describe();
+    simulator.Char(WXK_ESCAPE);
+    EXPECT_TRUE(waitFor([this] { return !control->isActive(); }));
 }
 
 TEST_F(KeyPrefCtrlTest, KeysThatEndTheCapture)

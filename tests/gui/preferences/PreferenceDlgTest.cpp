@@ -116,7 +116,7 @@ TEST_F(PreferenceDlgTest, StartsHiddenOnTheViewPageWithTheNavigationOf19Rows)
     EXPECT_EQ(dialog->getBook()->GetPageCount(), 8u) << "no account pages yet";
     EXPECT_EQ(
         dialog->getEntry(PreferencePage::AI_FUNCTIONS)->getEmphasisStyles()->getForegroundColor(),
-        AI_WORD_CLR);
+        AI_WORD_CLR_ON_DARK_BG);
     EXPECT_EQ(FootSwitchPrefPanelController::getInstance().getFootswitchPrefPanel(),
               static_cast<FootSwitchInfoPage*>(dialog->getTranscriptionPage()));
 }

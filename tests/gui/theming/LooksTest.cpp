@@ -243,7 +243,7 @@ TEST(OptionStylesTest, DeleteEntryEndsRed)
 
     OptionStyles remove(THEME_MENU_DELETE_OPTION);
     remove.applyTheme();
-    EXPECT_EQ(remove.getForegroundColor(), wxColour(255, 0, 0));
+    EXPECT_EQ(remove.getForegroundColor(), MENU_DELETE_OPTION_TEXT_CLR);
     EXPECT_EQ(remove.getBackgroundColor(), MENU_BG_CLR);
 
     OptionStyles dropDown(THEME_DROPDOWN_OPTION);
@@ -283,7 +283,7 @@ TEST(SwitchStylesTest, WholeElementGetsTheHeightSidesTheSelectedColours)
         styles.applyTheme();
         EXPECT_EQ(styles.getHeight(), -1);
         EXPECT_EQ(styles.getBackgroundColorSelected(), Q7_ORANGE);
-        EXPECT_EQ(styles.getForegroundColorSelected(), WHITE);
+        EXPECT_EQ(styles.getForegroundColorSelected(), LABEL_CLR);
         EXPECT_EQ(styles.getFont(), FONT_27);
         std::unique_ptr<SwitchStyles> copy(styles.clone());
         EXPECT_EQ(copy->getScopeId(), side);

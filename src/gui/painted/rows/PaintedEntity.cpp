@@ -6,6 +6,7 @@
 #include "gui/pgf/painted/theming/EntityStyles.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
+#include "gui/styles/Contrast.h"
 #include "gui/styles/Styles.h"
 #include "gui/utils/InterchangeableDigits.h"
 #include "gui/utils/TextSizeCache.h"
@@ -560,7 +561,9 @@ void PaintedEntity::drawLabel(const InnerScope& labelScope)
         dc->SetFont(font);
         const wxSize countSize = countExtent(*dc);
         available = rect.width - (styles->getScaledPaddingRight() + countSize.x);
-        dc->SetTextForeground(QUOTE_SRC_CLR);
+        // Entity rows stand on light and on dark backgrounds.
+        dc->SetTextForeground(Contrast::moreReadable(QUOTE_SRC_CLR, ENTITY_COUNT_ON_DARK_BG_CLR,
+                                                     determineBackgroundColor(ENTITY_SCOPE_MAIN)));
         drawText(dc, false, m_countText,
                  wxPoint(rect.x + rect.width - countSize.x - 1,
                          rect.y + (rect.height - countSize.y) / 2),

@@ -100,8 +100,8 @@ void ButtonStyles::useApplyTheme(Theme theme)
         setFont(FONT_3);
         setBackgroundColor(TEXT_MANAGER_BG_CLR);
         setBackgroundColorHovered(TEXT_MANAGER_BG_CLR);
-        setForegroundColor(Q7X_BG_CLR);
-        setForegroundColorHovered(Q7X_BG_HOVER_CLR);
+        setForegroundColor(Q7X_LINK_ON_DARK_BG_CLR);
+        setForegroundColorHovered(Q7X_LINK_HOVER_ON_DARK_BG_CLR);
         setBorderColor(Q7X_BG_CLR);
         setBorderColorHovered(Q7X_BG_HOVER_CLR);
         setBorderColorFocused(Q7X_BG_CLR);
@@ -263,7 +263,7 @@ void ButtonStyles::useApplyTheme(Theme theme)
     case THEME_DROP_INDICATOR_BUTTON:
         setScaledSpace(BUTTON_PADDING_LEFT_RIGHT_BASE);
         setBorderColor(BUTTON_BORDER_CLR);
-        setForegroundColor(WHITE);
+        setForegroundColor(LABEL_CLR);
         setBackgroundColor(Q7_ORANGE);
         break;
     default:

@@ -42,6 +42,6 @@ void OptionStyles::useApplyTheme(Theme theme)
         setExpand(true);
     }
     if (theme == THEME_MENU_DELETE_OPTION) {
-        setForegroundColor(wxColour(255, 0, 0));
+        setForegroundColor(MENU_DELETE_OPTION_TEXT_CLR);
     }
 }

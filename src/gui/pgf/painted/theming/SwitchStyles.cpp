@@ -19,7 +19,7 @@ void SwitchStyles::useApplyTheme(Theme theme)
     if (m_scopeId == SCOPE_SWITCH_LEFT || m_scopeId == SCOPE_SWITCH_RIGHT) {
         setBackgroundColorSelected(Q7_ORANGE);
         setForegroundColor(LABEL_CLR_DISABLED);
-        setForegroundColorSelected(wxColour(255, 255, 255));
+        setForegroundColorSelected(LABEL_CLR);
     } else {
         setScaledHeight(SWITCH_HEIGHT_BASE);
     }
