@@ -336,15 +336,6 @@ void pumpEvents()
     }
 }
 
-void settle(long milliseconds)
-{
-    const wxStopWatch clock;
-    do {
-        pumpEvents();
-        testsupport::waitForEvents(milliseconds - clock.Time());
-    } while (clock.Time() < milliseconds);
-}
-
 std::vector<wxTopLevelWindow*> shownTopLevelWindows()
 {
     std::vector<wxTopLevelWindow*> windows;
@@ -380,12 +371,12 @@ void FitCheck::repaint(const std::vector<wxTopLevelWindow*>& windows)
             refreshAll(top);
         }
         waitUntilPainted(windows);
-        settle(10);
+        // The layouts that the paints set off, queued as calls and size events.
+        testsupport::waitForInputHandled();
         if (m_probe.resizes() == resizes) {
             break;
         }
     }
-    settle(20);
 }
 
 void FitCheck::waitUntilPainted(const std::vector<wxTopLevelWindow*>& windows)
@@ -421,7 +412,7 @@ std::vector<std::string> FitCheck::check(const std::string& where)
 {
     WindowCapture::movePointerAway();
     // Windows opened from the event queue (a popup over a page) show up first.
-    settle(20);
+    testsupport::waitForInputHandled();
     repaint(shownTopLevelWindows());
     const std::vector<wxTopLevelWindow*> windows = shownTopLevelWindows();
     std::set<std::string> problems;
