@@ -18,6 +18,7 @@
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/filters/SelectiveFilter.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
@@ -263,18 +264,50 @@ public:
         }
     }
 
+    /// The selection with only the codes whose long names share their beginning, so that their
+    /// chips stand in sight together, and the operator's choice between them.
+    void selectionWithLongNames()
+    {
+        ViewSelector* selector = m_main->getViewSelector();
+        for (const int id : selector->getEnabledViews()) {
+            click(selector->getTab(id));
+            SelectiveFilter* filter = shownOf<SelectiveFilter>();
+            if (filter == nullptr) {
+                continue;
+            }
+            if (filter->getClearButton()->IsShownOnScreen()) {
+                click(filter->getClearButton());
+            }
+            clickRows(MainFrame::getCodeManager(), [](Painted* row) {
+                auto* code = dynamic_cast<PaintedCode*>(row);
+                const auto named = code != nullptr ? code->getCode().lock() : nullptr;
+                return named != nullptr && named->getName().rfind(L"THEME ", 0) == 0;
+            });
+            waitFor([filter] { return filter->getFilterData().getCodes().size() >= 3; },
+                    "selection", 3000);
+            explore("selection-long-names");
+            return;
+        }
+    }
+
     const std::vector<std::string>& problems() const { return m_problems; }
 
 private:
     Table* shownTable() const
     {
+        Table* table = shownOf<Table>();
+        return table != nullptr && table->getType() == Table::TEXTS_BY_CODES ? table : nullptr;
+    }
+
+    /// The first shown window of the main window of the type.
+    template <typename Window> Window* shownOf() const
+    {
         std::vector<wxWindow*> all;
         collect(m_main, all);
         for (wxWindow* window : all) {
-            auto* table = dynamic_cast<Table*>(window);
-            if (table != nullptr && table->IsShownOnScreen() &&
-                table->getType() == Table::TEXTS_BY_CODES) {
-                return table;
+            auto* found = dynamic_cast<Window*>(window);
+            if (found != nullptr && window->IsShownOnScreen()) {
+                return found;
             }
         }
         return nullptr;
@@ -290,8 +323,9 @@ private:
         }
     }
 
-    /// Clicks the rows of the panel that show a text or a code, a third in from their left.
-    void clickRows(Manager* manager)
+    /// Clicks the rows of the panel that show a text or a code (of those `chosen`), a third in
+    /// from their left.
+    void clickRows(Manager* manager, const std::function<bool(Painted*)>& chosen = {})
     {
         if (manager == nullptr || !manager->getCanvas()->IsShownOnScreen()) {
             return;
@@ -300,8 +334,9 @@ private:
         std::vector<Painted*> rows;
         for (const PaintedSizerItem& item : manager->getRootSizer()->getSizerItems()) {
             Painted* row = item.getReference().getPainted();
-            if (dynamic_cast<PaintedText*>(row) != nullptr ||
-                dynamic_cast<PaintedCode*>(row) != nullptr) {
+            if ((dynamic_cast<PaintedText*>(row) != nullptr ||
+                 dynamic_cast<PaintedCode*>(row) != nullptr) &&
+                (!chosen || chosen(row))) {
                 rows.push_back(row);
             }
         }
@@ -449,6 +484,7 @@ TEST(FitPass, MainWindow)
 
     tour.views("analysis");
     tour.tableWithEverything();
+    tour.selectionWithLongNames();
     tour.noticesWithLinks();
     tour.menu("save", main->getToolBar()->getSaveMenu());
     tour.menu("export", main->getToolBar()->getExportMenu());

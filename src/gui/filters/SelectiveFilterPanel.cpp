@@ -42,7 +42,7 @@ namespace {
 
 /// The lines a text's or code's name may wrap into in the filter: names that share their
 /// beginning stay apart by what follows it.
-constexpr unsigned SELECTION_CHIP_LINES = 3;
+constexpr unsigned SELECTION_CHIP_LINES = 2;
 /// The texts or codes in sight without scrolling.
 constexpr int SELECTION_ROWS_IN_SIGHT = 3;
 
