@@ -17,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -126,14 +127,31 @@ bool inside(const wxRect& outer, const wxRect& inner)
 }
 
 /// Whether `window` scrolls its content along the side(s) where `text` leaves `area`.
+/// The size of the part of its content that a scrolling window shows and of the whole content;
+/// false for a window that does not scroll.
+bool scrollExtent(wxWindow* window, wxSize& view, wxSize& whole)
+{
+    if (auto* scrollable = dynamic_cast<Scrollable*>(window)) {
+        view = scrollable->getScrollViewSize();
+        whole = scrollable->getScrollSize();
+        return true;
+    }
+    // A scrolled window of the toolkit's own.
+    if (dynamic_cast<wxScrollHelperBase*>(window) != nullptr) {
+        view = window->GetClientSize();
+        whole = window->GetVirtualSize();
+        return true;
+    }
+    return false;
+}
+
 bool scrollsPast(wxWindow* window, const wxRect& area, const wxRect& text)
 {
-    auto* scrollable = dynamic_cast<Scrollable*>(window);
-    if (scrollable == nullptr) {
+    wxSize view;
+    wxSize whole;
+    if (!scrollExtent(window, view, whole)) {
         return false;
     }
-    const wxSize view = scrollable->getScrollViewSize();
-    const wxSize whole = scrollable->getScrollSize();
     const bool horizontal =
         text.x < area.x - TOLERANCE || text.GetRight() > area.GetRight() + TOLERANCE;
     const bool vertical =
@@ -240,14 +258,18 @@ const std::vector<wxString>& programTexts()
 }
 
 /// Whether what a text shows (cut at its end or start with the ellipsis, or whole) is a text
-/// of the program's own, or the beginning of one: names, paths and contents of the user's may
-/// be cut to their room, the program's own texts may not.
+/// of the program's own, or the beginning of one, or a figure it computed: names, paths and
+/// contents of the user's may be cut to their room, the program's own texts may not.
 bool isProgramText(const wxString& shown)
 {
     wxString core = normalized(shown);
     const bool cutAtStart = core.StartsWith(OMISSION_POINTS);
     core.Replace(OMISSION_POINTS, "");
     core = core.Strip(wxString::both);
+    // A figure the program computed (a count, a percentage) is its own, however short.
+    if (!core.empty() && core.find_first_not_of("0123456789%.,:- ") == wxString::npos) {
+        return true;
+    }
     // A few letters say too little: a short name cut to them would match by chance.
     if (core.length() < 4) {
         return false;
@@ -266,12 +288,11 @@ bool isProgramText(const wxString& shown)
 /// Whether `window` scrolls its content in any direction.
 bool scrollsAtAll(wxWindow* window)
 {
-    auto* scrollable = dynamic_cast<Scrollable*>(window);
-    if (scrollable == nullptr) {
+    wxSize view;
+    wxSize whole;
+    if (!scrollExtent(window, view, whole)) {
         return false;
     }
-    const wxSize view = scrollable->getScrollViewSize();
-    const wxSize whole = scrollable->getScrollSize();
     return whole.x > view.x || whole.y > view.y;
 }
 
@@ -336,15 +357,6 @@ void pumpEvents()
     }
 }
 
-void settle(long milliseconds)
-{
-    const wxStopWatch clock;
-    do {
-        pumpEvents();
-        testsupport::waitForEvents(milliseconds - clock.Time());
-    } while (clock.Time() < milliseconds);
-}
-
 std::vector<wxTopLevelWindow*> shownTopLevelWindows()
 {
     std::vector<wxTopLevelWindow*> windows;
@@ -380,12 +392,12 @@ void FitCheck::repaint(const std::vector<wxTopLevelWindow*>& windows)
             refreshAll(top);
         }
         waitUntilPainted(windows);
-        settle(10);
+        // The layouts that the paints set off, queued as calls and size events.
+        testsupport::waitForInputHandled();
         if (m_probe.resizes() == resizes) {
             break;
         }
     }
-    settle(20);
 }
 
 void FitCheck::waitUntilPainted(const std::vector<wxTopLevelWindow*>& windows)
@@ -421,7 +433,7 @@ std::vector<std::string> FitCheck::check(const std::string& where)
 {
     WindowCapture::movePointerAway();
     // Windows opened from the event queue (a popup over a page) show up first.
-    settle(20);
+    testsupport::waitForInputHandled();
     repaint(shownTopLevelWindows());
     const std::vector<wxTopLevelWindow*> windows = shownTopLevelWindows();
     std::set<std::string> problems;

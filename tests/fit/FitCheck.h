@@ -65,7 +65,4 @@ std::vector<wxTopLevelWindow*> shownTopLevelWindows();
 /// Handles every event queued, idle time included.
 void pumpEvents();
 
-/// Handles events for `milliseconds`.
-void settle(long milliseconds);
-
 }  // namespace fitcheck

@@ -18,6 +18,8 @@ namespace {
 const std::vector<std::string> CUT_SAMPLES = {
     // The status line of a text longer than its room.
     "Loading the project: every text",
+    // A turned label whose text is too long for its height even in two lines.
+    "Field notes of the second visit",
 };
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "app/MainWindowLink.h"
 #include "app/StartupUtils.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainTexts.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "features/FeatureController.h"
+#include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/filters/SelectiveFilter.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
@@ -27,11 +30,13 @@
 #include "gui/popups/Q7LastFilesMenuPopup.h"
 #include "gui/popups/Q7MenuPopup.h"
 #include "gui/preferences/PreferenceDlg.h"
+#include "gui/table/Table.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/views/Selector.h"
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewSelector.h"
 #include "settings/PreferenceManager.h"
+#include "support/EventWaits.h"
 #include "support/ProgramPreferencePages.h"
 #include "utils/Definitions.h"
 
@@ -50,7 +55,7 @@
 #include <vector>
 
 using fitcheck::FitCheck;
-using fitcheck::settle;
+using testsupport::waitForInputHandled;
 
 namespace {
 
@@ -138,8 +143,8 @@ public:
             check(name);
             if (popup != nullptr) {
                 popup->cancel();
+                waitFor([popup] { return !popup->IsShownOnScreen(); }, where, 2000);
             }
-            settle(50);
             // Each choice as the user makes it, then the one made before.
             DropDownOption* before = dropDown->getSelectedOption();
             const std::vector<DropDownOption*> options = dropDown->getOptions();
@@ -147,12 +152,12 @@ public:
             for (DropDownOption* option : options) {
                 if (option != before) {
                     dropDown->commitSelection(option);
-                    settle(150);
+                    waitForInputHandled();
                     check(name + "-choice-" + std::to_string(++choice));
                 }
             }
             dropDown->commitSelection(before);
-            settle(100);
+            waitForInputHandled();
         }
     }
 
@@ -162,7 +167,8 @@ public:
         m_stage = where;
         const wxStopWatch clock;
         while (!done() && clock.Time() < milliseconds) {
-            settle(20);
+            fitcheck::pumpEvents();
+            testsupport::waitForEvents(milliseconds - clock.Time());
         }
     }
 
@@ -190,10 +196,9 @@ public:
     {
         popup->open();
         waitFor([popup] { return popup->IsShownOnScreen(); }, name, 3000);
-        settle(50);
         check("menu-" + name);
         popup->cancel();
-        settle(50);
+        waitFor([popup] { return !popup->IsShownOnScreen(); }, name, 3000);
     }
 
     void preferences()
@@ -209,13 +214,105 @@ public:
                 });
                 dialog->open();
             }
-            settle(50);
+            waitFor([dialog] { return !dialog->IsShown(); }, name, 3000);
+        }
+    }
+
+    /// The start page of each mode, as the program shows it before a project is open.
+    void startPages()
+    {
+        const AppHooks& hooks = AppHooks::get();
+        check("main-start");
+        hooks.setGlobalMode(2);
+        waitForInputHandled();
+        check("main-start-transcription");
+        hooks.setGlobalMode(1);
+        waitForInputHandled();
+    }
+
+    /// The notices that carry a link: the REFI-QDA export of a project or a code book, and
+    /// the REFI-QDA import.
+    void noticesWithLinks()
+    {
+        for (const char* key : {"REFI_HINT", "QDC_HINT", "REFI_IMPORT_HINT"}) {
+            m_stage = std::string("notice-") + key;
+            // Modal: the timer checks it and answers it.
+            MessageDlg::notifyWithLink(m_main, languageStringOrKey(key), REFI_INFO_LINK,
+                                       wxString());
+        }
+    }
+
+    /// The table with every text and every code, as its two buttons for them fill it, in each
+    /// of its calculations and aggregations.
+    void tableWithEverything()
+    {
+        ViewSelector* selector = m_main->getViewSelector();
+        for (const int id : selector->getEnabledViews()) {
+            click(selector->getTab(id));
+            Table* table = shownTable();
+            if (table == nullptr) {
+                continue;
+            }
+            if (table->getResetFilterButton()->IsShownOnScreen()) {
+                click(table->getResetFilterButton());
+            }
+            click(table->getAllTextsButton());
+            click(table->getAllCodesButton());
+            waitFor([table] { return table->getValueGrid() != nullptr; }, "table", 3000);
+            dropDowns("table-everything");
+            return;
+        }
+    }
+
+    /// The selection with only the codes whose long names share their beginning, so that their
+    /// chips stand in sight together, and the operator's choice between them.
+    void selectionWithLongNames()
+    {
+        ViewSelector* selector = m_main->getViewSelector();
+        for (const int id : selector->getEnabledViews()) {
+            click(selector->getTab(id));
+            SelectiveFilter* filter = shownOf<SelectiveFilter>();
+            if (filter == nullptr) {
+                continue;
+            }
+            if (filter->getClearButton()->IsShownOnScreen()) {
+                click(filter->getClearButton());
+            }
+            clickRows(MainFrame::getCodeManager(), [](Painted* row) {
+                auto* code = dynamic_cast<PaintedCode*>(row);
+                const auto named = code != nullptr ? code->getCode().lock() : nullptr;
+                return named != nullptr && named->getName().rfind(L"THEME ", 0) == 0;
+            });
+            waitFor([filter] { return filter->getFilterData().getCodes().size() >= 3; },
+                    "selection", 3000);
+            explore("selection-long-names");
+            return;
         }
     }
 
     const std::vector<std::string>& problems() const { return m_problems; }
 
 private:
+    Table* shownTable() const
+    {
+        Table* table = shownOf<Table>();
+        return table != nullptr && table->getType() == Table::TEXTS_BY_CODES ? table : nullptr;
+    }
+
+    /// The first shown window of the main window of the type.
+    template <typename Window> Window* shownOf() const
+    {
+        std::vector<wxWindow*> all;
+        collect(m_main, all);
+        for (wxWindow* window : all) {
+            auto* found = dynamic_cast<Window*>(window);
+            if (found != nullptr && window->IsShownOnScreen()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     static void collect(wxWindow* window, std::vector<wxWindow*>& out)
     {
         for (wxWindow* child : window->GetChildren()) {
@@ -226,8 +323,9 @@ private:
         }
     }
 
-    /// Clicks the rows of the panel that show a text or a code, a third in from their left.
-    void clickRows(Manager* manager)
+    /// Clicks the rows of the panel that show a text or a code (of those `chosen`), a third in
+    /// from their left.
+    void clickRows(Manager* manager, const std::function<bool(Painted*)>& chosen = {})
     {
         if (manager == nullptr || !manager->getCanvas()->IsShownOnScreen()) {
             return;
@@ -236,8 +334,9 @@ private:
         std::vector<Painted*> rows;
         for (const PaintedSizerItem& item : manager->getRootSizer()->getSizerItems()) {
             Painted* row = item.getReference().getPainted();
-            if (dynamic_cast<PaintedText*>(row) != nullptr ||
-                dynamic_cast<PaintedCode*>(row) != nullptr) {
+            if ((dynamic_cast<PaintedText*>(row) != nullptr ||
+                 dynamic_cast<PaintedCode*>(row) != nullptr) &&
+                (!chosen || chosen(row))) {
                 rows.push_back(row);
             }
         }
@@ -286,7 +385,7 @@ private:
         m_simulator.MouseMove(at);
         waitFor([at] { return wxGetMousePosition() == at; }, m_stage, 1000);
         m_simulator.MouseClick();
-        settle(100);
+        waitForInputHandled();
     }
 
     /// A click of the real pointer in the middle of the window.
@@ -369,10 +468,11 @@ TEST(FitPass, MainWindow)
     link->updateAIReadFeatureConditions();
     main->Show();
     hooks.setGlobalMode(1);
-    settle(300);
+    ASSERT_TRUE(controlstest::waitFor([main] { return main->IsShownOnScreen(); }));
+    waitForInputHandled();
 
     Tour tour(main);
-    tour.check("main-start");
+    tour.startPages();
     tour.menu("main", main->getToolBar()->getMainMenu());
     tour.menu("load", main->getToolBar()->getLoadMenu());
 
@@ -380,20 +480,25 @@ TEST(FitPass, MainWindow)
     project.Add(wxString::FromUTF8(sourceDir() + "/tests/fit/data/interviews.q7project"));
     link->open(project);
     tour.waitFor([main] { return !main->getOpToken().isBusy(); }, "open", 10000);
-    settle(300);
+    waitForInputHandled();
 
     tour.views("analysis");
+    tour.tableWithEverything();
+    tour.selectionWithLongNames();
+    tour.noticesWithLinks();
     tour.menu("save", main->getToolBar()->getSaveMenu());
     tour.menu("export", main->getToolBar()->getExportMenu());
     tour.preferences();
 
     hooks.setGlobalMode(2);
-    settle(300);
+    waitForInputHandled();
     tour.views("transcription");
 
     for (const std::string& problem : tour.problems()) {
         ADD_FAILURE() << problem;
     }
     main->Destroy();
-    settle(100);
+    // Top-level windows go at the next idle time.
+    wxWindow* gone = main;
+    controlstest::waitFor([gone] { return wxTopLevelWindows.Find(gone) == nullptr; });
 }

@@ -257,6 +257,7 @@ void MessageDlg::addHyperlink(const wxString& label, const wxString& url)
     link->SetVisitedColour(*wxWHITE);
     link->SetNormalColour(DIALOG_LINK_CLR);
     addControl(link, DIALOG_PADDING_BASE, wxSizerFlags(0).Expand());
+    m_hyperlink = link;
 }
 
 wxWindow* MessageDlg::getMainFrame()
@@ -388,6 +389,24 @@ void MessageDlg::relayout()
         label->defineBestSize(textWidth);
     }
     Fit();
+}
+
+void MessageDlg::onShow(wxShowEvent& event)
+{
+    Q7DialogBase::onShow(event);
+    if (!event.IsShown() || m_hyperlink == nullptr) {
+        return;
+    }
+    // The toolkit gives the link its final height (its theme's padding, its font) only once it
+    // is shown; the dialog measured before then would cut the foot of the buttons below it.
+    CallAfter([this] {
+        m_hyperlink->InvalidateBestSize();
+        const wxSize needed = GetSizer() != nullptr ? GetSizer()->CalcMin() : GetBestSize();
+        if (needed.y > GetClientSize().y) {
+            Fit();
+            Refresh();
+        }
+    });
 }
 
 void MessageDlg::onButton(wxCommandEvent& event)

@@ -107,6 +107,7 @@ public:
 
 protected:
     void beforeOpen() override;
+    void onShow(wxShowEvent& event) override;
 
 private:
     void onButton(wxCommandEvent& event);
@@ -120,4 +121,5 @@ private:
     std::vector<Q7ExtendedLabel*> m_labels;
     std::vector<Q7Button*> m_buttons;
     Q7CheckBox* m_neverShowAgain = nullptr;
+    wxWindow* m_hyperlink = nullptr;
 };

@@ -5,10 +5,12 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/TextFitProbe.h"
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <memory>
 
 Q7VerticalLabel::Q7VerticalLabel(wxWindow* parent, const wxString& text)
@@ -91,9 +93,40 @@ void Q7VerticalLabel::onPaint(wxPaintEvent& /*event*/)
     if (const wxFont* font = Fonts::getFont(m_font)) {
         dc.SetFont(*font);
     }
-    const wxSize extent = dc.GetTextExtent(*m_label);
     const wxSize size = GetSize();
-    // Turned by 90 degrees the text's top-left corner is its bottom-left one: starting at the
-    // bottom edge, it runs upwards and out of the window when it is longer than the window.
-    dc.DrawRotatedText(*m_label, (size.x - extent.y) / 2, size.y, 90.0);
+    // A title longer than the window is high stands in two lines side by side.
+    const std::vector<wxString> lines = linesFor(dc, *m_label, size.y);
+    const int lineHeight = dc.GetTextExtent("Gg").y;
+    int x = (size.x - static_cast<int>(lines.size()) * lineHeight) / 2;
+    TextFitProbe* probe = TextFitProbe::get();
+    for (const wxString& line : lines) {
+        // Turned by 90 degrees the text's top-left corner is its bottom-left one: starting at
+        // the bottom edge, it runs upwards and out of the window when it is longer than the
+        // window.
+        dc.DrawRotatedText(line, x, size.y, 90.0);
+        if (probe != nullptr) {
+            const int length = dc.GetTextExtent(line).x;
+            probe->textDrawn(dc, line, wxRect(x, size.y - length, lineHeight, length));
+        }
+        x += lineHeight;
+    }
+}
+
+std::vector<wxString> Q7VerticalLabel::linesFor(wxDC& dc, const wxString& text, int room)
+{
+    if (dc.GetTextExtent(text).x <= room) {
+        return {text};
+    }
+    std::vector<wxString> best{text};
+    int bestLonger = -1;
+    for (size_t at = text.find(' '); at != wxString::npos; at = text.find(' ', at + 1)) {
+        const wxString first = text.Left(at);
+        const wxString second = text.Mid(at + 1);
+        const int longer = std::max(dc.GetTextExtent(first).x, dc.GetTextExtent(second).x);
+        if (longer <= room && (bestLonger == -1 || longer < bestLonger)) {
+            best = {first, second};
+            bestLonger = longer;
+        }
+    }
+    return best;
 }

@@ -8,11 +8,15 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <vector>
+
+class wxDC;
 class wxPaintEvent;
 
 /// A narrow label whose text is painted turned by 90 degrees, reading from bottom to top and
-/// centred across the width; a text longer than the window is cut off at the top. Its best
-/// size is one scaled item height wide and as high as the text is long in its font, both for
+/// centred across the width; a text longer than the window is high stands in two lines side by
+/// side, broken between words, and only a text that no break makes fit is cut off at the top. Its
+/// best size is one scaled item height wide and as high as the text is long in its font, both for
 /// the element style in force. Main thread only.
 class Q7VerticalLabel : public wxWindow, public PPISupport {
 public:
@@ -31,6 +35,10 @@ public:
     FontName getFontName() const { return m_font; }
     /// The text of the element style in force.
     const wxString& getText() const { return *m_label; }
+    /// The lines `text` stands in, in the font of `dc`, where each line may be `room` long: the
+    /// text whole when it fits, else two lines broken between words, the longer as short as
+    /// can be; one line still when no break makes both fit.
+    static std::vector<wxString> linesFor(wxDC& dc, const wxString& text, int room);
 
     /// Sets the window label to the text of the element style in force.
     void updateSizes() override;

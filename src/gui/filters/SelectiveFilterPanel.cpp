@@ -40,6 +40,12 @@
 
 namespace {
 
+/// The lines a text's or code's name may wrap into in the filter: names that share their
+/// beginning stay apart by what follows it.
+constexpr unsigned SELECTION_CHIP_LINES = 2;
+/// The texts or codes in sight without scrolling.
+constexpr int SELECTION_ROWS_IN_SIGHT = 3;
+
 wxString counted(const char* key, std::size_t count)
 {
     return languageStringOrKey(key) + " " + wxString::Format("(%i)", static_cast<int>(count));
@@ -226,6 +232,7 @@ void SelectiveFilter::updateTextCanvas()
         }
         if (row != nullptr) {
             row->setBusinessId(item->getId());
+            row->setMaxLines(SELECTION_CHIP_LINES);
             m_sourcesRoot->addPainted(row);
         }
     }
@@ -284,6 +291,7 @@ void SelectiveFilter::updateCodeCanvas()
                 row = new PaintedCode(m_entityStyles, code, true);
             }
             row->setBusinessId(code->getId());
+            row->setMaxLines(SELECTION_CHIP_LINES);
             m_codesRoot->addPainted(row);
         }
         if (first && count >= 2 && m_operatorDropDown != nullptr) {
@@ -302,11 +310,13 @@ void SelectiveFilter::updateCodeCanvas()
 
 void SelectiveFilter::keepRowsInSight(Q7CanvasPanel* panel, PaintedBoxSizer* root)
 {
-    // Up to three rows stay in sight without scrolling: a few texts or codes show whole.
+    // Up to three texts or codes stay in sight without scrolling, with the operator's choice
+    // between the first two codes: a few of them show whole.
     int height = 0;
     int rows = 0;
     for (const PaintedSizerItem& item : root->getSizerItems()) {
-        if (rows++ == 3) {
+        if (dynamic_cast<PaintedEntity*>(item.getReference().getPainted()) != nullptr &&
+            rows++ == SELECTION_ROWS_IN_SIGHT) {
             break;
         }
         if (item.getLayoutResult().isValid()) {

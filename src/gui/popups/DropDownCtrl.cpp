@@ -465,7 +465,10 @@ void DropDownCtrl::fitTitleToWidth(int width)
     }
     const wxString title = GetValue();
     const int besideText = getWidthToFitLabel(title) - textWidth(title);
-    const int field = width - besideText - wrapMargin();
+    // The lines the native field shows at this width: it holds a line as long as the room the
+    // paddings leave (the margin kept in the widths offered above is slack, not room it lacks),
+    // so a title counted one line longer would stand over an empty line.
+    const int field = width - besideText;
     setTitleLines(field > 0 ? titleLines(title, field) : 1);
 }
 

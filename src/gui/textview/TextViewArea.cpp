@@ -264,8 +264,15 @@ void TextViewArea::relayoutInfoPage(wxPanel* page)
 {
     // The multi-line labels learn their height from their width in one layout and the row of
     // cards its rows in the next; a page laid out while hidden gets no size event when shown.
-    page->Layout();
-    page->CallAfter([page] { page->Layout(); });
+    const auto layout = [page] {
+        page->Layout();
+        // The scrolled content of the page: its labels and cards.
+        for (wxWindow* child : page->GetChildren()) {
+            child->Layout();
+        }
+    };
+    layout();
+    page->CallAfter(layout);
 }
 
 SlotResult TextViewArea::onFilterChanged(FilterActionSlotData)

@@ -12,6 +12,7 @@
 #include "services/transcription/Q7XClient.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -54,38 +55,51 @@ wxTopLevelWindow* mainWindow()
 
 void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
 {
+    const bool transcription = page == getPage(TextViewAreaPages::TRANSCRIPTION_INFO);
+    // A page too short for its texts and cards scrolls: nothing of them is ever cut.
+    auto* content = new wxScrolled<wxPanel>(page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                            wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE);
+    content->SetBackgroundColour(page->GetBackgroundColour());
+    content->SetScrollRate(0, *addScalableSize(BaseSize<int>(10)));
+    content->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+    pageSizer->Add(content, 1, wxEXPAND);
+    page->SetSizer(pageSizer);
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const BaseSize<int> top =
         MANAGER_PADDING_TOP_BOTTOM_BASE + ITEM_HEIGHT_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE;
     wxSizerItem* topSpace = addScalableSpacer(sizer, top);
     // On a page too short for it all, the space above the title gives way first, so that the
     // cards stay whole.
-    page->Bind(wxEVT_SIZE, [this, page, sizer, topSpace, top](wxSizeEvent& event) {
+    page->Bind(wxEVT_SIZE, [this, page, content, sizer, topSpace, top](wxSizeEvent& event) {
         event.Skip();
         const int full = ::scale(top.get(getElementStyle()), determineScale());
         const int others = sizer->CalcMin().y - topSpace->GetMinSize().y;
         const int room = std::clamp(page->GetClientSize().y - others, 0, full);
         if (topSpace->GetMinSize().y != room) {
             topSpace->AssignSpacer(wxSize(0, room));
-            page->CallAfter([page] { page->Layout(); });
+            page->CallAfter([page, content] {
+                page->Layout();
+                content->Layout();
+            });
         }
     });
-    addInfoLabel(page, sizer, "TEXT_VIEW_INFO_TITLE", FONT_2);
+    addInfoLabel(content, sizer, "TEXT_VIEW_INFO_TITLE", FONT_2);
     addScalableSpacer(sizer, BaseSize<int>(14).xsmall(10));
-    addInfoLabel(page, sizer, introKey, FONT_30);
+    addInfoLabel(content, sizer, introKey, FONT_30);
     addScalableSpacer(sizer, BaseSize<int>(36).xsmall(24));
-    const bool transcription = page == getPage(TextViewAreaPages::TRANSCRIPTION_INFO);
     const wxColour colour =
         transcription ? TEXT_VIEW_TRANSCRIPTION_INFO_PANEL_BG : TEXT_VIEW_ANALYSIS_INFO_PANEL_BG;
     std::vector<TextViewInfoPanel*>& cards = transcription ? m_transcriptionCards : m_analysisCards;
     if (transcription) {
         for (const Card& card : TRANSCRIPTION_CARDS) {
-            cards.push_back(createInfoPanel(page, card.commandId, card.titleKey, card.bodyKey,
+            cards.push_back(createInfoPanel(content, card.commandId, card.titleKey, card.bodyKey,
                                             card.hintKey, colour));
         }
     } else {
         for (const Card& card : ANALYSIS_CARDS) {
-            cards.push_back(createInfoPanel(page, card.commandId, card.titleKey, card.bodyKey,
+            cards.push_back(createInfoPanel(content, card.commandId, card.titleKey, card.bodyKey,
                                             card.hintKey, colour));
         }
     }
@@ -93,7 +107,7 @@ void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
         card->setRowMates(&cards);
     }
     sizer->Add(createInfoPanelRow(cards), 0, wxEXPAND);
-    page->SetSizer(sizer);
+    content->SetSizer(sizer);
 }
 
 wxBoxSizer* TextViewArea::addInfoLabel(wxWindow* parent, wxBoxSizer* sizer, const wxString& key,

@@ -12,6 +12,7 @@
 #include <wx/panel.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,13 @@ protected:
         wxClientDC dc(panel);
         dc.SetFont(*Fonts::getFont(font));
         return dc.GetTextExtent(text).x;
+    }
+
+    int textLineHeight(FontName font) const
+    {
+        wxClientDC dc(panel);
+        dc.SetFont(*Fonts::getFont(font));
+        return dc.GetTextExtent("Gg").y;
     }
 
     // The font registry reports its choice of faces; the toolkit would show that in a box.
@@ -111,16 +119,20 @@ TEST_F(Q7VerticalLabelTest, BestSizeFollowsTheElementStyle)
     EXPECT_EQ(label->GetBestSize(), wxSize(44, normalLength));
 }
 
-TEST_F(Q7VerticalLabelTest, TextRunsUpFromTheBottomEdgeCentredAndIsCutAtTheTop)
+TEST_F(Q7VerticalLabelTest, TextRunsUpFromTheBottomEdgeCentredInTwoLinesWhereLongAndIsCutAtTheTop)
 {
     struct Case {
         const char* name;
         wxString text;
+        FontName font;
         bool reachesTop;
+        bool twoLines;
     };
     const Case cases[] = {
-        {"a short text stays at the bottom", "Abc", false},
-        {"a long text is cut at the top", wxString('M', 40), true},
+        {"a short text stays at the bottom", "Abc", FONT_31, false, false},
+        {"a long word is cut at the top", wxString('M', 40), FONT_31, true, false},
+        {"a long title stands whole in two lines", "Percentage in selected codes", FONT_10, false,
+         true},
     };
     constexpr int height = 160;
     frame->SetClientSize(44, height);
@@ -128,6 +140,7 @@ TEST_F(Q7VerticalLabelTest, TextRunsUpFromTheBottomEdgeCentredAndIsCutAtTheTop)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* label = new Q7VerticalLabel(panel, c.text);
+        label->setFont(c.font);
         label->SetSize(0, 0, 44, height);
         const wxImage picture = WindowCapture::captureWhenSettled(label, 10000);
         ASSERT_TRUE(picture.IsOk());
@@ -138,11 +151,56 @@ TEST_F(Q7VerticalLabelTest, TextRunsUpFromTheBottomEdgeCentredAndIsCutAtTheTop)
         EXPECT_GE(ink.bottom, height - 12);
         if (c.reachesTop) {
             EXPECT_EQ(ink.top, 0);
+        } else if (c.twoLines) {
+            EXPECT_GT(ink.top, 0) << "not cut";
         } else {
             EXPECT_GT(ink.top, height / 2);
         }
         // Centred across the width: the glyphs' line height is centred, the ink within it.
         EXPECT_LE(std::abs((ink.left + ink.right) / 2 - 22), 6);
+        const int lineHeight = textLineHeight(c.font);
+        if (c.twoLines) {
+            EXPECT_GT(ink.right - ink.left, lineHeight) << "two lines side by side";
+        } else {
+            EXPECT_LE(ink.right - ink.left, lineHeight);
+        }
         label->Destroy();
     }
+}
+
+TEST_F(Q7VerticalLabelTest, ALongTitleBreaksBetweenWordsIntoTwoLinesThatFit)
+{
+    wxClientDC dc(panel);
+    dc.SetFont(*Fonts::getFont(FONT_10));
+    const auto length = [&dc](const wxString& text) { return dc.GetTextExtent(text).x; };
+    const wxString title = "Percentage in selected codes";
+    struct Case {
+        const char* name;
+        wxString text;
+        int room;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"fits whole", title, length(title), 1},
+        {"two lines where it is a little too long", title, length(title) - 1, 2},
+        {"two lines in about half its length", title, length("Percentage in selected"), 2},
+        {"no break fits: one line, cut", title, length("codes") - 1, 1},
+        {"one word is never broken", "Intersections", length("Inter"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<wxString> lines = Q7VerticalLabel::linesFor(dc, c.text, c.room);
+        ASSERT_EQ(lines.size(), c.lines);
+        if (lines.size() == 2) {
+            EXPECT_EQ(lines[0] + " " + lines[1], c.text);
+            EXPECT_LE(length(lines[0]), c.room);
+            EXPECT_LE(length(lines[1]), c.room);
+        } else {
+            EXPECT_EQ(lines[0], c.text);
+        }
+    }
+    // Of the breaks that fit, the one that leaves the longer line shortest.
+    const std::vector<wxString> even = Q7VerticalLabel::linesFor(dc, title, length(title) - 1);
+    EXPECT_LE(std::max(length(even[0]), length(even[1])),
+              std::max(length("Percentage"), length("in selected codes")));
 }

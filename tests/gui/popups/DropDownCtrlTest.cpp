@@ -1,5 +1,6 @@
 #include "gui/popups/DropDownCtrl.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/painted/PaintedOption.h"
 #include "gui/painted/Q7OptionPanel.h"
 #include "gui/popups/DropDownPopup.h"
@@ -7,8 +8,11 @@
 #include "DropDownTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using dropdowntest::DropDownFixture;
 using dropdowntest::key;
@@ -171,4 +175,37 @@ TEST_F(DropDownFixture, MouseOpensKeysNavigateAndReturnCommitsOnce)
     EXPECT_EQ(m_events.texts, 1);
     EXPECT_EQ(m_control->getSelectedOption(), m_options[1].get());
     EXPECT_EQ(m_events.aborts, 0);
+}
+
+TEST(DropDownTitleLines, AWrappingTitleTakesTheLinesItsWidthNeedsAndNoEmptyOne)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "wrapping title");
+    std::vector<std::unique_ptr<DropDownOption>> options;
+    options.push_back(std::make_unique<DropDownOption>("Every code counts on its own"));
+    auto* control =
+        new DropDownCtrl(frame, wxID_ANY, {options[0].get()}, options[0].get(), BaseSize<int>(30));
+    control->setWrapsTitle(true);
+    control->createComponents();
+    control->connectComponents();
+    control->initComponents();
+    const wxString title = control->GetValue();
+    ASSERT_EQ(title, "Every code counts on its own");
+    struct Case {
+        const char* name;
+        int width;
+        int lines;
+    };
+    const int oneLine = control->getWidthToFitLabel(title);
+    const Case cases[] = {
+        {"exactly as wide as the title on one line", oneLine, 1},
+        {"wider", oneLine + 40, 1},
+        {"a little too narrow for the last word", oneLine - 10, 2},
+        {"as wide as two lines need", control->getWidthToFitLabelInLines(title, 2), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control->fitTitleToWidth(c.width);
+        EXPECT_EQ(control->getTextCtrl()->getLineCount(), c.lines);
+    }
+    frame->Destroy();
 }

@@ -13,6 +13,8 @@
 #include "services/transcription/Q7XClient.h"
 #include "utils/Definitions.h"
 
+#include <wx/scrolwin.h>
+
 namespace {
 
 using namespace textviewtest;
@@ -269,6 +271,28 @@ TEST_F(TextViewTest, CardsWrapIntoCentredRowsInANarrowView)
     const int right = cards[2]->GetParent()->GetClientSize().x - cards[2]->GetRect().GetRight();
     EXPECT_NEAR(left, right, 40);
     saveScreenshot(view, "text-view-transcription-info-narrow");
+}
+
+TEST_F(TextViewTest, AStartPageTooShortForItsCardsScrollsInsteadOfCuttingThem)
+{
+    useMode(GlobalMode::TRANSCRIPTION);
+    const auto& cards = view->getInfoCards(Page::TRANSCRIPTION_INFO);
+    auto* content = dynamic_cast<wxScrolled<wxPanel>*>(cards[0]->GetParent());
+    ASSERT_NE(content, nullptr) << "the cards stand in a scrolled part of the page";
+    // Narrow: the third card wraps into a row of its own; low: that row lies below the page.
+    frame->SetSize(wxSize(520, 420));
+    waitFor([&] { return frame->GetSize() == wxSize(520, 420); }, 2000);
+    waitFor([&] { return cards[2]->GetPosition().y > cards[0]->GetPosition().y; }, 2000);
+    const int bottom = cards[2]->GetRect().GetBottom() + content->GetViewStart().y;
+    EXPECT_GT(bottom, content->GetClientSize().y) << "the content is taller than the page";
+    EXPECT_GE(content->GetVirtualSize().y, bottom) << "and can be scrolled to its last card";
+    // The intro keeps every line it needs at its width.
+    for (wxWindow* child : content->GetChildren()) {
+        if (auto* label = dynamic_cast<Q7ExtendedLabel*>(child)) {
+            EXPECT_GE(label->GetSize().y, label->GetMinSize().y) << label->getLabelText();
+        }
+    }
+    saveScreenshot(view, "text-view-transcription-info-short");
 }
 
 }  // namespace
