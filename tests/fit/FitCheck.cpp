@@ -215,9 +215,10 @@ std::string nativeProblem(wxWindow* window)
         }
         return {};
     }
+    // The generic link is the base of the toolkit's own, so both kinds are measured.
     if (dynamic_cast<wxCheckBox*>(window) != nullptr ||
         dynamic_cast<wxButton*>(window) != nullptr ||
-        dynamic_cast<wxHyperlinkCtrl*>(window) != nullptr) {
+        dynamic_cast<wxGenericHyperlinkCtrl*>(window) != nullptr) {
         const wxSize best = window->GetBestSize();
         const wxSize size = window->GetSize();
         if (best.x > size.x + TOLERANCE || best.y > size.y + TOLERANCE) {
