@@ -101,6 +101,7 @@ StyledText& StyledText::operator=(const StyledText& other)
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
         m_cursor = m_tokens.begin();
+        forgetStylingPlace();
     }
     return *this;
 }
@@ -111,6 +112,7 @@ StyledText::StyledText(StyledText&& other) noexcept
 {
     other.m_tokens.clear();
     other.m_cursor = other.m_tokens.begin();
+    other.forgetStylingPlace();
 }
 
 StyledText& StyledText::operator=(StyledText&& other) noexcept
@@ -121,14 +123,17 @@ StyledText& StyledText::operator=(StyledText&& other) noexcept
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
         m_cursor = m_tokens.begin();
+        forgetStylingPlace();
         other.m_tokens.clear();
         other.m_cursor = other.m_tokens.begin();
+        other.forgetStylingPlace();
     }
     return *this;
 }
 
 void StyledText::insertTyped(int offset, const wxString& text, int extraStyle)
 {
+    forgetStylingPlace();
     Iterator at = m_tokens.begin();
     int start = 0;
     while (at != m_tokens.end() && start + (*at)->getRealCharCount() <= offset) {
@@ -171,7 +176,9 @@ void StyledText::addStyle(int start, int length, Style style, const clrStyle& co
     int row = underline ? getFreeUlLine(start, length) : StyledToken::UL_ROWS;
     const int end = start + length;
     int s = 0;
-    for (auto it = m_tokens.begin(); it != m_tokens.end() && s < end; ++it) {
+    for (auto it = tokenNear(start, s); it != m_tokens.end() && s < end; ++it) {
+        // Splits insert after the token and keep its start.
+        rememberStylingPlace(it, s);
         int e = s + (*it)->getRealCharCount();
         if (s < start && start < e) {
             it = m_tokens.insert(std::next(it), (*it)->splitTokenOn(start - s));
@@ -208,21 +215,67 @@ int StyledText::getFreeUlLine(int start, int length) const
     const int end = start + length;
     std::array<bool, StyledToken::UL_ROWS> taken{};
     int s = 0;
-    for (const StyledToken::Ptr& token : m_tokens) {
-        const int e = s + token->getRealCharCount();
+    for (auto it = tokenNear(start, s); it != m_tokens.end(); ++it) {
+        const StyledToken& token = **it;
+        const int e = s + token.getRealCharCount();
         if (s >= end) {
             break;
         }
         if (s < end && start < e && e > s) {
             for (int r = 0; r < StyledToken::UL_ROWS; ++r) {
                 taken[static_cast<size_t>(r)] =
-                    taken[static_cast<size_t>(r)] || token->getUlClr(r).IsOk();
+                    taken[static_cast<size_t>(r)] || token.getUlClr(r).IsOk();
             }
         }
         s = e;
     }
     const auto free = std::find(taken.begin(), taken.end(), false);
     return static_cast<int>(free - taken.begin());
+}
+
+namespace {
+
+/// From `first` (whose inner start is `tokenStart`): the first token that does not end before
+/// `position`, or the end; every token skipped ends before `position`.
+template <typename It> It skipTokensBefore(It first, It last, int position, int& tokenStart)
+{
+    for (; first != last; ++first) {
+        const int end = tokenStart + (*first)->getRealCharCount();
+        if (end >= position) {
+            break;
+        }
+        tokenStart = end;
+    }
+    return first;
+}
+
+}  // namespace
+
+StyledText::Iterator StyledText::tokenNear(int position, int& tokenStart)
+{
+    if (m_stylingPlaceStart >= 0 && m_stylingPlaceStart <= position) {
+        tokenStart = m_stylingPlaceStart;
+        return skipTokensBefore(m_stylingPlace, m_tokens.end(), position, tokenStart);
+    }
+    tokenStart = 0;
+    return skipTokensBefore(m_tokens.begin(), m_tokens.end(), position, tokenStart);
+}
+
+StyledText::TokenList::const_iterator StyledText::tokenNear(int position, int& tokenStart) const
+{
+    if (m_stylingPlaceStart >= 0 && m_stylingPlaceStart <= position) {
+        tokenStart = m_stylingPlaceStart;
+        return skipTokensBefore(TokenList::const_iterator(m_stylingPlace), m_tokens.cend(),
+                                position, tokenStart);
+    }
+    tokenStart = 0;
+    return skipTokensBefore(m_tokens.cbegin(), m_tokens.cend(), position, tokenStart);
+}
+
+void StyledText::rememberStylingPlace(Iterator token, int tokenStart)
+{
+    m_stylingPlace = token;
+    m_stylingPlaceStart = tokenStart;
 }
 
 wxFont StyledText::zoomedFont(wxDC* dc) const
@@ -281,6 +334,9 @@ void StyledText::setContent(wxDC* dc, StyledText&& fresh, bool withCache)
 
 bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
 {
+    // The tokens are replaced, and `fresh` gives its own up.
+    forgetStylingPlace();
+    fresh.forgetStylingPlace();
     if (m_zoom != fresh.m_zoom) {
         m_tokens.clear();
         m_zoom = fresh.m_zoom;

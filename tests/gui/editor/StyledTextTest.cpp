@@ -411,3 +411,96 @@ TEST(StyledTextTest, TokenOnCaretAndOutsideTheText)
     int start = 0;
     EXPECT_FALSE(StyledText().getTokenOnCaret(0, start));
 }
+
+TEST(StyledTextTest, StylingsInAnyOrderEqualThoseWalkedFromTheFirstToken)
+{
+    // Forty words of varying length, so that ranges meet word ends, word middles and the text
+    // end.
+    std::wstring content;
+    for (int i = 0; i < 40; ++i) {
+        content +=
+            std::wstring(static_cast<std::size_t>(1 + i % 7), static_cast<wchar_t>('a' + i % 26));
+        content += L' ';
+    }
+    const int length = static_cast<int>(content.size());
+    struct Styling {
+        int start;
+        int length;
+        Style style;
+        clrStyle colours;
+    };
+    const clrStyle bg{*wxYELLOW, wxNullColour, wxNullColour};
+    const clrStyle red = underline(*wxRED);
+    const clrStyle blue = underline(*wxBLUE);
+    struct Case {
+        const char* name;
+        std::vector<Styling> stylings;
+    };
+    const Case cases[] = {
+        {"ascending, apart",
+         {{0, 3, Style::BOLD, {}}, {10, 5, Style::ITALIC, {}}, {40, 20, Style::NONE, bg}}},
+        {"ascending, overlapping underlines",
+         {{2, 30, Style::NONE, red},
+          {5, 10, Style::NONE, blue},
+          {5, 10, Style::NONE, red},
+          {20, 40, Style::NONE, blue},
+          {31, 2, Style::NONE, red}}},
+        {"descending",
+         {{100, 9, Style::NONE, red}, {50, 60, Style::NONE, blue}, {0, 1, Style::BOLD, {}}}},
+        {"passes that start again at the front",
+         {{4, 8, Style::NONE, red},
+          {30, 8, Style::NONE, red},
+          {70, 8, Style::NONE, red},
+          {0, 40, Style::NONE, bg},
+          {35, 5, Style::NONE, bg},
+          {3, 3, Style::NONE, bg}}},
+        {"same start again and touching ends",
+         {{12, 4, Style::BOLD, {}},
+          {12, 4, Style::NONE, red},
+          {16, 4, Style::NONE, red},
+          {11, 1, Style::NONE, red},
+          {12, 0, Style::NONE, red}}},
+        {"to and past the text end",
+         {{length - 5, 5, Style::NONE, red},
+          {length - 1, 10, Style::NONE, blue},
+          {length, 3, Style::BOLD, {}}}},
+        {"every row taken", std::vector<Styling>(12, Styling{7, 9, Style::NONE, red})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledText fast = plain(content);
+        StyledText walked = plain(content);
+        for (const Styling& s : c.stylings) {
+            // Asking for the tokens to change makes the styling walk from the first token.
+            walked.getTokens();
+            EXPECT_EQ(fast.getFreeUlLine(s.start, s.length),
+                      walked.getFreeUlLine(s.start, s.length));
+            walked.getTokens();
+            fast.addStyle(s.start, s.length, s.style, s.colours);
+            walked.addStyle(s.start, s.length, s.style, s.colours);
+        }
+        EXPECT_EQ(texts(fast), texts(walked));
+        EXPECT_TRUE(fast == walked);
+        EXPECT_EQ(fast.getText(), content);
+    }
+
+    // A text changed between stylings (a typed word, a copy, a new content) styles from its new
+    // tokens.
+    StyledText typed = plain(content);
+    typed.addStyle(20, 4, Style::NONE, red);
+    typed.insertTyped(2, L"xyz ", 0);
+    typed.addStyle(22, 4, Style::NONE, blue);
+    StyledText typedWalked = plain(content);
+    typedWalked.addStyle(20, 4, Style::NONE, red);
+    typedWalked.insertTyped(2, L"xyz ", 0);
+    typedWalked.getTokens();
+    typedWalked.addStyle(22, 4, Style::NONE, blue);
+    EXPECT_TRUE(typed == typedWalked);
+    StyledText assigned = plain(L"short text");
+    assigned.addStyle(6, 4, Style::BOLD, {});
+    assigned = plain(content);
+    assigned.addStyle(8, 2, Style::BOLD, {});
+    StyledText fresh = plain(content);
+    fresh.addStyle(8, 2, Style::BOLD, {});
+    EXPECT_TRUE(assigned == fresh);
+}
