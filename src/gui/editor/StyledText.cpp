@@ -15,6 +15,9 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -235,6 +238,101 @@ int StyledText::getFreeUlLine(int start, int length) const
 
 namespace {
 
+/// The measured tokens of a text looked up by what they show, for the measuring of its next
+/// content: the first token rendered as a fresh one at or after a place in the list, else the
+/// nearest one before it. Plain tokens are found through their text, so that a paragraph whose
+/// tokens were all cut anew (a new search highlight) is not walked once per token; the index
+/// is built at the first look-up.
+class MeasuredTokenIndex {
+public:
+    using TokenList = StyledText::TokenList;
+    using Iterator = TokenList::iterator;
+
+    explicit MeasuredTokenIndex(TokenList& tokens) : m_tokens(tokens) {}
+
+    /// `from` is the token numbered `ordinal` in the list; the found token's number replaces
+    /// it. The end when no token matches.
+    Iterator find(const StyledToken& token, Iterator from, int& ordinal)
+    {
+        if (token.hasTimeStamp()) {
+            return walk(token, from, ordinal);
+        }
+        if (token.hasPerson()) {
+            // A speaker never takes another token's size.
+            return m_tokens.end();
+        }
+        if (!m_built) {
+            build();
+        }
+        const auto candidates = m_plain.find(token.getText().ToStdWstring());
+        if (candidates == m_plain.end()) {
+            return m_tokens.end();
+        }
+        const std::vector<Entry>& entries = candidates->second;
+        const auto at =
+            std::lower_bound(entries.begin(), entries.end(), ordinal,
+                             [](const Entry& entry, int value) { return entry.ordinal < value; });
+        for (auto it = at; it != entries.end(); ++it) {
+            if (token.hasSameRenderAttr(**it->token)) {
+                ordinal = it->ordinal;
+                return it->token;
+            }
+        }
+        for (auto it = at; it != entries.begin();) {
+            --it;
+            if (token.hasSameRenderAttr(**it->token)) {
+                ordinal = it->ordinal;
+                return it->token;
+            }
+        }
+        return m_tokens.end();
+    }
+
+private:
+    struct Entry {
+        int ordinal;
+        Iterator token;
+    };
+
+    void build()
+    {
+        int ordinal = 0;
+        for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it, ++ordinal) {
+            const StyledToken& token = **it;
+            if (!token.hasTimeStamp() && !token.hasPerson()) {
+                m_plain[token.getText().ToStdWstring()].push_back({ordinal, it});
+            }
+        }
+        m_built = true;
+    }
+
+    /// The list walked on from `from` to its end, then back from `from` to its start.
+    Iterator walk(const StyledToken& token, Iterator from, int& ordinal)
+    {
+        int at = ordinal;
+        for (auto it = from; it != m_tokens.end(); ++it, ++at) {
+            if (token.hasSameRenderAttr(**it)) {
+                ordinal = at;
+                return it;
+            }
+        }
+        at = ordinal;
+        for (auto back = from; back != m_tokens.begin();) {
+            --back;
+            --at;
+            if (token.hasSameRenderAttr(**back)) {
+                ordinal = at;
+                return back;
+            }
+        }
+        return m_tokens.end();
+    }
+
+    TokenList& m_tokens;
+    bool m_built = false;
+    std::unordered_map<std::wstring, std::vector<Entry>> m_plain;
+};
+
 /// From `first` (whose inner start is `tokenStart`): the first token that does not end before
 /// `position`, or the end; every token skipped ends before `position`.
 template <typename It> It skipTokensBefore(It first, It last, int position, int& tokenStart)
@@ -355,6 +453,8 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
     wxFont working = zoomedFont(dc);
     int lastStyle = 0;
     auto search = m_tokens.begin();
+    int searchOrdinal = 0;
+    MeasuredTokenIndex measured(m_tokens);
     const auto freshEnd = fresh.m_tokens.end();
     for (auto q = fresh.m_tokens.begin(); q != freshEnd; ++q) {
         StyledToken& token = **q;
@@ -367,22 +467,14 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
         }
         if (search == m_tokens.end()) {
             search = m_tokens.begin();
+            searchOrdinal = 0;
         } else {
             if (!token.hasSameRenderAttr(**search)) {
-                auto found = std::find_if(search, m_tokens.end(), [&](const StyledToken::Ptr& t) {
-                    return token.hasSameRenderAttr(*t);
-                });
-                if (found == m_tokens.end()) {
-                    for (auto back = search; back != m_tokens.begin();) {
-                        --back;
-                        if (token.hasSameRenderAttr(**back)) {
-                            found = back;
-                            break;
-                        }
-                    }
-                }
+                int ordinal = searchOrdinal;
+                const auto found = measured.find(token, search, ordinal);
                 if (found != m_tokens.end()) {
                     search = found;
+                    searchOrdinal = ordinal;
                 }
             }
             if (token.hasSameRenderAttr(**search)) {
@@ -404,6 +496,7 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
                     token.calcAndSetKerning(dc, *next, &working, m_monospace);
                 }
                 search = oldNext == m_tokens.end() ? m_tokens.begin() : oldNext;
+                searchOrdinal = oldNext == m_tokens.end() ? 0 : searchOrdinal + 1;
             }
         }
         if (token.getWidth() == 0) {

@@ -504,3 +504,54 @@ TEST(StyledTextTest, StylingsInAnyOrderEqualThoseWalkedFromTheFirstToken)
     fresh.addStyle(8, 2, Style::BOLD, {});
     EXPECT_TRUE(assigned == fresh);
 }
+
+TEST(StyledTextTest, MeasuringTakesTheSizeOfTheNextTokenShownAlikeElseTheNearestBefore)
+{
+    MeasuringContext m;
+    // Each old token's width marks its place in the old list; a fresh token shown as none of
+    // them is measured (-1 here).
+    struct Bold {
+        int start;
+        int length;
+    };
+    struct Case {
+        const char* name;
+        std::wstring old;
+        std::wstring fresh;
+        std::vector<Bold> bold;
+        std::vector<int> places;
+    };
+    const Case cases[] = {
+        {"the same text", L"aa bb cc", L"aa bb cc", {}, {0, 1, 2}},
+        {"cut anew by a style",
+         L"aa bb cc aa bb cc aa bb cc dd",
+         L"aa bb cc aa bb cc aa bb cc dd",
+         {{3, 9}},
+         {0, -1, -1, -1, 1, 2, 3, 4, 5, 9}},
+        {"a word only further on", L"aa bb cc dd ee", L"aa dd bb ", {}, {0, 3, 1}},
+        {"a word only before the place", L"aa bb cc dd ee", L"aa cc aa ", {}, {0, 2, 0}},
+        {"the nearest before, of several", L"aa bb aa bb cc dd", L"cc bb ", {}, {4, 3}},
+        {"the first further on, of several", L"aa bb aa bb aa bb", L"bb aa ", {}, {1, 2}},
+        {"a style shown nowhere before", L"aa bb", L"aa bb", {{0, 5}}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledText current = plain(c.old, &m.font);
+        StyledText first = plain(c.old, &m.font);
+        current.setContent(&m.dc, first, false);
+        int place = 0;
+        for (const auto& token : current.getTokens()) {
+            token->setSize(1000 + place++, 7);
+        }
+        StyledText fresh = plain(c.fresh, &m.font);
+        for (const Bold& b : c.bold) {
+            fresh.addStyle(b.start, b.length, Style::BOLD, clrStyle{});
+        }
+        current.setContent(&m.dc, fresh, false);
+        std::vector<int> places;
+        for (const auto& token : current.getTokens()) {
+            places.push_back(token->getWidth() >= 1000 ? token->getWidth() - 1000 : -1);
+        }
+        EXPECT_EQ(places, c.places);
+    }
+}
