@@ -188,6 +188,18 @@ std::unique_ptr<Program> startQ7(const Options& options, const EndToEndFixture& 
         log);
 }
 
+/// Returns once `program` used almost no CPU for two seconds (at most two minutes).
+void waitUntilIdle(const Program& program)
+{
+    double cpu = program.cpuSeconds();
+    for (int quiet = 0, i = 0; quiet < 4 && i < 240; ++i) {
+        sleepMs(500);
+        const double now = program.cpuSeconds();
+        quiet = now - cpu < 0.02 ? quiet + 1 : 0;
+        cpu = now;
+    }
+}
+
 /// The editor of a started q7 showing the transcript, with the keyboard focus; a zero width
 /// when it did not show.
 ScreenRect openEditor(ScreenProbe& probe, const Program& q7, const std::string& shots,
@@ -207,6 +219,9 @@ ScreenRect openEditor(ScreenProbe& probe, const Program& q7, const std::string& 
     std::fprintf(stderr, "%s: the window at %d, %d (%d x %d), its page at %d, %d (%d x %d)\n",
                  name.c_str(), frame.x, frame.y, frame.width, frame.height, page.x, page.y,
                  page.width, page.height);
+    // The welcome page is as white as the text's while the project still loads: wait until the
+    // program stopped working, as for the other editors.
+    waitUntilIdle(q7);
     probe.watch(page);
     probe.waitUntilQuiet(1500, 30000);
     focusWindow(probe.display(), window);
@@ -538,15 +553,8 @@ void measureOther(const Options& options, const OtherEditor& editor, const std::
         inset(frame, frame.width / 8, editor.top, frame.width / 8, editor.bottom);
     probe.watch(text);
     probe.waitUntilQuiet(2000, 60000);
-    // The editors load a long file after showing its start and take no input until done: wait
-    // until the program stopped working.
-    double cpu = program.cpuSeconds();
-    for (int quiet = 0, i = 0; quiet < 4 && i < 240; ++i) {
-        sleepMs(500);
-        const double now = program.cpuSeconds();
-        quiet = now - cpu < 0.02 ? quiet + 1 : 0;
-        cpu = now;
-    }
+    // The editors load a long file after showing its start and take no input until done.
+    waitUntilIdle(program);
     focusWindow(probe.display(), window);
     probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
     sleepMs(500);

@@ -2,6 +2,7 @@
 
 #include "ScreenProbe.h"
 
+#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -12,123 +13,150 @@ namespace {
 
 /// How often the condition of a measurement is asked.
 constexpr double DONE_POLL_MS = 20;
+/// How often `untilFirstReply` looks for the window and its first answer.
+constexpr double WINDOW_POLL_MS = 2;
 
 }  // namespace
 
-PingProbe::PingProbe()
+PingProbe::PingProbe(double periodMs) : m_periodMs(periodMs)
 {
-    m_display = XOpenDisplay(nullptr);
-    if (m_display == nullptr) {
-        throw std::runtime_error("no display");
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        throw std::runtime_error("no display for the pings");
     }
-    m_protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
-    m_ping = XInternAtom(m_display, "_NET_WM_PING", False);
-    // The replies go to the root window, as to a window manager.
-    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+    // The answers go to the root window, as to a window manager.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XFlush(display);
+    m_display = display;
+    m_thread = std::thread([this] { run(); });
 }
 
 PingProbe::~PingProbe()
 {
-    XCloseDisplay(m_display);
+    m_stop = true;
+    m_thread.join();
+    XCloseDisplay(static_cast<Display*>(m_display));
 }
 
-void PingProbe::ping(unsigned long window, long sequence)
+void PingProbe::ping(unsigned long window)
 {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = m_protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(m_ping);
-    // The time field carries the sequence number back.
-    event.xclient.data.l[1] = sequence;
-    event.xclient.data.l[2] = static_cast<long>(window);
-    XSendEvent(m_display, window, False, NoEventMask, &event);
-    XFlush(m_display);
+    m_window = window;
 }
 
-template <typename OnReply> void PingProbe::readReplies(OnReply&& onReply)
+void PingProbe::run()
 {
-    while (XPending(m_display) > 0) {
-        XEvent event;
-        XNextEvent(m_display, &event);
-        if (event.type == ClientMessage && event.xclient.message_type == m_protocols &&
-            static_cast<Atom>(event.xclient.data.l[0]) == m_ping) {
-            onReply(event.xclient.data.l[1]);
+    auto* display = static_cast<Display*>(m_display);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    long sequence = 0;
+    long answered = 0;
+    double next = nowMs();
+    while (!m_stop) {
+        const unsigned long window = m_window;
+        if (nowMs() >= next) {
+            if (window != 0) {
+                XEvent event;
+                std::memset(&event, 0, sizeof event);
+                event.xclient.type = ClientMessage;
+                event.xclient.window = window;
+                event.xclient.message_type = protocols;
+                event.xclient.format = 32;
+                event.xclient.data.l[0] = static_cast<long>(ping);
+                // The time field carries the sequence number back.
+                event.xclient.data.l[1] = ++sequence;
+                event.xclient.data.l[2] = static_cast<long>(window);
+                XSendEvent(display, window, False, NoEventMask, &event);
+                XFlush(display);
+            }
+            next = nowMs() + m_periodMs;
+        }
+        pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+        poll(&descriptor, 1, static_cast<int>(std::max(0.0, next - nowMs()) + 0.999));
+        while (XPending(display) != 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != ClientMessage || event.xclient.message_type != protocols ||
+                static_cast<Atom>(event.xclient.data.l[0]) != ping) {
+                continue;
+            }
+            // Replies come in order; a late one of a sequence already seen is no new answer.
+            const long replied = event.xclient.data.l[1];
+            if (replied <= answered) {
+                continue;
+            }
+            answered = replied;
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_answers.push_back(nowMs());
         }
     }
+}
+
+std::vector<double> PingProbe::answersBetween(double fromMs, double toMs) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto first = std::lower_bound(m_answers.begin(), m_answers.end(), fromMs);
+    const auto last = std::upper_bound(first, m_answers.end(), toMs);
+    return {first, last};
+}
+
+double PingProbe::longestGap(double fromMs, double toMs) const
+{
+    double longest = 0;
+    double previous = fromMs;
+    for (const double answer : answersBetween(fromMs, toMs)) {
+        longest = std::max(longest, answer - previous);
+        previous = answer;
+    }
+    return std::max(longest, toMs - previous);
 }
 
 PingProbe::Result PingProbe::measure(unsigned long window, const std::function<void()>& send,
                                      const std::function<bool()>& done, double tailMs,
-                                     double limitMs, double periodMs)
+                                     double limitMs)
 {
     Result result;
+    ping(window);
     const double start = nowMs();
-    double lastReply = start;
-    double nextPing = start;
-    double nextAsk = start;
-    long sequence = 0;
-    long answered = 0;
-    bool sent = false;
+    send();
     while (nowMs() - start < limitMs) {
-        const double now = nowMs();
-        if (now >= nextPing) {
-            ping(window, ++sequence);
-            nextPing = now + periodMs;
+        sleepMs(DONE_POLL_MS);
+        if (result.doneMs < 0 && done()) {
+            result.doneMs = nowMs() - start;
         }
-        if (!sent) {
-            send();
-            sent = true;
-        }
-        pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
-        poll(&wait, 1, static_cast<int>(std::max(0.0, nextPing - nowMs()) + 0.999));
-        readReplies([&](long replied) {
-            // Replies come in order; a late one of a sequence already seen is no new answer.
-            if (replied <= answered) {
-                return;
-            }
-            answered = replied;
-            const double at = nowMs();
-            result.maxGapMs = std::max(result.maxGapMs, at - lastReply);
-            double& part = result.doneMs < 0 ? result.maxGapBeforeDoneMs : result.maxGapAfterDoneMs;
-            part = std::max(part, at - lastReply);
-            lastReply = at;
-            ++result.replies;
-        });
-        if (nowMs() >= nextAsk) {
-            nextAsk = nowMs() + DONE_POLL_MS;
-            if (result.doneMs < 0 && done()) {
-                result.doneMs = nowMs() - start;
-            }
-            if (result.doneMs >= 0 && nowMs() - start >= result.doneMs + tailMs) {
-                break;
-            }
+        if (result.doneMs >= 0 && nowMs() - start >= result.doneMs + tailMs) {
+            break;
         }
     }
+    const double end = nowMs();
+    double lastReply = start;
+    for (const double at : answersBetween(start, end)) {
+        const double gap = at - lastReply;
+        result.maxGapMs = std::max(result.maxGapMs, gap);
+        const bool beforeDone = result.doneMs < 0 || at - start < result.doneMs;
+        double& part = beforeDone ? result.maxGapBeforeDoneMs : result.maxGapAfterDoneMs;
+        part = std::max(part, gap);
+        lastReply = at;
+        ++result.replies;
+    }
     // A program that stopped answering at the end has paused until now.
-    result.maxGapMs = std::max(result.maxGapMs, nowMs() - lastReply);
+    result.maxGapMs = std::max(result.maxGapMs, end - lastReply);
     return result;
 }
 
-double PingProbe::untilFirstReply(const std::function<unsigned long()>& findWindow, double limitMs,
-                                  double periodMs)
+double PingProbe::untilFirstReply(const std::function<unsigned long()>& findWindow, double limitMs)
 {
     const double start = nowMs();
     unsigned long window = 0;
-    long sequence = 0;
-    bool replied = false;
-    while (!replied && nowMs() - start < limitMs) {
+    while (nowMs() - start < limitMs) {
         if (window == 0) {
             window = findWindow();
+            ping(window);
         }
-        if (window != 0) {
-            ping(window, ++sequence);
+        const std::vector<double> answers = answersBetween(start, nowMs());
+        if (!answers.empty()) {
+            return answers.front() - start;
         }
-        pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
-        poll(&wait, 1, static_cast<int>(periodMs));
-        readReplies([&](long) { replied = true; });
+        sleepMs(WINDOW_POLL_MS);
     }
-    return replied ? nowMs() - start : -1;
+    return -1;
 }

@@ -1,20 +1,31 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-/// The main-loop pauses of a program, as a window manager sees them: `_NET_WM_PING` messages to
-/// its top-level window every few milliseconds, whose replies GTK sends from its main loop. The
-/// longest time between two replies is the longest pause. One display connection of its own, on
-/// the calling thread.
+/// The main-loop pauses of a program, as a window manager sees them: a thread of its own sends
+/// the program's top-level window a `_NET_WM_PING` every few milliseconds (GTK answers it from
+/// its main loop) and notes when each answer comes, so that the caller may block on other work
+/// meanwhile. The longest time between two answers is the longest pause. Its own display
+/// connection, used by its thread only.
 class PingProbe {
 public:
-    /// Opens the display named by DISPLAY; throws when it cannot.
-    PingProbe();
+    /// Opens the display named by DISPLAY and starts pinging no window every `periodMs`;
+    /// throws when the display cannot be opened.
+    explicit PingProbe(double periodMs = 5.0);
     ~PingProbe();
     PingProbe(const PingProbe&) = delete;
     PingProbe& operator=(const PingProbe&) = delete;
+
+    /// From now on pings `window` (none for 0).
+    void ping(unsigned long window);
+
+    /// The longest time (ms) without an answer between `fromMs` and `toMs` (times of `nowMs`),
+    /// counting from `fromMs` to the first answer and from the last one to `toMs`.
+    double longestGap(double fromMs, double toMs) const;
 
     struct Result {
         /// The longest time between two replies (or between the start and the first reply).
@@ -29,23 +40,25 @@ public:
         int replies = 0;
     };
 
-    /// Pings `window` every `periodMs` from just before `send` runs, until `done` has held for
-    /// `tailMs` (asked about every 20 ms) or `limitMs` have passed.
+    /// Pings `window` from just before `send` runs, until `done` has held for `tailMs` (asked
+    /// about every 20 ms) or `limitMs` have passed.
     Result measure(unsigned long window, const std::function<void()>& send,
-                   const std::function<bool()>& done, double tailMs, double limitMs,
-                   double periodMs = 5);
+                   const std::function<bool()>& done, double tailMs, double limitMs);
 
-    /// Milliseconds from now until the window first answers a ping (every `periodMs`), -1 when
-    /// it did not within `limitMs`. `findWindow` is asked for the window until it names one.
-    double untilFirstReply(const std::function<unsigned long()>& findWindow, double limitMs,
-                           double periodMs = 5);
+    /// Milliseconds from now until the window first answers a ping, -1 when it did not within
+    /// `limitMs`. `findWindow` is asked for the window until it names one.
+    double untilFirstReply(const std::function<unsigned long()>& findWindow, double limitMs);
 
 private:
-    void ping(unsigned long window, long sequence);
-    /// The sequence numbers of the replies read now.
-    template <typename OnReply> void readReplies(OnReply&& onReply);
+    void run();
+    /// The answers' times in [fromMs, toMs].
+    std::vector<double> answersBetween(double fromMs, double toMs) const;
 
-    Display* m_display = nullptr;
-    Atom m_protocols = 0;
-    Atom m_ping = 0;
+    void* m_display = nullptr;
+    double m_periodMs;
+    std::atomic<unsigned long> m_window{0};
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::vector<double> m_answers;
+    std::thread m_thread;
 };

@@ -1,6 +1,6 @@
 #include "SearchRows.h"
 
-#include "MainLoopPings.h"
+#include "PingProbe.h"
 #include "Programs.h"
 
 #include <cstdio>
@@ -58,7 +58,8 @@ std::vector<std::pair<std::string, std::string>> measureSearch(ScreenProbe& prob
                              frame.width * 58 / 100, frame.height * 33 / 100};
     const ScreenRect status{frame.x + frame.width * 79 / 100, frame.y + STATUS_TOP,
                             frame.width * 21 / 100, STATUS_HEIGHT};
-    MainLoopPings pings(window);
+    PingProbe pings;
+    pings.ping(window);
     sleepMs(300);
     const double from = nowMs();
     const std::vector<ScreenProbe::Changes> changes =

@@ -11,7 +11,7 @@
 /// One whole-project search in a started q7 through its window: the search view opened with its
 /// key (Ctrl+F7), `term` typed into its field, then Return, timed to the first results painted
 /// below the filter and to the last change of the status line (the final count), with the
-/// longest main-loop pause meanwhile (`MainLoopPings`). The rows, each named `what` and its
+/// longest main-loop pause meanwhile (`PingProbe`). The rows, each named `what` and its
 /// measure; screenshots before and after into `shots` + "-before.ppm" / "-after.ppm".
 std::vector<std::pair<std::string, std::string>> measureSearch(ScreenProbe& probe, pid_t pid,
                                                                const std::string& term,

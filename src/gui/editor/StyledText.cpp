@@ -15,6 +15,9 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,7 @@ StyledText& StyledText::operator=(const StyledText& other)
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
         m_cursor = m_tokens.begin();
+        forgetStylingPlace();
     }
     return *this;
 }
@@ -111,6 +115,7 @@ StyledText::StyledText(StyledText&& other) noexcept
 {
     other.m_tokens.clear();
     other.m_cursor = other.m_tokens.begin();
+    other.forgetStylingPlace();
 }
 
 StyledText& StyledText::operator=(StyledText&& other) noexcept
@@ -121,14 +126,17 @@ StyledText& StyledText::operator=(StyledText&& other) noexcept
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
         m_cursor = m_tokens.begin();
+        forgetStylingPlace();
         other.m_tokens.clear();
         other.m_cursor = other.m_tokens.begin();
+        other.forgetStylingPlace();
     }
     return *this;
 }
 
 void StyledText::insertTyped(int offset, const wxString& text, int extraStyle)
 {
+    forgetStylingPlace();
     Iterator at = m_tokens.begin();
     int start = 0;
     while (at != m_tokens.end() && start + (*at)->getRealCharCount() <= offset) {
@@ -171,7 +179,9 @@ void StyledText::addStyle(int start, int length, Style style, const clrStyle& co
     int row = underline ? getFreeUlLine(start, length) : StyledToken::UL_ROWS;
     const int end = start + length;
     int s = 0;
-    for (auto it = m_tokens.begin(); it != m_tokens.end() && s < end; ++it) {
+    for (auto it = tokenNear(start, s); it != m_tokens.end() && s < end; ++it) {
+        // Splits insert after the token and keep its start.
+        rememberStylingPlace(it, s);
         int e = s + (*it)->getRealCharCount();
         if (s < start && start < e) {
             it = m_tokens.insert(std::next(it), (*it)->splitTokenOn(start - s));
@@ -208,21 +218,162 @@ int StyledText::getFreeUlLine(int start, int length) const
     const int end = start + length;
     std::array<bool, StyledToken::UL_ROWS> taken{};
     int s = 0;
-    for (const StyledToken::Ptr& token : m_tokens) {
-        const int e = s + token->getRealCharCount();
+    for (auto it = tokenNear(start, s); it != m_tokens.end(); ++it) {
+        const StyledToken& token = **it;
+        const int e = s + token.getRealCharCount();
         if (s >= end) {
             break;
         }
         if (s < end && start < e && e > s) {
             for (int r = 0; r < StyledToken::UL_ROWS; ++r) {
                 taken[static_cast<size_t>(r)] =
-                    taken[static_cast<size_t>(r)] || token->getUlClr(r).IsOk();
+                    taken[static_cast<size_t>(r)] || token.getUlClr(r).IsOk();
             }
         }
         s = e;
     }
     const auto free = std::find(taken.begin(), taken.end(), false);
     return static_cast<int>(free - taken.begin());
+}
+
+namespace {
+
+/// The measured tokens of a text looked up by what they show, for the measuring of its next
+/// content: the first token rendered as a fresh one at or after a place in the list, else the
+/// nearest one before it. Plain tokens are found through their text, so that a paragraph whose
+/// tokens were all cut anew (a new search highlight) is not walked once per token; the index
+/// is built at the first look-up.
+class MeasuredTokenIndex {
+public:
+    using TokenList = StyledText::TokenList;
+    using Iterator = TokenList::iterator;
+
+    explicit MeasuredTokenIndex(TokenList& tokens) : m_tokens(tokens) {}
+
+    /// `from` is the token numbered `ordinal` in the list; the found token's number replaces
+    /// it. The end when no token matches.
+    Iterator find(const StyledToken& token, Iterator from, int& ordinal)
+    {
+        if (token.hasTimeStamp()) {
+            return walk(token, from, ordinal);
+        }
+        if (token.hasPerson()) {
+            // A speaker never takes another token's size.
+            return m_tokens.end();
+        }
+        if (!m_built) {
+            build();
+        }
+        const auto candidates = m_plain.find(token.getText().ToStdWstring());
+        if (candidates == m_plain.end()) {
+            return m_tokens.end();
+        }
+        const std::vector<Entry>& entries = candidates->second;
+        const auto at =
+            std::lower_bound(entries.begin(), entries.end(), ordinal,
+                             [](const Entry& entry, int value) { return entry.ordinal < value; });
+        for (auto it = at; it != entries.end(); ++it) {
+            if (token.hasSameRenderAttr(**it->token)) {
+                ordinal = it->ordinal;
+                return it->token;
+            }
+        }
+        for (auto it = at; it != entries.begin();) {
+            --it;
+            if (token.hasSameRenderAttr(**it->token)) {
+                ordinal = it->ordinal;
+                return it->token;
+            }
+        }
+        return m_tokens.end();
+    }
+
+private:
+    struct Entry {
+        int ordinal;
+        Iterator token;
+    };
+
+    void build()
+    {
+        int ordinal = 0;
+        for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it, ++ordinal) {
+            const StyledToken& token = **it;
+            if (!token.hasTimeStamp() && !token.hasPerson()) {
+                m_plain[token.getText().ToStdWstring()].push_back({ordinal, it});
+            }
+        }
+        m_built = true;
+    }
+
+    /// The list walked on from `from` to its end, then back from `from` to its start.
+    Iterator walk(const StyledToken& token, Iterator from, int& ordinal)
+    {
+        int at = ordinal;
+        for (auto it = from; it != m_tokens.end(); ++it, ++at) {
+            if (token.hasSameRenderAttr(**it)) {
+                ordinal = at;
+                return it;
+            }
+        }
+        at = ordinal;
+        for (auto back = from; back != m_tokens.begin();) {
+            --back;
+            --at;
+            if (token.hasSameRenderAttr(**back)) {
+                ordinal = at;
+                return back;
+            }
+        }
+        return m_tokens.end();
+    }
+
+    TokenList& m_tokens;
+    bool m_built = false;
+    std::unordered_map<std::wstring, std::vector<Entry>> m_plain;
+};
+
+/// From `first` (whose inner start is `tokenStart`): the first token that does not end before
+/// `position`, or the end; every token skipped ends before `position`.
+template <typename It> It skipTokensBefore(It first, It last, int position, int& tokenStart)
+{
+    for (; first != last; ++first) {
+        const int end = tokenStart + (*first)->getRealCharCount();
+        if (end >= position) {
+            break;
+        }
+        tokenStart = end;
+    }
+    return first;
+}
+
+}  // namespace
+
+StyledText::Iterator StyledText::tokenNear(int position, int& tokenStart)
+{
+    if (m_stylingPlaceStart >= 0 && m_stylingPlaceStart <= position) {
+        tokenStart = m_stylingPlaceStart;
+        return skipTokensBefore(m_stylingPlace, m_tokens.end(), position, tokenStart);
+    }
+    tokenStart = 0;
+    return skipTokensBefore(m_tokens.begin(), m_tokens.end(), position, tokenStart);
+}
+
+StyledText::TokenList::const_iterator StyledText::tokenNear(int position, int& tokenStart) const
+{
+    if (m_stylingPlaceStart >= 0 && m_stylingPlaceStart <= position) {
+        tokenStart = m_stylingPlaceStart;
+        return skipTokensBefore(TokenList::const_iterator(m_stylingPlace), m_tokens.cend(),
+                                position, tokenStart);
+    }
+    tokenStart = 0;
+    return skipTokensBefore(m_tokens.cbegin(), m_tokens.cend(), position, tokenStart);
+}
+
+void StyledText::rememberStylingPlace(Iterator token, int tokenStart)
+{
+    m_stylingPlace = token;
+    m_stylingPlaceStart = tokenStart;
 }
 
 wxFont StyledText::zoomedFont(wxDC* dc) const
@@ -281,6 +432,9 @@ void StyledText::setContent(wxDC* dc, StyledText&& fresh, bool withCache)
 
 bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
 {
+    // The tokens are replaced, and `fresh` gives its own up.
+    forgetStylingPlace();
+    fresh.forgetStylingPlace();
     if (m_zoom != fresh.m_zoom) {
         m_tokens.clear();
         m_zoom = fresh.m_zoom;
@@ -299,6 +453,8 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
     wxFont working = zoomedFont(dc);
     int lastStyle = 0;
     auto search = m_tokens.begin();
+    int searchOrdinal = 0;
+    MeasuredTokenIndex measured(m_tokens);
     const auto freshEnd = fresh.m_tokens.end();
     for (auto q = fresh.m_tokens.begin(); q != freshEnd; ++q) {
         StyledToken& token = **q;
@@ -311,22 +467,14 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
         }
         if (search == m_tokens.end()) {
             search = m_tokens.begin();
+            searchOrdinal = 0;
         } else {
             if (!token.hasSameRenderAttr(**search)) {
-                auto found = std::find_if(search, m_tokens.end(), [&](const StyledToken::Ptr& t) {
-                    return token.hasSameRenderAttr(*t);
-                });
-                if (found == m_tokens.end()) {
-                    for (auto back = search; back != m_tokens.begin();) {
-                        --back;
-                        if (token.hasSameRenderAttr(**back)) {
-                            found = back;
-                            break;
-                        }
-                    }
-                }
+                int ordinal = searchOrdinal;
+                const auto found = measured.find(token, search, ordinal);
                 if (found != m_tokens.end()) {
                     search = found;
+                    searchOrdinal = ordinal;
                 }
             }
             if (token.hasSameRenderAttr(**search)) {
@@ -348,6 +496,7 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
                     token.calcAndSetKerning(dc, *next, &working, m_monospace);
                 }
                 search = oldNext == m_tokens.end() ? m_tokens.begin() : oldNext;
+                searchOrdinal = oldNext == m_tokens.end() ? 0 : searchOrdinal + 1;
             }
         }
         if (token.getWidth() == 0) {

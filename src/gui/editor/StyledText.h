@@ -83,7 +83,12 @@ public:
     bool empty() const { return m_tokens.empty(); }
     int getLength() const;
     wxString getText() const;
-    TokenList& getTokens() { return m_tokens; }
+    /// The tokens to change in place; forgets where the last styling stopped.
+    TokenList& getTokens()
+    {
+        forgetStylingPlace();
+        return m_tokens;
+    }
     const TokenList& getTokens() const { return m_tokens; }
 
     bool hasMoreTokens() const { return m_cursor != m_tokens.end(); }
@@ -117,6 +122,15 @@ public:
     void rewind() { m_cursor = m_tokens.begin(); }
 
 private:
+    /// The token holding `position` or an earlier one, and its inner start in `tokenStart`:
+    /// walked from the place the last styling stopped when that lies at or before `position`,
+    /// else from the first token, so that a run of stylings in text order walks the tokens
+    /// once instead of once per styling.
+    Iterator tokenNear(int position, int& tokenStart);
+    TokenList::const_iterator tokenNear(int position, int& tokenStart) const;
+    void rememberStylingPlace(Iterator token, int tokenStart);
+    void forgetStylingPlace() { m_stylingPlaceStart = -1; }
+
     /// The measuring of `setContent`; false when nothing could be measured and the tokens stay.
     bool measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache);
     void measureFresh(wxDC* dc, wxFont& working, StyledToken& token, const StyledToken* next,
@@ -127,6 +141,10 @@ private:
     wxFont* m_font = nullptr;
     TokenList m_tokens;
     Iterator m_cursor;
+    /// A token and its inner start where the last styling stopped; unknown while the start is
+    /// negative. Splitting tokens after it moves neither.
+    Iterator m_stylingPlace;
+    int m_stylingPlaceStart = -1;
     double m_zoom = 1.0;
     bool m_monospace = false;
 };

@@ -411,3 +411,147 @@ TEST(StyledTextTest, TokenOnCaretAndOutsideTheText)
     int start = 0;
     EXPECT_FALSE(StyledText().getTokenOnCaret(0, start));
 }
+
+TEST(StyledTextTest, StylingsInAnyOrderEqualThoseWalkedFromTheFirstToken)
+{
+    // Forty words of varying length, so that ranges meet word ends, word middles and the text
+    // end.
+    std::wstring content;
+    for (int i = 0; i < 40; ++i) {
+        content +=
+            std::wstring(static_cast<std::size_t>(1 + i % 7), static_cast<wchar_t>('a' + i % 26));
+        content += L' ';
+    }
+    const int length = static_cast<int>(content.size());
+    struct Styling {
+        int start;
+        int length;
+        Style style;
+        clrStyle colours;
+    };
+    const clrStyle bg{*wxYELLOW, wxNullColour, wxNullColour};
+    const clrStyle red = underline(*wxRED);
+    const clrStyle blue = underline(*wxBLUE);
+    struct Case {
+        const char* name;
+        std::vector<Styling> stylings;
+    };
+    const Case cases[] = {
+        {"ascending, apart",
+         {{0, 3, Style::BOLD, {}}, {10, 5, Style::ITALIC, {}}, {40, 20, Style::NONE, bg}}},
+        {"ascending, overlapping underlines",
+         {{2, 30, Style::NONE, red},
+          {5, 10, Style::NONE, blue},
+          {5, 10, Style::NONE, red},
+          {20, 40, Style::NONE, blue},
+          {31, 2, Style::NONE, red}}},
+        {"descending",
+         {{100, 9, Style::NONE, red}, {50, 60, Style::NONE, blue}, {0, 1, Style::BOLD, {}}}},
+        {"passes that start again at the front",
+         {{4, 8, Style::NONE, red},
+          {30, 8, Style::NONE, red},
+          {70, 8, Style::NONE, red},
+          {0, 40, Style::NONE, bg},
+          {35, 5, Style::NONE, bg},
+          {3, 3, Style::NONE, bg}}},
+        {"same start again and touching ends",
+         {{12, 4, Style::BOLD, {}},
+          {12, 4, Style::NONE, red},
+          {16, 4, Style::NONE, red},
+          {11, 1, Style::NONE, red},
+          {12, 0, Style::NONE, red}}},
+        {"to and past the text end",
+         {{length - 5, 5, Style::NONE, red},
+          {length - 1, 10, Style::NONE, blue},
+          {length, 3, Style::BOLD, {}}}},
+        {"every row taken", std::vector<Styling>(12, Styling{7, 9, Style::NONE, red})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledText fast = plain(content);
+        StyledText walked = plain(content);
+        for (const Styling& s : c.stylings) {
+            // Asking for the tokens to change makes the styling walk from the first token.
+            walked.getTokens();
+            EXPECT_EQ(fast.getFreeUlLine(s.start, s.length),
+                      walked.getFreeUlLine(s.start, s.length));
+            walked.getTokens();
+            fast.addStyle(s.start, s.length, s.style, s.colours);
+            walked.addStyle(s.start, s.length, s.style, s.colours);
+        }
+        EXPECT_EQ(texts(fast), texts(walked));
+        EXPECT_TRUE(fast == walked);
+        EXPECT_EQ(fast.getText(), content);
+    }
+
+    // A text changed between stylings (a typed word, a copy, a new content) styles from its new
+    // tokens.
+    StyledText typed = plain(content);
+    typed.addStyle(20, 4, Style::NONE, red);
+    typed.insertTyped(2, L"xyz ", 0);
+    typed.addStyle(22, 4, Style::NONE, blue);
+    StyledText typedWalked = plain(content);
+    typedWalked.addStyle(20, 4, Style::NONE, red);
+    typedWalked.insertTyped(2, L"xyz ", 0);
+    typedWalked.getTokens();
+    typedWalked.addStyle(22, 4, Style::NONE, blue);
+    EXPECT_TRUE(typed == typedWalked);
+    StyledText assigned = plain(L"short text");
+    assigned.addStyle(6, 4, Style::BOLD, {});
+    assigned = plain(content);
+    assigned.addStyle(8, 2, Style::BOLD, {});
+    StyledText fresh = plain(content);
+    fresh.addStyle(8, 2, Style::BOLD, {});
+    EXPECT_TRUE(assigned == fresh);
+}
+
+TEST(StyledTextTest, MeasuringTakesTheSizeOfTheNextTokenShownAlikeElseTheNearestBefore)
+{
+    MeasuringContext m;
+    // Each old token's width marks its place in the old list; a fresh token shown as none of
+    // them is measured (-1 here).
+    struct Bold {
+        int start;
+        int length;
+    };
+    struct Case {
+        const char* name;
+        std::wstring old;
+        std::wstring fresh;
+        std::vector<Bold> bold;
+        std::vector<int> places;
+    };
+    const Case cases[] = {
+        {"the same text", L"aa bb cc", L"aa bb cc", {}, {0, 1, 2}},
+        {"cut anew by a style",
+         L"aa bb cc aa bb cc aa bb cc dd",
+         L"aa bb cc aa bb cc aa bb cc dd",
+         {{3, 9}},
+         {0, -1, -1, -1, 1, 2, 3, 4, 5, 9}},
+        {"a word only further on", L"aa bb cc dd ee", L"aa dd bb ", {}, {0, 3, 1}},
+        {"a word only before the place", L"aa bb cc dd ee", L"aa cc aa ", {}, {0, 2, 0}},
+        {"the nearest before, of several", L"aa bb aa bb cc dd", L"cc bb ", {}, {4, 3}},
+        {"the first further on, of several", L"aa bb aa bb aa bb", L"bb aa ", {}, {1, 2}},
+        {"a style shown nowhere before", L"aa bb", L"aa bb", {{0, 5}}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledText current = plain(c.old, &m.font);
+        StyledText first = plain(c.old, &m.font);
+        current.setContent(&m.dc, first, false);
+        int place = 0;
+        for (const auto& token : current.getTokens()) {
+            token->setSize(1000 + place++, 7);
+        }
+        StyledText fresh = plain(c.fresh, &m.font);
+        for (const Bold& b : c.bold) {
+            fresh.addStyle(b.start, b.length, Style::BOLD, clrStyle{});
+        }
+        current.setContent(&m.dc, fresh, false);
+        std::vector<int> places;
+        for (const auto& token : current.getTokens()) {
+            places.push_back(token->getWidth() >= 1000 ? token->getWidth() - 1000 : -1);
+        }
+        EXPECT_EQ(places, c.places);
+    }
+}
