@@ -146,11 +146,7 @@ TEST_F(EditorMemoSurfacesTest, ScrollingMovesTheHoverWithTheContentUnderAStillPo
     const wxPoint pointer(200, 300);
     wxUIActionSimulator simulator;
     const wxPoint screen = editor->GetScreenPosition() + pointer;
-    simulator.MouseMove(screen);
-    for (wxStopWatch watch; wxGetMousePosition() != screen && watch.Time() < 5000;) {
-        wxTheApp->Yield();
-    }
-    testsupport::waitForInputHandled();
+    ASSERT_TRUE(movePointerAndWait(simulator, screen));
     EXPECT_EQ(editor->getHoveredMemo(), nullptr);
     const int surfaceMiddle =
         editor->getBlockPos(memoBlock).y + editor->getBlockRect(memoBlock).height / 2;

@@ -96,12 +96,7 @@ protected:
 
     void moveTo(Editor* editor, const wxPoint& point)
     {
-        const wxPoint screen = editor->ClientToScreen(point);
-        m_sim.MouseMove(screen);
-        for (wxStopWatch watch; wxGetMousePosition() != screen && watch.Time() < 5000;) {
-            wxTheApp->Yield();
-        }
-        testsupport::waitForInputHandled();
+        controlstest::movePointerAndWait(m_sim, editor->ClientToScreen(point));
     }
 
     void waitForReleases(int count)

@@ -35,6 +35,7 @@
 namespace editorwintest {
 
 using controlstest::movePointerAndWait;
+using controlstest::waitUntilShown;
 
 /// Runs the event loop for about `milliseconds`. Only where time itself is the condition (a
 /// click interval to pass); effects of input and of data changes are awaited with
@@ -92,15 +93,6 @@ inline bool repaintAndWait(wxWindow* window)
     const bool painted = settleUntil([&watch] { return watch.painted(); });
     testsupport::waitForInputHandled();
     return painted;
-}
-
-/// Waits until `window` is on screen and the events of its showing (sizes, exposures) are
-/// handled; whether it is on screen.
-inline bool waitUntilShown(wxWindow* window)
-{
-    const bool shown = settleUntil([window] { return window->IsShownOnScreen(); });
-    testsupport::waitForInputHandled();
-    return shown;
 }
 
 /// Hands every event to the global catchers first, as the application's filter does (buttons
