@@ -74,7 +74,7 @@ protected:
     {
         coordinator.shutdown();
         client.reset();
-        settle(50);
+        testsupport::waitForInputHandled();
         StatusManager::getInstance()->reset();
         mainWindow->Destroy();
     }
@@ -94,6 +94,17 @@ protected:
                                       R"("detail": "Accept the terms first.")"));
         service.addFault("GET", Q7XService::path("myuser"), fault.once());
     }
+    /// Waits until the login ended, the main loop handled what it reported, and every request
+    /// that these started on a worker is done: what the service has not received by then, it
+    /// never will.
+    void waitUntilTheClientRests()
+    {
+        EXPECT_TRUE(waitFor([this] { return !client->isLoginRunning(); }, 20000));
+        testsupport::waitForInputHandled();
+        client->joinWorkerThreads();
+        client->reopenWorkerThreads();
+        testsupport::waitForInputHandled();
+    }
     std::size_t confirmations() const
     {
         return service.requestsFor(Q7XService::path("myuser/agb")).size();
@@ -111,7 +122,7 @@ protected:
         }
         // The store empties once its event was delivered.
         const std::list<Q7RestError> errors = client->getErrors(Q7XEvent::LOGIN_FAILED);
-        settle(100);
+        testsupport::waitForInputHandled();
         coordinator.initialize(mainWindow);
         EXPECT_FALSE(errors.empty());
         return errors.empty() ? Q7RestError() : errors.back();

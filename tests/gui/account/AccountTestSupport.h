@@ -17,11 +17,13 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -91,6 +93,15 @@ private:
     wxTimer m_timer;
 };
 
+/// Waits until the login that `client` runs ended and the main loop handled what it reported
+/// (its failure, the messages that this opened); whether it ended.
+inline bool waitForLoginEnd(const Q7XClient& client)
+{
+    const bool ended = waitFor([&client] { return !client.isLoginRunning(); }, 20000);
+    testsupport::waitForInputHandled();
+    return ended;
+}
+
 /// Saves a picture of `window` as build/screenshots/<name> (a file name with ".png").
 inline void screenshot(wxWindow* window, const char* name)
 {
@@ -104,7 +115,7 @@ inline void typeInto(wxTextCtrl* field, const wxString& text)
     waitFor([field] { return wxWindow::FindFocus() == field; }, 2000);
     wxUIActionSimulator simulator;
     simulator.Text(text.utf8_str());
-    settle(150);
+    testsupport::waitForInputHandled();
 }
 
 /// Clicks into the native field and presses Enter there.
@@ -114,7 +125,7 @@ inline void enterIn(wxTextCtrl* field)
     waitFor([field] { return wxWindow::FindFocus() == field; }, 2000);
     wxUIActionSimulator simulator;
     simulator.Char(WXK_RETURN);
-    settle(150);
+    testsupport::waitForInputHandled();
 }
 
 /// Presses a key while the pointer rests over `window`.
@@ -242,8 +253,24 @@ private:
 /// that it is joined first.
 struct FakePolicyWorker {
     FakePolicy policy;
-    PasswordPolicyWorker worker{
-        [this](const wxString& password) { return policy.check(password); }};
+    PasswordPolicyWorker worker{[this](const wxString& password) {
+        return password == DRAIN_MARK ? PasswordPolicyValidationResult() : policy.check(password);
+    }};
+
+    /// Returns once every check submitted so far has ended and the main loop handled the result
+    /// that each posted: the worker runs its checks in turn, so a mark queued now ends after
+    /// them. The policy does not see the mark.
+    void drain()
+    {
+        auto passed = std::make_shared<std::atomic<bool>>(false);
+        ASSERT_TRUE(worker.submit(&passed, DRAIN_MARK,
+                                  [passed](const PasswordPolicyValidationResult&,
+                                           const SecretValue&) { *passed = true; }));
+        ASSERT_TRUE(waitFor([&passed] { return passed->load(); }));
+        testsupport::waitForInputHandled();
+    }
+    static constexpr const char* DRAIN_MARK = "\x01drain";
+
     ~FakePolicyWorker()
     {
         policy.hold(false);

@@ -181,6 +181,8 @@ TEST_F(PasswordPolicyPanelTest, LeavingTheFieldChecksAtOnceAlsoWithoutAChange)
         ASSERT_TRUE(controlstest::focusAndWait(other->getTextCtrl()));
         EXPECT_FALSE(check->isTimerRunning());
         ASSERT_TRUE(waitFor([&] { return applied == 2; }));
+        // The stopped timer must not check again within its delay: a check that does not come
+        // cannot be awaited.
         settle(PasswordPolicyLiveCheck::DELAY_MS + 100);
         EXPECT_EQ(fake.policy.tested(), (std::vector<wxString>{"abc", "abcd"}));
     });
@@ -196,7 +198,7 @@ TEST_F(PasswordPolicyPanelTest, StaleResultsAreDropped)
         ASSERT_TRUE(waitFor([&] { return fake.policy.tested().size() == 1; }));
         field->changeValue("abcd");
         fake.policy.hold(false);
-        settle(200);
+        fake.drain();
         EXPECT_EQ(applied, 0);
         EXPECT_FALSE(panel->IsShown());
 
@@ -209,7 +211,7 @@ TEST_F(PasswordPolicyPanelTest, StaleResultsAreDropped)
         check->validatePasswordPolicyNow();
         field->changeValue("abc");
         fake.policy.hold(false);
-        settle(200);
+        fake.drain();
         EXPECT_EQ(applied, 0);
 
         // A check in flight when the form closes changes nothing.
@@ -217,7 +219,7 @@ TEST_F(PasswordPolicyPanelTest, StaleResultsAreDropped)
         check->validatePasswordPolicyNow();
         check->stop();
         fake.policy.hold(false);
-        settle(200);
+        fake.drain();
         EXPECT_EQ(applied, 0);
         EXPECT_FALSE(check->isPolicyChecked());
     });
@@ -232,7 +234,7 @@ TEST_F(PasswordPolicyPanelTest, ResultAfterTheOwnerIsGoneIsNeverApplied)
         ASSERT_TRUE(waitFor([&] { return fake.policy.tested().size() == 1; }));
         check.reset();
         fake.policy.hold(false);
-        settle(200);
+        fake.drain();
         EXPECT_EQ(applied, 0);
         EXPECT_FALSE(panel->IsShown());
     });

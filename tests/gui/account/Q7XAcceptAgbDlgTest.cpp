@@ -18,7 +18,6 @@ namespace {
 using dialogtest::click;
 using dialogtest::DialogTest;
 using dialogtest::pressKey;
-using dialogtest::settle;
 using dialogtest::WhenShown;
 
 const std::string TERMS = "<h3>Contract</h3><p>§ 1 The service transcribes what you upload. "
@@ -51,7 +50,7 @@ protected:
         const int code = dialog->open(wxDefaultPosition);
         EXPECT_TRUE(when.sawDialog());
         dialog->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         return code;
     }
 
@@ -138,7 +137,7 @@ TEST_F(Q7XAcceptAgbDlgTest, AMissingBrowserIsToldAndTheDialogStaysAsItWas)
         });
         click(dialog->getPrivacyLink());
         dialogtest::waitFor([&] { return message.sawDialog(); }, 3000);
-        settle(100);
+        testsupport::waitForInputHandled();
         EXPECT_TRUE(dialog->IsShown());
         EXPECT_TRUE(dialog->getAcceptCheckBox()->isSelected());
         EXPECT_TRUE(dialog->getAcceptButton()->IsEnabled());

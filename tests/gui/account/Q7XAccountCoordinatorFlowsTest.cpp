@@ -35,7 +35,6 @@ using accounttest::MemoryBackend;
 using accounttest::TestCoordinator;
 using accounttest::typeInto;
 using dialogtest::click;
-using dialogtest::settle;
 using dialogtest::waitFor;
 
 /// Acts on the dialogs that a flow opens, one step per dialog, in order: a step runs once a
@@ -59,7 +58,7 @@ public:
                 return false;
             }
             acted = dialog;
-            settle(150);
+            testsupport::waitForInputHandled();
             action(dialog);
             return true;
         });

@@ -24,7 +24,6 @@ namespace {
 using accounttest::enterIn;
 using accounttest::MemoryBackend;
 using accounttest::MessageCloser;
-using accounttest::settle;
 using accounttest::TestCoordinator;
 using accounttest::typeInto;
 using dialogtest::click;
@@ -123,7 +122,7 @@ TEST_F(Q7XAccountCoordinatorLoginTest, TickedBoxStoresTheEntryAndUntickedDeletes
     EXPECT_EQ(items[SECRET_Q7.ToStdString()].getUser(), "anna@example.org");
     EXPECT_EQ(items[SECRET_Q7.ToStdString()].getPassword().GetAsString(), "secret-1");
     EXPECT_TRUE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
-    settle(200);
+    accounttest::waitForLoginEnd(client);
 
     // The next dialog comes filled; unticking the box deletes the entry.
     loginWith([](Q7XLoginDlg* dialog) {
@@ -134,7 +133,7 @@ TEST_F(Q7XAccountCoordinatorLoginTest, TickedBoxStoresTheEntryAndUntickedDeletes
     });
     EXPECT_FALSE(stored());
     EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
-    settle(200);
+    accounttest::waitForLoginEnd(client);
 
     // A keyring that refuses leaves the preference off.
     refuse = true;
@@ -145,7 +144,7 @@ TEST_F(Q7XAccountCoordinatorLoginTest, TickedBoxStoresTheEntryAndUntickedDeletes
     });
     EXPECT_FALSE(stored());
     EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
-    settle(200);
+    accounttest::waitForLoginEnd(client);
 }
 
 TEST_F(Q7XAccountCoordinatorLoginTest, LinksLeadToTheirFlowsWithTheTypedAddress)
@@ -173,7 +172,7 @@ TEST_F(Q7XAccountCoordinatorLoginTest, FailedLoginClosesAnOpenDialogAndASecondRe
     loginWith([this](Q7XLoginDlg* dialog) {
         // A second request only raises the open dialog.
         coordinator.requestLogin(nullptr);
-        settle(100);
+        testsupport::waitForInputHandled();
         int dialogs = 0;
         for (wxWindow* window : wxTopLevelWindows) {
             dialogs += dynamic_cast<Q7XLoginDlg*>(window) != nullptr ? 1 : 0;

@@ -20,7 +20,6 @@ namespace {
 
 using dialogtest::click;
 using dialogtest::DialogTest;
-using dialogtest::settle;
 using dialogtest::waitFor;
 using dialogtest::WhenShown;
 
@@ -71,7 +70,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, DecliningAfterAFailedLoginStaysLoggedOut)
         [](Q7XAcceptAgbDlg* dialog) { click(dialog->getCloseButton()); });
     client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return terms.sawDialog(); }, 20000));
-    settle(300);
+    waitUntilTheClientRests();
     EXPECT_FALSE(client->isLoggedIn());
     EXPECT_EQ(confirmations(), 0u);
 }
@@ -96,7 +95,7 @@ TEST_F(Q7XAccountCoordinatorTermsTest, UpdateModeWithoutReloginOnlyAnswers)
     EXPECT_EQ(coordinator.confirmAGBFromError(refusal, nullptr, true, false),
               Q7XAccountCoordinator::TERMS_ACCEPTED);
     EXPECT_EQ(confirmations(), 1u);
-    settle(200);
+    waitUntilTheClientRests();
     EXPECT_FALSE(client->isLoggedIn()) << "no login without relogin";
     // Read, read and confirm: no login request in between.
     EXPECT_EQ(service.requests().size() - before, 3u);

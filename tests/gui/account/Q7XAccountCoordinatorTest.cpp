@@ -21,7 +21,6 @@ using accounttest::MemoryBackend;
 using accounttest::MessageCloser;
 using accounttest::TestCoordinator;
 using dialogtest::DialogTest;
-using dialogtest::settle;
 using dialogtest::WhenShown;
 
 class Q7XAccountCoordinatorTest : public DialogTest {
@@ -79,12 +78,12 @@ TEST_F(Q7XAccountCoordinatorTest, ConfirmedLoginKeepsOrDeletesTheEntryAsTheBoxSa
     coordinator.submitLogin(anna(), true);
     EXPECT_TRUE(stored());
     EXPECT_TRUE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
-    settle(200);
+    accounttest::waitForLoginEnd(client);
 
     coordinator.submitLogin(anna(), false);
     EXPECT_FALSE(stored());
     EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_STORE_CREDENTIALS));
-    settle(200);
+    accounttest::waitForLoginEnd(client);
 }
 
 TEST_F(Q7XAccountCoordinatorTest, WrongPasswordDeletesTheEntryShowsTheErrorAndAsksAgain)
@@ -134,7 +133,7 @@ TEST_F(Q7XAccountCoordinatorTest, DestroyedWindowsCountAsNone)
     EXPECT_EQ(coordinator.getConnectivityParent(), page);
     EXPECT_EQ(coordinator.getCurrentFlowParent(), page);
     page->Destroy();
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(coordinator.getConnectivityParent(), mainWindow);
     EXPECT_EQ(coordinator.getCurrentFlowParent(), mainWindow);
     EXPECT_EQ(coordinator.getForegroundConnectivityParent(), nullptr);

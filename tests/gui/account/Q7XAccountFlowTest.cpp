@@ -30,7 +30,6 @@ namespace {
 
 using accounttest::enterIn;
 using accounttest::MemoryBackend;
-using accounttest::settle;
 using accounttest::typeInto;
 using accounttest::waitFor;
 using dialogtest::click;
@@ -78,7 +77,7 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settle(100);
+        controlstest::waitUntilShown(frame);
     }
     ~Q7XAccountFlowTest() override
     {
@@ -90,7 +89,7 @@ protected:
         frame->Destroy();
         client.stopAllInFlight();
         client.joinWorkerThreads();
-        settle(50);
+        testsupport::waitForInputHandled();
         StatusManager::getInstance()->reset();
     }
 
@@ -289,7 +288,7 @@ TEST_F(Q7XAccountFlowTest, TheLoginDialogShowsThatItWorksAndItsCloseButtonCancel
     client.joinWorkerThreads();
     client.reopenWorkerThreads();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(3));
-    settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(anyMessage.seen()) << "a cancelled login shows no error";
     EXPECT_FALSE(client.isLoggedIn());
     EXPECT_FALSE(provider.getUserCredentials());

@@ -19,7 +19,6 @@
 namespace {
 
 using accounttest::screenshot;
-using accounttest::settle;
 using dialogtest::click;
 using dialogtest::DialogTest;
 using featurestest::FeatureSwitch;
@@ -51,7 +50,7 @@ protected:
         sizer->Add(manager, 0, wxEXPAND);
         frame->SetSizer(sizer);
         frame->Show();
-        settle(50);
+        controlstest::waitUntilShown(frame);
     }
     ~Q7XAccountManagerTest() override
     {
@@ -78,7 +77,7 @@ protected:
     {
         frame->Layout();
         manager->Layout();
-        settle(100);
+        testsupport::waitForInputHandled();
     }
 
     TestCredentialsProvider provider;

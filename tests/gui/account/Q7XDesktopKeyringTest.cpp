@@ -18,7 +18,6 @@ namespace {
 
 using accounttest::enterIn;
 using accounttest::MessageCloser;
-using accounttest::settle;
 using accounttest::TestCoordinator;
 using accounttest::typeInto;
 using dialogtest::click;
@@ -47,7 +46,7 @@ protected:
         WhenShown<Q7XLoginDlg> when(act);
         coordinator.requestLogin(nullptr);
         EXPECT_TRUE(when.sawDialog());
-        settle(200);
+        accounttest::waitForLoginEnd(client);
     }
 
     SecretStore keyring{createDesktopSecretBackend()};

@@ -22,7 +22,6 @@ namespace {
 using accounttest::enterIn;
 using accounttest::press;
 using accounttest::screenshot;
-using accounttest::settle;
 using accounttest::typeInto;
 using dialogtest::click;
 using dialogtest::DialogTest;
@@ -67,7 +66,7 @@ protected:
         });
         step();
         dialogtest::waitFor([&] { return notices > 0 && dialog->IsShown(); }, 3000);
-        settle(100);
+        testsupport::waitForInputHandled();
         return notices;
     }
 
@@ -221,7 +220,7 @@ TEST_F(Q7XLoginDlgTest, LogoutEmptiesPasswordAndCredentialsAndLeavesTheDialogOpe
         typeInto(email(), "anna@example.org");
         typeInto(password(), "secret");
         Q7XClient::getInstance()->notifyQ7XEvent(Q7XEvent::LOGGED_OUT);
-        settle(50);
+        testsupport::waitForInputHandled();
         EXPECT_TRUE(shown->IsShown());
         EXPECT_TRUE(password()->IsEmpty());
         EXPECT_EQ(shown->getEmailField()->GetValue(), "anna@example.org");

@@ -18,7 +18,6 @@ using accounttest::FolderWatch;
 using dialogtest::click;
 using dialogtest::DialogTest;
 using dialogtest::pressKey;
-using dialogtest::settle;
 using dialogtest::waitFor;
 using dialogtest::WhenShown;
 
@@ -66,7 +65,7 @@ protected:
         answer.markAsRead = dialog->isMarkAsRead();
         EXPECT_TRUE(when.sawDialog());
         dialog->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         return answer;
     }
     static std::list<Q7XMessage> news()
@@ -161,7 +160,7 @@ TEST_F(Q7XAccountCoordinatorNewsTest, NewsAfterLoginAreMarkedReadAndFetchNothing
 
     int refused = 0;
     WhenShown<Q7XMessageDlg> shown([&](Q7XMessageDlg* dialog) {
-        settle(200);
+        testsupport::waitForInputHandled();
         refused = dialog->getHtmlView()->getRefusedCount();
         click(dialog->getMarkAsReadCheckBox());
         click(dialog->getOkButton());
@@ -181,7 +180,7 @@ TEST_F(Q7XAccountCoordinatorNewsTest, NewsClosedWithoutTheBoxStayUnread)
     WhenShown<Q7XMessageDlg> shown([&](Q7XMessageDlg* dialog) { click(dialog->getOkButton()); });
     client->loginAsync(credentials());
     ASSERT_TRUE(waitFor([&] { return shown.sawDialog(); }, 20000));
-    settle(300);
+    waitUntilTheClientRests();
     EXPECT_TRUE(session.readMarks().empty());
     EXPECT_TRUE(client->getPendingMessages().empty());
 }

@@ -26,7 +26,6 @@ using accounttest::BULLET;
 using accounttest::CHECK;
 using accounttest::CROSS;
 using dialogtest::click;
-using dialogtest::settle;
 using dialogtest::waitFor;
 using dialogtest::WhenShown;
 
@@ -237,7 +236,7 @@ TEST_F(Q7XPasswordFormWithoutServiceTest, UnansweredPolicyHoldsNothingBack)
         ASSERT_TRUE(type(shown->getEmailField(), "ada@example.org", "ada@example.org"));
         ASSERT_TRUE(type(shown->getPasswordField(), "x", "x"));
         ASSERT_TRUE(type(shown->getVerifyPasswordField(), "x", "x"));
-        settle(PasswordPolicyLiveCheck::DELAY_MS + 200);
+        testsupport::waitForInputHandled();
         EXPECT_FALSE(shown->getPolicyPanel()->IsShown());
         EXPECT_TRUE(shown->getSubmitButton()->IsEnabled());
         click(shown->getSubmitButton());

@@ -19,7 +19,6 @@ namespace {
 
 using accounttest::FolderWatch;
 using dialogtest::DialogTest;
-using dialogtest::settle;
 using dialogtest::WhenShown;
 
 TEST(ServiceBrowserTest, OnlyWebAddressesLeaveThePage)
@@ -61,7 +60,7 @@ protected:
     {
         ServiceBrowser::setLauncher(previousLauncher);
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// Shows `view` filling the frame.
@@ -72,7 +71,7 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settle(200);
+        controlstest::waitUntilShown(frame);
         return view;
     }
 
@@ -86,10 +85,10 @@ protected:
     void clickFirstLine(Q7HtmlWindow* view)
     {
         wxUIActionSimulator simulator;
-        simulator.MouseMove(view->getHtmlWindow()->ClientToScreen(wxPoint(40, 22)));
-        settle(80);
+        controlstest::movePointerAndWait(simulator,
+                                         view->getHtmlWindow()->ClientToScreen(wxPoint(40, 22)));
         simulator.MouseClick();
-        settle(200);
+        testsupport::waitForInputHandled();
     }
 
     wxFrame* frame;
@@ -113,7 +112,7 @@ TEST_F(Q7XServiceHtmlViewTest, ImagesOfTheServiceAndOfLocalFilesAreNeverFetched)
         "\"><img src=\"file://" + picture + "\"><img src=\"" + picture +
         "\"><link rel=\"stylesheet\" href=\"" + service.url("/sheet.css") + "\"></body></html>");
     view->SetPage(page);
-    settle(300);
+    testsupport::waitForInputHandled();
 
     EXPECT_GE(view->getRefusedCount(), 4);
     EXPECT_TRUE(service.requests().empty());
@@ -130,8 +129,8 @@ TEST_F(Q7XServiceHtmlViewTest, APlainHtmlWindowWouldReadTheLocalFile)
     auto* view = show(new Q7HtmlWindow(frame, wxID_ANY));
     view->SetPage(
         wxString::FromUTF8("<html><body><img src=\"file://" + picture + "\"></body></html>"));
-    settle(200);
-    EXPECT_TRUE(watch.sawAccess());
+    bool seen = false;  // each look takes the events it saw
+    EXPECT_TRUE(dialogtest::waitFor([&] { return seen = seen || watch.sawAccess(); }));
 }
 
 TEST_F(Q7XServiceHtmlViewTest, AClickedFileLinkOpensNothing)
@@ -141,7 +140,7 @@ TEST_F(Q7XServiceHtmlViewTest, AClickedFileLinkOpensNothing)
     std::ofstream(target) << "<html><body>local notes</body></html>";
     const FolderWatch watch(m_dir.path().string());
     view->SetPage(linkPage(wxString::FromUTF8("file://" + target)));
-    settle(100);
+    testsupport::waitForInputHandled();
     clickFirstLine(view);
     EXPECT_TRUE(launched.empty());
     EXPECT_TRUE(view->getHtmlWindow()->GetOpenedPage().empty()) << "loaded into the view";
@@ -152,7 +151,7 @@ TEST_F(Q7XServiceHtmlViewTest, AClickedWebLinkGoesToTheBrowserOnly)
 {
     auto* view = show(new Q7XServiceHtmlView(frame, wxID_ANY));
     view->SetPage(linkPage("https://q7.example/news"));
-    settle(100);
+    testsupport::waitForInputHandled();
     clickFirstLine(view);
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0], "https://q7.example/news");
@@ -164,7 +163,7 @@ TEST_F(Q7XServiceHtmlViewTest, AMissingBrowserIsToldAndTheViewStays)
     browserWorks = false;
     auto* view = show(new Q7XServiceHtmlView(frame, wxID_ANY));
     view->SetPage(linkPage("https://q7.example/news"));
-    settle(100);
+    testsupport::waitForInputHandled();
     wxString text;
     WhenShown<MessageDlg> message([&](MessageDlg* dialog) {
         if (!dialog->getLabels().empty()) {

@@ -19,7 +19,6 @@ namespace {
 
 using accounttest::press;
 using accounttest::screenshot;
-using accounttest::settle;
 using accounttest::typeInto;
 using dialogtest::click;
 using dialogtest::DialogTest;
@@ -152,7 +151,7 @@ TEST_F(Q7XVerificationDlgTest, LogoutEmptiesTheDialogAndLeavesItOpen)
     openAndDo([this](Q7XVerificationDlg* shown) {
         typeInto(field(), "999");
         Q7XClient::getInstance()->notifyQ7XEvent(Q7XEvent::LOGGED_OUT);
-        settle(50);
+        testsupport::waitForInputHandled();
         EXPECT_TRUE(shown->IsShown());
         EXPECT_EQ(shown->getHeadline()->getLabelText(),
                   languagePrefs->GetPref("Q7X_SPEECH_RECOGNITION"));

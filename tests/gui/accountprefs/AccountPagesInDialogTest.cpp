@@ -9,7 +9,6 @@
 namespace {
 
 using accountpagestest::AccountPagesTest;
-using accountpagestest::settle;
 using accountpagestest::waitFor;
 
 /// The installed factory puts the account pages into every new preference dialog.
@@ -56,7 +55,7 @@ TEST_F(AccountPagesInDialogTest, SelectingAPageRunsItsCycleAndALogoutLeavesIt)
 
     client->logout();
     ASSERT_TRUE(waitFor([this] { return !client->isLoggedIn(); }));
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(dialog->getCurrentPage(), PreferencePage::VIEW);
     EXPECT_FALSE(account->hasClientDataLoaded());
     dialog->Hide();
@@ -85,7 +84,7 @@ TEST_F(AccountPagesInDialogTest, APageWaitingForAStalledServiceLetsTheOthersWork
     const auto closing = std::chrono::steady_clock::now();
     delete dialog;
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(1500));
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(client->isLoggedIn());
 }
 

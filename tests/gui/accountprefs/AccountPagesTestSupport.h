@@ -67,12 +67,12 @@ private:
         m_busy = true;
         if (MessageDlg* message = dialogtest::findShown<MessageDlg>()) {
             ++messages;
-            settle(100);
+            testsupport::waitForInputHandled();
             message->close(wxID_OK);
         } else if (auto* dialog = dialogtest::findShown<Q7XVerificationDlg>();
                    dialog != nullptr && dialog->IsShownOnScreen() && !m_answers.empty()) {
             ++openings;
-            settle(150);
+            testsupport::waitForInputHandled();
             const std::string answer = m_answers.front();
             m_answers.pop_front();
             if (beforeAnswer) {
@@ -86,7 +86,7 @@ private:
                 click(dialog->getCodeField());
                 wxUIActionSimulator simulator;
                 simulator.Text(answer.c_str());
-                settle(100);
+                testsupport::waitForInputHandled();
                 click(dialog->getConfirmButton());
             }
             waitFor([dialog] { return !dialog->IsShown(); }, 3000);
@@ -162,7 +162,7 @@ protected:
         }));
         client->joinWorkerThreads();
         client->reopenWorkerThreads();
-        settle(50);
+        testsupport::waitForInputHandled();
         service.clearLog();
     }
     std::size_t sent(const std::string& method, const std::string& below) const
@@ -190,24 +190,24 @@ protected:
         const Clock::time_point closing = Clock::now();
         page->Destroy();
         EXPECT_LT(Clock::now() - closing, BOUND);
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     /// Types `text` into the focused window with the real keyboard.
     static void type(const std::string& text)
     {
         wxUIActionSimulator simulator;
         simulator.Text(text.c_str());
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     /// Clicks into `input` and replaces its text by typing `text`.
     static void retype(Q7TextCtrl* input, const std::string& text)
     {
         click(input);
         input->getTextCtrl()->SelectAll();
-        settle(50);
+        testsupport::waitForInputHandled();
         wxUIActionSimulator simulator;
         simulator.Char(WXK_BACK);
-        settle(50);
+        testsupport::waitForInputHandled();
         type(text);
     }
 };

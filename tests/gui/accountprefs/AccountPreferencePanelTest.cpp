@@ -10,7 +10,6 @@ namespace {
 using accountpagestest::AccountPagesTest;
 using accountpagestest::click;
 using accountpagestest::CodeAnswers;
-using accountpagestest::settle;
 using accountpagestest::waitFor;
 using Page = AccountPreferencePanel;
 
@@ -23,7 +22,7 @@ protected:
                         wxSize(760, 980));
         page->requestAndApplyClientData();
         EXPECT_TRUE(waitFor([page] { return page->hasClientDataLoaded(); }));
-        settle(100);
+        testsupport::waitForInputHandled();
         return page;
     }
     static wxString value(Page* page, Page::Field field)
@@ -156,7 +155,7 @@ TEST_F(AccountPreferencePanelTest, LogoutEmptiesAndDisablesThePage)
     retype(page->getField(Page::FIRST_NAME).input, "");
     client->logout();
     ASSERT_TRUE(waitFor([this] { return !client->isLoggedIn(); }));
-    settle(200);
+    testsupport::waitForInputHandled();
     for (int field = 0; field < Page::FIELD_COUNT; ++field) {
         const auto index = static_cast<Page::Field>(field);
         EXPECT_TRUE(value(page, index).empty()) << field;

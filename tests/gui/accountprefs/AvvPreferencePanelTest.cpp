@@ -14,7 +14,6 @@ namespace {
 
 using accountpagestest::AccountPagesTest;
 using accountpagestest::click;
-using accountpagestest::settle;
 using accountpagestest::waitFor;
 
 /// Agreements kept by the test: a valid and a cancelled one at the start.
@@ -116,14 +115,14 @@ protected:
             wxSize(760, 1000));
         page->requestAndApplyClientData();
         EXPECT_TRUE(waitFor([page] { return page->hasClientDataLoaded(); }));
-        settle(100);
+        testsupport::waitForInputHandled();
         return page;
     }
     static void pressSpaceOn(wxWindow* button)
     {
         ASSERT_TRUE(controlstest::focusAndWait(button));
         wxUIActionSimulator().Char(WXK_SPACE);
-        settle(150);
+        testsupport::waitForInputHandled();
     }
     static std::size_t rows(AvvPreferencePanel* page)
     {
@@ -210,7 +209,7 @@ TEST_F(AvvPreferencePanelTest, DetailsLinkOpensTheFullAgreement)
     });
     click(page->getRowLinks(1)[0]);
     ASSERT_TRUE(waitFor([&close] { return close.sawDialog(); }));
-    settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(heading, "Ada Lovelace\nMain Street 1\n12345 London UK");
     EXPECT_GE(service.requestsFor(Q7XAccountService::path("myuser/advs/A2")).size(), 1U);
 }
@@ -230,7 +229,7 @@ TEST_F(AvvPreferencePanelTest, IncompleteAddressHidesTheFormButKeepsTheLink)
 
     client->logout();
     ASSERT_TRUE(waitFor([this] { return !client->isLoggedIn(); }));
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(rows(page), 0U);
     EXPECT_FALSE(page->getNewSection()->IsShown());
     EXPECT_TRUE(page->getStatusHeading()->getLabelText().empty());

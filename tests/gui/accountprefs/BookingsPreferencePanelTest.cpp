@@ -13,7 +13,6 @@ namespace {
 
 using accountpagestest::AccountPagesTest;
 using accountpagestest::click;
-using accountpagestest::settle;
 
 /// The value of `key` in a query "a=1&b=2".
 std::string queryValue(const std::string& query, const std::string& key)
@@ -189,7 +188,7 @@ TEST_F(BookingsPreferencePanelTest, FailedRequestKeepsThePageAndLogoutStartsAgai
 
     client->logout();
     ASSERT_TRUE(q7x_test::pumpUntil([this] { return !client->isLoggedIn(); }));
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(page->getCurrentPage(), 1);
     EXPECT_FALSE(page->getTablePanel()->IsShown());
     saveScreenshot(page, "accountprefs_bookings_logged_out.png");

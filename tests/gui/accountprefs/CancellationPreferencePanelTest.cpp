@@ -8,7 +8,6 @@ namespace {
 using accountpagestest::AccountPagesTest;
 using accountpagestest::click;
 using accountpagestest::CodeAnswers;
-using accountpagestest::settle;
 using accountpagestest::waitFor;
 
 class CancellationPreferencePanelTest : public AccountPagesTest {
@@ -36,7 +35,7 @@ TEST_F(CancellationPreferencePanelTest, RightCodeAfterAWrongOneCancelsAndLogsOut
     CodeAnswers answers({"999999", Q7XService::RIGHT_CODE});
     click(page->getSubmitButton());
     ASSERT_TRUE(waitFor([this] { return !client->isLoggedIn(); }, 15000));
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(answers.openings, 2);
     EXPECT_EQ(answers.messages, 1);
     EXPECT_EQ(answers.line, wxString::FromUTF8(service.user()));

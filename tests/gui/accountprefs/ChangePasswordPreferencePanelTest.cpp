@@ -13,7 +13,6 @@ namespace {
 using accountpagestest::AccountPagesTest;
 using accountpagestest::click;
 using accountpagestest::CodeAnswers;
-using accountpagestest::settle;
 using accountpagestest::waitFor;
 using PasswordPage = ChangePasswordPreferencePanel;
 
@@ -41,7 +40,7 @@ protected:
         retype(page->getNewPasswordField()->getInput(), first);
         retype(page->getVerifyPasswordField()->getInput(), second);
         ASSERT_TRUE(waitFor([page] { return page->getLiveCheck()->isPolicyChecked(); }));
-        settle(100);
+        testsupport::waitForInputHandled();
     }
 
     accounttest::FakePolicyWorker policy;
@@ -118,7 +117,7 @@ TEST_F(ChangePasswordPreferencePanelTest, CancelledCodeKeepsTheFieldsAndNoEntryW
 
         client->logout();
         ASSERT_TRUE(waitFor([this] { return !client->isLoggedIn(); }));
-        settle(100);
+        testsupport::waitForInputHandled();
         EXPECT_TRUE(page->getNewPasswordField()->getValue().empty());
         EXPECT_TRUE(banner(page).empty());
         EXPECT_FALSE(page->getSubmitButton()->IsEnabled());

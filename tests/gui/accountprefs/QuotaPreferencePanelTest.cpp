@@ -10,7 +10,6 @@ namespace {
 
 using accountpagestest::AccountPagesTest;
 using accountpagestest::click;
-using accountpagestest::settle;
 using accountpagestest::waitFor;
 
 class QuotaPreferencePanelTest : public AccountPagesTest {
@@ -65,7 +64,7 @@ TEST_F(QuotaPreferencePanelTest, RedeemingACodeTopsUpAndEmptiesTheField)
     click(page->getVoucherField()->getInput());
     type("x");
     wxUIActionSimulator().Char(WXK_BACK);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(errorLine(page).empty());
     EXPECT_FALSE(page->getRedeemButton()->IsEnabled());
 
@@ -101,7 +100,7 @@ TEST_F(QuotaPreferencePanelTest, RefusedCodeShowsTheFailureAndKeepsTheCode)
     // Enter in a blank field sends nothing and shows the hint.
     page->getVoucherField()->setValue("   ");
     wxUIActionSimulator().Char(WXK_RETURN);
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(redemptions(), 1U);
     EXPECT_FALSE(errorLine(page).empty());
 }
@@ -137,7 +136,7 @@ TEST_F(QuotaPreferencePanelTest, LogoutEmptiesValuesFieldAndBanner)
     page->getFeedbackBanner()->showFeedback("x", FeedbackBanner::Severity::FAILED);
     client->logout();
     ASSERT_TRUE(waitFor([this] { return !client->isLoggedIn(); }));
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(page->getAvailableLabel()->getLabelText().empty());
     EXPECT_TRUE(page->getVoucherField()->getValue().empty());
     EXPECT_FALSE(page->getFeedbackBanner()->IsShown());

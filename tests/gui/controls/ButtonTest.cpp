@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -52,7 +51,7 @@ protected:
     }
 
     /// Handles the events still queued while the log exists.
-    ~ButtonTest() override { settle(30); }
+    ~ButtonTest() override { testsupport::waitForInputHandled(); }
 
     SlotResult pressed(Q7ButtonActionSlotData data)
     {
@@ -147,13 +146,13 @@ TEST_F(ButtonTest, PressRulesOfTheMouse)
             down(first, c.downType);
         }
         releaseAt(c.upOnButton ? centre(first) : centre(second));
-        settle(30);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(log, c.expected);
         // The attempt is over: a later release over the button alone presses nothing.
         if (!c.acceptFromOutside) {
             log.clear();
             releaseAt(centre(first));
-            settle(30);
+            testsupport::waitForInputHandled();
             EXPECT_TRUE(log.empty());
         }
         first->setAcceptFromOutside(false);
@@ -180,12 +179,12 @@ TEST_F(ButtonTest, MotionHoverOutlivesAPressAndOutsideAcceptanceEnds)
     EXPECT_FALSE(first->isMouseOver());
 
     // Switching outside acceptance off ends the listening for releases.
-    settle(30);
+    testsupport::waitForInputHandled();
     log.clear();
     first->setAcceptFromOutside(true);
     first->setAcceptFromOutside(false);
     releaseAt(centre(first));
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(log.empty());
 }
 
@@ -200,13 +199,13 @@ TEST_F(ButtonTest, TogglePressFlipsThenNotifiesThenQueuesOneEvent)
     EXPECT_TRUE(toggle->isSelected());
     EXPECT_EQ(toggle->GetToolTipText(), "on");
     EXPECT_TRUE(toggle->isFocusBorderSuppressed());
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log, (std::vector<std::string>{"P503+", "E503"}));
 
     // State set from code reports nothing but still swaps the texts.
     log.clear();
     toggle->setSelected(false);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(toggle->isSelected());
     EXPECT_EQ(toggle->GetToolTipText(), "off");
@@ -215,7 +214,7 @@ TEST_F(ButtonTest, TogglePressFlipsThenNotifiesThenQueuesOneEvent)
     toggle->setManualSelect(true);
     down(toggle);
     releaseAt(centre(toggle));
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log, (std::vector<std::string>{"P503-", "E503"}));
     EXPECT_FALSE(toggle->isSelected());
 }
@@ -242,7 +241,7 @@ TEST_F(ButtonTest, KeysPressOnlyWithoutModifiers)
         SCOPED_TRACE(c.name);
         log.clear();
         key(first, c.code, c.modifiers);
-        settle(30);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(log, (c.presses ? std::vector<std::string>{"P501", "E501"}
                                   : std::vector<std::string>{}));
     }
@@ -310,7 +309,7 @@ TEST_F(ButtonTest, RealClicksCountOnlyReleasesOverTheButton)
     show();
     simulator.MouseMove(centre(first));
     ASSERT_TRUE(waitFor([this] { return wxGetMousePosition() == centre(first); }));
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return log.size() == 2; }));
     EXPECT_EQ(log, (std::vector<std::string>{"P501", "E501"}));
@@ -318,11 +317,9 @@ TEST_F(ButtonTest, RealClicksCountOnlyReleasesOverTheButton)
     // Out and back in before the release: one press.
     log.clear();
     simulator.MouseDown();
-    settle(50);
-    simulator.MouseMove(centre(second));
-    settle(50);
-    simulator.MouseMove(centre(first));
-    settle(50);
+    testsupport::waitForInputHandled();
+    controlstest::movePointerAndWait(simulator, centre(second));
+    controlstest::movePointerAndWait(simulator, centre(first));
     simulator.MouseUp();
     ASSERT_TRUE(waitFor([this] { return log.size() == 2; }));
     EXPECT_EQ(log, (std::vector<std::string>{"P501", "E501"}));
@@ -330,17 +327,15 @@ TEST_F(ButtonTest, RealClicksCountOnlyReleasesOverTheButton)
     // Down on it and up outside: nothing.
     log.clear();
     simulator.MouseDown();
-    settle(50);
-    simulator.MouseMove(centre(second) + wxPoint(0, 60));
-    settle(50);
+    testsupport::waitForInputHandled();
+    controlstest::movePointerAndWait(simulator, centre(second) + wxPoint(0, 60));
     simulator.MouseUp();
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(log.empty());
 
     // A double click: two presses, the second reported as a double click by the toolkit.
     log.clear();
-    simulator.MouseMove(centre(toggle));
-    settle(50);
+    controlstest::movePointerAndWait(simulator, centre(toggle));
     simulator.MouseDblClick();
     ASSERT_TRUE(waitFor([this] { return log.size() == 4; }));
     EXPECT_EQ(std::count(log.begin(), log.end(), "E503"), 2);
@@ -367,14 +362,14 @@ TEST_F(ButtonTest, TabbingAndKeysWithTheRealKeyboard)
     simulator.Char(WXK_RETURN, wxMOD_SHIFT);
     simulator.Char(WXK_SPACE, wxMOD_CONTROL);
     simulator.Char(WXK_RETURN, wxMOD_ALT);
-    settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log, (std::vector<std::string>{"P501", "E501", "P501", "E501"}));
 
     // A button that refuses the focus is skipped.
     second->setNoFocus(true);
     ASSERT_EQ(wxWindow::FindFocus(), first);
     simulator.Char(WXK_TAB);
-    settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), toggle)
         << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0);
     ASSERT_TRUE(waitFor([this] { return wxWindow::FindFocus() == toggle; }));
@@ -414,14 +409,14 @@ TEST_F(ButtonTest, GroupedButtonsKeepExactlyOneSelected)
 
     group[2]->onPress();
     EXPECT_EQ(selected(), "001");
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log, (std::vector<std::string>{"P603+", "E603"}));
 
     // The selected member, by mouse path or key, does nothing at all.
     log.clear();
     group[2]->onPress();
     key(group[2], WXK_SPACE, wxMOD_NONE);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(selected(), "001");
     EXPECT_TRUE(log.empty());
 

@@ -9,7 +9,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -36,7 +35,7 @@ protected:
             }
         });
     }
-    ~CheckBoxTest() override { settle(30); }
+    ~CheckBoxTest() override { testsupport::waitForInputHandled(); }
 
     /// A left press on the label, as the toolkit delivers it.
     void clickLabel()
@@ -64,20 +63,20 @@ TEST_F(CheckBoxTest, LabelClickTogglesAndQueuesTheEvent)
     clickLabel();
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(checkEvents, 0);  // queued, not sent
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(checkEvents, 1);
 
     // Code sets the state silently and the box shows the checked image.
     box->setChecked(false);
     box->setChecked(true);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(checkEvents, 1);
     EXPECT_EQ(box->getBox()->determineImageResource(), ImageResources::CHECKBOX_CHECKED_DARK);
 
     // Disabled: the label does nothing.
     box->Enable(false);
     clickLabel();
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(checkEvents, 1);
 }
@@ -105,13 +104,12 @@ TEST_F(CheckBoxTest, ClicksTabsAndKeysWithTheRealInput)
     show();
     simulator.MouseMove(centre(box->getBox()));
     ASSERT_TRUE(waitFor([this] { return wxGetMousePosition() == centre(box->getBox()); }));
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return checkEvents == 1; }));
     EXPECT_TRUE(box->isChecked());
 
-    simulator.MouseMove(centre(box->getLabel()));
-    settle(50);
+    controlstest::movePointerAndWait(simulator, centre(box->getLabel()));
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return checkEvents == 2; }));
     EXPECT_FALSE(box->isChecked());
@@ -126,7 +124,7 @@ TEST_F(CheckBoxTest, ClicksTabsAndKeysWithTheRealInput)
     simulator.Char(WXK_SPACE, wxMOD_SHIFT);
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(waitFor([this] { return checkEvents == 4; }));
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(checkEvents, 4);
     EXPECT_FALSE(box->isChecked());
     // The box's own button event stays inside the check box.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace controlstest {
 
@@ -77,7 +78,9 @@ inline bool waitFor(const std::function<bool()>& condition, long milliseconds = 
     return condition();
 }
 
-/// Runs the event loop for a while, so that the effects of simulated input have arrived.
+/// Runs the event loop for a fixed time. Only for waits where time itself is the condition (a
+/// double-click interval or a hover delay to pass, a timer that must not fire); an input's
+/// effects are awaited with `testsupport::waitForInputHandled()` or `waitFor()`.
 inline void settle(long milliseconds = 150)
 {
     for (wxStopWatch watch; watch.Time() < milliseconds;) {
@@ -96,7 +99,55 @@ inline void showAndActivate(wxFrame* frame)
     frame->Show();
     frame->Raise();
     waitFor([frame] { return frame->IsShownOnScreen() && frame->IsActive(); });
-    settle(100);
+    // The sizes, exposures and focus changes that the mapping brought.
+    testsupport::waitForInputHandled();
+}
+
+/// Waits until `window` is on screen and the events of its showing (sizes, exposures) are
+/// handled; whether it is on screen.
+inline bool waitUntilShown(wxWindow* window)
+{
+    const bool shown = waitFor([window] { return window->IsShownOnScreen(); });
+    testsupport::waitForInputHandled();
+    return shown;
+}
+
+/// Notes where the last pointer motion that reached a window of the program was, on the screen.
+class MotionWatch : public wxEventFilter {
+public:
+    MotionWatch() { wxEvtHandler::AddFilter(this); }
+    ~MotionWatch() override { wxEvtHandler::RemoveFilter(this); }
+    MotionWatch(const MotionWatch&) = delete;
+    MotionWatch& operator=(const MotionWatch&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MOTION) {
+            if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
+                m_last = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+            }
+        }
+        return Event_Skip;
+    }
+    bool reached(const wxPoint& screen) const { return m_last == screen; }
+
+private:
+    std::optional<wxPoint> m_last;
+};
+
+/// Moves the pointer to `screen` over a window of the program and waits until the motion there
+/// is handled: the toolkit holds a motion back until its next frame, so that an input wait alone
+/// may end before it. Whether it arrived; a pointer already there makes no motion.
+inline bool movePointerAndWait(wxUIActionSimulator& simulator, const wxPoint& screen)
+{
+    bool arrived = wxGetMousePosition() == screen;
+    if (!arrived) {
+        const MotionWatch watch;
+        simulator.MouseMove(screen);
+        arrived = waitFor([&watch, &screen] { return watch.reached(screen); });
+    }
+    testsupport::waitForInputHandled();
+    return arrived;
 }
 
 /// Gives `window` the keyboard focus and waits until it has it.
@@ -119,7 +170,7 @@ protected:
     ~ShownFrameTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// Shows the frame and waits until it is on screen and active.

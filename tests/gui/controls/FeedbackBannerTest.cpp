@@ -8,7 +8,6 @@
 
 #include <wx/sizer.h>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -63,7 +62,7 @@ TEST_F(FeedbackBannerTest, CloseBoxHidesOnceWithTheRealPointer)
     banner->showFeedback("A long message that wraps over several lines in the narrow banner "
                          "and leaves the close box beside it, vertically centred.",
                          FeedbackBanner::Severity::SUCCESS);
-    settle(100);
+    testsupport::waitForInputHandled();
     Q7Button* close = banner->getCloseButton();
     EXPECT_GT(banner->getLabel()->GetSize().y, close->GetSize().y);
     const wxPoint target = close->GetScreenRect().GetPosition() + close->GetSize() / 2;
@@ -73,7 +72,7 @@ TEST_F(FeedbackBannerTest, CloseBoxHidesOnceWithTheRealPointer)
     EXPECT_EQ(close->determineBackgroundColor(), banner->GetBackgroundColour());
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return !banner->IsShown(); }));
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(changes, 2);
 }
 

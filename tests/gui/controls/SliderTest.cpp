@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -218,19 +217,17 @@ TEST_F(SliderTest, DraggingWithTheRealPointer)
     EXPECT_EQ(slider->getValue(), 0);  // a press alone changes nothing
 
     for (int x = 40; x <= 150; x += 10) {
-        simulator.MouseMove(onScreen({x, 1}));
-        settle(20);
+        controlstest::movePointerAndWait(simulator, onScreen({x, 1}));
     }
     ASSERT_TRUE(waitFor([this] { return slider->getValue() == 75; }));
     EXPECT_TRUE(slider->isSliding());
     EXPECT_GT(started, 0);
 
     // Released outside the window: the value follows the release, clamped.
-    simulator.MouseMove(onScreen({260, 40}));
-    settle(50);
+    controlstest::movePointerAndWait(simulator, onScreen({260, 40}));
     simulator.MouseUp();
     ASSERT_TRUE(waitFor([this] { return !slider->isPressed(); }));
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(slider->getValue(), 100);
     EXPECT_FALSE(slider->isSliding());
     EXPECT_EQ(finished, 1);
@@ -239,8 +236,7 @@ TEST_F(SliderTest, DraggingWithTheRealPointer)
     // A click without motion sets the value on release.
     sliderEvents = 0;
     started = 0;
-    simulator.MouseMove(onScreen({50, 1}));
-    settle(50);
+    controlstest::movePointerAndWait(simulator, onScreen({50, 1}));
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return sliderEvents > 0; }));
     EXPECT_EQ(slider->getValue(), 25);
@@ -249,10 +245,9 @@ TEST_F(SliderTest, DraggingWithTheRealPointer)
     // Disabled: pressed and released, but no value and no event.
     sliderEvents = 0;
     slider->Enable(false);
-    simulator.MouseMove(onScreen({150, 1}));
-    settle(50);
+    controlstest::movePointerAndWait(simulator, onScreen({150, 1}));
     simulator.MouseClick();
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(slider->getValue(), 25);
     EXPECT_EQ(sliderEvents, 0);
     slider->disconnect(Q7SliderAction::SLIDING_STARTED, &Counter::count_, &starts);
@@ -269,8 +264,8 @@ TEST_F(SliderTest, ClickingAndTabbingThroughAPanelOfControls)
     show();
 
     // A click into the field gives it the keyboard.
-    simulator.MouseMove(field->GetScreenRect().GetLeftTop() + wxPoint(10, 5));
-    settle(50);
+    controlstest::movePointerAndWait(simulator,
+                                     field->GetScreenRect().GetLeftTop() + wxPoint(10, 5));
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([field] { return wxWindow::FindFocus() == field->getTextCtrl(); }));
 
@@ -287,8 +282,7 @@ TEST_F(SliderTest, ClickingAndTabbingThroughAPanelOfControls)
 
     // A click on the slider takes the keyboard too.
     ASSERT_TRUE(focus(field->getTextCtrl()));
-    simulator.MouseMove(onScreen({100, 1}));
-    settle(50);
+    controlstest::movePointerAndWait(simulator, onScreen({100, 1}));
     simulator.MouseClick();
     EXPECT_TRUE(waitFor([this] { return wxWindow::FindFocus() == slider; }));
     EXPECT_TRUE(waitFor([this] { return slider->getValue() == 50; }));

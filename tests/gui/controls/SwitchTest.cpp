@@ -8,7 +8,6 @@
 
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -51,10 +50,9 @@ protected:
     /// Clicks at `point` on the screen and waits until the click's notifications could arrive.
     void clickAt(const wxPoint& point)
     {
-        simulator.MouseMove(point);
-        settle(50);
+        controlstest::movePointerAndWait(simulator, point);
         simulator.MouseClick();
-        settle(250);
+        testsupport::waitForInputHandled();
     }
 
     Switch* control;

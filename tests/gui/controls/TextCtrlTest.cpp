@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -50,7 +49,7 @@ protected:
     void control(int key)
     {
         simulator.Char(key, wxMOD_CONTROL);
-        settle();
+        testsupport::waitForInputHandled();
     }
 
     Q7TextCtrl* first;
@@ -159,7 +158,7 @@ TEST_F(TextCtrlTest, EnterOnFocusLossOnlyAfterAnEdit)
     show();
     ASSERT_TRUE(focus(first->getTextCtrl()));
     ASSERT_TRUE(focus(second->getTextCtrl()));
-    settle();
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(enters.empty());  // no edit, no Enter
 
     // A text set by code counts as an edit of a field that never had the focus.
@@ -183,7 +182,7 @@ TEST_F(TextCtrlTest, EnterOnFocusLossOnlyAfterAnEdit)
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(waitFor([this] { return !enters.empty(); }));
     ASSERT_TRUE(focus(second->getTextCtrl()));
-    settle();
+    testsupport::waitForInputHandled();
     EXPECT_EQ(enters, std::vector<int>{301});
     EXPECT_FALSE(first->isEdited());
 }
@@ -204,7 +203,7 @@ TEST_F(TextCtrlTest, ValueSettersAndTheOwnEnabledState)
     EXPECT_FALSE(first->getTextCtrl()->IsEditable());
     EXPECT_TRUE(first->getTextCtrl()->IsThisEnabled());
     EXPECT_FALSE(first->AcceptsFocus());
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(enters, std::vector<int>{301});
     first->setValue("ignored by listeners");
     EXPECT_EQ(texts.size(), 1u);
@@ -229,7 +228,7 @@ TEST_F(TextCtrlTest, FiltersDropTypedCharactersButKeepTabAndPastedText)
     show();
     ASSERT_TRUE(focus(first->getTextCtrl()));
     simulator.Text("a b.c");
-    settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(first->GetValue(), "abc");
 
     simulator.Char(WXK_TAB);
@@ -247,7 +246,7 @@ TEST_F(TextCtrlTest, DelayedFocusSelectsTheWholeText)
     first->SetFocus();
     EXPECT_EQ(wxWindow::FindFocus(), second->getTextCtrl());  // not at once
     ASSERT_TRUE(waitFor([this] { return wxWindow::FindFocus() == first->getTextCtrl(); }));
-    settle(50);
+    testsupport::waitForInputHandled();
     long from = -1;
     long to = -1;
     first->getTextCtrl()->GetSelection(&from, &to);
@@ -257,7 +256,7 @@ TEST_F(TextCtrlTest, DelayedFocusSelectsTheWholeText)
     // A disabled field does not take the focus.
     second->Enable(false);
     second->setFocus(true);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), first->getTextCtrl());
 }
 

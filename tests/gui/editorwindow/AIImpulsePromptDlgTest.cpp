@@ -54,7 +54,7 @@ protected:
         prompt = dialog->getPrompt();
         sourceText = dialog->getSourceText();
         dialog->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         return answer;
     }
 
@@ -63,10 +63,10 @@ public:
     void key(AIImpulsePromptDlg* dialog, int code, int modifiers = wxMOD_NONE)
     {
         const wxRect area = dialog->GetScreenRect();
-        m_sim.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
-        settle(40);
+        controlstest::movePointerAndWait(m_sim, area.GetPosition() +
+                                                    wxPoint(area.width / 2, area.height / 2));
         m_sim.Char(code, modifiers);
-        settle(120);
+        testsupport::waitForInputHandled();
     }
 
 protected:

@@ -56,13 +56,9 @@ inline void clickInMiddleOf(wxUIActionSimulator& simulator, wxWindow* window)
 {
     const wxPoint target =
         window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-    simulator.MouseMove(target);
-    for (wxStopWatch watch; wxGetMousePosition() != target && watch.Time() < 5000;) {
-        wxTheApp->Yield();
-    }
-    settle(30);
+    movePointerAndWait(simulator, target);
     simulator.MouseClick();
-    settle(200);
+    testsupport::waitForInputHandled();
 }
 
 /// The screen centre of the open menu's first shown element with the business id; none when
@@ -88,13 +84,9 @@ inline void clickMenuRow(wxUIActionSimulator& simulator, Q7MenuPopup* menu, int 
 {
     const std::optional<wxPoint> target = menuRowCentre(menu, id);
     ASSERT_TRUE(target.has_value()) << "no row " << id;
-    simulator.MouseMove(*target);
-    for (wxStopWatch watch; wxGetMousePosition() != *target && watch.Time() < 5000;) {
-        wxTheApp->Yield();
-    }
-    settle(50);
+    movePointerAndWait(simulator, *target);
     simulator.MouseClick();
-    settle(300);
+    testsupport::waitForInputHandled();
 }
 
 }  // namespace editorwintest

@@ -53,7 +53,7 @@ protected:
         if (m_popup != nullptr) {
             m_popup->Destroy();
         }
-        settle(30);
+        testsupport::waitForInputHandled();
     }
 
     std::shared_ptr<Code> newCode(const std::wstring& name, const CodeColour& colour)
@@ -82,23 +82,16 @@ protected:
         for (wxStopWatch watch; !window->IsShownOnScreen() && watch.Time() < 3000;) {
             wxTheApp->Yield();
         }
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 
-    void moveTo(const wxPoint& screen)
-    {
-        m_sim.MouseMove(screen);
-        for (wxStopWatch watch; wxGetMousePosition() != screen && watch.Time() < 5000;) {
-            wxTheApp->Yield();
-        }
-        settle(60);
-    }
+    void moveTo(const wxPoint& screen) { editorwintest::movePointerAndWait(m_sim, screen); }
 
     void clickAt(const wxPoint& screen)
     {
         moveTo(screen);
         m_sim.MouseClick();
-        settle(120);
+        testsupport::waitForInputHandled();
     }
 
     /// Hovers the row, then clicks its button `id`.
@@ -120,9 +113,7 @@ protected:
         editor->setClickInterval(3600 * 1000);
         editor->addText(document, 0, 0, false, nullptr);
         editor->renderAll(false, "");
-        editor->Refresh();
-        editor->Update();
-        settle(60);
+        editorwintest::repaintAndWait(editor);
         return editor;
     }
 
@@ -294,7 +285,10 @@ TEST_F(CodeAssignmentDlgTest, ARowWhosePassageAnUndoDeletedStaysVisibleAndInert)
 
     const int count = changes.count;
     clickAt(rowOnScreen(popup, 0));
-    settle(500);  // past the click sequence
+    // The canvas reports a click only once its click interval passed without a second one: the
+    // row must still be inert after that, and nothing can be awaited for a report that must
+    // not come.
+    settle(500);
     EXPECT_EQ(changes.count, count);
     EXPECT_EQ(popup->getSelection(), nullptr);
     EXPECT_EQ(popup->getMouseOverSelection(), nullptr);
@@ -317,7 +311,7 @@ TEST_F(CodeAssignmentDlgTest, TheToolBarOfANarrowPopupNeverGetsANegativeLeft)
         row->getStyles()->setScaledWidth(BaseSize<int>(30));
     }
     m_popup->getCanvas()->reLayout(30);
-    settle(50);
+    testsupport::waitForInputHandled();
 
     const wxRect row = rowRect(m_popup, m_popup->getRows()[0]);
     moveTo(m_popup->getCanvas()->virtualToScreenPos(wxPoint(row.x + 5, row.y + row.height / 2)));
@@ -364,7 +358,7 @@ TEST_F(CodeAssignmentDlgTest, UnderThreeOverlappingCodingsPinAndDeleteWork)
     popup = clickUnderlines(editor, 33);
     ASSERT_TRUE(popup->IsShown());
     m_sim.Char(WXK_ESCAPE);
-    settle(120);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(popup->IsShown());
 
     // Delete: the coding goes, its text stays selected; one undo brings it back.

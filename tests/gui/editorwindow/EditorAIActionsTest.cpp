@@ -76,8 +76,7 @@ protected:
         Editor* editor = open(text, 0, style | Editor::STYLE_CREATE_MEMOS);
         editor->addSelection(text, range);
         editor->selectCurrentSelection();
-        editor->Refresh();
-        settle(150);
+        editorwintest::repaintAndWait(editor);
         return editor;
     }
 
@@ -195,8 +194,7 @@ TEST_F(EditorAIActionsTest, ACancelledPromptOrAnAICommentInTheSelectionCreatesNo
     editor->clearSelections();
     editor->addSelection(text, Range(0, 22));
     editor->selectCurrentSelection();
-    editor->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(editor);
     EXPECT_FALSE(editor->getSelectionOptionPanel()->getAiMenuState().impulseEnabled);
     wxCommandEvent chosen(wxEVT_BUTTON, SelectionOptionPanel::AI_IMPULSE_ITEM_ID);
     editor->getSelectionOptionPanel()->GetEventHandler()->ProcessEvent(chosen);
@@ -224,8 +222,7 @@ TEST_F(EditorAIActionsTest, TheMemoButtonWithTwoSelectionsMakesOneCommentAndHide
     editor->addSelection(text, Range(0, 3));
     editor->addSelection(text, Range(8, 5));
     editor->selectCurrentSelection();
-    editor->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(editor);
     SelectionOptionPanel* panel = editor->getSelectionOptionPanel();
     ASSERT_TRUE(panel->getMemoButton()->IsShown());
     ActionSpy spy(editor, {EditorAction::PLAY_RANGE});

@@ -18,7 +18,6 @@
 #include <string>
 
 using editorwintest::EditorTest;
-using editorwintest::settle;
 
 namespace {
 
@@ -99,7 +98,7 @@ protected:
         doc = text(content);
         editor->setData({DocRange(doc, Range(0, doc->getContentLength()))});
         editor->renderAll(false, wxEmptyString);
-        settle(30);
+        testsupport::waitForInputHandled();
         return editor;
     }
 

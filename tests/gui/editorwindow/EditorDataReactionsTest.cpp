@@ -120,7 +120,7 @@ TEST_F(EditorDataReactionsTest, APersonChangeLaysOutTheFirstBlockOfEachOfItsTurn
 
     // A destroyed editor no longer hears the person's changes.
     editor->Destroy();
-    editorwintest::settle(20);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(PersonNotifier::doNotifyOnModify(anna, doc), SlotResult::NEXT_SLOT);
 }
 

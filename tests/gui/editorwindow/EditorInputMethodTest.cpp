@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <string>
 
-using editorwintest::settle;
 using editorwintest::TypingTest;
 
 namespace {
@@ -66,16 +65,15 @@ protected:
         Editor* editor = open(doc, caret);
         frame->Raise();
         editor->SetFocus();
-        settle(200);
+        editorwintest::settleUntil([editor] { return editor->HasFocus(); });
+        testsupport::waitForInputHandled();
         return editor;
     }
 
     /// Waits until the typed text arrived and was written.
     void waitFor(const std::shared_ptr<Text>& doc, const std::wstring& content)
     {
-        for (int i = 0; i < 150 && doc->getContent() != content; ++i) {
-            settle(20);
-        }
+        editorwintest::settleUntil([&] { return doc->getContent() == content; }, 3000);
     }
 };
 
@@ -101,11 +99,11 @@ TEST_F(EditorInputMethodTest, DeadKeysComposeAndAltGrTypeThroughTheInputMethod)
         }
     }
     ASSERT_EQ(run("setxkbmap de"), 0);
-    settle(100);
+    testsupport::waitForInputHandled();
     run("xdotool key --delay 40 ISO_Level3_Shift+q ISO_Level3_Shift+e");
     waitFor(doc, L"Keys: \u00e9\u00fc\u00e9@\u20ac");
     run("setxkbmap " + layout);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(doc->getContent(), L"Keys: \u00e9\u00fc\u00e9@\u20ac");
 }
 
@@ -146,12 +144,7 @@ protected:
         return doc;
     }
 
-    static void paint(Editor* editor)
-    {
-        editor->Refresh();
-        editor->Update();
-        settle(60);
-    }
+    static void paint(Editor* editor) { editorwintest::repaintAndWait(editor); }
 };
 
 TEST_F(EditorSpeakerPopupTest, ShownOverAMarkReachedByAKeyNotAfterAProgrammaticMove)
@@ -182,7 +175,7 @@ TEST_F(EditorSpeakerPopupTest, ShownOverAMarkReachedByAKeyNotAfterAProgrammaticM
     }
     ASSERT_NE(anna, nullptr);
     dropDown->commitSelection(anna);
-    settle(60);
+    testsupport::waitForInputHandled();
     auto speaker = PersonRegistry::getPerson(doc, secondMark + 2);
     ASSERT_TRUE(speaker.has_value());
     EXPECT_EQ((*speaker)->getName(), L"Anna");
@@ -207,7 +200,7 @@ TEST_F(EditorSpeakerPopupTest, ShiftedAtTheRightEdgeAndOpeningUpwardsAtTheBottom
     // The window ends just below the mark's line: the drop-down has no room below it.
     frame->SetClientSize(260, editor->getCaretRect().GetBottom() + 6);
     frame->Layout();
-    settle(60);
+    testsupport::waitForInputHandled();
     paint(editor);
     PersonsDropDownCtrl* dropDown = editor->getPersonsDropDown();
     ASSERT_TRUE(dropDown->IsShown());

@@ -30,21 +30,11 @@ protected:
         return editor;
     }
 
-    static void paint(Editor* editor)
-    {
-        editor->Refresh();
-        editor->Update();
-        settle(30);
-    }
+    static void paint(Editor* editor) { editorwintest::repaintAndWait(editor); }
 
     void moveTo(Editor* editor, const wxPoint& point)
     {
-        const wxPoint screen = editor->ClientToScreen(point);
-        m_sim.MouseMove(screen);
-        for (wxStopWatch watch; wxGetMousePosition() != screen && watch.Time() < 5000;) {
-            wxTheApp->Yield();
-        }
-        settle(20);
+        editorwintest::movePointerAndWait(m_sim, editor->ClientToScreen(point));
     }
 
     void click(Editor* editor, const wxPoint& point)
@@ -57,7 +47,7 @@ protected:
         }
         ASSERT_GT(m_releases, before);
         editor->endClick();
-        settle(20);
+        testsupport::waitForInputHandled();
         paint(editor);
     }
 

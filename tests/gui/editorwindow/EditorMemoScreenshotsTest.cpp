@@ -102,7 +102,7 @@ TEST_F(EditorMemoScreenshotsTest, MemosBelowTheirPassages)
     const wxRect icon = editor->getMemoDeleteTargets()[1].icon;
     wxUIActionSimulator sim;
     sim.MouseMove(editor->ClientToScreen(icon.GetTopLeft() + wxPoint(icon.width / 2, 4)));
-    settle(200);
+    editorwintest::settleUntil([editor] { return editor->isDeleteIconHovered(); });
     EXPECT_TRUE(editor->isDeleteIconHovered());
     save(editor, "delete-hover", true);
 }

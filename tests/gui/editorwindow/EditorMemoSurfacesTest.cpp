@@ -146,17 +146,13 @@ TEST_F(EditorMemoSurfacesTest, ScrollingMovesTheHoverWithTheContentUnderAStillPo
     const wxPoint pointer(200, 300);
     wxUIActionSimulator simulator;
     const wxPoint screen = editor->GetScreenPosition() + pointer;
-    simulator.MouseMove(screen);
-    for (wxStopWatch watch; wxGetMousePosition() != screen && watch.Time() < 5000;) {
-        wxTheApp->Yield();
-    }
-    settle(100);
+    ASSERT_TRUE(movePointerAndWait(simulator, screen));
     EXPECT_EQ(editor->getHoveredMemo(), nullptr);
     const int surfaceMiddle =
         editor->getBlockPos(memoBlock).y + editor->getBlockRect(memoBlock).height / 2;
     ASSERT_GT(surfaceMiddle, editor->GetClientSize().y);
     editor->scrollTo(surfaceMiddle - pointer.y, ScrollBar::SCROLL_PLAIN);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(editor->getHoveredMemo(), memo);
 }
 

@@ -30,7 +30,6 @@
 #include <vector>
 
 using editorwintest::ActionSpy;
-using editorwintest::settle;
 using editorwintest::TypingTest;
 
 namespace {
@@ -66,12 +65,7 @@ protected:
         return editor;
     }
 
-    static void paint(Editor* editor)
-    {
-        editor->Refresh();
-        editor->Update();
-        settle(30);
-    }
+    static void paint(Editor* editor) { editorwintest::repaintAndWait(editor); }
 
     /// The block of the shown chain holding the document position.
     static Block* blockOf(Editor* editor, int position)
@@ -102,12 +96,7 @@ protected:
 
     void moveTo(Editor* editor, const wxPoint& point)
     {
-        const wxPoint screen = editor->ClientToScreen(point);
-        m_sim.MouseMove(screen);
-        for (wxStopWatch watch; wxGetMousePosition() != screen && watch.Time() < 5000;) {
-            wxTheApp->Yield();
-        }
-        settle(20);
+        controlstest::movePointerAndWait(m_sim, editor->ClientToScreen(point));
     }
 
     void waitForReleases(int count)
@@ -134,7 +123,7 @@ protected:
             m_sim.KeyUp(0, modifiers);
         }
         editor->endClick();
-        settle(20);
+        testsupport::waitForInputHandled();
     }
 
     /// Presses at `from`, moves in steps to `to` and, unless `release` is false, releases there.
@@ -142,14 +131,14 @@ protected:
     {
         moveTo(editor, from);
         m_sim.MouseDown();
-        settle(20);
+        testsupport::waitForInputHandled();
         constexpr int kSteps = 6;
         for (int i = 1; i <= kSteps; ++i) {
             moveTo(editor, from + (to - from) * i / kSteps);
         }
         if (release) {
             m_sim.MouseUp();
-            settle(40);
+            testsupport::waitForInputHandled();
         }
     }
 
@@ -182,7 +171,7 @@ TEST_F(EditorMouseTest, AClickPlacesTheCaretTakesTheFocusAndTypingLandsThere)
     Editor* editor = showDoc(doc);
     frame->Layout();
     other->SetFocus();
-    settle(60);
+    testsupport::waitForInputHandled();
     ASSERT_FALSE(editor->HasFocus());
 
     ActionSpy spy(editor, {EditorAction::EDITOR_CLICK_STARTED, EditorAction::EDITOR_CLICKED,
@@ -347,12 +336,12 @@ TEST_F(EditorMouseTest, ADragSelectsAndFollowsTheScrollingView)
     // The view scrolls under the held button: the selection follows to what is now under the
     // pointer.
     editor->scrollTo(editor->getScrollPosition() + 300, ScrollBar::SCROLL_PLAIN);
-    settle(40);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(editor->getSelections().size(), 1u);
     EXPECT_EQ(editor->getSelections().front()->getRange().getStart(), 2);
     EXPECT_GT(editor->getSelections().front()->getRange().getEnd(), 3 * 21);
     m_sim.MouseUp();
-    settle(40);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(editor->isDragging());
     EXPECT_EQ(editor->getSelections().size(), 1u);
 }
@@ -409,7 +398,7 @@ TEST_F(EditorMouseTest, ADragWithoutFocusSelectsNothingAndAReleaseOutsideEndsADr
     frame->Layout();
     paint(editor);
     other->SetFocus();
-    settle(60);
+    testsupport::waitForInputHandled();
 
     // A press on a paragraph number does not focus the editor.
     const wxPoint number = editor->getParagraphNumbers().front().rect.GetPosition() + wxPoint(2, 2);
@@ -423,7 +412,7 @@ TEST_F(EditorMouseTest, ADragWithoutFocusSelectsNothingAndAReleaseOutsideEndsADr
     EXPECT_TRUE(editor->isDragging());
     moveTo(editor, wxPoint(editor->GetClientSize().GetWidth() / 2, -40));
     m_sim.MouseUp();
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(editor->isDragging());
     EXPECT_EQ(editor->getMouseDownPoint(), wxPoint(-1, -1));
     EXPECT_FALSE(editor->HasCapture());
@@ -450,7 +439,7 @@ TEST_F(EditorMouseTest, HandleDragsChangeACodingInOneUndoStep)
     drag(editor, handle(true), pointAt(editor, 20), false);
     EXPECT_EQ(editor->getPassageHandler()->getSelection(), EditorPassageHandler::GRABBED_END);
     m_sim.MouseUp();
-    settle(40);
+    testsupport::waitForInputHandled();
     auto codings = PassageRegistry::getCodings(doc);
     ASSERT_EQ(codings.size(), 1u);
     // " gamma" without its leading blank.
@@ -503,7 +492,7 @@ TEST_F(EditorMouseTest, HoverSetsCursorsAndRepaintsOnlyOnChange)
     frame->GetSizer()->Add(editor, 1, wxEXPAND);
     frame->Show();
     frame->Layout();
-    settle(60);
+    editorwintest::waitUntilShown(frame);
     editor->addText(doc, 0, 0, false, nullptr);
     editor->renderAll(false, "");
     paint(editor);

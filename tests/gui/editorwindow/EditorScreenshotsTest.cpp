@@ -27,7 +27,6 @@
 #include <string>
 
 using editorwintest::EditorTest;
-using editorwintest::settle;
 
 namespace {
 
@@ -149,7 +148,7 @@ TEST_F(EditorScreenshotsTest, TheExampleProjectsFirstText)
 
     frame->SetClientSize(500, 420);
     frame->Layout();
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_LE(editor->getRenderWidth(), 500);
     save(editor, "width-500");
 }

@@ -287,7 +287,7 @@ TEST_F(EditorSearchTest, KeysTypedWhileReplaceAllRunsWaitUntilItEnds)
     codeFirstHitOnly(text);
     Editor* editor = open(text, 0);
     editor->SetFocus();
-    settle(100);
+    testsupport::waitForInputHandled();
     editor->setSearchString(L"ab", SEARCH_PLAIN);
     // The keys reach the display's queue before the replacement starts; its progress repaints
     // in between must not deliver them.
@@ -300,7 +300,7 @@ TEST_F(EditorSearchTest, KeysTypedWhileReplaceAllRunsWaitUntilItEnds)
         expected += L"c ";
     }
     EXPECT_EQ(text->getContent(), expected);
-    settle(300);
+    testsupport::waitForInputHandled();
     editor->writeBuffer();
     // Afterwards they are typed as usual.
     const std::wstring after = text->getContent();
@@ -326,7 +326,7 @@ TEST_F(EditorSearchTest, ReplaceAllShowsItsProgressInTheStatusLine)
         paintedValues.push_back(status->getValue());
         event.Skip();
     });
-    settle(100);
+    testsupport::waitForInputHandled();
     paintedValues.clear();
 
     editor->setSearchString(L"ab", SEARCH_PLAIN);

@@ -206,8 +206,7 @@ protected:
         Editor* editor = open(text, 0, Editor::STYLE_PANEL_PLAY);
         editor->addSelection(text, range);
         editor->selectCurrentSelection();
-        editor->Refresh();
-        settle(150);
+        editorwintest::repaintAndWait(editor);
         return editor;
     }
 
@@ -277,8 +276,7 @@ TEST_F(EditorPlayButtonTest, NoPlayButtonInAMemoOrWithoutTheStyleBit)
     Editor* plain = open(text, 0);
     plain->addSelection(text, Range(0, 4));
     plain->selectCurrentSelection();
-    plain->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(plain);
     EXPECT_FALSE(plain->getSelectionOptionPanel()->getPlayButton()->IsShown());
 
     auto memo = DocumentRegistry::createMemo(text, L"memo text", {0});

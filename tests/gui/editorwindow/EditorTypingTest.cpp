@@ -25,7 +25,6 @@
 #include <vector>
 
 using editorwintest::ActionSpy;
-using editorwintest::settle;
 using editorwintest::TypingTest;
 
 namespace {
@@ -59,15 +58,13 @@ TEST_F(EditorTypingTest, RealKeyPressesTypeAtTheCaretAsOneUndoStep)
     Editor* editor = open(doc, 5);
     frame->Raise();
     editor->SetFocus();
-    settle(150);
+    editorwintest::settleUntil([editor] { return editor->HasFocus(); });
     ASSERT_TRUE(editor->HasFocus());
     // The simulator waits for each key's processing: one buffer period covers all three.
     editor->setTypingBufferInterval(5000);
     wxUIActionSimulator simulator;
     simulator.Text("xyz");
-    for (int i = 0; i < 100 && editor->getTypingBuffer() != "xyz"; ++i) {
-        settle(20);
-    }
+    editorwintest::settleUntil([editor] { return editor->getTypingBuffer() == "xyz"; }, 2000);
     ASSERT_EQ(editor->getTypingBuffer(), "xyz");
     editor->writeBuffer();
     EXPECT_EQ(doc->getContent(), L"Helloxyz world");

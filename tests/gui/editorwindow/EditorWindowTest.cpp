@@ -15,7 +15,6 @@
 #include <vector>
 
 using editorwintest::EditorTest;
-using editorwintest::settle;
 
 namespace {
 
@@ -137,12 +136,12 @@ TEST_F(EditorTest, AHeightChangeAloneDoesNotRenderAWidthChangeDoes)
     const int renders = editor->getRenderCount();
 
     frame->SetSize(wxSize(1000, 500));
-    settle(80);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(editor->getRenderCount(), renders);
     EXPECT_EQ(editor->GetSize().GetHeight(), editor->getViewRect().height);
 
     frame->SetSize(wxSize(800, 500));
-    settle(80);
+    testsupport::waitForInputHandled();
     EXPECT_GT(editor->getRenderCount(), renders);
     EXPECT_EQ(editor->getRenderWidth(), editor->getViewRect().width);
 }
@@ -152,13 +151,13 @@ TEST_F(EditorTest, ABurstOfDelayedRendersRendersAtOnceAndOnceMoreAtTheEnd)
     Editor* editor = makeEditor();
     auto doc = text(L"some text");
     editor->setData({DocRange(doc, Range(0, 0))});
-    settle(250);
+    editorwintest::settleUntil([editor] { return !editor->getRenderTimer().IsRunning(); });
     const int renders = editor->getRenderCount();
     editor->delayedRenderAll(false, wxEmptyString);
     editor->delayedRenderAll(false, wxEmptyString);
     editor->delayedRenderAll(false, wxEmptyString);
     EXPECT_EQ(editor->getRenderCount(), renders + 1);
-    settle(350);
+    editorwintest::settleUntil([editor] { return !editor->getRenderTimer().IsRunning(); });
     EXPECT_EQ(editor->getRenderCount(), renders + 2);
 }
 
@@ -276,7 +275,7 @@ TEST_F(EditorTest, AFailedRenderIsLoggedKeepsTheBlocksDirtyAndReleasesTheBusyLoc
     main->GetSizer()->Add(editor, 1, wxEXPAND);
     main->Show();
     main->Layout();
-    settle(60);
+    editorwintest::waitUntilShown(main);
     auto policy = std::make_shared<FailingQuotePolicy>();
     editor->setQuotePolicy(policy);
     editor->setData({DocRange(text(L"some text"), Range(0, 0))});
@@ -291,10 +290,10 @@ TEST_F(EditorTest, AFailedRenderIsLoggedKeepsTheBlocksDirtyAndReleasesTheBusyLoc
     editor->delayedRenderAll(false, wxEmptyString);
     editor->delayedRenderAll(false, wxEmptyString);
     main->SetSize(wxSize(700, 600));
-    settle(300);
+    editorwintest::settleUntil([editor] { return !editor->getRenderTimer().IsRunning(); });
     EXPECT_EQ(main->getLockCount(), 0U);
     main->Destroy();
-    settle(20);
+    testsupport::waitForInputHandled();
 }
 
 }  // namespace

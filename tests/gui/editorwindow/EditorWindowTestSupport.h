@@ -7,11 +7,13 @@
 #include "data/PersonRegistry.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "gui/controls/ControlsTestSupport.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/theming/Theme.h"
 #include "lang/TextTables.h"
 #include "settings/PreferenceManager.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
 #include "utils/GlobalEventManager.h"
@@ -22,15 +24,22 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace editorwintest {
 
-/// Runs the event loop for about `milliseconds`.
+using controlstest::movePointerAndWait;
+using controlstest::waitUntilShown;
+
+/// Runs the event loop for about `milliseconds`. Only where time itself is the condition (a
+/// click interval to pass); effects of input and of data changes are awaited with
+/// `testsupport::waitForInputHandled()` or `settleUntil()`.
 inline void settle(long milliseconds = 100)
 {
     for (wxStopWatch watch; watch.Time() < milliseconds;) {
@@ -50,6 +59,40 @@ inline bool settleUntil(const std::function<bool()>& condition, long millisecond
         wxMilliSleep(5);
     }
     return true;
+}
+
+/// Notes when a window's paint handler has run.
+class PaintWatch {
+public:
+    explicit PaintWatch(wxWindow* window) : m_window(window)
+    {
+        m_window->Bind(wxEVT_PAINT, &PaintWatch::onPaint, this);
+    }
+    ~PaintWatch() { m_window->Unbind(wxEVT_PAINT, &PaintWatch::onPaint, this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+    bool painted() const { return m_painted; }
+
+private:
+    void onPaint(wxPaintEvent& event)
+    {
+        m_painted = true;
+        event.Skip();
+    }
+    wxWindow* m_window;
+    bool m_painted = false;
+};
+
+/// Repaints `window` and waits until its paint handler ran and the events that this queued are
+/// handled: the editor places its selection panel while it paints, and the toolkit paints at
+/// its next frame, not at once. Whether the paint came.
+inline bool repaintAndWait(wxWindow* window)
+{
+    const PaintWatch watch(window);
+    window->Refresh();
+    const bool painted = settleUntil([&watch] { return watch.painted(); });
+    testsupport::waitForInputHandled();
+    return painted;
 }
 
 /// Hands every event to the global catchers first, as the application's filter does (buttons
@@ -99,7 +142,7 @@ protected:
     ~EditorTest() override
     {
         frame->Destroy();
-        settle(20);
+        testsupport::waitForInputHandled();
         PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
         PassageRegistry::bulkClear(project);
         PersonRegistry::bulkClear(project);
@@ -116,7 +159,7 @@ protected:
         frame->GetSizer()->Add(editor, 1, wxEXPAND);
         frame->Show();
         frame->Layout();
-        settle(60);
+        waitUntilShown(frame);
         return editor;
     }
 

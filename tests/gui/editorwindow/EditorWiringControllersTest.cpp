@@ -12,7 +12,6 @@
 #include <vector>
 
 using editorwintest::EditorTest;
-using editorwintest::settle;
 
 namespace {
 
@@ -74,7 +73,7 @@ TEST_F(ActiveEditorTest, UndoActsOnTheFocusedEditorsCustomProject)
     Editor* custom = makeEditor();
     custom->setCustomProject(prompt);
     custom->Enable(true);
-    settle(50);
+    testsupport::waitForInputHandled();
 
     ASSERT_TRUE(controlstest::focusAndWait(custom));
     EXPECT_EQ(CommandRegistry::getUsedProject(), prompt);

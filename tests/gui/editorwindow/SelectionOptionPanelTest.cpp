@@ -58,8 +58,7 @@ protected:
         editor->clearSelections();
         editor->addSelection(text, range);
         editor->selectCurrentSelection();
-        editor->Refresh();
-        settle(150);
+        editorwintest::repaintAndWait(editor);
     }
 
     static SelectionOptionPanel* panelOf(Editor* editor)
@@ -83,7 +82,7 @@ protected:
     void saveWithMenu(Editor* editor, Q7MenuPopup* menu, const std::string& name)
     {
         SCOPED_TRACE(name);
-        settle(200);
+        testsupport::waitForInputHandled();
         const wxImage base = WindowCapture::captureWhenSettled(editor, 5000);
         const wxImage popup = WindowCapture::captureWhenSettled(menu, 5000);
         ASSERT_TRUE(base.IsOk());
@@ -155,14 +154,12 @@ TEST_F(SelectionOptionPanelTest, NothingToOfferHidesThePanel)
     editor->setAiDialogCreationEnabled(false);
     editor->addSelection(memo, Range(2, 8));
     editor->selectCurrentSelection();
-    editor->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(editor);
     EXPECT_FALSE(panelOf(editor)->IsShown());
 
     // With the impulse allowed the AI button alone shows, without separators.
     editor->setAiImpulseCreationEnabled(true);
-    editor->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(editor);
     if (AISelectionActions::evaluate(*editor, DocRange(memo, Range(2, 8)),
                                      AISelectionAction::IMPULSE)
             .enabled) {
@@ -215,8 +212,7 @@ TEST_F(SelectionOptionPanelTest, NearTheRightEdgeLeftAndBelowNearTheBottomAbove)
     const wxRect line = low->getCaretRectOn(lowRight);
     select(editor, text, Range(low->getStart(), lowRight - low->getStart()));
     editor->scrollTo(editor->getBlockPos(low).y + line.y + line.height - (bottom - 4), 0);
-    editor->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(editor);
     ASSERT_TRUE(panel->IsShown());
     end = endOf(editor);
     ASSERT_GT(end.y + end.height + panel->GetSize().y, bottom);  // no room below
@@ -230,8 +226,7 @@ TEST_F(SelectionOptionPanelTest, NearTheRightEdgeLeftAndBelowNearTheBottomAbove)
     select(editor, text, Range(first->getStart(), 4));
     ASSERT_TRUE(panel->IsShown());
     editor->scrollTo(editor->getContentHeight(), 0);
-    editor->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(editor);
     EXPECT_FALSE(panel->IsShown());
 }
 
@@ -305,8 +300,7 @@ TEST_F(SelectionOptionPanelTest, TheLimitNoticeReadsTheServersLimit)
     EXPECT_GT(endOf(editor).y, editor->GetClientSize().y);
     EXPECT_FALSE(panel->IsShown());
     editor->scrollTo(editor->getContentHeight(), 0);
-    editor->Refresh();
-    settle(150);
+    editorwintest::repaintAndWait(editor);
     ASSERT_TRUE(panel->IsShown());
     const SelectionOptionPanel::AiMenuState& state = panel->getAiMenuState();
     EXPECT_FALSE(state.impulseEnabled);
@@ -322,7 +316,7 @@ TEST_F(SelectionOptionPanelTest, TheLimitNoticeReadsTheServersLimit)
     EXPECT_FALSE(menuRowCentre(panel->getAiMenu(), SelectionOptionPanel::LOGIN_BUTTON_ID));
     saveWithMenu(editor, panel->getAiMenu(), "ai-menu-limit");
     panel->getAiMenu()->close();
-    settle(50);
+    testsupport::waitForInputHandled();
 }
 
 TEST_F(SelectionOptionPanelTest, TheAIMenuFollowsTheServiceAndTheServersLimits)
@@ -382,27 +376,27 @@ TEST_F(SelectionOptionPanelTest, TabCyclesTheControlsAndEscapeReturnsToTheEditor
     SelectionOptionPanel* panel = panelOf(editor);
     ASSERT_TRUE(panel->IsShown());
     editor->SetFocus();
-    settle(50);
+    testsupport::waitForInputHandled();
     const std::vector<wxWindow*> controls = panel->getFocusableControls();
     ASSERT_EQ(controls.size(), 3U);  // memo, AI, play
 
     ASSERT_TRUE(editor->isFocused());
     m_sim.Char(WXK_TAB);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), controls[0]);
     EXPECT_FALSE(editor->isFocused());  // the caret stops blinking while a control has the keys
     m_sim.Char(WXK_TAB);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), controls[1]);
     m_sim.Char(WXK_TAB);
     m_sim.Char(WXK_TAB);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), controls[0]);  // from the play button round to the first
     m_sim.Char(WXK_TAB, wxMOD_SHIFT);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), controls[2]);  // and back to the play button
     m_sim.Char(WXK_ESCAPE);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), editor);
 }
 

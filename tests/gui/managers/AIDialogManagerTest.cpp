@@ -49,7 +49,6 @@
 
 namespace {
 
-using controlstest::settle;
 using dragsteps::runDrag;
 using dragsteps::StepTimer;
 using scrolltest::movePointer;
@@ -121,12 +120,12 @@ protected:
         frame->Layout();
         texts->initManager();
         manager->initManager();
-        settle(50);
+        controlstest::waitUntilShown(frame);
     }
     ~AIDialogManagerTest() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         StatusManager::getInstance()->reset();
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
@@ -190,7 +189,7 @@ protected:
             return true;
         });
         const bool ran = runDrag(simulator, source, grab, steps);
-        settle(30);
+        testsupport::waitForInputHandled();
         return ran && !steps.failed;
     }
 
@@ -282,7 +281,7 @@ TEST_F(AIDialogManagerTest, RealClicksSelectAndOpenAndSetDataIgnoresTheOrder)
     auto a = addDialog(L"A");
     auto b = addDialog(L"B");
     manager->enableSingleSelection();
-    settle(30);
+    testsupport::waitForInputHandled();
     DialogActionLog log(manager);
     ASSERT_TRUE(movePointer(simulator, onScreen(a->getId())));
     simulator.MouseClick();
@@ -347,7 +346,7 @@ TEST_F(AIDialogManagerTest, RowCommandsAfterTheDialogWasUndoneDoNothing)
     auto text = addText(L"Interview", L"A word here.");
     auto keep = addDialog(L"Keep");
     auto dialog = manager->newDialog("Gone", text, Range(2, 4), true);
-    settle(30);
+    testsupport::waitForInputHandled();
     DialogActionLog log(manager);
     ASSERT_TRUE(movePointer(simulator, onScreen(dialog->getId())));
     simulator.MouseClick();
@@ -359,17 +358,17 @@ TEST_F(AIDialogManagerTest, RowCommandsAfterTheDialogWasUndoneDoNothing)
         wxCommandEvent chosen(wxEVT_BUTTON, id);
         manager->GetEventHandler()->AddPendingEvent(chosen);
     }
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(dialogNames(), std::vector<std::wstring>{L"Keep"});
     EXPECT_FALSE(manager->getDialogEditDlg()->IsShown());
     CommandRegistry::redo();
-    settle(30);
+    testsupport::waitForInputHandled();
     ASSERT_TRUE(movePointer(simulator, onScreen(dialog->getId())));
     simulator.MouseClick();
     ASSERT_TRUE(pumpUntil([&] { return manager->getLastClickedDialog() == dialog; }));
     wxCommandEvent remove(wxEVT_BUTTON, AIDialogManager::MENU_DELETE);
     manager->GetEventHandler()->AddPendingEvent(remove);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(dialogNames(), std::vector<std::wstring>{L"Keep"}) << "deleted without a question";
     CommandRegistry::undo();
     EXPECT_EQ(dialogNames(), (std::vector<std::wstring>{L"Keep", L"Gone"}));
@@ -382,7 +381,7 @@ TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialo
         all.push_back(addDialog(L"Dialog " + std::to_wstring(i)));
     }
     const auto low = all.back();
-    settle(30);
+    testsupport::waitForInputHandled();
     Painted* row = rowOf(low->getId());
     const auto click = [&](ScopeId id) {
         return managertest::clickButtonOn(manager, simulator, row, onScreen(low->getId()), id);
@@ -399,7 +398,7 @@ TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialo
     EXPECT_NEAR(dialog->GetScreenPosition().y + dialog->getDefaultPositionOffset(), rowMiddle, 2)
         << "level with the clicked row, not with the head";
     dialog->Hide();
-    settle(30);
+    testsupport::waitForInputHandled();
 
     RecordingPinBoard& board = PinRequests::getRecordingPinBoard();
     board.clear();
@@ -425,7 +424,7 @@ TEST_F(AIDialogManagerTest, RowButtonsAndTheMoreMenuEditPinAndDeleteTheRowsDialo
                pumpUntil([&] { return !menu->IsShown(); });
     };
     ASSERT_TRUE(choose(AIDialogManager::MENU_COMMENT));
-    settle(30);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(board.getRequests().size(), 2U);
     EXPECT_EQ(board.getRequests().back().item.getMemoable(), low);
     board.clear();
@@ -479,7 +478,7 @@ TEST_F(AIDialogManagerTest, DeletingASelectedDialogAnnouncesItFirstAndKeepsTheSc
     manager->enableSingleSelection();
     manager->selectDialogByMode(victim, false);
     manager->getCanvasPanel()->scroll(wxPoint(0, rowRect(rowOf(victim->getId())).y - 40));
-    settle(30);
+    testsupport::waitForInputHandled();
     const wxPoint scroll = manager->getCanvasPanel()->getScrollPos();
     ASSERT_GT(scroll.y, 0);
 
@@ -491,7 +490,7 @@ TEST_F(AIDialogManagerTest, DeletingASelectedDialogAnnouncesItFirstAndKeepsTheSc
 
     DeletionWatch watch(manager, victim);
     manager->deleteDialog(victim);
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(watch.seen, (std::vector<std::pair<bool, bool>>{{false, true}}))
         << "one announcement, without the dialog but before it is gone";
     EXPECT_EQ(rowOf(victim->getId()), nullptr);
@@ -541,11 +540,11 @@ TEST_F(AIDialogManagerTest, DraggingReordersAsOneUndoStepAndForeignDropsAreRefus
     addDialog(L"B");
     auto c = addDialog(L"C");
     auto text = addText(L"Interview", L"Words.");
-    settle(30);
+    testsupport::waitForInputHandled();
 
     ASSERT_TRUE(movePointer(simulator, onScreen(c->getId())));
     ASSERT_TRUE(pumpUntil([&] { return manager->getToolBar()->isEnabled(); }));
-    settle(50);
+    testsupport::waitForInputHandled();
     managerscreens::saveManagerScreenshot(frame, "ai_dialog_manager_hover", false);
 
     const wxPoint belowLast = onScreen(c->getId(), true);
@@ -565,7 +564,7 @@ TEST_F(AIDialogManagerTest, DraggingReordersAsOneUndoStepAndForeignDropsAreRefus
     const wxPoint overB = onScreen(a->getId(), true);
     bool possible = false;
     ASSERT_TRUE(dragTo(textCanvas, grab, overB, [&] {
-        settle(100);
+        testsupport::waitForInputHandled();
         possible = possible || manager->getDropTarget()->isDropPossible();
         return wxGetMousePosition() == overB;
     }));

@@ -29,7 +29,6 @@
 
 namespace {
 
-using controlstest::settle;
 using scrolltest::movePointer;
 using scrolltest::pumpUntil;
 
@@ -48,12 +47,12 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settle(80);
+        controlstest::waitUntilShown(frame);
     }
     ~AutomaticFunctionsManagerTest() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
     }
 
     std::vector<bool> switches() const
@@ -75,7 +74,7 @@ protected:
             simulator, manager->getCanvas()->virtualToScreenPos(
                            rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2))));
         simulator.MouseClick();
-        settle(120);
+        testsupport::waitForInputHandled();
     }
 
     TempDir m_settings;
@@ -168,7 +167,7 @@ TEST_F(AutomaticFunctionsManagerTest, TheHeadButtonOpensTheExplanations)
     // As the head button announces a press.
     manager->getHeadButton()->notifyQ7ButtonAction(Q7ButtonAction::PRESSED);
     ASSERT_TRUE(pumpUntil([&] { return infos->isOpen(); }));
-    settle(200);
+    testsupport::waitForInputHandled();
     managerscreens::saveManagerScreenshot(manager, "functions-panel", false);
     managerscreens::saveManagerScreenshot(infos, "functions-info", false);
     const std::vector<wxString> keys{"PERSON_ON_ENTER", "TIMESTAMP_ON_ENTER", "CORRECTION_MODE",

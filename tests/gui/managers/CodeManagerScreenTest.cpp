@@ -43,7 +43,7 @@ protected:
         PassageCommand::executeNewComment(text, Range(380, 10));
         manager->initManager();
         frame->Layout();
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     ~CodeManagerScreenTest() override
     {

@@ -104,12 +104,12 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settle(50);
+        controlstest::waitUntilShown(frame);
     }
     ~CodeManagerFixture() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }

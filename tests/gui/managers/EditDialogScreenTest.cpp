@@ -57,7 +57,6 @@
 
 namespace {
 
-using controlstest::settle;
 using scrolltest::pumpUntil;
 
 class EditDialogScreenTest : public ::testing::Test {
@@ -77,7 +76,7 @@ protected:
         if (frame != nullptr) {
             frame->Destroy();
         }
-        settle(30);
+        testsupport::waitForInputHandled();
         Mnemonics::getInstance().setMnemonics({});
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
@@ -94,7 +93,7 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settle(80);
+        controlstest::waitUntilShown(frame);
         return manager;
     }
 
@@ -116,7 +115,7 @@ protected:
                                 const wxString& name)
     {
         ASSERT_TRUE(pumpUntil([&] { return dialog->IsShownOnScreen(); }));
-        settle(150);
+        testsupport::waitForInputHandled();
         const wxRect panel = manager->GetScreenRect();
         const wxRect placed = dialog->GetScreenRect();
         EXPECT_NEAR(placed.y + dialog->getDefaultPositionOffset(), rowY, 2);
@@ -174,7 +173,7 @@ TEST_F(EditDialogScreenTest, TheCodeDialogOpensLeftOfThePanelFromTheRowsMenu)
     const auto code = CodeRegistry::getRecent();
     DocumentCommand::createNewMemoCommand(code, L"How the pupils deal with setbacks.", {0})
         ->execute();
-    settle(80);
+    testsupport::waitForInputHandled();
     Painted* row = manager->findRow(code->getId());
     ASSERT_NE(row, nullptr);
     const int rowY = rowMiddle(manager, row);
@@ -199,7 +198,7 @@ TEST_F(EditDialogScreenTest, TheGroupDialogOpensRightOfThePanelFromTheRowsEditBu
         create->execute();
         group = create->getGroup();
     }
-    settle(80);
+    testsupport::waitForInputHandled();
     Painted* row = managertest::rowOf(manager, group->getId());
     ASSERT_NE(row, nullptr);
     const int rowY = rowMiddle(manager, row);
@@ -227,7 +226,7 @@ TEST_F(EditDialogScreenTest, TheTextAndPersonDialogsOpenRightOfTheTextPanel)
     PersonCommand::createNewPersonCommand(L"Bert", text)->execute();
     const auto person = PersonRegistry::getRecent(project);
     manager->expand(text, true);
-    settle(80);
+    testsupport::waitForInputHandled();
 
     Painted* row = manager->findTextRow(text->getId());
     ASSERT_NE(row, nullptr);
@@ -260,7 +259,7 @@ TEST_F(EditDialogScreenTest, TheTextSubstitutionDialogOpensLeftOfThePanel)
     MnemonicCommand::createAddMnemonicCommand(Mnemonic("int", "interview"))->execute();
     MnemonicCommand::createAddMnemonicCommand(Mnemonic("q", "question"))->execute();
     const int id = Mnemonics::getInstance().getLastMnemonicId();
-    settle(80);
+    testsupport::waitForInputHandled();
     Painted* row = managertest::rowOf(manager, id);
     ASSERT_NE(row, nullptr);
     const int rowY = rowMiddle(manager, row);
@@ -288,9 +287,11 @@ TEST_F(EditDialogScreenTest, ANewTextSubstitutionFromASelectionOpensWithTheAbbre
     EXPECT_TRUE(dialog->getAbbreviationCtrl()->GetValue().empty());
     EXPECT_EQ(dialog->getReplacementCtrl()->GetValue(), "selected words");
     // The keyboard follows the pointer once the display has moved it (no window manager).
-    settle(150);
+    // No state of this program shows when: the dialog is active and its field focused before,
+    // and a key typed too early is lost.
+    controlstest::settle(150);
     simulator.Text("sw");
-    settle(80);
+    testsupport::waitForInputHandled();
     simulator.Char(WXK_RETURN);
     EXPECT_TRUE(pumpUntil([&] { return !dialog->IsShown(); }));
     const int id = Mnemonics::getInstance().getLastMnemonicId();
@@ -307,7 +308,7 @@ TEST_F(EditDialogScreenTest, TheAIDialogDialogOpensRightOfThePanel)
     for (const wchar_t* name : {L"Summary of interview 1", L"Open questions"}) {
         dialog = AIDialogRegistry::create(name, project, -1, true);
     }
-    settle(80);
+    testsupport::waitForInputHandled();
     Painted* row = managertest::rowOf(manager, dialog->getId());
     ASSERT_NE(row, nullptr);
     const int rowY = rowMiddle(manager, row);

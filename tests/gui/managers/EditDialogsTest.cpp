@@ -62,7 +62,6 @@ void g_object_set(void* object, const char* firstProperty, ...);
 
 namespace {
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 class EditDialogsTest : public ::testing::Test {
@@ -77,7 +76,7 @@ protected:
         Project::setActiveProject(project);
         frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(40, 40), wxSize(900, 700));
         frame->Show();
-        settle(50);
+        controlstest::waitUntilShown(frame);
 
         CodeRegistry::create(project->getRootCode(), L"Alpha", -1, false);
         code = CodeRegistry::getRecent();
@@ -106,7 +105,7 @@ protected:
     {
         Files::setDialogRunner(nullptr);
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }
@@ -135,7 +134,7 @@ protected:
         dialog->setPosition(wxPoint(300, 120), true);
         dialog->open();
         ASSERT_TRUE(waitFor([&] { return dialog->IsShownOnScreen(); }));
-        settle(100);
+        testsupport::waitForInputHandled();
         // The keyboard goes to the top-level window under the pointer (no window manager).
         pointAt(dialog->getNameCtrl());
         ASSERT_TRUE(waitFor([&] { return hasFocus(dialog->getNameCtrl()); }, 2000));
@@ -144,7 +143,10 @@ protected:
     {
         const wxRect area = window->GetScreenRect();
         simulator.MouseMove(area.GetPosition() + area.GetSize() / 2);
-        settle(60);
+        // Without a window manager the display hands the keyboard to the window under the
+        // pointer a moment after the move, and no state of this program shows when: the dialog
+        // is active and its field focused before, and a key typed too early is lost.
+        controlstest::settle(60);
     }
     static bool hasFocus(Q7TextCtrl* field)
     {
@@ -158,12 +160,12 @@ protected:
         if (!value.empty()) {
             simulator.Text(value.utf8_str());
         }
-        settle(80);
+        testsupport::waitForInputHandled();
     }
     void press(int key, int modifiers = wxMOD_NONE)
     {
         simulator.Char(key, modifiers);
-        settle(120);
+        testsupport::waitForInputHandled();
     }
     /// The texts of the messages shown while `action` runs; each is answered with OK.
     std::vector<wxString> messagesWhile(const std::function<void()>& action)
@@ -792,7 +794,7 @@ TEST_F(EditDialogsTest, TheNameFieldLosingTheFocusCommitsNothingLater)
     // The focus leaves the hidden field for the next dialog.
     codeDlg->setCode(code);
     open(codeDlg);
-    settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(aiDialog->getName(), L"Chat");
     EXPECT_FALSE(CommandRegistry::canUndo(project));
     codeDlg->cancel();

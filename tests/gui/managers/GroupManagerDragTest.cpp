@@ -18,7 +18,6 @@
 
 namespace {
 
-using controlstest::settle;
 using dragsteps::runDrag;
 using dragsteps::StepTimer;
 
@@ -60,7 +59,7 @@ protected:
             return true;
         });
         const bool ran = runDrag(simulator, source, grab, steps);
-        settle(30);
+        testsupport::waitForInputHandled();
         return ran && !steps.failed;
     }
     /// Steps that wait for the drop bar's button on the row, move onto it and wait until the
@@ -90,7 +89,7 @@ TEST_F(GroupManagerDragTest, ATextDroppedOnAGroupsAddButtonJoinsItUnlessItIsAMem
     auto interview = addText(L"Interview");
     auto notes = addText(L"Notes");
     auto group = addGroup(L"Group", {notes});
-    settle(30);
+    testsupport::waitForInputHandled();
 
     Painted* row = rowOf(group->getId());
     const wxPoint over = onScreen(row);
@@ -101,12 +100,12 @@ TEST_F(GroupManagerDragTest, ATextDroppedOnAGroupsAddButtonJoinsItUnlessItIsAMem
     EXPECT_FALSE(manager->getAddToolBar()->isEnabled()) << "the drop hides the button";
 
     // A member already in the group gets no add button. The join rebuilt the group's rows.
-    settle(30);
+    testsupport::waitForInputHandled();
     row = rowOf(group->getId());
     ASSERT_NE(row, nullptr);
     bool offered = false;
     ASSERT_TRUE(dragTo(texts->getCanvas(), textOnScreen(notes), over, {[&] {
-                           settle(100);
+                           testsupport::waitForInputHandled();
                            offered = offered || buttonOnScreen(row, ADD_SCOPE_ID).has_value();
                            return dragIsOver(over);
                        }}));
@@ -123,7 +122,7 @@ TEST_F(GroupManagerDragTest, AGroupDroppedOnAnotherGroupsMergeButtonMergesAndOpe
     auto notes = addText(L"Notes");
     auto a = addGroup(L"A", {interview});
     auto b = addGroup(L"B", {notes});
-    settle(30);
+    testsupport::waitForInputHandled();
 
     Painted* target = rowOf(a->getId());
     const wxPoint over = onScreen(target);
@@ -149,7 +148,7 @@ TEST_F(GroupManagerDragTest, GroupsAndMembersAreReorderedBetweenRows)
     auto a = addGroup(L"A", {interview, notes});
     auto b = addGroup(L"B");
     auto c = addGroup(L"C");
-    settle(30);
+    testsupport::waitForInputHandled();
 
     const wxPoint belowLast = onScreen(rowOf(c->getId()), true);
     ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(rowOf(a->getId())), belowLast, {[&] {
@@ -161,10 +160,9 @@ TEST_F(GroupManagerDragTest, GroupsAndMembersAreReorderedBetweenRows)
     EXPECT_EQ(groupNames(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
 
     manager->expand(a, true);
-    settle(30);
+    testsupport::waitForInputHandled();
     // Hovering the member row tells the panel which group's members are moved.
-    ASSERT_TRUE(scrolltest::movePointer(simulator, onScreen(rowOf(interview->getId()))));
-    settle(30);
+    ASSERT_TRUE(controlstest::movePointerAndWait(simulator, onScreen(rowOf(interview->getId()))));
     const wxPoint belowNotes = onScreen(rowOf(notes->getId()), true);
     ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(rowOf(interview->getId())), belowNotes, {[&] {
                            return dragIsOver(belowNotes) &&
@@ -186,7 +184,7 @@ TEST_F(GroupManagerDragTest, AnAIDialogJoinsAGroupOnlyOnTheAddButtonAndGroupsSta
     auto other = addDialog(L"Other");
     dialogs->initManager();
     auto group = addGroup(L"Group");
-    settle(50);
+    testsupport::waitForInputHandled();
     const auto dialogOnScreen = [&](const std::shared_ptr<AIDialog>& dialog) {
         const wxRect rect =
             managertest::rowRect(dialogs, managertest::rowOf(dialogs, dialog->getId()));
@@ -213,11 +211,11 @@ TEST_F(GroupManagerDragTest, AnAIDialogJoinsAGroupOnlyOnTheAddButtonAndGroupsSta
     const wxPoint onOther = dialogOnScreen(other);
     bool possible = false;
     // The join and its undo rebuilt the group's rows: the row is looked up again.
-    settle(30);
+    testsupport::waitForInputHandled();
     row = rowOf(group->getId());
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(dragTo(manager->getCanvas(), onScreen(row), onOther, {[&] {
-                           settle(100);
+                           testsupport::waitForInputHandled();
                            possible = possible || dialogs->getDropTarget()->isDropPossible();
                            return wxGetMousePosition() == onOther;
                        }}));

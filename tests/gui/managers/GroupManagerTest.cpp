@@ -17,7 +17,6 @@
 
 namespace {
 
-using controlstest::settle;
 using grouptest::GroupActionLog;
 using scrolltest::movePointer;
 using scrolltest::pumpUntil;
@@ -39,7 +38,7 @@ TEST_F(GroupManagerTest, ExpandAllShowsTextAndDialogMembersUnderEveryGroupThatHo
     auto both = addGroup(L"Both", {interview, notes});
     auto codesOnly = addGroup(L"Codes only", {code});
     auto empty = addGroup(L"Empty");
-    settle(30);
+    testsupport::waitForInputHandled();
 
     auto* codesRow = dynamic_cast<PaintedGroup*>(rowOf(codesOnly->getId()));
     ASSERT_NE(codesRow, nullptr);
@@ -49,11 +48,11 @@ TEST_F(GroupManagerTest, ExpandAllShowsTextAndDialogMembersUnderEveryGroupThatHo
     EXPECT_EQ(rowRect(rowOf(interview->getId(), 0)), wxRect()) << "members start hidden";
 
     const wxRect toggle = manager->getExpandAllToggle()->GetScreenRect();
-    ASSERT_TRUE(movePointer(simulator, toggle.GetPosition() + toggle.GetSize() / 2));
-    settle(50);
+    ASSERT_TRUE(
+        controlstest::movePointerAndWait(simulator, toggle.GetPosition() + toggle.GetSize() / 2));
     simulator.MouseClick();
     ASSERT_TRUE(pumpUntil([&] { return !manager->getExpandedGroups().empty(); }));
-    settle(30);
+    testsupport::waitForInputHandled();
 
     std::vector<int> expanded;
     for (const auto& group : manager->getExpandedGroups()) {
@@ -75,7 +74,7 @@ TEST_F(GroupManagerTest, ExpandAllShowsTextAndDialogMembersUnderEveryGroupThatHo
     EXPECT_FALSE(rowRect(rowOf(interview->getId(), 1)).IsEmpty()) << "leaves the other's rows";
 
     GroupCommand::createInsertToGroupCommand(empty, notes)->execute();
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(rowRect(rowOf(notes->getId(), 0)).IsEmpty())
         << "a rebuild expands the expanded groups again";
     ASSERT_NE(rowOf(notes->getId(), 1), nullptr);
@@ -182,7 +181,7 @@ TEST_F(GroupManagerTest, RealClicksSelectAndOpenAndSetDataIgnoresTheOrder)
     auto a = addGroup(L"A");
     auto b = addGroup(L"B");
     manager->enableMode(GroupManagerMode::MULTI_SELECTION, true);
-    settle(30);
+    testsupport::waitForInputHandled();
     GroupActionLog log(manager);
 
     ASSERT_TRUE(movePointer(simulator, onScreen(rowOf(a->getId()))));
@@ -214,7 +213,7 @@ TEST_F(GroupManagerTest, TheRemoveButtonTakesATextOnlyOutOfTheGroupAboveIt)
     auto first = addGroup(L"First", {interview});
     auto second = addGroup(L"Second", {interview});
     manager->setAllGroupsExpanded(true);
-    settle(30);
+    testsupport::waitForInputHandled();
 
     Painted* underSecond = rowOf(interview->getId(), 1);
     ASSERT_TRUE(clickButtonOn(underSecond, REMOVE_FROM_GROUP_SCOPE_ID));
@@ -231,7 +230,7 @@ TEST_F(GroupManagerTest, PinButtonsPinTheGroupAndItsMembersAndMemberRowsFindThei
     auto dialog = addDialog(L"Talk");
     auto group = addGroup(L"Group", {interview, dialog});
     manager->setAllGroupsExpanded(true);
-    settle(30);
+    testsupport::waitForInputHandled();
     Painted* textRow = rowOf(interview->getId());
     EXPECT_EQ(manager->findGroupBusinessIdInLayout(textRow->getId()), group->getId());
     EXPECT_EQ(manager->findParentGroupInLayout(textRow->getId()), group);
@@ -269,20 +268,19 @@ TEST_F(GroupManagerTest, DeletingASelectedExpandedGroupAnnouncesOnceAndKeepsTheS
     manager->enableMode(GroupManagerMode::SINGLE_SELECTION, true);
     manager->selectGroupByMode(victim, false);
     manager->getCanvasPanel()->scroll(wxPoint(0, rowRect(rowOf(victim->getId())).y - 40));
-    settle(30);
+    testsupport::waitForInputHandled();
     Painted* row = rowOf(victim->getId());
     ASSERT_TRUE(movePointer(simulator, onScreen(row)));
     std::optional<wxPoint> button;
     ASSERT_TRUE(
         pumpUntil([&] { return (button = buttonOnScreen(row, DELETE_SCOPE_ID)).has_value(); }));
-    ASSERT_TRUE(movePointer(simulator, *button));
-    settle(30);
+    ASSERT_TRUE(controlstest::movePointerAndWait(simulator, *button));
     const wxPoint scroll = manager->getCanvasPanel()->getScrollPos();
     ASSERT_GT(scroll.y, 0);
 
     GroupActionLog log(manager);
     simulator.MouseClick();
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log.log, "S");
     EXPECT_TRUE(manager->getSelections().empty());
     EXPECT_EQ(manager->getCanvasPanel()->getScrollPos(), scroll);
@@ -295,7 +293,7 @@ TEST_F(GroupManagerTest, DeletingASelectedExpandedGroupAnnouncesOnceAndKeepsTheS
 TEST_F(GroupManagerTest, TheEditButtonOpensTheDialogLevelWithTheRowAndRenames)
 {
     auto a = addGroup(L"A");
-    settle(30);
+    testsupport::waitForInputHandled();
     ASSERT_TRUE(clickButtonOn(rowOf(a->getId()), EDIT_SCOPE_ID));
     GroupEditDlg* dialog = manager->getGroupEditDlg();
     ASSERT_NE(dialog, nullptr);
@@ -317,17 +315,17 @@ TEST_F(GroupManagerTest, CreationRequestsRecordTheEntryAndTheSelectionEntriesSta
     EXPECT_TRUE(groupNames().empty()) << "the panel creates nothing itself";
 
     const wxRect plus = manager->getHeadButton()->GetScreenRect();
-    ASSERT_TRUE(movePointer(simulator, plus.GetPosition() + plus.GetSize() / 2));
-    settle(50);
+    ASSERT_TRUE(
+        controlstest::movePointerAndWait(simulator, plus.GetPosition() + plus.GetSize() / 2));
     simulator.MouseClick();
     Q7MenuPopup* menu = manager->getMenuPopup();
     ASSERT_TRUE(pumpUntil([&] { return menu->IsShown(); }));
-    settle(50);
+    testsupport::waitForInputHandled();
     const auto entryOnScreen = [menu](int id) { return managertest::menuEntryOnScreen(menu, id); };
     for (const int id : {GroupManager::MENU_GROUP_FROM_B, GroupManager::MENU_GROUP_FROM_A}) {
         ASSERT_TRUE(movePointer(simulator, entryOnScreen(id)));
         simulator.MouseClick();
-        settle(50);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(log.log, "N") << "entry " << id << " stays disabled";
     }
     ASSERT_TRUE(movePointer(simulator, entryOnScreen(GroupManager::MENU_EMPTY_GROUP)));

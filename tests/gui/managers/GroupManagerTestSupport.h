@@ -97,12 +97,12 @@ protected:
         frame->Layout();
         texts->initManager();
         manager->initManager();
-        controlstest::settle(50);
+        controlstest::waitUntilShown(frame);
     }
     ~GroupManagerFixture() override
     {
         frame->Destroy();
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);

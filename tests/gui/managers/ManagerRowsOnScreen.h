@@ -77,7 +77,7 @@ inline bool clickButtonOn(Manager* manager, wxUIActionSimulator& simulator, Pain
         return false;
     }
     simulator.MouseClick();
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     return true;
 }
 
@@ -103,7 +103,7 @@ inline bool chooseMenuEntry(wxUIActionSimulator& simulator, Q7MenuPopup* menu, i
     if (!scrolltest::pumpUntil([&] { return menu->IsShown(); })) {
         return false;
     }
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     if (!scrolltest::movePointer(simulator, menuEntryOnScreen(menu, id))) {
         return false;
     }

@@ -31,8 +31,6 @@
 
 namespace {
 
-using controlstest::settle;
-
 class MnemonicManagerTest : public ::testing::Test {
 protected:
     MnemonicManagerTest()
@@ -66,13 +64,13 @@ protected:
             return Files::DialogOutcome{wxID_OK, wxArrayString(1, chosen),
                                         wxFileName(chosen).GetPath(), 0};
         });
-        settle(50);
+        controlstest::waitUntilShown(frame);
     }
     ~MnemonicManagerTest() override
     {
         Files::setDialogRunner(m_previousRunner);
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         Mnemonics::getInstance().setMnemonics({});
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);

@@ -62,12 +62,12 @@ protected:
         m_frame->Show();
         m_frame->Layout();
         m_manager->initManager();
-        controlstest::settle(50);
+        controlstest::waitUntilShown(m_frame);
     }
     ~TextManagerDragTest() override
     {
         m_frame->Destroy();
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(m_project);
@@ -171,7 +171,7 @@ protected:
             return true;
         });
         const bool ran = runDrag(m_simulator, m_manager->getCanvas(), grab, steps);
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         return ran && !steps.failed;
     }
 
@@ -189,7 +189,7 @@ TEST_F(TextManagerDragTest, DraggedTextsLandAboveOrBelowTheRowUnderThePointer)
     auto a = addText(L"A");
     auto b = addText(L"B");
     auto c = addText(L"C");
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     struct Case {
         const char* name;
         std::shared_ptr<Text>* dragged;
@@ -222,7 +222,7 @@ TEST_F(TextManagerDragTest, APersonDroppedOnAnotherPersonsMergeButtonMergesAsOne
     auto anna = addPerson(interview, L"Anna");
     auto ben = addPerson(interview, L"Ben");
     m_manager->setAllTextsExpanded(true);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
 
     const wxPoint over = onScreen(anna->getId(), true);
     std::optional<wxPoint> button;
@@ -263,7 +263,7 @@ TEST_F(TextManagerDragTest, APersonOfAnotherTextOffersNoMergeButtonAndTakesNoPer
     auto cem = addPerson(second, L"Cem");
     addPerson(second, L"Dana");
     m_manager->setAllTextsExpanded(true);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
 
     const wxPoint over = onScreen(cem->getId(), true);
     bool buttonShown = true;

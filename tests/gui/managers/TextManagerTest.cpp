@@ -44,7 +44,6 @@
 
 namespace {
 
-using controlstest::settle;
 using scrolltest::movePointer;
 using scrolltest::pumpUntil;
 
@@ -114,13 +113,13 @@ protected:
         frame->Show();
         frame->Layout();
         manager->initManager();
-        settle(50);
+        controlstest::waitUntilShown(frame);
     }
     ~TextManagerTest() override
     {
         GlobalModeHolder::set(GlobalMode::ANALYSIS);
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
@@ -281,7 +280,7 @@ TEST_F(TextManagerTest, RealClicksSelectTextsAndReportPersonsWithoutChangingTheS
     auto person = addPerson(second, L"Anna");
     manager->enableSingleSelection();
     manager->expand(second, true);
-    settle(50);
+    testsupport::waitForInputHandled();
     TextActionLog log(manager);
 
     ASSERT_TRUE(movePointer(simulator, onScreen(first->getId())));
@@ -497,7 +496,7 @@ TEST_F(TextManagerTest, DroppedTextsAndPersonsMoveAndMergedPersonsShareOneName)
     EXPECT_EQ(names(a), (std::vector<std::wstring>{L"Ben", L"Anna"}));
 
     manager->setAllTextsExpanded(true);
-    settle(30);
+    testsupport::waitForInputHandled();
     const auto rowAt = [&](const std::shared_ptr<Person>& person) {
         const auto scope = manager->getCanvas()->getPaintedPanel().findScope(
             PaintedScope(manager->findPersonRow(person->getId()), wxRect(), SCOPE_FULL));

@@ -30,14 +30,14 @@ TEST_F(TextViewTest, ThePageFollowsTheFilterTheModeAndThePreview)
     auto shown = text(L"Interview", L"Some words.");
     view->showText(shown);
     EXPECT_EQ(view->getCurrentPage(), Page::TRANSCRIPTION_TEXT);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(view->getMediaBar()->IsShownOnScreen());
     Block* block = view->getEditor()->getFirstBlock();
     ASSERT_NE(block, nullptr);
 
     useMode(GlobalMode::ANALYSIS);
     EXPECT_EQ(view->getCurrentPage(), Page::ANALYSIS_TEXT);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(view->getMediaBar()->IsShownOnScreen()) << "only in transcription mode";
     EXPECT_TRUE(view->getEditor()->IsShownOnScreen());
     EXPECT_EQ(view->getEditor()->getFirstBlock(), block) << "one editor, its content kept";
@@ -77,7 +77,7 @@ TEST_F(TextViewTest, ATextFirstOpensAtTheTopWithTheCaretBehindALeadingSpeakerMar
         EXPECT_EQ(caret.getDocument(), shown);
         EXPECT_EQ(caret.getPos(), c.caret);
         EXPECT_EQ(view->getEditor()->getScrollPosition(), 0);
-        settle(30);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(wxWindow::FindFocus(), view->getEditor());
     }
 }
@@ -88,7 +88,7 @@ TEST_F(TextViewTest, SwitchingTextsGivesEachItsCaretAndViewBack)
     auto second = text(L"B", lines(300));
     Editor* editor = view->getEditor();
     view->showText(first);
-    settle(50);
+    testsupport::waitForInputHandled();
     editor->scrollTo(2400, 1);
     editor->setCaretPosition(4000, first.get(), false);
     const int top = editor->getScrollPosition();
@@ -229,20 +229,20 @@ TEST_F(TextViewTest, TheAutomaticTranscriptionCardLogsInFirstAndThenUploadsOnce)
     EXPECT_EQ(account->getLoginRequestCount(), 1);
     EXPECT_FALSE(view->isAutoTranscriptionPending());
     client->setLoggedIn(true);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(upload.uploads, 0);
     client->setLoggedIn(false);
 
     // A login completed while the flow runs starts exactly one upload.
     account->setLoginFlow([&](wxWindow*) { client->setLoggedIn(true); });
     dialogtest::click(card);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(account->getLoginRequestCount(), 2);
     EXPECT_EQ(upload.uploads, 1);
 
     // Logged in already: the upload at once, no login.
     dialogtest::click(card);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(account->getLoginRequestCount(), 2);
     EXPECT_EQ(upload.uploads, 2);
     client->setLoggedIn(false);
@@ -253,17 +253,17 @@ TEST_F(TextViewTest, CardsWrapIntoCentredRowsInANarrowView)
 {
     useMode(GlobalMode::TRANSCRIPTION);
     const auto& cards = view->getInfoCards(Page::TRANSCRIPTION_INFO);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(cards[0]->GetPosition().y, cards[2]->GetPosition().y) << "one row when wide";
     saveScreenshot(view, "text-view-transcription-info");
     useMode(GlobalMode::ANALYSIS);
-    settle(50);
+    testsupport::waitForInputHandled();
     saveScreenshot(view, "text-view-analysis-info");
 
     useMode(GlobalMode::TRANSCRIPTION);
     frame->SetSize(wxSize(520, 800));
     waitFor([&] { return frame->GetSize().x == 520; }, 2000);
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(cards[1]->GetPosition().y, cards[0]->GetPosition().y);
     EXPECT_GT(cards[2]->GetPosition().y, cards[0]->GetPosition().y) << "wrapped";
     // The row of one card is centred.

@@ -81,12 +81,12 @@ protected:
         frame->GetSizer()->Add(view, 1, wxEXPAND);
         controlstest::showAndActivate(frame);
         view->doSetActive(true);
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     ~TextViewTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         TextViewArea::setPlayerFactory(std::move(m_previousFactory));
         Project::setActiveProject(nullptr);
         DocumentRegistry::bulkClear(project);
