@@ -3,6 +3,7 @@
 #include "gui/controls/ControlsTestSupport.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <wx/timer.h>
@@ -53,8 +54,8 @@ private:
         }
         m_timer.Stop();
         m_seen = true;
-        // Lets the window map and take its first layout before the input arrives.
-        settle(150);
+        // Lets the window take its first layout before the input arrives.
+        testsupport::waitForInputHandled();
         m_action(dialog);
     }
 
@@ -69,9 +70,9 @@ inline void click(wxWindow* window)
     wxUIActionSimulator simulator;
     const wxRect area = window->GetScreenRect();
     simulator.MouseMove(area.GetPosition() + area.GetSize() / 2);
-    settle(60);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
-    settle(120);
+    testsupport::waitForInputHandled();
 }
 
 /// Presses a key while the pointer rests over `window`, whose top-level window has the
@@ -81,9 +82,9 @@ inline void pressKey(wxWindow* window, int keyCode)
     wxUIActionSimulator simulator;
     const wxRect area = window->GetScreenRect();
     simulator.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 2));
-    settle(60);
+    testsupport::waitForInputHandled();
     simulator.Char(keyCode);
-    settle(120);
+    testsupport::waitForInputHandled();
 }
 
 /// A test with fresh main preferences in a temporary "prefs.pref", the English text table and
@@ -102,7 +103,7 @@ protected:
     {
         delete mainPrefs;
         mainPrefs = m_savedPrefs;
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     wxString prefsFile() const { return wxString::FromUTF8((m_dir / "prefs.pref").string()); }
