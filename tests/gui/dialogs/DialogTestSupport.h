@@ -4,6 +4,7 @@
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/EventWaits.h"
+#include "support/PointerTarget.h"
 #include "support/TempDir.h"
 
 #include <wx/timer.h>
@@ -64,13 +65,30 @@ private:
     bool m_seen = false;
 };
 
+/// Moves the real pointer to `place` of `window`'s screen rectangle until the window is under
+/// it: a window just shown or moved takes its place only once the toolkit has laid it out.
+inline void movePointerOver(wxUIActionSimulator& simulator, wxWindow* window,
+                            const std::function<wxPoint(const wxRect&)>& place)
+{
+    wxPoint target = wxDefaultPosition;
+    waitFor([&] {
+        const wxPoint wanted = place(window->GetScreenRect());
+        if (wanted != target) {
+            target = wanted;
+            simulator.MouseMove(wanted);
+            return false;
+        }
+        return testsupport::isUnderPointer(window);
+    });
+    testsupport::waitForInputHandled();
+}
+
 /// Clicks the middle of `window` with the real pointer of the display and lets it arrive.
 inline void click(wxWindow* window)
 {
     wxUIActionSimulator simulator;
-    const wxRect area = window->GetScreenRect();
-    simulator.MouseMove(area.GetPosition() + area.GetSize() / 2);
-    testsupport::waitForInputHandled();
+    movePointerOver(simulator, window,
+                    [](const wxRect& area) { return area.GetPosition() + area.GetSize() / 2; });
     simulator.MouseClick();
     testsupport::waitForInputHandled();
 }
@@ -80,9 +98,9 @@ inline void click(wxWindow* window)
 inline void pressKey(wxWindow* window, int keyCode)
 {
     wxUIActionSimulator simulator;
-    const wxRect area = window->GetScreenRect();
-    simulator.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 2));
-    testsupport::waitForInputHandled();
+    movePointerOver(simulator, window, [](const wxRect& area) {
+        return area.GetPosition() + wxPoint(area.width / 2, 2);
+    });
     simulator.Char(keyCode);
     testsupport::waitForInputHandled();
 }
