@@ -19,9 +19,10 @@
 
 namespace {
 
-void settle(long milliseconds)
+/// Runs the event loop until `done` holds, for at most `milliseconds`.
+template <typename Condition> void runUntil(const Condition& done, long milliseconds = 5000)
 {
-    for (wxStopWatch watch; watch.Time() < milliseconds;) {
+    for (wxStopWatch watch; !done() && watch.Time() < milliseconds;) {
         wxTheApp->Yield(true);
         wxMilliSleep(2);
     }
@@ -39,12 +40,15 @@ struct EditorFrame {
         frame->SetSizer(sizer);
         frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
         frame->Show();
-        settle(200);
+        // Shown and laid out: the editor fills the client area.
+        runUntil([this] {
+            return frame->IsShownOnScreen() && editor->GetSize() == frame->GetClientSize();
+        });
     }
     ~EditorFrame()
     {
         frame->Destroy();
-        settle(50);
+        runUntil([this] { return wxTopLevelWindows.Find(frame) == nullptr; });
     }
 
     /// The whole transcript, one block per paragraph.
@@ -117,7 +121,7 @@ void BM_FlushBufferOneChangedParagraph(benchmark::State& state)
     bool shorter = true;
     for (auto _ : state) {
         state.PauseTiming();
-        settle(250);  // the render throttle of the previous flush has run out
+        runUntil([&f] { return !f.editor->getRenderTimer().IsRunning(); });
         const Range now(changed.getStart(), changed.getLength() - (shorter ? 1 : 0));
         for (Block* b = f.editor->getFirstBlock(); b != nullptr; b = b->getNextBlock()) {
             const bool isMiddle = b->getStart() == changed.getStart();

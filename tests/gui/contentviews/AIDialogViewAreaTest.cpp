@@ -25,6 +25,7 @@
 
 #include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/PointerTarget.h"
 #include "support/TempDir.h"
 #include "utils/MainLoopRunner.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-using controlstest::settle;
 using controlstest::waitFor;
 using featurestest::FeatureSwitch;
 using Page = AIDialogViewAreaPages;
@@ -89,7 +89,7 @@ protected:
     {
         view->getFilter()->setAIDialogFilterData(
             {shown ? FilterData::AIDialogs{shown} : FilterData::AIDialogs{}});
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     /// Clicks the middle of `window` and waits until the click's effect, `arrived`, holds. A
     /// button just shown takes its place when the toolkit has laid it out, and on a busy machine
@@ -136,7 +136,7 @@ protected:
         Q7ServerConfiguration configuration;
         configuration.setValue(Q7ServerConfiguration::DIALOG_MAX_USER_PROMPT_WORDS, words);
         Q7ServerConfigurationManager::getInstance()->setConfiguration(configuration);
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     FeatureSwitch m_create{FeatureId::AI_DIALOG_CREATE, true};
@@ -217,7 +217,7 @@ TEST_F(AIDialogViewAreaTest, TheWordLimitDecidesWhetherThePromptMayBeSent)
               wxString::Format(textOf("AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER"), 3, 2));
     // Enter does not send either.
     simulator.Char(WXK_RETURN);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(AIDialogClient::getInstance()->getStartedSequences().empty());
 }
 

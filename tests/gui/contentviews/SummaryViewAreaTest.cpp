@@ -26,6 +26,7 @@
 #include "settings/Inits.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,6 @@
 #include <set>
 
 namespace {
-
-using controlstest::settle;
 
 /// A summary view filling a shown frame; a text with two codings and a commented passage whose
 /// memo holds a coding, in the active project with a command stack.
@@ -84,9 +83,9 @@ protected:
         const wxRect rect = window->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
     int builds() const { return view->getContentController()->getBuildCount(); }
     /// The documents the editor's blocks show.
@@ -144,14 +143,16 @@ TEST_F(SummaryViewAreaTest, TheEditorShowsTheObjectsPassagesAndMemos)
 {
     activate(true);
     view->getFilter()->setTextFilterData({{text}});
-    settle(300);
-    EXPECT_EQ(shownDocuments(), (std::set<const Document*>{text.get()}));
+    const std::set<const Document*> textOnly{text.get()};
+    controlstest::waitFor([&] { return shownDocuments() == textOnly; });
+    EXPECT_EQ(shownDocuments(), textOnly);
 
     // With the memos: the comment's memo comes along.
     clickOn(view->getFilter()->getMemosButton());
     ASSERT_TRUE(view->getFilter()->getData().showMemos);
-    settle(300);
-    EXPECT_EQ(shownDocuments(), (std::set<const Document*>{text.get(), memo.get()}));
+    const std::set<const Document*> withMemo{text.get(), memo.get()};
+    controlstest::waitFor([&] { return shownDocuments() == withMemo; });
+    EXPECT_EQ(shownDocuments(), withMemo);
 
     // Reset empties filter, editor and comment area; the toggles stay.
     view->reset();

@@ -3,6 +3,7 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/styles/Colours.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -22,7 +23,7 @@ protected:
         controlstest::showAndActivate(m_owner);
         // The owners open the dialog at the pointer; it closes when the pointer leaves it.
         wxUIActionSimulator().MouseMove(AT + wxPoint(0, 10));
-        dialogtest::settle(60);
+        testsupport::waitForInputHandled();
     }
 
     const wxPoint AT{400, 200};

@@ -29,7 +29,7 @@ template <typename T> using WindowPtr = std::unique_ptr<T, Destroyer>;
 class DialogBaseTest : public ::testing::Test {
 protected:
     DialogBaseTest() { controlstest::logToStderr(); }
-    ~DialogBaseTest() override { settle(30); }
+    ~DialogBaseTest() override { testsupport::waitForInputHandled(); }
 };
 
 TEST_F(DialogBaseTest, OpenOnAShownDialogOnlyRaisesIt)
@@ -436,6 +436,7 @@ TEST_F(DialogBaseTest, RelayoutGivesTheStyleWidthAndTheContentsHeight)
 
 #include "gui/draw/WindowCapture.h"
 #include "gui/styles/Colours.h"
+#include "support/EventWaits.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "gui/dialogs/Q7Frame.h"
 #include "gui/dialogs/Q7PopupWindow.h"
 #include "gui/theming/Theme.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -71,14 +72,14 @@ protected:
     ~DialogInputTest() override
     {
         parent->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     void moveTo(const wxPoint& point)
     {
         simulator.MouseMove(point);
         waitFor([point] { return wxGetMousePosition() == point; });
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// A press and a release with idle time in between, as a person clicks.
@@ -86,9 +87,9 @@ protected:
     {
         moveTo(point);
         simulator.MouseDown();
-        settle(80);
+        testsupport::waitForInputHandled();
         simulator.MouseUp();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 
     /// Opens `popup` and gives its button the keyboard focus.
@@ -98,7 +99,7 @@ protected:
         ASSERT_TRUE(waitFor([popup] { return popup->IsShownOnScreen(); }));
         popup->Raise();
         ASSERT_TRUE(controlstest::focusAndWait(popup->button));
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     controlstest::CatcherFilter filter;
@@ -141,7 +142,7 @@ TEST_F(DialogInputTest, PopupClosesWithItsAutoCloseAction)
         popup->Destroy();
         parent->Iconize(false);
         parent->Show();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 }
 
@@ -170,10 +171,10 @@ TEST_F(DialogInputTest, ClicksInsideOrStartedInsideKeepThePopupOpen)
     // A press inside that ends outside.
     moveTo(popup->GetScreenRect().GetTopLeft() + wxPoint(5, 5));
     simulator.MouseDown();
-    settle(80);
+    testsupport::waitForInputHandled();
     moveTo(parent->GetScreenRect().GetBottomRight() - wxPoint(40, 40));
     simulator.MouseUp();
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(popup->IsShown());
     EXPECT_EQ(0, popup->closes);
     popup->Destroy();
@@ -191,8 +192,8 @@ TEST_F(DialogInputTest, SecondTriggerPressClosesThePopupOnce)
     EXPECT_EQ(wxPoint(triggerRect.x, triggerRect.y + triggerRect.height - 1), popup->GetPosition());
 
     clickAt(centre(trigger));
-    settle(200);
-    EXPECT_FALSE(popup->IsShown());
+    EXPECT_TRUE(waitFor([popup] { return !popup->IsShown(); }, 2000));
+    testsupport::waitForInputHandled();
     EXPECT_EQ(1, popup->closes);
     EXPECT_EQ(wxID_OK, popup->getLastAction());
     popup->Destroy();
@@ -213,19 +214,19 @@ TEST_F(DialogInputTest, MoveableDialogIsDraggedByItsCaption)
     ASSERT_TRUE(waitFor([dialog] { return dialog->IsShownOnScreen(); }));
     dialog->Layout();
     dialog->getContentPanel()->Layout();
-    settle(100);
+    testsupport::waitForInputHandled();
     const wxPoint start = dialog->GetScreenPosition();
 
     const wxPoint grab = centre(caption);
     moveTo(grab);
     simulator.MouseDown();
-    settle(80);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(dialog->isDragging());
     for (int step = 1; step <= 4; ++step) {
         moveTo(grab + wxPoint(15 * step, 10 * step));
     }
     simulator.MouseUp();
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(dialog->isDragging());
     EXPECT_EQ(start + wxPoint(60, 40), dialog->GetScreenPosition());
     dialog->Destroy();
@@ -271,7 +272,7 @@ TEST_F(DialogInputTest, DelayedClickCloseWaitsAndAnOpenInBetweenCancelsIt)
     // Opening again while the delay runs keeps the popup.
     EXPECT_TRUE(popup->IsShown());
     popup->open();
-    settle(450);
+    settle(450);  // longer than the close delay: a timer left running would have closed it
     EXPECT_TRUE(popup->IsShown());
 
     clickAt(outside);
@@ -301,14 +302,14 @@ TEST_F(DialogInputTest, PointerLeavingOrAHiddenParentClosesTheDialog)
         openFocused(popup);
         moveTo(centre(popup));
         c.configure(popup);
-        settle(100);
+        testsupport::waitForInputHandled();
         EXPECT_TRUE(popup->IsShown());
         c.act();
         EXPECT_TRUE(waitFor([popup] { return !popup->IsShown(); }, 2000));
         EXPECT_EQ(wxID_CANCEL, popup->getLastAction());
         popup->Destroy();
         parent->Show();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "gui/controls/ControlsTestSupport.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
+#include "support/EventWaits.h"
+#include "support/PointerTarget.h"
 #include "support/TempDir.h"
 
 #include <wx/timer.h>
@@ -53,8 +55,8 @@ private:
         }
         m_timer.Stop();
         m_seen = true;
-        // Lets the window map and take its first layout before the input arrives.
-        settle(150);
+        // Lets the window take its first layout before the input arrives.
+        testsupport::waitForInputHandled();
         m_action(dialog);
     }
 
@@ -63,15 +65,32 @@ private:
     bool m_seen = false;
 };
 
+/// Moves the real pointer to `place` of `window`'s screen rectangle until the window is under
+/// it: a window just shown or moved takes its place only once the toolkit has laid it out.
+inline void movePointerOver(wxUIActionSimulator& simulator, wxWindow* window,
+                            const std::function<wxPoint(const wxRect&)>& place)
+{
+    wxPoint target = wxDefaultPosition;
+    waitFor([&] {
+        const wxPoint wanted = place(window->GetScreenRect());
+        if (wanted != target) {
+            target = wanted;
+            simulator.MouseMove(wanted);
+            return false;
+        }
+        return testsupport::isUnderPointer(window);
+    });
+    testsupport::waitForInputHandled();
+}
+
 /// Clicks the middle of `window` with the real pointer of the display and lets it arrive.
 inline void click(wxWindow* window)
 {
     wxUIActionSimulator simulator;
-    const wxRect area = window->GetScreenRect();
-    simulator.MouseMove(area.GetPosition() + area.GetSize() / 2);
-    settle(60);
+    movePointerOver(simulator, window,
+                    [](const wxRect& area) { return area.GetPosition() + area.GetSize() / 2; });
     simulator.MouseClick();
-    settle(120);
+    testsupport::waitForInputHandled();
 }
 
 /// Presses a key while the pointer rests over `window`, whose top-level window has the
@@ -79,11 +98,11 @@ inline void click(wxWindow* window)
 inline void pressKey(wxWindow* window, int keyCode)
 {
     wxUIActionSimulator simulator;
-    const wxRect area = window->GetScreenRect();
-    simulator.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 2));
-    settle(60);
+    movePointerOver(simulator, window, [](const wxRect& area) {
+        return area.GetPosition() + wxPoint(area.width / 2, 2);
+    });
     simulator.Char(keyCode);
-    settle(120);
+    testsupport::waitForInputHandled();
 }
 
 /// A test with fresh main preferences in a temporary "prefs.pref", the English text table and
@@ -102,7 +121,7 @@ protected:
     {
         delete mainPrefs;
         mainPrefs = m_savedPrefs;
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     wxString prefsFile() const { return wxString::FromUTF8((m_dir / "prefs.pref").string()); }

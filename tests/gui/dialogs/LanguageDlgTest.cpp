@@ -2,6 +2,7 @@
 
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/panel.h>
@@ -12,7 +13,6 @@
 using dialogtest::click;
 using dialogtest::DialogTest;
 using dialogtest::pressKey;
-using dialogtest::settle;
 using dialogtest::WhenShown;
 
 namespace {
@@ -55,7 +55,7 @@ TEST_F(LanguageDlgTest, ButtonsInOrderEscapeIgnoredAChoiceCloses)
         EXPECT_EQ(wxWindow::FindFocus(), buttons[0]);
 
         pressKey(shown, WXK_ESCAPE);
-        settle(200);
+        testsupport::waitForInputHandled();
         EXPECT_TRUE(shown->IsShown());
         click(buttons[3]);
     });

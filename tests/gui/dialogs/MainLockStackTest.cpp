@@ -2,6 +2,7 @@
 #include "gui/dialogs/MainLockStack.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "utils/MainWindowId.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
     {
         windows[OTHER]->Destroy();
         main->Destroy();
-        controlstest::settle(20);
+        testsupport::waitForInputHandled();
     }
 
     LockingMain* main;

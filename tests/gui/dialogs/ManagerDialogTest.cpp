@@ -4,6 +4,7 @@
 #include "data/ProjectRegistry.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/Q7ManagerDialog.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -45,7 +46,7 @@ protected:
         parent->Destroy();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     wxFrame* parent;

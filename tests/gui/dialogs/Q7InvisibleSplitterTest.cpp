@@ -3,6 +3,7 @@
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/dialogs/DialogsTestSupport.h"
 #include "gui/draw/CursorManager.h"
+#include "support/EventWaits.h"
 #include "utils/GlobalEventManager.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <memory>
 
 using controlstest::CatcherFilter;
-using controlstest::settle;
 using controlstest::showAndActivate;
 using controlstest::waitFor;
 
@@ -51,7 +51,7 @@ protected:
         Q7InvisibleSplitter::setPointerState({});
         CursorManager::getInstance()->forceReset();
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// Simulates the pointer at `point` (screen) with the left button down or up.
@@ -245,7 +245,7 @@ TEST_F(SplitterTest, BandIsDeadUnderADialogThatDoesNotHoldTheSplitWindows)
     EXPECT_TRUE(send(wxEVT_LEFT_DOWN)) << "a press over the dialog goes to the dialog";
     EXPECT_FALSE(splitter->isDragging());
     dialog->Destroy();
-    settle(50);
+    testsupport::waitForInputHandled();
 }
 
 TEST_F(SplitterTest, SplitterThatStopsListeningGivesBackTheCursor)
@@ -332,24 +332,24 @@ TEST_F(SplitterTest, DraggingTheBorderWithTheMouseResizesWithinMinimalSizes)
     const wxPoint start = border() + wxPoint(0, -2);
 
     simulator.MouseMove(start + wxPoint(0, -80));
-    settle(80);
+    testsupport::waitForInputHandled();
     simulator.MouseMove(start);
     ASSERT_TRUE(waitFor([this] {
         return frame->GetCursor().IsSameAs(CursorManager::stockCursor(wxCURSOR_SIZENS));
     })) << "the resize cursor shows in the band";
 
     simulator.MouseDown();
-    settle(80);
+    testsupport::waitForInputHandled();
     for (int y = 2; y <= 40; y += 2) {
         simulator.MouseMove(start + wxPoint(0, y));
-        settle(10);
+        testsupport::waitForInputHandled();
     }
     ASSERT_TRUE(waitFor([&] { return top->GetSize().y == startTop + 40; }));
     EXPECT_EQ(Q7InvisibleSplitter::getActiveSplitter(), splitter.get());
 
     // Far below the frame: the bottom panel stops at its minimal height.
     simulator.MouseMove(start + wxPoint(0, 400));
-    settle(80);
+    testsupport::waitForInputHandled();
     simulator.MouseUp();
     EXPECT_TRUE(waitFor([&] { return bottom->GetSize().y == 60; }));
     EXPECT_EQ(top->GetSize().y, total - 60);
@@ -374,24 +374,24 @@ TEST_F(SplitterTest, DragClosesTheDialogsItsBorderCrosses)
 
     wxUIActionSimulator simulator;
     simulator.MouseMove(start + wxPoint(0, -80));
-    settle(80);
+    testsupport::waitForInputHandled();
     simulator.MouseMove(start);
-    settle(80);
+    testsupport::waitForInputHandled();
     simulator.MouseDown();
-    settle(80);
+    testsupport::waitForInputHandled();
     for (int y = 2; y <= 20; y += 2) {
         simulator.MouseMove(start + wxPoint(0, y));
-        settle(10);
+        testsupport::waitForInputHandled();
     }
     EXPECT_TRUE(waitFor([&] { return !crossed->isOpen(); })) << "the crossed dialog closes";
     EXPECT_EQ(crossed->getLastAction(), wxID_CANCEL);
     EXPECT_TRUE(beside->isOpen());
     simulator.MouseUp();
-    settle(80);
+    testsupport::waitForInputHandled();
     beside->close(wxID_OK);
     crossed->Destroy();
     beside->Destroy();
-    settle(50);
+    testsupport::waitForInputHandled();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "FilterTestSupport.h"
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,7 @@ protected:
         CodeFilterManagerController::getInstance()->setCodeManager(codeManager);
         GroupFilterManagerController::getInstance()->setGroupManager(groupManager);
         AIDialogFilterManagerController::getInstance()->setDialogManager(dialogManager);
-        controlstest::settle(50);
+        testsupport::waitForInputHandled();
     }
     ~PanelsFilterTest() override
     {
@@ -306,7 +307,7 @@ protected:
         GroupFilterManagerController::getInstance()->setGroupManager(nullptr);
         AIDialogFilterManagerController::getInstance()->setDialogManager(nullptr);
         frame->Destroy();
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }
@@ -372,12 +373,12 @@ TEST_F(PanelsFilterTest, SelectingATextCancelsTheOpenTextEditDialog)
     TestFilter a;
     a.setActive(true);
     textManager->showTextEditDlg(texts[1], wxDefaultPosition);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     TextEditDlg* dialog = textManager->getTextEditDlg();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsShown());
     textManager->select(texts[0]);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(dialog->IsShown());
     ASSERT_EQ(a.getTextFilterData().texts.size(), 1U);
     EXPECT_EQ(a.getTextFilterData().texts.front().lock(), texts[0]);

@@ -17,6 +17,7 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/dnd/DragSteps.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -27,7 +28,6 @@
 #include <string>
 #include <vector>
 
-using controlstest::settle;
 using dragsteps::runDrag;
 using dragsteps::StepTimer;
 
@@ -51,7 +51,7 @@ protected:
     ~SelectiveFilterDragTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }
@@ -107,7 +107,7 @@ protected:
         });
         steps.add([&] {
             if (!expectPosition) {
-                settle(200);
+                testsupport::waitForInputHandled();
                 return wxGetMousePosition() == over;
             }
             return wxGetMousePosition() == over && target->isEntered() &&
@@ -118,7 +118,7 @@ protected:
             return true;
         });
         const bool ran = runDrag(simulator, source, grab, steps);
-        settle(50);
+        testsupport::waitForInputHandled();
         return ran && !steps.failed;
     }
 
@@ -140,7 +140,7 @@ TEST_F(SelectiveFilterDragTest, ATextDraggedBetweenTwoGroupsMovesThere)
     filter->setTextFilterData(TextFilterData{{text}});
     filter->setGroupFilterData(GroupFilterData{{g1, g2}});
     frame->Layout();
-    settle(100);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(leftItemIds(), (std::vector<int>{text->getId(), g1->getId(), g2->getId()}));
     changes = 0;
 
@@ -159,7 +159,7 @@ TEST_F(SelectiveFilterDragTest, ATextDraggedBetweenTwoGroupsMovesThere)
     slice.codes = {code};
     filter->setCodeFilterData(slice);
     frame->Layout();
-    settle(100);
+    testsupport::waitForInputHandled();
     changes = 0;
     const auto again = rowOnScreen(filter->getSourcesCanvas(), text->getId(), 0.5);
     const auto codeRow = rowOnScreen(filter->getCodeCanvas(), code->getId(), 0.5);

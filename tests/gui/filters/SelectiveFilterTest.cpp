@@ -22,6 +22,7 @@
 #include "settings/PreferenceManager.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -68,7 +69,7 @@ protected:
     ~SelectiveFilterTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }
@@ -224,7 +225,7 @@ TEST_F(SelectiveFilterTest, ChoosingAnOperatorAnnouncesIt)
     DropDownCtrl* dropDown = filter->getOperatorDropDown();
     ASSERT_NE(dropDown, nullptr);
     dropDown->commitSelection(dropDown->getOptions()[2]);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(filter->getFilterData().getCodeOperator(), CodeFilterOperator::NAND);
     EXPECT_EQ(take(), "CF");
 }
@@ -309,7 +310,7 @@ TEST_F(SelectiveFilterTest, AClickOnACloseBoxRemovesTheItemAClickOnTheNameDoesNo
     filter->setTextFilterData(TextFilterData{{t1, t2}});
     selectCodes({code});
     frame->Layout();
-    settle(100);
+    testsupport::waitForInputHandled();
     take();
     wxUIActionSimulator simulator;
 
@@ -317,12 +318,12 @@ TEST_F(SelectiveFilterTest, AClickOnACloseBoxRemovesTheItemAClickOnTheNameDoesNo
     ASSERT_TRUE(box.has_value());
     // The name first: nothing happens.
     simulator.MouseMove(*box - wxPoint(120, 0));
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
-    settle(400);
+    settle(400);  // past the canvas's double-click interval, after which a click is reported
     EXPECT_EQ(take(), "");
     simulator.MouseMove(*box);
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([&] { return !log.empty(); }, 3000));
     EXPECT_EQ(take(), "TGAF");
@@ -332,7 +333,7 @@ TEST_F(SelectiveFilterTest, AClickOnACloseBoxRemovesTheItemAClickOnTheNameDoesNo
     const auto codeBox = closeBoxOf(filter->getCodeCanvas(), code->getId());
     ASSERT_TRUE(codeBox.has_value());
     simulator.MouseMove(*codeBox);
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([&] { return !log.empty(); }, 3000));
     EXPECT_EQ(take(), "CF");

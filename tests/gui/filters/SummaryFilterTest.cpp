@@ -21,6 +21,7 @@
 #include "settings/PreferenceManager.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@
 
 namespace {
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 class SummaryFilterTest : public controlstest::ShownFrameTest {
@@ -117,9 +117,9 @@ protected:
             at = wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2);
         }
         simulator.MouseMove(rect.GetLeft() + at.x, rect.GetTop() + at.y);
-        settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
     /// Saves `window` as build/screenshots/summary-filter-<name>.png.
     static void saveScreenshot(wxWindow* window, const char* name)
@@ -256,7 +256,7 @@ TEST_F(SummaryFilterTest, ClicksOnTogglesAndTheCloseBox)
     EXPECT_FALSE(filter->getData().showMemos);
 
     selectText({text});
-    settle(80);
+    testsupport::waitForInputHandled();
     signals.clear();
     clickOn(filter->getCodingsButton());
     EXPECT_FALSE(filter->getData().showCodings);

@@ -4,6 +4,7 @@
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Switch.h"
 #include "gui/painted/PaintedSwitch.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -136,7 +137,7 @@ TEST_F(GlobalSwitchTest, TheAttachedSwitchShowsAndTogglesTheMode)
 
     // A destroyed switch is forgotten; mode changes go on without it.
     frame->Destroy();
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(modes.getGlobalSwitch(), nullptr);
     modes.toggleMode();
     EXPECT_EQ(modes.getMode(), ANALYSIS);

@@ -3,6 +3,7 @@
 #include "gui/frame/Q7Book.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "utils/EnumNames.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <stdexcept>
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 using Pages = LeftManagerPages;
 
@@ -42,7 +42,7 @@ protected:
     ~Q7BookTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// A page with a slot for the shared window, placed in the page's sizer.
@@ -159,7 +159,11 @@ TEST_F(Q7BookTest, TheFocusedChildOfASharedWindowKeepsTheFocusAcrossAPageChange)
     ASSERT_TRUE(controlstest::focusAndWait(other));
     ASSERT_TRUE(book->setSelection(Pages::MANUAL_TRANSCRIPTION));
     other->Disable();
-    settle(100);
+    // The focus moves on once the toolkit has carried out the change.
+    waitFor([this] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus != other && GuiUtils::isChildOf(shared, focus);
+    });
     EXPECT_NE(wxWindow::FindFocus(), other);
     const wxWindow* focus = wxWindow::FindFocus();
     EXPECT_TRUE(GuiUtils::isChildOf(shared, focus)) << "the focus stays inside the shared window";

@@ -9,6 +9,7 @@
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/styles/Colours.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 #include "utils/OpToken.h"
 
@@ -48,7 +49,7 @@ protected:
     {
         StatusController::getInstance()->removeStatusCtrl(status);
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// Saves the status line as build/screenshots/main-status-<name>.png.
@@ -72,10 +73,10 @@ protected:
 TEST_F(StatusLineTest, ATimedTextClearsItselfAndALaterTextRestartsTheTimeOut)
 {
     status->setStatusText("first", 300, -1, wxNullColour);
-    settle(100);
+    settle(100);  // the second text comes while the first one's time-out runs
     status->setStatusText("second", 3000, -1, wxNullColour);
     // The first text's time-out has long passed: its clearing must not take the second text.
-    settle(600);
+    settle(600);  // twice the first time-out
     EXPECT_EQ(status->getText(), "second");
     EXPECT_TRUE(status->isTimerRunning());
 
@@ -93,7 +94,7 @@ TEST_F(StatusLineTest, ATextWithoutTimeOutStopsAPendingClearingAndStays)
         status->setStatusText("timed", 80, -1, wxNullColour);
         status->setStatusText("kept", timeout, -1, wxNullColour);
         EXPECT_FALSE(status->isTimerRunning());
-        settle(300);
+        settle(300);  // well past the first text's time-out, which must not clear the second
         EXPECT_EQ(status->getText(), "kept");
     }
     status->clear();
@@ -152,7 +153,7 @@ TEST_F(StatusLineTest, ControllerSendsStatusAndErrorTextsToEveryLine)
     }
     // A destroyed line drops out by itself.
     second->Destroy();
-    settle(50);
+    testsupport::waitForInputHandled();
     controller->setStatusText("saved");
     EXPECT_EQ(status->getText(), "saved");
     EXPECT_FALSE(status->getColour().IsOk());

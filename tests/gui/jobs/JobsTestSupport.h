@@ -24,6 +24,7 @@
 #include "services/transport/Credentials.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
+#include "support/EventWaits.h"
 #include "utils/ScopedHook.h"
 #include "utils/crypt/CryptUtils.h"
 
@@ -109,14 +110,14 @@ protected:
     {
         client->joinWorkerThreads();
         client->reopenWorkerThreads();
-        dialogtest::settle(80);
+        testsupport::waitForInputHandled();
     }
     /// One status poll on the main thread and its events.
     void poll()
     {
         const RequestThreadCheck::Allowance direct;
         client->updateJobs(client->getJobs());
-        dialogtest::settle(80);
+        testsupport::waitForInputHandled();
     }
 
     // Media are files not ending in ".txt"; each byte is one second.
@@ -175,7 +176,7 @@ inline bool clickOn(wxUIActionSimulator& simulator, Q7Canvas* canvas, const Pain
         return false;
     }
     simulator.MouseClick();
-    dialogtest::settle(150);
+    testsupport::waitForInputHandled();
     return true;
 }
 
@@ -184,9 +185,9 @@ inline void clickWindow(wxUIActionSimulator& simulator, wxWindow* window)
 {
     const wxRect area = window->GetScreenRect();
     scrolltest::movePointer(simulator, area.GetPosition() + area.GetSize() / 2);
-    dialogtest::settle(60);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
-    dialogtest::settle(150);
+    testsupport::waitForInputHandled();
 }
 
 /// Opens the drop-down with its arrow button and clicks the option's row in its list.
@@ -196,7 +197,7 @@ inline bool chooseOption(wxUIActionSimulator& simulator, DropDownCtrl* control, 
     if (!controlstest::waitFor([control] { return control->isPopupShown(); })) {
         return false;
     }
-    dialogtest::settle(150);
+    testsupport::waitForInputHandled();
     Q7OptionCanvas* canvas = control->getPopup()->getOptionPanel()->getCanvas();
     const auto& rows = canvas->getSizer()->getSizerItems();
     if (rows.size() <= static_cast<std::size_t>(index)) {
@@ -205,7 +206,7 @@ inline bool chooseOption(wxUIActionSimulator& simulator, DropDownCtrl* control, 
     const wxRect row = std::next(rows.begin(), index)->getLayoutResult().getClientBoundaries();
     scrolltest::movePointer(simulator,
                             canvas->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
-    dialogtest::settle(80);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     return controlstest::waitFor([control] { return !control->isPopupShown(); });
 }

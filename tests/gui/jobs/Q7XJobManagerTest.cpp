@@ -27,6 +27,7 @@
 
 #include "JobsTestSupport.h"
 #include "gui/managers/ManagerScreenshots.h"
+#include "support/EventWaits.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@
 
 namespace {
 
-using dialogtest::settle;
 using dialogtest::WhenShown;
 using jobstest::clickOn;
 using jobstest::clickWindow;
@@ -55,12 +55,13 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settle(80);
+        controlstest::waitFor([this] { return frame->IsShownOnScreen(); });
+        testsupport::waitForInputHandled();
     }
     ~Q7XJobManagerTest() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         CommandRegistry::removeCommandStack(project);
         ProjectRegistry::remove(project);
@@ -136,7 +137,7 @@ TEST_F(Q7XJobManagerTest, HeadButtonUploadsTheDialogsChoices)
         EXPECT_TRUE(jobstest::chooseOption(simulator, dialog->getPauseDropDown(), 1));
         clickWindow(simulator, dialog->getWordListEditor());
         simulator.Text("Kant, Hegel");
-        settle(200);
+        testsupport::waitForInputHandled();
         clickWindow(simulator, dialog->getUploadButton());
     });
     clickWindow(simulator, manager->getHeadButton());
@@ -224,7 +225,7 @@ TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
         ASSERT_TRUE(client->transferJobToDocumentRegistry(job(5)));
     }
     jobService.setStates("job6", {"TRANSCRIPT_DELIVERED"});
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed())
         << "a delivered job is deleted in its row";
     PaintedQ7XJob* const firstRow = row(0);
@@ -266,7 +267,16 @@ TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
         const wxRect rect =
             jobstest::screenRectOf(canvas, *row(index), row(index)->getJobEntity(), SCOPE_FULL);
         scrolltest::movePointer(simulator, rect.GetPosition() + wxPoint(8, rect.height / 2));
-        settle(150);
+        // The toolkit hands the pointer's motion over on its next frame.
+        controlstest::waitFor([&] {
+            for (const PaintedScope& scope : canvas->getHoveredScopes()) {
+                if (scope.getPainted() == row(index)->getJobEntity()) {
+                    return true;
+                }
+            }
+            return false;
+        });
+        testsupport::waitForInputHandled();
     };
     hover(0);
     EXPECT_FALSE(manager->getToolBar()->isEnabled()) << "a ready job offers no deletion";
@@ -300,7 +310,8 @@ TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
         dialog->cancel();
     });
     createJobs({"a.wav", "b.wav"});
-    settle(300);
+    controlstest::waitFor([&] { return !shown.empty(); });
+    testsupport::waitForInputHandled();
     ASSERT_TRUE(read.sawDialog());
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown.front(), "The creation of one or more jobs has failed!");
@@ -341,7 +352,7 @@ TEST_F(Q7XJobManagerTest, ATakeOverFromAStalledServiceLeavesTheWindowFree)
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
                         JOB_SCOPE_TAKE_OVER));
-    dialogtest::settle(100);
+    testsupport::waitForInputHandled();
     // A freeze lasts the request's deadline (seconds); the click and the events after it take a
     // fraction of that even on a loaded machine.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
@@ -398,7 +409,8 @@ TEST_F(Q7XJobManagerTest, StoredErrorsShowOneDialogEach)
         client->addError(entry.event, Q7RestError(400, "older", "first", "Q7E01"));
         // Each stored error posts a notification of its own.
         client->addError(entry.event, Q7RestError(400, "newer", "second", "Q7E02"));
-        settle(600);
+        controlstest::waitFor([&] { return !titles.empty(); });
+        testsupport::waitForInputHandled();
         ASSERT_EQ(titles.size(), 1U);
         EXPECT_EQ(titles.front(), entry.shown);
         client->clearErrors(entry.event);

@@ -18,6 +18,7 @@
 #include "utils/Definitions.h"
 
 #include "JobsTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -45,12 +46,13 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        dialogtest::settle(80);
+        controlstest::waitFor([this] { return frame->IsShownOnScreen(); });
+        testsupport::waitForInputHandled();
     }
     ~Q7XTakeOverAcrossSwitchTest() override
     {
         frame->Destroy();
-        dialogtest::settle(30);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         CommandRegistry::removeCommandStack(project);
         ProjectRegistry::remove(project);
@@ -111,7 +113,7 @@ TEST_F(Q7XTakeOverAcrossSwitchTest, ADownloadEndingDuringASwitchWaitsAndLandsOnl
             }
             switching.reset();
         }
-        dialogtest::settle(150);
+        testsupport::waitForInputHandled();
         if (c.projectReplaced) {
             EXPECT_EQ(textCount(), 0U) << "the emptied project receives nothing";
             EXPECT_EQ(job()->getState(), Q7XJob::TRANSCRIPT_PROVIDED) << "not delivered";
@@ -122,7 +124,7 @@ TEST_F(Q7XTakeOverAcrossSwitchTest, ADownloadEndingDuringASwitchWaitsAndLandsOnl
             // Delivered jobs can be taken over again; the next case starts from a ready one.
             job()->setState(Q7XJob::TRANSCRIPT_PROVIDED);
             manager->Refresh();
-            dialogtest::settle(80);
+            testsupport::waitForInputHandled();
         }
     }
 

@@ -20,12 +20,12 @@
 
 #include "JobsTestSupport.h"
 #include "gui/managers/ManagerScreenshots.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using dialogtest::settle;
 using dialogtest::WhenShown;
 using jobstest::clickOn;
 using jobstest::clickWindow;
@@ -37,7 +37,7 @@ protected:
         if (dialog != nullptr) {
             dialog->Destroy();
         }
-        settle(30);
+        testsupport::waitForInputHandled();
     }
     void makeDialog() { dialog = Q7XUploadDlg::create(nullptr); }
     /// The locales of the model options, in list order.
@@ -72,7 +72,7 @@ TEST_F(Q7XUploadDlgTest, ShowsFilesModelsAndTypedWordList)
                     shown->getWordListProject()->getProjectType() == ProjectType::TEMP;
         clickWindow(simulator, shown->getWordListEditor());
         simulator.Text("Kant, Hegel");
-        settle(250);
+        testsupport::waitForInputHandled();
         managerscreens::saveManagerScreenshot(shown, "upload-dialog", false);
         clickWindow(simulator, shown->getUploadButton());
     });

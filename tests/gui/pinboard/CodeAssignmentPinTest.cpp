@@ -10,6 +10,7 @@
 #include "gui/painted/rows/PaintedCode.h"
 #include "gui/pinboard/CommentPins.h"
 #include "gui/theming/Theme.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
@@ -27,7 +28,7 @@ protected:
     {
         PinRequests::setPinBoard(m_previousBoard);
         editorFrame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
     }
 
     /// An editor in a frame of its own, showing `document`.
@@ -44,7 +45,7 @@ protected:
         editor->renderAll(false, "");
         editor->Refresh();
         editor->Update();
-        settle(80);
+        testsupport::waitForInputHandled();
         return editor;
     }
 
@@ -66,11 +67,11 @@ TEST_F(CodeAssignmentPinTest, PinInThePopupPutsTheCodesCommentPinOnTheBoard)
 
     ASSERT_TRUE(scrolltest::movePointer(simulator, underlineAt(editor, 24)));
     simulator.MouseClick();
-    settle(150);
+    testsupport::waitForInputHandled();
     editor->endClick();
     CodeAssignmentDlg* popup = editor->getCodeAssignmentPopup();
     ASSERT_TRUE(controlstest::waitFor([popup] { return popup->IsShownOnScreen(); }));
-    settle(80);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(popup->getRows().size(), 2u);
     const auto pinned = dynamic_cast<PaintedCode*>(popup->getRows()[1])->getCode().lock();
 
@@ -82,7 +83,7 @@ TEST_F(CodeAssignmentPinTest, PinInThePopupPutsTheCodesCommentPinOnTheBoard)
         [&] { return (pin = scopeOnRow(popup, 1, CodeAssignmentDlg::PIN_SCOPE_ID)).has_value(); }));
     ASSERT_TRUE(scrolltest::movePointer(simulator, *pin));
     simulator.MouseClick();
-    settle(150);
+    testsupport::waitForInputHandled();
 
     EXPECT_FALSE(popup->IsShown());
     ASSERT_EQ(board->getPins().size(), 1u);

@@ -21,6 +21,7 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <wx/filename.h>
@@ -52,7 +53,7 @@ protected:
     {
         board->Destroy();
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
         CommandRegistry::unsetDefaultStack();
     }
@@ -75,7 +76,7 @@ protected:
     void sizeBoard(double pins)
     {
         board->SetSize(static_cast<int>(pins * board->getPinWidth()), 550);
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 
     std::vector<Pinable> boardPinables() const
@@ -134,7 +135,7 @@ protected:
             return false;
         }
         simulator.MouseClick();
-        settle(80);
+        testsupport::waitForInputHandled();
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/painted/Q7OptionCanvas.h"
 #include "gui/pinboard/PinPopup.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ protected:
     void add(const Pinable& pinable)
     {
         board->addPinable(pinable, DocRange(), std::wstring(), SEARCH_PLAIN);
-        settle(30);
+        testsupport::waitForInputHandled();
     }
     bool clickWindow(wxWindow* window)
     {
@@ -24,7 +25,7 @@ protected:
     void waitUntilShown(wxWindow* window)
     {
         ASSERT_TRUE(controlstest::waitFor([window] { return window->IsShownOnScreen(); }));
-        settle(150);
+        testsupport::waitForInputHandled();
     }
 };
 
@@ -45,7 +46,7 @@ TEST_F(PinBoardInputTest, ABoardWithACommentAPassageAndATableCell)
                           filter({interview}, {}, {light}))));
     ASSERT_EQ(board->getPins().size(), 3U);
     waitUntilShown(board);
-    settle(300);
+    testsupport::waitForInputHandled();
     saveScreenshot(board, "pinboard-three-pins.png");
 }
 
@@ -96,7 +97,7 @@ TEST_F(PinBoardInputTest, AClickedPopupRowSwapsWithThePinWhoseButtonOpenedIt)
     }
     PinPopup* popup = board->getPopup();
     popup->Hide();
-    settle(50);
+    testsupport::waitForInputHandled();
     waitUntilShown(board);
     ASSERT_EQ(popup->size(), 2U);
     Pin* middle = board->getPins()[1];
@@ -122,7 +123,7 @@ TEST_F(PinBoardInputTest, AClickedPopupRowSwapsWithThePinWhoseButtonOpenedIt)
 
     // The same button twice: open, then closed.
     popup->Hide();
-    settle(50);
+    testsupport::waitForInputHandled();
     Pin* swapped = board->getPins()[1];
     ASSERT_TRUE(clickWindow(swapped->getPinPopupButton()));
     waitUntilShown(popup);

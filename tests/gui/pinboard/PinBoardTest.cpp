@@ -17,6 +17,7 @@
 #include "gui/pinboard/PinPopup.h"
 #include "gui/pinboard/TableSelectionPin.h"
 
+#include "support/EventWaits.h"
 #include "utils/MainLoopRunner.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +40,14 @@ protected:
     void add(const Pinable& pinable, const std::wstring& search = L"")
     {
         board->addPinable(pinable, DocRange(), search, SEARCH_PLAIN);
-        settle(30);
+        testsupport::waitForInputHandled();
     }
 };
 
 TEST_F(PinBoardTest, ANewBoardShowsOnlyItsMessageAndCloseButton)
 {
     board->open();
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(board->getMessagePanel()->IsShown());
     EXPECT_EQ(board->getMessageLabel()->getLabelText(), languagePrefs->GetPref("PINBOARD_EMPTY"));
     EXPECT_FALSE(board->getPinsPanel()->IsShown());
@@ -78,7 +79,7 @@ TEST_F(PinBoardTest, ThreeFitAndTheFourthWaitsUntilAPinCloses)
 
     board->getPins()[1]->close();
     EXPECT_EQ(board->getPins().size(), 3U) << "the pin goes once the posted request is handled";
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(boardPinables(), (std::vector<Pinable>{pinables[0], pinables[2], pinables[3]}));
     EXPECT_TRUE(board->getPopup()->isEmpty());
     for (Pin* pin : board->getPins()) {
@@ -89,7 +90,7 @@ TEST_F(PinBoardTest, ThreeFitAndTheFourthWaitsUntilAPinCloses)
     sizeBoard(3);
     board->getPopup()->pushPin(pinables[1], PinViewState());
     board->getPins()[0]->close();
-    settle(60);
+    testsupport::waitForInputHandled();
     board->getPopup()->pushPin(pinables[0], PinViewState());
     add(pinables[4]);
     EXPECT_EQ(board->getPopup()->getPinables(), (std::vector<Pinable>{pinables[0], pinables[4]}));
@@ -152,13 +153,13 @@ TEST_F(PinBoardTest, ClosingTheBoardKeepsPinnedPinsAndRowsOnly)
     pinned.pinned = true;
     board->getPopup()->setViewState(pinables[4], pinned);
     board->ok();
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(boardPinables(), (std::vector<Pinable>{pinables[1], pinables[4]}));
     EXPECT_TRUE(board->getPopup()->isEmpty());
     board->open();
-    settle(30);
+    testsupport::waitForInputHandled();
     board->cancel();
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(boardPinables(), (std::vector<Pinable>{pinables[1], pinables[4]}))
         << "the close box closes as the close button does";
 }
@@ -274,7 +275,7 @@ TEST_F(PinBoardTest, DeletedItemsCloseTheirPinsAndDropTheirRows)
                 ASSERT_TRUE(board->isOnBoard(c.pinable)) << c.what;
             }
             c.remove();
-            settle(60);
+            testsupport::waitForInputHandled();
             EXPECT_FALSE(board->containsPinable(c.pinable))
                 << c.what << (inPopup ? " in the popup" : " on the board");
             c.restore();
@@ -306,7 +307,7 @@ TEST_F(PinBoardTest, ShowMoreWidensToWordsAndParagraphsUntilTheWholeText)
     ASSERT_NE(pin, nullptr);
     EXPECT_TRUE(pin->getShowMoreButton()->IsEnabled());
     ASSERT_TRUE(controlstest::waitFor([&] { return board->IsShownOnScreen(); }));
-    settle(100);
+    testsupport::waitForInputHandled();
     ASSERT_TRUE(clickAt(pin->getShowMoreButton()->GetScreenRect().GetPosition() +
                         pin->getShowMoreButton()->GetSize() / 2));
     const Range widened = pin->getRange().getRange();
@@ -343,17 +344,17 @@ TEST_F(PinBoardTest, TableCellPinRebuildsOnceAtTheEndOfAnUndoStepOfSeveralComman
     add(Pinable(TableCell(Calculation::ABSOLUTE_FREQUENCY, text, joy, filter({text}, {}, {joy}))));
     auto* pin = dynamic_cast<TableSelectionPin*>(board->getPins().front());
     ASSERT_NE(pin, nullptr);
-    settle(30);
+    testsupport::waitForInputHandled();
     const int before = pin->getBuildCount();
 
     ContextCommand::createStartCommand(7, m_project)->execute();
     for (int i = 0; i < 5; ++i) {
         coding(text, 20 + 20 * i, 30 + 20 * i, joy);
-        settle(5);
+        testsupport::waitForInputHandled();
     }
     EXPECT_EQ(pin->getBuildCount(), before) << "paused while the context is open";
     ContextCommand::createEndCommand(7, m_project)->execute();
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(pin->getBuildCount(), before + 1);
     EXPECT_EQ(pin->getTableData()->getPassages(0, 0).size(), 6U);
 
@@ -445,13 +446,13 @@ TEST_F(PinBoardTest, TableCellPinFollowsRangesChangedInPlaceAndMemosAddedToItsCo
 
     // The coding widened by a handle: the same passage, a new range, the text unchanged.
     PassageCommand::executeModifyCoding(coded, Range(5, 25));
-    settle(60);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(codings->getEditor()->getData().size(), 1U);
     EXPECT_EQ(codings->getEditor()->getData().front().getRange(), Range(5, 25));
 
     // A second memo of the shown comment joins the memo column's pin.
     DocumentCommand::createNewMemoCommand(comment, L"second note", {0})->execute();
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(memos->getEditor()->getData().size(), 2U);
 }
 
@@ -474,7 +475,7 @@ TEST_F(PinBoardTest, ACellPinOfTwoDeletedCodesClosesOnce)
 
     // Deleting the parent deletes both codes of the cell: two reasons, one close.
     CodeCommand::createDeleteCodeCommand(parent)->execute();
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(boardPinables(), waiting) << "the waiting row came onto the board once";
     EXPECT_TRUE(board->getPopup()->isEmpty());
 }
@@ -510,7 +511,7 @@ TEST_F(PinBoardTest, ADeletedItemTakesEveryPopupRowAboutIt)
         }
         popup->pushPin(others[0], PinViewState());
         c.remove();
-        settle(30);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(popup->getPinables(), others);
         undo();
     }

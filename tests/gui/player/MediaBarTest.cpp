@@ -9,6 +9,7 @@
 #include "gui/player/WaveformSlider.h"
 #include "gui/prefctrls/SliderPrefCtrl.h"
 #include "media/GeneratedMedia.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
 #include <wx/uiaction.h>
@@ -62,7 +63,7 @@ protected:
         frame->GetSizer()->Add(bar, 0, wxEXPAND);
         frame->SetClientSize(900, 200);
         frame->Layout();
-        settle(80);
+        testsupport::waitForInputHandled();
         m_previousChooser = MediaBar::setFileChooser([this](wxWindow*, const wxString& current) {
             proposed = current;
             return chosen;
@@ -179,7 +180,7 @@ TEST_F(MediaBarTest, SwitchingTheWaveformOffHidesTheRowAndClosesThePopup)
     EXPECT_TRUE(bar->getWaveformPanel()->IsShown());
     EXPECT_EQ(bar->getWaveformSlider()->getMediaPath(), recording->getMedia().getMediaPath());
     bar->getSettingsDlg()->open();
-    settle(80);
+    ASSERT_TRUE(waitFor([&] { return bar->getSettingsDlg()->IsShownOnScreen(); }));
     mainPrefs->ChangePref(PREFID_WAVEFORM, false);
     EXPECT_FALSE(bar->getWaveformPanel()->IsShown());
     EXPECT_FALSE(bar->getSettingsDlg()->IsShown());
@@ -192,7 +193,7 @@ TEST_F(MediaBarTest, TheSettingsPopupStoresWholeTenthsAndSnapsToOneHundredPercen
 {
     MediaSettingsDlg* dlg = bar->getSettingsDlg();
     dlg->open();
-    settle(120);
+    ASSERT_TRUE(waitFor([dlg] { return dlg->IsShownOnScreen(); }));
     EXPECT_EQ(dlg->getSeekCtrl()->getValueLabel()->getLabelText(), "2.0s");
     struct Case {
         const char* name;
@@ -312,16 +313,16 @@ TEST_F(MediaBarTest, AGeneratedRecordingShowsItsWaveform)
     bar->setData(dataFor(recording, 12000, 2));
     ASSERT_TRUE(waitFor([&] { return !bar->getWaveformSlider()->getWaveform().empty(); }, 30000));
     bar->getWaveformSlider()->Refresh();
-    settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(bar->getZoomInButton()->IsEnabled());
     EXPECT_TRUE(bar->getZoomOutButton()->IsEnabled());
     saveScreenshot(bar, "mediabar-waveform");
     wxCommandEvent zoomOut(wxEVT_BUTTON, MediaBar::ZOOM_OUT_ID);
     bar->getZoomOutButton()->GetEventHandler()->ProcessEvent(zoomOut);
-    settle(80);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(bar->getWaveformSlider()->getZoomIndex(), 3);
     bar->clear();
-    settle(80);
+    testsupport::waitForInputHandled();
     saveScreenshot(bar, "mediabar-empty");
 }
 

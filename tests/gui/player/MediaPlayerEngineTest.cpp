@@ -3,6 +3,7 @@
 #include "gui/draw/WindowCapture.h"
 #include "gui/player/VideoDlg.h"
 #include "media/GeneratedMedia.h"
+#include "support/EventWaits.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     {
         if (player != nullptr) {
             player->Destroy();
-            settle(50);
+            testsupport::waitForInputHandled();
         }
     }
     MediaPlayer* player = nullptr;
@@ -55,7 +56,14 @@ TEST_F(MediaPlayerEngineTest, AVideoTextOpensTheVideoWindowWithTheVideoRatio)
     ASSERT_TRUE(waitFor([&] { return video->IsShown(); }, 20000));
     ASSERT_TRUE(
         waitFor([&] { return std::abs(video->getVideoRatio() - 16.0 / 9.0) < 0.01; }, 5000));
-    settle(400);
+    // The window takes the clip's shape once the server has carried out its new size.
+    waitFor(
+        [&] {
+            const wxSize shown = video->GetClientSize();
+            return shown.y > 0 &&
+                   std::abs(static_cast<double>(shown.x) / shown.y - 16.0 / 9.0) < 0.03;
+        },
+        5000);
     const wxSize client = video->GetClientSize();
     EXPECT_NEAR(static_cast<double>(client.x) / client.y, 16.0 / 9.0, 0.03);
     EXPECT_EQ(video->GetTitle(), "Clip");

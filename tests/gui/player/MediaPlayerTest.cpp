@@ -262,11 +262,15 @@ TEST_F(MediaPlayerTest, PreferencesReachThePlayerAndOnTopRebuildsTheVideoWindow)
     VideoDlg* before = player->getVideoDlg();
     before->setVideoRatio(16.0 / 9.0);
     before->open();
-    settle(100);
+    ASSERT_TRUE(waitFor([before] { return before->IsShownOnScreen(); }));
+    testsupport::waitForInputHandled();
     const wxSize client = before->GetClientSize();
     EXPECT_NE(before->GetWindowStyleFlag() & wxSTAY_ON_TOP, 0);
     mainPrefs->ChangePref(PREFID_VIDEO_ON_TOP, false);
-    settle(100);
+    waitFor([&] {
+        return player->getVideoDlg() != before && player->getVideoDlg()->IsShownOnScreen();
+    });
+    testsupport::waitForInputHandled();
     VideoDlg* after = player->getVideoDlg();
     EXPECT_NE(after, before);
     EXPECT_EQ(after->GetWindowStyleFlag() & wxSTAY_ON_TOP, 0);

@@ -12,6 +12,7 @@
 #include "gui/player/MediaPlayer.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -90,12 +91,13 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "player", wxPoint(20, 20), wxSize(900, 300));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
         frame->Show();
-        settle(50);
+        waitFor([this] { return frame->IsShownOnScreen(); });
+        testsupport::waitForInputHandled();
     }
     ~PlayerFixture() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         DocumentRegistry::bulkClear(project);
         ProjectRegistry::remove(project);

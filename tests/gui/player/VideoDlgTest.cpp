@@ -1,6 +1,7 @@
 #include "PlayerTestSupport.h"
 
 #include "gui/player/VideoDlg.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
 namespace {
@@ -49,18 +50,19 @@ TEST_F(VideoDlgTest, DraggingTheLeftEdgeKeepsTheRightEdge)
     make();
     dlg->setVideoRatio(16.0 / 9.0);
     dlg->open(wxPoint(300, 200));
-    settle(150);
+    ASSERT_TRUE(waitFor([this] { return dlg->IsShownOnScreen(); }));
+    testsupport::waitForInputHandled();
     dlg->Move(300, 200);
-    settle(150);
+    testsupport::waitForInputHandled();
     dlg->SetClientSize(480, 270);
     dlg->adjustSizeAndPosition();
-    settle(100);
+    testsupport::waitForInputHandled();
     const wxRect before = dlg->GetScreenRect();
     const int right = before.GetRight();
     // The user drags the left edge 80 pixels to the right.
     dlg->SetSize(before.x + 80, before.y, before.width - 80, before.height);
     dlg->adjustSizeAndPosition();
-    settle(150);
+    testsupport::waitForInputHandled();
     const wxSize client = dlg->GetClientSize();
     EXPECT_LT(client.x, 480);
     EXPECT_NEAR(static_cast<double>(client.x) / client.y, 16.0 / 9.0, 0.02);
@@ -86,9 +88,10 @@ TEST_F(VideoDlgTest, TitleStyleAndFirstPlacement)
     // The first opening goes to the main window's right edge, at its vertical centre.
     frame->SetId(100);
     frame->SetSize(50, 60, 800, 500);
-    settle(100);
+    testsupport::waitForInputHandled();
     dlg->open();
-    settle(150);
+    ASSERT_TRUE(waitFor([this] { return dlg->IsShownOnScreen(); }));
+    testsupport::waitForInputHandled();
     const wxRect main = frame->GetScreenRect();
     const wxRect placed = dlg->GetScreenRect();
     EXPECT_NEAR(placed.GetRight(), main.GetRight() - 1, 2);
@@ -97,9 +100,10 @@ TEST_F(VideoDlgTest, TitleStyleAndFirstPlacement)
     dlg->close();
     // The main window moves; the next opening does not follow it.
     frame->Move(300, 200);
-    settle(100);
+    testsupport::waitForInputHandled();
     dlg->open();
-    settle(100);
+    ASSERT_TRUE(waitFor([this] { return dlg->IsShownOnScreen(); }));
+    testsupport::waitForInputHandled();
     EXPECT_NEAR(dlg->GetScreenPosition().x, first.x, 2) << "later openings stay where it was";
     EXPECT_NEAR(dlg->GetScreenPosition().y, first.y, 2);
     dlg->close();

@@ -2,6 +2,7 @@
 
 #include "gui/player/WaveformSlider.h"
 #include "gui/player/WaveformView.h"
+#include "support/EventWaits.h"
 
 #include <wx/uiaction.h>
 
@@ -66,7 +67,7 @@ protected:
         frame->GetSizer()->Add(slider, 0, wxEXPAND);
         frame->SetClientSize(640, 200);
         frame->Layout();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
     WaveformData minuteOfData()
     {
@@ -125,17 +126,17 @@ TEST_F(WaveformSliderTest, AClickSetsTheTimeOfItsColumnAndKeepsIt)
 
     // Without data a click sets nothing.
     simulator.MouseMove(origin + wxPoint(100, midY));
-    settle(60);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
-    settle(120);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(slider->getValue(), 30000);
 
     WaveformData data = minuteOfData();
     slider->setWaveformData(data);
     slider->Refresh();
-    settle(60);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
-    settle(120);
+    testsupport::waitForInputHandled();
     // The view showed 20000 .. 40000: column 100 is 23125 ms.
     EXPECT_EQ(slider->getValue(), 23125);
     EXPECT_EQ(slider->getMarker(), 100);
@@ -159,17 +160,19 @@ TEST_F(WaveformSliderTest, TheHoverTimeIsTheTimeAClickSeeksTo)
     const int columns = slider->computeView().count;
     for (const int x : {columns / 5, columns / 2, columns * 4 / 5}) {
         SCOPED_TRACE(x);
+        const long before = slider->getHoverTime();
         simulator.MouseMove(origin + wxPoint(x, midY));
-        settle(60);
+        // The toolkit hands the pointer's motion over on its next frame.
+        waitFor([&] { return slider->getHoverTime() != before; });
         const long shown = slider->getHoverTime();
         ASSERT_GT(shown, 0);
         simulator.MouseClick();
-        settle(120);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(slider->getValue(), shown);
         EXPECT_NEAR(static_cast<double>(shown), 11000.0 * x / columns, 11000.0 / columns + 1);
     }
     simulator.MouseMove(origin + wxPoint(columns / 2, -40));
-    settle(60);
+    waitFor([&] { return slider->getHoverTime() == -1; });
     EXPECT_EQ(slider->getHoverTime(), -1) << "the pointer left";
 }
 

@@ -39,6 +39,7 @@
 #include "gui/search/SearchFilterEditorController.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
 
@@ -138,13 +139,13 @@ protected:
         view->doSetActive(true);
         filter = view->getFilter();
         frame->Layout();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     ~SearchViewTest() override
     {
         SearchFilterEditorController::setEscapeTest([] { return false; });
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }
@@ -168,9 +169,9 @@ protected:
         const wxRect rect = window->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
     /// Types `term` into the focused term field and waits until the field shows it.
     void type(const wxString& term)
@@ -185,7 +186,7 @@ protected:
     {
         simulator.Char(WXK_RETURN);
         ASSERT_TRUE(waitFor([&] { return filter->getResultCount() >= 0; }, 5000));
-        settle(30);
+        testsupport::waitForInputHandled();
     }
     int shownPassages() const
     {
@@ -253,9 +254,9 @@ protected:
     void clickAt(const wxPoint& point)
     {
         simulator.MouseMove(point);
-        settle(60);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(120);
+        testsupport::waitForInputHandled();
     }
 
     std::shared_ptr<Project> project = ProjectRegistry::create();
@@ -279,7 +280,7 @@ TEST_F(SearchViewTest, TwoCharactersEnableFindAndEnterShowsTheHits)
     EXPECT_FALSE(filter->getFindButton()->IsEnabled());
     // Enter with one character does nothing.
     simulator.Char(WXK_RETURN);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(filter->getResultCount(), -1);
     type("ab");
     EXPECT_TRUE(filter->getFindButton()->IsEnabled());
@@ -407,7 +408,7 @@ TEST_F(SearchViewTest, AClearDuringARunLeavesNoOldResults)
     });
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(waitFor([&] { return !filter->isSearching(); }, 5000));
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(aborts.count, 1);
     EXPECT_EQ(filter->getResultCount(), -1);
     EXPECT_EQ(filter->getPassageCount(), -1);
@@ -445,13 +446,13 @@ TEST_F(SearchViewTest, AutocodingCodesTheShownPassagesAsOneUndoStep)
     EXPECT_EQ(codings.front()->getRange(), Range(8, 3));
 
     CommandRegistry::undo(project);
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(project->getCodes().size(), codesBefore);
     EXPECT_TRUE(PassageRegistry::getCodings(interview).empty());
     EXPECT_TRUE(filter->getAutoCodeButton()->IsShown());
     EXPECT_EQ(filter->getAutoCodeButton()->getLabelText(), "Code search results (4)");
     CommandRegistry::redo(project);
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(project->getCodes().size(), codesBefore + 1);
     EXPECT_EQ(PassageRegistry::getCodings(interview).size(), 4U);
     EXPECT_FALSE(filter->getAutoCodeButton()->IsShown());
@@ -461,10 +462,10 @@ TEST_F(SearchViewTest, AutocodingCodesTheShownPassagesAsOneUndoStep)
     pressEnter();
     ASSERT_TRUE(filter->getAutoCodeButton()->IsShown());
     CommandRegistry::undo(project);
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(filter->getAutoCodeButton()->IsShown());
     CommandRegistry::redo(project);
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(filter->getAutoCodeButton()->IsShown());
 }
 
@@ -541,7 +542,7 @@ TEST_F(SearchViewTest, PictureOfTheViewWithAScopeAndTheAutoCodeButton)
     // Taller, as after a drag of the border, so that all four rows show.
     filter->SetMinSize(wxSize(-1, filter->GetSize().y + 110));
     frame->Layout();
-    settle(200);
+    testsupport::waitForInputHandled();
     managerscreens::saveManagerScreenshot(frame, "search_view");
 }
 
@@ -560,7 +561,7 @@ TEST_F(SearchViewTest, TheEmptyScopeShowsItsHintsAndCloseBoxesEmptyItAgain)
     EXPECT_EQ(filter->getSelectionHintLabel()->getLabelText(), languageString("FILTER_SELECTION"));
 
     filter->setTextFilterData(TextFilterData{{interview}});
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(filter->getWholeProjectLabel()->IsShown());
     EXPECT_TRUE(filter->getScopeCanvasPanel()->IsShown());
     EXPECT_TRUE(filter->getClearButton()->IsShown());
@@ -618,7 +619,7 @@ TEST_F(SearchViewTest, DraggingTheSecondTextAboveTheFirstReordersTheScopeOnce)
 {
     auto third = text(L"Third", L"abc");
     filter->setTextFilterData(TextFilterData{{interview, notes, third}});
-    settle(150);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(rows().size(), 3U);
     Signals signals(filter);
     ActionCounter resets(filter, SearchFilterAction::RESET_SEARCH);
@@ -644,7 +645,7 @@ TEST_F(SearchViewTest, DraggingTheSecondTextAboveTheFirstReordersTheScopeOnce)
     });
     ASSERT_TRUE(dragsteps::runDrag(simulator, canvas, grab, steps)) << "the drag did not start";
     ASSERT_TRUE(waitFor([&] { return signals.filterChanged > 0; }, 2000));
-    settle(100);
+    testsupport::waitForInputHandled();
     const auto order = filter->getFilterData().getTextAndGroups();
     ASSERT_EQ(order.size(), 3U);
     EXPECT_EQ(order.front().lock(), std::static_pointer_cast<Memoable>(notes));

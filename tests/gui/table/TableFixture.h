@@ -16,6 +16,7 @@
 #include "gui/table/Table.h"
 
 #include "gui/draw/ScrollTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <wx/sizer.h>
 
@@ -34,7 +35,7 @@ protected:
         if (tableFrame != nullptr) {
             tableFrame->Destroy();
         }
-        settle(30);
+        testsupport::waitForInputHandled();
         PinRequests::setPinBoard(nullptr);
         PinRequests::getRecordingPinBoard().clear();
     }
@@ -79,7 +80,7 @@ protected:
         controlstest::showAndActivate(tableFrame);
         tableFrame->Layout();
         table->setActive(true);
-        settle(50);
+        testsupport::waitForInputHandled();
         return table;
     }
 

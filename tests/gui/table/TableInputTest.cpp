@@ -11,6 +11,7 @@
 
 #include "gui/dnd/DragSteps.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
         wxMouseEvent event = scrolltest::wheelEvent(over, rotation, axis);
         event.SetPosition(over->ScreenToClient(wxGetMousePosition()));
         over->ProcessWindowEvent(event);
-        settle(30);
+        testsupport::waitForInputHandled();
     }
 
     scrolltest::GlobalFilter globalFilter;
@@ -64,7 +65,7 @@ TEST_F(TableInputTest, WheelAndBarKeepHeadersAndTotalsInLineWithTheValues)
     populate(30, 40, 200);
     makeTable(Table::TEXTS_BY_CODES, wxSize(900, 700));
     table->setFilterData(criteria(firstTexts(30), firstCodes(40)));
-    settle(50);
+    testsupport::waitForInputHandled();
     ASSERT_GT(table->getScrollSize().y, table->getScrollViewSize().y);
     ASSERT_GT(table->getScrollSize().x, table->getScrollViewSize().x);
 
@@ -78,7 +79,7 @@ TEST_F(TableInputTest, WheelAndBarKeepHeadersAndTotalsInLineWithTheValues)
     // A click on the horizontal bar's track far right moves the view there.
     ScrollBar* bar = table->getHScrollBar();
     bar->setAlwaysVisible(true);
-    settle(30);
+    testsupport::waitForInputHandled();
     const int before = table->getScrollPos().x;
     const wxRect track = bar->GetScreenRect();
     ASSERT_TRUE(scrolltest::movePointer(
@@ -89,11 +90,11 @@ TEST_F(TableInputTest, WheelAndBarKeepHeadersAndTotalsInLineWithTheValues)
 
     // With the pointer resting on the values, the lit row follows the cell under it.
     table->scroll(wxPoint(0, 0));
-    settle(30);
+    testsupport::waitForInputHandled();
     const auto point = centreOnScreen(table->getValueCanvas(), paintedRows()[3][3]);
     ASSERT_TRUE(point);
     ASSERT_TRUE(scrolltest::movePointer(simulator, *point));
-    settle(50);
+    testsupport::waitForInputHandled();
     const auto litRow = [this] {
         for (const PaintedScope& scope : table->getValueCanvas()->getHoveredScopes()) {
             const auto* cell = dynamic_cast<const PaintedCell*>(scope.getPainted());
@@ -103,13 +104,15 @@ TEST_F(TableInputTest, WheelAndBarKeepHeadersAndTotalsInLineWithTheValues)
         }
         return -1;
     };
+    // The toolkit hands the pointer's motion over on its next frame.
+    controlstest::waitFor([&] { return litRow() == 3; });
     EXPECT_EQ(litRow(), 3);
     EXPECT_FALSE(table->getAggregationColCanvas()->getHoveredScopes().empty());
     const auto rows = paintedRows();
     const int stride = rectOf(table->getValueCanvas(), rows[1][0])->y -
                        rectOf(table->getValueCanvas(), rows[0][0])->y;
     table->scroll(wxPoint(0, stride));
-    settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(litRow(), 4);
     EXPECT_TRUE(aligned());
 }
@@ -119,7 +122,7 @@ TEST_F(TableInputTest, ACodeHeaderDraggedToTheEndMovesItsColumn)
     populate(4, 4);
     makeTable(Table::TEXTS_BY_CODES, wxSize(1000, 700));
     table->setFilterData(criteria(firstTexts(4), firstCodes(4)));
-    settle(50);
+    testsupport::waitForInputHandled();
     const int computed = table->getCalculateCount();
     Q7Canvas* header = table->getRowCanvas();
     auto* first = header->getSizer()->getSizerItems()[0].getReference().getPainted();
@@ -150,7 +153,7 @@ TEST_F(TableInputTest, ACodeHeaderDraggedToTheEndMovesItsColumn)
         return true;
     });
     ASSERT_TRUE(dragsteps::runDrag(simulator, header, grab, steps));
-    settle(80);
+    testsupport::waitForInputHandled();
     ASSERT_FALSE(steps.failed);
 
     const std::vector<int> moved{codeList[1]->getId(), codeList[2]->getId(), codeList[3]->getId(),
@@ -172,7 +175,7 @@ TEST_F(TableInputTest, ACodeHeaderDraggedToTheEndMovesItsColumn)
             table->getCalculationDropDown()->setSelection(option, true);
         }
     }
-    settle(20);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(table->getCalculateCount(), computed + 1);
     EXPECT_TRUE(labelsStayWithTheirItems());
     for (DropDownOption* option : table->getCalculationDropDown()->getOptions()) {
@@ -181,7 +184,7 @@ TEST_F(TableInputTest, ACodeHeaderDraggedToTheEndMovesItsColumn)
             table->getCalculationDropDown()->setSelection(option, true);
         }
     }
-    settle(20);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(labelsStayWithTheirItems()) << "also back on the first calculation";
 }
 
@@ -196,7 +199,7 @@ TEST_F(TableInputTest, PointingAtATotalLightsItsColumnOrRowInTheValues)
     populate(4, 5);
     makeTable(Table::TEXTS_BY_CODES, wxSize(1000, 700));
     table->setFilterData(criteria(firstTexts(4), firstCodes(5)));
-    settle(50);
+    testsupport::waitForInputHandled();
     // The places of the stripes drawn lit: the column stripes of the stripe box, the row
     // stripes of the row box.
     const auto litStripes = [this](PaintedCell::Type type) {
@@ -216,19 +219,19 @@ TEST_F(TableInputTest, PointingAtATotalLightsItsColumnOrRowInTheValues)
     Q7Canvas* totals = table->getAggregationRowCanvas();
     auto* columnTotal = totals->getSizer()->getSizerItems()[2 * 2 + 1].getReference().getPainted();
     ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(totals, columnTotal)));
-    settle(50);
+    controlstest::waitFor([&] { return litStripes(PaintedCell::COLUMN) == std::vector<int>{2}; });
     EXPECT_EQ(litStripes(PaintedCell::COLUMN), std::vector<int>{2});
     EXPECT_TRUE(litStripes(PaintedCell::ROW).empty());
 
     Q7Canvas* rowTotals = table->getAggregationColCanvas();
     auto* rowTotal = rowTotals->getSizer()->getSizerItems()[2 * 1 + 1].getReference().getPainted();
     ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(rowTotals, rowTotal)));
-    settle(50);
+    controlstest::waitFor([&] { return litStripes(PaintedCell::ROW) == std::vector<int>{1}; });
     EXPECT_EQ(litStripes(PaintedCell::ROW), std::vector<int>{1});
     EXPECT_TRUE(litStripes(PaintedCell::COLUMN).empty());
 
     WindowCapture::movePointerAway();
-    settle(50);
+    controlstest::waitFor([&] { return litStripes(PaintedCell::ROW).empty(); });
     EXPECT_TRUE(litStripes(PaintedCell::ROW).empty()) << "leaving clears the hover";
 }
 

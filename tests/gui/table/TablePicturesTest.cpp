@@ -8,6 +8,7 @@
 #include "gui/popups/DropDownCtrl.h"
 
 #include "gui/draw/ScrollTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -29,7 +30,7 @@ protected:
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxInitAllImageHandlers();
         table->Refresh();
-        settle(100);
+        testsupport::waitForInputHandled();
         const wxImage picture = WindowCapture::captureWhenSettled(table, 5000);
         ASSERT_TRUE(picture.IsOk());
         EXPECT_TRUE(picture.SaveFile(folder + "/" + wxString::FromUTF8(name), wxBITMAP_TYPE_PNG));
@@ -41,7 +42,7 @@ protected:
         ASSERT_TRUE(point);
         ASSERT_TRUE(scrolltest::movePointer(simulator, *point + wxPoint(1, 0)));
         ASSERT_TRUE(scrolltest::movePointer(simulator, *point));
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(TablePicturesTest, TextsByCodesWithAHoveredCellAndAsPercentagesPerCode)
     populate(8, 12);
     makeTable(Table::TEXTS_BY_CODES, wxSize(1200, 760));
     table->setFilterData(criteria(firstTexts(8), firstCodes(12)));
-    settle(50);
+    testsupport::waitForInputHandled();
     hover(4, 2);
     EXPECT_FALSE(table->getAggregationRowCanvas()->getHoveredScopes().empty());
     savePicture("table_texts_by_codes_hover.png");
@@ -75,7 +76,7 @@ TEST_F(TablePicturesTest, CodesByCodesIntersections)
     }
     makeTable(Table::CODES_BY_CODES, wxSize(1200, 900));
     table->setFilterData(criteria({}, firstCodes(10)));
-    settle(50);
+    testsupport::waitForInputHandled();
     WindowCapture::movePointerAway();
     savePicture("table_codes_by_codes.png");
 }

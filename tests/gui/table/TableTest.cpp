@@ -15,6 +15,7 @@
 #include "gui/painted/DropDownOption.h"
 #include "gui/popups/DropDownCtrl.h"
 #include "settings/PreferenceManager.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
             const auto* typed = dynamic_cast<TypedDropDownOption<T>*>(option);
             if (typed != nullptr && typed->getValue() == value) {
                 dropDown->setSelection(option, true);
-                settle(20);
+                testsupport::waitForInputHandled();
                 return;
             }
         }
@@ -64,7 +65,7 @@ TEST_F(TableTest, HintsTitlesAndResetFollowTheCriteria)
         table->setFilterData(
             criteria(c.texts ? firstTexts(2) : std::vector<std::shared_ptr<Text>>{},
                      c.codes ? firstCodes(2) : std::vector<std::shared_ptr<Code>>{}));
-        settle(10);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(table->getCodesHintLabel()->IsShown(), c.codesHint);
         EXPECT_EQ(table->getAllCodesButton()->IsShown(), c.codesHint);
         EXPECT_EQ(table->getRowCanvas()->IsShown(), !c.codesHint);
@@ -93,7 +94,7 @@ TEST_F(TableTest, ACodesByCodesTableNeverShowsTheTextsHintAndCountsOverTheProjec
               tr("CALCULATION_INTERSECTION"));
     EXPECT_FALSE(table->getTextsHintPanel()->IsShown());
     table->setFilterData(criteria({}, firstCodes(3)));
-    settle(10);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(table->getTextsHintPanel()->IsShown());
     EXPECT_TRUE(table->getAggregationRowLabel()->IsShown());
     EXPECT_TRUE(table->getFilterData().leftItemsEmpty()) << "the criteria stay without texts";
@@ -149,7 +150,7 @@ TEST_F(TableTest, ScrollPositionsAfterAddingRemovingAndReplacingCodes)
     populate(30, 40, 200);
     makeTable(Table::TEXTS_BY_CODES, wxSize(900, 700));
     table->setFilterData(criteria(firstTexts(30), firstCodes(30)));
-    settle(20);
+    testsupport::waitForInputHandled();
     ScrollBar* h = table->getHScrollBar();
     ScrollBar* v = table->getVScrollBar();
     table->scroll(wxPoint(200, 150));
@@ -255,7 +256,7 @@ TEST_F(TableTest, TheCloseBoxOfAHeaderEntityRemovesItsItem)
     populate(3, 3);
     makeTable(Table::TEXTS_BY_CODES);
     table->setFilterData(criteria(firstTexts(3), firstCodes(3)));
-    settle(30);
+    testsupport::waitForInputHandled();
     const auto box = closeBoxOnScreen(table->getColCanvas(), 1);
     ASSERT_TRUE(box);
     ASSERT_TRUE(clickAt(*box));
@@ -276,7 +277,7 @@ TEST_F(TableTest, AClickOnAValueCellPinsExactlyThatCell)
     coding(textList[2], 350, 360, child);
     makeTable(Table::TEXTS_BY_CODES);
     table->setFilterData(criteria(firstTexts(3), firstCodes(3)));
-    settle(30);
+    testsupport::waitForInputHandled();
     for (const bool aggregation : {false, true}) {
         SCOPED_TRACE(aggregation);
         select(table->getAggregationDropDown(), aggregation);
@@ -311,13 +312,13 @@ TEST_F(TableTest, TheLastCellOfALargeTableScrolledToItsEndIsHitAndPinned)
     populate(40, 60, 200);
     makeTable(Table::TEXTS_BY_CODES, wxSize(900, 600));
     table->setFilterData(criteria(firstTexts(40), firstCodes(60)));
-    settle(30);
+    testsupport::waitForInputHandled();
     PaintedCellGrid* grid = table->getValueGrid();
     ASSERT_NE(grid, nullptr);
     const std::size_t all = 40 * 60 + 40 + 60;
     EXPECT_LT(grid->getCreatedCellCount(), all / 4) << "only the cells in and near the view";
     table->scroll(wxPoint(1000000, 1000000));
-    settle(30);
+    testsupport::waitForInputHandled();
     PaintedCell* last = grid->cellAt(59, 39);
     const auto point = centreOnScreen(table->getValueCanvas(), last);
     ASSERT_TRUE(point);
@@ -340,9 +341,9 @@ TEST_F(TableTest, AClickedCellShowsItsPinOnTheBoardOnce)
     board->Show();
     sizeBoard(3);
     board->Move(920, 0);
-    settle(50);
+    testsupport::waitForInputHandled();
     table->setFilterData(criteria(firstTexts(3), firstCodes(3)));
-    settle(30);
+    testsupport::waitForInputHandled();
     const auto point = centreOnScreen(table->getValueCanvas(), paintedRows()[1][2]);
     ASSERT_TRUE(point);
     ASSERT_TRUE(clickAt(*point));
@@ -421,7 +422,7 @@ TEST_F(TableTest, TheButtonsSelectAllTextsAllCodesOrNothing)
     AIDialogRegistry::enter(dialog, m_project, -1, false);
     makeTable(Table::TEXTS_BY_CODES);
     table->setFilterData(criteria({}, {codeList[0]}));
-    settle(30);
+    testsupport::waitForInputHandled();
     ASSERT_TRUE(table->getAllTextsButton()->IsShownOnScreen());
     ASSERT_TRUE(clickAt(table->getAllTextsButton()->GetScreenRect().GetPosition() + wxPoint(8, 8)));
     EXPECT_EQ(table->getFilterData().getTexts().size(), 3U);
@@ -441,7 +442,7 @@ TEST_F(TableTest, TheButtonsSelectAllTextsAllCodesOrNothing)
     EXPECT_EQ(held.getCodes().size(), 1U);
 
     table->setFilterData(criteria(firstTexts(1), {}));
-    settle(30);
+    testsupport::waitForInputHandled();
     ASSERT_TRUE(clickAt(table->getAllCodesButton()->GetScreenRect().GetPosition() + wxPoint(8, 8)));
     EXPECT_EQ(table->getFilterData().getCodes().size(), 3U);
 
@@ -469,7 +470,7 @@ TEST_F(TableTest, AnIntersectionCellPinsBothCodesOverTheWholeProject)
     populate(3, 3);
     makeTable(Table::CODES_BY_CODES);
     table->setFilterData(criteria({}, firstCodes(3)));
-    settle(30);
+    testsupport::waitForInputHandled();
     const auto point = centreOnScreen(table->getValueCanvas(), paintedRows()[2][0]);
     ASSERT_TRUE(point);
     ASSERT_TRUE(clickAt(*point));
@@ -490,7 +491,7 @@ TEST_F(TableTest, ADestroyedTableHearsNothingMore)
     table->setFilterData(criteria(firstTexts(2), firstCodes(2)));
     tableFrame->Destroy();
     tableFrame = nullptr;
-    settle(30);
+    testsupport::waitForInputHandled();
     // Each registry and signal the table listened to fires once more.
     CodeCommand::createDeleteCodeCommand(codeList[0])->execute();
     DocumentCommand::createDeleteDocumentCommand(textList[0])->execute();
@@ -523,7 +524,7 @@ TEST_F(TableTest, RenamesRepaintAHeaderAndRecalculateNothing)
     CodeCommand::createRenameCodeCommand(codeList[0], L"Renamed")->execute();
     CodeCommand::createRenameCodeCommand(outside, L"Still outside")->execute();
     DocumentCommand::createSetTitleCommand(textList[0], L"Retitled")->execute();
-    settle(20);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(table->getApplyCount(), applied);
     EXPECT_EQ(table->getCalculateCount(), computed);
     EXPECT_EQ(table->getFilterData().getCodes().size(), 2U);

@@ -31,6 +31,7 @@
 #include "utils/Definitions.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -42,7 +43,6 @@
 #include <string>
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -137,7 +137,7 @@ protected:
     }
     ~ToolBarTest() override
     {
-        settle(30);
+        testsupport::waitForInputHandled();
         sync.setToolBar(nullptr);
         Project::setActiveProject(nullptr);
         CommandRegistry::unsetDefaultStack();
@@ -345,7 +345,7 @@ TEST_F(ToolBarTest, UndoAndRedoFollowTheCommandStackAndADoubleClickCountsTwice)
 
     const wxPoint centre = undo->GetScreenRect().GetPosition() + undo->GetSize() / 2;
     simulator.MouseMove(centre);
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseDblClick();
     ASSERT_TRUE(waitFor([] { return !CommandRegistry::canUndo(); }));
     EXPECT_FALSE(undo->IsEnabled());
@@ -362,7 +362,7 @@ TEST_F(ToolBarTest, TogglesNotifyOnceWhenPressedAndSettersNeverNotify)
 
     memo->onPress();
     ASSERT_TRUE(waitFor([&] { return counter[ToolBarAction::ON_MEMO_BUT] > 0; }));
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(counter[ToolBarAction::ON_MEMO_BUT], 1);
     EXPECT_FALSE(toolBar->getState().memoSelected);
     EXPECT_FALSE(toolBar->isMemoButSelected());
@@ -443,7 +443,7 @@ TEST_F(ToolBarTest, PopupEntriesReachTheParentWindowsWithTheirIds)
         ASSERT_TRUE(waitFor(
             [&] { return std::find(pressed.begin(), pressed.end(), c.id) != pressed.end(); }));
         EXPECT_FALSE(c.menu->IsShown());
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 }
 
@@ -453,7 +453,7 @@ TEST_F(ToolBarTest, Screenshots)
     frame->Move(40, 0);
     CodeCommand::createNewCodeCommand(L"code", project->getRootCode())->execute();
     breakpoint(toolBar, 1280);
-    settle(100);
+    testsupport::waitForInputHandled();
     WindowCapture::movePointerAway();
     saveScreenshot(toolBar, "horizontal");
     saveScreenshot(vertical, "vertical");
@@ -468,7 +468,7 @@ TEST_F(ToolBarTest, Screenshots)
     for (std::size_t i = 0; i < menus.size(); ++i) {
         popups[i].first->onPress();
         ASSERT_TRUE(waitFor([&] { return menus[i]->IsShown(); }));
-        settle(150);
+        testsupport::waitForInputHandled();
         SCOPED_TRACE(popups[i].second);
         saveScreenshot(menus[i]->getOptionPanel(), popups[i].second);
         menus[i]->cancel();

@@ -36,6 +36,7 @@
 #include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/filters/FilterTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,6 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
-using controlstest::settle;
 using controlstest::waitFor;
 using filterstest::TestFilter;
 
@@ -77,12 +77,12 @@ protected:
         selector = area->getCommentSelector();
         filling.setCommentSelector(selector);
         filling.setFilter(&filter);
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     ~CommentAreaTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }
@@ -137,19 +137,21 @@ protected:
         const wxRect rect = scope->getRect();
         const wxPoint at = canvas->virtualToScreenPos(rect.GetPosition() +
                                                       wxPoint(rect.width / 3, rect.height / 2));
+        const std::shared_ptr<Memo> comment = row->getComment().lock();
         simulator.MouseMove(at);
-        settle(40);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(400);  // the canvas waits whether a double click follows
+        // The canvas reports the click once its double-click interval has passed.
+        ASSERT_TRUE(waitFor([&] { return selector->getSelection().lock() == comment; }, 3000));
     }
     void clickWindow(wxWindow* window)
     {
         const wxRect rect = window->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        settle(40);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(200);
+        testsupport::waitForInputHandled();
     }
     std::shared_ptr<Memo> selected() const { return selector->getSelection().lock(); }
 
@@ -206,14 +208,14 @@ TEST_F(CommentAreaTest, FourEntriesShowThreeTabsAndAPickFromThePopupBecomesTheFi
     }
     selectInFilter(true, false);
     frame->Layout();
-    settle(100);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(rowsOf(selector->getTabCanvas()).size(), 3U);
     ASSERT_TRUE(selector->getOverflowButton()->IsShown());
     ASSERT_EQ(rowsOf(selector->getPopup()->getCanvas()).size(), 1U);
 
     clickWindow(selector->getOverflowButton());
     ASSERT_TRUE(waitFor([&] { return selector->getPopup()->IsShown(); }, 2000));
-    settle(200);
+    testsupport::waitForInputHandled();
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
@@ -297,7 +299,7 @@ TEST_F(CommentAreaTest, RenamingAnOwnerLaysTheTabsOutAgainWithItsNewName)
     memoOf(text, L"About the interview.");
     auto unrelated = Code::create(L"Unrelated", project);
     selectInFilter(true, true);
-    settle(50);
+    testsupport::waitForInputHandled();
     const auto before = rowsOf(selector->getTabCanvas());
     ASSERT_EQ(before.size(), 2U);
 
@@ -317,7 +319,7 @@ TEST_F(CommentAreaTest, TheSelectedTabStandsOutInTheColoursOfItsKind)
     const auto impulse = impulseOf(text);
     memoOf(code, L"Code memo.");
     selectInFilter(true, true);
-    settle(50);
+    testsupport::waitForInputHandled();
     const auto colours = [&] {
         std::vector<wxColour> out;
         for (PaintedComment* tab : rowsOf(selector->getTabCanvas())) {
@@ -357,7 +359,7 @@ TEST_F(CommentAreaTest, ComingBackToAnOwnerRestoresTheScrollAndAnotherMemoOfItTa
     Editor* editor = area->getCommentEditor();
     ASSERT_EQ(selected(), longMemo);
     frame->Layout();
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(editor->getScrollPosition(), 0) << "a first visit starts at the top";
     editor->setCaretPosition(longMemo->getParaStartPosition(60) + 3, longMemo.get(), true);
     editor->scrollToCaret();
@@ -397,13 +399,13 @@ TEST_F(CommentAreaTest, OneEntryTakesItsWidthAndAnEmptyListClearsTheStrip)
                                            &ClearedCounter::onCleared, &counter);
     const auto only = memoOf(text, L"Only memo.");
     selectInFilter(true, false);
-    settle(50);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(rowsOf(selector->getTabCanvas()).size(), 1U);
     EXPECT_EQ(rowsOf(selector->getTabCanvas())[0]->getStyles()->getProportion(), 0);
     EXPECT_FALSE(selector->getOverflowButton()->IsShown());
     memoOf(code, L"Code memo.");
     selectInFilter(true, true);
-    settle(50);
+    testsupport::waitForInputHandled();
     for (PaintedComment* tab : rowsOf(selector->getTabCanvas())) {
         EXPECT_EQ(tab->getStyles()->getProportion(), 1) << "several tabs share the width";
     }
@@ -429,7 +431,7 @@ TEST_F(CommentAreaTest, TheImpulseButtonAsksForAnImpulseOfATextWithoutOne)
     data.setTexts({interview});
     filter.setData(data);
     frame->Layout();
-    settle(50);
+    testsupport::waitForInputHandled();
     Q7Button* button = selector->getImpulseButton();
     ASSERT_TRUE(button->IsShown());
 

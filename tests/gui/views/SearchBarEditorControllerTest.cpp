@@ -20,6 +20,7 @@
 #include "utils/Definitions.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,6 @@
 #include <array>
 #include <memory>
 #include <string>
-
-using controlstest::settle;
 
 namespace {
 
@@ -68,7 +67,7 @@ protected:
             editors[i]->addText(texts[i], 0, 0, false, nullptr);
             editors[i]->renderAll(false, "");
         }
-        settle(60);
+        testsupport::waitForInputHandled();
         controller.setSearchBar(bar);
         for (Editor* editor : editors) {
             controller.addEditor(editor);
@@ -78,7 +77,7 @@ protected:
     {
         controller.removeAllEditors();
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
@@ -186,19 +185,19 @@ TEST_F(SearchBarEditorControllerTest, TheBarsKeysAndButtonsStepAndReplaceAcrossT
         const wxRect rect = window->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(60);
+        testsupport::waitForInputHandled();
     };
     const auto key = [&](int code, int modifiers = wxMOD_NONE) {
         simulator.Char(code, modifiers);
-        settle(60);
+        testsupport::waitForInputHandled();
     };
     wxWindow* field = bar->getTermField()->getTextCtrl();
     field->SetFocus();
     ASSERT_TRUE(controlstest::waitFor([&] { return wxWindow::FindFocus() == field; }, 2000));
     simulator.Text("cat");
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(selectedHit(), "0@4");
     EXPECT_TRUE(bar->getReplaceAllButton()->IsEnabled());
     EXPECT_EQ(bar->getReplaceAllButton()->getLabelText(), "Replace all 3") << "over all editors";
@@ -212,7 +211,7 @@ TEST_F(SearchBarEditorControllerTest, TheBarsKeysAndButtonsStepAndReplaceAcrossT
 
     click(bar->getReplacementField());
     simulator.Text("dog");
-    settle(60);
+    testsupport::waitForInputHandled();
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);

@@ -9,6 +9,7 @@
 #include "settings/Inits.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <string>
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -87,14 +87,14 @@ protected:
         frame->SetSizer(sizer);
         controlstest::showAndActivate(frame);
         frame->Layout();
-        settle(50);
+        testsupport::waitForInputHandled();
         // The shared term lives for the program's run: start each test without one.
         SearchBarSyncController::getInstance()->onSearchBarValueChange(SearchActionSlotData{first});
     }
     ~SearchBarTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     SearchBar* addBar()
     {
@@ -107,9 +107,9 @@ protected:
         const wxRect rect = window->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(60);
+        testsupport::waitForInputHandled();
     }
     void focus(wxWindow* window)
     {
@@ -134,9 +134,9 @@ TEST_F(SearchBarTest, TypingSendsTheTermFromTheSecondCharacter)
     SearchLog log(first);
     focus(first->getTermField()->getTextCtrl());
     simulator.Text("a");
-    settle(60);
+    testsupport::waitForInputHandled();
     simulator.Text("b");
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log.log, (Log{"V:", "V:ab"}));
     log.log.clear();
     first->setData({L"ab", 0});
@@ -151,15 +151,15 @@ TEST_F(SearchBarTest, ReturnShiftReturnAndEscapeInTheTermField)
     SearchLog log(first);
     focus(first->getTermField()->getTextCtrl());
     simulator.Char(WXK_RETURN);
-    settle(60);
+    testsupport::waitForInputHandled();
     simulator.Char(WXK_RETURN, wxMOD_SHIFT);
-    settle(60);
+    testsupport::waitForInputHandled();
     simulator.Char(WXK_DOWN);
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log.log, (Log{"N", "P", "N"}));
     log.log.clear();
     simulator.Char(WXK_ESCAPE);
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log.log, (Log{"H", "V:", "H"}));
     EXPECT_FALSE(first->IsShown());
 }
@@ -170,7 +170,9 @@ TEST_F(SearchBarTest, ButtonsAndTheReplacementField)
     clickOn(first->getNextButton());
     clickOn(first->getPrevButton());
     EXPECT_EQ(log.log, (Log{"N", "P"}));
-    EXPECT_EQ(wxWindow::FindFocus(), first->getTermField()->getTextCtrl());
+    // The focus comes back to the term field after the server's own focus change of the click.
+    EXPECT_TRUE(waitFor(
+        [&] { return wxWindow::FindFocus() == first->getTermField()->getTextCtrl(); }, 2000));
     log.log.clear();
 
     ASSERT_FALSE(first->getReplaceButton()->IsEnabled());
@@ -180,7 +182,7 @@ TEST_F(SearchBarTest, ButtonsAndTheReplacementField)
         2000));
     simulator.Text("new");
     simulator.Char(WXK_RETURN);
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log.log, Log{"R"}) << "Return replaces also while the button is disabled";
     EXPECT_EQ(first->getReplacement(), "new");
 
@@ -230,7 +232,7 @@ TEST_F(SearchBarTest, ABarShownLaterGetsTheTermLastTyped)
     second->Show(false);
     focus(first->getTermField()->getTextCtrl());
     simulator.Text("term");
-    settle(80);
+    testsupport::waitForInputHandled();
     ASSERT_EQ(first->getData().term, L"term");
     SearchLog log(second);
     second->Show(true);
@@ -250,7 +252,7 @@ TEST_F(SearchBarTest, OpenSearchKeyReachesTheFocusedControlUntilABarIsActive)
     first->Show(false);
     focus(other);
     simulator.Char('F', wxMOD_CONTROL);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(keys, 1);
     EXPECT_FALSE(first->IsShown());
 
@@ -274,7 +276,7 @@ TEST_F(SearchBarTest, Screenshot)
     first->setReplaceAllEnabled(true);
     first->getReplacementField()->changeValue("conversation");
     frame->Layout();
-    settle(100);
+    testsupport::waitForInputHandled();
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);

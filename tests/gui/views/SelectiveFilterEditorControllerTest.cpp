@@ -26,6 +26,7 @@
 #include "utils/Definitions.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,6 @@
 
 #include <algorithm>
 #include <vector>
-
-using controlstest::settle;
 
 namespace {
 
@@ -63,12 +62,12 @@ protected:
         DocumentRegistry::insert(text, -1, project, false);
         a = newCode(L"A");
         b = newCode(L"B");
-        settle(30);
+        testsupport::waitForInputHandled();
     }
     ~SelectiveFilterEditorControllerTest() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
         PassageRegistry::bulkClear(project);

@@ -22,13 +22,12 @@
 #include "settings/Inits.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
-
-using controlstest::settle;
 
 namespace {
 
@@ -51,14 +50,15 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        settle(50);
+        controlstest::waitFor([this] { return frame->IsShownOnScreen(); });
+        testsupport::waitForInputHandled();
         text = DocumentRegistry::createText(L"T", std::wstring(100, L'x'), {0}, project);
         DocumentRegistry::insert(text, -1, project, false);
     }
     ~SelectiveViewAreaTest() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
@@ -112,7 +112,7 @@ TEST_F(SelectiveViewAreaTest, TabsSwitchThePagesAndKeepEachSidesContent)
     select(view->getFilterB(), {text}, {code}, CodeFilterOperator::OR);
     ASSERT_EQ(view->getEditorB()->getData().size(), 1U);
     view->setActiveTab(362);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(view->getFilterBook()->getCurrentPage(), SelectiveViewPages::COMPARISON_AB);
     EXPECT_TRUE(view->getFilterA()->IsShownOnScreen());
     EXPECT_TRUE(view->getFilterB()->IsShownOnScreen());
@@ -123,7 +123,7 @@ TEST_F(SelectiveViewAreaTest, TabsSwitchThePagesAndKeepEachSidesContent)
     view->setActiveTab(999);
     EXPECT_EQ(tab(), 362) << "not a tab";
     view->setActiveTab(363);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(view->getFilterA()->IsShownOnScreen());
     EXPECT_EQ(view->getEditorB()->getData().size(), 1U) << "editor B kept its content";
 

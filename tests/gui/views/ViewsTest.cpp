@@ -6,6 +6,7 @@
 #include "gui/views/ViewSelector.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -14,7 +15,6 @@
 
 #include <vector>
 
-using controlstest::settle;
 using controlstest::waitFor;
 
 namespace {
@@ -45,7 +45,7 @@ protected:
     ~ViewsTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     SlotResult onViewSelected(ViewSelectorActionSlotData data)
@@ -221,7 +221,7 @@ TEST_F(ViewsTest, ClickingATabSelectsItsView)
     const wxPoint centre = search->GetScreenRect().GetPosition() + search->GetSize() / 2;
     simulator.MouseMove(centre);
     ASSERT_TRUE(waitFor([centre] { return wxGetMousePosition() == centre; }));
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     EXPECT_TRUE(waitFor([this] { return selector->getSelectedViewId() == VIEW_ID_SEARCH; }));
     EXPECT_EQ(selections, std::vector<int>{VIEW_ID_SEARCH});
@@ -243,7 +243,7 @@ protected:
     ~SelectorTest() override
     {
         frame->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     SlotResult onSelected(SelectorActionSlotData)

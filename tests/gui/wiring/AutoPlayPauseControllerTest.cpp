@@ -9,6 +9,7 @@
 #include "gui/filters/SingleFilter.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/wiring/AutoPlayPauseController.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
 #include <wx/button.h>
@@ -82,7 +83,7 @@ protected:
     {
         wxUIActionSimulator keys;
         keys.Char('x');
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 
     FakePlayer* fake = nullptr;
@@ -128,15 +129,15 @@ TEST_F(AutoPlayPauseTest, TypingPausesAndPlaybackResumesEarlierOnlyWhileTheEdito
 
         // Leaving the editor pauses at once; the timer then plays nothing.
         fake->calls.clear();
-        other->SetFocus();
-        settle(80);
+        ASSERT_TRUE(controlstest::focusAndWait(other));
+        testsupport::waitForInputHandled();
         EXPECT_EQ(fake->count("pause") > 0, c.acts);
         fake->calls.clear();
         controller->fireTimer(Controller::RESUME_TIMER_ID);
         EXPECT_EQ(fake->count("play"), 0);
         editor->Destroy();
         controller.reset();
-        settle(30);
+        testsupport::waitForInputHandled();
     }
 }
 
@@ -232,7 +233,7 @@ TEST_F(CorrectionModeTest, ACaretMovePausesAndStopsFollowingUntilPlaybackStartsA
     fake->calls.clear();
     wxUIActionSimulator keys;
     keys.Char(WXK_RIGHT);
-    settle(80);
+    testsupport::waitForInputHandled();
     EXPECT_GT(fake->count("pause"), 0);
     EXPECT_FALSE(controller->isFollowingPlayback());
 
@@ -260,7 +261,7 @@ TEST_F(CorrectionModeTest, ATextThatIsNoAutomaticTranscriptDisablesTheSwitchAndS
         dialog->close(wxID_OK);
     });
     join(recordedText(L"Typed", L"A text typed by hand without any timestamp in it."));
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(controller->isAutomaticTranscript());
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(languagePrefs->GetPref("CORRECTION_MODE_DISABLED_MSG").StartsWith(said.Left(20)));

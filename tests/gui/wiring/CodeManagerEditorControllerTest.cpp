@@ -28,13 +28,12 @@
 #include "utils/Definitions.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
-
-using controlstest::settle;
 
 namespace {
 
@@ -83,7 +82,7 @@ protected:
         editor->addText(text, 0, 0, false, nullptr);
         editor->renderAll(false, "");
         manager->initManager();
-        settle(60);
+        testsupport::waitForInputHandled();
 
         controller()->addEditor(editor);
         controller()->setCodeManager(manager);
@@ -98,7 +97,7 @@ protected:
         controller()->removeEditor(editor);
         controller()->setCodeManager(nullptr);
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
         Project::setActiveProject(nullptr);
         PassageRegistry::bulkClear(project);

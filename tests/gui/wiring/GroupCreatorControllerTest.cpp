@@ -14,11 +14,11 @@
 #include "gui/filters/SelectiveFilter.h"
 #include "gui/managers/GroupEditDlg.h"
 #include "gui/popups/Q7MenuPopup.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
-using controlstest::settle;
 using scrolltest::movePointer;
 using scrolltest::pumpUntil;
 
@@ -50,16 +50,16 @@ protected:
     {
         const wxRect plus = manager->getHeadButton()->GetScreenRect();
         ASSERT_TRUE(movePointer(simulator, plus.GetPosition() + plus.GetSize() / 2));
-        settle(50);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
         ASSERT_TRUE(managertest::chooseMenuEntry(simulator, manager->getMenuPopup(), id));
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     void closeDialog()
     {
         if (manager->getGroupEditDlg()->IsShown()) {
             manager->getGroupEditDlg()->Hide();
-            settle(50);
+            testsupport::waitForInputHandled();
         }
     }
 
@@ -85,7 +85,7 @@ TEST_F(GroupCreatorControllerTest, AGroupFromSelectionATakesItsTextsInOrderAsOne
     EXPECT_EQ(groupNames().size(), 1U);
     if (manager->getMenuPopup()->IsShown()) {
         simulator.Char(WXK_ESCAPE);
-        settle(100);
+        testsupport::waitForInputHandled();
     }
 
     chooseFromMenu(GroupManager::MENU_GROUP_FROM_A);
@@ -113,7 +113,7 @@ TEST_F(GroupCreatorControllerTest, TheEntryOfASelectionFollowsItsTexts)
     EXPECT_EQ(groupNames().size(), 1U);
     if (manager->getMenuPopup()->IsShown()) {
         simulator.Char(WXK_ESCAPE);
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     const auto t = addText(L"t");
     filterB->setTextFilterData(TextFilterData{{t}});

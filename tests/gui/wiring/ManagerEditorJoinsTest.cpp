@@ -32,6 +32,7 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,6 @@
 
 #include <string>
 
-using controlstest::settle;
 using scrolltest::movePointer;
 using scrolltest::pumpUntil;
 
@@ -94,7 +94,9 @@ protected:
         MnemonicManagerEditorController::getInstance()->setMnemonicManager(mnemonics);
         // The AI dialog view selects one dialog at a time.
         dialogs->enableSingleSelection();
-        settle(60);
+        // Active, so that the first focus of the frame is given before the editor is made active.
+        controlstest::waitFor([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
+        testsupport::waitForInputHandled();
         editor->notifyEditorActionPlain(EditorAction::ACTIVE);
     }
     ~ManagerEditorJoinsTest() override
@@ -103,7 +105,7 @@ protected:
         Q7XClient::getInstance()->setLoggedIn(false);
         Q7ServerConfigurationManager::getInstance()->reset();
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         StatusManager::getInstance()->reset();
         PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
         CommandRegistry::unsetDefaultStack();
@@ -130,9 +132,9 @@ protected:
     {
         const wxRect button = dialogs->getHeadButton()->GetScreenRect();
         ASSERT_TRUE(movePointer(simulator, button.GetPosition() + button.GetSize() / 2));
-        settle(50);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     controlstest::CatcherFilter m_catchers;
@@ -282,8 +284,10 @@ TEST_F(ManagerEditorJoinsTest, TheSubstitutionHotkeyTakesTheMarkedTextAndOpensBe
     ASSERT_EQ(join->getReplacement(), "word");
 
     ASSERT_TRUE(editor->isCaretActive());
-    editor->SetFocus();
-    settle(50);
+    ASSERT_TRUE(controlstest::focusAndWait(editor));
+    // The hotkey places the dialog from what the focused editor sets up on the toolkit's next
+    // frame (16 ms), which no event or state of its own announces: three frames' time.
+    controlstest::settle(50);
     const int before = Mnemonics::getInstance().size();
     simulator.Char('K', wxMOD_CONTROL);
     MnemonicEditDlg* dialog = mnemonics->getMnemonicEditDlg();
@@ -307,7 +311,10 @@ TEST_F(ManagerEditorJoinsTest, WithoutAnActiveEditorTheHotkeyOpensTheDialogBesid
     join->removeEditor(second);
     select(editor, text, 2, 4);
     mnemonics->SetFocus();
-    settle(50);
+    ASSERT_TRUE(controlstest::waitFor([this] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == mnemonics || mnemonics->IsDescendant(focus);
+    }));
     simulator.Char('K', wxMOD_CONTROL);
     MnemonicEditDlg* dialog = mnemonics->getMnemonicEditDlg();
     ASSERT_TRUE(pumpUntil([&] { return dialog->IsShown(); }));

@@ -6,6 +6,7 @@
 #include "gui/filters/SingleFilter.h"
 #include "gui/player/MediaBar.h"
 #include "gui/wiring/MediaBarControllers.h"
+#include "support/EventWaits.h"
 
 #include <wx/uiaction.h>
 
@@ -27,7 +28,7 @@ protected:
         barFilter.setFilter(&filter);
         filterPlayer.setPlayer(mediaPlayer);
         filterPlayer.setFilter(&filter);
-        settle(30);
+        testsupport::waitForInputHandled();
     }
 
     /// The filter shows a text whose recording the fake player reports loaded, 60 s long.
@@ -107,12 +108,11 @@ TEST_F(MediaBarControllersTest, PlaybackThatRanIntoTheEndWhileDraggingResumesOnl
     const wxRect slider = bar->getPositionSlider()->GetScreenRect();
     wxUIActionSimulator mouse;
     mouse.MouseMove(slider.GetLeft() + 4, slider.GetTop() + slider.GetHeight() / 2);
-    settle(40);
+    testsupport::waitForInputHandled();
     mouse.MouseDown();
-    settle(40);
+    testsupport::waitForInputHandled();
     mouse.MouseMove(slider.GetRight() - 2, slider.GetTop() + slider.GetHeight() / 2);
-    settle(60);
-    ASSERT_TRUE(bar->isSliding());
+    ASSERT_TRUE(controlstest::waitFor([&] { return bar->isSliding(); }));
     fake->report(PLAYBACK_END_REACHED, 0);
     EXPECT_TRUE(barPlayer.isEndReached());
     fake->calls.clear();
@@ -126,7 +126,7 @@ TEST_F(MediaBarControllersTest, PlaybackThatRanIntoTheEndWhileDraggingResumesOnl
     EXPECT_EQ(bar->getData().state, 1);
     EXPECT_FALSE(barPlayer.isEndReached());
     mouse.MouseUp();
-    settle(60);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(bar->isSliding());
 }
 

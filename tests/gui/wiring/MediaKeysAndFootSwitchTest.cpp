@@ -8,6 +8,7 @@
 #include "media/MprisService.h"
 #include "media/NowPlaying.h"
 #include "media/PrivateSessionBus.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
 #include <gio/gio.h>
@@ -36,7 +37,7 @@ protected:
     GVariant* call(const char* interface, const char* method, GVariant* parameters)
     {
         GVariant* reply = bus.call(busName(), interface, method, parameters, pump);
-        settle(30);
+        testsupport::waitForInputHandled();
         return reply;
     }
     std::string playerProperty(const char* name)
@@ -207,10 +208,10 @@ TEST_F(MediaKeysTest, AHeldSeekKeySeeksAgainAndAgainUntilReleased)
     keyboard.press(XF86XK_AudioRewind, false);
     ASSERT_TRUE(waitFor([&] { return !seek->isRunning(false); }, 2000));
     keyboard.press(XF86XK_AudioForward, false);
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(seek->isRunning(true));
     const std::size_t steps = fake->positions.size();
-    settle(200);
+    controlstest::settle(200);  // five step intervals: a repetition left running would add steps
     EXPECT_EQ(fake->positions.size(), steps) << "no step after the keys came up";
 }
 

@@ -6,6 +6,7 @@
 #include "gui/wiring/PlaybackEditorController.h"
 #include "media/PlayStart.h"
 #include "settings/HotkeyManager.h"
+#include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST_F(PlayerWiringTest, ActivatingASecondPlayerDeactivatesAndPausesTheFirst)
 
     // A player that goes away leaves no active player behind.
     second->Destroy();
-    settle(20);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(sync.getActiveMediaPlayer().has_value());
     EXPECT_EQ(std::count(sync.getPlayers().begin(), sync.getPlayers().end(), second), 0);
 }
@@ -119,7 +120,7 @@ TEST_F(PlayerWiringTest, MediaCommandCodesAndTheRepeatInterval)
         fake->calls.clear();
         HotkeyPlayerControllerHandleMediaAction(&controller, c.code);
         EXPECT_TRUE(fake->calls.empty()) << "queued, not run at once";
-        settle(30);
+        testsupport::waitForInputHandled();
         if (c.call != nullptr) {
             EXPECT_EQ(fake->count(c.call), 1);
         } else {

@@ -7,6 +7,7 @@
 #include "gui/filedialogs/Files.h"
 #include "gui/theming/Theme.h"
 #include "gui/wiring/PlayerSyncController.h"
+#include "support/EventWaits.h"
 
 #include <wx/weakref.h>
 
@@ -27,7 +28,7 @@ protected:
                 player->Destroy();
             }
         }
-        settle(20);
+        testsupport::waitForInputHandled();
     }
     MediaPlayer* player(FakePlayer*& fake)
     {
@@ -42,7 +43,7 @@ protected:
         frame->Layout();
         editor->addText(shown, 0, -1, false, nullptr);
         editor->renderAll(false, wxString());
-        settle(40);
+        testsupport::waitForInputHandled();
         return editor;
     }
     /// A text with media (an existing file) and the given content.

@@ -9,6 +9,7 @@
 #include "settings/Inits.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,19 +67,19 @@ protected:
         selector->setData(views);
         controlstest::showAndActivate(frame);
         frame->Layout();
-        controlstest::settle(50);
+        testsupport::waitForInputHandled();
     }
     ~SearchStatusControllerTest() override
     {
         frame->Destroy();
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
     }
     void clickTab(int viewId)
     {
         const wxRect rect = selector->getTab(viewId)->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
         ASSERT_TRUE(
             controlstest::waitFor([&] { return selector->getSelectedViewId() == viewId; }, 2000));
@@ -104,7 +105,7 @@ TEST_F(SearchStatusControllerTest, TheSearchViewShowsTheLastResultAndOtherViewsC
 
     filter.finish(12, false);
     EXPECT_EQ(status->getText(), "12 results");
-    controlstest::settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(status->getText(), "12 results") << "kept until replaced";
     filter.finish(5, true);
     EXPECT_EQ(status->getText(), "5 results") << "an aborted search shows what it found";

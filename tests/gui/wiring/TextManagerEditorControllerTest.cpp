@@ -27,6 +27,7 @@
 
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,6 @@
 #include <wx/uiaction.h>
 
 namespace {
-
-using controlstest::settle;
 
 /// A text view editor (id 372) showing a text of three persons beside the text list, both
 /// joined to the controller, on a shown frame.
@@ -77,7 +76,7 @@ protected:
         editor->renderAll(false, "");
         manager->initManager();
         manager->setAllTextsExpanded(true);
-        settle(60);
+        testsupport::waitForInputHandled();
         TextManagerEditorController::getInstance()->setTextManager(manager);
         editor->notifyEditorActionPlain(EditorAction::ACTIVE);
         editor->setCaretPosition(14, text.get(), false);
@@ -88,7 +87,7 @@ protected:
         GlobalModeHolder::set(GlobalMode::ANALYSIS);
         TextManagerEditorController::getInstance()->setTextManager(nullptr);
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         PreferenceEditorController::getInstance().setPreferences(m_previousPrefs);
         CommandRegistry::unsetDefaultStack();
         Project::setActiveProject(nullptr);

@@ -9,6 +9,7 @@
 #include "settings/Inits.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "support/EventWaits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 #include <wx/sizer.h>
 
 namespace {
-
-using controlstest::settle;
 
 class TextManagerQ7XClientControllerTest : public ::testing::Test {
 protected:
@@ -35,12 +34,13 @@ protected:
         frame->Show();
         manager->initManager();
         controller.setTextManager(manager);
-        settle(30);
+        controlstest::waitFor([this] { return frame->IsShownOnScreen(); });
+        testsupport::waitForInputHandled();
     }
     ~TextManagerQ7XClientControllerTest() override
     {
         frame->Destroy();
-        settle(30);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(nullptr);
         ProjectRegistry::remove(project);
     }
@@ -82,7 +82,7 @@ TEST_F(TextManagerQ7XClientControllerTest, JobPickedUpSelectsTheNewestText)
 
     addText(L"first");
     const auto newest = addText(L"from the job");
-    settle(30);
+    testsupport::waitForInputHandled();
     Q7XClient::getInstance()->notifyQ7XEvent(Q7XEvent::JOB_PICKED_UP);
     EXPECT_EQ(selected(), (std::vector<std::shared_ptr<Text>>{newest}));
 }
