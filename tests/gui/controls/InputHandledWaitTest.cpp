@@ -3,6 +3,7 @@
 #include "support/EventWaits.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -25,9 +26,11 @@ protected:
             lastMotion = event.GetPosition();
             event.Skip();
         });
-        button->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        canvas = new wxWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(200, 40));
+        sizer->Add(canvas, 0, wxEXPAND);
+        canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(canvas);
             ++paints;
-            event.Skip();
         });
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             ++clicks;
@@ -38,6 +41,7 @@ protected:
 
     wxTextCtrl* field = nullptr;
     wxButton* button = nullptr;
+    wxWindow* canvas = nullptr;
     wxPoint lastMotion;
     int paints = 0;
     int clicks = 0;
@@ -76,7 +80,7 @@ TEST_F(InputHandledWaitTest, ALoneMotionAndARepaintAreHandledWhenTheWaitReturns)
         testsupport::waitForInputHandled();
         ASSERT_EQ(lastMotion, inField) << "motion " << round;
         const int paintsBefore = paints;
-        button->Refresh();
+        canvas->Refresh();
         testsupport::waitForInputHandled();
         ASSERT_GT(paints, paintsBefore) << "repaint " << round;
     }
