@@ -696,6 +696,7 @@ void TextManager::afterCreateDocument(Document* document)
         return;
     }
     updateModelAndLayout();
+    revealRow(findTextRow(document->getId()));
     notifyTextSelection();
 }
 
@@ -760,8 +761,10 @@ void TextManager::onCommandEvent(CommandEvent* event)
     if (PersonRegistry::hasPersons(m_pendingImportedText) && !isExpanded(m_pendingImportedText)) {
         state.expandedTexts.push_back(m_pendingImportedText);
     }
+    const int imported = m_pendingImportedText->getId();
     m_pendingImportedText.reset();
     updateModelAndLayout();
+    revealRow(findTextRow(imported));
 }
 
 SlotResult TextManager::onPersonUpdate(PersonActionData data)
