@@ -6,10 +6,13 @@
 #include "data/Text.h"
 #include "gui/dnd/DropPositionUtil.h"
 #include "gui/dnd/GroupLayout.h"
+#include "gui/dnd/PanelDropIndicators.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedAIDialog.h"
 #include "gui/painted/rows/PaintedGroup.h"
 #include "gui/painted/rows/PaintedText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,27 @@ bool isMemberRow(const PaintedScope& scope)
 
 }  // namespace
 
+std::optional<PaintedScope> GroupManagerDropPositionFinder::addButtonOfRowAt(const wxPoint& pos)
+{
+    Q7Canvas* canvas = getCanvas();
+    std::vector<PaintedScope> under;
+    canvas->findScopesByHoverOrder(pos, under);
+    const auto row = std::find_if(under.begin(), under.end(), &isGroupRow);
+    if (row == under.end()) {
+        return std::nullopt;
+    }
+    std::vector<PaintedScope> onRow;
+    canvas->getOverlayPanel().findIntersecting(row->getRect(), onRow);
+    for (const PaintedScope& scope : onRow) {
+        Painted* button = scope.getPainted();
+        if (scope.getId() == SCOPE_ADD_BUTTON && button != nullptr && button->isEnabled() &&
+            button->getBusinessId() == row->getPainted()->getBusinessId()) {
+            return scope;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<DropPosition>
 GroupManagerDropPositionFinder::useFindInList(const DropDragContext& drag, const wxPoint& pos,
                                               const PaintedScope& area)
@@ -33,6 +57,12 @@ GroupManagerDropPositionFinder::useFindInList(const DropDragContext& drag, const
     std::vector<PaintedScope> candidates =
         DropPositionUtil::nearestByCenter(getCanvas(), pos, ROW_CANDIDATES);
     const std::shared_ptr<Memoable> item = drag.lockMemoable();
+    if (std::dynamic_pointer_cast<Text>(item)) {
+        if (const std::optional<PaintedScope> button = addButtonOfRowAt(pos)) {
+            return DropPosition(pos, *button, PaintedScope(), RelativePosition::ONTO,
+                                wxDefaultPosition);
+        }
+    }
     if (std::dynamic_pointer_cast<Text>(item) || std::dynamic_pointer_cast<AIDialog>(item)) {
         return findDropPositionForGroupMember(
             pos, area, candidates, std::dynamic_pointer_cast<Groupable>(item), drag.dragHandle);

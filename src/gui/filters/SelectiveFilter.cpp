@@ -364,6 +364,13 @@ void SelectiveFilter::beforeDeleteDocument(Document* document)
     }
 }
 
+void SelectiveFilter::afterMoveDocument(Document* document)
+{
+    if (document != nullptr && document->getDocType() == 1 && !data.empty()) {
+        sendChanged();
+    }
+}
+
 void SelectiveFilter::beforeDeleteGroup(std::weak_ptr<Group> group)
 {
     if (data.removeGroup(group)) {

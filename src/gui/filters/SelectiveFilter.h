@@ -122,6 +122,9 @@ public:
     void beforeDeleteCode(Code* code) override;
     void afterDeleteCode(Code* code) override;
     void beforeDeleteDocument(Document* document) override;
+    /// The passages follow the project's order of texts: a moved text rebuilds what the filter
+    /// selects.
+    void afterMoveDocument(Document* document) override;
     void beforeDeleteGroup(std::weak_ptr<Group> group) override;
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
     SlotResult beforeDeleteAIDialog(AIDialogActionData data);

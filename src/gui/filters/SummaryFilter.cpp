@@ -474,6 +474,15 @@ void SummaryFilter::beforeDeleteDocument(Document* document)
     }
 }
 
+void SummaryFilter::afterMoveDocument(Document* document)
+{
+    const auto object = m_selectedObject.lock();
+    if (document != nullptr && document->getDocType() == 1 && object &&
+        !std::dynamic_pointer_cast<Text>(object)) {
+        notifyFilterAction(FilterAction::FILTER_CHANGED);
+    }
+}
+
 void SummaryFilter::beforeDeleteGroup(std::weak_ptr<Group> group)
 {
     const auto selected = std::dynamic_pointer_cast<Group>(m_selectedObject.lock());

@@ -77,6 +77,8 @@ public:
     void afterDeleteCode(Code* code) override;
     void afterUpdateDocument(DocumentChangeEvent event) override;
     void beforeDeleteDocument(Document* document) override;
+    /// A moved text reorders what a code, group or AI dialog collects.
+    void afterMoveDocument(Document* document) override;
     void beforeDeleteGroup(std::weak_ptr<Group> group) override;
     void afterUpdateGroup(std::weak_ptr<Group> group, Group::Property property) override;
     SlotResult beforeDeleteAIDialog(AIDialogActionData action);

@@ -459,13 +459,22 @@ SlotResult AIDialogManager::afterCreateAIDialog(AIDialogActionData actionData)
 {
     if (isActive(actionData.item)) {
         updateModelAndLayout();
+        const int index = findIndexInLayout(actionData.item->getId());
+        if (index >= 0) {
+            revealRow(m_rootSizer->getSizerItems()[static_cast<std::size_t>(index)]
+                          .getReference()
+                          .getPainted());
+        }
     }
     return SlotResult::NEXT_SLOT;
 }
 
 SlotResult AIDialogManager::afterMoveAIDialog(AIDialogActionData actionData)
 {
-    return afterCreateAIDialog(std::move(actionData));
+    if (isActive(actionData.item)) {
+        updateModelAndLayout();
+    }
+    return SlotResult::NEXT_SLOT;
 }
 
 SlotResult AIDialogManager::afterUpdateAIDialog(AIDialogActionData actionData)

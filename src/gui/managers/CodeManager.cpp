@@ -380,6 +380,10 @@ void CodeManager::updateModelAndLayout()
     layoutCanvas();
     m_canvasPanel->scroll(scroll);
     m_canvasPanel->Thaw();
+    if (m_codeToReveal >= 0) {
+        revealRow(findRow(m_codeToReveal));
+        m_codeToReveal = -1;
+    }
 }
 
 void CodeManager::layoutCanvas()

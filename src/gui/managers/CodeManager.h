@@ -292,6 +292,8 @@ private:
     std::set<std::shared_ptr<Code>, std::owner_less<std::shared_ptr<Code>>> m_updateInformation;
     bool m_inCommandContext = false;
     bool m_modelUpdatePending = false;
+    /// The code created last, whose row the next rebuild scrolls into sight; -1: none.
+    int m_codeToReveal = -1;
     bool m_relayoutPending = false;
     int m_updateEvaluations = 0;
     std::function<wxString()> m_invivoName;

@@ -308,8 +308,11 @@ void CodeManager::onCommandEvent(CommandEvent* event)
     }
 }
 
-void CodeManager::afterCreateCode(Code*)
+void CodeManager::afterCreateCode(Code* code)
 {
+    if (code != nullptr) {
+        m_codeToReveal = code->getId();
+    }
     if (m_inCommandContext) {
         m_modelUpdatePending = true;
         return;

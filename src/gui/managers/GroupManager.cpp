@@ -640,9 +640,12 @@ SlotResult GroupManager::onExpandAllToggle(Q7ButtonActionSlotData)
 
 // Observation.
 
-void GroupManager::afterCreateGroup(std::weak_ptr<Group>)
+void GroupManager::afterCreateGroup(std::weak_ptr<Group> weak)
 {
     updateModelAndLayout();
+    if (const auto group = weak.lock()) {
+        revealRow(findGroupRow(group->getId()));
+    }
 }
 
 void GroupManager::afterUpdateGroup(std::weak_ptr<Group> weak, Group::Property property)

@@ -377,6 +377,32 @@ bool Manager::enableToolBar(const PaintedScope& scope, PaintedToolBar* bar, Q7Ca
     return true;
 }
 
+bool Manager::revealRow(Painted* row)
+{
+    if (row == nullptr || m_canvas == nullptr || m_canvasPanel == nullptr) {
+        return false;
+    }
+    const auto scope =
+        m_canvas->getPaintedPanel().findScope(PaintedScope(row, wxRect(), SCOPE_FULL));
+    if (!scope || scope->getRect().IsEmpty()) {
+        return false;
+    }
+    const wxRect rect = scope->getRect();
+    const wxRect visible = m_canvas->getVisibleArea();
+    wxPoint scroll = m_canvasPanel->getScrollPos();
+    if (rect.GetBottom() > visible.GetBottom()) {
+        scroll.y += rect.GetBottom() - visible.GetBottom();
+    }
+    if (rect.y < scroll.y) {
+        scroll.y = rect.y;
+    }
+    if (scroll != m_canvasPanel->getScrollPos()) {
+        m_canvasPanel->scroll(scroll);
+        m_canvas->pushMouseMotionEvent();
+    }
+    return true;
+}
+
 void Manager::disableToolBars()
 {
     if (useDisableToolBars() && m_canvas != nullptr) {

@@ -111,6 +111,10 @@ public:
 
     // Rows.
     int findIndexInLayout(int businessId) const;
+    /// Scrolls the rows as little as needed for the laid-out `row` to lie wholly in sight (its
+    /// top when it is taller than the view), so that a new row is seen where the user names it;
+    /// false when the row is not laid out (null, or hidden in a collapsed parent).
+    bool revealRow(Painted* row);
     void setExpectedItemCount(int count);
     void addEntityLabel(Painted* row);
 

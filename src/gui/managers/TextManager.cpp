@@ -269,6 +269,7 @@ void TextManager::clear()
     data.selectedTexts.clear();
     data.texts.clear();
     state.expandedTexts.clear();
+    m_selectionLostToDeletion.clear();
     notifyTextManagerAction(TextManagerAction::RESET);
 }
 
@@ -696,7 +697,28 @@ void TextManager::afterCreateDocument(Document* document)
         return;
     }
     updateModelAndLayout();
+    revealRow(findTextRow(document->getId()));
     notifyTextSelection();
+    restoreSelectionLostToDeletion();
+}
+
+void TextManager::restoreSelectionLostToDeletion()
+{
+    std::erase_if(m_selectionLostToDeletion,
+                  [](const std::weak_ptr<Text>& lost) { return lost.expired(); });
+    if (!data.selectedTexts.empty() || m_selectionLostToDeletion.empty()) {
+        return;
+    }
+    // The text deleted last was the one shown last.
+    for (auto lost = m_selectionLostToDeletion.rbegin(); lost != m_selectionLostToDeletion.rend();
+         ++lost) {
+        const std::shared_ptr<Text> text = lost->lock();
+        if (std::find(data.texts.begin(), data.texts.end(), text) != data.texts.end()) {
+            m_selectionLostToDeletion.erase(std::next(lost).base());
+            select(text);
+            return;
+        }
+    }
 }
 
 void TextManager::afterUpdateDocument(DocumentChangeEvent event)
@@ -723,6 +745,7 @@ void TextManager::beforeDeleteDocument(Document* document)
         return;
     }
     if (doSelect(text, false)) {
+        m_selectionLostToDeletion.push_back(text);
         notifyTextSelection();
     }
     const wxPoint scroll = m_canvasPanel->getScrollPos();
@@ -755,13 +778,17 @@ void TextManager::onCommandEvent(CommandEvent* event)
     }
     m_importRunning = false;
     if (!m_pendingImportedText) {
+        restoreSelectionLostToDeletion();
         return;
     }
     if (PersonRegistry::hasPersons(m_pendingImportedText) && !isExpanded(m_pendingImportedText)) {
         state.expandedTexts.push_back(m_pendingImportedText);
     }
+    const int imported = m_pendingImportedText->getId();
     m_pendingImportedText.reset();
     updateModelAndLayout();
+    revealRow(findTextRow(imported));
+    restoreSelectionLostToDeletion();
 }
 
 SlotResult TextManager::onPersonUpdate(PersonActionData data)

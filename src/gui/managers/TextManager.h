@@ -210,6 +210,10 @@ private:
     std::shared_ptr<Text> textOf(int id) const;
     std::shared_ptr<Person> personOf(int id) const;
     int editDialogY(const PaintedScope& scope, const Q7ManagerDialog* dialog) const;
+    /// Selects again, while nothing is selected, the texts whose selection a deletion took that
+    /// are listed again (an undone deletion, a redone import), so that the text view shows the
+    /// text back in place of its start card.
+    void restoreSelectionLostToDeletion();
 
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
     SlotResult onExpandAllToggle(Q7ButtonActionSlotData data);
@@ -230,6 +234,8 @@ private:
     PaintedScope m_lastClickScope;
     bool m_importRunning = false;
     std::shared_ptr<Text> m_pendingImportedText;
+    /// Selected texts that a deletion deselected, in the order of their deletion.
+    std::vector<std::weak_ptr<Text>> m_selectionLostToDeletion;
     bool m_registered = false;
     std::vector<boost::signals2::scoped_connection> m_personConnections;
 };

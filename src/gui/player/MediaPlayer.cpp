@@ -260,7 +260,16 @@ void MediaPlayer::play()
 {
     if (state.loadedMedia.isOk()) {
         m_player->play();
+        if (m_noSound) {
+            tellNoSound();
+        }
     }
+}
+
+void MediaPlayer::tellNoSound()
+{
+    StatusController::getInstance()->setErrorText(
+        playertexts::text("MEDIA_NO_SOUND_DEVICE_STATUS"));
 }
 
 void MediaPlayer::pause()
@@ -290,6 +299,9 @@ void MediaPlayer::playPause()
     }
     setMediaPosition(m_player->getPosition() - getPrefSeekInterval());
     m_player->play();
+    if (m_noSound) {
+        tellNoSound();
+    }
 }
 
 void MediaPlayer::setMediaPosition(long ms)
@@ -467,11 +479,11 @@ void MediaPlayer::onPlayBackError(wxThreadEvent& event)
 {
     const int code = event.GetInt();
     if (code == PlaybackError::NO_SOUND) {
-        // Playback goes on: a note in the status line, once, rather than a message to close.
-        if (!m_noSoundTold) {
-            m_noSoundTold = true;
-            StatusController::getInstance()->setErrorText(
-                playertexts::text("MEDIA_NO_SOUND_DEVICE_STATUS"));
+        // Playback goes on: a note in the status line rather than a message to close, once per
+        // start of playback, not at every report of the engine.
+        if (!m_noSound) {
+            m_noSound = true;
+            tellNoSound();
         }
         return;
     }

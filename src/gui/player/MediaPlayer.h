@@ -106,6 +106,8 @@ protected:
 private:
     void onMediaStateChanged(wxThreadEvent& event);
     void onPlayBackError(wxThreadEvent& event);
+    /// Says in the status line that the recording plays without sound.
+    static void tellNoSound();
     void onMediaLengthChanged(wxThreadEvent& event);
     void onPlaybackEndReached(wxThreadEvent& event);
     void onPlayBackPositionChanged(wxThreadEvent& event);
@@ -127,6 +129,7 @@ private:
     bool m_connected = false;
     /// A file was asked to open and has not been reported loaded or failed.
     bool m_opening = false;
-    /// Whether the status line has said that there is no sound device.
-    bool m_noSoundTold = false;
+    /// Whether the engine reported that there is no sound device; every start of playback
+    /// then says so in the status line again.
+    bool m_noSound = false;
 };

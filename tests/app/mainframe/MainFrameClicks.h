@@ -3,6 +3,9 @@
 // Real pointer clicks on the main window's parts, shared by its window tests.
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/dnd/DnDController.h"
+#include "gui/dnd/DragSteps.h"
+#include "gui/dnd/DropTarget.h"
 #include "gui/draw/ScrollTestSupport.h"
 #include "gui/managers/Manager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
@@ -53,6 +56,43 @@ inline void clickManagerRow(wxUIActionSimulator& simulator, Manager* manager, in
         simulator.MouseClick();
     }
     controlstest::settle(after);
+}
+
+/// Drags a side panel's row of the item `dragged` with the pointer onto the upper quarter of the
+/// row of `target` (the lower quarter with `below`), waits until the panel's drop target takes
+/// the drop there and releases; whether the drag ran through.
+inline bool dragManagerRow(wxUIActionSimulator& simulator, Manager* manager, int dragged,
+                           int target, bool below = false)
+{
+    const auto pointOf = [manager](int businessId, int quarter) {
+        const wxRect rect = managertest::rowRect(manager, managertest::rowOf(manager, businessId));
+        return manager->getCanvas()->virtualToScreenPos(
+            wxPoint(rect.x + rect.width / 3, rect.y + rect.height * quarter / 4));
+    };
+    const wxPoint grab = pointOf(dragged, 1);
+    const wxPoint over = pointOf(target, below ? 3 : 1);
+    auto* drop = dynamic_cast<DropTarget*>(manager->getCanvas()->GetDropTarget());
+    if (drop == nullptr) {
+        return false;
+    }
+    dragsteps::StepTimer steps;
+    steps.add([&] {
+        simulator.MouseMove(grab + wxPoint(0, 20));
+        return true;
+    });
+    steps.add([&] {
+        simulator.MouseMove(over);
+        return true;
+    });
+    steps.add([&] {
+        return wxGetMousePosition() == over && drop->isEntered() && drop->isDropPossible() &&
+               DnDController::getInstance()->isInternalDragging();
+    });
+    steps.add([&] {
+        simulator.MouseUp();
+        return true;
+    });
+    return dragsteps::runDrag(simulator, manager->getCanvas(), grab, steps) && !steps.failed;
 }
 
 }  // namespace mainframetest

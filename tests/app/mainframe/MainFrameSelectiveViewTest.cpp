@@ -219,6 +219,14 @@ TEST_F(MainFrameSelectiveViewTest, PassagesFollowTheProjectsOrderOfTexts)
     mainframetest::clickManagerRow(simulator, main->getCodeManager(), coded.code->getId());
     ASSERT_TRUE(waitFor([&] { return coded.shownIn(*editor).size() == 3; }, 3000));
     EXPECT_EQ(coded.shownIn(*editor), coded.documents({0, 1, 2}));
+    // A text dragged to the top of the texts panel leads at once.
+    ASSERT_TRUE(mainframetest::dragManagerRow(simulator, MainFrame::getTextManager(),
+                                              coded.texts[2]->getId(), coded.texts[0]->getId()));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return coded.shownIn(*editor) == coded.documents({2, 0, 1});
+        },
+        3000));
     // A group puts its members first, in the group's order.
     mainframetest::clickManagerRow(simulator, MainFrame::getGroupManager(), coded.group->getId());
     ASSERT_TRUE(waitFor([&] { return coded.shownIn(*editor).size() == 2; }, 3000));

@@ -1,6 +1,7 @@
 // The groups and AI dialogs panels in the main window: the new-group hotkey and menu entry, the
-// AI dialog export from a row's menu, and pictures of both panels over a project with groups and
-// dialogs, with the borders above them dragged up.
+// AI dialog export from a row's menu, a text dragged from the text list onto a group's row, new
+// rows scrolled into sight in every panel, and pictures of both panels over a project with
+// groups and dialogs, with the borders above them dragged up.
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "app/mainframe/SidePanelManagers.h"
@@ -14,19 +15,31 @@
 #include "data/Text.h"
 #include "export/Exporters.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/dialogs/Q7DialogBase.h"
+#include "gui/dnd/DropTarget.h"
+#include "gui/managers/CodeManager.h"
 #include "gui/managers/GroupEditDlg.h"
 #include "gui/managers/ManagerScopeIds.h"
+#include "gui/managers/TextManager.h"
 #include "gui/painted/Painted.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/painted/Q7CanvasPanel.h"
+#include "gui/painted/rows/PaintedCode.h"
+#include "gui/painted/rows/PaintedGroup.h"
+#include "gui/painted/rows/PaintedText.h"
 #include "gui/painted/rows/RowTypes.h"
 #include "gui/popups/Q7MenuPopup.h"
 
+#include "gui/dnd/DragSteps.h"
 #include "gui/draw/ScrollTestSupport.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 
 #include <wx/uiaction.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace openingtest;
 using mainframetest::FeatureSwitch;
@@ -85,13 +98,33 @@ protected:
         }
         return count;
     }
-    void addGroup(const std::wstring& name, const std::vector<std::shared_ptr<Groupable>>& members)
+    std::shared_ptr<Group> addGroup(const std::wstring& name,
+                                    const std::vector<std::shared_ptr<Groupable>>& members)
     {
         const auto create = GroupCommand::createNewGroupCommand(name, project, -1);
         create->execute();
         for (const auto& member : members) {
             GroupCommand::createInsertToGroupCommand(create->getGroup(), member)->execute();
         }
+        return create->getGroup();
+    }
+    /// The screen point at `fraction` of the width of the row, on its middle line.
+    static wxPoint onRow(Manager* manager, Painted* row, double fraction)
+    {
+        const wxRect rect = managertest::rowRect(manager, row);
+        return manager->getCanvas()->virtualToScreenPos(
+            wxPoint(rect.x + static_cast<int>(rect.width * fraction), rect.y + rect.height / 2));
+    }
+    /// Whether the row is laid out and its panel shows as much of it as the panel's height
+    /// allows: all of it, or a view's height of it where the row is taller than the view.
+    static bool inSight(Manager* manager, Painted* row)
+    {
+        const wxRect rect = row != nullptr ? managertest::rowRect(manager, row) : wxRect();
+        Q7Canvas* canvas = manager->getCanvas();
+        const wxRect view = canvas->GetScreenRect();
+        const wxRect shown =
+            view.Intersect(wxRect(canvas->virtualToScreenPos(rect.GetPosition()), rect.GetSize()));
+        return !rect.IsEmpty() && shown.height == std::min(rect.height, view.height);
     }
 };
 
@@ -247,4 +280,126 @@ TEST_F(MainFrameSidePanelsTest, PicturesOfTheGroupAndAIDialogPanels)
     ASSERT_TRUE(scrolltest::pumpUntil([&] { return panel->getToolBar()->isEnabled(); }));
     settle(100);
     mainframetest::saveScreenshot(main, "main_window_ai_dialog_panel", false);
+}
+
+// The whole row of a group takes a text dragged from the text list, not only the add button at
+// its end; a text that is a member already is not offered there.
+TEST_F(MainFrameSidePanelsTest, ATextDroppedOnAGroupsRowJoinsTheGroup)
+{
+    mainframetest::useMode(GlobalMode::ANALYSIS);
+    controlstest::showAndActivate(main);
+    const auto interview = addText(L"Interview");
+    const auto notes = addText(L"Notes");
+    const auto team = addGroup(L"Team", {notes});
+    TextManager* texts = MainFrame::getTextManager();
+    GroupManager* groups = MainFrame::getGroupManager();
+    texts->initManager();
+    groups->initManager();
+    settle(100);
+    const auto members = [&] {
+        std::vector<std::wstring> names;
+        for (const auto& member : team->getMember()) {
+            names.push_back(std::dynamic_pointer_cast<Text>(member.lock())->getName());
+        }
+        return names;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<Text> dragged;
+        bool offered;
+        std::vector<std::wstring> after;
+    };
+    const Case cases[] = {
+        {"a text of the list joins", interview, true, {L"Notes", L"Interview"}},
+        {"a member stays once", notes, false, {L"Notes", L"Interview"}},
+    };
+    wxUIActionSimulator simulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Painted* row = groups->findGroupRow(team->getId());
+        ASSERT_NE(row, nullptr);
+        // Left of the row's middle, well away from the button shown at its right end.
+        const wxPoint over = onRow(groups, row, 0.25);
+        DropTarget* target = groups->getDropTarget();
+        bool offered = false;
+        dragsteps::StepTimer steps;
+        steps.add([&] {
+            simulator.MouseMove(over + wxPoint(0, 10));
+            return true;
+        });
+        steps.add([&] {
+            simulator.MouseMove(over);
+            return true;
+        });
+        // The drop position follows the pointer on every drag-over: wait until it answered the
+        // pointer's place on the row, then for the add button where it is offered.
+        steps.add([&] { return wxGetMousePosition() == over && target->isEntered(); });
+        steps.add([&] {
+            const DropPosition& at = target->getDropPosition();
+            offered = at.isValid() && at.getDropArea().getId() == ADD_SCOPE_ID;
+            return offered || !c.offered;
+        });
+        steps.add([&] {
+            simulator.MouseUp();
+            return true;
+        });
+        const wxPoint grab = onRow(texts, texts->findTextRow(c.dragged->getId()), 0.3);
+        ASSERT_TRUE(dragsteps::runDrag(simulator, texts->getCanvas(), grab, steps));
+        EXPECT_FALSE(steps.failed);
+        EXPECT_EQ(offered, c.offered);
+        ASSERT_TRUE(waitFor([&] { return members() == c.after; }, 2000));
+        EXPECT_FALSE(groups->getAddToolBar()->isEnabled()) << "the drop hides the button";
+    }
+    CommandRegistry::undo();
+    EXPECT_EQ(members(), std::vector<std::wstring>{L"Notes"}) << "one undo step";
+}
+
+// A row added by a panel's hotkey into a list longer than the panel shows is scrolled into
+// sight, so that the user sees the row being named.
+TEST_F(MainFrameSidePanelsTest, ANewRowIsScrolledIntoSightInEveryPanel)
+{
+    AppFilter filter(main);
+    mainframetest::useMode(GlobalMode::ANALYSIS);
+    controlstest::showAndActivate(main);
+    GroupManager* groups = MainFrame::getGroupManager();
+    TextManager* texts = MainFrame::getTextManager();
+    CodeManager* codes = MainFrame::getCodeManager();
+    for (int n = 0; n < 40; ++n) {
+        const std::wstring name = L"Entry " + std::to_wstring(n);
+        addGroup(name, {});
+        addText(name);
+        CodeRegistry::create(project->getRootCode(), name, -1, true);
+    }
+    struct Case {
+        const char* what;
+        Manager* panel;
+        int keyCode;
+        std::function<Painted*()> newRow;
+    };
+    const Case cases[] = {
+        {"groups", groups, 'G',
+         [&] { return groups->findGroupRow(GroupRegistry::getRecent(project)->getId()); }},
+        {"texts", texts, 'T',
+         [&] { return texts->findTextRow(DocumentRegistry::getRecentText(project)->getId()); }},
+        {"codes", codes, 'N', [&] { return codes->findRow(CodeRegistry::getRecent()->getId()); }},
+    };
+    wxUIActionSimulator simulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.panel->initManager();
+        c.panel->getCanvasPanel()->scroll(wxPoint(0, 0));
+        ASSERT_TRUE(waitFor([&] { return c.panel->getCanvas()->getScrollPos().y == 0; }, 2000));
+        Painted* last = c.newRow();
+        ASSERT_FALSE(inSight(c.panel, last)) << "the list runs on below the panel";
+        main->SetFocus();
+        ASSERT_TRUE(waitFor(
+            [&] { return main->HasFocus() || main->IsDescendant(wxWindow::FindFocus()); }, 2000));
+        simulator.Char(c.keyCode, wxMOD_CONTROL);
+        ASSERT_TRUE(waitFor([&] { return c.newRow() != last && c.newRow() != nullptr; }, 3000));
+        EXPECT_TRUE(waitFor([&] { return inSight(c.panel, c.newRow()); }, 2000));
+        Q7DialogBase::cancelAllDialogs();
+        ASSERT_TRUE(waitFor(
+            [&] { return c.panel->getEditDlg() == nullptr || !c.panel->getEditDlg()->IsShown(); },
+            2000));
+    }
 }

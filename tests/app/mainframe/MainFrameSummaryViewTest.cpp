@@ -1,5 +1,6 @@
 // The summary view in the real main window: a text picked in the texts panel while the summary
-// view is shown, with its codings and, once the memos toggle is clicked, its comments' memos.
+// view is shown, with its codings and, once the memos toggle is clicked, its comments' memos; a
+// code's codings in the order of the texts panel, which a drag there changes at once.
 #include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "commands/CodeCommand.h"
@@ -132,6 +133,14 @@ TEST_F(MainFrameSummaryViewTest, CodingsFollowTheProjectsOrderOfTexts)
     clickRow(MainFrame::getCodeManager(), coded.code->getId());
     ASSERT_TRUE(controlstest::waitFor([&] { return coded.shownIn(*editor).size() == 3; }, 3000));
     EXPECT_EQ(coded.shownIn(*editor), coded.documents({0, 1, 2}));
+    // A text dragged to the top of the texts panel leads at once.
+    ASSERT_TRUE(mainframetest::dragManagerRow(simulator, MainFrame::getTextManager(),
+                                              coded.texts[2]->getId(), coded.texts[0]->getId()));
+    EXPECT_TRUE(controlstest::waitFor(
+        [&] {
+            return coded.shownIn(*editor) == coded.documents({2, 0, 1});
+        },
+        3000));
     // The summary of the group: its members in the group's order.
     clickRow(MainFrame::getGroupManager(), coded.group->getId());
     ASSERT_TRUE(controlstest::waitFor([&] { return coded.shownIn(*editor).size() == 2; }, 3000));

@@ -1,7 +1,9 @@
 // The text view inside the main window: texts chosen in the text list with the mouse, their
 // places kept, a deleted text leaving, the recording loaded paused, a media file chosen without
-// a text, and the correction-mode switch following the shown text.
+// a text, the correction-mode switch following the shown text, and the start card standing only
+// while no text is shown, through an import, its undo and its redo.
 #include "MainFrameTestSupport.h"
+#include "OpeningTestSupport.h"
 
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
@@ -465,4 +467,40 @@ TEST_F(MainFrameTextViewTest, TheMediaSettingsWaveformRowIsASwitchBoundToThePref
     EXPECT_TRUE(waitFor([&] { return !popup->IsShown(); }, 2000));
     EXPECT_FALSE(bar->getWaveformPanel()->IsShown());
     mainPrefs->ChangePref(PREFID_WAVEFORM, true);
+}
+
+// The start card stands only where the view has no text: an import through the card brings the
+// text, its undo (Ctrl+Z) the card and its redo (Ctrl+Y) the text again.
+TEST_F(MainFrameTextViewTest, TheStartCardGoesWheneverATextIsShown)
+{
+    const wxString file = mainframetest::testData("import/data/utf8-bom-crlf.txt");
+    const Files::DialogRunner previous = Files::setDialogRunner([&](wxFileDialog&) {
+        return Files::DialogOutcome{wxID_OK, wxArrayString(1, file), wxFileName(file).GetPath(), 0};
+    });
+    const auto shownPage = [&] { return view->getCurrentPage(); };
+    openingtest::AppFilter filter(main);
+    dialogtest::click(view->getInfoCards(TextViewAreaPages::ANALYSIS_INFO)[0]->getTitleLabel());
+    Files::setDialogRunner(previous);
+    ASSERT_TRUE(waitFor([&] { return texts->getData().texts.size() == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return shownPage() == TextViewAreaPages::ANALYSIS_TEXT; }, 2000));
+    wxUIActionSimulator keys;
+    struct Step {
+        const char* what;
+        int keyCode;
+        std::size_t texts;
+        TextViewAreaPages page;
+    };
+    const Step steps[] = {
+        {"undo", 'Z', 0, TextViewAreaPages::ANALYSIS_INFO},
+        {"redo", 'Y', 1, TextViewAreaPages::ANALYSIS_TEXT},
+        {"undo again", 'Z', 0, TextViewAreaPages::ANALYSIS_INFO},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        main->SetFocus();
+        keys.Char(step.keyCode, wxMOD_CONTROL);
+        ASSERT_TRUE(waitFor([&] { return texts->getData().texts.size() == step.texts; }, 3000));
+        EXPECT_TRUE(waitFor([&] { return shownPage() == step.page; }, 2000));
+        EXPECT_EQ(view->getShownText() != nullptr, step.texts > 0);
+    }
 }

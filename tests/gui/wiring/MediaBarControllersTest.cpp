@@ -4,8 +4,11 @@
 #include "gui/controls/Q7Slider.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/filters/SingleFilter.h"
+#include "gui/frame/StatusController.h"
+#include "gui/frame/StatusCtrl.h"
 #include "gui/player/MediaBar.h"
 #include "gui/wiring/MediaBarControllers.h"
+#include "settings/PreferenceManager.h"
 #include "support/EventWaits.h"
 
 #include <wx/uiaction.h>
@@ -141,3 +144,33 @@ TEST_F(MediaBarControllersTest, ATextWithoutPlayableMediaClearsThePlayer)
 }
 
 }  // namespace
+
+// Without a sound device the recording plays on silently: the status line says so at the first
+// report of the engine and again whenever Play is pressed, the notice having timed out.
+TEST_F(MediaBarControllersTest, PlayWithoutASoundDeviceSaysSoAgain)
+{
+    auto* status = new StatusCtrl(frame, wxID_ANY, -1);
+    frame->GetSizer()->Add(status, 0, wxEXPAND);
+    frame->Layout();
+    StatusController::getInstance()->addStatusCtrl(status);
+    showRecording();
+    fake->calls.clear();
+    const wxString told = languagePrefs->GetPref("MEDIA_NO_SOUND_DEVICE_STATUS");
+    ASSERT_FALSE(told.empty());
+    fake->report(PLAYBACK_ERROR, PlaybackError::NO_SOUND);
+    EXPECT_EQ(status->getText(), told);
+    status->setStatusText(wxString(), 0, -1, wxNullColour);
+    fake->report(PLAYBACK_ERROR, PlaybackError::NO_SOUND);
+    EXPECT_TRUE(status->getText().empty()) << "not at every report";
+
+    dialogtest::click(bar->getPlayButton());
+    ASSERT_EQ(fake->count("play"), 1);
+    EXPECT_EQ(status->getText(), told) << "again at Play";
+    fake->report(PLAYBACK_STATE_CHANGED, static_cast<int>(MediaState::PLAYING));
+    status->setStatusText(wxString(), 0, -1, wxNullColour);
+    fake->calls.clear();
+    dialogtest::click(bar->getPlayButton());
+    EXPECT_EQ(fake->count("pause"), 1);
+    EXPECT_TRUE(status->getText().empty()) << "not at Pause";
+    StatusController::getInstance()->removeStatusCtrl(status);
+}
