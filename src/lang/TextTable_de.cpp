@@ -792,7 +792,7 @@ const TextEntry kGermanEntries[] = {
     {"MEDIA_PATH", "Verknüpfte Mediendatei"},
     {"MEDIA_PERMISSION_DENIED", "Die Mediendatei kann nicht gelesen werden. Bitte prüfe die Zugriffsrechte."},
     {"MEDIA_RENDER_ERROR", "Leider kann q7 dein Video nicht abspielen. Bitte konvertiere das Video in ein anderes Format."},
-    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Kein Audiogerät: Die Aufnahme wird ohne Ton abgespielt"},
+    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Kein Audiogerät: ohne Ton"},
     {"MEMO", "Memo"},
     {"MEMOS", "Memos"},
     {"MEMOS_AND_COMMENTS", "Memos und Kommentare"},

@@ -792,7 +792,7 @@ const TextEntry kEnglishEntries[] = {
     {"MEDIA_PATH", "Associated media file"},
     {"MEDIA_PERMISSION_DENIED", "The media file cannot be read. Please check the access rights."},
     {"MEDIA_RENDER_ERROR", "Unfortunately, q7 cannot play your video. Please convert the video to a different format."},
-    {"MEDIA_NO_SOUND_DEVICE_STATUS", "No sound device: the recording plays without sound"},
+    {"MEDIA_NO_SOUND_DEVICE_STATUS", "No sound device: playing silently"},
     {"MEMO", "Memo"},
     {"MEMOS", "Memos"},
     {"MEMOS_AND_COMMENTS", "Memos and comments"},

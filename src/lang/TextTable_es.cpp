@@ -731,7 +731,7 @@ const TextEntry kSpanishEntries[] = {
     {"MEDIA_PATH", "Archivo multimedia asociado"},
     {"MEDIA_PERMISSION_DENIED", "No se puede leer el archivo multimedia. Comprueba los permisos de acceso."},
     {"MEDIA_RENDER_ERROR", "Lamentablemente, q7 no puede reproducir tu vídeo. Convierte el vídeo a otro formato."},
-    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Sin dispositivo de audio: la grabación se reproduce sin sonido"},
+    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Sin dispositivo de audio"},
     {"MEMO", "Memo"},
     {"MEMOS", "Memos"},
     {"MEMO_FROM", "Memo en"},

@@ -789,7 +789,7 @@ const TextEntry kFrenchEntries[] = {
     {"MEDIA_PATH", "Fichier média associé"},
     {"MEDIA_PERMISSION_DENIED", "Le fichier média ne peut pas être lu. Veuillez vérifier les droits d'accès."},
     {"MEDIA_RENDER_ERROR", "Malheureusement, q7 ne peut pas lire votre vidéo. Veuillez convertir la vidéo dans un autre format."},
-    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Aucun périphérique audio\u00A0: l'enregistrement est lu sans son"},
+    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Aucun périphérique audio"},
     {"MEMO", "Memo"},
     {"MEMOS", "Memos"},
     {"MEMOS_AND_COMMENTS", "Memos et commentaires"},

@@ -731,7 +731,7 @@ const TextEntry kPortugueseEntries[] = {
     {"MEDIA_PATH", "Arquivo de mídia associado"},
     {"MEDIA_PERMISSION_DENIED", "Não é possível ler o arquivo de mídia. Verifique as permissões de acesso."},
     {"MEDIA_RENDER_ERROR", "Infelizmente, o q7 não consegue reproduzir seu vídeo. Converta o vídeo para outro formato."},
-    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Nenhum dispositivo de áudio: a gravação é reproduzida sem som"},
+    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Sem dispositivo de áudio"},
     {"MEMO", "Anotação"},
     {"MEMOS", "Anotações"},
     {"MEMO_FROM", "Anotação em"},

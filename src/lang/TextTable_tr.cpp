@@ -731,7 +731,7 @@ const TextEntry kTurkishEntries[] = {
     {"MEDIA_PATH", "İlişkili medya dosyası"},
     {"MEDIA_PERMISSION_DENIED", "Medya dosyası okunamıyor. Lütfen erişim haklarını kontrol edin."},
     {"MEDIA_RENDER_ERROR", "Maalesef q7 videonuzu oynatamıyor. Lütfen videoyu farklı bir formata dönüştürün."},
-    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Ses aygıtı yok: kayıt sessiz oynatılıyor"},
+    {"MEDIA_NO_SOUND_DEVICE_STATUS", "Ses aygıtı yok: sessiz oynatılıyor"},
     {"MEMO", "Not"},
     {"MEMOS", "Notlar"},
     {"MEMO_FROM", "İçindeki not"},

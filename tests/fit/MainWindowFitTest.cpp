@@ -18,6 +18,7 @@
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/frame/StatusController.h"
 #include "gui/filters/SelectiveFilter.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
@@ -228,6 +229,17 @@ public:
         check("main-start-transcription");
         hooks.setGlobalMode(1);
         waitForInputHandled();
+    }
+
+    /// The notices of the status line that tell of a lasting condition, which the user must be
+    /// able to read whole.
+    void statusNotices()
+    {
+        for (const char* key : {"MEDIA_NO_SOUND_DEVICE_STATUS"}) {
+            StatusController::getInstance()->setErrorText(languageStringOrKey(key));
+            waitForInputHandled();
+            check(std::string("status-") + key);
+        }
     }
 
     /// The notices that carry a link: the REFI-QDA export of a project or a code book, and
@@ -493,6 +505,7 @@ TEST(FitPass, MainWindow)
     hooks.setGlobalMode(2);
     waitForInputHandled();
     tour.views("transcription");
+    tour.statusNotices();
 
     for (const std::string& problem : tour.problems()) {
         ADD_FAILURE() << problem;

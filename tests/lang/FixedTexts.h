@@ -1462,7 +1462,7 @@ inline constexpr MendedText kMendedTexts[] = {
     {"fr", "LOAD_ERROR_REFI_ARCHIVE_TOO_MANY_ENTRIES", "L'archive \"%s\" n'a pas été décompressée : elle contient plus de %s fichiers, le maximum que q7 décompresse.", "French typography: a no-break space before ? ! : ;; French quotation marks « » with no-break spaces"},
     {"fr", "LOAD_ERROR_REFUSED", "Le fichier \"%s\" n'a pas été lu : il déclare un type de document, ce que les fichiers de projet ne font jamais.", "French typography: a no-break space before ? ! : ;; French quotation marks « » with no-break spaces"},
     {"fr", "LOAD_ERROR_TOO_DEEP", "Le fichier \"%s\" n'a pas été lu : ses éléments sont imbriqués sur plus de %s niveaux, bien plus profondément que dans tout fichier de projet.", "French typography: a no-break space before ? ! : ;; French quotation marks « » with no-break spaces"},
-    {"fr", "MEDIA_NO_SOUND_DEVICE_STATUS", "Aucun périphérique audio : l'enregistrement est lu sans son", "French typography: a no-break space before ? ! : ;"},
+    {"fr", "MEDIA_NO_SOUND_DEVICE_STATUS", "Aucun périphérique audio : l'enregistrement est lu sans son", "Shortened, as in every language, so that the status line shows it whole"},
     {"fr", "MNEMONICS_DIRTY_HINT", "Vos modules de texte ne sont pas encore enregistrés et seront perdus sinon. Voulez-vous les exporter maintenant ?", "French typography: a no-break space before ? ! : ;"},
     {"fr", "NON_EMPTY_DIRECTORY", "Ce dossier n'est pas vide. Le contenu existant risque d'être écrasé. Voulez-vous continuer quand même ?", "French typography: a no-break space before ? ! : ;"},
     {"fr", "PERSON_DETECTION_ON_COLON", "Détection des personnes avec :", "French typography: a no-break space before ? ! : ;"},
