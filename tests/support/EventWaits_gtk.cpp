@@ -161,18 +161,14 @@ void waitForInputHandled(long longestMilliseconds)
     const wxStopWatch clock;
     handleUntilQuiet(clock, longestMilliseconds);
     // The toolkit holds a lone pointer motion back until the next frame of its window's clock
-    // and paints only in a frame. One frame was seen to leave a motion behind now and then (one
-    // run in three of InputHandledWaitTest): an event that comes in while a frame runs waits for
-    // the frame after it, so the wait takes two.
-    for (int frames = 0; frames < 2; ++frames) {
-        {
-            const FrameRound frame;
-            while (!frame.allPainted() && clock.Time() < longestMilliseconds) {
-                waitForEvents(longestMilliseconds - clock.Time());
-            }
+    // and paints only in a frame: one frame of every shown window hands both over.
+    {
+        const FrameRound frame;
+        while (!frame.allPainted() && clock.Time() < longestMilliseconds) {
+            waitForEvents(longestMilliseconds - clock.Time());
         }
-        handleUntilQuiet(clock, longestMilliseconds);
     }
+    handleUntilQuiet(clock, longestMilliseconds);
 }
 
 }  // namespace testsupport

@@ -3,7 +3,6 @@
 #include "support/EventWaits.h"
 
 #include <wx/button.h>
-#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -26,11 +25,9 @@ protected:
             lastMotion = event.GetPosition();
             event.Skip();
         });
-        canvas = new wxWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(200, 40));
-        sizer->Add(canvas, 0, wxEXPAND);
-        canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(canvas);
+        button->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             ++paints;
+            event.Skip();
         });
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             ++clicks;
@@ -41,7 +38,6 @@ protected:
 
     wxTextCtrl* field = nullptr;
     wxButton* button = nullptr;
-    wxWindow* canvas = nullptr;
     wxPoint lastMotion;
     int paints = 0;
     int clicks = 0;
@@ -80,7 +76,7 @@ TEST_F(InputHandledWaitTest, ALoneMotionAndARepaintAreHandledWhenTheWaitReturns)
         testsupport::waitForInputHandled();
         ASSERT_EQ(lastMotion, inField) << "motion " << round;
         const int paintsBefore = paints;
-        canvas->Refresh();
+        button->Refresh();
         testsupport::waitForInputHandled();
         ASSERT_GT(paints, paintsBefore) << "repaint " << round;
     }
