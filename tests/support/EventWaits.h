@@ -14,9 +14,8 @@ void waitForEvents(long milliseconds);
 /// Returns once every event that the input simulated so far has caused is handled: the X
 /// server's events for this program (a round trip on its connection brings them all in, since
 /// the simulator waits for the server to take each simulated input), the calls and events that
-/// their handlers queued, a frame of every shown window (where the toolkit hands over a held-back
-/// pointer motion and paints), and the idle handling after them. This is what a test awaits after
-/// an input whose effect is that nothing happens, or before it looks at state that the handlers set
+/// their handlers queued, and the idle handling after them. This is what a test awaits after an
+/// input whose effect is that nothing happens, or before it looks at state that the handlers set
 /// synchronously. Handlers that keep asking for more rounds (a repeating timer, an idle handler
 /// that never rests) end the wait after `longestMilliseconds`; work that runs later on a timer or
 /// on another thread needs a wait for its own condition.

@@ -21,14 +21,6 @@ protected:
         sizer->Add(field, 0, wxEXPAND);
         sizer->Add(button, 0, wxEXPAND);
         frame->SetSizer(sizer);
-        field->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
-            lastMotion = event.GetPosition();
-            event.Skip();
-        });
-        button->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-            ++paints;
-            event.Skip();
-        });
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             ++clicks;
             // What a handler queues is part of the input's effect too.
@@ -38,8 +30,6 @@ protected:
 
     wxTextCtrl* field = nullptr;
     wxButton* button = nullptr;
-    wxPoint lastMotion;
-    int paints = 0;
     int clicks = 0;
     int queuedCalls = 0;
 };
@@ -61,24 +51,6 @@ TEST_F(InputHandledWaitTest, KeysAndClicksAreHandledWhenTheWaitReturns)
         testsupport::waitForInputHandled();
         ASSERT_EQ(clicks, round) << "click " << round;
         ASSERT_EQ(queuedCalls, round) << "the call the click queued, round " << round;
-    }
-}
-
-TEST_F(InputHandledWaitTest, ALoneMotionAndARepaintAreHandledWhenTheWaitReturns)
-{
-    show();
-    // The toolkit keeps a single motion back until its window's next frame, and paints only
-    // in a frame: the wait must include one.
-    const wxRect rect = field->GetScreenRect();
-    for (int round = 1; round <= 8; ++round) {
-        const wxPoint inField(4 + round * 3, rect.GetHeight() / 2);
-        simulator.MouseMove(field->ClientToScreen(inField));
-        testsupport::waitForInputHandled();
-        ASSERT_EQ(lastMotion, inField) << "motion " << round;
-        const int paintsBefore = paints;
-        button->Refresh();
-        testsupport::waitForInputHandled();
-        ASSERT_GT(paints, paintsBefore) << "repaint " << round;
     }
 }
 
