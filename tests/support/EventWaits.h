@@ -18,7 +18,9 @@ void waitForEvents(long milliseconds);
 /// input whose effect is that nothing happens, or before it looks at state that the handlers set
 /// synchronously. Handlers that keep asking for more rounds (a repeating timer, an idle handler
 /// that never rests) end the wait after `longestMilliseconds`; work that runs later on a timer or
-/// on another thread needs a wait for its own condition.
+/// on another thread needs a wait for its own condition. So does what the toolkit does only in a
+/// frame of its window's clock: a paint, and a lone pointer motion, which it holds back until
+/// then (`controlstest::movePointerAndWait`, `repaintAndWait` of the editor tests).
 void waitForInputHandled(long longestMilliseconds = 500);
 
 }  // namespace testsupport
