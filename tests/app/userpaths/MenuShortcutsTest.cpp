@@ -100,7 +100,7 @@ protected:
         for (const Shortcut& shortcut : shortcuts) {
             SCOPED_TRACE(shortcut.entry);
             shortcut.before();
-            press(shortcut.key, shortcut.modifiers, 50);
+            press(shortcut.key, shortcut.modifiers);
             EXPECT_TRUE(waitFor(shortcut.done, 2000));
             shortcut.after();
         }

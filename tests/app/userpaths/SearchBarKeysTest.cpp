@@ -25,7 +25,7 @@ TEST_F(SearchBarKeysTest, RightAfterEscCollapsesTheHitToItsEnd)
 
     press('F', wxMOD_CONTROL);
     simulator.Text("city");
-    settle(150);
+    testsupport::waitForInputHandled();
     press(WXK_DOWN);
     const int hit = static_cast<int>(words.find(L"city"));
     ASSERT_TRUE(waitFor([&] {
