@@ -232,7 +232,10 @@ TEST_F(CodingFromEveryEditorTest, ASelectionInEachEditorBecomesACodingOfTheClick
                         wxWindow::FindFocus() == dialog->getNameCtrl()->getTextCtrl() &&
                         dialog->IsActive();
              }));
-             testsupport::waitForInputHandled();
+             // A press in the memo editor of the dialog just opened, at once, sometimes starts
+             // no selection; no state of the dialog or the editor was found that marks when it
+             // does.
+             settle(100);
              // Its memo editor is three lines high: a word of its first line.
              return inMemo(memoEditor, L"again");
          }},

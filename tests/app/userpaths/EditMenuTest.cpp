@@ -102,7 +102,9 @@ protected:
                    wxWindow::FindFocus() == dialog->getNameCtrl()->getTextCtrl() &&
                    dialog->IsActive();
         }));
-        testsupport::waitForInputHandled();
+        // A press in the memo editor of the dialog just opened, at once, sometimes starts no
+        // selection; no state of the dialog or the editor was found that marks when it does.
+        settle(100);
         return memoEditor;
     }
 
