@@ -89,14 +89,14 @@ protected:
         CommandRegistry::unsetDefaultStack();
         ProjectRegistry::remove(project);
         main->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// Presses Ctrl+`key` and lets the events arrive.
     void control(int key)
     {
         simulator.Char(key, wxMOD_CONTROL);
-        settle();
+        testsupport::waitForInputHandled();
     }
 
     std::shared_ptr<Project> project = ProjectRegistry::create();

@@ -86,14 +86,14 @@ public:
         project = Project::getActiveProject();
         CommandRegistry::cleanUp(project);
         main->Show();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     ~Session()
     {
         if (MainFrame* frame = main.get()) {
             frame->Destroy();
         }
-        settle(50);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(m_previous);
         ProjectRegistry::remove(project);
         delete mainPrefs;

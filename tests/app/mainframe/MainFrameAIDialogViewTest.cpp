@@ -31,7 +31,7 @@ namespace {
 
 class MainFrameAIDialogViewTest : public MainFrameTest {
 protected:
-    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window, 100); }
+    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window); }
     void clickRow(Manager* manager, int businessId)
     {
         mainframetest::clickManagerRow(simulator, manager, businessId);
@@ -87,14 +87,14 @@ TEST_F(MainFrameAIDialogViewTest, ADialogWithItsQuoteConversationAndPrompt)
         0, L"Why did she stay in the city?\u2029She names the work as the reason to stay; the "
            L"studies were the reason to come.");
     dialog->getUserPrompt()->insertText(0, L"Does she mention her family?");
-    controlstest::settle(100);
+    testsupport::waitForInputHandled();
     AIDialogViewArea* view = showAIDialogView();
     ASSERT_NE(view, nullptr);
     clickRow(MainFrame::getAIDialogManager(), dialog->getId());
     ASSERT_TRUE(controlstest::waitFor(
         [&] { return view->getCurrentPage() == AIDialogViewAreaPages::DIALOG; }, 3000))
         << "the dialog picked in the panel is shown";
-    controlstest::settle(400);
+    testsupport::waitForInputHandled();
     EXPECT_NE(view->getChatEditor()->getStartBlock(), nullptr);
     EXPECT_NE(view->getInitialTextEditor()->getStartBlock(), nullptr);
     EXPECT_NE(view->getPromptEditor()->getStartBlock(), nullptr);

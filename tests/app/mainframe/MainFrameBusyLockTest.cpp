@@ -104,22 +104,23 @@ protected:
         });
         controlstest::showAndActivate(main);
         other->Show();
-        settle(100);
+        waitFor([this] { return other->IsShownOnScreen(); });
+        testsupport::waitForInputHandled();
     }
     ~MainFrameBusyLockTest() override
     {
         other->Destroy();
         main->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     void clickAt(const wxPoint& point)
     {
         simulator.MouseMove(point);
         waitFor([point] { return wxGetMousePosition() == point; });
-        settle(50);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(120);
+        testsupport::waitForInputHandled();
     }
 
     /// Types the full-screen hotkey (Alt+Return) into the main window's text field.
@@ -127,7 +128,7 @@ protected:
     {
         ASSERT_TRUE(controlstest::focusAndWait(mainText));
         simulator.Char(WXK_RETURN, wxMOD_ALT);
-        settle(150);
+        testsupport::waitForInputHandled();
     }
 
     MainFrame* main;
@@ -165,21 +166,20 @@ TEST_F(MainFrameBusyLockTest, PseudoModalDialogSwallowsTheMainWindowsInputOnly)
         ASSERT_TRUE(waitFor([dialog] { return dialog->IsShownOnScreen(); }));
         dialog->Layout();
         dialog->getContentPanel()->Layout();
-        settle(80);
+        testsupport::waitForInputHandled();
         ticksBefore = ticks;
         clickAt(centre(mainButton));
         // Keys typed into the main window's focused field are swallowed too.
         main->Raise();
         EXPECT_TRUE(controlstest::focusAndWait(mainText));
         simulator.Char('a');
-        settle(100);
+        testsupport::waitForInputHandled();
         paintsBefore = otherPaints;
         other->Refresh();
-        settle(150);
-        EXPECT_GT(otherPaints, paintsBefore);
-        EXPECT_GT(ticks, ticksBefore);
+        EXPECT_TRUE(waitFor([&] { return otherPaints > paintsBefore; }));
+        EXPECT_TRUE(waitFor([&] { return ticks > ticksBefore; }));
         dialog->Raise();
-        settle(80);
+        testsupport::waitForInputHandled();
         clickAt(centre(dialog->button));
     });
     // Should the dialog's button not work, the test fails instead of waiting for ever.
@@ -210,7 +210,7 @@ TEST_F(MainFrameBusyLockTest, SecondPseudoModalDialogLocksTheFirst)
                 dialog->Layout();
                 dialog->getContentPanel()->Layout();
             }
-            settle(80);
+            testsupport::waitForInputHandled();
             EXPECT_EQ(2u, main->getLockCount());
             clickAt(centre(first->button));
             firstOpenWhileSecond = first->IsShown();
@@ -237,7 +237,7 @@ TEST_F(MainFrameBusyLockTest, WhileASearchRunsOnlyItsPanelTakesClicks)
         new wxButton(searchPanel, wxID_ANY, "stop", wxPoint(10, 10), wxSize(120, 40));
     int stopClicks = 0;
     stopButton->Bind(wxEVT_BUTTON, [&stopClicks](wxCommandEvent&) { ++stopClicks; });
-    settle(50);
+    testsupport::waitForInputHandled();
     {
         const ScopedMainLock search(searchPanel);
         ASSERT_TRUE(search.isHeld());
@@ -261,7 +261,7 @@ TEST_F(MainFrameBusyLockTest, ALockerWithoutExceptedWindowBlocksTheHotkeysButNoC
         EXPECT_FALSE(main->IsFullScreen()) << "no hotkey while a locker is held";
     }
     pressFullScreenHotkey();
-    EXPECT_TRUE(main->IsFullScreen()) << "the hotkey works again";
+    EXPECT_TRUE(waitFor([this] { return main->IsFullScreen(); })) << "the hotkey works again";
     main->ShowFullScreen(false);
 }
 

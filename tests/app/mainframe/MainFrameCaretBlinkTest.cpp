@@ -95,7 +95,7 @@ TEST_F(MainFrameCaretBlinkTest, ABlinkPaintsNoWindowOfTheFrame)
         5000));
     WindowCapture::movePointerAway();
     ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
-    settle(300);
+    testsupport::waitForInputHandled();
     // The first blink after a paint keeps the pixels under the caret; the next three, both
     // phases, are drawn from them by the blink timer itself.
     const auto blinks = [editor](int more) {

@@ -19,20 +19,39 @@
 
 namespace mainframetest {
 
-/// A click in the middle of `window`; then `after` ms of events are handled.
-inline void clickCentre(wxUIActionSimulator& simulator, wxWindow* window, int after = 60)
+/// A click in the middle of `window`; returns once the events it caused are handled.
+inline void clickCentre(wxUIActionSimulator& simulator, wxWindow* window)
 {
     const wxRect rect = window->GetScreenRect();
     simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
-    controlstest::settle(after);
+    testsupport::waitForInputHandled();
+}
+
+/// Waits until `canvas` reported the click just handled: where it counts clicks towards a
+/// double click, a single one is reported when its interval has passed. False when no click
+/// was reported within `milliseconds` (the press or release hit nothing there).
+inline bool waitForClickReport(Q7Canvas* canvas, long milliseconds = 2000)
+{
+    testsupport::waitForInputHandled();
+    return controlstest::waitFor([canvas] { return canvas->getLastClickCount() > 0; },
+                                 milliseconds);
+}
+
+/// Lets the interval pass within which a second click would make a double click, so that a
+/// panel that counts clicks has reported a single click that reached it: only time shows that
+/// a click did not arrive.
+inline void letTheDoubleClickIntervalPass()
+{
+    controlstest::settle(600);
 }
 
 /// A click (or double click) on a side panel's row of the item, a third in from its left; a row
-/// outside the panel's view is scrolled to its top first. Then `after` ms of events are handled.
+/// outside the panel's view is scrolled to its top first. Returns once the panel reported the
+/// click (a single one after the double-click interval, where the panel counts clicks).
 inline void clickManagerRow(wxUIActionSimulator& simulator, Manager* manager, int businessId,
-                            bool twice = false, int after = 0)
+                            bool twice = false)
 {
     Painted* row = managertest::rowOf(manager, businessId);
     ASSERT_NE(row, nullptr) << businessId;
@@ -44,18 +63,18 @@ inline void clickManagerRow(wxUIActionSimulator& simulator, Manager* manager, in
     const int top = canvas->getScrollPos().y;
     if (rect.y < top || rect.y + visible > top + viewHeight) {
         canvas->scroll(rect.y);
-        controlstest::settle(50);
+        testsupport::waitForInputHandled();
     }
     const wxPoint at =
         canvas->virtualToScreenPos(wxPoint(rect.x + rect.width / 3, rect.y + visible / 2));
     ASSERT_TRUE(scrolltest::movePointer(simulator, at));
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     if (twice) {
         simulator.MouseDblClick();
     } else {
         simulator.MouseClick();
     }
-    controlstest::settle(after);
+    EXPECT_TRUE(waitForClickReport(canvas)) << businessId;
 }
 
 /// Drags a side panel's row of the item `dragged` with the pointer onto the upper quarter of the

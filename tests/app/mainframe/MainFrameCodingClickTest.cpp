@@ -86,7 +86,7 @@ TEST_F(MainFrameCodingClickTest, AClickOnACodeCodesTheSelectionAtItsRelease)
     DocumentRegistry::insert(text, -1, project, false);
     TextManager* texts = MainFrame::getTextManager();
     texts->initManager();
-    settle(80);
+    testsupport::waitForInputHandled();
     Painted* textRow = managertest::rowOf(texts, text->getId());
     ASSERT_NE(textRow, nullptr);
     const wxRect textRect = managertest::rowRect(texts, textRow);

@@ -29,17 +29,17 @@ TEST_F(MainFrameDispatchTest, OneKeyPressUndoesExactlyOneStepWhateverTheMenuOffe
     ASSERT_TRUE(main->getMainMenu()->getEditMenu()->IsEnabled(MainCommandId::UNDO));
     controlstest::showAndActivate(main);
     main->SetFocus();
-    settle();
+    testsupport::waitForInputHandled();
     wxUIActionSimulator simulator;
     simulator.Char('Z', wxMOD_CONTROL);
-    settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(CommandRegistry::canUndo());
     EXPECT_TRUE(CommandRegistry::canRedo());
     simulator.Char('Z', wxMOD_CONTROL);
-    settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(CommandRegistry::canUndo());
     simulator.Char('Z', wxMOD_CONTROL);
-    settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(CommandRegistry::canUndo());
 }
 
@@ -55,7 +55,7 @@ TEST_F(MainFrameDispatchTest, WindowSizeAndMaximisedStateSurviveARestart)
 
     main->Maximize(true);
     waitFor([this] { return main->IsMaximized(); }, 2000);
-    settle(200);
+    testsupport::waitForInputHandled();
     main->persistWindowSize();
     EXPECT_EQ(mainPrefs->GetPrefBool(PREFID_WINDOW_MAXIMIZED), main->IsMaximized());
     // The normal size stays what the window returns to, not the maximised one.
@@ -105,10 +105,10 @@ TEST_F(MainFrameDispatchTest, CtrlSReachesTheSaveOnceThoughTheMenuCarriesItsAcce
         [&](OpToken::Lease lease) { running = std::move(lease); });
     controlstest::showAndActivate(main);
     main->SetFocus();
-    settle();
+    testsupport::waitForInputHandled();
     wxUIActionSimulator simulator;
     simulator.Char('S', wxMOD_CONTROL);
-    settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(main->getOpToken().pendingCount(), 1u);
     main->getOpToken().cancelPending();
     running.release();

@@ -173,7 +173,7 @@ protected:
     {
         wxCommandEvent event(wxEVT_BUTTON, id);
         main->ProcessWindowEvent(event);
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     ExportScript script;
@@ -286,7 +286,7 @@ TEST_F(MainFrameExportsTest, AThrowingExporterIsReportedAndLeavesTheTargetAsItWa
         std::ofstream(written(c.extension).string()) << "old";
         messages.messages.clear();
         c.run();
-        settle(200);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(status->getText(), text("SAVE_FILE_FAILED_STATUS"));
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages.front(), text("SAVE_FILE_ERROR"));
@@ -348,7 +348,7 @@ TEST_F(MainFrameExportsTest, TheTableExportReportsTheExportersErrorsAndWarnings)
 
     script.errors = {"EXCEL_INVALID_TABLE text"};
     main->exportTable(true);
-    settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(script.excelKind, ExcelExportType::CURRENT_VIEW);
     EXPECT_TRUE(script.excelTable) << "the table view's shown calculation";
     EXPECT_EQ(status->getText(), text("SAVE_FILE_FAILED_STATUS"));

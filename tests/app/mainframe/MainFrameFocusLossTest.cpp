@@ -85,7 +85,7 @@ TEST_F(MainFrameFocusLossTest, TheMainMenuClosesWhenAnotherProgramTakesTheFocus)
     mainframetest::clickCentre(simulator, main->getToolBar()->getMainButton());
     ASSERT_TRUE(waitFor([&] { return popup->IsShown(); }, 2000));
     // The popup holds the activation now; it stays open while the program keeps it.
-    settle(200);
+    testsupport::waitForInputHandled();
     ASSERT_TRUE(popup->IsShown()) << "opening moved the activation inside the program only";
 
     ASSERT_TRUE(scrolltest::movePointer(

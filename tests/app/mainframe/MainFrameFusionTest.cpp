@@ -108,7 +108,7 @@ protected:
             wxTheApp->ExitMainLoop();
         });
         wxTheApp->MainLoop();
-        settle(50);
+        testsupport::waitForInputHandled();
         return record;
     }
 

@@ -52,7 +52,7 @@ TEST_F(MainFrameHotkeyPageTest, ThePageBuiltInTranscriptionModeHidesTheAnalysisR
         if (&c != &cases[0]) {
             // A main window of its own for each case: it builds its preference window once.
             main->Destroy();
-            controlstest::settle(50);
+            testsupport::waitForInputHandled();
             main = new MainFrame(wxPoint(0, 0), wxSize(1400, 900));
             main->Move(0, 0);
         }

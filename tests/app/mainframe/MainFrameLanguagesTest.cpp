@@ -42,7 +42,7 @@ TEST(MainFrameLanguagesTest, ChildShowsTheMainWindowInItsLanguage)
     main->Move(0, 0);
     controlstest::showAndActivate(main);
     main->finishStartup();
-    controlstest::settle(300);
+    testsupport::waitForInputHandled();
 
     const preferenceMap own = getLanguageTable(language);
     const auto newProject = own.find("NEW_PROJECT");
@@ -51,7 +51,7 @@ TEST(MainFrameLanguagesTest, ChildShowsTheMainWindowInItsLanguage)
     mainframetest::saveScreenshot(main->getMainPanel(), wxString("main-language-") + language);
 
     main->Destroy();
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
 }
 
 TEST(MainFrameLanguagesTest, EachTranslatedLanguageStartsWithItsTexts)

@@ -35,7 +35,7 @@ protected:
         simulator.MouseMove(area.GetPosition() + area.GetSize() / 2);
         main->SetFocus();
         ASSERT_TRUE(waitFor([this] { return main->IsActive(); }, 2000));
-        settle();
+        testsupport::waitForInputHandled();
     }
 };
 

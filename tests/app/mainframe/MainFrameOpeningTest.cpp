@@ -86,7 +86,7 @@ TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
     const auto fromDrop = [&] {
         static_cast<FileDropPanel*>(main->GetDropTarget())
             ->OnDropFiles(10, 10, wxArrayString(1, asString(file)));
-        settle();
+        waitIdle();
     };
     const Case cases[] = {{"command line", fromCommandLine},
                           {"open dialog", fromOpenDialog},
@@ -114,7 +114,7 @@ TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
         EXPECT_EQ(selected.front().lock(), DocumentRegistry::getAllTexts(active).front());
         if (&c == &cases[0]) {
             controlstest::showAndActivate(main);
-            settle(300);
+            testsupport::waitForInputHandled();
             mainframetest::saveScreenshot(main, "open-cmdline");
         }
     }
@@ -160,7 +160,7 @@ TEST_F(MainFrameOpeningTest, ImportedDocumentsBecomeTexts)
     paths.Add(asString(txt));
     MessageRecorder messages;
     main->open(paths);
-    settle();
+    waitIdle();
     std::vector<std::wstring> titles;
     for (const auto& each : DocumentRegistry::getAllTexts(Project::getActiveProject())) {
         titles.push_back(each->getName());
@@ -305,7 +305,7 @@ TEST_F(MainFrameOpeningTest, MediaFilesMakeOneTextEachAndOnlyTheLastIsSelected)
         paths.Add(asString(dir.writeFile(name, "not really media")));
     }
     main->open(paths);
-    settle();
+    waitIdle();
     const auto texts = DocumentRegistry::getAllTexts(Project::getActiveProject());
     std::vector<std::wstring> titles;
     for (const auto& each : texts) {
@@ -352,7 +352,7 @@ TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
     const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
                                                                      std::move(recording)};
     main->open(paths);
-    settle();
+    waitIdle();
     std::vector<std::wstring> contents;
     for (const auto& each : DocumentRegistry::getAllTexts(Project::getActiveProject())) {
         contents.push_back(each->getName() + L"=" + each->getContent());

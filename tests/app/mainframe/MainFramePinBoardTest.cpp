@@ -25,7 +25,7 @@ namespace {
 
 class MainFramePinBoardTest : public MainFrameTest {
 protected:
-    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window, 150); }
+    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window); }
 
     controlstest::CatcherFilter catcher;
     wxUIActionSimulator simulator;
@@ -58,7 +58,8 @@ TEST_F(MainFramePinBoardTest, TheToggleOpensThePinboardAndBothBarsFollowIt)
     clickOn(bar->getPinButton());
     ASSERT_TRUE(controlstest::waitFor([&] { return board->IsShown(); }, 2000));
     board->Move(900, 400);
-    controlstest::settle(150);
+    controlstest::waitFor([&] { return board->GetScreenPosition() == wxPoint(900, 400); }, 2000);
+    testsupport::waitForInputHandled();
     clickOn(bar->getPinButton());
     EXPECT_TRUE(controlstest::waitFor([&] { return !board->IsShown(); }, 2000));
     EXPECT_FALSE(vertical->isPinButSelected());

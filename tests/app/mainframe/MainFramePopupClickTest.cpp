@@ -74,7 +74,7 @@ protected:
     void clickAt(const wxPoint& point)
     {
         ASSERT_TRUE(scrolltest::movePointer(simulator, point));
-        settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
     }
 
@@ -95,7 +95,7 @@ TEST_F(MainFramePopupClickTest, AClickOutsideTheExportPopupOnlyClosesIt)
     PassageCommand::executeNewCoding(text, Range(0, 8), motives);
     PassageCommand::executeNewCoding(text, Range(9, 15), places);
     MainFrame::getCodeManager()->initManager();
-    settle(80);
+    testsupport::waitForInputHandled();
 
     // The table of texts by codes shows both codes, picked in the code panel.
     mainframetest::clickCentre(simulator, main->getViewSelector()->getTab(VIEW_ID_TABLE));
@@ -109,7 +109,6 @@ TEST_F(MainFramePopupClickTest, AClickOutsideTheExportPopupOnlyClosesIt)
     const auto tableCodes = [&] { return table->getCodeFilterData().codes.size(); };
     for (const auto& code : {motives, places}) {
         mainframetest::clickManagerRow(simulator, codes, code->getId());
-        settle(600);
     }
     ASSERT_TRUE(waitFor([&] { return tableCodes() == 2; }, 2000)) << tableCodes();
 
@@ -118,10 +117,12 @@ TEST_F(MainFramePopupClickTest, AClickOutsideTheExportPopupOnlyClosesIt)
     struct Case {
         const char* name;
         std::function<wxPoint()> target;
+        bool countsClicks;
     };
     const Case cases[] = {
-        {"a code row", [&] { return codeRowPoint(motives); }},
-        {"the text view's tab", [&] { return centreOf(main->getViewSelector()->getTab(358)); }},
+        {"a code row", [&] { return codeRowPoint(motives); }, true},
+        {"the text view's tab", [&] { return centreOf(main->getViewSelector()->getTab(358)); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,8 +132,10 @@ TEST_F(MainFramePopupClickTest, AClickOutsideTheExportPopupOnlyClosesIt)
         ASSERT_FALSE(popup->GetScreenRect().Contains(target)) << "the target lies beside the popup";
         clickAt(target);
         ASSERT_TRUE(waitFor([&] { return !popup->IsShown(); }, 2000)) << "the click closes it";
-        // Longer than the code panel waits for a second click of a double click.
-        settle(600);
+        testsupport::waitForInputHandled();
+        if (c.countsClicks) {
+            mainframetest::letTheDoubleClickIntervalPass();
+        }
         EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), VIEW_ID_TABLE);
         EXPECT_EQ(tableCodes(), 2U) << "the table keeps its codes";
         EXPECT_EQ(codes->getSelection().size(), 2U);

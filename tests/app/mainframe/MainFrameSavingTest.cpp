@@ -163,7 +163,8 @@ protected:
         status = new StatusCtrl(main, wxID_ANY, 400);
         StatusController::getInstance()->addStatusCtrl(status);
         main->Show();
-        settle(50);
+        waitFor([this] { return main->IsShownOnScreen(); });
+        testsupport::waitForInputHandled();
     }
     ~MainFrameSavingTest() override
     {
@@ -171,7 +172,7 @@ protected:
         if (MainFrame* frame = main.get()) {
             frame->Destroy();
         }
-        settle(50);
+        testsupport::waitForInputHandled();
         Project::setActiveProject(m_previous);
         ProjectRegistry::remove(project);
         delete mainPrefs;
@@ -364,8 +365,9 @@ TEST_F(MainFrameSavingTest, SecondSaveDuringTheWriteRunsAfterIt)
         ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
         change(L"Beta");
         saveAsync(token);
+        // Time for a second write that wrongly started on a worker to reach the hook: nothing
+        // marks its absence. The second save waits in the queue while the first one writes.
         settle(200);
-        // The second save waits in the queue while the first one writes.
         EXPECT_EQ(write.arrived(), 1);
         EXPECT_EQ(token.pendingCount(), 1u);
         write.releaseOne();
@@ -473,7 +475,7 @@ TEST_F(MainFrameSavingTest, AutosaveWritesNothingForACleanOrLoadingProject)
         main->autosave(false);
         EXPECT_FALSE(main->isAutosaveRunning());
         ProjectMutator::getInstance().setProjectState(project, ProjectState::ACTIVE_READY);
-        settle(100);
+        testsupport::waitForInputHandled();
     });
     EXPECT_TRUE(fs::is_empty(autosaveDir()));
     EXPECT_TRUE(status->getText().empty());
@@ -488,6 +490,8 @@ TEST_F(MainFrameSavingTest, AutosaveTickWhileThePreviousOneWritesIsSkipped)
         main->autosave(false);
         ASSERT_TRUE(waitFor([&] { return write.arrived() == 1; }));
         main->autosave(false);
+        // Time for a second copy that wrongly started on a worker to reach the hook: nothing
+        // marks its absence.
         settle(200);
         EXPECT_EQ(write.arrived(), 1);
         write.releaseAll();
@@ -707,7 +711,7 @@ TEST_F(MainFrameSavingTest, SaveQuestionAnswers)
     CommandRegistry::setDirty(false);
     WhenShown<MessageDlg> none([](MessageDlg* dialog) { dialog->close(wxID_CANCEL); });
     EXPECT_TRUE(main->saveIfDirty());
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(none.sawDialog());
 }
 
@@ -765,7 +769,8 @@ TEST_F(MainFrameSavingTest, RecoveryReopensTheAutosaveAsTheUsersDirtyProjectAndS
     const LockfileData data(copy, projectFile().string(), std::string(), true, std::string());
     inMainLoop([&] {
         main->recoverProject(data);
-        settle(100);
+        ASSERT_TRUE(waitFor([&] { return !main->getOpToken().isBusy(); }));
+        testsupport::waitForInputHandled();
     });
     const wxString userFile = wxString::FromUTF8(projectFile().string());
     EXPECT_EQ(main->getCurProjectFile(), userFile);

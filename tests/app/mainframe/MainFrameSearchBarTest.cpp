@@ -27,7 +27,7 @@ TEST_F(MainFrameTest, TheToolBarsSearchButtonsOpenAndCloseTheActiveSearchBar)
     auto* bar = new SearchBar(view);
     view->GetSizer()->Insert(0, bar, 0, wxEXPAND);
     view->Layout();
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     bar->setActive(true);
     ASSERT_EQ(SearchBarToolBarController::getInstance()->getActiveSearchBar(), bar);
     ToolBar* toolBar = main->getToolBar();
@@ -44,9 +44,9 @@ TEST_F(MainFrameTest, TheToolBarsSearchButtonsOpenAndCloseTheActiveSearchBar)
         const wxRect rect = button->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        controlstest::settle(100);
+        testsupport::waitForInputHandled();
     };
     click();
     EXPECT_FALSE(bar->IsShown());
@@ -60,12 +60,12 @@ TEST_F(MainFrameTest, TheToolBarsSearchButtonsOpenAndCloseTheActiveSearchBar)
     bar->Show(false);
     EXPECT_TRUE(buttonsSelected(false));
     main->SetFocus();
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     simulator.Char('F', wxMOD_CONTROL);
     EXPECT_TRUE(controlstest::waitFor([&] { return bar->IsShown(); }, 2000))
         << "the open-search key opens the active bar";
     EXPECT_TRUE(buttonsSelected(true));
     bar->Destroy();
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(SearchBarToolBarController::getInstance()->getActiveSearchBar(), nullptr);
 }

@@ -51,11 +51,11 @@ protected:
         const wxRect rect = tab->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
         ASSERT_TRUE(controlstest::waitFor(
             [&] { return main->getViewSelector()->getSelectedViewId() == viewId; }, 2000));
-        controlstest::settle(50);
+        testsupport::waitForInputHandled();
     }
     wxString status() const { return main->getStatusCtrl()->getText(); }
 
@@ -80,7 +80,7 @@ TEST_F(MainFrameSearchViewTest, TheTabFocusesTheTermAndEnterReportsTheHitsInTheS
     EXPECT_TRUE(filter->getFindButton()->IsEnabled());
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(controlstest::waitFor([&] { return filter->getResultCount() >= 0; }, 5000));
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(filter->getResultCount(), 3);
     EXPECT_EQ(filter->getPassageCount(), 1);
     EXPECT_EQ(Block::getPassagesFrom(view->getEditor()->getFirstBlock()).size(), 1U);
@@ -126,7 +126,7 @@ TEST_F(MainFrameSearchViewTest, EscapeDuringARunShowsTheCancelledSearch)
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(controlstest::waitFor([&] { return filter->getResultCount() >= 0; }, 5000));
     ASSERT_TRUE(controlstest::waitFor([&] { return !filter->isSearching(); }, 5000));
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(filter->isAborted());
     EXPECT_EQ(filter->getResultCount(), 3003);
     EXPECT_EQ(status(), wxString::Format(languageString("SEARCH_CANCELED"), 3003));
@@ -176,7 +176,7 @@ TEST_F(MainFrameSearchViewTest, ASearchOverManyHitsShowsThemAllUpToTheLast)
     Editor* editor = view->getEditor();
     const wxRect area = editor->GetScreenRect();
     simulator.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + 40);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(controlstest::waitFor([&] { return wxWindow::FindFocus() == editor; }, 2000));
     simulator.Char(WXK_END, wxMOD_CONTROL);

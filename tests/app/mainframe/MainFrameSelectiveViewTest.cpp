@@ -48,7 +48,6 @@
 
 #include <set>
 
-using controlstest::settle;
 using controlstest::waitFor;
 using mainframetest::MainFrameTest;
 
@@ -77,7 +76,7 @@ protected:
         click(main->getViewSelector()->getTab(viewId));
         ASSERT_TRUE(
             waitFor([&] { return main->getViewSelector()->getSelectedViewId() == viewId; }, 2000));
-        settle(60);
+        testsupport::waitForInputHandled();
     }
     /// Clicks the tab of a view's own selector.
     void clickTab(ViewTabSelector* selector, int id)
@@ -86,7 +85,7 @@ protected:
             if (button->GetId() == id) {
                 click(button);
                 ASSERT_TRUE(waitFor([&] { return selector->getSelection()->getId() == id; }, 2000));
-                settle(60);
+                testsupport::waitForInputHandled();
                 return;
             }
         }
@@ -205,7 +204,7 @@ TEST_F(MainFrameSelectiveViewTest, DoubleClickOnACodeShowsSelectionAUnlessTheVie
                 return main->getViewSelector()->getSelectedViewId() == SelectiveViewArea::VIEW_ID;
             },
             2000));
-        settle(100);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(selective->getSelector()->getSelection()->getId(), c.tabAfter);
     }
 }
@@ -339,17 +338,17 @@ TEST_F(MainFrameSelectiveViewTest, PicturesOfTheComparisonAndOfBothTables)
     EXPECT_FALSE(selective->getEditorB()->getData().empty());
     EXPECT_TRUE(selective->getCommentAreaA()->IsShownOnScreen());
     EXPECT_TRUE(selective->getCommentAreaB()->IsShownOnScreen());
-    settle(300);
+    testsupport::waitForInputHandled();
     mainframetest::saveScreenshot(main, "selective-view-comparison");
 
     clickView(TableViewArea::VIEW_ID);
     table->getTCTable()->setTextFilterData(TextFilterData{{t1, t2}});
     table->getTCTable()->setCodeFilterData(CodeFilterData{{work, family, place}});
-    settle(200);
+    testsupport::waitForInputHandled();
     mainframetest::saveScreenshot(main, "table-view-texts-codes");
     clickTab(table->getSelector(), 369);
     table->getCCTable()->setCodeFilterData(CodeFilterData{{work, family}});
-    settle(200);
+    testsupport::waitForInputHandled();
     mainframetest::saveScreenshot(main, "table-view-codes-codes");
 }
 
@@ -375,14 +374,14 @@ TEST_F(MainFrameSelectiveViewTest, AllTextsAndAllCodesFillTheTableTheCodeSystemA
             }
         }
     }
-    settle(50);
+    testsupport::waitForInputHandled();
     clickView(TableViewArea::VIEW_ID);
     Table* tc = table->getTCTable();
     click(tc->getAllTextsButton());
     ASSERT_TRUE(waitFor([&] { return !tc->getFilterData().getTexts().empty(); }, 3000));
     click(tc->getAllCodesButton());
     ASSERT_TRUE(waitFor([&] { return tc->getValueGrid() != nullptr; }, 3000));
-    settle(100);
+    testsupport::waitForInputHandled();
 
     // The headers name every text and code in order, and the totals count their codings.
     const auto ids = [](Q7Canvas* header) {
@@ -435,19 +434,19 @@ TEST_F(MainFrameSelectiveViewTest, AllTextsAndAllCodesFillTheTableTheCodeSystemA
     ASSERT_TRUE(more->IsShownOnScreen());
     click(more);
     ASSERT_TRUE(waitFor([&] { return tabs->getPopup()->IsShown(); }, 3000));
-    settle(50);
+    testsupport::waitForInputHandled();
     Q7Canvas* list = tabs->getPopup()->getCanvas();
     EXPECT_GT(list->getSizer()->size(), 0U);
     EXPECT_GT(list->getSpanningRect().GetHeight(), 0);
     // Its button closes it again (a click anywhere else would only close it too).
     click(more);
     ASSERT_TRUE(waitFor([&] { return !tabs->getPopup()->IsShown(); }, 3000));
-    settle(50);
+    testsupport::waitForInputHandled();
 
     // Scrolled to its far corner, the table makes the cells in view only and shows there the
     // last text's count of the last code.
     tc->scroll(wxPoint(1000000, 1000000));
-    settle(50);
+    testsupport::waitForInputHandled();
     PaintedCellGrid* grid = tc->getValueGrid();
     EXPECT_LT(grid->getCreatedCellCount(), std::size_t{12 * 40 / 2});
     Q7Canvas* values = tc->getValueCanvas();
@@ -469,7 +468,7 @@ TEST_F(MainFrameSelectiveViewTest, AllTextsAndAllCodesFillTheTableTheCodeSystemA
     // Clear empties the table, the code system's marks and the tabs.
     click(tc->getResetFilterButton());
     ASSERT_TRUE(waitFor([&] { return tc->getValueGrid() == nullptr; }, 3000));
-    settle(50);
+    testsupport::waitForInputHandled();
     for (const auto& code : codes) {
         EXPECT_FALSE(codeSystem->isSelected(code)) << code->getId();
     }

@@ -71,16 +71,16 @@ protected:
         const wxPoint start(below->GetScreenPosition().x + below->GetSize().x / 2,
                             (top + below->GetScreenPosition().y) / 2);
         ASSERT_TRUE(scrolltest::movePointer(simulator, start));
-        settle(50);
+        testsupport::waitForInputHandled();
         simulator.MouseDown();
-        settle(30);
+        testsupport::waitForInputHandled();
         const int step = dy < 0 ? -20 : 20;
         for (int moved = step; std::abs(moved) <= std::abs(dy); moved += step) {
             ASSERT_TRUE(scrolltest::movePointer(simulator, start + wxPoint(0, moved)));
-            settle(10);
+            testsupport::waitForInputHandled();
         }
         simulator.MouseUp();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     /// How many of the panel's rows are laid out and lie wholly inside its canvas on screen.
     static int rowsInSight(Manager* manager)
@@ -136,7 +136,7 @@ TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyAndEntryMakeNumberedGroupsWithA
     mainframetest::useMode(GlobalMode::ANALYSIS);
     controlstest::showAndActivate(main);
     main->SetFocus();
-    settle();
+    testsupport::waitForInputHandled();
     GroupEditDlg* dialog = MainFrame::getGroupManager()->getGroupEditDlg();
     ASSERT_NE(dialog, nullptr);
     const std::wstring unnamed = languagePrefs->GetPref("UNNAMED_GROUP").ToStdWstring();
@@ -146,14 +146,14 @@ TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyAndEntryMakeNumberedGroupsWithA
     const auto byEntry = [&] {
         const wxRect plus = groups->getHeadButton()->GetScreenRect();
         ASSERT_TRUE(scrolltest::movePointer(simulator, plus.GetPosition() + plus.GetSize() / 2));
-        settle(50);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
         ASSERT_TRUE(managertest::chooseMenuEntry(simulator, groups->getMenuPopup(),
                                                  GroupManager::MENU_EMPTY_GROUP));
     };
     for (const std::wstring& expected : {unnamed, unnamed + L"_1"}) {
         main->SetFocus();
-        settle(100);
+        testsupport::waitForInputHandled();
         if (expected == unnamed) {
             simulator.Char('G', wxMOD_CONTROL);
         } else {
@@ -165,7 +165,7 @@ TEST_F(MainFrameSidePanelsTest, TheNewGroupHotkeyAndEntryMakeNumberedGroupsWithA
         EXPECT_TRUE(dialog->getGroup()->hasMemos());
         EXPECT_TRUE(dialog->getGroup()->empty());
         dialog->Hide();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     CommandRegistry::undo();
     EXPECT_EQ(groupNames(), std::vector<std::wstring>{unnamed}) << "group and memo in one step";
@@ -205,7 +205,7 @@ TEST_F(MainFrameSidePanelsTest, TheExportEntryOfADialogsMenuExportsThatDialogThr
     const auto second = AIDialogRegistry::create(L"Second", project, -1, true);
     AIDialogManager* panel = MainFrame::getAIDialogManager();
     panel->initManager();
-    settle(100);
+    testsupport::waitForInputHandled();
 
     Painted* row = managertest::rowOf(panel, second->getId());
     ASSERT_NE(row, nullptr);
@@ -245,7 +245,7 @@ TEST_F(MainFrameSidePanelsTest, PicturesOfTheGroupAndAIDialogPanels)
     groups->initManager();
     panel->initManager();
     groups->setAllGroupsExpanded(true);
-    settle(200);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(groups->getExpandedGroups().size(), 3U);
     ASSERT_TRUE(panel->IsShownOnScreen());
 
@@ -278,7 +278,7 @@ TEST_F(MainFrameSidePanelsTest, PicturesOfTheGroupAndAIDialogPanels)
         simulator, panel->getCanvas()->virtualToScreenPos(
                        rect.GetPosition() + wxPoint(rect.width / 3, rect.height / 2))));
     ASSERT_TRUE(scrolltest::pumpUntil([&] { return panel->getToolBar()->isEnabled(); }));
-    settle(100);
+    testsupport::waitForInputHandled();
     mainframetest::saveScreenshot(main, "main_window_ai_dialog_panel", false);
 }
 

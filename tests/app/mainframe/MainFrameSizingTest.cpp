@@ -65,7 +65,7 @@ TEST_F(MainFrameSizingTest, ColumnTheUserClosedStaysClosedWhenWidened)
 {
     showAt(1400, 900);
     press(main->getHideLeftButton());
-    settle(50);
+    testsupport::waitForInputHandled();
     ASSERT_FALSE(leftShown());
     EXPECT_FALSE(main->getData().leftManagersShown);
 
@@ -82,20 +82,20 @@ TEST_F(MainFrameSizingTest, OpeningOneColumnInANarrowWindowClosesTheOther)
     ASSERT_FALSE(leftShown());
 
     press(main->getShowLeftButton());
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(leftShown());
     EXPECT_FALSE(rightShown());
     EXPECT_TRUE(main->getRightCollapsedStrip()->IsShown());
 
     press(main->getShowRightButton());
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(rightShown());
     EXPECT_FALSE(leftShown());
 
     // In a wide window both stay open.
     settleSize(1400);
     press(main->getShowLeftButton());
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(leftShown());
     EXPECT_TRUE(rightShown());
 }

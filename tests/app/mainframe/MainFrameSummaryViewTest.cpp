@@ -42,10 +42,10 @@ namespace {
 
 class MainFrameSummaryViewTest : public MainFrameTest {
 protected:
-    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window, 100); }
+    void clickOn(wxWindow* window) { mainframetest::clickCentre(simulator, window); }
     void clickRow(Manager* manager, int businessId)
     {
-        mainframetest::clickManagerRow(simulator, manager, businessId, false, 400);
+        mainframetest::clickManagerRow(simulator, manager, businessId);
     }
     std::shared_ptr<Comment> commentWithMemo(const std::shared_ptr<Text>& text, Range range,
                                              const std::wstring& note)
@@ -91,7 +91,7 @@ TEST_F(MainFrameSummaryViewTest, ATextWithCodingsAndCommentMemos)
     PassageCommand::executeNewCoding(text, Range(68, 68), family);
     commentWithMemo(text, Range(137, 20), L"Loneliness in the first year: ask again later.");
     commentWithMemo(text, Range(2, 5), L"Moving is her own word for it.");
-    controlstest::settle(200);
+    testsupport::waitForInputHandled();
 
     clickRow(MainFrame::getTextManager(), text->getId());
     ASSERT_TRUE(controlstest::waitFor(
@@ -103,15 +103,22 @@ TEST_F(MainFrameSummaryViewTest, ATextWithCodingsAndCommentMemos)
         << "the text picked in the texts panel reaches the summary filter";
     clickOn(view->getFilter()->getMemosButton());
     ASSERT_TRUE(view->getFilter()->getData().showMemos);
-    controlstest::settle(500);
 
     std::set<const Document*> shown;
     int memoBlocks = 0;
-    for (Block* block = view->getEditor()->getStartBlock(); block != nullptr;
-         block = block->getNextBlock()) {
-        shown.insert(block->getDocument().get());
-        memoBlocks += dynamic_cast<const Memo*>(block->getDocument().get()) != nullptr ? 1 : 0;
-    }
+    const auto countBlocks = [&] {
+        shown.clear();
+        memoBlocks = 0;
+        for (Block* block = view->getEditor()->getStartBlock(); block != nullptr;
+             block = block->getNextBlock()) {
+            shown.insert(block->getDocument().get());
+            memoBlocks += dynamic_cast<const Memo*>(block->getDocument().get()) != nullptr ? 1 : 0;
+        }
+        return memoBlocks;
+    };
+    controlstest::waitFor([&] { return countBlocks() == 2; }, 3000);
+    testsupport::waitForInputHandled();
+    countBlocks();
     EXPECT_TRUE(shown.count(text.get()) == 1);
     EXPECT_EQ(memoBlocks, 2);
     saveScreenshot(main->getMainPanel(), "summary-view-text");
@@ -124,7 +131,7 @@ TEST_F(MainFrameSummaryViewTest, CodingsFollowTheProjectsOrderOfTexts)
     auto* view = dynamic_cast<SummaryViewArea*>(main->getViewPanelArea()->getView(VIEW_ID_SUMMARY));
     ASSERT_NE(view, nullptr);
     const mainframetest::CodedTexts coded;
-    controlstest::settle(100);
+    testsupport::waitForInputHandled();
     clickOn(main->getViewSelector()->getTab(VIEW_ID_SUMMARY));
     ASSERT_TRUE(controlstest::waitFor(
         [&] { return main->getViewSelector()->getSelectedViewId() == VIEW_ID_SUMMARY; }, 2000));

@@ -153,7 +153,7 @@ protected:
     ~MainFrameTest() override
     {
         main->Destroy();
-        controlstest::settle(50);
+        testsupport::waitForInputHandled();
     }
 
     /// Shows the window at `width` × `height` (outer size) and ends its start-up phase as the
@@ -171,7 +171,7 @@ protected:
     {
         main->SetSize(wxSize(width, height > 0 ? height : main->GetSize().y));
         controlstest::waitFor([this, width] { return main->GetSize().x == width; }, 2000);
-        controlstest::settle(150);
+        testsupport::waitForInputHandled();
     }
 
     MainFrame* main;

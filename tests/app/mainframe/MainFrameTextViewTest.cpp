@@ -47,8 +47,8 @@
 
 namespace {
 
-using controlstest::settle;
 using controlstest::waitFor;
+using testsupport::waitForInputHandled;
 
 void put16(std::ofstream& out, std::uint16_t v)
 {
@@ -105,7 +105,7 @@ protected:
         auto made = DocumentRegistry::createText(name, lines, Project::getActiveProject());
         DocumentRegistry::insert(made, -1, Project::getActiveProject(), false);
         texts->initManager();
-        settle(80);
+        waitForInputHandled();
         return made;
     }
     /// Clicks the text's row in the text list.
@@ -119,7 +119,7 @@ protected:
         wxUIActionSimulator mouse;
         ASSERT_TRUE(scrolltest::movePointer(mouse, at));
         mouse.MouseClick();
-        settle(200);
+        waitForInputHandled();
     }
 
     TextManager* texts = nullptr;
@@ -154,7 +154,7 @@ TEST_F(MainFrameTextViewTest, AClickedTextShowsWholeAndKeepsItsPlaceUntilItIsDel
     EXPECT_EQ(editor->getScrollPosition(), top);
 
     DocumentRegistry::remove(first);
-    settle(50);
+    waitForInputHandled();
     EXPECT_EQ(view->getShownText(), nullptr);
     EXPECT_EQ(editor->getFirstBlock(), nullptr);
     EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::ANALYSIS_INFO);
@@ -166,14 +166,14 @@ TEST_F(MainFrameTextViewTest, AMediaFileChosenWithoutATextBecomesANewText)
         [](wxWindow*, const wxString&) { return "/media/Street talk.mp3"; });
     wxCommandEvent choose(wxEVT_BUTTON, MediaBar::CHOOSE_ID);
     view->getMediaBar()->GetEventHandler()->ProcessEvent(choose);
-    settle(100);
+    waitForInputHandled();
     MediaBar::setFileChooser(previous);
     ASSERT_EQ(texts->getData().texts.size(), 1u);
     const std::shared_ptr<Text> made = texts->getData().texts.front();
     EXPECT_EQ(made->getName(), L"Street talk");
     EXPECT_EQ(made->getMediaFile(), L"/media/Street talk.mp3");
     Q7DialogBase::cancelAllDialogs();
-    settle(50);
+    waitForInputHandled();
 }
 
 TEST_F(MainFrameTextViewTest, TheCardsReachTheMainWindowsTextCommandsAndTheModeSwitch)
@@ -192,14 +192,14 @@ TEST_F(MainFrameTextViewTest, TheCardsReachTheMainWindowsTextCommandsAndTheModeS
     dialogtest::click(analysis[1]);
     EXPECT_EQ(GlobalSwitch::getInstance()->getMode(), GlobalMode::TRANSCRIPTION);
     EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::TRANSCRIPTION_INFO);
-    settle(100);
+    waitForInputHandled();
     dialogtest::click(view->getInfoCards(TextViewAreaPages::TRANSCRIPTION_INFO)[1]);
     EXPECT_EQ(asked, 2) << "the media dialog";
     Files::setDialogRunner(previous);
     ASSERT_EQ(texts->getData().texts.size(), 1u);
     EXPECT_EQ(texts->getData().texts.front()->getName(), L"Walk");
     Q7DialogBase::cancelAllDialogs();
-    settle(50);
+    waitForInputHandled();
 }
 
 TEST_F(MainFrameTextViewTest, TheCorrectionModeSwitchFollowsTheShownText)
@@ -218,7 +218,7 @@ TEST_F(MainFrameTextViewTest, TheCorrectionModeSwitchFollowsTheShownText)
     }
     DocumentRegistry::insert(automatic, -1, Project::getActiveProject(), false);
     texts->initManager();
-    settle(80);
+    waitForInputHandled();
     PaintedSwitch* correction = MainFrame::getAutomaticManager()->getSwitch(2);
     clickRow(automatic);
     EXPECT_TRUE(correction->isEnabled());
@@ -261,7 +261,7 @@ TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength
     mainframetest::useMode(GlobalMode::TRANSCRIPTION);
     controlstest::showAndActivate(main);
     main->finishStartup();
-    settle(200);
+    waitForInputHandled();
     TempDir dir;
     const std::string wav = (dir.path() / "Interview.wav").string();
     writeWav(wav, 6);
@@ -290,10 +290,10 @@ TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength
     EXPECT_TRUE(view->getMediaBar()->getData().mediaLoaded);
     EXPECT_NEAR(player->getMediaLengthMillis(), 6000, 100);
     EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::TRANSCRIPTION_TEXT);
-    settle(800);
+    waitForInputHandled();
     mainframetest::saveScreenshot(main, "main-text-view-transcription");
     main->Destroy();
-    settle(100);
+    waitForInputHandled();
 }
 
 }  // namespace
@@ -380,7 +380,7 @@ TEST_F(MainFrameTextViewTest, SpeakerMarksLightUpBeforeTheCaretAndUnderTheMouseW
                                                    MergeIntent{0, 0});
     }
     texts->initManager();
-    settle(80);
+    waitForInputHandled();
     mainframetest::useMode(GlobalMode::TRANSCRIPTION);
     clickRow(text);
     ASSERT_EQ(view->getShownText(), text);
@@ -392,12 +392,13 @@ TEST_F(MainFrameTextViewTest, SpeakerMarksLightUpBeforeTheCaretAndUnderTheMouseW
     ASSERT_TRUE(scrolltest::movePointer(
         input, wxPoint(area.x + area.width / 2, area.y + area.height - area.height / 4)));
     input.MouseClick();
-    settle(150);
+    waitForInputHandled();
     WindowCapture::movePointerAway();
     ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 3000));
+    // What the last input left on the screen, once its repaint is done.
     const auto lit = [&] {
-        settle(150);
-        return areaOf(WindowCapture::captureClientArea(editor), Q7_ORANGE);
+        waitForInputHandled();
+        return areaOf(WindowCapture::captureWhenSettled(editor, 3000), Q7_ORANGE);
     };
     ASSERT_TRUE(lit().IsEmpty());
 
@@ -427,7 +428,7 @@ TEST_F(MainFrameTextViewTest, SpeakerMarksLightUpBeforeTheCaretAndUnderTheMouseW
     input.KeyDown(WXK_END, wxMOD_CONTROL);
     input.KeyUp(WXK_END, wxMOD_CONTROL);
     input.Char(WXK_HOME);
-    settle(150);
+    waitForInputHandled();
     EXPECT_EQ(editor->getBlockWithCaret()->getCaretPos(), secondStart);
     const wxRect ben = lit();
     EXPECT_GT(ben.y, anna.y);

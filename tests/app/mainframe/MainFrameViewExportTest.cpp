@@ -64,7 +64,7 @@ protected:
     }
     void clickRow(Manager* manager, int businessId)
     {
-        mainframetest::clickManagerRow(simulator, manager, businessId, false, 60);
+        mainframetest::clickManagerRow(simulator, manager, businessId);
     }
     /// The entry's state in both tool bars; a difference between them fails the test.
     bool exportable() const
@@ -78,7 +78,7 @@ protected:
         auto text =
             DocumentRegistry::createText(title, L"Some words of the interview.", {0}, project);
         DocumentRegistry::insert(text, -1, project, true);
-        settle(60);
+        testsupport::waitForInputHandled();
         return text;
     }
     std::shared_ptr<Code> addCode(const std::wstring& name)
@@ -147,7 +147,7 @@ TEST_F(MainFrameViewExportTest, TheSelectiveViewExportsWhenEitherFilterHoldsAnyt
 TEST_F(MainFrameViewExportTest, TheAIDialogViewNeedsADialogAndTheTableViewCalculatedCells)
 {
     const auto dialog = AIDialogRegistry::create(L"Why the city?", project, -1, true);
-    settle(60);
+    testsupport::waitForInputHandled();
     clickView(VIEW_ID_AI_DIALOG);
     auto* dialogs = view<ViewArea>(VIEW_ID_AI_DIALOG);
     ASSERT_NE(dialogs, nullptr);

@@ -59,12 +59,12 @@ protected:
         const wxRect rect = tab->GetScreenRect();
         simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
                             rect.GetTop() + rect.GetHeight() / 2);
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
         ASSERT_TRUE(controlstest::waitFor(
             [&] { return main->getViewSelector()->getSelectedViewId() == viewId; }, 2000))
             << viewId;
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
     }
     ViewArea* shown() const { return main->getViewPanelArea()->getShownView(); }
 
@@ -81,12 +81,11 @@ protected:
         }
         return ids;
     }
-    /// Waits until `ids` shows what is expected; an expected empty list is checked after the
-    /// double-click wait, when a single click would have been reported.
+    /// Whether `ids` shows what is expected once the click was reported and handled.
     static bool settlesTo(const std::function<std::vector<int>()>& ids, std::vector<int> expected)
     {
         controlstest::waitFor([&] { return ids() == expected; }, 2000);
-        controlstest::settle(expected.empty() ? 600 : 30);
+        testsupport::waitForInputHandled();
         return ids() == expected;
     }
 
@@ -179,7 +178,7 @@ TEST_F(MainFrameViewSelectionTest, ALeftViewGetsBackTheFocusItHad)
     EXPECT_EQ(wxWindow::FindFocus(), first) << "the first visit focuses the fallback window";
     const wxRect rect = second->GetScreenRect();
     simulator.MouseMove(rect.GetLeft() + 20, rect.GetTop() + rect.GetHeight() / 2);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(controlstest::waitFor([&] { return wxWindow::FindFocus() == second; }, 2000));
 
@@ -191,7 +190,7 @@ TEST_F(MainFrameViewSelectionTest, ALeftViewGetsBackTheFocusItHad)
     // A destroyed window falls back to the first focus window.
     clickTab(358);
     second->Destroy();
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
     clickTab(360);
     EXPECT_EQ(wxWindow::FindFocus(), first);
 }
@@ -204,7 +203,7 @@ TEST_F(MainFrameViewSelectionTest, XhtmlExportOnlyInTheTextViewWithATextSelected
     ASSERT_NE(project, nullptr);
     auto text = DocumentRegistry::createText(L"Interview", L"Words.", {0}, project);
     DocumentRegistry::insert(text, -1, project, true);
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     TextManager* texts = MainFrame::getTextManager();
     ToolBar* bar = main->getToolBar();
 
@@ -240,22 +239,20 @@ TEST_F(MainFrameViewSelectionTest, TheTableKeyDoesNothingInTranscription)
                                  wxPoint(10, 10), wxSize(200, 30));
     KeyCounter counter(field);
     clickTab(371);
-    field->SetFocus();
-    controlstest::settle(30);
+    ASSERT_TRUE(controlstest::focusAndWait(field));
 
     simulator.Char(WXK_F6, wxMOD_CONTROL);
     ASSERT_TRUE(controlstest::waitFor(
         [&] { return main->getViewSelector()->getSelectedViewId() == 368; }, 2000))
         << "in analysis the key shows the table view";
     clickTab(371);
-    field->SetFocus();
-    controlstest::settle(30);
+    ASSERT_TRUE(controlstest::focusAndWait(field));
 
     useMode(GlobalMode::TRANSCRIPTION);
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     const int before = counter.keys;
     simulator.Char(WXK_F6, wxMOD_CONTROL);
-    controlstest::settle(150);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), 371);
     EXPECT_EQ(counter.keys, before) << "the key does not reach the focused control";
     useMode(GlobalMode::ANALYSIS);
@@ -271,7 +268,7 @@ TEST_F(MainFrameViewSelectionTest, OpeningACodeOrATextShowsItsView)
     const std::shared_ptr<Code> code = CodeRegistry::getRecent();
     auto text = DocumentRegistry::createText(L"Interview", L"Words.", {0}, project);
     DocumentRegistry::insert(text, -1, project, true);
-    controlstest::settle(100);
+    testsupport::waitForInputHandled();
     CodeManager* codes = MainFrame::getCodeManager();
     TextManager* texts = MainFrame::getTextManager();
 
@@ -281,7 +278,7 @@ TEST_F(MainFrameViewSelectionTest, OpeningACodeOrATextShowsItsView)
         [&] { return main->getViewSelector()->getSelectedViewId() == 360; }, 2000))
         << "a code opens in the selective view";
     clickRow(codes, code->getId(), true);
-    controlstest::settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), 360);
 
     clickRow(texts, text->getId(), true);
@@ -311,7 +308,7 @@ protected:
         dialogPanel = MainFrame::getAIDialogManager();
         ASSERT_NE(groupPanel, nullptr);
         ASSERT_NE(dialogPanel, nullptr);
-        controlstest::settle(100);
+        testsupport::waitForInputHandled();
     }
     static std::vector<int> sorted(std::vector<int> ids)
     {
@@ -420,7 +417,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, RowClicksSelectAsTheShownViewAllows)
     clickRow(dialogPanel, d2);
     EXPECT_TRUE(settlesTo(dialogIds, {d2}));
     clickRow(dialogPanel, d2);
-    controlstest::settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(selectedDialogs(), std::vector{d2});
 }
 
@@ -428,7 +425,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, OpeningADialogShowsItsViewOpeningAGroupKee
 {
     clickTab(358);
     clickRow(groupPanel, groups[0]->getId(), true);
-    controlstest::settle(300);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), 358);
 
     clickRow(dialogPanel, dialogs[1]->getId(), true);
@@ -443,7 +440,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, PanelSelectionsReachTheActiveFilterAndFilt
     clearSelections();
     TestFilter filter;
     filter.setActive(true);
-    controlstest::settle(30);
+    testsupport::waitForInputHandled();
 
     clickRow(groupPanel, groups[1]->getId());
     ASSERT_TRUE(controlstest::waitFor(
@@ -490,7 +487,7 @@ TEST_F(MainFrameGroupsAndDialogsTest, AViewIsBuiltWhenFirstShownAndShowsTheProje
     // Changes while the views are not built yet: a dialog more and the login.
     const auto later = AIDialogRegistry::create(L"Dialog three", project, -1, true);
     Q7XClient::getInstance()->setLoggedIn(true);
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
 
     clickTab(368);
     EXPECT_TRUE(area->findView(368)->isContentMade());

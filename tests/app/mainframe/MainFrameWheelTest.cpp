@@ -80,7 +80,7 @@ protected:
         DocumentRegistry::insert(text, -1, project, false);
         TextManager* texts = MainFrame::getTextManager();
         texts->initManager();
-        settle(80);
+        testsupport::waitForInputHandled();
         Painted* row = managertest::rowOf(texts, text->getId());
         EXPECT_NE(row, nullptr);
         if (row == nullptr) {
@@ -91,7 +91,7 @@ protected:
             rect.GetPosition() + wxPoint(rect.width / 3, rect.height / 2));
         EXPECT_TRUE(scrolltest::movePointer(mouse, at));
         mouse.MouseClick();
-        settle(200);
+        testsupport::waitForInputHandled();
         Editor* editor = main->getTextViewArea()->getEditor();
         EXPECT_TRUE(waitFor([editor] { return editor->getFirstBlock() != nullptr; }, 3000));
         return editor;
@@ -155,7 +155,7 @@ TEST_F(MainFrameWheelTest, ANotchScrollsThreeLinesOfTheTextAndOnlyWhatLiesUnderT
         wheelNotch(true);
         EXPECT_TRUE(waitFor([&] { return editor->getScrollPosition() >= 3 * notch * line; }, 3000))
             << editor->getScrollPosition() << " of " << 3 * notch * line;
-        settle(50);
+        testsupport::waitForInputHandled();
         EXPECT_EQ(editor->getScrollPosition(), 3 * notch * line);
     }
     wheelNotch(false);

@@ -77,7 +77,7 @@ TEST_F(MainFrameModeSwitchTest, ClickingTheHeaderSwitchGoesToTranscriptionAndIsR
     const wxRect rect = modeSwitch->GetScreenRect();
     wxUIActionSimulator simulator;
     simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 4, rect.GetTop() + rect.GetHeight() / 2);
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(controlstest::waitFor(
         [] { return GlobalSwitch::getInstance()->getMode() == GlobalMode::TRANSCRIPTION; }));

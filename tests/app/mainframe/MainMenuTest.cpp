@@ -206,11 +206,11 @@ TEST_F(MainMenuTest, OpenEditMenuForAPersonToLookAt)
     const wxRect frame = main->GetScreenRect();
     wxUIActionSimulator simulator;
     simulator.MouseMove(frame.x + 70, client.y - 12);
-    settle(100);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return menu().getEditMenu()->IsEnabled(MainCommandId::CUT); }));
-    settle(400);
+    testsupport::waitForInputHandled();
     mainframetest::saveScreenshot(main, "menu-edit");
     simulator.Char(WXK_ESCAPE);
-    settle(200);
+    testsupport::waitForInputHandled();
 }

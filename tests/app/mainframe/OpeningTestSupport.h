@@ -175,7 +175,7 @@ protected:
     ~OpeningTest() override
     {
         main->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
         CommandRegistry::unsetDefaultStack();
         FileHistory::getInstance()->clear();
         // The preferences of the next tests live in a folder that outlasts this one.
@@ -199,7 +199,7 @@ protected:
     void waitIdle()
     {
         waitFor([this] { return !main->getOpToken().isBusy(); });
-        settle(100);
+        testsupport::waitForInputHandled();
     }
 
     TempDir dir;

@@ -86,14 +86,14 @@ protected:
                 chosen.push_back(event.GetId());
             }
         });
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     void TearDown() override
     {
         if (main != nullptr) {
             wxEvtHandler::RemoveFilter(this);
             main->Destroy();
-            settle(50);
+            testsupport::waitForInputHandled();
         }
     }
 
@@ -103,7 +103,7 @@ protected:
     {
         simulator.MouseMove(point);
         waitFor([point] { return wxGetMousePosition() == point; });
-        settle(30);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
     }
     /// One step of the real wheel towards the end, as the X server reports it (button 5).
@@ -123,7 +123,7 @@ protected:
     {
         clickAt(centreOf(button->GetScreenRect()));
         ASSERT_TRUE(waitFor([menu] { return menu->IsActive(); }));
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     /// The screen rectangle of the menu's row with the id.
     static wxRect rowOnScreen(Q7MenuPopup* menu, int id)
@@ -187,7 +187,7 @@ TEST_F(MenusOnASmallScreenTest, TheExportMenuFitsTheScreenAndItsLastEntryIsReach
             simulator.Char(WXK_RETURN);
         } else {
             simulator.MouseMove(centreOf(visible));
-            settle(50);
+            testsupport::waitForInputHandled();
             const auto refiShows = [&] {
                 return visible.Contains(rowOnScreen(menu, ToolBarId::EXPORT_REFI));
             };
@@ -226,7 +226,7 @@ TEST_F(MenusOnASmallScreenTest, MenusCloseOnEscapeAndOnAClickElsewhereWithoutCho
         openByClick(m.menu, m.button);
         clickAt(elsewhere);
         ASSERT_TRUE(waitFor([&] { return !m.menu->IsShown(); }));
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     EXPECT_TRUE(chosen.empty());
 }

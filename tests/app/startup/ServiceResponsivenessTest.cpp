@@ -141,7 +141,7 @@ protected:
         AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::ANALYSIS));
         AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::TRANSCRIPTION));
         Q7XAccountCoordinator::getInstance()->setSecretStore(&m_keyring);
-        settle(200);
+        testsupport::waitForInputHandled();
     }
     ~ServiceResponsivenessTest() override
     {
@@ -159,7 +159,7 @@ protected:
         if (main != nullptr) {
             main->Destroy();
         }
-        settle(100);
+        testsupport::waitForInputHandled();
         Q7ServerConfigurationManager::getInstance()->reset();
         LLMManager::getInstance()->reset();
         StatusManager::getInstance()->reset();
@@ -193,14 +193,14 @@ protected:
         const wxRect area = bar->GetScreenRect();
         wxUIActionSimulator simulator;
         simulator.MouseMove(area.GetLeftTop() + wxPoint(18, area.GetHeight() / 2));
-        settle(60);
+        testsupport::waitForInputHandled();
         m_menuOpened.reset();
         const Clock::time_point clicked = Clock::now();
         simulator.MouseClick();
         const bool opened = waitFor([this] { return m_menuOpened.has_value(); }, 30000);
         const Clock::duration took = opened ? *m_menuOpened - clicked : Clock::duration(24h);
         simulator.Char(WXK_ESCAPE);
-        settle(150);
+        testsupport::waitForInputHandled();
         return took;
     }
 
@@ -210,7 +210,6 @@ protected:
         Clock::duration slowest{0};
         for (int round = 0; round < 4; ++round) {
             slowest = std::max(slowest, openFileMenu());
-            settle(200);
         }
         return slowest;
     }
@@ -257,9 +256,12 @@ TEST_F(ServiceResponsivenessTest, MenusOpenAtOnceWhileTheRefreshesAndTheLoginWai
         }
         useService(service);
         // The ticks started the managers' fetches, which wait for the service now.
-        settle(700);
         if (mode.options.connections != TestService::Connections::REFUSE) {
             EXPECT_TRUE(waitFor([&] { return !service.requests().empty(); }));
+        } else {
+            // Refused connections leave no trace at the service: time for the ticks to start
+            // their fetches.
+            settle(700);
         }
 
         const Clock::duration refreshes = slowestMenuDuringRefreshes();
@@ -278,6 +280,8 @@ TEST_F(ServiceResponsivenessTest, MenusOpenAtOnceWhileTheRefreshesAndTheLoginWai
             const LoopWatch loop;
             dialogtest::click(dialog->getLoginButton());
             working = waitFor([&] { return dialog->isWorking(); });
+            // The loop is watched for a while of the stalled sign-in: the time is what is
+            // measured.
             settle(1500);
             loopDuringLogin = loop.longest();
             if (!dialog->IsShown()) {
@@ -432,6 +436,7 @@ TEST_F(ServiceResponsivenessTest,
                                       R"({"responseCode": "BEGIN_OF_STREAM", "llmId": 4711})");
         });
         menuDuringLookup = openFileMenu();
+        // The loop is watched a while longer, for work that blocks it after the menu opened.
         settle(300);
         lookup = loop.longest();
     }
@@ -460,6 +465,7 @@ TEST_F(ServiceResponsivenessTest,
         const LoopWatch loop;
         main->CallAfter([client] { client->logout(); });
         menuAfterLogout = openFileMenu();
+        // The loop is watched a while longer, for work that blocks it after the menu opened.
         settle(300);
         logout = loop.longest();
     }
@@ -491,6 +497,7 @@ TEST_F(ServiceResponsivenessTest,
         main->CallAfter([this] { main->Close(); });
         ASSERT_TRUE(waitFor([&] { return closed; }));
         main = nullptr;
+        // The loop is watched a while after the close, for work that blocks it then.
         settle(300);
         closing = loop.longest();
     }

@@ -60,7 +60,7 @@ protected:
         work = addCode(L"Work");
         DocumentCommand::createNewMemoCommand(text, MEMO, {0})->execute();
         memo = text->getMemos().front();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
     void TearDown() override
     {
@@ -134,7 +134,7 @@ TEST_F(CodingFromEveryEditorTest, ASelectionInEachEditorBecomesACodingOfTheClick
         dialog->getOriginal()->insertText(0, QUOTE);
         dialog->getDialogText()->insertText(0, CHAT);
         MainFrame::getAIDialogManager()->initManager();
-        settle(50);
+        testsupport::waitForInputHandled();
         clickView(VIEW_ID_AI_DIALOG);
         clickRow(MainFrame::getAIDialogManager(), dialog->getId());
         EXPECT_TRUE(waitFor(
@@ -223,14 +223,18 @@ TEST_F(CodingFromEveryEditorTest, ASelectionInEachEditorBecomesACodingOfTheClick
                  memoEditor = editor != nullptr && editor->IsShownOnScreen() ? editor : nullptr;
                  return memoEditor != nullptr;
              }));
-             // The dialog gives its name field the focus once it is shown: a press before that
-             // would lose the focus to it.
+             // The dialog gives its name field the focus once it is shown and active: a press
+             // before that would lose the focus to it.
              auto* dialog = dynamic_cast<EntityEditDlg*>(wxGetTopLevelParent(memoEditor));
              EXPECT_NE(dialog, nullptr);
              EXPECT_TRUE(waitFor([&] {
                  return dialog != nullptr &&
-                        wxWindow::FindFocus() == dialog->getNameCtrl()->getTextCtrl();
+                        wxWindow::FindFocus() == dialog->getNameCtrl()->getTextCtrl() &&
+                        dialog->IsActive();
              }));
+             // A press in the memo editor of the dialog just opened, at once, sometimes starts
+             // no selection; no state of the dialog or the editor was found that marks when it
+             // does.
              settle(100);
              // Its memo editor is three lines high: a word of its first line.
              return inMemo(memoEditor, L"again");

@@ -94,12 +94,16 @@ protected:
             memoEditor = shown != nullptr && shown->IsShownOnScreen() ? shown : nullptr;
             return memoEditor != nullptr;
         }));
-        // The dialog gives its name field the focus once it is shown.
+        // The dialog gives its name field the focus once it is shown and active: a press before
+        // that would lose the focus to it.
         auto* dialog = dynamic_cast<EntityEditDlg*>(wxGetTopLevelParent(memoEditor));
         EXPECT_TRUE(waitFor([&] {
             return dialog != nullptr &&
-                   wxWindow::FindFocus() == dialog->getNameCtrl()->getTextCtrl();
+                   wxWindow::FindFocus() == dialog->getNameCtrl()->getTextCtrl() &&
+                   dialog->IsActive();
         }));
+        // A press in the memo editor of the dialog just opened, at once, sometimes starts no
+        // selection; no state of the dialog or the editor was found that marks when it does.
         settle(100);
         return memoEditor;
     }
@@ -115,7 +119,7 @@ protected:
     {
         moveTo(screenPointAt(target, document, position));
         simulator.MouseClick();
-        settle(120);
+        testsupport::waitForInputHandled();
     }
 
     /// Opens the Edit menu with a click on its title and waits until its entries are shown.
@@ -128,7 +132,7 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             return !menuEntryOnScreen(editMenu()->FindItem(MainCommandId::SELECT_ALL)).IsEmpty();
         }));
-        settle(80);
+        testsupport::waitForInputHandled();
     }
     void closeMenu()
     {
@@ -156,7 +160,7 @@ protected:
         moveTo(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
         simulator.MouseClick();
         ASSERT_TRUE(waitFor([&] { return menuEntryOnScreen(entry).IsEmpty(); }));
-        settle(150);
+        testsupport::waitForInputHandled();
     }
     std::shared_ptr<Text> anna;
     std::shared_ptr<Text> ben;
@@ -214,9 +218,9 @@ TEST_F(EditMenuTest, WithoutAnActiveEditorTheEditorEntriesAreDisabled)
     closeMenu();
     board->clear();
     ASSERT_TRUE(waitFor([&] { return board->getPins().empty(); }));
-    settle(100);
+    testsupport::waitForInputHandled();
     main->Raise();
-    settle(100);
+    testsupport::waitForInputHandled();
 
     openEditMenu();
     EXPECT_EQ(choosable(), std::vector<bool>(6, false));
@@ -311,7 +315,7 @@ TEST_F(EditMenuTest, CopyAndCutTakeTheSelectionOfAPinOrOfAnEditDialogsMemo)
         main->Raise();
         ASSERT_TRUE(controlstest::focusAndWait(field));
         field->SetInsertionPointEnd();
-        settle(100);
+        testsupport::waitForInputHandled();
 
         choose(c.entry);
         EXPECT_TRUE(waitFor([] { return clipboardText() == "Ask again"; }))

@@ -87,8 +87,10 @@ protected:
              [=, this] { return fileDialogs == dialogs + 3; }},
             {"new text", 'T', wxMOD_CONTROL, [=, this] { return textCount() == count + 1; }, [] {},
              [=, this] {
-                 // Its edit dialog took the focus.
+                 // Its edit dialog took the focus. A click right after Escape closed it
+                 // sometimes focuses nothing; no state was found that marks when it does.
                  press(WXK_ESCAPE);
+                 settle(150);
                  refocus();
              }},
             {"exit", 'Q', wxMOD_CONTROL, [this] { return closeRequests == 1; }},
@@ -100,7 +102,7 @@ protected:
         for (const Shortcut& shortcut : shortcuts) {
             SCOPED_TRACE(shortcut.entry);
             shortcut.before();
-            press(shortcut.key, shortcut.modifiers, 50);
+            press(shortcut.key, shortcut.modifiers);
             EXPECT_TRUE(waitFor(shortcut.done, 2000));
             shortcut.after();
         }

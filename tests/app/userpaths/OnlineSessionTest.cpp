@@ -67,7 +67,7 @@ public:
             const RequestThreadCheck::Allowance direct;
             client->login(credentials());
         }
-        settle(50);
+        testsupport::waitForInputHandled();
         return client->isLoggedIn();
     }
     /// A refresh of the quota on a worker whose request the service never answers; returns
@@ -153,7 +153,11 @@ TEST_F(OnlineSessionTest, TheSessionEndsWithTheLastFeatureThatNeedsTheAccount)
             if (!c.loggedInAfter) {
                 EXPECT_LT(std::chrono::steady_clock::now() - started, FREEZE_BOUND);
             }
-            settle(100);
+            testsupport::waitForInputHandled();
+            waitFor([&] {
+                return session.client->isLoggedIn() == c.loggedInAfter &&
+                       logouts.count == (c.loggedInAfter ? 0 : 1);
+            });
             EXPECT_EQ(session.client->isLoggedIn(), c.loggedInAfter);
             EXPECT_EQ(logouts.count, c.loggedInAfter ? 0 : 1);
         }
@@ -183,8 +187,7 @@ TEST_F(SessionAtClosingTest, TheExitShortcutClosesTheWindowAndEndsTheSession)
     DocumentRegistry::insert(text, -1, project, true);
     MainFrame::getTextManager()->initManager();
     wxUIActionSimulator simulator;
-    mainframetest::clickManagerRow(simulator, MainFrame::getTextManager(), text->getId(), false,
-                                   150);
+    mainframetest::clickManagerRow(simulator, MainFrame::getTextManager(), text->getId());
     Editor* editor = main->getTextViewArea()->getEditor();
     ASSERT_TRUE(waitFor([&] { return blockOf(editor, text, 0) != nullptr; }, 4000));
     ASSERT_TRUE(scrolltest::movePointer(simulator, screenPointAt(editor, text, 4)));
@@ -202,7 +205,7 @@ TEST_F(SessionAtClosingTest, TheExitShortcutClosesTheWindowAndEndsTheSession)
     filter.reset();
     if (window.get() != nullptr) {
         window->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 }
 
@@ -236,7 +239,7 @@ TEST_F(SessionAtClosingTest, TheAccountButtonOpensThePreferencesNeverOpenedBefor
         ASSERT_TRUE(waitFor([&] { return button->IsShownOnScreen(); }, 4000));
 
         wxUIActionSimulator simulator;
-        mainframetest::clickCentre(simulator, button, 150);
+        mainframetest::clickCentre(simulator, button);
         PreferenceDlg* dialog = nullptr;
         EXPECT_TRUE(waitFor([&] {
             // A top-level child, which FindWindow does not search.
@@ -253,6 +256,6 @@ TEST_F(SessionAtClosingTest, TheAccountButtonOpensThePreferencesNeverOpenedBefor
         }
         filter.reset();
         main->Destroy();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 }

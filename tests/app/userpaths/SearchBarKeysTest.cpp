@@ -2,7 +2,10 @@
 // and Right collapses that selection to its end, as after any selection.
 #include "UserPathsTestSupport.h"
 
+#include "gui/controls/Q7TextCtrl.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/views/SearchBar.h"
 
 using namespace userpaths;
 
@@ -24,13 +27,20 @@ TEST_F(SearchBarKeysTest, RightAfterEscCollapsesTheHitToItsEnd)
     ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }));
 
     press('F', wxMOD_CONTROL);
+    wxTextCtrl* term = main->getTextViewArea()->getSearchBar()->getTermField()->getTextCtrl();
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == term; }));
     simulator.Text("city");
-    settle(150);
+    ASSERT_TRUE(waitFor([&] { return term->GetValue() == "city"; }));
+    // The editor finds its hits as it lays the term out, at its next paint.
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 3000));
     press(WXK_DOWN);
     const int hit = static_cast<int>(words.find(L"city"));
     ASSERT_TRUE(waitFor([&] {
         return selectedRanges(editor) == std::vector<Range>{Range(hit, 4)};
-    })) << "the search selected the hit";
+    })) << "the search selected the hit; selected"
+        << ::testing::PrintToString(selectedRanges(editor)) << ", caret at "
+        << editor->getCaretPosition().getPos() << ", focus on the term field "
+        << (wxWindow::FindFocus() == term);
     press(WXK_ESCAPE);
     ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }));
     ASSERT_EQ(selectedRanges(editor), std::vector<Range>{Range(hit, 4)}) << "Esc keeps the hit";

@@ -142,7 +142,7 @@ public:
         window->finishStartup();
         hooks.setGlobalMode(1);
         window->initHotkeyPlayerController();
-        settle(150);
+        testsupport::waitForInputHandled();
         return window;
     }
 
@@ -159,7 +159,7 @@ protected:
         s_filter = nullptr;
         if (s_main != nullptr) {
             s_main->Destroy();
-            settle(50);
+            testsupport::waitForInputHandled();
         }
         s_main = nullptr;
     }
@@ -176,7 +176,7 @@ protected:
         codes = MainFrame::getCodeManager();
         clickView(371);
         main->Raise();
-        settle(50);
+        testsupport::waitForInputHandled();
     }
 
     // ---- Project content ----
@@ -186,7 +186,7 @@ protected:
         auto text = DocumentRegistry::createText(title, content, {0}, project);
         DocumentRegistry::insert(text, -1, project, true);
         texts->initManager();
-        settle(50);
+        testsupport::waitForInputHandled();
         return text;
     }
     std::shared_ptr<Code> addCode(const std::wstring& name)
@@ -194,7 +194,7 @@ protected:
         const auto root = project->getRootCode();
         CodeCommand::createNewCodeCommand(name, root, static_cast<int>(root->getChildren().size()))
             ->execute();
-        settle(50);
+        testsupport::waitForInputHandled();
         return CodeRegistry::getRecent();
     }
     /// The ranges of the code's codings in `document`, in document order.
@@ -229,12 +229,12 @@ protected:
         clickWindow(main->getViewSelector()->getTab(viewId));
         ASSERT_TRUE(
             waitFor([&] { return main->getViewSelector()->getSelectedViewId() == viewId; }, 2000));
-        settle(60);
+        testsupport::waitForInputHandled();
     }
     /// A click on the row of a text in the texts panel or of a code in the code system.
     void clickRow(Manager* manager, int businessId, bool twice = false)
     {
-        mainframetest::clickManagerRow(simulator, manager, businessId, twice, 150);
+        mainframetest::clickManagerRow(simulator, manager, businessId, twice);
     }
     /// Hovers the row of the side panel until its button shows, then clicks that.
     void clickRowButton(Manager* manager, int businessId, ScopeId button)
@@ -245,12 +245,12 @@ protected:
         const wxPoint hover = manager->getCanvas()->virtualToScreenPos(
             wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
         ASSERT_TRUE(managertest::clickButtonOn(manager, simulator, row, hover, button));
-        settle(150);
+        testsupport::waitForInputHandled();
     }
     void moveTo(const wxPoint& screen)
     {
         ASSERT_TRUE(scrolltest::movePointer(simulator, screen));
-        settle(20);
+        testsupport::waitForInputHandled();
     }
     /// Where a drag from `from` to `to` began and ended, where those places lie now, where the
     /// pointer is and what the editor selected.
@@ -278,7 +278,7 @@ protected:
         const wxPoint end = screenPointAt(editor, document, to);
         moveTo(start);
         simulator.MouseDown();
-        settle(30);
+        testsupport::waitForInputHandled();
         constexpr int steps = 6;
         for (int i = 1; i <= steps; ++i) {
             moveTo(start + (end - start) * i / steps);
@@ -296,13 +296,13 @@ protected:
         // What the pointer and the text were doing, should the selection not follow.
         EXPECT_TRUE(reached) << describeDrag(editor, document, from, to, start, end);
         simulator.MouseUp();
-        settle(80);
+        testsupport::waitForInputHandled();
     }
     /// The key with the modifiers, pressed and released; then the events are handled.
-    void press(int key, int modifiers = wxMOD_NONE, int after = 150)
+    void press(int key, int modifiers = wxMOD_NONE)
     {
         simulator.Char(key, modifiers);
-        settle(after);
+        testsupport::waitForInputHandled();
     }
 
     static MainFrame* s_main;

@@ -152,10 +152,10 @@ TEST_F(DropDownFixture, MouseOpensKeysNavigateAndReturnCommitsOnce)
     const wxPoint centre =
         button->GetScreenPosition() + wxPoint(button->GetSize().x / 2, button->GetSize().y / 2);
     simulator.MouseMove(centre);
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(controlstest::waitFor([this] { return m_control->isPopupShown(); }));
-    controlstest::settle(100);
+    testsupport::waitForInputHandled();
 
     simulator.Char(WXK_DOWN);
     ASSERT_TRUE(controlstest::waitFor([this] { return m_control->GetValue() == "Beta"; }));
@@ -171,7 +171,7 @@ TEST_F(DropDownFixture, MouseOpensKeysNavigateAndReturnCommitsOnce)
 
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(controlstest::waitFor([this] { return !m_control->isPopupShown(); }));
-    controlstest::settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(m_events.texts, 1);
     EXPECT_EQ(m_control->getSelectedOption(), m_options[1].get());
     EXPECT_EQ(m_events.aborts, 0);

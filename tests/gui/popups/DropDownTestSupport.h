@@ -101,7 +101,7 @@ protected:
     }
     void flush()
     {
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         wxTheApp->ProcessPendingEvents();
     }
 

@@ -70,11 +70,11 @@ protected:
     }
     ~LastFilesMenuTest() override
     {
-        settle(30);
+        testsupport::waitForInputHandled();
         if (menu != nullptr) {
             menu->Destroy();
         }
-        settle(30);
+        testsupport::waitForInputHandled();
         setSystemRecentDocuments(nullptr);
     }
 
@@ -100,7 +100,7 @@ protected:
             sendKey(WXK_DOWN);
         }
         sendKey(WXK_RETURN);
-        settle(80);
+        testsupport::waitForInputHandled();
     }
 
     void sendKey(int code)
@@ -153,7 +153,7 @@ TEST_F(LastFilesMenuTest, FileBlockPlacement)
         EXPECT_EQ(describe(*menu), c.expected) << "a second reading replaces the block";
         menu->Destroy();
         menu = nullptr;
-        settle(20);
+        testsupport::waitForInputHandled();
     }
 }
 

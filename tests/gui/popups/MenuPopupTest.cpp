@@ -50,7 +50,7 @@ protected:
     }
     ~MenuPopupTest() override
     {
-        settle(30);
+        testsupport::waitForInputHandled();
         menu->Destroy();
     }
 
@@ -138,14 +138,14 @@ TEST_F(MenuPopupTest, ReturnChoosesOnlyAFocusedRow)
     addRows();
     open();
     key(WXK_RETURN);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(menu->IsShown()) << "Return without a focused row does nothing";
 
     key(WXK_DOWN);
     menu->enableItem(1, false);
     EXPECT_EQ(focusedId(), 0) << "a disabled row loses the focus";
     key(WXK_RETURN);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(menu->IsShown());
     EXPECT_TRUE(log.empty());
 
@@ -155,7 +155,7 @@ TEST_F(MenuPopupTest, ReturnChoosesOnlyAFocusedRow)
     EXPECT_FALSE(menu->IsShown());
     EXPECT_TRUE(menu->isOk());
     EXPECT_TRUE(log.empty()) << "the choice is queued, not handled while choosing";
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(log, std::vector<std::string>{"E3"});
 }
 
@@ -179,15 +179,15 @@ TEST_F(MenuPopupTest, ClicksOnDisabledRowsAndLinesChooseNothing)
     for (int id : {2, 90}) {
         SCOPED_TRACE(id);
         simulator.MouseMove(centreOf(id));
-        settle(50);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(150);
+        testsupport::waitForInputHandled();
         EXPECT_TRUE(menu->IsShown());
     }
     EXPECT_TRUE(log.empty());
 
     simulator.MouseMove(centreOf(4));
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([this] { return !log.empty(); }));
     EXPECT_EQ(log, std::vector<std::string>{"E4"});

@@ -51,7 +51,7 @@ protected:
     ~PersonsDropDownTest() override
     {
         m_frame->Destroy();
-        controlstest::settle(20);
+        testsupport::waitForInputHandled();
         GlobalModeHolder::set(m_previousMode);
     }
 

@@ -103,7 +103,7 @@ TEST_F(ScrollPanelTest, TabbingToAFieldBelowTheViewScrollsItIntoView)
 
     simulator.Char(WXK_TAB);
     ASSERT_TRUE(controlstest::waitFor([&] { return wxWindow::FindFocus() == m_fields[last + 1]; }));
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(isInView(m_fields[last + 1]));
     EXPECT_GT(content()->GetViewStart().y, 0);
     EXPECT_TRUE(isInView(m_fields[last])) << "just enough to show it";
@@ -126,7 +126,7 @@ TEST_F(ScrollPanelTest, ADragInsideForcesTheNextTwoLayouts)
     EXPECT_TRUE(window->handleEvent(motion)) << "the motion goes on";
     simulator.MouseUp();
     ASSERT_TRUE(controlstest::waitFor([] { return !wxGetMouseState().LeftIsDown(); }));
-    controlstest::settle(50);
+    testsupport::waitForInputHandled();
 
     EXPECT_TRUE(window->Layout());
     EXPECT_TRUE(window->Layout());

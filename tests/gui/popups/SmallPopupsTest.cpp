@@ -51,7 +51,7 @@ std::string describe(AutomaticFunctionsInfos& info)
 class SmallPopupsTest : public controlstest::ShownFrameTest {
 protected:
     SmallPopupsTest() { show(); }
-    ~SmallPopupsTest() override { settle(30); }
+    ~SmallPopupsTest() override { testsupport::waitForInputHandled(); }
 };
 
 TEST_F(SmallPopupsTest, InfoEntriesAreSeparatedFromWhatCameBefore)
@@ -152,9 +152,9 @@ protected:
     void clickAt(const wxPoint& screen)
     {
         simulator.MouseMove(screen);
-        settle(60);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
-        settle(150);
+        testsupport::waitForInputHandled();
     }
 
     Q7Button* trigger;

@@ -162,7 +162,7 @@ TEST_F(CheckBoxPrefCtrlTest, ClickOnTheBoxIsInThePreferenceFileAtOnce)
     wxUIActionSimulator simulator;
     const wxRect box = control->getCheckBox()->getBox()->GetScreenRect();
     simulator.MouseMove(box.GetPosition() + wxPoint(box.width / 2, box.height / 2));
-    settle(50);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     EXPECT_TRUE(waitFor([this] { return fileHas("AUTOSAVE", "1"); }));
     EXPECT_TRUE(control->getCheckBox()->isChecked());

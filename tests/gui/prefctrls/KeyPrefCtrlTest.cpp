@@ -44,7 +44,7 @@ protected:
     {
         Q7Button* button = control->getKeyButton();
         simulator.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(10, 8));
-        settle(50);
+        testsupport::waitForInputHandled();
         simulator.MouseClick();
         return waitFor([this] { return control->isActive(); }) &&
                waitFor([button] { return wxWindow::FindFocus() == button; });
@@ -148,7 +148,7 @@ TEST_F(KeyPrefCtrlTest, FocusLeavingTheControlEndsTheCapture)
 TEST_F(KeyPrefCtrlTest, DestroyedControlIsNoLongerTold)
 {
     control->Destroy();
-    settle(50);
+    testsupport::waitForInputHandled();
     // A hotkey change after the control is gone must not reach it.
     HotkeyManager::getInstance()->setHotkey(KEYID_BOLD, "CTRL+SHIFT+66");
     EXPECT_EQ(HotkeyManager::getInstance()->getHotkey(KEYID_BOLD), "CTRL+SHIFT+66");

@@ -55,7 +55,7 @@ protected:
     ~PrefCtrlTest() override
     {
         frame->Destroy();
-        controlstest::settle(30);
+        testsupport::waitForInputHandled();
         mainPrefs = m_savedPrefs;
     }
 

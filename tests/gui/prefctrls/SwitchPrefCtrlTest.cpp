@@ -11,7 +11,7 @@
 
 namespace {
 
-using controlstest::settle;
+using controlstest::waitFor;
 using dialogtest::click;
 using prefctrlstest::PrefCtrlTest;
 
@@ -30,11 +30,11 @@ protected:
         return control->getPaintedSwitch()->getSelection() == PaintedSwitch::LEFT;
     }
 
-    /// A real click on the switch's canvas, apart from the one before (no double click).
-    static void clickSwitch(SwitchPrefCtrl* control)
+    /// A real click on `target`; whether the store holds `expected` for the switch then.
+    bool clickUntilStored(wxWindow* target, const wxString& expected)
     {
-        click(control->getSwitchComponent());
-        settle(500);
+        click(target);
+        return waitFor([&] { return prefs.GetPref("WAVEFORM") == expected; }, 2000);
     }
 };
 
@@ -43,17 +43,14 @@ TEST_F(SwitchPrefCtrlTest, ClicksWriteTheNegationAndTheSwitchFollowsTheStore)
     prefs.ChangePref("WAVEFORM", wxString("1"));
     SwitchPrefCtrl* control = make("Waveform");
     EXPECT_TRUE(showsOn(control));
-    clickSwitch(control);
-    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "0");
+    EXPECT_TRUE(clickUntilStored(control->getSwitchComponent(), "0"));
     EXPECT_TRUE(fileHas("WAVEFORM", "0"));
     EXPECT_FALSE(showsOn(control)) << "the OFF side";
-    clickSwitch(control);
-    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "1");
+    EXPECT_TRUE(clickUntilStored(control->getSwitchComponent(), "1"));
     EXPECT_TRUE(showsOn(control));
 
-    click(control->getLabel());
-    settle(500);
-    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "0") << "the label toggles as the switch does";
+    EXPECT_TRUE(clickUntilStored(control->getLabel(), "0"))
+        << "the label toggles as the switch does";
     EXPECT_FALSE(showsOn(control));
 
     prefs.ChangePref("WAVEFORM", true);
@@ -68,8 +65,7 @@ TEST_F(SwitchPrefCtrlTest, AMissingKeyReadsOffAndAnEmptyLabelIsHidden)
     EXPECT_FALSE(control->getLabel()->IsShown());
     EXPECT_FALSE(showsOn(control));
     EXPECT_EQ(control->getPaintedSwitch()->getSelection(), PaintedSwitch::RIGHT);
-    clickSwitch(control);
-    EXPECT_EQ(prefs.GetPref("WAVEFORM"), "1") << "the first click stores 1";
+    EXPECT_TRUE(clickUntilStored(control->getSwitchComponent(), "1")) << "the first click stores 1";
     EXPECT_TRUE(showsOn(control));
     EXPECT_EQ(control->getFocusObject(), control->getSwitchComponent());
 }

@@ -85,7 +85,7 @@ protected:
     {
         dialog->open(wxPoint(60, 40));
         ASSERT_TRUE(waitFor([this] { return dialog->IsShownOnScreen() && dialog->IsActive(); }));
-        settle(150);
+        testsupport::waitForInputHandled();
     }
 
     bool shown(PreferencePage page) const
@@ -215,6 +215,7 @@ TEST_F(PreferenceDlgTest, ClicksOnTheActiveEntryAndOnTheLogoutAction)
     EXPECT_EQ(dialog->getCurrentPage(), PreferencePage::HOTKEYS);
     EXPECT_TRUE(hotkeys->isSelected());
     EXPECT_FALSE(dialog->getEntry(PreferencePage::VIEW)->isSelected());
+    // Past the toolkit's double-click interval, so that the next click is a click of its own.
     settle(400);
     click(hotkeys);
     EXPECT_EQ(selections, 1) << "the active entry calls nothing";
@@ -265,7 +266,7 @@ TEST_F(PreferenceDlgTest, PicturesOfTheProgramPagesInBothModes)
             SCOPED_TRACE(entry.name);
             dialog->setActivePage(entry.page);
             dialog->Layout();
-            settle(150);
+            testsupport::waitForInputHandled();
             saveScreenshot(dialog, std::string("preferences-") + entry.name + "-" +
                                        (analysis ? "analysis" : "transcription") + ".png");
             if (entry.page == PreferencePage::VIEW || entry.page == PreferencePage::HOTKEYS) {
@@ -273,7 +274,7 @@ TEST_F(PreferenceDlgTest, PicturesOfTheProgramPagesInBothModes)
                 auto* page = dynamic_cast<PreferencePanel*>(dialog->getBook()->GetCurrentPage());
                 ASSERT_NE(page, nullptr);
                 page->scrollTo(page->getContentPanel()->GetVirtualSize().y, 4);
-                settle(150);
+                testsupport::waitForInputHandled();
                 saveScreenshot(dialog, std::string("preferences-") + entry.name + "-end-" +
                                            (analysis ? "analysis" : "transcription") + ".png");
                 page->scrollTo(0, 0);
@@ -284,7 +285,7 @@ TEST_F(PreferenceDlgTest, PicturesOfTheProgramPagesInBothModes)
     dialog->setActivePage(PreferencePage::TRANSCRIPTION);
     TranscriptionPreferencePanel* page = dialog->getTranscriptionPage();
     page->getTimestampFormatInput()->setValue("HH:MM:SS.mmmm");
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(page->getTimestampFormatErrorLabel()->getLabelText().Contains("mmmm"));
     saveScreenshot(dialog, "preferences-transcription-invalid-format.png");
 }
@@ -306,13 +307,13 @@ TEST_F(PreferenceDlgTest, TheRestartMessageOverTheWindowLeavesItOpen)
         });
         click(languages->getComboBox()->getButton());
         ASSERT_TRUE(waitFor([languages] { return languages->getComboBox()->isPopupShown(); }));
-        settle(100);
+        testsupport::waitForInputHandled();
         wxUIActionSimulator simulator;
         simulator.Char(WXK_UP);
-        settle(100);
+        testsupport::waitForInputHandled();
         simulator.Char(WXK_RETURN);
         ASSERT_TRUE(waitFor([&answer] { return answer.sawDialog(); }, 3000));
-        settle(200);
+        testsupport::waitForInputHandled();
     }
     EXPECT_EQ(shownText, "This setting takes effect after you restart q7.");
     EXPECT_TRUE(fileHas("LANGUAGE", "de"));
@@ -333,42 +334,42 @@ TEST_F(PreferenceDlgTest, DrivenInputIsStoredInThePreferenceFile)
     ASSERT_NE(lines, nullptr);
     click(lines->getComboBox()->getButton());
     ASSERT_TRUE(waitFor([lines] { return lines->getComboBox()->isPopupShown(); }));
-    settle(100);
+    testsupport::waitForInputHandled();
     wxUIActionSimulator simulator;
     simulator.Char(WXK_DOWN);
-    settle(100);
+    testsupport::waitForInputHandled();
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(waitFor([lines] { return !lines->getComboBox()->isPopupShown(); }));
-    settle(100);
-    EXPECT_TRUE(fileHas("LINES_TEXTS", "2"));
+    EXPECT_TRUE(waitFor([this] { return fileHas("LINES_TEXTS", "2"); }));
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(dialog->IsShown()) << "the list closing leaves the window open";
 
     // The same list by the mouse: a click on the row of "5".
     click(lines->getComboBox()->getButton());
     ASSERT_TRUE(waitFor([lines] { return lines->getComboBox()->isPopupShown(); }));
-    settle(150);
+    testsupport::waitForInputHandled();
     Q7OptionCanvas* canvas = lines->getComboBox()->getPopup()->getOptionPanel()->getCanvas();
     const auto& rows = canvas->getSizer()->getSizerItems();
     ASSERT_GE(rows.size(), 4u);
     const wxRect row = std::next(rows.begin(), 3)->getLayoutResult().getClientBoundaries();
     simulator.MouseMove(canvas->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
-    settle(80);
+    testsupport::waitForInputHandled();
     simulator.MouseClick();
     ASSERT_TRUE(waitFor([lines] { return !lines->getComboBox()->isPopupShown(); }));
-    settle(100);
-    EXPECT_TRUE(fileHas("LINES_TEXTS", "5"));
+    EXPECT_TRUE(waitFor([this] { return fileHas("LINES_TEXTS", "5"); }));
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(dialog->IsShown()) << "a click in the list does not close the window";
 
     // A format typed into the transcription page, committed with Enter.
     click(dialog->getEntry(PreferencePage::TRANSCRIPTION));
     ASSERT_EQ(dialog->getCurrentPage(), PreferencePage::TRANSCRIPTION);
     Q7TextCtrl* field = dialog->getTranscriptionPage()->getTimestampFormatInput();
-    settle(100);
+    testsupport::waitForInputHandled();
     click(field);
     ASSERT_TRUE(waitFor([field] { return field->getTextCtrl()->HasFocus(); }));
     field->getTextCtrl()->SelectAll();
     simulator.Text("(HH:MM:SS.m)");
-    settle(100);
+    testsupport::waitForInputHandled();
     simulator.Char(WXK_RETURN);
     ASSERT_TRUE(waitFor([this] { return fileHas("TIMESTAMP_FORMAT", "(HH:MM:SS.m)"); }));
     EXPECT_EQ(dialog->getTranscriptionPage()->getTimestampFormatPreviewLabel()->getLabelText(),

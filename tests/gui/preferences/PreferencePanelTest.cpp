@@ -72,7 +72,7 @@ TEST_F(PreferencePanelTest, AButtonReachesOnButtonOnARowWithoutId)
         return made;
     });
     page->refresh();
-    settle(100);
+    testsupport::waitForInputHandled();
     auto* button = dynamic_cast<Q7Button*>(wxWindow::FindWindowById(121, page));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getLabelText(), "Show backup copies");
@@ -108,7 +108,7 @@ TEST_F(PreferencePanelTest, StickyFooterShowsBelowTheScrolledArea)
         new wxPanel(page->getStickyFooterParent(), wxID_ANY, wxDefaultPosition, wxSize(-1, 60));
     page->getStickyFooterSizer()->Add(footer, 0, wxEXPAND);
     page->showStickyFooter(true);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(page->getStickyFooterParent()->IsShown());
     EXPECT_LT(page->getScrollPanel()->GetSize().y, before);
     EXPECT_GE(page->getStickyFooterParent()->GetPosition().y,
@@ -124,16 +124,16 @@ TEST_F(PreferencePanelTest, TheFeedbackBannerSitsBelowTheHeadingAndMakesRoom)
     });
     FeedbackBanner* banner = page->addFeedbackBanner();
     page->refresh();
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_FALSE(banner->IsShown());
     const int scrollTop = page->getScrollPanel()->GetPosition().y;
     banner->showFeedback("Saved", FeedbackBanner::Severity::SUCCESS);
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_TRUE(banner->IsShown());
     EXPECT_EQ(banner->GetParent(), page->getHeaderPanel());
     EXPECT_GT(page->getScrollPanel()->GetPosition().y, scrollTop) << "the page laid out again";
     banner->hideFeedback();
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(page->getScrollPanel()->GetPosition().y, scrollTop);
 }
 
@@ -199,7 +199,7 @@ TEST_F(PreferencePanelTest, TheRestartMessageComesOncePerChangeOfTheLanguage)
             message->ok();
         });
         mainPrefs->ChangePref(PREFID_LANGUAGE, language);
-        settle(50);
+        testsupport::waitForInputHandled();
     };
     change("de");
     EXPECT_EQ(messages, 1);
@@ -208,7 +208,7 @@ TEST_F(PreferencePanelTest, TheRestartMessageComesOncePerChangeOfTheLanguage)
     change("fr");
     EXPECT_EQ(messages, 2);
     mainPrefs->ResetAll();
-    settle(50);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(messages, 2) << "LANGUAGE is not reset";
     EXPECT_EQ(mainPrefs->GetPref(PREFID_LANGUAGE), "fr");
 }

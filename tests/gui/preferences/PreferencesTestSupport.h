@@ -69,7 +69,7 @@ protected:
             }
             return true;
         });
-        settle(50);
+        testsupport::waitForInputHandled();
         setAnalysisEnabled(true);
         delete mainPrefs;
         mainPrefs = nullptr;

@@ -73,7 +73,7 @@ TEST_F(ProgramPagesTest, FixedWidthAsksAndANoStoresNothing)
         });
         click(fixed->getCheckBox());
         waitFor([&answer] { return answer.sawDialog(); }, 3000);
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     EXPECT_TRUE(asked.StartsWith("Fixed page width shows overlaps precisely."));
     EXPECT_FALSE(fixed->getCheckBox()->isChecked());
@@ -199,7 +199,7 @@ TEST_F(ProgramPagesTest, InfoPageResetsHintsAndPreferences)
         });
         click(wxWindow::FindWindowById(InfoPreferencePanel::RESET_PREFERENCES_ID, page));
         waitFor([&answer] { return answer.sawDialog(); }, 3000);
-        settle(100);
+        testsupport::waitForInputHandled();
     }
     EXPECT_EQ(mainPrefs->GetPref(PREFID_AUTOSAVE_TIME), "5");
     EXPECT_TRUE(fileHas("AUTOSAVE_TIME", "5"));

@@ -65,7 +65,7 @@ TEST_F(TranscriptionPageTest, FormatsAreCheckedWhileTypingAndStoredOnlyOnCommit)
         SCOPED_TRACE(c.draft);
         // Typing: a text event per change validates the draft and stores nothing.
         page->getTimestampFormatInput()->setValue(c.draft);
-        settle(20);
+        testsupport::waitForInputHandled();
         const wxString storedBefore = mainPrefs->GetPref(PREFID_TIMESTAMP_FORMAT);
         EXPECT_EQ(errorText(page), c.valid ? wxString(" ") : cross + c.message);
         EXPECT_EQ(preview(page).empty(), !c.valid);
@@ -100,7 +100,7 @@ TEST_F(TranscriptionPageTest, TypedFormatIsStoredOnEnter)
     field->getTextCtrl()->SelectAll();
     wxUIActionSimulator simulator;
     simulator.Text("[H:MM]");
-    settle(100);
+    testsupport::waitForInputHandled();
     EXPECT_EQ(preview(page), "[2:34]");
     EXPECT_EQ(mainPrefs->GetPref(PREFID_TIMESTAMP_FORMAT), "#HH:MM:SS#") << "typing stores nothing";
     simulator.Char(WXK_RETURN);
