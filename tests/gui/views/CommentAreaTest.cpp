@@ -15,6 +15,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/dialogs/DialogTestSupport.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/painted/PaintedSizer.h"
@@ -146,10 +147,10 @@ protected:
     }
     void clickWindow(wxWindow* window)
     {
-        const wxRect rect = window->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        testsupport::waitForInputHandled();
+        // A button shown by the layout just before takes its place a little later.
+        dialogtest::movePointerOver(simulator, window, [](const wxRect& area) {
+            return area.GetPosition() + area.GetSize() / 2;
+        });
         simulator.MouseClick();
         testsupport::waitForInputHandled();
     }
