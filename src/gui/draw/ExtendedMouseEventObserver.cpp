@@ -60,3 +60,10 @@ void ExtendedMouseEventObserver::endClick()
         m_events->endClick();
     }
 }
+
+void ExtendedMouseEventObserver::endWaitingClick()
+{
+    if (m_events != nullptr) {
+        m_events->endWaitingClick();
+    }
+}

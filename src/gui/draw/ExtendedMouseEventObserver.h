@@ -40,6 +40,8 @@ public:
     void ignoreFurtherClicks();
     /// Ends the click sequence now.
     void endClick();
+    /// Ends a click that only waits for a possible second one (`ExtendedMouseEvents`).
+    void endWaitingClick();
     /// Changes the pause after a release that ends a click sequence (tests lengthen it, so that a
     /// loaded machine cannot split a double click).
     void setClickInterval(int milliseconds);

@@ -40,6 +40,14 @@ public:
     void ignoreFurtherClicks() { m_completeAtCount = m_clickCount + 1; }
     /// Ends the click sequence now, reporting the releases counted so far.
     void endClick();
+    /// Ends a click that only waits out the interval for a second one: what comes next (a key,
+    /// the focus moving elsewhere) must find the click's effect done, not undo its own later.
+    void endWaitingClick()
+    {
+        if (m_clickTimer.IsRunning()) {
+            endClick();
+        }
+    }
     /// The observed window as observer; null when it is none.
     ExtendedMouseEventObserver* getObserver();
 

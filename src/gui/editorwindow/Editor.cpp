@@ -397,6 +397,9 @@ void Editor::onSetFocus(wxFocusEvent& event)
 
 void Editor::onKillFocus(wxFocusEvent& event)
 {
+    // A click that waits for a second one acts now: its end would otherwise clear what is
+    // selected meanwhile elsewhere (a search started by its key selects a hit here).
+    endWaitingClick();
     m_focused = false;
     m_caretTimer.Stop();
     m_caretVisible = false;

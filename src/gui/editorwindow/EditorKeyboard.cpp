@@ -117,6 +117,8 @@ bool Editor::runTabPrelude(const wxKeyEvent& event)
 
 void Editor::onKeyDown(wxKeyEvent& event)
 {
+    // A key after a click acts on what the click left, as the click's end would come later.
+    endWaitingClick();
     bool handled = false;
     editorGuard("key down", [&] {
         m_caretTimer.Stop();

@@ -31,8 +31,8 @@ TEST_F(SearchBarKeysTest, RightAfterEscCollapsesTheHitToItsEnd)
     ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == term; }));
     simulator.Text("city");
     ASSERT_TRUE(waitFor([&] { return term->GetValue() == "city"; }));
-    // The editor finds its hits as it lays the term out, at its next paint.
-    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 3000));
+    // Straight after the typed term: the click into the text above must not clear the hit later,
+    // when its interval for a second click runs out.
     press(WXK_DOWN);
     const int hit = static_cast<int>(words.find(L"city"));
     ASSERT_TRUE(waitFor([&] {
