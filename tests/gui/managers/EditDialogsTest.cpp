@@ -565,7 +565,9 @@ TEST_F(EditDialogsTest, ANewTextSubstitutionOpensWithAnEmptyFocusedAbbreviation)
     mnemonicDlg->setMnemonicId(id);
     mnemonicDlg->open();
     ASSERT_TRUE(waitFor([&] { return mnemonicDlg->IsShownOnScreen(); }));
-    dialogtest::click(mnemonicDlg->getReplacementCtrl());
+    // Reopened under the pointer: the display hands it the keyboard only after the move.
+    pointAt(mnemonicDlg->getReplacementCtrl());
+    simulator.MouseClick();
     ASSERT_TRUE(waitFor([&] { return hasFocus(mnemonicDlg->getReplacementCtrl()); }, 2000));
     retype(mnemonicDlg->getReplacementCtrl(), "other words");
     press(WXK_RETURN);
