@@ -280,7 +280,29 @@ wxPoint firstCodeRow(ScreenProbe& probe, const ScreenRect& page)
     return {page.x + page.width + 100, page.y + 67};
 }
 
-/// Coding: a few characters selected with the mouse, each time on another line of the page,
+/// Scrolls the text by a few wheel notches, so that the next selection lies in text no earlier
+/// selection touched (a selection is widened to whole words, so two on one page can meet); where
+/// the text ends, it scrolls the other way from then on.
+void scrollToFreshText(ScreenProbe& probe, const ScreenRect& text, int& wheelButton)
+{
+    probe.moveTo(text.x + text.width / 2, text.y + text.height / 2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const double scrolled = probe.time(
+            [&probe, wheelButton] {
+                for (int notch = 0; notch < 8; ++notch) {
+                    probe.click(wheelButton);
+                }
+            },
+            1500);
+        if (scrolled >= 0) {
+            break;
+        }
+        wheelButton = wheelButton == 5 ? 4 : 5;
+    }
+    probe.waitUntilQuiet(200, 3000);
+}
+
+/// Coding: a few characters selected, each time in text scrolled into view anew,
 /// then a click on the first code of the code system, the fixture's code without codings, so that
 /// every selection is a new coding; the times to the underline (and the selection's end) in the
 /// text, at most 20.
@@ -291,20 +313,21 @@ std::vector<double> codingClicks(ScreenProbe& probe, const ScreenRect& page, con
     std::fprintf(stderr, "the first code row at (%d, %d)\n", code.x, code.y);
     std::vector<double> coding;
     const int codings = std::min(samples, 20);
+    int wheelButton = 5;
     for (int s = 0; s < codings; ++s) {
         probe.key("Escape");
-        // Three lines on from the last selection, whose new coding shows its handles: a press
-        // near one of them would drag it instead of selecting.
-        const int y = text.y + 30 + (s * 3 % 10) * (text.height - 60) / 10;
-        const int x = text.x + 80 + (s / 10) * 160;
-        probe.moveTo(x, y);
+        scrollToFreshText(probe, text, wheelButton);
+        // A click in the middle of the page, past a paragraph's speaker and timestamp, and the
+        // next characters taken with the keyboard: a drag from a line's short end or a speaker
+        // label would select nothing.
+        probe.moveTo(text.x + text.width / 2, text.y + text.height / 2);
         sleepMs(100);
-        probe.press(1);
-        for (int step = 1; step <= 5; ++step) {
+        probe.click(1);
+        sleepMs(100);
+        for (int character = 0; character < 6; ++character) {
+            probe.key("Right", {"shift"});
             sleepMs(20);
-            probe.moveTo(x + step * 16, y);
         }
-        probe.release(1);
         sleepMs(400);
         if (s == 0) {
             probe.saveScreen(shots + "/" + name + "-selected.ppm");
