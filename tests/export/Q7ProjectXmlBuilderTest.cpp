@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -33,6 +34,33 @@ std::string build(const std::shared_ptr<Project>& project)
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+/// The time now as the writer writes item times.
+std::string utcNow()
+{
+    char text[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return text;
+}
+
+/// The saved project with the item times from `start` on masked: items that the file gives no
+/// time get the time of their load.
+std::string withoutLoadTimes(const std::string& text, const std::string& start)
+{
+    const std::regex stamp("(created|modified)UTC=\"([^\"]*)\"");
+    std::string out;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), stamp), end; it != end; ++it) {
+        out.append(from, (*it)[0].first);
+        out += (*it)[2].str() >= start ? (*it)[1].str() + "UTC=\"load\"" : (*it)[0].str();
+        from = (*it)[0].second;
+    }
+    out.append(from, text.cend());
+    return out;
 }
 
 class Q7ProjectXmlBuilderTest : public XmlTest {
@@ -502,8 +530,9 @@ TEST_F(Q7ProjectXmlBuilderTest, EveryFixtureReadsAlikeWithItsKeysCheckedAsideOrP
         std::string saved;
         bool operator==(const Read&) const = default;
     };
-    const auto read = [this](const boost::filesystem::path& file, std::size_t asideFrom,
-                             bool ahead) {
+    const std::string start = utcNow();
+    const auto read = [this, &start](const boost::filesystem::path& file, std::size_t asideFrom,
+                                     bool ahead) {
         if (ahead) {
             ProjectFilePrefetch::start(file, asideFrom);
         }
@@ -513,7 +542,7 @@ TEST_F(Q7ProjectXmlBuilderTest, EveryFixtureReadsAlikeWithItsKeysCheckedAsideOrP
         Read out;
         out.ok = loader.loadProject(file);
         out.warnings = loader.getResult().getWarnings();
-        out.saved = build(project);
+        out.saved = withoutLoadTimes(build(project), start);
         return out;
     };
     for (const boost::filesystem::path& file : files) {
@@ -531,12 +560,13 @@ TEST_F(Q7ProjectXmlBuilderTest, AFileParsedAheadIsReadAgainWhenItChangedOrAnothe
     const auto other = m_dir / "other.q7project";
     boost::filesystem::copy_file(v3DataDir() / "empty.q7project", path);
     boost::filesystem::copy_file(v3DataDir() / "full.q7project", other);
-    const std::string full = build(load(other));
+    const std::string start = utcNow();
+    const std::string full = withoutLoadTimes(build(load(other)), start);
 
     // Written anew after the parse began: the new content counts.
     ProjectFilePrefetch::start(path);
     boost::filesystem::copy_file(other, path, boost::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(build(load(path)), full);
+    EXPECT_EQ(withoutLoadTimes(build(load(path)), start), full);
 
     // A parse of another file is not taken, and goes.
     ProjectFilePrefetch::start(m_dir / "missing.q7project");
