@@ -43,6 +43,8 @@ AppHooks::AppHooks()
         }
     };
     chooseLanguage = &DefaultAppUi::chooseLanguage;
+    prefetchFiles = [](const wxArrayString&) {};
+    dropPrefetchedFiles = nothing;
     createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
         return new PlaceholderMainFrame(position, size);
     };

@@ -2,6 +2,7 @@
 
 #include "ServiceSettings.h"
 
+#include <wx/arrstr.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -56,6 +57,12 @@ struct AppHooks {
     /// the empty text when nothing was chosen (start-up then asks again at the next start).
     /// Default: a choice dialog of the language names.
     std::function<wxString()> chooseLanguage;
+    /// Starts reading the files the program was started with, before the main window is built,
+    /// for the main window's open to take over. Default: nothing.
+    std::function<void(const wxArrayString& files)> prefetchFiles;
+    /// Frees what `prefetchFiles` read and nobody took; waits for a read under way. Default:
+    /// nothing.
+    std::function<void()> dropPrefetchedFiles;
     /// Builds the main window (its constructor may throw). Default: the placeholder frame.
     std::function<MainWindowLink*(const wxPoint&, const wxSize&)> createMainWindow;
     /// Loads the text substitutions from the settings directory; whether they were loaded (and

@@ -270,6 +270,7 @@ bool Q7App::initializeApplication()
         m_filesToOpen.Add(file);
         wxLogMessage("File to load: %s", file);
     }
+    hooks.prefetchFiles(m_filesToOpen);
 
     ServiceStartup services;
     services.settings = ServiceSettings::load(settingsDirectory);
@@ -386,6 +387,7 @@ bool Q7App::initializeApplication()
     if (!m_filesToOpen.empty() && m_mainFrame != nullptr) {
         m_mainFrame->open(m_filesToOpen);
     }
+    hooks.dropPrefetchedFiles();
     LogManager::getInstance()->cleanupOldLogFiles();
 
     if (m_mainFrame != nullptr) {
@@ -508,6 +510,7 @@ void Q7App::cleanupApplication(bool closeWindows, bool saveState)
             }
         },
         [this, saveState] { return saveState && m_prefsLoaded; });
+    steps.add("prefetched files", [&hooks] { hooks.dropPrefetchedFiles(); });
     steps.add(
         "Xerces",
         [this] {

@@ -18,6 +18,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "import/ContentSniffer.h"
+#include "import/ProjectFilePrefetch.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
 #include "utils/Converter.h"
@@ -73,6 +74,7 @@ Q7ProjectLoader::Q7ProjectLoader() : Q7ProjectLoader(ProjectRegistry::create())
 Q7ProjectLoader::Q7ProjectLoader(std::shared_ptr<Project> project)
     : ProjectLoader(std::move(project)), m_xml(m_resolver)
 {
+    m_xml.setKeyCheckAsideFrom(KEY_CHECK_ASIDE_BYTES);
 }
 
 Q7ProjectLoader::~Q7ProjectLoader()
@@ -254,6 +256,12 @@ void Q7ProjectLoader::discardPartialProject()
 
 bool Q7ProjectLoader::importProjectXml(const boost::filesystem::path& path)
 {
+    // The file the program was started with may have been parsed while the window was built.
+    if (const std::unique_ptr<ProjectFilePrefetch::Parsed> early =
+            ProjectFilePrefetch::take(path)) {
+        m_xml.adopt(early->xml);
+        return early->ok;
+    }
     return m_xml.importFile(path, true);
 }
 

@@ -5,6 +5,7 @@
 #include "import/XmlLoader.h"
 #include "utils/Range.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -92,6 +93,13 @@ public:
     /// takes the parsed file over instead of reading it again, so a caller can check a file
     /// before it empties the project that is to receive it.
     bool readFile(const boost::filesystem::path& path);
+
+    /// From this size on, the file's grammar keys are checked beside the parse
+    /// (`XmlLoader::setKeyCheckAsideFrom`); below it the second scan would save less than its
+    /// thread and grammar cost.
+    static constexpr std::size_t KEY_CHECK_ASIDE_BYTES = std::size_t{1} << 20;
+    /// Changes that size for the parses of this reader.
+    void setKeyCheckAsideFrom(std::size_t bytes) { m_xml.setKeyCheckAsideFrom(bytes); }
     void loadCodes() override;
     void loadTexts() override;
     void loadGroups() override;

@@ -2,6 +2,7 @@
 
 #include "files/FileUtils.h"
 #include "utils/Converter.h"
+#include "utils/SafeThread.h"
 #include "utils/xml/XmlErrorHandler.h"
 #include "utils/xml/XmlSecurity.h"
 #include "utils/xml/XmlUtils.h"
@@ -15,7 +16,12 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <exception>
 #include <istream>
+#include <system_error>
+#include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -40,23 +46,58 @@ const XMLCh kEmpty[] = {0};
 }  // namespace
 
 /// The program's parser error handler that also keeps the first error or fatal error, so that a
-/// failed import can name the place and the parser's message.
+/// failed import can name the place and the parser's message. A quiet one only keeps it.
 class XmlErrorRecorder : public XmlErrorHandler {
 public:
+    explicit XmlErrorRecorder(bool logs = true) : m_logs(logs) {}
+
     void error(const xercesc::SAXParseException& exception) override
     {
         record(exception);
-        XmlErrorHandler::error(exception);
+        if (m_logs) {
+            XmlErrorHandler::error(exception);
+        }
     }
     void fatalError(const xercesc::SAXParseException& exception) override
     {
         record(exception);
-        XmlErrorHandler::fatalError(exception);
+        if (m_logs) {
+            XmlErrorHandler::fatalError(exception);
+        }
+    }
+    void warning(const xercesc::SAXParseException& exception) override
+    {
+        if (m_logs) {
+            XmlErrorHandler::warning(exception);
+        }
     }
     void resetErrors() override { m_first.reset(); }
 
     /// The first error since the last reset.
     const std::optional<XmlImportFailure>& first() const { return m_first; }
+
+    /// Takes the first error of `other`, a scan of the same document, when it lies before this
+    /// one's first error or at the same place (or this one has none), and logs it when this
+    /// recorder logs and had not seen it.
+    void takeEarlier(const XmlErrorRecorder& other)
+    {
+        if (!other.m_first) {
+            return;
+        }
+        const XmlImportFailure& theirs = *other.m_first;
+        if (m_first &&
+            std::tie(m_first->line, m_first->column) < std::tie(theirs.line, theirs.column)) {
+            return;
+        }
+        const bool seen = m_first && m_first->line == theirs.line &&
+                          m_first->column == theirs.column && m_first->message == theirs.message;
+        m_first = theirs;
+        if (m_logs && !seen) {
+            wxLogWarning("[XERCES ERROR]");
+            wxLogError("XML error: %s (line %d, column %d)", utf8Text(theirs.message), theirs.line,
+                       theirs.column);
+        }
+    }
 
 private:
     void record(const xercesc::SAXParseException& exception)
@@ -76,6 +117,7 @@ private:
         m_first = std::move(failure);
     }
 
+    bool m_logs;
     std::optional<XmlImportFailure> m_first;
 };
 
@@ -101,6 +143,22 @@ void XmlLoader::releaseDocumentMembers()
     m_rootElement = nullptr;
 }
 
+void XmlLoader::adopt(XmlLoader& other)
+{
+    std::swap(m_errorHandler, other.m_errorHandler);
+    std::swap(m_parser, other.m_parser);
+    std::swap(m_document, other.m_document);
+    std::swap(m_rootElement, other.m_rootElement);
+    std::swap(m_rootNSResolver, other.m_rootNSResolver);
+    std::swap(m_failure, other.m_failure);
+    std::swap(m_sniffedRoot, other.m_sniffedRoot);
+    // Each parser answers to its owner's resolver and its own recorder from now on.
+    for (XmlLoader* loader : {this, &other}) {
+        loader->m_parser->setXMLEntityResolver(&loader->m_entityResolver);
+        loader->m_parser->setErrorHandler(loader->m_errorHandler.get());
+    }
+}
+
 void XmlLoader::initParser()
 {
     m_parser->setValidationScheme(xercesc::XercesDOMParser::Val_Always);
@@ -110,6 +168,7 @@ void XmlLoader::initParser()
     m_parser->setDoNamespaces(true);
     m_parser->setDoSchema(true);
     m_parser->setValidationSchemaFullChecking(true);
+    m_parser->setIdentityConstraintChecking(true);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
     XmlSecurity::harden(*m_parser);
@@ -276,8 +335,74 @@ void XmlLoader::parseFileContent(const std::string& content, bool validate)
     releaseDocumentMembers();
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()),
                                       content.size(), "Q7_PROJECT", false);
+    if (validate && content.size() >= m_keyCheckAsideFrom) {
+        parseWithKeyCheckAside(content, source);
+        return;
+    }
     m_parser->parse(source);
     if (validate && m_parser->getErrorCount() > 0) {
+        throw std::logic_error("Validation of XML failed.");
+    }
+}
+
+void XmlLoader::parseWithKeyCheckAside(const std::string& content,
+                                       xercesc::MemBufInputSource& source)
+{
+    // The grammar's keys and key references take about a third of a validating parse. A scan of
+    // the same bytes on a worker checks the whole grammar, keys included, and builds nothing;
+    // meanwhile this parse builds the tree with every check but the keys, which leave the tree
+    // as it is. Together they find what one full parse finds, in about the time of the tree.
+    XmlErrorRecorder scanErrors(false);
+    XMLSize_t scanErrorCount = 0;
+    std::exception_ptr scanFailure;
+    std::thread scan;
+    try {
+        scan = SafeThread::create("XmlLoader::check", [&] {
+            try {
+                HardenedSAXParser checker;
+                checker.setValidationScheme(xercesc::SAXParser::Val_Always);
+                if (m_externalSchemaLocation != nullptr) {
+                    checker.setExternalSchemaLocation(m_externalSchemaLocation);
+                }
+                checker.setDoNamespaces(true);
+                checker.setDoSchema(true);
+                checker.setValidationSchemaFullChecking(true);
+                checker.setErrorHandler(&scanErrors);
+                checker.setXMLEntityResolver(&m_entityResolver);
+                XmlSecurity::harden(checker);
+                xercesc::MemBufInputSource own(reinterpret_cast<const XMLByte*>(content.data()),
+                                               content.size(), "Q7_PROJECT", false);
+                checker.parse(own);
+                scanErrorCount = checker.getErrorCount();
+            } catch (...) {
+                scanFailure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the one parse checks everything.
+        m_parser->parse(source);
+        if (m_parser->getErrorCount() > 0) {
+            throw std::logic_error("Validation of XML failed.");
+        }
+        return;
+    }
+    std::exception_ptr treeFailure;
+    m_parser->setIdentityConstraintChecking(false);
+    try {
+        m_parser->parse(source);
+    } catch (...) {
+        treeFailure = std::current_exception();
+    }
+    scan.join();
+    m_parser->setIdentityConstraintChecking(true);
+    m_errorHandler->takeEarlier(scanErrors);
+    if (treeFailure) {
+        std::rethrow_exception(treeFailure);
+    }
+    if (scanFailure) {
+        std::rethrow_exception(scanFailure);
+    }
+    if (scanErrorCount > 0 || m_parser->getErrorCount() > 0) {
         throw std::logic_error("Validation of XML failed.");
     }
 }

@@ -5,6 +5,7 @@
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ class DOMDocument;
 class DOMElement;
 class DOMNode;
 class DOMXPathNSResolver;
+class MemBufInputSource;
 class XMLEntityResolver;
 XERCES_CPP_NAMESPACE_END
 
@@ -97,6 +99,11 @@ public:
     /// XML from string: %s".
     bool importString(const std::string& xml, bool validate);
 
+    /// Takes over the outcome of `other`'s last import (its tree or its failure, the sniffed
+    /// root) as if this loader had run it; `other` is left with this one's. Both must have
+    /// finished their parses.
+    void adopt(XmlLoader& other);
+
     /// Validating settings: validation always, namespaces, schema processing and full schema
     /// constraint checking on, the external schema location when there is one.
     void initParser();
@@ -110,6 +117,11 @@ public:
     /// "Validation of XML failed." when `validate` is set and the parser counted an error or
     /// fatal error; `XmlSecurityError` for a document type declaration.
     void parseFileContent(const std::string& content, bool validate);
+    /// From this size of the bytes on, a validating parse checks the grammar's keys and key
+    /// references in a scan of its own on a worker thread, beside the parse that builds the
+    /// tree: the same outcome (tree, refusal, first error) in less time. Never by default; the
+    /// entity resolver is then also used on that worker, so it must serve any thread.
+    void setKeyCheckAsideFrom(std::size_t bytes) { m_keyCheckAsideFrom = bytes; }
     /// Takes the parser's document, its root element and a path resolver on the root. Throws
     /// `std::logic_error` when the parse gave no document element.
     void initMembers();
@@ -147,6 +159,7 @@ public:
 
 private:
     void releaseDocumentMembers();
+    void parseWithKeyCheckAside(const std::string& content, xercesc::MemBufInputSource& source);
     void recordMalformed(const std::string& fallbackMessage);
 
     const char* m_externalSchemaLocation;
@@ -158,6 +171,7 @@ private:
     xercesc::DOMElement* m_rootElement = nullptr;
     xercesc::DOMXPathNSResolver* m_rootNSResolver = nullptr;
     std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
+    std::size_t m_keyCheckAsideFrom = SIZE_MAX;
     XmlImportFailure m_failure;
     std::optional<XmlRootName> m_sniffedRoot;
 };

@@ -2,6 +2,7 @@
 
 #include "commands/ProjectSnapshotCommand.h"
 #include "export/RichProject.h"
+#include "import/ProjectFilePrefetch.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/Q7SchemaResolver.h"
 #include "import/XmlTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -32,6 +34,33 @@ std::string build(const std::shared_ptr<Project>& project)
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+/// The time now as the writer writes item times.
+std::string utcNow()
+{
+    char text[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return text;
+}
+
+/// The saved project with the item times from `start` on masked: items that the file gives no
+/// time get the time of their load.
+std::string withoutLoadTimes(const std::string& text, const std::string& start)
+{
+    const std::regex stamp("(created|modified)UTC=\"([^\"]*)\"");
+    std::string out;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), stamp), end; it != end; ++it) {
+        out.append(from, (*it)[0].first);
+        out += (*it)[2].str() >= start ? (*it)[1].str() + "UTC=\"load\"" : (*it)[0].str();
+        from = (*it)[0].second;
+    }
+    out.append(from, text.cend());
+    return out;
 }
 
 class Q7ProjectXmlBuilderTest : public XmlTest {
@@ -484,4 +513,80 @@ TEST_F(Q7ProjectXmlBuilderTest, EmptyMemosKeepTheirTimesThroughSaveAndLoad)
         TypeFilter<Memo>::exact(DataItemType::MEMO));
     ASSERT_EQ(loadedMemos.size(), 1u);
     EXPECT_EQ(loadedMemos.front()->getCreatedString(), memos.front()->getCreatedString());
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, EveryFixtureReadsAlikeWithItsKeysCheckedAsideOrParsedAhead)
+{
+    const boost::filesystem::path fixtures = sourceDir() / "tests" / "import" / "fixtures";
+    std::vector<boost::filesystem::path> files = {v3DataDir() / "full.q7project",
+                                                  v3DataDir() / "beyond-writer.q7project",
+                                                  v3DataDir() / "other-prefix.q7project"};
+    for (const char* name : {"v2.q7project", "v1.q7project", "tarvik3.q7a3", "tarvik2.q7"}) {
+        files.push_back(fixtures / name);
+    }
+    struct Read {
+        bool ok = false;
+        std::vector<std::string> warnings;
+        std::string saved;
+        bool operator==(const Read&) const = default;
+    };
+    const std::string start = utcNow();
+    const auto read = [this, &start](const boost::filesystem::path& file, std::size_t asideFrom,
+                                     bool ahead) {
+        if (ahead) {
+            ProjectFilePrefetch::start(file, asideFrom);
+        }
+        const std::shared_ptr<Project> project = newProject();
+        Q7ProjectLoader loader(project);
+        loader.setKeyCheckAsideFrom(asideFrom);
+        Read out;
+        out.ok = loader.loadProject(file);
+        out.warnings = loader.getResult().getWarnings();
+        out.saved = withoutLoadTimes(build(project), start);
+        return out;
+    };
+    for (const boost::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const Read whole = read(file, SIZE_MAX, false);
+        EXPECT_TRUE(whole.ok);
+        EXPECT_TRUE(whole == read(file, 0, false)) << "keys checked aside";
+        EXPECT_TRUE(whole == read(file, 0, true)) << "parsed ahead";
+    }
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, AFileParsedAheadIsReadAgainWhenItChangedOrAnotherIsOpened)
+{
+    const auto path = m_dir / "p.q7project";
+    const auto other = m_dir / "other.q7project";
+    boost::filesystem::copy_file(v3DataDir() / "empty.q7project", path);
+    boost::filesystem::copy_file(v3DataDir() / "full.q7project", other);
+    const std::string start = utcNow();
+    const std::string full = withoutLoadTimes(build(load(other)), start);
+
+    // Written anew after the parse began: the new content counts.
+    ProjectFilePrefetch::start(path);
+    boost::filesystem::copy_file(other, path, boost::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(withoutLoadTimes(build(load(path)), start), full);
+
+    // A parse of another file is not taken, and goes.
+    ProjectFilePrefetch::start(m_dir / "missing.q7project");
+    ProjectFilePrefetch::start(other);
+    boost::filesystem::remove(other);
+    {
+        const std::shared_ptr<Project> project = newProject();
+        Q7ProjectLoader loader(project);
+        EXPECT_TRUE(loader.loadProject(path));
+    }
+    EXPECT_EQ(ProjectFilePrefetch::take(other), nullptr);
+
+    // A refusal read ahead is the reader's own.
+    m_dir.writeFile("bad.q7project", "<q7:project");
+    const auto bad = m_dir / "bad.q7project";
+    Q7ProjectLoader direct(newProject());
+    EXPECT_FALSE(direct.loadProject(bad));
+    ProjectFilePrefetch::start(bad);
+    Q7ProjectLoader ahead(newProject());
+    EXPECT_FALSE(ahead.loadProject(bad));
+    EXPECT_EQ(ahead.getResult().message(), direct.getResult().message());
+    ProjectFilePrefetch::discard();
 }

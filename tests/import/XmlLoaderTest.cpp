@@ -302,3 +302,72 @@ TEST_F(XmlLoaderTest, AFailedImportSaysWhyAndWhere)
         EXPECT_EQ(loader.getSniffedRoot().has_value(), c.root);
     }
 }
+
+namespace {
+
+/// The document as text, default attributes included, or what made the import fail.
+std::string outcomeOf(XmlLoader& loader, const std::string& xml)
+{
+    if (!loader.importString(xml, true)) {
+        const XmlImportFailure& failure = loader.getFailure();
+        return "failed " + std::to_string(static_cast<int>(failure.kind)) + " at " +
+               std::to_string(failure.line) + ":" + std::to_string(failure.column) + ": " +
+               failure.message;
+    }
+    static const XMLCh ls[] = {'L', 'S', 0};
+    xercesc::DOMImplementation* implementation =
+        xercesc::DOMImplementationRegistry::getDOMImplementation(ls);
+    xercesc::DOMLSSerializer* serializer =
+        static_cast<xercesc::DOMImplementationLS*>(implementation)->createLSSerializer();
+    XMLCh* text = serializer->writeToString(loader.getRootElement());
+    const std::string out = XmlUtils::xmlCh2Str(text);
+    xercesc::XMLString::release(&text);
+    serializer->release();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
+{
+    const std::string code = "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\"/></q7:codes>";
+    const std::string badPlace = "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"x\"/></q7:codes>";
+    const auto project = [](const std::string& textAttributes, const std::string& codes) {
+        return std::string(kHead) + "<q7:text id=\"t_0\" title=\"T\"" + textAttributes +
+               "><q7:content><q7:p>a</q7:p></q7:content></q7:text></q7:texts><q7:dialogs/>" +
+               codes + "<q7:groups/></q7:project>";
+    };
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "<q7:p>";
+    }
+    const std::string referring = project(" res=\"c_0\"", code);
+    const std::string cut = referring.substr(0, referring.find("</q7:texts>") + 11);
+    struct Case {
+        const char* name;
+        std::string xml;
+    };
+    const Case cases[] = {
+        {"valid, with a default attribute", project("", code)},
+        {"valid, with a time offset", project(" timeOffset=\" 12 \"", code)},
+        // The code's id is an id, so only the key reference to the resources fails.
+        {"a key reference alone fails", project(" res=\"c_0\"", code)},
+        {"a bad number before the failing key reference", project(" res=\"c_0\"", badPlace)},
+        {"a missing id", project(" res=\"r_9\"", code)},
+        {"cut after a failing key reference", cut},
+        {"a document type", "<!DOCTYPE a>\n" + project("", code)},
+        {"too deep", projectWith(deep)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlLoader whole(m_resolver);
+        XmlLoader aside(m_resolver);
+        aside.setKeyCheckAsideFrom(0);
+        const std::string expected = outcomeOf(whole, c.xml);
+        EXPECT_EQ(outcomeOf(aside, c.xml), expected);
+        // The loader parses again as it did the first time.
+        EXPECT_EQ(outcomeOf(aside, c.xml), expected);
+    }
+    XmlLoader whole(m_resolver);
+    EXPECT_EQ(outcomeOf(whole, cases[2].xml).rfind("failed", 0), 0u) << "the key check ran";
+}

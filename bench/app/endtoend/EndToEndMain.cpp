@@ -16,7 +16,7 @@
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--saving-scales LIST]
-//                     [--only-saving]
+//                     [--only-saving] [--only-opening]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
@@ -71,6 +71,8 @@ struct Options {
     /// The scales of the large project whose opening, memory and saving are measured.
     std::vector<int> savingScales{1, 4};
     bool onlySaving = false;
+    /// Only the opening rows, each over `samples` starts (no save, no autosave, no memory).
+    bool onlyOpening = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -728,6 +730,9 @@ Options parse(int argc, char** argv)
             options.others = false;
         } else if (arg == "--only-saving") {
             options.onlySaving = true;
+        } else if (arg == "--only-opening") {
+            options.onlySaving = true;
+            options.onlyOpening = true;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales.clear();
@@ -741,7 +746,7 @@ Options parse(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
-                         "[--saving-scales LIST] [--only-saving]\n");
+                         "[--saving-scales LIST] [--only-saving] [--only-opening]\n");
             std::exit(2);
         }
     }
@@ -774,7 +779,13 @@ int main(int argc, char** argv)
                 measureLargeProject(options, files, folder.string(), q7);
             }
             for (const int scale : options.onlySearch ? std::vector<int>{} : options.savingScales) {
-                measureSavingAndOpening({options.q7, files, folder.string(), scale},
+                SavingAndOpeningRun run{options.q7, files, folder.string(), scale};
+                if (options.onlyOpening) {
+                    run.saveSamples = 0;
+                    run.autosaveSamples = 0;
+                    run.openingSamples = options.samples;
+                }
+                measureSavingAndOpening(run,
                                         [&q7](const std::string& row, const std::string& value) {
                                             q7.set(row, value);
                                         });

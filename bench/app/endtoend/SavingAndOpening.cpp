@@ -221,59 +221,109 @@ public:
         const fs::path project = writeProject(m_run.files.folder, m_run.scale);
         const std::string name = "saving-x" + std::to_string(m_run.scale);
         const fs::path config = m_run.files.folder / ("config-" + name);
+        if (m_run.saveSamples == 0 && m_run.autosaveSamples == 0) {
+            measureOpenings(project, config);
+            return;
+        }
         const fs::path autosaves = writeConfig(config);
         ScreenProbe probe;
         PingProbe pings;
-        const std::string log = m_run.shots + "/q7-saving-x" + std::to_string(m_run.scale) + ".log";
-        const double start = nowMs();
-        Program q7({m_run.q7, project.string()},
-                   {{"XDG_CONFIG_HOME", config.string()},
-                    {"HOME", m_run.files.home.string()},
-                    {"NO_AT_BRIDGE", "1"},
-                    {"GDK_GL", "disable"},
-                    {"LANG", "C.UTF-8"}},
-                   log);
-        unsigned long window = 0;
-        ScreenRect frame;
-        const double answered = pings.untilFirstReply(
-            [&] {
-                frame = findWindow(probe.display(), q7.pid(), "", 1, &window, 0);
-                return frame.width > 0 ? window : 0UL;
-            },
-            START_LIMIT_MS);
-        double shown = -1;
-        while (answered >= 0 && nowMs() - start < START_LIMIT_MS) {
-            if (painted(probe, frame)) {
-                shown = nowMs() - start;
-                break;
-            }
-            sleepMs(5);
-        }
-        m_set(rowStartToWindow(m_run.scale), milliseconds(shown));
-        probe.saveScreen(m_run.shots + "/q7-saving-x" + std::to_string(m_run.scale) +
-                         "-window.ppm");
-        if (window == 0) {
+        Started q7 = start(probe, pings, project, config, name);
+        m_set(rowStartToWindow(m_run.scale), milliseconds(q7.shownMs));
+        if (q7.window == 0) {
             m_set("error", "no window for the " + scaleName(m_run.scale));
             return;
         }
-        m_set(rowStartToText(m_run.scale), milliseconds(untilText(probe, frame, start)));
-        probe.saveScreen(m_run.shots + "/q7-saving-x" + std::to_string(m_run.scale) + "-text.ppm");
+        m_set(rowStartToText(m_run.scale), milliseconds(q7.textMs));
         sleepMs(SETTLE_MS);
         char memory[64];
-        std::snprintf(memory, sizeof memory, "%.0f MB; %.0f MB", statusMegabytes(q7.pid(), "VmRSS"),
-                      statusMegabytes(q7.pid(), "VmHWM"));
+        std::snprintf(memory, sizeof memory, "%.0f MB; %.0f MB",
+                      statusMegabytes(q7.program->pid(), "VmRSS"),
+                      statusMegabytes(q7.program->pid(), "VmHWM"));
         m_set(rowMemory(m_run.scale), memory);
 
-        const ScreenRect page = whitePage(probe, frame);
-        focusWindow(probe.display(), window);
+        const ScreenRect page = whitePage(probe, q7.frame);
+        focusWindow(probe.display(), q7.window);
         probe.clickAt(page.x + page.width / 2, page.y + page.height / 2);
         sleepMs(300);
-        m_set(rowSave(m_run.scale), measureSaves(probe, pings, window, project));
-        m_set(rowAutosave(m_run.scale), measureAutosaves(probe, pings, window, autosaves));
+        m_set(rowSave(m_run.scale), measureSaves(probe, pings, q7.window, project));
+        m_set(rowAutosave(m_run.scale), measureAutosaves(probe, pings, q7.window, autosaves));
         probe.saveScreen(m_run.shots + "/q7-saving-x" + std::to_string(m_run.scale) + "-saved.ppm");
     }
 
 private:
+    /// A started q7 with the times from its start to the window shown and to the text.
+    struct Started {
+        std::unique_ptr<Program> program;
+        unsigned long window = 0;
+        ScreenRect frame;
+        double shownMs = -1;
+        double textMs = -1;
+    };
+
+    Started start(ScreenProbe& probe, PingProbe& pings, const fs::path& project,
+                  const fs::path& config, const std::string& name)
+    {
+        Started q7;
+        const std::string log = m_run.shots + "/q7-" + name + ".log";
+        const double startMs = nowMs();
+        q7.program = std::make_unique<Program>(
+            std::vector<std::string>{m_run.q7, project.string()},
+            std::map<std::string, std::string>{{"XDG_CONFIG_HOME", config.string()},
+                                               {"HOME", m_run.files.home.string()},
+                                               {"NO_AT_BRIDGE", "1"},
+                                               {"GDK_GL", "disable"},
+                                               {"LANG", "C.UTF-8"}},
+            log);
+        const double answered = pings.untilFirstReply(
+            [&] {
+                q7.frame = findWindow(probe.display(), q7.program->pid(), "", 1, &q7.window, 0);
+                return q7.frame.width > 0 ? q7.window : 0UL;
+            },
+            START_LIMIT_MS);
+        while (answered >= 0 && nowMs() - startMs < START_LIMIT_MS) {
+            if (painted(probe, q7.frame)) {
+                q7.shownMs = nowMs() - startMs;
+                break;
+            }
+            sleepMs(5);
+        }
+        probe.saveScreen(m_run.shots + "/q7-" + name + "-window.ppm");
+        if (q7.window != 0) {
+            q7.textMs = untilText(probe, q7.frame, startMs);
+            probe.saveScreen(m_run.shots + "/q7-" + name + "-text.ppm");
+        }
+        return q7;
+    }
+
+    /// Only the opening rows, as the median (smallest-largest) of `openingSamples` starts.
+    void measureOpenings(const fs::path& project, const fs::path& config)
+    {
+        ScreenProbe probe;
+        PingProbe pings;
+        std::vector<double> shown;
+        std::vector<double> text;
+        for (int s = 0; s < m_run.openingSamples; ++s) {
+            writeConfig(config);
+            Started q7 =
+                start(probe, pings, project, config, "opening-x" + std::to_string(m_run.scale));
+            shown.push_back(q7.shownMs);
+            text.push_back(q7.textMs);
+            // No ping may reach the window once the program is gone.
+            pings.ping(0);
+            sleepMs(50);
+        }
+        const auto cell = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            char out[64];
+            std::snprintf(out, sizeof out, "%.0f ms (%.0f-%.0f)", median(values), values.front(),
+                          values.back());
+            return std::string(out);
+        };
+        m_set(rowStartToWindow(m_run.scale), cell(shown));
+        m_set(rowStartToText(m_run.scale), cell(text));
+    }
+
     /// From `start`, the time when the editor's page first shows the first text with its
     /// codings: the underline colour of the fixture's codes over a part of the page (the empty
     /// project's welcome page shows text too, but nothing coded).

@@ -8,14 +8,18 @@
 #include "app/AppHooks.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameHooks.h"
+#include "files/FileKinds.h"
 #include "gui/account/InstallAccount.h"
 #include "gui/accountprefs/InstallAccountPreferences.h"
 #include "gui/editor/InstallEditor.h"
 #include "gui/editorwindow/InstallEditorWindow.h"
 #include "gui/player/InstallPlayer.h"
 #include "gui/wiring/InstallGuiWiring.h"
+#include "import/ProjectFilePrefetch.h"
 #include "media/InstallMedia.h"
 #include "media/WaveformGenerator.h"
+
+#include <boost/filesystem/path.hpp>
 
 void registerUserInterface()
 {
@@ -30,6 +34,13 @@ void registerUserInterface()
     installAccountPreferences();
     registerMessageDialogs();
     AppHooks hooks = AppHooks::get();
+    hooks.prefetchFiles = [](const wxArrayString& files) {
+        // Only a project opens at once on its own: other files ask questions first.
+        if (FileKinds::isValidOpenFileSelection(files) && FileKinds::isProjectFile(files[0])) {
+            ProjectFilePrefetch::start(boost::filesystem::path(files[0].ToStdWstring()));
+        }
+    };
+    hooks.dropPrefetchedFiles = [] { ProjectFilePrefetch::discard(); };
     hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
         return new MainFrame(position, size);
     };

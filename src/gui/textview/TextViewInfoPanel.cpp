@@ -122,23 +122,38 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
 
 int TextViewInfoPanel::getWordWidth() const
 {
+    // Asked for at every layout of the page, for each card of a row: the texts are measured
+    // again only when a text, a font or a size they depend on changed.
+    const Q7ExtendedLabel* labels[] = {m_titleLabel, m_bodyLabel, m_hintLabel};
+    const int extra = m_plusButton != nullptr
+                          ? m_plusButton->GetSize().x + m_plusButton->GetParent()->FromDIP(6)
+                          : 0;
+    wxString key = wxString::Format("%d %d", extra, *m_margin);
+    for (const Q7ExtendedLabel* label : labels) {
+        const wxFont* font = Fonts::getFont(label->getStyles()->getFont());
+        key << '\n'
+            << (font != nullptr ? font->GetNativeFontInfoDesc() : wxString()) << '\n'
+            << label->getLabelText();
+    }
+    if (key == m_wordWidthKey) {
+        return m_wordWidth;
+    }
     wxClientDC dc(const_cast<TextViewInfoPanel*>(this));
     int widest = 0;
-    for (const Q7ExtendedLabel* label : {m_titleLabel, m_bodyLabel, m_hintLabel}) {
+    for (const Q7ExtendedLabel* label : labels) {
         if (const wxFont* font = Fonts::getFont(label->getStyles()->getFont())) {
             dc.SetFont(*font);
         }
         const wxString text = DrawingSupport::parseEmphasis(label->getLabelText()).text;
-        int extra = 0;
-        if (label == m_hintLabel && m_plusButton != nullptr) {
-            extra = m_plusButton->GetSize().x + m_plusButton->GetParent()->FromDIP(6);
-        }
+        const int labelExtra = label == m_hintLabel ? extra : 0;
         for (const wxString& word : wxSplit(text, ' ', '\0')) {
-            widest = std::max(widest, dc.GetTextExtent(word).x + extra);
+            widest = std::max(widest, dc.GetTextExtent(word).x + labelExtra);
         }
     }
     // One pixel either side for the rounding of the label's layout.
-    return widest + 2 * *m_margin + 2;
+    m_wordWidth = widest + 2 * *m_margin + 2;
+    m_wordWidthKey = key;
+    return m_wordWidth;
 }
 
 wxSize TextViewInfoPanel::DoGetBestSize() const

@@ -62,4 +62,7 @@ private:
     const int* m_leastHeight = nullptr;
     const int* m_margin = nullptr;
     const std::vector<TextViewInfoPanel*>* m_rowMates = nullptr;
+    /// The last word width and what it was measured from.
+    mutable wxString m_wordWidthKey;
+    mutable int m_wordWidth = 0;
 };

@@ -37,6 +37,14 @@ void XmlSecurity::harden(xercesc::AbstractDOMParser& parser)
     parser.setSecurityManager(&securityManager());
 }
 
+void XmlSecurity::harden(xercesc::SAXParser& parser)
+{
+    parser.setDisableDefaultEntityResolution(true);
+    parser.setLoadExternalDTD(false);
+    parser.setSkipDTDValidation(true);
+    parser.setSecurityManager(&securityManager());
+}
+
 void XmlSecurity::harden(xercesc::SAX2XMLReader& reader)
 {
     using xercesc::XMLUni;
@@ -95,6 +103,41 @@ void HardenedDOMParser::endElement(const xercesc::XMLElementDecl& elemDecl,
 {
     m_depth.leave();
     XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
+}
+
+HardenedSAXParser::HardenedSAXParser()
+{
+    XmlSecurity::harden(*this);
+}
+
+void HardenedSAXParser::doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const,
+                                    const XMLCh* const, const bool, const bool)
+{
+    XmlSecurity::rejectDoctype();
+}
+
+void HardenedSAXParser::startDocument()
+{
+    m_depth.reset();
+    SAXParser::startDocument();
+}
+
+void HardenedSAXParser::startElement(const xercesc::XMLElementDecl& elemDecl,
+                                     const unsigned int urlId, const XMLCh* const elemPrefix,
+                                     const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty,
+                                     const bool isRoot)
+{
+    m_depth.enter();
+    SAXParser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+}
+
+void HardenedSAXParser::endElement(const xercesc::XMLElementDecl& elemDecl,
+                                   const unsigned int urlId, const bool isRoot,
+                                   const XMLCh* const elemPrefix)
+{
+    m_depth.leave();
+    SAXParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
 }
 
 void HardenedSaxHandler::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)

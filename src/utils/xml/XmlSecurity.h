@@ -1,5 +1,6 @@
 #pragma once
 
+#include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
@@ -54,6 +55,9 @@ public:
     /// Applies the settings above to a DOM parser (the document type rejection needs
     /// `HardenedDOMParser`). Validation, namespaces and schema processing stay the caller's.
     static void harden(xercesc::AbstractDOMParser& parser);
+    /// The same for a SAX (version 1) parser (the document type rejection needs
+    /// `HardenedSAXParser`).
+    static void harden(xercesc::SAXParser& parser);
 
     /// Applies the settings above to a SAX2 reader. When the reader has no lexical handler yet,
     /// a shared one is installed that rejects a document type declaration; a caller that sets
@@ -96,6 +100,29 @@ private:
 class HardenedDOMParser : public xercesc::XercesDOMParser {
 public:
     HardenedDOMParser();
+
+    void startDocument() override;
+    void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
+                      const XMLCh* const elemPrefix,
+                      const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
+                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
+    void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
+                    const bool isRoot, const XMLCh* const elemPrefix) override;
+
+    void doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                     const XMLCh* const systemId, const bool hasIntSubset,
+                     const bool hasExtSubset) override;
+
+private:
+    XmlDepthGuard m_depth;
+};
+
+/// A `SAXParser` hardened like `HardenedDOMParser`: the same settings, the same stop at a
+/// document type declaration and at an element nested too deep, at the same place of the
+/// document. It builds nothing; with validation on it serves as a checking scan of its own.
+class HardenedSAXParser : public xercesc::SAXParser {
+public:
+    HardenedSAXParser();
 
     void startDocument() override;
     void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,

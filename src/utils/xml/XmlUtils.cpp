@@ -4,6 +4,7 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 void XmlUtils::TransChDeleter::operator()(XMLCh* text) const
@@ -100,18 +101,35 @@ std::size_t XmlUtils::cleanXmlBytes(std::string& bytes)
     if (isWideEncoding(bytes)) {
         return 0;
     }
+    // Runs of bytes that need nothing are skipped (and moved once something shrank before them):
+    // a project file is tens of megabytes, read before every open.
+    const auto needsLook = [](unsigned char b) {
+        return (b < 0x20 && b != 0x09 && b != 0x0A && b != 0x0D) || b == 0xEF || b == 0xED;
+    };
     std::size_t replaced = 0;
     std::size_t out = 0;
     const std::size_t size = bytes.size();
     for (std::size_t in = 0; in < size;) {
+        std::size_t end = in;
+        while (end < size && !needsLook(static_cast<unsigned char>(bytes[end]))) {
+            ++end;
+        }
+        if (out != in) {
+            std::memmove(bytes.data() + out, bytes.data() + in, end - in);
+        }
+        out += end - in;
+        in = end;
+        if (in == size) {
+            break;
+        }
         const auto b = static_cast<unsigned char>(bytes[in]);
-        if (b < 0x20 && b != 0x09 && b != 0x0A && b != 0x0D) {
+        if (b < 0x20) {
             bytes[out++] = ' ';
             ++in;
             ++replaced;
             continue;
         }
-        if ((b == 0xEF || b == 0xED) && in + 2 < size) {
+        if (in + 2 < size) {
             const auto b1 = static_cast<unsigned char>(bytes[in + 1]);
             const auto b2 = static_cast<unsigned char>(bytes[in + 2]);
             const bool nonCharacter = b == 0xEF && b1 == 0xBF && (b2 == 0xBE || b2 == 0xBF);

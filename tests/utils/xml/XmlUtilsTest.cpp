@@ -59,6 +59,8 @@ TEST_F(XmlUtilsTest, WriterAndReaderReplaceTheSameCharactersOneForOne)
          "a\xED\xA0\x80"
          "b\xED\xBF\xBF",
          "a b "},
+        {"characters kept behind a shortening", L"a\uFFFE\uFF01\uD55C\u000B.", L"a \uFF01\uD55C .",
+         "a\xEF\xBF\xBE\xEF\xBC\x81\xED\x95\x9C\x0B.", "a \xEF\xBC\x81\xED\x95\x9C ."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
