@@ -325,6 +325,31 @@ TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
     EXPECT_EQ(document.getLineStartForPosOnFixedWidth(pos, 10), 6);
 }
 
+TEST(DocumentWordsTest, WordStepsOfFarApartPlacesInALongTextDoNotMix)
+{
+    // A text far longer than the steps keep at once, words of varied length so that places a
+    // power of two apart lie in different words; ranges asked at near places and at far ones
+    // in turn, forward and back.
+    std::wstring content;
+    for (int k = 0; content.size() < 300000; ++k) {
+        content +=
+            std::wstring(static_cast<std::size_t>(1 + k % 7), static_cast<wchar_t>('a' + k % 26));
+        content += (k % 11 == 0) ? L", " : L" ";
+    }
+    const Document document(content);
+    DocumentWordSteps steps(document);
+    const int length = document.getContentLength();
+    for (const int distance : {1 << 16, 1 << 17, 3 * (1 << 16) + 5}) {
+        for (int pos = 0; pos + distance < length; pos += 997) {
+            for (const int at : {pos, pos + distance, pos + 3, pos + distance + 3}) {
+                const Range range(at, 2);
+                ASSERT_EQ(steps.getRangeByWords(range, 10), document.getRangeByWords(range, 10))
+                    << "at " << at << " distance " << distance;
+            }
+        }
+    }
+}
+
 TEST(DocumentWordsTest, WordStepsWidenManyRangesAsTheDocumentDoes)
 {
     // The same tricky characters as above, some words and a symbol run holding punctuation
