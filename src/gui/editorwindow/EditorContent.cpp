@@ -846,8 +846,10 @@ bool Editor::layoutSlice(int milliseconds)
     const int previousHeight = m_contentHeight;
     updateBlockIndex();
     if (m_contentHeight != previousHeight) {
-        // The content grows below the laid-out part: the view keeps its absolute position.
-        m_scrollBar->setCurScrollPos(getScrollPosition());
+        // The content grows below the laid-out part: the view keeps its absolute position. The
+        // bar shows it with the next paint: painting it now would paint the view with it, in
+        // every slice.
+        m_scrollBar->setCurScrollPosLater(getScrollPosition());
     }
     if (inView || !m_layoutPending) {
         m_commentsDirty = true;

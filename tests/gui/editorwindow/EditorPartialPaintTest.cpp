@@ -146,6 +146,68 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
     }
 }
 
+/// The same after every block forgot its kept painted text, so that each is built anew.
+wxImage shownWhenBuiltAnew(Editor* editor)
+{
+    for (Block* block = editor->getFirstBlock(); block != nullptr; block = block->getNextBlock()) {
+        block->forgetPaintedText();
+    }
+    return shownAfterFullRepaint(editor);
+}
+
+TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhenBuiltAnew)
+{
+    // One paragraph of many lines with overlapping codings, so that underline rows, search
+    // backgrounds and a selection lie across the lines shown.
+    std::wstring content;
+    for (int k = 0; k < 80; ++k) {
+        content += L"Sentence " + std::to_wstring(k) + L" holds words the test codes and finds. ";
+    }
+    auto doc = textOf(content);
+    ASSERT_GE(doc->getContentLength(), Editor::KEPT_PAINT_MIN_CHARS);
+    auto first = Code::create(L"A", project);
+    auto second = Code::create(L"B", project);
+    PassageCommand::executeNewCoding(doc, Range(20, 300), first);
+    PassageCommand::executeNewCoding(doc, Range(150, 400), second);
+    Editor* editor = open(doc, 70);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a repaint without change", [] {}},
+        {"a search term set", [&] { editor->setSearchString(L"words", 0); }},
+        {"another term", [&] { editor->setSearchString(L"codes", 0); }},
+        {"a coding made", [&] { PassageCommand::executeNewCoding(doc, Range(60, 200), first); }},
+        {"a selection with Shift", [&] { press(editor, WXK_RIGHT, wxMOD_SHIFT); }},
+        {"the selection gone", [&] { press(editor, WXK_LEFT); }},
+        {"a letter typed",
+         [&] {
+             type(editor, L"x");
+             editor->writeBuffer();
+         }},
+        {"the term cleared", [&] { editor->setSearchString(L"", 0); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        // Twice: the first paint after a change may build the text, the second keeps it.
+        shownAfterFullRepaint(editor);
+        Block* block = editor->getFirstBlock();
+        ASSERT_NE(block, nullptr);
+        ASSERT_FALSE(block->getCurrentStyledText().empty());
+        const StyledToken* token = block->getCurrentStyledText().getTokens().front().get();
+        const wxImage kept = shownAfterFullRepaint(editor);
+        EXPECT_EQ(block->getCurrentStyledText().getTokens().front().get(), token)
+            << "the second paint builds no text";
+        EXPECT_TRUE(samePixels(kept, shownWhenBuiltAnew(editor)));
+    }
+}
+
 /// The editor's index against a walk of the chain: every block in its slot with the top the
 /// heights above it give, and the content as high as all blocks with the margins.
 void expectIndexMatchesWalk(Editor* editor)
