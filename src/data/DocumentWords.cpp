@@ -690,15 +690,16 @@ std::wstring Document::getTextForParagraph(int index) const
 
 int Document::findFirstInRange(const std::wstring& characters, int start, int length) const
 {
-    if (characters.empty() || start < 0 || start >= getContentLength()) {
+    if (characters.empty() || start < 0 || start >= getContentLength() || length <= 0) {
         return -1;
     }
-    const std::size_t found = getContent().find_first_of(characters, start);
-    if (found == std::wstring::npos ||
-        static_cast<long long>(found) >= static_cast<long long>(start) + length) {
-        return -1;
-    }
-    return static_cast<int>(found) - start;
+    // Only the range is looked through: a search to the next such character anywhere behind it
+    // walked the rest of a long text for every paragraph of a search's results.
+    const std::size_t found =
+        getContentView()
+            .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))
+            .find_first_of(characters);
+    return found == std::wstring_view::npos ? -1 : static_cast<int>(found);
 }
 
 int Document::findFirstInRange(const std::wstring& characters, const Range& range) const

@@ -303,6 +303,28 @@ TEST(DocumentWordsTest, CharacterTests)
     EXPECT_EQ(document.getRangeBoundedByCharClass(9, {L' '}), Range::NULL_RANGE);
 }
 
+TEST(DocumentWordsTest, TheFirstOfSomeCharactersIsLookedForInsideTheRangeOnly)
+{
+    // A comma at 2 and 7, a line feed at 4.
+    const Document document(L"ab,c\nde,");
+    struct Case {
+        int start;
+        int length;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 8, 2},  {0, 2, -1}, {0, 3, 2},  {3, 1, -1}, {3, 2, 1},   {5, 3, 2},   {5, 2, -1},
+        {5, 20, 2}, {7, 1, 0},  {2, 0, -1}, {8, 1, -1}, {-1, 3, -1}, {4, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
+        EXPECT_EQ(document.findFirstInRange(L",\n", c.start, c.length), c.expected);
+        if (c.start >= 0 && c.length >= 0) {
+            EXPECT_EQ(document.findFirstInRange(L",\n", Range(c.start, c.length)), c.expected);
+        }
+    }
+}
+
 TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
 {
     // Lines of at most 10 characters: "aaaa bbbb " then "cccc".
