@@ -939,6 +939,9 @@ private:
     /// current index; INT_MAX when none does, INT_MIN when there was no previous index.
     int firstMovedRowTop() const;
     long m_renderedBlocks = 0;
+    /// Microseconds per character the last long block laid out in a slice took: a slice does
+    /// not start a block that would take it past its time.
+    double m_layoutMicrosPerChar = 0;
     bool m_layoutPending = false;
     /// The width and zoom of the last complete layout of every block.
     int m_laidOutWidth = -1;

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,60 @@ TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhen
         EXPECT_EQ(block->getCurrentStyledText().getTokens().front().get(), token)
             << "the second paint builds no text";
         EXPECT_TRUE(samePixels(kept, shownWhenBuiltAnew(editor)));
+    }
+}
+
+TEST_F(EditorPartialPaintTest, ALayoutInSlicesEqualsTheLayoutAtOnce)
+{
+    // Enough paragraphs for the chain to wait for idle slices, every fiftieth a long one, so
+    // that slices end before a long block as well as after short ones.
+    std::wstring content;
+    const int count = Editor::LAZY_LAYOUT_MIN_BLOCKS + 20;
+    for (int p = 0; p < count; ++p) {
+        content += L"Paragraph " + std::to_wstring(p) + L" is short.";
+        if (p % 50 == 7) {
+            for (int k = 0; k < 60; ++k) {
+                content += L" A long paragraph has words " + std::to_wstring(k) + L" and more.";
+            }
+        }
+        content += p < count - 1 ? L"\u2029" : L"";
+    }
+    auto doc = textOf(content);
+    Editor* editor = open(doc, 0);
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    struct Laid {
+        int top;
+        wxSize size;
+        std::map<int, wxRect> lineStarts;
+        std::map<int, wxRect> lineEnds;
+        bool operator==(const Laid&) const = default;
+    };
+    const auto laidOut = [editor] {
+        std::vector<Laid> blocks;
+        for (Block* b = editor->getFirstBlock(); b != nullptr; b = b->getNextBlock()) {
+            blocks.push_back({editor->getBlockContentTop(b), b->getSize(), b->getLineStarts(),
+                              b->getLineEnds()});
+        }
+        return blocks;
+    };
+    editor->renderAll(false, wxEmptyString);
+    editor->completeLayout();
+    const std::vector<Laid> atOnce = laidOut();
+    const int heightAtOnce = editor->getContentHeight();
+    ASSERT_EQ(atOnce.size(), static_cast<std::size_t>(count));
+    for (const int milliseconds : {1, 2, 5}) {
+        SCOPED_TRACE(milliseconds);
+        editor->renderAll(false, wxEmptyString);
+        ASSERT_TRUE(editor->isLayoutPending());
+        int slices = 1;
+        // Every slice lays out a block at least.
+        while (!editor->layoutSlice(milliseconds) && slices <= count) {
+            ++slices;
+        }
+        EXPECT_FALSE(editor->isLayoutPending());
+        EXPECT_GT(slices, 1);
+        EXPECT_EQ(editor->getContentHeight(), heightAtOnce);
+        EXPECT_TRUE(laidOut() == atOnce);
     }
 }
 
