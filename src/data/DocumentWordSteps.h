@@ -2,6 +2,7 @@
 
 #include "utils/Range.h"
 
+#include <cstddef>
 #include <vector>
 
 class Document;
@@ -21,10 +22,14 @@ public:
     Range getRangeByWords(const Range& range, int words);
 
 private:
-    /// The steps known at one position: valid while `generation` is the current one, so that
-    /// a new document needs no clearing of what the last one left.
+    /// The steps known at one position: valid while `generation` is the current one and
+    /// `position` the one asked for, so that a new document needs no clearing of what the last
+    /// one left. Positions share slots modulo `SLOTS`: the steps of a hit reach a few words
+    /// around it and the hits come in position order, so a slot taken over by a far position
+    /// is seldom asked again, and then only found anew.
     struct Slot {
         unsigned generation = 0;
+        int position = -1;
         int alnumStartOnLeft = 0;
         int nextAlnumEnd = 0;
         bool hasAlnumStartOnLeft = false;
@@ -50,6 +55,10 @@ private:
     int nextAlnumWordEnd(int pos);
     /// The slot of a position, made current; null outside the content.
     Slot* slot(int pos);
+
+    /// A power of two: a table per document position cost the whole-document search for a
+    /// rare word more than the steps themselves.
+    static constexpr std::size_t SLOTS = 1U << 16;
 
     const Document* m_document = nullptr;
     /// The character classes of the first plane.

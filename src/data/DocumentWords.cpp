@@ -340,8 +340,8 @@ void DocumentWordSteps::setDocument(const Document& document)
         std::fill(m_slots.begin(), m_slots.end(), Slot{});
         m_generation = 1;
     }
-    if (m_slots.size() < static_cast<std::size_t>(m_length) + 1) {
-        m_slots.resize(static_cast<std::size_t>(m_length) + 1);
+    if (m_slots.empty()) {
+        m_slots.resize(SLOTS);
     }
 }
 
@@ -350,9 +350,9 @@ DocumentWordSteps::Slot* DocumentWordSteps::slot(int pos)
     if (pos < 0 || pos > m_length) {
         return nullptr;
     }
-    Slot& known = m_slots[static_cast<std::size_t>(pos)];
-    if (known.generation != m_generation) {
-        known = Slot{m_generation};
+    Slot& known = m_slots[static_cast<std::size_t>(pos) & (SLOTS - 1)];
+    if (known.generation != m_generation || known.position != pos) {
+        known = Slot{m_generation, pos};
     }
     return &known;
 }
@@ -533,14 +533,16 @@ Range DocumentWordSteps::getRangeByWords(const Range& range, int words)
     int c = plainEnd >= 0 ? plainEnd : wordEnd(range.getLast());
     // The kept steps are read here directly: most steps of a hit were made for the hit before.
     for (int i = 0; i < words && b > 0; ++i) {
-        const Slot& known = m_slots[static_cast<std::size_t>(b)];
-        b = known.generation == m_generation && known.hasAlnumStartOnLeft ? known.alnumStartOnLeft
-                                                                          : alnumWordstartOnLeft(b);
+        const Slot& known = m_slots[static_cast<std::size_t>(b) & (SLOTS - 1)];
+        b = known.generation == m_generation && known.position == b && known.hasAlnumStartOnLeft
+                ? known.alnumStartOnLeft
+                : alnumWordstartOnLeft(b);
     }
     for (int i = 0; i < words && c < m_length; ++i) {
-        const Slot& known = m_slots[static_cast<std::size_t>(c)];
-        c = known.generation == m_generation && known.hasNextAlnumEnd ? known.nextAlnumEnd
-                                                                      : nextAlnumWordEnd(c);
+        const Slot& known = m_slots[static_cast<std::size_t>(c) & (SLOTS - 1)];
+        c = known.generation == m_generation && known.position == c && known.hasNextAlnumEnd
+                ? known.nextAlnumEnd
+                : nextAlnumWordEnd(c);
     }
     return Range(b, c - b);
 }
@@ -688,15 +690,16 @@ std::wstring Document::getTextForParagraph(int index) const
 
 int Document::findFirstInRange(const std::wstring& characters, int start, int length) const
 {
-    if (characters.empty() || start < 0 || start >= getContentLength()) {
+    if (characters.empty() || start < 0 || start >= getContentLength() || length <= 0) {
         return -1;
     }
-    const std::size_t found = getContent().find_first_of(characters, start);
-    if (found == std::wstring::npos ||
-        static_cast<long long>(found) >= static_cast<long long>(start) + length) {
-        return -1;
-    }
-    return static_cast<int>(found) - start;
+    // Only the range is looked through: a search to the next such character anywhere behind it
+    // walked the rest of a long text for every paragraph of a search's results.
+    const std::size_t found =
+        getContentView()
+            .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))
+            .find_first_of(characters);
+    return found == std::wstring_view::npos ? -1 : static_cast<int>(found);
 }
 
 int Document::findFirstInRange(const std::wstring& characters, const Range& range) const

@@ -303,6 +303,28 @@ TEST(DocumentWordsTest, CharacterTests)
     EXPECT_EQ(document.getRangeBoundedByCharClass(9, {L' '}), Range::NULL_RANGE);
 }
 
+TEST(DocumentWordsTest, TheFirstOfSomeCharactersIsLookedForInsideTheRangeOnly)
+{
+    // A comma at 2 and 7, a line feed at 4.
+    const Document document(L"ab,c\nde,");
+    struct Case {
+        int start;
+        int length;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 8, 2},  {0, 2, -1}, {0, 3, 2},  {3, 1, -1}, {3, 2, 1},   {5, 3, 2},   {5, 2, -1},
+        {5, 20, 2}, {7, 1, 0},  {2, 0, -1}, {8, 1, -1}, {-1, 3, -1}, {4, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
+        EXPECT_EQ(document.findFirstInRange(L",\n", c.start, c.length), c.expected);
+        if (c.start >= 0 && c.length >= 0) {
+            EXPECT_EQ(document.findFirstInRange(L",\n", Range(c.start, c.length)), c.expected);
+        }
+    }
+}
+
 TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
 {
     // Lines of at most 10 characters: "aaaa bbbb " then "cccc".
@@ -323,6 +345,31 @@ TEST(DocumentWordsTest, FixedWidthLinesWrapByCharacters)
     const ScopedHook lines(&FixedWidthLines::set, std::make_shared<EveryThree>());
     pos = 7;
     EXPECT_EQ(document.getLineStartForPosOnFixedWidth(pos, 10), 6);
+}
+
+TEST(DocumentWordsTest, WordStepsOfFarApartPlacesInALongTextDoNotMix)
+{
+    // A text far longer than the steps keep at once, words of varied length so that places a
+    // power of two apart lie in different words; ranges asked at near places and at far ones
+    // in turn, forward and back.
+    std::wstring content;
+    for (int k = 0; content.size() < 300000; ++k) {
+        content +=
+            std::wstring(static_cast<std::size_t>(1 + k % 7), static_cast<wchar_t>('a' + k % 26));
+        content += (k % 11 == 0) ? L", " : L" ";
+    }
+    const Document document(content);
+    DocumentWordSteps steps(document);
+    const int length = document.getContentLength();
+    for (const int distance : {1 << 16, 1 << 17, 3 * (1 << 16) + 5}) {
+        for (int pos = 0; pos + distance < length; pos += 997) {
+            for (const int at : {pos, pos + distance, pos + 3, pos + distance + 3}) {
+                const Range range(at, 2);
+                ASSERT_EQ(steps.getRangeByWords(range, 10), document.getRangeByWords(range, 10))
+                    << "at " << at << " distance " << distance;
+            }
+        }
+    }
 }
 
 TEST(DocumentWordsTest, WordStepsWidenManyRangesAsTheDocumentDoes)

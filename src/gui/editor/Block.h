@@ -264,6 +264,24 @@ public:
     bool showsPlainText() const;
     const StyledText& getCurrentStyledText() const { return m_styledText; }
     void setStyledText(const StyledText& text);
+    /// What `createStyledText(zoom, width)` builds from now, as a fingerprint: the range, its
+    /// characters and the document's character styles over it, the zoom, the width and the font.
+    std::uint64_t getSourceFingerprint(double zoom, int width) const;
+    /// Notes that the block was just painted with a text built from what `fingerprint` stands
+    /// for; `paintsWith` the same fingerprint holds while the block keeps that measured text
+    /// (a layout or a text handed over replaces it).
+    void notePaintedWith(std::uint64_t fingerprint)
+    {
+        m_paintFingerprint = fingerprint;
+        m_paintedText = m_textGeneration;
+    }
+    /// Forgets the painted text, so that the next paint builds its text anew.
+    void forgetPaintedText() { m_paintFingerprint = 0; }
+    bool paintsWith(std::uint64_t fingerprint) const
+    {
+        return fingerprint != 0 && fingerprint == m_paintFingerprint &&
+               m_paintedText == m_textGeneration && m_measured && !m_styledText.empty();
+    }
     void clearCache();
     void refreshTimestamp();
 
@@ -354,6 +372,10 @@ private:
     /// `m_styledText` holds the tokens a layout measured (not yet replaced by `setStyledText`),
     /// so a query on it needs no look at its tokens before walking them.
     bool m_measured = false;
+    /// Counts the replacements of `m_styledText`; the one painted last and its fingerprint.
+    std::uint64_t m_textGeneration = 0;
+    std::uint64_t m_paintedText = 0;
+    std::uint64_t m_paintFingerprint = 0;
     // What a walk of the chain reads of every block lies together, so that a walk over a long
     // chain loads one cache line per block.
     Block* m_next = nullptr;

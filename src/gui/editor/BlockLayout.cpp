@@ -30,7 +30,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -171,6 +174,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
         m_styledText.rewind();
     } else {
         m_styledText.setContent(dc, text, false);
+        ++m_textGeneration;
     }
     m_measured = m_styledText.getFont() != nullptr;
     const double zoom = m_styledText.getZoom();
@@ -607,6 +611,7 @@ int Block::render(StyledText text, int width)
         !sharesTokens(text, m_styledText)) {
         // The text is this call's own: its tokens become the block's without copying the list.
         m_styledText.setContent(m_silentDc, std::move(text), false);
+        ++m_textGeneration;
         m_measured = m_styledText.getFont() != nullptr;
         return render(m_styledText, width, m_silentDc, true, wxPoint(-1, -1), wxPoint(-1, -1),
                       NULL_RECT, nullptr, nullptr, nullptr);
@@ -877,6 +882,40 @@ StyledText Block::createStyledText(double zoom, int width)
     return text;
 }
 
+std::uint64_t Block::getSourceFingerprint(double zoom, int width) const
+{
+    const auto& document = getDocument();
+    std::uint64_t hash = mixFingerprint(reinterpret_cast<std::uintptr_t>(document.get()),
+                                        reinterpret_cast<std::uintptr_t>(m_font));
+    hash = mixFingerprint(hash, std::hash<double>{}(zoom));
+    hash = mixFingerprint(hash, static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)));
+    hash = mixFingerprint(
+        hash, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(getStart())) << 32) |
+                  static_cast<std::uint32_t>(getLength()));
+    if (m_font != nullptr) {
+        hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetPointSize()));
+        hash =
+            mixFingerprint(hash, std::hash<std::wstring>{}(m_font->GetFaceName().ToStdWstring()));
+    }
+    if (!document || getEnd() > document->getContentLength()) {
+        return hash;
+    }
+    hash = mixFingerprint(hash,
+                          std::hash<std::wstring_view>{}(document->getContentView().substr(
+                              static_cast<size_t>(getStart()), static_cast<size_t>(getLength()))));
+    const StyleList styles = document->getStylingsInRange(getRange());
+    for (Style style : SHOWN_STYLES) {
+        for (const Range& range : styles.getStyleRanges(style)) {
+            hash = mixFingerprint(hash, static_cast<std::uint64_t>(style));
+            hash = mixFingerprint(
+                hash,
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.getStart())) << 32) |
+                    static_cast<std::uint32_t>(range.getLength()));
+        }
+    }
+    return hash;
+}
+
 bool Block::showsPlainText() const
 {
     const auto& document = getDocument();
@@ -947,6 +986,7 @@ bool Block::showsPlainText() const
 void Block::setStyledText(const StyledText& text)
 {
     m_styledText = text;
+    ++m_textGeneration;
     m_measured = false;
     m_dirty = true;
 }

@@ -56,6 +56,45 @@ int channel(const wxColour& colour, unsigned char (wxColour::*part)() const)
 
 }  // namespace
 
+std::uint64_t mixFingerprint(std::uint64_t hash, std::uint64_t value)
+{
+    // splitmix64 of the value joined to the hash so far.
+    std::uint64_t z = hash ^ (value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2));
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+void StyleSteps::addStyle(int start, int length, Style style, const clrStyle& colours)
+{
+    m_steps.push_back({start, length, style, colours});
+}
+
+void StyleSteps::applyTo(StyledText& text) const
+{
+    for (const Step& step : m_steps) {
+        text.addStyle(step.start, step.length, step.style, step.colours);
+    }
+}
+
+std::uint64_t StyleSteps::fingerprint(std::uint64_t seed) const
+{
+    const auto colour = [](const wxColour& c) -> std::uint64_t {
+        return c.IsOk() ? (std::uint64_t{1} << 32) | c.GetRGBA() : 0;
+    };
+    std::uint64_t hash = mixFingerprint(seed, m_steps.size());
+    for (const Step& step : m_steps) {
+        hash = mixFingerprint(
+            hash, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(step.start)) << 32) |
+                      static_cast<std::uint32_t>(step.length));
+        hash = mixFingerprint(hash, static_cast<std::uint64_t>(step.style));
+        hash = mixFingerprint(hash, colour(step.colours.bgColour));
+        hash = mixFingerprint(hash, colour(step.colours.textColour));
+        hash = mixFingerprint(hash, colour(step.colours.ulColour));
+    }
+    return hash != 0 ? hash : 1;
+}
+
 StyledText::StyledText() : m_cursor(m_tokens.end())
 {
 }

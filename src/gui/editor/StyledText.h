@@ -5,6 +5,7 @@
 
 #include <wx/colour.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,33 @@ struct clrStyle {
     wxColour textColour;
     wxColour ulColour;
 };
+
+class StyledText;
+
+/// Stylings for `StyledText::addStyle`, kept in their order to be put on a text later, and
+/// compared through a fingerprint. Main thread only.
+class StyleSteps {
+public:
+    void addStyle(int start, int length, Style style, const clrStyle& colours);
+    /// Puts every styling on `text` in the order they came.
+    void applyTo(StyledText& text) const;
+    /// `seed` combined with every styling in order: equal stylings give equal fingerprints,
+    /// different ones different fingerprints but by a chance of one in 2^64. Never 0.
+    std::uint64_t fingerprint(std::uint64_t seed) const;
+    bool empty() const { return m_steps.empty(); }
+
+private:
+    struct Step {
+        int start;
+        int length;
+        Style style;
+        clrStyle colours;
+    };
+    std::vector<Step> m_steps;
+};
+
+/// Mixes `value` into `hash` for fingerprints of what a text is built from.
+std::uint64_t mixFingerprint(std::uint64_t hash, std::uint64_t value);
 
 /// The tokenised, styled and measured text of one document range, as one editor block shows
 /// it. Inner positions count characters from the range start. Built from the document, then

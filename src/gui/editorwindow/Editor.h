@@ -32,6 +32,7 @@
 #include <wx/window.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <list>
 #include <map>
@@ -332,10 +333,26 @@ public:
     /// The same with the passages overlapping the block (range query).
     StyledText getStyledTextForBlock(Block* block, int width,
                                      const std::shared_ptr<DataItem>* item);
+    /// The passages of the block's document overlapping it, in position and code order.
+    static std::list<std::shared_ptr<Passage>> passagesOverlapping(const Block* block);
+    /// The stylings `getStyledTextForBlock` puts on the block's text, in their order.
+    StyleSteps getStylingSteps(Block* block, const std::list<std::shared_ptr<Passage>>& passages,
+                               const std::shared_ptr<DataItem>* item);
+    /// A text to paint a block with and the fingerprint of what it was built from (0 for a
+    /// short block): a long block whose last paint had the same fingerprint is painted with the
+    /// measured text it kept, instead of a text built and measured anew for every paint.
+    struct PaintedText {
+        StyledText text;
+        std::uint64_t fingerprint;
+    };
+    PaintedText getPaintedTextForBlock(Block* block, int width,
+                                       const std::shared_ptr<DataItem>* item);
+    /// Blocks of at least this many characters keep their painted text.
+    static constexpr int KEPT_PAINT_MIN_CHARS = 2000;
     /// For every block of the buffer chain, the passages of its document overlapping it.
     void getBlockPassages(std::map<Block*, std::list<std::shared_ptr<Passage>>>& result);
     /// Puts the selected-state background of a passage on its part inside the block.
-    void addBGColorStyle(StyledText& text, Block* block, Passage* passage, const Range& range);
+    void addBGColorStyle(StyleSteps& text, Block* block, Passage* passage, const Range& range);
     /// The passages under the mouse pointer.
     std::vector<std::shared_ptr<Passage>>& getHoveredPassages() { return m_hoveredPassages; }
     void highlightTextRange(const DocRange& range);
@@ -693,14 +710,18 @@ public:
     SlotResult onCodeAssignmentChanged(CodeAssignmentDlgActionSlotData data);
 
     // ---- Search (EditorSearch.cpp) ----
-    /// Stores the term, recounts its hits and repaints.
-    void setSearchString(const std::wstring& term, int mode);
+    /// Stores the term, recounts its hits and repaints. `between`, when given, is called after
+    /// each block counted (a caller lets events through there): a chain changed meanwhile is
+    /// counted again as it is then, without further calls.
+    void setSearchString(const std::wstring& term, int mode,
+                         const std::function<void()>& between = {});
     std::wstring getSearchString() const { return m_searchString.ToStdWstring(); }
     int getSearchMode() const { return m_searchMode; }
     /// The hits in all shown blocks, as last counted.
     int getSearchResults() const { return m_searchResultCount; }
-    /// Recounts; SEARCH_RESULTS_CHANGED when the count changed.
-    void updateSearchResults();
+    /// Recounts; SEARCH_RESULTS_CHANGED when the count changed. `between` as for
+    /// `setSearchString`.
+    void updateSearchResults(const std::function<void()>& between = {});
     /// With a selection: the first hit from the caret to its block's end becomes the selection.
     bool updateSearchResult();
     /// Selects the next (previous) hit after (before) the caret; with `wrap` the search goes on
@@ -918,6 +939,9 @@ private:
     /// current index; INT_MAX when none does, INT_MIN when there was no previous index.
     int firstMovedRowTop() const;
     long m_renderedBlocks = 0;
+    /// Microseconds per character the last long block laid out in a slice took: a slice does
+    /// not start a block that would take it past its time.
+    double m_layoutMicrosPerChar = 0;
     bool m_layoutPending = false;
     /// The width and zoom of the last complete layout of every block.
     int m_laidOutWidth = -1;

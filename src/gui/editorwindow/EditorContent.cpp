@@ -826,16 +826,27 @@ bool Editor::layoutSlice(int milliseconds)
     bool inView = false;
     const int viewTop = getScrollPosition();
     const int viewBottom = viewTop + m_viewRect.height;
+    // Long blocks set the pace; a slice lays out one block at least.
+    constexpr int PACE_MIN_CHARS = 1000;
+    bool laidOut = false;
     Block* block = m_firstBlock;
     for (; block != nullptr; block = block->getNextBlock()) {
         if (!block->isDirty()) {
             continue;
         }
-        if (watch.Time() >= milliseconds) {
+        const double elapsed = static_cast<double>(watch.TimeInMicro().GetValue());
+        const double expected = m_layoutMicrosPerChar * block->getLength();
+        if (elapsed >= milliseconds * 1000.0 ||
+            (laidOut && elapsed + expected > milliseconds * 1000.0)) {
             break;
         }
         const int top = getBlockContentTop(block);
         layoutBlock(block, blockWidth(block));
+        laidOut = true;
+        if (block->getLength() >= PACE_MIN_CHARS) {
+            const double took = static_cast<double>(watch.TimeInMicro().GetValue()) - elapsed;
+            m_layoutMicrosPerChar = took / block->getLength();
+        }
         inView = inView || (top >= 0 && top <= viewBottom);
     }
     m_layoutPending = block != nullptr;
@@ -846,8 +857,10 @@ bool Editor::layoutSlice(int milliseconds)
     const int previousHeight = m_contentHeight;
     updateBlockIndex();
     if (m_contentHeight != previousHeight) {
-        // The content grows below the laid-out part: the view keeps its absolute position.
-        m_scrollBar->setCurScrollPos(getScrollPosition());
+        // The content grows below the laid-out part: the view keeps its absolute position. The
+        // bar shows it with the next paint: painting it now would paint the view with it, in
+        // every slice.
+        m_scrollBar->setCurScrollPosLater(getScrollPosition());
     }
     if (inView || !m_layoutPending) {
         m_commentsDirty = true;

@@ -316,12 +316,15 @@ void Editor::drawUnguarded()
             b->setQuoteLinkMode(policy->isQuoteClickable(b) ? Block::QuoteLinkMode::LINK
                                                             : Block::QuoteLinkMode::PLAIN);
         }
-        const StyledText styled = b == typed.get()
-                                      ? b->getCurrentStyledText()
-                                      : getStyledTextForBlock(b, each.width, &highlight);
+        PaintedText painted = b == typed.get() ? PaintedText{b->getCurrentStyledText(), 0}
+                                               : getPaintedTextForBlock(b, each.width, &highlight);
+        const StyledText& styled = painted.text;
         b->draw(
             styled, each.width, this, each.position, mouse - each.position,
             wxRect(each.position.x, -CLIP_ABOVE, m_viewRect.width, m_viewRect.height + CLIP_ABOVE));
+        if (painted.fingerprint != 0) {
+            b->notePaintedWith(painted.fingerprint);
+        }
     }
 
     // Pass 3: the caret.

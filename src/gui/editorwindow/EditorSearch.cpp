@@ -6,23 +6,41 @@
 
 #include <algorithm>
 
-void Editor::setSearchString(const std::wstring& term, int mode)
+void Editor::setSearchString(const std::wstring& term, int mode,
+                             const std::function<void()>& between)
 {
     m_searchString = term;
     m_searchMode = mode;
-    updateSearchResults();
+    updateSearchResults(between);
     Refresh(true);
 }
 
-void Editor::updateSearchResults()
+void Editor::updateSearchResults(const std::function<void()>& between)
 {
     int count = 0;
     if (!m_searchString.IsEmpty()) {
         const std::wstring term = m_searchString.ToStdWstring();
-        for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
-            if (const std::shared_ptr<Document>& document = block->getDocument()) {
-                count +=
-                    static_cast<int>(document->find(term, block->getRange(), m_searchMode).size());
+        std::function<void()> pause = between;
+        for (bool counted = false; !counted;) {
+            counted = true;
+            count = 0;
+            for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+                if (const std::shared_ptr<Document>& document = block->getDocument()) {
+                    count += static_cast<int>(
+                        document->find(term, block->getRange(), m_searchMode).size());
+                }
+                if (!pause) {
+                    continue;
+                }
+                const std::uint64_t generation = Block::getMembershipGeneration();
+                const Block* first = m_firstBlock;
+                pause();
+                if (generation != Block::getMembershipGeneration() || first != m_firstBlock) {
+                    // The block may be gone: the chain as it is now is counted at once.
+                    pause = nullptr;
+                    counted = false;
+                    break;
+                }
             }
         }
     }

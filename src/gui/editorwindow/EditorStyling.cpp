@@ -64,7 +64,7 @@ const std::array<wxColour, 12>& speakerPalette()
     return palette;
 }
 
-void addBackground(StyledText& text, const Block* block, const Range& part, const wxColour& bg,
+void addBackground(StyleSteps& text, const Block* block, const Range& part, const wxColour& bg,
                    const wxColour& fg = wxColour())
 {
     if (part.getLength() <= 0) {
@@ -76,8 +76,7 @@ void addBackground(StyledText& text, const Block* block, const Range& part, cons
 
 }  // namespace
 
-StyledText Editor::getStyledTextForBlock(Block* block, int width,
-                                         const std::shared_ptr<DataItem>* item)
+std::list<std::shared_ptr<Passage>> Editor::passagesOverlapping(const Block* block)
 {
     std::list<std::shared_ptr<Passage>> passages;
     if (block->getDocument()) {
@@ -86,7 +85,13 @@ StyledText Editor::getStyledTextForBlock(Block* block, int width,
                                                 TypeFilter<Passage>());
         passages.sort(PassageRegistry::compare_pos_code);
     }
-    return getStyledTextForBlock(block, passages, width, item);
+    return passages;
+}
+
+StyledText Editor::getStyledTextForBlock(Block* block, int width,
+                                         const std::shared_ptr<DataItem>* item)
+{
+    return getStyledTextForBlock(block, passagesOverlapping(block), width, item);
 }
 
 StyledText Editor::getStyledTextForBlock(Block* block,
@@ -94,9 +99,35 @@ StyledText Editor::getStyledTextForBlock(Block* block,
                                          int width, const std::shared_ptr<DataItem>* item)
 {
     StyledText text = block->createStyledText(m_zoom, width);
-    if (text.empty()) {
-        return text;
+    if (!text.empty()) {
+        getStylingSteps(block, passages, item).applyTo(text);
     }
+    return text;
+}
+
+Editor::PaintedText Editor::getPaintedTextForBlock(Block* block, int width,
+                                                   const std::shared_ptr<DataItem>* item)
+{
+    if (block->getLength() < KEPT_PAINT_MIN_CHARS) {
+        return {getStyledTextForBlock(block, width, item), 0};
+    }
+    const StyleSteps steps = getStylingSteps(block, passagesOverlapping(block), item);
+    const std::uint64_t fingerprint = steps.fingerprint(block->getSourceFingerprint(m_zoom, width));
+    if (block->paintsWith(fingerprint)) {
+        return {block->getCurrentStyledText(), fingerprint};
+    }
+    StyledText text = block->createStyledText(m_zoom, width);
+    if (!text.empty()) {
+        steps.applyTo(text);
+    }
+    return {std::move(text), fingerprint};
+}
+
+StyleSteps Editor::getStylingSteps(Block* block,
+                                   const std::list<std::shared_ptr<Passage>>& passages,
+                                   const std::shared_ptr<DataItem>* item)
+{
+    StyleSteps text;
     std::shared_ptr<Comment> highlight;
     if (item != nullptr) {
         highlight = std::dynamic_pointer_cast<Comment>(*item);
@@ -205,7 +236,7 @@ StyledText Editor::getStyledTextForBlock(Block* block,
     return text;
 }
 
-void Editor::addBGColorStyle(StyledText& text, Block* block, Passage* passage, const Range& range)
+void Editor::addBGColorStyle(StyleSteps& text, Block* block, Passage* passage, const Range& range)
 {
     if (passage == nullptr || passage->getDocument() != block->getDocument()) {
         return;

@@ -313,54 +313,81 @@ void sortHits(std::vector<KeyedHit>& hits)
     hits.swap(sorted);
 }
 
-/// Widens the sorted hits and hands each over, without what the ranges handed over just before
-/// it in the same document cover already.
-void handOver(const std::vector<KeyedHit>& hits, SearchFilterResultMode unit, int wordRange,
-              const std::function<bool()>& proceed,
-              const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
-{
-    const Document* coveredDocument = nullptr;
-    int coveredStart = 0;
-    int coveredEnd = 0;
-    std::unique_ptr<DocumentWordSteps> steps;
-    const Document* stepping = nullptr;
-    for (const KeyedHit& hit : hits) {
-        if (proceed && !proceed()) {
-            return;
-        }
-        const std::shared_ptr<Document>& document = *hit.document;
-        Range range;
-        if (unit == SearchFilterResultMode::WORD_COUNT) {
-            if (stepping != document.get()) {
-                if (steps) {
-                    steps->setDocument(*document);
-                } else {
-                    steps = std::make_unique<DocumentWordSteps>(*document);
-                }
-                stepping = document.get();
-            }
-            range = steps->getRangeByWords(hit.range, wordRange);
-        } else {
-            range = widen(*document, hit.range, unit, wordRange);
-        }
+/// Widens hits taken in their sorted order and hands each over, without what the ranges handed
+/// over just before it in the same document cover already.
+class Handover {
+public:
+    Handover(SearchFilterResultMode unit, int wordRange,
+             const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
+        : m_unit(unit), m_wordRange(wordRange), m_add(add)
+    {
+    }
+
+    void take(const std::shared_ptr<Document>& document, const Range& hit)
+    {
+        const Range range = widened(*document, hit);
         const int start = range.getStart();
         const int end = range.getEnd();
-        if (coveredDocument != document.get() || start > coveredEnd || end < coveredStart) {
-            add(document, range);
-            coveredDocument = document.get();
-            coveredStart = start;
-            coveredEnd = end;
-            continue;
+        if (m_coveredDocument != document.get() || start > m_coveredEnd || end < m_coveredStart) {
+            m_add(document, range);
+            m_coveredDocument = document.get();
+            m_coveredStart = start;
+            m_coveredEnd = end;
+            return;
         }
-        if (start < coveredStart) {
-            add(document, Range(start, coveredStart - start));
-            coveredStart = start;
+        if (start < m_coveredStart) {
+            m_add(document, Range(start, m_coveredStart - start));
+            m_coveredStart = start;
         }
-        if (end > coveredEnd) {
-            add(document, Range(coveredEnd, end - coveredEnd));
-            coveredEnd = end;
+        if (end > m_coveredEnd) {
+            m_add(document, Range(m_coveredEnd, end - m_coveredEnd));
+            m_coveredEnd = end;
         }
     }
+
+private:
+    Range widened(const Document& document, const Range& hit)
+    {
+        if (m_unit != SearchFilterResultMode::WORD_COUNT) {
+            return widen(document, hit, m_unit, m_wordRange);
+        }
+        if (m_stepping != &document) {
+            if (m_steps) {
+                m_steps->setDocument(document);
+            } else {
+                m_steps = std::make_unique<DocumentWordSteps>(document);
+            }
+            m_stepping = &document;
+        }
+        return m_steps->getRangeByWords(hit, m_wordRange);
+    }
+
+    SearchFilterResultMode m_unit;
+    int m_wordRange;
+    const std::function<void(const std::shared_ptr<Document>&, Range)>& m_add;
+    const Document* m_coveredDocument = nullptr;
+    int m_coveredStart = 0;
+    int m_coveredEnd = 0;
+    std::unique_ptr<DocumentWordSteps> m_steps;
+    const Document* m_stepping = nullptr;
+};
+
+/// Hands the sorted hits over one by one; false when `proceed` stopped it.
+bool handOver(const std::vector<KeyedHit>& hits, const std::function<bool()>& proceed,
+              Handover& handover)
+{
+    for (const KeyedHit& hit : hits) {
+        if (proceed && !proceed()) {
+            return false;
+        }
+        handover.take(*hit.document, hit.range);
+    }
+    return true;
+}
+
+bool sameItem(const PassageOrder::PassageIndex& a, const PassageOrder::PassageIndex& b)
+{
+    return a.itemIndex == b.itemIndex && a.subIndex == b.subIndex;
 }
 
 }  // namespace
@@ -387,30 +414,75 @@ void forEachResult(std::list<std::shared_ptr<DocRange>> passages,
         keyed.push_back({key, &document, passage->getRange()});
     }
     sortHits(keyed);
-    handOver(keyed, unit, wordRange, proceed, add);
+    Handover handover(unit, wordRange, add);
+    handOver(keyed, proceed, handover);
 }
 
 void forEachResult(const Hits& hits, const PassageOrder::Order& sortOrder,
                    SearchFilterResultMode unit, int wordRange, const std::function<bool()>& proceed,
                    const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
 {
+    // The order of `sortHits`, without copying every hit: each document's hits are a run, in
+    // position order as a rule. The runs are ordered by their document's place, and only where
+    // runs share one place (or a run is out of order) are their hits copied and sorted by
+    // position, so that a common word's hundreds of thousands of hits are handed over straight
+    // from the lists.
+    struct Run {
+        PassageOrder::PassageIndex key;
+        const std::shared_ptr<Document>* document;
+        const std::list<Range>* ranges;
+    };
     const PassageOrder order(sortOrder);
-    std::vector<KeyedHit> keyed;
-    keyed.reserve(static_cast<std::size_t>(countHits(hits)));
+    std::vector<Run> runs;
     for (const auto& [document, ranges] : hits) {
-        if (ranges.empty()) {
-            continue;
-        }
-        const PassageOrder::PassageIndex documentKey =
-            order.getPassageIndex(std::make_shared<DocRange>(document, ranges.front()));
-        for (const Range& range : ranges) {
-            PassageOrder::PassageIndex key = documentKey;
-            key.position = range.getStart();
-            keyed.push_back({key, &document, range});
+        if (!ranges.empty()) {
+            runs.push_back(
+                {order.getPassageIndex(std::make_shared<DocRange>(document, ranges.front())),
+                 &document, &ranges});
         }
     }
-    sortHits(keyed);
-    handOver(keyed, unit, wordRange, proceed, add);
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.key.itemIndex != b.key.itemIndex ? a.key.itemIndex < b.key.itemIndex
+                                                  : a.key.subIndex < b.key.subIndex;
+    });
+    Handover handover(unit, wordRange, add);
+    std::vector<KeyedHit> group;
+    for (std::size_t r = 0; r < runs.size();) {
+        std::size_t last = r + 1;
+        while (last < runs.size() && sameItem(runs[last].key, runs[r].key)) {
+            ++last;
+        }
+        const Run& run = runs[r];
+        const bool straight =
+            last == r + 1 && std::is_sorted(run.ranges->begin(), run.ranges->end(),
+                                            [](const Range& a, const Range& b) {
+                                                return a.getStart() < b.getStart();
+                                            });
+        if (straight) {
+            for (const Range& range : *run.ranges) {
+                if (proceed && !proceed()) {
+                    return;
+                }
+                handover.take(*run.document, range);
+            }
+        } else {
+            group.clear();
+            for (std::size_t k = r; k < last; ++k) {
+                for (const Range& range : *runs[k].ranges) {
+                    PassageOrder::PassageIndex key = runs[k].key;
+                    key.position = range.getStart();
+                    group.push_back({key, runs[k].document, range});
+                }
+            }
+            if (!std::is_sorted(group.begin(), group.end(), keyBefore)) {
+                std::stable_sort(group.begin(), group.end(), keyBefore);
+            }
+            if (!handOver(group, proceed, handover)) {
+                return;
+            }
+        }
+        r = last;
+    }
 }
 
 int countHits(const Hits& hits)

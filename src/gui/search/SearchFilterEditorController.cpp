@@ -235,12 +235,18 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         m_editor->clear();
     } else {
         pacer.pauseIfDue();
-        m_editor->setSearchString(record.searchTerm, mode);
-        pacer.pauseIfDue();
-        m_editor->updateShowMemos();
-        pacer.pauseIfDue();
-        m_searchFilter->setPassageCount(
-            static_cast<int>(Block::getPassagesFrom(m_editor->getFirstBlock()).size()));
+        // A long result list is counted again in slices too; a reset meanwhile has emptied the
+        // editor, and the passage count must not stand under the new criteria.
+        m_editor->setSearchString(record.searchTerm, mode, [&pacer] { pacer.pauseIfDue(); });
+        if (m_resets != resetsAtStart) {
+            m_editor->clear();
+        } else {
+            pacer.pauseIfDue();
+            m_editor->updateShowMemos();
+            pacer.pauseIfDue();
+            m_searchFilter->setPassageCount(
+                static_cast<int>(Block::getPassagesFrom(m_editor->getFirstBlock()).size()));
+        }
     }
     m_searching = false;
     return completed ? SlotResult::NEXT_SLOT : SlotResult::BREAK_HANDLING;

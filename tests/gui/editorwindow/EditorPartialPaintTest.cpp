@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,122 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
             // At most two lines were asked for, with the blocks their edges touch.
             EXPECT_LE(painted, 4);
         }
+    }
+}
+
+/// The same after every block forgot its kept painted text, so that each is built anew.
+wxImage shownWhenBuiltAnew(Editor* editor)
+{
+    for (Block* block = editor->getFirstBlock(); block != nullptr; block = block->getNextBlock()) {
+        block->forgetPaintedText();
+    }
+    return shownAfterFullRepaint(editor);
+}
+
+TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhenBuiltAnew)
+{
+    // One paragraph of many lines with overlapping codings, so that underline rows, search
+    // backgrounds and a selection lie across the lines shown.
+    std::wstring content;
+    for (int k = 0; k < 80; ++k) {
+        content += L"Sentence " + std::to_wstring(k) + L" holds words the test codes and finds. ";
+    }
+    auto doc = textOf(content);
+    ASSERT_GE(doc->getContentLength(), Editor::KEPT_PAINT_MIN_CHARS);
+    auto first = Code::create(L"A", project);
+    auto second = Code::create(L"B", project);
+    PassageCommand::executeNewCoding(doc, Range(20, 300), first);
+    PassageCommand::executeNewCoding(doc, Range(150, 400), second);
+    Editor* editor = open(doc, 70);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a repaint without change", [] {}},
+        {"a search term set", [&] { editor->setSearchString(L"words", 0); }},
+        {"another term", [&] { editor->setSearchString(L"codes", 0); }},
+        {"a coding made", [&] { PassageCommand::executeNewCoding(doc, Range(60, 200), first); }},
+        {"a selection with Shift", [&] { press(editor, WXK_RIGHT, wxMOD_SHIFT); }},
+        {"the selection gone", [&] { press(editor, WXK_LEFT); }},
+        {"a letter typed",
+         [&] {
+             type(editor, L"x");
+             editor->writeBuffer();
+         }},
+        {"the term cleared", [&] { editor->setSearchString(L"", 0); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        // Twice: the first paint after a change may build the text, the second keeps it.
+        shownAfterFullRepaint(editor);
+        Block* block = editor->getFirstBlock();
+        ASSERT_NE(block, nullptr);
+        ASSERT_FALSE(block->getCurrentStyledText().empty());
+        const StyledToken* token = block->getCurrentStyledText().getTokens().front().get();
+        const wxImage kept = shownAfterFullRepaint(editor);
+        EXPECT_EQ(block->getCurrentStyledText().getTokens().front().get(), token)
+            << "the second paint builds no text";
+        EXPECT_TRUE(samePixels(kept, shownWhenBuiltAnew(editor)));
+    }
+}
+
+TEST_F(EditorPartialPaintTest, ALayoutInSlicesEqualsTheLayoutAtOnce)
+{
+    // Enough paragraphs for the chain to wait for idle slices, every fiftieth a long one, so
+    // that slices end before a long block as well as after short ones.
+    std::wstring content;
+    const int count = Editor::LAZY_LAYOUT_MIN_BLOCKS + 20;
+    for (int p = 0; p < count; ++p) {
+        content += L"Paragraph " + std::to_wstring(p) + L" is short.";
+        if (p % 50 == 7) {
+            for (int k = 0; k < 60; ++k) {
+                content += L" A long paragraph has words " + std::to_wstring(k) + L" and more.";
+            }
+        }
+        content += p < count - 1 ? L"\u2029" : L"";
+    }
+    auto doc = textOf(content);
+    Editor* editor = open(doc, 0);
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    struct Laid {
+        int top;
+        wxSize size;
+        std::map<int, wxRect> lineStarts;
+        std::map<int, wxRect> lineEnds;
+        bool operator==(const Laid&) const = default;
+    };
+    const auto laidOut = [editor] {
+        std::vector<Laid> blocks;
+        for (Block* b = editor->getFirstBlock(); b != nullptr; b = b->getNextBlock()) {
+            blocks.push_back({editor->getBlockContentTop(b), b->getSize(), b->getLineStarts(),
+                              b->getLineEnds()});
+        }
+        return blocks;
+    };
+    editor->renderAll(false, wxEmptyString);
+    editor->completeLayout();
+    const std::vector<Laid> atOnce = laidOut();
+    const int heightAtOnce = editor->getContentHeight();
+    ASSERT_EQ(atOnce.size(), static_cast<std::size_t>(count));
+    for (const int milliseconds : {1, 2, 5}) {
+        SCOPED_TRACE(milliseconds);
+        editor->renderAll(false, wxEmptyString);
+        ASSERT_TRUE(editor->isLayoutPending());
+        int slices = 1;
+        // Every slice lays out a block at least.
+        while (!editor->layoutSlice(milliseconds) && slices <= count) {
+            ++slices;
+        }
+        EXPECT_FALSE(editor->isLayoutPending());
+        EXPECT_GT(slices, 1);
+        EXPECT_EQ(editor->getContentHeight(), heightAtOnce);
+        EXPECT_TRUE(laidOut() == atOnce);
     }
 }
 

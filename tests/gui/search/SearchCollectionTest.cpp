@@ -316,3 +316,56 @@ TEST_F(SearchCollectionTest, WidenedResultsComeWithoutWhatTheRangesBeforeThemCov
                   (Seen{{t3, Range(0, 7)}, {t3, Range(8, 7)}}));
     }
 }
+
+TEST_F(SearchCollectionTest, HitsOfADocumentInSeveralOrUnsortedListsComeAsTheirPassagesDo)
+{
+    // A document's hits in two lists (as ranged entries give them), one list out of position
+    // order, and documents in an order the display order turns round: the hits are handed over
+    // as the passages made of them are.
+    auto dense = text(L"T3", L"x abc y z abc w abc q r s t u v abc");
+    auto order = SearchCollection::createSortOrder({dense, m_other}, {}, m_project);
+    order.reverse();
+    using Seen = std::vector<std::pair<const Document*, Range>>;
+    struct Case {
+        const char* name;
+        SearchCollection::Hits hits;
+    };
+    const Case cases[] = {
+        {"one list per document",
+         {{m_text, {Range(4, 3)}}, {dense, {Range(2, 3), Range(10, 3), Range(16, 3)}}}},
+        {"a document in two lists",
+         {{dense, {Range(16, 3), Range(32, 3)}},
+          {m_other, {Range(0, 3)}},
+          {dense, {Range(2, 3), Range(10, 3)}}}},
+        {"a list out of order",
+         {{dense, {Range(32, 3), Range(2, 3), Range(16, 3)}}, {m_other, {Range(4, 3)}}}},
+        {"the two at once",
+         {{m_other, {Range(4, 3), Range(0, 3)}},
+          {dense, {Range(10, 3)}},
+          {m_other, {Range(2, 1)}},
+          {m_textMemo, {Range(5, 3)}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto unit : {SearchFilterResultMode::WORD, SearchFilterResultMode::WORD_COUNT,
+                                SearchFilterResultMode::PARAGRAPH}) {
+            SCOPED_TRACE(static_cast<int>(unit));
+            const auto run = [&](bool fromList) {
+                Seen seen;
+                const auto add = [&seen](const std::shared_ptr<Document>& document, Range range) {
+                    seen.emplace_back(document.get(), range);
+                };
+                if (fromList) {
+                    SearchCollection::forEachResult(SearchCollection::toPassages(c.hits), order,
+                                                    unit, 1, {}, add);
+                } else {
+                    SearchCollection::forEachResult(c.hits, order, unit, 1, {}, add);
+                }
+                return seen;
+            };
+            const Seen expected = run(true);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(run(false), expected);
+        }
+    }
+}
