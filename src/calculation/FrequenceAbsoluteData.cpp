@@ -171,10 +171,12 @@ void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
         for (int row = 0; row < static_cast<int>(m_rowItems.size()); ++row) {
             if (const RowSource* source = rowSource(row)) {
                 for (const auto& document : source->codingDocuments) {
-                    // The sorted codings as plain pointers, read at once while nothing changes
-                    // them: no list nodes and no reference taken per coding.
+                    // The codings as plain pointers, read at once while nothing changes them:
+                    // no list nodes and no reference taken per coding. Grouped by code, the
+                    // order among codings of different codes over the same characters does not
+                    // matter, so they need no sorting by code path.
                     for (const Coding* coding :
-                         PassageRegistry::getSortedCodingPointers(document.get())) {
+                         PassageRegistry::getCodingPointersInPositionOrder(document.get())) {
                         const auto [found, added] = byCode.index.try_emplace(
                             coding->getCode().get(), static_cast<int>(byCode.index.size()));
                         collected.push_back({found->second, row, coding->getId()});

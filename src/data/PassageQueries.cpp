@@ -151,6 +151,13 @@ PassageRegistry::getSortedCodings(const std::shared_ptr<Document>& doc)
 
 std::vector<Coding*> PassageRegistry::getSortedCodingPointers(const Document* doc)
 {
+    std::vector<Coding*> codings = getCodingPointersInPositionOrder(doc);
+    passages::sortCodingsOverTheSameCharacters(codings);
+    return codings;
+}
+
+std::vector<Coding*> PassageRegistry::getCodingPointersInPositionOrder(const Document* doc)
+{
     const DocumentPassages* entry = PassageStore::find(doc);
     if (entry == nullptr) {
         return {};
@@ -160,7 +167,6 @@ std::vector<Coding*> PassageRegistry::getSortedCodingPointers(const Document* do
     for (const auto& stored : entry->codings.index().entries()) {
         codings.push_back(static_cast<Coding*>(stored.passage));
     }
-    passages::sortCodingsOverTheSameCharacters(codings);
     return codings;
 }
 

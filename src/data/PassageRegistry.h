@@ -216,6 +216,10 @@ public:
     /// The same as plain pointers, for a caller that reads each coding at once while nothing
     /// changes the document's codings (a snapshot's copy): no reference of each is taken.
     static std::vector<Coding*> getSortedCodingPointers(const Document* doc);
+    /// The same pointers in position order only: codings over the same characters stand in an
+    /// unspecified order among themselves, while those of one code keep their sorted order. For
+    /// a caller that groups them by code.
+    static std::vector<Coding*> getCodingPointersInPositionOrder(const Document* doc);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,
                                                          const std::shared_ptr<Code>& code);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,

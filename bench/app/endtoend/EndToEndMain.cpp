@@ -15,8 +15,8 @@
 // pauses of a save and of an autosave.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
-//                     [--no-large] [--only-large] [--only-search] [--saving-scales LIST]
-//                     [--only-saving] [--only-opening]
+//                     [--no-large] [--only-large] [--only-search] [--only-table]
+//                     [--saving-scales LIST] [--only-saving] [--only-opening]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
@@ -68,6 +68,8 @@ struct Options {
     bool large = true;
     bool onlyLarge = false;
     bool onlySearch = false;
+    /// Only the analysis table of the large project.
+    bool onlyTable = false;
     /// The scales of the large project whose opening, memory and saving are measured.
     std::vector<int> savingScales{1, 4};
     bool onlySaving = false;
@@ -483,7 +485,8 @@ void measureTable(ScreenProbe& probe, const Program& q7, const Options& options,
     const auto at = [&frame](int x, int y) { return wxPoint(frame.x + x, frame.y + y); };
     const wxPoint allTexts = at(469, 402);
     const wxPoint allCodes = at(799, 224);
-    const wxPoint clear = at(577, 297);
+    // Without the search before it the Clear button stands 25 pixels higher.
+    const wxPoint clear = at(577, options.onlyTable ? 272 : 297);
     probe.watch(inset(frame, 0, 40, 0, 0));
     probe.key("F6", {"ctrl"});
     sleepMs(1500);
@@ -529,7 +532,7 @@ void measureLargeProject(const Options& options, const EndToEndFixture& files,
         column.set("error", "the program showed no editor for the large project");
         return;
     }
-    if (!options.onlySearch) {
+    if (!options.onlySearch && !options.onlyTable) {
         const ScreenRect text = inset(page, 0, 0, 30, 0);
         probe.watch(text);
         probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
@@ -540,9 +543,11 @@ void measureLargeProject(const Options& options, const EndToEndFixture& files,
         column.set("click on a code to the underline, large project",
                    codingFigures(probe, coding, project));
     }
-    for (const auto& [row, value] :
-         measureSearch(probe, q7->pid(), "dolor", LARGE_SEARCH, shots + "/q7-large-search")) {
-        column.set(row, value);
+    if (!options.onlyTable) {
+        for (const auto& [row, value] :
+             measureSearch(probe, q7->pid(), "dolor", LARGE_SEARCH, shots + "/q7-large-search")) {
+            column.set(row, value);
+        }
     }
     if (!options.onlySearch) {
         measureTable(probe, *q7, options, shots, column);
@@ -728,6 +733,10 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-search") {
             options.onlySearch = true;
             options.others = false;
+        } else if (arg == "--only-table") {
+            options.onlyTable = true;
+            options.onlyLarge = true;
+            options.savingScales.clear();
         } else if (arg == "--only-saving") {
             options.onlySaving = true;
         } else if (arg == "--only-opening") {
@@ -746,7 +755,8 @@ Options parse(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
-                         "[--saving-scales LIST] [--only-saving] [--only-opening]\n");
+                         "[--only-table] [--saving-scales LIST] [--only-saving] "
+                         "[--only-opening]\n");
             std::exit(2);
         }
     }

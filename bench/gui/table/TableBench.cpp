@@ -86,6 +86,8 @@ public:
         for (Q7Canvas* canvas : canvases()) {
             canvas->clearGarbage();
         }
+        // The table frees its earlier content once the main loop is idle.
+        pump();
     }
     std::vector<Q7Canvas*> canvases() const
     {

@@ -480,6 +480,20 @@ void Q7Canvas::clearGarbage()
     deleteGarbage();
 }
 
+std::vector<LayoutSupport*> Q7Canvas::takeGarbage()
+{
+    std::vector<LayoutSupport*> taken;
+    std::vector<LayoutSupport*> kept;
+    for (LayoutSupport* item : m_garbage) {
+        if (item == nullptr) {
+            continue;
+        }
+        (item->isActiveDragElement() ? kept : taken).push_back(item);
+    }
+    m_garbage = std::move(kept);
+    return taken;
+}
+
 void Q7Canvas::deleteGarbage()
 {
     // An item still being dragged stays listed, so that a later deletion frees it once the drag

@@ -145,6 +145,9 @@ public:
     /// deletion finds it dropped.
     void clearGarbage();
     const std::vector<LayoutSupport*>& getGarbage() const { return m_garbage; }
+    /// Hands the garbage over to the caller, who deletes it; an item still being dragged stays
+    /// listed here.
+    std::vector<LayoutSupport*> takeGarbage();
 
     bool isEmpty() const;
     bool isCanvasEmpty() const { return m_paintedPanel.isTreeEmpty(); }

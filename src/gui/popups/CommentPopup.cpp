@@ -82,5 +82,8 @@ void CommentPopup::relayout()
 
 void CommentPopup::beforeOpen()
 {
+    if (m_fill) {
+        m_fill();
+    }
     relayout();
 }

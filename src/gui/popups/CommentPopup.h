@@ -2,6 +2,9 @@
 
 #include "gui/dialogs/Q7PopupWindow.h"
 
+#include <functional>
+#include <utility>
+
 class Q7Button;
 class Q7OptionCanvas;
 class ScrollBar;
@@ -24,6 +27,9 @@ public:
     void clear();
     /// Lays the canvas out for the popup's width, then fits the popup without moving it.
     void relayout() override;
+    /// Called before each opening, ahead of the layout: the selector fills a long list only
+    /// when it is about to show.
+    void setBeforeOpenFiller(std::function<void()> fill) { m_fill = std::move(fill); }
 
 protected:
     void beforeOpen() override;
@@ -33,4 +39,5 @@ private:
 
     Q7OptionCanvas* m_canvas;
     ScrollBar* m_scrollBar;
+    std::function<void()> m_fill;
 };

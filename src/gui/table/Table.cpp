@@ -112,6 +112,7 @@ Table::~Table()
     for (auto& [calculation, data] : calculations) {
         data->disconnect(RelationalDataAction::CHANGED, &Table::onDataChange, this);
     }
+    deleteRetired();
 }
 
 void Table::createI18NLabelKeys()

@@ -24,6 +24,7 @@ class DropDownCtrl;
 class DropDownOption;
 class DropTarget;
 class Group;
+class LayoutSupport;
 class PaintedCellGrid;
 class PaintedSizer;
 class Q7Button;
@@ -217,6 +218,10 @@ private:
     /// older order, builds them anew, and forgets the calculations numbered in the older one.
     void rebuildIfReordered();
     void repaintAll();
+    /// Takes the elements of the canvases' previous content and frees them once the new content
+    /// is painted: with thousands of header entities their deletion would delay the first paint.
+    void retireGarbage();
+    void deleteRetired();
 
     void onButton(wxCommandEvent& event);
     void onHScrollEvent(wxCommandEvent& event);
@@ -306,6 +311,9 @@ private:
     /// A codes-by-codes table without left items counts over the whole project: a new text or
     /// AI dialog needs a new computation at the next update.
     bool m_projectSourcesChanged = false;
+    /// The elements of earlier content, freed after the next paint.
+    std::vector<LayoutSupport*> m_retired;
+    bool m_retireScheduled = false;
     bool m_connected = false;
     int m_applyCount = 0;
     int m_calculateCount = 0;

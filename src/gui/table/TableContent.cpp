@@ -216,6 +216,35 @@ void Table::clearCanvas()
                              aggregationRowCanvas, globalAggregationCanvas}) {
         canvas->clear();
     }
+    retireGarbage();
+}
+
+void Table::retireGarbage()
+{
+    for (Q7Canvas* canvas : {colCanvas, rowCanvas, valueCanvas, aggregationColCanvas,
+                             aggregationRowCanvas, globalAggregationCanvas}) {
+        std::vector<LayoutSupport*> taken = canvas->takeGarbage();
+        m_retired.insert(m_retired.end(), taken.begin(), taken.end());
+    }
+    if (m_retired.empty() || m_retireScheduled) {
+        return;
+    }
+    // Pending calls run when the main loop is idle, after the repaint that the new content
+    // asked for.
+    m_retireScheduled = true;
+    CallAfter([this] {
+        m_retireScheduled = false;
+        deleteRetired();
+    });
+}
+
+void Table::deleteRetired()
+{
+    std::vector<LayoutSupport*> retired = std::move(m_retired);
+    m_retired.clear();
+    for (LayoutSupport* item : retired) {
+        delete item;
+    }
 }
 
 void Table::refreshValueAndAggCanvas()

@@ -89,6 +89,7 @@ void CommentSelector::createComponents()
                                                    COMMENT_SELECTOR_ICON_SIZE);
     m_popup = new CommentPopup(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)),
                                m_overflowButton);
+    m_popup->setBeforeOpenFiller([this] { fillPopup(); });
     m_impulseButton = Q7Button::createImageLabelButton(
         this, IMPULSE_ID, languageString("AI_TEXT_IMPULS"), THEME_COMMENT_SELECTOR_BUTTON,
         ImageResources::PLUS_WHITE, COMMENT_SELECTOR_ICON_SIZE);
@@ -285,18 +286,18 @@ void CommentSelector::reLayout()
     auto* tabs = PaintedBoxSizer::create(20, wxHORIZONTAL);
     tabs->getStyles()->setScaledSpace(BaseSize<int>(4).xsmall(2));
     m_tabCanvas->setSizer(tabs);
-    auto* rows = PaintedBoxSizer::create(10, wxVERTICAL);
-    m_popup->getCanvas()->setSizer(rows);
     const std::shared_ptr<Memo> selected = m_tabs.getSelection().lock();
     int index = 0;
     for (const auto& entry : m_tabs.getOrder()) {
-        const int position = index++;
+        if (index++ >= MAX_TABS) {
+            break;
+        }
         const std::shared_ptr<Memo> memo = entry.lock();
         if (memo == nullptr) {
             continue;
         }
         const bool impulse = CommentTabOrder::isImpulse(*memo);
-        if (position < MAX_TABS) {
+        {
             auto* row = new PaintedComment(memo, impulse, THEME_LIGHT_ENTITY);
             // The theme is applied on the first layout; applied now, it no longer overrides the
             // tab's own font and colours.
@@ -313,20 +314,45 @@ void CommentSelector::reLayout()
                                                                 : COMMENT_LABEL_CLR);
             }
             tabs->addPainted(row);
-        } else {
-            auto* row = new PaintedComment(memo, impulse, THEME_DARK_ENTITY);
-            row->applyThemeOnce();
-            row->getStyles()->setScaledHeight(ITEM_HEIGHT_BASE);
-            row->setShortLabel(true);
-            rows->addPainted(row);
         }
     }
     m_tabCanvas->layout(false, LayoutMode::Force);
     m_tabCanvas->refresh();
+    m_popupStale = true;
+    const auto listed = static_cast<std::ptrdiff_t>(m_tabs.getOrder().size());
+    if (m_popup->IsShown() || listed - MAX_TABS <= EAGER_POPUP_ROWS) {
+        fillPopup();
+    }
     // A closed list is laid out when it opens: with the memos of a table of thousands of codes
     // it holds thousands of rows.
     if (m_popup->IsShown()) {
         m_popup->relayout();
+    }
+}
+
+void CommentSelector::fillPopup()
+{
+    if (!m_popupStale) {
+        return;
+    }
+    m_popupStale = false;
+    m_popup->clear();
+    auto* rows = PaintedBoxSizer::create(10, wxVERTICAL);
+    m_popup->getCanvas()->setSizer(rows);
+    int index = 0;
+    for (const auto& entry : m_tabs.getOrder()) {
+        if (index++ < MAX_TABS) {
+            continue;
+        }
+        const std::shared_ptr<Memo> memo = entry.lock();
+        if (memo == nullptr) {
+            continue;
+        }
+        auto* row = new PaintedComment(memo, CommentTabOrder::isImpulse(*memo), THEME_DARK_ENTITY);
+        row->applyThemeOnce();
+        row->getStyles()->setScaledHeight(ITEM_HEIGHT_BASE);
+        row->setShortLabel(true);
+        rows->addPainted(row);
     }
 }
 

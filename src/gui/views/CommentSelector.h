@@ -75,6 +75,8 @@ public:
     static constexpr int OVERFLOW_ID = 326;
     static constexpr int IMPULSE_ID = 155;
     static constexpr int MAX_TABS = 3;
+    /// Up to this many rows the popup is filled with the tabs; a longer list when it opens.
+    static constexpr int EAGER_POPUP_ROWS = 100;
 
     static CommentSelector* create(wxWindow* parent, int id);
     ~CommentSelector() override;
@@ -118,6 +120,9 @@ private:
     explicit CommentSelector(wxWindow* parent, int id);
     void layoutComponents();
     void updateProportionAndLayout();
+    /// The popup's rows: the memos after the tabs. Built at once for a short list, else when
+    /// the popup opens (a table of thousands of codes lists thousands of memos).
+    void fillPopup();
     bool showButton(Q7Button* button, bool show);
     SlotResult onTabClick(Q7CanvasActionSlotData data);
     SlotResult onOverflowClick(Q7CanvasActionSlotData data);
@@ -132,6 +137,8 @@ private:
     int m_tabProportion = 0;
     Q7Canvas* m_tabCanvas = nullptr;
     CommentPopup* m_popup = nullptr;
+    /// The popup's rows wait for its opening.
+    bool m_popupStale = false;
     Q7Button* m_overflowButton = nullptr;
     Q7Button* m_impulseButton = nullptr;
     int* m_itemHeight = nullptr;

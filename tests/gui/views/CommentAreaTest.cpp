@@ -240,6 +240,30 @@ TEST_F(CommentAreaTest, FourEntriesShowThreeTabsAndAPickFromThePopupBecomesTheFi
     EXPECT_EQ(overflow[0]->getComment().lock(), memos[2]) << "the former third tab moved over";
 }
 
+TEST_F(CommentAreaTest, ALongListFillsThePopupWhenItOpensInTheTabOrder)
+{
+    // More memos than the popup takes at once: its rows wait for the opening.
+    const int count = CommentSelector::MAX_TABS + CommentSelector::EAGER_POPUP_ROWS + 2;
+    for (int k = 0; k < count; ++k) {
+        memoOf(text, L"Memo " + std::to_wstring(k) + L".");
+    }
+    selectInFilter(true, false);
+    frame->Layout();
+    testsupport::waitForInputHandled();
+    ASSERT_EQ(rowsOf(selector->getTabCanvas()).size(), 3U);
+    EXPECT_TRUE(rowsOf(selector->getPopup()->getCanvas()).empty());
+
+    clickWindow(selector->getOverflowButton());
+    ASSERT_TRUE(waitFor([&] { return selector->getPopup()->IsShown(); }, 2000));
+    testsupport::waitForInputHandled();
+    const auto rows = rowsOf(selector->getPopup()->getCanvas());
+    const auto& order = selector->getTabOrder();
+    ASSERT_EQ(rows.size(), order.size() - 3);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(rows[k]->getComment().lock(), order[k + 3].lock()) << k;
+    }
+}
+
 TEST_F(CommentAreaTest, AnImpulseAndAMemoShowInTheirLooks)
 {
     const auto memo = memoOf(text, L"A memo.");
