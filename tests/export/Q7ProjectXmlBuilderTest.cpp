@@ -333,6 +333,50 @@ TEST_F(Q7ProjectXmlBuilderTest, SnapshotIsSavedToTheSameBytesAsItsSource)
     EXPECT_EQ(copiedTexts.back()->getName(), L"Same title");
 }
 
+TEST_F(Q7ProjectXmlBuilderTest, SnapshotSharesCharactersButNoChangeCrossesOver)
+{
+    // The snapshot's documents share their characters with the live ones. A change to the live
+    // project after the snapshot must not reach the file written from it, and a change to the
+    // snapshot must not reach the live project, whichever documents they are (texts, memos of
+    // texts, codes and comments, documents of AI dialogs).
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    const auto [snapshot, written] = expectSnapshotSavedAsSource(project);
+    ASSERT_TRUE(snapshot);
+    int shared = 0;
+    for (const auto& document : DocumentRegistry::getAllDocuments(snapshot)) {
+        shared += document->sharesContent() ? 1 : 0;
+    }
+    EXPECT_GE(shared, static_cast<int>(DocumentRegistry::getAllTexts(project).size()));
+
+    const auto appendToAll = [](const std::shared_ptr<Project>& owner, const std::wstring& tail) {
+        for (const auto& document : DocumentRegistry::getAllDocuments(owner)) {
+            if (!document->isEmpty()) {
+                document->appendText(tail);
+            }
+        }
+    };
+    appendToAll(project, L" changed live");
+    const auto again = m_dir / "snapshot-again.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, again));
+    EXPECT_EQ(readBytes(again), written) << "the live change reached the snapshot";
+
+    const auto live = m_dir / "live-changed.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
+    const std::string liveBytes = readBytes(live);
+    EXPECT_NE(liveBytes.find("changed live"), std::string::npos);
+
+    const auto command = ProjectSnapshotCommand::create(project);
+    command->fire();
+    const std::shared_ptr<Project> second = track(command->getSnapShotProject());
+    ASSERT_TRUE(second);
+    appendToAll(second, L" changed copy");
+    const auto secondFile = m_dir / "second.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(second, secondFile));
+    EXPECT_NE(readBytes(secondFile).find("changed copy"), std::string::npos);
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
+    EXPECT_EQ(readBytes(live), liveBytes) << "the snapshot's change reached the live project";
+}
+
 TEST_F(Q7ProjectXmlBuilderTest, SnapshotKeepsNestedAndOverlappingCommentsApart)
 {
     // The snapshot copies comments as they stand: comments that lie inside, over or right next

@@ -250,10 +250,9 @@ int FusionDocumentContentCommand::copyContent(int position)
         position += static_cast<int>(header.size());
     }
     if (intoSnapshot() && m_target->getContentLength() == 0) {
-        // A snapshot's fresh text has nothing to shift and keeps no history: the content goes in
-        // directly, without the command's own copy of it.
-        m_target->insertTextWithParStarts(position, m_source->getContent(),
-                                          m_source->getParaStarts());
+        // A snapshot's fresh text has nothing to shift and keeps no history: it shares the
+        // source's characters until either side changes them.
+        m_target->shareContentOf(*m_source);
         return position;
     }
     DocumentCommand::createInsertPlainTextCommand(m_target, position, m_source->getContent(),
