@@ -82,7 +82,6 @@ void releaseSnapshot(std::shared_ptr<Project> snapshot)
     try {
         SafeThread::create(FREE_THREAD_NAME, [remains = std::move(remains)]() mutable {
             remains.reset();
-            FreedMemory::giveBack();
         }).detach();
     } catch (const std::system_error& error) {
         wxLogWarning("The snapshot is freed on the main thread: %s", error.what());
