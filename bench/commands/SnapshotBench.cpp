@@ -1,7 +1,8 @@
 // The snapshot runs at every save and autosave: the time to copy the large fixture (200 texts,
 // 100,000 codings, 10,000 comments; the argument 4 takes four times that) into a snapshot
 // project, and the time to remove it again (`BM_SnapshotRemoval`, also on the main thread, when
-// the writing thread reports back).
+// the writing thread reports back). The `ForProjectFile` forms are the snapshot that saving and
+// autosaving take, whose codings are records; the others the one of the exports.
 #include "commands/ProjectSnapshotCommand.h"
 
 #include "data/Project.h"
@@ -10,14 +11,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-void BM_Snapshot(benchmark::State& state)
+using Maker = std::shared_ptr<ProjectSnapshotCommand> (*)(const std::shared_ptr<Project>&);
+
+void snapshotTime(benchmark::State& state, Maker make)
 {
     const auto project =
         LargeProjectFixture::getWithCodeTree(static_cast<int>(state.range(0))).project;
     for (auto _ : state) {
-        auto command = ProjectSnapshotCommand::create(project);
+        auto command = make(project);
         command->fire();
         auto snapshot = command->getSnapShotProject();
         benchmark::DoNotOptimize(snapshot.get());
@@ -26,15 +31,14 @@ void BM_Snapshot(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(4);
 
-void BM_SnapshotRemoval(benchmark::State& state)
+void removalTime(benchmark::State& state, Maker make)
 {
     const auto project =
         LargeProjectFixture::getWithCodeTree(static_cast<int>(state.range(0))).project;
     for (auto _ : state) {
         state.PauseTiming();
-        auto command = ProjectSnapshotCommand::create(project);
+        auto command = make(project);
         command->fire();
         auto snapshot = command->getSnapShotProject();
         command.reset();
@@ -42,6 +46,33 @@ void BM_SnapshotRemoval(benchmark::State& state)
         ProjectRegistry::remove(snapshot);
     }
 }
+
+void BM_Snapshot(benchmark::State& state)
+{
+    snapshotTime(state, &ProjectSnapshotCommand::create);
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(4);
+
+void BM_SnapshotForProjectFile(benchmark::State& state)
+{
+    snapshotTime(state, &ProjectSnapshotCommand::createForProjectFile);
+}
+BENCHMARK(BM_SnapshotForProjectFile)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(4);
+
+void BM_SnapshotRemoval(benchmark::State& state)
+{
+    removalTime(state, &ProjectSnapshotCommand::create);
+}
 BENCHMARK(BM_SnapshotRemoval)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(4);
+
+void BM_SnapshotForProjectFileRemoval(benchmark::State& state)
+{
+    removalTime(state, &ProjectSnapshotCommand::createForProjectFile);
+}
+BENCHMARK(BM_SnapshotForProjectFileRemoval)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(1)
+    ->Arg(4);
 
 }  // namespace

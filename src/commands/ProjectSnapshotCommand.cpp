@@ -45,6 +45,14 @@ ProjectSnapshotCommand::create(const std::shared_ptr<Project>& project)
     return std::make_shared<ProjectSnapshotCommand>(project);
 }
 
+std::shared_ptr<ProjectSnapshotCommand>
+ProjectSnapshotCommand::createForProjectFile(const std::shared_ptr<Project>& project)
+{
+    auto command = std::make_shared<ProjectSnapshotCommand>(project);
+    command->m_forProjectFile = true;
+    return command;
+}
+
 std::shared_ptr<Command> ProjectSnapshotCommand::doStuff()
 {
     const auto& source = getProject();
@@ -54,6 +62,9 @@ std::shared_ptr<Command> ProjectSnapshotCommand::doStuff()
     m_snapshot = ProjectRegistry::create();
     m_snapshot->setProjectType(ProjectType::SNAPSHOT);
     m_snapshot->setVersion(source->getVersion());
+    if (m_forProjectFile) {
+        m_snapshot->keepCodingsAsRecords();
+    }
     doCopyMetaInfos();
     doCopyCodesAndCreateMapping();
     doCopyMetaInfoPrompts();

@@ -26,6 +26,12 @@ public:
     explicit ProjectSnapshotCommand(const std::shared_ptr<Project>& project);
 
     static std::shared_ptr<ProjectSnapshotCommand> create(const std::shared_ptr<Project>& project);
+    /// A snapshot that is only written to a project file (saving, autosaving, the recovery
+    /// copy): it keeps the codings as records (`Project::keepCodingsAsRecords`), which the
+    /// project writer writes as it writes registered ones; the passage registry holds none of
+    /// them, so neither making nor freeing the snapshot touches one coding object per coding.
+    static std::shared_ptr<ProjectSnapshotCommand>
+    createForProjectFile(const std::shared_ptr<Project>& project);
 
     /// Null before the command was applied.
     const std::shared_ptr<Project>& getSnapShotProject() const { return m_snapshot; }
@@ -47,4 +53,5 @@ private:
 
     std::shared_ptr<Project> m_snapshot;
     std::shared_ptr<ProjectMapping> m_mapping;
+    bool m_forProjectFile = false;
 };

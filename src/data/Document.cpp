@@ -66,8 +66,9 @@ Document::~Document() = default;
 void Document::deriveParaStarts()
 {
     m_paraStarts.assign(1, 0);
-    for (std::size_t i = 0; i < m_content.size(); ++i) {
-        if (m_content[i] == PAR_CHAR) {
+    const std::wstring& content = m_content.get();
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == PAR_CHAR) {
             m_paraStarts.push_back(static_cast<int>(i) + 1);
         }
     }
@@ -112,9 +113,9 @@ std::wstring Document::getSubcontent(int start, int length) const
         return {};
     }
     if (length < 0) {
-        return m_content.substr(start);
+        return m_content.get().substr(start);
     }
-    return m_content.substr(start, length);
+    return m_content.get().substr(start, length);
 }
 
 std::wstring Document::getSubcontent(const Range& range) const
@@ -139,7 +140,7 @@ void Document::insertText(int pos, const std::wstring& text)
     for (std::size_t k = static_cast<std::size_t>(paragraph) + 1; k < m_paraStarts.size(); ++k) {
         m_paraStarts[k] += length;
     }
-    m_content.insert(static_cast<std::size_t>(pos), text);
+    m_content.edit(text.size()).insert(static_cast<std::size_t>(pos), text);
     if (m_personMarksKnown) {
         const auto at = std::lower_bound(m_personMarks.begin(), m_personMarks.end(), pos);
         for (auto it = at; it != m_personMarks.end(); ++it) {
@@ -190,8 +191,9 @@ const std::vector<int>& Document::getPersonMarkPositions() const
 {
     if (!m_personMarksKnown) {
         m_personMarks.clear();
-        for (auto at = m_content.find(PERSON_CHAR); at != std::wstring::npos;
-             at = m_content.find(PERSON_CHAR, at + 1)) {
+        const std::wstring& content = m_content.get();
+        for (auto at = content.find(PERSON_CHAR); at != std::wstring::npos;
+             at = content.find(PERSON_CHAR, at + 1)) {
             m_personMarks.push_back(static_cast<int>(at));
         }
         m_personMarksKnown = true;
@@ -202,7 +204,7 @@ const std::vector<int>& Document::getPersonMarkPositions() const
 void Document::appendText(const std::wstring& text)
 {
     const int oldLength = getContentLength();
-    m_content += text;
+    m_content.edit(text.size()) += text;
     m_personMarksKnown = false;
     onContentChanged();
     notifyChange(Range(oldLength, static_cast<int>(text.size())), EditMode::APPEND,
@@ -211,7 +213,7 @@ void Document::appendText(const std::wstring& text)
 
 void Document::appendParagraph(const std::wstring& text)
 {
-    m_content += PAR_CHAR;
+    m_content.edit() += PAR_CHAR;
     m_paraStarts.push_back(getContentLength());
     appendText(text);
 }
@@ -234,7 +236,8 @@ void Document::removeContent(const Range& range)
     for (std::size_t k = static_cast<std::size_t>(a) + 1; k < m_paraStarts.size(); ++k) {
         m_paraStarts[k] -= range.getLength();
     }
-    m_content.erase(static_cast<std::size_t>(s), static_cast<std::size_t>(range.getLength()));
+    m_content.edit().erase(static_cast<std::size_t>(s),
+                           static_cast<std::size_t>(range.getLength()));
     if (m_personMarksKnown) {
         const auto first = std::lower_bound(m_personMarks.begin(), m_personMarks.end(), s);
         const auto last = std::lower_bound(first, m_personMarks.end(), e);
@@ -270,14 +273,14 @@ void Document::setContent(const std::vector<std::wstring>& paragraphs)
             content += paragraph;
         }
     }
-    m_content = std::move(content);
+    m_content.assign(std::move(content));
     m_personMarksKnown = false;
     onContentChanged();
 }
 
 void Document::setContent(const std::wstring& content, std::vector<int> paraStarts)
 {
-    m_content = content;
+    m_content.assign(content);
     if (&paraStarts != &m_paraStarts) {
         m_paraStarts = std::move(paraStarts);
     }
@@ -286,6 +289,18 @@ void Document::setContent(const std::wstring& content, std::vector<int> paraStar
     }
     m_personMarksKnown = false;
     onContentChanged();
+}
+
+void Document::shareContentOf(const Document& source)
+{
+    if (!isEmpty()) {
+        throw std::logic_error("Document::shareContentOf: the document has content already");
+    }
+    m_content = source.m_content;
+    m_paraStarts = source.m_paraStarts;
+    m_personMarksKnown = false;
+    onContentChanged();
+    notifyChange(Range(0, getContentLength()), EditMode::INSERT, DocumentProperty::CONTENT);
 }
 
 void Document::insertStyling(const Range& range, Style style)
@@ -372,10 +387,10 @@ void Document::appendDocument(const std::shared_ptr<Document>& other)
             m_paraStarts.clear();
         }
     } else {
-        m_content += PAR_CHAR;
+        m_content.edit() += PAR_CHAR;
     }
     const int offset = getContentLength();
-    m_content += other->m_content;
+    m_content.edit(other->m_content.get().size()) += other->m_content.get();
     for (int start : other->m_paraStarts) {
         m_paraStarts.push_back(offset + start);
     }
@@ -406,8 +421,8 @@ std::wstring Document::getPlainContent(const Range& range) const
     }
     std::shared_ptr<Document> self = std::const_pointer_cast<Document>(shared_from_this());
     std::wstring text = range.getLength() < 0
-                            ? m_content.substr(range.getStart())
-                            : m_content.substr(range.getStart(), range.getLength());
+                            ? m_content.get().substr(range.getStart())
+                            : m_content.get().substr(range.getStart(), range.getLength());
     replacePersonChars(text, self, range.getStart());
     return text;
 }
@@ -429,8 +444,9 @@ void Document::replacePersonChars(std::wstring& text, const std::shared_ptr<Docu
 std::list<int> Document::getPersonCharPositions() const
 {
     std::list<int> positions;
-    for (auto at = m_content.find(PERSON_CHAR); at != std::wstring::npos;
-         at = m_content.find(PERSON_CHAR, at + 1)) {
+    const std::wstring& content = m_content.get();
+    for (auto at = content.find(PERSON_CHAR); at != std::wstring::npos;
+         at = content.find(PERSON_CHAR, at + 1)) {
         positions.push_back(static_cast<int>(at));
     }
     return positions;
@@ -438,7 +454,7 @@ std::list<int> Document::getPersonCharPositions() const
 
 bool Document::isPersonCharAt(int pos) const
 {
-    return pos >= 0 && pos < getContentLength() && m_content[pos] == PERSON_CHAR;
+    return pos >= 0 && pos < getContentLength() && m_content.get()[pos] == PERSON_CHAR;
 }
 
 std::wstring Document::getReferenceString(Range range) const
@@ -466,7 +482,7 @@ std::wstring Document::toString(bool shortForm) const
     if (shortForm) {
         out << L"Document: ";
     } else {
-        out << L'"' << m_content << L"\" with ";
+        out << L'"' << m_content.get() << L"\" with ";
     }
     out << getContentLength() << L" chars in " << m_paraStarts.size() << L" paragraphs. "
         << getParaStartsString() << L" @ " << getId() << L":" << hashCode();

@@ -3,6 +3,7 @@
 #include "data/DataItem.h"
 #include "data/DocumentChangeEvent.h"
 #include "data/LifeCycle.h"
+#include "data/SharedCharacters.h"
 #include "data/StyleList.h"
 #include "utils/Range.h"
 
@@ -77,10 +78,14 @@ public:
     std::shared_ptr<Document> getNullObject() const;
 
     // Content access.
-    const std::wstring& getContent() const { return m_content; }
-    std::wstring_view getContentView() const { return m_content; }
-    int getContentLength() const { return static_cast<int>(m_content.size()); }
-    bool isEmpty() const { return m_content.empty(); }
+    /// A reference that stays valid until this document's content changes; after a change it
+    /// may name the characters that copies of this document still share.
+    const std::wstring& getContent() const { return m_content.get(); }
+    std::wstring_view getContentView() const { return m_content.get(); }
+    int getContentLength() const { return static_cast<int>(m_content.get().size()); }
+    bool isEmpty() const { return m_content.get().empty(); }
+    /// Whether copies of this document share its characters (see `SharedCharacters`).
+    bool sharesContent() const { return m_content.isShared(); }
     /// The positions of the speaker marks, ascending. The first call after the content was
     /// set fills a cache that edits keep up to date, so main thread only.
     const std::vector<int>& getPersonMarkPositions() const;
@@ -114,6 +119,11 @@ public:
     /// Replaces content and starts (an empty start list is derived from the content); stylings
     /// stay. Notifies nothing.
     void setContent(const std::wstring& content, std::vector<int> paraStarts);
+    /// The content of an empty document becomes that of `source`, its characters shared until
+    /// either document changes, with the source's paragraph starts; stylings stay. Notifies
+    /// (0, length), `INSERT`, `CONTENT`. Throws `std::logic_error`, changing nothing, when this
+    /// document is not empty.
+    void shareContentOf(const Document& source);
 
     // Stylings (see `StyleList`).
     /// Toggles: removes `style` from the range when one styling of it covers the range, else
@@ -247,7 +257,7 @@ protected:
 private:
     void deriveParaStarts();
 
-    std::wstring m_content;
+    SharedCharacters m_content;
     /// The speaker marks' positions once asked for; inserts and removals keep them in step,
     /// every other change of the content forgets them.
     mutable std::vector<int> m_personMarks;

@@ -278,9 +278,14 @@ std::shared_ptr<AIImpuls> DocumentRegistry::createImpuls(const std::weak_ptr<Mem
 std::wstring DocumentRegistry::testTitle(const std::wstring& title,
                                          const std::shared_ptr<Project>& project)
 {
+    if (project && project->getProjectType() == ProjectType::SNAPSHOT) {
+        // A snapshot's texts take their sources' titles as they are, alike or not: a search for
+        // a free title would only be undone, and would walk every document once for each text.
+        return title;
+    }
     // Walks the list itself and compares the names in place: a project's texts are created one
-    // by one (a load, a snapshot), and a copy of every text and name for each would grow with the
-    // square of their number.
+    // by one (a load), and a copy of every text and name for each would grow with the square of
+    // their number.
     const DocumentList::Items& documents = documentListOf(project).items();
     std::wstring candidate = title;
     unsigned counter = 0;

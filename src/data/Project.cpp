@@ -1,6 +1,7 @@
 #include "data/Project.h"
 
 #include "data/Code.h"
+#include "data/CodingRecords.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 
@@ -26,6 +27,13 @@ Project::Project(NullTag) : m_maxCodeDepth(-1), m_id(-1)
 }
 
 Project::~Project() = default;
+
+void Project::keepCodingsAsRecords()
+{
+    if (!m_codingRecords) {
+        m_codingRecords = std::make_unique<CodingRecords>();
+    }
+}
 
 std::list<std::shared_ptr<Code>> Project::getCodes() const
 {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class Code;
+class CodingRecords;
 
 /// The property of a project that a `ProjectEvent` reports.
 enum class ProjectProperty { DIRTY = 0, EMPTY = 1, STATE = 3 };
@@ -68,6 +69,14 @@ public:
     /// The process's temporary project (`TEMP`), created on first use and kept until exit.
     static std::shared_ptr<Project> getTempProject();
 
+    /// From now on the codings copied into this project (a snapshot that is only written to a
+    /// project file) are kept as records instead of registered codings: see
+    /// `getCodingRecords`. A snapshot for exports keeps registered codings, which the exports
+    /// read.
+    void keepCodingsAsRecords();
+    /// Null unless `keepCodingsAsRecords` was called.
+    CodingRecords* getCodingRecords() const { return m_codingRecords.get(); }
+
 protected:
     /// For `NullProject`: id -1, no codes, no id taken from the counter.
     struct NullTag {};
@@ -84,6 +93,7 @@ private:
     bool m_empty = true;
     ProjectType m_projectType = ProjectType::DEFAULT;
     ProjectState m_projectState = ProjectState::INACTIVE_READY;
+    std::unique_ptr<CodingRecords> m_codingRecords;
 };
 
 /// A change of one property of a project, handed to the project observers before and after the

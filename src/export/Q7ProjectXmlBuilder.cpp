@@ -6,6 +6,7 @@
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
+#include "data/CodingRecords.h"
 #include "data/Comment.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
@@ -685,13 +686,26 @@ Q7ProjectXmlBuilder::createMetaInfoRangesElement(const std::shared_ptr<Document>
 tinyxml2::XMLElement*
 Q7ProjectXmlBuilder::createCodingsElement(const std::shared_ptr<Document>& document)
 {
+    const CodingRecords* kept = m_project ? m_project->getCodingRecords() : nullptr;
+    if (const std::vector<CodingRecord>* records = kept ? kept->find(document.get()) : nullptr) {
+        if (records->empty()) {
+            return nullptr;
+        }
+        Element* element = newElement("q7:codings");
+        for (const CodingRecord& record : *records) {
+            if (Element* child = createCodingElement(record.code, record.range, record.times)) {
+                element->InsertEndChild(child);
+            }
+        }
+        return keepIfFilled(element);
+    }
     const auto codings = PassageRegistry::getCodings(document);
     if (codings.empty()) {
         return nullptr;
     }
     Element* element = newElement("q7:codings");
     for (const std::shared_ptr<Coding>& coding : codings) {
-        if (Element* child = createCodingElement(coding)) {
+        if (Element* child = createCodingElement(coding->getCode(), coding->getRange(), *coding)) {
             element->InsertEndChild(child);
         }
     }
@@ -830,18 +844,18 @@ Q7ProjectXmlBuilder::addMetaInfo(const std::shared_ptr<MetaInfo>& metaInfo)
     return id;
 }
 
-tinyxml2::XMLElement*
-Q7ProjectXmlBuilder::createCodingElement(const std::shared_ptr<Coding>& coding)
+tinyxml2::XMLElement* Q7ProjectXmlBuilder::createCodingElement(const std::shared_ptr<Code>& code,
+                                                               const Range& range,
+                                                               const LifeCycle& times)
 {
-    const std::shared_ptr<Code>& code = coding->getCode();
     if (!code || code == CodeRegistry::getNullCode() ||
         (m_project && (code == m_project->getRootCode() || code == m_project->getMemoCode() ||
                        code == m_project->getAIMemoCode()))) {
         return nullptr;
     }
     Element* element = newElement("q7:coding");
-    addRangeInfos(element, coding->getRange());
-    addLifeCycle(element, *coding);
+    addRangeInfos(element, range);
+    addLifeCycle(element, times);
     element->SetAttribute("code", addCode(code, false).c_str());
     return element;
 }

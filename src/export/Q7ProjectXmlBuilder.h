@@ -116,7 +116,10 @@ private:
     Element* createMetaInfoRangeElement(const std::shared_ptr<MetaInfoRange>& range);
     std::string getMetaInfoRangeId(const std::shared_ptr<MetaInfoRange>& range);
     std::optional<std::string> addMetaInfo(const std::shared_ptr<MetaInfo>& metaInfo);
-    Element* createCodingElement(const std::shared_ptr<Coding>& coding);
+    /// A coding of `code` over `range`, registered or a snapshot's record; null for the codes that
+    /// no file holds codings of.
+    Element* createCodingElement(const std::shared_ptr<Code>& code, const Range& range,
+                                 const LifeCycle& times);
     void addRangeInfos(Element* element, const Range& range);
     Element* createTimestampsElement(const std::shared_ptr<Text>& text);
     Element* createCommentsElement(const std::shared_ptr<Document>& document);

@@ -108,7 +108,25 @@ protected:
         EXPECT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
         const std::string written = readBytes(live);
         EXPECT_EQ(readBytes(copy), written);
+        expectProjectFileSnapshotSavedAs(project, written);
         return {snapshot, written};
+    }
+
+    /// The snapshot that saving takes keeps its codings as records, not registered: its file
+    /// must hold the same bytes all the same.
+    void expectProjectFileSnapshotSavedAs(const std::shared_ptr<Project>& project,
+                                          const std::string& written)
+    {
+        const auto command = ProjectSnapshotCommand::createForProjectFile(project);
+        command->fire();
+        const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+        ASSERT_TRUE(snapshot);
+        for (const auto& text : DocumentRegistry::getAllTexts(snapshot)) {
+            EXPECT_TRUE(PassageRegistry::getCodings(text).empty()) << "kept as records";
+        }
+        const auto copy = m_dir / "project-file-snapshot.q7project";
+        EXPECT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
+        EXPECT_EQ(readBytes(copy), written);
     }
 
     TempDir m_dir;
@@ -360,6 +378,68 @@ TEST_F(Q7ProjectXmlBuilderTest, SnapshotIsSavedToTheSameBytesAsItsSource)
     const auto copiedTexts = DocumentRegistry::getAllTexts(snapshot);
     ASSERT_EQ(copiedTexts.size(), DocumentRegistry::getAllTexts(project).size());
     EXPECT_EQ(copiedTexts.back()->getName(), L"Same title");
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, SnapshotSharesCharactersButNoChangeCrossesOver)
+{
+    // The snapshot's documents share their characters with the live ones, and the one a save
+    // takes keeps its codings as records. A change to the live project after the snapshot must
+    // not reach the file written from it, and a change to the snapshot must not reach the live
+    // project, whichever documents they are (texts, memos of texts, codes and comments,
+    // documents of AI dialogs).
+    const auto fileOf = [this](const std::shared_ptr<Project>& project, const char* name) {
+        const auto path = m_dir / name;
+        EXPECT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, path));
+        return readBytes(path);
+    };
+    const auto snapshotOf = [this](const std::shared_ptr<Project>& project, bool forFile) {
+        const auto command = forFile ? ProjectSnapshotCommand::createForProjectFile(project)
+                                     : ProjectSnapshotCommand::create(project);
+        command->fire();
+        return track(command->getSnapShotProject());
+    };
+    const auto appendToAll = [](const std::shared_ptr<Project>& owner, const std::wstring& tail) {
+        for (const auto& document : DocumentRegistry::getAllDocuments(owner)) {
+            if (!document->isEmpty()) {
+                document->appendText(tail);
+            }
+        }
+    };
+    for (const bool forFile : {false, true}) {
+        SCOPED_TRACE(forFile ? "the snapshot of a save" : "the snapshot of an export");
+        const std::shared_ptr<Project> project = track(RichProject::build());
+        const std::string written = fileOf(project, "live.q7project");
+        const std::shared_ptr<Project> snapshot = snapshotOf(project, forFile);
+        ASSERT_TRUE(snapshot);
+        int shared = 0;
+        for (const auto& document : DocumentRegistry::getAllDocuments(snapshot)) {
+            shared += document->sharesContent() ? 1 : 0;
+        }
+        EXPECT_GE(shared, static_cast<int>(DocumentRegistry::getAllTexts(project).size()));
+
+        appendToAll(project, L" changed live");
+        for (const auto& code : CodeRegistry::getAllCodes(project)) {
+            code->setName(code->getName() + L" renamed live");
+        }
+        for (const auto& text : DocumentRegistry::getAllTexts(project)) {
+            for (const auto& coding : PassageRegistry::getCodings(text)) {
+                coding->move(1);
+            }
+        }
+        EXPECT_EQ(fileOf(snapshot, "snapshot-again.q7project"), written)
+            << "the live change reached the snapshot";
+        const std::string liveBytes = fileOf(project, "live-changed.q7project");
+        EXPECT_NE(liveBytes.find("changed live"), std::string::npos);
+        EXPECT_NE(liveBytes.find("renamed live"), std::string::npos);
+
+        const std::shared_ptr<Project> second = snapshotOf(project, forFile);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(fileOf(second, "second.q7project"), liveBytes);
+        appendToAll(second, L" changed copy");
+        EXPECT_NE(fileOf(second, "second.q7project").find("changed copy"), std::string::npos);
+        EXPECT_EQ(fileOf(project, "live-changed.q7project"), liveBytes)
+            << "the snapshot's change reached the live project";
+    }
 }
 
 TEST_F(Q7ProjectXmlBuilderTest, SnapshotKeepsNestedAndOverlappingCommentsApart)

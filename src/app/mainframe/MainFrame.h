@@ -359,6 +359,10 @@ public:
     /// A registered copy of the active project (dirty flag unchanged, temporary AI messages left
     /// out) with its item mapping; the caller removes it. Main thread only.
     ProjectSnapshot createProjectSnapshotForExport();
+    /// The same for a save, an autosave or a recovery copy: the snapshot keeps its codings as
+    /// records that only the project writer reads (`ProjectSnapshotCommand::createForProjectFile`).
+    ProjectSnapshot createProjectSnapshotForProjectFile();
+    ProjectSnapshot takeSnapshot(bool forProjectFile);
     /// Deletes the status lines of running AI requests from every document of a snapshot.
     static void removeTemporaryAIMessages(const std::shared_ptr<Project>& snapshot);
     /// With `saveAs`, asks for the target and puts it into `path`; false when cancelled.

@@ -25,6 +25,7 @@
 #include "import/TextImporter.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/FreedMemory.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/filename.h>
@@ -159,7 +160,11 @@ void MainFrame::showImportWithWarningsDlg(const std::list<std::string>& warnings
 
 void MainFrame::loadProject(const boost::filesystem::path& path)
 {
-    startOperation("PROJECT_LOAD_FAILED", [this, path](OpToken::Lease) { runLoadJob(path); });
+    startOperation("PROJECT_LOAD_FAILED", [this, path](OpToken::Lease) {
+        runLoadJob(path);
+        // The reader's tree of the file is freed by now: its pages go back to the system.
+        FreedMemory::giveBackInBackground();
+    });
 }
 
 void MainFrame::runLoadJob(const boost::filesystem::path& path)

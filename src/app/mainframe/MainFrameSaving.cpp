@@ -24,6 +24,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/FreedMemory.h"
 #include "utils/LogManager.h"
 #include "utils/SafeThread.h"
 
@@ -236,12 +237,23 @@ bool MainFrame::onPreSaveProject(bool saveAs, wxString& path)
 
 ProjectSnapshot MainFrame::createProjectSnapshotForExport()
 {
+    return takeSnapshot(false);
+}
+
+ProjectSnapshot MainFrame::createProjectSnapshotForProjectFile()
+{
+    return takeSnapshot(true);
+}
+
+ProjectSnapshot MainFrame::takeSnapshot(bool forProjectFile)
+{
     const std::shared_ptr<Project> active = Project::getActiveProject();
     if (!active) {
         return {};
     }
     const bool wasDirty = active->isDirty();
-    const auto command = ProjectSnapshotCommand::create(active);
+    const auto command = forProjectFile ? ProjectSnapshotCommand::createForProjectFile(active)
+                                        : ProjectSnapshotCommand::create(active);
     command->fire();
     if (!wasDirty) {
         ProjectMutator::getInstance().setDirty(active, false);
@@ -277,7 +289,7 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
         return;
@@ -334,7 +346,7 @@ bool MainFrame::saveProject(bool saveAs)
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
         return false;
@@ -519,7 +531,7 @@ void MainFrame::autosave(bool force)
     StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE"));
     const wxString path = buildFullAutosavePath();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
     if (!snapshot) {
         return;
     }
@@ -616,7 +628,7 @@ void MainFrame::writeRecoveryCopy()
     }
     const wxString path = buildFullAutosavePath();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForExport().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
     if (!snapshot) {
         return;
     }
@@ -699,7 +711,10 @@ void MainFrame::recoverProject(const LockfileData& data)
     wxLogMessage("Recover project: %s", wxString::FromUTF8(data.getSavePath()));
     // The path and dirty state belong to the loaded copy: they are set in the same job, so a
     // load that waits behind another operation never ends up with the autosave's own path.
-    startOperation("PROJECT_LOAD_FAILED", [this, data](OpToken::Lease) { runRecovery(data); });
+    startOperation("PROJECT_LOAD_FAILED", [this, data](OpToken::Lease) {
+        runRecovery(data);
+        FreedMemory::giveBackInBackground();
+    });
 }
 
 void MainFrame::runRecovery(const LockfileData& data)

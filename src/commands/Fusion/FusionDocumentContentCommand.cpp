@@ -15,6 +15,7 @@
 #include "data/AIComment.h"
 #include "data/Code.h"
 #include "data/Coding.h"
+#include "data/CodingRecords.h"
 #include "data/Comment.h"
 #include "data/DocumentRegistry.h"
 #include "data/LanguageText.h"
@@ -100,6 +101,23 @@ bool FusionDocumentContentCommand::hasSourceContent() const
 bool FusionDocumentContentCommand::intoSnapshot() const
 {
     return getProject() && getProject()->getProjectType() == ProjectType::SNAPSHOT;
+}
+
+CodingRecords* FusionDocumentContentCommand::keptCodingRecords() const
+{
+    CodingRecords* records = getProject() ? getProject()->getCodingRecords() : nullptr;
+    if (records == nullptr) {
+        return nullptr;
+    }
+    // The status lines of running AI requests are cut from the snapshot after it was made; the
+    // codings of such a document must follow the cut, which only registered codings do.
+    const bool withStatusLines =
+        !PassageRegistry::getMetaInfoRanges(m_source, [](const std::shared_ptr<MetaInfoRange>&
+                                                             range) {
+             return range && range->getMetaInfo() &&
+                    range->getMetaInfo()->matchesType(MetaInfoType::AI_STATUS_META_INFO);
+         }).empty();
+    return withStatusLines ? nullptr : records;
 }
 
 std::shared_ptr<Command> FusionDocumentContentCommand::empty() const
@@ -250,10 +268,9 @@ int FusionDocumentContentCommand::copyContent(int position)
         position += static_cast<int>(header.size());
     }
     if (intoSnapshot() && m_target->getContentLength() == 0) {
-        // A snapshot's fresh text has nothing to shift and keeps no history: the content goes in
-        // directly, without the command's own copy of it.
-        m_target->insertTextWithParStarts(position, m_source->getContent(),
-                                          m_source->getParaStarts());
+        // A snapshot's fresh text has nothing to shift and keeps no history: it shares the
+        // source's characters until either side changes them.
+        m_target->shareContentOf(*m_source);
         return position;
     }
     DocumentCommand::createInsertPlainTextCommand(m_target, position, m_source->getContent(),
@@ -305,6 +322,20 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
         // A snapshot takes the codings as they are, in one go: nothing to merge, no history, and
         // nobody to tell about the codings of a project that is never shown.
         const auto sources = PassageRegistry::getSortedCodingPointers(m_source.get());
+        if (CodingRecords* records = keptCodingRecords()) {
+            std::vector<CodingRecord> kept;
+            kept.reserve(sources.size());
+            for (const Coding* coding : sources) {
+                auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
+                if (code) {
+                    Range range = coding->getRange();
+                    range.move(offset);
+                    kept.push_back({range, std::move(code), *coding});
+                }
+            }
+            records->add(m_target.get(), std::move(kept));
+            return;
+        }
         std::vector<std::shared_ptr<Coding>> copies;
         copies.reserve(sources.size());
         for (const Coding* coding : sources) {

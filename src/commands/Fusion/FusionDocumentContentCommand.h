@@ -9,6 +9,7 @@
 #include <string>
 
 class Coding;
+class CodingRecords;
 class Comment;
 class Document;
 class FusionMemoCommand;
@@ -69,6 +70,9 @@ private:
     FusionDocumentContentCommand(const FusionDocumentContentCommand& other);
 
     bool intoSnapshot() const;
+    /// Where the codings go as records instead (a snapshot written to a project file); null
+    /// when they are registered.
+    CodingRecords* keptCodingRecords() const;
     std::shared_ptr<Command> empty() const;
 
     void doCopyPersons();

@@ -4,6 +4,7 @@
 
 #include "commands/Fusion/FusionTestData.h"
 #include "commands/Fusion/ProjectMapping.h"
+#include "data/CodingRecords.h"
 #include "data/PassageRegistry.h"
 #include "support/data/ProjectComparison.h"
 
@@ -121,6 +122,51 @@ TEST(ProjectSnapshotCommandTest, EmptyProjectGivesAnEmptySnapshot)
     EXPECT_TRUE(AIDialogRegistry::getAllItems(snapshot).empty());
     EXPECT_TRUE(GroupRegistry::getAllGroups(snapshot).empty());
     EXPECT_TRUE(MetaInfoRegistry::getAllItems(snapshot).empty());
+    ProjectRegistry::remove(snapshot);
+    ProjectRegistry::remove(source);
+}
+
+TEST(ProjectSnapshotCommandTest, ForAProjectFileCodingsBecomeRecordsExceptWhereStatusLinesGo)
+{
+    // The snapshot of a save keeps the codings as records for the writer; a document that holds
+    // the status line of a running AI request keeps registered codings, which follow the cut of
+    // that line from the snapshot.
+    auto source = richProject();
+    const auto texts = DocumentRegistry::getAllTexts(source);
+    ASSERT_GE(texts.size(), 2U);
+    const auto marked = texts.front();
+    ASSERT_FALSE(PassageRegistry::getCodings(marked).empty());
+    const auto code = source->getRootCode()->getChildren().front();
+    for (const auto& text : texts) {
+        PassageCommand::executeNewCoding(text, Range(0, 1), code);
+    }
+    const auto status =
+        MetaInfoRegistry::createAndInsertAIStatusMetaInfo(AIStatus::THINKING, source);
+    ASSERT_TRUE(PersonRangeSteps::executeNewMetaInfoRange(status, marked, Range(0, 2)));
+
+    const auto command = ProjectSnapshotCommand::createForProjectFile(source);
+    command->fire();
+    const auto snapshot = command->getSnapShotProject();
+    ASSERT_TRUE(snapshot);
+    const CodingRecords* records = snapshot->getCodingRecords();
+    ASSERT_NE(records, nullptr);
+    std::size_t recorded = 0;
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text->getName());
+        const auto copy = command->getMapping()->getMapping(text);
+        ASSERT_TRUE(copy);
+        const std::size_t codings = PassageRegistry::getCodings(text).size();
+        if (text == marked) {
+            EXPECT_EQ(records->find(copy.get()), nullptr);
+            EXPECT_EQ(PassageRegistry::getCodings(copy).size(), codings);
+            continue;
+        }
+        EXPECT_TRUE(PassageRegistry::getCodings(copy).empty());
+        const auto* kept = records->find(copy.get());
+        EXPECT_EQ(kept != nullptr ? kept->size() : 0U, codings);
+        recorded += codings;
+    }
+    EXPECT_GT(recorded, 0U);
     ProjectRegistry::remove(snapshot);
     ProjectRegistry::remove(source);
 }

@@ -34,7 +34,7 @@ TEST(SaveLargeProjectThreadingTest, SaveWhileMainThreadCreatesChangesAndDeletes)
     ASSERT_TRUE(text);
     const auto code = large.codes.front();
 
-    const auto command = ProjectSnapshotCommand::create(active);
+    const auto command = ProjectSnapshotCommand::createForProjectFile(active);
     command->fire();
     const std::shared_ptr<Project> snapshot = command->getSnapShotProject();
     ASSERT_TRUE(snapshot);

@@ -1,0 +1,16 @@
+#pragma once
+
+/// Gives the memory that the allocator keeps free back to the system. After a large project was
+/// read (the parser's tree is freed) or a save's copy of it was freed, the allocator would keep
+/// those pages as its own, and the program would stay as large as at its peak.
+namespace FreedMemory {
+
+/// Returns the free pages of every heap to the system; takes a few milliseconds on a heap of
+/// some hundred megabytes. Safe on any thread.
+void giveBack();
+
+/// `giveBack` on a worker thread of its own, so that the window never waits for it; on the
+/// calling thread when no thread can be started.
+void giveBackInBackground();
+
+}  // namespace FreedMemory
