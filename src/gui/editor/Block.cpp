@@ -762,9 +762,18 @@ void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
         }
         return result;
     };
+    // The last block that only moved: one right behind it that lies behind the deleted text too
+    // keeps its distance to it, so the two cannot have come to touch.
+    const Block* moved = nullptr;
     Block* b = first;
     while (b != nullptr) {
         if (b->getDocument() != document) {
+            b = b->m_next;
+            continue;
+        }
+        if (moved != nullptr && b->m_prev == moved && b->getStart() >= deleted.getEnd()) {
+            b->move(-deleted.getLength());
+            moved = b;
             b = b->m_next;
             continue;
         }
@@ -795,11 +804,13 @@ void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
                 continue;
             }
             b->move(-deleted.getLength());
+            moved = b;
         }
         Block* prev = b->getPrevBlockForSameDoc();
         if (prev != nullptr && prev == b->m_prev && prev->getRange().mergeable(b->getRange())) {
             prev->merge(b);
             b = prev;
+            moved = nullptr;
         }
         b = b->m_next;
     }

@@ -1109,8 +1109,24 @@ private:
     /// Refreshes the rows of the blocks that show the passage's range (the whole window when the
     /// blocks are not indexed, for the handled passage, or after many such requests per paint).
     void refreshRowsOf(const Passage* passage);
+    /// The same for the rows that `range` of `passage`'s document takes.
+    void refreshRowsOf(const Passage* passage, const Range& range);
     static constexpr int MAX_ROW_REFRESHES = 8;
     int m_rowRefreshes = 0;
+    /// The text edit this editor last followed, until its command ends or the next paint. A
+    /// passage that only follows it (the same characters with the edited place inside or at an
+    /// end) looks different only in the rows the edit repainted: its own rows need no repaint.
+    struct FollowedEdit {
+        const Document* document = nullptr;
+        Range range;
+        bool removal = false;
+    };
+    FollowedEdit m_followedEdit;
+    /// The passage whose new range is being announced while an edit is followed, with its range
+    /// before: its rows are repainted once the new range shows whether it only follows the edit.
+    const Passage* m_rangeChanging = nullptr;
+    Range m_rangeBefore;
+    bool followsTheEdit(const Passage* passage, const Range& before) const;
     bool hasMarksToClear() const;
 
     bool m_wholeRefreshPending = false;

@@ -24,6 +24,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -40,6 +41,31 @@ const wxColour& paragraphNumberColour()
 {
     static const wxColour colour(128, 132, 135);
     return colour;
+}
+
+/// The rows in which `block`, painted at `position` (client coordinates), draws the lines that
+/// can reach into `area`: from the line above the one at the area's top (what a line draws below
+/// itself) to CLIP_ABOVE below the area (what a line draws above itself), within `view`. Lines
+/// outside it would only be clipped away.
+wxRect linesReaching(const Block& block, const wxPoint& position, const wxRect& area,
+                     const wxRect& view)
+{
+    const int areaTop = area.y - position.y;
+    int top = 0;
+    int previous = 0;
+    for (const auto& [offset, line] : block.getLineStarts()) {
+        if (line.y > areaTop) {
+            break;
+        }
+        top = previous;
+        previous = line.y;
+    }
+    const int clipTop = std::max(view.y, position.y + top - CLIP_ABOVE);
+    const int clipBottom = std::min(view.y + view.height, area.y + area.height + CLIP_ABOVE);
+    if (clipBottom <= clipTop) {
+        return view;
+    }
+    return {view.x, clipTop, view.width, clipBottom - clipTop};
 }
 
 /// One block in view: where it is painted and how wide. `block` is what is painted: the chain's
@@ -72,6 +98,9 @@ void Editor::drawArea(const wxRegion& area)
     m_wholeRefreshPending = false;
     m_pendingRefreshArea.Clear();
     m_rowRefreshes = 0;
+    // Requests after the paint belong to other changes than the edit followed before it.
+    m_followedEdit = {};
+    m_rangeChanging = nullptr;
     m_paintArea = area;
     m_paintArea.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
     // The scroll bar paints its own area over the text: a paint of the bar alone (its picker
@@ -305,6 +334,7 @@ void Editor::drawUnguarded()
     }
 
     // Pass 2: text, of the blocks in the painted area.
+    const wxRect paintBox = m_paintArea.GetBox();
     for (VisibleBlock& each : visible) {
         Block* b = each.block;
         const wxRect rows(0, each.position.y, GetClientSize().GetWidth(), b->getSize().GetHeight());
@@ -319,9 +349,10 @@ void Editor::drawUnguarded()
         PaintedText painted = b == typed.get() ? PaintedText{b->getCurrentStyledText(), 0}
                                                : getPaintedTextForBlock(b, each.width, &highlight);
         const StyledText& styled = painted.text;
-        b->draw(
-            styled, each.width, this, each.position, mouse - each.position,
-            wxRect(each.position.x, -CLIP_ABOVE, m_viewRect.width, m_viewRect.height + CLIP_ABOVE));
+        const wxRect view(each.position.x, -CLIP_ABOVE, m_viewRect.width,
+                          m_viewRect.height + CLIP_ABOVE);
+        b->draw(styled, each.width, this, each.position, mouse - each.position,
+                linesReaching(*b, each.position, paintBox, view));
         if (painted.fingerprint != 0) {
             b->notePaintedWith(painted.fingerprint);
         }

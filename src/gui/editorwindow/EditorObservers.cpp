@@ -21,6 +21,7 @@
 #include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
+#include "gui/editorwindow/TextEditFollowing.h"
 #include "utils/TextReplacementMap.h"
 
 #include <wx/wupdlock.h>
@@ -266,6 +267,9 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     if (marked || aiImpulse || scroll != getScrollPosition()) {
         Refresh(true);
     }
+    if (!aiImpulse) {
+        m_followedEdit = {document, range, removal};
+    }
 }
 
 void Editor::clearCaretMarks()
@@ -393,6 +397,13 @@ void Editor::refreshAfterMove(const MoveStart& start)
 
 void Editor::refreshRowsOf(const Passage* passage)
 {
+    if (passage != nullptr) {
+        refreshRowsOf(passage, passage->getRange());
+    }
+}
+
+void Editor::refreshRowsOf(const Passage* passage, const Range& range)
+{
     if (passage == nullptr || !passage->getDocument()) {
         return;
     }
@@ -405,7 +416,6 @@ void Editor::refreshRowsOf(const Passage* passage)
         Refresh(true);
         return;
     }
-    const Range range = passage->getRange();
     int top = INT_MAX;
     int bottom = INT_MIN;
     // A document's blocks follow its text in order: past the range's end none touches it.
@@ -482,14 +492,40 @@ void Editor::afterInsertPassage(Passage* passage)
     }
 }
 
+bool Editor::followsTheEdit(const Passage* passage, const Range& before) const
+{
+    return passage != nullptr && m_followedEdit.document != nullptr &&
+           passage->getDocument().get() == m_followedEdit.document &&
+           m_passageHandler->getPassage().get() != passage &&
+           rangeFollowsTextEdit(before, passage->getRange(), m_followedEdit.range,
+                                m_followedEdit.removal);
+}
+
 void Editor::beforeUpdatePassage(PassageEvent event)
 {
-    refreshRowsOf(event.getPassage());
+    Passage* passage = event.getPassage();
+    if (passage != nullptr && event.getProperty() == PassageEvent::Property::RANGE &&
+        m_followedEdit.document != nullptr &&
+        passage->getDocument().get() == m_followedEdit.document) {
+        // A passage that follows the edit is told apart by its new range.
+        m_rangeChanging = passage;
+        m_rangeBefore = passage->getRange();
+        return;
+    }
+    refreshRowsOf(passage);
 }
 
 void Editor::afterUpdatePassage(PassageEvent event)
 {
-    refreshRowsOf(event.getPassage());
+    if (event.getPassage() != nullptr && event.getPassage() == m_rangeChanging) {
+        m_rangeChanging = nullptr;
+        if (!followsTheEdit(event.getPassage(), m_rangeBefore)) {
+            refreshRowsOf(event.getPassage(), m_rangeBefore);
+            refreshRowsOf(event.getPassage());
+        }
+    } else {
+        refreshRowsOf(event.getPassage());
+    }
     // Moves (text inserted before a comment) leave the memo blocks alone.
     if (event.getPassage() == nullptr || event.getMode() != EditMode::CHANGE ||
         dynamic_cast<Comment*>(event.getPassage()) == nullptr) {
@@ -564,6 +600,9 @@ void Editor::markBlocksOfPassageDirty(Passage* passage)
 
 void Editor::onCommandEvent(CommandEvent* event)
 {
+    // A command that starts or ended leaves no edit for the passages to follow.
+    m_followedEdit = {};
+    m_rangeChanging = nullptr;
     if (event == nullptr) {
         return;
     }

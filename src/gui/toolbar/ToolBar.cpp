@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -348,10 +349,13 @@ void ToolBar::onCommandStackEvent(CommandStackEvent*)
     if (m_undoBut == nullptr || m_redoBut == nullptr) {
         return;
     }
-    m_undoBut->Enable(CommandRegistry::canUndo());
-    m_redoBut->Enable(CommandRegistry::canRedo());
-    m_undoBut->Refresh();
-    m_redoBut->Refresh();
+    // Every command raises several stack events; a button repaints only when its state changes.
+    for (const auto& [button, enabled] : {std::pair{m_undoBut, CommandRegistry::canUndo()},
+                                          std::pair{m_redoBut, CommandRegistry::canRedo()}}) {
+        if (button->IsThisEnabled() != enabled) {
+            button->Enable(enabled);
+        }
+    }
 }
 
 void ToolBar::afterUpdateProject(std::shared_ptr<ProjectEvent> event)

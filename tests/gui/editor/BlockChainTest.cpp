@@ -358,6 +358,47 @@ TEST_F(BlockChainTest, DeletingTextNarrowsAndMergesBlocks)
     }
 }
 
+TEST_F(BlockChainTest, ADeletionLeavesTheBlocksAFreshSplitOfTheShorterTextHas)
+{
+    // Eight paragraphs; every block behind the deletion only moves, the one at it narrows or
+    // takes in the next.
+    std::wstring content;
+    for (int p = 0; p < 8; ++p) {
+        content += L"para" + std::to_wstring(p) + (p < 7 ? std::wstring(1, PAR_CHAR) : L"");
+    }
+    const int second = static_cast<int>(content.find(L"para1"));
+    const int fifth = static_cast<int>(content.find(L"para4"));
+    struct Case {
+        const char* name;
+        Range deleted;
+    };
+    const Case cases[] = {
+        {"the first character", Range(0, 1)},
+        {"inside a paragraph", Range(fifth + 2, 1)},
+        {"the last character", Range(static_cast<int>(content.size()) - 1, 1)},
+        {"a separator: two paragraphs joined", Range(fifth - 1, 1)},
+        {"over three paragraphs", Range(second + 2, fifth - second)},
+        {"a whole paragraph with its separator", Range(second, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto edited = text(content);
+        edited->removeContent(c.deleted);
+        Block::deleteAllBlock(m_head);
+        m_head = block(edited, 0, edited->getContentLength());
+        m_head->autoSplitBlock();
+        const std::vector<std::pair<int, int>> fresh = ranges();
+
+        Block::deleteAllBlock(m_head);
+        auto doc = text(content);
+        m_head = block(doc, 0, doc->getContentLength());
+        m_head->autoSplitBlock();
+        doc->removeContent(c.deleted);
+        Block::narrowBlock(m_head, c.deleted, m_head);
+        EXPECT_EQ(ranges(), fresh);
+    }
+}
+
 TEST_F(BlockChainTest, AnEmptyBlockAtTheDocumentStartDoesNotEndWithASeparator)
 {
     auto doc = text(std::wstring(1, PAR_CHAR) + L"ab");

@@ -430,6 +430,72 @@ TEST_F(EditorPartialPaintTest, TypingBeforeATimestampLaysOutOnlyItsParagraph)
     }
 }
 
+TEST_F(EditorPartialPaintTest, DeletionsInCodingsOverManyParagraphsRepaintOnlyTheirOwnParagraph)
+{
+    const std::wstring content = numberedParagraphs(12);
+    auto doc = textOf(content);
+    const auto at = [&content](const wchar_t* words) {
+        return static_cast<int>(content.find(words));
+    };
+    // One coding from paragraph 2 into paragraph 7, another over paragraphs 4 and 5 inside it,
+    // a third on the last words of paragraph 8 (right above the caret of one case), and one
+    // character coded alone in paragraph 10.
+    const int wide = at(L"Paragraph 2") + 10;
+    const int wideEnd = at(L"Paragraph 7") + 20;
+    const int inner = at(L"Paragraph 4") + 5;
+    const int innerEnd = at(L"Paragraph 5") + 30;
+    const int lastWords = at(L"Paragraph 9") - 12;
+    const int single = at(L"Paragraph 10") + 4;
+    PassageCommand::executeNewCoding(doc, Range(wide, wideEnd - wide), Code::create(L"A", project));
+    PassageCommand::executeNewCoding(doc, Range(inner, innerEnd - inner),
+                                     Code::create(L"B", project));
+    PassageCommand::executeNewCoding(doc, Range(lastWords, 11), Code::create(L"C", project));
+    PassageCommand::executeNewCoding(doc, Range(single, 1), Code::create(L"D", project));
+    Editor* editor = open(doc, 0);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    const std::size_t codings = PassageRegistry::getCodings(doc).size();
+
+    struct Case {
+        const char* name;
+        int caret;
+        int key;
+        bool inOneParagraph;
+    };
+    const Case cases[] = {
+        {"Backspace inside both codings", at(L"Paragraph 4") + 15, WXK_BACK, true},
+        {"Backspace on the wide coding's first character", wide + 1, WXK_BACK, true},
+        {"Delete on the wide coding's last character", wideEnd - 1, WXK_DELETE, true},
+        {"Backspace right behind the wide coding", wideEnd + 1, WXK_BACK, true},
+        {"Backspace at the start of the text", 1, WXK_BACK, true},
+        {"Backspace below a coded last line", at(L"Paragraph 9") + 3, WXK_BACK, true},
+        {"Delete at the end of the text", static_cast<int>(content.size()) - 1, WXK_DELETE, true},
+        {"Backspace taking a coded character away", single + 1, WXK_BACK, true},
+        {"Backspace joining two paragraphs inside both codings", at(L"Paragraph 5"), WXK_BACK,
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        editor->setCaretPositionAndScroll(each.caret, doc.get(), 9);
+        ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+        press(editor, each.key);
+        ASSERT_EQ(doc->getContentLength(), static_cast<int>(content.size()) - 1);
+        const wxImage partial = shownNow(editor);
+        const int painted = editor->getPaintedBlockCount();
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+        if (each.inOneParagraph) {
+            // The caret's paragraph, and those its line's edges touch.
+            EXPECT_LE(painted, 3);
+        }
+        CommandRegistry::undo(project);
+        const wxImage undone = shownNow(editor);
+        EXPECT_TRUE(samePixels(undone, shownAfterFullRepaint(editor)));
+        EXPECT_EQ(doc->getContent(), content);
+        EXPECT_EQ(PassageRegistry::getCodings(doc).size(), codings);
+    }
+}
+
 TEST_F(EditorPartialPaintTest, EnterWithTheNextSpeakerLaysOutOnceAndKeepsTheCaretInView)
 {
     prefs().ChangePref(PREFID_PERSON_ON_ENTER, true);
