@@ -485,8 +485,7 @@ void measureTable(ScreenProbe& probe, const Program& q7, const Options& options,
     const auto at = [&frame](int x, int y) { return wxPoint(frame.x + x, frame.y + y); };
     const wxPoint allTexts = at(469, 402);
     const wxPoint allCodes = at(799, 224);
-    // Without the search before it the Clear button stands 25 pixels higher.
-    const wxPoint clear = at(577, options.onlyTable ? 272 : 297);
+    const wxPoint clear = at(577, 272);
     probe.watch(inset(frame, 0, 40, 0, 0));
     probe.key("F6", {"ctrl"});
     sleepMs(1500);
