@@ -453,7 +453,12 @@ bool Q7InvisibleSplitter::handleEvent(wxEvent& event)
             return true;
         }
         m_hover = inside;
-        if (!leftButtonDown()) {
+        // A busy program handles a motion of the drag after the button went up, with the
+        // release still queued behind it: the motion's own state says the button was down then,
+        // and the release ends the drag. Only a motion made without the button (a release lost
+        // elsewhere) ends it here.
+        const auto* mouse = dynamic_cast<const wxMouseEvent*>(&event);
+        if (!leftButtonDown() && (mouse == nullptr || !mouse->LeftIsDown())) {
             setDragging(false);
             return true;
         }
@@ -471,8 +476,11 @@ bool Q7InvisibleSplitter::handleEvent(wxEvent& event)
         return true;
     }
     if (type == wxEVT_LEFT_UP && m_dragging) {
-        if (!m_liveResize) {
-            updateSizes(pointerPosition(), true);
+        // The border ends where the button was let go, also where the motions skipped that
+        // last place (an odd distance, a motion handled late).
+        const wxPoint p = pointerPosition();
+        if (!m_liveResize || isAllowed(p)) {
+            updateSizes(p, true);
         }
         setDragging(false);
         return false;

@@ -16,6 +16,7 @@
 #include "export/Exporters.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/dnd/DropTarget.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/GroupEditDlg.h"
@@ -64,23 +65,25 @@ protected:
     }
     /// Drags the border between `above` and `below` by `dy` pixels (negative: up) with the
     /// pointer, as the user gives one side panel more room; the splitters see the pointer
-    /// through the application's event filter.
+    /// through the application's event filter. The drag counts as done once a splitter has
+    /// taken the release: the toolkit holds a motion back until its next frame, and the release
+    /// queued behind it, so that on a busy machine an input wait alone ended before the last
+    /// step was applied.
     static void dragBorder(wxUIActionSimulator& simulator, wxWindow* above, wxWindow* below, int dy)
     {
         const int top = above->GetScreenPosition().y + above->GetSize().y;
         const wxPoint start(below->GetScreenPosition().x + below->GetSize().x / 2,
                             (top + below->GetScreenPosition().y) / 2);
-        ASSERT_TRUE(scrolltest::movePointer(simulator, start));
-        testsupport::waitForInputHandled();
+        ASSERT_TRUE(controlstest::movePointerAndWait(simulator, start));
         simulator.MouseDown();
-        testsupport::waitForInputHandled();
+        ASSERT_TRUE(waitFor([] { return Q7InvisibleSplitter::getActiveSplitter() != nullptr; }));
         const int step = dy < 0 ? -20 : 20;
         for (int moved = step; std::abs(moved) <= std::abs(dy); moved += step) {
             ASSERT_TRUE(scrolltest::movePointer(simulator, start + wxPoint(0, moved)));
             testsupport::waitForInputHandled();
         }
         simulator.MouseUp();
-        testsupport::waitForInputHandled();
+        ASSERT_TRUE(waitFor([] { return Q7InvisibleSplitter::getActiveSplitter() == nullptr; }));
     }
     /// How many of the panel's rows are laid out and lie wholly inside its canvas on screen.
     static int rowsInSight(Manager* manager)

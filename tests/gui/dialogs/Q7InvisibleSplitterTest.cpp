@@ -184,6 +184,36 @@ TEST_F(SplitterTest, MovesThatAreOddOrNotAllowedDoNotResize)
     }
 }
 
+// A busy program gets the last motion of a drag after the button is already up, the release
+// queued behind it; and a release at an odd distance follows a motion that was skipped.
+TEST_F(SplitterTest, TheBorderEndsWhereTheButtonWasLetGo)
+{
+    const int startTop = top->GetSize().y;
+    const wxPoint start = border();
+    pointerAt(start, false);
+    send(wxEVT_MOTION);
+    pointerAt(start, true);
+    send(wxEVT_LEFT_DOWN);
+    pointerAt(start + wxPoint(0, 20), true);
+    send(wxEVT_MOTION);
+    ASSERT_EQ(top->GetSize().y, startTop + 20);
+
+    // The pointer is let go at 41 pixels; the motion to 40, made with the button down, comes
+    // only now.
+    pointerAt(start + wxPoint(0, 41), false);
+    wxMouseEvent late(wxEVT_MOTION);
+    late.SetEventObject(top);
+    late.SetLeftDown(true);
+    EXPECT_FALSE(GlobalEventManager::handleEvent(late, nullptr));
+    EXPECT_TRUE(splitter->isDragging()) << "the release is still to come";
+    EXPECT_EQ(top->GetSize().y, startTop + 20)
+        << "41 pixels is an odd distance, skipped while moving";
+
+    send(wxEVT_LEFT_UP);
+    EXPECT_FALSE(splitter->isDragging());
+    EXPECT_EQ(top->GetSize().y, startTop + 41);
+}
+
 TEST_F(SplitterTest, BandAndActiveSplitterFollowTheDrag)
 {
     const wxPoint start = border();
