@@ -27,6 +27,7 @@ class Group;
 class LayoutSupport;
 class PaintedCellGrid;
 class PaintedSizer;
+class PaintedStrip;
 class Q7Button;
 class Q7Canvas;
 class Q7CanvasActionObserveable;
@@ -153,7 +154,6 @@ public:
     void syncHovers(const Q7CanvasActionObserveable* source);
     bool moveCodeVisualItems(unsigned from, unsigned to);
     bool moveLeftItemVisualItems(unsigned from, unsigned to);
-    static bool moveSizerRange(PaintedSizer* sizer, unsigned from, unsigned count, unsigned to);
     void reLayoutVisualOrderChange(bool rowsChanged, bool columnsChanged);
     bool handleDropData(const DropTarget* target);
 
@@ -178,6 +178,13 @@ public:
     Q7Canvas* getValueCanvas() const { return valueCanvas; }
     /// The value cells of the shown table; null while it has none.
     PaintedCellGrid* getValueGrid() const { return m_valueGrid; }
+    /// The header entities above the columns and left of the rows, and the totals under the
+    /// columns and right of the rows, each made where they are painted or asked for; null while
+    /// the table has none.
+    PaintedStrip* getTopHeader() const { return m_topHeader; }
+    PaintedStrip* getLeftHeader() const { return m_leftHeader; }
+    PaintedStrip* getColumnTotals() const { return m_columnTotals; }
+    PaintedStrip* getRowTotals() const { return m_rowTotals; }
     Q7Canvas* getAggregationRowCanvas() const { return aggregationRowCanvas; }
     Q7Canvas* getAggregationColCanvas() const { return aggregationColCanvas; }
     Q7Canvas* getGlobalAggregationCanvas() const { return globalAggregationCanvas; }
@@ -266,6 +273,10 @@ private:
     Q7Canvas* colCanvas = nullptr;
     Q7Canvas* valueCanvas = nullptr;
     PaintedCellGrid* m_valueGrid = nullptr;
+    PaintedStrip* m_topHeader = nullptr;
+    PaintedStrip* m_leftHeader = nullptr;
+    PaintedStrip* m_columnTotals = nullptr;
+    PaintedStrip* m_rowTotals = nullptr;
     Q7Canvas* aggregationRowCanvas = nullptr;
     Q7Canvas* aggregationColCanvas = nullptr;
     Q7Canvas* globalAggregationCanvas = nullptr;

@@ -15,6 +15,7 @@
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedCell.h"
 #include "gui/painted/PaintedCellGrid.h"
+#include "gui/painted/PaintedStrip.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedAIDialog.h"
 #include "gui/painted/rows/PaintedAIMemoCode.h"
@@ -102,6 +103,68 @@ bool isAIMemoCode(const std::shared_ptr<Code>& code)
 
 }  // namespace
 
+namespace {
+
+/// The header entity of a row's item: an AI dialog, a code (the memo pseudo-codes are rows of a
+/// codes-by-codes table too), a group or a text; null for an item no longer there.
+PaintedEntity* makeRowEntity(int id, HeaderCodeResolver& codes, Styles* entityStyles,
+                             Styles* groupStyles, Styles* aiMemoStyles)
+{
+    DataItem* item = DataItem::findById(id);
+    if (auto* dialog = dynamic_cast<AIDialog*>(item)) {
+        if (auto shared = AIDialogRegistry::getItem(dialog)) {
+            return new PaintedAIDialog(entityStyles, shared, true);
+        }
+    } else if (auto* code = dynamic_cast<Code*>(item)) {
+        if (auto shared = codes.resolve(code)) {
+            if (isAIMemoCode(shared)) {
+                return new PaintedAIMemoCode(aiMemoStyles, shared, true);
+            }
+            auto* painted = new PaintedCode(entityStyles, shared, true);
+            painted->setToolTipMaxChars(TOOL_TIP_MAX_CHARS);
+            return painted;
+        }
+    } else if (auto* group = dynamic_cast<Group*>(item)) {
+        if (auto shared = GroupRegistry::getGroup(group)) {
+            return new PaintedGroup(groupStyles, shared, true);
+        }
+    } else if (auto* document = dynamic_cast<Document*>(item)) {
+        if (auto text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getDocument(document))) {
+            return new PaintedText(entityStyles, text, true);
+        }
+    }
+    return nullptr;
+}
+
+/// The rotated header entity of a column's code; null for a code no longer there.
+PaintedEntity* makeColumnEntity(int id, HeaderCodeResolver& codes, Styles* rotatedStyles,
+                                Styles* rotatedAIMemoStyles)
+{
+    const auto code = codes.resolve(dynamic_cast<Code*>(DataItem::findById(id)));
+    if (!code) {
+        return nullptr;
+    }
+    if (isAIMemoCode(code)) {
+        return new PaintedAIMemoCode(rotatedAIMemoStyles, code, true);
+    }
+    auto* painted = new PaintedCode(rotatedStyles, code, true);
+    painted->setToolTipMaxChars(TOOL_TIP_MAX_CHARS);
+    return painted;
+}
+
+/// The ids of a calculation's items in the order of their positions.
+std::vector<int> idsInOrder(const std::map<int, int>& positionToItem)
+{
+    std::vector<int> ids;
+    ids.reserve(positionToItem.size());
+    for (const auto& [position, id] : positionToItem) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+}  // namespace
+
 void Table::layoutDesign()
 {
     TableData* data = getTableData();
@@ -110,64 +173,38 @@ void Table::layoutDesign()
     }
     const int rows = static_cast<int>(data->getRowToItems().size());
     const int cols = static_cast<int>(data->getColToItems().size());
-    HeaderCodeResolver codes;
-    if (rows > 0) {
-        colCanvas->setExpectedItemCount(rows);
-        colCanvas->getSizer()->setExpectedItemCount(rows, false);
-        for (const auto& [row, id] : data->getRowToItems()) {
-            DataItem* item = DataItem::findById(id);
-            PaintedEntity* entity = nullptr;
-            if (auto* dialog = dynamic_cast<AIDialog*>(item)) {
-                if (auto shared = AIDialogRegistry::getItem(dialog)) {
-                    entity = new PaintedAIDialog(entityStyles, shared, true);
-                }
-            } else if (auto* code = dynamic_cast<Code*>(item)) {
-                // The memo pseudo-codes are rows of a codes-by-codes table too: each row of
-                // cells keeps its header entity.
-                if (auto shared = codes.resolve(code)) {
-                    if (isAIMemoCode(shared)) {
-                        entity = new PaintedAIMemoCode(m_aiMemoStyles, shared, true);
-                    } else {
-                        auto* painted = new PaintedCode(entityStyles, shared, true);
-                        painted->setToolTipMaxChars(TOOL_TIP_MAX_CHARS);
-                        entity = painted;
-                    }
-                }
-            } else if (auto* group = dynamic_cast<Group*>(item)) {
-                if (auto shared = GroupRegistry::getGroup(group)) {
-                    entity = new PaintedGroup(groupStyles, shared, true);
-                }
-            } else if (auto* document = dynamic_cast<Document*>(item)) {
-                if (auto text =
-                        std::dynamic_pointer_cast<Text>(DocumentRegistry::getDocument(document))) {
-                    entity = new PaintedText(entityStyles, text, true);
-                }
-            }
-            if (entity != nullptr) {
-                entity->setBusinessId(id);
-                colCanvas->getSizer()->addPainted(entity);
-            }
+    // The headers and totals make their elements where they are painted or hit: with thousands
+    // of codes, making and measuring every entity would take most of the table's build.
+    auto codes = std::make_shared<HeaderCodeResolver>();
+    const auto single = [](PaintedEntity* entity, int id) {
+        std::vector<Painted*> elements;
+        if (entity != nullptr) {
+            entity->setBusinessId(id);
+            elements.push_back(entity);
         }
+        return elements;
+    };
+    if (rows > 0) {
+        m_leftHeader = new PaintedStrip(
+            wxVERTICAL, rows, headerSizerStyles,
+            [codes, single, ids = idsInOrder(data->getRowToItems()), entity = entityStyles,
+             group = groupStyles, aiMemo = m_aiMemoStyles](int item) {
+                const int id = ids[static_cast<std::size_t>(item)];
+                return single(makeRowEntity(id, *codes, entity, group, aiMemo), id);
+            });
+        colCanvas->getSizer()->addPainted(m_leftHeader);
+        m_leftHeader->attachTo(&colCanvas->getPaintedPanel(), colCanvas);
     }
     if (cols > 0) {
-        rowCanvas->setExpectedItemCount(cols);
-        rowCanvas->getSizer()->setExpectedItemCount(cols, false);
-        for (const auto& [col, id] : data->getColToItems()) {
-            const auto code = codes.resolve(dynamic_cast<Code*>(DataItem::findById(id)));
-            if (!code) {
-                continue;
-            }
-            PaintedEntity* entity = nullptr;
-            if (isAIMemoCode(code)) {
-                entity = new PaintedAIMemoCode(m_rotatedAIMemoStyles, code, true);
-            } else {
-                auto* painted = new PaintedCode(rotatedEntityStyles, code, true);
-                painted->setToolTipMaxChars(TOOL_TIP_MAX_CHARS);
-                entity = painted;
-            }
-            entity->setBusinessId(id);
-            rowCanvas->getSizer()->addPainted(entity);
-        }
+        m_topHeader = new PaintedStrip(
+            wxHORIZONTAL, cols, headerSizerStyles,
+            [codes, single, ids = idsInOrder(data->getColToItems()), rotated = rotatedEntityStyles,
+             rotatedAIMemo = m_rotatedAIMemoStyles](int item) {
+                const int id = ids[static_cast<std::size_t>(item)];
+                return single(makeColumnEntity(id, *codes, rotated, rotatedAIMemo), id);
+            });
+        rowCanvas->getSizer()->addPainted(m_topHeader);
+        m_topHeader->attachTo(&rowCanvas->getPaintedPanel(), rowCanvas);
     }
     if (rows == 0 || cols == 0) {
         return;
@@ -178,24 +215,23 @@ void Table::layoutDesign()
         rows, labelProviderRef, toolTipProviderRef);
     valueCanvas->getSizer()->addPainted(m_valueGrid);
     m_valueGrid->attachTo(&valueCanvas->getPaintedPanel());
-    aggregationColCanvas->setExpectedItemCount(2 * rows);
-    aggregationColCanvas->getSizer()->setExpectedItemCount(2 * rows, false);
-    aggregationRowCanvas->setExpectedItemCount(2 * cols);
-    aggregationRowCanvas->getSizer()->setExpectedItemCount(2 * cols, false);
+    // Each total lies under its hover mark, which lights when its column or row is pointed at.
+    const auto totals = [this](int column, int row) {
+        return std::vector<Painted*>{
+            new PaintedCell(aggregationHoverStyles, -1, -1, nullptr, nullptr, PaintedCell::CORNER),
+            new PaintedCell(cellStyles, column, row, labelProviderRef, toolTipProviderRef,
+                            PaintedCell::HEADER)};
+    };
+    m_rowTotals = new PaintedStrip(wxVERTICAL, rows, headerSizerStyles,
+                                   [totals](int row) { return totals(-1, row); });
+    aggregationColCanvas->getSizer()->addPainted(m_rowTotals);
+    m_rowTotals->attachTo(&aggregationColCanvas->getPaintedPanel(), aggregationColCanvas);
+    m_columnTotals = new PaintedStrip(wxHORIZONTAL, cols, headerSizerStyles,
+                                      [totals](int column) { return totals(column, -1); });
+    aggregationRowCanvas->getSizer()->addPainted(m_columnTotals);
+    m_columnTotals->attachTo(&aggregationRowCanvas->getPaintedPanel(), aggregationRowCanvas);
     globalAggregationCanvas->setExpectedItemCount(1);
     globalAggregationCanvas->getSizer()->setExpectedItemCount(1, false);
-    for (int r = 0; r < rows; ++r) {
-        aggregationColCanvas->getSizer()->addPainted(
-            new PaintedCell(aggregationHoverStyles, -1, -1, nullptr, nullptr, PaintedCell::CORNER));
-        aggregationColCanvas->getSizer()->addPainted(new PaintedCell(
-            cellStyles, -1, r, labelProviderRef, toolTipProviderRef, PaintedCell::HEADER));
-    }
-    for (int c = 0; c < cols; ++c) {
-        aggregationRowCanvas->getSizer()->addPainted(
-            new PaintedCell(aggregationHoverStyles, -1, -1, nullptr, nullptr, PaintedCell::CORNER));
-        aggregationRowCanvas->getSizer()->addPainted(new PaintedCell(
-            cellStyles, c, -1, labelProviderRef, toolTipProviderRef, PaintedCell::HEADER));
-    }
     globalAggregationCanvas->getSizer()->addPainted(new PaintedCell(
         cellStyles, -1, -1, labelProviderRef, toolTipProviderRef, PaintedCell::HEADER));
 }
@@ -210,8 +246,12 @@ void Table::layoutCanvas()
 
 void Table::clearCanvas()
 {
-    // The grid lets go of the value canvas's panel when the canvas disposes it.
+    // The grid and the strips let go of their canvases' panels when the canvases dispose them.
     m_valueGrid = nullptr;
+    m_topHeader = nullptr;
+    m_leftHeader = nullptr;
+    m_columnTotals = nullptr;
+    m_rowTotals = nullptr;
     for (Q7Canvas* canvas : {colCanvas, rowCanvas, valueCanvas, aggregationColCanvas,
                              aggregationRowCanvas, globalAggregationCanvas}) {
         canvas->clear();
@@ -390,65 +430,38 @@ SlotResult Table::onCanvasLeft(Q7CanvasActionSlotData)
     return SlotResult::NEXT_SLOT;
 }
 
-bool Table::moveSizerRange(PaintedSizer* sizer, unsigned from, unsigned count, unsigned to)
-{
-    if (sizer == nullptr || count == 0 || from >= sizer->size() || from + count > sizer->size() ||
-        to > sizer->size()) {
-        return false;
-    }
-    return sizer->moveRange(from, count, to);
-}
-
 namespace {
 
-/// The cell at the item of a sizer, or null.
-PaintedCell* cellAt(PaintedSizer* sizer, std::size_t index)
-{
-    if (sizer == nullptr || index >= sizer->size()) {
-        return nullptr;
-    }
-    return dynamic_cast<PaintedCell*>(sizer->getSizerItems()[index].getReference().getPainted());
-}
-
 /// The order `places` (the calculation position shown at each painted place) after the item at
-/// `from` moved in front of the one at `to` (an index in the old order); the first and one past
-/// the last place whose entry changed.
-std::pair<unsigned, unsigned> moveInOrder(std::vector<int>& places, unsigned from, unsigned to)
+/// `from` moved in front of the one at `to` (an index in the old order).
+void moveInOrder(std::vector<int>& places, unsigned from, unsigned to)
 {
     const auto first = places.begin();
     if (to > from) {
         std::rotate(first + from, first + from + 1, first + to);
-        return {from, to};
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
     }
-    std::rotate(first + to, first + from, first + from + 1);
-    return {to, from + 1};
 }
 
 }  // namespace
 
-// The value cells and totals keep their painted places: with hundreds of thousands of cells, a
-// move of the elements would lay out and index them all again. The places between the old and
-// the new one show the calculation's neighbouring column (row) instead, so every label stays
-// with the header entity above it (left of it); only the header moves its entities.
+// The value cells keep their painted places: with hundreds of thousands of cells, a move of the
+// elements would lay out and index them all again. The places between the old and the new one
+// show the calculation's neighbouring column (row) instead, so every label stays with the header
+// entity above it (left of it); the headers and the totals move their items.
 
 bool Table::moveCodeVisualItems(unsigned from, unsigned to)
 {
-    PaintedSizer* header = rowCanvas->getSizer();
-    const std::size_t count = header != nullptr ? header->size() : 0;
-    if (m_valueGrid == nullptr ||
-        static_cast<std::size_t>(m_valueGrid->getColumnCount()) != count ||
-        !moveSizerRange(header, from, 1, to)) {
+    if (m_valueGrid == nullptr || m_topHeader == nullptr || m_columnTotals == nullptr ||
+        m_valueGrid->getColumnCount() != m_topHeader->getCount() ||
+        !m_topHeader->moveItem(static_cast<int>(from), static_cast<int>(to))) {
         return false;
     }
     std::vector<int> places = m_valueGrid->getColumnPlaces();
-    const auto [first, last] = moveInOrder(places, from, to);
+    moveInOrder(places, from, to);
     m_valueGrid->setColumnPlaces(places);
-    PaintedSizer* totals = aggregationRowCanvas->getSizer();
-    for (unsigned c = first; c < last; ++c) {
-        if (PaintedCell* total = cellAt(totals, 2 * c + 1)) {
-            total->setColumn(places[c]);
-        }
-    }
+    m_columnTotals->moveItem(static_cast<int>(from), static_cast<int>(to));
     if (type == CODES_BY_CODES) {
         moveLeftItemVisualItems(from, to);
     }
@@ -457,28 +470,22 @@ bool Table::moveCodeVisualItems(unsigned from, unsigned to)
 
 bool Table::moveLeftItemVisualItems(unsigned from, unsigned to)
 {
-    PaintedSizer* header = colCanvas->getSizer();
-    const std::size_t count = header != nullptr ? header->size() : 0;
-    if (m_valueGrid == nullptr || static_cast<std::size_t>(m_valueGrid->getRowCount()) != count ||
-        !moveSizerRange(header, from, 1, to)) {
+    if (m_valueGrid == nullptr || m_leftHeader == nullptr || m_rowTotals == nullptr ||
+        m_valueGrid->getRowCount() != m_leftHeader->getCount() ||
+        !m_leftHeader->moveItem(static_cast<int>(from), static_cast<int>(to))) {
         return false;
     }
     std::vector<int> places = m_valueGrid->getRowPlaces();
-    const auto [first, last] = moveInOrder(places, from, to);
+    moveInOrder(places, from, to);
     m_valueGrid->setRowPlaces(places);
-    PaintedSizer* totals = aggregationColCanvas->getSizer();
-    for (unsigned r = first; r < last; ++r) {
-        if (PaintedCell* total = cellAt(totals, 2 * r + 1)) {
-            total->setRow(places[r]);
-        }
-    }
+    m_rowTotals->moveItem(static_cast<int>(from), static_cast<int>(to));
     return true;
 }
 
 void Table::reLayoutVisualOrderChange(bool rowsChanged, bool columnsChanged)
 {
     wxWindowUpdateLocker frozen(this);
-    // Only the headers moved elements; the values and totals show their new places at the next
+    // Only the headers and totals moved items; the values show their new places at the next
     // paint.
     if (rowsChanged) {
         colCanvas->reLayout(LayoutMode::DirtyOnly);

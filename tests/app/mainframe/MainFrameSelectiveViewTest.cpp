@@ -28,6 +28,7 @@
 #include "gui/painted/PaintedCell.h"
 #include "gui/painted/PaintedCellGrid.h"
 #include "gui/painted/PaintedSizer.h"
+#include "gui/painted/PaintedStrip.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/player/MediaPlayer.h"
 #include "gui/popups/CommentPopup.h"
@@ -384,10 +385,11 @@ TEST_F(MainFrameSelectiveViewTest, AllTextsAndAllCodesFillTheTableTheCodeSystemA
     testsupport::waitForInputHandled();
 
     // The headers name every text and code in order, and the totals count their codings.
-    const auto ids = [](Q7Canvas* header) {
+    const auto ids = [](PaintedStrip* header) {
         std::vector<int> out;
-        for (const auto& item : header->getSizer()->getSizerItems()) {
-            out.push_back(item.getReference().getPainted()->getBusinessId());
+        for (int slot = 0; header != nullptr && slot < header->getCount(); ++slot) {
+            const Painted* entity = header->firstAt(slot);
+            out.push_back(entity != nullptr ? entity->getBusinessId() : -1);
         }
         return out;
     };
@@ -399,8 +401,8 @@ TEST_F(MainFrameSelectiveViewTest, AllTextsAndAllCodesFillTheTableTheCodeSystemA
     for (const auto& code : codes) {
         codeIds.push_back(code->getId());
     }
-    EXPECT_EQ(ids(tc->getColCanvas()), textIds);
-    EXPECT_EQ(ids(tc->getRowCanvas()), codeIds);
+    EXPECT_EQ(ids(tc->getLeftHeader()), textIds);
+    EXPECT_EQ(ids(tc->getTopHeader()), codeIds);
     TableData* data = tc->getTableData();
     ASSERT_NE(data, nullptr);
     for (int c = 0; c < 40; ++c) {

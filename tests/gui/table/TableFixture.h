@@ -11,6 +11,7 @@
 #include "gui/painted/PaintedCell.h"
 #include "gui/painted/PaintedCellGrid.h"
 #include "gui/painted/PaintedSizer.h"
+#include "gui/painted/PaintedStrip.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedEntity.h"
 #include "gui/table/Table.h"
@@ -119,12 +120,51 @@ protected:
         }
         return rows;
     }
+    /// The strip of a header or totals canvas; null while the table has none.
+    PaintedStrip* stripOf(Q7Canvas* canvas) const
+    {
+        if (canvas == table->getRowCanvas()) {
+            return table->getTopHeader();
+        }
+        if (canvas == table->getColCanvas()) {
+            return table->getLeftHeader();
+        }
+        if (canvas == table->getAggregationRowCanvas()) {
+            return table->getColumnTotals();
+        }
+        if (canvas == table->getAggregationColCanvas()) {
+            return table->getRowTotals();
+        }
+        return nullptr;
+    }
+    /// The header entity in a slot of a header canvas.
+    PaintedEntity* entityAt(Q7Canvas* header, int slot) const
+    {
+        PaintedStrip* strip = stripOf(header);
+        return strip != nullptr ? dynamic_cast<PaintedEntity*>(strip->firstAt(slot)) : nullptr;
+    }
+    /// The total (not its hover mark) in a slot of a totals canvas.
+    PaintedCell* totalAt(Q7Canvas* totals, int slot) const
+    {
+        PaintedStrip* strip = stripOf(totals);
+        if (strip == nullptr) {
+            return nullptr;
+        }
+        for (Painted* element : strip->elementsAt(slot)) {
+            auto* cell = dynamic_cast<PaintedCell*>(element);
+            if (cell != nullptr && cell->getCellType() == PaintedCell::HEADER) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
     /// The items of a header's entities in painted order (ids).
-    static std::vector<int> headerIds(Q7Canvas* header)
+    std::vector<int> headerIds(Q7Canvas* header) const
     {
         std::vector<int> ids;
-        for (const auto& item : header->getSizer()->getSizerItems()) {
-            const auto* entity = dynamic_cast<PaintedEntity*>(item.getReference().getPainted());
+        PaintedStrip* strip = stripOf(header);
+        for (int slot = 0; strip != nullptr && slot < strip->getCount(); ++slot) {
+            const PaintedEntity* entity = entityAt(header, slot);
             const auto memoable = entity != nullptr ? entity->getMemoableShPtr() : nullptr;
             ids.push_back(memoable ? memoable->getId() : -1);
         }
@@ -149,10 +189,9 @@ protected:
         return canvas->virtualToScreenPos(rect->GetPosition() + rect->GetSize() / 2);
     }
     /// The screen centre of the close box of the header entity at `index`.
-    static std::optional<wxPoint> closeBoxOnScreen(Q7Canvas* header, std::size_t index)
+    std::optional<wxPoint> closeBoxOnScreen(Q7Canvas* header, int slot) const
     {
-        auto* painted = header->getSizer()->getSizerItems()[index].getReference().getPainted();
-        const auto rect = rectOf(header, painted);
+        const auto rect = rectOf(header, entityAt(header, slot));
         if (!rect) {
             return std::nullopt;
         }

@@ -125,8 +125,8 @@ TEST_F(TableInputTest, ACodeHeaderDraggedToTheEndMovesItsColumn)
     testsupport::waitForInputHandled();
     const int computed = table->getCalculateCount();
     Q7Canvas* header = table->getRowCanvas();
-    auto* first = header->getSizer()->getSizerItems()[0].getReference().getPainted();
-    auto* last = header->getSizer()->getSizerItems()[3].getReference().getPainted();
+    auto* first = entityAt(header, 0);
+    auto* last = entityAt(header, 3);
     const auto firstRect = rectOf(header, first);
     const auto lastRect = rectOf(header, last);
     ASSERT_TRUE(firstRect && lastRect);
@@ -217,14 +217,14 @@ TEST_F(TableInputTest, PointingAtATotalLightsItsColumnOrRowInTheValues)
         return places;
     };
     Q7Canvas* totals = table->getAggregationRowCanvas();
-    auto* columnTotal = totals->getSizer()->getSizerItems()[2 * 2 + 1].getReference().getPainted();
+    auto* columnTotal = totalAt(totals, 2);
     ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(totals, columnTotal)));
     controlstest::waitFor([&] { return litStripes(PaintedCell::COLUMN) == std::vector<int>{2}; });
     EXPECT_EQ(litStripes(PaintedCell::COLUMN), std::vector<int>{2});
     EXPECT_TRUE(litStripes(PaintedCell::ROW).empty());
 
     Q7Canvas* rowTotals = table->getAggregationColCanvas();
-    auto* rowTotal = rowTotals->getSizer()->getSizerItems()[2 * 1 + 1].getReference().getPainted();
+    auto* rowTotal = totalAt(rowTotals, 1);
     ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(rowTotals, rowTotal)));
     controlstest::waitFor([&] { return litStripes(PaintedCell::ROW) == std::vector<int>{1}; });
     EXPECT_EQ(litStripes(PaintedCell::ROW), std::vector<int>{1});

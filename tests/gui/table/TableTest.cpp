@@ -302,7 +302,7 @@ TEST_F(TableTest, AClickOnAValueCellPinsExactlyThatCell)
     // A total creates none.
     PinRequests::getRecordingPinBoard().clear();
     Q7Canvas* totals = table->getAggregationRowCanvas();
-    auto* total = totals->getSizer()->getSizerItems()[1].getReference().getPainted();
+    auto* total = totalAt(totals, 0);
     ASSERT_TRUE(clickAt(*centreOnScreen(totals, total)));
     EXPECT_TRUE(PinRequests::getRecordingPinBoard().getRequests().empty());
 }
