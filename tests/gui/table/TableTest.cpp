@@ -333,6 +333,77 @@ TEST_F(TableTest, TheLastCellOfALargeTableScrolledToItsEndIsHitAndPinned)
     EXPECT_LT(grid->getCreatedCellCount(), all / 2);
 }
 
+TEST_F(TableTest, ScrolledToItsEndTheHeadersAndTotalsShowTheLastItemsAndStillAct)
+{
+    populate(40, 60, 200);
+    makeTable(Table::TEXTS_BY_CODES, wxSize(900, 600));
+    table->setFilterData(criteria(firstTexts(40), firstCodes(60)));
+    testsupport::waitForInputHandled();
+    for (PaintedStrip* strip : {table->getTopHeader(), table->getLeftHeader(),
+                                table->getColumnTotals(), table->getRowTotals()}) {
+        ASSERT_NE(strip, nullptr);
+        EXPECT_LT(strip->getCreatedElementCount(), strip->getCount())
+            << "only the items in and near the view";
+    }
+    table->scroll(wxPoint(1000000, 1000000));
+    testsupport::waitForInputHandled();
+
+    // Each header entity and total of the last column and row stands in line with the last
+    // value cell, on screen, and is what a click there hits.
+    const auto lastCell =
+        centreOnScreen(table->getValueCanvas(), table->getValueGrid()->cellAt(59, 39));
+    ASSERT_TRUE(lastCell);
+    struct Case {
+        const char* name;
+        Q7Canvas* canvas;
+        Painted* painted;
+        bool inColumn;
+    };
+    const Case cases[] = {
+        {"code header", table->getRowCanvas(), entityAt(table->getRowCanvas(), 59), true},
+        {"column total", table->getAggregationRowCanvas(),
+         totalAt(table->getAggregationRowCanvas(), 59), true},
+        {"text header", table->getColCanvas(), entityAt(table->getColCanvas(), 39), false},
+        {"row total", table->getAggregationColCanvas(),
+         totalAt(table->getAggregationColCanvas(), 39), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.painted, nullptr);
+        const auto centre = centreOnScreen(c.canvas, c.painted);
+        ASSERT_TRUE(centre);
+        EXPECT_TRUE(c.canvas->GetScreenRect().Contains(*centre));
+        if (c.inColumn) {
+            EXPECT_EQ(centre->x, lastCell->x);
+        } else {
+            EXPECT_EQ(centre->y, lastCell->y);
+        }
+        std::vector<PaintedScope> under;
+        c.canvas->findScopesByClickOrder(c.canvas->screenToVirtualPos(*centre), under);
+        ASSERT_FALSE(under.empty());
+        EXPECT_EQ(under.front().getPainted(), c.painted);
+    }
+    EXPECT_EQ(entityAt(table->getRowCanvas(), 59)->getMemoableShPtr(), codeList[59]);
+    EXPECT_EQ(entityAt(table->getColCanvas(), 39)->getMemoableShPtr(), textList[39]);
+    EXPECT_EQ(totalAt(table->getAggregationRowCanvas(), 59)->getColumn(), 59);
+    EXPECT_EQ(totalAt(table->getAggregationColCanvas(), 39)->getRow(), 39);
+
+    // The pointer on the last code's header shows its tool tip; its close box removes it.
+    Q7Canvas* header = table->getRowCanvas();
+    ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(header, entityAt(header, 59))));
+    controlstest::waitFor([&] { return header->GetToolTipText().Contains("Code H2"); });
+    EXPECT_TRUE(header->GetToolTipText().Contains("Code H2")) << header->GetToolTipText();
+    const auto box = closeBoxOnScreen(header, 59);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(clickAt(*box));
+    std::vector<int> kept;
+    for (int c = 0; c < 59; ++c) {
+        kept.push_back(codeList[static_cast<std::size_t>(c)]->getId());
+    }
+    EXPECT_EQ(headerIds(header), kept);
+    EXPECT_TRUE(labelsStayWithTheirItems());
+}
+
 TEST_F(TableTest, AClickedCellShowsItsPinOnTheBoardOnce)
 {
     populate(3, 3);
