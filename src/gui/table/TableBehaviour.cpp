@@ -33,6 +33,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -322,7 +323,7 @@ void Table::update()
         removedCodes.clear();
         removedDialogs.clear();
         if (removed) {
-            setFilterData(copy);
+            setFilterData(std::move(copy));
             updateVisibilities();
         }
     }
@@ -473,14 +474,14 @@ void Table::onButton(wxCommandEvent& event)
             const auto codes = project->getCodes();
             copy.setCodes(FilterData::Codes(codes.begin(), codes.end()));
         }
-        setFilterData(copy);
+        setFilterData(std::move(copy));
         updateVisibilities();
         break;
     }
     case ALL_TEXTS_BUTTON_ID: {
         TableFilterData copy(getFilterData());
         enrichWithTexts(copy, true);
-        setFilterData(copy);
+        setFilterData(std::move(copy));
         updateVisibilities();
         break;
     }
@@ -492,7 +493,7 @@ void Table::onButton(wxCommandEvent& event)
     case RESET_FILTER_BUTTON_ID: {
         FilterData copy = getFilterData();
         copy.clear();
-        setFilterData(copy);
+        setFilterData(std::move(copy));
         updateVisibilities();
         break;
     }
@@ -530,7 +531,7 @@ SlotResult Table::onFilterItem(Q7CanvasActionSlotData event)
         }
     }
     if (removed) {
-        setFilterData(copy);
+        setFilterData(std::move(copy));
     }
     return SlotResult::NEXT_SLOT;
 }
