@@ -3,6 +3,7 @@
 #include "gui/filters/FilterManagerControllers.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,10 +71,18 @@ void TableFilter::setFilterData(FilterData newData)
 
 void TableFilter::setCodeFilterData(CodeFilterData slice)
 {
+    // The code system answers every change of the table's codes with the same codes: that echo
+    // changes nothing and needs no copy of the criteria.
+    if (CollectionUtils::compare(locked(data.getCodes(false)), locked(slice.codes)) ==
+        CompareResult::EQUAL) {
+        codesChange = CompareResult::EQUAL;
+        leftItemsChange = CompareResult::EQUAL;
+        return;
+    }
     FilterData copy = getFilterData();
     copy.clearCodes();
     copy.setCodes(slice.codes);
-    setFilterData(copy);
+    setFilterData(std::move(copy));
 }
 
 CodeFilterData TableFilter::getCodeFilterData() const
@@ -90,7 +99,7 @@ void TableFilter::setTextFilterData(TextFilterData slice)
     FilterData copy = getFilterData();
     copy.clearTexts();
     copy.setTexts(slice.texts);
-    setFilterData(copy);
+    setFilterData(std::move(copy));
 }
 
 void TableFilter::setGroupFilterData(GroupFilterData slice)
@@ -98,7 +107,7 @@ void TableFilter::setGroupFilterData(GroupFilterData slice)
     FilterData copy = getFilterData();
     copy.clearGroups();
     copy.setGroups(slice.groups);
-    setFilterData(copy);
+    setFilterData(std::move(copy));
 }
 
 void TableFilter::setAIDialogFilterData(AIDialogFilterData slice)
@@ -106,5 +115,5 @@ void TableFilter::setAIDialogFilterData(AIDialogFilterData slice)
     FilterData copy = getFilterData();
     copy.clearAIDialogs();
     copy.setAIDialogs(slice.aiDialogs);
-    setFilterData(copy);
+    setFilterData(std::move(copy));
 }
