@@ -1,6 +1,7 @@
 // Pictures of the analysis table for a person to look at (build/screenshots/table_*.png): a
 // texts-by-codes table with a hovered cell and its row and column lit, the same as percentages
-// per code, an intersection table, and the empty table with both hints.
+// per code, a large one scrolled to its last cell, an intersection table, and the empty table
+// with both hints.
 #include "TableFixture.h"
 
 #include "gui/draw/WindowCapture.h"
@@ -63,6 +64,19 @@ TEST_F(TablePicturesTest, TextsByCodesWithAHoveredCellAndAsPercentagesPerCode)
     }
     WindowCapture::movePointerAway();
     savePicture("table_percentages_per_code.png");
+}
+
+TEST_F(TablePicturesTest, ALargeTableScrolledToItsEndWithItsLastCellHovered)
+{
+    populate(40, 60, 200);
+    makeTable(Table::TEXTS_BY_CODES, wxSize(900, 600));
+    table->setFilterData(criteria(firstTexts(40), firstCodes(60)));
+    testsupport::waitForInputHandled();
+    table->scroll(wxPoint(1000000, 1000000));
+    testsupport::waitForInputHandled();
+    hover(59, 39);
+    EXPECT_FALSE(table->getAggregationRowCanvas()->getHoveredScopes().empty());
+    savePicture("table_scrolled_to_the_end.png");
 }
 
 TEST_F(TablePicturesTest, CodesByCodesIntersections)
