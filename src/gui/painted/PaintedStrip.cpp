@@ -92,8 +92,10 @@ void PaintedStrip::dispose(std::vector<LayoutSupport*>& out)
         }
         for (Element& element : made->elements) {
             if (element.painted && element.painted->isActiveDragElement()) {
-                m_itemOf.erase(element.painted.get());
-                element.painted.release()->dispose(out);
+                Painted* dragged = element.painted.release();
+                m_itemOf.erase(dragged);
+                std::erase(made->view, dragged);
+                dragged->dispose(out);
             }
         }
     }

@@ -240,6 +240,8 @@ TEST_F(StripTest, AnElementBeingDraggedOutlivesItsDisposedStrip)
         shown.panel.dispose(garbage);
         shown.disposed = true;
         EXPECT_EQ(shown.panel.getScopeSource(), nullptr) << "the strip let go of its panel";
+        const std::vector<Painted*>& left = shown.strip->elementsAt(3);
+        EXPECT_EQ(std::count(left.begin(), left.end(), dragged), 0) << "nor lists it";
     }
     ASSERT_EQ(std::count(garbage.begin(), garbage.end(), dragged), 1);
     for (LayoutSupport* item : garbage) {
