@@ -24,6 +24,7 @@
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "media/FootSwitch.h"
+#include "media/MpvLibrary.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/panel.h>
@@ -59,6 +60,11 @@ wxBoxSizer* stackPage(wxPanel* page, std::initializer_list<wxWindow*> items)
 
 void MainFrame::createComponents()
 {
+    // The text view's player needs the media library, which loads on a worker while the panels
+    // are built. Not earlier: while it loads, the main thread waits for it whenever it opens a
+    // library, looks into one or starts a thread (the toolkit's start, the crash handler's and
+    // the theme's set-up, the controllers' threads), and it takes longer than all of them.
+    MpvLibrary::startLoading();
     m_mainPanel = new wxPanel(this, MAIN_PANEL_ID, wxDefaultPosition, wxDefaultSize,
                               wxWANTS_CHARS | wxCLIP_CHILDREN, "panel");
     createLeftPanel();
