@@ -204,7 +204,6 @@ void MainFrame::connectComponents()
     TextManagerEditorController::getInstance()->setTextManager(s_textManager);
     GroupCreatorController::getInstance()->setGroupManager(s_groupManager);
     GroupCreatorController::getInstance()->setViewSelector(m_viewSelector);
-    GroupCreatorController::getInstance()->setGroupEditDlg(s_groupManager->getGroupEditDlg());
     MnemonicManagerEditorController::getInstance()->setMnemonicManager(s_mnemonicsManager);
     if (TextViewArea* textView = getTextViewArea()) {
         m_textManagerMediaBarController->addMediaBar(textView->getMediaBar());

@@ -102,9 +102,16 @@ Q7XJobManager::~Q7XJobManager()
     m_jobRows.clear();
 }
 
+Q7XUploadDlg* Q7XJobManager::getUploadDlg()
+{
+    if (m_uploadDlg == nullptr) {
+        m_uploadDlg = Q7XUploadDlg::create(mainWindow());
+    }
+    return m_uploadDlg;
+}
+
 void Q7XJobManager::createComponents()
 {
-    m_uploadDlg = Q7XUploadDlg::create(mainWindow());
     createManagerComponents();
     m_canvas->setMaxClickCount(1);
     layoutCanvas();
@@ -325,7 +332,7 @@ void Q7XJobManager::onCommandEvent(wxCommandEvent& event)
         break;
     case UPLOAD_ID:
         Q7DialogBase::cancelAllDialogs();
-        if (m_uploadDlg->chooseFilesAndOpen() == Q7XUploadDlg::UPLOAD_ACTION) {
+        if (getUploadDlg()->chooseFilesAndOpen() == Q7XUploadDlg::UPLOAD_ACTION) {
             upload();
         }
         break;

@@ -55,7 +55,9 @@ public:
     bool updateSelectInLayout() override { return false; }
     bool doDeselectAll() override { return false; }
 
-    Q7XUploadDlg* getUploadDlg() const { return m_uploadDlg; }
+    /// The upload dialog, built at its first use: most sessions never upload, and building it
+    /// with the panel took a tenth of the main window's construction.
+    Q7XUploadDlg* getUploadDlg();
     Q7Button* getTakeOverAllButton() const { return m_takeOverAllButton; }
     const std::map<int, PaintedQ7XJob*>& getJobRows() const { return m_jobRows; }
 

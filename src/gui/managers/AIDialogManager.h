@@ -132,7 +132,7 @@ public:
     void editDialog(const std::shared_ptr<AIDialog>& dialog);
     int showDialogEditDlg(const std::shared_ptr<AIDialog>& dialog, const wxPoint& at,
                           bool jumpToDialog);
-    AIDialogEditDlg* getDialogEditDlg() const;
+    AIDialogEditDlg* getDialogEditDlg();
     void addAsPin(const std::shared_ptr<AIDialog>& dialog) const;
     void onMenuButton(wxCommandEvent& event);
     /// Executes a finished drop; whether a move ran.

@@ -38,9 +38,9 @@ void AIDialogManager::useCreateEditDlg()
     m_editDlg = AIDialogEditDlg::create(Q7DialogBase::resolveDialogParent(this));
 }
 
-AIDialogEditDlg* AIDialogManager::getDialogEditDlg() const
+AIDialogEditDlg* AIDialogManager::getDialogEditDlg()
 {
-    return dynamic_cast<AIDialogEditDlg*>(m_editDlg);
+    return dynamic_cast<AIDialogEditDlg*>(editDlg());
 }
 
 void AIDialogManager::useCreateMenuPopup()

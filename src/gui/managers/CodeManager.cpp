@@ -233,9 +233,9 @@ void CodeManager::useCreateEditDlg()
     m_editDlg = new CodeEditDlg(CODE_DEFAULT_CLR, top);
 }
 
-CodeEditDlg* CodeManager::getCodeEditDlg() const
+CodeEditDlg* CodeManager::getCodeEditDlg()
 {
-    return static_cast<CodeEditDlg*>(m_editDlg);
+    return static_cast<CodeEditDlg*>(editDlg());
 }
 
 void CodeManager::useAddHeadButtons(wxBoxSizer* headSizer)

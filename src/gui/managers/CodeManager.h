@@ -143,7 +143,7 @@ public:
     void newSubcode(const std::shared_ptr<Code>& code);
     void editCode(const std::shared_ptr<Code>& code);
     void showCodeEditDlg(const std::shared_ptr<Code>& code, const wxPoint& point);
-    CodeEditDlg* getCodeEditDlg() const;
+    CodeEditDlg* getCodeEditDlg();
     void deleteCode(const std::shared_ptr<Code>& code);
     void deleteCodings(const std::shared_ptr<Code>& code);
     void chooseAndSetColor(const std::shared_ptr<Code>& code);

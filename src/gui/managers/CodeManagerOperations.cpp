@@ -131,7 +131,7 @@ void CodeManager::newCode(const std::shared_ptr<Code>& parent, const wxString& n
         notifyCodeClick(code);
     }
     if (point.x != wxDefaultCoord && point.y != wxDefaultCoord) {
-        const int width = m_editDlg->GetSize().GetWidth();
+        const int width = editDlg()->GetSize().GetWidth();
         showCodeEditDlg(code, wxPoint(point.x - width / 2, point.y));
     } else {
         getCodeEditDlg()->Show(false);
@@ -156,20 +156,20 @@ void CodeManager::newSubcode(const std::shared_ptr<Code>& code)
 
 void CodeManager::editCode(const std::shared_ptr<Code>& code)
 {
-    if (!code || m_editDlg == nullptr) {
+    if (!code || editDlg() == nullptr) {
         return;
     }
     const wxRect rect = m_lastClickScope.getRect();
     const int y = m_canvas->virtualToScreenPos(wxPoint(0, rect.y + rect.height / 2)).y -
-                  m_editDlg->getDefaultPositionOffset();
-    m_editDlg->Show(false);
+                  editDlg()->getDefaultPositionOffset();
+    editDlg()->Show(false);
     getCodeEditDlg()->setCode(code);
-    showEditDlg(wxPoint(getEditDialogX(m_editDlg), y));
+    showEditDlg(wxPoint(getEditDialogX(editDlg()), y));
 }
 
 void CodeManager::showCodeEditDlg(const std::shared_ptr<Code>& code, const wxPoint& point)
 {
-    m_editDlg->Show(false);
+    editDlg()->Show(false);
     getCodeEditDlg()->setCode(code);
     showEditDlg(point);
 }

@@ -123,9 +123,9 @@ void GroupManager::useCreateEditDlg()
     m_editDlg = GroupEditDlg::create(Q7DialogBase::resolveDialogParent(this));
 }
 
-GroupEditDlg* GroupManager::getGroupEditDlg() const
+GroupEditDlg* GroupManager::getGroupEditDlg()
 {
-    return dynamic_cast<GroupEditDlg*>(m_editDlg);
+    return dynamic_cast<GroupEditDlg*>(editDlg());
 }
 
 void GroupManager::useAddHeadButtons(wxBoxSizer* headSizer)
@@ -436,8 +436,9 @@ void GroupManager::setData(GroupManagerData newData)
 
 int GroupManager::editDialogY(const wxRect& rect) const
 {
+    // Its callers open the dialog: it is built.
     return m_canvas->virtualToScreenPos(wxPoint(0, rect.y + rect.height / 2)).y -
-           m_editDlg->getDefaultPositionOffset();
+           getEditDlg()->getDefaultPositionOffset();
 }
 
 SlotResult GroupManager::onClickOnEntity(Q7CanvasActionSlotData slotData)
@@ -482,9 +483,9 @@ void GroupManager::onGroupRowClick(const std::shared_ptr<Group>& group, const Pa
         ManagerPins::addAsPin(group);
         break;
     case EDIT_SCOPE_ID:
-        if (m_editDlg != nullptr) {
+        if (editDlg() != nullptr) {
             showGroupEditDlg(group,
-                             wxPoint(getEditDialogX(m_editDlg), editDialogY(scope.getRect())));
+                             wxPoint(getEditDialogX(editDlg()), editDialogY(scope.getRect())));
         }
         break;
     case DELETE_SCOPE_ID:

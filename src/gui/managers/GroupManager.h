@@ -116,7 +116,7 @@ public:
     void newGroup();
     int getCreatorId() const { return state.creatorId; }
     void showGroupEditDlg(const std::shared_ptr<Group>& group, const wxPoint& at);
-    GroupEditDlg* getGroupEditDlg() const;
+    GroupEditDlg* getGroupEditDlg();
     void enableGroupFromA(bool enable);
     void enableGroupFromB(bool enable);
     void deleteGroup(const std::shared_ptr<Group>& group);

@@ -237,9 +237,9 @@ bool GroupManager::handleDropData(const DropTarget* target)
                 target->getName() + L"/" + draggedGroup->getName(), target, draggedGroup)
                 ->execute();
             const auto merged = GroupRegistry::getRecent(draggedGroup->getProject());
-            if (m_editDlg != nullptr && merged) {
+            if (editDlg() != nullptr && merged) {
                 showGroupEditDlg(merged,
-                                 wxPoint(getEditDialogX(m_editDlg), editDialogY(area.getRect())));
+                                 wxPoint(getEditDialogX(editDlg()), editDialogY(area.getRect())));
             }
             return true;
         }

@@ -78,7 +78,6 @@ void Manager::onPreferenceEvent(wxString key, PreferenceEventType)
 
 void Manager::createManagerComponents()
 {
-    useCreateEditDlg();
     createHead();
     useCreateMenuPopup();
     createCanvasPanel();
@@ -501,7 +500,15 @@ int Manager::showEditDlg(Q7ManagerDialog* dialog, const wxPoint& at)
 
 int Manager::showEditDlg(const wxPoint& at)
 {
-    return showEditDlg(m_editDlg, at);
+    return showEditDlg(editDlg(), at);
+}
+
+Q7ManagerDialog* Manager::editDlg()
+{
+    if (m_editDlg == nullptr) {
+        useCreateEditDlg();
+    }
+    return m_editDlg;
 }
 
 int Manager::determineMaxLines() const

@@ -144,6 +144,7 @@ public:
     Q7ExtendedLabel* getHeadLabel() const { return m_headLabel; }
     PaintedToolBar* getToolBar() const { return m_toolBar; }
     PaintedBoxSizer* getRootSizer() const { return m_rootSizer; }
+    /// The edit dialog once built (null before its first use, see `editDlg`).
     Q7ManagerDialog* getEditDlg() const { return m_editDlg; }
     Q7MenuPopup* getMenuPopup() const { return m_menuPopup; }
     DropSourceId getDropSourceId() const { return m_dropSourceId; }
@@ -204,7 +205,12 @@ protected:
     virtual void useCreateToolBars() {}
     /// Disables the tool bar; whether its state changed.
     virtual bool useDisableToolBars();
+    /// Builds the edit dialog into `m_editDlg`; `editDlg` calls it at the dialog's first use.
     virtual void useCreateEditDlg() {}
+    /// The edit dialog, built at its first use: the panels of the main window are built at
+    /// every start, while their edit dialogs open in few sessions, and building them all took a
+    /// tenth of the main window's construction. Null for a panel without one.
+    Q7ManagerDialog* editDlg();
     virtual void useCreateMenuPopup() {}
     virtual void useCreateDropTarget() {}
     /// An entity drop source factory for the panel's drop source id.

@@ -108,9 +108,9 @@ void MnemonicManager::useCreateEditDlg()
     m_editDlg = MnemonicEditDlg::create(mnemonicDialogParent(this));
 }
 
-MnemonicEditDlg* MnemonicManager::getMnemonicEditDlg() const
+MnemonicEditDlg* MnemonicManager::getMnemonicEditDlg()
 {
-    return static_cast<MnemonicEditDlg*>(m_editDlg);
+    return static_cast<MnemonicEditDlg*>(editDlg());
 }
 
 void MnemonicManager::useCreateMenuPopup()
@@ -299,14 +299,14 @@ SlotResult MnemonicManager::onMnemonicClick(Q7CanvasActionSlotData data)
         return SlotResult::NEXT_SLOT;
     }
     const int id = scope.getPainted()->getBusinessId();
-    if (scope.getId() == EDIT_SCOPE_ID && m_editDlg != nullptr) {
+    if (scope.getId() == EDIT_SCOPE_ID && editDlg() != nullptr) {
         const wxRect& rect = scope.getRect();
         const wxPoint middle =
             m_canvas->virtualToScreenPos(wxPoint(rect.x, rect.y + rect.height / 2));
-        m_editDlg->Hide();
+        editDlg()->Hide();
         getMnemonicEditDlg()->setMnemonicId(id);
         showEditDlg(
-            wxPoint(getEditDialogX(m_editDlg), middle.y - m_editDlg->getDefaultPositionOffset()));
+            wxPoint(getEditDialogX(editDlg()), middle.y - editDlg()->getDefaultPositionOffset()));
     } else if (scope.getId() == DELETE_SCOPE_ID) {
         MnemonicCommand::createRemoveMnemonicCommand(id)->execute();
     }
@@ -317,10 +317,10 @@ void MnemonicManager::newMnemonic(const wxString& text, const wxPoint& at)
 {
     MnemonicCommand::createAddMnemonicCommand(Mnemonic(wxString(), text))->execute();
     const int id = Mnemonics::getInstance().getLastMnemonicId();
-    if (m_editDlg == nullptr) {
+    if (editDlg() == nullptr) {
         return;
     }
-    m_editDlg->Hide();
+    editDlg()->Hide();
     getMnemonicEditDlg()->setMnemonicId(id);
     showEditDlg(at);
 }

@@ -86,7 +86,7 @@ public:
     /// text once the editor join exists; empty until then). Returns the previous provider.
     std::function<wxString()> setReplacementProvider(std::function<wxString()> provider);
 
-    MnemonicEditDlg* getMnemonicEditDlg() const;
+    MnemonicEditDlg* getMnemonicEditDlg();
     PaintedMnemonic* findRow(int id) const;
     /// The two row looks: 0 white (even rows), 1 gray (odd rows).
     Styles* getRowStyles(int index) const

@@ -105,14 +105,21 @@ void TextManager::createComponents()
 
 void TextManager::useCreateEditDlg()
 {
-    wxTopLevelWindow* top = Q7DialogBase::resolveDialogParent(this);
-    m_editDlg = new TextEditDlg(top);
-    m_personEditDlg = new PersonEditDlg(top);
+    m_editDlg = new TextEditDlg(Q7DialogBase::resolveDialogParent(this));
 }
 
-TextEditDlg* TextManager::getTextEditDlg() const
+TextEditDlg* TextManager::getTextEditDlg()
 {
-    return dynamic_cast<TextEditDlg*>(m_editDlg);
+    return dynamic_cast<TextEditDlg*>(editDlg());
+}
+
+PersonEditDlg* TextManager::getPersonEditDlg()
+{
+    // Built at its first use, as the text's dialog is.
+    if (m_personEditDlg == nullptr) {
+        m_personEditDlg = new PersonEditDlg(Q7DialogBase::resolveDialogParent(this));
+    }
+    return m_personEditDlg;
 }
 
 void TextManager::useAddHeadButtons(wxBoxSizer* headSizer)
@@ -539,9 +546,9 @@ SlotResult TextManager::onClickOnEntity(Q7CanvasActionSlotData data)
             PersonCommand::executeDeletePerson(person, PersonRegistry::getDocument(person));
             break;
         case EDIT_SCOPE_ID:
-            if (m_personEditDlg != nullptr) {
-                showPersonEditDlg(person, wxPoint(getEditDialogX(m_personEditDlg),
-                                                  editDialogY(scope, m_personEditDlg)));
+            if (getPersonEditDlg() != nullptr) {
+                showPersonEditDlg(person, wxPoint(getEditDialogX(getPersonEditDlg()),
+                                                  editDialogY(scope, getPersonEditDlg())));
             }
             break;
         default:

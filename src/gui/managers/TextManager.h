@@ -131,8 +131,8 @@ public:
     std::shared_ptr<Text> getLastClickedText() const;
     std::weak_ptr<Person> getClickedPerson() const { return state.clickedPerson; }
     std::weak_ptr<Person> getAddedPerson() const { return state.addedPerson; }
-    TextEditDlg* getTextEditDlg() const;
-    PersonEditDlg* getPersonEditDlg() const { return m_personEditDlg; }
+    TextEditDlg* getTextEditDlg();
+    PersonEditDlg* getPersonEditDlg();
     /// The hotkey label of person n (1 to 10); empty otherwise.
     static wxString getKeyTag(int n);
     /// The hotkey id of person n (1 to 10; "PERSON_1" to "PERSON_10"); empty otherwise.

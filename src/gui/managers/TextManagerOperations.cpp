@@ -229,11 +229,11 @@ void TextManager::deleteText(const std::shared_ptr<Text>& text)
 
 void TextManager::editText(const std::shared_ptr<Text>& text)
 {
-    if (m_editDlg == nullptr || !text) {
+    if (editDlg() == nullptr || !text) {
         return;
     }
     showTextEditDlg(text,
-                    wxPoint(getEditDialogX(m_editDlg), editDialogY(m_lastClickScope, m_editDlg)));
+                    wxPoint(getEditDialogX(editDlg()), editDialogY(m_lastClickScope, editDlg())));
 }
 
 void TextManager::showTextEditDlg(const std::shared_ptr<Text>& text, const wxPoint& at)
@@ -249,12 +249,12 @@ void TextManager::showTextEditDlg(const std::shared_ptr<Text>& text, const wxPoi
 
 void TextManager::showPersonEditDlg(const std::shared_ptr<Person>& person, const wxPoint& at)
 {
-    if (m_personEditDlg == nullptr) {
+    if (getPersonEditDlg() == nullptr) {
         return;
     }
-    m_personEditDlg->Hide();
-    m_personEditDlg->setPerson(person);
-    showEditDlg(m_personEditDlg, at);
+    getPersonEditDlg()->Hide();
+    getPersonEditDlg()->setPerson(person);
+    showEditDlg(getPersonEditDlg(), at);
 }
 
 void TextManager::addAsPin(const std::shared_ptr<Text>& text)
@@ -295,7 +295,7 @@ void TextManager::addPersons(const std::shared_ptr<Text>& text, int n)
 
 void TextManager::newPerson(const std::shared_ptr<Text>& text)
 {
-    if (m_personEditDlg == nullptr || !text) {
+    if (getPersonEditDlg() == nullptr || !text) {
         return;
     }
     const std::wstring name =
@@ -312,8 +312,8 @@ void TextManager::newPerson(const std::shared_ptr<Text>& text)
     }
     updateModelAndLayout();
     if (person) {
-        showPersonEditDlg(person, wxPoint(getEditDialogX(m_personEditDlg),
-                                          editDialogY(m_lastClickScope, m_personEditDlg)));
+        showPersonEditDlg(person, wxPoint(getEditDialogX(getPersonEditDlg()),
+                                          editDialogY(m_lastClickScope, getPersonEditDlg())));
     }
     Refresh();
 }
@@ -388,9 +388,9 @@ bool TextManager::fusionPersons(const std::shared_ptr<Person>& target,
     }
     // The merge names both "<second>/<first>": the target's name comes first.
     const auto first = PersonCommand::executeMergePersons(dragged, target);
-    if (first && m_personEditDlg != nullptr) {
-        showPersonEditDlg(first, wxPoint(getEditDialogX(m_personEditDlg),
-                                         screenY - m_personEditDlg->getDefaultPositionOffset()));
+    if (first && getPersonEditDlg() != nullptr) {
+        showPersonEditDlg(first, wxPoint(getEditDialogX(getPersonEditDlg()),
+                                         screenY - getPersonEditDlg()->getDefaultPositionOffset()));
     }
     return first != nullptr;
 }

@@ -174,10 +174,30 @@ void MediaBar::createComponents()
     addScalableSpacer(column, MEDIA_BAR_PADDING_TOP_BOTTOM);
     SetSizer(column);
 
-    m_settingsDlg = MediaSettingsDlg::create(Q7DialogBase::resolveDialogParent(this));
-    m_settingsDlg->setTrigger(m_settingsButton, true, wxALIGN_RIGHT, wxUP);
+    m_firstSettingsPress = m_settingsButton->connectQ7ButtonAction(
+        Q7ButtonAction::PRESSED, &MediaBar::onFirstSettingsPress, this);
     updatePPI();
     m_waveformPanel->Show(playertexts::prefBool(PREFID_WAVEFORM, true));
+}
+
+MediaSettingsDlg* MediaBar::getSettingsDlg()
+{
+    if (m_settingsDlg == nullptr) {
+        m_firstSettingsPress.disconnect();
+        m_settingsDlg = MediaSettingsDlg::create(Q7DialogBase::resolveDialogParent(this));
+        // From here on the button opens and closes the dialog itself.
+        m_settingsDlg->setTrigger(m_settingsButton, true, wxALIGN_RIGHT, wxUP);
+    }
+    return m_settingsDlg;
+}
+
+SlotResult MediaBar::onFirstSettingsPress(Q7ButtonActionSlotData)
+{
+    // The press that builds the dialog opens it as the dialog's own trigger does.
+    if (m_settingsDlg == nullptr) {
+        getSettingsDlg()->open(wxDefaultPosition);
+    }
+    return SlotResult::NEXT_SLOT;
 }
 
 void MediaBar::connectComponents()
@@ -338,7 +358,9 @@ void MediaBar::showWaveform(bool show)
     }
     m_waveformPanel->Show(show);
     updateWaveform();
-    m_settingsDlg->ok();
+    if (m_settingsDlg != nullptr) {
+        m_settingsDlg->ok();
+    }
     GuiUtils::ReLayoutParent(this, 2);
 }
 

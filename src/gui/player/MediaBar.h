@@ -92,7 +92,9 @@ public:
     WaveformSlider* getWaveformSlider() const { return m_waveform; }
     Q7Button* getZoomInButton() const { return m_zoomIn; }
     Q7Button* getZoomOutButton() const { return m_zoomOut; }
-    MediaSettingsDlg* getSettingsDlg() const { return m_settingsDlg; }
+    /// The settings dialog, built at its first use (the first press of the settings button
+    /// opens it): every text view builds a media bar at start, few sessions open its settings.
+    MediaSettingsDlg* getSettingsDlg();
 
     void onPreferenceEvent(wxString key, PreferenceEventType type) override;
     void updateSizes() override;
@@ -110,6 +112,7 @@ private:
     void onButton(wxCommandEvent& event);
     void onShowHide(wxShowEvent& event);
     SlotResult onSliding(Q7SliderActionSlotData data);
+    SlotResult onFirstSettingsPress(Q7ButtonActionSlotData data);
     void setNewTime(long time);
     void chooseFile();
 
@@ -125,5 +128,7 @@ private:
     Q7Button* m_zoomIn = nullptr;
     Q7Button* m_zoomOut = nullptr;
     MediaSettingsDlg* m_settingsDlg = nullptr;
+    /// Until the dialog is built: its button's press builds and opens it.
+    boost::signals2::connection m_firstSettingsPress;
     wxWindow* m_shownParent = nullptr;
 };

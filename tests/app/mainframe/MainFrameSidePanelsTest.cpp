@@ -17,10 +17,13 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
+#include "gui/dialogs/Q7ManagerDialog.h"
 #include "gui/dnd/DropTarget.h"
+#include "gui/managers/CodeEditDlg.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/GroupEditDlg.h"
 #include "gui/managers/ManagerScopeIds.h"
+#include "gui/managers/TextEditDlg.h"
 #include "gui/managers/TextManager.h"
 #include "gui/painted/Painted.h"
 #include "gui/painted/PaintedBoxSizer.h"
@@ -41,6 +44,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 using namespace openingtest;
 using mainframetest::FeatureSwitch;
@@ -117,6 +121,19 @@ protected:
         const wxRect rect = managertest::rowRect(manager, row);
         return manager->getCanvas()->virtualToScreenPos(
             wxPoint(rect.x + static_cast<int>(rect.width * fraction), rect.y + rect.height / 2));
+    }
+    void showInAnalysisMode()
+    {
+        mainframetest::useMode(GlobalMode::ANALYSIS);
+        controlstest::showAndActivate(main);
+    }
+    /// Presses Ctrl+`key` once the main window has the focus.
+    void pressInMainWindow(wxUIActionSimulator& simulator, int key)
+    {
+        main->SetFocus();
+        ASSERT_TRUE(waitFor(
+            [&] { return main->HasFocus() || main->IsDescendant(wxWindow::FindFocus()); }, 2000));
+        simulator.Char(key, wxMOD_CONTROL);
     }
     /// Whether the row is laid out and its panel shows as much of it as the panel's height
     /// allows: all of it, or a view's height of it where the row is taller than the view.
@@ -357,13 +374,66 @@ TEST_F(MainFrameSidePanelsTest, ATextDroppedOnAGroupsRowJoinsTheGroup)
     EXPECT_EQ(members(), std::vector<std::wstring>{L"Notes"}) << "one undo step";
 }
 
+// The side panels' edit dialogs are not built with the window: each is built when it first
+// opens, and a panel's hotkey then opens it on the new row, ready for its name, as before.
+TEST_F(MainFrameSidePanelsTest, EachEditDialogIsBuiltAtItsFirstUseAndOpensOnTheNewRow)
+{
+    AppFilter filter(main);
+    showInAnalysisMode();
+    GroupManager* groups = MainFrame::getGroupManager();
+    TextManager* texts = MainFrame::getTextManager();
+    CodeManager* codes = MainFrame::getCodeManager();
+    for (Manager* panel :
+         std::initializer_list<Manager*>{groups, texts, codes, MainFrame::getAIDialogManager(),
+                                         MainFrame::getMnemonicsManager()}) {
+        EXPECT_EQ(panel->getEditDlg(), nullptr) << panel->GetName() << ": built with the window";
+    }
+    struct Case {
+        const char* what;
+        Manager* panel;
+        int keyCode;
+        /// Whether the open dialog edits the newest entry of its panel.
+        std::function<bool()> showsNewEntry;
+    };
+    const Case cases[] = {
+        {"groups", groups, 'G',
+         [&] {
+             return groups->getGroupEditDlg()->getGroup() == GroupRegistry::getRecent(project);
+         }},
+        {"texts", texts, 'T',
+         [&] {
+             return texts->getTextEditDlg()->getText() == DocumentRegistry::getRecentText(project);
+         }},
+        {"codes", codes, 'N',
+         [&] { return codes->getCodeEditDlg()->getCode() == CodeRegistry::getRecent(); }},
+    };
+    wxUIActionSimulator simulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(pressInMainWindow(simulator, c.keyCode));
+        ASSERT_TRUE(scrolltest::pumpUntil([&] {
+            return c.panel->getEditDlg() != nullptr && c.panel->getEditDlg()->IsShownOnScreen();
+        }));
+        EXPECT_TRUE(c.showsNewEntry());
+        Q7ManagerDialog* built = c.panel->getEditDlg();
+        Q7DialogBase::cancelAllDialogs();
+        ASSERT_TRUE(waitFor([&] { return !built->IsShown(); }, 2000));
+        // Its second use opens the same dialog.
+        ASSERT_NO_FATAL_FAILURE(pressInMainWindow(simulator, c.keyCode));
+        ASSERT_TRUE(scrolltest::pumpUntil([&] { return built->IsShownOnScreen(); }));
+        EXPECT_EQ(c.panel->getEditDlg(), built);
+        EXPECT_TRUE(c.showsNewEntry());
+        Q7DialogBase::cancelAllDialogs();
+        ASSERT_TRUE(waitFor([&] { return !built->IsShown(); }, 2000));
+    }
+}
+
 // A row added by a panel's hotkey into a list longer than the panel shows is scrolled into
 // sight, so that the user sees the row being named.
 TEST_F(MainFrameSidePanelsTest, ANewRowIsScrolledIntoSightInEveryPanel)
 {
     AppFilter filter(main);
-    mainframetest::useMode(GlobalMode::ANALYSIS);
-    controlstest::showAndActivate(main);
+    showInAnalysisMode();
     GroupManager* groups = MainFrame::getGroupManager();
     TextManager* texts = MainFrame::getTextManager();
     CodeManager* codes = MainFrame::getCodeManager();
@@ -394,10 +464,7 @@ TEST_F(MainFrameSidePanelsTest, ANewRowIsScrolledIntoSightInEveryPanel)
         ASSERT_TRUE(waitFor([&] { return c.panel->getCanvas()->getScrollPos().y == 0; }, 2000));
         Painted* last = c.newRow();
         ASSERT_FALSE(inSight(c.panel, last)) << "the list runs on below the panel";
-        main->SetFocus();
-        ASSERT_TRUE(waitFor(
-            [&] { return main->HasFocus() || main->IsDescendant(wxWindow::FindFocus()); }, 2000));
-        simulator.Char(c.keyCode, wxMOD_CONTROL);
+        ASSERT_NO_FATAL_FAILURE(pressInMainWindow(simulator, c.keyCode));
         ASSERT_TRUE(waitFor([&] { return c.newRow() != last && c.newRow() != nullptr; }, 3000));
         EXPECT_TRUE(waitFor([&] { return inSight(c.panel, c.newRow()); }, 2000));
         Q7DialogBase::cancelAllDialogs();

@@ -467,6 +467,15 @@ TEST_F(MainFrameTextViewTest, TheMediaSettingsWaveformRowIsASwitchBoundToThePref
     ASSERT_TRUE(waitFor([&] { return !mainPrefs->GetPrefBool(PREFID_WAVEFORM); }, 2000));
     EXPECT_TRUE(waitFor([&] { return !popup->IsShown(); }, 2000));
     EXPECT_FALSE(bar->getWaveformPanel()->IsShown());
+    // Built at the first press, the popup then follows its button: a press opens it, the next
+    // closes it.
+    for (const bool shown : {true, false}) {
+        const wxRect again = bar->getSettingsButton()->GetScreenRect();
+        ASSERT_TRUE(scrolltest::movePointer(input, again.GetPosition() + again.GetSize() / 2));
+        input.MouseClick();
+        EXPECT_TRUE(waitFor([&] { return popup->IsShown() == shown; }, 2000)) << shown;
+        EXPECT_EQ(bar->getSettingsDlg(), popup);
+    }
     mainPrefs->ChangePref(PREFID_WAVEFORM, true);
 }
 
