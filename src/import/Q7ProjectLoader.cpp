@@ -145,6 +145,8 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         finalizePersons();
         fixProjectPassages();
         clear();
+        // Nothing reads the tree any longer; freeing it would keep the window waiting.
+        m_xml.releaseTreeAside();
         reportRangeFixes();
         m_result = LoadResult::createOk(m_warnings);
         return true;
@@ -161,6 +163,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     m_result = LoadResult::createError("LOAD_ERROR_CONTENT", {displayName(path), failure});
     m_deferParts = false;
     discardPartialProject();
+    m_xml.releaseTreeAside();
     m_project->setVersion(previousVersion);
     return false;
 }
@@ -451,7 +454,7 @@ void Q7ProjectLoader::loadTexts()
     for (X::DOMElement* child = texts->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
         progress.update(++n, count);
-        std::shared_ptr<Text> text = DocumentRegistry::createText(std::wstring(), m_project);
+        std::shared_ptr<Text> text = DocumentRegistry::createUntitledText(m_project);
         loadText(text, child);
         DocumentRegistry::insert(text, -1, m_project, false);
         importOwnedMemos(child, text);
@@ -518,7 +521,8 @@ void Q7ProjectLoader::loadGroups()
                 group->add(std::static_pointer_cast<Groupable>(text->second));
             } else if (const auto dialog = m_dialogs.find(ref); dialog != m_dialogs.end()) {
                 group->add(std::static_pointer_cast<Groupable>(dialog->second));
-            } else if (const auto code = m_codes.find(ref); code != m_codes.end()) {
+            } else if (const auto code = m_codes.find(X::view(child->getAttribute(u"ref")));
+                       code != m_codes.end()) {
                 // The writer stores code members too; dropping them would lose them on every
                 // save and load.
                 group->add(std::static_pointer_cast<Groupable>(code->second));

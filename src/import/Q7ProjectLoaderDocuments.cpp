@@ -247,7 +247,7 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
         if (!fitRange(range, length, false)) {
             continue;
         }
-        const auto code = m_codes.find(X::attr(child, u"code"));
+        const auto code = m_codes.find(X::view(child->getAttribute(u"code")));
         if (code == m_codes.end()) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "files/FileUtils.h"
 #include "utils/Converter.h"
+#include "utils/FreedMemory.h"
 #include "utils/SafeThread.h"
 #include "utils/xml/XmlErrorHandler.h"
 #include "utils/xml/XmlSecurity.h"
@@ -12,12 +13,14 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 #include <exception>
 #include <istream>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -42,6 +45,19 @@ std::u16string attributeName(const char* name)
 }
 
 const XMLCh kEmpty[] = {0};
+
+/// The worker that frees the last tree handed aside; guarded by `releaseMutex`.
+std::mutex& releaseMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::thread& releaseWorker()
+{
+    static std::thread worker;
+    return worker;
+}
 
 }  // namespace
 
@@ -156,6 +172,44 @@ void XmlLoader::adopt(XmlLoader& other)
     for (XmlLoader* loader : {this, &other}) {
         loader->m_parser->setXMLEntityResolver(&loader->m_entityResolver);
         loader->m_parser->setErrorHandler(loader->m_errorHandler.get());
+    }
+}
+
+void XmlLoader::releaseTreeAside()
+{
+    releaseDocumentMembers();
+    // The parser answers to nobody any longer: its resolver and recorder stay with this loader.
+    m_parser->setErrorHandler(nullptr);
+    m_parser->setXMLEntityResolver(nullptr);
+    std::unique_ptr<HardenedDOMParser> parser = std::exchange(m_parser, nullptr);
+    m_parser = std::make_unique<HardenedDOMParser>();
+    waitForReleasedTrees();
+    // Held until the worker is collected: a tree freed after the library ended would crash.
+    xercesc::XMLPlatformUtils::Initialize();
+    auto free = [tree = std::move(parser)]() mutable {
+        tree.reset();
+        FreedMemory::giveBack();
+    };
+    try {
+        std::thread worker = SafeThread::create("XmlLoader::release", std::move(free));
+        const std::lock_guard<std::mutex> lock(releaseMutex());
+        releaseWorker() = std::move(worker);
+    } catch (const std::system_error&) {
+        // The tree went down with the thread that could not start: it is freed, on this thread.
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+}
+
+void XmlLoader::waitForReleasedTrees()
+{
+    std::thread worker;
+    {
+        const std::lock_guard<std::mutex> lock(releaseMutex());
+        worker = std::move(releaseWorker());
+    }
+    if (worker.joinable()) {
+        worker.join();
+        xercesc::XMLPlatformUtils::Terminate();
     }
 }
 
@@ -299,13 +353,17 @@ std::string XmlLoader::loadFileContent(const boost::filesystem::path& path) cons
         throw XmlReadError("Failed to read XML file: " + path.string() + " (a folder)",
                            XmlImportFailure::Kind::NOT_READABLE);
     }
+    std::string content;
     if (boost::filesystem::is_regular_file(status)) {
         const std::uintmax_t size = boost::filesystem::file_size(path, error);
         if (!error && size > limit) {
             throw tooLarge();
         }
+        if (!error) {
+            // One buffer of the final size: growing it would copy a large file several times.
+            content.reserve(static_cast<std::size_t>(size));
+        }
     }
-    std::string content;
     bool exceeded = false;
     const bool read = FileUtils::streamReadOperation(path, [&](std::istream& in) {
         char buffer[1 << 16];

@@ -169,6 +169,31 @@ TEST_F(XmlLoaderTest, GetElementBeforeAnImportLogsAndGivesNull)
     EXPECT_TRUE(m_log.contains("document is null"));
 }
 
+TEST_F(XmlLoaderTest, ATreeFreedAsideLeavesTheLoaderAsBeforeAnyImport)
+{
+    ASSERT_TRUE(
+        m_loader.importFile(m_dir.writeFile("first.q7project", projectWith("first")), true));
+    m_loader.releaseTreeAside();
+    EXPECT_EQ(m_loader.getRootElement(), nullptr);
+    EXPECT_EQ(m_loader.getFailure().kind, XmlImportFailure::Kind::NONE);
+    EXPECT_EQ(m_loader.getElement("/q7:project"), nullptr);
+    EXPECT_TRUE(m_log.contains("document is null"));
+
+    // The parser that takes its place validates and reports as the first one did.
+    EXPECT_FALSE(m_loader.importFile(
+        m_dir.writeFile("second.q7project", projectWith("second<q7:p>nested</q7:p>")), true));
+    EXPECT_EQ(m_loader.getFailure().kind, XmlImportFailure::Kind::MALFORMED);
+    EXPECT_GT(m_loader.getFailure().line, 0);
+    m_loader.releaseTreeAside();
+    EXPECT_EQ(m_loader.getFailure().kind, XmlImportFailure::Kind::MALFORMED);
+
+    ASSERT_TRUE(
+        m_loader.importFile(m_dir.writeFile("third.q7project", projectWith("third")), true));
+    EXPECT_EQ(paragraphText(m_loader), "third");
+    XmlLoader::waitForReleasedTrees();
+    EXPECT_EQ(paragraphText(m_loader), "third");
+}
+
 TEST_F(XmlLoaderTest, AttributesAreReadAsUtf8AndIntegers)
 {
     ASSERT_TRUE(m_loader.importString(
