@@ -75,6 +75,8 @@ Q7ProjectLoader::Q7ProjectLoader(std::shared_ptr<Project> project)
     : ProjectLoader(std::move(project)), m_xml(m_resolver)
 {
     m_xml.setKeyCheckAsideFrom(KEY_CHECK_ASIDE_BYTES);
+    // The reader walks elements only and reads text only where text may stand.
+    m_xml.setKeepIgnorableWhitespace(false);
 }
 
 Q7ProjectLoader::~Q7ProjectLoader()

@@ -223,6 +223,7 @@ void XmlLoader::initParser()
     m_parser->setDoSchema(true);
     m_parser->setValidationSchemaFullChecking(true);
     m_parser->setIdentityConstraintChecking(true);
+    m_parser->setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
     XmlSecurity::harden(*m_parser);
@@ -234,6 +235,7 @@ void XmlLoader::initWeakParser()
     m_parser->setDoNamespaces(false);
     m_parser->setDoSchema(false);
     m_parser->setValidationSchemaFullChecking(false);
+    m_parser->setIncludeIgnorableWhitespace(true);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
     XmlSecurity::harden(*m_parser);

@@ -122,6 +122,11 @@ public:
     /// tree: the same outcome (tree, refusal, first error) in less time. Never by default; the
     /// entity resolver is then also used on that worker, so it must serve any thread.
     void setKeyCheckAsideFrom(std::size_t bytes) { m_keyCheckAsideFrom = bytes; }
+    /// Whether a validating parse keeps the white space between elements of element-only
+    /// content (the indentation of a written file) as text nodes; on by default. Off, the tree
+    /// of an indented file holds about half the nodes, and the text of every element that may
+    /// hold text stays as it is.
+    void setKeepIgnorableWhitespace(bool keep) { m_keepIgnorableWhitespace = keep; }
     /// Takes the parser's document, its root element and a path resolver on the root. Throws
     /// `std::logic_error` when the parse gave no document element.
     void initMembers();
@@ -183,6 +188,7 @@ private:
     xercesc::DOMXPathNSResolver* m_rootNSResolver = nullptr;
     std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
     std::size_t m_keyCheckAsideFrom = SIZE_MAX;
+    bool m_keepIgnorableWhitespace = true;
     XmlImportFailure m_failure;
     std::optional<XmlRootName> m_sniffedRoot;
 };

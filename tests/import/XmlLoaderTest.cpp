@@ -194,6 +194,37 @@ TEST_F(XmlLoaderTest, ATreeFreedAsideLeavesTheLoaderAsBeforeAnyImport)
     EXPECT_EQ(paragraphText(m_loader), "third");
 }
 
+TEST_F(XmlLoaderTest, TheIndentationBetweenElementsIsLeftOutOnRequestAndTextKeptAsItStands)
+{
+    // Indented as the writer indents: white space between all elements, and in the paragraph.
+    std::string indented = projectWith(" two  spaces\t");
+    for (std::size_t at = indented.find("><"); at != std::string::npos;
+         at = indented.find("><", at + 2)) {
+        indented.insert(at + 1, "\r\n    ");
+    }
+    const auto file = m_dir.writeFile("indented.q7project", indented);
+    struct Case {
+        bool keep;
+        bool textNodesBetweenElements;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.keep ? "kept" : "left out");
+        XmlLoader loader(m_resolver);
+        loader.setKeepIgnorableWhitespace(c.keep);
+        ASSERT_TRUE(loader.importFile(file, true));
+        int textNodes = 0;
+        for (xercesc::DOMNode* node = loader.getRootElement()->getFirstChild(); node != nullptr;
+             node = node->getNextSibling()) {
+            textNodes += node->getNodeType() == xercesc::DOMNode::TEXT_NODE ? 1 : 0;
+        }
+        EXPECT_EQ(textNodes > 0, c.textNodesBetweenElements);
+        EXPECT_EQ(paragraphText(loader), " two  spaces\t");
+        xercesc::DOMElement* version = loader.getElement("/q7:project/q7:version");
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(XmlUtils::xmlCh2Str(version->getTextContent()), "2026");
+    }
+}
+
 TEST_F(XmlLoaderTest, AttributesAreReadAsUtf8AndIntegers)
 {
     ASSERT_TRUE(m_loader.importString(
