@@ -18,6 +18,7 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <condition_variable>
 #include <exception>
 #include <istream>
 #include <mutex>
@@ -46,17 +47,20 @@ std::u16string attributeName(const char* name)
 
 const XMLCh kEmpty[] = {0};
 
-/// The worker that frees the last tree handed aside; guarded by `releaseMutex`.
-std::mutex& releaseMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
+/// The workers that free the trees handed aside, and the holds on the XML library taken for
+/// them. Never destroyed: a worker still running at the end of the process signals into it.
+struct TreeReleases {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+    /// Taken and ended on the main thread only.
+    int libraryHolds = 0;
+};
 
-std::thread& releaseWorker()
+TreeReleases& treeReleases()
 {
-    static std::thread worker;
-    return worker;
+    static auto* releases = new TreeReleases;
+    return *releases;
 }
 
 }  // namespace
@@ -184,31 +188,39 @@ void XmlLoader::releaseTreeAside()
     std::unique_ptr<HardenedDOMParser> parser = std::exchange(m_parser, nullptr);
     m_parser = std::make_unique<HardenedDOMParser>();
     waitForReleasedTrees();
+    TreeReleases& releases = treeReleases();
     // Held until the worker is collected: a tree freed after the library ended would crash.
     xercesc::XMLPlatformUtils::Initialize();
-    auto free = [tree = std::move(parser)]() mutable {
+    ++releases.libraryHolds;
+    {
+        const std::lock_guard<std::mutex> lock(releases.mutex);
+        ++releases.running;
+    }
+    auto free = [tree = std::move(parser), &releases]() mutable {
         tree.reset();
         FreedMemory::giveBack();
+        const std::lock_guard<std::mutex> lock(releases.mutex);
+        --releases.running;
+        releases.ended.notify_all();
     };
     try {
-        std::thread worker = SafeThread::create("XmlLoader::release", std::move(free));
-        const std::lock_guard<std::mutex> lock(releaseMutex());
-        releaseWorker() = std::move(worker);
+        // Detached: the end of the process need not wait for it.
+        SafeThread::create("XmlLoader::release", std::move(free)).detach();
     } catch (const std::system_error&) {
         // The tree went down with the thread that could not start: it is freed, on this thread.
-        xercesc::XMLPlatformUtils::Terminate();
+        const std::lock_guard<std::mutex> lock(releases.mutex);
+        --releases.running;
     }
 }
 
 void XmlLoader::waitForReleasedTrees()
 {
-    std::thread worker;
+    TreeReleases& releases = treeReleases();
     {
-        const std::lock_guard<std::mutex> lock(releaseMutex());
-        worker = std::move(releaseWorker());
+        std::unique_lock<std::mutex> lock(releases.mutex);
+        releases.ended.wait(lock, [&releases] { return releases.running == 0; });
     }
-    if (worker.joinable()) {
-        worker.join();
+    for (; releases.libraryHolds > 0; --releases.libraryHolds) {
         xercesc::XMLPlatformUtils::Terminate();
     }
 }
