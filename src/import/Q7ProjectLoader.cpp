@@ -77,6 +77,7 @@ Q7ProjectLoader::Q7ProjectLoader(std::shared_ptr<Project> project)
     m_xml.setKeyCheckAsideFrom(KEY_CHECK_ASIDE_BYTES);
     // The reader walks elements only and reads text only where text may stand.
     m_xml.setKeepIgnorableWhitespace(false);
+    m_xml.setTreeResolver(&m_treeResolver);
 }
 
 Q7ProjectLoader::~Q7ProjectLoader()

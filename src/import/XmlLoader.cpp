@@ -422,8 +422,9 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
 {
     // The grammar's keys and key references take about a third of a validating parse. A scan of
     // the same bytes on a worker checks the whole grammar, keys included, and builds nothing;
-    // meanwhile this parse builds the tree with every check but the keys, which leave the tree
-    // as it is. Together they find what one full parse finds, in about the time of the tree.
+    // meanwhile this parse builds the tree with every check but the keys (and those that the
+    // tree resolver leaves out), which leave the tree as it is. Together they find what one
+    // full parse finds, in about the time of the tree.
     XmlErrorRecorder scanErrors(false);
     XMLSize_t scanErrorCount = 0;
     std::exception_ptr scanFailure;
@@ -460,12 +461,16 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
     }
     std::exception_ptr treeFailure;
     m_parser->setIdentityConstraintChecking(false);
+    if (m_treeResolver != nullptr) {
+        m_parser->setXMLEntityResolver(m_treeResolver);
+    }
     try {
         m_parser->parse(source);
     } catch (...) {
         treeFailure = std::current_exception();
     }
     scan.join();
+    m_parser->setXMLEntityResolver(&m_entityResolver);
     m_parser->setIdentityConstraintChecking(true);
     m_errorHandler->takeEarlier(scanErrors);
     if (treeFailure) {

@@ -122,6 +122,11 @@ public:
     /// tree: the same outcome (tree, refusal, first error) in less time. Never by default; the
     /// entity resolver is then also used on that worker, so it must serve any thread.
     void setKeyCheckAsideFrom(std::size_t bytes) { m_keyCheckAsideFrom = bytes; }
+    /// The resolver of the tree's parse while the keys are checked aside: one that serves the
+    /// same grammars with fewer checks that leave the tree as it is (its patterns left out,
+    /// `Q7SchemaResolver::Facets`), since the scan beside it checks the whole grammar. Not
+    /// owned; null (the default) takes the loader's own resolver.
+    void setTreeResolver(xercesc::XMLEntityResolver* resolver) { m_treeResolver = resolver; }
     /// Whether a validating parse keeps the white space between elements of element-only
     /// content (the indentation of a written file) as text nodes; on by default. Off, the tree
     /// of an indented file holds about half the nodes, and the text of every element that may
@@ -189,6 +194,7 @@ private:
     std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
     std::size_t m_keyCheckAsideFrom = SIZE_MAX;
     bool m_keepIgnorableWhitespace = true;
+    xercesc::XMLEntityResolver* m_treeResolver = nullptr;
     XmlImportFailure m_failure;
     std::optional<XmlRootName> m_sniffedRoot;
 };

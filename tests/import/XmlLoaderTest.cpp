@@ -413,12 +413,26 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
         {"cut after a failing key reference", cut},
         {"a document type", "<!DOCTYPE a>\n" + project("", code)},
         {"too deep", projectWith(deep)},
+        // The tree's parse leaves the patterns to the scan beside it.
+        {"valid times and colour",
+         project(" createdUTC=\"2025-01-02T03:04:05\"",
+                 "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\" color=\"#00A0FF\"/>"
+                 "</q7:codes>")},
+        {"a time against its pattern", project(" modifiedUTC=\"yesterday\"", code)},
+        {"a colour against its pattern after a failing key reference",
+         project(" res=\"c_0\"",
+                 "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\" color=\"red\"/>"
+                 "</q7:codes>")},
+        {"a time against its pattern before a bad number",
+         project(" createdUTC=\"2025-1-2T3:4:5\"", badPlace)},
     };
+    Q7SchemaResolver withoutPatterns(Q7SchemaResolver::Facets::WITHOUT_PATTERNS);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XmlLoader whole(m_resolver);
         XmlLoader aside(m_resolver);
         aside.setKeyCheckAsideFrom(0);
+        aside.setTreeResolver(&withoutPatterns);
         const std::string expected = outcomeOf(whole, c.xml);
         EXPECT_EQ(outcomeOf(aside, c.xml), expected);
         // The loader parses again as it did the first time.
@@ -426,4 +440,8 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
     }
     XmlLoader whole(m_resolver);
     EXPECT_EQ(outcomeOf(whole, cases[2].xml).rfind("failed", 0), 0u) << "the key check ran";
+    EXPECT_EQ(outcomeOf(whole, cases[9].xml).rfind("failed", 0), 0u) << "the pattern is checked";
+    XmlLoader treeOnly(withoutPatterns);
+    EXPECT_EQ(outcomeOf(treeOnly, cases[9].xml).rfind("failed", 0), std::string::npos)
+        << "the tree's grammar has no patterns";
 }
