@@ -159,12 +159,13 @@ public:
     /// Hands the tree of the last import, with the parser that built it, to a worker that
     /// frees it, and leaves this loader with no tree, as after a failed import (the failure of
     /// the last import stays readable). For a reader that is done with a large tree: freeing the
-    /// tree of a project file of 100 MB takes about a fifth of a second. The worker gives the
-    /// freed pages back to the system. Main thread: the XML library stays initialised for the
+    /// tree of a project file of 26 MB takes some 40 ms, and grows with the file. The worker gives
+    /// the freed pages back to the system. Main thread: the XML library stays initialised for the
     /// worker until `waitForReleasedTrees` has collected it.
     void releaseTreeAside();
-    /// Waits for the worker of the last `releaseTreeAside`, if any, and ends its hold on the XML
-    /// library. Main thread; called before the library is terminated for the last time.
+    /// Waits for the workers of `releaseTreeAside` that are still freeing, and ends their holds
+    /// on the XML library. Main thread; called before the library is terminated for the last
+    /// time.
     static void waitForReleasedTrees();
 
     /// Why the last import failed; kind `NONE` after a successful one.

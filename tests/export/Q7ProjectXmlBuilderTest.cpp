@@ -378,8 +378,8 @@ TEST_F(Q7ProjectXmlBuilderTest, ReadingGivesTheSameProjectWhateverIdsAndTitlesTh
         {"as the writer wrote it", written, written},
         // Ids in other scripts: one form in the parser's characters, another in UTF-8.
         {"code ids beyond ASCII",
-         replaced("(id|code|parent|ref)=\"c_([0-9]+)\"",
-                  "$1=\"c\xC3\xB6" "d\xC3\xA9_\xE3\x82\xB3_$2\""),
+         replaced("(id|code|parent|ref)=\"c_([0-9]+)\"", "$1=\"c\xC3\xB6"
+                                                         "d\xC3\xA9_\xE3\x82\xB3_$2\""),
          written},
         {"code ids longer than the writer's, alike in their start",
          replaced("(id|code|parent|ref)=\"c_([0-9]+)\"", "$1=\"code-of-this-project-$2\""),
@@ -396,6 +396,13 @@ TEST_F(Q7ProjectXmlBuilderTest, ReadingGivesTheSameProjectWhateverIdsAndTitlesTh
         }
         const std::shared_ptr<Project> loaded = load(file);
         ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(loaded, again));
+        EXPECT_EQ(readBytes(again), c.saved);
+        // A large file's tree is built beside the scan that checks its keys and patterns.
+        const std::shared_ptr<Project> aside = newProject();
+        Q7ProjectLoader loader(aside);
+        loader.setKeyCheckAsideFrom(0);
+        ASSERT_TRUE(loader.loadProject(file));
+        ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(aside, again));
         EXPECT_EQ(readBytes(again), c.saved);
     }
 }
