@@ -45,6 +45,7 @@ AppHooks::AppHooks()
     chooseLanguage = &DefaultAppUi::chooseLanguage;
     prefetchFiles = [](const wxArrayString&) {};
     dropPrefetchedFiles = nothing;
+    finishReaderWork = nothing;
     createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
         return new PlaceholderMainFrame(position, size);
     };

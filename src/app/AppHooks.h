@@ -63,6 +63,9 @@ struct AppHooks {
     /// Frees what `prefetchFiles` read and nobody took; waits for a read under way. Default:
     /// nothing.
     std::function<void()> dropPrefetchedFiles;
+    /// Waits for the work that the readers left to workers (freeing what they parsed), before
+    /// the XML library ends. Default: nothing.
+    std::function<void()> finishReaderWork;
     /// Builds the main window (its constructor may throw). Default: the placeholder frame.
     std::function<MainWindowLink*(const wxPoint&, const wxSize&)> createMainWindow;
     /// Loads the text substitutions from the settings directory; whether they were loaded (and

@@ -513,7 +513,8 @@ void Q7App::cleanupApplication(bool closeWindows, bool saveState)
     steps.add("prefetched files", [&hooks] { hooks.dropPrefetchedFiles(); });
     steps.add(
         "Xerces",
-        [this] {
+        [this, &hooks] {
+            hooks.finishReaderWork();
             m_xercesInitialised = false;
             xercesc::XMLPlatformUtils::Terminate();
         },

@@ -238,6 +238,11 @@ std::shared_ptr<Text> DocumentRegistry::createText(const std::string& title,
     return createText(Converter::str2wstr(title), paragraphs, project);
 }
 
+std::shared_ptr<Text> DocumentRegistry::createUntitledText(const std::shared_ptr<Project>& project)
+{
+    return rememberText(std::make_shared<Text>(std::wstring(), project));
+}
+
 std::shared_ptr<Memo> DocumentRegistry::createMemo(const std::weak_ptr<Memoable>& owner)
 {
     return rememberDocument(std::make_shared<Memo>(owner));

@@ -51,6 +51,9 @@ public:
     static std::shared_ptr<Text> createText(const std::string& title,
                                             const std::vector<std::wstring>& paragraphs,
                                             const std::shared_ptr<Project>& project);
+    /// A new empty text with no title, for a reader that sets the title the file gives: no
+    /// search for a free title, which would walk every document once for each text read.
+    static std::shared_ptr<Text> createUntitledText(const std::shared_ptr<Project>& project);
     static std::shared_ptr<Memo> createMemo(const std::weak_ptr<Memoable>& owner);
     static std::shared_ptr<Memo> createMemo(const std::weak_ptr<Memoable>& owner,
                                             const std::vector<std::wstring>& paragraphs);

@@ -75,6 +75,9 @@ Q7ProjectLoader::Q7ProjectLoader(std::shared_ptr<Project> project)
     : ProjectLoader(std::move(project)), m_xml(m_resolver)
 {
     m_xml.setKeyCheckAsideFrom(KEY_CHECK_ASIDE_BYTES);
+    // The reader walks elements only and reads text only where text may stand.
+    m_xml.setKeepIgnorableWhitespace(false);
+    m_xml.setTreeResolver(&m_treeResolver);
 }
 
 Q7ProjectLoader::~Q7ProjectLoader()
@@ -145,6 +148,8 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         finalizePersons();
         fixProjectPassages();
         clear();
+        // Nothing reads the tree any longer; freeing it would keep the window waiting.
+        m_xml.releaseTreeAside();
         reportRangeFixes();
         m_result = LoadResult::createOk(m_warnings);
         return true;
@@ -161,6 +166,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     m_result = LoadResult::createError("LOAD_ERROR_CONTENT", {displayName(path), failure});
     m_deferParts = false;
     discardPartialProject();
+    m_xml.releaseTreeAside();
     m_project->setVersion(previousVersion);
     return false;
 }
@@ -451,7 +457,7 @@ void Q7ProjectLoader::loadTexts()
     for (X::DOMElement* child = texts->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
         progress.update(++n, count);
-        std::shared_ptr<Text> text = DocumentRegistry::createText(std::wstring(), m_project);
+        std::shared_ptr<Text> text = DocumentRegistry::createUntitledText(m_project);
         loadText(text, child);
         DocumentRegistry::insert(text, -1, m_project, false);
         importOwnedMemos(child, text);
@@ -518,7 +524,8 @@ void Q7ProjectLoader::loadGroups()
                 group->add(std::static_pointer_cast<Groupable>(text->second));
             } else if (const auto dialog = m_dialogs.find(ref); dialog != m_dialogs.end()) {
                 group->add(std::static_pointer_cast<Groupable>(dialog->second));
-            } else if (const auto code = m_codes.find(ref); code != m_codes.end()) {
+            } else if (const auto code = m_codes.find(X::view(child->getAttribute(u"ref")));
+                       code != m_codes.end()) {
                 // The writer stores code members too; dropping them would lose them on every
                 // save and load.
                 group->add(std::static_pointer_cast<Groupable>(code->second));

@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,15 @@ public:
     std::string id;
     int pos;
     std::string parentId;
+};
+
+/// Hashes UTF-16 keys, and the views that look them up without a copy.
+struct Utf16KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view key) const
+    {
+        return std::hash<std::u16string_view>{}(key);
+    }
 };
 
 /// Reads a native project file into a project: the current format (V3) and the earlier
@@ -172,6 +183,7 @@ private:
     void loadSpecialCodeMemos(const char16_t* container, const std::shared_ptr<Code>& code);
 
     Q7SchemaResolver m_resolver;
+    Q7SchemaResolver m_treeResolver{Q7SchemaResolver::Facets::WITHOUT_PATTERNS};
     XmlLoader m_xml;
     Generation m_generation = Generation::UNKNOWN;
     std::string m_projectDir;
@@ -183,7 +195,9 @@ private:
     std::multimap<std::string, std::shared_ptr<Person>> m_personsByDocument;
     std::map<std::string, std::shared_ptr<MetaInfo>> m_metaInfos;
     std::map<std::string, std::pair<std::string, std::string>> m_anchorEnds;
-    std::map<std::string, std::shared_ptr<Code>> m_codes;
+    /// By the id as the file writes it: each coding looks its code up without a conversion.
+    std::unordered_map<std::u16string, std::shared_ptr<Code>, Utf16KeyHash, std::equal_to<>>
+        m_codes;
     std::map<std::string, std::shared_ptr<Text>> m_texts;
     std::map<std::string, std::shared_ptr<AIDialog>> m_dialogs;
     std::vector<CodeElement> m_codeElements;

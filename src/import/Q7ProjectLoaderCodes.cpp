@@ -74,7 +74,7 @@ void Q7ProjectLoader::loadCodes()
             }
             importLifeCycle(element, *code);
             m_codeElements.emplace_back(code, id, *pos, parent);
-            m_codes.emplace(id, code);
+            m_codes.emplace(X::view(element->getAttribute(u"id")), code);
             if (X::DOMElement* list = X::getDirectChild(element, u"memos")) {
                 for (X::DOMElement* memo = list->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {

@@ -20,6 +20,8 @@
 #include "import/Q7ProjectLoaderXml.h"
 #include "utils/timestamp/Timestamp.h"
 
+#include <xercesc/dom/DOMAttr.hpp>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -160,7 +162,7 @@ std::vector<std::wstring> Q7ProjectLoader::importContent(xercesc::DOMElement* el
     paragraphs.reserve(static_cast<size_t>(X::countChildElements(element)));
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        paragraphs.push_back(X::toWide(X::view(child->getTextContent())));
+        paragraphs.push_back(X::toWide(X::textContent(child)));
     }
     return paragraphs;
 }
@@ -247,7 +249,7 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
         if (!fitRange(range, length, false)) {
             continue;
         }
-        const auto code = m_codes.find(X::attr(child, u"code"));
+        const auto code = m_codes.find(X::view(child->getAttribute(u"code")));
         if (code == m_codes.end()) {
             continue;
         }
@@ -406,10 +408,11 @@ void Q7ProjectLoader::ensureObjectComment(const std::shared_ptr<Memoable>& owner
 
 void Q7ProjectLoader::importLifeCycle(xercesc::DOMElement* element, LifeCycle& lifeCycle)
 {
-    if (X::hasAttr(element, u"createdUTC")) {
-        lifeCycle.setCreated(X::attr(element, u"createdUTC"));
+    // One look-up of each attribute: every item of the file has both.
+    if (const xercesc::DOMAttr* created = element->getAttributeNode(u"createdUTC")) {
+        lifeCycle.setCreated(XmlUtils::xmlCh2Str(created->getValue()));
     }
-    if (X::hasAttr(element, u"modifiedUTC")) {
-        lifeCycle.setModified(X::attr(element, u"modifiedUTC"));
+    if (const xercesc::DOMAttr* modified = element->getAttributeNode(u"modifiedUTC")) {
+        lifeCycle.setModified(XmlUtils::xmlCh2Str(modified->getValue()));
     }
 }

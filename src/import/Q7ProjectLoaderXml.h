@@ -41,6 +41,23 @@ struct Q7ProjectXml {
     }
 
     /// Whether the tag name as written, prefix included, is `name` ("q7:impuls").
+    /// The text content of the element (`getTextContent`), read in place where it is one text
+    /// node, as a paragraph is: the document's copy would cost time and memory that stays
+    /// until the tree is freed.
+    static std::u16string_view textContent(const DOMElement* element)
+    {
+        const xercesc::DOMNode* first = element->getFirstChild();
+        if (first == nullptr) {
+            return {};
+        }
+        const auto type = first->getNodeType();
+        if (first->getNextSibling() == nullptr &&
+            (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE)) {
+            return view(first->getNodeValue());
+        }
+        return view(element->getTextContent());
+    }
+
     static bool hasTag(const DOMElement* element, std::u16string_view name)
     {
         return element != nullptr && view(element->getTagName()) == name;

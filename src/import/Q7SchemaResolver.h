@@ -3,7 +3,9 @@
 #include <xercesc/util/XMLEntityResolver.hpp>
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 /// Hands the XML parser the program's built-in grammars, chosen by the namespace a document asks
 /// a grammar for; the location the document names is ignored. Nothing else is ever answered: no
@@ -14,9 +16,19 @@
 /// compiled into the program (`BuiltinGrammars.h`); a generation of the format slots in with one
 /// file and one table row.
 ///
-/// Stateless; any thread.
+/// A resolver for a parse that builds a tree while a scan beside it checks the whole grammar
+/// (`XmlLoader::setTreeResolver`) may serve the grammars without their patterns: the same
+/// elements, attributes and types, and so the same tree, without the cost of matching every
+/// time and colour.
+///
+/// Unchanged after construction; any thread.
 class Q7SchemaResolver : public xercesc::XMLEntityResolver {
 public:
+    /// Which facets of the grammars are served.
+    enum class Facets { ALL, WITHOUT_PATTERNS };
+
+    explicit Q7SchemaResolver(Facets facets = Facets::ALL);
+
     /// The web host of every native namespace URI; the same in the grammars, the writer and here.
     static constexpr std::string_view NAMESPACE_HOST = "http://q7.example";
 
@@ -87,4 +99,9 @@ public:
     /// Null for any other request (schema imports, includes, redefines, DTDs, external entities,
     /// other namespaces). Never throws.
     xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* identifier) override;
+
+private:
+    /// The grammars served without their patterns, in the order of the table; empty when all
+    /// facets are served.
+    std::vector<std::string> m_withoutPatterns;
 };

@@ -2,6 +2,7 @@
 
 #include "files/FileUtils.h"
 #include "utils/Converter.h"
+#include "utils/FreedMemory.h"
 #include "utils/SafeThread.h"
 #include "utils/xml/XmlErrorHandler.h"
 #include "utils/xml/XmlSecurity.h"
@@ -12,12 +13,15 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <condition_variable>
 #include <exception>
 #include <istream>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -42,6 +46,22 @@ std::u16string attributeName(const char* name)
 }
 
 const XMLCh kEmpty[] = {0};
+
+/// The workers that free the trees handed aside, and the holds on the XML library taken for
+/// them. Never destroyed: a worker still running at the end of the process signals into it.
+struct TreeReleases {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+    /// Taken and ended on the main thread only.
+    int libraryHolds = 0;
+};
+
+TreeReleases& treeReleases()
+{
+    static auto* releases = new TreeReleases;
+    return *releases;
+}
 
 }  // namespace
 
@@ -159,6 +179,52 @@ void XmlLoader::adopt(XmlLoader& other)
     }
 }
 
+void XmlLoader::releaseTreeAside()
+{
+    releaseDocumentMembers();
+    // The parser answers to nobody any longer: its resolver and recorder stay with this loader.
+    m_parser->setErrorHandler(nullptr);
+    m_parser->setXMLEntityResolver(nullptr);
+    std::unique_ptr<HardenedDOMParser> parser = std::exchange(m_parser, nullptr);
+    m_parser = std::make_unique<HardenedDOMParser>();
+    waitForReleasedTrees();
+    TreeReleases& releases = treeReleases();
+    // Held until the worker is collected: a tree freed after the library ended would crash.
+    xercesc::XMLPlatformUtils::Initialize();
+    ++releases.libraryHolds;
+    {
+        const std::lock_guard<std::mutex> lock(releases.mutex);
+        ++releases.running;
+    }
+    auto free = [tree = std::move(parser), &releases]() mutable {
+        tree.reset();
+        FreedMemory::giveBack();
+        const std::lock_guard<std::mutex> lock(releases.mutex);
+        --releases.running;
+        releases.ended.notify_all();
+    };
+    try {
+        // Detached: the end of the process need not wait for it.
+        SafeThread::create("XmlLoader::release", std::move(free)).detach();
+    } catch (const std::system_error&) {
+        // The tree went down with the thread that could not start: it is freed, on this thread.
+        const std::lock_guard<std::mutex> lock(releases.mutex);
+        --releases.running;
+    }
+}
+
+void XmlLoader::waitForReleasedTrees()
+{
+    TreeReleases& releases = treeReleases();
+    {
+        std::unique_lock<std::mutex> lock(releases.mutex);
+        releases.ended.wait(lock, [&releases] { return releases.running == 0; });
+    }
+    for (; releases.libraryHolds > 0; --releases.libraryHolds) {
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+}
+
 void XmlLoader::initParser()
 {
     m_parser->setValidationScheme(xercesc::XercesDOMParser::Val_Always);
@@ -169,6 +235,7 @@ void XmlLoader::initParser()
     m_parser->setDoSchema(true);
     m_parser->setValidationSchemaFullChecking(true);
     m_parser->setIdentityConstraintChecking(true);
+    m_parser->setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
     XmlSecurity::harden(*m_parser);
@@ -180,6 +247,7 @@ void XmlLoader::initWeakParser()
     m_parser->setDoNamespaces(false);
     m_parser->setDoSchema(false);
     m_parser->setValidationSchemaFullChecking(false);
+    m_parser->setIncludeIgnorableWhitespace(true);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
     XmlSecurity::harden(*m_parser);
@@ -299,13 +367,17 @@ std::string XmlLoader::loadFileContent(const boost::filesystem::path& path) cons
         throw XmlReadError("Failed to read XML file: " + path.string() + " (a folder)",
                            XmlImportFailure::Kind::NOT_READABLE);
     }
+    std::string content;
     if (boost::filesystem::is_regular_file(status)) {
         const std::uintmax_t size = boost::filesystem::file_size(path, error);
         if (!error && size > limit) {
             throw tooLarge();
         }
+        if (!error) {
+            // One buffer of the final size: growing it would copy a large file several times.
+            content.reserve(static_cast<std::size_t>(size));
+        }
     }
-    std::string content;
     bool exceeded = false;
     const bool read = FileUtils::streamReadOperation(path, [&](std::istream& in) {
         char buffer[1 << 16];
@@ -350,8 +422,9 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
 {
     // The grammar's keys and key references take about a third of a validating parse. A scan of
     // the same bytes on a worker checks the whole grammar, keys included, and builds nothing;
-    // meanwhile this parse builds the tree with every check but the keys, which leave the tree
-    // as it is. Together they find what one full parse finds, in about the time of the tree.
+    // meanwhile this parse builds the tree with every check but the keys (and those that the
+    // tree resolver leaves out), which leave the tree as it is. Together they find what one
+    // full parse finds, in about the time of the tree.
     XmlErrorRecorder scanErrors(false);
     XMLSize_t scanErrorCount = 0;
     std::exception_ptr scanFailure;
@@ -388,12 +461,16 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
     }
     std::exception_ptr treeFailure;
     m_parser->setIdentityConstraintChecking(false);
+    if (m_treeResolver != nullptr) {
+        m_parser->setXMLEntityResolver(m_treeResolver);
+    }
     try {
         m_parser->parse(source);
     } catch (...) {
         treeFailure = std::current_exception();
     }
     scan.join();
+    m_parser->setXMLEntityResolver(&m_entityResolver);
     m_parser->setIdentityConstraintChecking(true);
     m_errorHandler->takeEarlier(scanErrors);
     if (treeFailure) {

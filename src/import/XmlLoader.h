@@ -122,6 +122,16 @@ public:
     /// tree: the same outcome (tree, refusal, first error) in less time. Never by default; the
     /// entity resolver is then also used on that worker, so it must serve any thread.
     void setKeyCheckAsideFrom(std::size_t bytes) { m_keyCheckAsideFrom = bytes; }
+    /// The resolver of the tree's parse while the keys are checked aside: one that serves the
+    /// same grammars with fewer checks that leave the tree as it is (its patterns left out,
+    /// `Q7SchemaResolver::Facets`), since the scan beside it checks the whole grammar. Not
+    /// owned; null (the default) takes the loader's own resolver.
+    void setTreeResolver(xercesc::XMLEntityResolver* resolver) { m_treeResolver = resolver; }
+    /// Whether a validating parse keeps the white space between elements of element-only
+    /// content (the indentation of a written file) as text nodes; on by default. Off, the tree
+    /// of an indented file holds about half the nodes, and the text of every element that may
+    /// hold text stays as it is.
+    void setKeepIgnorableWhitespace(bool keep) { m_keepIgnorableWhitespace = keep; }
     /// Takes the parser's document, its root element and a path resolver on the root. Throws
     /// `std::logic_error` when the parse gave no document element.
     void initMembers();
@@ -145,6 +155,18 @@ public:
     /// `XmlNumberFormatError` naming the attribute and the value when it is missing, empty, not
     /// a decimal integer or out of the range of int.
     int getAttributeIntVal(const char* name, const xercesc::DOMElement* element);
+
+    /// Hands the tree of the last import, with the parser that built it, to a worker that
+    /// frees it, and leaves this loader with no tree, as after a failed import (the failure of
+    /// the last import stays readable). For a reader that is done with a large tree: freeing the
+    /// tree of a project file of 26 MB takes some 40 ms, and grows with the file. The worker gives
+    /// the freed pages back to the system. Main thread: the XML library stays initialised for the
+    /// worker until `waitForReleasedTrees` has collected it.
+    void releaseTreeAside();
+    /// Waits for the workers of `releaseTreeAside` that are still freeing, and ends their holds
+    /// on the XML library. Main thread; called before the library is terminated for the last
+    /// time.
+    static void waitForReleasedTrees();
 
     /// Why the last import failed; kind `NONE` after a successful one.
     const XmlImportFailure& getFailure() const { return m_failure; }
@@ -172,6 +194,8 @@ private:
     xercesc::DOMXPathNSResolver* m_rootNSResolver = nullptr;
     std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
     std::size_t m_keyCheckAsideFrom = SIZE_MAX;
+    bool m_keepIgnorableWhitespace = true;
+    xercesc::XMLEntityResolver* m_treeResolver = nullptr;
     XmlImportFailure m_failure;
     std::optional<XmlRootName> m_sniffedRoot;
 };

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -349,6 +350,61 @@ TEST_F(Q7ProjectXmlBuilderTest, RichProjectRoundTripsItemByItemAndSavesToTheSame
     const auto again = m_dir / "again.q7project";
     ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(loaded, again));
     EXPECT_EQ(readBytes(again), written);
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, ReadingGivesTheSameProjectWhateverIdsAndTitlesTheFileHolds)
+{
+    // The reader looks codes up by the ids the file gives them, in the parser's own characters,
+    // and takes the texts' titles as they stand; the writer writes ids of its own. So a file
+    // read and saved again gives the bytes the writer wrote for it, byte for byte.
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    const auto original = m_dir / "original.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, original));
+    const std::string written = readBytes(original);
+    const auto replaced = [&written](const char* pattern, const char* by) {
+        return std::regex_replace(written, std::regex(pattern), by);
+    };
+    ASSERT_TRUE(contains(written, "code=\"c_"));
+    ASSERT_TRUE(contains(written, "ref=\"c_"));
+    const std::string untitled = replaced("(<q7:text title=)\"[^\"]*\"", "$1\"\"");
+    ASSERT_NE(untitled, written);
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"as the writer wrote it", written, written},
+        // Ids in other scripts: one form in the parser's characters, another in UTF-8.
+        {"code ids beyond ASCII",
+         replaced("(id|code|parent|ref)=\"c_([0-9]+)\"", "$1=\"c\xC3\xB6"
+                                                         "d\xC3\xA9_\xE3\x82\xB3_$2\""),
+         written},
+        {"code ids longer than the writer's, alike in their start",
+         replaced("(id|code|parent|ref)=\"c_([0-9]+)\"", "$1=\"code-of-this-project-$2\""),
+         written},
+        {"every text without a title", untitled, untitled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = m_dir / "read.q7project";
+        const auto again = m_dir / "again.q7project";
+        {
+            std::ofstream out(file.string(), std::ios::binary | std::ios::trunc);
+            out << c.file;
+        }
+        const std::shared_ptr<Project> loaded = load(file);
+        ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(loaded, again));
+        EXPECT_EQ(readBytes(again), c.saved);
+        // A large file's tree is built beside the scan that checks its keys and patterns.
+        const std::shared_ptr<Project> aside = newProject();
+        Q7ProjectLoader loader(aside);
+        loader.setKeyCheckAsideFrom(0);
+        ASSERT_TRUE(loader.loadProject(file));
+        ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(aside, again));
+        EXPECT_EQ(readBytes(again), c.saved);
+    }
 }
 
 TEST_F(Q7ProjectXmlBuilderTest, SnapshotIsSavedToTheSameBytesAsItsSource)

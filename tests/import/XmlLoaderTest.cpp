@@ -169,6 +169,62 @@ TEST_F(XmlLoaderTest, GetElementBeforeAnImportLogsAndGivesNull)
     EXPECT_TRUE(m_log.contains("document is null"));
 }
 
+TEST_F(XmlLoaderTest, ATreeFreedAsideLeavesTheLoaderAsBeforeAnyImport)
+{
+    ASSERT_TRUE(
+        m_loader.importFile(m_dir.writeFile("first.q7project", projectWith("first")), true));
+    m_loader.releaseTreeAside();
+    EXPECT_EQ(m_loader.getRootElement(), nullptr);
+    EXPECT_EQ(m_loader.getFailure().kind, XmlImportFailure::Kind::NONE);
+    EXPECT_EQ(m_loader.getElement("/q7:project"), nullptr);
+    EXPECT_TRUE(m_log.contains("document is null"));
+
+    // The parser that takes its place validates and reports as the first one did.
+    EXPECT_FALSE(m_loader.importFile(
+        m_dir.writeFile("second.q7project", projectWith("second<q7:p>nested</q7:p>")), true));
+    EXPECT_EQ(m_loader.getFailure().kind, XmlImportFailure::Kind::MALFORMED);
+    EXPECT_GT(m_loader.getFailure().line, 0);
+    m_loader.releaseTreeAside();
+    EXPECT_EQ(m_loader.getFailure().kind, XmlImportFailure::Kind::MALFORMED);
+
+    ASSERT_TRUE(
+        m_loader.importFile(m_dir.writeFile("third.q7project", projectWith("third")), true));
+    EXPECT_EQ(paragraphText(m_loader), "third");
+    XmlLoader::waitForReleasedTrees();
+    EXPECT_EQ(paragraphText(m_loader), "third");
+}
+
+TEST_F(XmlLoaderTest, TheIndentationBetweenElementsIsLeftOutOnRequestAndTextKeptAsItStands)
+{
+    // Indented as the writer indents: white space between all elements, and in the paragraph.
+    std::string indented = projectWith(" two  spaces\t");
+    for (std::size_t at = indented.find("><"); at != std::string::npos;
+         at = indented.find("><", at + 2)) {
+        indented.insert(at + 1, "\r\n    ");
+    }
+    const auto file = m_dir.writeFile("indented.q7project", indented);
+    struct Case {
+        bool keep;
+        bool textNodesBetweenElements;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.keep ? "kept" : "left out");
+        XmlLoader loader(m_resolver);
+        loader.setKeepIgnorableWhitespace(c.keep);
+        ASSERT_TRUE(loader.importFile(file, true));
+        int textNodes = 0;
+        for (xercesc::DOMNode* node = loader.getRootElement()->getFirstChild(); node != nullptr;
+             node = node->getNextSibling()) {
+            textNodes += node->getNodeType() == xercesc::DOMNode::TEXT_NODE ? 1 : 0;
+        }
+        EXPECT_EQ(textNodes > 0, c.textNodesBetweenElements);
+        EXPECT_EQ(paragraphText(loader), " two  spaces\t");
+        xercesc::DOMElement* version = loader.getElement("/q7:project/q7:version");
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(XmlUtils::xmlCh2Str(version->getTextContent()), "2026");
+    }
+}
+
 TEST_F(XmlLoaderTest, AttributesAreReadAsUtf8AndIntegers)
 {
     ASSERT_TRUE(m_loader.importString(
@@ -357,12 +413,26 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
         {"cut after a failing key reference", cut},
         {"a document type", "<!DOCTYPE a>\n" + project("", code)},
         {"too deep", projectWith(deep)},
+        // The tree's parse leaves the patterns to the scan beside it.
+        {"valid times and colour",
+         project(" createdUTC=\"2025-01-02T03:04:05\"",
+                 "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\" color=\"#00A0FF\"/>"
+                 "</q7:codes>")},
+        {"a time against its pattern", project(" modifiedUTC=\"yesterday\"", code)},
+        {"a colour against its pattern after a failing key reference",
+         project(" res=\"c_0\"",
+                 "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\" color=\"red\"/>"
+                 "</q7:codes>")},
+        {"a time against its pattern before a bad number",
+         project(" createdUTC=\"2025-1-2T3:4:5\"", badPlace)},
     };
+    Q7SchemaResolver withoutPatterns(Q7SchemaResolver::Facets::WITHOUT_PATTERNS);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XmlLoader whole(m_resolver);
         XmlLoader aside(m_resolver);
         aside.setKeyCheckAsideFrom(0);
+        aside.setTreeResolver(&withoutPatterns);
         const std::string expected = outcomeOf(whole, c.xml);
         EXPECT_EQ(outcomeOf(aside, c.xml), expected);
         // The loader parses again as it did the first time.
@@ -370,4 +440,8 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
     }
     XmlLoader whole(m_resolver);
     EXPECT_EQ(outcomeOf(whole, cases[2].xml).rfind("failed", 0), 0u) << "the key check ran";
+    EXPECT_EQ(outcomeOf(whole, cases[9].xml).rfind("failed", 0), 0u) << "the pattern is checked";
+    XmlLoader treeOnly(withoutPatterns);
+    EXPECT_EQ(outcomeOf(treeOnly, cases[9].xml).rfind("failed", 0), std::string::npos)
+        << "the tree's grammar has no patterns";
 }

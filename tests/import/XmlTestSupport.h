@@ -47,7 +47,12 @@ private:
 class XmlTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
-    static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
+    static void TearDownTestSuite()
+    {
+        // A reader frees its tree on a worker, which holds the library until it is collected.
+        XmlLoader::waitForReleasedTrees();
+        xercesc::XMLPlatformUtils::Terminate();
+    }
 };
 
 /// Base of the grammar suites: validates documents against the built-in grammars, with the

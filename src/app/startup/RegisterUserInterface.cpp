@@ -16,6 +16,7 @@
 #include "gui/player/InstallPlayer.h"
 #include "gui/wiring/InstallGuiWiring.h"
 #include "import/ProjectFilePrefetch.h"
+#include "import/XmlLoader.h"
 #include "media/InstallMedia.h"
 #include "media/WaveformGenerator.h"
 
@@ -41,6 +42,7 @@ void registerUserInterface()
         }
     };
     hooks.dropPrefetchedFiles = [] { ProjectFilePrefetch::discard(); };
+    hooks.finishReaderWork = [] { XmlLoader::waitForReleasedTrees(); };
     hooks.createMainWindow = [](const wxPoint& position, const wxSize& size) -> MainWindowLink* {
         return new MainFrame(position, size);
     };

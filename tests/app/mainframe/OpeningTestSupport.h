@@ -18,6 +18,7 @@
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
+#include "import/XmlLoader.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
@@ -155,7 +156,12 @@ class OpeningTest : public ::testing::Test {
 protected:
     // The project reader parses with the XML library, which the program initialises at start.
     static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
-    static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
+    static void TearDownTestSuite()
+    {
+        // A reader frees its tree on a worker, which holds the library until it is collected.
+        XmlLoader::waitForReleasedTrees();
+        xercesc::XMLPlatformUtils::Terminate();
+    }
 
     OpeningTest()
     {
