@@ -131,9 +131,11 @@ Block::~Block()
 {
     ++s_chainGeneration;
     ++s_membershipGeneration;
+    ++s_linkGeneration;
     if (m_caret >= 0) {
         --s_caretHolders;
     }
+    leaveDirtyLog();
 }
 
 Block* Block::clone() const
@@ -143,7 +145,53 @@ Block* Block::clone() const
     if (copy->m_caret >= 0) {
         ++s_caretHolders;
     }
+    // The copy holds no place of its own in the log; marked later, it takes one.
+    copy->m_dirtyLogSlot = -1;
     return copy;
+}
+
+void Block::markDirty()
+{
+    m_dirty = true;
+    if (m_dirtyLogSlot < 0) {
+        m_dirtyLogSlot = static_cast<int>(s_dirtyLog.size());
+        s_dirtyLog.push_back(this);
+    }
+}
+
+void Block::markLaidOut()
+{
+    m_dirty = false;
+    leaveDirtyLog();
+}
+
+void Block::leaveDirtyLog()
+{
+    if (m_dirtyLogSlot < 0) {
+        return;
+    }
+    s_dirtyLog[static_cast<std::size_t>(m_dirtyLogSlot)] = nullptr;
+    m_dirtyLogSlot = -1;
+    ++s_dirtyLogGaps;
+    if (s_dirtyLogGaps == s_dirtyLog.size()) {
+        s_dirtyLog.clear();
+        s_dirtyLogGaps = 0;
+        return;
+    }
+    // Compacted once the gaps outnumber the entries: each entry moves at most as often as
+    // entries left the log.
+    constexpr std::size_t COMPACT_FROM = 64;
+    if (s_dirtyLogGaps >= COMPACT_FROM && s_dirtyLogGaps * 2 > s_dirtyLog.size()) {
+        std::size_t kept = 0;
+        for (Block* block : s_dirtyLog) {
+            if (block != nullptr) {
+                block->m_dirtyLogSlot = static_cast<int>(kept);
+                s_dirtyLog[kept++] = block;
+            }
+        }
+        s_dirtyLog.resize(kept);
+        s_dirtyLogGaps = 0;
+    }
 }
 
 void Block::draw(ScopeId)
@@ -465,6 +513,7 @@ void Block::insert(Block* b, bool before)
         return;
     }
     ++s_chainGeneration;
+    ++s_linkGeneration;
     if (before) {
         b->m_prev = m_prev;
         b->m_next = this;
@@ -500,7 +549,7 @@ void Block::insert(Block* b, bool before)
             }
             if (joins) {
                 if (b->m_prev != nullptr && b->m_prev->isGroupEnder()) {
-                    b->m_prev->m_dirty = true;
+                    b->m_prev->setDirty(true);
                 }
                 b->m_groupLeader = p->m_groupLeader;
             }
@@ -511,10 +560,10 @@ void Block::insert(Block* b, bool before)
     }
     if (b->m_quotePolicy != nullptr) {
         for (Block* affected : b->m_quotePolicy->determineAffectedBlocksAfterInsertBlock(b)) {
-            affected->m_dirty = true;
+            affected->setDirty(true);
         }
     }
-    b->m_dirty = true;
+    b->setDirty(true);
 }
 
 Block* Block::deleteBlock(Block* b)
@@ -566,7 +615,7 @@ bool Block::merge(Block* other)
         if (other->m_groupLeader != m_groupLeader) {
             handOverLeader(other, other->m_groupLeader, m_groupLeader);
         }
-        m_dirty = true;
+        setDirty(true);
         deleteBlock(other);
         merged = true;
         other = m_next != nullptr && m_next->getDocument() == getDocument() ? m_next : nullptr;
@@ -729,9 +778,9 @@ void Block::extendBlock(Block* first, const Range& inserted)
         if (b->getStart() <= inserted.getStart() && b->getEnd() >= inserted.getStart()) {
             const bool wasEmpty = b->isEmpty();
             b->append(inserted.getLength());
-            b->m_dirty = true;
+            b->setDirty(true);
             if (wasEmpty && b->m_prev != nullptr) {
-                b->m_prev->m_dirty = true;
+                b->m_prev->setDirty(true);
             }
             Block* current = b;
             Block* last = b;
@@ -790,12 +839,12 @@ void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
                 } else {
                     b->setLength(deleted.getStart() - b->getStart());
                 }
-                b->m_dirty = true;
+                b->setDirty(true);
             } else {
                 const int end = b->getEnd();
                 b->setRange(Range(deleted.getStart(), end - deleted.getEnd()));
                 b->updateIndent();
-                b->m_dirty = true;
+                b->setDirty(true);
             }
         } else if (b->getStart() >= deleted.getStart()) {
             if (b->getStart() < deleted.getEnd()) {
@@ -849,8 +898,8 @@ void Block::splitOn(int pos)
     Block* second = copyForSplit(pos, end - pos);
     second->m_groupLeader = m_groupLeader;
     setLength(pos - getStart());
-    m_dirty = true;
-    second->m_dirty = true;
+    setDirty(true);
+    second->setDirty(true);
     insert(second, false);
     second->updateIndent();
     if (caretPos >= pos) {
@@ -888,7 +937,7 @@ Block* Block::autoSplitOneBlock()
         Block* taker = getNextBlockForSameDoc();
         if (taker != nullptr && getRange().mergeable(taker->getRange())) {
             taker->prepend(1);
-            taker->m_dirty = true;
+            taker->setDirty(true);
         } else {
             taker = copyForSplit(getEnd(), 0);
             Block* runEnd = m_next;
@@ -899,7 +948,7 @@ Block* Block::autoSplitOneBlock()
             taker->prepend(1);
         }
         setLength(getLength() - 1);
-        m_dirty = true;
+        setDirty(true);
         return taker;
     }
     Block* prevSame = getPrevBlockForSameDoc();

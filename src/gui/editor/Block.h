@@ -83,12 +83,14 @@ public:
         m_next = block;
         ++s_chainGeneration;
         ++s_membershipGeneration;
+        ++s_linkGeneration;
     }
     void setPrevBlock(Block* block)
     {
         m_prev = block;
         ++s_chainGeneration;
         ++s_membershipGeneration;
+        ++s_linkGeneration;
     }
     /// Changes whenever any chain is relinked, a block is made, cloned or deleted, or a block
     /// takes the caret: while it stands, the first block holding the caret in a chain is the one
@@ -98,7 +100,23 @@ public:
     /// stands, a block met in a chain is alive and still in that chain (splits and inserts keep
     /// it; its range may have changed).
     static std::uint64_t getMembershipGeneration() { return s_membershipGeneration; }
-    void setDirty(bool dirty) { m_dirty = dirty; }
+    /// Changes whenever any link of any chain is set (inserts included) or a block is deleted:
+    /// while it stands, every chain holds the same blocks in the same order.
+    static std::uint64_t getLinkGeneration() { return s_linkGeneration; }
+    /// Marks the block for layout, or as laid out. Every block waiting for its layout that was
+    /// marked so (a new block waits without a mark) is in the dirty log.
+    void setDirty(bool dirty)
+    {
+        if (dirty) {
+            markDirty();
+        } else {
+            markLaidOut();
+        }
+    }
+    /// The blocks marked for layout since they were last laid out, with empty places (null)
+    /// where one was laid out or deleted since; in any chain or none. A render that knows its
+    /// chain unchanged lays out the ones of its chain instead of looking at every block.
+    static const std::vector<Block*>& getDirtyLog() { return s_dirtyLog; }
     bool isDirty() const { return m_dirty; }
     bool isQuoteDirty() const { return m_quoteDirty; }
     wxSize getSize() const { return m_size; }
@@ -372,6 +390,11 @@ private:
     /// `m_styledText` holds the tokens a layout measured (not yet replaced by `setStyledText`),
     /// so a query on it needs no look at its tokens before walking them.
     bool m_measured = false;
+    void markDirty();
+    void markLaidOut();
+    /// Takes the block out of the dirty log (its place stays empty until the log is compacted).
+    void leaveDirtyLog();
+
     /// Counts the replacements of `m_styledText`; the one painted last and its fingerprint.
     std::uint64_t m_textGeneration = 0;
     std::uint64_t m_paintedText = 0;
@@ -384,9 +407,15 @@ private:
     int m_caret = -1;
     int m_indexSlot = -1;
     bool m_dirty = true;
+    /// The block's place in `s_dirtyLog`; -1 when it is not in it.
+    int m_dirtyLogSlot = -1;
     DocumentCensus m_census;
     inline static std::uint64_t s_chainGeneration = 0;
     inline static std::uint64_t s_membershipGeneration = 0;
+    inline static std::uint64_t s_linkGeneration = 0;
+    inline static std::vector<Block*> s_dirtyLog;
+    /// The empty places in `s_dirtyLog`.
+    inline static std::size_t s_dirtyLogGaps = 0;
     /// How many blocks, in any chain or none, hold a caret now.
     inline static std::size_t s_caretHolders = 0;
     std::map<int, wxRect> m_lineEnds;

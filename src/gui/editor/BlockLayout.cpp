@@ -163,7 +163,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
         m_quoteRect = NULL_RECT;
         m_playButtonRect = NULL_RECT;
         m_followUpRect = NULL_RECT;
-        m_dirty = false;
+        setDirty(false);
     }
     if (width <= 0 || dc == nullptr || m_font == nullptr) {
         return 0;
@@ -988,7 +988,7 @@ void Block::setStyledText(const StyledText& text)
     m_styledText = text;
     ++m_textGeneration;
     m_measured = false;
-    m_dirty = true;
+    setDirty(true);
 }
 
 void Block::clearCache()

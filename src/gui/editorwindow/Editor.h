@@ -285,6 +285,9 @@ public:
     int getPaintedBlockCount() const { return m_paintedBlocks; }
     /// The number of renders run so far (for tests).
     int getRenderCount() const { return m_renderCount; }
+    /// The number of renders that walked the whole chain (for tests): a render of an edit that
+    /// kept the chain's links lays out the changed blocks without one.
+    int getChainWalkCount() const { return m_chainWalks; }
     /// The memo indent of a render: five characters in monospace, else 5% of the width.
     int computeMemoIndent(int width) const;
     /// Whether the memo block is laid out narrower than the text (see the memo section).
@@ -938,6 +941,25 @@ private:
     /// The content top of the first block whose place differs between the previous and the
     /// current index; INT_MAX when none does, INT_MIN when there was no previous index.
     int firstMovedRowTop() const;
+    /// Which links the chain had when the index was built; while they stand, the index holds
+    /// the chain's blocks in order.
+    std::uint64_t m_indexLinkGeneration = 0;
+    int m_chainWalks = 0;
+    /// The rows a render laid out again and the first row it moved.
+    struct RenderedRows {
+        int laidTop = INT_MAX;
+        int laidBottom = INT_MIN;
+        bool heightChanged = false;
+        int movedTop = INT_MIN;
+    };
+    /// A render of the changed blocks alone, when the chain kept its links since it was indexed
+    /// and the few blocks waiting for their layout are in the dirty log: lays out the chain's
+    /// ones, moves the tops behind those that changed their height and fills in `rows`; false
+    /// (nothing done) otherwise.
+    bool layOutLoggedBlocks(RenderedRows& rows);
+    /// The render's walk over the chain: lays out what it must and builds the index.
+    void renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxString& progressText,
+                         const Block* anchorBlock, RenderedRows& rows);
     long m_renderedBlocks = 0;
     /// Microseconds per character the last long block laid out in a slice took: a slice does
     /// not start a block that would take it past its time.

@@ -650,7 +650,60 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     const bool keepClean = std::exchange(m_keepCleanBlocks, false) && !m_layoutPending &&
                            m_laidOutWidth == m_renderWidth && m_laidOutZoom == m_zoom;
     const bool wholeChainCurrent = !onlyDirty || keepClean;
+    RenderedRows rows;
+    const bool quick =
+        onlyDirty && !keepClean && progressText.IsEmpty() && layOutLoggedBlocks(rows);
     onlyDirty = onlyDirty || keepClean;
+    if (!quick) {
+        renderChainWalk(onlyDirty, wholeChainCurrent, progressText, anchorBlock, rows);
+    }
+
+    if (m_contentHeight != previousHeight && anchorDocument != nullptr) {
+        scrollForwardToCaret(m_firstBlock, anchorPosition, anchorDocument, anchorDistance,
+                             ScrollBar::SCROLL_PLAIN);
+    }
+    m_scrollBar->autoShowHide();
+    if (m_contentHeight != previousHeight) {
+        // The thumb's length and place follow the content's height; a partial repaint of the
+        // rows leaves the bar as it was.
+        m_scrollBar->Refresh();
+    }
+    m_commentsDirty = true;
+    m_memoDeleteTargetsDirty = true;
+    if (restartBlink) {
+        m_caretVisible = true;
+        m_caretTimer.Start(CARET_BLINK_MS);
+    } else {
+        m_caretTimer.Stop();
+    }
+    const int laidTop = rows.laidTop;
+    const int laidBottom = rows.laidBottom;
+    const bool heightChanged = rows.heightChanged;
+    // Rows above the first block that moved, changed or appeared show what they showed.
+    const int moved = rows.movedTop;
+    const bool partial = onlyDirty && getScrollPosition() == previousScroll && moved != INT_MIN &&
+                         (laidTop <= laidBottom || moved != INT_MAX);
+    if (!partial) {
+        Refresh(true);
+        return;
+    }
+    const int viewBottom = m_viewRect.y + GetClientSize().GetHeight();
+    if (laidTop <= laidBottom) {
+        // A block that changed its height moves what lies below it, or uncovers it.
+        refreshContentRows(laidTop, heightChanged ? viewBottom : laidBottom);
+    }
+    if (moved != INT_MAX) {
+        refreshContentRows(moved, viewBottom);
+    }
+    if (caretWasVisible != m_caretVisible) {
+        refreshCaret();
+    }
+}
+
+void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxString& progressText,
+                             const Block* anchorBlock, RenderedRows& rows)
+{
+    ++m_chainWalks;
     // The chain's length and size only decide the lazy layout and the progress: a render of the
     // changed blocks alone, without progress, needs no walk for them.
     int total = 0;
@@ -666,6 +719,8 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     const bool lazy =
         !onlyDirty && (count >= LAZY_LAYOUT_MIN_BLOCKS || total >= LAZY_LAYOUT_MIN_CHARACTERS);
     const Styles* styles = getStyles();
+    // Links changed during the walk leave the index stale: taken before it.
+    const std::uint64_t links = Block::getLinkGeneration();
     int y = styles != nullptr ? styles->getScaledMarginTop() : 0;
     int stopY = getScrollPosition() + m_viewRect.height;
     bool anchorSeen = anchorBlock == nullptr;
@@ -673,9 +728,9 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     int done = 0;
     // The rows of the blocks laid out again; when none changed its height, only they need a
     // repaint.
-    int laidTop = INT_MAX;
-    int laidBottom = INT_MIN;
-    bool heightChanged = false;
+    int& laidTop = rows.laidTop;
+    int& laidBottom = rows.laidBottom;
+    bool& heightChanged = rows.heightChanged;
     // Without the lazy stop the walk reaches every block: the index is collected along the way
     // instead of by a walk of its own, and taken over once the walk is through (a failed layout
     // or a paint during the progress still meets the previous index).
@@ -762,47 +817,78 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
             }
         }
         m_contentHeight = y + (styles != nullptr ? styles->getScaledMarginBottom() : 0);
+        m_indexLinkGeneration = links;
     } else {
         updateBlockIndex();
     }
+    rows.movedTop = firstMovedRowTop();
+}
 
-    if (m_contentHeight != previousHeight && anchorDocument != nullptr) {
-        scrollForwardToCaret(m_firstBlock, anchorPosition, anchorDocument, anchorDistance,
-                             ScrollBar::SCROLL_PLAIN);
+bool Editor::layOutLoggedBlocks(RenderedRows& rows)
+{
+    // More waiting blocks than a few edits leave are laid out by the walk, which needs no look
+    // at each of them to find them.
+    constexpr std::size_t MAX_LOGGED = 64;
+    const std::vector<Block*>& log = Block::getDirtyLog();
+    if (m_layoutPending || m_indexBlocks.empty() || m_indexBlocks.front() != m_firstBlock ||
+        m_indexLinkGeneration != Block::getLinkGeneration() || log.size() > MAX_LOGGED) {
+        return false;
     }
-    m_scrollBar->autoShowHide();
-    if (m_contentHeight != previousHeight) {
-        // The thumb's length and place follow the content's height; a partial repaint of the
-        // rows leaves the bar as it was.
-        m_scrollBar->Refresh();
+    // The log may hold blocks of other chains; those of this one are in its index.
+    std::vector<std::size_t> slots;
+    for (const Block* block : log) {
+        const int slot = block != nullptr ? block->getIndexSlot() : -1;
+        if (slot >= 0 && static_cast<std::size_t>(slot) < m_indexBlocks.size() &&
+            m_indexBlocks[static_cast<std::size_t>(slot)] == block) {
+            slots.push_back(static_cast<std::size_t>(slot));
+        }
     }
-    m_commentsDirty = true;
-    m_memoDeleteTargetsDirty = true;
-    if (restartBlink) {
-        m_caretVisible = true;
-        m_caretTimer.Start(CARET_BLINK_MS);
-    } else {
-        m_caretTimer.Stop();
+    // In chain order, as the walk lays them out.
+    std::sort(slots.begin(), slots.end());
+    std::size_t firstGrown = m_indexBlocks.size();
+    int firstGrowth = 0;
+    // How far the blocks behind the last one laid out move.
+    std::vector<std::pair<std::size_t, int>> growths;
+    int shift = 0;
+    try {
+        for (const std::size_t slot : slots) {
+            Block* block = m_indexBlocks[slot];
+            const int before = block->getSize().GetHeight();
+            layoutBlock(block, blockWidth(block));
+            const int after = block->getSize().GetHeight();
+            const int top = m_indexTops[slot] + shift;
+            rows.laidTop = std::min(rows.laidTop, top);
+            rows.laidBottom = std::max(rows.laidBottom, top + after);
+            if (after != before) {
+                rows.heightChanged = true;
+                if (growths.empty()) {
+                    firstGrown = slot;
+                    firstGrowth = after - before;
+                }
+                shift += after - before;
+                growths.emplace_back(slot, shift);
+            }
+        }
+    } catch (...) {
+        // Heights changed that the tops do not follow yet: the next render walks the chain.
+        invalidateBlockIndex();
+        throw;
     }
-    // Rows above the first block that moved, changed or appeared show what they showed.
-    const int moved = firstMovedRowTop();
-    const bool partial = onlyDirty && getScrollPosition() == previousScroll && moved != INT_MIN &&
-                         (laidTop <= laidBottom || moved != INT_MAX);
-    if (!partial) {
-        Refresh(true);
-        return;
+    // The first row that moved, as a comparison of the index before and after would find it.
+    rows.movedTop = INT_MAX;
+    if (firstGrown + 1 < m_indexTops.size()) {
+        const int oldTop = m_indexTops[firstGrown + 1];
+        rows.movedTop = std::min(oldTop, oldTop + firstGrowth);
     }
-    const int viewBottom = m_viewRect.y + GetClientSize().GetHeight();
-    if (laidTop <= laidBottom) {
-        // A block that changed its height moves what lies below it, or uncovers it.
-        refreshContentRows(laidTop, heightChanged ? viewBottom : laidBottom);
+    for (std::size_t g = 0; g < growths.size(); ++g) {
+        const std::size_t end =
+            g + 1 < growths.size() ? growths[g + 1].first + 1 : m_indexTops.size();
+        for (std::size_t k = growths[g].first + 1; k < end; ++k) {
+            m_indexTops[k] += growths[g].second;
+        }
     }
-    if (moved != INT_MAX) {
-        refreshContentRows(moved, viewBottom);
-    }
-    if (caretWasVisible != m_caretVisible) {
-        refreshCaret();
-    }
+    m_contentHeight += shift;
+    return true;
 }
 
 int Editor::blockWidth(Block* block)
@@ -939,6 +1025,7 @@ void Editor::updateBlockIndex()
     }
     m_indexBlocks.clear();
     m_indexTops.clear();
+    m_indexLinkGeneration = Block::getLinkGeneration();
     int top = marginTop;
     // The index just left (or the one left before it) tells the blocks ahead.
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {

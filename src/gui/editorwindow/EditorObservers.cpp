@@ -200,15 +200,14 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     const bool callerPlacesCaret =
         context == CONTEXT_SPEAKER_ASSIGNMENT || context == CONTEXT_REPLACE_ALL;
     bool changed = false;
-    // Whether the chain kept its blocks: then the index still holds (no block was laid out
-    // again yet), which the passage observers of a batched step use for their row refreshes.
-    bool sameChain = false;
+    // Whether the chain kept its blocks and their order: then the index still holds but for the
+    // heights of the blocks the edit marks for layout, which the render corrects (and the
+    // passage observers of a batched step use it for their row refreshes before).
+    const std::uint64_t links = Block::getLinkGeneration();
     // Blocks ending before the change neither meet nor follow it.
     for (Block* block = findDocumentBlockReaching(document, range.getStart()); block != nullptr;
          block = block->getNextBlockForSameDoc()) {
         if (block->getRange().mergeable(range)) {
-            const Block* prev = block->getPrevBlock();
-            const Block* next = block->getNextBlock();
             if (removal) {
                 Block::narrowBlock(block, range, m_firstBlock);
                 if (!aiImpulse && !callerPlacesCaret) {
@@ -216,7 +215,6 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
                 }
             } else {
                 Block::extendBlock(block, range);
-                sameChain = block->getPrevBlock() == prev && block->getNextBlock() == next;
                 if (!aiImpulse) {
                     Block* caretBlock = findDocumentBlockReaching(document, range.getEnd());
                     if (caretBlock != nullptr && caretBlock->getStart() <= range.getEnd()) {
@@ -232,7 +230,6 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
         if (block->getStart() >= range.getEnd()) {
             Block::moveBlocks(block, removal ? -range.getLength() : range.getLength());
             changed = true;
-            sameChain = true;
             break;
         }
     }
@@ -250,9 +247,12 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     if (!changed) {
         return;
     }
+    const bool sameChain = Block::getLinkGeneration() == links;
     if (sameChain && m_renderBatchDepth > 0) {
         m_memoDeleteTargetsDirty = true;
         m_batchIndexStale = true;
+    } else if (sameChain) {
+        m_memoDeleteTargetsDirty = true;
     } else {
         invalidateBlockIndex();
     }

@@ -399,6 +399,91 @@ TEST_F(BlockChainTest, ADeletionLeavesTheBlocksAFreshSplitOfTheShorterTextHas)
     }
 }
 
+TEST_F(BlockChainTest, TheDirtyLogHoldsExactlyTheMarkedBlocksThatWaitForLayout)
+{
+    // Many blocks marked, most laid out or deleted again in changing orders, so that the log
+    // gets gaps and is compacted; after each step the log's entries are the blocks that wait.
+    auto doc = text(L"abc");
+    std::vector<std::unique_ptr<Block>> blocks;
+    for (int i = 0; i < 300; ++i) {
+        blocks.emplace_back(block(doc, 0, 3));
+    }
+    std::vector<std::unique_ptr<Block>> clones;
+    // The log is shared by every chain: only the entries of these blocks count.
+    const auto logged = [&blocks, &clones] {
+        std::vector<const Block*> entries;
+        for (const Block* b : Block::getDirtyLog()) {
+            const auto same = [b](const std::unique_ptr<Block>& own) { return own.get() == b; };
+            if (b != nullptr && (std::any_of(blocks.begin(), blocks.end(), same) ||
+                                 std::any_of(clones.begin(), clones.end(), same))) {
+                entries.push_back(b);
+            }
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const auto waiting = [&blocks](const std::vector<bool>& marked) {
+        std::vector<const Block*> entries;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i] && marked[i]) {
+                entries.push_back(blocks[i].get());
+            }
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    EXPECT_TRUE(logged().empty()) << "a new block waits without a mark";
+    std::vector<bool> marked(blocks.size(), false);
+    struct Step {
+        const char* name;
+        int every;
+        int offset;
+        enum { MARK, LAY_OUT, DELETE, CLONE } action;
+    };
+    const Step steps[] = {
+        {"all marked", 1, 0, Step::MARK},           {"marked twice", 3, 0, Step::MARK},
+        {"most laid out", 5, 1, Step::LAY_OUT},     {"others laid out", 5, 2, Step::LAY_OUT},
+        {"some deleted", 7, 0, Step::DELETE},       {"clones of marked blocks", 11, 0, Step::CLONE},
+        {"the rest laid out", 1, 0, Step::LAY_OUT}, {"some marked again", 4, 3, Step::MARK},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (std::size_t i = static_cast<std::size_t>(step.offset); i < blocks.size();
+             i += static_cast<std::size_t>(step.every)) {
+            if (!blocks[i]) {
+                continue;
+            }
+            switch (step.action) {
+            case Step::MARK:
+                blocks[i]->setDirty(true);
+                marked[i] = true;
+                break;
+            case Step::LAY_OUT:
+                blocks[i]->setDirty(false);
+                marked[i] = false;
+                break;
+            case Step::DELETE:
+                blocks[i].reset();
+                break;
+            case Step::CLONE:
+                // A copy takes no place in the log, and leaves the original's where it was.
+                clones.emplace_back(blocks[i]->clone());
+                clones.back()->setNextBlock(nullptr);
+                clones.back()->setPrevBlock(nullptr);
+                clones.back()->setDirty(false);
+                break;
+            }
+        }
+        EXPECT_EQ(logged(), waiting(marked));
+        const auto& log = Block::getDirtyLog();
+        for (std::size_t slot = 0; slot < log.size(); ++slot) {
+            if (log[slot] != nullptr) {
+                EXPECT_TRUE(log[slot]->isDirty());
+            }
+        }
+    }
+}
+
 TEST_F(BlockChainTest, AnEmptyBlockAtTheDocumentStartDoesNotEndWithASeparator)
 {
     auto doc = text(std::wstring(1, PAR_CHAR) + L"ab");

@@ -496,6 +496,103 @@ TEST_F(EditorPartialPaintTest, DeletionsInCodingsOverManyParagraphsRepaintOnlyTh
     }
 }
 
+/// What a render leaves for the chain: each block's top and height, and the content's height.
+struct ChainLayout {
+    std::vector<Block*> blocks;
+    std::vector<std::pair<int, int>> topsAndHeights;
+    int contentHeight = 0;
+
+    static ChainLayout of(Editor* editor)
+    {
+        ChainLayout layout;
+        layout.contentHeight = editor->getContentHeight();
+        for (Block* block = editor->getFirstBlock(); block != nullptr;
+             block = block->getNextBlock()) {
+            layout.blocks.push_back(block);
+            layout.topsAndHeights.emplace_back(editor->getBlockContentTop(block),
+                                               block->getSize().GetHeight());
+        }
+        return layout;
+    }
+    bool operator==(const ChainLayout&) const = default;
+};
+
+TEST_F(EditorPartialPaintTest, AfterEachDeletionTheLayoutIsTheOneAFullRenderMakes)
+{
+    std::wstring content = numberedParagraphs(6) + L"\u2029";
+    for (int word = 0; word < 90; ++word) {
+        content += L"wrapping" + std::to_wstring(word) + L" ";
+    }
+    content += L"\u2029Closing words of the text.";
+    auto doc = textOf(content);
+    const auto at = [&content](const wchar_t* words) {
+        return static_cast<int>(content.find(words));
+    };
+    const int coded = at(L"Paragraph 2") + 5;
+    PassageCommand::executeNewCoding(doc, Range(coded, 20), Code::create(L"A", project));
+    Editor* editor = open(doc, 0);
+    editor->SetFocus();
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+
+    struct Key {
+        int code;
+        int modifiers;
+    };
+    struct Case {
+        const char* name;
+        int caret;
+        std::vector<Key> keys;
+        /// Whether the chain keeps its blocks, so that the render lays out the changed ones
+        /// without walking the chain.
+        bool sameChain;
+    };
+    const Case cases[] = {
+        {"Backspace at the start of the text", 1, {{WXK_BACK, 0}}, true},
+        {"Backspace in the middle of a paragraph", at(L"Paragraph 3") + 12, {{WXK_BACK, 0}}, true},
+        {"Backspace at the end of the text",
+         static_cast<int>(content.size()),
+         {{WXK_BACK, 0}},
+         true},
+        {"Backspace inside a coding", coded + 10, {{WXK_BACK, 0}}, true},
+        {"Backspace joining two paragraphs", at(L"Paragraph 4"), {{WXK_BACK, 0}}, false},
+        {"a wrapped line deleted: the blocks below move up",
+         at(L"wrapping0"),
+         {{WXK_END, wxMOD_SHIFT}, {WXK_BACK, 0}},
+         true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        editor->setCaretPositionAndScroll(each.caret, doc.get(), 9);
+        ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+        const ChainLayout before = ChainLayout::of(editor);
+        const int walks = editor->getChainWalkCount();
+        for (const Key& key : each.keys) {
+            press(editor, key.code, key.modifiers);
+        }
+        ASSERT_LT(doc->getContentLength(), static_cast<int>(content.size()));
+        const wxImage partial = shownNow(editor);
+        EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
+        EXPECT_EQ(editor->getChainWalkCount() == walks, each.sameChain);
+        expectIndexMatchesWalk(editor);
+        const ChainLayout incremental = ChainLayout::of(editor);
+        if (each.keys.size() > 1) {
+            // The case is there for the blocks that move.
+            EXPECT_LT(incremental.contentHeight, before.contentHeight);
+        }
+
+        // The full recomputation: every block laid out again and the index built anew.
+        editor->renderAll(false, "");
+        EXPECT_TRUE(incremental == ChainLayout::of(editor));
+
+        CommandRegistry::undo(project);
+        editor->Update();
+        expectIndexMatchesWalk(editor);
+        EXPECT_EQ(doc->getContent(), content);
+        EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+    }
+}
+
 TEST_F(EditorPartialPaintTest, EnterWithTheNextSpeakerLaysOutOnceAndKeepsTheCaretInView)
 {
     prefs().ChangePref(PREFID_PERSON_ON_ENTER, true);

@@ -10,6 +10,9 @@
 #include "gui/editor/QuotePolicy.h"
 #include "utils/MainWindowId.h"
 
+#include <wx/panel.h>
+#include <wx/simplebook.h>
+
 #include <stdexcept>
 
 #include <vector>
@@ -45,6 +48,25 @@ TEST_F(EditorTest, ANewEditorIsEmptyDisabledAndFollowsTheGlobalZoom)
     EXPECT_DOUBLE_EQ(editor->getGlobalZoomFactor(), 1.2);
     EXPECT_DOUBLE_EQ(editor->getZoom(), 1.6);
     EXPECT_NEAR(editor->getLocalZoom(), 0.4, 1e-12);
+}
+
+TEST_F(EditorTest, ThePanelsAroundANewEditorDrawTheThemeBackgroundWithoutAnEraseEvent)
+{
+    // frame > panel > panel painting its own background > book > panel > editor: the plain
+    // containers skip the erase event, whose device context cost more than the editor's paint;
+    // a window with a style of its own and the frame keep theirs.
+    auto* outer = new wxPanel(frame);
+    auto* painting = new wxPanel(outer);
+    painting->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    auto* book = new wxSimplebook(painting);
+    auto* inner = new wxPanel(book);
+    auto* editor = new Editor(inner, wxID_ANY, THEME_VIEW_EDITOR);
+    EXPECT_EQ(inner->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
+    EXPECT_EQ(book->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
+    EXPECT_EQ(painting->GetBackgroundStyle(), wxBG_STYLE_PAINT);
+    EXPECT_EQ(outer->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
+    EXPECT_EQ(frame->GetBackgroundStyle(), wxBG_STYLE_ERASE);
+    EXPECT_EQ(editor->GetBackgroundStyle(), wxBG_STYLE_PAINT);
 }
 
 TEST_F(EditorTest, ZoomStaysBetweenOneAndTwoAndAHalfWithAConsistentLocalPart)
