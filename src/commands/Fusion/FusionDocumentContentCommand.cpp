@@ -522,6 +522,11 @@ void FusionDocumentContentCommand::copyMemoIntoSnapshot(
         mapping->addMapping(std::static_pointer_cast<Document>(memo),
                             std::static_pointer_cast<Document>(copy));
     }
+    // An empty memo without speakers (every item has one once loaded) has nothing more to copy
+    // than its times, which it has: no command for thousands of them.
+    if (memo->isEmpty() && !PersonRegistry::hasPersons(memo)) {
+        return;
+    }
     createFusionDocumentContentCommand(copy, memo, mapping, std::wstring())->execute();
 }
 
