@@ -103,6 +103,26 @@ void FusionUtils::fusionMemos(
     }
 }
 
+void FusionUtils::copyMemosIntoSnapshot(const std::shared_ptr<Memoable>& target,
+                                        const std::list<std::shared_ptr<Memo>>& sourceMemos,
+                                        const std::shared_ptr<ProjectMapping>& mapping)
+{
+    if (!target) {
+        return;
+    }
+    const std::shared_ptr<Project> project = target->getProject();
+    for (const auto& sourceMemo : sourceMemos) {
+        if (!sourceMemo) {
+            continue;
+        }
+        const DataItemType kind = kindOf(*sourceMemo);
+        if (kind == DataItemType::MEMO || kind == DataItemType::AI_IMPULS) {
+            FusionDocumentContentCommand::copyMemoIntoSnapshot(target, sourceMemo, mapping,
+                                                               project);
+        }
+    }
+}
+
 void FusionUtils::restoreCreatedMemo(const CreatedMemo& createdMemo,
                                      const std::shared_ptr<Project>& project)
 {

@@ -33,6 +33,13 @@ public:
     static void mergeMemos(const std::shared_ptr<Memoable>& target,
                            std::list<std::shared_ptr<Memo>> first,
                            std::list<std::shared_ptr<Memo>> second);
+    /// What `fusionMemos` does for a target without memos in a snapshot, which is never undone:
+    /// each memo and AI impulse of `sourceMemos`, in order, is copied and appended to `target`
+    /// and mapped to its copy; entries of other kinds are skipped.
+    static void copyMemosIntoSnapshot(const std::shared_ptr<Memoable>& target,
+                                      const std::list<std::shared_ptr<Memo>>& sourceMemos,
+                                      const std::shared_ptr<ProjectMapping>& mapping);
+
     /// Brings the memos of an item of another project into `target`: each source memo, in order,
     /// goes to the first entry of `targetMemos` of the same exact kind (memo or AI impulse) that
     /// has not received one yet, or, when none is left, to a new memo (AI impulse) appended to

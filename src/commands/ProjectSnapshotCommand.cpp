@@ -13,6 +13,7 @@
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
 #include "data/Code.h"
+#include "data/CodingRecords.h"
 #include "data/DocumentRegistry.h"
 #include "data/GroupRegistry.h"
 #include "data/MetaInfoRegistry.h"
@@ -72,6 +73,9 @@ std::shared_ptr<Command> ProjectSnapshotCommand::doStuff()
     doCopyTexts();
     doCopyDialogs();
     doCopyGroups();
+    if (CodingRecords* records = m_snapshot->getCodingRecords()) {
+        records->setCodes(m_mapping->getCodesByAddress());
+    }
     return std::make_shared<EmptyCommand>(source);
 }
 

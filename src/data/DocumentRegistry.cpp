@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <unordered_set>
@@ -35,8 +36,15 @@ public:
     /// The document's place, or the end when it is not listed.
     Items::const_iterator find(const std::shared_ptr<Document>& document) const
     {
-        return holds(*document) ? std::find(m_items.begin(), m_items.end(), document)
-                                : m_items.end();
+        if (!holds(*document)) {
+            return m_items.end();
+        }
+        // The document just appended is asked for most (a snapshot or a merge asks for the place
+        // of each memo it makes): found without a walk over all the project's documents.
+        if (m_items.back() == document) {
+            return std::prev(m_items.end());
+        }
+        return std::find(m_items.begin(), m_items.end(), document);
     }
     void insert(Items::const_iterator place, const std::shared_ptr<Document>& document)
     {

@@ -163,6 +163,11 @@ void ProjectRegistry::remove(const std::shared_ptr<Project>& project)
     {
         std::lock_guard lock(all.mutex);
         std::erase(all.registered, project);
+        // A removed project is freed when its last user lets it go (a saved snapshot on the
+        // thread that frees it), not at the next creation on the main thread.
+        if (all.recent == project) {
+            all.recent.reset();
+        }
     }
     afterDeleteNotification(project.get());
 }

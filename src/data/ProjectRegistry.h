@@ -59,7 +59,7 @@ public:
     /// empty comment memo; `afterClearRegistries`.
     /// Nothing happens for null.
     static void clearRegistries(const std::shared_ptr<Project>& project);
-    /// The project created last (kept after it was removed); null before the first.
+    /// The project created last; null before the first and once it was removed.
     static std::shared_ptr<Project> getRecent();
     /// The registered projects in creation order.
     static std::vector<std::shared_ptr<Project>> getProjects();

@@ -687,13 +687,14 @@ tinyxml2::XMLElement*
 Q7ProjectXmlBuilder::createCodingsElement(const std::shared_ptr<Document>& document)
 {
     const CodingRecords* kept = m_project ? m_project->getCodingRecords() : nullptr;
-    if (const std::vector<CodingRecord>* records = kept ? kept->find(document.get()) : nullptr) {
-        if (records->empty()) {
+    if (kept != nullptr && kept->holdsCodingsOf(document.get())) {
+        const std::vector<WrittenCoding> records = kept->codingsOf(document.get());
+        if (records.empty()) {
             return nullptr;
         }
         Element* element = newElement("q7:codings");
-        for (const CodingRecord& record : *records) {
-            if (Element* child = createCodingElement(record.code, record.range, record.times)) {
+        for (const WrittenCoding& record : records) {
+            if (Element* child = createCodingElement(*record.code, record.range, *record.times)) {
                 element->InsertEndChild(child);
             }
         }
@@ -894,35 +895,40 @@ Q7ProjectXmlBuilder::createTimestampsElement(const std::shared_ptr<Text>& text)
 tinyxml2::XMLElement*
 Q7ProjectXmlBuilder::createCommentsElement(const std::shared_ptr<Document>& document)
 {
+    const CodingRecords* kept = m_project ? m_project->getCodingRecords() : nullptr;
+    if (const std::vector<CommentRecord>* records =
+            kept ? kept->findComments(document.get()) : nullptr) {
+        if (records->empty()) {
+            return nullptr;
+        }
+        Element* element = newElement("q7:comments");
+        for (const CommentRecord& record : *records) {
+            element->InsertEndChild(createCommentElement(record.fromAssistant, record.range,
+                                                         record.times, record.withMemos));
+        }
+        return element;
+    }
     const auto comments = PassageRegistry::getComments(document, TypeFilter<Passage>());
     if (comments.empty()) {
         return nullptr;
     }
     Element* element = newElement("q7:comments");
     for (const std::shared_ptr<Comment>& comment : comments) {
-        element->InsertEndChild(isAIComment(*comment) ? createAICommentElement(comment)
-                                                      : createCommentElement(comment));
+        element->InsertEndChild(
+            createCommentElement(isAIComment(*comment), comment->getRange(), *comment, comment));
     }
     return element;
 }
 
 tinyxml2::XMLElement*
-Q7ProjectXmlBuilder::createCommentElement(const std::shared_ptr<Comment>& comment)
+Q7ProjectXmlBuilder::createCommentElement(bool fromAssistant, const Range& range,
+                                          const LifeCycle& times,
+                                          const std::shared_ptr<Memoable>& memos)
 {
-    Element* element = newElement("q7:comment");
-    addRangeInfos(element, comment->getRange());
-    addLifeCycle(element, *comment);
-    element->InsertEndChild(createRequiredMemosElement(comment));
-    return element;
-}
-
-tinyxml2::XMLElement*
-Q7ProjectXmlBuilder::createAICommentElement(const std::shared_ptr<Comment>& aiComment)
-{
-    Element* element = newElement("q7:aicomment");
-    addRangeInfos(element, aiComment->getRange());
-    addLifeCycle(element, *aiComment);
-    element->InsertEndChild(createRequiredMemosElement(aiComment));
+    Element* element = newElement(fromAssistant ? "q7:aicomment" : "q7:comment");
+    addRangeInfos(element, range);
+    addLifeCycle(element, times);
+    element->InsertEndChild(memos ? createRequiredMemosElement(memos) : newElement("q7:memos"));
     return element;
 }
 

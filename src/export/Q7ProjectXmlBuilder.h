@@ -123,8 +123,9 @@ private:
     void addRangeInfos(Element* element, const Range& range);
     Element* createTimestampsElement(const std::shared_ptr<Text>& text);
     Element* createCommentsElement(const std::shared_ptr<Document>& document);
-    Element* createCommentElement(const std::shared_ptr<Comment>& comment);
-    Element* createAICommentElement(const std::shared_ptr<Comment>& aiComment);
+    /// A comment, registered or a snapshot's record; `memos` is null for one without memos.
+    Element* createCommentElement(bool fromAssistant, const Range& range, const LifeCycle& times,
+                                  const std::shared_ptr<Memoable>& memos);
     Element* createMemosElement(const std::shared_ptr<Memoable>& memoable);
     Element* createRequiredMemosElement(const std::shared_ptr<Memoable>& memoable);
     Element* createMemoElement(const std::shared_ptr<Memo>& memo);

@@ -94,6 +94,19 @@ TEST_F(ProjectTest, NewProjectDefaults)
     EXPECT_GT(create()->getId(), project->getId());
 }
 
+TEST_F(ProjectTest, RemovedProjectIsFreedByItsLastUserNotKeptAsTheRecentOne)
+{
+    // A saved snapshot is removed on the main thread and freed on a worker: the registry must
+    // not keep it until the next project is created, which would free it on the main thread.
+    std::shared_ptr<Project> project = ProjectRegistry::create();
+    const std::weak_ptr<Project> watched = project;
+    ASSERT_EQ(ProjectRegistry::getRecent(), project);
+    ProjectRegistry::remove(project);
+    EXPECT_EQ(ProjectRegistry::getRecent(), nullptr);
+    project.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(ProjectTest, SetActiveProjectMovesStatesThroughTheMutator)
 {
     auto first = create();

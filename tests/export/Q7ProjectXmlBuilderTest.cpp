@@ -537,6 +537,115 @@ TEST_F(Q7ProjectXmlBuilderTest, SnapshotKeepsNestedAndOverlappingCommentsApart)
         << "the source keeps its comments";
 }
 
+TEST_F(Q7ProjectXmlBuilderTest, SavedSnapshotOrdersCodingsOverTheSameCharactersByCodePath)
+{
+    // The snapshot that saving takes orders a document's codings over the same characters
+    // itself, by the path of their codes: whatever order they were made in and however the paths
+    // compare, the file is the live project's.
+    struct Case {
+        const char* name;
+        /// Code paths ("parent/child") coded over the same characters, in this order.
+        std::vector<std::vector<std::wstring>> paths;
+    };
+    const Case cases[] = {
+        {"top-level codes made out of order", {{L"b"}, {L"c"}, {L"a"}}},
+        {"a child beside its parent and a sibling", {{L"p", L"a"}, {L"pa"}, {L"p"}}},
+        {"one name under two parents", {{L"y", L"a"}, {L"x", L"a"}, {L"x"}, {L"y"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<Project> project = track(RichProject::build());
+        const auto text = RichProject::addText(project, L"Ties", {L"one two three four five"});
+        const auto codeAt = [&](const std::vector<std::wstring>& path) {
+            std::shared_ptr<Code> code = project->getRootCode();
+            for (const std::wstring& name : path) {
+                std::shared_ptr<Code> next;
+                for (const auto& child : code->getChildren()) {
+                    if (child->getName() == name) {
+                        next = child;
+                    }
+                }
+                if (!next) {
+                    CodeRegistry::create(code, name, -1, false);
+                    next = CodeRegistry::getRecent();
+                }
+                code = next;
+            }
+            return code;
+        };
+        for (const auto& path : c.paths) {
+            RichProject::code(text, Range(4, 9), codeAt(path));
+            RichProject::code(text, Range(0, 3), codeAt(path));
+        }
+        const auto [snapshot, written] = expectSnapshotSavedAsSource(project);
+        ASSERT_TRUE(snapshot);
+    }
+}
+
+TEST_F(Q7ProjectXmlBuilderTest, SavedSnapshotKeepsItsCommentsAndMemosWhenTheLiveProjectChanges)
+{
+    // The snapshot that saving takes keeps comments as records (only those with memos as
+    // comments of their own, unregistered) and copies the memos of codes and texts directly.
+    // Its file is the live project's, and what the live project does afterwards to comments,
+    // their memos and the memos of codes and texts does not reach it.
+    const std::shared_ptr<Project> project = track(RichProject::build());
+    const auto text = RichProject::addText(project, L"Commented",
+                                           {L"one two three four five six seven eight nine"});
+    const auto bare = PassageRegistry::create(text, Range(0, 3));
+    PassageRegistry::insert(bare, false);
+    const auto sameRange = PassageRegistry::create(text, Range(0, 3));
+    RichProject::addMemo(sameRange, project, {L"a memo over the same characters"});
+    PassageRegistry::insert(sameRange, false);
+    const auto withMemos = PassageRegistry::create(text, Range(4, 10));
+    const auto commentMemo = RichProject::addMemo(withMemos, project, {L"comment memo"});
+    RichProject::addMemo(withMemos, project, {L"second comment memo"});
+    PassageRegistry::insert(withMemos, false);
+    const auto assistant = PassageRegistry::createAIComment(text, Range(8, 12));
+    RichProject::addMemo(assistant, project, {L"a question"}, true);
+    PassageRegistry::insert(assistant, false);
+    const auto bareAssistant = PassageRegistry::createAIComment(text, Range(20, 4));
+    PassageRegistry::insert(bareAssistant, false);
+    const std::shared_ptr<Code> code = CodeRegistry::getAllCodes(project).front();
+    const auto codeMemo = RichProject::addMemo(code, project, {L"code memo"});
+    RichProject::addMemo(code, project, {L"code impulse"}, true);
+    const auto textMemo = RichProject::addMemo(text, project, {L"text memo"});
+
+    const auto live = m_dir / "live.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
+    const std::string written = readBytes(live);
+    for (const char* part : {"a memo over the same characters", "second comment memo", "a question",
+                             "code impulse", "text memo"}) {
+        EXPECT_NE(written.find(part), std::string::npos) << part;
+    }
+    const auto command = ProjectSnapshotCommand::createForProjectFile(project);
+    command->fire();
+    const std::shared_ptr<Project> snapshot = track(command->getSnapShotProject());
+    ASSERT_TRUE(snapshot);
+    for (const auto& copy : DocumentRegistry::getAllTexts(snapshot)) {
+        EXPECT_TRUE(PassageRegistry::getComments(copy, TypeFilter<Passage>()).empty())
+            << "kept as records";
+    }
+
+    PassageRegistry::remove(bare);
+    withMemos->move(2);
+    assistant->removeMemo(assistant->getMemos(TypeFilter<Memo>()).front());
+    for (const auto& memo : {commentMemo, codeMemo, textMemo}) {
+        memo->appendText(L" changed live");
+    }
+    code->removeMemo(code->getMemos(TypeFilter<Memo>()).back());
+    const auto added = PassageRegistry::create(text, Range(30, 2));
+    RichProject::addMemo(added, project, {L"a new comment"});
+    PassageRegistry::insert(added, false);
+
+    const auto copy = m_dir / "snapshot.q7project";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(snapshot, copy));
+    EXPECT_EQ(readBytes(copy), written) << "the live change reached the snapshot";
+    ASSERT_TRUE(Q7ProjectXmlBuilder::writeProjectFile(project, live));
+    const std::string changed = readBytes(live);
+    EXPECT_NE(changed.find("changed live"), std::string::npos);
+    EXPECT_NE(changed.find("a new comment"), std::string::npos);
+}
+
 TEST_F(Q7ProjectXmlBuilderTest, PersonsComeBackInTheirDocumentsOrder)
 {
     // Ben is the text's first person, but Anna speaks first, so the file meets her first.

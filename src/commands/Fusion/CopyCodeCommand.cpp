@@ -61,7 +61,7 @@ std::shared_ptr<Command> CopyCodeCommand::doStuff()
         const bool snapshot =
             getProject() && getProject()->getProjectType() == ProjectType::SNAPSHOT;
         createMissingCodes(m_sourceParent, m_targetParent, snapshot);
-        mergeCodeMemos();
+        mergeCodeMemos(snapshot);
     }
     m_state = 2;
     return empty();
@@ -98,6 +98,17 @@ void CopyCodeCommand::createMissingCodes(const std::shared_ptr<Code>& source,
                 }
             }
         }
+        if (!counterpart && snapshot) {
+            // A snapshot is never undone nor shown: its codes go straight into its tree, without
+            // a command, a redo record or notifications.
+            CodeRegistry::create(target, child->getName(), target->getChildCount(), false);
+            counterpart = CodeRegistry::getRecent();
+            if (!counterpart) {
+                continue;
+            }
+            counterpart->setColour(child->getColour());
+            static_cast<LifeCycle&>(*counterpart) = static_cast<const LifeCycle&>(*child);
+        }
         if (!counterpart) {
             CodeCommand::createNewCodeCommand(child->getName(), target, target->getChildCount())
                 ->execute();
@@ -109,21 +120,21 @@ void CopyCodeCommand::createMissingCodes(const std::shared_ptr<Code>& source,
             m_createdCodes.emplace_back(
                 counterpart, std::make_pair(parent, placeOfNewChild(parent, counterpart)));
             counterpart->setColour(child->getColour());
-            if (snapshot) {
-                static_cast<LifeCycle&>(*counterpart) = static_cast<const LifeCycle&>(*child);
-            }
         }
         m_mapping->addMapping(child, counterpart);
         createMissingCodes(child, counterpart, snapshot);
     }
 }
 
-void CopyCodeCommand::mergeCodeMemos()
+void CopyCodeCommand::mergeCodeMemos(bool snapshot)
 {
     m_createdMemos.clear();
     m_contentMerges.clear();
     for (const auto& [source, target] : m_mapping->getCodeMapping()) {
-        if (source && target && source->hasMemos()) {
+        if (source && target && source->hasMemos() && snapshot) {
+            FusionUtils::copyMemosIntoSnapshot(target, source->getMemos(TypeFilter<Memo>()),
+                                               m_mapping);
+        } else if (source && target && source->hasMemos()) {
             FusionUtils::fusionMemos(target, source->getMemos(TypeFilter<Memo>()),
                                      target->getMemos(TypeFilter<Memo>()), m_mapping, m_identifier,
                                      m_createdMemos, m_contentMerges);

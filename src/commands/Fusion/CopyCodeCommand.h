@@ -48,7 +48,7 @@ private:
     std::shared_ptr<Command> empty() const;
     void createMissingCodes(const std::shared_ptr<Code>& source,
                             const std::shared_ptr<Code>& target, bool snapshot);
-    void mergeCodeMemos();
+    void mergeCodeMemos(bool snapshot);
 
     std::shared_ptr<Code> m_targetParent;
     std::shared_ptr<Code> m_sourceParent;

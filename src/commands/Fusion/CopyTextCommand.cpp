@@ -80,7 +80,10 @@ std::shared_ptr<Command> CopyTextCommand::doStuff()
         m_newText, m_source, m_mapping, std::wstring());
     merge->execute();
     m_contentMerge = merge->copy();
-    if (m_source->hasMemos()) {
+    if (m_source->hasMemos() && snapshot) {
+        FusionUtils::copyMemosIntoSnapshot(m_newText, m_source->getMemos(TypeFilter<Memo>()),
+                                           m_mapping);
+    } else if (m_source->hasMemos()) {
         m_createdMemos.clear();
         m_contentMerges.clear();
         FusionUtils::fusionMemos(m_newText, m_source->getMemos(TypeFilter<Memo>()),

@@ -31,6 +31,8 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -321,21 +323,27 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     if (intoSnapshot()) {
         // A snapshot takes the codings as they are, in one go: nothing to merge, no history, and
         // nobody to tell about the codings of a project that is never shown.
-        const auto sources = PassageRegistry::getSortedCodingPointers(m_source.get());
         if (CodingRecords* records = keptCodingRecords()) {
+            // One walk over the codings in position order, each coding object read once (they
+            // lie all over the memory). Their codes are resolved, and those over the same
+            // characters ordered, on the writer's thread (`CodingRecords::codingsOf`).
+            const auto sources = PassageRegistry::getCodingPointersInPositionOrder(m_source.get());
             std::vector<CodingRecord> kept;
             kept.reserve(sources.size());
             for (const Coding* coding : sources) {
-                auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
-                if (code) {
-                    Range range = coding->getRange();
-                    range.move(offset);
-                    kept.push_back({range, std::move(code), *coding});
+                const std::shared_ptr<Code>& code = coding->getCode();
+                if (!mapCodes && code) {
+                    // Without codes to map to, a coding keeps its own code.
+                    records->addCode(code.get(), code);
                 }
+                Range range = coding->getRange();
+                range.move(offset);
+                kept.push_back({range, code.get(), *coding});
             }
             records->add(m_target.get(), std::move(kept));
             return;
         }
+        const auto sources = PassageRegistry::getSortedCodingPointers(m_source.get());
         std::vector<std::shared_ptr<Coding>> copies;
         copies.reserve(sources.size());
         for (const Coding* coding : sources) {
@@ -458,7 +466,33 @@ void FusionDocumentContentCommand::copyCommentsIntoSnapshot(const std::shared_pt
     // each comment is copied as it stands, with its memos in their order, and stored without
     // the merge, its commands and the notifications of a project that is never shown. Comments
     // that overlap in the source stay apart in the copy, as they are saved from the source.
-    for (const auto& comment : PassageRegistry::getComments(m_source, TypeFilter<Passage>())) {
+    const auto comments = PassageRegistry::getComments(m_source, TypeFilter<Passage>());
+    if (CodingRecords* records = keptCodingRecords()) {
+        // Only the writer reads this snapshot: a comment is kept as a record, and only one with
+        // memos gets an (unregistered) comment object to own the memos' copies.
+        std::vector<CommentRecord> kept;
+        kept.reserve(comments.size());
+        for (const auto& comment : comments) {
+            Range range = comment->getRange();
+            range.move(offset);
+            const bool fromAssistant = dynamic_cast<const AIComment*>(comment.get()) != nullptr;
+            std::shared_ptr<Comment> withMemos;
+            if (comment->hasMemos()) {
+                std::vector<std::shared_ptr<Memo>> none;
+                withMemos = fromAssistant
+                                ? std::static_pointer_cast<Comment>(
+                                      std::make_shared<AIComment>(target, range, std::move(none)))
+                                : std::make_shared<Comment>(target, range, std::move(none));
+                for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+                    copyMemoIntoSnapshot(withMemos, memo, m_mapping, getProject());
+                }
+            }
+            kept.push_back({range, *comment, fromAssistant, std::move(withMemos)});
+        }
+        records->setComments(target.get(), std::move(kept));
+        return;
+    }
+    for (const auto& comment : comments) {
         Range range = comment->getRange();
         range.move(offset);
         const std::shared_ptr<Comment> copy =
@@ -466,28 +500,34 @@ void FusionDocumentContentCommand::copyCommentsIntoSnapshot(const std::shared_pt
                 ? std::static_pointer_cast<Comment>(PassageRegistry::createAIComment(target, range))
                 : PassageRegistry::create(target, range);
         for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
-            copyMemoIntoSnapshot(copy, memo);
+            copyMemoIntoSnapshot(copy, memo, m_mapping, getProject());
         }
         copyTimes(*copy, *comment);
         PassageRegistry::insert(copy, false);
     }
 }
 
-void FusionDocumentContentCommand::copyMemoIntoSnapshot(const std::shared_ptr<Comment>& owner,
-                                                        const std::shared_ptr<Memo>& memo)
+void FusionDocumentContentCommand::copyMemoIntoSnapshot(
+    const std::shared_ptr<Memoable>& owner, const std::shared_ptr<Memo>& memo,
+    const std::shared_ptr<ProjectMapping>& mapping, const std::shared_ptr<Project>& project)
 {
     const std::shared_ptr<Memo> copy =
         memo->getTagValue() == DataItemType::AI_IMPULS
             ? std::static_pointer_cast<Memo>(DocumentRegistry::createImpuls(owner, L"", {0}))
             : DocumentRegistry::createMemo(owner, L"", {0});
     MemoOwnershipCommand::moveMemo(copy, owner, -1);
-    DocumentRegistry::insert(copy, -1, getProject(), true);
+    DocumentRegistry::insert(copy, -1, project, true);
     copyTimes(*copy, *memo);
-    if (m_mapping) {
-        m_mapping->addMapping(std::static_pointer_cast<Document>(memo),
-                              std::static_pointer_cast<Document>(copy));
+    if (mapping) {
+        mapping->addMapping(std::static_pointer_cast<Document>(memo),
+                            std::static_pointer_cast<Document>(copy));
     }
-    createFusionDocumentContentCommand(copy, memo, m_mapping, std::wstring())->execute();
+    // An empty memo without speakers (every item has one once loaded) has nothing more to copy
+    // than its times, which it has: no command for thousands of them.
+    if (memo->isEmpty() && !PersonRegistry::hasPersons(memo)) {
+        return;
+    }
+    createFusionDocumentContentCommand(copy, memo, mapping, std::wstring())->execute();
 }
 
 void FusionDocumentContentCommand::redoCopyCodings()

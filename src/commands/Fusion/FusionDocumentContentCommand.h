@@ -14,9 +14,11 @@ class Comment;
 class Document;
 class FusionMemoCommand;
 class Memo;
+class Memoable;
 class MetaInfoRange;
 class Person;
 class PersonCommand;
+class Project;
 class ProjectMapping;
 class Text;
 
@@ -61,6 +63,14 @@ public:
     /// Where the source content begins in the target; 0 before the first run.
     int getOffset() const { return m_offset; }
 
+    /// Appends a copy of `memo` (a memo or an AI impulse, with its times and its whole content)
+    /// to `owner`'s memos in the snapshot `project`, and maps the memo to its copy: without the
+    /// merge's commands, matching and history, which a snapshot never needs.
+    static void copyMemoIntoSnapshot(const std::shared_ptr<Memoable>& owner,
+                                     const std::shared_ptr<Memo>& memo,
+                                     const std::shared_ptr<ProjectMapping>& mapping,
+                                     const std::shared_ptr<Project>& project);
+
 protected:
     std::shared_ptr<Command> doStuff() override;
     std::shared_ptr<Command> undoStuff() override;
@@ -85,8 +95,6 @@ private:
     void doCopyMetaInfoRanges(int offset);
     void doCopyComments(int offset);
     void copyCommentsIntoSnapshot(const std::shared_ptr<Text>& target, int offset);
-    void copyMemoIntoSnapshot(const std::shared_ptr<Comment>& owner,
-                              const std::shared_ptr<Memo>& memo);
     void redoCopyCodings();
     void redoCopyMetaInfoRanges();
     void redoCopyPersons();

@@ -71,6 +71,11 @@ public:
     /// The maps themselves, modifiable.
     Map<MetaInfo>& getMetaInfoMapping() { return m_metaInfos; }
     const Map<Code>& getCodeMapping() const { return m_codes; }
+    /// The code map by the source's address.
+    const std::unordered_map<const Code*, std::shared_ptr<Code>>& getCodesByAddress() const
+    {
+        return m_codesByAddress;
+    }
     /// A new map from the document map's entries whose source carries exactly the plain text's
     /// data-item type and whose source and target are both `Text`s (memos and the documents of
     /// AI dialogs are left out).

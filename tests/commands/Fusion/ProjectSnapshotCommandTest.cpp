@@ -157,13 +157,13 @@ TEST(ProjectSnapshotCommandTest, ForAProjectFileCodingsBecomeRecordsExceptWhereS
         ASSERT_TRUE(copy);
         const std::size_t codings = PassageRegistry::getCodings(text).size();
         if (text == marked) {
-            EXPECT_EQ(records->find(copy.get()), nullptr);
+            EXPECT_FALSE(records->holdsCodingsOf(copy.get()));
             EXPECT_EQ(PassageRegistry::getCodings(copy).size(), codings);
             continue;
         }
         EXPECT_TRUE(PassageRegistry::getCodings(copy).empty());
-        const auto* kept = records->find(copy.get());
-        EXPECT_EQ(kept != nullptr ? kept->size() : 0U, codings);
+        EXPECT_TRUE(records->holdsCodingsOf(copy.get()));
+        EXPECT_EQ(records->codingsOf(copy.get()).size(), codings);
         recorded += codings;
     }
     EXPECT_GT(recorded, 0U);
