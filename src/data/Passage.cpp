@@ -141,22 +141,28 @@ bool Passage::isInSameDocument(const Passage* other) const
 
 bool Passage::appendPolicyMet(const Range& range) const
 {
+    if (m_appendPolicy == nullptr) {
+        throw std::bad_function_call();
+    }
     return m_appendPolicy(*this, range);
 }
 
 void Passage::setAppendPolicy(AppendPolicy policy)
 {
-    m_appendPolicy = std::move(policy);
+    m_appendPolicy = policy;
 }
 
 bool Passage::mergePolicyMet(const Passage& other, const Range& range) const
 {
+    if (m_mergePolicy == nullptr) {
+        throw std::bad_function_call();
+    }
     return m_mergePolicy(*this, other, range);
 }
 
 void Passage::setMergePolicy(MergePolicy policy)
 {
-    m_mergePolicy = std::move(policy);
+    m_mergePolicy = policy;
 }
 
 bool Passage::mergeable(const std::shared_ptr<Passage>& other)

@@ -29,6 +29,8 @@ public:
 ///
 /// Each passage carries two replaceable predicates: the append policy (does text inserted over a
 /// range widen the passage?) and the merge policy (may a mergeable neighbour be joined to it?).
+/// They are plain functions, not closures: a project holds passages by the hundred thousand, and
+/// two pointers cost a sixth of what two `std::function`s would.
 /// By default text widens a passage only when inserted strictly inside it, and every mergeable
 /// neighbour may be joined. The registry asks the append policy of the stored passages that
 /// touch the insertion point only.
@@ -37,8 +39,8 @@ public:
 /// subclasses that are data items rebuild themselves instead. Main thread only.
 class Passage : public virtual TypedObject<PassageType>, public LifeCycle {
 public:
-    using AppendPolicy = std::function<bool(const Passage&, const Range&)>;
-    using MergePolicy = std::function<bool(const Passage&, const Passage&, const Range&)>;
+    using AppendPolicy = bool (*)(const Passage&, const Range&);
+    using MergePolicy = bool (*)(const Passage&, const Passage&, const Range&);
 
     Passage(std::shared_ptr<Document> document, const Range& range);
     /// The same with the given created and modified times instead of now.
@@ -73,10 +75,10 @@ public:
     bool isInvisible() const;
     bool isInSameDocument(const Passage* other) const;
 
-    /// Calls the append policy; throws std::bad_function_call for an empty policy.
+    /// Calls the append policy; throws std::bad_function_call for a null policy.
     bool appendPolicyMet(const Range& range) const;
     void setAppendPolicy(AppendPolicy policy);
-    /// Calls the merge policy; throws std::bad_function_call for an empty policy.
+    /// Calls the merge policy; throws std::bad_function_call for a null policy.
     bool mergePolicyMet(const Passage& other, const Range& range) const;
     void setMergePolicy(MergePolicy policy);
 
@@ -146,8 +148,8 @@ private:
 
     std::shared_ptr<Document> m_document;
     Range m_range;
-    AppendPolicy m_appendPolicy;
-    MergePolicy m_mergePolicy;
+    AppendPolicy m_appendPolicy = nullptr;
+    MergePolicy m_mergePolicy = nullptr;
     PassageRangeListener* m_rangeListener = nullptr;
     // Where the passage registry keeps it while it is stored (its list is the range listener):
     // the number of its entry and the entry's handle. Copies do not take them over.

@@ -61,7 +61,11 @@ public:
     }
 
     /// Makes room for `count` more passages, as a bulk insertion knows how many follow.
-    void reserveMore(std::size_t count) { m_index.reserveMore(count); }
+    void reserveMore(std::size_t count)
+    {
+        m_nodes.reserve(count);
+        m_index.reserveMore(count);
+    }
 
     Ptr find(const Passage* passage) const
     {
@@ -100,6 +104,8 @@ public:
     }
 
     const Map& items() const { return m_bySeq; }
+    /// How many passages the list has room for without asking the heap again.
+    std::size_t heldNodes() const { return m_nodes.capacity(); }
     bool empty() const { return m_bySeq.empty(); }
     const PassageIndex& index() const { return m_index; }
 

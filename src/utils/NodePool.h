@@ -24,15 +24,27 @@ public:
         }
     }
 
-    /// Whether blocks of this size come from the pool (fixed by the first block asked for).
-    bool serves(std::size_t size)
+    /// Whether blocks of this size come from the pool (fixed by the first block asked for). The
+    /// blocks are aligned as `align` asks, not more: a map's node of 56 bytes takes 56.
+    bool serves(std::size_t size, std::size_t align)
     {
         if (m_blockSize == 0) {
-            m_blockSize = roundUp(size);
+            m_blockSize = roundUp(size, align);
             m_askedSize = size;
         }
         return size == m_askedSize;
     }
+
+    /// Makes the pool hold at least `count` free blocks once its free ones are used up: a bulk
+    /// insertion that knows how many nodes follow gets one chunk of just that many, where growth
+    /// by doubling would leave up to half of the last chunk unused for as long as the pool lives.
+    void reserve(std::size_t count)
+    {
+        m_nextChunkBlocks = count > m_freeBlocks ? count - m_freeBlocks : 0;
+    }
+
+    /// The blocks the pool holds, in use or free.
+    std::size_t capacity() const { return m_capacity; }
 
     /// A block of the pool's size; only after `serves` said yes.
     void* allocate()
@@ -42,6 +54,7 @@ public:
         }
         FreeBlock* block = m_free;
         m_free = block->next;
+        --m_freeBlocks;
         return block;
     }
 
@@ -50,6 +63,7 @@ public:
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = m_free;
         m_free = freed;
+        ++m_freeBlocks;
     }
 
 private:
@@ -60,21 +74,26 @@ private:
     static constexpr std::size_t FIRST_CHUNK_BLOCKS = 32;
     static constexpr std::size_t LARGEST_CHUNK_BLOCKS = 8192;
 
-    static std::size_t roundUp(std::size_t size)
+    static std::size_t roundUp(std::size_t size, std::size_t align)
     {
-        constexpr std::size_t align = alignof(std::max_align_t);
+        align = std::max(align, alignof(FreeBlock));
         return (std::max(size, sizeof(FreeBlock)) + align - 1) / align * align;
     }
 
     void grow()
     {
-        // Each chunk is twice the one before, so that a large container needs few of them.
-        const std::size_t blocks = m_chunks.empty()
-                                       ? FIRST_CHUNK_BLOCKS
-                                       : std::min(LARGEST_CHUNK_BLOCKS, m_lastChunkBlocks * 2);
+        // Each chunk is twice the one before, so that a large container needs few of them; a
+        // reserved chunk is as large as asked and leaves that doubling where it was.
+        std::size_t blocks = m_nextChunkBlocks;
+        if (blocks == 0) {
+            blocks = m_lastChunkBlocks == 0 ? FIRST_CHUNK_BLOCKS
+                                            : std::min(LARGEST_CHUNK_BLOCKS, m_lastChunkBlocks * 2);
+            m_lastChunkBlocks = blocks;
+        }
+        m_nextChunkBlocks = 0;
         auto* chunk = static_cast<std::byte*>(::operator new(blocks* m_blockSize));
         m_chunks.push_back(chunk);
-        m_lastChunkBlocks = blocks;
+        m_capacity += blocks;
         for (std::size_t k = blocks; k-- > 0;) {
             deallocate(chunk + k * m_blockSize);
         }
@@ -83,6 +102,9 @@ private:
     std::size_t m_askedSize = 0;
     std::size_t m_blockSize = 0;
     std::size_t m_lastChunkBlocks = 0;
+    std::size_t m_nextChunkBlocks = 0;
+    std::size_t m_freeBlocks = 0;
+    std::size_t m_capacity = 0;
     FreeBlock* m_free = nullptr;
     std::vector<void*> m_chunks;
 };
@@ -102,7 +124,7 @@ public:
 
     T* allocate(std::size_t n)
     {
-        if (n == 1 && m_pool != nullptr && m_pool->serves(sizeof(T))) {
+        if (n == 1 && m_pool != nullptr && m_pool->serves(sizeof(T), alignof(T))) {
             return static_cast<T*>(m_pool->allocate());
         }
         return static_cast<T*>(::operator new(n * sizeof(T)));
@@ -110,7 +132,7 @@ public:
 
     void deallocate(T* p, std::size_t n) noexcept
     {
-        if (n == 1 && m_pool != nullptr && m_pool->serves(sizeof(T))) {
+        if (n == 1 && m_pool != nullptr && m_pool->serves(sizeof(T), alignof(T))) {
             m_pool->deallocate(p);
             return;
         }

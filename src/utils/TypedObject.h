@@ -59,14 +59,19 @@ protected:
 
 private:
     const TypeAspect* findAspect(const void* hash) const;
-    TypeAspect* findAspect(const void* hash);
+    /// The place of the aspect with this `hash`, or null.
+    const TypeAspect* const* findSlot(const void* hash) const;
+    /// The process's one copy of an aspect equal to `aspect`; it lives as long as the process.
+    static const TypeAspect* intern(const TypeAspect& aspect);
 
     // Codings, comments and the other passages carry two enumerations (their passage kind and
     // their data-item kind): both fit inline, so the many passages of a project need no list.
+    // A tagged class has the same aspects in every object, so an object keeps pointers to
+    // shared copies: a project's hundred thousand codings would otherwise hold 48 bytes each.
     static constexpr std::size_t INLINE_ASPECTS = 2;
-    std::array<TypeAspect, INLINE_ASPECTS> m_aspects{};
-    std::unique_ptr<std::vector<TypeAspect>> m_moreAspects;
-    std::uint8_t m_aspectsUsed = 0;
+    // The inline places in use come first; null marks a free one.
+    std::array<const TypeAspect*, INLINE_ASPECTS> m_aspects{};
+    std::unique_ptr<std::vector<const TypeAspect*>> m_moreAspects;
 };
 
 /// The tag of one enumeration E on an object, readable directly for E; every tagged class of E

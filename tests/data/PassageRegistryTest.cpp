@@ -11,6 +11,7 @@
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistryObserver.h"
+#include "data/PassageStore.h"
 #include "data/Person.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <string>
 #include <tuple>
@@ -88,6 +90,23 @@ TEST(PassageTest, DefaultAppendPolicyWidensOnlyStrictlyInside)
         SCOPED_TRACE(c.at);
         EXPECT_EQ(passage.appendPolicyMet(Range(c.at, 3)), c.widens);
     }
+}
+
+TEST(PassageTest, PoliciesAreKeptByCopiesReplacedAndNullOnesRefuseToAnswer)
+{
+    DocRange passage(nullptr, Range(10, 5));
+    passage.setAppendPolicy(passages::speakerAppendPolicy);
+    passage.setMergePolicy([](const Passage&, const Passage&, const Range&) { return false; });
+    const DocRange copy(passage);
+    // Text typed at the end widens a speaker's range, unlike the default.
+    EXPECT_TRUE(copy.appendPolicyMet(Range(15, 1)));
+    EXPECT_FALSE(copy.mergePolicyMet(passage, Range(15, 1)));
+
+    passage.setAppendPolicy(nullptr);
+    passage.setMergePolicy(nullptr);
+    EXPECT_THROW(passage.appendPolicyMet(Range(11, 1)), std::bad_function_call);
+    EXPECT_THROW(passage.mergePolicyMet(copy, Range(11, 1)), std::bad_function_call);
+    EXPECT_TRUE(copy.appendPolicyMet(Range(15, 1))) << "the copy keeps its own policies";
 }
 
 TEST_F(PassageRegistryTest, TrimCutsBlanksFromBothEnds)
@@ -534,6 +553,24 @@ TEST_F(PassageRegistryTest, BulkInsertedCodingsAreFoundByCodeInStoreOrderAndFoll
     const auto late = store(Range(80, 5), other);
     EXPECT_EQ(PassageRegistry::getCodingCount(m_code), 3);
     EXPECT_TRUE(same(PassageRegistry::getCodings(other), {bulk[1], bulk[2], late}));
+}
+
+TEST_F(PassageRegistryTest, BulkInsertionHoldsRoomForItsCodingsOnly)
+{
+    // A loaded text's codings come in one bulk: its list takes room for just those, where
+    // growth by doubling would keep up to twice as much for as long as the project is open.
+    auto loaded = DocumentRegistry::createText(L"Loaded", std::wstring(1000, L'z'), {0}, m_project);
+    DocumentRegistry::insert(loaded, -1, m_project, false);
+    std::vector<std::shared_ptr<Coding>> bulk;
+    for (int k = 0; k < 700; ++k) {
+        bulk.push_back(PassageRegistry::create(loaded, Range(k, 3), m_code));
+    }
+    PassageRegistry::bulkInsert(bulk);
+    const DocumentPassages* passages = PassageStore::find(loaded.get());
+    ASSERT_NE(passages, nullptr);
+    EXPECT_EQ(passages->codings.heldNodes(), bulk.size());
+    EXPECT_EQ(PassageRegistry::getCodings(loaded, m_code).size(), bulk.size());
+    EXPECT_EQ(PassageRegistry::getCodingCount(m_code), 700);
 }
 
 TEST_F(PassageRegistryTest, ClearOfAProjectNobodyFollowsLetsItsPassagesGoWithoutNotifying)

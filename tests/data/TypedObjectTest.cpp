@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
 TEST(TypedObjectTest, MostDerivedClassSetsValueAndTagSet)
 {
     TestImpuls impuls;
@@ -89,4 +94,39 @@ TEST(TypeFilterTest, OrAsksTheSecondOnlyWhenTheFirstRejects)
     EXPECT_EQ(secondAsked, 0);
     EXPECT_TRUE(either(impuls));
     EXPECT_EQ(secondAsked, 1);
+}
+
+TEST(TypedObjectTest, ObjectsTaggedOnManyThreadsAtOnceKeepTheirOwnTypes)
+{
+    // Each thread tags objects of two classes in turn, and objects of both enumerations by
+    // hand, with values that no class uses: every object must answer for its own tags only.
+    constexpr int THREADS = 4;
+    constexpr int OBJECTS = 2000;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([t, &wrong] {
+            using Aspect = TypedObjectBase::TypeAspect;
+            for (int k = 0; k < OBJECTS; ++k) {
+                TestCoding coding;
+                TestImpuls impuls;
+                TypedObjectBase custom;
+                const std::uint64_t own = 1ULL << (40 + (t + k) % 8);
+                custom.appendTypeAspect(Aspect{TypedObjectBase::typeKey<DataItemType>(), own, own});
+                const TypedObjectBase copy(custom);
+                if (!coding.matchesExactType(TestPassageType::CODING) ||
+                    !coding.matchesExactType(DataItemType::CODING) ||
+                    !impuls.matchesExactType(DataItemType::AI_IMPULS) ||
+                    impuls.matchesType(TestPassageType::PASSAGE) ||
+                    !copy.matchesExactType(static_cast<DataItemType>(own)) ||
+                    copy.matchesType(static_cast<DataItemType>(own << 1))) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
