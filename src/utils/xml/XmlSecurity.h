@@ -94,51 +94,50 @@ private:
     int m_depth = 0;
 };
 
-/// A `XercesDOMParser` hardened at construction (`XmlSecurity::harden`) that stops at a
-/// document type declaration with `XmlSecurityError` and at an element nested deeper than
-/// `XmlSecurity::MAX_ELEMENT_DEPTH` with `XmlDepthError`.
-class HardenedDOMParser : public xercesc::XercesDOMParser {
+/// A parser of the library (`XercesDOMParser` or `SAXParser`) hardened at construction
+/// (`XmlSecurity::harden`) that stops at a document type declaration with `XmlSecurityError` and
+/// at an element nested deeper than `XmlSecurity::MAX_ELEMENT_DEPTH` with `XmlDepthError`. Both
+/// kinds stop at the same place of a document, since both see it through the same handler calls.
+template <class Parser> class HardenedParser : public Parser {
 public:
-    HardenedDOMParser();
+    HardenedParser() { XmlSecurity::harden(*this); }
 
-    void startDocument() override;
+    void startDocument() override
+    {
+        m_depth.reset();
+        Parser::startDocument();
+    }
     void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
                       const XMLCh* const elemPrefix,
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
-                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
+                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override
+    {
+        m_depth.enter();
+        Parser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+    }
     void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
-                    const bool isRoot, const XMLCh* const elemPrefix) override;
+                    const bool isRoot, const XMLCh* const elemPrefix) override
+    {
+        m_depth.leave();
+        Parser::endElement(elemDecl, urlId, isRoot, elemPrefix);
+    }
 
-    void doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId,
-                     const XMLCh* const systemId, const bool hasIntSubset,
-                     const bool hasExtSubset) override;
+    void doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const, const XMLCh* const,
+                     const bool, const bool) override
+    {
+        XmlSecurity::rejectDoctype();
+    }
 
 private:
     XmlDepthGuard m_depth;
 };
 
-/// A `SAXParser` hardened like `HardenedDOMParser`: the same settings, the same stop at a
-/// document type declaration and at an element nested too deep, at the same place of the
-/// document. It builds nothing; with validation on it serves as a checking scan of its own.
-class HardenedSAXParser : public xercesc::SAXParser {
-public:
-    HardenedSAXParser();
+/// The hardened DOM parser: builds the document's tree.
+class HardenedDOMParser : public HardenedParser<xercesc::XercesDOMParser> {};
 
-    void startDocument() override;
-    void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
-                      const XMLCh* const elemPrefix,
-                      const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
-                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
-    void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
-                    const bool isRoot, const XMLCh* const elemPrefix) override;
-
-    void doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId,
-                     const XMLCh* const systemId, const bool hasIntSubset,
-                     const bool hasExtSubset) override;
-
-private:
-    XmlDepthGuard m_depth;
-};
+/// The hardened SAX parser: builds nothing; with validation on it serves as a checking scan of
+/// its own.
+class HardenedSAXParser : public HardenedParser<xercesc::SAXParser> {};
 
 /// Base for SAX2 handlers that also serve as the lexical handler: rejects a document type
 /// declaration (`startDTD` throws `XmlSecurityError`).
