@@ -444,7 +444,15 @@ void Editor::refreshRowsOf(const Passage* passage, const Range& range)
 void Editor::refreshContentRows(int top, int bottom)
 {
     const wxRect rows(0, top - m_viewRect.y, GetClientSize().GetWidth(), bottom - top);
-    const wxRect shown = rows.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
+    wxRect shown = rows.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
+    // The scroll bar shows nothing of the rows: it is repainted when it changes itself.
+    if (m_scrollBar != nullptr && m_scrollBar->IsShown()) {
+        const wxRect bar = m_scrollBar->GetRect();
+        if (bar.GetLeft() > shown.GetLeft() && bar.GetTop() <= shown.GetTop() &&
+            bar.GetBottom() >= shown.GetBottom()) {
+            shown.SetRight(std::min(shown.GetRight(), bar.GetLeft() - 1));
+        }
+    }
     if (!shown.IsEmpty()) {
         Refresh(true, &shown);
     }
