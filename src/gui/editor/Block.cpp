@@ -843,8 +843,8 @@ void Block::narrowBlock(Block* first, const Range& deleted, Block*& head, const 
             continue;
         }
         if (moved != nullptr && b->m_prev == moved && b->getStart() >= deleted.getEnd()) {
-            // The blocks of the document behind it lie behind the deleted text too, as long as
-            // their order holds: none of them can meet a neighbour, they only move.
+            // The blocks of the document from here on that lie behind the deleted text only
+            // move, none of them can meet a neighbour; the walk ends at one that does not.
             b = moveFollowing(b, document.get(), -deleted.getLength(), deleted.getEnd(), true,
                               hints, moved);
             continue;
