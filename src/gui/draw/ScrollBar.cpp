@@ -153,7 +153,9 @@ ScrollBar::ScrollBar(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     m_barWidth = addScalableSize(SCROLLBAR_DEFAULT_WIDTH);
     m_pickerWidth = addScalableSize(SCROLLBAR_DEFAULT_PICKER_WIDTH);
 
-    Bind(wxEVT_ERASE_BACKGROUND, &ScrollBar::onErase, this);
+    // The paint draws all of the bar: no erase event, whose fresh device context would ask the
+    // theme for the window's default font and colours at every paint.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_SIZE, &ScrollBar::onSize, this);
     Bind(wxEVT_LEFT_DOWN, &ScrollBar::onClickStart, this);
     // GTK reports the second press of a double click only as a double click.
@@ -534,10 +536,6 @@ void ScrollBar::updateSizes()
         SetSize(GetSize().GetWidth(), *m_barWidth);
         SetMinSize(wxSize(-1, *m_barWidth));
     }
-}
-
-void ScrollBar::onErase(wxEraseEvent& /*event*/)
-{
 }
 
 void ScrollBar::onSize(wxSizeEvent& event)

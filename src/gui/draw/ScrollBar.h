@@ -201,7 +201,6 @@ private:
     bool handleRoutedEvent(wxEvent& event);
     void stopGesture();
 
-    void onErase(wxEraseEvent& event);
     void onSize(wxSizeEvent& event);
     void onClickStart(wxMouseEvent& event);
     void onClick(wxMouseEvent& event);

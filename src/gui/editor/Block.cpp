@@ -12,6 +12,7 @@
 #include "gui/styles/BaseSizes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iterator>
 #include <unordered_map>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr wchar_t LINE_FEED = 10;
+/// How many blocks ahead the walk of `moveFollowing` asks the cache for.
+constexpr std::size_t MOVE_PREFETCH = 12;
 constexpr wchar_t PARA_SEPARATOR = 0x2029;
 
 bool sameDocument(const Block* a, const Block* b)
@@ -116,10 +119,10 @@ Block::Block(const std::shared_ptr<Document>& document, int start, int length, i
              int quoteSpace, int memoDocumentSpace)
     : Passage(document, Range(start, length)), m_mono(mono), m_silentDc(silentDc),
       m_groupLeader(this), m_font(font), m_maxUnderlines(maxUnderlines), m_markHeight(markHeight),
-      m_quoteSpace(quoteSpace), m_memoDocumentSpace(memoDocumentSpace),
-      m_maxCharsPerLine(maxCharsPerLine), m_quoteRect(NULL_RECT), m_playButtonRect(NULL_RECT),
+      m_quoteSpace(quoteSpace), m_memoDocumentSpace(memoDocumentSpace), m_quoteRect(NULL_RECT),
+      m_playButtonRect(NULL_RECT),
       m_nullDocument(!document || document == DocumentRegistry::getNullDocument()),
-      m_census(document.get())
+      m_maxCharsPerLine(maxCharsPerLine), m_census(document.get())
 {
     ++s_chainGeneration;
     TypedObject<PassageType>::setTag(PassageType::BLOCK, passageTagSet(PassageType::BLOCK));
@@ -756,20 +759,39 @@ Block* Block::deleteBlocksForDocument(Block* head, const Document* document, Blo
     return head;
 }
 
-void Block::extendBlock(Block* first, const Range& inserted)
+Block* Block::moveFollowing(Block* from, const Document* document, int delta, int minStart,
+                            bool stopBefore, const WalkHints* hints, Block*& lastMoved)
+{
+    const std::size_t hinted = hints != nullptr ? hints->size() : 0;
+    for (Block* b = from; b != nullptr; b = b->m_next) {
+        // The walk is bound by the loads of the blocks: the index tells those ahead.
+        if (const std::size_t ahead = static_cast<std::size_t>(b->m_indexSlot) + MOVE_PREFETCH;
+            b->m_indexSlot >= 0 && ahead < hinted) {
+            b->prefetchMoveFieldsOf((*hints)[ahead]);
+        }
+        if (b->getDocument().get() != document) {
+            continue;
+        }
+        if (b->getStart() >= minStart) {
+            b->move(delta);
+            lastMoved = b;
+        } else if (stopBefore) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void Block::extendBlock(Block* first, const Range& inserted, const WalkHints* hints)
 {
     if (first == nullptr) {
         return;
     }
     const Document* document = first->getDocument().get();
-    for (Block* b = findLastBlockForDoc(first, document, false); b != nullptr; b = b->m_prev) {
-        if (b->getDocument().get() == document && b->getStart() > inserted.getStart()) {
-            b->move(inserted.getLength());
-        }
-        if (b == first) {
-            break;
-        }
-    }
+    // The moves do not depend on one another: in chain order, from the first block on.
+    Block* lastMoved = nullptr;
+    moveFollowing(first, document, inserted.getLength(), inserted.getStart() + 1, false, hints,
+                  lastMoved);
     for (Block* b = first; b != nullptr;) {
         if (b->getDocument().get() != document) {
             b = b->m_next;
@@ -797,7 +819,7 @@ void Block::extendBlock(Block* first, const Range& inserted)
     }
 }
 
-void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
+void Block::narrowBlock(Block* first, const Range& deleted, Block*& head, const WalkHints* hints)
 {
     if (first == nullptr) {
         return;
@@ -813,7 +835,7 @@ void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
     };
     // The last block that only moved: one right behind it that lies behind the deleted text too
     // keeps its distance to it, so the two cannot have come to touch.
-    const Block* moved = nullptr;
+    Block* moved = nullptr;
     Block* b = first;
     while (b != nullptr) {
         if (b->getDocument() != document) {
@@ -821,9 +843,10 @@ void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
             continue;
         }
         if (moved != nullptr && b->m_prev == moved && b->getStart() >= deleted.getEnd()) {
-            b->move(-deleted.getLength());
-            moved = b;
-            b = b->m_next;
+            // The blocks of the document from here on that lie behind the deleted text only
+            // move, none of them can meet a neighbour; the walk ends at one that does not.
+            b = moveFollowing(b, document.get(), -deleted.getLength(), deleted.getEnd(), true,
+                              hints, moved);
             continue;
         }
         const bool intersects = b->intersects(deleted);
@@ -865,7 +888,7 @@ void Block::narrowBlock(Block* first, const Range& deleted, Block*& head)
     }
 }
 
-void Block::moveBlocks(Block* b, int delta)
+void Block::moveBlocks(Block* b, int delta, const WalkHints* hints)
 {
     if (b == nullptr) {
         return;
@@ -880,12 +903,8 @@ void Block::moveBlocks(Block* b, int delta)
         }
         from = b->m_next;
     }
-    const auto document = b->getDocument();
-    for (Block* c = from; c != nullptr; c = c->m_next) {
-        if (c->getDocument() == document) {
-            c->move(delta);
-        }
-    }
+    Block* lastMoved = nullptr;
+    moveFollowing(from, b->getDocument().get(), delta, INT_MIN, false, hints, lastMoved);
 }
 
 void Block::splitOn(int pos)

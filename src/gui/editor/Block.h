@@ -28,7 +28,7 @@ class wxFont;
 ///
 /// The DC, the font and the quote policy are borrowed and must outlive the block. The destructor
 /// does not unlink; the chain operations do. Main thread only.
-class Block : public Passage, public PaintedDrawingSupport {
+class alignas(64) Block : public Passage, public PaintedDrawingSupport {
 public:
     enum class QuoteLinkMode : int { PLAIN = 0, LINK = 1 };
 
@@ -62,21 +62,16 @@ public:
     /// is read through the pointer.
     void prefetchWalkFieldsOf(const Block* other) const
     {
-        // The fields may straddle two cache lines.
         const char* self = reinterpret_cast<const char*>(this);
         const char* target = reinterpret_cast<const char*>(other);
         __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_next) - self));
-        __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_dirty) - self));
     }
     /// The same for a walk that also reads each block's document and range, which lie in the
-    /// first bytes of a block (a hint only: nothing breaks where they do not).
+    /// first cache line of a block (a hint only: nothing breaks where they do not).
     void prefetchWalkAndHeadOf(const Block* other) const
     {
-        constexpr int HEAD_BYTES = 64;
         prefetchWalkFieldsOf(other);
-        const char* target = reinterpret_cast<const char*>(other);
-        __builtin_prefetch(target);
-        __builtin_prefetch(target + HEAD_BYTES - 1);
+        __builtin_prefetch(other);
     }
     void setNextBlock(Block* block)
     {
@@ -217,9 +212,14 @@ public:
     static Block* getInsertionBlock(Block* head, Block* nb);
     static void insertBlockOn(int pos, Block* nb, const Document* document, Block* from);
     static Block* deleteBlocksForDocument(Block* head, const Document* document, Block* leader);
-    static void extendBlock(Block* first, const Range& inserted);
-    static void narrowBlock(Block* first, const Range& deleted, Block*& head);
-    static void moveBlocks(Block* b, int delta);
+    /// The blocks of a chain in order as an editor indexed them, possibly stale since: the walks
+    /// of an edit over the blocks behind it ask the cache for the blocks this far ahead of each
+    /// (a hint only: a block not found in it is walked to as before).
+    using WalkHints = std::vector<Block*>;
+    static void extendBlock(Block* first, const Range& inserted, const WalkHints* hints = nullptr);
+    static void narrowBlock(Block* first, const Range& deleted, Block*& head,
+                            const WalkHints* hints = nullptr);
+    static void moveBlocks(Block* b, int delta, const WalkHints* hints = nullptr);
     void splitOn(int pos);
     void autoSplitBlock();
     Block* autoSplitOneBlock();
@@ -325,6 +325,23 @@ private:
         m_caret = distance;
     }
     Block* copyForSplit(int start, int length) const;
+    /// Moves by `delta` every block of `document` from `from` on whose start lies at `minStart`
+    /// or behind; the first one before it ends the walk when `stopBefore` (and is answered),
+    /// else it stays where it is. `lastMoved` becomes the last block moved, if any.
+    static Block* moveFollowing(Block* from, const Document* document, int delta, int minStart,
+                                bool stopBefore, const WalkHints* hints, Block*& lastMoved);
+    /// Asks the cache for what moving `other` reads and writes: the head (its document, range
+    /// and range listener) and the walk fields, with those of `updateIndent` among them.
+    void prefetchMoveFieldsOf(const Block* other) const
+    {
+        const char* self = reinterpret_cast<const char*>(this);
+        const char* target = reinterpret_cast<const char*>(other);
+        constexpr int LINE = 64;
+        __builtin_prefetch(target, 1);
+        // The range listener, which a change of the range asks, begins the second line.
+        __builtin_prefetch(target + LINE);
+        __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_next) - self), 1);
+    }
     /// The last block of the document met walking from `from` along `step`.
     static Block* findLastOnWalk(Block* from, const Document* document, bool contiguous,
                                  Block* Block::*step);
@@ -371,9 +388,7 @@ private:
     int m_quoteSpace;
     int m_memoDocumentSpace;
     int m_memoBottomPadding = 0;
-    int m_maxCharsPerLine;
     int m_zoomRestWidth = 0;
-    int m_indentChars = 0;
     wxPoint m_position{0, 0};
     wxRect m_lastRenderPos{0, 0, 0, 0};
     wxRect m_quoteRect;
@@ -399,9 +414,11 @@ private:
     std::uint64_t m_textGeneration = 0;
     std::uint64_t m_paintedText = 0;
     std::uint64_t m_paintFingerprint = 0;
-    // What a walk of the chain reads of every block lies together, so that a walk over a long
-    // chain loads one cache line per block.
-    Block* m_next = nullptr;
+    // What a walk of the chain reads of every block lies together in one cache line (blocks are
+    // aligned to lines), so that a walk over a long chain loads one line per block besides the
+    // head, which holds the document and the range; moving a block behind an edit reads the
+    // indent fields too.
+    alignas(64) Block* m_next = nullptr;
     Block* m_prev = nullptr;
     wxSize m_size{0, 0};
     int m_caret = -1;
@@ -409,6 +426,8 @@ private:
     bool m_dirty = true;
     /// The block's place in `s_dirtyLog`; -1 when it is not in it.
     int m_dirtyLogSlot = -1;
+    int m_maxCharsPerLine;
+    int m_indentChars = 0;
     DocumentCensus m_census;
     inline static std::uint64_t s_chainGeneration = 0;
     inline static std::uint64_t s_membershipGeneration = 0;

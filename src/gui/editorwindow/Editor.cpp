@@ -17,6 +17,7 @@
 #include "gui/styles/Styles.h"
 #include "utils/Definitions.h"
 
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
@@ -26,25 +27,32 @@
 
 namespace {
 
-/// GTK draws every window under a region the editor invalidates, its containers first. A
-/// container left to erase its background gets an erase event with a fresh device context,
-/// whose set-up asks the theme for the window's default font and colours: per keystroke more
-/// than the editor's own paint of the changed lines. The panels and books the editor sits in
-/// handle no erase events, so the theme's background they get when the event goes unhandled is
-/// drawn at once, without the event. Windows with their own background style keep it.
-void drawContainersWithoutEraseEvents(wxWindow* window)
+}  // namespace
+
+/// GTK draws every window under a region the editor invalidates, its containers first, the
+/// frame included. A container left to erase its background gets an erase event with a fresh
+/// device context, whose set-up asks the theme for the window's default font and colours: per
+/// keystroke more than the editor's own paint of the changed lines. The panels and books the
+/// editor sits in and the frame around them handle no erase events, so the theme's background
+/// they get when the event goes unhandled is drawn at once, without the event. Windows with
+/// their own background style keep it; dialogs, which may erase, are left alone. Checked again
+/// at each paint: the editor may have been moved into other containers since.
+void Editor::drawContainersWithoutEraseEvents()
 {
-    for (wxWindow* container = window->GetParent();
-         container != nullptr && !container->IsTopLevel(); container = container->GetParent()) {
-        const bool plain = dynamic_cast<wxPanel*>(container) != nullptr ||
-                           dynamic_cast<wxSimplebook*>(container) != nullptr;
+    for (wxWindow* container = GetParent(); container != nullptr;
+         container = container->GetParent()) {
+        const bool topLevel = container->IsTopLevel();
+        const bool plain = topLevel ? dynamic_cast<wxFrame*>(container) != nullptr
+                                    : dynamic_cast<wxPanel*>(container) != nullptr ||
+                                          dynamic_cast<wxSimplebook*>(container) != nullptr;
         if (plain && container->GetBackgroundStyle() == wxBG_STYLE_ERASE) {
             container->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
         }
+        if (topLevel) {
+            break;
+        }
     }
 }
-
-}  // namespace
 
 std::shared_ptr<Code> Editor::s_lastCodingCode;
 
@@ -58,7 +66,7 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
 {
     // GTK paints double-buffered: the paint handler draws everything, erasing does nothing.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    drawContainersWithoutEraseEvents(this);
+    drawContainersWithoutEraseEvents();
     setSilentDc(&m_measureDc);
     registerScaledSizes();
     if (wxFont* font = Fonts::getFont(FontName::FONT_8); font != nullptr) {

@@ -765,6 +765,7 @@ protected:
     void onKillFocus(wxFocusEvent& event);
     void onWheel(wxMouseEvent& event);
     void onEraseBackground(wxEraseEvent& event);
+    void drawContainersWithoutEraseEvents();
     void onScrollEvent(wxCommandEvent& event);
     void onIdle(wxIdleEvent& event);
 
@@ -1014,6 +1015,10 @@ private:
 
     // Drawing.
     std::vector<ParagraphNumber> m_paragraphNumbers;
+    /// The measured sizes of the paragraph number labels, while the font they were measured in
+    /// stays the number font of the window's own paint.
+    std::unordered_map<int, wxSize> m_paragraphNumberSizes;
+    wxFont m_paragraphNumberSizesFont;
 
     // Typing, keys, caret moves, copy and paste.
     /// Key codes of the keypad digits held with Alt, in order.

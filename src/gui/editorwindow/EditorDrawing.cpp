@@ -109,6 +109,7 @@ void Editor::drawArea(const wxRegion& area)
         m_paintArea.Subtract(m_scrollBar->GetRect());
     }
     m_paintedBlocks = 0;
+    drawContainersWithoutEraseEvents();
     if (m_paintArea.IsEmpty()) {
         return;
     }
@@ -294,6 +295,16 @@ void Editor::drawUnguarded()
         if (dc != nullptr && numberFont != nullptr) {
             dc->SetFont(*numberFont);
         }
+        // The labels' sizes are kept between the window's paints (the caret's pixels are painted
+        // into a bitmap: measured there afresh).
+        const bool keepSizes = m_context == &(wxDrawingSupport::m_paintContext) &&
+                               numberFont != nullptr && numberFont->IsOk();
+        constexpr std::size_t MAX_KEPT_SIZES = 4096;
+        if (!keepSizes || m_paragraphNumberSizes.size() > MAX_KEPT_SIZES ||
+            !(m_paragraphNumberSizesFont == *numberFont)) {
+            m_paragraphNumberSizes.clear();
+            m_paragraphNumberSizesFont = keepSizes ? *numberFont : wxNullFont;
+        }
         int lastNumber = -1;
         for (VisibleBlock& each : visible) {
             // The numbers remember their blocks: those of the chain.
@@ -314,7 +325,16 @@ void Editor::drawUnguarded()
             const wxString label = wxString::Format("%d", number + 1);
             wxCoord w = 0;
             wxCoord h = 0;
-            dc->GetTextExtent(label, &w, &h);
+            if (const auto kept = m_paragraphNumberSizes.find(number);
+                keepSizes && kept != m_paragraphNumberSizes.end()) {
+                w = kept->second.GetWidth();
+                h = kept->second.GetHeight();
+            } else {
+                dc->GetTextExtent(label, &w, &h);
+                if (keepSizes) {
+                    m_paragraphNumberSizes[number] = wxSize(w, h);
+                }
+            }
             // Centred on the caret height at document position 0: the first line of a block
             // that starts there, else the character height at the end of the block's text.
             const int c = b->getCaretRectOn(0).height;

@@ -204,17 +204,20 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     // heights of the blocks the edit marks for layout, which the render corrects (and the
     // passage observers of a batched step use it for their row refreshes before).
     const std::uint64_t links = Block::getLinkGeneration();
+    // The index, even a stale one, tells the walks over the blocks behind the change which
+    // blocks come next.
+    const Block::WalkHints* hints = m_indexBlocks.empty() ? &m_previousIndexBlocks : &m_indexBlocks;
     // Blocks ending before the change neither meet nor follow it.
     for (Block* block = findDocumentBlockReaching(document, range.getStart()); block != nullptr;
          block = block->getNextBlockForSameDoc()) {
         if (block->getRange().mergeable(range)) {
             if (removal) {
-                Block::narrowBlock(block, range, m_firstBlock);
+                Block::narrowBlock(block, range, m_firstBlock, hints);
                 if (!aiImpulse && !callerPlacesCaret) {
                     setCaretPosition(range.getStart(), document, false);
                 }
             } else {
-                Block::extendBlock(block, range);
+                Block::extendBlock(block, range, hints);
                 if (!aiImpulse) {
                     Block* caretBlock = findDocumentBlockReaching(document, range.getEnd());
                     if (caretBlock != nullptr && caretBlock->getStart() <= range.getEnd()) {
@@ -228,7 +231,7 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
             break;
         }
         if (block->getStart() >= range.getEnd()) {
-            Block::moveBlocks(block, removal ? -range.getLength() : range.getLength());
+            Block::moveBlocks(block, removal ? -range.getLength() : range.getLength(), hints);
             changed = true;
             break;
         }
@@ -441,7 +444,15 @@ void Editor::refreshRowsOf(const Passage* passage, const Range& range)
 void Editor::refreshContentRows(int top, int bottom)
 {
     const wxRect rows(0, top - m_viewRect.y, GetClientSize().GetWidth(), bottom - top);
-    const wxRect shown = rows.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
+    wxRect shown = rows.Intersect(wxRect(wxPoint(0, 0), GetClientSize()));
+    // The scroll bar shows nothing of the rows: it is repainted when it changes itself.
+    if (m_scrollBar != nullptr && m_scrollBar->IsShown()) {
+        const wxRect bar = m_scrollBar->GetRect();
+        if (bar.GetLeft() > shown.GetLeft() && bar.GetTop() <= shown.GetTop() &&
+            bar.GetBottom() >= shown.GetBottom()) {
+            shown.SetRight(std::min(shown.GetRight(), bar.GetLeft() - 1));
+        }
+    }
     if (!shown.IsEmpty()) {
         Refresh(true, &shown);
     }

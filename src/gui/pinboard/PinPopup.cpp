@@ -370,7 +370,10 @@ void PinPopup::beforeDeleteCode(Code* code)
 
 void PinPopup::afterUpdateDocument(DocumentChangeEvent)
 {
-    refit();
+    // Every keystroke in a text changes its document: without entries nothing shown changes.
+    if (!isEmpty()) {
+        refit();
+    }
 }
 
 void PinPopup::beforeDeleteDocument(Document* document)

@@ -399,6 +399,107 @@ TEST_F(BlockChainTest, ADeletionLeavesTheBlocksAFreshSplitOfTheShorterTextHas)
     }
 }
 
+TEST_F(BlockChainTest, EditsBetweenOtherDocumentsBlocksLeaveWhatAFreshSplitHasWhateverTheHints)
+{
+    // Forty paragraphs, a block of another document after every third one (as memos stand in a
+    // chain; no deletion reaches past one). Each edit is followed from the block that reaches
+    // it, as the editor does, with no
+    // walk hints, with the chain's own order and with a stale order; the text's blocks must be
+    // those a fresh split of the edited text makes and the other blocks must stay as they were.
+    constexpr int PARAGRAPHS = 40;
+    std::wstring content;
+    for (int p = 0; p < PARAGRAPHS; ++p) {
+        content += L"para" + std::to_wstring(p) + (p + 1 < PARAGRAPHS ? L"\u2029" : L"");
+    }
+    const int tenth = static_cast<int>(content.find(L"para9"));
+    const int eleventh = static_cast<int>(content.find(L"para10"));
+    const int last = static_cast<int>(content.size());
+    enum class Hints { NONE, CURRENT, STALE };
+    struct Case {
+        const char* name;
+        Range range;
+        std::wstring inserted;  // empty for a deletion of `range`
+    };
+    const Case cases[] = {
+        {"the first character deleted", Range(0, 1), L""},
+        {"a character inside a paragraph deleted", Range(tenth + 2, 1), L""},
+        {"the last character deleted", Range(last - 1, 1), L""},
+        {"a separator deleted: two paragraphs joined", Range(eleventh - 1, 1), L""},
+        {"over three paragraphs deleted", Range(tenth + 2, 15), L""},
+        {"a whole paragraph deleted with its separator", Range(tenth, eleventh - tenth), L""},
+        {"a letter typed at the start", Range(0, 0), L"x"},
+        {"a letter typed inside", Range(tenth + 2, 0), L"x"},
+        {"a letter typed at the end", Range(last, 0), L"x"},
+        {"a paragraph split", Range(tenth + 2, 0), L"\u2029"},
+    };
+    for (const Case& c : cases) {
+        for (const Hints hints : {Hints::NONE, Hints::CURRENT, Hints::STALE}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", hints " << static_cast<int>(hints));
+            const bool deletion = c.inserted.empty();
+            auto edited = text(content);
+            if (deletion) {
+                edited->removeContent(c.range);
+            } else {
+                edited->insertText(c.range.getStart(), c.inserted);
+            }
+            Block::deleteAllBlock(m_head);
+            m_head = block(edited, 0, edited->getContentLength());
+            m_head->autoSplitBlock();
+            const std::vector<std::pair<int, int>> fresh = ranges();
+            Block::deleteAllBlock(m_head);
+
+            auto doc = text(content);
+            auto other = text(L"other");
+            Block* split = block(doc, 0, doc->getContentLength());
+            split->autoSplitBlock();
+            std::vector<Block*> order;
+            for (Block* b = split; b != nullptr; b = b->getNextBlock()) {
+                order.push_back(b);
+            }
+            for (std::size_t k = 3; k < order.size(); k += 4) {
+                order.insert(order.begin() + static_cast<std::ptrdiff_t>(k), block(other, 0, 5));
+            }
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                order[k]->setNextBlock(k + 1 < order.size() ? order[k + 1] : nullptr);
+                order[k]->setPrevBlock(k > 0 ? order[k - 1] : nullptr);
+                order[k]->setIndexSlot(static_cast<int>(k));
+            }
+            m_head = order.front();
+            std::vector<Block*> walkHints = order;
+            if (hints == Hints::STALE) {
+                std::reverse(walkHints.begin(), walkHints.end());
+            }
+            const Block::WalkHints* given = hints == Hints::NONE ? nullptr : &walkHints;
+            Block* first = m_head;
+            while (first != nullptr &&
+                   (first->getDocument() != doc || !first->getRange().mergeable(c.range))) {
+                first = first->getNextBlock();
+            }
+            ASSERT_NE(first, nullptr);
+            if (deletion) {
+                doc->removeContent(c.range);
+                Block::narrowBlock(first, c.range, m_head, given);
+            } else {
+                doc->insertText(c.range.getStart(), c.inserted);
+                Block::extendBlock(
+                    first, Range(c.range.getStart(), static_cast<int>(c.inserted.size())), given);
+            }
+            std::vector<std::pair<int, int>> own;
+            int others = 0;
+            for (Block* b = m_head; b != nullptr; b = b->getNextBlock()) {
+                if (b->getDocument() == doc) {
+                    own.emplace_back(b->getStart(), b->getEnd());
+                } else {
+                    ++others;
+                    EXPECT_EQ(b->getRange(), Range(0, 5));
+                }
+            }
+            EXPECT_EQ(own, fresh);
+            EXPECT_EQ(others, static_cast<int>(order.size()) - PARAGRAPHS);
+        }
+    }
+}
+
 TEST_F(BlockChainTest, TheDirtyLogHoldsExactlyTheMarkedBlocksThatWaitForLayout)
 {
     // Many blocks marked, most laid out or deleted again in changing orders, so that the log

@@ -6,10 +6,13 @@
 #include "EditorWindowTestSupport.h"
 #include "data/Project.h"
 #include "gui/dialogs/MainLockStack.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "gui/editor/QuotePolicy.h"
 #include "utils/MainWindowId.h"
 
+#include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/simplebook.h>
 
@@ -53,8 +56,9 @@ TEST_F(EditorTest, ANewEditorIsEmptyDisabledAndFollowsTheGlobalZoom)
 TEST_F(EditorTest, ThePanelsAroundANewEditorDrawTheThemeBackgroundWithoutAnEraseEvent)
 {
     // frame > panel > panel painting its own background > book > panel > editor: the plain
-    // containers skip the erase event, whose device context cost more than the editor's paint;
-    // a window with a style of its own and the frame keep theirs.
+    // containers and the frame skip the erase event, whose device context cost more than the
+    // editor's paint; a window with a style of its own keeps it, and so does a dialog, which
+    // may erase. The editor's scroll bar paints all of itself.
     auto* outer = new wxPanel(frame);
     auto* painting = new wxPanel(outer);
     painting->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -65,8 +69,25 @@ TEST_F(EditorTest, ThePanelsAroundANewEditorDrawTheThemeBackgroundWithoutAnErase
     EXPECT_EQ(book->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
     EXPECT_EQ(painting->GetBackgroundStyle(), wxBG_STYLE_PAINT);
     EXPECT_EQ(outer->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
-    EXPECT_EQ(frame->GetBackgroundStyle(), wxBG_STYLE_ERASE);
+    EXPECT_EQ(frame->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
     EXPECT_EQ(editor->GetBackgroundStyle(), wxBG_STYLE_PAINT);
+    EXPECT_EQ(editor->getScrollBar()->GetBackgroundStyle(), wxBG_STYLE_PAINT);
+
+    auto* dialog = new wxDialog(frame, wxID_ANY, "dialog");
+    auto* inDialog = new wxPanel(dialog);
+    new Editor(inDialog, wxID_ANY, THEME_VIEW_EDITOR);
+    EXPECT_EQ(inDialog->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
+    EXPECT_EQ(dialog->GetBackgroundStyle(), wxBG_STYLE_ERASE);
+    dialog->Destroy();
+}
+
+TEST_F(EditorTest, AContainerThatErasesAgainStopsAtTheEditorsNextPaint)
+{
+    // As a container the editor was moved into after it was made.
+    Editor* editor = makeEditor();
+    frame->SetBackgroundStyle(wxBG_STYLE_ERASE);
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    EXPECT_EQ(frame->GetBackgroundStyle(), wxBG_STYLE_SYSTEM);
 }
 
 TEST_F(EditorTest, ZoomStaysBetweenOneAndTwoAndAHalfWithAConsistentLocalPart)
