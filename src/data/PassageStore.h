@@ -162,26 +162,40 @@ public:
     using DocPtr = std::shared_ptr<Document>;
     using Documents = std::map<DocPtr, std::unique_ptr<DocumentPassages>, std::owner_less<DocPtr>>;
 
-    /// A coding in the index of its code, ordered like a walk over the store: documents in the
-    /// store's order, then insertion order.
-    struct CodeKey {
-        DocPtr document;
-        std::uint64_t seq;
-        std::shared_ptr<Coding> coding;
+    /// The stored codings of one code, ordered like a walk over the store: documents in the
+    /// store's order, then insertion order. A sorted array rather than a tree: a project's codes
+    /// hold their codings by the hundred thousand, and an array entry takes less than half of a
+    /// tree node; a code's codings are read far more often than changed.
+    class CodeCodings {
+    public:
+        struct Entry {
+            /// The store's own key of the coding's document, which lives as long as the store.
+            const DocPtr* document;
+            std::uint64_t seq;
+            std::shared_ptr<Coding> coding;
+        };
+        using const_iterator = std::vector<Entry>::const_iterator;
+
+        const_iterator begin() const { return m_entries.begin(); }
+        const_iterator end() const { return m_entries.end(); }
+        std::size_t size() const { return m_entries.size(); }
+        bool empty() const { return m_entries.empty(); }
+
+        /// The first entry of the document, or where its entries would go.
+        const_iterator firstOf(const DocPtr& document) const;
+        /// Whether the entry belongs to the document.
+        static bool isOf(const Entry& entry, const DocPtr& document);
+
+        /// False when an entry of the document with that number is held already.
+        bool insert(Entry entry);
+        /// Takes in entries sorted among themselves, with as little room as they need.
+        void insertSorted(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last);
+        /// False when no entry of the document has that number.
+        bool erase(const DocPtr& document, std::uint64_t seq);
+
+    private:
+        std::vector<Entry> m_entries;
     };
-    struct CodeKeyLess {
-        bool operator()(const CodeKey& a, const CodeKey& b) const
-        {
-            if (a.document.owner_before(b.document)) {
-                return true;
-            }
-            if (b.document.owner_before(a.document)) {
-                return false;
-            }
-            return a.seq < b.seq;
-        }
-    };
-    using CodeSet = std::set<CodeKey, CodeKeyLess>;
 
     PassageStore() = default;
     PassageStore(const PassageStore&) = delete;
@@ -209,16 +223,19 @@ public:
     void indexCodeLater(const std::shared_ptr<Coding>& coding, std::uint64_t seq);
     void unindexCode(const Coding& coding, const Code* code, std::uint64_t seq);
     /// The stored codings of the code, or null when it has none.
-    const CodeSet* codingsOf(const Code* code) const;
+    const CodeCodings* codingsOf(const Code* code) const;
 
 private:
     /// Puts the waiting codings into the index.
     void indexWaitingCodings() const;
+    /// The index entry of a coding stored in this store's list of its document; null
+    /// `document` when the document has no passages here.
+    CodeCodings::Entry entryOf(const std::shared_ptr<Coding>& coding, std::uint64_t seq) const;
 
     Documents m_documents;
     // Filled when read (the store is used by one thread at a time).
-    mutable std::unordered_map<const Code*, CodeSet> m_byCode;
-    mutable std::vector<std::pair<const Code*, CodeKey>> m_waitingForIndex;
+    mutable std::unordered_map<const Code*, CodeCodings> m_byCode;
+    mutable std::vector<std::pair<const Code*, CodeCodings::Entry>> m_waitingForIndex;
 };
 
 // Helpers shared by the registry's sources.

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <list>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -632,4 +633,99 @@ TEST_F(PassageRegistryTest, TheRepairAfterLoadingMergesEachCodesOverlappingCodin
     EXPECT_EQ(PassageRegistry::getCodings(m_doc, b).back(), chainStart);
     EXPECT_EQ(rangesOf(PassageRegistry::getCodings(memo, a)), (std::vector<Range>{Range(0, 9)}));
     EXPECT_TRUE(PassageRegistry::getCodings(m_doc, unused).empty());
+}
+
+TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKindOfChange)
+{
+    // The index of codings by code must give what a walk over the store gives: documents in the
+    // store's order, each one's codings in insertion order. A fixed sequence of bulk insertions
+    // (into codes with and without codings), single insertions, removals and code changes over
+    // three documents and three codes is checked after every step.
+    std::vector<std::shared_ptr<Document>> docs{m_doc};
+    for (const wchar_t* title : {L"Second", L"Third"}) {
+        auto text = DocumentRegistry::createText(title, std::wstring(100, L'y'), {0}, m_project);
+        DocumentRegistry::insert(text, -1, m_project, false);
+        docs.push_back(text);
+    }
+    const std::vector<std::shared_ptr<Code>> codes{m_code, Code::create(L"B", m_project),
+                                                   Code::create(L"C", m_project)};
+    const auto walked = [&](const std::shared_ptr<Code>& code, const Document* only) {
+        std::vector<std::shared_ptr<Coding>> out;
+        for (const auto& [document, entry] : PassageStore::find(m_project)->documents()) {
+            for (const auto& [seq, coding] : entry->codings.items()) {
+                if (coding->getCode() == code && (only == nullptr || document.get() == only)) {
+                    out.push_back(coding);
+                }
+            }
+        }
+        return out;
+    };
+    const auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        for (const auto& code : codes) {
+            const auto byCode = PassageRegistry::getCodings(code);
+            EXPECT_EQ(std::vector<std::shared_ptr<Coding>>(byCode.begin(), byCode.end()),
+                      walked(code, nullptr));
+            EXPECT_EQ(PassageRegistry::getCodingCount(code), static_cast<int>(byCode.size()));
+            for (const auto& doc : docs) {
+                // Per document the answer is in position order; the walk gives insertion order.
+                auto expected = walked(code, doc.get());
+                std::stable_sort(
+                    expected.begin(), expected.end(),
+                    [](const auto& a, const auto& b) { return passages::lessPos(a, b); });
+                const auto inDoc = PassageRegistry::getCodings(doc, code);
+                EXPECT_EQ(std::vector<std::shared_ptr<Coding>>(inDoc.begin(), inDoc.end()),
+                          expected);
+            }
+        }
+    };
+
+    std::mt19937 random(7);
+    const auto any = [&](std::size_t count) { return random() % count; };
+    std::vector<std::shared_ptr<Coding>> stored;
+    const auto bulkOf = [&](std::size_t count, const std::shared_ptr<Code>& onlyCode) {
+        std::vector<std::shared_ptr<Coding>> bulk;
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto& code = onlyCode ? onlyCode : codes[any(codes.size())];
+            bulk.push_back(PassageRegistry::create(docs[k * docs.size() / count],
+                                                   Range(static_cast<int>(any(90)), 5), code));
+        }
+        PassageRegistry::bulkInsert(bulk);
+        stored.insert(stored.end(), bulk.begin(), bulk.end());
+    };
+    bulkOf(30, codes[0]);
+    check("a bulk into a code without codings");
+    bulkOf(40, nullptr);
+    check("a bulk into codes with codings and without");
+    for (int round = 0; round < 40; ++round) {
+        const std::string step = "round " + std::to_string(round);
+        switch (round % 4) {
+        case 0: {
+            auto coding =
+                PassageRegistry::create(docs[any(docs.size())], Range(static_cast<int>(any(90)), 5),
+                                        codes[any(codes.size())]);
+            ASSERT_TRUE(PassageRegistry::insert(coding, false));
+            stored.push_back(coding);
+            check(step + ": one stored");
+            break;
+        }
+        case 1: {
+            const std::size_t k = any(stored.size());
+            ASSERT_TRUE(PassageRegistry::remove(stored[k]));
+            stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+            check(step + ": one removed");
+            break;
+        }
+        case 2:
+            stored[any(stored.size())]->setCode(codes[any(codes.size())]);
+            check(step + ": a code changed");
+            break;
+        default:
+            bulkOf(1 + any(6), nullptr);
+            check(step + ": a small bulk");
+            break;
+        }
+    }
+    ASSERT_FALSE(PassageRegistry::insert(stored.front(), false)) << "stored already";
+    check("a second insertion refused");
 }
