@@ -61,6 +61,13 @@ void PassageIndex::insert(Passage* passage, const void* handle, const Range& ran
     markBlocksFrom(at);
 }
 
+void PassageIndex::refreshHandles()
+{
+    for (Entry& entry : m_entries) {
+        entry.handle = entry.passage->m_storedHandle;
+    }
+}
+
 void PassageIndex::reserveMore(std::size_t count)
 {
     const std::size_t needed = m_entries.size() + count;

@@ -49,6 +49,8 @@ public:
     /// Returns how many moved.
     std::size_t shiftFrom(int from, int distance, LifeCycle::Time modified);
     void clear();
+    /// Takes each entry's handle anew from its passage, after the owner moved the handles.
+    void refreshHandles();
 
     std::size_t size() const { return m_entries.size(); }
     /// All entries in position order.

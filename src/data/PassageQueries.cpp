@@ -61,7 +61,7 @@ const auto acceptAll = [](const PassagePtr&) { return true; };
 template <class T, class Accept>
 void appendStored(const KindList<T>& list, Accept&& accept, std::list<PassagePtr>& out)
 {
-    for (const auto& [seq, passage] : list.items()) {
+    for (const auto& passage : list.items()) {
         if (accept(passage)) {
             out.push_back(passage);
         }
@@ -353,7 +353,7 @@ PassageRegistry::getComments(const std::shared_ptr<Project>& project,
         return out;
     }
     for (const auto& [document, entry] : store->documents()) {
-        for (const auto& [seq, comment] : entry->comments.items()) {
+        for (const auto& comment : entry->comments.items()) {
             if (filter(*comment)) {
                 out.push_back(comment);
             }

@@ -7,7 +7,7 @@
 #include "data/Passage.h"
 #include "data/PassageIndex.h"
 #include "data/PassageType.h"
-#include "utils/NodePool.h"
+#include "data/StoredOrder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,34 +24,33 @@ class Project;
 template <class T> class KindList : public PassageRangeListener {
 public:
     using Ptr = std::shared_ptr<T>;
-    using Map = std::map<std::uint64_t, Ptr, std::less<>,
-                         NodePoolAllocator<std::pair<const std::uint64_t, Ptr>>>;
+    using Order = StoredOrder<Ptr>;
 
     KindList() = default;
     KindList(const KindList&) = delete;
     KindList& operator=(const KindList&) = delete;
     ~KindList() override
     {
-        for (auto& [seq, passage] : m_bySeq) {
+        for (const Ptr& passage : m_order) {
             forget(*passage);
         }
     }
 
-    /// False when the passage is stored already.
+    /// False when the passage is stored already. `seq` is above the numbers of the passages
+    /// stored before (`PassageStore::nextSeq`).
     bool add(const Ptr& passage, std::uint64_t seq)
     {
         if (contains(passage.get())) {
             return false;
         }
-        // Numbers grow with every insertion: the new entry almost always goes at the end.
-        const auto it = m_bySeq.emplace_hint(m_bySeq.end(), seq, passage);
-        m_index.insert(passage.get(), &it->second, passage->getRange(), seq);
+        const Ptr* slot = m_order.append(passage);
+        m_index.insert(passage.get(), slot, passage->getRange(), seq);
         // The passage itself holds where it is kept, so that finding a stored passage needs no
         // table of its own.
         Passage& stored = *passage;
         stored.m_rangeListener = this;
         stored.m_storedSeq = seq;
-        stored.m_storedHandle = &it->second;
+        stored.m_storedHandle = slot;
         return true;
     }
 
@@ -63,7 +62,7 @@ public:
     /// Makes room for `count` more passages, as a bulk insertion knows how many follow.
     void reserveMore(std::size_t count)
     {
-        m_nodes.reserve(count);
+        m_order.reserve(count);
         m_index.reserveMore(count);
     }
 
@@ -83,10 +82,15 @@ public:
         if (!contains(passage)) {
             return false;
         }
-        const auto node = m_bySeq.find(passage->m_storedSeq);
-        m_index.erase(node->second->getRange(), node->first);
-        forget(*node->second);
-        m_bySeq.erase(node);
+        m_index.erase(passage->getRange(), passage->m_storedSeq);
+        // Held until it is forgotten: the slot may hold the last owner.
+        const Ptr held =
+            m_order.release(const_cast<Ptr*>(static_cast<const Ptr*>(passage->m_storedHandle)));
+        forget(*held);
+        if (m_order.wantsPacking()) {
+            m_order.pack([](Ptr& moved) { moved->m_storedHandle = &moved; });
+            m_index.refreshHandles();
+        }
         return true;
     }
 
@@ -103,10 +107,11 @@ public:
         return m_index.shiftFrom(from, distance, modified);
     }
 
-    const Map& items() const { return m_bySeq; }
+    /// The stored passages in the order of storing; adding and erasing end a walk over them.
+    const Order& items() const { return m_order; }
     /// How many passages the list has room for without asking the heap again.
-    std::size_t heldNodes() const { return m_nodes.capacity(); }
-    bool empty() const { return m_bySeq.empty(); }
+    std::size_t heldNodes() const { return m_order.capacity(); }
+    bool empty() const { return m_order.empty(); }
     const PassageIndex& index() const { return m_index; }
 
     static const Ptr& handleOf(const PassageIndex::Entry& entry)
@@ -126,10 +131,7 @@ private:
         passage.m_storedHandle = nullptr;
     }
 
-    // Declared first: the order's nodes go back to it before it goes. A copied or a loaded
-    // document stores its passages by the hundred thousand, one node each.
-    NodePool m_nodes;
-    Map m_bySeq{typename Map::allocator_type(&m_nodes)};
+    Order m_order;
     PassageIndex m_index;
 };
 

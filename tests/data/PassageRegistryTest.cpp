@@ -652,7 +652,7 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
     const auto walked = [&](const std::shared_ptr<Code>& code, const Document* only) {
         std::vector<std::shared_ptr<Coding>> out;
         for (const auto& [document, entry] : PassageStore::find(m_project)->documents()) {
-            for (const auto& [seq, coding] : entry->codings.items()) {
+            for (const auto& coding : entry->codings.items()) {
                 if (coding->getCode() == code && (only == nullptr || document.get() == only)) {
                     out.push_back(coding);
                 }
@@ -728,4 +728,52 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
     }
     ASSERT_FALSE(PassageRegistry::insert(stored.front(), false)) << "stored already";
     check("a second insertion refused");
+}
+
+TEST_F(PassageRegistryTest, StoringOrderAndLookupsOutlastManyRemovalsWithinBoundedRoom)
+{
+    // The project's walk over its passages lists each document's in the order of storing. A
+    // removed passage leaves room behind that is packed away once it outgrows the stored ones:
+    // the order, the position queries, finding a stored passage and removing it must survive
+    // every packing, and the room stays bounded by the passages held.
+    std::vector<std::shared_ptr<Comment>> expected;
+    std::size_t mostRoom = 0;
+    for (int round = 0; round < 400; ++round) {
+        auto comment = PassageRegistry::create(m_doc, Range(round % 90, 4));
+        ASSERT_TRUE(PassageRegistry::insert(comment, false));
+        expected.push_back(comment);
+        if (round % 3 != 0) {
+            // Takes out an older one, from the front, the middle and the back in turn.
+            const std::size_t k = (round % 3 == 1 ? 0 : expected.size() / 2) % expected.size();
+            ASSERT_TRUE(PassageRegistry::remove(expected[k])) << round;
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        mostRoom = std::max(mostRoom, PassageStore::find(m_doc.get())->comments.heldNodes());
+        if (round % 50 == 49) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const auto walked = PassageRegistry::getComments(m_project);
+            EXPECT_EQ(std::vector<std::shared_ptr<Comment>>(walked.begin(), walked.end()),
+                      expected);
+            const DocumentPassages& passages = *PassageStore::find(m_doc.get());
+            for (const auto& comment : expected) {
+                EXPECT_EQ(passages.comments.find(comment.get()), comment);
+            }
+            std::vector<std::shared_ptr<Comment>> near;
+            for (const auto& comment : expected) {
+                if (comment->intersects(Range(40, 2))) {
+                    near.push_back(comment);
+                }
+            }
+            const auto found = PassageRegistry::getComments(m_doc, Range(40, 2));
+            std::vector<std::shared_ptr<Comment>> foundSorted(found.begin(), found.end());
+            std::sort(foundSorted.begin(), foundSorted.end());
+            std::sort(near.begin(), near.end());
+            EXPECT_EQ(foundSorted, near);
+        }
+    }
+    EXPECT_LE(mostRoom, 2 * expected.size() + 64) << "room of removed passages is given back";
+    for (const auto& comment : expected) {
+        ASSERT_TRUE(PassageRegistry::remove(comment));
+    }
+    EXPECT_TRUE(PassageRegistry::getComments(m_project).empty());
 }
