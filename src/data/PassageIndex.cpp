@@ -61,10 +61,12 @@ void PassageIndex::insert(Passage* passage, const void* handle, const Range& ran
     markBlocksFrom(at);
 }
 
-void PassageIndex::refreshHandles()
+void PassageIndex::moveHandles(const std::unordered_map<const void*, const void*>& moves)
 {
     for (Entry& entry : m_entries) {
-        entry.handle = entry.passage->m_storedHandle;
+        if (const auto moved = moves.find(entry.handle); moved != moves.end()) {
+            entry.handle = moved->second;
+        }
     }
 }
 

@@ -88,8 +88,7 @@ public:
             m_order.release(const_cast<Ptr*>(static_cast<const Ptr*>(passage->m_storedHandle)));
         forget(*held);
         if (m_order.wantsPacking()) {
-            m_order.pack([](Ptr& moved) { moved->m_storedHandle = &moved; });
-            m_index.refreshHandles();
+            pack();
         }
         return true;
     }
@@ -120,6 +119,21 @@ public:
     }
 
 private:
+    /// Gives the room of removed passages back; the passages and the index follow their slots.
+    void pack()
+    {
+        std::unordered_map<const void*, const void*> moves;
+        moves.reserve(m_order.size());
+        m_order.pack([&](const Ptr* from, Ptr& to) {
+            moves.emplace(from, &to);
+            // A passage stored since in another document's list keeps that list's slot.
+            if (contains(to.get())) {
+                static_cast<Passage&>(*to).m_storedHandle = &to;
+            }
+        });
+        m_index.moveHandles(moves);
+    }
+
     /// Only while it is kept here: a passage stored since in another document's list stays so.
     void forget(Passage& passage) const
     {

@@ -132,7 +132,7 @@ public:
     bool wantsPacking() const { return m_empty >= FIRST_BLOCK && m_empty >= m_held; }
 
     /// Moves the held pointers, in order, into one block with just room for them and calls
-    /// `moved(slot)` with the new slot of each.
+    /// `moved(from, to)` with the old and the new slot of each (the old one is not read).
     template <class Moved> void pack(Moved&& moved)
     {
         std::vector<Block> old = std::exchange(m_blocks, {});
@@ -149,7 +149,7 @@ public:
                 if (from.slots[k]) {
                     Ptr* slot = &block.slots[block.used++];
                     *slot = std::move(from.slots[k]);
-                    moved(*slot);
+                    moved(static_cast<const Ptr*>(&from.slots[k]), *slot);
                 }
             }
         }

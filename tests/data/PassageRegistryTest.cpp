@@ -777,3 +777,31 @@ TEST_F(PassageRegistryTest, StoringOrderAndLookupsOutlastManyRemovalsWithinBound
     }
     EXPECT_TRUE(PassageRegistry::getComments(m_project).empty());
 }
+
+TEST_F(PassageRegistryTest, APassageStoredAgainInAnotherDocumentOutlastsThePackingOfTheFirst)
+{
+    // A stored comment moved to another document and stored there stays listed in both: the
+    // first list packing its room away must leave the second one's hold on it intact.
+    auto second = DocumentRegistry::createText(L"Second", std::wstring(100, L'y'), {0}, m_project);
+    DocumentRegistry::insert(second, -1, m_project, false);
+    const std::shared_ptr<Document> other = second;
+    auto moved = PassageRegistry::create(m_doc, Range(10, 5));
+    ASSERT_TRUE(PassageRegistry::insert(moved, false));
+    moved->setDocument(other);
+    ASSERT_TRUE(PassageRegistry::insert(moved, false));
+    std::vector<std::shared_ptr<Comment>> passing;
+    for (int k = 0; k < 80; ++k) {
+        passing.push_back(PassageRegistry::create(m_doc, Range(k, 3)));
+        ASSERT_TRUE(PassageRegistry::insert(passing.back(), false));
+    }
+    for (const auto& comment : passing) {
+        ASSERT_TRUE(PassageRegistry::remove(comment));
+    }
+    EXPECT_EQ(PassageStore::find(other.get())->comments.find(moved.get()), moved);
+    EXPECT_TRUE(PassageRegistry::remove(moved));
+    EXPECT_TRUE(PassageRegistry::getComments(other, Range(0, 100)).empty());
+    // The first document's list still holds its entry, which answers its queries.
+    const auto first = PassageRegistry::getComments(m_doc, Range(0, 100));
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first.front(), moved);
+}
