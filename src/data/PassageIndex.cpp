@@ -61,6 +61,15 @@ void PassageIndex::insert(Passage* passage, const void* handle, const Range& ran
     markBlocksFrom(at);
 }
 
+void PassageIndex::moveHandles(const std::unordered_map<const void*, const void*>& moves)
+{
+    for (Entry& entry : m_entries) {
+        if (const auto moved = moves.find(entry.handle); moved != moves.end()) {
+            entry.handle = moved->second;
+        }
+    }
+}
+
 void PassageIndex::reserveMore(std::size_t count)
 {
     const std::size_t needed = m_entries.size() + count;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class Passage;
@@ -49,6 +50,8 @@ public:
     /// Returns how many moved.
     std::size_t shiftFrom(int from, int distance, LifeCycle::Time modified);
     void clear();
+    /// Replaces each entry's handle by the one it moved to, after the owner moved them.
+    void moveHandles(const std::unordered_map<const void*, const void*>& moves);
 
     std::size_t size() const { return m_entries.size(); }
     /// All entries in position order.

@@ -234,7 +234,7 @@ void PassageRegistry::fixPassages(const std::shared_ptr<Project>& project)
         }
         std::unordered_map<const Code*, int> counts;
         std::vector<std::shared_ptr<Code>> repeated;
-        for (const auto& [seq, coding] : entry->codings.items()) {
+        for (const auto& coding : entry->codings.items()) {
             const std::shared_ptr<Code>& code = coding->getCode();
             if (projectCodes.count(code.get()) != 0 && ++counts[code.get()] == 2) {
                 repeated.push_back(code);

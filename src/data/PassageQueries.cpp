@@ -45,7 +45,7 @@ template <class T> std::list<std::shared_ptr<T>> sortedKind(const KindList<T>& l
 }
 
 /// The stored codings of the code in the store of the code's project; null when none.
-const PassageStore::CodeSet* codingsOf(const std::shared_ptr<Code>& code)
+const PassageStore::CodeCodings* codingsOf(const std::shared_ptr<Code>& code)
 {
     const PassageStore* store = code ? PassageStore::find(code->getProject()) : nullptr;
     return store == nullptr ? nullptr : store->codingsOf(code.get());
@@ -61,7 +61,7 @@ const auto acceptAll = [](const PassagePtr&) { return true; };
 template <class T, class Accept>
 void appendStored(const KindList<T>& list, Accept&& accept, std::list<PassagePtr>& out)
 {
-    for (const auto& [seq, passage] : list.items()) {
+    for (const auto& passage : list.items()) {
         if (accept(passage)) {
             out.push_back(passage);
         }
@@ -180,10 +180,9 @@ std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared
     std::vector<PassagePtr> found;
     // The codings of the code are indexed per code; ids are never reused, so the code object
     // stands for its id.
-    if (const PassageStore::CodeSet* set = entry->store.codingsOf(code.get())) {
-        for (auto k = set->lower_bound(PassageStore::CodeKey{doc, 0, nullptr});
-             k != set->end() && !k->document.owner_before(doc) && !doc.owner_before(k->document);
-             ++k) {
+    if (const PassageStore::CodeCodings* set = entry->store.codingsOf(code.get())) {
+        for (auto k = set->firstOf(doc);
+             k != set->end() && PassageStore::CodeCodings::isOf(*k, doc); ++k) {
             found.push_back(k->coding);
         }
     }
@@ -299,8 +298,8 @@ std::shared_ptr<MetaInfoRange> PassageRegistry::getFirstMetaInfoRangeFrom(
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Code>& code)
 {
     std::list<std::shared_ptr<Coding>> out;
-    if (const PassageStore::CodeSet* set = codingsOf(code)) {
-        for (const PassageStore::CodeKey& key : *set) {
+    if (const PassageStore::CodeCodings* set = codingsOf(code)) {
+        for (const PassageStore::CodeCodings::Entry& key : *set) {
             out.push_back(key.coding);
         }
     }
@@ -354,7 +353,7 @@ PassageRegistry::getComments(const std::shared_ptr<Project>& project,
         return out;
     }
     for (const auto& [document, entry] : store->documents()) {
-        for (const auto& [seq, comment] : entry->comments.items()) {
+        for (const auto& comment : entry->comments.items()) {
             if (filter(*comment)) {
                 out.push_back(comment);
             }
@@ -383,7 +382,7 @@ PassageRegistry::getPassages(const std::shared_ptr<Project>& project,
 
 int PassageRegistry::getCodingCount(const std::shared_ptr<Code>& code)
 {
-    const PassageStore::CodeSet* set = codingsOf(code);
+    const PassageStore::CodeCodings* set = codingsOf(code);
     return set == nullptr ? 0 : static_cast<int>(set->size());
 }
 

@@ -338,7 +338,12 @@ namespace {
 template <class T>
 void clearKind(KindList<T>& list, std::shared_ptr<T> Recent::*recentOfKind, PassageStore& store)
 {
-    const auto items = list.items();
+    // A copy: erasing ends a walk over the list.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<T>>> items;
+    items.reserve(list.items().size());
+    for (const auto& passage : list.items()) {
+        items.emplace_back(list.seqOf(passage.get()), passage);
+    }
     for (const auto& [seq, passage] : items) {
         PassageRegistry::beforeDeleteNotification(passage);
         if constexpr (std::is_same_v<T, Coding>) {
@@ -619,13 +624,13 @@ void PassageRegistry::printPassages()
     }
     for (const auto& [document, passages] : store->documents()) {
         const DocumentPassages& entry = *passages;
-        for (const auto& [seq, coding] : entry.codings.items()) {
+        for (const auto& coding : entry.codings.items()) {
             std::printf("Coding mit Range: %d %d\n", coding->getStart(), coding->getEnd());
         }
-        for (const auto& [seq, comment] : entry.comments.items()) {
+        for (const auto& comment : entry.comments.items()) {
             std::printf("Comment mit Range: %d %d\n", comment->getStart(), comment->getEnd());
         }
-        for (const auto& [seq, range] : entry.metaInfoRanges.items()) {
+        for (const auto& range : entry.metaInfoRanges.items()) {
             std::printf("MetaInfo mit Range: %d %d\n", range->getStart(), range->getEnd());
         }
     }

@@ -92,18 +92,108 @@ std::uint64_t PassageStore::nextSeq()
     return ++seq;
 }
 
+namespace {
+
+using CodeEntry = PassageStore::CodeCodings::Entry;
+
+/// The store's order of the code index: documents in the store's order, then numbers. Two
+/// entries of one document point to the same key of the store.
+bool codeEntryLess(const CodeEntry& a, const CodeEntry& b)
+{
+    return a.document != b.document ? a.document->owner_before(*b.document) : a.seq < b.seq;
+}
+
+bool codeEntryBefore(const CodeEntry& entry, const PassageStore::DocPtr& document,
+                     std::uint64_t seq)
+{
+    if (entry.document->owner_before(document)) {
+        return true;
+    }
+    return !document.owner_before(*entry.document) && entry.seq < seq;
+}
+
+bool sameCodeEntry(const CodeEntry& a, const CodeEntry& b)
+{
+    return a.document == b.document && a.seq == b.seq;
+}
+
+}  // namespace
+
+PassageStore::CodeCodings::const_iterator
+PassageStore::CodeCodings::firstOf(const DocPtr& document) const
+{
+    return std::lower_bound(
+        m_entries.begin(), m_entries.end(), document,
+        [](const Entry& entry, const DocPtr& doc) { return entry.document->owner_before(doc); });
+}
+
+bool PassageStore::CodeCodings::isOf(const Entry& entry, const DocPtr& document)
+{
+    return !entry.document->owner_before(document) && !document.owner_before(*entry.document);
+}
+
+bool PassageStore::CodeCodings::insert(Entry entry)
+{
+    const auto place = std::lower_bound(m_entries.begin(), m_entries.end(), entry, codeEntryLess);
+    if (place != m_entries.end() && sameCodeEntry(*place, entry)) {
+        return false;
+    }
+    m_entries.insert(place, std::move(entry));
+    return true;
+}
+
+void PassageStore::CodeCodings::insertSorted(std::vector<Entry>::iterator first,
+                                             std::vector<Entry>::iterator last)
+{
+    const std::size_t held = m_entries.size();
+    m_entries.reserve(held + static_cast<std::size_t>(last - first));
+    std::move(first, last, std::back_inserter(m_entries));
+    if (held == 0) {
+        return;
+    }
+    const auto middle = m_entries.begin() + static_cast<std::ptrdiff_t>(held);
+    std::inplace_merge(m_entries.begin(), middle, m_entries.end(), codeEntryLess);
+    // An entry held already stays as it was; the merge puts the held one first.
+    m_entries.erase(std::unique(m_entries.begin(), m_entries.end(), sameCodeEntry),
+                    m_entries.end());
+}
+
+bool PassageStore::CodeCodings::erase(const DocPtr& document, std::uint64_t seq)
+{
+    const auto place = std::lower_bound(m_entries.begin(), m_entries.end(), seq,
+                                        [&](const Entry& entry, std::uint64_t value) {
+                                            return codeEntryBefore(entry, document, value);
+                                        });
+    if (place == m_entries.end() || place->seq != seq || !isOf(*place, document)) {
+        return false;
+    }
+    m_entries.erase(place);
+    return true;
+}
+
+PassageStore::CodeCodings::Entry PassageStore::entryOf(const std::shared_ptr<Coding>& coding,
+                                                       std::uint64_t seq) const
+{
+    const auto found = m_documents.find(coding->getDocument());
+    return CodeCodings::Entry{found == m_documents.end() ? nullptr : &found->first, seq, coding};
+}
+
 void PassageStore::indexCode(const std::shared_ptr<Coding>& coding, std::uint64_t seq)
 {
     indexWaitingCodings();
-    if (coding->getCode()) {
-        m_byCode[coding->getCode().get()].insert(CodeKey{coding->getDocument(), seq, coding});
+    CodeCodings::Entry entry = entryOf(coding, seq);
+    if (coding->getCode() && entry.document != nullptr) {
+        m_byCode[coding->getCode().get()].insert(std::move(entry));
     }
 }
 
 void PassageStore::indexCodeLater(const std::shared_ptr<Coding>& coding, std::uint64_t seq)
 {
     if (const Code* code = coding->getCode().get()) {
-        m_waitingForIndex.emplace_back(code, CodeKey{coding->getDocument(), seq, coding});
+        CodeCodings::Entry entry = entryOf(coding, seq);
+        if (entry.document != nullptr) {
+            m_waitingForIndex.emplace_back(code, std::move(entry));
+        }
     }
 }
 
@@ -114,23 +204,17 @@ void PassageStore::indexWaitingCodings() const
     }
     std::sort(m_waitingForIndex.begin(), m_waitingForIndex.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? std::less<const Code*>()(a.first, b.first)
-                                  : CodeKeyLess()(a.second, b.second);
+                                  : codeEntryLess(a.second, b.second);
     });
-    CodeSet* codings = nullptr;
-    const Code* current = nullptr;
-    bool wasEmpty = false;
-    for (auto& [code, key] : m_waitingForIndex) {
-        if (code != current) {
-            current = code;
-            codings = &m_byCode[code];
-            wasEmpty = codings->empty();
+    // The entries of each code go in as one sorted run.
+    std::vector<CodeCodings::Entry> run;
+    for (std::size_t k = 0; k < m_waitingForIndex.size();) {
+        const Code* code = m_waitingForIndex[k].first;
+        run.clear();
+        for (; k < m_waitingForIndex.size() && m_waitingForIndex[k].first == code; ++k) {
+            run.push_back(std::move(m_waitingForIndex[k].second));
         }
-        // Sorted keys go behind each other into a set that held none before.
-        if (wasEmpty) {
-            codings->emplace_hint(codings->end(), std::move(key));
-        } else {
-            codings->insert(std::move(key));
-        }
+        m_byCode[code].insertSorted(run.begin(), run.end());
     }
     m_waitingForIndex.clear();
     m_waitingForIndex.shrink_to_fit();
@@ -146,13 +230,13 @@ void PassageStore::unindexCode(const Coding& coding, const Code* code, std::uint
     if (it == m_byCode.end()) {
         return;
     }
-    it->second.erase(CodeKey{coding.getDocument(), seq, nullptr});
+    it->second.erase(coding.getDocument(), seq);
     if (it->second.empty()) {
         m_byCode.erase(it);
     }
 }
 
-const PassageStore::CodeSet* PassageStore::codingsOf(const Code* code) const
+const PassageStore::CodeCodings* PassageStore::codingsOf(const Code* code) const
 {
     indexWaitingCodings();
     const auto it = code == nullptr ? m_byCode.end() : m_byCode.find(code);

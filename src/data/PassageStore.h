@@ -7,7 +7,7 @@
 #include "data/Passage.h"
 #include "data/PassageIndex.h"
 #include "data/PassageType.h"
-#include "utils/NodePool.h"
+#include "data/StoredOrder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,34 +24,33 @@ class Project;
 template <class T> class KindList : public PassageRangeListener {
 public:
     using Ptr = std::shared_ptr<T>;
-    using Map = std::map<std::uint64_t, Ptr, std::less<>,
-                         NodePoolAllocator<std::pair<const std::uint64_t, Ptr>>>;
+    using Order = StoredOrder<Ptr>;
 
     KindList() = default;
     KindList(const KindList&) = delete;
     KindList& operator=(const KindList&) = delete;
     ~KindList() override
     {
-        for (auto& [seq, passage] : m_bySeq) {
+        for (const Ptr& passage : m_order) {
             forget(*passage);
         }
     }
 
-    /// False when the passage is stored already.
+    /// False when the passage is stored already. `seq` is above the numbers of the passages
+    /// stored before (`PassageStore::nextSeq`).
     bool add(const Ptr& passage, std::uint64_t seq)
     {
         if (contains(passage.get())) {
             return false;
         }
-        // Numbers grow with every insertion: the new entry almost always goes at the end.
-        const auto it = m_bySeq.emplace_hint(m_bySeq.end(), seq, passage);
-        m_index.insert(passage.get(), &it->second, passage->getRange(), seq);
+        const Ptr* slot = m_order.append(passage);
+        m_index.insert(passage.get(), slot, passage->getRange(), seq);
         // The passage itself holds where it is kept, so that finding a stored passage needs no
         // table of its own.
         Passage& stored = *passage;
         stored.m_rangeListener = this;
         stored.m_storedSeq = seq;
-        stored.m_storedHandle = &it->second;
+        stored.m_storedHandle = slot;
         return true;
     }
 
@@ -63,7 +62,7 @@ public:
     /// Makes room for `count` more passages, as a bulk insertion knows how many follow.
     void reserveMore(std::size_t count)
     {
-        m_nodes.reserve(count);
+        m_order.reserve(count);
         m_index.reserveMore(count);
     }
 
@@ -83,10 +82,14 @@ public:
         if (!contains(passage)) {
             return false;
         }
-        const auto node = m_bySeq.find(passage->m_storedSeq);
-        m_index.erase(node->second->getRange(), node->first);
-        forget(*node->second);
-        m_bySeq.erase(node);
+        m_index.erase(passage->getRange(), passage->m_storedSeq);
+        // Held until it is forgotten: the slot may hold the last owner.
+        const Ptr held =
+            m_order.release(const_cast<Ptr*>(static_cast<const Ptr*>(passage->m_storedHandle)));
+        forget(*held);
+        if (m_order.wantsPacking()) {
+            pack();
+        }
         return true;
     }
 
@@ -103,10 +106,11 @@ public:
         return m_index.shiftFrom(from, distance, modified);
     }
 
-    const Map& items() const { return m_bySeq; }
+    /// The stored passages in the order of storing; adding and erasing end a walk over them.
+    const Order& items() const { return m_order; }
     /// How many passages the list has room for without asking the heap again.
-    std::size_t heldNodes() const { return m_nodes.capacity(); }
-    bool empty() const { return m_bySeq.empty(); }
+    std::size_t heldNodes() const { return m_order.capacity(); }
+    bool empty() const { return m_order.empty(); }
     const PassageIndex& index() const { return m_index; }
 
     static const Ptr& handleOf(const PassageIndex::Entry& entry)
@@ -115,6 +119,21 @@ public:
     }
 
 private:
+    /// Gives the room of removed passages back; the passages and the index follow their slots.
+    void pack()
+    {
+        std::unordered_map<const void*, const void*> moves;
+        moves.reserve(m_order.size());
+        m_order.pack([&](const Ptr* from, Ptr& to) {
+            moves.emplace(from, &to);
+            // A passage stored since in another document's list keeps that list's slot.
+            if (contains(to.get())) {
+                static_cast<Passage&>(*to).m_storedHandle = &to;
+            }
+        });
+        m_index.moveHandles(moves);
+    }
+
     /// Only while it is kept here: a passage stored since in another document's list stays so.
     void forget(Passage& passage) const
     {
@@ -126,10 +145,7 @@ private:
         passage.m_storedHandle = nullptr;
     }
 
-    // Declared first: the order's nodes go back to it before it goes. A copied or a loaded
-    // document stores its passages by the hundred thousand, one node each.
-    NodePool m_nodes;
-    Map m_bySeq{typename Map::allocator_type(&m_nodes)};
+    Order m_order;
     PassageIndex m_index;
 };
 
@@ -162,26 +178,40 @@ public:
     using DocPtr = std::shared_ptr<Document>;
     using Documents = std::map<DocPtr, std::unique_ptr<DocumentPassages>, std::owner_less<DocPtr>>;
 
-    /// A coding in the index of its code, ordered like a walk over the store: documents in the
-    /// store's order, then insertion order.
-    struct CodeKey {
-        DocPtr document;
-        std::uint64_t seq;
-        std::shared_ptr<Coding> coding;
+    /// The stored codings of one code, ordered like a walk over the store: documents in the
+    /// store's order, then insertion order. A sorted array rather than a tree: a project's codes
+    /// hold their codings by the hundred thousand, and an array entry takes less than half of a
+    /// tree node; a code's codings are read far more often than changed.
+    class CodeCodings {
+    public:
+        struct Entry {
+            /// The store's own key of the coding's document, which lives as long as the store.
+            const DocPtr* document;
+            std::uint64_t seq;
+            std::shared_ptr<Coding> coding;
+        };
+        using const_iterator = std::vector<Entry>::const_iterator;
+
+        const_iterator begin() const { return m_entries.begin(); }
+        const_iterator end() const { return m_entries.end(); }
+        std::size_t size() const { return m_entries.size(); }
+        bool empty() const { return m_entries.empty(); }
+
+        /// The first entry of the document, or where its entries would go.
+        const_iterator firstOf(const DocPtr& document) const;
+        /// Whether the entry belongs to the document.
+        static bool isOf(const Entry& entry, const DocPtr& document);
+
+        /// False when an entry of the document with that number is held already.
+        bool insert(Entry entry);
+        /// Takes in entries sorted among themselves, with as little room as they need.
+        void insertSorted(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last);
+        /// False when no entry of the document has that number.
+        bool erase(const DocPtr& document, std::uint64_t seq);
+
+    private:
+        std::vector<Entry> m_entries;
     };
-    struct CodeKeyLess {
-        bool operator()(const CodeKey& a, const CodeKey& b) const
-        {
-            if (a.document.owner_before(b.document)) {
-                return true;
-            }
-            if (b.document.owner_before(a.document)) {
-                return false;
-            }
-            return a.seq < b.seq;
-        }
-    };
-    using CodeSet = std::set<CodeKey, CodeKeyLess>;
 
     PassageStore() = default;
     PassageStore(const PassageStore&) = delete;
@@ -209,16 +239,19 @@ public:
     void indexCodeLater(const std::shared_ptr<Coding>& coding, std::uint64_t seq);
     void unindexCode(const Coding& coding, const Code* code, std::uint64_t seq);
     /// The stored codings of the code, or null when it has none.
-    const CodeSet* codingsOf(const Code* code) const;
+    const CodeCodings* codingsOf(const Code* code) const;
 
 private:
     /// Puts the waiting codings into the index.
     void indexWaitingCodings() const;
+    /// The index entry of a coding stored in this store's list of its document; null
+    /// `document` when the document has no passages here.
+    CodeCodings::Entry entryOf(const std::shared_ptr<Coding>& coding, std::uint64_t seq) const;
 
     Documents m_documents;
     // Filled when read (the store is used by one thread at a time).
-    mutable std::unordered_map<const Code*, CodeSet> m_byCode;
-    mutable std::vector<std::pair<const Code*, CodeKey>> m_waitingForIndex;
+    mutable std::unordered_map<const Code*, CodeCodings> m_byCode;
+    mutable std::vector<std::pair<const Code*, CodeCodings::Entry>> m_waitingForIndex;
 };
 
 // Helpers shared by the registry's sources.

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <list>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -632,4 +633,175 @@ TEST_F(PassageRegistryTest, TheRepairAfterLoadingMergesEachCodesOverlappingCodin
     EXPECT_EQ(PassageRegistry::getCodings(m_doc, b).back(), chainStart);
     EXPECT_EQ(rangesOf(PassageRegistry::getCodings(memo, a)), (std::vector<Range>{Range(0, 9)}));
     EXPECT_TRUE(PassageRegistry::getCodings(m_doc, unused).empty());
+}
+
+TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKindOfChange)
+{
+    // The index of codings by code must give what a walk over the store gives: documents in the
+    // store's order, each one's codings in insertion order. A fixed sequence of bulk insertions
+    // (into codes with and without codings), single insertions, removals and code changes over
+    // three documents and three codes is checked after every step.
+    std::vector<std::shared_ptr<Document>> docs{m_doc};
+    for (const wchar_t* title : {L"Second", L"Third"}) {
+        auto text = DocumentRegistry::createText(title, std::wstring(100, L'y'), {0}, m_project);
+        DocumentRegistry::insert(text, -1, m_project, false);
+        docs.push_back(text);
+    }
+    const std::vector<std::shared_ptr<Code>> codes{m_code, Code::create(L"B", m_project),
+                                                   Code::create(L"C", m_project)};
+    const auto walked = [&](const std::shared_ptr<Code>& code, const Document* only) {
+        std::vector<std::shared_ptr<Coding>> out;
+        for (const auto& [document, entry] : PassageStore::find(m_project)->documents()) {
+            for (const auto& coding : entry->codings.items()) {
+                if (coding->getCode() == code && (only == nullptr || document.get() == only)) {
+                    out.push_back(coding);
+                }
+            }
+        }
+        return out;
+    };
+    const auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        for (const auto& code : codes) {
+            const auto byCode = PassageRegistry::getCodings(code);
+            EXPECT_EQ(std::vector<std::shared_ptr<Coding>>(byCode.begin(), byCode.end()),
+                      walked(code, nullptr));
+            EXPECT_EQ(PassageRegistry::getCodingCount(code), static_cast<int>(byCode.size()));
+            for (const auto& doc : docs) {
+                // Per document the answer is in position order; the walk gives insertion order.
+                auto expected = walked(code, doc.get());
+                std::stable_sort(
+                    expected.begin(), expected.end(),
+                    [](const auto& a, const auto& b) { return passages::lessPos(a, b); });
+                const auto inDoc = PassageRegistry::getCodings(doc, code);
+                EXPECT_EQ(std::vector<std::shared_ptr<Coding>>(inDoc.begin(), inDoc.end()),
+                          expected);
+            }
+        }
+    };
+
+    std::mt19937 random(7);
+    const auto any = [&](std::size_t count) { return random() % count; };
+    std::vector<std::shared_ptr<Coding>> stored;
+    const auto bulkOf = [&](std::size_t count, const std::shared_ptr<Code>& onlyCode) {
+        std::vector<std::shared_ptr<Coding>> bulk;
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto& code = onlyCode ? onlyCode : codes[any(codes.size())];
+            bulk.push_back(PassageRegistry::create(docs[k * docs.size() / count],
+                                                   Range(static_cast<int>(any(90)), 5), code));
+        }
+        PassageRegistry::bulkInsert(bulk);
+        stored.insert(stored.end(), bulk.begin(), bulk.end());
+    };
+    bulkOf(30, codes[0]);
+    check("a bulk into a code without codings");
+    bulkOf(40, nullptr);
+    check("a bulk into codes with codings and without");
+    for (int round = 0; round < 40; ++round) {
+        const std::string step = "round " + std::to_string(round);
+        switch (round % 4) {
+        case 0: {
+            auto coding =
+                PassageRegistry::create(docs[any(docs.size())], Range(static_cast<int>(any(90)), 5),
+                                        codes[any(codes.size())]);
+            ASSERT_TRUE(PassageRegistry::insert(coding, false));
+            stored.push_back(coding);
+            check(step + ": one stored");
+            break;
+        }
+        case 1: {
+            const std::size_t k = any(stored.size());
+            ASSERT_TRUE(PassageRegistry::remove(stored[k]));
+            stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+            check(step + ": one removed");
+            break;
+        }
+        case 2:
+            stored[any(stored.size())]->setCode(codes[any(codes.size())]);
+            check(step + ": a code changed");
+            break;
+        default:
+            bulkOf(1 + any(6), nullptr);
+            check(step + ": a small bulk");
+            break;
+        }
+    }
+    ASSERT_FALSE(PassageRegistry::insert(stored.front(), false)) << "stored already";
+    check("a second insertion refused");
+}
+
+TEST_F(PassageRegistryTest, StoringOrderAndLookupsOutlastManyRemovalsWithinBoundedRoom)
+{
+    // The project's walk over its passages lists each document's in the order of storing. A
+    // removed passage leaves room behind that is packed away once it outgrows the stored ones:
+    // the order, the position queries, finding a stored passage and removing it must survive
+    // every packing, and the room stays bounded by the passages held.
+    std::vector<std::shared_ptr<Comment>> expected;
+    std::size_t mostRoom = 0;
+    for (int round = 0; round < 400; ++round) {
+        auto comment = PassageRegistry::create(m_doc, Range(round % 90, 4));
+        ASSERT_TRUE(PassageRegistry::insert(comment, false));
+        expected.push_back(comment);
+        if (round % 3 != 0) {
+            // Takes out an older one, from the front, the middle and the back in turn.
+            const std::size_t k = (round % 3 == 1 ? 0 : expected.size() / 2) % expected.size();
+            ASSERT_TRUE(PassageRegistry::remove(expected[k])) << round;
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        mostRoom = std::max(mostRoom, PassageStore::find(m_doc.get())->comments.heldNodes());
+        if (round % 50 == 49) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const auto walked = PassageRegistry::getComments(m_project);
+            EXPECT_EQ(std::vector<std::shared_ptr<Comment>>(walked.begin(), walked.end()),
+                      expected);
+            const DocumentPassages& passages = *PassageStore::find(m_doc.get());
+            for (const auto& comment : expected) {
+                EXPECT_EQ(passages.comments.find(comment.get()), comment);
+            }
+            std::vector<std::shared_ptr<Comment>> near;
+            for (const auto& comment : expected) {
+                if (comment->intersects(Range(40, 2))) {
+                    near.push_back(comment);
+                }
+            }
+            const auto found = PassageRegistry::getComments(m_doc, Range(40, 2));
+            std::vector<std::shared_ptr<Comment>> foundSorted(found.begin(), found.end());
+            std::sort(foundSorted.begin(), foundSorted.end());
+            std::sort(near.begin(), near.end());
+            EXPECT_EQ(foundSorted, near);
+        }
+    }
+    EXPECT_LE(mostRoom, 2 * expected.size() + 64) << "room of removed passages is given back";
+    for (const auto& comment : expected) {
+        ASSERT_TRUE(PassageRegistry::remove(comment));
+    }
+    EXPECT_TRUE(PassageRegistry::getComments(m_project).empty());
+}
+
+TEST_F(PassageRegistryTest, APassageStoredAgainInAnotherDocumentOutlastsThePackingOfTheFirst)
+{
+    // A stored comment moved to another document and stored there stays listed in both: the
+    // first list packing its room away must leave the second one's hold on it intact.
+    auto second = DocumentRegistry::createText(L"Second", std::wstring(100, L'y'), {0}, m_project);
+    DocumentRegistry::insert(second, -1, m_project, false);
+    const std::shared_ptr<Document> other = second;
+    auto moved = PassageRegistry::create(m_doc, Range(10, 5));
+    ASSERT_TRUE(PassageRegistry::insert(moved, false));
+    moved->setDocument(other);
+    ASSERT_TRUE(PassageRegistry::insert(moved, false));
+    std::vector<std::shared_ptr<Comment>> passing;
+    for (int k = 0; k < 80; ++k) {
+        passing.push_back(PassageRegistry::create(m_doc, Range(k, 3)));
+        ASSERT_TRUE(PassageRegistry::insert(passing.back(), false));
+    }
+    for (const auto& comment : passing) {
+        ASSERT_TRUE(PassageRegistry::remove(comment));
+    }
+    EXPECT_EQ(PassageStore::find(other.get())->comments.find(moved.get()), moved);
+    EXPECT_TRUE(PassageRegistry::remove(moved));
+    EXPECT_TRUE(PassageRegistry::getComments(other, Range(0, 100)).empty());
+    // The first document's list still holds its entry, which answers its queries.
+    const auto first = PassageRegistry::getComments(m_doc, Range(0, 100));
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first.front(), moved);
 }

@@ -249,6 +249,9 @@ public:
         m_set(rowSave(m_run.scale), measureSaves(probe, pings, q7.window, project));
         m_set(rowAutosave(m_run.scale), measureAutosaves(probe, pings, q7.window, autosaves));
         probe.saveScreen(m_run.shots + "/q7-saving-x" + std::to_string(m_run.scale) + "-saved.ppm");
+        // No ping may reach the window once the program is gone: the X error would end the run.
+        pings.ping(0);
+        sleepMs(50);
     }
 
 private:
