@@ -3,6 +3,7 @@
 #include "data/DocumentWordSteps.h"
 
 #include "data/FixedWidthLines.h"
+#include "utils/CharacterScan.h"
 #include "utils/DefinitionRegexes.h"
 #include "utils/Definitions.h"
 #include "utils/LogManager.h"
@@ -695,10 +696,9 @@ int Document::findFirstInRange(const std::wstring& characters, int start, int le
     }
     // Only the range is looked through: a search to the next such character anywhere behind it
     // walked the rest of a long text for every paragraph of a search's results.
-    const std::size_t found =
-        getContentView()
-            .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))
-            .find_first_of(characters);
+    const std::size_t found = CharacterScan::findFirstOf(
+        getContentView().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)),
+        characters);
     return found == std::wstring_view::npos ? -1 : static_cast<int>(found);
 }
 

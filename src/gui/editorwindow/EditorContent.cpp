@@ -18,6 +18,7 @@
 #include "gui/fonts/Fonts.h"
 #include "gui/frame/StatusProgress.h"
 #include "gui/styles/Styles.h"
+#include "utils/CharacterScan.h"
 
 #include <wx/dc.h>
 
@@ -125,8 +126,9 @@ std::vector<Range> joinUnbrokenRuns(const Document& document, const std::vector<
     const auto unbroken = [&content, size](int from, int to) {
         from = std::clamp(from, 0, size);
         to = std::clamp(to, from, size);
-        return content.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))
-                   .find_first_of(L"\n\u2029") == std::wstring_view::npos;
+        return CharacterScan::findFirstOf(content.substr(static_cast<std::size_t>(from),
+                                                         static_cast<std::size_t>(to - from)),
+                                          L"\n\u2029") == std::wstring_view::npos;
     };
     std::vector<Range> joined;
     joined.reserve(ranges.size());

@@ -64,6 +64,18 @@ public:
 
     /// Whether the current slice is over.
     bool due() const { return std::chrono::steady_clock::now() - m_sliceStart >= SLICE; }
+    /// Whether the progress was shown last at least `PROGRESS_EVERY` ago; then it counts as
+    /// shown now. Each showing paints the status line at once, and a common word's run lets
+    /// events through hundreds of times.
+    bool progressDue()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_progressShown < PROGRESS_EVERY) {
+            return false;
+        }
+        m_progressShown = now;
+        return true;
+    }
     void pauseIfDue()
     {
         if (due()) {
@@ -79,8 +91,15 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds PROGRESS_EVERY{100};
+
     std::chrono::steady_clock::time_point m_sliceStart = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_progressShown{};
 };
+
+/// How many passages a run hands over between two looks at the clock: a passage takes about a
+/// microsecond, a look at the clock a good part of one.
+constexpr int CLOCK_EVERY = 64;
 
 bool isCommentMemo(const std::shared_ptr<Document>& document)
 {
@@ -214,14 +233,16 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     const auto proceed = [&]() {
         // The key is looked at where the run lets events through, an Escape key-down that
         // arrives there ends the run as well, and so does a reset.
-        if (processed % LOOK_EVERY == 0 || pacer.due()) {
+        if (processed % LOOK_EVERY == 0 || (processed % CLOCK_EVERY == 0 && pacer.due())) {
             if (escapeTest()()) {
                 m_searchFilter->setAborted(true);
                 return false;
             }
             // The status line paints its progress at once: only where the run lets the
-            // window paint anyway.
-            progress.update(processed, total);
+            // window paint anyway, and not at every such place.
+            if (pacer.progressDue()) {
+                progress.update(processed, total);
+            }
             pacer.pause();
         }
         ++processed;

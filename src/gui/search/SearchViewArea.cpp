@@ -116,10 +116,11 @@ void SearchViewArea::initComponents()
     setForcedFocus(m_filter->getInputCtrl());
     updatePPI();
     // The labels measure their fonts only once they are painted, so the height the filter
-    // needs is known late; it is checked whenever the events are through.
+    // needs is known late; it is checked whenever the events are through. Not during a search:
+    // a run lets the events through hundreds of times and changes none of the filter's fonts.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
-        if (IsShownOnScreen()) {
+        if (IsShownOnScreen() && !m_filter->isSearching()) {
             fitFilterHeight();
         }
     });
