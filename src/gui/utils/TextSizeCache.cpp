@@ -53,7 +53,7 @@ double resolutionScaleOf(const wxDC& dc)
     // Kept per top-level window while it keeps its place and size (which the toolkit reports
     // without asking the server): one paint of a window draws through a context per child
     // window, and each would otherwise ask the server again. Contexts without a window are
-    // told apart by their address, as before.
+    // told apart by their address.
     struct Asked {
         const void* owner = nullptr;
         wxRect place;
