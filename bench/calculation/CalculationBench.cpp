@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 // The analysis tables on the large project: 200 texts, 2,000 codes, 100,000 codings.
 
@@ -39,12 +40,28 @@ TableFilterData calculationFilter(const LargeProjectFixture& fixture, int codes)
     return TableFilterData(data);
 }
 
-template <class Table> void calculateAllCodesOverAllTexts(benchmark::State& state)
+/// Writes a buffer larger than the processor's caches, so that the next calculation finds the
+/// project's codings in memory only, as the window's click does after the user looked around.
+void evictCaches()
+{
+    static std::vector<char> buffer(96U << 20U);
+    for (std::size_t at = 0; at < buffer.size(); at += 64) {
+        buffer[at] = static_cast<char>(buffer[at] + 1);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+template <class Table> void calculateAllCodesOverAllTexts(benchmark::State& state, bool cold)
 {
     auto& fixture = calculationFixture();
     const auto filter = calculationFilter(fixture, static_cast<int>(fixture.codes.size()));
     Table table;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         table.calculateCells(filter);
         benchmark::DoNotOptimize(table.size());
     }
@@ -53,13 +70,20 @@ template <class Table> void calculateAllCodesOverAllTexts(benchmark::State& stat
 
 void BM_AbsoluteFrequencyFullCalculation(benchmark::State& state)
 {
-    calculateAllCodesOverAllTexts<FrequenceAbsoluteData>(state);
+    calculateAllCodesOverAllTexts<FrequenceAbsoluteData>(state, false);
 }
 BENCHMARK(BM_AbsoluteFrequencyFullCalculation)->Unit(benchmark::kMillisecond);
 
+/// The same with the caches emptied before each calculation, as the window meets it.
+void BM_AbsoluteFrequencyFullCalculationFromMemory(benchmark::State& state)
+{
+    calculateAllCodesOverAllTexts<FrequenceAbsoluteData>(state, true);
+}
+BENCHMARK(BM_AbsoluteFrequencyFullCalculationFromMemory)->Unit(benchmark::kMillisecond);
+
 void BM_PercentagesPerCodeFullCalculation(benchmark::State& state)
 {
-    calculateAllCodesOverAllTexts<PercentagesPerCodeData>(state);
+    calculateAllCodesOverAllTexts<PercentagesPerCodeData>(state, false);
 }
 BENCHMARK(BM_PercentagesPerCodeFullCalculation)->Unit(benchmark::kMillisecond);
 

@@ -27,8 +27,11 @@ void forEachConnectedDocument(const std::shared_ptr<Text>& text, Visit&& visit)
     }
     const auto document = std::static_pointer_cast<Document>(text);
     visit(document);
-    for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
-        forEachMemoDocument(*comment, visit);
+    // Most comments carry no memo: the sorted list of all of them is made only when one does.
+    if (PassageRegistry::hasCommentWithMemos(document.get())) {
+        for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
+            forEachMemoDocument(*comment, visit);
+        }
     }
     forEachMemoDocument(*text, visit);
 }

@@ -22,6 +22,10 @@ constexpr int FREQUENCY_CODE_NAME_LIMIT = 60;
 // Percentages: whole numbers in the cells, at most two decimals in the tool tips.
 constexpr int FREQUENCY_PERCENT_LABEL_DECIMALS = 0;
 constexpr int FREQUENCY_PERCENT_TOOLTIP_DECIMALS = 2;
+/// How many codings ahead the full calculation asks for a coding's memory.
+constexpr std::size_t CODING_PREFETCH_DISTANCE = 8;
+/// How many codings ahead a column of the full calculation asks for the memory of a cell's place.
+constexpr std::size_t CELL_PREFETCH_DISTANCE = 4;
 
 using FrequencyDocuments = std::vector<std::shared_ptr<Document>>;
 
@@ -175,8 +179,15 @@ void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
                     // no list nodes and no reference taken per coding. Grouped by code, the
                     // order among codings of different codes over the same characters does not
                     // matter, so they need no sorting by code path.
-                    for (const Coding* coding :
-                         PassageRegistry::getCodingPointersInPositionOrder(document.get())) {
+                    const std::vector<Coding*> codings =
+                        PassageRegistry::getCodingPointersInPositionOrder(document.get());
+                    for (std::size_t k = 0; k < codings.size(); ++k) {
+                        // The codings lie apart in memory: each is asked for a few codings
+                        // ahead, so that the reads overlap instead of waiting one by one.
+                        if (k + CODING_PREFETCH_DISTANCE < codings.size()) {
+                            __builtin_prefetch(&codings[k + CODING_PREFETCH_DISTANCE]->getCode());
+                        }
+                        const Coding* coding = codings[k];
                         const auto [found, added] = byCode.index.try_emplace(
                             coding->getCode().get(), static_cast<int>(byCode.index.size()));
                         collected.push_back({found->second, row, coding->getId()});
@@ -224,6 +235,9 @@ void FrequenceAbsoluteData::updateCodeColumnOfFullCalculation(
     std::vector<int> ids;
     for (const auto* pair = begin; pair != end;) {
         const int row = pair->first;
+        if (end - pair > static_cast<std::ptrdiff_t>(CELL_PREFETCH_DISTANCE)) {
+            prefetchPlace(column, pair[CELL_PREFETCH_DISTANCE].first);
+        }
         ids.clear();
         for (; pair != end && pair->first == row; ++pair) {
             ids.push_back(pair->second);

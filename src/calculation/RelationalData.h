@@ -130,6 +130,22 @@ public:
         m_bulkEntries.clear();
     }
 
+    /// Asks for the memory of the place's slot ahead of an insertion there (no effect on the
+    /// content): a column-by-column fill of a wide grid reaches another row's memory at every
+    /// insertion, and the reads overlap when they are asked for ahead.
+    void prefetchPlace(int column, int row) const
+    {
+        order(column, row);
+        if (!insideGrid(column, row)) {
+            return;
+        }
+        const auto r = static_cast<std::size_t>(row - ORIGIN);
+        const auto c = static_cast<std::size_t>(column - ORIGIN);
+        if (r < m_rows.size() && c < m_rows[r].size()) {
+            __builtin_prefetch(&m_rows[r][c], 1);
+        }
+    }
+
     /// Calls `visit` with every entry inserted since `beginBulkInsert`, in insertion order.
     template <class Visit> void forEachBulkEntry(Visit&& visit) const
     {

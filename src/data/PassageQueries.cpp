@@ -240,6 +240,18 @@ std::list<Comment*> PassageRegistry::getComments(const Document* doc, Range rang
     return out;
 }
 
+bool PassageRegistry::hasCommentWithMemos(const Document* doc)
+{
+    const DocumentPassages* entry = PassageStore::find(doc);
+    if (entry == nullptr) {
+        return false;
+    }
+    const auto& comments = entry->comments.index().entries();
+    return std::any_of(comments.begin(), comments.end(), [](const PassageIndex::Entry& stored) {
+        return static_cast<const Comment*>(stored.passage)->hasMemos();
+    });
+}
+
 std::list<std::shared_ptr<MetaInfoRange>>
 PassageRegistry::getMetaInfoRanges(const std::shared_ptr<Document>& doc)
 {

@@ -229,6 +229,8 @@ public:
     static std::list<std::shared_ptr<Comment>> getComments(const std::shared_ptr<Document>& doc,
                                                            Range range);
     static std::list<Comment*> getComments(const Document* doc, Range range);
+    /// Whether a comment of the document carries a memo or an AI impulse, without listing them.
+    static bool hasCommentWithMemos(const Document* doc);
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc);
     /// Throws std::bad_function_call for an empty predicate when the document has ranges.

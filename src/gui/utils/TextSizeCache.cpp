@@ -6,6 +6,8 @@
 
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include <chrono>
 #include <functional>
@@ -48,17 +50,26 @@ TextCacheKey fontKey(const wxFont& font, double scale, double contentScale)
 
 double resolutionScaleOf(const wxDC& dc)
 {
+    // Kept per top-level window while it keeps its place and size (which the toolkit reports
+    // without asking the server): one paint of a window draws through a context per child
+    // window, and each would otherwise ask the server again. Contexts without a window are
+    // told apart by their address.
     struct Asked {
-        const wxDC* dc = nullptr;
-        const wxWindow* window = nullptr;
+        const void* owner = nullptr;
+        wxRect place;
         std::chrono::steady_clock::time_point at;
         double scale = 1.0;
     };
     static Asked last;
+    const wxWindow* window = dc.GetWindow();
+    const wxWindow* top =
+        window != nullptr ? wxGetTopLevelParent(const_cast<wxWindow*>(window)) : nullptr;
+    const void* owner = top != nullptr ? static_cast<const void*>(top) : &dc;
+    const wxRect place = top != nullptr ? top->GetRect() : wxRect();
     const auto now = std::chrono::steady_clock::now();
-    if (last.dc != &dc || last.window != dc.GetWindow() ||
+    if (last.owner != owner || last.place != place ||
         now - last.at > std::chrono::milliseconds(200)) {
-        last = Asked{&dc, dc.GetWindow(), now, dc.GetPPI().x / 96.0};
+        last = Asked{owner, place, now, dc.GetPPI().x / 96.0};
     }
     return last.scale;
 }

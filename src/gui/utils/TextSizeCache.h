@@ -48,9 +48,10 @@ bool appendUtf8(std::string& out, const wxString& text);
 
 /// The context's horizontal resolution divided by 96, the scale of the text-size keys. A window's
 /// context asks the display for the monitor under the window, a round trip to the X server, and
-/// a layout measures thousands of texts through one context: the answer is kept for that context
-/// and window and asked again after a moment, so a context at the address of an earlier one never
-/// keeps a resolution from another monitor for long. Main thread only.
+/// one paint or layout measures texts through the contexts of many child windows: the answer is
+/// kept for the top-level window while its place and size stay (contexts without a window: for
+/// that context) and asked again after a moment, so that it never stays long with a monitor the
+/// window has left. Main thread only.
 double resolutionScaleOf(const wxDC& dc);
 
 /// The process-wide cache of text extents (at most `CACHE_LIMIT`), through which painting
