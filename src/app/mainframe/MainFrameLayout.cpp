@@ -24,6 +24,7 @@
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "media/FootSwitch.h"
+#include "media/MprisService.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/panel.h>
@@ -59,6 +60,9 @@ wxBoxSizer* stackPage(wxPanel* page, std::initializer_list<wxWindow*> items)
 
 void MainFrame::createComponents()
 {
+    // The media-key service starts once the main loop runs; the address of its bus is found
+    // meanwhile, while the process is small (see `findSessionBusInBackground`).
+    MprisService::findSessionBusInBackground();
     m_mainPanel = new wxPanel(this, MAIN_PANEL_ID, wxDefaultPosition, wxDefaultSize,
                               wxWANTS_CHARS | wxCLIP_CHILDREN, "panel");
     createLeftPanel();
