@@ -431,9 +431,9 @@ void Q7App::findOrCreateDirectory(const wxString& key, const wxString& defaultDi
 void Q7App::initCrashGuard(const wxString& logFile)
 {
     wxLogMessage("Init CrashGuard");
-    CrashGuard* guard = CrashGuard::getInstance();
-    guard->setPath(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
-    guard->write(CrashGuard::KEY_LOG_FILE, logFile.utf8_string());
+    CrashGuard::getInstance()->startInBackground(
+        mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string(),
+        {{CrashGuard::KEY_LOG_FILE, logFile.utf8_string()}});
     wxLogMessage("CrashGuard initialized");
 }
 

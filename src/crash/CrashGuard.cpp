@@ -1,6 +1,7 @@
 #include "CrashGuard.h"
 
 #include "settings/PreferenceFile.h"
+#include "utils/SafeThread.h"
 #include "utils/WriterLock.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -150,10 +152,46 @@ CrashGuard::CrashGuard(int pid) : m_pid(pid)
 {
 }
 
+CrashGuard::~CrashGuard()
+{
+    waitForBackgroundWrite();
+}
+
 void CrashGuard::setPath(const std::string& folder)
 {
+    waitForBackgroundWrite();
     m_folder = fs::path(folder);
     write(KEY_STARTED, createReadableTimestamp());
+}
+
+void CrashGuard::startInBackground(const std::string& folder, const StringMap& entries)
+{
+    waitForBackgroundWrite();
+    m_folder = fs::path(folder);
+    StringMap all = entries;
+    all[KEY_STARTED] = createReadableTimestamp();
+    try {
+        m_backgroundWrite = SafeThread::create("CrashGuard::startInBackground",
+                                               [this, all = std::move(all)] { writeEntries(all); });
+    } catch (const std::system_error&) {
+        writeEntries(all);
+    }
+}
+
+void CrashGuard::waitForBackgroundWrite() const
+{
+    if (m_backgroundWrite.joinable()) {
+        m_backgroundWrite.join();
+    }
+}
+
+void CrashGuard::writeEntries(const StringMap& entries) const
+{
+    StringMap map = readMap(getLockFile());
+    for (const auto& [key, value] : entries) {
+        map[key] = value;
+    }
+    writeLockFile(map);
 }
 
 void CrashGuard::write(const std::string& key, const std::string& value)
@@ -176,6 +214,7 @@ void CrashGuard::write(const std::string& key, const std::string& value)
 
 CrashGuard::StringMap CrashGuard::readMap() const
 {
+    waitForBackgroundWrite();
     return readMap(getLockFile());
 }
 
@@ -242,6 +281,12 @@ std::string CrashGuard::formatMap(const StringMap& map)
 }
 
 bool CrashGuard::writeMap(const StringMap& map) const
+{
+    waitForBackgroundWrite();
+    return writeLockFile(map);
+}
+
+bool CrashGuard::writeLockFile(const StringMap& map) const
 {
     std::string error;
     if (!PreferenceFile::writeAtomically(getLockFile().string(), formatMap(map), error)) {
@@ -415,6 +460,7 @@ int CrashGuard::getPidFromLockFile(const fs::path& path)
 
 bool CrashGuard::tearDown()
 {
+    waitForBackgroundWrite();
     if (m_folder.empty()) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 /// The crash guard: every running instance keeps one lock file, "<pid>.lock", in the lock folder
 /// (by default the "autosave" folder of the settings directory). It records when the instance
@@ -23,7 +24,9 @@
 /// Only files whose whole name is decimal digits followed by ".lock" count as lock files, since
 /// the lock folder is chosen by the user and may hold other files.
 ///
-/// Main thread only; no lock; nothing is thrown except by `tearDown`. Failures (an unreadable file,
+/// Main thread only (the one write that `startInBackground` hands to a worker is waited for by
+/// every later call that touches this process's lock file); nothing is thrown except by
+/// `tearDown`. Failures (an unreadable file,
 /// a failed write, a folder that cannot be listed, a file that cannot be removed) are logged as
 /// warnings through the GUI library's log and leave things as they were.
 class CrashGuard {
@@ -50,9 +53,19 @@ public:
 
     /// A guard for the process `pid` (the program uses `getInstance`; tests make their own).
     explicit CrashGuard(int pid);
+    /// Waits for the write `startInBackground` started.
+    ~CrashGuard();
+    CrashGuard(const CrashGuard&) = delete;
+    CrashGuard& operator=(const CrashGuard&) = delete;
 
     /// Sets the lock folder (UTF-8) and creates this process's lock file with the start time.
     void setPath(const std::string& folder);
+    /// Sets the lock folder (UTF-8) and creates this process's lock file with the start time and
+    /// `entries` on a worker, in one write: its flush to the disk (tens of milliseconds on a busy
+    /// disk) keeps the start-up waiting no longer. Until the file has its name its temporary file
+    /// carries the writer's lock, so the start of another instance leaves it alone; every later
+    /// call that reads, writes or removes this process's lock file waits for the write first.
+    void startInBackground(const std::string& folder, const StringMap& entries);
     const boost::filesystem::path& getPath() const { return m_folder; }
     int getPid() const { return m_pid; }
 
@@ -114,6 +127,14 @@ public:
     bool tearDown();
 
 private:
+    /// Joins the write of `startInBackground` when it still runs.
+    void waitForBackgroundWrite() const;
+    /// Sets `entries` in this process's lock file in one write.
+    void writeEntries(const StringMap& entries) const;
+    /// `writeMap` without waiting (the background write itself).
+    bool writeLockFile(const StringMap& map) const;
+
     boost::filesystem::path m_folder;
     int m_pid;
+    mutable std::thread m_backgroundWrite;
 };

@@ -9,7 +9,6 @@
 #include <wx/log.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 wxDEFINE_EVENT(MPV_DRAW_FRAME, wxThreadEvent);
 wxDEFINE_EVENT(MPV_LOG_MESSAGE, wxThreadEvent);
@@ -78,23 +77,34 @@ MPVPlayer::MPVPlayer(wxEvtHandler* videoPanel, const std::string& name)
     : m_name(name), m_videoPanel(videoPanel), m_hasVideoPanel(videoPanel != nullptr),
       m_videoEnabled(videoPanel != nullptr), m_renderSize(MediaSupport::packSize(-1, -1))
 {
-    m_mpvInstance = mpv_create();
-    if (m_mpvInstance) {
-        turnOffBundledScripts(m_mpvInstance);
-    }
-    if (!m_mpvInstance || mpv_initialize(m_mpvInstance) < 0) {
-        if (m_mpvInstance) {
-            mpv_destroy(m_mpvInstance);
-            m_mpvInstance = nullptr;
-        }
-        throw std::runtime_error("Failed to create mpvClient instance");
-    }
-    mpv_set_option_string(m_mpvInstance, "vd", "libavcodec");
-    mpv_set_option_string(m_mpvInstance, "vo", "libmpv");
-    mpv_set_option_string(m_mpvInstance, "vd-lavc-threads",
-                          std::to_string(threadShares().decoderThreads).c_str());
-    mpv_set_property_string(m_mpvInstance, "vid", "no");
     getEvtHandler()->Bind(MPV_LOG_MESSAGE, &MPVPlayer::onLogMessage, this);
+}
+
+mpv_handle* MPVPlayer::engine()
+{
+    std::lock_guard lock(m_engineMutex);
+    if (m_mpvInstance != nullptr || m_engineFailed) {
+        return m_mpvInstance;
+    }
+    mpv_handle* instance = mpv_create();
+    if (instance != nullptr) {
+        turnOffBundledScripts(instance);
+    }
+    if (instance == nullptr || mpv_initialize(instance) < 0) {
+        if (instance != nullptr) {
+            mpv_destroy(instance);
+        }
+        wxLogError("MPVPlayer(%s): the playback engine cannot be started", m_name);
+        m_engineFailed = true;
+        return nullptr;
+    }
+    mpv_set_option_string(instance, "vd", "libavcodec");
+    mpv_set_option_string(instance, "vo", "libmpv");
+    mpv_set_option_string(instance, "vd-lavc-threads",
+                          std::to_string(threadShares().decoderThreads).c_str());
+    mpv_set_property_string(instance, "vid", "no");
+    m_mpvInstance = instance;
+    return instance;
 }
 
 MPVPlayer::~MPVPlayer()
@@ -139,16 +149,17 @@ void MPVPlayer::destroyMPV()
     }
     destroyMPVClient();
     destroyRenderContext();
-    if (m_mpvInstance) {
-        mpv_terminate_destroy(m_mpvInstance);
-        m_mpvInstance = nullptr;
+    if (mpv_handle* instance = m_mpvInstance.exchange(nullptr)) {
+        mpv_terminate_destroy(instance);
     }
 }
 
 bool MPVPlayer::createMPVClient()
 {
     if (!m_mpvClient) {
-        mpv_handle* client = mpv_create_weak_client(m_mpvInstance, "Experiment");
+        mpv_handle* instance = engine();
+        mpv_handle* client =
+            instance != nullptr ? mpv_create_weak_client(instance, "Experiment") : nullptr;
         if (!client) {
             wxLogError("Failed to create mpvClient instance");
             sendEvent(PLAYBACK_ERROR, PlaybackError::ENGINE);

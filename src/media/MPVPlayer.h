@@ -23,11 +23,12 @@ wxDECLARE_EXPORTED_EVENT(, MPV_DRAW_FRAME, wxThreadEvent);
 /// A log line of a player thread for the main thread's log: text and wx log level.
 wxDECLARE_EXPORTED_EVENT(, MPV_LOG_MESSAGE, wxThreadEvent);
 
-/// The libmpv player. An engine instance lives as long as the player; each opened file gets a
-/// weak client of it, so a new file starts with fresh observations. An event-loop thread turns
-/// the engine's reports into the player's state and events; while video plays a render loop
-/// starts short render threads that draw frames into memory (the panel paints them on the main
-/// thread). Needs LC_NUMERIC "C" before it is made.
+/// The libmpv player. An engine instance, started for the first file, lives as long as the
+/// player; each opened file gets a weak client of it, so a new file starts with fresh
+/// observations. An event-loop thread turns the engine's reports into the player's state and
+/// events; while video plays a render loop starts short render threads that draw frames into
+/// memory (the panel paints them on the main thread). Needs LC_NUMERIC "C" before its engine
+/// starts.
 class MPVPlayer : public Player {
 public:
     /// A frame in 8-bit RGB rows without padding. Guarded by its mutex.
@@ -40,8 +41,9 @@ public:
         void clear();
     };
 
-    /// A player for `videoPanel` (null for none); throws std::runtime_error when the engine
-    /// cannot be created.
+    /// A player for `videoPanel` (null for none). Its engine (and the library behind it) starts
+    /// when the player first needs it, on opening a file or starting an extraction; an engine
+    /// that cannot start is logged and reported then as `PlaybackError::ENGINE`.
     static std::unique_ptr<MPVPlayer> createMPVPlayer(wxEvtHandler* videoPanel, std::string name);
     MPVPlayer(wxEvtHandler* videoPanel, const std::string& name);
     ~MPVPlayer() override;
@@ -113,6 +115,9 @@ protected:
     virtual void mpvCommandString(const std::string& command);
 
 private:
+    /// The engine instance, started on the first call; null when it cannot start (logged
+    /// once). Any thread.
+    mpv_handle* engine();
     bool createMPVClient();
     void destroyMPVClient();
     void openAsync(const std::string& path);
@@ -168,7 +173,9 @@ private:
     void updateDecodeProgress();
     void finishPCMCreation();
 
-    mpv_handle* m_mpvInstance = nullptr;
+    std::atomic<mpv_handle*> m_mpvInstance{nullptr};
+    std::mutex m_engineMutex;
+    bool m_engineFailed = false;
     std::atomic<mpv_handle*> m_mpvClient{nullptr};
     std::mutex m_clientMutex;
     std::string m_name;

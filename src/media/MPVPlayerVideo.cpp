@@ -93,7 +93,11 @@ bool MPVPlayer::renderConditions() const
 void MPVPlayer::mpvEnableVideoSupport()
 {
     createRenderContext();
-    if (mpv_set_property_string(m_mpvInstance, "vid", "auto") < 0) {
+    mpv_handle* instance = m_mpvInstance;
+    if (instance == nullptr) {
+        return;  // reported by the render context's creation
+    }
+    if (mpv_set_property_string(instance, "vid", "auto") < 0) {
         wxLogError("Failed to set video output to auto on mpvInstance");
     }
     if (mpv_handle* client = m_mpvClient) {
@@ -105,7 +109,9 @@ void MPVPlayer::mpvEnableVideoSupport()
 
 void MPVPlayer::mpvDisableVideoSupport()
 {
-    if (mpv_set_property_string(m_mpvInstance, "vid", "no") < 0) {
+    // An engine not started yet shows no video either.
+    mpv_handle* instance = m_mpvInstance;
+    if (instance != nullptr && mpv_set_property_string(instance, "vid", "no") < 0) {
         wxLogError("Failed to set video output to no on mpvInstance");
     }
     if (mpv_handle* client = m_mpvClient) {
@@ -209,7 +215,8 @@ void MPVPlayer::createRenderContext()
         {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&m_renderCtx, m_mpvInstance, params) != 0) {
+    mpv_handle* instance = engine();
+    if (instance == nullptr || mpv_render_context_create(&m_renderCtx, instance, params) != 0) {
         m_renderCtx = nullptr;
         lock.unlock();
         wxLogError("Failed to init mpvClient render context!");

@@ -6,6 +6,9 @@
 #include <gio/gio.h>
 #include <wx/log.h>
 
+#include <cstdlib>
+#include <future>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -230,25 +233,92 @@ unsigned MprisService::codeForMethod(const std::string& method, long long seekOf
     return 0;
 }
 
+namespace {
+
+/// The session bus's address, or why there is none.
+struct BusAddress {
+    std::string address;
+    std::string error;
+};
+
+BusAddress lookUpSessionBus()
+{
+    BusAddress found;
+    GError* error = nullptr;
+    if (gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)) {
+        found.address = address;
+        g_free(address);
+    }
+    found.error = error != nullptr ? error->message : "unknown";
+    g_clear_error(&error);
+    return found;
+}
+
+/// The environment's session bus address ("" without one), on which a lookup depends.
+std::string busEnvironment()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return address != nullptr ? address : "";
+}
+
+/// The lookup `findSessionBusInBackground` started and the environment it started in; main
+/// thread only.
+struct Prefetch {
+    std::future<BusAddress> lookup;
+    std::string environment;
+};
+Prefetch& prefetchedBus()
+{
+    static Prefetch prefetch;
+    return prefetch;
+}
+
+/// The prefetched address once, when the environment still names the same bus; else one
+/// looked up now.
+BusAddress takeSessionBus()
+{
+    Prefetch& prefetch = prefetchedBus();
+    if (!prefetch.lookup.valid()) {
+        return lookUpSessionBus();
+    }
+    BusAddress found = prefetch.lookup.get();
+    return prefetch.environment == busEnvironment() ? found : lookUpSessionBus();
+}
+
+}  // namespace
+
+void MprisService::findSessionBusInBackground()
+{
+    Prefetch& prefetch = prefetchedBus();
+    if (prefetch.lookup.valid()) {
+        return;
+    }
+    try {
+        prefetch.environment = busEnvironment();
+        prefetch.lookup = std::async(std::launch::async, &lookUpSessionBus);
+    } catch (const std::system_error&) {
+        // No thread: the start looks the address up itself.
+    }
+}
+
 bool MprisService::start(CommandHandler handler)
 {
     stop();
     Impl& impl = *m_impl;
+    const BusAddress bus = takeSessionBus();
     GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (address != nullptr) {
+    if (!bus.address.empty()) {
         impl.connection = g_dbus_connection_new_for_address_sync(
-            address,
+            bus.address.c_str(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, &error);
-        g_free(address);
     }
     if (impl.connection == nullptr) {
         if (!g_noBusLogged) {
             g_noBusLogged = true;
             wxLogMessage("No D-Bus session bus: media keys and Now Playing are off (%s)",
-                         error != nullptr ? error->message : "unknown");
+                         error != nullptr ? error->message : bus.error.c_str());
         }
         g_clear_error(&error);
         return false;

@@ -23,6 +23,13 @@ public:
     MprisService(const MprisService&) = delete;
     MprisService& operator=(const MprisService&) = delete;
 
+    /// Looks up the session bus's address on a worker for the next `start`, which then waits
+    /// for it instead of looking it up itself. Where the environment names no bus, the lookup
+    /// starts a program of the desktop's (dbus-launch): a copy of the process, which costs more
+    /// the larger the process is (a start made after a large project is loaded held up its
+    /// loading), so the program asks while it is still small. Later starts look up afresh.
+    static void findSessionBusInBackground();
+
     /// Connects to the session bus, registers the object and takes a bus name; commands go to
     /// `handler`. False (and nothing registered) without a bus. A second start restarts.
     bool start(CommandHandler handler);

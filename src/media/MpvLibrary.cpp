@@ -4,47 +4,23 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
-#include <future>
-#include <mutex>
-
 namespace {
 
 /// The library's name as its package installs it; the client interface of that version is the
 /// one the program was compiled against.
 constexpr const char* MPV_LIBRARY_NAME = "libmpv.so.2";
 
-class Loader {
-public:
-    static Loader& get()
-    {
-        static Loader loader;
-        return loader;
-    }
-
-    void start()
-    {
-        std::call_once(m_started, [this] {
-            m_loaded = std::async(std::launch::async, [] {
-                           return dlopen(MPV_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
-                       }).share();
-        });
-    }
-
-    void* handle()
-    {
-        start();
-        return m_loaded.get();
-    }
-
-private:
-    std::once_flag m_started;
-    std::shared_future<void*> m_loaded;
-};
+/// The library, opened on the first call from whichever thread needs it; null without it.
+void* library()
+{
+    static void* const handle = dlopen(MPV_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
+    return handle;
+}
 
 void* entryPoint(const char* name)
 {
-    void* library = Loader::get().handle();
-    return library != nullptr ? dlsym(library, name) : nullptr;
+    void* handle = library();
+    return handle != nullptr ? dlsym(handle, name) : nullptr;
 }
 
 /// The library's function `name` of type `Function`, looked up once; null without the library.
@@ -57,14 +33,9 @@ template <typename Function> Function* resolved(const char* name)
 
 namespace MpvLibrary {
 
-void startLoading()
-{
-    Loader::get().start();
-}
-
 bool isAvailable()
 {
-    return Loader::get().handle() != nullptr;
+    return library() != nullptr;
 }
 
 }  // namespace MpvLibrary

@@ -10,6 +10,8 @@
 #include <clocale>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,14 @@ void setModified(const fs::path& path, std::time_t time)
     fs::last_write_time(path, time);
 }
 
+/// The lock file of a fresh start: its log file, then its start time, each line ended by CR LF.
+void expectStartEntries(const std::string& content)
+{
+    const std::regex form("LOG_FILE=/logs/log_20240131_094512_4711\\.txt\r\n"
+                          "STARTED=\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\r\n");
+    EXPECT_TRUE(std::regex_match(content, form)) << content;
+}
+
 }  // namespace
 
 TEST(CrashGuardTest, FreshStartWritesLogFileThenStartedWithCrLf)
@@ -35,9 +45,72 @@ TEST(CrashGuardTest, FreshStartWritesLogFileThenStartedWithCrLf)
 
     EXPECT_EQ(guard.getLockFile(), dir / "4711.lock");
     const std::string content = dir.readFile("4711.lock");
-    const std::regex form("LOG_FILE=/logs/log_20240131_094512_4711\\.txt\r\n"
-                          "STARTED=\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\r\n");
-    EXPECT_TRUE(std::regex_match(content, form)) << content;
+    expectStartEntries(content);
+}
+
+TEST(CrashGuardTest, AStartInTheBackgroundWritesWhatTheStartOnTheMainThreadWrote)
+{
+    TempDir dir;
+    CrashGuard guard(4711);
+    guard.startInBackground(dir.path().string(),
+                            {{CrashGuard::KEY_LOG_FILE, "/logs/log_20240131_094512_4711.txt"}});
+
+    EXPECT_EQ(guard.readMap().size(), 2u);
+    const std::string content = dir.readFile("4711.lock");
+    expectStartEntries(content);
+}
+
+TEST(CrashGuardTest, CallsRightAfterABackgroundStartComeAfterItsWrite)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CrashGuard&)> then;
+        bool fileLeft;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"a write", [](CrashGuard& g) { g.write(CrashGuard::KEY_LAST_PROJECT, "/p/a.q7project"); },
+         true, 3},
+        {"a whole map",
+         [](CrashGuard& g) {
+             g.writeMap({{CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY}});
+         },
+         true, 1},
+        {"the tear-down", [](CrashGuard& g) { EXPECT_TRUE(g.tearDown()); }, false, 0},
+        {"another folder", [](CrashGuard& g) { g.setPath((g.getPath() / "other").string()); }, true,
+         2},
+        {"the end of the guard", [](CrashGuard&) {}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories(dir / "other");
+        {
+            CrashGuard guard(4711);
+            guard.startInBackground(dir.path().string(),
+                                    {{CrashGuard::KEY_LOG_FILE, "/logs/log.txt"}});
+            c.then(guard);
+        }
+        const fs::path file = dir / "4711.lock";
+        EXPECT_EQ(fs::exists(file), c.fileLeft);
+        EXPECT_EQ(CrashGuard::readMap(file).size(), c.entries);
+    }
+}
+
+TEST(CrashGuardTest, AnotherInstanceStartingMeanwhileLeavesTheBackgroundWriteAlone)
+{
+    TempDir dir;
+    CrashGuard ours(4711);
+    CrashGuard theirs(4712);
+    theirs.setPath(dir.path().string());
+    ours.startInBackground(dir.path().string(), {{CrashGuard::KEY_LOG_FILE, "/logs/log.txt"}});
+    const CrashGuard::ProcessIds running = {4711, 4712};
+    theirs.removeStaleTemporaryFiles(running);
+    theirs.removeOrphanedLockFiles(running);
+    EXPECT_FALSE(theirs.foundOrphanedLocks(running));
+
+    EXPECT_EQ(ours.readMap().at(CrashGuard::KEY_LOG_FILE), "/logs/log.txt");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 TEST(CrashGuardTest, WriteReplacesOneEntryAndKeepsTheOthersSorted)

@@ -576,7 +576,8 @@ private:
     void setUpFootSwitch();
 
 public:
-    /// Creates the controller of the player hotkeys and media keys for this window.
+    /// Creates the controller of the player hotkeys and media keys for this window, through the
+    /// main loop: after the first frame, which waits for no session bus.
     void initHotkeyPlayerController() override;
 
 private:

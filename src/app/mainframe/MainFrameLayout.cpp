@@ -24,7 +24,7 @@
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "media/FootSwitch.h"
-#include "media/MpvLibrary.h"
+#include "media/MprisService.h"
 #include "settings/PreferenceManager.h"
 
 #include <wx/panel.h>
@@ -60,12 +60,9 @@ wxBoxSizer* stackPage(wxPanel* page, std::initializer_list<wxWindow*> items)
 
 void MainFrame::createComponents()
 {
-    // The text view's player needs the media library, which loads on a worker while the panels
-    // are built. While it loads, the main thread waits for it whenever it opens a library,
-    // looks into one or starts a thread. Started with the program, it held up the toolkit's
-    // start (its modules) for about as long as it takes to load; started here, the window was
-    // shown sooner, though the panels still wait for it at the first such call.
-    MpvLibrary::startLoading();
+    // The media-key service starts once the main loop runs; the address of its bus is found
+    // meanwhile, while the process is small (see `findSessionBusInBackground`).
+    MprisService::findSessionBusInBackground();
     m_mainPanel = new wxPanel(this, MAIN_PANEL_ID, wxDefaultPosition, wxDefaultSize,
                               wxWANTS_CHARS | wxCLIP_CHILDREN, "panel");
     createLeftPanel();

@@ -17,5 +17,8 @@ void MainFrame::setUpFootSwitch()
 
 void MainFrame::initHotkeyPlayerController()
 {
-    HotkeyPlayerController::getInstance(this);
+    // Its media-key service looks for the desktop's session bus (where there is none, one is
+    // started for it) and registers there: 15-30 ms that the first frame need not wait for, as
+    // nothing can play before a text is open. Queued, it starts with the main loop's first turn.
+    CallAfter([this] { HotkeyPlayerController::getInstance(this); });
 }

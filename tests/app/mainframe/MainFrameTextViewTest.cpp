@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <fstream>
 
 namespace {
@@ -84,6 +85,16 @@ void writeWav(const std::string& path, int seconds)
         const double v = std::sin(2 * M_PI * 220.0 * t) * 20000.0 * std::fabs(std::sin(t * 1.7));
         put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
+}
+
+/// Whether the process has loaded the media library.
+bool mediaLibraryLoaded()
+{
+    void* library = dlopen("libmpv.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) {
+        dlclose(library);
+    }
+    return library != nullptr;
 }
 
 class MainFrameTextViewTest : public mainframetest::MainFrameTest {
@@ -262,6 +273,9 @@ TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength
     controlstest::showAndActivate(main);
     main->finishStartup();
     waitForInputHandled();
+    // The media library is loaded by the first player that opens a recording, not by the
+    // window's start, whose first frame would wait for it.
+    EXPECT_FALSE(mediaLibraryLoaded());
     TempDir dir;
     const std::string wav = (dir.path() / "Interview.wav").string();
     writeWav(wav, 6);
@@ -289,6 +303,7 @@ TEST(MainFrameRecording, ATextWithARecordingLoadsItPausedAndTheBarShowsItsLength
     EXPECT_TRUE(view->getMediaBar()->isActive());
     EXPECT_TRUE(view->getMediaBar()->getData().mediaLoaded);
     EXPECT_NEAR(player->getMediaLengthMillis(), 6000, 100);
+    EXPECT_TRUE(mediaLibraryLoaded());
     EXPECT_EQ(view->getCurrentPage(), TextViewAreaPages::TRANSCRIPTION_TEXT);
     waitForInputHandled();
     mainframetest::saveScreenshot(main, "main-text-view-transcription");

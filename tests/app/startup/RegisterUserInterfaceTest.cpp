@@ -8,6 +8,7 @@
 #include "crash/CrashRecovery.h"
 #include "data/ProjectRegistry.h"
 #include "files/FileQuestions.h"
+#include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7CheckBox.h"
 #include "gui/controls/Q7ExtendedLabel.h"
@@ -18,10 +19,13 @@
 #include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/utils/MessageNotifier.h"
+#include "gui/wiring/HotkeyPlayerController.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiImportHooks.h"
 #include "import/TextImportQuestions.h"
 #include "import/TextImporter.h"
+#include "media/MprisService.h"
+#include "media/PrivateSessionBus.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 
@@ -261,4 +265,22 @@ TEST_F(RegisterUserInterfaceTest, FileStatusTextsAndReaderProgressReachTheStatus
 
     StatusController::getInstance()->removeStatusCtrl(status);
     frame->Destroy();
+}
+
+TEST_F(RegisterUserInterfaceTest, TheMediaKeysRegisterOnTheSessionBusOnceTheMainLoopRuns)
+{
+    bustest::PrivateSessionBus bus;
+    MainWindowLink* link = AppHooks::get().createMainWindow(wxPoint(10, 10), wxSize(400, 300));
+    ASSERT_NE(nullptr, link);
+    link->initHotkeyPlayerController();
+    // The start, up to the window's first frame, waits for no bus.
+    EXPECT_EQ(HotkeyPlayerController::getExisting(), nullptr);
+
+    ASSERT_TRUE(controlstest::waitFor([] { return HotkeyPlayerController::getExisting(); }));
+    const MprisService* service = HotkeyPlayerController::getExisting()->getMediaKeyService();
+    ASSERT_NE(service, nullptr);
+    EXPECT_TRUE(service->isRunning());
+    EXPECT_FALSE(service->getBusName().empty());
+    link->getWindow()->Destroy();
+    wxTheApp->ProcessIdle();
 }
