@@ -18,6 +18,18 @@ namespace {
 
 class FullCalculationTest : public CalculationFixture {
 protected:
+    /// The rows and columns of one case's table, and whether codes count their subcodes.
+    struct Items {
+        std::vector<std::shared_ptr<Text>> texts;
+        std::vector<std::shared_ptr<Group>> groups;
+        std::vector<std::shared_ptr<Code>> codes;
+    };
+    struct Case {
+        const char* name;
+        bool aggregation;
+        std::function<Items()> build;
+    };
+
     /// Every place's label and passages, totals included.
     struct Snapshot {
         std::vector<std::wstring> labels;
@@ -58,16 +70,6 @@ protected:
 
 TEST_F(FullCalculationTest, EqualsTheTableRecalculatedCellByCell)
 {
-    struct Items {
-        std::vector<std::shared_ptr<Text>> texts;
-        std::vector<std::shared_ptr<Group>> groups;
-        std::vector<std::shared_ptr<Code>> codes;
-    };
-    struct Case {
-        const char* name;
-        bool aggregation;
-        std::function<Items()> build;
-    };
     const std::vector<Case> cases = {
         {"no texts", false,
          [this] {
@@ -145,16 +147,6 @@ TEST_F(FullCalculationTest, EveryCellHoldsTheConnectedCodingsOfItsRowInTheRegist
 {
     // The registry's own query of a row's codings of a code (the text, the memos of its
     // comments, its own memos; a group's members in order) is the reference for every cell.
-    struct Rows {
-        std::vector<std::shared_ptr<Text>> texts;
-        std::vector<std::shared_ptr<Group>> groups;
-        std::vector<std::shared_ptr<Code>> codes;
-    };
-    struct Case {
-        const char* name;
-        bool aggregation;
-        std::function<Rows()> build;
-    };
     const std::vector<Case> cases = {
         {"overlapping codings, one code of three left out", false,
          [this] {
@@ -170,7 +162,7 @@ TEST_F(FullCalculationTest, EveryCellHoldsTheConnectedCodingsOfItsRowInTheRegist
              coding(t1, 10, 60, b);
              coding(t2, 5, 6, hidden);
              coding(t2, 5, 6, a);
-             return Rows{{t1, t2}, {}, {b, a}};
+             return Items{{t1, t2}, {}, {b, a}};
          }},
         {"codings in the memos of comments and of the text, comments without memos between", false,
          [this] {
@@ -192,7 +184,7 @@ TEST_F(FullCalculationTest, EveryCellHoldsTheConnectedCodingsOfItsRowInTheRegist
              // T2's comments carry no memo: only its own codings count.
              PassageCommand::executeNewComment(t2, Range(0, 10));
              coding(t2, 0, 10, b);
-             return Rows{{t1, t2}, {}, {a, b}};
+             return Items{{t1, t2}, {}, {a, b}};
          }},
         {"nested codes aggregated into their parents, a group of both texts", true,
          [this] {
@@ -207,12 +199,12 @@ TEST_F(FullCalculationTest, EveryCellHoldsTheConnectedCodingsOfItsRowInTheRegist
              const auto memo = memoOf(PassageCommand::executeNewComment(t2, Range(0, 5)));
              coding(memo, 0, 5, grandchild);
              coding(t2, 10, 20, child);
-             return Rows{{t1, t2}, {group(L"Both", {t2, t1})}, {parent, child, grandchild}};
+             return Items{{t1, t2}, {group(L"Both", {t2, t1})}, {parent, child, grandchild}};
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rows project = c.build();
+        const Items project = c.build();
         FrequenceAbsoluteData table;
         table.setAggregationByCodes(c.aggregation);
         table.calculateCells(filter(project.texts, project.groups, project.codes));
