@@ -75,6 +75,18 @@ protected:
         return result;
     }
 
+    /// The blocks a fresh split of `document` makes, the reference for an edited chain; leaves
+    /// no chain behind.
+    std::vector<std::pair<int, int>> rangesOfAFreshSplit(const std::shared_ptr<Document>& document)
+    {
+        Block::deleteAllBlock(m_head);
+        m_head = block(document, 0, document->getContentLength());
+        m_head->autoSplitBlock();
+        std::vector<std::pair<int, int>> fresh = ranges();
+        Block::deleteAllBlock(m_head);
+        m_head = nullptr;
+        return fresh;
+    }
     std::shared_ptr<Project> m_project = ProjectRegistry::create();
     Block* m_head = nullptr;
 };
@@ -384,12 +396,8 @@ TEST_F(BlockChainTest, ADeletionLeavesTheBlocksAFreshSplitOfTheShorterTextHas)
         SCOPED_TRACE(c.name);
         auto edited = text(content);
         edited->removeContent(c.deleted);
-        Block::deleteAllBlock(m_head);
-        m_head = block(edited, 0, edited->getContentLength());
-        m_head->autoSplitBlock();
-        const std::vector<std::pair<int, int>> fresh = ranges();
+        const std::vector<std::pair<int, int>> fresh = rangesOfAFreshSplit(edited);
 
-        Block::deleteAllBlock(m_head);
         auto doc = text(content);
         m_head = block(doc, 0, doc->getContentLength());
         m_head->autoSplitBlock();
@@ -442,11 +450,7 @@ TEST_F(BlockChainTest, EditsBetweenOtherDocumentsBlocksLeaveWhatAFreshSplitHasWh
             } else {
                 edited->insertText(c.range.getStart(), c.inserted);
             }
-            Block::deleteAllBlock(m_head);
-            m_head = block(edited, 0, edited->getContentLength());
-            m_head->autoSplitBlock();
-            const std::vector<std::pair<int, int>> fresh = ranges();
-            Block::deleteAllBlock(m_head);
+            const std::vector<std::pair<int, int>> fresh = rangesOfAFreshSplit(edited);
 
             auto doc = text(content);
             auto other = text(L"other");
