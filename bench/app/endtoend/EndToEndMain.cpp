@@ -596,9 +596,14 @@ void measureOther(const Options& options, const OtherEditor& editor, const std::
         column.set(row, statistics(times[0]));
         column.set(std::string(row) + " (Backspace)", statistics(times[1]));
     };
-    // The end of the first line: the paragraph's speaker and timestamp lie before it.
+    // Inside the first line, its speaker and timestamp before the caret. The editors wrap the
+    // long paragraph, and at the end of a screen line a typed letter may only move the caret
+    // to the next one: 20 characters back from it a letter moves the words after it.
     probe.key("Home", {"ctrl"});
     probe.key("End");
+    for (int i = 0; i < 20; ++i) {
+        probe.key("Left");
+    }
     sleepMs(300);
     letterRounds("typed letter, start");
     backspaceRounds(probe, options.samples, column);

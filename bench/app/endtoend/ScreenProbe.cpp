@@ -36,8 +36,12 @@ void sleepMs(double ms)
 }
 
 struct ScreenProbe::Shm {
+    /// The watched region.
     XImage* image = nullptr;
     XShmSegmentInfo info{};
+    /// The whole screen, made at the first read of it.
+    XImage* screenImage = nullptr;
+    XShmSegmentInfo screenInfo{};
 };
 
 ScreenProbe::ScreenProbe()
@@ -74,33 +78,64 @@ ScreenProbe::~ScreenProbe()
     }
 }
 
+namespace {
+
+void releaseImage(Display* display, XImage*& image, XShmSegmentInfo& info)
+{
+    if (image != nullptr) {
+        XShmDetach(display, &info);
+        XDestroyImage(image);
+        shmdt(info.shmaddr);
+        image = nullptr;
+    }
+}
+
+/// A shared-memory image of `width` × `height` pixels the server writes into directly: a read
+/// of the whole screen costs a few milliseconds instead of the tens a plain XGetImage takes.
+XImage* createImage(Display* display, XShmSegmentInfo& info, int width, int height)
+{
+    const int screen = DefaultScreen(display);
+    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                    static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
+                                    nullptr, &info, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height));
+    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) *
+                              static_cast<std::size_t>(image->height);
+    info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    info.readOnly = False;
+    XShmAttach(display, &info);
+    XSync(display, False);
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    return image;
+}
+
+/// The image's rows, packed, as RGB.
+void copyRows(const XImage* image, int width, int height, std::vector<std::uint32_t>& out)
+{
+    out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    image->data +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(image->bytes_per_line),
+                    static_cast<std::size_t>(width) * 4);
+    }
+}
+
+}  // namespace
+
 void ScreenProbe::release()
 {
-    if (m_shm != nullptr && m_shm->image != nullptr) {
-        XShmDetach(m_display, &m_shm->info);
-        XDestroyImage(m_shm->image);
-        shmdt(m_shm->info.shmaddr);
-        m_shm->image = nullptr;
+    if (m_shm != nullptr) {
+        releaseImage(m_display, m_shm->image, m_shm->info);
+        releaseImage(m_display, m_shm->screenImage, m_shm->screenInfo);
     }
 }
 
 void ScreenProbe::allocate()
 {
-    release();
-    const int screen = DefaultScreen(m_display);
-    m_shm->image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
-                                   static_cast<unsigned>(DefaultDepth(m_display, screen)), ZPixmap,
-                                   nullptr, &m_shm->info, static_cast<unsigned>(m_region.width),
-                                   static_cast<unsigned>(m_region.height));
-    const std::size_t bytes = static_cast<std::size_t>(m_shm->image->bytes_per_line) *
-                              static_cast<std::size_t>(m_shm->image->height);
-    m_shm->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    m_shm->info.shmaddr = m_shm->image->data =
-        static_cast<char*>(shmat(m_shm->info.shmid, nullptr, 0));
-    m_shm->info.readOnly = False;
-    XShmAttach(m_display, &m_shm->info);
-    XSync(m_display, False);
-    shmctl(m_shm->info.shmid, IPC_RMID, nullptr);
+    releaseImage(m_display, m_shm->image, m_shm->info);
+    m_shm->image = createImage(m_display, m_shm->info, m_region.width, m_region.height);
 }
 
 void ScreenProbe::watch(const ScreenRect& region)
@@ -112,15 +147,7 @@ void ScreenProbe::watch(const ScreenRect& region)
 void ScreenProbe::grabRegion(std::vector<std::uint32_t>& out)
 {
     XShmGetImage(m_display, m_root, m_shm->image, m_region.x, m_region.y, AllPlanes);
-    out.resize(static_cast<std::size_t>(m_region.width) *
-               static_cast<std::size_t>(m_region.height));
-    for (int y = 0; y < m_region.height; ++y) {
-        std::memcpy(out.data() +
-                        static_cast<std::size_t>(y) * static_cast<std::size_t>(m_region.width),
-                    m_shm->image->data + static_cast<std::size_t>(y) *
-                                             static_cast<std::size_t>(m_shm->image->bytes_per_line),
-                    static_cast<std::size_t>(m_region.width) * 4);
-    }
+    copyRows(m_shm->image, m_region.width, m_region.height, out);
 }
 
 std::vector<std::uint32_t> ScreenProbe::grabScreen(int& width, int& height)
@@ -129,18 +156,17 @@ std::vector<std::uint32_t> ScreenProbe::grabScreen(int& width, int& height)
     XGetWindowAttributes(m_display, m_root, &attributes);
     width = attributes.width;
     height = attributes.height;
-    XImage* image = XGetImage(m_display, m_root, 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
-                                      static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x)] =
-                static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-        }
+    if (m_shm->screenImage == nullptr || m_shm->screenImage->width != width ||
+        m_shm->screenImage->height != height) {
+        releaseImage(m_display, m_shm->screenImage, m_shm->screenInfo);
+        m_shm->screenImage = createImage(m_display, m_shm->screenInfo, width, height);
     }
-    XDestroyImage(image);
+    XShmGetImage(m_display, m_root, m_shm->screenImage, 0, 0, AllPlanes);
+    std::vector<std::uint32_t> pixels;
+    copyRows(m_shm->screenImage, width, height, pixels);
+    for (std::uint32_t& pixel : pixels) {
+        pixel &= 0xFFFFFF;
+    }
     return pixels;
 }
 
