@@ -9,6 +9,7 @@
 #include "data/AIDialog.h"
 #include "data/AIMetaInfo.h"
 #include "data/PassageRegistry.h"
+#include "services/ai/AIServiceFixture.h"
 #include "services/transport/Q7Error.h"
 
 #include <boost/signals2/trackable.hpp>
