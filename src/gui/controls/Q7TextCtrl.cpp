@@ -227,11 +227,15 @@ void Q7TextCtrl::setDelayedFocus(bool selectAll)
     m_selectAllOnFocus = selectAll;
     if (!m_focusTimer.IsRunning()) {
         m_focusTimer.StartOnce(FOCUS_DELAY_MS);
+        // A click elsewhere before the delay ends puts the focus where the user wants it: the
+        // field must not take it back from there.
+        GlobalEventManager::registerCatcher(this, wxEVT_LEFT_DOWN, false);
     }
 }
 
 void Q7TextCtrl::onTimer(wxTimerEvent&)
 {
+    GlobalEventManager::deregisterCatcher(this, wxEVT_LEFT_DOWN);
     m_textCtrl->SetFocus();
     if (m_selectAllOnFocus) {
         m_textCtrl->SelectAll();
@@ -471,6 +475,14 @@ bool Q7TextCtrl::handleEvent(wxEvent& event)
         if (isRedoKey(key)) {
             redo();
             return false;
+        }
+        return true;
+    }
+    if (event.GetEventType() == wxEVT_LEFT_DOWN) {
+        if (!GuiUtils::isChildOf(this, dynamic_cast<wxWindow*>(event.GetEventObject()))) {
+            m_focusTimer.Stop();
+            m_selectAllOnFocus = false;
+            GlobalEventManager::deregisterCatcher(this, wxEVT_LEFT_DOWN);
         }
         return true;
     }

@@ -3,6 +3,7 @@
 #include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "app/mainframe/MainCommandIds.h"
+#include "gui/controls/Switch.h"
 #include "gui/preferences/PreferenceDlg.h"
 #include "gui/preferences/ProgramPreferencePanels.h"
 
@@ -68,7 +69,7 @@ TEST_F(MainFramePreferencesTest, MenuEntriesOpenTheWindowOnTheirPages)
 TEST_F(MainFramePreferencesTest, TheHotkeyPageFollowsTheModeSwitch)
 {
     showAt(1400, 900);
-    useMode(GlobalMode::ANALYSIS);
+    mainframetest::useMode(GlobalMode::ANALYSIS);
     PreferenceDlg* dialog = main->getPreferenceDlg();
     auto* hotkeys = findChild<HotkeyPreferencePanel>(dialog);
     ASSERT_NE(hotkeys, nullptr);

@@ -25,6 +25,7 @@
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/CodeManagerMode.h"
 #include "gui/managers/GroupManager.h"
+#include "gui/managers/TextManager.h"
 #include "gui/painted/PaintedCell.h"
 #include "gui/painted/PaintedCellGrid.h"
 #include "gui/painted/PaintedSizer.h"

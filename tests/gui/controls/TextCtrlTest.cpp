@@ -260,6 +260,24 @@ TEST_F(TextCtrlTest, DelayedFocusSelectsTheWholeText)
     EXPECT_EQ(wxWindow::FindFocus(), first->getTextCtrl());
 }
 
+TEST_F(TextCtrlTest, AClickElsewhereBeforeTheDelayedFocusKeepsTheFocusWhereItWent)
+{
+    show();
+    ASSERT_TRUE(focus(first->getTextCtrl()));
+    const wxRect target = second->getTextCtrl()->GetScreenRect();
+    simulator.MouseMove(target.GetLeft() + target.GetWidth() / 2,
+                        target.GetTop() + target.GetHeight() / 2);
+    testsupport::waitForInputHandled();
+    // As after a button of a search bar: the field asks for the focus back, and the user clicks
+    // into the other field before the delay is over.
+    first->SetFocus();
+    simulator.MouseClick();
+    ASSERT_TRUE(waitFor([this] { return wxWindow::FindFocus() == second->getTextCtrl(); }));
+    // Well past the delay, the focus is still where the click put it.
+    waitFor([] { return false; }, 400);
+    EXPECT_EQ(wxWindow::FindFocus(), second->getTextCtrl());
+}
+
 TEST_F(TextCtrlTest, AltWithKeypadDigitsInsertsNothing)
 {
     wxTextCtrl* field = first->getTextCtrl();
