@@ -23,7 +23,7 @@ public:
     /// A finished parse: the loader with its tree (or its failure), and its resolver.
     struct Parsed {
         Q7SchemaResolver resolver;
-        Q7SchemaResolver treeResolver{Q7SchemaResolver::Facets::WITHOUT_PATTERNS};
+        Q7SchemaResolver treeResolver{Q7SchemaResolver::Facets::TREE};
         XmlLoader xml{resolver};
         bool ok = false;
     };

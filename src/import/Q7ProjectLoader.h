@@ -183,7 +183,7 @@ private:
     void loadSpecialCodeMemos(const char16_t* container, const std::shared_ptr<Code>& code);
 
     Q7SchemaResolver m_resolver;
-    Q7SchemaResolver m_treeResolver{Q7SchemaResolver::Facets::WITHOUT_PATTERNS};
+    Q7SchemaResolver m_treeResolver{Q7SchemaResolver::Facets::TREE};
     XmlLoader m_xml;
     Generation m_generation = Generation::UNKNOWN;
     std::string m_projectDir;

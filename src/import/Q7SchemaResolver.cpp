@@ -44,13 +44,38 @@ std::string withoutPatterns(std::string_view grammar)
     return out;
 }
 
+/// Every `what` in `text` replaced by `by`.
+void replaceAll(std::string& text, std::string_view what, std::string_view by)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + by.size())) {
+        text.replace(at, what.size(), by);
+    }
+}
+
+/// The grammar of a parse that builds the tree while a scan beside it checks everything: no
+/// patterns, and ids and id references typed as tokens. A token's value is collapsed as an id's
+/// is, so the tree holds the same values, without the parser's table of every id and every
+/// reference, which only the scan's checks need.
+std::string treeGrammar(std::string_view grammar)
+{
+    std::string out = withoutPatterns(grammar);
+    for (const char* attribute : {"type", "base"}) {
+        for (const char* type : {"xs:ID", "xs:IDREF"}) {
+            const std::string quoted = std::string(attribute) + "=\"" + type + "\"";
+            replaceAll(out, quoted, std::string(attribute) + "=\"xs:token\"");
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Q7SchemaResolver::Q7SchemaResolver(Facets facets)
 {
-    if (facets == Facets::WITHOUT_PATTERNS) {
+    if (facets == Facets::TREE) {
         for (const GrammarEntry& entry : kGrammarTable) {
-            m_withoutPatterns.push_back(withoutPatterns(builtinGrammar(entry.grammarFile)));
+            m_treeGrammars.push_back(treeGrammar(builtinGrammar(entry.grammarFile)));
         }
     }
 }
@@ -99,9 +124,9 @@ xercesc::InputSource* Q7SchemaResolver::resolveEntity(xercesc::XMLResourceIdenti
         if (grammar.empty()) {
             return nullptr;
         }
-        for (std::size_t i = 0; i < m_withoutPatterns.size(); ++i) {
+        for (std::size_t i = 0; i < m_treeGrammars.size(); ++i) {
             if (kGrammarTable[i].namespaceUri == namespaceUri) {
-                grammar = m_withoutPatterns[i];
+                grammar = m_treeGrammars[i];
             }
         }
         return new xercesc::MemBufInputSource(reinterpret_cast<const XMLByte*>(grammar.data()),

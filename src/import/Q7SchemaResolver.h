@@ -17,15 +17,17 @@
 /// file and one table row.
 ///
 /// A resolver for a parse that builds a tree while a scan beside it checks the whole grammar
-/// (`XmlLoader::setTreeResolver`) may serve the grammars without their patterns: the same
-/// elements, attributes and types, and so the same tree, without the cost of matching every
-/// time and colour.
+/// (`XmlLoader::setTreeResolver`) may serve the grammars without the checks that leave the tree
+/// as it is: without their patterns (matching every time and colour) and with ids and id
+/// references typed as tokens (the parser keeps a table of every id and reference to check
+/// them). The same elements, attributes and values, and so the same tree.
 ///
 /// Unchanged after construction; any thread.
 class Q7SchemaResolver : public xercesc::XMLEntityResolver {
 public:
-    /// Which facets of the grammars are served.
-    enum class Facets { ALL, WITHOUT_PATTERNS };
+    /// Which checks of the grammars are served: all, or those that a tree's parse beside a
+    /// checking scan needs.
+    enum class Facets { ALL, TREE };
 
     explicit Q7SchemaResolver(Facets facets = Facets::ALL);
 
@@ -101,7 +103,7 @@ public:
     xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* identifier) override;
 
 private:
-    /// The grammars served without their patterns, in the order of the table; empty when all
-    /// facets are served.
-    std::vector<std::string> m_withoutPatterns;
+    /// The grammars served to a tree's parse, in the order of the table; empty when all checks
+    /// are served.
+    std::vector<std::string> m_treeGrammars;
 };

@@ -425,14 +425,27 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
                  "</q7:codes>")},
         {"a time against its pattern before a bad number",
          project(" createdUTC=\"2025-1-2T3:4:5\"", badPlace)},
+        // The tree's parse leaves the ids and their references to the scan too; their values
+        // are collapsed alike.
+        {"an id and a reference with blanks around them",
+         project("", "<q7:codes><q7:code id=\" c_0 \" name=\"A\" pos=\"0\"/><q7:code id=\"c_1\" "
+                     "name=\"B\" pos=\"1\" parent=\"  c_0\"/></q7:codes>")},
+        {"an id given twice",
+         project("", "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\"/><q7:code id=\"c_0\" "
+                     "name=\"B\" pos=\"1\"/></q7:codes>")},
+        {"an id that is no name",
+         project("", "<q7:codes><q7:code id=\"0c\" name=\"A\" pos=\"0\"/></q7:codes>")},
+        {"a reference to no id, then a bad number",
+         project("", "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\" parent=\"c_9\"/>"
+                     "<q7:code id=\"c_1\" name=\"B\" pos=\"x\"/></q7:codes>")},
     };
-    Q7SchemaResolver withoutPatterns(Q7SchemaResolver::Facets::WITHOUT_PATTERNS);
+    Q7SchemaResolver treeGrammars(Q7SchemaResolver::Facets::TREE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XmlLoader whole(m_resolver);
         XmlLoader aside(m_resolver);
         aside.setKeyCheckAsideFrom(0);
-        aside.setTreeResolver(&withoutPatterns);
+        aside.setTreeResolver(&treeGrammars);
         const std::string expected = outcomeOf(whole, c.xml);
         EXPECT_EQ(outcomeOf(aside, c.xml), expected);
         // The loader parses again as it did the first time.
@@ -441,7 +454,11 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
     XmlLoader whole(m_resolver);
     EXPECT_EQ(outcomeOf(whole, cases[2].xml).rfind("failed", 0), 0u) << "the key check ran";
     EXPECT_EQ(outcomeOf(whole, cases[9].xml).rfind("failed", 0), 0u) << "the pattern is checked";
-    XmlLoader treeOnly(withoutPatterns);
+    XmlLoader treeOnly(treeGrammars);
     EXPECT_EQ(outcomeOf(treeOnly, cases[9].xml).rfind("failed", 0), std::string::npos)
         << "the tree's grammar has no patterns";
+    EXPECT_EQ(outcomeOf(whole, cases[14].xml).rfind("failed", 0), 0u) << "ids are checked";
+    XmlLoader treeOnlyAgain(treeGrammars);
+    EXPECT_EQ(outcomeOf(treeOnlyAgain, cases[14].xml).rfind("failed", 0), std::string::npos)
+        << "the tree's grammar checks no ids";
 }
