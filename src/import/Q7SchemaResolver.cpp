@@ -54,14 +54,14 @@ void replaceAll(std::string& text, std::string_view what, std::string_view by)
 }
 
 /// The grammar of a parse that builds the tree while a scan beside it checks everything: no
-/// patterns, and ids and id references typed as tokens. A token's value is collapsed as an id's
-/// is, so the tree holds the same values, without the parser's table of every id and every
-/// reference, which only the scan's checks need.
+/// patterns, and ids, id references and integers typed as tokens. A token's value is collapsed
+/// as theirs is, so the tree holds the same values, without the parser's table of every id and
+/// every reference and without reading every number, which only the scan's checks need.
 std::string treeGrammar(std::string_view grammar)
 {
     std::string out = withoutPatterns(grammar);
     for (const char* attribute : {"type", "base"}) {
-        for (const char* type : {"xs:ID", "xs:IDREF"}) {
+        for (const char* type : {"xs:ID", "xs:IDREF", "xs:integer", "xs:nonNegativeInteger"}) {
             const std::string quoted = std::string(attribute) + "=\"" + type + "\"";
             replaceAll(out, quoted, std::string(attribute) + "=\"xs:token\"");
         }

@@ -18,9 +18,10 @@
 ///
 /// A resolver for a parse that builds a tree while a scan beside it checks the whole grammar
 /// (`XmlLoader::setTreeResolver`) may serve the grammars without the checks that leave the tree
-/// as it is: without their patterns (matching every time and colour) and with ids and id
-/// references typed as tokens (the parser keeps a table of every id and reference to check
-/// them). The same elements, attributes and values, and so the same tree.
+/// as it is: without their patterns (matching every time and colour) and with ids, id
+/// references and integers typed as tokens (the parser keeps a table of every id and reference
+/// to check them, and reads every number). The same elements, attributes and values, and so the
+/// same tree.
 ///
 /// Unchanged after construction; any thread.
 class Q7SchemaResolver : public xercesc::XMLEntityResolver {

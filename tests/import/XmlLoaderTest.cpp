@@ -438,6 +438,13 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
         {"a reference to no id, then a bad number",
          project("", "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\" parent=\"c_9\"/>"
                      "<q7:code id=\"c_1\" name=\"B\" pos=\"x\"/></q7:codes>")},
+        // And the numbers: collapsed alike, checked by the scan alone.
+        {"numbers with blanks around them",
+         project(" timeOffset=\"-3 \"", "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\" 7\"/>"
+                                        "</q7:codes>")},
+        {"a bad number alone", project("", badPlace)},
+        {"a negative position", project("", "<q7:codes><q7:code id=\"c_0\" name=\"A\" "
+                                            "pos=\"-1\"/></q7:codes>")},
     };
     Q7SchemaResolver treeGrammars(Q7SchemaResolver::Facets::TREE);
     for (const Case& c : cases) {
@@ -461,4 +468,8 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
     XmlLoader treeOnlyAgain(treeGrammars);
     EXPECT_EQ(outcomeOf(treeOnlyAgain, cases[14].xml).rfind("failed", 0), std::string::npos)
         << "the tree's grammar checks no ids";
+    EXPECT_EQ(outcomeOf(whole, cases[17].xml).rfind("failed", 0), 0u) << "numbers are checked";
+    XmlLoader treeOnlyOnceMore(treeGrammars);
+    EXPECT_EQ(outcomeOf(treeOnlyOnceMore, cases[17].xml).rfind("failed", 0), std::string::npos)
+        << "the tree's grammar reads no numbers";
 }
