@@ -103,6 +103,9 @@ public:
             work();
             return;
         }
+        // A window shown just before (the start with a project) gets its first paint now
+        // rather than after the first period.
+        paintPendingWindows();
         std::unique_lock<std::mutex> lock(mutex);
         while (!ended.wait_for(lock, PAINT_PERIOD_ASIDE, [&done] { return done; })) {
             lock.unlock();
