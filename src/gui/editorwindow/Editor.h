@@ -244,6 +244,10 @@ public:
     void flushBuffer(const wxString& progressText);
     /// Empties both chains, scrolls to 0 and disables the window.
     void clear();
+    /// As `clear`, but the window stays enabled: for a document that is added at once, which
+    /// enables it again. Each change of the window's sensitivity walks its whole widget tree in
+    /// the toolkit, and a disable followed by an enable in one step shows nothing.
+    void clearForNewContent();
     /// Lays out all blocks, or only the dirty ones (deferred while an undo context is open).
     void renderAll(bool onlyDirty, const wxString& progressText);
     /// Renders at once when no render ran in the last 200 ms, else once when they end.

@@ -521,6 +521,12 @@ void Editor::flushBuffer(const wxString& progressText)
 
 void Editor::clear()
 {
+    clearForNewContent();
+    Enable(false);
+}
+
+void Editor::clearForNewContent()
+{
     clearSelections();
     if (m_codeAssignmentDlg && m_codeAssignmentDlg->IsShown()) {
         m_codeAssignmentDlg->close();
@@ -539,7 +545,6 @@ void Editor::clear()
     m_renderWidth = 0;
     m_contentHeight = 0;
     resetViewRect();
-    Enable(false);
     Refresh(true);
 }
 

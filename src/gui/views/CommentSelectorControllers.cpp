@@ -161,7 +161,8 @@ SlotResult CommentSelectorEditorController::onCommentSelected(CommentSelectorAct
         return SlotResult::NEXT_SLOT;
     }
     saveCaretAndScrollPos();
-    m_editor->clear();
+    // The memo follows at once and enables the editor again.
+    m_editor->clearForNewContent();
     const bool impulse = memo->getTagValue() == DataItemType::AI_IMPULS;
     m_editor->applyTheme(impulse ? THEME_AI_IMPULS_EDITOR : THEME_COMMENT_EDITOR);
     m_editor->SetBackgroundColour(impulse ? AI_TEXT_IMPULS_BG_CLR : COMMENT_AREA_BG_CLR);

@@ -301,6 +301,32 @@ TEST_F(CommentAreaTest, ComingBackToAnOwnerRestoresTheCaret)
     EXPECT_EQ(editor->getCaretPosition().getDocument(), memo);
 }
 
+TEST_F(CommentAreaTest, AnotherMemoTakesTheEditorInPlaceAndAnEmptyListDisablesIt)
+{
+    const auto textMemo = memoOf(text, L"About the interview.");
+    const auto codeMemo = memoOf(code, L"About the code.");
+    selectInFilter(true, false);
+    Editor* editor = area->getCommentEditor();
+    ASSERT_EQ(selected(), textMemo);
+    editor->SetFocus();
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor; }, 3000));
+
+    // A filter with other items puts their memo in the editor; the user typing there keeps the
+    // keyboard, as nothing in between left the editor without a memo.
+    selectInFilter(false, true);
+    testsupport::waitForInputHandled();
+    ASSERT_EQ(selected(), codeMemo);
+    ASSERT_NE(editor->getFirstBlock(), nullptr);
+    EXPECT_EQ(editor->getCaretPosition().getDocument(), codeMemo);
+    EXPECT_TRUE(editor->IsEnabled());
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+
+    selectInFilter(false, false);
+    testsupport::waitForInputHandled();
+    EXPECT_EQ(editor->getFirstBlock(), nullptr);
+    EXPECT_FALSE(editor->IsEnabled()) << "an editor without a memo takes no input";
+}
+
 TEST_F(CommentAreaTest, PlacesOfDeletedOwnersAreDropped)
 {
     auto owner = std::make_shared<Group>(L"Short lived");
