@@ -35,6 +35,18 @@ if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND Q7_WARNINGS -Wno-subobject-linkage)
 endif()
 
+# Suites and benchmarks: optimised, GCC 12 inlines the standard library's string copies into the
+# tables of cases and then reports bounds, overlaps and uninitialised reads in <bits/char_traits.h>
+# and <bits/basic_string.h> that cannot happen (the strings are built and copied whole); the
+# program's own libraries keep every warning.
+set(Q7_TEST_WARNINGS ${Q7_WARNINGS})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(gcc12_string_copies -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                          -Wno-restrict -Wno-maybe-uninitialized)
+  list(JOIN gcc12_string_copies "$<SEMICOLON>" gcc12_string_copies)
+  list(APPEND Q7_TEST_WARNINGS $<$<NOT:$<CONFIG:Debug>>:${gcc12_string_copies}>)
+endif()
+
 # The sanitized build (./scripts/test turns it on): AddressSanitizer with its leak check and
 # UndefinedBehaviorSanitizer in every library, program, suite and benchmark, frame pointers kept
 # for the stack traces. A report ends the program with an error, so the test that caused it fails.

@@ -130,6 +130,15 @@ inline bool pumpUntil(const std::function<bool()>& done)
 /// Moves the real pointer to the screen point and waits until it is there.
 inline bool movePointer(wxUIActionSimulator& simulator, const wxPoint& screen)
 {
+    // A pointer left on that very spot by an earlier test would move nowhere and send no motion:
+    // what reacts to the pointer arriving (a hover, a tool tip) would never hear of it.
+    if (wxGetMousePosition() == screen) {
+        const wxPoint aside = screen + wxPoint(screen.x > 0 ? -1 : 1, 0);
+        simulator.MouseMove(aside);
+        if (!pumpUntil([&] { return wxGetMousePosition() == aside; })) {
+            return false;
+        }
+    }
     simulator.MouseMove(screen);
     return pumpUntil([&] { return wxGetMousePosition() == screen; });
 }

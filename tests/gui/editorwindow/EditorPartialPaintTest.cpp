@@ -211,10 +211,11 @@ TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhen
 
 TEST_F(EditorPartialPaintTest, ALayoutInSlicesEqualsTheLayoutAtOnce)
 {
-    // Enough paragraphs for the chain to wait for idle slices, every fiftieth a long one, so
-    // that slices end before a long block as well as after short ones.
+    // Enough paragraphs for the chain to wait for idle slices (five times the least, so that even
+    // a 5 ms slice of an optimised build ends before the last block), every fiftieth a long one,
+    // so that slices end before a long block as well as after short ones.
     std::wstring content;
-    const int count = Editor::LAZY_LAYOUT_MIN_BLOCKS + 20;
+    const int count = Editor::LAZY_LAYOUT_MIN_BLOCKS * 5;
     for (int p = 0; p < count; ++p) {
         content += L"Paragraph " + std::to_wstring(p) + L" is short.";
         if (p % 50 == 7) {
