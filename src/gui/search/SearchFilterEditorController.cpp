@@ -101,6 +101,16 @@ private:
 /// microsecond, a look at the clock a good part of one.
 constexpr int CLOCK_EVERY = 64;
 
+/// Frees the hits a document at a time and lets events through wherever a slice is over: at
+/// once, a common word's hundreds of thousands took longer than a slice may.
+void releaseInSlices(SearchCollection::Hits& hits, RunPacer& pacer)
+{
+    while (!hits.empty()) {
+        hits.pop_front();
+        pacer.pauseIfDue();
+    }
+}
+
 bool isCommentMemo(const std::shared_ptr<Document>& document)
 {
     const auto memo = std::dynamic_pointer_cast<Memo>(document);
@@ -216,11 +226,12 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         SearchCollection::createSortOrder(record.scope.getTextAndGroups(), codes, project);
     const int mode = (record.caseSensitive ? SearchMode::MATCH_CASE : 0) |
                      (record.wholeWord ? SearchMode::WHOLE_WORDS : 0);
-    const auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode,
-                                                 [&pacer] { pacer.pauseIfDue(); });
+    auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode,
+                                           [&pacer] { pacer.pauseIfDue(); });
     if (m_resets != resetsAtStart) {
         // The criteria changed while the documents were searched: the reset has emptied the
         // editor and the counts, and none of these hits may stand under the new criteria.
+        releaseInSlices(hits, pacer);
         return SlotResult::BREAK_HANDLING;
     }
 
@@ -250,6 +261,8 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     };
     setContentToEditor(m_editor, hits, sortOrder, record.resultMode,
                        intPref(PREFID_SEARCHRESULT_WORDRANGE, 10), proceed);
+    // What a stopped run did not hand over.
+    releaseInSlices(hits, pacer);
     const bool completed = m_searching;
     if (m_searchFilter->getResultCount() < 0 || m_resets != resetsAtStart) {
         // The criteria were reset during the run: nothing of it may stay.
@@ -273,16 +286,15 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     return completed ? SlotResult::NEXT_SLOT : SlotResult::BREAK_HANDLING;
 }
 
-void SearchFilterEditorController::setContentToEditor(Editor* editor,
-                                                      const SearchCollection::Hits& hits,
+void SearchFilterEditorController::setContentToEditor(Editor* editor, SearchCollection::Hits& hits,
                                                       const PassageOrder::Order& sortOrder,
                                                       SearchFilterResultMode unit, int wordRange,
                                                       const std::function<bool()>& progress)
 {
     ResultFeed feed(*editor, hits);
-    SearchCollection::forEachResult(hits, sortOrder, unit, wordRange, progress,
-                                    [&feed](const std::shared_ptr<Document>& document,
-                                            Range range) { feed.add(document, range); });
+    SearchCollection::forEachResultReleasing(hits, sortOrder, unit, wordRange, progress,
+                                             [&feed](const std::shared_ptr<Document>& document,
+                                                     Range range) { feed.add(document, range); });
 }
 
 SlotResult SearchFilterEditorController::onAbortSearch(SearchFilterActionSlotData)
