@@ -272,12 +272,19 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         // A long result list is counted again in slices too; a reset meanwhile has emptied the
         // editor, and the passage count must not stand under the new criteria.
         m_editor->setSearchString(record.searchTerm, mode, [&pacer] { pacer.pauseIfDue(); });
+        pacer.pauseIfDue();
+        if (m_resets == resetsAtStart) {
+            m_editor->updateShowMemos();
+            // The update lays the view out again, and the paint of the results' first page that
+            // follows takes about two slices: it gets a pause of its own however little of the
+            // slice went by, so that it never adds up in one pause with the update and with the
+            // end of the run (the status line's last paint, the filter's controls). A pause
+            // before the update would let that paint run twice and the idle layout beside it.
+            pacer.pause();
+        }
         if (m_resets != resetsAtStart) {
             m_editor->clear();
         } else {
-            pacer.pauseIfDue();
-            m_editor->updateShowMemos();
-            pacer.pauseIfDue();
             m_searchFilter->setPassageCount(
                 static_cast<int>(Block::getPassagesFrom(m_editor->getFirstBlock()).size()));
         }
