@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace SearchCollection {
@@ -418,23 +419,30 @@ void forEachResult(std::list<std::shared_ptr<DocRange>> passages,
     handOver(keyed, proceed, handover);
 }
 
-void forEachResult(const Hits& hits, const PassageOrder::Order& sortOrder,
-                   SearchFilterResultMode unit, int wordRange, const std::function<bool()>& proceed,
-                   const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
+namespace {
+
+/// Hands the hits over a run of one document's hits at a time; where `HitsType` is not const,
+/// each run's list is emptied once all of it is handed over.
+template <class HitsType>
+void handOverRuns(HitsType& hits, const PassageOrder::Order& sortOrder, SearchFilterResultMode unit,
+                  int wordRange, const std::function<bool()>& proceed,
+                  const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
 {
     // The order of `sortHits`, without copying every hit: each document's hits are a run, in
     // position order as a rule. The runs are ordered by their document's place, and only where
     // runs share one place (or a run is out of order) are their hits copied and sorted by
     // position, so that a common word's hundreds of thousands of hits are handed over straight
     // from the lists.
+    constexpr bool releasing = !std::is_const_v<HitsType>;
+    using Ranges = std::conditional_t<releasing, std::list<Range>, const std::list<Range>>;
     struct Run {
         PassageOrder::PassageIndex key;
         const std::shared_ptr<Document>* document;
-        const std::list<Range>* ranges;
+        Ranges* ranges;
     };
     const PassageOrder order(sortOrder);
     std::vector<Run> runs;
-    for (const auto& [document, ranges] : hits) {
+    for (auto& [document, ranges] : hits) {
         if (!ranges.empty()) {
             runs.push_back(
                 {order.getPassageIndex(std::make_shared<DocRange>(document, ranges.front())),
@@ -481,8 +489,30 @@ void forEachResult(const Hits& hits, const PassageOrder::Order& sortOrder,
                 return;
             }
         }
+        if constexpr (releasing) {
+            for (std::size_t k = r; k < last; ++k) {
+                runs[k].ranges->clear();
+            }
+        }
         r = last;
     }
+}
+
+}  // namespace
+
+void forEachResult(const Hits& hits, const PassageOrder::Order& sortOrder,
+                   SearchFilterResultMode unit, int wordRange, const std::function<bool()>& proceed,
+                   const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
+{
+    handOverRuns(hits, sortOrder, unit, wordRange, proceed, add);
+}
+
+void forEachResultReleasing(Hits& hits, const PassageOrder::Order& sortOrder,
+                            SearchFilterResultMode unit, int wordRange,
+                            const std::function<bool()>& proceed,
+                            const std::function<void(const std::shared_ptr<Document>&, Range)>& add)
+{
+    handOverRuns(hits, sortOrder, unit, wordRange, proceed, add);
 }
 
 int countHits(const Hits& hits)

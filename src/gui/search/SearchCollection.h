@@ -69,6 +69,14 @@ void forEachResult(std::list<std::shared_ptr<DocRange>> passages,
 void forEachResult(const Hits& hits, const PassageOrder::Order& sortOrder,
                    SearchFilterResultMode unit, int wordRange, const std::function<bool()>& proceed,
                    const std::function<void(const std::shared_ptr<Document>&, Range)>& add);
+/// The same, emptying each document's list of hits once they are all handed over: a common
+/// word's hundreds of thousands of hits are freed a document at a time between the passages,
+/// not in one go when the run is over. The lists not handed over when `proceed` stopped it are
+/// left as they are.
+void forEachResultReleasing(
+    Hits& hits, const PassageOrder::Order& sortOrder, SearchFilterResultMode unit, int wordRange,
+    const std::function<bool()>& proceed,
+    const std::function<void(const std::shared_ptr<Document>&, Range)>& add);
 /// The number of hits.
 int countHits(const Hits& hits);
 

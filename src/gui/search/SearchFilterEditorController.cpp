@@ -101,6 +101,16 @@ private:
 /// microsecond, a look at the clock a good part of one.
 constexpr int CLOCK_EVERY = 64;
 
+/// Frees the hits a document at a time and lets events through wherever a slice is over: at
+/// once, a common word's hundreds of thousands took longer than a slice may.
+void releaseInSlices(SearchCollection::Hits& hits, RunPacer& pacer)
+{
+    while (!hits.empty()) {
+        hits.pop_front();
+        pacer.pauseIfDue();
+    }
+}
+
 bool isCommentMemo(const std::shared_ptr<Document>& document)
 {
     const auto memo = std::dynamic_pointer_cast<Memo>(document);
@@ -216,11 +226,12 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         SearchCollection::createSortOrder(record.scope.getTextAndGroups(), codes, project);
     const int mode = (record.caseSensitive ? SearchMode::MATCH_CASE : 0) |
                      (record.wholeWord ? SearchMode::WHOLE_WORDS : 0);
-    const auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode,
-                                                 [&pacer] { pacer.pauseIfDue(); });
+    auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode,
+                                           [&pacer] { pacer.pauseIfDue(); });
     if (m_resets != resetsAtStart) {
         // The criteria changed while the documents were searched: the reset has emptied the
         // editor and the counts, and none of these hits may stand under the new criteria.
+        releaseInSlices(hits, pacer);
         return SlotResult::BREAK_HANDLING;
     }
 
@@ -250,6 +261,8 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     };
     setContentToEditor(m_editor, hits, sortOrder, record.resultMode,
                        intPref(PREFID_SEARCHRESULT_WORDRANGE, 10), proceed);
+    // What a stopped run did not hand over.
+    releaseInSlices(hits, pacer);
     const bool completed = m_searching;
     if (m_searchFilter->getResultCount() < 0 || m_resets != resetsAtStart) {
         // The criteria were reset during the run: nothing of it may stay.
@@ -259,12 +272,19 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         // A long result list is counted again in slices too; a reset meanwhile has emptied the
         // editor, and the passage count must not stand under the new criteria.
         m_editor->setSearchString(record.searchTerm, mode, [&pacer] { pacer.pauseIfDue(); });
+        pacer.pauseIfDue();
+        if (m_resets == resetsAtStart) {
+            m_editor->updateShowMemos();
+            // The update lays the view out again, and the paint of the results' first page that
+            // follows takes about two slices: it gets a pause of its own however little of the
+            // slice went by, so that it never adds up in one pause with the update and with the
+            // end of the run (the status line's last paint, the filter's controls). A pause
+            // before the update would let that paint run twice and the idle layout beside it.
+            pacer.pause();
+        }
         if (m_resets != resetsAtStart) {
             m_editor->clear();
         } else {
-            pacer.pauseIfDue();
-            m_editor->updateShowMemos();
-            pacer.pauseIfDue();
             m_searchFilter->setPassageCount(
                 static_cast<int>(Block::getPassagesFrom(m_editor->getFirstBlock()).size()));
         }
@@ -273,16 +293,15 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     return completed ? SlotResult::NEXT_SLOT : SlotResult::BREAK_HANDLING;
 }
 
-void SearchFilterEditorController::setContentToEditor(Editor* editor,
-                                                      const SearchCollection::Hits& hits,
+void SearchFilterEditorController::setContentToEditor(Editor* editor, SearchCollection::Hits& hits,
                                                       const PassageOrder::Order& sortOrder,
                                                       SearchFilterResultMode unit, int wordRange,
                                                       const std::function<bool()>& progress)
 {
     ResultFeed feed(*editor, hits);
-    SearchCollection::forEachResult(hits, sortOrder, unit, wordRange, progress,
-                                    [&feed](const std::shared_ptr<Document>& document,
-                                            Range range) { feed.add(document, range); });
+    SearchCollection::forEachResultReleasing(hits, sortOrder, unit, wordRange, progress,
+                                             [&feed](const std::shared_ptr<Document>& document,
+                                                     Range range) { feed.add(document, range); });
 }
 
 SlotResult SearchFilterEditorController::onAbortSearch(SearchFilterActionSlotData)

@@ -57,9 +57,10 @@ public:
     void onCommandEvent(CommandEvent* event) override;
 
     /// Sorts the hits' passages in display order, widens each by the unit and adds them to the
-    /// editor (`SearchCollection::forEachResult`), a document's run of ranges at a time;
-    /// `progress` is asked before each passage and stops the filling when it says false.
-    static void setContentToEditor(Editor* editor, const SearchCollection::Hits& hits,
+    /// editor (`SearchCollection::forEachResultReleasing`), a document's run of ranges at a
+    /// time, emptying each document's list of hits once it is in; `progress` is asked before
+    /// each passage and stops the filling when it says false.
+    static void setContentToEditor(Editor* editor, SearchCollection::Hits& hits,
                                    const PassageOrder::Order& sortOrder,
                                    SearchFilterResultMode unit, int wordRange,
                                    const std::function<bool()>& progress);

@@ -366,6 +366,48 @@ TEST_F(SearchCollectionTest, HitsOfADocumentInSeveralOrUnsortedListsComeAsTheirP
             const Seen expected = run(true);
             EXPECT_FALSE(expected.empty());
             EXPECT_EQ(run(false), expected);
+            // Emptying the lists on the way keeps what is handed over, and in which order.
+            SearchCollection::Hits released = c.hits;
+            Seen seen;
+            SearchCollection::forEachResultReleasing(
+                released, order, unit, 1, {},
+                [&seen](const std::shared_ptr<Document>& document, Range range) {
+                    seen.emplace_back(document.get(), range);
+                });
+            EXPECT_EQ(seen, expected);
+            EXPECT_EQ(SearchCollection::countHits(released), 0);
+            EXPECT_EQ(released.size(), c.hits.size()) << "the documents stay";
         }
+    }
+}
+
+TEST_F(SearchCollectionTest, AStoppedReleasingRunKeepsTheHitsItDidNotHandOver)
+{
+    // T3's four hits come first in the display order, then T2's two: a document's list is
+    // kept whole until all of it is handed over, and emptied then.
+    auto dense = text(L"T3", L"x abc y z abc w abc q r s t u v abc");
+    auto order = SearchCollection::createSortOrder({dense, m_other}, {}, m_project);
+    order.reverse();
+    const SearchCollection::Hits hits{
+        {m_other, {Range(0, 3), Range(4, 3)}},
+        {dense, {Range(2, 3), Range(10, 3), Range(16, 3), Range(32, 3)}}};
+    struct Case {
+        int passages;
+        std::size_t otherLeft;
+        std::size_t denseLeft;
+    };
+    const Case cases[] = {{1, 2, 4}, {3, 2, 4}, {4, 2, 0}, {5, 2, 0}, {6, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passages);
+        SearchCollection::Hits released = hits;
+        int asked = 0;
+        int handed = 0;
+        SearchCollection::forEachResultReleasing(
+            released, order, SearchFilterResultMode::WORD, 0, [&] { return asked++ < c.passages; },
+            [&handed](const std::shared_ptr<Document>&, Range) { ++handed; });
+        EXPECT_EQ(handed, std::min(c.passages, 6));
+        ASSERT_EQ(released.size(), 2U);
+        EXPECT_EQ(released.front().second.size(), c.otherLeft);
+        EXPECT_EQ(released.back().second.size(), c.denseLeft);
     }
 }

@@ -43,6 +43,7 @@
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
 
+#include <boost/signals2/connection.hpp>
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -52,6 +53,7 @@
 #include <wx/uiaction.h>
 
 #include <map>
+#include <type_traits>
 
 using controlstest::settle;
 using controlstest::waitFor;
@@ -416,6 +418,48 @@ TEST_F(SearchViewTest, AClearDuringARunLeavesNoOldResults)
     EXPECT_FALSE(filter->getAutoCodeButton()->IsShown());
     EXPECT_TRUE(filter->getSearchTerm().empty());
     EXPECT_TRUE(filter->isEmpty());
+}
+
+TEST_F(SearchViewTest, AClearAsTheShownHitsAreCountedLeavesNoOldResults)
+{
+    // The clear is queued when the run has filled the view and counted the hits in it: it
+    // arrives where the run lets events through after the memos' update and before it counts
+    // the passages, and no count may then stand for the emptied view.
+    auto long3000 = longText(3000);
+    TextFilterData texts;
+    texts.texts = {long3000};
+    filter->setTextFilterData(texts);
+    ASSERT_TRUE(filter->getClearButton()->IsShown());
+    using Self = std::remove_pointer_t<decltype(this)>;
+    struct QueueClear {
+        Self* test;
+        int shownWhenQueued = -1;
+        SlotResult on(EditorActionSlotData)
+        {
+            if (shownWhenQueued < 0) {
+                shownWhenQueued = test->shownPassages();
+                auto* press = new wxCommandEvent(wxEVT_BUTTON, SearchFilter::CLEAR_ID);
+                press->SetEventObject(test->filter->getClearButton());
+                test->filter->GetEventHandler()->QueueEvent(press);
+            }
+            return SlotResult::NEXT_SLOT;
+        }
+    } queue{this};
+    const boost::signals2::scoped_connection connection = view->getEditor()->connectEditorAction(
+        EditorAction::SEARCH_RESULTS_CHANGED, &QueueClear::on, &queue);
+    type("abc");
+    click(filter->getResultModeButton(SearchFilterResultMode::WORD));
+    ASSERT_TRUE(controlstest::focusAndWait(filter->getInputCtrl()));
+    simulator.Char(WXK_RETURN);
+    ASSERT_TRUE(
+        waitFor([&] { return queue.shownWhenQueued >= 0 && !filter->isSearching(); }, 5000));
+    testsupport::waitForInputHandled();
+    EXPECT_EQ(queue.shownWhenQueued, 3000);
+    EXPECT_EQ(filter->getResultCount(), -1);
+    EXPECT_EQ(filter->getPassageCount(), -1);
+    EXPECT_EQ(view->getEditor()->getFirstBlock(), nullptr);
+    EXPECT_FALSE(filter->getAutoCodeButton()->IsShown());
+    EXPECT_TRUE(filter->getSearchTerm().empty());
 }
 
 TEST_F(SearchViewTest, AutocodingCodesTheShownPassagesAsOneUndoStep)
