@@ -6,7 +6,6 @@
 #include "commands/EmptyCommand.h"
 #include "commands/Fusion/FusionMemoCommand.h"
 #include "commands/Fusion/ProjectMapping.h"
-#include "commands/MemoOwnershipCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
@@ -515,8 +514,16 @@ void FusionDocumentContentCommand::copyMemoIntoSnapshot(
         memo->getTagValue() == DataItemType::AI_IMPULS
             ? std::static_pointer_cast<Memo>(DocumentRegistry::createImpuls(owner, L"", {0}))
             : DocumentRegistry::createMemo(owner, L"", {0});
-    MemoOwnershipCommand::moveMemo(copy, owner, -1);
-    DocumentRegistry::insert(copy, -1, project, true);
+    // The copy is made with its owner already; it joins the owner's memos and the snapshot's
+    // documents without the notifications of a move and a creation: nobody shows a snapshot, and
+    // a large project's codes carry thousands of memos, each told to every observer.
+    if (owner) {
+        owner->insertMemo(copy, -1);
+    }
+    if (!owner || !owner->hasMemo(copy)) {
+        copy->setOwner({});
+    }
+    DocumentRegistry::insert(copy, -1, project, false);
     copyTimes(*copy, *memo);
     if (mapping) {
         mapping->addMapping(std::static_pointer_cast<Document>(memo),
