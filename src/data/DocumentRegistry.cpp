@@ -11,7 +11,11 @@
 #include "utils/LogManager.h"
 #include "utils/MainThread.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -97,13 +101,17 @@ public:
             }
         }
         m_entries.emplace_back(&observer, subscription);
+        ++m_generation;
     }
 
     void deregister(DocumentRegistryObserver& observer)
     {
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_entries,
-                      [&observer](const auto& entry) { return entry.first == &observer; });
+        if (std::erase_if(m_entries, [&observer](const auto& entry) {
+                return entry.first == &observer;
+            }) > 0) {
+            ++m_generation;
+        }
     }
 
     /// Calls `hook` for every observer whose subscription lets the project through;
@@ -113,9 +121,14 @@ public:
         if (project == nullptr) {
             return;
         }
-        std::vector<DocumentRegistryObserver*> targets;
+        // Removing a large project notifies twice per document: the targets stay on the stack,
+        // and while nobody entered or left since they were taken, each is still entered without
+        // asking the lock again.
+        boost::container::small_vector<DocumentRegistryObserver*, 32> targets;
+        std::uint64_t generation = 0;
         {
             std::lock_guard lock(m_mutex);
+            generation = m_generation;
             for (const auto& [observer, subscription] : m_entries) {
                 if (subscription.lets(project)) {
                     targets.push_back(observer);
@@ -123,7 +136,7 @@ public:
             }
         }
         for (DocumentRegistryObserver* observer : targets) {
-            if (contains(observer)) {
+            if (m_generation.load() == generation || contains(observer)) {
                 hook(*observer);
             }
         }
@@ -139,6 +152,9 @@ private:
 
     std::mutex m_mutex;
     std::vector<std::pair<DocumentRegistryObserver*, Subscription>> m_entries;
+    /// Counts the entries and departures, so that a notification sees whether its targets are
+    /// all still entered.
+    std::atomic<std::uint64_t> m_generation{0};
 };
 
 Observers& documentObservers()

@@ -202,6 +202,20 @@ std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared
     }));
 }
 
+std::vector<Comment*> PassageRegistry::getCommentPointers(const Document* doc)
+{
+    const DocumentPassages* entry = PassageStore::find(doc);
+    if (entry == nullptr) {
+        return {};
+    }
+    std::vector<Comment*> comments;
+    comments.reserve(entry->comments.index().size());
+    for (const auto& stored : entry->comments.index().entries()) {
+        comments.push_back(static_cast<Comment*>(stored.passage));
+    }
+    return comments;
+}
+
 std::list<std::shared_ptr<Comment>>
 PassageRegistry::getComments(const std::shared_ptr<Document>& doc,
                              const TypeFilter<Passage>& filter)

@@ -224,6 +224,10 @@ public:
                                                          const std::shared_ptr<Code>& code);
     static std::list<std::shared_ptr<Coding>> getCodings(const std::shared_ptr<Document>& doc,
                                                          const Range& range);
+    /// The document's comments in the order of `getComments` without a filter, as plain
+    /// pointers, for a caller that reads each at once while nothing changes the document's
+    /// comments (a snapshot's copy): no reference of each is taken and no list node made.
+    static std::vector<Comment*> getCommentPointers(const Document* doc);
     static std::list<std::shared_ptr<Comment>> getComments(const std::shared_ptr<Document>& doc,
                                                            const TypeFilter<Passage>& filter);
     static std::list<std::shared_ptr<Comment>> getComments(const std::shared_ptr<Document>& doc,

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +232,66 @@ TEST_F(DocumentRegistryTest, ObserversRunInEntryOrder)
         DocumentRegistry::deregisterObserver(*observer);
     }
     EXPECT_EQ(order, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
+}
+
+TEST_F(DocumentRegistryTest, ObserversThatLeaveOrEnterDuringANotification)
+{
+    // A hook may end another observer (a window closing) or start one: one that left is not
+    // called any more, one that entered is called from the next notification on. More observers
+    // than a notification keeps in place, to take the other way too.
+    struct Case {
+        const char* what;
+        int observers;
+        bool leave;
+    };
+    const Case cases[] = {
+        {"the first ends the last of a few", 4, true},
+        {"the first ends the last of many", 40, true},
+        {"the first starts one among a few", 4, false},
+        {"the first starts one among many", 40, false},
+    };
+    struct Counting : DocumentRegistryObserver {
+        std::function<void()> onUpdate;
+        int calls = 0;
+        void afterUpdateDocument(DocumentChangeEvent) override
+        {
+            ++calls;
+            if (onUpdate) {
+                auto once = std::move(onUpdate);
+                onUpdate = nullptr;
+                once();
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<Counting>> observers;
+        for (int i = 0; i < c.observers; ++i) {
+            observers.push_back(std::make_unique<Counting>());
+            DocumentRegistry::enregisterObserver(*observers.back(), false);
+        }
+        Counting late;
+        Counting& last = *observers.back();
+        if (c.leave) {
+            observers.front()->onUpdate = [&last] { DocumentRegistry::deregisterObserver(last); };
+        } else {
+            observers.front()->onUpdate = [&late] {
+                DocumentRegistry::enregisterObserver(late, false);
+            };
+        }
+        auto text = addText(L"t");
+        text->appendText(L"x");
+        EXPECT_EQ(last.calls, c.leave ? 0 : 1);
+        EXPECT_EQ(late.calls, 0);
+        text->appendText(L"y");
+        EXPECT_EQ(last.calls, c.leave ? 0 : 2);
+        EXPECT_EQ(late.calls, c.leave ? 0 : 1);
+        EXPECT_EQ(observers[1]->calls, 2);
+        for (auto& observer : observers) {
+            DocumentRegistry::deregisterObserver(*observer);
+        }
+        DocumentRegistry::deregisterObserver(late);
+    }
 }
 
 TEST_F(DocumentRegistryTest, ParagraphList)

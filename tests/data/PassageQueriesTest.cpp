@@ -183,3 +183,24 @@ TEST_F(PassageQueriesTest, AppendMemosCollectsTheCommentsOfTheGroupsTexts)
     PassageRegistry::appendMemos(subPassages, nullptr);
     EXPECT_EQ(subPassages.size(), 1U);
 }
+
+TEST_F(PassageQueriesTest, CommentPointersStandInTheOrderOfTheListedComments)
+{
+    // Stored out of position order, some over the same characters, one taken out again: the
+    // pointers of a snapshot's copy list the comments as the shared list does.
+    const Range ranges[] = {Range(30, 4), Range(2, 3), Range(30, 4), Range(12, 1), Range(2, 9)};
+    std::vector<std::shared_ptr<Comment>> stored;
+    for (const Range range : ranges) {
+        stored.push_back(PassageRegistry::create(m_text, range));
+        PassageRegistry::insert(stored.back(), false);
+    }
+    PassageRegistry::remove(stored[3]);
+    const auto listed = PassageRegistry::getComments(m_text, TypeFilter<Passage>());
+    std::vector<Comment*> expected;
+    for (const auto& comment : listed) {
+        expected.push_back(comment.get());
+    }
+    EXPECT_EQ(expected.size(), 5u);
+    EXPECT_EQ(PassageRegistry::getCommentPointers(m_text.get()), expected);
+    EXPECT_TRUE(PassageRegistry::getCommentPointers(nullptr).empty());
+}

@@ -26,6 +26,7 @@
 #include "utils/Definitions.h"
 #include "utils/FreedMemory.h"
 #include "utils/LogManager.h"
+#include "utils/MainThread.h"
 #include "utils/SafeThread.h"
 
 #include <boost/filesystem.hpp>
@@ -252,14 +253,20 @@ ProjectSnapshot MainFrame::takeSnapshot(bool forProjectFile)
         return {};
     }
     const bool wasDirty = active->isDirty();
-    const auto command = forProjectFile ? ProjectSnapshotCommand::createForProjectFile(active)
-                                        : ProjectSnapshotCommand::create(active);
+    auto command = forProjectFile ? ProjectSnapshotCommand::createForProjectFile(active)
+                                  : ProjectSnapshotCommand::create(active);
     command->fire();
     if (!wasDirty) {
         ProjectMutator::getInstance().setDirty(active, false);
     }
     ProjectSnapshot snapshot{command->getSnapShotProject(), command->getMapping()};
     removeTemporaryAIMessages(snapshot.project);
+    // The mapping holds an entry for every item of both projects, and a save or an autosave only
+    // wants the copy: the command, and with it the mapping when the caller drops it, is freed in
+    // a later turn of the main loop, a short pause of its own once the window has answered,
+    // instead of lengthening this one. It holds items of the live project: it stays on the main
+    // thread.
+    MainThread::post([command = std::move(command)]() mutable { command.reset(); });
     return snapshot;
 }
 

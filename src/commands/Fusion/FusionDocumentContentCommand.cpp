@@ -6,7 +6,6 @@
 #include "commands/EmptyCommand.h"
 #include "commands/Fusion/FusionMemoCommand.h"
 #include "commands/Fusion/ProjectMapping.h"
-#include "commands/MemoOwnershipCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
@@ -466,16 +465,17 @@ void FusionDocumentContentCommand::copyCommentsIntoSnapshot(const std::shared_pt
     // each comment is copied as it stands, with its memos in their order, and stored without
     // the merge, its commands and the notifications of a project that is never shown. Comments
     // that overlap in the source stay apart in the copy, as they are saved from the source.
-    const auto comments = PassageRegistry::getComments(m_source, TypeFilter<Passage>());
     if (CodingRecords* records = keptCodingRecords()) {
         // Only the writer reads this snapshot: a comment is kept as a record, and only one with
-        // memos gets an (unregistered) comment object to own the memos' copies.
+        // memos gets an (unregistered) comment object to own the memos' copies. The comments are
+        // read in place, each once: nothing changes them while the copy is made.
+        const std::vector<Comment*> comments = PassageRegistry::getCommentPointers(m_source.get());
         std::vector<CommentRecord> kept;
         kept.reserve(comments.size());
-        for (const auto& comment : comments) {
+        for (const Comment* comment : comments) {
             Range range = comment->getRange();
             range.move(offset);
-            const bool fromAssistant = dynamic_cast<const AIComment*>(comment.get()) != nullptr;
+            const bool fromAssistant = dynamic_cast<const AIComment*>(comment) != nullptr;
             std::shared_ptr<Comment> withMemos;
             if (comment->hasMemos()) {
                 std::vector<std::shared_ptr<Memo>> none;
@@ -492,7 +492,7 @@ void FusionDocumentContentCommand::copyCommentsIntoSnapshot(const std::shared_pt
         records->setComments(target.get(), std::move(kept));
         return;
     }
-    for (const auto& comment : comments) {
+    for (const auto& comment : PassageRegistry::getComments(m_source, TypeFilter<Passage>())) {
         Range range = comment->getRange();
         range.move(offset);
         const std::shared_ptr<Comment> copy =
@@ -515,8 +515,16 @@ void FusionDocumentContentCommand::copyMemoIntoSnapshot(
         memo->getTagValue() == DataItemType::AI_IMPULS
             ? std::static_pointer_cast<Memo>(DocumentRegistry::createImpuls(owner, L"", {0}))
             : DocumentRegistry::createMemo(owner, L"", {0});
-    MemoOwnershipCommand::moveMemo(copy, owner, -1);
-    DocumentRegistry::insert(copy, -1, project, true);
+    // The copy is made with its owner already; it joins the owner's memos and the snapshot's
+    // documents without the notifications of a move and a creation: nobody shows a snapshot, and
+    // a large project's codes carry thousands of memos, each told to every observer.
+    if (owner) {
+        owner->insertMemo(copy, -1);
+    }
+    if (!owner || !owner->hasMemo(copy)) {
+        copy->setOwner({});
+    }
+    DocumentRegistry::insert(copy, -1, project, false);
     copyTimes(*copy, *memo);
     if (mapping) {
         mapping->addMapping(std::static_pointer_cast<Document>(memo),

@@ -65,7 +65,8 @@ public:
 
     /// Appends a copy of `memo` (a memo or an AI impulse, with its times and its whole content)
     /// to `owner`'s memos in the snapshot `project`, and maps the memo to its copy: without the
-    /// merge's commands, matching and history, which a snapshot never needs.
+    /// merge's commands, matching and history, which a snapshot never needs, and without telling
+    /// the observers of documents or passages.
     static void copyMemoIntoSnapshot(const std::shared_ptr<Memoable>& owner,
                                      const std::shared_ptr<Memo>& memo,
                                      const std::shared_ptr<ProjectMapping>& mapping,

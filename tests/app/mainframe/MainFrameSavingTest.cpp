@@ -815,6 +815,37 @@ TEST_F(MainFrameSavingTest, SnapshotKeepsTheDirtyFlagAndAddsNoUndoStep)
     }
 }
 
+TEST_F(MainFrameSavingTest, CopyAndItsSourceAreFreedWhenTheSourceClosesRightAfterTheCopy)
+{
+    // What a copy keeps of both projects is let go in a later turn of the main loop; a project
+    // closed before that turn must still be freed with all its items, and so must the copy.
+    std::weak_ptr<Text> liveText;
+    std::weak_ptr<Text> copiedText;
+    std::weak_ptr<Project> closed;
+    inMainLoop([&] {
+        auto other = ProjectRegistry::create();
+        closed = other;
+        const auto text = DocumentRegistry::createText(L"Interview", other);
+        DocumentRegistry::insert(text, -1, other, true);
+        text->insertText(0, L"We talked about work.");
+        liveText = text;
+        Project::setActiveProject(other);
+        ProjectSnapshot snapshot = main->createProjectSnapshotForProjectFile();
+        ASSERT_TRUE(snapshot.project);
+        const auto texts = DocumentRegistry::getAllTexts(snapshot.project);
+        ASSERT_EQ(texts.size(), 1u);
+        copiedText = texts.front();
+        ProjectRegistry::remove(snapshot.project);
+        snapshot = {};
+        Project::setActiveProject(project);
+        ProjectRegistry::remove(other);
+        other.reset();
+        EXPECT_TRUE(waitFor([&] { return liveText.expired() && copiedText.expired(); }));
+        EXPECT_TRUE(closed.expired());
+    });
+    EXPECT_EQ(Project::getActiveProject(), project);
+}
+
 TEST_F(MainFrameSavingTest, StatusLinesOfRunningAIRequestsStayOutOfCopiesAndTheFile)
 {
     main->setCurProjectFile(wxString::FromUTF8(projectFile().string()));

@@ -5,10 +5,16 @@
 #include "commands/Fusion/FusionTestData.h"
 #include "commands/Fusion/ProjectMapping.h"
 #include "data/CodingRecords.h"
+#include "data/DocumentRegistryObserver.h"
 #include "data/PassageRegistry.h"
 #include "support/data/ProjectComparison.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace fusiontest;
 
@@ -23,6 +29,30 @@ std::shared_ptr<Project> snapshotWith(const std::shared_ptr<Project>& project,
         *mapping = command->getMapping();
     }
     return command->getSnapShotProject();
+}
+
+/// The documents whose creation the document observers of every project are told of.
+class CreationRecorder : public DocumentRegistryObserver {
+public:
+    CreationRecorder() { DocumentRegistry::enregisterObserver(*this, false); }
+    ~CreationRecorder() override { DocumentRegistry::deregisterObserver(*this); }
+    CreationRecorder(const CreationRecorder&) = delete;
+    CreationRecorder& operator=(const CreationRecorder&) = delete;
+
+    void afterCreateDocument(Document* document) override { told.insert(document); }
+
+    std::set<const Document*> told;
+};
+
+/// "memo:content" or "impulse:content" for each memo of `owner`, in its order.
+std::vector<std::wstring> memoList(const Memoable& owner)
+{
+    std::vector<std::wstring> listed;
+    for (const auto& memo : owner.getMemos(TypeFilter<Memo>())) {
+        listed.push_back((memo->getTagValue() == DataItemType::AI_IMPULS ? L"impulse:" : L"memo:") +
+                         memo->getContent());
+    }
+    return listed;
 }
 
 }  // namespace
@@ -167,6 +197,66 @@ TEST(ProjectSnapshotCommandTest, ForAProjectFileCodingsBecomeRecordsExceptWhereS
         recorded += codings;
     }
     EXPECT_GT(recorded, 0U);
+    ProjectRegistry::remove(snapshot);
+    ProjectRegistry::remove(source);
+}
+
+TEST(ProjectSnapshotCommandTest, ForAProjectFileCommentsKeepTheirMemosInOrderOnTheirCopies)
+{
+    // Comments kept as records hold copies of their memos on a comment object of their own: the
+    // writer takes the memos, their kinds, contents and order from there, and each copy must be
+    // a document of the snapshot owned by that object, never the live memo.
+    auto source = richProject();
+    const auto texts = DocumentRegistry::getAllTexts(source);
+    ASSERT_FALSE(texts.empty());
+    const auto text = texts.front();
+    const auto comment = PassageCommand::executeNewComment(text, Range(20, 3));
+    ASSERT_TRUE(comment);
+    newMemo(comment, L"first");
+    newMemo(comment, L"second", true);
+    newMemo(comment, L"third");
+
+    CreationRecorder observer;
+    const auto command = ProjectSnapshotCommand::createForProjectFile(source);
+    command->fire();
+    const auto snapshot = command->getSnapShotProject();
+    ASSERT_TRUE(snapshot);
+    const CodingRecords* records = snapshot->getCodingRecords();
+    ASSERT_NE(records, nullptr);
+    const auto snapshotDocuments = DocumentRegistry::getAllDocuments(snapshot);
+    int withMemos = 0;
+    for (const auto& original : texts) {
+        SCOPED_TRACE(original->getName());
+        const auto copy = command->getMapping()->getMapping(original);
+        ASSERT_TRUE(copy);
+        const auto comments = PassageRegistry::getComments(original, TypeFilter<Passage>());
+        const std::vector<CommentRecord>* kept = records->findComments(copy.get());
+        if (kept == nullptr) {
+            EXPECT_TRUE(comments.empty());
+            continue;
+        }
+        ASSERT_EQ(kept->size(), comments.size());
+        auto record = kept->begin();
+        for (const auto& sourceComment : comments) {
+            ASSERT_EQ(record->withMemos != nullptr, sourceComment->hasMemos());
+            if (record->withMemos) {
+                ++withMemos;
+                EXPECT_EQ(memoList(*record->withMemos), memoList(*sourceComment));
+                for (const auto& memo : record->withMemos->getMemos(TypeFilter<Memo>())) {
+                    EXPECT_EQ(memo->getOwner().lock(), record->withMemos);
+                    EXPECT_EQ(memo->getProject(), snapshot);
+                    EXPECT_FALSE(sourceComment->hasMemo(memo));
+                    EXPECT_EQ(observer.told.count(memo.get()), 0U)
+                        << "nobody is told of the memos of a snapshot";
+                    EXPECT_NE(std::find(snapshotDocuments.begin(), snapshotDocuments.end(),
+                                        std::static_pointer_cast<Document>(memo)),
+                              snapshotDocuments.end());
+                }
+            }
+            ++record;
+        }
+    }
+    EXPECT_GE(withMemos, 2);
     ProjectRegistry::remove(snapshot);
     ProjectRegistry::remove(source);
 }
