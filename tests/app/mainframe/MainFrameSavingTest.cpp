@@ -840,7 +840,11 @@ TEST_F(MainFrameSavingTest, CopyAndItsSourceAreFreedWhenTheSourceClosesRightAfte
         Project::setActiveProject(project);
         ProjectRegistry::remove(other);
         other.reset();
-        EXPECT_TRUE(waitFor([&] { return liveText.expired() && copiedText.expired(); }));
+    });
+    // The release was queued behind the turn that made the copy: the next turn comes after it.
+    inMainLoop([&] {
+        EXPECT_TRUE(liveText.expired());
+        EXPECT_TRUE(copiedText.expired());
         EXPECT_TRUE(closed.expired());
     });
     EXPECT_EQ(Project::getActiveProject(), project);
