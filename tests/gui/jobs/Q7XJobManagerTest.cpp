@@ -359,7 +359,15 @@ TEST_F(Q7XJobManagerTest, ATakeOverFromAStalledServiceLeavesTheWindowFree)
     EXPECT_EQ(textCount(), 0U);
     EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_PROVIDED);
 
-    // Once the service answers again, the next take-over makes the text.
+    // Once the service answers again, the next take-over makes the text. The stop ends the
+    // requests in flight: the take-over's worker must have sent its own first, or it would start
+    // it after the stop and wait for the stalled answer.
+    const auto downloadSent = [this] {
+        const auto seen = service.requestsFor(Q7XService::path("myuser/jobs/1"));
+        return std::any_of(seen.begin(), seen.end(),
+                           [](const LoggedRequest& request) { return request.method == "GET"; });
+    };
+    ASSERT_TRUE(controlstest::waitFor(downloadSent));
     client->stopAllInFlight();
     settleJobs();
     service.clearFaults();
