@@ -233,13 +233,19 @@ void BM_LoadProjectFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// The parse step of a load: the program's hardened, cleaning XML loader alone.
+/// The parse step of a load: the program's hardened, cleaning XML loader alone, set up as the
+/// project reader sets it up (a compact tree, the keys checked aside).
 void BM_LoadStepXmlLoaderImport(benchmark::State& state)
 {
     Environment& env = environment();
     Q7SchemaResolver resolver;
+    Q7SchemaResolver treeResolver(Q7SchemaResolver::Facets::TREE);
     for (auto _ : state) {
         XmlLoader loader(resolver);
+        loader.setCompactTree(true);
+        loader.setKeepIgnorableWhitespace(false);
+        loader.setKeyCheckAsideFrom(Q7ProjectLoader::KEY_CHECK_ASIDE_BYTES);
+        loader.setTreeResolver(&treeResolver);
         if (!loader.importFile(env.file, true)) {
             state.SkipWithError("the project file did not parse");
         }

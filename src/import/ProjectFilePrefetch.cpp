@@ -81,6 +81,9 @@ void ProjectFilePrefetch::start(const boost::filesystem::path& path, std::size_t
     parse->parsed = std::make_unique<Parsed>();
     parse->parsed->xml.setKeyCheckAsideFrom(keyCheckAsideFrom);
     // The tree the reader would build itself (`Q7ProjectLoader`).
+    parse->parsed->xml.setCompactTree(true);
+    // The reader that takes the tree decides when it waits for the scan beside the parse.
+    parse->parsed->xml.setCheckLeftRunning(true);
     parse->parsed->xml.setKeepIgnorableWhitespace(false);
     parse->parsed->xml.setTreeResolver(&parse->parsed->treeResolver);
     Parsed* parsed = parse->parsed.get();

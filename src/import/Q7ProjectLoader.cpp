@@ -75,6 +75,10 @@ Q7ProjectLoader::Q7ProjectLoader(std::shared_ptr<Project> project)
     : ProjectLoader(std::move(project)), m_xml(m_resolver)
 {
     m_xml.setKeyCheckAsideFrom(KEY_CHECK_ASIDE_BYTES);
+    m_xml.setCompactTree(true);
+    // The scan beside the parse is waited for in `importProjectXml` or, when the checks may
+    // run while the project fills, at the end of `loadProject`.
+    m_xml.setCheckLeftRunning(true);
     // The reader walks elements only and reads text only where text may stand.
     m_xml.setKeepIgnorableWhitespace(false);
     m_xml.setTreeResolver(&m_treeResolver);
@@ -124,7 +128,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     try {
         m_projectDir = (path.parent_path() / ".").string();
         setProjectName(path);
-        m_generation = generationOf(XmlUtils::xmlCh2Str(m_xml.getRootElement()->getNamespaceURI()));
+        m_generation = generationOf(XmlUtils::xmlCh2Str(m_xml.getTreeRoot()->getNamespaceURI()));
 
         loadProjectInfos();
         m_deferParts = true;
@@ -147,6 +151,9 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         loadGroups();
         finalizePersons();
         fixProjectPassages();
+        if (!m_xml.awaitCheck()) {
+            return failCheckedLoad(path, previousVersion);
+        }
         clear();
         // Nothing reads the tree any longer; freeing it would keep the window waiting.
         m_xml.releaseTreeAside();
@@ -162,8 +169,22 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     } catch (const xercesc::OutOfMemoryException&) {
         failure = "out of memory";
     }
+    // A file that fails its last checks says so, whatever its content made of the reading.
+    if (!m_xml.awaitCheck()) {
+        return failCheckedLoad(path, previousVersion);
+    }
     wxLogWarning("Failed to read project file '%s': %s", Converter::boostPath2wxstr(path), failure);
     m_result = LoadResult::createError("LOAD_ERROR_CONTENT", {displayName(path), failure});
+    m_deferParts = false;
+    discardPartialProject();
+    m_xml.releaseTreeAside();
+    m_project->setVersion(previousVersion);
+    return false;
+}
+
+bool Q7ProjectLoader::failCheckedLoad(const boost::filesystem::path& path, int previousVersion)
+{
+    m_result = importFailure(path);
     m_deferParts = false;
     discardPartialProject();
     m_xml.releaseTreeAside();
@@ -263,12 +284,15 @@ void Q7ProjectLoader::discardPartialProject()
 bool Q7ProjectLoader::importProjectXml(const boost::filesystem::path& path)
 {
     // The file the program was started with may have been parsed while the window was built.
-    if (const std::unique_ptr<ProjectFilePrefetch::Parsed> early =
-            ProjectFilePrefetch::take(path)) {
+    bool ok = false;
+    if (std::unique_ptr<ProjectFilePrefetch::Parsed> early = ProjectFilePrefetch::take(path)) {
         m_xml.adopt(early->xml);
-        return early->ok;
+        ok = early->ok;
+        m_prefetched = std::move(early);
+    } else {
+        ok = m_xml.importFile(path, true);
     }
-    return m_xml.importFile(path, true);
+    return ok && (m_checksWhileFilling || m_xml.awaitCheck());
 }
 
 void Q7ProjectLoader::clear()
@@ -284,7 +308,7 @@ void Q7ProjectLoader::clear()
 
 void Q7ProjectLoader::loadProjectInfos()
 {
-    const X::DOMElement* element = X::getDirectChild(m_xml.getRootElement(), u"projectVersion");
+    const X::DOMElement* element = X::getDirectChild(m_xml.getTreeRoot(), u"projectVersion");
     if (element == nullptr) {
         return;
     }
@@ -298,7 +322,7 @@ void Q7ProjectLoader::loadProjectInfos()
 
 void Q7ProjectLoader::loadResources()
 {
-    const X::DOMElement* resources = X::getDirectChild(m_xml.getRootElement(), u"resources");
+    const X::DOMElement* resources = X::getDirectChild(m_xml.getTreeRoot(), u"resources");
     for (X::DOMElement* child = resources ? resources->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
         m_resources.emplace(X::attr(child, u"id"), normalizePath(X::wattr(child, u"uri")));
@@ -329,7 +353,7 @@ std::wstring Q7ProjectLoader::getResource(const std::string& id)
 
 void Q7ProjectLoader::preloadPersons()
 {
-    const X::DOMElement* persons = X::getDirectChild(m_xml.getRootElement(), u"persons");
+    const X::DOMElement* persons = X::getDirectChild(m_xml.getTreeRoot(), u"persons");
     for (X::DOMElement* child = persons ? persons->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
         auto person = std::make_shared<Person>(X::wattr(child, u"name"),
@@ -352,7 +376,7 @@ void Q7ProjectLoader::finalizePersons()
 
 void Q7ProjectLoader::loadMetaInfos()
 {
-    const X::DOMElement* metaInfos = X::getDirectChild(m_xml.getRootElement(), u"metaInfos");
+    const X::DOMElement* metaInfos = X::getDirectChild(m_xml.getTreeRoot(), u"metaInfos");
     for (X::DOMElement* child = metaInfos ? metaInfos->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
         const std::string id = X::attr(child, u"id");
@@ -406,7 +430,7 @@ void Q7ProjectLoader::loadMetaInfos()
 void Q7ProjectLoader::loadSpecialCodeMemos(const char16_t* container,
                                            const std::shared_ptr<Code>& code)
 {
-    const X::DOMElement* element = X::getDirectChild(m_xml.getRootElement(), container);
+    const X::DOMElement* element = X::getDirectChild(m_xml.getTreeRoot(), container);
     if (element == nullptr || !code) {
         return;
     }
@@ -447,7 +471,7 @@ void Q7ProjectLoader::loadAllMemosMemo()
 
 void Q7ProjectLoader::loadTexts()
 {
-    const X::DOMElement* texts = X::getDirectChild(m_xml.getRootElement(), u"texts");
+    const X::DOMElement* texts = X::getDirectChild(m_xml.getTreeRoot(), u"texts");
     if (!X::hasChildElements(texts)) {
         return;
     }
@@ -467,7 +491,7 @@ void Q7ProjectLoader::loadTexts()
 
 void Q7ProjectLoader::loadDialogs()
 {
-    const X::DOMElement* dialogs = X::getDirectChild(m_xml.getRootElement(), u"dialogs");
+    const X::DOMElement* dialogs = X::getDirectChild(m_xml.getTreeRoot(), u"dialogs");
     for (X::DOMElement* element = dialogs ? dialogs->getFirstElementChild() : nullptr;
          element != nullptr; element = element->getNextElementSibling()) {
         const std::string id = X::attr(element, u"id");
@@ -506,7 +530,7 @@ void Q7ProjectLoader::loadDialogs()
 
 void Q7ProjectLoader::loadGroups()
 {
-    const X::DOMElement* groups = X::getDirectChild(m_xml.getRootElement(), u"groups");
+    const X::DOMElement* groups = X::getDirectChild(m_xml.getTreeRoot(), u"groups");
     if (!X::hasChildElements(groups)) {
         return;
     }

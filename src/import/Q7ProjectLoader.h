@@ -111,6 +111,12 @@ public:
     static constexpr std::size_t KEY_CHECK_ASIDE_BYTES = std::size_t{1} << 20;
     /// Changes that size for the parses of this reader.
     void setKeyCheckAsideFrom(std::size_t bytes) { m_xml.setKeyCheckAsideFrom(bytes); }
+    /// Whether the checks of a large file that run beside its parse (its keys, references and
+    /// patterns) may go on after `readFile` and end in `loadProject`, while the project is
+    /// filled: the text is then on screen sooner. A file that fails them then fails
+    /// `loadProject` instead of `readFile`, with the same result, after the project was
+    /// emptied; for a caller whose project holds nothing. Off by default.
+    void setChecksWhileFilling(bool overlap) { m_checksWhileFilling = overlap; }
     void loadCodes() override;
     void loadTexts() override;
     void loadGroups() override;
@@ -142,28 +148,26 @@ protected:
     virtual void fixProjectPassages();
 
     // Documents.
-    void importDocument(const std::shared_ptr<Document>& document, xercesc::DOMElement* element,
+    void importDocument(const std::shared_ptr<Document>& document, XmlTreeElement* element,
                         bool withCodings);
-    std::vector<std::wstring> importContent(xercesc::DOMElement* element);
-    void importStylings(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
-    void importMetaInfoRanges(const std::shared_ptr<Document>& document,
-                              xercesc::DOMElement* element);
-    void importCodings(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
-    void importTimestamps(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
-    void importComments(const std::shared_ptr<Document>& document, xercesc::DOMElement* element);
-    void importMemo(xercesc::DOMElement* element, const std::shared_ptr<Memoable>& owner,
-                    bool asImpulse, std::shared_ptr<Memo> target);
-    void importMemos(xercesc::DOMElement* memosElement, const std::shared_ptr<Memoable>& owner);
+    std::vector<std::wstring> importContent(XmlTreeElement* element);
+    void importStylings(const std::shared_ptr<Document>& document, XmlTreeElement* element);
+    void importMetaInfoRanges(const std::shared_ptr<Document>& document, XmlTreeElement* element);
+    void importCodings(const std::shared_ptr<Document>& document, XmlTreeElement* element);
+    void importTimestamps(const std::shared_ptr<Document>& document, XmlTreeElement* element);
+    void importComments(const std::shared_ptr<Document>& document, XmlTreeElement* element);
+    void importMemo(XmlTreeElement* element, const std::shared_ptr<Memoable>& owner, bool asImpulse,
+                    std::shared_ptr<Memo> target);
+    void importMemos(XmlTreeElement* memosElement, const std::shared_ptr<Memoable>& owner);
     /// The owner's "memos" list, else its single "memo" (earlier generations).
-    void importOwnedMemos(xercesc::DOMElement* ownerElement,
-                          const std::shared_ptr<Memoable>& owner);
+    void importOwnedMemos(XmlTreeElement* ownerElement, const std::shared_ptr<Memoable>& owner);
     void ensureObjectComment(const std::shared_ptr<Memoable>& owner);
-    void importLifeCycle(xercesc::DOMElement* element, LifeCycle& lifeCycle);
-    Range importRange(xercesc::DOMElement* element);
+    void importLifeCycle(XmlTreeElement* element, LifeCycle& lifeCycle);
+    Range importRange(XmlTreeElement* element);
 
     // Texts.
-    std::shared_ptr<Text> loadText(const std::shared_ptr<Text>& text, xercesc::DOMElement* element);
-    void importPersons(const std::shared_ptr<Text>& text, xercesc::DOMElement* personsElement);
+    std::shared_ptr<Text> loadText(const std::shared_ptr<Text>& text, XmlTreeElement* element);
+    void importPersons(const std::shared_ptr<Text>& text, XmlTreeElement* personsElement);
     void assignLabelledSpeakers(const std::shared_ptr<Text>& text);
     void migratePersonChars(const std::shared_ptr<Text>& text);
     void removePersonCharsWithoutRange(const std::shared_ptr<Text>& text);
@@ -180,11 +184,19 @@ private:
     /// `fitIntoContent`), shortened where it reaches past the end; counts what it fixes.
     bool fitRange(Range& range, int contentLength, bool emptyAtEnd);
     void discardPartialProject();
+    /// A load whose file failed the checks that ran while it was read: the project emptied,
+    /// the result that `readFile` would have given.
+    bool failCheckedLoad(const boost::filesystem::path& path, int previousVersion);
     void loadSpecialCodeMemos(const char16_t* container, const std::shared_ptr<Code>& code);
 
     Q7SchemaResolver m_resolver;
     Q7SchemaResolver m_treeResolver{Q7SchemaResolver::Facets::TREE};
+    /// The parse made ahead of this reader (`ProjectFilePrefetch`) whose tree it took: its
+    /// checking scan may still use its resolver. Declared before the loader, which waits for
+    /// that scan when it goes.
+    std::shared_ptr<void> m_prefetched;
     XmlLoader m_xml;
+    bool m_checksWhileFilling = false;
     Generation m_generation = Generation::UNKNOWN;
     std::string m_projectDir;
     /// The file that `readFile` parsed and no `loadProject` has taken over yet; empty when none.
@@ -209,6 +221,6 @@ private:
     // Documents read before the codes (persons' memos, AI prompts) or before all meta
     // information: their codings and meta-information ranges wait here.
     bool m_deferParts = false;
-    std::vector<std::pair<std::shared_ptr<Document>, xercesc::DOMElement*>> m_deferredCodings;
-    std::vector<std::pair<std::shared_ptr<Document>, xercesc::DOMElement*>> m_deferredRanges;
+    std::vector<std::pair<std::shared_ptr<Document>, XmlTreeElement*>> m_deferredCodings;
+    std::vector<std::pair<std::shared_ptr<Document>, XmlTreeElement*>> m_deferredRanges;
 };

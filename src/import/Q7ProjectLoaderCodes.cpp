@@ -46,7 +46,7 @@ bool CodeElement::parentStrCompare(const CodeElement& a, const CodeElement& b)
 
 void Q7ProjectLoader::loadCodes()
 {
-    const X::DOMElement* codes = X::getDirectChild(m_xml.getRootElement(), u"codes");
+    const X::DOMElement* codes = X::getDirectChild(m_xml.getTreeRoot(), u"codes");
     if (!X::hasChildElements(codes)) {
         return;
     }

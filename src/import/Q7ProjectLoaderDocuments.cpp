@@ -20,8 +20,6 @@
 #include "import/Q7ProjectLoaderXml.h"
 #include "utils/timestamp/Timestamp.h"
 
-#include <xercesc/dom/DOMAttr.hpp>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -122,13 +120,13 @@ private:
 
 }  // namespace
 
-Range Q7ProjectLoader::importRange(xercesc::DOMElement* element)
+Range Q7ProjectLoader::importRange(XmlTreeElement* element)
 {
     return Range(intAttr(element, u"start"), intAttr(element, u"length"));
 }
 
 void Q7ProjectLoader::importDocument(const std::shared_ptr<Document>& document,
-                                     xercesc::DOMElement* element, bool withCodings)
+                                     XmlTreeElement* element, bool withCodings)
 {
     const QuietDocument quiet(*document);
     X::DOMElement* content = X::getDirectChild(element, u"content");
@@ -156,7 +154,7 @@ void Q7ProjectLoader::importDocument(const std::shared_ptr<Document>& document,
     }
 }
 
-std::vector<std::wstring> Q7ProjectLoader::importContent(xercesc::DOMElement* element)
+std::vector<std::wstring> Q7ProjectLoader::importContent(XmlTreeElement* element)
 {
     std::vector<std::wstring> paragraphs;
     paragraphs.reserve(static_cast<size_t>(X::countChildElements(element)));
@@ -183,7 +181,7 @@ bool Q7ProjectLoader::fitRange(Range& range, int contentLength, bool emptyAtEnd)
 }
 
 void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
-                                     xercesc::DOMElement* element)
+                                     XmlTreeElement* element)
 {
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
@@ -201,7 +199,7 @@ void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
 }
 
 void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& document,
-                                           xercesc::DOMElement* element)
+                                           XmlTreeElement* element)
 {
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
@@ -236,7 +234,7 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
 }
 
 void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
-                                    xercesc::DOMElement* element)
+                                    XmlTreeElement* element)
 {
     const int length = document->getContentLength();
     std::vector<std::shared_ptr<Coding>> codings;
@@ -265,7 +263,7 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
 }
 
 void Q7ProjectLoader::importTimestamps(const std::shared_ptr<Document>& document,
-                                       xercesc::DOMElement* element)
+                                       XmlTreeElement* element)
 {
     const std::shared_ptr<Text> text = std::dynamic_pointer_cast<Text>(document);
     if (!text) {
@@ -299,7 +297,7 @@ void Q7ProjectLoader::importTimestamps(const std::shared_ptr<Document>& document
 }
 
 void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
-                                     xercesc::DOMElement* element)
+                                     XmlTreeElement* element)
 {
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
@@ -355,9 +353,8 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
     }
 }
 
-void Q7ProjectLoader::importMemo(xercesc::DOMElement* element,
-                                 const std::shared_ptr<Memoable>& owner, bool asImpulse,
-                                 std::shared_ptr<Memo> target)
+void Q7ProjectLoader::importMemo(XmlTreeElement* element, const std::shared_ptr<Memoable>& owner,
+                                 bool asImpulse, std::shared_ptr<Memo> target)
 {
     if (!target) {
         if (asImpulse || X::hasTag(element, u"q7:impuls")) {
@@ -374,7 +371,7 @@ void Q7ProjectLoader::importMemo(xercesc::DOMElement* element,
     }
 }
 
-void Q7ProjectLoader::importMemos(xercesc::DOMElement* memosElement,
+void Q7ProjectLoader::importMemos(XmlTreeElement* memosElement,
                                   const std::shared_ptr<Memoable>& owner)
 {
     if (memosElement == nullptr) {
@@ -386,7 +383,7 @@ void Q7ProjectLoader::importMemos(xercesc::DOMElement* memosElement,
     }
 }
 
-void Q7ProjectLoader::importOwnedMemos(xercesc::DOMElement* ownerElement,
+void Q7ProjectLoader::importOwnedMemos(XmlTreeElement* ownerElement,
                                        const std::shared_ptr<Memoable>& owner)
 {
     if (X::DOMElement* memos = X::getDirectChild(ownerElement, u"memos")) {
@@ -406,13 +403,13 @@ void Q7ProjectLoader::ensureObjectComment(const std::shared_ptr<Memoable>& owner
     owner->addMemo(memo);
 }
 
-void Q7ProjectLoader::importLifeCycle(xercesc::DOMElement* element, LifeCycle& lifeCycle)
+void Q7ProjectLoader::importLifeCycle(XmlTreeElement* element, LifeCycle& lifeCycle)
 {
     // One look-up of each attribute: every item of the file has both.
-    if (const xercesc::DOMAttr* created = element->getAttributeNode(u"createdUTC")) {
+    if (const XmlTreeAttribute* created = element->getAttributeNode(u"createdUTC")) {
         lifeCycle.setCreated(XmlUtils::xmlCh2Str(created->getValue()));
     }
-    if (const xercesc::DOMAttr* modified = element->getAttributeNode(u"modifiedUTC")) {
+    if (const XmlTreeAttribute* modified = element->getAttributeNode(u"modifiedUTC")) {
         lifeCycle.setModified(XmlUtils::xmlCh2Str(modified->getValue()));
     }
 }

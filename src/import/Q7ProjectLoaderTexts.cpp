@@ -74,7 +74,7 @@ private:
 }  // namespace
 
 std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& text,
-                                                xercesc::DOMElement* element)
+                                                XmlTreeElement* element)
 {
     const std::wstring title = X::wattr(element, u"title");
     const std::string res = X::attr(element, u"res");
@@ -112,7 +112,7 @@ std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& tex
 }
 
 void Q7ProjectLoader::importPersons(const std::shared_ptr<Text>& text,
-                                    xercesc::DOMElement* personsElement)
+                                    XmlTreeElement* personsElement)
 {
     for (X::DOMElement* child = personsElement->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {

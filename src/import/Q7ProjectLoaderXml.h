@@ -1,12 +1,10 @@
 #pragma once
 
-// Element and attribute helpers shared by the sources of the project file reader. Internal to
-// the import library: it pulls in the XML library's DOM.
+// Element and attribute helpers shared by the sources of the project file reader, over the
+// compact tree of the file (`XmlTree`). Internal to the import library.
 
+#include "utils/xml/XmlTree.h"
 #include "utils/xml/XmlUtils.h"
-
-#include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/dom/DOMNode.hpp>
 
 #include <cctype>
 #include <cstdint>
@@ -16,7 +14,7 @@
 
 /// Static helpers only.
 struct Q7ProjectXml {
-    using DOMElement = xercesc::DOMElement;
+    using DOMElement = XmlTreeElement;
 
     static std::u16string_view view(const XMLCh* text)
     {
@@ -40,24 +38,14 @@ struct Q7ProjectXml {
         return nullptr;
     }
 
-    /// Whether the tag name as written, prefix included, is `name` ("q7:impuls").
-    /// The text content of the element (`getTextContent`), read in place where it is one text
-    /// node, as a paragraph is: the document's copy would cost time and memory that stays
-    /// until the tree is freed.
+    /// The text content of the element, read in place where it holds no elements, as a
+    /// paragraph does.
     static std::u16string_view textContent(const DOMElement* element)
     {
-        const xercesc::DOMNode* first = element->getFirstChild();
-        if (first == nullptr) {
-            return {};
-        }
-        const auto type = first->getNodeType();
-        if (first->getNextSibling() == nullptr &&
-            (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE)) {
-            return view(first->getNodeValue());
-        }
-        return view(element->getTextContent());
+        return element->textContent();
     }
 
+    /// Whether the tag name as written, prefix included, is `name` ("q7:impuls").
     static bool hasTag(const DOMElement* element, std::u16string_view name)
     {
         return element != nullptr && view(element->getTagName()) == name;

@@ -6,6 +6,7 @@
 #include "utils/SafeThread.h"
 #include "utils/xml/XmlErrorHandler.h"
 #include "utils/xml/XmlSecurity.h"
+#include "utils/xml/XmlTree.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -141,6 +142,16 @@ private:
     std::optional<XmlImportFailure> m_first;
 };
 
+/// A checking scan on a worker beside the tree's parse, with what it found.
+struct XmlLoader::AsideCheck {
+    std::shared_ptr<const std::string> bytes;
+    XmlErrorRecorder errors{false};
+    XMLSize_t errorCount = 0;
+    std::exception_ptr failure;
+    std::thread thread;
+    boost::filesystem::path path;
+};
+
 XmlLoader::XmlLoader(xercesc::XMLEntityResolver& resolver, const char* externalSchemaLocation)
     : m_externalSchemaLocation(externalSchemaLocation),
       m_errorHandler(std::make_unique<XmlErrorRecorder>()),
@@ -150,7 +161,16 @@ XmlLoader::XmlLoader(xercesc::XMLEntityResolver& resolver, const char* externalS
 
 XmlLoader::~XmlLoader()
 {
+    dropCheck();
     releaseDocumentMembers();
+}
+
+void XmlLoader::dropCheck()
+{
+    if (m_check && m_check->thread.joinable()) {
+        m_check->thread.join();
+    }
+    m_check.reset();
 }
 
 void XmlLoader::releaseDocumentMembers()
@@ -161,6 +181,7 @@ void XmlLoader::releaseDocumentMembers()
     }
     m_document = nullptr;
     m_rootElement = nullptr;
+    m_tree.reset();
 }
 
 void XmlLoader::adopt(XmlLoader& other)
@@ -170,6 +191,8 @@ void XmlLoader::adopt(XmlLoader& other)
     std::swap(m_document, other.m_document);
     std::swap(m_rootElement, other.m_rootElement);
     std::swap(m_rootNSResolver, other.m_rootNSResolver);
+    std::swap(m_tree, other.m_tree);
+    std::swap(m_check, other.m_check);
     std::swap(m_failure, other.m_failure);
     std::swap(m_sniffedRoot, other.m_sniffedRoot);
     // Each parser answers to its owner's resolver and its own recorder from now on.
@@ -181,6 +204,8 @@ void XmlLoader::adopt(XmlLoader& other)
 
 void XmlLoader::releaseTreeAside()
 {
+    dropCheck();
+    std::unique_ptr<XmlTree> tree = std::move(m_tree);
     releaseDocumentMembers();
     // The parser answers to nobody any longer: its resolver and recorder stay with this loader.
     m_parser->setErrorHandler(nullptr);
@@ -196,7 +221,8 @@ void XmlLoader::releaseTreeAside()
         const std::lock_guard<std::mutex> lock(releases.mutex);
         ++releases.running;
     }
-    auto free = [tree = std::move(parser), &releases]() mutable {
+    auto free = [dom = std::move(parser), tree = std::move(tree), &releases]() mutable {
+        dom.reset();
         tree.reset();
         FreedMemory::giveBack();
         const std::lock_guard<std::mutex> lock(releases.mutex);
@@ -255,6 +281,7 @@ void XmlLoader::initWeakParser()
 
 bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
 {
+    dropCheck();
     m_failure = XmlImportFailure();
     m_sniffedRoot.reset();
     m_errorHandler->resetErrors();
@@ -264,11 +291,26 @@ bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
         } else {
             initWeakParser();
         }
-        const std::string content = loadFileContent(path);
-        m_sniffedRoot = ContentSniffer::sniffXmlRoot(content);
-        parseFileContent(content, validate);
+        auto content = std::make_shared<const std::string>(loadFileContent(path));
+        m_sniffedRoot = ContentSniffer::sniffXmlRoot(*content);
+        m_importBytes = content;
+        m_importPath = path;
+        parseFileContent(*content, validate);
+        m_importBytes.reset();
         initMembers();
         return true;
+    } catch (...) {
+        m_importBytes.reset();
+        dropCheck();
+        recordFileFailure(path);
+    }
+    return false;
+}
+
+void XmlLoader::recordFileFailure(const boost::filesystem::path& path)
+{
+    try {
+        throw;
     } catch (const XmlReadError& e) {
         m_failure.kind = e.getKind();
         m_failure.message = e.what();
@@ -301,6 +343,20 @@ bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), "out of memory");
     }
     releaseDocumentMembers();
+}
+
+bool XmlLoader::awaitCheck()
+{
+    if (!m_check) {
+        return true;
+    }
+    const std::unique_ptr<AsideCheck> check = std::move(m_check);
+    try {
+        finishCheck(*check);
+        return true;
+    } catch (...) {
+        recordFileFailure(check->path);
+    }
     return false;
 }
 
@@ -317,6 +373,8 @@ void XmlLoader::recordMalformed(const std::string& fallbackMessage)
 
 bool XmlLoader::importString(const std::string& xml, bool validate)
 {
+    dropCheck();
+    m_importPath.clear();
     m_failure = XmlImportFailure();
     m_sniffedRoot = ContentSniffer::sniffXmlRoot(xml);
     m_errorHandler->resetErrors();
@@ -404,11 +462,32 @@ std::string XmlLoader::loadFileContent(const boost::filesystem::path& path) cons
 
 void XmlLoader::parseFileContent(const std::string& content, bool validate)
 {
+    dropCheck();
     releaseDocumentMembers();
+    const bool keysAside = validate && content.size() >= m_keyCheckAsideFrom;
+    if (m_compactTree) {
+        parseCompactTree(content, validate, keysAside);
+        return;
+    }
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()),
                                       content.size(), "Q7_PROJECT", false);
-    if (validate && content.size() >= m_keyCheckAsideFrom) {
-        parseWithKeyCheckAside(content, source);
+    if (keysAside) {
+        parseWithKeyCheckAside(content, [this, &source](bool checkKeys) -> std::size_t {
+            m_parser->setIdentityConstraintChecking(checkKeys);
+            if (!checkKeys && m_treeResolver != nullptr) {
+                m_parser->setXMLEntityResolver(m_treeResolver);
+            }
+            try {
+                m_parser->parse(source);
+            } catch (...) {
+                m_parser->setXMLEntityResolver(&m_entityResolver);
+                m_parser->setIdentityConstraintChecking(true);
+                throw;
+            }
+            m_parser->setXMLEntityResolver(&m_entityResolver);
+            m_parser->setIdentityConstraintChecking(true);
+            return m_parser->getErrorCount();
+        });
         return;
     }
     m_parser->parse(source);
@@ -417,75 +496,139 @@ void XmlLoader::parseFileContent(const std::string& content, bool validate)
     }
 }
 
+void XmlLoader::setUpValidatingScan(HardenedSAXParser& parser, const char* externalSchemaLocation,
+                                    xercesc::XMLEntityResolver& resolver)
+{
+    parser.setValidationScheme(xercesc::SAXParser::Val_Always);
+    if (externalSchemaLocation != nullptr) {
+        parser.setExternalSchemaLocation(externalSchemaLocation);
+    }
+    parser.setDoNamespaces(true);
+    parser.setDoSchema(true);
+    parser.setValidationSchemaFullChecking(true);
+    parser.setIdentityConstraintChecking(true);
+    parser.setXMLEntityResolver(&resolver);
+    XmlSecurity::harden(parser);
+}
+
+void XmlLoader::parseCompactTree(const std::string& content, bool validate, bool keysAside)
+{
+    XmlTreeParser parser;
+    if (validate) {
+        setUpValidatingScan(parser, m_externalSchemaLocation, m_entityResolver);
+        parser.setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
+    } else {
+        parser.setValidationScheme(xercesc::SAXParser::Val_Never);
+        parser.setDoNamespaces(false);
+        parser.setDoSchema(false);
+        parser.setXMLEntityResolver(&m_entityResolver);
+        parser.setIncludeIgnorableWhitespace(true);
+        XmlSecurity::harden(parser);
+    }
+    parser.setErrorHandler(m_errorHandler.get());
+    const auto parseTree = [this, &parser, &content](bool checkKeys) -> std::size_t {
+        parser.setIdentityConstraintChecking(checkKeys);
+        parser.setXMLEntityResolver(!checkKeys && m_treeResolver != nullptr ? m_treeResolver
+                                                                            : &m_entityResolver);
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()),
+                                          content.size(), "Q7_PROJECT", false);
+        parser.parse(source);
+        return parser.getErrorCount();
+    };
+    if (keysAside) {
+        parseWithKeyCheckAside(content, parseTree);
+    } else if (parseTree(validate) > 0 && validate) {
+        throw std::logic_error("Validation of XML failed.");
+    }
+    m_tree = parser.takeTree();
+}
+
 void XmlLoader::parseWithKeyCheckAside(const std::string& content,
-                                       xercesc::MemBufInputSource& source)
+                                       const std::function<std::size_t(bool)>& parseTree)
 {
     // The grammar's keys and key references take about a third of a validating parse. A scan of
     // the same bytes on a worker checks the whole grammar, keys included, and builds nothing;
-    // meanwhile this parse builds the tree with every check but the keys (and those that the
-    // tree resolver leaves out), which leave the tree as it is. Together they find what one
-    // full parse finds, in about the time of the tree.
-    XmlErrorRecorder scanErrors(false);
-    XMLSize_t scanErrorCount = 0;
-    std::exception_ptr scanFailure;
-    std::thread scan;
+    // meanwhile the tree's parse has every check but the keys (and those that the tree resolver
+    // leaves out), which leave the tree as it is. Together they find what one full parse finds,
+    // in about the time of the tree.
+    auto check = std::make_unique<AsideCheck>();
+    check->path = m_importPath;
+    // A scan that may outlive this call owns its bytes.
+    check->bytes = m_importBytes && m_importBytes->data() == content.data()
+                       ? m_importBytes
+                       : std::make_shared<const std::string>(content);
     try {
-        scan = SafeThread::create("XmlLoader::check", [&] {
+        check->thread = SafeThread::create("XmlLoader::check", [check = check.get(),
+                                                                location = m_externalSchemaLocation,
+                                                                resolver = &m_entityResolver] {
             try {
                 HardenedSAXParser checker;
-                checker.setValidationScheme(xercesc::SAXParser::Val_Always);
-                if (m_externalSchemaLocation != nullptr) {
-                    checker.setExternalSchemaLocation(m_externalSchemaLocation);
-                }
-                checker.setDoNamespaces(true);
-                checker.setDoSchema(true);
-                checker.setValidationSchemaFullChecking(true);
-                checker.setErrorHandler(&scanErrors);
-                checker.setXMLEntityResolver(&m_entityResolver);
-                XmlSecurity::harden(checker);
-                xercesc::MemBufInputSource own(reinterpret_cast<const XMLByte*>(content.data()),
-                                               content.size(), "Q7_PROJECT", false);
+                setUpValidatingScan(checker, location, *resolver);
+                checker.setErrorHandler(&check->errors);
+                xercesc::MemBufInputSource own(
+                    reinterpret_cast<const XMLByte*>(check->bytes->data()), check->bytes->size(),
+                    "Q7_PROJECT", false);
                 checker.parse(own);
-                scanErrorCount = checker.getErrorCount();
+                check->errorCount = checker.getErrorCount();
             } catch (...) {
-                scanFailure = std::current_exception();
+                check->failure = std::current_exception();
             }
         });
     } catch (const std::system_error&) {
         // Without a thread the one parse checks everything.
-        m_parser->parse(source);
-        if (m_parser->getErrorCount() > 0) {
+        if (parseTree(true) > 0) {
             throw std::logic_error("Validation of XML failed.");
         }
         return;
     }
     std::exception_ptr treeFailure;
-    m_parser->setIdentityConstraintChecking(false);
-    if (m_treeResolver != nullptr) {
-        m_parser->setXMLEntityResolver(m_treeResolver);
-    }
+    std::size_t treeErrorCount = 0;
     try {
-        m_parser->parse(source);
+        treeErrorCount = parseTree(false);
     } catch (...) {
         treeFailure = std::current_exception();
     }
-    scan.join();
-    m_parser->setXMLEntityResolver(&m_entityResolver);
-    m_parser->setIdentityConstraintChecking(true);
-    m_errorHandler->takeEarlier(scanErrors);
-    if (treeFailure) {
-        std::rethrow_exception(treeFailure);
+    if (treeFailure || treeErrorCount > 0) {
+        // The scan's first error may lie before the tree's.
+        check->thread.join();
+        m_errorHandler->takeEarlier(check->errors);
+        if (treeFailure) {
+            std::rethrow_exception(treeFailure);
+        }
+        if (check->failure) {
+            std::rethrow_exception(check->failure);
+        }
+        throw std::logic_error("Validation of XML failed.");
     }
-    if (scanFailure) {
-        std::rethrow_exception(scanFailure);
+    if (m_leaveCheckRunning) {
+        m_check = std::move(check);
+        return;
     }
-    if (scanErrorCount > 0 || m_parser->getErrorCount() > 0) {
+    finishCheck(*check);
+}
+
+void XmlLoader::finishCheck(AsideCheck& check)
+{
+    if (check.thread.joinable()) {
+        check.thread.join();
+    }
+    m_errorHandler->takeEarlier(check.errors);
+    if (check.failure) {
+        std::rethrow_exception(check.failure);
+    }
+    if (check.errorCount > 0) {
         throw std::logic_error("Validation of XML failed.");
     }
 }
 
 void XmlLoader::initMembers()
 {
+    if (m_compactTree) {
+        if (!m_tree || m_tree->getRootElement() == nullptr) {
+            throw std::logic_error("The XML document has no root element.");
+        }
+        return;
+    }
     releaseDocumentMembers();
     xercesc::DOMDocument* document = m_parser->getDocument();
     xercesc::DOMElement* root = document != nullptr ? document->getDocumentElement() : nullptr;
@@ -546,6 +689,11 @@ xercesc::DOMElement* XmlLoader::getElement(const std::string& path, const xerces
 xercesc::DOMElement* XmlLoader::getRootElement() const
 {
     return m_rootElement;
+}
+
+XmlTreeElement* XmlLoader::getTreeRoot() const
+{
+    return m_tree ? m_tree->getRootElement() : nullptr;
 }
 
 std::string XmlLoader::getAttributeVal(const char* name, const xercesc::DOMElement* element)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -22,7 +23,10 @@ class XMLEntityResolver;
 XERCES_CPP_NAMESPACE_END
 
 class HardenedDOMParser;
+class HardenedSAXParser;
 class XmlErrorRecorder;
+class XmlTree;
+class XmlTreeElement;
 
 /// An attribute that should hold a decimal integer does not (`XmlLoader::getAttributeIntVal`).
 class XmlNumberFormatError : public std::runtime_error {
@@ -63,9 +67,9 @@ private:
     XmlImportFailure::Kind m_kind;
 };
 
-/// Reads one XML document (a file or a string) into a DOM tree, validating it against the
-/// grammar that its entity resolver hands out, and serves element lookups by path and typed
-/// attribute reads while its owner walks the tree.
+/// Reads one XML document (a file or a string) into a DOM tree (or an `XmlTree`,
+/// `setCompactTree`), validating it against the grammar that its entity resolver hands out, and
+/// serves element lookups by path and typed attribute reads while its owner walks the tree.
 ///
 /// The parser is hardened (`XmlSecurity`): a document type declaration fails the import, nothing
 /// is fetched from disk or network, input above `getMaxInputBytes()` is refused before it is
@@ -122,6 +126,17 @@ public:
     /// tree: the same outcome (tree, refusal, first error) in less time. Never by default; the
     /// entity resolver is then also used on that worker, so it must serve any thread.
     void setKeyCheckAsideFrom(std::size_t bytes) { m_keyCheckAsideFrom = bytes; }
+    /// With the keys checked aside, whether an import returns as soon as its tree is built
+    /// without an error while the checking scan goes on; `awaitCheck` then gives the rest of
+    /// the verdict. Off by default: an import gives the whole verdict. The scan still uses this
+    /// loader's entity resolver when its outcome has moved to another loader (`adopt`).
+    void setCheckLeftRunning(bool leave) { m_leaveCheckRunning = leave; }
+    /// Waits for the checking scan that the last import left running, if any. False when it
+    /// found an error: the import then counts as failed as it would have without
+    /// `setCheckLeftRunning` (`getFailure`, the same warning), its tree still readable until
+    /// the next import or release. True when no scan was left running.
+    bool awaitCheck();
+
     /// The resolver of the tree's parse while the keys are checked aside: one that serves the
     /// same grammars with fewer checks that leave the tree as it is (its patterns left out,
     /// `Q7SchemaResolver::Facets`), since the scan beside it checks the whole grammar. Not
@@ -132,8 +147,13 @@ public:
     /// of an indented file holds about half the nodes, and the text of every element that may
     /// hold text stays as it is.
     void setKeepIgnorableWhitespace(bool keep) { m_keepIgnorableWhitespace = keep; }
-    /// Takes the parser's document, its root element and a path resolver on the root. Throws
-    /// `std::logic_error` when the parse gave no document element.
+    /// Whether later imports build an `XmlTree` (`getTreeRoot`) instead of the library's DOM
+    /// (`getRootElement`, `getElement` and the attribute reads then find nothing): the same
+    /// elements, attribute values and texts in about half the time. Off by default.
+    void setCompactTree(bool compact) { m_compactTree = compact; }
+    /// Takes the parser's document, its root element and a path resolver on the root (or, for a
+    /// compact tree, checks that it has a root). Throws `std::logic_error` when the parse gave
+    /// no document element.
     void initMembers();
 
     /// The first element the path selects (the XPath subset of XML Schema identity constraints:
@@ -144,6 +164,9 @@ public:
     xercesc::DOMElement* getElement(const std::string& path);
     /// The document element; null before a successful import.
     xercesc::DOMElement* getRootElement() const;
+    /// The document element of the compact tree (`setCompactTree`); null before a successful
+    /// import.
+    XmlTreeElement* getTreeRoot() const;
 
     /// The attribute's value as UTF-8; empty when the element (or the attribute) is missing.
     /// Attribute names are UTF-8.
@@ -181,7 +204,22 @@ public:
 
 private:
     void releaseDocumentMembers();
-    void parseWithKeyCheckAside(const std::string& content, xercesc::MemBufInputSource& source);
+    /// Runs `parseTree(false)`, a parse that builds the tree and leaves the grammar's keys
+    /// unchecked, beside a scan on a worker that checks the whole grammar; `parseTree(true)`
+    /// alone when no worker can start. Each returns the count of errors of its parse.
+    void parseWithKeyCheckAside(const std::string& content,
+                                const std::function<std::size_t(bool checkKeys)>& parseTree);
+    void parseCompactTree(const std::string& content, bool validate, bool keysAside);
+    /// The settings of a validating parse (`initParser`) on a SAX parser.
+    static void setUpValidatingScan(HardenedSAXParser& parser, const char* externalSchemaLocation,
+                                    xercesc::XMLEntityResolver& resolver);
+    struct AsideCheck;
+    /// Waits for the scan and throws as a failed parse would when it found an error.
+    void finishCheck(AsideCheck& check);
+    /// Waits for a scan left running and forgets it.
+    void dropCheck();
+    /// Inside a catch block: records and logs the failure of an import of the file.
+    void recordFileFailure(const boost::filesystem::path& path);
     void recordMalformed(const std::string& fallbackMessage);
 
     const char* m_externalSchemaLocation;
@@ -196,6 +234,13 @@ private:
     std::size_t m_keyCheckAsideFrom = SIZE_MAX;
     bool m_keepIgnorableWhitespace = true;
     xercesc::XMLEntityResolver* m_treeResolver = nullptr;
+    bool m_compactTree = false;
+    std::unique_ptr<XmlTree> m_tree;
+    bool m_leaveCheckRunning = false;
+    std::unique_ptr<AsideCheck> m_check;
+    /// The bytes of the file being imported, shared with a scan that outlives the import.
+    std::shared_ptr<const std::string> m_importBytes;
+    boost::filesystem::path m_importPath;
     XmlImportFailure m_failure;
     std::optional<XmlRootName> m_sniffedRoot;
 };

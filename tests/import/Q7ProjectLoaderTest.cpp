@@ -21,6 +21,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "import/ImportTestSupport.h"
+#include "import/ProjectFilePrefetch.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlTestSupport.h"
 #include "support/HostileReaderInputs.h"
@@ -640,4 +641,78 @@ TEST_F(Q7ProjectLoaderTest, EachKindOfRangeIsFittedAtTheEndOfItsText)
             EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
         }
     }
+}
+
+TEST_F(Q7ProjectLoaderTest, ChecksThatRunWhileTheProjectFillsEndInTheVerdictOfTheWholeParse)
+{
+    const std::string code = "<q7:code id=\"c_0\" name=\"C\" pos=\"0\"/>";
+    const std::string coded = text("t_0", "<q7:p>abc</q7:p>",
+                                   "<q7:codings><q7:coding start=\"0\" length=\"1\" "
+                                   "code=\"c_0\"/></q7:codings>");
+    struct Case {
+        const char* name;
+        Parts parts;
+    };
+    const Case cases[] = {
+        {"valid", {.texts = coded, .codes = code}},
+        {"a coding of no code",
+         {.texts = coded, .codes = "<q7:code id=\"c_1\" name=\"C\" pos=\"0\"/>"}},
+        {"one id twice", {.texts = coded, .codes = code + code}},
+        {"a time against its pattern",
+         {.texts = text("t_0", "<q7:p>a</q7:p>", "", " createdUTC=\"yesterday\""), .codes = code}},
+        {"a place beyond int, which only the reading refuses",
+         {.texts = coded, .codes = "<q7:code id=\"c_0\" name=\"C\" pos=\"99999999999\"/>"}},
+        {"an element the grammar has not", {.texts = "<q7:bogus/>"}},
+    };
+    struct Outcome {
+        bool read = false;
+        bool loaded = false;
+        std::string key;
+        wxString message;
+        bool empty = false;
+        std::size_t texts = 0;
+    };
+    const auto run = [this](const boost::filesystem::path& file, bool overlap, bool ahead) {
+        if (ahead) {
+            ProjectFilePrefetch::start(file, 0);
+        }
+        const std::shared_ptr<Project> project = newProject();
+        Q7ProjectLoader loader(project);
+        if (overlap) {
+            loader.setKeyCheckAsideFrom(0);
+            loader.setChecksWhileFilling(true);
+        }
+        XmlLogCapture log;
+        Outcome out;
+        out.read = loader.readFile(file);
+        out.loaded = out.read && loader.loadProject(file);
+        out.key = loader.getResult().getKey();
+        out.message = loader.getResult().message();
+        out.empty = isEmpty(project);
+        out.texts = DocumentRegistry::getAllTexts(project).size();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const boost::filesystem::path file = m_dir.writeFile("p.q7project", v3File(c.parts));
+        const Outcome whole = run(file, false, false);
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(ahead ? "parsed ahead" : "parsed by the reader");
+            const Outcome overlapping = run(file, true, ahead);
+            EXPECT_EQ(overlapping.loaded, whole.loaded);
+            EXPECT_EQ(overlapping.key, whole.key);
+            EXPECT_EQ(overlapping.message, whole.message);
+            EXPECT_EQ(overlapping.empty, whole.empty);
+            EXPECT_EQ(overlapping.texts, whole.texts);
+            EXPECT_EQ(*m_locks, 0);
+        }
+    }
+    // The cases reach both sides: a file that only the checks refuse is read at first.
+    const boost::filesystem::path file = m_dir.writeFile("p.q7project", v3File(cases[2].parts));
+    EXPECT_FALSE(run(file, false, false).read);
+    const Outcome overlapping = run(file, true, false);
+    EXPECT_TRUE(overlapping.read);
+    EXPECT_FALSE(overlapping.loaded);
+    EXPECT_TRUE(overlapping.empty);
+    EXPECT_EQ(run(m_dir.writeFile("v.q7project", v3File(cases[0].parts)), true, true).texts, 1u);
 }

@@ -3,6 +3,7 @@
 #include "import/Q7SchemaResolver.h"
 #include "import/XmlTestSupport.h"
 #include "support/TempDir.h"
+#include "utils/xml/XmlTree.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <boost/filesystem/operations.hpp>
 #include <xercesc/dom/DOM.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -472,4 +475,162 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
     XmlLoader treeOnlyOnceMore(treeGrammars);
     EXPECT_EQ(outcomeOf(treeOnlyOnceMore, cases[17].xml).rfind("failed", 0), std::string::npos)
         << "the tree's grammar reads no numbers";
+}
+
+namespace {
+
+std::string utf8(const XMLCh* text)
+{
+    return text != nullptr ? XmlUtils::xmlCh2Str(text) : std::string("<null>");
+}
+
+std::vector<std::string> attributesOf(const xercesc::DOMElement* element)
+{
+    std::vector<std::string> attributes;
+    const xercesc::DOMNamedNodeMap* map = element->getAttributes();
+    for (XMLSize_t i = 0; i < map->getLength(); ++i) {
+        attributes.push_back(utf8(map->item(i)->getNodeName()) + "=" +
+                             utf8(map->item(i)->getNodeValue()));
+    }
+    return attributes;
+}
+
+std::vector<std::string> attributesOf(const XmlTreeElement* element)
+{
+    std::vector<std::string> attributes;
+    for (std::size_t i = 0; i < element->getAttributeCount(); ++i) {
+        const XmlTreeAttribute& attribute = element->getAttributeAt(i);
+        attributes.push_back(utf8(attribute.getName()) + "=" + utf8(attribute.getValue()));
+        EXPECT_EQ(element->getAttributeNode(attribute.getName()), &attribute);
+    }
+    return attributes;
+}
+
+/// The element, its names, attributes (by name), text content and children, as one line per
+/// element: the same for a DOM and a compact tree that hold the same.
+template <class Element> std::string dump(const Element* element, int depth = 0)
+{
+    std::vector<std::string> attributes = attributesOf(element);
+    std::sort(attributes.begin(), attributes.end());
+    std::string out = std::string(static_cast<std::size_t>(depth), ' ') +
+                      utf8(element->getTagName()) + " {" + utf8(element->getNamespaceURI()) + " " +
+                      utf8(element->getLocalName()) + "}";
+    for (const std::string& attribute : attributes) {
+        out += " [" + attribute + "]";
+    }
+    out += " \"" + utf8(element->getTextContent()) + "\" " +
+           std::to_string(element->getChildElementCount()) + "\n";
+    for (const Element* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        out += dump(child, depth + 1);
+    }
+    return out;
+}
+
+std::string domOutcome(XmlLoader& loader, const std::string& xml, bool validate)
+{
+    if (!loader.importString(xml, validate)) {
+        return "failed " + std::to_string(static_cast<int>(loader.getFailure().kind));
+    }
+    return dump(loader.getRootElement());
+}
+
+std::string treeOutcome(XmlLoader& loader, const std::string& xml, bool validate)
+{
+    if (!loader.importString(xml, validate)) {
+        return "failed " + std::to_string(static_cast<int>(loader.getFailure().kind));
+    }
+    EXPECT_EQ(loader.getRootElement(), nullptr) << "no DOM beside the compact tree";
+    return dump(loader.getTreeRoot());
+}
+
+}  // namespace
+
+TEST_F(XmlLoaderTest, TheCompactTreeHoldsWhatTheDomHolds)
+{
+    const auto project = [](const std::string& textAttributes, const std::string& paragraphs,
+                            const std::string& codes) {
+        const std::string title =
+            textAttributes.find("title=") == std::string::npos ? " title=\"T\"" : "";
+        return std::string(kHead) + "<q7:text id=\"t_0\"" + title + textAttributes +
+               ">\n  <q7:content>\n    " + paragraphs +
+               "\n  </q7:content>\n</q7:text></q7:texts><q7:dialogs/>" + codes +
+               "<q7:groups/></q7:project>";
+    };
+    const std::string code = "<q7:codes><q7:code id=\"c_0\" name=\"A\" pos=\"0\"/></q7:codes>";
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool validate;
+    };
+    const Case cases[] = {
+        {"defaults, indentation and one paragraph", project("", "<q7:p>a b</q7:p>", code), true},
+        {"collapsed numbers and ids, a title kept as written",
+         project(" title=\"  two \t&#9;words \" timeOffset=\" 12 \"", "<q7:p>x</q7:p>",
+                 "<q7:codes><q7:code id=\" c_0 \" name=\"A\" pos=\" 7\"/></q7:codes>"),
+         true},
+        {"entities, references, sections and comments in a paragraph",
+         project("",
+                 "<q7:p>a &amp; b &lt;&#x20AC;<!-- no --><![CDATA[<raw> ]]>&#10;end</q7:p>"
+                 "<q7:p/><q7:p>  </q7:p><?pi data?>",
+                 code),
+         true},
+        {"line ends in text and attributes",
+         project(" title=\"a\r\nb&#13;&#10;c\"", "<q7:p>one\r\ntwo\rthree</q7:p>", code), true},
+        {"a file that fails the grammar", project("", "<q7:x/>", code), true},
+        {"not well-formed", project("", "<q7:p>", code), true},
+        {"mixed content, no grammar",
+         "<a xmlns='urn:a' xmlns:b='urn:b'>one<b:c k=' v '>two<d/>three</b:c>four<!--x-->five"
+         "<e>six</e></a>",
+         false},
+    };
+    Q7SchemaResolver treeGrammars(Q7SchemaResolver::Facets::TREE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlLoader dom(m_resolver);
+        dom.setKeepIgnorableWhitespace(false);
+        const std::string expected = domOutcome(dom, c.xml, c.validate);
+        for (const bool keysAside : {false, true}) {
+            SCOPED_TRACE(keysAside ? "keys checked aside" : "one parse");
+            XmlLoader compact(m_resolver);
+            compact.setCompactTree(true);
+            compact.setKeepIgnorableWhitespace(false);
+            if (keysAside) {
+                compact.setKeyCheckAsideFrom(0);
+                compact.setTreeResolver(&treeGrammars);
+            }
+            EXPECT_EQ(treeOutcome(compact, c.xml, c.validate), expected);
+            // Parsed again, the loader gives the same.
+            EXPECT_EQ(treeOutcome(compact, c.xml, c.validate), expected);
+        }
+    }
+    // The cases do reach what they are about.
+    const auto domOf = [this](const Case& c) {
+        XmlLoader dom(m_resolver);
+        return domOutcome(dom, c.xml, c.validate);
+    };
+    EXPECT_NE(domOf(cases[2]).find("a & b <\u20ac<raw> \nend"), std::string::npos);
+    EXPECT_NE(domOf(cases[1]).find("[pos=7]"), std::string::npos);
+    EXPECT_NE(domOf(cases[1]).find("[title=  two  \twords ]"), std::string::npos);
+    EXPECT_NE(domOf(cases[0]).find("[timeOffset=0]"), std::string::npos) << "a defaulted attribute";
+    EXPECT_EQ(domOf(cases[4]).rfind("failed", 0), 0u);
+}
+
+TEST_F(XmlLoaderTest, ACompactTreeFreedAsideOrAdoptedStaysWhole)
+{
+    const std::string xml = projectWith("kept");
+    XmlLoader first(m_resolver);
+    first.setCompactTree(true);
+    ASSERT_TRUE(first.importString(xml, true));
+    XmlLoader second(m_resolver);
+    second.setCompactTree(true);
+    second.adopt(first);
+    EXPECT_EQ(first.getTreeRoot(), nullptr);
+    ASSERT_NE(second.getTreeRoot(), nullptr);
+    EXPECT_NE(dump(second.getTreeRoot()).find("\"kept\""), std::string::npos);
+    second.releaseTreeAside();
+    EXPECT_EQ(second.getTreeRoot(), nullptr);
+    XmlLoader::waitForReleasedTrees();
+    EXPECT_TRUE(second.importString(xml, true)) << "the loader parses again";
+    EXPECT_NE(second.getTreeRoot(), nullptr);
 }

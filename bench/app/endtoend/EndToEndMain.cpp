@@ -794,6 +794,7 @@ int main(int argc, char** argv)
             }
             for (const int scale : options.onlySearch ? std::vector<int>{} : options.savingScales) {
                 SavingAndOpeningRun run{options.q7, files, folder.string(), scale};
+                run.openingSamples = std::min(options.samples, 10);
                 if (options.onlyOpening) {
                     run.saveSamples = 0;
                     run.autosaveSamples = 0;

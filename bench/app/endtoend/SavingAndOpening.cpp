@@ -221,20 +221,26 @@ public:
         const fs::path project = writeProject(m_run.files.folder, m_run.scale);
         const std::string name = "saving-x" + std::to_string(m_run.scale);
         const fs::path config = m_run.files.folder / ("config-" + name);
-        if (m_run.saveSamples == 0 && m_run.autosaveSamples == 0) {
+        // One start says little: the first one after the file was written is often slower
+        // than the next.
+        if (m_run.openingSamples > 0) {
             measureOpenings(project, config);
+        }
+        if (m_run.saveSamples == 0 && m_run.autosaveSamples == 0) {
             return;
         }
         const fs::path autosaves = writeConfig(config);
         ScreenProbe probe;
         PingProbe pings;
         Started q7 = start(probe, pings, project, config, name);
-        m_set(rowStartToWindow(m_run.scale), milliseconds(q7.shownMs));
         if (q7.window == 0) {
             m_set("error", "no window for the " + scaleName(m_run.scale));
             return;
         }
-        m_set(rowStartToText(m_run.scale), milliseconds(q7.textMs));
+        if (m_run.openingSamples == 0) {
+            m_set(rowStartToWindow(m_run.scale), milliseconds(q7.shownMs));
+            m_set(rowStartToText(m_run.scale), milliseconds(q7.textMs));
+        }
         sleepMs(SETTLE_MS);
         char memory[64];
         std::snprintf(memory, sizeof memory, "%.0f MB; %.0f MB",

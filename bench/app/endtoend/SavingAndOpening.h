@@ -12,8 +12,9 @@
 /// main-loop pause (`PingProbe`) from a Ctrl+S after a typed letter until a second and a half
 /// after the file was replaced, and from a typed letter over the next autosave (its period set to
 /// one minute) until a second and a half after its copy appeared. `scale` takes the large project
-/// of `bench/support` that many times. With no save and no autosave samples only the opening
-/// rows are measured, over `openingSamples` starts.
+/// of `bench/support` that many times. The opening rows are the median (smallest-largest) of
+/// `openingSamples` starts, or those of the one start of the saves when it is 0; with no save
+/// and no autosave samples only the opening rows are measured.
 struct SavingAndOpeningRun {
     std::string q7;
     EndToEndFixture files;
@@ -21,8 +22,8 @@ struct SavingAndOpeningRun {
     int scale = 1;
     int saveSamples = 5;
     int autosaveSamples = 2;
-    /// Without saves and autosaves: the starts measured for the opening rows alone.
-    int openingSamples = 1;
+    /// The starts measured for the opening rows alone (before the saves' own start).
+    int openingSamples = 10;
 };
 
 /// Runs the measurement and reports each cell through `set(row, value)`.

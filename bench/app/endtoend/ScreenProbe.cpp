@@ -95,12 +95,12 @@ void releaseImage(Display* display, XImage*& image, XShmSegmentInfo& info)
 XImage* createImage(Display* display, XShmSegmentInfo& info, int width, int height)
 {
     const int screen = DefaultScreen(display);
-    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen),
-                                    static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
-                                    nullptr, &info, static_cast<unsigned>(width),
-                                    static_cast<unsigned>(height));
-    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) *
-                              static_cast<std::size_t>(image->height);
+    XImage* image =
+        XShmCreateImage(display, DefaultVisual(display, screen),
+                        static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr,
+                        &info, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    const std::size_t bytes =
+        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
     info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
     info.readOnly = False;
@@ -116,8 +116,8 @@ void copyRows(const XImage* image, int width, int height, std::vector<std::uint3
     out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                    image->data +
-                        static_cast<std::size_t>(y) * static_cast<std::size_t>(image->bytes_per_line),
+                    image->data + static_cast<std::size_t>(y) *
+                                      static_cast<std::size_t>(image->bytes_per_line),
                     static_cast<std::size_t>(width) * 4);
     }
 }

@@ -177,7 +177,11 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     BusyCursor cursor(this);
     // The file is read before the open project is closed: one that cannot become a project
     // leaves the window as it was.
-    Q7ProjectLoader loader(Project::getActiveProject());
+    const std::shared_ptr<Project> active = Project::getActiveProject();
+    Q7ProjectLoader loader(active);
+    // A project that holds nothing loses nothing when a file that fails its last checks
+    // replaces it: those checks may then run while the project fills.
+    loader.setChecksWhileFilling(active && active->isEmpty() && !active->isDirty());
     if (!readsAsProject(loader, path)) {
         const LoadResult refusal = loader.getResult();
         showLoadFailureDlg(wxString(path.filename().wstring()), &refusal);
@@ -199,13 +203,14 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     } catch (const std::exception& e) {
         wxLogError("Loading %s failed: %s", wxString(path.wstring()), e.what());
         loaded = false;
-        discardFailedLoad();
     } catch (...) {
         wxLogError("Loading %s failed", wxString(path.wstring()));
         loaded = false;
-        discardFailedLoad();
     }
     if (!loaded) {
+        // The reader emptied what it had filled, but the fill had changed the project: the
+        // window holds a new empty one, which nobody is asked to save.
+        discardFailedLoad();
         // A step that threw leaves no reason of the reader: the file error says enough.
         showLoadFailureDlg(wxString(path.filename().wstring()), result ? &*result : nullptr);
         StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));

@@ -1,5 +1,6 @@
 #include "utils/xml/XmlSecurity.h"
 
+#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -18,6 +19,13 @@ xercesc::SecurityManager& securityManager()
 {
     static LimitedSecurityManager manager;
     return manager;
+}
+
+/// Shared by every SAX parser: it holds no state.
+xercesc::HandlerBase& silentDtdHandler()
+{
+    static xercesc::HandlerBase handler;
+    return handler;
 }
 
 HardenedSaxHandler& doctypeGuard()
@@ -56,6 +64,11 @@ void XmlSecurity::harden(xercesc::SAX2XMLReader& reader)
     if (reader.getLexicalHandler() == nullptr) {
         reader.setLexicalHandler(&doctypeGuard());
     }
+}
+
+HardenedSAXParser::HardenedSAXParser()
+{
+    setDTDHandler(&silentDtdHandler());
 }
 
 void XmlSecurity::rejectDoctype()

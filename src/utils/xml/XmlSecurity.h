@@ -137,7 +137,13 @@ class HardenedDOMParser : public HardenedParser<xercesc::XercesDOMParser> {};
 
 /// The hardened SAX parser: builds nothing; with validation on it serves as a checking scan of
 /// its own.
-class HardenedSAXParser : public HardenedParser<xercesc::SAXParser> {};
+class HardenedSAXParser : public HardenedParser<xercesc::SAXParser> {
+public:
+    /// The library reports a document type declaration only to a SAX parser with a DTD
+    /// handler: one that does nothing is installed, so that the declaration reaches the
+    /// rejection. A caller's own DTD handler takes its place.
+    HardenedSAXParser();
+};
 
 /// Base for SAX2 handlers that also serve as the lexical handler: rejects a document type
 /// declaration (`startDTD` throws `XmlSecurityError`).

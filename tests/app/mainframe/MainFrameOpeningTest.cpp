@@ -8,6 +8,7 @@
 #include "data/Text.h"
 #include "gui/frame/FileDropPanel.h"
 #include "import/ProjectLoadHooks.h"
+#include "import/Q7ProjectLoader.h"
 #include "import/TextImportQuestions.h"
 #include "support/HostileReaderInputs.h"
 #include "utils/ScopedHook.h"
@@ -203,6 +204,14 @@ TEST_F(MainFrameOpeningTest, AFailedLoadShowsItsReasonAndLeavesAnEmptyReadyProje
                                     "<q7:resources><broken");
     const auto deep =
         dir.writeFile("deep.q7project", HostileReaderInputs::projectNestedDeep(100000));
+    // Large enough that its last checks run beside its parse, and while the empty project
+    // fills: only they find the second code of the same id.
+    const auto lateFault =
+        editedCopy(v3File("full.q7project"), "late.q7project", "<q7:code id=\"c_1\" ",
+                   "<!--" + std::string(Q7ProjectLoader::KEY_CHECK_ASIDE_BYTES, 'x') +
+                       "--><q7:code id=\"c_0\" name=\"Twin\" pos=\"9\"/><q7:code id=\"c_1\" ");
+    const auto badVersion = editedCopy(v3File("full.q7project"), "version.q7project",
+                                       "<q7:projectVersion>3<", "<q7:projectVersion>three<");
     const auto startOf = [](const wxString& format, const char* file) {
         return format.BeforeFirst('%') + file;
     };
@@ -213,6 +222,11 @@ TEST_F(MainFrameOpeningTest, AFailedLoadShowsItsReasonAndLeavesAnEmptyReadyProje
         wxString shownStart;
     };
     const Case cases[] = {
+        // First, while the window's project is the empty one it started with.
+        {"fault found by the checks beside the parse", lateFault, false,
+         startOf(text("LOAD_ERROR_DAMAGED"), "late.q7project")},
+        {"a value the reading refuses", badVersion, false,
+         startOf(text("LOAD_ERROR_CONTENT"), "version.q7project")},
         {"damaged file", damaged, false, startOf(text("LOAD_ERROR_DAMAGED"), "damaged.q7project")},
         {"nested too deep", deep, false,
          wxString::Format(text("LOAD_ERROR_TOO_DEEP"), "deep.q7project", "256")},
@@ -232,7 +246,8 @@ TEST_F(MainFrameOpeningTest, AFailedLoadShowsItsReasonAndLeavesAnEmptyReadyProje
         if (c.throwing) {
             ProjectLoadHooks::set(std::move(previous));
         }
-        ASSERT_EQ(messages.messages.size(), 1u);
+        // No question to save the project that the failed load before left behind.
+        ASSERT_EQ(messages.messages.size(), 1u) << messages.messages.front().utf8_string();
         EXPECT_TRUE(messages.messages.front().StartsWith(c.shownStart))
             << messages.messages.front().utf8_string();
         EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));

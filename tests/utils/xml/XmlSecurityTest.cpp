@@ -50,6 +50,19 @@ TEST_F(XmlSecurityTest, DomParserStopsAtADocumentTypeAndStaysUsable)
     EXPECT_NE(parser.getDocument()->getDocumentElement(), nullptr);
 }
 
+TEST_F(XmlSecurityTest, SaxParserStopsAtADocumentTypeWithOrWithoutHandlersAndStaysUsable)
+{
+    for (const std::string& hostileXml : {kExternalEntity, kInternalEntity}) {
+        SCOPED_TRACE(hostileXml);
+        HardenedSAXParser parser;
+        auto hostile = source(hostileXml);
+        EXPECT_THROW(parser.parse(hostile), XmlSecurityError);
+        auto plain = source(kPlain);
+        parser.parse(plain);
+        EXPECT_EQ(parser.getErrorCount(), 0u);
+    }
+}
+
 TEST_F(XmlSecurityTest, SaxReaderWithoutLexicalHandlerGetsTheGuard)
 {
     std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
