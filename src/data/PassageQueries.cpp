@@ -73,6 +73,17 @@ std::list<std::weak_ptr<Passage>> asWeak(const std::list<PassagePtr>& passages)
     return {passages.begin(), passages.end()};
 }
 
+/// The passages of one of a document's lists as plain pointers, in the list's position order.
+template <class T, class List> std::vector<T*> pointersInPositionOrder(const List& list)
+{
+    std::vector<T*> passages;
+    passages.reserve(list.index().size());
+    for (const auto& stored : list.index().entries()) {
+        passages.push_back(static_cast<T*>(stored.passage));
+    }
+    return passages;
+}
+
 }  // namespace
 
 std::list<std::shared_ptr<Passage>>
@@ -159,15 +170,8 @@ std::vector<Coding*> PassageRegistry::getSortedCodingPointers(const Document* do
 std::vector<Coding*> PassageRegistry::getCodingPointersInPositionOrder(const Document* doc)
 {
     const DocumentPassages* entry = PassageStore::find(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    std::vector<Coding*> codings;
-    codings.reserve(entry->codings.index().size());
-    for (const auto& stored : entry->codings.index().entries()) {
-        codings.push_back(static_cast<Coding*>(stored.passage));
-    }
-    return codings;
+    return entry != nullptr ? pointersInPositionOrder<Coding>(entry->codings)
+                            : std::vector<Coding*>();
 }
 
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
@@ -205,15 +209,8 @@ std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared
 std::vector<Comment*> PassageRegistry::getCommentPointers(const Document* doc)
 {
     const DocumentPassages* entry = PassageStore::find(doc);
-    if (entry == nullptr) {
-        return {};
-    }
-    std::vector<Comment*> comments;
-    comments.reserve(entry->comments.index().size());
-    for (const auto& stored : entry->comments.index().entries()) {
-        comments.push_back(static_cast<Comment*>(stored.passage));
-    }
-    return comments;
+    return entry != nullptr ? pointersInPositionOrder<Comment>(entry->comments)
+                            : std::vector<Comment*>();
 }
 
 std::list<std::shared_ptr<Comment>>
