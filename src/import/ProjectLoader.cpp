@@ -29,15 +29,6 @@ void ProjectLoader::setProjectName(const boost::filesystem::path& file)
     m_projectName = file.stem().string();
 }
 
-bool ProjectLoader::isTagType(const char* name, const xercesc::DOMElement* element)
-{
-    if (name == nullptr || element == nullptr) {
-        return false;
-    }
-    const std::shared_ptr<XMLCh> tag = XmlUtils::ch2XmlChShPtr(name);
-    return xercesc::XMLString::equals(element->getTagName(), tag.get());
-}
-
 std::optional<int> ProjectLoader::parseProjectVersion(std::string_view text)
 {
     return XmlUtils::parseXmlInt(text);

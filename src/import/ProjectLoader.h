@@ -49,10 +49,6 @@ public:
     std::wstring getProjectName() const;
     std::shared_ptr<Project> getProject() const { return m_project; }
 
-    /// True when the element's tag name as written, prefix included, equals `name` (for example
-    /// "q7:code"); false for a null element or name.
-    static bool isTagType(const char* name, const xercesc::DOMElement* element);
-
     /// The text of "projectVersion" as the format version: a decimal int, white space around it
     /// allowed (`XmlUtils::parseXmlInt`). Nothing for any other text (a valid file may hold one,
     /// the grammar types it as a string) or a value out of the range of int; never throws.

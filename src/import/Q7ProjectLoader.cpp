@@ -129,6 +129,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         m_projectDir = (path.parent_path() / ".").string();
         setProjectName(path);
         m_generation = generationOf(XmlUtils::xmlCh2Str(m_xml.getTreeRoot()->getNamespaceURI()));
+        m_namespaceUri = X::view(m_xml.getTreeRoot()->getNamespaceURI());
 
         loadProjectInfos();
         m_deferParts = true;
@@ -180,6 +181,12 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     m_xml.releaseTreeAside();
     m_project->setVersion(previousVersion);
     return false;
+}
+
+bool Q7ProjectLoader::isProjectElement(const XmlTreeElement* element,
+                                       std::u16string_view localName) const
+{
+    return X::isNamed(element, m_namespaceUri, localName);
 }
 
 bool Q7ProjectLoader::failCheckedLoad(const boost::filesystem::path& path, int previousVersion)
@@ -380,7 +387,7 @@ void Q7ProjectLoader::loadMetaInfos()
     for (X::DOMElement* child = metaInfos ? metaInfos->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
         const std::string id = X::attr(child, u"id");
-        if (X::hasTag(child, u"q7:PersonMetaInfo")) {
+        if (isProjectElement(child, u"PersonMetaInfo")) {
             const auto person = m_persons.find(X::attr(child, u"person"));
             if (person == m_persons.end()) {
                 continue;
@@ -389,7 +396,7 @@ void Q7ProjectLoader::loadMetaInfos()
                 MetaInfoRegistry::createAndInsertPersonMetaInfo(person->second, m_project);
             importLifeCycle(child, *metaInfo);
             m_metaInfos.emplace(id, metaInfo);
-        } else if (X::hasTag(child, u"q7:AIMetaInfo")) {
+        } else if (isProjectElement(child, u"AIMetaInfo")) {
             const int llmId =
                 XmlUtils::parseXmlInt(X::asciiNumber(X::view(child->getAttribute(u"llmid"))))
                     .value_or(-1);
@@ -400,7 +407,7 @@ void Q7ProjectLoader::loadMetaInfos()
             auto prompt = std::make_shared<AIMetaInfoText>(m_project);
             for (X::DOMElement* part = child->getFirstElementChild(); part != nullptr;
                  part = part->getNextElementSibling()) {
-                if (X::hasTag(part, u"q7:aiMetaInfoPrompt")) {
+                if (isProjectElement(part, u"aiMetaInfoPrompt")) {
                     importDocument(prompt, part, false);
                     if (X::DOMElement* codings = X::getDirectChild(part, u"codings")) {
                         m_deferredCodings.emplace_back(prompt, codings);
@@ -415,7 +422,7 @@ void Q7ProjectLoader::loadMetaInfos()
             metaInfo->setSystemPromptText(prompt);
             importLifeCycle(child, *metaInfo);
             m_metaInfos.emplace(id, metaInfo);
-        } else if (X::hasTag(child, u"q7:AnchorMetaInfo")) {
+        } else if (isProjectElement(child, u"AnchorMetaInfo")) {
             auto anchor =
                 std::make_shared<AnchorMetaInfo>(X::wattr(child, u"initialRefString"), m_project);
             MetaInfoRegistry::insert(anchor, -1, true);
@@ -450,7 +457,7 @@ void Q7ProjectLoader::loadSpecialCodeMemos(const char16_t* container,
         break;
     }
     for (X::DOMElement* memo : memos) {
-        if (X::view(memo->getLocalName()) == u"memo" && existing) {
+        if (isProjectElement(memo, u"memo") && existing) {
             importMemo(memo, code, false, existing);
             // The comment memo takes its place behind the memos read before it.
             code->removeMemo(existing);
@@ -506,13 +513,13 @@ void Q7ProjectLoader::loadDialogs()
         std::list<int> llms;
         for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
              child = child->getNextElementSibling()) {
-            if (X::hasTag(child, u"q7:dialogText")) {
+            if (isProjectElement(child, u"dialogText")) {
                 loadText(conversation, child);
-            } else if (X::hasTag(child, u"q7:dialogOriginal")) {
+            } else if (isProjectElement(child, u"dialogOriginal")) {
                 loadText(original, child);
-            } else if (X::hasTag(child, u"q7:memos")) {
+            } else if (isProjectElement(child, u"memos")) {
                 importMemos(child, dialog);
-            } else if (X::hasTag(child, u"q7:llmToUse")) {
+            } else if (isProjectElement(child, u"llmToUse")) {
                 llms.push_back(readIntText(child, "model id"));
             }
         }

@@ -175,6 +175,10 @@ protected:
     // Codes.
     void buildCodeTree();
 
+    /// Whether the element is `localName` in the namespace of the file's root element, whatever
+    /// prefix the file binds it to.
+    bool isProjectElement(const XmlTreeElement* element, std::u16string_view localName) const;
+
 private:
     static LoadResult probe(const boost::filesystem::path& path);
     LoadResult importFailure(const boost::filesystem::path& path) const;
@@ -198,6 +202,8 @@ private:
     XmlLoader m_xml;
     bool m_checksWhileFilling = false;
     Generation m_generation = Generation::UNKNOWN;
+    /// The namespace of the file's root element, which all of its elements share.
+    std::u16string m_namespaceUri;
     std::string m_projectDir;
     /// The file that `readFile` parsed and no `loadProject` has taken over yet; empty when none.
     boost::filesystem::path m_parsedPath;

@@ -309,7 +309,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
             ++m_droppedRanges;
             continue;
         }
-        const bool aiComment = X::hasTag(child, u"q7:aicomment");
+        const bool aiComment = isProjectElement(child, u"aicomment");
         std::shared_ptr<Comment> comment;
         if (aiComment) {
             comment = PassageRegistry::createAIComment(document, range);
@@ -324,15 +324,15 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
                 int plainMemos = 0;
                 for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
-                    impulse = impulse || X::hasTag(memo, u"q7:impuls");
-                    plainMemos += X::hasTag(memo, u"q7:memo") ? 1 : 0;
+                    impulse = impulse || isProjectElement(memo, u"impuls");
+                    plainMemos += isProjectElement(memo, u"memo") ? 1 : 0;
                 }
                 // An AI comment of an earlier writer kept its one impulse as a plain memo.
                 const bool singleMemoIsImpulse = !impulse && plainMemos == 1;
                 for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
-                    importMemo(memo, comment, singleMemoIsImpulse && X::hasTag(memo, u"q7:memo"),
-                               nullptr);
+                    importMemo(memo, comment,
+                               singleMemoIsImpulse && isProjectElement(memo, u"memo"), nullptr);
                 }
             } else {
                 importMemo(child, comment, true, nullptr);
@@ -357,7 +357,7 @@ void Q7ProjectLoader::importMemo(XmlTreeElement* element, const std::shared_ptr<
                                  bool asImpulse, std::shared_ptr<Memo> target)
 {
     if (!target) {
-        if (asImpulse || X::hasTag(element, u"q7:impuls")) {
+        if (asImpulse || isProjectElement(element, u"impuls")) {
             target = DocumentRegistry::createImpuls(owner);
         } else {
             target = DocumentRegistry::createMemo(owner);

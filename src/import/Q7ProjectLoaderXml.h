@@ -45,10 +45,13 @@ struct Q7ProjectXml {
         return element->textContent();
     }
 
-    /// Whether the tag name as written, prefix included, is `name` ("q7:impuls").
-    static bool hasTag(const DOMElement* element, std::u16string_view name)
+    /// Whether the element is `localName` in the namespace `namespaceUri`, whatever prefix the
+    /// file binds that namespace to (or none, as the default namespace).
+    static bool isNamed(const DOMElement* element, std::u16string_view namespaceUri,
+                        std::u16string_view localName)
     {
-        return element != nullptr && view(element->getTagName()) == name;
+        return element != nullptr && view(element->getLocalName()) == localName &&
+               view(element->getNamespaceURI()) == namespaceUri;
     }
 
     static bool hasChildElements(const DOMElement* element)

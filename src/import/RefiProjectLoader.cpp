@@ -45,6 +45,7 @@
 #include <wx/log.h>
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -93,6 +94,24 @@ const DOMElement* firstChild(const DOMElement* element, const char* name)
     for (const DOMElement* child = element ? element->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
         if (isNamed(child, name)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+/// The first child element of `parent` with that local name in the parent's namespace,
+/// whatever prefix the file binds the namespace to; null for a null parent or none.
+const DOMElement* partOf(const DOMElement* parent, const char* name)
+{
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    const XMLCh* namespaceUri = parent->getNamespaceURI();
+    for (const DOMElement* child = parent->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        if (isNamed(child, name) &&
+            xercesc::XMLString::equals(child->getNamespaceURI(), namespaceUri)) {
             return child;
         }
     }
@@ -303,6 +322,14 @@ int RefiProjectLoader::PositionMap::align(int position) const
     return alignment[static_cast<std::size_t>(std::clamp(position, 0, last))];
 }
 
+int RefiProjectLoader::PositionMap::lengthOfSource(int fallback) const
+{
+    if (!alignment.empty()) {
+        return static_cast<int>(alignment.size()) - 1;
+    }
+    return sourceLength >= 0 ? sourceLength : fallback;
+}
+
 int RefiProjectLoader::PositionMap::follow(int position, int length, bool isStart) const
 {
     int mapped = position;
@@ -442,6 +469,8 @@ bool RefiProjectLoader::loadProject(const fs::path& path)
 {
     const ProjectLoadLock lock;
     m_result = LoadResult::createOk();
+    m_droppedSelections = 0;
+    m_shortenedSelections = 0;
     bool loaded = false;
     try {
         loaded = loadProjectFile(path);
@@ -574,7 +603,8 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
         return false;
     }
     const bool isProject = kind == RefiKind::PROJECT;
-    m_rootPath = isProject ? "/Project" : "";
+    m_root = root;
+    m_codeBook = isProject ? partOf(root, "CodeBook") : root;
     loadCodes();
     if (isProject) {
         loadTexts();
@@ -589,6 +619,7 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
     }
     PassageRegistry::fixPassages(m_project);
     restoreLifeCycles();
+    reportSelectionFixes();
     return true;
 }
 
@@ -606,7 +637,7 @@ void RefiProjectLoader::unzipQdpx(const fs::path& path)
 
 void RefiProjectLoader::loadCodes()
 {
-    const DOMElement* codes = m_xml->getElement(m_rootPath + "/CodeBook/Codes");
+    const DOMElement* codes = partOf(m_codeBook, "Codes");
     if (codes != nullptr) {
         importCodes(codes, m_project->getRootCode());
     }
@@ -643,7 +674,7 @@ void RefiProjectLoader::importCodes(const DOMElement* element, const std::shared
 
 void RefiProjectLoader::loadTexts()
 {
-    const DOMElement* sources = m_xml->getElement(m_rootPath + "/Sources");
+    const DOMElement* sources = partOf(m_root, "Sources");
     if (sources == nullptr) {
         return;
     }
@@ -822,6 +853,7 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     m_dateSources.emplace_back(text, source);
 
     PositionMap positions;
+    positions.sourceLength = text->getContentLength();
     if (reference) {
         positions.alignment = alignPositions(*reference, text->getContent());
     }
@@ -889,34 +921,73 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
                                                       const PositionMap& positions,
                                                       const Document& document)
 {
+    int start = 0;
+    int end = 0;
     try {
-        const int length = document.getContentLength();
-        const int start = positions.align(m_xml->getAttributeIntVal("startPosition", selection));
-        const int end = positions.align(m_xml->getAttributeIntVal("endPosition", selection));
-        // A selection of (part of) a speaker label alone selects its speaker mark: the label's
-        // characters are gone, and the text after the mark was not selected.
-        for (const Range& label : positions.labels) {
-            if (start < end && label.getStart() <= start && end <= label.getEnd()) {
-                const int mark = positions.follow(label.getEnd(), length, false) - 1;
-                if (document.isPersonCharAt(mark)) {
-                    return Range(mark, 1);
-                }
-                addWarningOnce(
-                    "REFI_SELECTION_IN_LABEL_SKIPPED",
-                    "Selections of speaker names alone were not imported (no speaker mark took "
-                    "their place).",
-                    "");
-                return std::nullopt;
-            }
-        }
-        const int mappedStart = positions.follow(std::min(start, end), length, true);
-        const int mappedEnd = positions.follow(std::max(start, end), length, false);
-        return Range(mappedStart, mappedEnd - mappedStart);
+        start = m_xml->getAttributeIntVal("startPosition", selection);
+        end = m_xml->getAttributeIntVal("endPosition", selection);
     } catch (const std::exception& e) {
         wxLogWarning("A selection was skipped: %s", e.what());
-        addWarningOnce("REFI_SELECTION_SKIPPED",
-                       "Selections with positions out of range were not imported.", "");
+        dropSelection();
         return std::nullopt;
+    }
+    // Positions count in the source as the file holds it. A selection that lies outside it, or
+    // ends before it starts, selects nothing the file can mean; one that reaches past an end of
+    // the source keeps what lies inside.
+    const int sourceLength = positions.lengthOfSource(document.getContentLength());
+    const bool outside = start < end ? end <= 0 || start >= sourceLength
+                                     : start > end || start < 0 || start > sourceLength;
+    if (outside) {
+        wxLogWarning("A selection from %d to %d in a source of %d characters was skipped", start,
+                     end, sourceLength);
+        dropSelection();
+        return std::nullopt;
+    }
+    if (start < 0 || end > sourceLength) {
+        wxLogWarning("A selection from %d to %d in a source of %d characters was shortened", start,
+                     end, sourceLength);
+        ++m_shortenedSelections;
+        start = std::max(start, 0);
+        end = std::min(end, sourceLength);
+    }
+    const int length = document.getContentLength();
+    start = positions.align(start);
+    end = positions.align(end);
+    // A selection of (part of) a speaker label alone selects its speaker mark: the label's
+    // characters are gone, and the text after the mark was not selected.
+    for (const Range& label : positions.labels) {
+        if (start < end && label.getStart() <= start && end <= label.getEnd()) {
+            const int mark = positions.follow(label.getEnd(), length, false) - 1;
+            if (document.isPersonCharAt(mark)) {
+                return Range(mark, 1);
+            }
+            addWarningOnce("REFI_SELECTION_IN_LABEL_SKIPPED",
+                           "Selections of speaker names alone were not imported (no speaker mark "
+                           "took their place).",
+                           "");
+            return std::nullopt;
+        }
+    }
+    const int mappedStart = positions.follow(start, length, true);
+    const int mappedEnd = positions.follow(end, length, false);
+    return Range(mappedStart, mappedEnd - mappedStart);
+}
+
+void RefiProjectLoader::dropSelection()
+{
+    ++m_droppedSelections;
+    addWarningOnce("REFI_SELECTION_SKIPPED",
+                   "Selections with positions out of range were not imported.", "");
+}
+
+void RefiProjectLoader::reportSelectionFixes()
+{
+    if (m_droppedSelections > 0) {
+        wxLogWarning("%d selections outside their sources were left out", m_droppedSelections);
+    }
+    if (m_shortenedSelections > 0) {
+        m_warnings.push_back(LoadResult::formatUtf8(
+            "REFI_SELECTIONS_SHORTENED", {wxString::Format("%d", m_shortenedSelections)}));
     }
 }
 
@@ -948,7 +1019,7 @@ void RefiProjectLoader::importCoding(const DOMElement* coding, const Range& rang
 
 void RefiProjectLoader::loadNotes()
 {
-    const DOMElement* notes = m_xml->getElement(m_rootPath + "/Notes");
+    const DOMElement* notes = partOf(m_root, "Notes");
     if (notes == nullptr) {
         return;
     }
@@ -1085,7 +1156,7 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
 
 void RefiProjectLoader::loadGroups()
 {
-    const DOMElement* sets = m_xml->getElement(m_rootPath + "/Sets");
+    const DOMElement* sets = partOf(m_root, "Sets");
     if (sets == nullptr) {
         return;
     }
@@ -1220,15 +1291,15 @@ void RefiProjectLoader::restoreLifeCycles()
 void RefiProjectLoader::reportUnsupported()
 {
     const std::pair<const char*, const char*> parts[] = {
-        {"/Variables", "Variables"},
-        {"/Cases", "Cases"},
-        {"/Links", "Links"},
-        {"/Graphs", "Graphs"},
-        {"/Description", "Project description"},
-        {"/NoteRef", "Project notes"},
+        {"Variables", "Variables"},
+        {"Cases", "Cases"},
+        {"Links", "Links"},
+        {"Graphs", "Graphs"},
+        {"Description", "Project description"},
+        {"NoteRef", "Project notes"},
     };
-    for (const auto& [path, what] : parts) {
-        if (m_xml->getElement(m_rootPath + path) != nullptr) {
+    for (const auto& [name, what] : parts) {
+        if (partOf(m_root, name) != nullptr) {
             addWarning("REFI_PART_NOT_IMPORTED", "Not imported (no counterpart in q7): ", what);
         }
     }

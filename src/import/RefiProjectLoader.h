@@ -119,7 +119,12 @@ private:
         /// The speaker labels that became speaker marks, in positions after the alignment and
         /// before the edits.
         std::vector<Range> labels;
+        /// The length of the source that the file's positions count in, where no alignment
+        /// gives it (-1: the document's length).
+        int sourceLength = -1;
         int align(int position) const;
+        /// The length of the source: the alignment's, else `sourceLength`, else `fallback`.
+        int lengthOfSource(int fallback) const;
         /// The position after the edits, as the start (`isStart`) or the end of a selection.
         int follow(int position, int length, bool isStart) const;
     };
@@ -165,6 +170,10 @@ private:
     std::wstring getUtfContent(const xercesc::DOMElement* element) const;
     std::optional<Range> readSelection(const xercesc::DOMElement* selection,
                                        const PositionMap& positions, const Document& document);
+    /// Counts a selection left out for its positions (`REFI_SELECTION_SKIPPED`).
+    void dropSelection();
+    /// The warnings that count the selections left out or shortened for their positions.
+    void reportSelectionFixes();
     void addWarning(const std::string& key, const std::string& fallback, const std::string& detail);
     /// One warning per key for the whole import.
     void addWarningOnce(const std::string& key, const std::string& fallback,
@@ -172,11 +181,16 @@ private:
 
     std::unique_ptr<Q7SchemaResolver> m_resolver;
     std::unique_ptr<XmlLoader> m_xml;
-    std::string m_rootPath;
+    /// The document element, and the code book: the element itself in a code book file, the
+    /// project's child in a project (null when it has none).
+    const xercesc::DOMElement* m_root = nullptr;
+    const xercesc::DOMElement* m_codeBook = nullptr;
     std::unique_ptr<RefiArchive> m_archive;
     boost::filesystem::path m_fileDir;
     std::vector<std::string> m_warnings;
     std::set<std::string> m_warnedKeys;
+    int m_droppedSelections = 0;
+    int m_shortenedSelections = 0;
     std::uint64_t m_maxEntryBytes;
     std::uint64_t m_maxTotalBytes;
     std::size_t m_maxEntries;

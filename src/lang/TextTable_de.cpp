@@ -920,6 +920,7 @@ const TextEntry kGermanEntries[] = {
     {"REFI_NOTES_UNREFERENCED", "Notizen nicht importiert (kein Code, keine Quelle und keine Auswahl verweist auf sie): "},
     {"REFI_NOTE_NOT_IMPORTED", "Notiz nicht importiert (ihre Datei fehlt): "},
     {"REFI_PART_NOT_IMPORTED", "Nicht importiert (keine Entsprechung in q7): "},
+    {"REFI_SELECTIONS_SHORTENED", "%s Auswahlen reichten über den Anfang oder das Ende ihrer Quellen hinaus und wurden gekürzt."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Auswahlen, die nur einen Sprechernamen umfassen, wurden nicht importiert (keine Sprechermarke trat an seine Stelle)."},
     {"REFI_SELECTION_OF_TIME_SKIPPED", "Auswahlen, die nur eine geschriebene Zeit umfassen, wurden nicht importiert (kein Zeitstempel trat an ihre Stelle)."},
     {"REFI_SELECTION_SKIPPED", "Auswahlen mit Positionen außerhalb des Textes wurden nicht importiert."},

@@ -920,6 +920,7 @@ const TextEntry kEnglishEntries[] = {
     {"REFI_NOTES_UNREFERENCED", "Notes not imported (no code, source or selection refers to them): "},
     {"REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): "},
     {"REFI_PART_NOT_IMPORTED", "Not imported (no counterpart in q7): "},
+    {"REFI_SELECTIONS_SHORTENED", "%s selections reached beyond the start or the end of their sources and were shortened."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Selections of speaker names alone were not imported (no speaker mark took their place)."},
     {"REFI_SELECTION_OF_TIME_SKIPPED", "Selections of a written time alone were not imported (no timestamp took its place)."},
     {"REFI_SELECTION_SKIPPED", "Selections with positions out of range were not imported."},

@@ -845,6 +845,7 @@ const TextEntry kSpanishEntries[] = {
     {"REFI_NOTES_UNREFERENCED", "Notas no importadas (ningún código, fuente o selección hace referencia a ellas): "},
     {"REFI_NOTE_NOT_IMPORTED", "Nota no importada (falta su archivo): "},
     {"REFI_PART_NOT_IMPORTED", "No importado (sin equivalente en q7): "},
+    {"REFI_SELECTIONS_SHORTENED", "%s selecciones sobrepasaban el inicio o el final de sus fuentes y se acortaron."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "No se importaron las selecciones que solo abarcan un nombre de hablante (ninguna marca de hablante ocupó su lugar)."},
     {"REFI_SELECTION_OF_TIME_SKIPPED", "No se importaron las selecciones que solo abarcan una hora escrita (ninguna marca de tiempo ocupó su lugar)."},
     {"REFI_SELECTION_SKIPPED", "No se importaron las selecciones con posiciones fuera del texto."},

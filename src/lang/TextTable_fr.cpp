@@ -917,6 +917,7 @@ const TextEntry kFrenchEntries[] = {
     {"REFI_NOTES_UNREFERENCED", "Notes non importées (aucun code, aucune source et aucune sélection n'y fait référence)\u00A0: "},
     {"REFI_NOTE_NOT_IMPORTED", "Note non importée (son fichier est manquant)\u00A0: "},
     {"REFI_PART_NOT_IMPORTED", "Non importé (aucun équivalent dans q7)\u00A0: "},
+    {"REFI_SELECTIONS_SHORTENED", "%s sélections dépassaient le début ou la fin de leurs sources et ont été raccourcies."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Les sélections portant uniquement sur un nom de locuteur n'ont pas été importées (aucune marque de locuteur ne les a remplacées)."},
     {"REFI_SELECTION_OF_TIME_SKIPPED", "Les sélections portant uniquement sur une heure écrite n'ont pas été importées (aucun horodatage ne les a remplacées)."},
     {"REFI_SELECTION_SKIPPED", "Les sélections dont les positions sont en dehors du texte n'ont pas été importées."},

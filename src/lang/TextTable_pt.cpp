@@ -838,6 +838,7 @@ const TextEntry kPortugueseEntries[] = {
     {"REFI_NOTES_UNREFERENCED", "Notas não importadas (nenhum código, fonte ou seleção faz referência a elas): "},
     {"REFI_NOTE_NOT_IMPORTED", "Nota não importada (o seu arquivo está faltando): "},
     {"REFI_PART_NOT_IMPORTED", "Não importado (sem equivalente no q7): "},
+    {"REFI_SELECTIONS_SHORTENED", "%s seleções ultrapassavam o início ou o fim de suas fontes e foram encurtadas."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "As seleções que abrangem apenas um nome de falante não foram importadas (nenhuma marca de falante ocupou o seu lugar)."},
     {"REFI_SELECTION_OF_TIME_SKIPPED", "As seleções que abrangem apenas um horário escrito não foram importadas (nenhuma marcação de tempo ocupou o seu lugar)."},
     {"REFI_SELECTION_SKIPPED", "As seleções com posições fora do texto não foram importadas."},

@@ -845,6 +845,7 @@ const TextEntry kTurkishEntries[] = {
     {"REFI_NOTES_UNREFERENCED", "Notlar içe aktarılmadı (hiçbir kod, kaynak veya seçim bunlara başvurmuyor): "},
     {"REFI_NOTE_NOT_IMPORTED", "Not içe aktarılmadı (dosyası eksik): "},
     {"REFI_PART_NOT_IMPORTED", "İçe aktarılmadı (q7'de karşılığı yok): "},
+    {"REFI_SELECTIONS_SHORTENED", "%s seçim kaynaklarının başını veya sonunu aştığı için kısaltıldı."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Yalnızca bir konuşmacı adını kapsayan seçimler içe aktarılmadı (yerlerine konuşmacı işareti konmadı)."},
     {"REFI_SELECTION_OF_TIME_SKIPPED", "Yalnızca yazılı bir zamanı kapsayan seçimler içe aktarılmadı (yerlerine zaman damgası konmadı)."},
     {"REFI_SELECTION_SKIPPED", "Konumları metnin dışında kalan seçimler içe aktarılmadı."},

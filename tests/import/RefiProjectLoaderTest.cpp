@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -567,5 +568,51 @@ TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheir
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
         EXPECT_EQ(covered[L"C" + std::to_wstring(code++)], c.expected);
+    }
+}
+
+TEST_F(RefiProjectLoaderTest, SelectionsOutsideTheirSourceAreLeftOutAndOnesPastAnEndShortened)
+{
+    const std::string plain = "The quick brown fox jumps over the lazy dog.";
+    ASSERT_EQ(lengthOf(plain), 44);
+    struct Case {
+        const char* name;
+        int start, end;
+        /// The coded characters; none when the selection is left out.
+        std::optional<std::wstring> coded;
+    };
+    const Case cases[] = {
+        {"after the end", 50, 60, std::nullopt},
+        {"before the start", -9, -2, std::nullopt},
+        {"ending before it starts", 20, 12, std::nullopt},
+        {"over the start", -5, 9, L"The quick"},
+        {"over the end", 35, 100000, L"lazy dog."},
+        {"inside", 4, 9, L"quick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string codes =
+            "<Code guid=\"" + refiGuid(1) + "\" name=\"C\" isCodable=\"true\"/>";
+        RefiProjectLoader loader;
+        ASSERT_TRUE(loader.loadProject(
+            interviewArchive("range.qdpx", codes, coding(100, 1, c.start, c.end), plain)));
+        const auto text = texts(loader.getProject()).front();
+        ASSERT_EQ(text->getContent(), Converter::str2wstr(plain));
+        const auto codings = PassageRegistry::getCodings(text);
+        const bool dropped = !c.coded.has_value();
+        const bool shortened = c.coded && (c.start < 0 || c.end > 44);
+        if (dropped) {
+            EXPECT_TRUE(codings.empty()) << text->getSubcontent(codings.front()->getRange());
+        } else {
+            ASSERT_EQ(codings.size(), 1u);
+            EXPECT_EQ(text->getSubcontent(codings.front()->getRange()), *c.coded);
+        }
+        EXPECT_EQ(hasWarning(loader, "Selections with positions out of range were not imported"),
+                  dropped)
+            << warningsOf(loader);
+        EXPECT_EQ(hasWarning(loader, "REFI_SELECTIONS_SHORTENED \"1\""), shortened)
+            << warningsOf(loader);
+        EXPECT_EQ(loader.getWarnings().size(), dropped || shortened ? 1u : 0u)
+            << warningsOf(loader);
     }
 }

@@ -51,25 +51,6 @@ TEST_F(ProjectLoaderTest, ProjectNameIsTheFileStem)
     EXPECT_EQ(loader.getProjectName(), L"Interview \u00fc.v3");
 }
 
-TEST_F(ProjectLoaderTest, TagTestComparesTheNameAsWritten)
-{
-    Q7SchemaResolver resolver;
-    XmlLoader q7(resolver);
-    ASSERT_TRUE(q7.importFile(v3DataDir() / "full.q7project", true));
-    xercesc::DOMElement* code = q7.getElement("/q7:project/q7:codes/q7:code");
-    EXPECT_TRUE(ProjectLoader::isTagType("q7:code", code));
-    EXPECT_FALSE(ProjectLoader::isTagType("code", code));
-    EXPECT_FALSE(ProjectLoader::isTagType("q7:codes", code));
-    EXPECT_FALSE(ProjectLoader::isTagType("q7:code", nullptr));
-
-    XmlLoader other(resolver);
-    ASSERT_TRUE(other.importFile(v3DataDir() / "other-prefix.q7project", true));
-    xercesc::DOMElement* otherCode = other.getElement("/p:project/p:codes/p:code");
-    ASSERT_NE(otherCode, nullptr);
-    EXPECT_FALSE(ProjectLoader::isTagType("q7:code", otherCode));
-    EXPECT_TRUE(ProjectLoader::isTagType("p:code", otherCode));
-}
-
 TEST_F(ProjectLoaderTest, MalformedProjectVersionIsNoNumberInsteadOfAnException)
 {
     struct Case {
