@@ -141,6 +141,9 @@ void Q7ProjectLoader::buildCodeTree()
                      "it is placed at the top level",
                      wxString(record.code->getName()), wxString::FromUTF8(record.id),
                      wxString::FromUTF8(record.parentId));
+        // The user reads it too: the code stands elsewhere than the file meant.
+        m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_CODE_PARENT_REPLACED",
+                                                    {wxString(record.code->getName())}));
         placed[i] = true;
         m_project->getRootCode()->addChild(record.code, -1);
         record.code->setParent(m_project->getRootCode());

@@ -779,6 +779,7 @@ const TextEntry kGermanEntries[] = {
     {"LOAD_ERROR_REFUSED", "Die Datei \"%s\" wurde nicht gelesen: Sie deklariert einen Dokumenttyp, was Projektdateien nie tun."},
     {"LOAD_ERROR_TOO_DEEP", "Die Datei \"%s\" wurde nicht gelesen: Ihre Elemente sind mehr als %s Ebenen tief verschachtelt, weit tiefer als in jeder Projektdatei."},
     {"LOAD_ERROR_TOO_LARGE", "Die Datei \"%s\" ist größer als %s MB, das Höchstmaß, das q7 liest."},
+    {"LOAD_WARNING_CODE_PARENT_REPLACED", "Der Code \"%s\" nennt sich selbst, einen Code unter ihm oder einen Code, den die Datei nicht enthält, als übergeordneten Code; er wurde auf die oberste Ebene des Codesystems gesetzt."},
     {"LOAD_WARNING_RANGES_DROPPED", "%s Kodierungen, Kommentare, Formatierungen, Sprecher- oder Ankerbereiche lagen außerhalb ihrer Texte und wurden weggelassen."},
     {"LOAD_WARNING_RANGES_TRIMMED", "%s Kodierungen, Formatierungen, Sprecher- oder Ankerbereiche reichten über das Ende ihrer Texte hinaus und wurden gekürzt."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s Zeitmarken lagen außerhalb ihrer Texte und wurden weggelassen."},

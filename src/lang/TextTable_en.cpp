@@ -779,6 +779,7 @@ const TextEntry kEnglishEntries[] = {
     {"LOAD_ERROR_REFUSED", "The file \"%s\" was not read: it declares a document type, which project files never do."},
     {"LOAD_ERROR_TOO_DEEP", "The file \"%s\" was not read: its elements are nested more than %s levels deep, far deeper than in any project file."},
     {"LOAD_ERROR_TOO_LARGE", "The file \"%s\" is larger than %s MB, the most q7 reads."},
+    {"LOAD_WARNING_CODE_PARENT_REPLACED", "The parent of the code \"%s\" is the code itself, a code below it or a code that the file does not hold; the code was placed at the top level of the code system."},
     {"LOAD_WARNING_RANGES_DROPPED", "%s codings, comments, formattings, speaker or anchor ranges lay outside their texts and were left out."},
     {"LOAD_WARNING_RANGES_TRIMMED", "%s codings, formattings, speaker or anchor ranges reached beyond the end of their texts and were shortened."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s timestamps lay outside their texts and were left out."},

@@ -719,6 +719,7 @@ const TextEntry kSpanishEntries[] = {
     {"LOAD_ERROR_REFUSED", "El archivo \"%s\" no se leyó: declara un tipo de documento, algo que los archivos de proyecto nunca hacen."},
     {"LOAD_ERROR_TOO_DEEP", "El archivo \"%s\" no se leyó: sus elementos están anidados en más de %s niveles, mucho más que en cualquier archivo de proyecto."},
     {"LOAD_ERROR_TOO_LARGE", "El archivo \"%s\" ocupa más de %s MB, el máximo que lee q7."},
+    {"LOAD_WARNING_CODE_PARENT_REPLACED", "El código \"%s\" indica como padre a sí mismo, a un código situado debajo de él o a un código que el archivo no contiene; se colocó en el nivel superior del sistema de códigos."},
     {"LOAD_WARNING_RANGES_DROPPED", "%s codificaciones, comentarios, formatos, rangos de hablantes o de anclas estaban fuera de sus textos y se omitieron."},
     {"LOAD_WARNING_RANGES_TRIMMED", "%s codificaciones, formatos, rangos de hablantes o de anclas sobrepasaban el final de sus textos y se acortaron."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s marcas de tiempo estaban fuera de sus textos y se omitieron."},

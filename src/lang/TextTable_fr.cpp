@@ -776,6 +776,7 @@ const TextEntry kFrenchEntries[] = {
     {"LOAD_ERROR_REFUSED", "Le fichier «\u00A0%s\u00A0» n'a pas été lu\u00A0: il déclare un type de document, ce que les fichiers de projet ne font jamais."},
     {"LOAD_ERROR_TOO_DEEP", "Le fichier «\u00A0%s\u00A0» n'a pas été lu\u00A0: ses éléments sont imbriqués sur plus de %s niveaux, bien plus profondément que dans tout fichier de projet."},
     {"LOAD_ERROR_TOO_LARGE", "Le fichier «\u00A0%s\u00A0» dépasse %s Mo, la taille maximale que q7 lit."},
+    {"LOAD_WARNING_CODE_PARENT_REPLACED", "Le code \"%s\" indique comme parent lui-même, un code placé sous lui ou un code absent du fichier ; il a été placé au premier niveau du système de codes."},
     {"LOAD_WARNING_RANGES_DROPPED", "%s codages, commentaires, mises en forme, plages de locuteurs ou d'ancres se trouvaient en dehors de leurs textes et ont été ignorés."},
     {"LOAD_WARNING_RANGES_TRIMMED", "%s codages, mises en forme, plages de locuteurs ou d'ancres dépassaient la fin de leurs textes et ont été raccourcis."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s horodatages se trouvaient en dehors de leurs textes et ont été ignorés."},

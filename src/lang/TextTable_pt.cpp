@@ -719,6 +719,7 @@ const TextEntry kPortugueseEntries[] = {
     {"LOAD_ERROR_REFUSED", "O arquivo \"%s\" não foi lido: ele declara um tipo de documento, o que arquivos de projeto nunca fazem."},
     {"LOAD_ERROR_TOO_DEEP", "O arquivo \"%s\" não foi lido: seus elementos estão aninhados em mais de %s níveis, muito mais do que em qualquer arquivo de projeto."},
     {"LOAD_ERROR_TOO_LARGE", "O arquivo \"%s\" tem mais de %s MB, o máximo que o q7 lê."},
+    {"LOAD_WARNING_CODE_PARENT_REPLACED", "O código \"%s\" indica como pai a si mesmo, um código abaixo dele ou um código que o arquivo não contém; ele foi colocado no nível superior do sistema de códigos."},
     {"LOAD_WARNING_RANGES_DROPPED", "%s codificações, comentários, formatações, intervalos de falantes ou de âncoras estavam fora de seus textos e foram omitidos."},
     {"LOAD_WARNING_RANGES_TRIMMED", "%s codificações, formatações, intervalos de falantes ou de âncoras ultrapassavam o fim de seus textos e foram encurtados."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s marcas de tempo estavam fora de seus textos e foram omitidas."},

@@ -719,6 +719,7 @@ const TextEntry kTurkishEntries[] = {
     {"LOAD_ERROR_REFUSED", "\"%s\" dosyası okunmadı: proje dosyalarının asla yapmadığı şekilde bir belge türü bildiriyor."},
     {"LOAD_ERROR_TOO_DEEP", "\"%s\" dosyası okunmadı: öğeleri %s düzeyden daha derin iç içe geçmiş; bu, herhangi bir proje dosyasındakinden çok daha derin."},
     {"LOAD_ERROR_TOO_LARGE", "\"%s\" dosyası %s MB'tan büyük; q7 en fazla bu boyutu okur."},
+    {"LOAD_WARNING_CODE_PARENT_REPLACED", "\"%s\" kodu üst kod olarak kendisini, altındaki bir kodu veya dosyada bulunmayan bir kodu gösteriyor; kod sisteminin en üst düzeyine yerleştirildi."},
     {"LOAD_WARNING_RANGES_DROPPED", "%s kodlama, yorum, biçimlendirme, konuşmacı veya çapa aralığı metinlerinin dışında kaldığı için atlandı."},
     {"LOAD_WARNING_RANGES_TRIMMED", "%s kodlama, biçimlendirme, konuşmacı veya çapa aralığı metinlerinin sonunu aştığı için kısaltıldı."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s zaman damgası metinlerinin dışında kaldığı için atlandı."},

@@ -351,11 +351,17 @@ TEST_F(Q7ProjectLoaderTest, CodesInACycleOfParentsGoToTheTopLevelWithTheirCoding
     const std::string texts =
         text("t_0", "<q7:p>abc def</q7:p>",
              "<q7:codings><q7:coding start=\"0\" length=\"3\" code=\"c_2\"/></q7:codings>");
-    bool ok = false;
     XmlLogCapture log;
-    const auto project = loadXml(v3File({.texts = texts, .codes = codes}), ok);
-    ASSERT_TRUE(ok);
+    const auto project = newProject();
+    Q7ProjectLoader loader(project);
+    ASSERT_TRUE(loader.loadProject(
+        m_dir.writeFile("p.q7project", v3File({.texts = texts, .codes = codes}))));
     EXPECT_TRUE(log.contains("placed at the top level"));
+    // The user is told of each code that left its place: the one that names itself, and the
+    // first of the cycle, below which the other stays.
+    EXPECT_EQ(loader.getResult().getWarnings(),
+              (std::vector<std::string>{"LOAD_WARNING_CODE_PARENT_REPLACED \"Self\"",
+                                        "LOAD_WARNING_CODE_PARENT_REPLACED \"B\""}));
     int reachable = 0;
     for (const auto& code : CodeRegistry::getAllCodes(project)) {
         reachable += code->isDescendantOf(project->getRootCode()) ? 1 : 0;
