@@ -384,7 +384,11 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
             written = position;
         }
         pendingComments.clear();
-        for (const auto& [passage, opening] : list) {
+        for (const auto& entry : list) {
+            // Named variables, not a structured binding: the lambda below captures the passage,
+            // which clang before 16 refuses for a binding.
+            const auto& passage = entry.first;
+            const bool opening = entry.second;
             const bool isParagraph = hasTag(*passage, PassageType::DOC_RANGE);
             if (opening) {
                 if (isParagraph) {
