@@ -107,9 +107,12 @@ FileDialogResult Files::choseFilesForProjectFusion(wxWindow* parent)
         return FileDialogResult::createCancelled();
     }
     storeLastPath(outcome.directory);
-    if (outcome.paths.size() == 1 &&
-        (isProjectFile(outcome.paths[0]) || isRefiFile(outcome.paths[0]))) {
-        return FileDialogResult::createOk(outcome.paths[0]);
+    if (outcome.paths.size() == 1) {
+        const wxString& path = outcome.paths[0];
+        if (isProjectFile(path) || isRefiFile(path)) {
+            return FileDialogResult::createOk(path);
+        }
+        return FileDialogResult::createOk(path, FileDescriptor::getDescriptor(UNKNOWN));
     }
     return FileDialogResult::createError();
 }

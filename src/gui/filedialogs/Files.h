@@ -47,7 +47,10 @@ public:
     static FileDialogResult choseFilesForDocumentImport(wxWindow* parent);
     /// Media files: OK with all paths.
     static FileDialogResult choseMediaFiles(wxWindow* parent, const wxString& title);
-    /// One project or REFI-QDA file to merge: OK with its kind, else ERROR.
+    /// One file to merge, whatever its name: OK with it and, for the name of a project or REFI-QDA
+    /// file, its kind (else `UNKNOWN`); ERROR for any other number of files. Its content decides
+    /// whether it is a project (a REFI-QDA archive is often named ".zip"), and the merge says why
+    /// when it is none.
     static FileDialogResult choseFilesForProjectFusion(wxWindow* parent);
     /// One media file, starting at `currentPath` (the current media file) when given; the chosen
     /// path, empty when cancelled.

@@ -235,3 +235,46 @@ TEST_F(MainFrameFusionTest, AFileThatCannotBeReadShowsTheErrorAndLeavesNoSourceP
     EXPECT_EQ(ProjectRegistry::getProjects().size(), projects);
     EXPECT_EQ(autosaveCopies(), 0u);
 }
+
+TEST_F(MainFrameFusionTest, AREFIArchiveMergesWhateverItsNameAndAnyOtherFileSaysWhyNot)
+{
+    const auto other = fusiontest::newProject();
+    fusiontest::newText(other, L"Interview 9", L"a new text");
+    const auto archive = dir.path() / "export.qdpx";
+    ASSERT_TRUE(MainFrame::writeQdpxFile(other, archive));
+    ProjectRegistry::remove(other);
+    // Other programs name their REFI-QDA archives ".zip".
+    boost::filesystem::copy_file(archive, dir.path() / "export.zip");
+    struct Case {
+        const char* name;
+        bool merges;
+    };
+    const Case cases[] = {
+        {"export.zip", true},
+        {"export.qdpx", true},
+        {"notes.txt", false},
+    };
+    dir.writeFile("notes.txt", "plain notes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = textCount();
+        const bool couldUndo = CommandRegistry::canUndo(project);
+        messages.messages.clear();
+        const auto record = merge(dir.path() / c.name);
+        if (c.merges) {
+            EXPECT_EQ(record.identifiers, 1);
+            EXPECT_EQ(textCount(), before + 1);
+            EXPECT_TRUE(CommandRegistry::canUndo(project));
+            CommandRegistry::undo(project);
+            EXPECT_EQ(textCount(), before);
+        } else {
+            EXPECT_EQ(record.identifiers, 0);
+            EXPECT_EQ(textCount(), before);
+            EXPECT_EQ(CommandRegistry::canUndo(project), couldUndo);
+            ASSERT_EQ(messages.messages.size(), 1u) << "never silently nothing";
+            EXPECT_TRUE(messages.messages.front().Contains(c.name)) << messages.messages.front();
+            EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));
+        }
+        EXPECT_EQ(projectsOfType(ProjectType::FUSION_SOURCE), 0u);
+    }
+}

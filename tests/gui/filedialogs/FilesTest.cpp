@@ -108,7 +108,7 @@ TEST_F(FilesTest, OpenChooserValidatesSelectionAndStoresFolder)
     EXPECT_EQ(Files::choseFilesForDocumentImport(nullptr).getStatus(), FileDialogResult::CANCELLED);
 }
 
-TEST_F(FilesTest, MergeChooserTakesProjectsAndRefiFiles)
+TEST_F(FilesTest, MergeChooserTakesAnyOneFileAndNamesTheKindsItMerges)
 {
     struct Case {
         const char* path;
@@ -119,7 +119,10 @@ TEST_F(FilesTest, MergeChooserTakesProjectsAndRefiFiles)
         {"/p/a.qdc", FileDialogResult::OK, REFI_QDC},
         {"/p/a.qdpx", FileDialogResult::OK, REFI_QDPX},
         {"/p/a.q7a3", FileDialogResult::OK, Q7A3_PROJECT},
-        {"/p/a.docx", FileDialogResult::ERROR, UNKNOWN},
+        // A REFI-QDA archive named as other programs name archives; what a file holds is the
+        // merge's to find out.
+        {"/p/export.zip", FileDialogResult::OK, UNKNOWN},
+        {"/p/a.docx", FileDialogResult::OK, UNKNOWN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
