@@ -251,6 +251,12 @@ LoadResult Q7ProjectLoader::importFailure(const boost::filesystem::path& path) c
         }
         return LoadResult::createError("LOAD_ERROR_NOT_PROJECT", {displayName(path)});
     }
+    // The grammar names neither the reference nor its value, and places it at the file's end.
+    if (failedOnAKeyReference(failure)) {
+        if (std::optional<LoadResult> unknown = unknownCodeOfACoding(path)) {
+            return *unknown;
+        }
+    }
     return xmlFailureResult(failure, displayName(path), m_xml.getMaxInputBytes());
 }
 

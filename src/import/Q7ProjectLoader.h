@@ -182,6 +182,12 @@ protected:
 private:
     static LoadResult probe(const boost::filesystem::path& path);
     LoadResult importFailure(const boost::filesystem::path& path) const;
+    /// Whether the grammar refused the file for a key reference that finds no key.
+    static bool failedOnAKeyReference(const XmlImportFailure& failure);
+    /// The error that names the first coding in the file whose code the file does not define,
+    /// with its place and document, read again without the grammar; nothing when every coding's
+    /// code is there.
+    static std::optional<LoadResult> unknownCodeOfACoding(const boost::filesystem::path& path);
     /// Turns the counts of dropped and shortened ranges and of dropped timestamps into warnings.
     void reportRangeFixes();
     /// Whether a range read from the file is kept in a content of `contentLength` (see

@@ -19,10 +19,14 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <cctype>
 #include <condition_variable>
 #include <exception>
 #include <istream>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -47,6 +51,60 @@ std::u16string attributeName(const char* name)
 }
 
 const XMLCh kEmpty[] = {0};
+
+/// Bytes that begin with the byte-order mark of UTF-8 and declare another encoding.
+class XmlEncodingConflict : public std::runtime_error {
+public:
+    explicit XmlEncodingConflict(std::string declared)
+        : std::runtime_error("the byte-order mark of UTF-8 contradicts the declared encoding '" +
+                             declared + "'"),
+          m_declared(std::move(declared))
+    {
+    }
+    const std::string& getDeclared() const { return m_declared; }
+
+private:
+    std::string m_declared;
+};
+
+/// The encoding that the XML declaration after a UTF-8 byte-order mark names when it is not
+/// UTF-8; nothing without the mark, the declaration or its encoding. XML calls the two an error;
+/// the parser would follow the declaration and read every character beyond ASCII wrongly.
+std::optional<std::string> encodingAgainstUtf8Mark(const std::string& bytes)
+{
+    constexpr std::string_view MARK = "\xEF\xBB\xBF";
+    constexpr std::string_view OPEN = "<?xml";
+    if (bytes.compare(0, MARK.size(), MARK) != 0 ||
+        bytes.compare(MARK.size(), OPEN.size(), OPEN) != 0) {
+        return std::nullopt;
+    }
+    const std::size_t close = bytes.find("?>", MARK.size());
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string_view declaration(bytes.data() + MARK.size(), close - MARK.size());
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    at = declaration.find_first_of("\"'", at);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string name(declaration.substr(at + 1, end - at - 1));
+    std::string lower;
+    for (const char c : name) {
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    if (lower == "utf-8" || lower == "utf8") {
+        return std::nullopt;
+    }
+    return name;
+}
 
 /// The workers that free the trees handed aside, and the holds on the XML library taken for
 /// them. Never destroyed: a worker still running at the end of the process signals into it.
@@ -293,6 +351,9 @@ bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
         }
         auto content = std::make_shared<const std::string>(loadFileContent(path));
         m_sniffedRoot = ContentSniffer::sniffXmlRoot(*content);
+        if (std::optional<std::string> declared = encodingAgainstUtf8Mark(*content)) {
+            throw XmlEncodingConflict(std::move(*declared));
+        }
         m_importBytes = content;
         m_importPath = path;
         parseFileContent(*content, validate);
@@ -322,6 +383,10 @@ void XmlLoader::recordFileFailure(const boost::filesystem::path& path)
     } catch (const XmlDepthError& e) {
         m_failure.kind = XmlImportFailure::Kind::TOO_DEEP;
         m_failure.message = e.what();
+        wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
+    } catch (const XmlEncodingConflict& e) {
+        m_failure.kind = XmlImportFailure::Kind::ENCODING_CONFLICT;
+        m_failure.message = e.getDeclared();
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
     } catch (const std::logic_error& e) {
         recordMalformed(e.what());

@@ -43,7 +43,10 @@ struct XmlImportFailure {
         TOO_LARGE,     ///< above `XmlLoader::getMaxInputBytes()`
         REFUSED,       ///< a document type declaration (`XmlSecurity`)
         TOO_DEEP,      ///< elements nested deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`
-        MALFORMED      ///< not well-formed or not valid: `line`, `column`, `message`
+        /// a file that begins with the byte-order mark of UTF-8 and declares another encoding,
+        /// which `message` names
+        ENCODING_CONFLICT,
+        MALFORMED  ///< not well-formed or not valid: `line`, `column`, `message`
     };
     Kind kind = Kind::NONE;
     /// The first error the parser reported (1-based; 0 when it named no place).

@@ -722,3 +722,51 @@ TEST_F(Q7ProjectLoaderTest, ChecksThatRunWhileTheProjectFillsEndInTheVerdictOfTh
     EXPECT_TRUE(overlapping.empty);
     EXPECT_EQ(run(m_dir.writeFile("v.q7project", v3File(cases[0].parts)), true, true).texts, 1u);
 }
+
+TEST_F(Q7ProjectLoaderTest, ACodingOfACodeTheFileDoesNotDefineIsNamedWithItsPlace)
+{
+    const std::string code = "<q7:code id=\"c_0\" name=\"C\" pos=\"0\"/>";
+    const auto coded = [](const std::string& id, const std::string& codeId) {
+        return text(id, "<q7:p>abc def</q7:p>",
+                    "<q7:codings><q7:coding start=\"0\" length=\"1\" code=\"c_0\"/>"
+                    "<q7:coding start=\"4\" length=\"3\" code=\"" +
+                        codeId + "\"/></q7:codings>");
+    };
+    struct Case {
+        const char* name;
+        Parts parts;
+        /// The result's message; it names the file and the coding.
+        std::string message;
+    };
+    const Case cases[] = {
+        {"in the second text",
+         {.texts = coded("t_0", "c_0") + coded("t_1", "c_9"), .codes = code},
+         "LOAD_ERROR_UNKNOWN_CODE \"p.q7project\" \"4\" \"3\" \"t_1\" \"c_9\""},
+        {"with no codes at all",
+         {.texts = coded("t_0", "c_0")},
+         "LOAD_ERROR_UNKNOWN_CODE \"p.q7project\" \"0\" \"1\" \"t_0\" \"c_0\""},
+        // Another reference without its key keeps the grammar's words.
+        {"a speaker range of no meta information",
+         {.texts = text("t_0", "<q7:p>abc</q7:p>",
+                        "<q7:metaInfoRanges><q7:metaInfoRange id=\"mir_0\" start=\"0\" "
+                        "length=\"1\" metaInfo=\"mi_9\"/></q7:metaInfoRanges>")},
+         "LOAD_ERROR_DAMAGED \"p.q7project\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = m_dir.writeFile("p.q7project", v3File(c.parts));
+        for (const bool aside : {false, true}) {
+            SCOPED_TRACE(aside ? "keys checked while the project fills" : "keys checked first");
+            const std::shared_ptr<Project> project = newProject();
+            Q7ProjectLoader loader(project);
+            if (aside) {
+                loader.setKeyCheckAsideFrom(0);
+                loader.setChecksWhileFilling(true);
+            }
+            EXPECT_FALSE(loader.readFile(file) && loader.loadProject(file));
+            const std::string message = loader.getResult().message().utf8_string();
+            EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
+            EXPECT_TRUE(isEmpty(project));
+        }
+    }
+}

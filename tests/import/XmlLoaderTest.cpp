@@ -1,6 +1,9 @@
 #include "import/XmlLoader.h"
 
+#include "import/ProjectLoader.h"
 #include "import/Q7SchemaResolver.h"
+#include "import/RefiProjectLoader.h"
+#include "import/RefiTestSupport.h"
 #include "import/XmlTestSupport.h"
 #include "support/TempDir.h"
 #include "utils/xml/XmlTree.h"
@@ -360,6 +363,54 @@ TEST_F(XmlLoaderTest, AFailedImportSaysWhyAndWhere)
         // The root is read from the bytes also when the parse fails.
         EXPECT_EQ(loader.getSniffedRoot().has_value(), c.root);
     }
+}
+
+TEST_F(XmlLoaderTest, AByteOrderMarkOfUtf8AgainstTheDeclaredEncodingIsRefused)
+{
+    using Kind = XmlImportFailure::Kind;
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string body = projectWith("caf\xC3\xA9").substr(std::string(kHead).find("?>") + 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"mark and ISO-8859-1", mark + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body,
+         Kind::ENCODING_CONFLICT},
+        {"mark and windows-1252", mark + "<?xml version='1.0' encoding='windows-1252'?>" + body,
+         Kind::ENCODING_CONFLICT},
+        {"mark and utf-8", mark + "<?xml version='1.0' encoding='utf-8'?>" + body, Kind::NONE},
+        {"mark without an encoding", mark + "<?xml version=\"1.0\"?>" + body, Kind::NONE},
+        {"no mark", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, Kind::NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = m_dir.writeFile("marked.q7project", c.bytes);
+        Q7SchemaResolver resolver;
+        XmlLoader loader(resolver);
+        EXPECT_EQ(loader.importFile(path, true), c.kind == Kind::NONE);
+        EXPECT_EQ(loader.getFailure().kind, c.kind) << loader.getFailure().message;
+        if (c.kind == Kind::NONE) {
+            EXPECT_EQ(paragraphText(loader), "caf\xC3\xA9");
+        } else {
+            // The user reads which encoding the file declares.
+            const wxString message =
+                ProjectLoader::xmlFailureResult(loader.getFailure(), "marked.q7project", 0)
+                    .message();
+            EXPECT_TRUE(message.StartsWith("LOAD_ERROR_ENCODING_CONFLICT \"marked.q7project\""))
+                << message;
+            EXPECT_TRUE(message.Contains(std::string(c.name).substr(9))) << message;
+        }
+    }
+    // A REFI-QDA project document is read the same way.
+    const std::string qde = refiProject("");
+    const auto path =
+        m_dir.writeFile("project.qde", mark + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                                           qde.substr(qde.find("?>") + 2));
+    RefiProjectLoader refi;
+    EXPECT_FALSE(refi.loadProject(path));
+    EXPECT_EQ(refi.getResult().getKey(), "LOAD_ERROR_ENCODING_CONFLICT");
 }
 
 namespace {

@@ -136,6 +136,9 @@ inline wxString formatAsCallersDo(const std::string& conversions, const wxString
     if (conversions == "%s %s %s %s ") {
         return wxString::Format(text, "ARG", "ARG", "ARG", "ARG");
     }
+    if (conversions == "%s %s %s %s %s ") {
+        return wxString::Format(text, "ARG", "ARG", "ARG", "ARG", "ARG");
+    }
     if (conversions == "%ls ") {
         return wxString::Format(text, L"ARG");
     }
