@@ -212,14 +212,21 @@ TEST_F(NamespacePrefixTest, EveryPrefixAndTheDefaultNamespaceReadTheWholeFile)
         {".qdc", qdc, ""},
     };
     for (const Format& format : formats) {
-        const auto load = [&](const std::string& name, const std::string& xml) {
+        // `aside`: a project file's keys checked beside the parse while the project fills, as
+        // for a large file.
+        const auto load = [&](const std::string& name, const std::string& xml, bool aside = false) {
             const auto path = m_dir.writeFile(name + format.extension, xml);
             std::shared_ptr<Project> project;
             std::vector<std::string> warnings;
             if (std::string(format.extension) == ".q7project") {
                 project = ProjectRegistry::create();
                 Q7ProjectLoader loader(project);
-                EXPECT_TRUE(loader.loadProject(path)) << loader.getResult().message();
+                if (aside) {
+                    loader.setKeyCheckAsideFrom(0);
+                    loader.setChecksWhileFilling(true);
+                }
+                EXPECT_TRUE(loader.readFile(path) && loader.loadProject(path))
+                    << loader.getResult().message();
                 warnings = loader.getResult().getWarnings();
             } else {
                 RefiProjectLoader loader;
@@ -254,6 +261,9 @@ TEST_F(NamespacePrefixTest, EveryPrefixAndTheDefaultNamespaceReadTheWholeFile)
             SCOPED_TRACE(std::string("prefix '") + prefix + "'");
             const std::string xml = rebind(format.usual, format.usualPrefix, prefix);
             EXPECT_EQ(load(std::string("rebound-") + prefix, xml), usual);
+            if (std::string(format.extension) == ".q7project") {
+                EXPECT_EQ(load(std::string("aside-") + prefix, xml, true), usual);
+            }
         }
     }
 }
