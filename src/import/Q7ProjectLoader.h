@@ -65,7 +65,8 @@ struct Utf16KeyHash {
 /// generations (V1, V2, Tarvik 2, Tarvik 3). One reading path serves them all: what a generation
 /// does differently is recognised by the elements present (memo lists or single memos, comments
 /// that hold their own document, persons inside texts, missing containers), never by the
-/// namespace; `getGeneration` only reports which one was read.
+/// namespace; `getGeneration` only reports which one was read. Elements are known by namespace
+/// and local name, whatever prefix the file binds the namespace to (or none).
 ///
 /// One reader serves one file: construct it, call `loadProject` once, destroy it. The base puts
 /// the project into `LOADING`; the caller decides its next state. While `loadProject` runs the
@@ -79,7 +80,11 @@ struct Utf16KeyHash {
 /// "LOAD_ERROR_NOT_READABLE", "LOAD_ERROR_TOO_LARGE", "LOAD_ERROR_REFUSED" (a document type
 /// declaration), "LOAD_ERROR_NOT_PROJECT" (no XML, or the root is in no native namespace),
 /// "LOAD_ERROR_NEWER_VERSION" (a native namespace of a generation this reader does not know),
-/// "LOAD_ERROR_DAMAGED" (line, column and the parser's message) or "LOAD_ERROR_CONTENT".
+/// "LOAD_ERROR_ENCODING_CONFLICT" (a UTF-8 byte-order mark before another declared encoding),
+/// "LOAD_ERROR_UNKNOWN_CODE" (a coding of a code the file does not define: its place, document
+/// and the id), "LOAD_ERROR_DAMAGED" (line, column and the parser's message) or
+/// "LOAD_ERROR_CONTENT". A code whose parent is itself or lies below it goes to the top level
+/// and is named in the warnings.
 ///
 /// Every position and length read from the file is checked against its document before it is
 /// used: a styling, meta-information range or coding that starts outside the content (a coding

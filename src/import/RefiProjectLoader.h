@@ -52,7 +52,12 @@ class XmlLoader;
 /// Positions of the file count the characters of the source's plain text. When that text is
 /// at hand (the plain file or the embedded text), it is matched against the imported text, so
 /// that a selection lands on the same characters whatever the text importer changed (line ends
-/// such as CR LF, blank lines, a dropped last line end, paragraph numbers).
+/// such as CR LF, blank lines, a dropped last line end, paragraph numbers). A selection that
+/// lies wholly outside its source or ends before it starts is left out; one that reaches past
+/// either end keeps what lies inside, and the warnings count them.
+///
+/// Elements are known by namespace and local name: the file may bind the namespace to any
+/// prefix or declare it as the default namespace.
 ///
 /// What cannot be taken over (picture, PDF, audio and video sources, variables, cases, links,
 /// graphs, set members that are codes or notes, unreferenced notes, ...) and sources that

@@ -79,6 +79,8 @@ private:
 /// read, and the parse stops at the first element nested deeper than
 /// `XmlSecurity::MAX_ELEMENT_DEPTH`, before the library's cost per element, which grows with the
 /// depth, adds up. Files are cleaned before parsing (`XmlUtils::cleanXmlBytes`); strings are not.
+/// A file that begins with the byte-order mark of UTF-8 and declares another encoding is refused
+/// (`XmlImportFailure::Kind::ENCODING_CONFLICT`): the parser would follow the declaration.
 ///
 /// Failures of an import are logged as warnings and give false; no exception leaves
 /// `importFile` or `importString`. The document, and every element and string handed out, live
