@@ -761,6 +761,7 @@ const TextEntry kGermanEntries[] = {
     {"LOADING_SELECTIVE_VIEW", "Aktualisiere Selektion"},
     {"LOADING_TEXT", "%ls wird geladen"},
     {"LOAD_BUTTON_TOOLTIP", "Dateien öffnen und importieren"},
+    {"LOAD_ERROR_CODES_TOO_DEEP", "Die Datei \"%s\" wurde nicht gelesen: Ihre Codes sind mehr als %s Ebenen tief verschachtelt, weit tiefer als in jedem Codesystem."},
     {"LOAD_ERROR_CONTENT", "Die Projektdatei \"%s\" enthält einen Wert, der nicht übernommen werden kann: %s"},
     {"LOAD_ERROR_DAMAGED", "Die Datei \"%s\" ist in Zeile %s, Spalte %s beschädigt: %s"},
     {"LOAD_ERROR_NEWER_VERSION", "Das Projekt \"%s\" wurde mit einer neueren Version von q7 gespeichert. Bitte aktualisiere q7, um es zu öffnen."},

@@ -761,6 +761,7 @@ const TextEntry kEnglishEntries[] = {
     {"LOADING_SELECTIVE_VIEW", "Refresh selection"},
     {"LOADING_TEXT", "Loading %ls"},
     {"LOAD_BUTTON_TOOLTIP", "Open and import files"},
+    {"LOAD_ERROR_CODES_TOO_DEEP", "The file \"%s\" was not read: its codes are nested more than %s levels deep, far deeper than in any code system."},
     {"LOAD_ERROR_CONTENT", "The project file \"%s\" holds a value that cannot be taken over: %s"},
     {"LOAD_ERROR_DAMAGED", "The file \"%s\" is damaged at line %s, column %s: %s"},
     {"LOAD_ERROR_NEWER_VERSION", "The project \"%s\" was saved by a newer version of q7. Please update q7 to open it."},

@@ -701,6 +701,7 @@ const TextEntry kSpanishEntries[] = {
     {"LOADING_SELECTIVE_VIEW", "Actualizar selección"},
     {"LOADING_TEXT", "Cargando %ls"},
     {"LOAD_BUTTON_TOOLTIP", "Abrir e importar archivos"},
+    {"LOAD_ERROR_CODES_TOO_DEEP", "El archivo \"%s\" no se leyó: sus códigos están anidados en más de %s niveles, mucho más que en cualquier sistema de códigos."},
     {"LOAD_ERROR_CONTENT", "El archivo de proyecto \"%s\" contiene un valor que no se puede adoptar: %s"},
     {"LOAD_ERROR_DAMAGED", "El archivo \"%s\" está dañado en la línea %s, columna %s: %s"},
     {"LOAD_ERROR_NEWER_VERSION", "El proyecto \"%s\" se guardó con una versión más reciente de q7. Actualiza q7 para abrirlo."},

@@ -758,6 +758,7 @@ const TextEntry kFrenchEntries[] = {
     {"LOADING_SELECTIVE_VIEW", "Actualiser la sélection"},
     {"LOADING_TEXT", "%ls en cours"},
     {"LOAD_BUTTON_TOOLTIP", "Ouvrir et importer des fichiers"},
+    {"LOAD_ERROR_CODES_TOO_DEEP", "Le fichier «\u00A0%s\u00A0» n'a pas été lu\u00A0: ses codes sont imbriqués sur plus de %s niveaux, bien plus profondément que dans tout système de codes."},
     {"LOAD_ERROR_CONTENT", "Le fichier de projet «\u00A0%s\u00A0» contient une valeur qui ne peut pas être reprise\u00A0: %s"},
     {"LOAD_ERROR_DAMAGED", "Le fichier «\u00A0%s\u00A0» est endommagé à la ligne %s, colonne %s\u00A0: %s"},
     {"LOAD_ERROR_NEWER_VERSION", "Le projet «\u00A0%s\u00A0» a été enregistré avec une version plus récente de q7. Veuillez mettre q7 à jour pour l'ouvrir."},

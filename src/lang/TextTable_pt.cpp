@@ -701,6 +701,7 @@ const TextEntry kPortugueseEntries[] = {
     {"LOADING_SELECTIVE_VIEW", "Atualizar seleção"},
     {"LOADING_TEXT", "%ls está carregando"},
     {"LOAD_BUTTON_TOOLTIP", "Abrir e importar arquivos"},
+    {"LOAD_ERROR_CODES_TOO_DEEP", "O arquivo \"%s\" não foi lido: seus códigos estão aninhados em mais de %s níveis, muito mais do que em qualquer sistema de códigos."},
     {"LOAD_ERROR_CONTENT", "O arquivo de projeto \"%s\" contém um valor que não pode ser aceito: %s"},
     {"LOAD_ERROR_DAMAGED", "O arquivo \"%s\" está danificado na linha %s, coluna %s: %s"},
     {"LOAD_ERROR_NEWER_VERSION", "O projeto \"%s\" foi salvo com uma versão mais recente do q7. Atualize o q7 para abri-lo."},

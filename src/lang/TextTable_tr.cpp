@@ -701,6 +701,7 @@ const TextEntry kTurkishEntries[] = {
     {"LOADING_SELECTIVE_VIEW", "Seçimi yenile"},
     {"LOADING_TEXT", "%ls yükleniyor"},
     {"LOAD_BUTTON_TOOLTIP", "Dosyaları aç ve içe aktar"},
+    {"LOAD_ERROR_CODES_TOO_DEEP", "\"%s\" dosyası okunmadı: kodları %s düzeyden daha derin iç içe geçmiş; bu, herhangi bir kod sistemindekinden çok daha derin."},
     {"LOAD_ERROR_CONTENT", "\"%s\" proje dosyası alınamayan bir değer içeriyor: %s"},
     {"LOAD_ERROR_DAMAGED", "\"%s\" dosyası %s. satır, %s. sütunda bozuk: %s"},
     {"LOAD_ERROR_NEWER_VERSION", "\"%s\" projesi q7'nin daha yeni bir sürümüyle kaydedilmiş. Açmak için lütfen q7'yi güncelleyin."},
