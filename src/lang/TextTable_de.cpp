@@ -463,6 +463,8 @@ const TextEntry kGermanEntries[] = {
     {"Q7X_Q7CE09_TITLE", "Verbindung unterbrochen"},
     {"Q7X_Q7CE10_MESSAGE", "Das Transkript enthält keine Wörter, es gab also nichts zu übernehmen."},
     {"Q7X_Q7CE10_TITLE", "Nichts zu übernehmen"},
+    {"Q7X_Q7CE11_MESSAGE", "Das Transkript enthielt Zeichen, die kein Text sind (ein Nullzeichen oder die Hälfte eines Zeichenpaars). Jedes wurde durch das Zeichen \"\uFFFD\" ersetzt, der Rest des Transkripts wurde übernommen."},
+    {"Q7X_Q7CE11_TITLE", "Zeichen ersetzt"},
     {"Q7X_Q7E05_MESSAGE", "E-Mail-Adresse oder Passwort stimmen nicht, oder es gibt noch kein q7 Account mit dieser Adresse."},
     {"Q7X_Q7E05_TITLE", "Vertippt?"},
     {"Q7X_Q7E13_MESSAGE", "Dein Passwort ist zu schwach. Verwende bitte:"},

@@ -463,6 +463,8 @@ const TextEntry kEnglishEntries[] = {
     {"Q7X_Q7CE09_TITLE", "Connection interrupted"},
     {"Q7X_Q7CE10_MESSAGE", "The transcript holds no words, so there was nothing to import."},
     {"Q7X_Q7CE10_TITLE", "Nothing to import"},
+    {"Q7X_Q7CE11_MESSAGE", "The transcript held characters that are no text (a zero character or half of a character pair). Each was replaced by the sign \"\uFFFD\", and the rest of the transcript was taken over."},
+    {"Q7X_Q7CE11_TITLE", "Characters replaced"},
     {"Q7X_Q7E05_MESSAGE", "The e-mail address or password is incorrect, or there is no q7 account with this address yet."},
     {"Q7X_Q7E05_TITLE", "Typo?"},
     {"Q7X_Q7E13_MESSAGE", "Your password is too weak. Please use:"},

@@ -428,6 +428,8 @@ const TextEntry kSpanishEntries[] = {
     {"Q7X_Q7CE09_TITLE", "Conexión interrumpida"},
     {"Q7X_Q7CE10_MESSAGE", "La transcripción no contiene palabras, así que no había nada que importar."},
     {"Q7X_Q7CE10_TITLE", "Nada que importar"},
+    {"Q7X_Q7CE11_MESSAGE", "La transcripción contenía caracteres que no son texto (un carácter nulo o la mitad de un par de caracteres). Cada uno se sustituyó por el signo \"\uFFFD\" y el resto de la transcripción se importó."},
+    {"Q7X_Q7CE11_TITLE", "Caracteres sustituidos"},
     {"Q7X_Q7E05_MESSAGE", "Los datos de inicio de sesión no son correctos o no existe una cuenta de usuario."},
     {"Q7X_Q7E05_TITLE", "¿Error al escribir?"},
     {"Q7X_Q7E13_MESSAGE", "Tu contraseña es demasiado débil. Utiliza:"},

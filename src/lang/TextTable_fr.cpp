@@ -461,6 +461,8 @@ const TextEntry kFrenchEntries[] = {
     {"Q7X_Q7CE09_TITLE", "Connexion interrompue"},
     {"Q7X_Q7CE10_MESSAGE", "La transcription ne contient aucun mot, il n'y avait donc rien à importer."},
     {"Q7X_Q7CE10_TITLE", "Rien à importer"},
+    {"Q7X_Q7CE11_MESSAGE", "La transcription contenait des caractères qui ne sont pas du texte (un caractère nul ou la moitié d'une paire de caractères). Chacun a été remplacé par le signe «\u00A0\uFFFD\u00A0», et le reste de la transcription a été repris."},
+    {"Q7X_Q7CE11_TITLE", "Caractères remplacés"},
     {"Q7X_Q7E05_MESSAGE", "L'adresse e-mail ou le mot de passe est incorrect, ou il n'existe pas encore de compte q7 avec cette adresse."},
     {"Q7X_Q7E05_TITLE", "Faute de frappe\u00A0?"},
     {"Q7X_Q7E13_MESSAGE", "Votre mot de passe est trop faible. Veuillez utiliser\u00A0:"},

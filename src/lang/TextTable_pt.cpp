@@ -428,6 +428,8 @@ const TextEntry kPortugueseEntries[] = {
     {"Q7X_Q7CE09_TITLE", "Conexão interrompida"},
     {"Q7X_Q7CE10_MESSAGE", "A transcrição não contém palavras, por isso não havia nada para importar."},
     {"Q7X_Q7CE10_TITLE", "Nada para importar"},
+    {"Q7X_Q7CE11_MESSAGE", "A transcrição continha caracteres que não são texto (um caractere nulo ou metade de um par de caracteres). Cada um foi substituído pelo sinal \"\uFFFD\" e o restante da transcrição foi importado."},
+    {"Q7X_Q7CE11_TITLE", "Caracteres substituídos"},
     {"Q7X_Q7E05_MESSAGE", "Os dados de login não estão corretos ou não existe uma conta de usuário."},
     {"Q7X_Q7E05_TITLE", "Erro de digitação?"},
     {"Q7X_Q7E13_MESSAGE", "Sua senha é fraca demais. Use:"},

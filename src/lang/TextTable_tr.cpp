@@ -428,6 +428,8 @@ const TextEntry kTurkishEntries[] = {
     {"Q7X_Q7CE09_TITLE", "Bağlantı kesildi"},
     {"Q7X_Q7CE10_MESSAGE", "Transkript hiç sözcük içermiyor, bu yüzden içe aktarılacak bir şey yoktu."},
     {"Q7X_Q7CE10_TITLE", "İçe aktarılacak bir şey yok"},
+    {"Q7X_Q7CE11_MESSAGE", "Transkript metin olmayan karakterler içeriyordu (bir sıfır karakteri veya bir karakter çiftinin yarısı). Her biri \"\uFFFD\" işaretiyle değiştirildi ve transkriptin geri kalanı içe aktarıldı."},
+    {"Q7X_Q7CE11_TITLE", "Karakterler değiştirildi"},
     {"Q7X_Q7E05_MESSAGE", "Giriş verileri doğru değil veya kullanıcı hesabı mevcut değil."},
     {"Q7X_Q7E05_TITLE", "Yazım hatası mı?"},
     {"Q7X_Q7E13_MESSAGE", "Parolanız çok zayıf. Lütfen şunları kullanın:"},
