@@ -311,22 +311,40 @@ std::string transcriptProject(int turns)
            "</q7:project>\n";
 }
 
-/// Opening the saved transcript of 100,000 speaker turns: each turn's mark is checked against
-/// the speaker ranges.
-void BM_LoadProjectFileOfATranscriptOf100kTurns(benchmark::State& state)
-{
-    Environment& env = environment();
-    const boost::filesystem::path file = env.folder / "transcript.q7project";
+/// The file of `transcriptProject(100000)`, written once, apart from the large project.
+struct TranscriptEnvironment {
+    TranscriptEnvironment()
     {
+        xercesc::XMLPlatformUtils::Initialize();
+        folder = boost::filesystem::temp_directory_path() /
+                 boost::filesystem::unique_path("q7-bench-%%%%-%%%%");
+        boost::filesystem::create_directories(folder);
+        file = folder / "transcript.q7project";
         const std::string bytes = transcriptProject(100000);
         std::ofstream out(file.string(), std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    ~TranscriptEnvironment()
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(folder, error);
+    }
+
+    wxInitializer wx;
+    boost::filesystem::path folder;
+    boost::filesystem::path file;
+};
+
+/// Opening the saved transcript of 100,000 speaker turns: each turn's mark is checked against
+/// the speaker ranges.
+void BM_LoadProjectFileOfATranscriptOf100kTurns(benchmark::State& state)
+{
+    static TranscriptEnvironment env;
     for (auto _ : state) {
         const std::shared_ptr<Project> project = ProjectRegistry::create();
         {
             Q7ProjectLoader loader(project);
-            if (!loader.loadProject(file)) {
+            if (!loader.loadProject(env.file)) {
                 state.SkipWithError("the transcript's project file did not load");
             }
         }
