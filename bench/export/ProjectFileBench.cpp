@@ -279,4 +279,80 @@ void BM_LoadFloorValidatingParse(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFloorValidatingParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// A project file of one transcript of `turns` speaker turns, two speakers taking turns, each
+/// turn a speaker mark, a few words and a speaker range from its mark to its end.
+std::string transcriptProject(int turns)
+{
+    const std::string mark = "\xEF\x91\xB6";  // the speaker mark, U+F476
+    const std::wstring words = L" so we talked about the shift plan";
+    std::string paragraphs;
+    std::string ranges;
+    int start = 0;
+    for (int i = 0; i < turns; ++i) {
+        paragraphs += "<q7:p>" + mark + " so we talked about the shift plan</q7:p>";
+        const int length = 1 + static_cast<int>(words.size()) + (i + 1 < turns ? 1 : 0);
+        ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
+                  std::to_string(start) + "\" length=\"" + std::to_string(length) +
+                  "\" metaInfo=\"mi_" + std::to_string(i % 2) + "\"/>";
+        start += length;
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
+           "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
+           "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
+           "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
+           "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
+           "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
+           "<q7:text id=\"t_0\" title=\"Transcript\"><q7:content>" +
+           paragraphs + "</q7:content><q7:metaInfoRanges>" + ranges +
+           "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
+           "</q7:project>\n";
+}
+
+/// The file of `transcriptProject(100000)`, written once, apart from the large project.
+struct TranscriptEnvironment {
+    TranscriptEnvironment()
+    {
+        xercesc::XMLPlatformUtils::Initialize();
+        folder = boost::filesystem::temp_directory_path() /
+                 boost::filesystem::unique_path("q7-bench-%%%%-%%%%");
+        boost::filesystem::create_directories(folder);
+        file = folder / "transcript.q7project";
+        const std::string bytes = transcriptProject(100000);
+        std::ofstream out(file.string(), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TranscriptEnvironment()
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(folder, error);
+    }
+
+    wxInitializer wx;
+    boost::filesystem::path folder;
+    boost::filesystem::path file;
+};
+
+/// Opening the saved transcript of 100,000 speaker turns: each turn's mark is checked against
+/// the speaker ranges.
+void BM_LoadProjectFileOfATranscriptOf100kTurns(benchmark::State& state)
+{
+    static TranscriptEnvironment env;
+    for (auto _ : state) {
+        const std::shared_ptr<Project> project = ProjectRegistry::create();
+        {
+            Q7ProjectLoader loader(project);
+            if (!loader.loadProject(env.file)) {
+                state.SkipWithError("the transcript's project file did not load");
+            }
+        }
+        state.PauseTiming();
+        ProjectRegistry::remove(project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadProjectFileOfATranscriptOf100kTurns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

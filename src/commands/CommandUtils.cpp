@@ -1,5 +1,8 @@
 #include "commands/CommandUtils.h"
 
+#include "utils/Definitions.h"
+
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -19,10 +22,12 @@ locale_t unicodeLocale()
     return locale;
 }
 
-void lower(std::wstring& text)
+/// Lower case, and every line feed as a paragraph separator.
+void lowerWithBreaksAlike(std::wstring& text)
 {
     const locale_t locale = unicodeLocale();
     for (wchar_t& c : text) {
+        c = CommandUtils::withBreaksAlike(c);
         c = locale != static_cast<locale_t>(nullptr)
                 ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale))
                 : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
@@ -31,10 +36,22 @@ void lower(std::wstring& text)
 
 }  // namespace
 
+wchar_t CommandUtils::withBreaksAlike(wchar_t c)
+{
+    return c == L'\n' ? PAR_CHAR : c;
+}
+
+bool CommandUtils::equalWithBreaksAlike(const std::wstring& a, const std::wstring& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+        return withBreaksAlike(x) == withBreaksAlike(y);
+    });
+}
+
 int CommandUtils::find(std::wstring text, std::wstring pattern)
 {
-    lower(text);
-    lower(pattern);
+    lowerWithBreaksAlike(text);
+    lowerWithBreaksAlike(pattern);
     const std::wstring::size_type at = text.find(pattern);
     return at == std::wstring::npos ? -1 : static_cast<int>(at);
 }

@@ -53,7 +53,105 @@ std::wstring personName(int number)
     return Converter::wxstr2wstr(pattern);
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+/// The code unit of the escape "\uXXXX" that starts at `at`, or -1 when there is none.
+int escapedUnit(const std::string& json, std::size_t at)
+{
+    if (at + 6 > json.size() || json[at] != '\\' || json[at + 1] != 'u') {
+        return -1;
+    }
+    int unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const int digit = hexValue(json[i]);
+        if (digit < 0) {
+            return -1;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool isHighSurrogate(int unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(int unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 }  // namespace
+
+std::string JsonImporter::readableResult(const std::string& json, std::size_t& replaced)
+{
+    replaced = 0;
+    std::string result;
+    bool inString = false;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= json.size()) {
+            continue;
+        }
+        const int unit = escapedUnit(json, i);
+        if (unit < 0) {
+            ++i;  // another escape: its second byte is no quote that ends the string
+            continue;
+        }
+        if (isHighSurrogate(unit) && isLowSurrogate(escapedUnit(json, i + 6))) {
+            i += 11;  // a pair: one character
+            continue;
+        }
+        if (unit == 0 || isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            if (result.empty()) {
+                result.reserve(json.size());
+            }
+            result.append(json, copied, i - copied);
+            result += "\\ufffd";
+            copied = i + 6;
+            ++replaced;
+        }
+        i += 5;
+    }
+    if (replaced == 0) {
+        return json;
+    }
+    result.append(json, copied, std::string::npos);
+    return result;
+}
+
+json_t* JsonImporter::parseResult(const std::string& json, std::size_t* replaced)
+{
+    std::size_t count = 0;
+    const std::string readable = readableResult(json, count);
+    if (replaced != nullptr) {
+        *replaced = count;
+    }
+    json_error_t error;
+    return json_loadb(readable.data(), readable.size(), 0, &error);
+}
 
 bool JsonImporter::getResults(const json_t* root, std::list<Token>& tokens)
 {
@@ -115,8 +213,7 @@ bool JsonImporter::getResults(const json_t* root, std::list<Token>& tokens)
 bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> text,
                                 const Q7XJobOptions& options)
 {
-    json_error_t error;
-    std::unique_ptr<json_t, JsonReleaser> root(json_loads(json.c_str(), 0, &error));
+    std::unique_ptr<json_t, JsonReleaser> root(parseResult(json));
     if (!root) {
         wxLogError("Import of text failed. No valid JSON");
         return false;

@@ -37,8 +37,16 @@ public:
 
     JsonImporter() = delete;
 
-    /// Fills `text` from the JSON. Returns false, leaving the text empty and logging why, when
-    /// the JSON cannot be parsed or `getResults` refuses a time.
+    /// The result's text with every escape that stands for no character ("\u0000", a lone
+    /// surrogate) replaced by the escape of U+FFFD; `replaced` counts them. Everything else,
+    /// surrogate pairs included, stays as it is.
+    static std::string readableResult(const std::string& json, std::size_t& replaced);
+    /// Parses a job result after `readableResult`; null when it is no JSON. `replaced`, when
+    /// given, receives the count of replaced escapes. The caller releases the value.
+    static json_t* parseResult(const std::string& json, std::size_t* replaced = nullptr);
+
+    /// Fills `text` from the JSON (read by `parseResult`). Returns false, leaving the text empty
+    /// and logging why, when the JSON cannot be parsed or `getResults` refuses a time.
     static bool importToText(const std::string& json, std::shared_ptr<Text> text,
                              const Q7XJobOptions& options);
     /// Appends one token per result item, in array order. A time must be a finite number of

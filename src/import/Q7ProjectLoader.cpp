@@ -125,6 +125,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     m_parsedPath.clear();
     const int previousVersion = m_project->getVersion();
     wxString failure;
+    bool tooDeep = false;
     try {
         m_projectDir = (path.parent_path() / ".").string();
         setProjectName(path);
@@ -161,6 +162,9 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         reportRangeFixes();
         m_result = LoadResult::createOk(m_warnings);
         return true;
+    } catch (const CodeTreeTooDeepError& e) {
+        failure = wxString::FromUTF8(e.what());
+        tooDeep = true;
     } catch (const std::exception& e) {
         failure = wxString::FromUTF8(e.what());
     } catch (const xercesc::XMLException& e) {
@@ -175,7 +179,11 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         return failCheckedLoad(path, previousVersion);
     }
     wxLogWarning("Failed to read project file '%s': %s", Converter::boostPath2wxstr(path), failure);
-    m_result = LoadResult::createError("LOAD_ERROR_CONTENT", {displayName(path), failure});
+    m_result =
+        tooDeep
+            ? LoadResult::createError("LOAD_ERROR_CODES_TOO_DEEP",
+                                      {displayName(path), wxString::Format("%d", MAX_CODE_DEPTH)})
+            : LoadResult::createError("LOAD_ERROR_CONTENT", {displayName(path), failure});
     m_deferParts = false;
     discardPartialProject();
     m_xml.releaseTreeAside();

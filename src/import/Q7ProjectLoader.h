@@ -34,6 +34,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A code tree nested deeper than `Q7ProjectLoader::MAX_CODE_DEPTH` levels: the file is refused
+/// with its own message.
+class CodeTreeTooDeepError : public ProjectFileError {
+public:
+    using ProjectFileError::ProjectFileError;
+};
+
 /// One code element of the flat code list of a project file, kept while the code tree is
 /// rebuilt: the code, its id, its place among its siblings and the id of its parent (empty for
 /// a top-level code).
@@ -82,8 +89,9 @@ struct Utf16KeyHash {
 /// "LOAD_ERROR_NEWER_VERSION" (a native namespace of a generation this reader does not know),
 /// "LOAD_ERROR_ENCODING_CONFLICT" (a UTF-8 byte-order mark before another declared encoding),
 /// "LOAD_ERROR_UNKNOWN_CODE" (a coding of a code the file does not define: its place, document
-/// and the id), "LOAD_ERROR_DAMAGED" (line, column and the parser's message) or
-/// "LOAD_ERROR_CONTENT". A code whose parent is itself or lies below it goes to the top level
+/// and the id), "LOAD_ERROR_DAMAGED" (line, column and the parser's message),
+/// "LOAD_ERROR_CODES_TOO_DEEP" (codes nested deeper than `MAX_CODE_DEPTH` through their parents)
+/// or "LOAD_ERROR_CONTENT". A code whose parent is itself or lies below it goes to the top level
 /// and is named in the warnings.
 ///
 /// Every position and length read from the file is checked against its document before it is
@@ -110,6 +118,11 @@ public:
     /// before it empties the project that is to receive it.
     bool readFile(const boost::filesystem::path& path);
 
+    /// The deepest code tree a file may hold: a code at a greater depth (1 for a top-level
+    /// code) makes the file refused as "LOAD_ERROR_CODES_TOO_DEEP". The program itself nests
+    /// codes a few levels deep and a REFI code book at most as deep as its XML; every walk over
+    /// the tree stays within this depth.
+    static constexpr int MAX_CODE_DEPTH = 1000;
     /// From this size on, the file's grammar keys are checked beside the parse
     /// (`XmlLoader::setKeyCheckAsideFrom`); below it the second scan would save less than its
     /// thread and grammar cost.

@@ -100,13 +100,22 @@ void Q7ProjectLoader::buildCodeTree()
     std::stable_sort(m_codeElements.begin(), m_codeElements.end(), CodeElement::parentPosCompare);
     std::vector<bool> placed(m_codeElements.size(), false);
 
+    // Breadth first, so that a code's depth is known before it is attached: a tree deeper
+    // than the limit is refused before any code lies below it.
     const auto attachChildren = [this, &placed](const std::shared_ptr<Code>& root,
-                                                const std::string& rootId) {
-        std::deque<std::pair<std::shared_ptr<Code>, std::string>> queue;
-        queue.emplace_back(root, rootId);
+                                                const std::string& rootId, int rootDepth) {
+        struct Pending {
+            std::shared_ptr<Code> code;
+            std::string id;
+            int depth;
+        };
+        std::deque<Pending> queue;
+        queue.push_back({root, rootId, rootDepth});
         while (!queue.empty()) {
-            const auto [parent, parentId] = queue.front();
+            const Pending pending = queue.front();
             queue.pop_front();
+            const std::shared_ptr<Code>& parent = pending.code;
+            const std::string& parentId = pending.id;
             const CodeElement probe(nullptr, std::string(), -1, parentId);
             const auto [first, last] = std::equal_range(
                 m_codeElements.begin(), m_codeElements.end(), probe, CodeElement::parentStrCompare);
@@ -115,14 +124,18 @@ void Q7ProjectLoader::buildCodeTree()
                 if (placed[index]) {
                     continue;
                 }
+                if (pending.depth >= MAX_CODE_DEPTH) {
+                    throw CodeTreeTooDeepError("Code '" + it->id + "' lies more than " +
+                                               std::to_string(MAX_CODE_DEPTH) + " levels deep");
+                }
                 placed[index] = true;
                 parent->addChild(it->code, -1);
                 it->code->setParent(parent);
-                queue.emplace_back(it->code, it->id);
+                queue.push_back({it->code, it->id, pending.depth + 1});
             }
         }
     };
-    attachChildren(m_project->getRootCode(), std::string());
+    attachChildren(m_project->getRootCode(), std::string(), 0);
 
     // A code whose parent is missing, or that sits in a cycle of parents, would stay outside
     // the tree with its codings; it goes to the top level instead, with the codes below it.
@@ -147,6 +160,6 @@ void Q7ProjectLoader::buildCodeTree()
         placed[i] = true;
         m_project->getRootCode()->addChild(record.code, -1);
         record.code->setParent(m_project->getRootCode());
-        attachChildren(record.code, record.id);
+        attachChildren(record.code, record.id, 1);
     }
 }

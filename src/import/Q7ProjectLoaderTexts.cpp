@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <limits>
 #include <map>
 
 using X = Q7ProjectXml;
@@ -198,13 +199,24 @@ void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>&
             markedRanges.push_back(range->getRange());
         }
     }
-    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
-        const int b = *mark;
-        const bool inside =
-            std::any_of(markedRanges.begin(), markedRanges.end(),
-                        [b](const Range& r) { return r.getStart() < b && b < r.getEnd(); });
-        if (inside) {
-            DocumentCommand::createDeleteContentCommand(text, Range(b, 1))->fireAndForget();
+    // A mark strictly inside a marked range is dropped. The marks come in text order; with the
+    // ranges in order of their starts, one walk over both finds them: a mark lies inside a
+    // range exactly when the furthest end of the ranges that start before it lies after it.
+    std::stable_sort(markedRanges.begin(), markedRanges.end(),
+                     [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
+    std::vector<int> inside;
+    auto next = markedRanges.begin();
+    int furthestEnd = std::numeric_limits<int>::min();
+    for (const int mark : marks) {
+        for (; next != markedRanges.end() && next->getStart() < mark; ++next) {
+            furthestEnd = std::max(furthestEnd, next->getEnd());
         }
+        if (mark < furthestEnd) {
+            inside.push_back(mark);
+        }
+    }
+    // From the end, so that each deletion leaves the positions of the marks before it.
+    for (auto mark = inside.rbegin(); mark != inside.rend(); ++mark) {
+        DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
     }
 }

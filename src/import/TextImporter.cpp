@@ -56,15 +56,19 @@ bool isDecodable(const Q7Document& document)
     }
 }
 
+constexpr wchar_t NEXT_LINE = 0x85;
+
 /// The UTF-8 text of a plain text's lines, each followed by the paragraph sign, the last one
 /// too; a line end at the very end adds no empty line.
+
 std::string paragraphsOf(const std::wstring& text)
 {
     std::wstring paragraphs;
     paragraphs.reserve(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
-        if (c == L'\r' || c == L'\n') {
+        // NEL (U+0085) ends a line as LF does (files written on mainframes and by some editors).
+        if (c == L'\r' || c == L'\n' || c == NEXT_LINE) {
             paragraphs.push_back(PARAGRAPH_SIGN);
             if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
                 ++i;

@@ -141,6 +141,14 @@ public:
                       const Attributes& attributes) override
     {
         enter();
+        if (m_moveFrom == qname) {
+            ++m_movedAway;
+            // In the paragraph's properties it marks the paragraph's own end as moved away.
+            m_paragraphEndMovedAway =
+                m_paragraphEndMovedAway || (m_inParagraphProperties && !m_skipping);
+        } else if (m_pPr == qname) {
+            m_inParagraphProperties = true;
+        }
         if (m_skipping) {
             return;
         }
@@ -158,6 +166,7 @@ public:
             m_skipping = true;
         } else if (m_p == qname) {
             m_paragraphStyle = DocxStyle();
+            m_paragraphEndMovedAway = false;
         } else if (m_pStyle == qname) {
             if (const DocxStyle* style = find(value)) {
                 m_paragraphStyle = *style;
@@ -181,6 +190,8 @@ public:
             for (const auto& command : m_runStyle.getStyleCommands()) {
                 m_document.startCommand(command->getCommandEnum());
             }
+        } else if (m_movedAway > 0) {
+            // The breaks and tabs of moved-away text go with it.
         } else if (m_br == qname) {
             if (attributes.getLength() == 0) {
                 m_document.addText("\n");
@@ -196,20 +207,27 @@ public:
     {
         leave();
         m_inText = false;
+        if (m_moveFrom == qname && m_movedAway > 0) {
+            --m_movedAway;
+        } else if (m_pPr == qname) {
+            m_inParagraphProperties = false;
+        }
         if (m_drawing == qname || m_instrText == qname || m_object == qname || m_tabs == qname) {
             m_skipping = false;
         } else if (m_r == qname) {
             for (const auto& command : m_runStyle.getStyleCommands()) {
                 m_document.stopCommand(command->getCommandEnum());
             }
-        } else if (m_p == qname) {
+        } else if (m_p == qname && !m_paragraphEndMovedAway) {
             m_document.addText(PARA_UTF8);
         }
     }
 
     void characters(const XMLCh* const chars, const XMLSize_t) override
     {
-        if (!m_skipping && m_inText) {
+        // Text moved away by a tracked move is taken at its new place only (its "w:moveTo"),
+        // as a tracked deletion keeps its text apart in "w:delText".
+        if (!m_skipping && m_inText && m_movedAway == 0) {
             m_document.addText(toUtf8(chars));
         }
     }
@@ -239,10 +257,15 @@ private:
     DocxStyle m_runStyle;
     bool m_skipping = false;
     bool m_inText = false;
+    /// The open "w:moveFrom" elements around the current one.
+    int m_movedAway = 0;
+    bool m_inParagraphProperties = false;
+    /// Whether the current paragraph's end was moved away with the paragraph's text.
+    bool m_paragraphEndMovedAway = false;
     XmlName m_drawing{"w:drawing"}, m_instrText{"w:instrText"}, m_object{"w:object"},
         m_tabs{"w:tabs"}, m_p{"w:p"}, m_pStyle{"w:pStyle"}, m_r{"w:r"}, m_rStyle{"w:rStyle"},
         m_t{"w:t"}, m_tab{"w:tab"}, m_br{"w:br"}, m_cr{"w:cr"}, m_val{"w:val"}, m_b{"w:b"},
-        m_i{"w:i"}, m_u{"w:u"}, m_strike{"w:strike"};
+        m_i{"w:i"}, m_u{"w:u"}, m_strike{"w:strike"}, m_moveFrom{"w:moveFrom"}, m_pPr{"w:pPr"};
 };
 
 void initSaxReader(SAX2XMLReader* reader, SecurityManager* security)

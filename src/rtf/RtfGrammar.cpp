@@ -76,17 +76,23 @@ struct ignDests_ : qi::symbols<char> {
     }
 } const ignDests;
 
-// Character classes of ISO 8859-1 on single bytes.
+// Character classes on single bytes, taken as unsigned. Control words are made of ASCII
+// letters and their numbers of ASCII digits only: a byte of 0x80 or above ends a word or its
+// number, so a letter of the document's code page may follow directly (\fs24\xC4).
 
 bool isLetter(std::uint8_t c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isDigit(std::uint8_t c)
+{
+    return c >= '0' && c <= '9';
 }
 
 bool isLetterOrDigit(std::uint8_t c)
 {
-    return isLetter(c) || (c >= '0' && c <= '9') || c == 0xB2 || c == 0xB3 || c == 0xB9;
+    return isLetter(c) || isDigit(c);
 }
 
 /// Control characters that are dropped from plain text. The bytes 0x80 to 0x9F are not among
@@ -169,6 +175,7 @@ public:
         using qi::omit;
 
         m_letter %= byte_[_pass = phx::bind(&isLetter, _1)];
+        m_digit %= byte_[_pass = phx::bind(&isDigit, _1)];
         m_letterOrDigit %= byte_[_pass = phx::bind(&isLetterOrDigit, _1)];
         m_white %= byte_[_pass = phx::bind(&isWhite, _1)];
         m_controlByte %= byte_[_pass = phx::bind(&isDroppedControl, _1)];
@@ -237,7 +244,7 @@ public:
                              phx::bind(&RtfState::evalControl, ref(m_state), _a, _b))];
 
         m_word %= +m_letter;
-        m_number = qi::raw[-(lit('-') | lit('+')) >> +qi::digit]
+        m_number = qi::raw[-(lit('-') | lit('+')) >> +m_digit]
                           [_val = phx::bind(&clampedParameter<boost::iterator_range<It>>, _1)];
         m_parameter %= (m_number | qi::attr(1)) >> (lit(' ') | !m_letterOrDigit);
 
@@ -317,7 +324,8 @@ private:
     using Text = qi::rule<It, std::string()>;
     using Plain = qi::rule<It>;
 
-    Byte m_letter, m_letterOrDigit, m_white, m_controlByte, m_plainByte, m_tsByte, m_speakerByte;
+    Byte m_letter, m_digit, m_letterOrDigit, m_white, m_controlByte, m_plainByte, m_tsByte,
+        m_speakerByte;
     Plain m_open, m_close, m_failRestore;
     Plain m_breaks, m_groupFail;
     Plain m_document, m_group, m_ignoredGroup, m_skippedItem, m_control, m_themeFont;

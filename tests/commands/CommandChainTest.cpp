@@ -185,13 +185,25 @@ TEST(CommandUtilsTest, FindIgnoresCase)
         int position;
     };
     const Case cases[] = {
-        {L"interview", L"NTER", 1}, {L"interview", L"", 0}, {L"", L"", 0},
-        {L"interview", L"xyz", -1}, {L"", L"a", -1},        {L"Straße ÄRGER", L"ärger", 7},
-        {L"ΣΟΦΙΑ", L"σοφ", 0},      {L"ab", L"abc", -1},
+        {L"interview", L"NTER", 1},
+        {L"interview", L"", 0},
+        {L"", L"", 0},
+        {L"interview", L"xyz", -1},
+        {L"", L"a", -1},
+        {L"Straße ÄRGER", L"ärger", 7},
+        {L"ΣΟΦΙΑ", L"σοφ", 0},
+        {L"ab", L"abc", -1},
+        // A paragraph split by a line feed is found where it was split by a separator.
+        {L"x head\nBody", L"HEAD\u2029body", 2},
+        {L"head\u2029body", L"head\nbody", 0},
+        {L"head body", L"head\nbody", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pattern index " << (&c - cases));
         EXPECT_EQ(CommandUtils::find(c.text, c.pattern), c.position);
         EXPECT_EQ(CommandUtils::contains(c.text, c.pattern), c.position != -1);
     }
+    EXPECT_TRUE(CommandUtils::equalWithBreaksAlike(L"a\nb", L"a\u2029b"));
+    EXPECT_FALSE(CommandUtils::equalWithBreaksAlike(L"a\nb", L"A\u2029b"));
+    EXPECT_FALSE(CommandUtils::equalWithBreaksAlike(L"a\nb", L"a\nbc"));
 }

@@ -205,3 +205,45 @@ TEST_F(JsonImporterTest, TimesOutsideARecordingAreRefused)
         }
     }
 }
+
+TEST_F(JsonImporterTest, EscapesThatAreNoCharacterAreReplacedAndCounted)
+{
+    // In the raw JSON: "\\u0000" is the six characters of the escape.
+    struct Case {
+        const char* name;
+        std::string word;
+        std::wstring expected;
+        std::size_t replaced;
+    };
+    const Case cases[] = {
+        {"zero character", "a\\u0000b", L"a\uFFFDb", 1},
+        {"lone high surrogate", "a\\ud800b", L"a\uFFFDb", 1},
+        {"lone low surrogate", "\\uDC00", L"\uFFFD", 1},
+        {"high surrogate at the end", "ab\\uD83D", L"ab\uFFFD", 1},
+        {"two high surrogates", "\\ud83d\\ud83d\\ude00", L"\uFFFD\U0001F600", 1},
+        {"pair kept", "\\ud83d\\ude00", L"\U0001F600", 0},
+        {"an escaped backslash before u", "\\\\u0000", L"\\u0000", 0},
+        {"ordinary escapes", "\\\"q\\\" \\u00fc", L"\"q\" \u00fc", 0},
+        {"two in one word", "\\u0000x\\udfff", L"\uFFFDx\uFFFD", 2},
+    };
+    const Q7XJobOptions options(Q7XJobOptions::NOWHERE, Q7XJobOptions::NONE, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = R"({"results":[)" + word(c.word.c_str(), "A", 1, 2) + "]}";
+        std::size_t replaced = 99;
+        json_t* root = JsonImporter::parseResult(json, &replaced);
+        ASSERT_TRUE(root);
+        json_decref(root);
+        EXPECT_EQ(replaced, c.replaced);
+
+        DocumentCommand::createNewTextCommand(L"Job", m_project)->execute();
+        m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+        ASSERT_TRUE(JsonImporter::importToText(json, m_text, options));
+        EXPECT_EQ(content(), L"\u00a7" + c.expected + L"|");
+    }
+    // Keys and text outside strings are left alone; a broken document stays broken.
+    std::size_t replaced = 0;
+    EXPECT_EQ(JsonImporter::readableResult(R"({"\u0000":"x"})", replaced), R"({"\ufffd":"x"})");
+    EXPECT_EQ(replaced, 1u);
+    EXPECT_EQ(JsonImporter::parseResult("{\"a\":\\u0000}"), nullptr);
+}

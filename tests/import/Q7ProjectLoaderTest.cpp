@@ -32,6 +32,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -433,6 +434,56 @@ TEST_F(Q7ProjectLoaderTest, SpeakerLabelsOfEarlierWritersBecomeSpeakerMarks)
     EXPECT_EQ(speakers.front()->getRange().getStart(), 0);
     EXPECT_EQ(speakers.back()->getRange().getStart(), 7);
     EXPECT_EQ(PersonRegistry::getPersons(loaded).size(), 2u);
+}
+
+TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
+{
+    // "M" stands for a speaker mark. A mark that lies strictly inside the range of a speaker
+    // whose range starts at a mark is dropped; marks at the start of their ranges, marks
+    // without range and ranges that do not start at a mark are kept.
+    struct Case {
+        const char* name;
+        std::wstring content;
+        std::vector<std::pair<int, int>> ranges;  // start, length
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"a range per mark", L"MaaMbbMcc", {{0, 3}, {3, 3}, {6, 3}}, L"MaaMbbMcc"},
+        {"no ranges", L"MaaMbbMcc", {}, L"MaaMbbMcc"},
+        {"one range over all", L"MaaMbbMcc", {{0, 9}}, L"Maabbcc"},
+        {"one range from the second mark", L"MaaMbbMcc", {{3, 6}}, L"MaaMbbcc"},
+        {"adjacent ranges, the second over two marks", L"MaaMbbMcc", {{0, 3}, {3, 6}}, L"MaaMbbcc"},
+        {"a range reaching one past a mark", L"MaaMbbMcc", {{0, 4}, {6, 3}}, L"MaabbMcc"},
+        {"later range listed first", L"MaaMbbMcc", {{3, 6}, {0, 2}}, L"MaaMbbcc"},
+        {"a range that starts at no mark", L"MaaMbbMcc", {{1, 8}}, L"MaaMbbMcc"},
+        {"a mark at the end inside", L"MaaM", {{0, 4}}, L"Maa"},
+        {"a mark at the end outside", L"MaaM", {{0, 3}}, L"MaaM"},
+        {"marks side by side", L"MMMa", {{0, 4}}, L"Ma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring content = c.content;
+        std::replace(content.begin(), content.end(), L'M', PERSON_CHAR);
+        std::string ranges;
+        for (std::size_t i = 0; i < c.ranges.size(); ++i) {
+            ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
+                      std::to_string(c.ranges[i].first) + "\" length=\"" +
+                      std::to_string(c.ranges[i].second) + "\" metaInfo=\"mi_0\"/>";
+        }
+        const std::string texts =
+            text("t_0", "<q7:p>" + wxString(content).utf8_string() + "</q7:p>",
+                 ranges.empty() ? "" : "<q7:metaInfoRanges>" + ranges + "</q7:metaInfoRanges>");
+        bool ok = false;
+        const auto project =
+            loadXml(v3File({.persons = "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>",
+                            .metaInfos = "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>",
+                            .texts = texts}),
+                    ok);
+        ASSERT_TRUE(ok);
+        std::wstring expected = c.expected;
+        std::replace(expected.begin(), expected.end(), L'M', PERSON_CHAR);
+        EXPECT_EQ(DocumentRegistry::getAllTexts(project).front()->getContent(), expected);
+    }
 }
 
 TEST_F(Q7ProjectLoaderTest, CommentsAndCodingsOutsideTheContentAreSkipped)

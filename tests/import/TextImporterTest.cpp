@@ -93,6 +93,17 @@ TEST_F(TextImporterTest, TxtEncodingsAndLineEnds)
                      12),
          L"a\U0001D83D"},
         {"leading.txt", "\n\nA", L"|A"},
+        // NEL (U+0085) ends a line as LF does, in UTF-8 and in UTF-16.
+        {"nel.txt",
+         "four\xC2\x85"
+         "five\xC2\x85",
+         L"four|five"},
+        {"nel-crlf.txt", "one\r\n\xC2\x85two", L"one|two"},
+        {"nel-utf16le.txt",
+         std::string("\xFF\xFE"
+                     "a\0\x85\0b\0",
+                     8),
+         L"a|b"},
         {"empty.txt", "", L""},
     };
     for (const Case& c : cases) {

@@ -21,8 +21,10 @@ namespace {
 // what the reading of a plain text left out or replaced (3) and the reasons a file that nests
 // too deep, holds positions beyond its text or breaks an archive limit is refused or fitted (9);
 // an archive that is not read, and a job result with nothing to import (3), for the two warnings
-// that repeated a refusal (-2).
-constexpr std::size_t kKeyCount = 1064;
+// that repeated a refusal (-2); a code tree nested too deep (1), the characters of a job
+// result that were replaced (2), the shortened REFI selections, the contradicting encoding, the
+// coding of an undefined code and the replaced parent of a code (4).
+constexpr std::size_t kKeyCount = 1067;
 
 class TextTablesTest : public ::testing::Test {
 protected:

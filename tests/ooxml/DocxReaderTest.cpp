@@ -86,6 +86,54 @@ TEST(DocxReaderTest, RunsStylesAndBreaks)
         L"");
 }
 
+TEST(DocxReaderTest, TrackedChangesGiveTheTextAsItWouldBeAccepted)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        std::wstring expected;
+    };
+    const std::string moveFrom =
+        R"(<w:moveFromRangeStart w:id="1" w:name="move1"/><w:moveFrom w:id="2" w:author="A">)"
+        R"(<w:r><w:t xml:space="preserve">moved </w:t></w:r></w:moveFrom>)"
+        R"(<w:moveFromRangeEnd w:id="1"/>)";
+    const std::string moveTo =
+        R"(<w:moveToRangeStart w:id="3" w:name="move1"/><w:moveTo w:id="4" w:author="A">)"
+        R"(<w:r><w:t xml:space="preserve">moved </w:t></w:r></w:moveTo>)"
+        R"(<w:moveToRangeEnd w:id="3"/>)";
+    const Case cases[] = {
+        {"insertion and deletion",
+         R"(<w:p><w:r><w:t>a</w:t></w:r><w:ins w:id="1" w:author="A"><w:r><w:t>b</w:t></w:r></w:ins>)"
+         R"(<w:del w:id="2" w:author="A"><w:r><w:delText>c</w:delText></w:r></w:del></w:p>)",
+         L"ab"},
+        {"move within a paragraph",
+         "<w:p>" + moveFrom + "<w:r><w:t xml:space=\"preserve\">stays </w:t></w:r>" + moveTo +
+             "</w:p>",
+         L"stays moved "},
+        {"move to another paragraph",
+         "<w:p>" + moveFrom + "<w:r><w:t>one</w:t></w:r></w:p><w:p>" + moveTo +
+             "<w:r><w:t>two</w:t></w:r></w:p>",
+         L"one|moved two"},
+        {"a moved paragraph with its end",
+         R"(<w:p><w:pPr><w:rPr><w:moveFrom w:id="5" w:author="A"/></w:rPr></w:pPr>)" + moveFrom +
+             R"(</w:p><w:p><w:r><w:t>middle</w:t></w:r></w:p><w:p><w:pPr><w:rPr>)"
+             R"(<w:moveTo w:id="6" w:author="A"/></w:rPr></w:pPr>)" +
+             moveTo + "</w:p>",
+         L"middle|moved "},
+        {"a tab and a break moved along",
+         R"(<w:p><w:moveFrom w:id="2" w:author="A"><w:r><w:tab/><w:t>x</w:t><w:br/></w:r>)"
+         R"(</w:moveFrom><w:r><w:t>y</w:t></w:r></w:p>)",
+         L"y"},
+    };
+    DocxReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readBody(c.body), c.expected);
+        // The same as a whole package, as a Word document holds it.
+        EXPECT_EQ(convert(reader.parseDocxContent(HostileReaderInputs::docx(c.body))), c.expected);
+    }
+}
+
 TEST(DocxReaderTest, FixturesWrittenByOtherPrograms)
 {
     DocxReader reader;

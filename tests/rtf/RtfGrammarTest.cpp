@@ -140,6 +140,22 @@ TEST(RtfGrammarTest, MalformedInputFails)
     });
 }
 
+TEST(RtfGrammarTest, RawBytesAfterControlWordsAreText)
+{
+    // A control word and its number end at any byte that is not an ASCII letter or digit, so
+    // a letter of the code page may follow them directly.
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    runCases({
+        {"after a number", head + "\\fs24\xC4rger}", true, "\xC3\x84rger"},
+        {"after a font number", head + "\\f0\xE9t\xE9}", true, "\xC3\xA9t\xC3\xA9"},
+        {"after a long number", head + "\\lang1031\xEFx}", true, "\xC3\xAFx"},
+        {"after a word and its space", head + "\\b \xE9}", true, "[bold:\xC3\xA9]"},
+        {"after a word without number", head + "\\pard\xFC}", true, "\xC3\xBC"},
+        {"after a special character", head + "a\\par\xE4}", true, "a" + PAR + "\xC3\xA4"},
+        {"a byte that no word reads", "{\\j\xF7", false, ""},
+    });
+}
+
 TEST(RtfGrammarTest, ParametersBeyondThirtyTwoBitsAreClampedNotFatal)
 {
     runCases({

@@ -25,10 +25,10 @@ class Text;
 /// Carries the content of one source document into one target document with everything that
 /// hangs on its positions: persons, media file, timestamps, styles, codings, meta-information
 /// ranges (person ranges among them) and comments with their memos. The source content is found
-/// in the target (case-insensitively; nothing is inserted) or inserted at the start of an empty
-/// target, or at the end of a non-empty one behind a paragraph separator and, with an identifier,
-/// a bold header line naming it. Every source position is moved by the offset where the source
-/// content begins in the target.
+/// in the target (case-insensitively, a line feed matching a paragraph end; nothing is
+/// inserted) or inserted at the start of an empty target, or at the end of a non-empty one
+/// behind a paragraph separator and, with an identifier, a bold header line naming it. Every
+/// source position is moved by the offset where the source content begins in the target.
 ///
 /// The first run makes every change through nested commands, so they join the running undo step,
 /// and returns an `EmptyCommand`; running the command (or a `copy`) again replays the kept

@@ -1,6 +1,7 @@
 #include "commands/Fusion/FusionMemoCommand.h"
 
 #include "commands/CommandChain.h"
+#include "commands/CommandUtils.h"
 #include "commands/DocumentCommand.h"
 #include "commands/EmptyCommand.h"
 #include "commands/Fusion/FusionDocumentContentCommand.h"
@@ -158,7 +159,8 @@ std::shared_ptr<Command> FusionMemoCommand::doStuff()
                 ai && !memoIsImpuls ? documentsInUnit(pool, impulse) : pool;
             for (const auto& candidate : candidatesOfUnit) {
                 if (!used.contains(candidate) && isImpuls(*candidate) == memoIsImpuls &&
-                    candidate->getContent() == memo->getContent()) {
+                    CommandUtils::equalWithBreaksAlike(candidate->getContent(),
+                                                       memo->getContent())) {
                     target = candidate;
                     break;
                 }

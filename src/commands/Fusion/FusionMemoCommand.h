@@ -15,9 +15,10 @@ class Text;
 /// Carries one comment of a source document, with its memos and AI impulses, into a target
 /// text: a comment of the same kind over the source comment's range (moved by the offset) is
 /// fused with the target's comments of that kind that it touches or overlaps; each source memo
-/// lands in an equal memo of the fused comment (same kind and content; in an AI comment only
-/// within the unit of the current AI impulse) or in a new one, and its content is merged by a
-/// document content merge. A fused comment ends with at least one memo.
+/// lands in an equal memo of the fused comment (same kind and content, a line feed matching a
+/// paragraph end; in an AI comment only within the unit of the current AI impulse) or in a new one,
+/// and its content is merged by a document content merge. A fused comment ends with at least one
+/// memo.
 ///
 /// The first run works through nested commands and returns an `EmptyCommand`; running it (or a
 /// `copy`) again replays from the kept objects. Into a project of type `SNAPSHOT` no memo is

@@ -1,6 +1,7 @@
 #include "commands/Fusion/FusionProjectCommand.h"
 
 #include "commands/AIDialogCommand.h"
+#include "commands/CommandUtils.h"
 #include "commands/DocumentCommand.h"
 #include "commands/EmptyCommand.h"
 #include "commands/Fusion/CopyCodeCommand.h"
@@ -89,7 +90,10 @@ int FusionProjectCommand::findTextMissmatch(const std::shared_ptr<Document>& sou
     const std::wstring empty;
     const std::wstring& a = source ? source->getContent() : empty;
     const std::wstring& b = target ? target->getContent() : empty;
-    const auto parted = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const auto parted =
+        std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+            return CommandUtils::withBreaksAlike(x) == CommandUtils::withBreaksAlike(y);
+        });
     if (parted.first == a.end() && parted.second == b.end()) {
         return -1;
     }

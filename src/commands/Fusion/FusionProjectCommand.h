@@ -53,8 +53,9 @@ public:
     TextDifferences getTextDifferences() const { return m_textDifferences; }
     DialogDifferences getDialogDifferences() const { return m_dialogDifferences; }
 
-    /// -1 when the contents are identical, otherwise the 1-based number of the target's non-empty
-    /// paragraph where they part (0 when the target has no non-empty paragraph there).
+    /// -1 when the contents are identical (a line feed matching a paragraph end), otherwise the
+    /// 1-based number of the target's non-empty paragraph where they part (0 when the target has
+    /// no non-empty paragraph there).
     static int findTextMissmatch(const std::shared_ptr<Document>& source,
                                  const std::shared_ptr<Document>& target);
     /// Fill the classification lists; each returns the differences to report, in the source's

@@ -38,6 +38,8 @@ constexpr int TAKE_OVER_CONTEXT = 14;
 constexpr const char* RESULT_RELATION = "json";
 /// The client's reason for a result without words; its title and message are translated.
 constexpr const char* EMPTY_RESULT_REASON = "Q7CE10";
+/// The reason of the notice that characters of a taken-over result were replaced.
+constexpr const char* REPLACED_CHARACTERS_REASON = "Q7CE11";
 
 wxString idOf(const Q7XJob& job)
 {
@@ -97,10 +99,9 @@ enum class ResultContent { NO_TRANSCRIPT, NO_WORDS, WORDS };
 /// Whether the importer can read the result and finds words in it: checked before the undo step
 /// opens, so that a result that is no transcript, or one without a word, leaves not even an
 /// undone step behind.
-ResultContent contentOf(const std::string& json)
+ResultContent contentOf(const std::string& json, std::size_t& replaced)
 {
-    json_error_t error;
-    json_t* root = json_loadb(json.data(), json.size(), 0, &error);
+    json_t* root = JsonImporter::parseResult(json, &replaced);
     if (root == nullptr) {
         return ResultContent::NO_TRANSCRIPT;
     }
@@ -345,7 +346,9 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
 {
     bool done = false;
     const std::shared_ptr<Project> project = Project::getActiveProject();
-    const ResultContent content = project ? contentOf(json) : ResultContent::NO_TRANSCRIPT;
+    std::size_t replaced = 0;
+    const ResultContent content =
+        project ? contentOf(json, replaced) : ResultContent::NO_TRANSCRIPT;
     if (!project) {
         wxLogMessage("Take over of job %s stopped: no active project", idOf(*job));
     } else if (content == ResultContent::NO_TRANSCRIPT) {
@@ -408,5 +411,17 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
     job->setState(Q7XJob::TRANSCRIPT_DELIVERED);
     saveJob(job);
     notify(Q7XEvent::JOB_PICKED_UP);
+    if (replaced > 0) {
+        // Taken over whole; the user is told once that some characters stand for others.
+        wxLogMessage("Take over of job %s replaced %zu escapes that are no character", idOf(*job),
+                     replaced);
+        handleError(Q7XEvent::Q7REC_ERROR,
+                    Q7RestError(-1, "Characters replaced",
+                                "The transcript held characters that are no text; each was "
+                                "replaced by a replacement character and the rest was taken "
+                                "over.",
+                                REPLACED_CHARACTERS_REASON),
+                    REQUEST_CONTEXT_LOGGED_IN);
+    }
     return true;
 }

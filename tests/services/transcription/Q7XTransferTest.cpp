@@ -456,6 +456,44 @@ TEST_F(Q7XTransferTest, AResultWithoutWordsIsRefusedAndTheUserToldThereWasNothin
     }
 }
 
+TEST_F(Q7XTransferTest, EscapesThatAreNoCharacterAreReplacedAndTheUserToldOnce)
+{
+    table.Add("Q7X_Q7CE11_TITLE", wxString::FromUTF8("Zeichen ersetzt"), false);
+    struct Localized {
+        Localized() { Q7XClient::errorLocalization = true; }
+        ~Localized() { Q7XClient::errorLocalization = false; }
+    } localized;
+    struct Case {
+        const char* name;
+        std::string result;
+        std::wstring expected;
+        bool told;
+    };
+    const Case cases[] = {
+        {"zero character and lone surrogate",
+         R"({"results":[)" + word("Hel\\u0000lo", "A", 0.5, 0.9) + "," +
+             word("w\\ud800orld", "A", 1.0, 1.4) + "]}",
+         L"\u00a7@ Hel\uFFFDlo w\uFFFDorld|", true},
+        {"a clean result", R"({"results":[)" + word("Hello", "A", 0.5, 0.9) + "]}",
+         L"\u00a7@ Hello|", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.provide("job1", c.result);
+        forgetErrors();
+        ASSERT_TRUE(takeOver(job));
+        ASSERT_FALSE(texts().empty());
+        EXPECT_EQ(readable(texts().back()->getContent()), c.expected);
+        EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+        const std::vector<Q7RestError> told = errors();
+        ASSERT_EQ(told.size(), c.told ? 1U : 0U);
+        if (c.told) {
+            EXPECT_EQ(told.front().getReasonStr(), "Q7CE11");
+            EXPECT_EQ(told.front().getTitle().utf8_string(), "Zeichen ersetzt");
+        }
+    }
+}
+
 TEST_F(Q7XTransferTest, AJobWithoutAddressAsksForNoResult)
 {
     const std::shared_ptr<Q7XJob> lost = Q7XJob::createFromJson(job->asJson());
