@@ -457,11 +457,15 @@ void Editor::onKillFocus(wxFocusEvent& event)
     // selected meanwhile elsewhere (a search started by its key selects a hit here).
     endWaitingClick();
     m_focused = false;
+    // A focus that came back without activating the editor set no command stack to take back.
+    const bool activated = !m_handedBackFocus;
     m_handedBackFocus = false;
     m_caretTimer.Stop();
     m_caretVisible = false;
     Refresh(true);
-    setCustomProjectActive(false);
+    if (activated) {
+        setCustomProjectActive(false);
+    }
     notifyEditorAction(EditorAction::FOCUS_KILL);
     event.Skip();
 }
