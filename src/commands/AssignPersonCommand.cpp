@@ -381,6 +381,25 @@ int caretAfterCaretAssignment(const std::shared_ptr<Text>& text,
     return atStart.getEnd();
 }
 
+/// Where the words of `paragraph` start for a caret at `caret`: the caret itself, or, for a
+/// caret on the speaker mark that opens the paragraph, the place after that mark and after the
+/// timestamp and blank that may follow it.
+int firstSpokenPosition(const std::shared_ptr<Text>& text, const Range& paragraph, int caret)
+{
+    const int start = paragraph.getStart();
+    if (caret != start || !text->isPersonCharAt(start)) {
+        return caret;
+    }
+    int position = start + 1;
+    if (position < paragraph.getEnd() && text->isTimestamp(position)) {
+        ++position;
+        if (position < paragraph.getEnd() && text->isWhiteSpace(position)) {
+            ++position;
+        }
+    }
+    return position;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -527,13 +546,32 @@ void AssignPersonCommand::chainPersonChange(CommandChain& chain, const std::shar
                 const bool atParagraphStart = p == paragraph.getStart();
                 const bool markFollows =
                     !text->isParSign(p) && PersonRegistry::getPersonRange(text, p).has_value();
+                // The end of the caret's paragraph is followed through the edits: when the turn
+                // joins the paragraph above, the caret stays before the words it stood before.
+                const int typedFrom = firstSpokenPosition(text, paragraph, p);
+                DocumentPositionTracker paragraphEnd(text, {paragraph.getEnd()});
                 int ignored = -1;
                 const int shift =
                     assignSteps(step, text, Range(p, std::max(0, paragraph.getEnd() - p)), person,
                                 ignored, intent);
                 const int q = std::clamp(p + shift, 0, text->getContentLength());
                 int paragraphIndex = text->getParagraphIndexByCharIndex(q);
-                if (paragraphIndex >= 0) {
+                const int joinedEnd = paragraphEnd.get(0);
+                const int joinedIndex = text->getParagraphIndexByCharIndex(joinedEnd);
+                if (joinedIndex >= 0 && joinedIndex < index) {
+                    const int keptWords = paragraph.getEnd() - typedFrom;
+                    int newCaret = std::clamp(joinedEnd - keptWords,
+                                              text->getParaStartPosition(joinedIndex), joinedEnd);
+                    // An empty turn leaves the blank of the joint where it ended: the next
+                    // words go after it.
+                    if (keptWords == 0 && text->isWhiteSpace(newCaret)) {
+                        ++newCaret;
+                    }
+                    if (*target != nullptr) {
+                        **target = newCaret;
+                    }
+                    moveCaret(step, text, newCaret, NO_SCROLL);
+                } else if (paragraphIndex >= 0) {
                     if (!markFollows && !text->isLastPara(paragraphIndex) && !atParagraphStart) {
                         ++paragraphIndex;
                     }

@@ -272,17 +272,21 @@ void Q7ProjectLoader::reportRangeFixes()
 {
     if (m_droppedRanges > 0) {
         wxLogWarning("%d ranges outside their documents were left out", m_droppedRanges);
-        m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_RANGES_DROPPED",
-                                                    {wxString::Format("%d", m_droppedRanges)}));
+        m_warnings.push_back(LoadResult::formatUtf8(
+            m_droppedRanges == 1 ? "LOAD_WARNING_RANGE_DROPPED" : "LOAD_WARNING_RANGES_DROPPED",
+            {wxString::Format("%d", m_droppedRanges)}));
     }
     if (m_trimmedRanges > 0) {
         wxLogWarning("%d ranges reaching past their documents were shortened", m_trimmedRanges);
-        m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_RANGES_TRIMMED",
-                                                    {wxString::Format("%d", m_trimmedRanges)}));
+        m_warnings.push_back(LoadResult::formatUtf8(
+            m_trimmedRanges == 1 ? "LOAD_WARNING_RANGE_TRIMMED" : "LOAD_WARNING_RANGES_TRIMMED",
+            {wxString::Format("%d", m_trimmedRanges)}));
     }
     if (m_droppedTimestamps > 0) {
         wxLogWarning("%d timestamps outside their texts were left out", m_droppedTimestamps);
-        m_warnings.push_back(LoadResult::formatUtf8("LOAD_WARNING_TIMESTAMPS_DROPPED",
+        m_warnings.push_back(LoadResult::formatUtf8(m_droppedTimestamps == 1
+                                                        ? "LOAD_WARNING_TIMESTAMP_DROPPED"
+                                                        : "LOAD_WARNING_TIMESTAMPS_DROPPED",
                                                     {wxString::Format("%d", m_droppedTimestamps)}));
     }
 }

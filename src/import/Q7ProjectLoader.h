@@ -189,6 +189,9 @@ protected:
     void assignLabelledSpeakers(const std::shared_ptr<Text>& text);
     void migratePersonChars(const std::shared_ptr<Text>& text);
     void removePersonCharsWithoutRange(const std::shared_ptr<Text>& text);
+    /// Removes the speaker marks that no speaker range covers (their range lay outside the
+    /// text and was left out): such a mark would show as a bare private-use character.
+    void removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text);
 
     // Codes.
     void buildCodeTree();

@@ -24,6 +24,7 @@
 #include <climits>
 #include <limits>
 #include <map>
+#include <vector>
 
 using X = Q7ProjectXml;
 
@@ -101,6 +102,7 @@ std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& tex
         const PassageTimesKept times(text);
         migratePersonChars(text);
         removePersonCharsWithoutRange(text);
+        removePersonCharsWithoutSpeaker(text);
     }
     text->setInfoOnUpdate(previous);
     if (!id.empty()) {
@@ -217,6 +219,43 @@ void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>&
     }
     // From the end, so that each deletion leaves the positions of the marks before it.
     for (auto mark = inside.rbegin(); mark != inside.rend(); ++mark) {
+        DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
+    }
+}
+
+void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text)
+{
+    const std::list<int> marks = text->getPersonCharPositions();
+    if (marks.empty()) {
+        return;
+    }
+    std::vector<Range> spoken;
+    for (const std::shared_ptr<MetaInfoRange>& range :
+         PassageRegistry::getMetaInfoRanges(text, isPersonRange)) {
+        if (range->getLength() > 0) {
+            spoken.push_back(range->getRange());
+        }
+    }
+    std::sort(spoken.begin(), spoken.end(),
+              [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
+    // The furthest end among the ranges that start at or before each range's start.
+    std::vector<int> reach(spoken.size());
+    int furthest = INT_MIN;
+    for (std::size_t i = 0; i < spoken.size(); ++i) {
+        furthest = std::max(furthest, spoken[i].getEnd());
+        reach[i] = furthest;
+    }
+    std::vector<int> orphans;
+    for (const int mark : marks) {
+        const auto after =
+            std::upper_bound(spoken.begin(), spoken.end(), mark,
+                             [](int position, const Range& r) { return position < r.getStart(); });
+        const auto before = static_cast<std::size_t>(after - spoken.begin());
+        if (before == 0 || reach[before - 1] <= mark) {
+            orphans.push_back(mark);
+        }
+    }
+    for (auto mark = orphans.rbegin(); mark != orphans.rend(); ++mark) {
         DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
     }
 }

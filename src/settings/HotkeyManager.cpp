@@ -501,6 +501,7 @@ void HotkeyManager::suspendGlobalHotkeys()
             unregisterGlobalHotkey(*hotkey.target, hotkey.number);
         }
     }
+    notifySuspension(true);
 }
 
 bool HotkeyManager::resumeGlobalHotkeys()
@@ -515,5 +516,37 @@ bool HotkeyManager::resumeGlobalHotkeys()
         }
     }
     m_globalHotkeysSuspended = false;
+    notifySuspension(false);
     return !failed;
+}
+
+void HotkeyManager::setSuspensionListener(const void* owner,
+                                          std::function<void(bool suspended)> listener)
+{
+    if (listener) {
+        m_suspensionListeners[owner] = std::move(listener);
+    } else {
+        m_suspensionListeners.erase(owner);
+    }
+}
+
+void HotkeyManager::removeSuspensionListener(const void* owner)
+{
+    m_suspensionListeners.erase(owner);
+}
+
+void HotkeyManager::notifySuspension(bool suspended)
+{
+    // A listener may remove itself or another while it is told.
+    std::vector<const void*> owners;
+    for (const auto& [owner, listener] : m_suspensionListeners) {
+        owners.push_back(owner);
+    }
+    for (const void* owner : owners) {
+        const auto found = m_suspensionListeners.find(owner);
+        if (found != m_suspensionListeners.end()) {
+            const std::function<void(bool)> listener = found->second;
+            listener(suspended);
+        }
+    }
 }

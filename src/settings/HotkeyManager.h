@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -151,6 +152,12 @@ public:
     /// Registers every defined id with a key again and ends the suspension; true when no
     /// registration failed.
     bool resumeGlobalHotkeys();
+    bool areGlobalHotkeysSuspended() const { return m_globalHotkeysSuspended; }
+    /// Keys that other parts take from the whole desktop on their own (the keyboard's seek keys)
+    /// follow the suspension: `listener` is called with true when it begins and with false when
+    /// it ends. One listener per `owner`; a second call for the same owner replaces it.
+    void setSuspensionListener(const void* owner, std::function<void(bool suspended)> listener);
+    void removeSuspensionListener(const void* owner);
 
 private:
     struct GlobalHotkey {
@@ -162,6 +169,7 @@ private:
     bool unregisterGlobalHotkey(GlobalHotkeyTarget& target, int hotkeyNumber);
 
     bool inTable(const wxString& id) const;
+    void notifySuspension(bool suspended);
 
     std::vector<wxString> m_hotkeyIds;
     std::set<wxString> m_staticHotkeys;
@@ -176,4 +184,5 @@ private:
     std::map<int, wxString> m_registeredHotkeyIds;
     int m_nextHotkeyNumber = 5000;
     bool m_globalHotkeysSuspended = false;
+    std::map<const void*, std::function<void(bool)>> m_suspensionListeners;
 };

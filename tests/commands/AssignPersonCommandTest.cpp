@@ -184,6 +184,64 @@ TEST_F(AssignPersonCommandTest, TurnsOfOneSpeakerJoinAndKeepTheTimestampsAtTheJo
     }
 }
 
+TEST_F(AssignPersonCommandTest, ATurnJoinedToTheOneAboveKeepsTheCaretBeforeItsWords)
+{
+    struct Case {
+        const char* name;
+        std::wstring content;
+        int timestamp;  // position of a timestamp, -1 for none
+        /// The speakers of the turns after A's first one, by the position of their marks.
+        std::vector<std::pair<int, const wchar_t*>> turns;
+        int caret;
+        std::wstring joined;
+        int caretAfter;
+    };
+    const Case cases[] = {
+        {"after the mark",
+         L"@aaaa|@bbbb|@cccc",
+         -1,
+         {{6, L"B"}, {12, L"C"}},
+         7,
+         L"@aaaa bbbb|@cccc",
+         6},
+        {"on the mark",
+         L"@aaaa|@bbbb|@cccc",
+         -1,
+         {{6, L"B"}, {12, L"C"}},
+         6,
+         L"@aaaa bbbb|@cccc",
+         6},
+        {"the empty turn Enter began", L"@aaa #|@", 5, {{7, L"B"}}, 8, L"@aaa # ", 7},
+        {"the empty turn, on its mark", L"@aaa #|@", 5, {{7, L"B"}}, 7, L"@aaa # ", 7},
+        {"between two turns of the same speaker",
+         L"@aaaa|@bbbb|@cccc",
+         -1,
+         {{6, L"B"}, {12, L"A"}},
+         7,
+         L"@aaaa bbbb cccc",
+         6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto text = makeText(k.content);
+        if (k.timestamp >= 0) {
+            text->insertTimestamp(k.timestamp, 5000);
+        }
+        const auto a = addPerson(text, L"A");
+        const auto b = addPerson(text, L"B");
+        const auto c = addPerson(text, L"C");
+        for (auto turn = k.turns.rbegin(); turn != k.turns.rend(); ++turn) {
+            const std::wstring name = turn->second;
+            speak(name == L"A" ? a : name == L"B" ? b : c, text, turn->first);
+        }
+        speak(a, text, 0);
+        const int caret = AssignPersonCommand::executePersonChange(text, DocPos(text, k.caret), a,
+                                                                   MergeIntent{1, 1});
+        EXPECT_EQ(notation(text->getContent()), k.joined);
+        EXPECT_EQ(caret, k.caretAfter);
+    }
+}
+
 TEST_F(AssignPersonCommandTest, TheSpeakerAlreadyThereChangesNothing)
 {
     const auto text = threeTurns();

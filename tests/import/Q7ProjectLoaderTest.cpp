@@ -486,6 +486,46 @@ TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
     }
 }
 
+TEST_F(Q7ProjectLoaderTest, TheMarkOfASpeakerRangeLeftOutIsRemovedWithIt)
+{
+    // "@Hallo|@Hi": Anna's turn from 0, Ben's from 7, unless his range lies outside the text.
+    const std::string mark = "\xEF\x91\xB6";
+    struct Case {
+        const char* name;
+        const char* benStart;
+        std::wstring content;
+        std::size_t speakers;
+    };
+    const std::wstring anna = std::wstring(1, PERSON_CHAR) + L"Hallo" + PAR_CHAR;
+    const Case cases[] = {
+        {"inside", "7", anna + PERSON_CHAR + L"Hi", 2},
+        {"outside", "50", anna + L"Hi", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string texts = text(
+            "t_0", "<q7:p>" + mark + "Hallo</q7:p><q7:p>" + mark + "Hi</q7:p>",
+            std::string("<q7:metaInfoRanges><q7:metaInfoRange id=\"mir_0\" start=\"0\" "
+                        "length=\"7\" metaInfo=\"mi_0\"/><q7:metaInfoRange id=\"mir_1\" start=\"") +
+                c.benStart + "\" length=\"3\" metaInfo=\"mi_1\"/></q7:metaInfoRanges>");
+        const auto project = newProject();
+        Q7ProjectLoader loader(project);
+        ASSERT_TRUE(loader.loadProject(m_dir.writeFile(
+            "p.q7project",
+            v3File({.persons = "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
+                               "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/>",
+                    .metaInfos = "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
+                                 "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/>",
+                    .texts = texts}))));
+        const auto loaded = DocumentRegistry::getAllTexts(project).front();
+        EXPECT_EQ(loaded->getContent(), c.content);
+        EXPECT_EQ(PersonRegistry::getSpeakerRanges(loaded).size(), c.speakers);
+        for (const int at : loaded->getPersonCharPositions()) {
+            EXPECT_TRUE(PersonRegistry::getPerson(loaded, at).has_value()) << at;
+        }
+    }
+}
+
 TEST_F(Q7ProjectLoaderTest, CommentsAndCodingsOutsideTheContentAreSkipped)
 {
     const std::string code = "<q7:code id=\"c_0\" name=\"C\" pos=\"0\"/>";
@@ -531,11 +571,11 @@ TEST_F(Q7ProjectLoaderTest, MetaInfoRangesOutsideTheirTextAreDroppedOrShortenedW
         {"0", "5", Range(0, 5), nullptr},
         {"6", "5", Range(6, 5), nullptr},
         {"11", "0", Range(11, 0), nullptr},
-        {"6", "100", Range(6, 5), "LOAD_WARNING_RANGES_TRIMMED"},
-        {"0", "2147483647", Range(0, 11), "LOAD_WARNING_RANGES_TRIMMED"},
-        {"2147483600", "100", std::nullopt, "LOAD_WARNING_RANGES_DROPPED"},
-        {"11", "3", std::nullopt, "LOAD_WARNING_RANGES_DROPPED"},
-        {"50", "1", std::nullopt, "LOAD_WARNING_RANGES_DROPPED"},
+        {"6", "100", Range(6, 5), "LOAD_WARNING_RANGE_TRIMMED"},
+        {"0", "2147483647", Range(0, 11), "LOAD_WARNING_RANGE_TRIMMED"},
+        {"2147483600", "100", std::nullopt, "LOAD_WARNING_RANGE_DROPPED"},
+        {"11", "3", std::nullopt, "LOAD_WARNING_RANGE_DROPPED"},
+        {"50", "1", std::nullopt, "LOAD_WARNING_RANGE_DROPPED"},
         // A negative length counts back from the start, as for every range.
         {"2", "-1", Range(1, 1), nullptr},
     };
@@ -563,7 +603,8 @@ TEST_F(Q7ProjectLoaderTest, MetaInfoRangesOutsideTheirTextAreDroppedOrShortenedW
         const std::vector<std::string>& warnings = loader.getResult().getWarnings();
         ASSERT_EQ(warnings.size(), c.warning ? 1u : 0u);
         if (c.warning) {
-            // Without a text table the warning is its key and the count.
+            // Without a text table the warning is its key and the count; one range is named
+            // in the singular.
             EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
             EXPECT_NE(warnings.front().find("\"1\""), std::string::npos) << warnings.front();
         }
@@ -598,7 +639,7 @@ TEST_F(Q7ProjectLoaderTest, PositionsAndLengthsBeyondTheTextAreFittedBeforeUseAn
     };
     const Expected expected[] = {{"LOAD_WARNING_RANGES_DROPPED", "\"2\""},
                                  {"LOAD_WARNING_RANGES_TRIMMED", "\"21\""},
-                                 {"LOAD_WARNING_TIMESTAMPS_DROPPED", "\"1\""}};
+                                 {"LOAD_WARNING_TIMESTAMP_DROPPED", "\"1\""}};
     const std::vector<std::string>& warnings = loader.getResult().getWarnings();
     ASSERT_EQ(warnings.size(), std::size(expected));
     for (std::size_t i = 0; i < warnings.size(); ++i) {
@@ -637,28 +678,28 @@ TEST_F(Q7ProjectLoaderTest, EachKindOfRangeIsFittedAtTheEndOfItsText)
     };
     const Case cases[] = {
         {"coding up to the end", coding("0", "5"), L"ab cd", 1, 0, 0, {}},
-        {"coding at the end", coding("5", "1"), L"ab cd", 0, 0, 0, {"LOAD_WARNING_RANGES_DROPPED"}},
+        {"coding at the end", coding("5", "1"), L"ab cd", 0, 0, 0, {"LOAD_WARNING_RANGE_DROPPED"}},
         {"coding past the end",
          coding("3", "9"),
          L"ab cd",
          1,
          0,
          0,
-         {"LOAD_WARNING_RANGES_TRIMMED"}},
+         {"LOAD_WARNING_RANGE_TRIMMED"}},
         {"styling past the end",
          styling("4", "3"),
          L"ab cd {b:4+1}",
          0,
          0,
          0,
-         {"LOAD_WARNING_RANGES_TRIMMED"}},
+         {"LOAD_WARNING_RANGE_TRIMMED"}},
         {"styling after the end",
          styling("6", "1"),
          L"ab cd",
          0,
          0,
          0,
-         {"LOAD_WARNING_RANGES_DROPPED"}},
+         {"LOAD_WARNING_RANGE_DROPPED"}},
         {"comment ending one past the content", comment("4", "2"), L"ab cd", 0, 1, 0, {}},
         {"comment ending two past the content",
          comment("4", "3"),
@@ -666,7 +707,7 @@ TEST_F(Q7ProjectLoaderTest, EachKindOfRangeIsFittedAtTheEndOfItsText)
          0,
          0,
          0,
-         {"LOAD_WARNING_RANGES_DROPPED"}},
+         {"LOAD_WARNING_RANGE_DROPPED"}},
         {"timestamp on the last character", timestamp("4"), L"ab cd", 0, 0, 1, {}},
         {"timestamp at the end",
          timestamp("5"),
@@ -674,7 +715,7 @@ TEST_F(Q7ProjectLoaderTest, EachKindOfRangeIsFittedAtTheEndOfItsText)
          0,
          0,
          0,
-         {"LOAD_WARNING_TIMESTAMPS_DROPPED"}},
+         {"LOAD_WARNING_TIMESTAMP_DROPPED"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,8 +23,9 @@ namespace {
 // an archive that is not read, and a job result with nothing to import (3), for the two warnings
 // that repeated a refusal (-2); a code tree nested too deep (1), the characters of a job
 // result that were replaced (2), the shortened REFI selections, the contradicting encoding, the
-// coding of an undefined code and the replaced parent of a code (4).
-constexpr std::size_t kKeyCount = 1067;
+// coding of an undefined code and the replaced parent of a code (4); the singular warnings of
+// one range left out, one shortened and one timestamp left out (3).
+constexpr std::size_t kKeyCount = 1070;
 
 class TextTablesTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/dnd/DnDController.h"
+#include "gui/editorwindow/UserInputTracker.h"
 #include "gui/filedialogs/FileHistory.h"
 #include "gui/frame/FileDropPanel.h"
 #include "gui/frame/GlobalSwitch.h"
@@ -174,7 +175,15 @@ void MainFrame::newProjectThroughQueue()
 
 wxTextCtrl* MainFrame::focusedTextCtrl()
 {
-    return dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    auto* focused = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    const UserInputTracker& input = UserInputTracker::getInstance();
+    if (focused == nullptr || !input.isFocusHandedBack(focused)) {
+        return focused;
+    }
+    // The desktop gave the field the focus back with the window for the click on its menu bar:
+    // the user worked in another window, in its field or in its editor (the active editor).
+    auto* worked = dynamic_cast<wxTextCtrl*>(input.getLastInputWindow());
+    return worked != nullptr && worked->IsShownOnScreen() ? worked : nullptr;
 }
 
 void MainFrame::onMainMenu(wxCommandEvent& event)

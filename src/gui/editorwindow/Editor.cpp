@@ -6,8 +6,10 @@
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/EditorGuard.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
+#include "gui/editorwindow/EditorSyncController.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
+#include "gui/editorwindow/UserInputTracker.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/pgf/painted/theming/EditorStyles.h"
@@ -64,6 +66,8 @@ Editor::Editor(wxWindow* parent, int id, Theme theme)
       m_renderTimer(this, RENDER_TIMER_ID), m_caretTimer(this, CARET_TIMER_ID),
       m_toggleStylePos(DocPos::NULL_POS)
 {
+    // Watches the presses from the first editor on, to tell a focus the desktop hands back.
+    UserInputTracker::getInstance();
     // GTK paints double-buffered: the paint handler draws everything, erasing does nothing.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     drawContainersWithoutEraseEvents();
@@ -418,14 +422,33 @@ void Editor::onSetFocus(wxFocusEvent& event)
         return;
     }
     m_focused = true;
-    m_active = true;
     m_caretVisible = true;
     m_caretTimer.Start(CARET_BLINK_MS);
     Refresh(true);
-    notifyEditorAction(EditorAction::ACTIVE);
-    setCustomProjectActive(true);
+    // Activating would take the selections and the Edit menu from the editor the user works
+    // in, in another window, when the desktop gives this window its focus back.
+    Editor* active = EditorSyncController::getInstance().getActiveEditor();
+    m_handedBackFocus = m_hadFocus && active != nullptr && active != this &&
+                        UserInputTracker::getInstance().isFocusHandedBack(this);
+    m_hadFocus = true;
+    if (!m_handedBackFocus) {
+        m_active = true;
+        notifyEditorAction(EditorAction::ACTIVE);
+        setCustomProjectActive(true);
+    }
     notifyEditorAction(EditorAction::FOCUS_SET);
     event.Skip();
+}
+
+void Editor::activateHandedBackFocus()
+{
+    if (!m_handedBackFocus || !m_focused) {
+        return;
+    }
+    m_handedBackFocus = false;
+    m_active = true;
+    notifyEditorAction(EditorAction::ACTIVE);
+    setCustomProjectActive(true);
 }
 
 void Editor::onKillFocus(wxFocusEvent& event)
@@ -434,10 +457,15 @@ void Editor::onKillFocus(wxFocusEvent& event)
     // selected meanwhile elsewhere (a search started by its key selects a hit here).
     endWaitingClick();
     m_focused = false;
+    // A focus that came back without activating the editor set no command stack to take back.
+    const bool activated = !m_handedBackFocus;
+    m_handedBackFocus = false;
     m_caretTimer.Stop();
     m_caretVisible = false;
     Refresh(true);
-    setCustomProjectActive(false);
+    if (activated) {
+        setCustomProjectActive(false);
+    }
     notifyEditorAction(EditorAction::FOCUS_KILL);
     event.Skip();
 }

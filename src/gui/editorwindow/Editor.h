@@ -268,6 +268,9 @@ public:
     int getLineSpace() const;
     virtual void updateScrollBarLineHeight();
     void activate(bool active);
+    /// Makes the editor the one worked in when it holds a focus that the desktop handed back
+    /// with its window (see `UserInputTracker`); nothing otherwise.
+    void activateHandedBackFocus();
     void showCaret(bool show);
     void updateDocIDs();
     const std::unordered_set<int>& getDocIds() const { return state.docIds; }
@@ -862,6 +865,11 @@ private:
     // Window state.
     bool m_active = false;
     bool m_focused = false;
+    /// Focused without becoming the active editor: the focus came back with the window while
+    /// the user worked in another window's editor.
+    bool m_handedBackFocus = false;
+    /// Whether the editor had the focus before: only a focus it had can come back.
+    bool m_hadFocus = false;
     bool m_caretVisible = false;
     int m_lastWidth = 0;
     int m_lastHeight = 0;

@@ -103,6 +103,23 @@ void showKeyHint(wxWindow* window, const wxString& textKey, const wxString& hotk
     MessageDlg::notify(Q7DialogBase::resolveDialogParent(window), text, prefKey);
 }
 
+/// Whether the blocks from `first` on show more than one document: only then is there a single
+/// memo or passage that the select-memo key could take instead of everything.
+bool showsSeveralDocuments(const Block* first)
+{
+    const Document* shown = nullptr;
+    for (const Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        if (!block->getDocument() || block->isNullDocument()) {
+            continue;
+        }
+        if (shown != nullptr && block->getDocument().get() != shown) {
+            return true;
+        }
+        shown = block->getDocument().get();
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- Key down ----
@@ -249,7 +266,11 @@ bool Editor::runHotkeys(wxKeyEvent& event)
         return true;
     }
     if (isHotkey(event, KEYID_SELECT_ALL)) {
-        hint("SELECT_MEMO_HINT", KEYID_SELECT_MEMO_OR_QUOTE, PREFID_SELECT_MEMO_HINT);
+        // In an editor of one document (a prompt field) the hint has nothing to point to, and
+        // its window would take the words typed next over the selection.
+        if (showsSeveralDocuments(m_firstBlock)) {
+            hint("SELECT_MEMO_HINT", KEYID_SELECT_MEMO_OR_QUOTE, PREFID_SELECT_MEMO_HINT);
+        }
         selectAll(m_firstBlock, nullptr, false);
         notifyEditorAction(EditorAction::EDITOR_TYPING);
         return true;

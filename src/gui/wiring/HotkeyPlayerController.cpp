@@ -69,6 +69,15 @@ HotkeyPlayerController::HotkeyPlayerController(wxTopLevelWindow* window) : m_win
     m_heldSeek = std::make_unique<HeldSeek>(
         [this](unsigned code) { HotkeyPlayerControllerHandleMediaAction(this, code); },
         [this] { return HotkeyPlayerControllerGetMediaSeekRepeatIntervalSeconds(this); });
+    // While the preferences take every key for their capture fields, the seek keys go back to
+    // the desktop with the other system-wide keys.
+    HotkeyManager::getInstance()->setSuspensionListener(this, [this](bool suspended) {
+        if (suspended) {
+            closeSeekKeys();
+        } else if (m_globalHotkeysDefined) {
+            openSeekKeys();
+        }
+    });
     if (mainPrefs != nullptr) {
         mainPrefs->registerObserver(this, PREFID_MEDIA_GLOBAL_HOTKEYS);
         if (mainPrefs->GetPrefBool(PREFID_MEDIA_GLOBAL_HOTKEYS)) {
@@ -81,6 +90,7 @@ HotkeyPlayerController::HotkeyPlayerController(wxTopLevelWindow* window) : m_win
 
 HotkeyPlayerController::~HotkeyPlayerController()
 {
+    HotkeyManager::getInstance()->removeSuspensionListener(this);
     undefineGlobalHotkeys();
     m_mpris.reset();
     m_seekKeys.reset();
@@ -221,15 +231,9 @@ void HotkeyPlayerController::defineGlobalHotkeys()
         return;
     }
     m_globalHotkeysDefined = true;
-    // The seek media keys are taken from every other program while they are grabbed: only
-    // while the system-wide player keys are on.
-    m_seekKeys = HeldSeekKeys::open([this](bool forward, bool down) {
-        if (down) {
-            m_heldSeek->begin(forward);
-        } else {
-            m_heldSeek->end(forward);
-        }
-    });
+    if (!HotkeyManager::getInstance()->areGlobalHotkeysSuspended()) {
+        openSeekKeys();
+    }
     // Where the platform cannot grab keys (Wayland) nothing is registered and nothing shown.
     if (m_window == nullptr || !HotkeyManager::supportsGlobalHotkeys()) {
         return;
@@ -240,15 +244,36 @@ void HotkeyPlayerController::defineGlobalHotkeys()
     }
 }
 
+void HotkeyPlayerController::openSeekKeys()
+{
+    if (m_seekKeys) {
+        return;
+    }
+    // The seek media keys are taken from every other program while they are grabbed: only
+    // while the system-wide player keys are on.
+    m_seekKeys = HeldSeekKeys::open([this](bool forward, bool down) {
+        if (down) {
+            m_heldSeek->begin(forward);
+        } else {
+            m_heldSeek->end(forward);
+        }
+    });
+}
+
+void HotkeyPlayerController::closeSeekKeys()
+{
+    m_seekKeys.reset();
+    m_heldSeek->end(true);
+    m_heldSeek->end(false);
+}
+
 void HotkeyPlayerController::undefineGlobalHotkeys()
 {
     if (!m_globalHotkeysDefined) {
         return;
     }
     m_globalHotkeysDefined = false;
-    m_seekKeys.reset();
-    m_heldSeek->end(true);
-    m_heldSeek->end(false);
+    closeSeekKeys();
     if (HotkeyManager::supportsGlobalHotkeys()) {
         HotkeyManager::getInstance()->undefineGlobalHotkeys(globalIds());
     }

@@ -66,6 +66,9 @@ public:
     HeldSeekKeys* getHeldSeekKeys() const { return m_seekKeys.get(); }
 
 private:
+    void openSeekKeys();
+    void closeSeekKeys();
+
     wxTopLevelWindow* m_window;
     bool m_globalHotkeysDefined = false;
     std::unique_ptr<MprisService> m_mpris;

@@ -275,7 +275,7 @@ TEST_F(MainFrameOpeningTest, AProjectWhoseRangesWereFittedOpensAndListsWhatWasFi
     for (const wxString& warning :
          {wxString::Format(text("LOAD_WARNING_RANGES_DROPPED"), "2"),
           wxString::Format(text("LOAD_WARNING_RANGES_TRIMMED"), "21"),
-          wxString::Format(text("LOAD_WARNING_TIMESTAMPS_DROPPED"), "1")}) {
+          wxString::Format(text("LOAD_WARNING_TIMESTAMP_DROPPED"), "1")}) {
         EXPECT_NE(shown.Find(warning), wxNOT_FOUND) << warning.utf8_string();
     }
     EXPECT_EQ(textCount(), 1u);

@@ -19,6 +19,7 @@
 #include "gui/search/SearchFilter.h"
 #include "gui/search/SearchViewArea.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/views/CommentArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -328,5 +329,101 @@ TEST_F(EditMenuTest, CopyAndCutTakeTheSelectionOfAPinOrOfAnEditDialogsMemo)
             }
         }
         TearDown();
+    }
+}
+
+TEST_F(EditMenuTest, TheMenuBarActsOnTheFieldWorkedInLastEvenWhenTheFocusCameBackToTheEditor)
+{
+    struct Where {
+        const char* name;
+        /// The editor and the document the user works in; Anna's comment in all but the
+        /// main editor.
+        std::function<Editor*()> open;
+        /// In a window of its own: the desktop hands the main window's focus back to its editor
+        /// when the main window becomes active for the click on its menu bar.
+        bool ownWindow;
+    };
+    const Where places[] = {
+        {"pin", [&] { return pinAnnasComment(); }, true},
+        {"edit dialog's memo", [&] { return editAnnasMemo(); }, true},
+        {"comment area",
+         [&]() -> Editor* {
+             DocumentCommand::createNewMemoCommand(anna, L"Ask again about the work.", {0})
+                 ->execute();
+             clickRow(texts, anna->getId());
+             Editor* area = main->getTextViewArea()->getCommentArea()->getCommentEditor();
+             const auto memo = anna->getMemos().front();
+             EXPECT_TRUE(waitFor([&] { return blockOf(area, memo, 0) != nullptr; }, 4000));
+             return area;
+         },
+         false},
+        {"main editor", [&] { return editor; }, false},
+    };
+    struct Entry {
+        int id;
+        /// Copy and Cut take the first nine characters; Cut removes them. Paste puts the
+        /// clipboard's text before the first character.
+        bool cut;
+        bool paste;
+    };
+    const Entry entries[] = {
+        {MainCommandId::COPY, false, false},
+        {MainCommandId::CUT, true, false},
+        {MainCommandId::PASTE, false, true},
+    };
+    for (const Where& where : places) {
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(std::string(where.name) + ", entry " + std::to_string(entry.id));
+            SetUp();
+            showText(anna);
+            if (where.ownWindow) {
+                // The user read Anna's interview in the main editor before.
+                clickAt(editor, anna, 3);
+            }
+            setClipboardText(entry.paste ? "Later: " : "what was there before");
+
+            Editor* target = where.open();
+            ASSERT_NE(target, nullptr);
+            const std::shared_ptr<Document> document =
+                target == editor ? std::static_pointer_cast<Document>(anna)
+                                 : std::static_pointer_cast<Document>(anna->getMemos().front());
+            const std::wstring before = document->getContent();
+            if (entry.paste) {
+                clickAt(target, document, 0);
+            } else {
+                dragOver(target, document, 0, 9);
+                ASSERT_EQ(selectedRanges(target), std::vector<Range>{Range(0, 9)});
+            }
+            if (where.ownWindow) {
+                main->Raise();
+                ASSERT_TRUE(controlstest::focusAndWait(editor));
+                testsupport::waitForInputHandled();
+            }
+
+            choose(entry.id);
+            if (entry.paste) {
+                EXPECT_TRUE(waitFor([&] { return document->getContent() == L"Later: " + before; }))
+                    << wxString(document->getContent());
+            } else {
+                EXPECT_TRUE(waitFor([&] {
+                    return clipboardText() == wxString(before.substr(0, 9));
+                })) << "the clipboard holds "
+                    << clipboardText();
+                EXPECT_TRUE(waitFor([&] {
+                    return document->getContent() == (entry.cut ? before.substr(9) : before);
+                })) << wxString(document->getContent());
+            }
+            if (document != anna) {
+                EXPECT_EQ(anna->getContent(), ANNA) << "the interview stays as it was";
+            }
+
+            if (wxWindow* dialog = wxGetTopLevelParent(target); dialog != main) {
+                if (PinBoard* board = PinBoard::findInstance();
+                    board == nullptr || dialog != board) {
+                    dialog->Hide();
+                }
+            }
+            TearDown();
+        }
     }
 }

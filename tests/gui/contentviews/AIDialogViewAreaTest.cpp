@@ -14,6 +14,7 @@
 #include "features/FeatureController.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/filters/AIDialogFilter.h"
 #include "services/ai/AIDialogClient.h"
@@ -25,6 +26,7 @@
 
 #include "features/FeatureSwitch.h"
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/dialogs/DialogTestSupport.h"
 #include "support/EventWaits.h"
 #include "support/PointerTarget.h"
 #include "support/TempDir.h"
@@ -342,4 +344,62 @@ TEST_F(AIDialogViewAreaTest, StatusLinesLeaveTheShownConversationWithoutUndo)
     EXPECT_EQ(talk->getDialogText()->getContent(),
               L"Question" + std::wstring(1, wchar_t(0x2029)) + L"Answer  end");
     EXPECT_EQ(stack->getUndoCommands().size(), undoBefore);
+}
+
+TEST_F(AIDialogViewAreaTest, WhatIsTypedIntoTheEmptiedPromptStaysWhole)
+{
+    struct Case {
+        const char* name;
+        /// Empties the prompt that holds "abc def" (typed and committed).
+        std::function<void()> empty;
+        /// Whether the first word goes over a selection instead of into an empty prompt.
+        bool overSelection;
+    };
+    const auto selectAll = [&] {
+        simulator.Char('A', wxMOD_CONTROL);
+        testsupport::waitForInputHandled();
+    };
+    const auto backspace = [&] {
+        simulator.Char(WXK_BACK);
+        testsupport::waitForInputHandled();
+    };
+    const Case cases[] = {
+        {"everything selected and deleted",
+         [&] {
+             selectAll();
+             backspace();
+         },
+         false},
+        {"seven single backspaces",
+         [&] {
+             for (int i = 0; i < 7; ++i) {
+                 backspace();
+             }
+         },
+         false},
+        {"typed over everything selected", selectAll, true},
+    };
+    select(dialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeIntoPrompt("abc def");
+        // A window shown in between (the hint of the key that selects one memo alone) would
+        // take the first words typed; the prompt shows one document, there is nothing to hint.
+        dialogtest::WhenShown<MessageDlg> shown([](MessageDlg* dialog) { dialog->close(wxID_OK); });
+        c.empty();
+        if (!c.overSelection) {
+            ASSERT_TRUE(waitFor([&] { return dialog->getUserPrompt()->getContent().empty(); }));
+        }
+        simulator.Text("U3 hello there");
+        EXPECT_TRUE(waitFor([&] {
+            return dialog->getUserPrompt()->getContent() == L"U3 hello there";
+        })) << "the prompt holds \""
+            << dialog->getUserPrompt()->getContent() << "\"";
+        EXPECT_FALSE(shown.sawDialog()) << "a window came between the keys and the prompt";
+        // Empty for the next case.
+        for (std::size_t i = dialog->getUserPrompt()->getContent().size(); i > 0; --i) {
+            backspace();
+        }
+        ASSERT_TRUE(waitFor([&] { return dialog->getUserPrompt()->getContent().empty(); }));
+    }
 }

@@ -8,6 +8,7 @@
 #include "media/MprisService.h"
 #include "media/NowPlaying.h"
 #include "media/PrivateSessionBus.h"
+#include "settings/HotkeyManager.h"
 #include "support/EventWaits.h"
 #include "utils/Definitions.h"
 
@@ -176,6 +177,39 @@ TEST_F(MediaKeysTest, TheSeekKeysAreOtherProgramsOwnWhileTheSystemWideKeysAreOff
     EXPECT_EQ(controller->getHeldSeekKeys(), nullptr);
     pressBoth();
     EXPECT_TRUE(waitFor([&] { return other.receivedKeys().size() == 4; }, 2000));
+}
+
+TEST_F(MediaKeysTest, TheSeekKeysGoBackToTheDesktopWhileTheSystemWideKeysAreSuspended)
+{
+    // The preference window suspends the system-wide keys while it is open, so that its capture
+    // fields get every key and the other programs keep theirs.
+    mainPrefs->ChangePref(PREFID_MEDIA_GLOBAL_HOTKEYS, true);
+    ASSERT_NE(controller->getHeldSeekKeys(), nullptr) << "the keys are grabbed on this display";
+    OtherProgram other;
+    KeyboardOfTheDisplay keyboard;
+    ASSERT_TRUE(keyboard.isOpen());
+    HotkeyManager::getInstance()->suspendGlobalHotkeys();
+    EXPECT_EQ(controller->getHeldSeekKeys(), nullptr);
+    for (const KeySym key : {XF86XK_AudioForward, XF86XK_AudioRewind}) {
+        keyboard.press(key, true);
+        keyboard.press(key, false);
+    }
+    EXPECT_TRUE(waitFor([&] { return other.receivedKeys().size() == 2; }, 2000));
+    EXPECT_FALSE(controller->getHeldSeek()->isRunning(true));
+
+    // Back when the window closes, and only while the system-wide keys are still on.
+    HotkeyManager::getInstance()->resumeGlobalHotkeys();
+    ASSERT_NE(controller->getHeldSeekKeys(), nullptr);
+    keyboard.press(XF86XK_AudioForward, true);
+    ASSERT_TRUE(waitFor([&] { return controller->getHeldSeek()->isRunning(true); }, 2000));
+    keyboard.press(XF86XK_AudioForward, false);
+    ASSERT_TRUE(waitFor([&] { return !controller->getHeldSeek()->isRunning(true); }, 2000));
+    EXPECT_EQ(other.receivedKeys().size(), 2U);
+
+    HotkeyManager::getInstance()->suspendGlobalHotkeys();
+    mainPrefs->ChangePref(PREFID_MEDIA_GLOBAL_HOTKEYS, false);
+    HotkeyManager::getInstance()->resumeGlobalHotkeys();
+    EXPECT_EQ(controller->getHeldSeekKeys(), nullptr);
 }
 
 TEST_F(MediaKeysTest, AHeldSeekKeySeeksAgainAndAgainUntilReleased)

@@ -17,8 +17,10 @@
 #include "gui/editorwindow/EditorSyncController.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/managers/TextManager.h"
+#include "gui/painted/DropDownOption.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedPerson.h"
+#include "gui/popups/PersonsDropDownCtrl.h"
 #include "settings/HotkeyManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -34,6 +36,8 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
+
+#include <functional>
 
 namespace {
 
@@ -55,7 +59,7 @@ protected:
         Project::setActiveProject(project);
         CommandRegistry::setDefaultStackFor(project);
         text =
-            DocumentRegistry::createText(L"Talk", L"First line.\nSecond line.", {0, 12}, project);
+            DocumentRegistry::createText(L"Talk", L"First line.\u2029Second line.", {0, 12}, project);
         DocumentRegistry::insert(text, -1, project, false);
         for (const wchar_t* name : {L"Anna", L"Ben", L"Cem"}) {
             PersonCommand::createNewPersonCommand(name, text)->execute();
@@ -180,4 +184,121 @@ TEST_F(TextManagerEditorControllerTest, PersonHotkeysAssignOnlyExistingPersonsIn
     EXPECT_EQ(speakerAtCaretParagraph(), L"Cem");
     TextManagerEditorController::getInstance()->assignPerson(person(1));
     EXPECT_EQ(speakerAtCaretParagraph(), L"Cem") << "nor does a click assign";
+}
+
+namespace {
+
+/// The content with '|' for the paragraph sign, '@' for a speaker mark and '#' for a
+/// timestamp.
+std::string readable(std::wstring content)
+{
+    for (wchar_t& c : content) {
+        c = c == PAR_CHAR ? L'|' : c == PERSON_CHAR ? L'@' : c == TS_CHAR ? L'#' : c;
+    }
+    return wxString(content).utf8_string();
+}
+
+/// Hands every event to the global catchers first, as the application's filter does: the
+/// person keys reach the controller so.
+class CatchersFirst : public wxEventFilter {
+public:
+    CatchersFirst() { wxEvtHandler::AddFilter(this); }
+    ~CatchersFirst() override { wxEvtHandler::RemoveFilter(this); }
+    CatchersFirst(const CatchersFirst&) = delete;
+    CatchersFirst& operator=(const CatchersFirst&) = delete;
+    int FilterEvent(wxEvent& event) override
+    {
+        return GlobalEventManager::handleEvent(event, nullptr) ? Event_Skip : Event_Processed;
+    }
+};
+
+}  // namespace
+
+TEST_F(TextManagerEditorControllerTest,
+       TheSpeakerAbovePickedAfterEnterKeepsTheCaretWhereTheTurnEnds)
+{
+    CatchersFirst catchers;
+    mainPrefs->ChangePref(PREFID_PERSON_ON_ENTER, true);
+    mainPrefs->ChangePref(PREFID_TIMESTAMP_ON_ENTER, true);
+    mainPrefs->ChangePref(PREFID_TIMESTAMP_ON_ENTER_TYPE, PREFOPT_TIMESTAMP_ON_PARA_END);
+    editor->setLastPlayerMediaProvider(text);
+    editor->setMediaTime(9000);
+    wxUIActionSimulator simulator;
+    const auto pressPersonKey = [&](int n) {
+        const wxKeyEvent key = personKey(n);
+        int modifiers = wxMOD_NONE;
+        modifiers |= key.ControlDown() ? wxMOD_CONTROL : 0;
+        modifiers |= key.ShiftDown() ? wxMOD_SHIFT : 0;
+        modifiers |= key.AltDown() ? wxMOD_ALT : 0;
+        simulator.Char(key.GetKeyCode(), modifiers);
+        testsupport::waitForInputHandled();
+    };
+    const auto pressKey = [&](int code) {
+        simulator.Char(code);
+        testsupport::waitForInputHandled();
+    };
+    // The speaker of the last turn (the caret's).
+    const auto lastSpeaker = [&] {
+        const auto speaker = PersonRegistry::getPerson(text, text->getContentLength() - 1);
+        return speaker ? (*speaker)->getName() : std::wstring();
+    };
+    const auto typed = [&](const char* words) {
+        simulator.Text(words);
+        const std::wstring wide = wxString(words).ToStdWstring();
+        return scrolltest::pumpUntil([&] {
+            const std::wstring content = text->getContent();
+            return content.size() >= wide.size() &&
+                   content.compare(content.size() - wide.size(), wide.size(), wide) == 0;
+        });
+    };
+    ASSERT_TRUE(controlstest::focusAndWait(editor));
+    // Anna speaks the second paragraph; the user goes on with her turn.
+    editor->setCaretPosition(12, text.get(), true);
+    pressPersonKey(1);
+    ASSERT_EQ(lastSpeaker(), L"Anna");
+    pressKey(WXK_END);
+    ASSERT_TRUE(typed(" About the patients.")) << readable(text->getContent());
+
+    struct Case {
+        const char* name;
+        std::function<void()> pickAnna;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"by her key", [&] { pressPersonKey(1); }, " XYZ"},
+        {"by Home and the drop-down over the mark",
+         [&] {
+             pressKey(WXK_HOME);
+             PersonsDropDownCtrl* speakers = editor->getPersonsDropDown();
+             editor->Refresh();
+             ASSERT_TRUE(scrolltest::pumpUntil([&] { return speakers->IsShown(); }));
+             pressKey(WXK_TAB);
+             ASSERT_TRUE(scrolltest::pumpUntil([&] { return speakers->isPopupShown(); }));
+             for (int tries = 0; tries < 4 && (speakers->getPendingOption() == nullptr ||
+                                               speakers->getPendingOption()->getTitle() != "Anna");
+                  ++tries) {
+                 pressKey(WXK_UP);
+             }
+             ASSERT_NE(speakers->getPendingOption(), nullptr);
+             ASSERT_EQ(speakers->getPendingOption()->getTitle(), "Anna");
+             pressKey(WXK_RETURN);
+             ASSERT_TRUE(scrolltest::pumpUntil([&] { return !speakers->isPopupShown(); }));
+         },
+         " UVW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring before = text->getContent();
+        // Enter hands the word to Ben, but Anna goes on talking.
+        pressKey(WXK_RETURN);
+        ASSERT_EQ(lastSpeaker(), L"Ben");
+        ASSERT_EQ(text->getParaStarts().size(), 3u);
+        c.pickAnna();
+        ASSERT_EQ(text->getParaStarts().size(), 2u) << "the turn joins the one above";
+        ASSERT_TRUE(typed(c.next)) << readable(text->getContent());
+        const std::wstring after = text->getContent();
+        EXPECT_EQ(after.compare(0, before.size(), before), 0)
+            << "the words before stay in front: " << readable(after);
+        EXPECT_EQ(lastSpeaker(), L"Anna");
+    }
 }
