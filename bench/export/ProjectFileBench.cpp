@@ -253,7 +253,9 @@ void BM_LoadStepXmlLoaderImport(benchmark::State& state)
 }
 BENCHMARK(BM_LoadStepXmlLoaderImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// The floor of loading: reading the file and a validating parse with the built-in grammar.
+/// For comparison with the load: reading the file and a validating parse with the built-in grammar
+/// into the XML library's full DOM, on one thread. The load reads a compact tree and checks the
+/// keys aside, and takes less time than this parse alone.
 void BM_LoadFloorValidatingParse(benchmark::State& state)
 {
     Environment& env = environment();

@@ -10,4 +10,11 @@ namespace testsupport {
 /// wait; a test clicks when this holds.
 bool isUnderPointer(wxWindow* window);
 
+/// Whether the toolkit has given `window`, and each of its parents below the top-level window,
+/// the size its layout set. A window shown or resized in a frame that is already on the screen
+/// gets its place only in a later frame of the toolkit, however long the code after the layout
+/// takes; until then a motion or a press meant for it reaches its parent. A test that points at
+/// such a window waits for this first, wherever the pointer is.
+bool isPlacedAsLaidOut(wxWindow* window);
+
 }  // namespace testsupport

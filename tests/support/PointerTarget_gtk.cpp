@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 bool isUnderPointer(wxWindow* window)
@@ -23,6 +25,28 @@ bool isUnderPointer(wxWindow* window)
     auto* handle = static_cast<GtkWidget*>(window->GetHandle());
     return widget != nullptr && handle != nullptr &&
            (widget == handle || gtk_widget_is_ancestor(widget, handle));
+}
+
+bool isPlacedAsLaidOut(wxWindow* window)
+{
+    if (window == nullptr || !window->IsShownOnScreen()) {
+        return false;
+    }
+    for (wxWindow* laidOut = window; laidOut != nullptr && !laidOut->IsTopLevel();
+         laidOut = laidOut->GetParent()) {
+        auto* widget = static_cast<GtkWidget*>(laidOut->GetHandle());
+        if (widget == nullptr) {
+            return false;
+        }
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(widget, &allocation);
+        // The toolkit allocates at least one pixel each way.
+        const wxSize size = laidOut->GetSize();
+        if (allocation.width != std::max(1, size.x) || allocation.height != std::max(1, size.y)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "gui/managers/Manager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/painted/Q7Canvas.h"
+#include "support/PointerTarget.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -19,9 +20,19 @@
 
 namespace mainframetest {
 
+/// Waits until the toolkit has placed `window` where its layout put it: a window shown or
+/// resized just before gets its place only in a later frame of the toolkit, and a click before
+/// would reach the window beneath.
+inline void waitUntilPlaced(wxWindow* window)
+{
+    EXPECT_TRUE(controlstest::waitFor([window] { return testsupport::isPlacedAsLaidOut(window); }))
+        << window->GetName() << " never got its place";
+}
+
 /// A click in the middle of `window`; returns once the events it caused are handled.
 inline void clickCentre(wxUIActionSimulator& simulator, wxWindow* window)
 {
+    waitUntilPlaced(window);
     const wxRect rect = window->GetScreenRect();
     simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
     testsupport::waitForInputHandled();
@@ -53,11 +64,12 @@ inline void letTheDoubleClickIntervalPass()
 inline void clickManagerRow(wxUIActionSimulator& simulator, Manager* manager, int businessId,
                             bool twice = false)
 {
+    Q7Canvas* canvas = manager->getCanvas();
+    waitUntilPlaced(canvas);
     Painted* row = managertest::rowOf(manager, businessId);
     ASSERT_NE(row, nullptr) << businessId;
     const wxRect rect = managertest::rowRect(manager, row);
     ASSERT_FALSE(rect.IsEmpty()) << businessId;
-    Q7Canvas* canvas = manager->getCanvas();
     const int viewHeight = canvas->GetClientSize().y;
     const int visible = std::min(rect.height, viewHeight);
     const int top = canvas->getScrollPos().y;

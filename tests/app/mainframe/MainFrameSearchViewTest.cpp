@@ -1,6 +1,7 @@
 // The search view in the real main window: the tab focuses the term field, typing enables the
 // find button, Enter searches under the busy lock and the status line reports the result or the
 // cancelled search.
+#include "MainFrameClicks.h"
 #include "MainFrameTestSupport.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
@@ -48,11 +49,7 @@ protected:
     {
         Q7GroupedButton* tab = main->getViewSelector()->getTab(viewId);
         ASSERT_NE(tab, nullptr);
-        const wxRect rect = tab->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        testsupport::waitForInputHandled();
-        simulator.MouseClick();
+        mainframetest::clickCentre(simulator, tab);
         ASSERT_TRUE(controlstest::waitFor(
             [&] { return main->getViewSelector()->getSelectedViewId() == viewId; }, 2000));
         testsupport::waitForInputHandled();

@@ -56,11 +56,7 @@ protected:
         Q7GroupedButton* tab = main->getViewSelector()->getTab(viewId);
         ASSERT_NE(tab, nullptr);
         ASSERT_TRUE(tab->IsShownOnScreen()) << viewId;
-        const wxRect rect = tab->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                            rect.GetTop() + rect.GetHeight() / 2);
-        testsupport::waitForInputHandled();
-        simulator.MouseClick();
+        mainframetest::clickCentre(simulator, tab);
         ASSERT_TRUE(controlstest::waitFor(
             [&] { return main->getViewSelector()->getSelectedViewId() == viewId; }, 2000))
             << viewId;

@@ -6,13 +6,16 @@
 #include "data/LLM.h"
 #include "data/MetaInfoRange.h"
 #include "data/MetaInfoRegistry.h"
+#include "gui/PictureRegions.h"
 #include "gui/draw/WindowCapture.h"
+#include "gui/styles/Colours.h"
 #include "lang/TextTables.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace editorwintest {
@@ -54,7 +57,8 @@ protected:
         return editor;
     }
 
-    void save(Editor* editor, const std::string& name, bool keepPointer = false)
+    /// Saves what the screen shows of the editor and returns it.
+    wxImage save(Editor* editor, const std::string& name, bool keepPointer = false)
     {
         SCOPED_TRACE(name);
         if (!keepPointer) {
@@ -62,9 +66,12 @@ protected:
         }
         editor->Refresh();
         const wxImage image = WindowCapture::captureWhenSettled(editor, 5000);
-        ASSERT_TRUE(image.IsOk());
-        EXPECT_TRUE(
-            image.SaveFile(memoShotFolder() + "/memos-" + name + ".png", wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(image.IsOk());
+        if (image.IsOk()) {
+            EXPECT_TRUE(
+                image.SaveFile(memoShotFolder() + "/memos-" + name + ".png", wxBITMAP_TYPE_PNG));
+        }
+        return image;
     }
 
     std::shared_ptr<Text> interview()
@@ -127,7 +134,41 @@ TEST_F(EditorMemoScreenshotsTest, AnImpulseWithItsFollowUpAndTheTextViewLabels)
     editor->showAllComments();
     editor->renderAll(false, "");
     editor->Update();
-    save(editor, "impulse-follow-up");
+    const wxImage picture = save(editor, "impulse-follow-up");
+    ASSERT_TRUE(picture.IsOk());
+
+    // The impulse is a box of its own colour below the first lines of its passage; in its lower
+    // part, under the follow-up's rule, the follow-up link; the text view's label of the quote
+    // is the last thing painted, at the right, below the text.
+    const wxRect box =
+        pictureregions::boundsOf(picture, pictureregions::exactly(AI_TEXT_IMPULS_BG_CLR));
+    ASSERT_FALSE(box.IsEmpty()) << "no impulse box";
+    EXPECT_GT(box.width, picture.GetWidth() / 2);
+    EXPECT_GT(box.height, 100);
+    const wxColour page = pictureregions::pixelAt(picture, wxPoint(2, picture.GetHeight() / 2));
+    // The text's side of the picture, without the scroll bar.
+    int right = picture.GetWidth();
+    if (const wxWindow* bar = editor->getScrollBar(); bar != nullptr && bar->IsShownOnScreen()) {
+        right = std::clamp(bar->GetScreenPosition().x - editor->ClientToScreen(wxPoint(0, 0)).x, 0,
+                           right);
+    }
+    const wxRect side(0, 0, right, picture.GetHeight());
+    const wxRect ink = pictureregions::boundsOf(picture, pictureregions::inkOn(page), side);
+    EXPECT_GT(box.y, ink.y + 20) << "the passage's first line stands above the box";
+    const wxRect rule = pictureregions::boundsOf(
+        picture, pictureregions::exactly(AI_IMPULS_FOLLOW_UP_LINE_CLR), box);
+    ASSERT_FALSE(rule.IsEmpty()) << "no follow-up rule";
+    EXPECT_GT(rule.width, box.width / 2);
+    const wxRect belowRule(box.x, rule.GetBottom() + 1, box.width,
+                           box.GetBottom() - rule.GetBottom());
+    EXPECT_GT(pictureregions::countOf(picture, pictureregions::exactly(AI_WORD_CLR), belowRule), 20)
+        << "no follow-up link";
+    const auto lines = pictureregions::rowBands(picture, pictureregions::inkOn(page), side);
+    ASSERT_FALSE(lines.empty());
+    const wxRect last(0, lines.back().first, right, lines.back().second - lines.back().first + 1);
+    const wxRect label = pictureregions::boundsOf(picture, pictureregions::inkOn(page), last);
+    EXPECT_GT(label.y, box.GetBottom());
+    EXPECT_GT(label.x, picture.GetWidth() / 2) << "the label stands at the right";
 }
 
 }  // namespace

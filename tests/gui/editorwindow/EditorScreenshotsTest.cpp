@@ -10,11 +10,15 @@
 #include "data/Coding.h"
 #include "data/Person.h"
 #include "data/Project.h"
+#include "gui/PictureRegions.h"
+#include "gui/TextContrast.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "gui/fonts/Fonts.h"
+#include "gui/styles/Colours.h"
 #include "gui/styles/FontName.h"
+#include "gui/styles/Styles.h"
 #include "import/Q7ProjectLoader.h"
 #include "support/LongTranscriptFixture.h"
 #include "utils/timestamp/Timestamp.h"
@@ -52,16 +56,19 @@ protected:
         return editor;
     }
 
-    /// Saves what the screen shows of the editor; the picture must not be empty.
-    void save(Editor* editor, const std::string& name)
+    /// Saves what the screen shows of the editor and returns it; the picture must not be empty.
+    wxImage save(Editor* editor, const std::string& name)
     {
         SCOPED_TRACE(name);
         WindowCapture::movePointerAway();
         editor->Refresh();
         const wxImage image = WindowCapture::captureWhenSettled(editor, 5000);
-        ASSERT_TRUE(image.IsOk());
-        EXPECT_TRUE(
-            image.SaveFile(screenshotFolder() + "/editor-" + name + ".png", wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(image.IsOk());
+        if (image.IsOk()) {
+            EXPECT_TRUE(
+                image.SaveFile(screenshotFolder() + "/editor-" + name + ".png", wxBITMAP_TYPE_PNG));
+        }
+        return image;
     }
 
     /// Reads the example project and gives its first text a long second paragraph with a
@@ -170,7 +177,24 @@ TEST_F(EditorScreenshotsTest, AnEmptyEditorWithItsPlaceholder)
     Editor* editor = editorInFrame(600, 200);
     editor->setPlaceholder("Write the prompt for the assistant here. It may run over several "
                            "lines when it is long enough to need them.");
-    save(editor, "placeholder");
+    const wxImage picture = save(editor, "placeholder");
+    ASSERT_TRUE(picture.IsOk());
+
+    // The placeholder is painted in its own colour, wrapped within the editor's width over more
+    // than one line, from the top left margin on.
+    const textcontrast::Measured measured = textcontrast::measure(picture);
+    ASSERT_TRUE(measured.found);
+    EXPECT_EQ(measured.text, EDITOR_PLACEHOLDER_CLR) << measured.describe();
+    const auto ink = pictureregions::inkOn(measured.background);
+    const auto lines = pictureregions::rowBands(picture, ink);
+    EXPECT_GE(lines.size(), 2u) << "the text wraps";
+    const wxRect bounds = pictureregions::boundsOf(picture, ink);
+    const Styles* styles = editor->getStyles();
+    ASSERT_NE(styles, nullptr);
+    EXPECT_GE(bounds.x, styles->getScaledMarginLeft());
+    EXPECT_LT(bounds.x, styles->getScaledMarginLeft() + 20);
+    EXPECT_LT(bounds.y, styles->getScaledMarginTop() + 20);
+    EXPECT_GT(bounds.width, picture.GetWidth() / 2) << "lines fill the width";
 }
 
 }  // namespace

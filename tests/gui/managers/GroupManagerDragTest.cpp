@@ -13,6 +13,7 @@
 #include "gui/painted/rows/PaintedText.h"
 
 #include "gui/dnd/DragSteps.h"
+#include "support/PointerTarget.h"
 
 #include <functional>
 
@@ -184,6 +185,14 @@ TEST_F(GroupManagerDragTest, AnAIDialogJoinsAGroupOnlyOnTheAddButtonAndGroupsSta
     auto other = addDialog(L"Other");
     dialogs->initManager();
     auto group = addGroup(L"Group");
+    testsupport::waitForInputHandled();
+    // The wider frame and the new panel take their places on the screen only in a later frame of
+    // the toolkit, however long the work above took: until then a press at the panel's rows
+    // reaches no window, and the groups panel's rows stand where its earlier width put them.
+    ASSERT_TRUE(controlstest::waitFor([&] {
+        return testsupport::isPlacedAsLaidOut(dialogs->getCanvas()) &&
+               testsupport::isPlacedAsLaidOut(manager->getCanvas());
+    })) << "the resized frame never showed the panels at their new sizes";
     testsupport::waitForInputHandled();
     const auto dialogOnScreen = [&](const std::shared_ptr<AIDialog>& dialog) {
         const wxRect rect =

@@ -16,7 +16,9 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include "ManagerRowsOnScreen.h"
 #include "ManagerScreenshots.h"
+#include "gui/PictureRegions.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "support/TempDir.h"
 
@@ -28,6 +30,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -282,5 +285,31 @@ TEST_F(MnemonicManagerTest, ExportNamesGetTheExtensionUnlessTheyEndWithIt)
 TEST_F(MnemonicManagerTest, ScreenshotOfTheAlternatingRows)
 {
     manager->importPreset(MnemonicPresets::marvikTosh());
-    managerscreens::saveManagerScreenshot(manager, "substitutions-panel");
+    const wxImage picture = managerscreens::saveManagerScreenshot(manager, "substitutions-panel");
+    ASSERT_TRUE(picture.IsOk());
+
+    // Every entry is a row in the picture, its words painted on a background that alternates
+    // with the row's look.
+    const auto& items = manager->getRootSizer()->getSizerItems();
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(Mnemonics::getInstance().size()));
+    ASSERT_GE(items.size(), 3u);
+    const std::vector<int> look = looks();
+    std::map<int, wxColour> backgrounds;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        const wxRect rect = managertest::rowRect(manager, items[i].getReference().getPainted());
+        const wxRect row(manager->getCanvas()->virtualToScreenPos(rect.GetPosition()) -
+                             manager->ClientToScreen(wxPoint(0, 0)),
+                         rect.GetSize());
+        ASSERT_TRUE(wxRect(picture.GetSize()).Contains(row));
+        const wxColour background =
+            pictureregions::pixelAt(picture, row.GetTopLeft() + wxPoint(1, 1));
+        EXPECT_EQ(look[i], static_cast<int>(i % 2));
+        const auto known = backgrounds.emplace(look[i], background).first;
+        EXPECT_EQ(background, known->second) << "the same look, the same background";
+        EXPECT_GT(pictureregions::countOf(picture, pictureregions::inkOn(background), row), 50)
+            << "its words are painted";
+    }
+    ASSERT_EQ(backgrounds.size(), 2u);
+    EXPECT_NE(backgrounds[0], backgrounds[1]) << "the rows alternate";
 }

@@ -4,6 +4,10 @@
 // with both hints.
 #include "TableFixture.h"
 
+#include "gui/PictureRegions.h"
+
+#include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/painted/DropDownOption.h"
 #include "gui/popups/DropDownCtrl.h"
@@ -16,14 +20,16 @@
 #include <wx/image.h>
 
 #include <cstdlib>
+#include <tuple>
 
 namespace tabletest {
 namespace {
 
 class TablePicturesTest : public TableFixture {
 protected:
-    /// Saves the table as it is painted now, the pointer where it stands.
-    void savePicture(const std::string& name)
+    /// Saves the table as it is painted now, the pointer where it stands, and returns the
+    /// picture (not ok when none was taken).
+    wxImage savePicture(const std::string& name)
     {
         const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
         const wxString folder =
@@ -33,8 +39,41 @@ protected:
         table->Refresh();
         testsupport::waitForInputHandled();
         const wxImage picture = WindowCapture::captureWhenSettled(table, 5000);
-        ASSERT_TRUE(picture.IsOk());
-        EXPECT_TRUE(picture.SaveFile(folder + "/" + wxString::FromUTF8(name), wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(picture.IsOk());
+        if (picture.IsOk()) {
+            EXPECT_TRUE(
+                picture.SaveFile(folder + "/" + wxString::FromUTF8(name), wxBITMAP_TYPE_PNG));
+        }
+        return picture;
+    }
+    /// The place of a painted cell in a picture of the table, its borders left out.
+    wxRect inPicture(Q7Canvas* canvas, Painted* painted) const
+    {
+        const auto rect = rectOf(canvas, painted);
+        if (!rect) {
+            return {};
+        }
+        wxRect place(canvas->virtualToScreenPos(rect->GetPosition()) -
+                         table->ClientToScreen(wxPoint(0, 0)),
+                     rect->GetSize());
+        return place.Deflate(2);
+    }
+    /// The place of a window in a picture of the table.
+    wxRect inPicture(wxWindow* window) const
+    {
+        return {window->GetScreenPosition() - table->ClientToScreen(wxPoint(0, 0)),
+                window->GetSize()};
+    }
+    /// What a cell of the picture shows, told apart by shape: how many pixels of ink stand out
+    /// from the cell's background, and the size of their bounds.
+    static std::tuple<int, int, int> inkOf(const wxImage& picture, const wxRect& cell)
+    {
+        if (cell.IsEmpty()) {
+            return {-1, -1, -1};
+        }
+        const auto ink = pictureregions::inkOn(pictureregions::pixelAt(picture, cell.GetTopLeft()));
+        const wxRect bounds = pictureregions::boundsOf(picture, ink, cell);
+        return {pictureregions::countOf(picture, ink, cell), bounds.width, bounds.height};
     }
     /// Rests the real pointer on the value cell painted at (`column`, `row`).
     void hover(int column, int row)
@@ -92,14 +131,65 @@ TEST_F(TablePicturesTest, CodesByCodesIntersections)
     table->setFilterData(criteria({}, firstCodes(10)));
     testsupport::waitForInputHandled();
     WindowCapture::movePointerAway();
-    savePicture("table_codes_by_codes.png");
+    const wxImage picture = savePicture("table_codes_by_codes.png");
+    ASSERT_TRUE(picture.IsOk());
+
+    // The picture shows the intersections as a table mirrored on its diagonal: a cell shows the
+    // same figure as its mirror, every cell of the diagonal the same mark of no value, and the
+    // neighbouring codes' cells a figure.
+    const auto cells = paintedRows();
+    ASSERT_EQ(cells.size(), 10u);
+    const auto diagonal = inkOf(picture, inPicture(table->getValueCanvas(), cells[0][0]));
+    EXPECT_GT(std::get<0>(diagonal), 0) << "the diagonal shows its mark";
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        ASSERT_EQ(cells[r].size(), 10u);
+        for (std::size_t c = 0; c < r; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+            EXPECT_EQ(inkOf(picture, inPicture(table->getValueCanvas(), cells[r][c])),
+                      inkOf(picture, inPicture(table->getValueCanvas(), cells[c][r])));
+        }
+        EXPECT_EQ(inkOf(picture, inPicture(table->getValueCanvas(), cells[r][r])), diagonal)
+            << "row " << r;
+    }
+    EXPECT_NE(inkOf(picture, inPicture(table->getValueCanvas(), cells[1][0])), diagonal)
+        << "the first two codes overlap";
 }
 
 TEST_F(TablePicturesTest, TheEmptyTableWithBothHints)
 {
     makeTable(Table::TEXTS_BY_CODES, wxSize(1000, 600));
     WindowCapture::movePointerAway();
-    savePicture("table_empty.png");
+    const wxImage picture = savePicture("table_empty.png");
+    ASSERT_TRUE(picture.IsOk());
+
+    // Both hints and their buttons are painted where they stand; no cell is.
+    struct Case {
+        const char* what;
+        wxWindow* window;
+    };
+    const Case cases[] = {
+        {"codes hint", table->getCodesHintLabel()},
+        {"all codes", table->getAllCodesButton()},
+        {"texts hint", table->getTextsHintLabel()},
+        {"all texts", table->getAllTextsButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.window, nullptr);
+        ASSERT_TRUE(c.window->IsShownOnScreen());
+        const wxRect place = inPicture(c.window);
+        const auto ink =
+            pictureregions::inkOn(pictureregions::pixelAt(picture, place.GetTopLeft()));
+        EXPECT_GT(pictureregions::countOf(picture, ink, place), 20) << "its text is painted";
+    }
+    EXPECT_TRUE(paintedRows().empty());
+    Q7Canvas* values = table->getValueCanvas();
+    ASSERT_NE(values, nullptr);
+    ASSERT_TRUE(values->IsShownOnScreen());
+    const wxRect place = inPicture(values).Deflate(2);
+    ASSERT_GT(place.width, 100);
+    const auto ink = pictureregions::inkOn(pictureregions::pixelAt(picture, place.GetTopLeft()));
+    EXPECT_EQ(pictureregions::countOf(picture, ink, place), 0) << "the value area is blank";
 }
 
 }  // namespace

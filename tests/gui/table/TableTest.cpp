@@ -16,6 +16,7 @@
 #include "gui/popups/DropDownCtrl.h"
 #include "settings/PreferenceManager.h"
 #include "support/EventWaits.h"
+#include "support/PointerTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -388,8 +389,12 @@ TEST_F(TableTest, ScrolledToItsEndTheHeadersAndTotalsShowTheLastItemsAndStillAct
     EXPECT_EQ(totalAt(table->getAggregationRowCanvas(), 59)->getColumn(), 59);
     EXPECT_EQ(totalAt(table->getAggregationColCanvas(), 39)->getRow(), 39);
 
-    // The pointer on the last code's header shows its tool tip; its close box removes it.
+    // The pointer on the last code's header shows its tool tip; its close box removes it. The
+    // headers came with the data and are placed on the screen only in a later frame of the
+    // toolkit: a motion before would reach the table beneath, and the header would never hear of
+    // the pointer.
     Q7Canvas* header = table->getRowCanvas();
+    ASSERT_TRUE(controlstest::waitFor([&] { return testsupport::isPlacedAsLaidOut(header); }));
     ASSERT_TRUE(scrolltest::movePointer(simulator, *centreOnScreen(header, entityAt(header, 59))));
     controlstest::waitFor([&] { return header->GetToolTipText().Contains("Code H2"); });
     EXPECT_TRUE(header->GetToolTipText().Contains("Code H2")) << header->GetToolTipText();
