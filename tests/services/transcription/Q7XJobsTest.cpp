@@ -9,6 +9,7 @@
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Q7RestClient.h"
 #include "services/transport/StatusManager.h"
+#include "services/transport/TransportTestSupport.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
 #include "utils/ScopedHook.h"
@@ -492,6 +493,18 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     client->deleteJob(nullptr);
     wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1) << "a job not in the list is not deleted";
+}
+
+TEST_F(Q7XJobsTest, ADeletedJobIsLogged)
+{
+    client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+    settle();
+    ASSERT_EQ(client->getJobs().size(), 1U);
+    const transporttest::LogCapture log;
+    client->deleteJob(client->getJobs().front());
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_TRUE(client->getJobs().empty());
+    EXPECT_NE(log.text().find("Job job1 deleted"), std::string::npos) << log.text();
 }
 
 TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)
