@@ -49,6 +49,9 @@ public:
     /// Writes the recovery copy of a changed project at once, as an autosave does, so that
     /// the next start offers it should the program be killed from now on. Nothing by default.
     virtual void writeRecoveryCopy() {}
+    /// Cancels the running AI requests, as their Cancel buttons do, when the program is asked
+    /// to end. Nothing by default.
+    virtual void cancelAIRequests() {}
     /// Whether the window's close is under way: its questions are open, or it went through and
     /// the window is about to go. False by default.
     virtual bool isClosing() const { return false; }

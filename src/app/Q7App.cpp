@@ -558,7 +558,9 @@ void Q7App::requestQuit()
         return;
     }
     // A request from outside (the session ending) may be followed by a kill while the user
-    // has not answered yet: the changes are safe before anything is asked.
+    // has not answered yet: the changes are safe before anything is asked. The AI answers
+    // still streaming are cancelled first, so that the copy holds no cut contribution.
+    mainWindow->cancelAIRequests();
     mainWindow->writeRecoveryCopy();
     if (mainWindow->isClosing()) {
         wxLogMessage("The main window is closing already; the request changes nothing");

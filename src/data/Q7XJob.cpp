@@ -116,7 +116,12 @@ std::shared_ptr<Q7XJob> Q7XJob::create()
 std::shared_ptr<Q7XJob> Q7XJob::create(const std::wstring& filePath, const std::string& lang,
                                        const Q7XJobOptions& options)
 {
-    const std::filesystem::path path(filePath);
+    std::filesystem::path path;
+    try {
+        path = Converter::wstr2StdPath(filePath);
+    } catch (const std::runtime_error&) {
+        return nullptr;  // logged by the converter
+    }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return nullptr;
@@ -134,7 +139,7 @@ std::shared_ptr<Q7XJob> Q7XJob::create(const std::wstring& filePath, const std::
         return nullptr;
     }
     job->m_mediaLength = static_cast<int>(*millis / 1000);
-    const std::optional<std::uint32_t> crc = calcCRC(Converter::q7str2str(filePath));
+    const std::optional<std::uint32_t> crc = calcCRC(path.native());
     if (!crc) {
         return nullptr;
     }
@@ -159,7 +164,8 @@ std::shared_ptr<Q7XJob> Q7XJob::create(const std::wstring& filePath, const std::
 
 std::optional<std::uint32_t> Q7XJob::calcCRC(const std::string& path)
 {
-    std::ifstream in(std::filesystem::path(Converter::str2q7str(path)), std::ios::binary);
+    // The bytes are the path's native form; no wide detour, which would fail outside ASCII.
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     if (!in.is_open() || !in.good()) {
         LogManager::getInstance()->log("Q7XJob: cannot open file for its checksum");
         return std::nullopt;

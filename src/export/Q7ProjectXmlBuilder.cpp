@@ -23,6 +23,7 @@
 #include "data/StyleList.h"
 #include "data/Text.h"
 #include "files/FileUtils.h"
+#include "utils/Converter.h"
 #include "utils/semver/Version.h"
 #include "utils/xml/XmlUtils.h"
 
@@ -564,7 +565,7 @@ std::string Q7ProjectXmlBuilder::addRess(const std::wstring& path)
     }
     std::string id = "r_" + std::to_string(m_resourceIds.size() + 1);
     m_resourceIds.emplace(path, id);
-    const boost::filesystem::path file(path);
+    const boost::filesystem::path file = Converter::wstr2BoostPath(path);
     Element* element = newElement("q7:resource");
     element->SetAttribute("id", id.c_str());
     element->SetAttribute("mimetype", xmlText(mimeTypeOf(file)).c_str());

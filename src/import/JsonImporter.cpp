@@ -244,6 +244,8 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
     const Token* previous = nullptr;
     // Punctuation usually comes without times: pauses are measured from the last known end.
     std::int64_t lastEnd = -1;
+    // The end mark of a turn takes the turn's last known time for the same reason.
+    std::int64_t turnEnd = -1;
     const Q7XJobOptions::PauseType pauseType = options.getPauseType();
     for (const Token& token : tokens) {
         const bool speakerChanged = previous == nullptr || previous->speaker != token.speaker;
@@ -261,10 +263,12 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
         }
         if (previous == nullptr) {
             writeParagraphBegin(text, options, token, current);
+            turnEnd = token.startTime;
         } else {
             if (speakerChanged) {
-                writeParagraphEnd(text, options, *previous, before);
+                writeParagraphEnd(text, options, turnEnd, before);
                 writeParagraphBegin(text, options, token, current);
+                turnEnd = token.startTime;
             }
             // Both times lie in the range of a recording, so the difference cannot overflow and
             // a mark has at most one dot per second of a recording.
@@ -298,9 +302,12 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
         previous = &token;
         if (token.endTime >= 0) {
             lastEnd = token.endTime;
+            turnEnd = token.endTime;
+        } else if (token.startTime > turnEnd) {
+            turnEnd = token.startTime;
         }
     }
-    writeParagraphEnd(text, options, *previous, current);
+    writeParagraphEnd(text, options, turnEnd, current);
     return true;
 }
 
@@ -318,12 +325,12 @@ void JsonImporter::writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJob
 }
 
 void JsonImporter::writeParagraphEnd(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
-                                     const Token& token, const Speaker& speaker)
+                                     std::int64_t endTime, const Speaker& speaker)
 {
     const auto placement = options.getTsPlacement();
     if (placement == Q7XJobOptions::END_OF_PARAGRAPH ||
         placement == Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH) {
-        insertTimestamp(text, static_cast<long>(token.endTime), speaker);
+        insertTimestamp(text, static_cast<long>(endTime), speaker);
     }
     const int length = text->getContentLength();
     text->insertTextWithParStarts(length, PAR_SIGN, {1});

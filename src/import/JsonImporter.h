@@ -62,8 +62,10 @@ private:
 
     static void writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
                                     const Token& token, const Speaker& speaker);
+    /// `endTime` is the turn's last known time: its last token is often punctuation, which
+    /// carries none.
     static void writeParagraphEnd(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
-                                  const Token& token, const Speaker& speaker);
+                                  std::int64_t endTime, const Speaker& speaker);
     static void writeText(const std::wstring& piece, const std::shared_ptr<Text>& text,
                           const Speaker& speaker);
     static void insertTimestamp(std::shared_ptr<Text>& text, long milliseconds,

@@ -1,6 +1,7 @@
 #include "media/WaveformGenerator.h"
 
 #include "media/MPVPlayer.h"
+#include "utils/Converter.h"
 #include "utils/HashCode.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -94,7 +95,7 @@ WaveformGenerator::Key WaveformGenerator::keyOf(const boost::filesystem::path& m
 
 WaveformData WaveformGenerator::getWaveformData(const std::wstring& mediaPath, WFJobState& state)
 {
-    const Key key = keyOf(boost::filesystem::path(mediaPath));
+    const Key key = keyOf(Converter::wstr2BoostPath(mediaPath));
     if (key.hash == 0) {
         return {};
     }
@@ -104,7 +105,7 @@ WaveformData WaveformGenerator::getWaveformData(const std::wstring& mediaPath, W
     if (auto job = m_jobs.find(key); job != m_jobs.end()) {
         state = job->second.state;
     } else {
-        startGenJob(boost::filesystem::path(mediaPath), key);
+        startGenJob(Converter::wstr2BoostPath(mediaPath), key);
     }
     return {};
 }

@@ -171,6 +171,12 @@ std::filesystem::path Converter::wxstr2StdPath(const wxString& text)
                      [&] { return std::filesystem::path(pathBytes(text)); });
 }
 
+std::filesystem::path Converter::wstr2StdPath(const std::wstring& text)
+{
+    return buildPath("creating std::filesystem::path from wstring",
+                     [&] { return std::filesystem::path(pathBytes(text)); });
+}
+
 wxString Converter::stdPath2wxstr(const std::filesystem::path& path)
 {
     try {

@@ -61,6 +61,9 @@ public:
     static boost::filesystem::path q7str2BoostPath(const std::wstring& text);
     /// Fails as `wxstr2BoostPath`.
     static std::filesystem::path wxstr2StdPath(const wxString& text);
+    /// Fails as `wxstr2BoostPath`. The path's own constructor from a wide string converts with
+    /// the "C" locale and throws for every character outside ASCII; this one goes through UTF-8.
+    static std::filesystem::path wstr2StdPath(const std::wstring& text);
     /// A path whose bytes are not valid UTF-8 gives an empty `wxString`; never throws.
     static wxString stdPath2wxstr(const std::filesystem::path& path);
 

@@ -58,6 +58,27 @@ protected:
         return result;
     }
 
+    /// The times of the timestamp placeholders (the paragraph marks), in text order.
+    std::vector<long> markTimes() const
+    {
+        std::vector<long> result;
+        const std::wstring& text = m_text->getContent();
+        for (const auto& [position, time] : m_text->getTimestampsRef()) {
+            if (position >= 0 && static_cast<std::size_t>(position) < text.size() &&
+                text[static_cast<std::size_t>(position)] == 62581) {
+                result.push_back(static_cast<long>(time.getMillis()));
+            }
+        }
+        return result;
+    }
+
+    /// A punctuation token as results carry it: without times.
+    static std::string mark(const char* content, const char* speaker)
+    {
+        return std::string(R"({"alternatives":[{"confidence":1,"content":")") + content +
+               R"(","speaker":")" + speaker + R"("}],"type":"punctuation"})";
+    }
+
     static std::string word(const char* content, const char* speaker, double start, double end,
                             const char* type = "word")
     {
@@ -110,6 +131,37 @@ TEST_F(JsonImporterTest, PauseKindsAndPlacements)
         m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
         ASSERT_TRUE(JsonImporter::importToText(json, m_text, c.options));
         EXPECT_EQ(content(), c.expected);
+    }
+}
+
+TEST_F(JsonImporterTest, ATurnEndsAtItsLastKnownTimeWhateverItEndsOn)
+{
+    // Turns ending on a word (A), a comma (B), a full stop (C); the last turn (D) ends on a
+    // full stop too. Punctuation carries no times.
+    const std::string json = R"({"results":[)" + word("Hello", "A", 0.5, 0.9) + "," +
+                             word("well", "B", 2, 2.4) + "," + mark(",", "B") + "," +
+                             word("Yes", "C", 5, 5.3) + "," + mark(".", "C") + "," +
+                             word("Bye", "D", 8, 8.6) + "," + mark(".", "D") + "]}";
+    struct Case {
+        const char* what;
+        Q7XJobOptions::TsPosition placement;
+        std::vector<long> marks;
+    };
+    const Case cases[] = {
+        {"nowhere", Q7XJobOptions::NOWHERE, {}},
+        {"at the start", Q7XJobOptions::BEGIN_OF_PARAGRAPH, {500, 2000, 5000, 8000}},
+        {"at the end", Q7XJobOptions::END_OF_PARAGRAPH, {900, 2400, 5300, 8600}},
+        {"at start and end",
+         Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH,
+         {500, 900, 2000, 2400, 5000, 5300, 8000, 8600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentCommand::createNewTextCommand(L"Job", m_project)->execute();
+        m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+        ASSERT_TRUE(JsonImporter::importToText(json, m_text,
+                                               Q7XJobOptions(c.placement, Q7XJobOptions::NONE, 0)));
+        EXPECT_EQ(markTimes(), c.marks);
     }
 }
 

@@ -386,6 +386,9 @@ public:
     /// Sets whether AI requests are running (the AI request controller answers; none by
     /// default) and hands back the query replaced.
     static std::function<bool()> setActiveAIRequestsQuery(std::function<bool()> query);
+    /// Sets what cancels the running AI requests once the user agreed to close (the AI request
+    /// controller; nothing by default) and hands back the one replaced.
+    static std::function<void()> setActiveAIRequestsCancel(std::function<void()> cancel);
     /// The close handler's step for a running save (`queueBusy`: the operation queue holds a
     /// lease). True when closing may go on; otherwise the close is to be refused: the wait
     /// message was shown (the window then closes itself after a successful save) or is shown
@@ -413,6 +416,7 @@ public:
     /// autosave has reported, and recorded in the lock file as an autosave is. For a quit
     /// request from outside: a kill after it loses nothing. Nothing once the close went through.
     void writeRecoveryCopy() override;
+    void cancelAIRequests() override;
 
     /// Reopens what a crashed instance wrote last and gives it that project's own path and
     /// dirty state, as one job of the operation queue (after a running one).
@@ -454,6 +458,7 @@ private:
     /// completion.
     void waitForRunningAutosaveWrite();
     static std::function<bool()>& activeAIRequestsQuery();
+    static std::function<void()>& activeAIRequestsCancel();
 
     std::optional<wxString> m_proposedSavePath;
     bool m_saveInProgress = false;

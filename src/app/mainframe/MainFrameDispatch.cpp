@@ -22,6 +22,7 @@
 #include "services/transcription/Q7XClient.h"
 #include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/path.hpp>
@@ -365,7 +366,7 @@ void MainFrame::onLoadMenu(wxCommandEvent& event)
     if (path.empty() || !GuiUtils::checkFileExistenceWithGuiErrorNotification(this, path)) {
         return;
     }
-    loadProject(boost::filesystem::path(path.ToStdWstring()));
+    loadProject(Converter::wxstr2BoostPath(path));
 }
 
 void MainFrame::undo() const

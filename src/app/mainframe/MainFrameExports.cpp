@@ -25,6 +25,7 @@
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewDocxExportable.h"
 #include "gui/views/ViewSelector.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 
 #include <wx/log.h>
@@ -409,7 +410,7 @@ public:
     void loadRefiFile(const wxString& extension, const wxString& path) override
     {
         m_main.loadRefiFile(extension.Lower().utf8_string(),
-                            boost::filesystem::path(path.ToStdWstring()));
+                            Converter::wxstr2BoostPath(path));
     }
     void exportQdpx() override { m_main.exportQdpx(); }
     void exportAllTexts(bool asSrt) override

@@ -15,6 +15,7 @@
 #include "gui/frame/StatusController.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/RefiProjectLoader.h"
+#include "utils/Converter.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/log.h>
@@ -57,7 +58,7 @@ void MainFrame::fusionProject()
     if (chosen.getStatus() != FileDialogResult::OK || chosen.getWxPaths().size() != 1) {
         return;
     }
-    mergeFromFile(boost::filesystem::path(chosen.getWxPaths()[0].ToStdWstring()));
+    mergeFromFile(Converter::wxstr2BoostPath(chosen.getWxPaths()[0]));
 }
 
 void MainFrame::mergeFromFile(const boost::filesystem::path& path)

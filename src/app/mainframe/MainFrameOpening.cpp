@@ -24,6 +24,7 @@
 #include "import/Q7ProjectLoader.h"
 #include "import/TextImporter.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 #include "utils/FreedMemory.h"
 
@@ -116,7 +117,7 @@ void MainFrame::open(const wxArrayString& paths)
     }
     const wxString& first = paths[0];
     if (Files::isProjectFile(first)) {
-        loadProject(boost::filesystem::path(first.ToStdWstring()));
+        loadProject(Converter::wxstr2BoostPath(first));
     } else if (Files::isRefiFile(first)) {
         wxString extension = "." + wxFileName(first).GetExt();
         m_operations->loadRefiFile(extension.Lower(), first);

@@ -454,6 +454,24 @@ std::function<bool()>& MainFrame::activeAIRequestsQuery()
     return query;
 }
 
+std::function<void()> MainFrame::setActiveAIRequestsCancel(std::function<void()> cancel)
+{
+    return std::exchange(activeAIRequestsCancel(), std::move(cancel));
+}
+
+std::function<void()>& MainFrame::activeAIRequestsCancel()
+{
+    static std::function<void()> cancel;
+    return cancel;
+}
+
+void MainFrame::cancelAIRequests()
+{
+    if (const auto& cancel = activeAIRequestsCancel()) {
+        cancel();
+    }
+}
+
 bool MainFrame::confirmCloseWithPendingAIRequests()
 {
     const auto& hasActiveRequests = activeAIRequestsQuery();
@@ -464,7 +482,13 @@ bool MainFrame::confirmCloseWithPendingAIRequests()
     MessageDlg dialog(this, languageStringOrKey("AI_ACTIVE_REQUESTS_CLOSE_QUESTION"),
                       MessageDlg::QUESTION);
     dialog.setFocusButtonAfterShow(wxID_CANCEL);
-    return dialog.open(wxString()) == wxID_OK;
+    if (dialog.open(wxString()) != wxID_OK) {
+        return false;
+    }
+    // Before the save question: a sequence left running would send its next models' requests
+    // behind it and save a cut answer.
+    cancelAIRequests();
+    return true;
 }
 
 bool MainFrame::waitForRunningSaveBeforeClose(bool queueBusy)

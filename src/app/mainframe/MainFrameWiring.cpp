@@ -108,6 +108,9 @@ void MainFrame::initControllers()
         setActiveAIRequestsQuery(
             [] { return AIRequestController::getInstance()->hasActiveRequests(); });
     }
+    if (!activeAIRequestsCancel()) {
+        setActiveAIRequestsCancel([] { AIRequestController::cancelActiveRequests(); });
+    }
 }
 
 void MainFrame::joinViewExport()

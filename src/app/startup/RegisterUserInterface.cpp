@@ -19,6 +19,7 @@
 #include "import/XmlLoader.h"
 #include "media/InstallMedia.h"
 #include "media/WaveformGenerator.h"
+#include "utils/Converter.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -38,7 +39,7 @@ void registerUserInterface()
     hooks.prefetchFiles = [](const wxArrayString& files) {
         // Only a project opens at once on its own: other files ask questions first.
         if (FileKinds::isValidOpenFileSelection(files) && FileKinds::isProjectFile(files[0])) {
-            ProjectFilePrefetch::start(boost::filesystem::path(files[0].ToStdWstring()));
+            ProjectFilePrefetch::start(Converter::wxstr2BoostPath(files[0]));
         }
     };
     hooks.dropPrefetchedFiles = [] { ProjectFilePrefetch::discard(); };

@@ -94,6 +94,16 @@ bool AIRequestController::hasActiveRequests() const
     return !m_activeQueries.empty() || !m_activeDialogs.empty();
 }
 
+void AIRequestController::cancelActiveRequests()
+{
+    if (AIDialogClient* dialogs = AIDialogClient::getInstanceIfCreated()) {
+        dialogs->cancelAllSequences();
+    }
+    if (AIQueryClient* queries = AIQueryClient::getInstanceIfCreated()) {
+        queries->cancelAllQueries();
+    }
+}
+
 void AIRequestController::beforeDeleteDocument(Document* document)
 {
     if (document != nullptr) {

@@ -22,6 +22,9 @@ public:
     void markDialogActive(const AIEventData& data);
     void markDialogInactive(const AIEventData& data);
     bool hasActiveRequests() const;
+    /// Cancels every running AI query and dialog sequence as their Cancel buttons do; the
+    /// program ends.
+    static void cancelActiveRequests();
 
     void beforeDeleteDocument(Document* document) override;
 

@@ -662,6 +662,10 @@ void Editor::onCommandEvent(CommandEvent* event)
     // Edits change the hits; inside an undo context (a replace-all) they are counted once at its
     // end.
     const CommandEventType type = event->getEventType();
+    // Undo and redo change the text without typing: the input limit is counted again.
+    if (type == CommandEventType::UNDONE || type == CommandEventType::REDONE) {
+        refreshInputLimitState();
+    }
     if ((type == CommandEventType::AFTER_EXECUTE || type == CommandEventType::UNDONE ||
          type == CommandEventType::REDONE) &&
         !m_replacing && !m_searchString.IsEmpty() && usedProjectContext() < 0) {

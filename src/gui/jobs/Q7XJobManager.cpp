@@ -374,12 +374,31 @@ void Q7XJobManager::transferReadyForDownloadJobs()
         }
     }
     std::reverse(ready.begin(), ready.end());
-    takeOverInTurn(std::move(ready));
+    startTakeOvers(std::move(ready));
 }
 
-void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending)
+void Q7XJobManager::startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs)
+{
+    std::erase_if(jobs, [this](const std::shared_ptr<Q7XJob>& job) {
+        return !job || m_takingOver.contains(job);
+    });
+    if (jobs.empty()) {
+        return;
+    }
+    // The turn's jobs stay claimed until the turn ends: a click on a row whose text was just
+    // made ("Take over again" under the pointer) while the others still come is no new request.
+    m_takingOver.insert(jobs.begin(), jobs.end());
+    auto turn = std::make_shared<const std::vector<std::shared_ptr<Q7XJob>>>(jobs);
+    takeOverInTurn(std::move(jobs), std::move(turn));
+}
+
+void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending,
+                                   std::shared_ptr<const std::vector<std::shared_ptr<Q7XJob>>> turn)
 {
     if (pending.empty()) {
+        for (const std::shared_ptr<Q7XJob>& job : *turn) {
+            m_takingOver.erase(job);
+        }
         updateTakeOverAllButton();
         return;
     }
@@ -388,13 +407,14 @@ void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending)
     // The download waits on a worker; the panel shows the busy cursor until the text is made.
     // One failure ends the turn, as the client reported it already.
     setWaitingForService(true);
-    Q7XClient::getInstance()->transferJobAsync(
-        job, [weak = wxWeakRef<Q7XJobManager>(this), pending = std::move(pending)](bool taken) {
-            if (weak) {
-                weak->setWaitingForService(false);
-                weak->takeOverInTurn(taken ? pending : std::vector<std::shared_ptr<Q7XJob>>{});
-            }
-        });
+    Q7XClient::getInstance()->transferJobAsync(job, [weak = wxWeakRef<Q7XJobManager>(this),
+                                                     pending = std::move(pending),
+                                                     turn = std::move(turn)](bool taken) {
+        if (weak) {
+            weak->setWaitingForService(false);
+            weak->takeOverInTurn(taken ? pending : std::vector<std::shared_ptr<Q7XJob>>{}, turn);
+        }
+    });
 }
 
 void Q7XJobManager::setWaitingForService(bool waiting)
@@ -421,7 +441,7 @@ SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
     }
     if (scope.getId() == JOB_SCOPE_TAKE_OVER) {
         // The client reports a failed transfer itself.
-        takeOverInTurn({job});
+        startTakeOvers({job});
     } else if (scope.getId() == JOB_SCOPE_DELETE) {
         // The row goes when the service confirmed the deletion.
         Q7XClient::getInstance()->deleteJobAsync(job);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class PaintedQ7XJob;
@@ -86,8 +87,13 @@ private:
     SlotResult onJobListUpdate(Q7XEventSlotData data);
     SlotResult onJobStateChanged(Q7XEventSlotData data);
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
-    /// Takes the jobs over one after the other, from the back, each downloaded on a worker.
-    void takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending);
+    /// Takes the jobs over one after the other, from the back, each downloaded on a worker. A
+    /// job that belongs to a running turn is left out: a second click (a double click, or a
+    /// button that moved under the pointer) never makes a second text.
+    void startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs);
+    /// The next of `pending`; the jobs of `turn` are released when it ends.
+    void takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending,
+                        std::shared_ptr<const std::vector<std::shared_ptr<Q7XJob>>> turn);
     /// The busy cursor while a take-over or an upload's start waits for the service.
     void setWaitingForService(bool waiting);
     /// The oldest or the newest error stored under `event`, in an information dialog.
@@ -102,5 +108,7 @@ private:
     bool m_connected = false;
     bool m_showingError = false;
     int m_serviceWaits = 0;
+    /// The jobs of the running take-over turns.
+    std::set<std::shared_ptr<Q7XJob>> m_takingOver;
     boost::signals2::scoped_connection m_canvasConnection;
 };

@@ -87,6 +87,9 @@ CodeManager::~CodeManager()
         DocumentRegistry::deregisterObserver(*this);
         PassageRegistry::deregisterObserver(*this);
         CommandRegistry::deregisterObserver(static_cast<CommandObserver&>(*this));
+        for (const AIDialogAction action : {AIDialogAction::CREATED, AIDialogAction::DELETED}) {
+            AIDialogRegistry::actions.disconnect(action, &CodeManager::onAIDialogListChanged, this);
+        }
         FeatureController* features = FeatureController::getInstance();
         features->disconnectFeatureAction(FeatureAction::FEATURE_ENABLED, &CodeManager::onFeature,
                                           this);
@@ -280,6 +283,10 @@ void CodeManager::connectComponents()
     DocumentRegistry::enregisterObserver(*this, active);
     PassageRegistry::enregisterObserver(*this, active);
     CommandRegistry::enregisterObserver(static_cast<CommandObserver&>(*this), active);
+    for (const AIDialogAction action : {AIDialogAction::CREATED, AIDialogAction::DELETED}) {
+        AIDialogRegistry::actions.connect(action, &CodeManager::onAIDialogListChanged, this,
+                                          active);
+    }
     m_registered = true;
     m_canvas->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK, &CodeManager::onClickOnNormalCode,
                                     this);

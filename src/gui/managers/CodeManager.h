@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandEvent.h"
+#include "data/AIDialog.h"
 #include "data/CodeRegistryObserver.h"
 #include "data/DocumentRegistryObserver.h"
 #include "data/PassageRegistryObserver.h"
@@ -246,6 +247,8 @@ private:
 
     // Events.
     SlotResult onClickOnNormalCode(Q7CanvasActionSlotData data);
+    /// A dialog that goes or comes back takes its comments' memos along.
+    SlotResult onAIDialogListChanged(AIDialogActionData data);
     SlotResult onClickOnMemoCode(Q7CanvasActionSlotData data);
     SlotResult onMemoPaintedEntered(Q7CanvasActionSlotData data);
     SlotResult onMemoPaintedLeft(Q7CanvasActionSlotData data);

@@ -356,6 +356,16 @@ void CodeManager::beforeDeleteCode(Code* code)
     m_canvasPanel->scroll(scroll);
 }
 
+SlotResult CodeManager::onAIDialogListChanged(AIDialogActionData)
+{
+    if (const auto project = Project::getActiveProject()) {
+        m_updateInformation.insert(project->getMemoCode());
+        m_updateInformation.insert(project->getAIMemoCode());
+        delayedUpdateEvaluation();
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
 void CodeManager::afterInsertPassage(Passage* passage)
 {
     cacheUpdateInformation(passage);

@@ -25,6 +25,7 @@
 #include "gui/styles/Styles.h"
 #include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 
 #include <wx/filedlg.h>
@@ -453,7 +454,7 @@ bool MnemonicManager::importMnemonics(const wxString& path)
         return false;
     }
     Mnemonics::MnemonicList list;
-    if (!Mnemonics::importJsonPresetFromFile(boost::filesystem::path(path.ToStdWstring()), list)) {
+    if (!Mnemonics::importJsonPresetFromFile(Converter::wxstr2BoostPath(path), list)) {
         return false;
     }
     MnemonicCommand::createSetMnemonicsCommand(list)->execute();
@@ -470,7 +471,7 @@ bool MnemonicManager::exportMnemonics()
     if (wxFileName(path).GetExt() != FILE_EXTENSION) {
         path += wxString(".") + FILE_EXTENSION;
     }
-    if (!Mnemonics::getInstance().exportPreset(boost::filesystem::path(path.ToStdWstring()))) {
+    if (!Mnemonics::getInstance().exportPreset(Converter::wxstr2BoostPath(path))) {
         m_dialogs.tell(wxString::Format(mnemonicText("MNEMONICS_EXPORT_FAILED"), path));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "gui/player/PlayerTexts.h"
 #include "gui/styles/BaseSizes.h"
 #include "media/MediaMatcher.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/path.hpp>
@@ -23,7 +24,7 @@ void MediaAssignment::assignMedia(wxTopLevelWindow* window, const std::shared_pt
     std::vector<MediaMatch> matches;
     // A remembered "Skip" turns the folder search off altogether.
     if (!remembered || *remembered == ASSIGN) {
-        matches = MediaMatcher::findMatches(boost::filesystem::path(mediaPath).parent_path(),
+        matches = MediaMatcher::findMatches(Converter::wstr2BoostPath(mediaPath).parent_path(),
                                             project, text);
         if (!matches.empty() && !remembered && !askForAssignment(window)) {
             matches.clear();

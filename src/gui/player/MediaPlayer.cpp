@@ -14,6 +14,7 @@
 #include "media/MPVPlayer.h"
 #include "media/NowPlaying.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Converter.h"
 #include "utils/Definitions.h"
 
 #include <wx/filename.h>
@@ -198,7 +199,7 @@ void MediaPlayer::setData(Q7MediaPlayerData newData)
         m_player->setVideoEnabled(playertexts::prefBool(PREFID_VIDEO_PLAYBACK, true) &&
                                   media->isVideoEnabled());
         m_opening = true;
-        m_player->open(boost::filesystem::path(media->getMediaPath()), true);
+        m_player->open(Converter::wstr2BoostPath(media->getMediaPath()), true);
     } else {
         clearMedia();
     }

@@ -5,6 +5,7 @@
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "utils/Converter.h"
 #include "utils/GlobalEventManager.h"
 
 #include <wx/dcclient.h>
@@ -278,7 +279,7 @@ SlotResult WaveformSlider::onWaveformGenerationProgress(WaveformGeneratorEventSl
         return SlotResult::NEXT_SLOT;
     }
     const int progress = WaveformGenerator::getInstance().getWaveformGenerationProgress(
-        boost::filesystem::path(m_mediaPath));
+        Converter::wstr2BoostPath(m_mediaPath));
     if (progress != m_progress) {
         m_progress = progress;
         Refresh();

@@ -612,6 +612,18 @@ void AIDialogClient::cancelSequence(const std::shared_ptr<AIDialog>& dialog)
     notify(Q7AIDlgClientEvent::SEQUENCE_CANCELLED, AIEventData{text, nullptr, llm});
 }
 
+void AIDialogClient::cancelAllSequences()
+{
+    std::vector<std::shared_ptr<AIDialog>> dialogs;
+    dialogs.reserve(m_sequences.size());
+    for (const auto& [dialog, sequence] : m_sequences) {
+        dialogs.push_back(dialog);
+    }
+    for (const std::shared_ptr<AIDialog>& dialog : dialogs) {
+        cancelSequence(dialog);
+    }
+}
+
 void AIDialogClient::doRequestCancelled(const std::shared_ptr<Document>& document)
 {
     const auto sequence = findSequence(document);

@@ -57,6 +57,9 @@ public:
     void startSequence(const std::shared_ptr<AIDialog>& dialog, const std::wstring& prompt);
     /// Cancels the running sequence of `dialog`; nothing when it has none.
     void cancelSequence(const std::shared_ptr<AIDialog>& dialog);
+    /// `cancelSequence` for every running sequence (the program ends): no further request goes
+    /// out, and each dialog ends with its last complete answer.
+    void cancelAllSequences();
     /// Whether a sequence of `dialog` runs; false for null.
     bool isDialogBusy(const std::shared_ptr<AIDialog>& dialog) const;
 

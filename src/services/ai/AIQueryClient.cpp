@@ -239,6 +239,18 @@ void AIQueryClient::cancelQuery(const std::shared_ptr<Document>& document)
     notify(Q7AIQueryClientEvent::REQUEST_CANCELLED, AIEventData{document, nullptr, llm});
 }
 
+void AIQueryClient::cancelAllQueries()
+{
+    std::vector<std::shared_ptr<Document>> documents;
+    documents.reserve(m_queryStates.size());
+    for (const auto& [document, state] : m_queryStates) {
+        documents.push_back(document);
+    }
+    for (const std::shared_ptr<Document>& document : documents) {
+        cancelQuery(document);
+    }
+}
+
 void AIQueryClient::doRequestCancelled(const std::shared_ptr<Document>& document)
 {
     m_queryStates.erase(document);

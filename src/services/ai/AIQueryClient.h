@@ -72,6 +72,8 @@ public:
                                    const Conversation& conversation, bool mayConfirmTerms = true);
     /// Ends the document's running query; nothing when it has none.
     void cancelQuery(const std::shared_ptr<Document>& document);
+    /// `cancelQuery` for every running query (the program ends).
+    void cancelAllQueries();
 
     /// The wire form of a request: {"llmId": id, "conversation": [...]}, one line.
     static std::string requestMessage(const LLM& llm, const Conversation& conversation);

@@ -201,6 +201,7 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
             ++it;
             continue;
         }
+        wxLogMessage("Job %s deleted", wxString::FromUTF8(job->getTechnicalId()));
         notify(Q7XEvent::JOB_DELETED);
         job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
         removed.push_back(*it);

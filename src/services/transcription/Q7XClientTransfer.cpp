@@ -41,6 +41,23 @@ constexpr const char* EMPTY_RESULT_REASON = "Q7CE10";
 /// The reason of the notice that characters of a taken-over result were replaced.
 constexpr const char* REPLACED_CHARACTERS_REASON = "Q7CE11";
 
+/// A result that came but cannot become a text: it does not decrypt, is no transcript, or the
+/// text cannot be made. The texts are those of the language table's entry for the reason.
+Q7RestError importFailure()
+{
+    return Q7RestError(-1, "Transcript cannot be imported",
+                       "The transcript could not be imported. It remains available, though. "
+                       "Please try importing it again.",
+                       "Q7CE08");
+}
+
+Q7RestError emptyResult()
+{
+    return Q7RestError(-1, "Nothing to import",
+                       "The transcript of this job holds no words, so no text was made.",
+                       EMPTY_RESULT_REASON);
+}
+
 wxString idOf(const Q7XJob& job)
 {
     return wxString::FromUTF8(job.getTechnicalId());
@@ -246,13 +263,18 @@ std::string Q7XClient::downloadJob(std::shared_ptr<Q7XJob> job, const std::strin
             CryptUtils::decryptWithPrivKey(client->getLastResponse().getBody(), privateKey);
         StringUtils::wipe(privateKey);
         wxLogMessage("Decryption of job %s finished", idOf(*job));
+        if (plain.empty()) {
+            // An empty text means "no result" to the callers: said here, or nobody would.
+            wxLogMessage("The result of job %s is empty", idOf(*job));
+            handleError(Q7XEvent::Q7REC_ERROR, emptyResult(), REQUEST_CONTEXT_LOGGED_IN);
+        }
         return plain;
     } catch (const std::runtime_error& exception) {
         StringUtils::wipe(privateKey);
         wxLogMessage("Decryption of job %s failed: %s", idOf(*job),
                      wxString::FromUTF8(exception.what()));
-        handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(Q7ErrorReason::Q7CE09),
-                    REQUEST_CONTEXT_LOGGED_IN);
+        // The connection is fine; the result is what fails.
+        handleError(Q7XEvent::Q7REC_ERROR, importFailure(), REQUEST_CONTEXT_LOGGED_IN);
         return std::string();
     } catch (...) {
         StringUtils::wipe(privateKey);
@@ -357,11 +379,7 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
         wxLogMessage("Take over of job %s stopped: the result holds no words", idOf(*job));
         StringUtils::wipe(json);
         // Said in the user's words: there was nothing to import, the job stays as it was.
-        handleError(Q7XEvent::Q7REC_ERROR,
-                    Q7RestError(-1, "Nothing to import",
-                                "The transcript of this job holds no words, so no text was made.",
-                                EMPTY_RESULT_REASON),
-                    REQUEST_CONTEXT_LOGGED_IN);
+        handleError(Q7XEvent::Q7REC_ERROR, emptyResult(), REQUEST_CONTEXT_LOGGED_IN);
         return false;
     } else {
         const auto head = ContextCommand::createStartCommand(TAKE_OVER_CONTEXT, project);
@@ -397,14 +415,8 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
 
     if (!done) {
         wxLogMessage("Take over of job %s failed", idOf(*job));
-        // Names the job only: the transcript is confidential and may be megabytes long.
-        handleError(Q7XEvent::Q7REC_ERROR,
-                    Q7RestError(-1, "Cant transfer JSON from Job into Registry",
-                                wxString::Format("The result of job %s could not be taken over "
-                                                 "as a text.",
-                                                 idOf(*job)),
-                                ""),
-                    REQUEST_CONTEXT_LOGGED_IN);
+        // The transcript stays out of the error: it is confidential and may be megabytes long.
+        handleError(Q7XEvent::Q7REC_ERROR, importFailure(), REQUEST_CONTEXT_LOGGED_IN);
         return false;
     }
     wxLogMessage("Take over of job %s finished", idOf(*job));

@@ -11,9 +11,12 @@
 #include <wx/log.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -56,6 +59,53 @@ std::string uploadFileName(const Q7XJob& job)
     std::string name = job.getTechnicalId() + std::filesystem::path(path).extension().string();
     std::erase_if(name, [](char c) { return c == '"' || c == '\r' || c == '\n'; });
     return name;
+}
+
+/// The file name of a media path, as the user chose it; a character that has no UTF-8 form
+/// (the reason a name may fail) is shown as the replacement character.
+std::wstring displayName(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    for (wchar_t& c : name) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            c = L'\uFFFD';
+        }
+    }
+    return name;
+}
+
+/// The job record of a media file; none when the file cannot be read (the reason is logged).
+std::shared_ptr<Q7XJob> createJobRecord(const std::wstring& path, const std::string& language,
+                                        const Q7XJobOptions& options)
+{
+    try {
+        return Q7XJob::create(path, language, options);
+    } catch (const std::exception& failure) {
+        wxLogWarning("The media file %s cannot be read for its job: %s", wxString(path),
+                     wxString::FromUTF8(failure.what()));
+    }
+    return nullptr;
+}
+
+/// The declared type of the upload's part: a video's own type for the video containers the
+/// upload dialog offers, "audio/mpeg" for everything else.
+std::string uploadContentType(const Q7XJob& job)
+{
+    std::string extension = uploadFileName(job);
+    const std::size_t dot = extension.rfind('.');
+    extension = dot == std::string::npos ? std::string() : extension.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const std::map<std::string, std::string> videoTypes = {
+        {"avi", "video/x-msvideo"},  {"flv", "video/x-flv"},     {"m4v", "video/x-m4v"},
+        {"mkv", "video/x-matroska"}, {"mov", "video/quicktime"}, {"mp4", "video/mp4"},
+        {"mpeg", "video/mpeg"},      {"mpg", "video/mpeg"},      {"mts", "video/mp2t"},
+        {"webm", "video/webm"},      {"wmv", "video/x-ms-wmv"},
+    };
+    const auto found = videoTypes.find(extension);
+    return found == videoTypes.end() ? std::string("audio/mpeg") : found->second;
 }
 
 bool hasLink(const Q7RestClient& client, const std::string& relation)
@@ -149,20 +199,24 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
                               const std::string& wordList)
 {
     std::vector<std::shared_ptr<Q7XJob>> created;
+    std::vector<std::wstring> failedNames;
     bool failed = false;
     for (const std::wstring& path : paths) {
-        std::shared_ptr<Q7XJob> job = Q7XJob::create(path, language, options);
-        if (!job) {
+        const auto fail = [&] {
             failed = true;
+            failedNames.push_back(displayName(path));
+        };
+        std::shared_ptr<Q7XJob> job = createJobRecord(path, language, options);
+        if (!job) {
+            fail();
             continue;
         }
         job->setWordList(wordList);
         try {
             createJobOnServer(job, client, wordList);
-            saveJob(job);
         } catch (const Poco::Net::HTTPException&) {
             const Q7RestError error = answerError(*client);
-            failed = true;
+            fail();
             const int status = error.getStatusCode();
             if (status >= 500 || status == 401 || status == 403 || status == 404) {
                 if (!created.empty()) {
@@ -181,6 +235,19 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
                 break;
             }
             continue;
+        } catch (const std::exception& failure) {
+            // One file's fault must not end the batch: the others are still created.
+            wxLogWarning("Creating the job of %s failed: %s", wxString(path),
+                         wxString::FromUTF8(failure.what()));
+            fail();
+            continue;
+        }
+        try {
+            saveJob(job);
+        } catch (const std::exception& failure) {
+            // The service holds the job and its quota: it stays listed and is uploaded.
+            wxLogWarning("The job file of %s cannot be written: %s", wxString(path),
+                         wxString::FromUTF8(failure.what()));
         }
         job->connect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
         {
@@ -197,9 +264,15 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
         uploadJob(job);
     }
     if (failed) {
+        wxString message = "One or more jobs cannot be created";
+        if (!failedNames.empty()) {
+            message += ":";
+            for (const std::wstring& name : failedNames) {
+                message += "\n" + wxString(name);
+            }
+        }
         addError(Q7XEvent::CREATE_JOB_FAILED,
-                 summaryError("The creation of one or more jobs has failed!",
-                              "One or more jobs cannot be created"));
+                 summaryError("The creation of one or more jobs has failed!", message));
     }
 }
 
@@ -229,7 +302,7 @@ void Q7XClient::createNewJob(const std::wstring& path, const std::string& langua
     if (!client) {
         return;
     }
-    std::shared_ptr<Q7XJob> job = Q7XJob::create(path, language, options);
+    std::shared_ptr<Q7XJob> job = createJobRecord(path, language, options);
     if (!job) {
         addError(Q7XEvent::CREATE_JOB_FAILED,
                  summaryError("The creation the job has failed!",
@@ -337,7 +410,7 @@ void Q7XClient::doUpload(const std::shared_ptr<Q7XJob>& job,
         std::string body = std::string("--") + UPLOAD_BOUNDARY +
                            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
                            uploadFileName(*job) + "\"\r\nContent-Length: " + std::to_string(size) +
-                           "\r\nContent-Type: audio/mpeg\r\n\r\n";
+                           "\r\nContent-Type: " + uploadContentType(*job) + "\r\n\r\n";
         body += chunk;
         body += std::string("\r\n\r\n--") + UPLOAD_BOUNDARY + "--\r\n";
         chunk.clear();
@@ -360,5 +433,10 @@ void Q7XClient::doUpload(const std::shared_ptr<Q7XJob>& job,
             throw Poco::IOException("The service keeps offering to finish the upload");
         }
         client->resourcePost("finish");
+    }
+    if (!m_stopping) {
+        // The service has every byte: the panel shows the job as finished at once, not only
+        // after the next poll.
+        job->setState(Q7XJob::QUEUED);
     }
 }

@@ -15,6 +15,7 @@
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "features/FeatureSwitch.h"
 #include "export/Q7ProjectXmlBuilder.h"
 #include "files/SafeWriteHook.h"
 #include "gui/controls/Q7ExtendedLabel.h"
@@ -26,6 +27,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/styles/Colours.h"
 #include "import/Q7ProjectLoader.h"
+#include "services/ai/AIDialogClient.h"
 #include "services/ai/DocMessageUtil.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
@@ -713,6 +715,39 @@ TEST_F(MainFrameSavingTest, SaveQuestionAnswers)
     EXPECT_TRUE(main->saveIfDirty());
     testsupport::waitForInputHandled();
     EXPECT_FALSE(none.sawDialog());
+}
+
+TEST_F(MainFrameSavingTest, ClosingAnywayCancelsTheRunningAIAnswersBeforeTheSaveQuestion)
+{
+    const featurestest::FeatureSwitch create{FeatureId::AI_DIALOG_CREATE, true};
+    AIDialogClient* client = AIDialogClient::getInstance();
+    const auto dialog = AIDialogRegistry::create(L"Dialog", project, -1, false);
+    const auto previousQuery = MainFrame::setActiveAIRequestsQuery(
+        [client, dialog] { return client->isDialogBusy(dialog); });
+    struct Case {
+        const char* name;
+        int answer;
+        bool closes;
+    };
+    const Case cases[] = {{"cancel", wxID_CANCEL, false}, {"close anyway", wxID_OK, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->setBusy(dialog, true);
+        wxString question;
+        WhenShown<MessageDlg> answer([&](MessageDlg* shown) {
+            for (const auto* label : shown->getLabels()) {
+                question += label->getLabelText();
+            }
+            shown->close(c.answer);
+        });
+        EXPECT_EQ(main->confirmCloseWithPendingAIRequests(), c.closes);
+        EXPECT_NE(question.Find("Close anyway?"), wxNOT_FOUND) << question;
+        // Cancelled as its Cancel button does, before anything else is asked.
+        EXPECT_EQ(client->isDialogBusy(dialog), !c.closes);
+    }
+    client->setBusy(dialog, false);
+    MainFrame::setActiveAIRequestsQuery(previousQuery);
+    testsupport::waitForInputHandled();
 }
 
 TEST_F(MainFrameSavingTest, NewProjectAfterDiscardIsEmptyCleanAndWithoutPath)

@@ -223,6 +223,36 @@ TEST_F(AIDialogViewAreaTest, TheWordLimitDecidesWhetherThePromptMayBeSent)
     EXPECT_TRUE(AIDialogClient::getInstance()->getStartedSequences().empty());
 }
 
+TEST_F(AIDialogViewAreaTest, UndoAndRedoInThePromptCountTheWordsAgain)
+{
+    setWordLimit(600);
+    select(dialog);
+    typeIntoPrompt("one two three");
+    const wxString three = wxString::Format(textOf("AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER"), 3, 600);
+    const wxString none = wxString::Format(textOf("AI_DIALOG_PROMPT_WORD_LIMIT_COUNTER"), 0, 600);
+    ASSERT_EQ(view->getStatusLabel()->getLabelText(), three);
+    ASSERT_TRUE(view->getSendButton()->IsEnabled());
+
+    // What Ctrl+Z and Ctrl+Y do with the prompt's own history.
+    const auto promptProject = dialog->getUserPrompt()->getProject();
+    ASSERT_TRUE(CommandRegistry::canUndo(promptProject));
+    while (CommandRegistry::canUndo(promptProject)) {
+        CommandRegistry::undo(promptProject);
+    }
+    testsupport::waitForInputHandled();
+    ASSERT_EQ(dialog->getUserPrompt()->getContent(), L"");
+    EXPECT_EQ(view->getStatusLabel()->getLabelText(), none);
+    EXPECT_FALSE(view->getSendButton()->IsEnabled());
+
+    while (CommandRegistry::canRedo(promptProject)) {
+        CommandRegistry::redo(promptProject);
+    }
+    testsupport::waitForInputHandled();
+    ASSERT_EQ(dialog->getUserPrompt()->getContent(), L"one two three");
+    EXPECT_EQ(view->getStatusLabel()->getLabelText(), three);
+    EXPECT_TRUE(view->getSendButton()->IsEnabled());
+}
+
 TEST_F(AIDialogViewAreaTest, SendingEmptiesThePromptAndTheSequenceHidesTheButton)
 {
     select(dialog);

@@ -377,6 +377,33 @@ TEST_F(Q7XJobManagerTest, ATakeOverFromAStalledServiceLeavesTheWindowFree)
     EXPECT_EQ(textCount(), 1U);
 }
 
+TEST_F(Q7XJobManagerTest, ADoubleClickOnAddAllTakesEachJobOverOnce)
+{
+    login();
+    createJobs({"long.wav", "short.wav"});
+    makeReady({"job1", "job2"});
+    ASSERT_TRUE(manager->getTakeOverAllButton()->IsShown());
+    ASSERT_EQ(manager->getTakeOverAllButton()->getLabelText(), "Add all 2");
+    const wxRect area = manager->getTakeOverAllButton()->GetScreenRect();
+    scrolltest::movePointer(simulator, area.GetPosition() + area.GetSize() / 2);
+    testsupport::waitForInputHandled();
+    simulator.MouseDblClick();
+    testsupport::waitForInputHandled();
+    // The turn takes the jobs one after the other, each on a worker of its own.
+    ASSERT_TRUE(controlstest::waitFor([this] {
+        settleJobs();
+        return job(0)->getState() == Q7XJob::TRANSCRIPT_DELIVERED &&
+               job(1)->getState() == Q7XJob::TRANSCRIPT_DELIVERED;
+    }));
+    settleJobs();
+    settleJobs();
+    EXPECT_EQ(textCount(), 2U);
+    EXPECT_EQ(results.downloads("job1"), 1);
+    EXPECT_EQ(results.downloads("job2"), 1);
+    EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+    EXPECT_EQ(job(1)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+}
+
 TEST_F(Q7XJobManagerTest, TakeOverAllStopsAtTheFirstFailingTransfer)
 {
     login();

@@ -2,7 +2,9 @@
 // selection data, operations and their undo steps.
 #include "CodeManagerTestSupport.h"
 
+#include "commands/AIDialogCommand.h"
 #include "commands/CodeCommand.h"
+#include "data/AIDialog.h"
 #include "data/Memo.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7TextCtrl.h"
@@ -105,6 +107,23 @@ TEST_F(CodeManagerTest, ANewMemoOfACommentRaisesTheMemoRowsCount)
     const unsigned before = manager->getMemoRow()->getItemCount();
     auto comment = PassageCommand::executeNewComment(text, Range(10, 5));
     ASSERT_TRUE(comment);
+    EXPECT_EQ(manager->getMemoRow()->getItemCount(), before + 1);
+}
+
+TEST_F(CodeManagerTest, ADeletedDialogsMemoLeavesTheMemoRowsCountAndItsUndoBringsItBack)
+{
+    const auto dialog = AIDialogRegistry::create(L"Dialog", project, -1, true);
+    dialog->getDialogText()->insertText(0, L"Why did she move to the city?");
+    manager->initManager();
+    const unsigned before = manager->getMemoRow()->getItemCount();
+    ASSERT_TRUE(PassageCommand::executeNewComment(dialog->getDialogText(), Range(0, 3)));
+    ASSERT_EQ(manager->getMemoRow()->getItemCount(), before + 1);
+
+    AIDialogCommand::createDeleteAIDialogCommand(dialog)->execute();
+    ASSERT_FALSE(AIDialogRegistry::contains(dialog));
+    EXPECT_EQ(manager->getMemoRow()->getItemCount(), before);
+    CommandRegistry::undo(project);
+    ASSERT_TRUE(AIDialogRegistry::contains(dialog));
     EXPECT_EQ(manager->getMemoRow()->getItemCount(), before + 1);
 }
 

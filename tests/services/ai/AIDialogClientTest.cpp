@@ -324,6 +324,45 @@ TEST_F(AIDialogClientTest, CancellingDuringTheFirstOrALaterModel)
     EXPECT_EQ(prompt(), L"");
 }
 
+TEST_F(AIDialogClientTest, CancellingAllWhenTheProgramEndsKeepsTheLastWholeAnswer)
+{
+    struct Case {
+        int cutModel;
+        std::wstring kept;
+        std::vector<std::pair<int, std::wstring>> answers;
+    };
+    const Case cases[] = {
+        {1, L"", {}},
+        {2,
+         MARK + L"Q" + PAR_SIGN + MARK + L"Answer 1." + PAR_SIGN,
+         {{1, L"Answer 1." + PAR_SIGN}}},
+        {3,
+         MARK + L"Q" + PAR_SIGN + MARK + L"Answer 1." + PAR_SIGN + MARK + L"Answer 2." + PAR_SIGN,
+         {{1, L"Answer 1." + PAR_SIGN}, {2, L"Answer 2." + PAR_SIGN}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cutModel);
+        cleanupAll();
+        for (int id : {1, 2, 3}) {
+            answers.set(id, id == c.cutModel
+                                ? std::vector<WebSocketFrame>{ai_stream::begin(id),
+                                                              ai_stream::token("Answer21 from")}
+                                : ai_stream::answer({"Answer " + std::to_string(id) + "."}, id));
+        }
+        send(L"Q");
+        ASSERT_TRUE(pumpUntil(
+            [&] { return text()->getContent().find(L"Answer21 from") != std::wstring::npos; }));
+        const std::size_t sent = service.webSocketMessages().size();
+        client.cancelAllSequences();
+        ASSERT_TRUE(lastIs(E::SEQUENCE_CANCELLED));
+        EXPECT_FALSE(client.isDialogBusy(dialog));
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
+        EXPECT_EQ(service.webSocketMessages().size(), sent);
+        EXPECT_EQ(text()->getContent(), c.kept);
+        EXPECT_EQ(answersByModel(), c.answers);
+    }
+}
+
 TEST_F(AIDialogClientTest, ATimeOutSkipsTheModel)
 {
     timeouts(150, 2000, 2000, 60000);

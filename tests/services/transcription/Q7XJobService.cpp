@@ -262,13 +262,14 @@ ScriptedFault Q7XJobService::chunk(int index, const LoggedRequest& request)
     const std::string bytes = body.substr(headEnd + 4, static_cast<std::size_t>(length));
     if (body.size() != headEnd + 4 + static_cast<std::size_t>(length) + trailer.size() ||
         body.compare(body.size() - trailer.size(), trailer.size(), trailer) != 0 ||
-        headerValue(head, "Content-Type: ") != "audio/mpeg") {
+        headerValue(head, "Content-Type: ").empty()) {
         return answerWith(400, TestService::errorBody("BAD_BODY", "Bad body", "Malformed chunk."));
     }
     const auto crc = static_cast<std::uint32_t>(
         ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
                 static_cast<uInt>(bytes.size())));
     const std::string fileName = headerValue(head, "filename=\"");
+    const std::string contentType = headerValue(head, "Content-Type: ");
 
     std::lock_guard lock(m_mutex);
     Job& job = m_jobs.at(static_cast<std::size_t>(index));
@@ -277,6 +278,7 @@ ScriptedFault Q7XJobService::chunk(int index, const LoggedRequest& request)
         ++job.badChecksums;
     }
     job.fileNames.push_back(fileName.empty() ? fileName : fileName.substr(0, fileName.size() - 1));
+    job.contentTypes.push_back(contentType);
     job.bytes += bytes;
     job.received += length;
     const int percent =

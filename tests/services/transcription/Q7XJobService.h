@@ -24,6 +24,8 @@ public:
         std::int64_t received = 0;
         std::string bytes;
         std::vector<std::string> fileNames;
+        /// The declared type of each chunk's part.
+        std::vector<std::string> contentTypes;
         int chunks = 0;
         int badChecksums = 0;
         int finishPosts = 0;

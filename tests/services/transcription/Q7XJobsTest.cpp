@@ -9,7 +9,9 @@
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Q7RestClient.h"
 #include "services/transport/StatusManager.h"
+#include "services/transport/TransportTestSupport.h"
 #include "support/TempDir.h"
+#include "utils/Converter.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,7 @@ struct JobEvents : boost::signals2::trackable {
         events.push_back(data.event);
         for (const Q7RestError& error : client.getErrors(data.event)) {
             errors.emplace_back(data.event, error.getReasonStr().utf8_string());
+            messages.emplace_back(data.event, error.getMessage());
         }
         return SlotResult::NEXT_SLOT;
     }
@@ -71,6 +74,7 @@ struct JobEvents : boost::signals2::trackable {
     Q7XClient& client;
     std::vector<Q7XEvent> events;
     std::vector<std::pair<Q7XEvent, std::string>> errors;
+    std::vector<std::pair<Q7XEvent, wxString>> messages;
 };
 
 class Q7XJobsTest : public testing::Test {
@@ -123,7 +127,7 @@ protected:
             if (path.ends_with(L".txt")) {
                 return std::nullopt;
             }
-            return static_cast<std::int64_t>(fs::file_size(path)) * 1000;
+            return static_cast<std::int64_t>(fs::file_size(Converter::wstr2StdPath(path))) * 1000;
         }};
     ScopedHook<std::function<Q7XJob::KeyPair()>> keys{&Q7XJob::setKeyPairFactory, [] {
                                                           return Q7XJob::KeyPair{"PUB\n", "PRIV\n"};
@@ -169,10 +173,89 @@ TEST_F(Q7XJobsTest, BulkCreationUploadsTheMediaInChunksAndSummarisesTheFailure)
                   job.technicalId + (job.technicalId == "job1" ? ".wav" : ".mp3"));
         EXPECT_NE(job.request.find("\"wordList\": \"Ada, Q7\""), std::string::npos) << job.request;
     }
-    EXPECT_EQ(jobs[0]->getState(), Q7XJob::IN_UPLOAD);
+    EXPECT_EQ(jobs[0]->getState(), Q7XJob::QUEUED);
     EXPECT_EQ(jobs[0]->getProgressPercent(), 100U);
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job1.q7xj"));
     EXPECT_TRUE(fs::exists(folder / "jobs" / "job2.q7xj"));
+}
+
+TEST_F(Q7XJobsTest, RecordingsOfAnyNameAreCreatedListedAndUploaded)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string extension;
+        std::string contentType;
+    };
+    const Case cases[] = {
+        {"ASCII", "interview.wav", ".wav", "audio/mpeg"},
+        {"umlaut", "Gespräch_Åsa_Ñandú_Mäkelä.mp3", ".mp3", "audio/mpeg"},
+        {"Cyrillic", "Интервью.m4a", ".m4a", "audio/mpeg"},
+        {"CJK", "采访录音.MOV", ".MOV", "video/quicktime"},
+        {"emoji", "Podcast \xF0\x9F\x8E\x99.mp4", ".mp4", "video/mp4"},
+    };
+    std::vector<std::wstring> paths;
+    for (const Case& c : cases) {
+        paths.push_back(media(c.name, "bytes of " + c.name));
+    }
+    client->createNewJobs(paths, "de", {}, "");
+    settle();
+
+    EXPECT_TRUE(client->getErrors(Q7XEvent::CREATE_JOB_FAILED).empty());
+    const auto listed = client->getJobs();
+    const std::vector<std::shared_ptr<Q7XJob>> jobs(listed.begin(), listed.end());
+    const auto seen = jobService.jobs();
+    ASSERT_EQ(jobs.size(), std::size(cases));
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(jobs[i]->getFilePath(), paths[i]);
+        EXPECT_EQ(jobs[i]->getState(), Q7XJob::QUEUED) << "a finished upload is told at once";
+        EXPECT_EQ(seen[i].bytes, "bytes of " + c.name);
+        EXPECT_EQ(seen[i].badChecksums, 0);
+        ASSERT_FALSE(seen[i].fileNames.empty());
+        EXPECT_EQ(seen[i].fileNames.front(), seen[i].technicalId + c.extension);
+        EXPECT_EQ(seen[i].contentTypes.front(), c.contentType);
+        EXPECT_TRUE(fs::exists(folder / "jobs" / (seen[i].technicalId + ".q7xj")));
+    }
+}
+
+TEST_F(Q7XJobsTest, ARecordingThatCannotBeCreatedIsNamedAndTheOthersGoOn)
+{
+    struct Case {
+        const char* what;
+        std::wstring failing;
+        std::wstring named;
+    };
+    const std::wstring mediaFolder = Converter::str2wstr((folder / "media").string());
+    const Case cases[] = {
+        {"a recording that is gone", mediaFolder + L"/z_M\u00e4kel\u00e4.wav",
+         L"z_M\u00e4kel\u00e4.wav"},
+        {"a name without a UTF-8 form", mediaFolder + L"/bad_" + wchar_t(0xD800) + L".wav",
+         L"bad_\uFFFD.wav"},
+    };
+    std::size_t created = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring good = media("a_first_" + std::to_string(created) + ".wav", "1234");
+        client->createNewJobs({c.failing, good}, "en", {}, "");
+        settle();
+        ++created;
+
+        const auto listed = client->getJobs();
+        ASSERT_EQ(listed.size(), created);
+        EXPECT_EQ(listed.back()->getFilePath(), good);
+        ASSERT_EQ(jobService.jobs().size(), created);
+        EXPECT_EQ(jobService.jobs().back().bytes, "1234") << "the good one is uploaded";
+        ASSERT_EQ(events->messages.size(), 1U) << "one error is shown";
+        EXPECT_EQ(events->messages.front().first, Q7XEvent::CREATE_JOB_FAILED);
+        const wxString message = events->messages.front().second;
+        EXPECT_NE(message.Find(wxString(c.named)), wxNOT_FOUND) << message;
+        EXPECT_EQ(message.Find("a_first"), wxNOT_FOUND) << message;
+        client->clearErrors(Q7XEvent::CREATE_JOB_FAILED);
+        events->messages.clear();
+    }
 }
 
 TEST_F(Q7XJobsTest, PaymentRequiredStopsTheBulkCreation)
@@ -410,6 +493,18 @@ TEST_F(Q7XJobsTest, DeletionRemovesTheJobAtTheServiceAndItsFile)
     client->deleteJob(nullptr);
     wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events->count(Q7XEvent::JOB_DELETED), 1) << "a job not in the list is not deleted";
+}
+
+TEST_F(Q7XJobsTest, ADeletedJobIsLogged)
+{
+    client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+    settle();
+    ASSERT_EQ(client->getJobs().size(), 1U);
+    const transporttest::LogCapture log;
+    client->deleteJob(client->getJobs().front());
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_TRUE(client->getJobs().empty());
+    EXPECT_NE(log.text().find("Job job1 deleted"), std::string::npos) << log.text();
 }
 
 TEST_F(Q7XJobsTest, AJobWhoseAddressCannotBeReadStaysWithItsFile)

@@ -5,6 +5,7 @@
 // queue run until a condition holds.
 #include "services/transcription/Q7XClient.h"
 #include "support/service/TestService.h"
+#include "utils/Converter.h"
 
 #include <wx/app.h>
 
@@ -113,7 +114,8 @@ inline std::wstring writeMedia(const std::filesystem::path& folder, const std::s
                                const std::string& content)
 {
     std::ofstream(folder / name, std::ios::binary) << content;
-    return (folder / name).wstring();
+    // The name is UTF-8; the path's own wide form would convert with the "C" locale.
+    return Converter::str2wstr((folder / name).string());
 }
 
 /// Runs the main thread's queue until `done` holds or five seconds passed.

@@ -353,23 +353,6 @@ TEST_F(Q7XTransferTest, AJobStillInProgressSendsNoRequest)
     EXPECT_EQ(job->getState(), Q7XJob::IN_PROGRESS);
 }
 
-TEST_F(Q7XTransferTest, AResultThatDoesNotDecryptIsReportedAsQ7CE09)
-{
-    // Encrypted for another key, and no cipher text at all.
-    const auto other = CryptUtils::createQ7XKeyPair();
-    for (const std::string& bytes :
-         {Q7XResultService::encryptFor(TRANSCRIPT, other.first), std::string("garbage")}) {
-        results.provideRaw("job1", bytes);
-        forgetErrors();
-        EXPECT_FALSE(takeOver(job));
-        EXPECT_TRUE(texts().empty());
-        EXPECT_FALSE(CommandRegistry::canUndo(project));
-        ASSERT_EQ(errors().size(), 1U);
-        EXPECT_TRUE(errors().front().hasReason(Q7ErrorReason::Q7CE09));
-        EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_PROVIDED);
-    }
-}
-
 TEST_F(Q7XTransferTest, HttpFailuresOfEitherRequestAbortTheTakeOver)
 {
     struct Case {
@@ -413,23 +396,52 @@ TEST_F(Q7XTransferTest, AResultWithoutLinkIsNotFetched)
     expectFailure("Job is not downloadable");
 }
 
-TEST_F(Q7XTransferTest, AResultThatIsNoTranscriptLeavesTheProjectAlone)
+TEST_F(Q7XTransferTest, AResultThatCannotBeImportedIsToldInTheUsersWords)
 {
-    // Not JSON, and a word at a time the importer refuses.
-    for (const std::string& result :
-         {std::string("{\"confidential\": \"the whole interview\""),
-          R"({"results":[)" + word("confidential", "A", -3, 1) + "]}"}) {
-        SCOPED_TRACE(result);
-        results.provide("job1", result);
+    struct Localized {
+        Localized() { Q7XClient::errorLocalization = true; }
+        ~Localized() { Q7XClient::errorLocalization = false; }
+    } localized;
+    const std::string cannotImport = "Transcript cannot be imported";
+    const std::string cannotImportMessage =
+        "The transcript could not be imported. It remains available, though. Please try "
+        "importing it again.";
+    const std::string nothing = "Nothing to import";
+    const std::string nothingMessage =
+        "The transcript of this job holds no words, so no text was made.";
+    struct Case {
+        const char* what;
+        std::string served;
+        bool encrypted;
+        std::string title;
+        std::string message;
+    };
+    const auto other = CryptUtils::createQ7XKeyPair();
+    const Case cases[] = {
+        {"encrypted for another key", Q7XResultService::encryptFor(TRANSCRIPT, other.first), false,
+         cannotImport, cannotImportMessage},
+        {"no cipher text at all", "garbage", false, cannotImport, cannotImportMessage},
+        {"not JSON", "{\"confidential\": \"the whole interview\"", true, cannotImport,
+         cannotImportMessage},
+        {"a time outside the recording", R"({"results":[)" + word("confidential", "A", -3, 1) + "]}",
+         true, cannotImport, cannotImportMessage},
+        {"empty", "", true, nothing, nothingMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.encrypted) {
+            results.provide("job1", c.served);
+        } else {
+            results.provideRaw("job1", c.served);
+        }
         forgetErrors();
         EXPECT_FALSE(takeOver(job));
-        expectFailure("Cant transfer JSON from Job into Registry");
+        expectFailure(c.title);
         EXPECT_FALSE(CommandRegistry::canUndo(project));
         EXPECT_FALSE(CommandRegistry::canRedo(project)) << "no step was opened";
         ASSERT_FALSE(errors().empty());
-        const wxString message = errors().front().getMessage();
-        EXPECT_EQ(message.Find("confidential"), wxNOT_FOUND) << message;
-        EXPECT_NE(message.Find("job1"), wxNOT_FOUND) << message;
+        EXPECT_EQ(errors().front().getMessage().utf8_string(), c.message);
+        EXPECT_TRUE(client->isLoggedIn()) << "the connection is fine";
     }
 }
 
@@ -520,7 +532,7 @@ TEST_F(Q7XTransferTest, ACommandThatFailsInsideTheStepLeavesNoHalfMadeText)
     const bool taken = takeOver(job);
     DocumentRegistry::deregisterObserver(failing);
     EXPECT_FALSE(taken);
-    expectFailure("Cant transfer JSON from Job into Registry");
+    expectFailure("Transcript cannot be imported");
     EXPECT_FALSE(CommandRegistry::canUndo(project)) << "the opened step was taken back";
 }
 
@@ -529,5 +541,5 @@ TEST_F(Q7XTransferTest, WithoutAnActiveProjectNothingIsMade)
     Project::setActiveProject(nullptr);
     EXPECT_FALSE(takeOver(job));
     Project::setActiveProject(project);
-    expectFailure("Cant transfer JSON from Job into Registry");
+    expectFailure("Transcript cannot be imported");
 }

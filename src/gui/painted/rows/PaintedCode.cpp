@@ -1,5 +1,6 @@
 #include "gui/painted/rows/PaintedCode.h"
 
+#include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/Comment.h"
 #include "data/LanguageText.h"
@@ -22,6 +23,14 @@ unsigned countCommentMemos(const std::shared_ptr<Project>& project,
 {
     unsigned count = 0;
     for (const auto& passage : PassageRegistry::getPassages(project, passageFilter)) {
+        // The passages of a deleted dialog's texts are kept for its undo, but no longer count.
+        const auto* inDialog = dynamic_cast<const AIDialogReference*>(passage->getDocument().get());
+        if (inDialog != nullptr) {
+            const auto dialog = inDialog->getDialogReference();
+            if (dialog && !AIDialogRegistry::contains(dialog)) {
+                continue;
+            }
+        }
         if (const auto comment = std::dynamic_pointer_cast<Comment>(passage)) {
             count += static_cast<unsigned>(comment->getMemos(memoFilter).size());
         }
