@@ -217,7 +217,7 @@ Styles* stateStyles()
         .setBackgroundColorDisabled(wxColour(246, 246, 246))
         .setBackgroundColorDragging(BG_CLR_BLUE);
     styles->setForegroundColor(LABEL_CLR)
-        .setForegroundColorSelected(*wxWHITE)
+        .setForegroundColorSelected(TEXT_ON_ACCENT_CLR)
         .setForegroundColorDisabled(DRAG_LABEL_CLR);
     styles->setBorderColor(FRAME_CLR).setBorderColorHovered(Q7_ORANGE);
     return styles;

@@ -270,6 +270,14 @@ TEST(ContrastTest, EveryTextColourOfTheWindowsReadsOnItsBackground)
         {"status line", STATUS_NORMAL_CLR, HEADER_BG_CLR},
         {"status line alert", STATUS_ALERT_CLR, HEADER_BG_CLR},
         {"account e-mail", QUOTA_LABEL_CLR, MANAGER_BG_CLR},
+        {"table values", TABLE_VALUE_TEXT_CLR, PURE_WHITE},
+        {"table value under the pointer", TABLE_VALUE_TEXT_CLR, TABLE_CELL_HOVER_BG_CLR},
+        {"table totals column and row", TABLE_TOTALS_TEXT_CLR, PURE_WHITE},
+        {"editor paragraph numbers", PARAGRAPH_NUMBER_CLR, EDITOR_BG_CLR},
+        {"switch side not chosen", SWITCH_UNCHOSEN_TEXT_CLR, GLOBAL_SWITCH_BG},
+        {"chosen switch side, chosen tab and preview on the accent", TEXT_ON_ACCENT_CLR, Q7_ORANGE},
+        {"chosen analysis side", PURE_BLACK, Q7A_BG_CLR},
+        {"no waveform loaded on the media bar", WAVEFORM_PLACEHOLDER_CLR, MEDIABAR_BG_CLR},
     };
     // clang-format on
     for (const Case& c : cases) {
