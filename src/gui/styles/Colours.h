@@ -63,6 +63,7 @@ inline const wxColour BG_CLR_BLUE(204, 213, 224);
 inline const wxColour Q7_ORANGE(247, 107, 50);
 inline const wxColour TEXT_ON_ACCENT_CLR(36, 36, 36);
 inline const wxColour ACCENT_TEXT_ON_DARK_BG_CLR(250, 125, 75);
+inline const wxColour ACCENT_TEXT_ON_LIGHT_BG_CLR(196, 72, 20);
 inline const wxColour HEADER_BG_CLR(24, 24, 24);
 inline const wxColour GLOBAL_SWITCH_BG(36, 36, 36);
 /// The side of a switch that is not chosen, on GLOBAL_SWITCH_BG: a choice the user can click.
@@ -132,6 +133,8 @@ inline const wxColour DIALOG_BG_CLR(94, 94, 94);
 inline const wxColour DIALOG_TEXT_CLR = TEXT_CLR_ON_DARK_BG;
 inline const wxColour DIALOG_BORDER_CLR(207, 205, 210);
 inline const wxColour DIALOG_VALIDATION_ERROR_CLR(242, 207, 207);
+/// A validation error on the white preference pages.
+inline const wxColour VALIDATION_ERROR_ON_LIGHT_BG_CLR(180, 0, 0);
 /// Secondary texts and links of the dialogs.
 inline const wxColour DIALOG_SECONDARY_TEXT_CLR(215, 215, 215);
 /// Web links in the message dialogs.

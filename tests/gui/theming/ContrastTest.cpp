@@ -242,6 +242,8 @@ TEST(ContrastTest, EveryTextColourOfTheWindowsReadsOnItsBackground)
         {"web link of the message dialogs, hovered", TEXT_CLR_ON_DARK_BG, DIALOG_BG_CLR},
         {"dialog texts", DIALOG_TEXT_CLR, DIALOG_BG_CLR},
         {"validation errors", DIALOG_VALIDATION_ERROR_CLR, DIALOG_BG_CLR},
+        {"validation errors of the preference pages", VALIDATION_ERROR_ON_LIGHT_BG_CLR, MENU_BG_CLR},
+        {"emphasis in the accent's hue", ACCENT_TEXT_ON_LIGHT_BG_CLR, PURE_WHITE},
         {"password rules met", PASSWORD_POLICY_MATCHED_CLR, DIALOG_BG_CLR},
         {"password rules open", PASSWORD_POLICY_NEUTRAL_CLR, DIALOG_BG_CLR},
         {"hotkey field", LABEL_CLR, PURE_WHITE},
