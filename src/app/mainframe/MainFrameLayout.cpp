@@ -153,7 +153,7 @@ void MainFrame::createLeftPanel()
         splitter->addSizer(pageSizer);
         splitter->setTopSensitivity(BaseSize<int>(5));
         splitter->setBottomSensitivity(BaseSize<int>(5));
-        // A panel squeezed by a short window keeps its head and a whole row in sight.
+        // A panel squeezed by a short window keeps its head and two whole rows in sight.
         splitter->setTopMinSize(MANAGER_LEAST_HEIGHT_BASE, false);
         splitter->setBottomMinSize(MANAGER_LEAST_HEIGHT_BASE, false);
         splitter->setContainerId(LEFT_PANEL_ID);
