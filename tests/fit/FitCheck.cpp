@@ -586,8 +586,8 @@ std::vector<std::string> FitCheck::check(const std::string& where)
                 char ratio[16];
                 std::snprintf(ratio, sizeof ratio, "%.2f", shown.ratio);
                 report(top, window, drawn.owner, drawn.text,
-                       "reads at " + std::string(ratio) + ":1 (" + shown.describe() +
-                           "), needs " + (drawn.large ? "3" : "4.5") + ":1");
+                       "reads at " + std::string(ratio) + ":1 (" + shown.describe() + "), needs " +
+                           (drawn.large ? "3" : "4.5") + ":1");
             }
         }
     }

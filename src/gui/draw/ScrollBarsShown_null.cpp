@@ -3,6 +3,8 @@
 
 #ifndef __WXGTK__
 
-void ScrollBarsShown::keepBesideContent(wxWindow*) {}
+void ScrollBarsShown::keepBesideContent(wxWindow*)
+{
+}
 
 #endif

@@ -102,8 +102,9 @@ void fillOptionPanel(wxPanel* page)
             row->setImage(ImageResources::ARROW_RIGHT_GREY, BaseSize<wxSize>(wxSize(16, 16)));
         }
         // On the chosen row's orange the emphasis takes the row's own dark text.
-        row->getEmphasisStyles()->setForegroundColor(EMPHASIS_CLR).setForegroundColorSelected(
-            TEXT_ON_ACCENT_CLR);
+        row->getEmphasisStyles()
+            ->setForegroundColor(EMPHASIS_CLR)
+            .setForegroundColorSelected(TEXT_ON_ACCENT_CLR);
         if (option->getTitle().empty()) {
             row->setInteractive(false);
         }

@@ -59,7 +59,8 @@ inline const wxColour Q7X_LINK_ON_DARK_BG_CLR(255, 201, 215);
 inline const wxColour Q7X_LINK_HOVER_ON_DARK_BG_CLR(255, 222, 230);
 inline const wxColour BG_CLR_BLUE(204, 213, 224);
 /// The accent colour. White text does not read on it: a text on the accent takes
-/// TEXT_ON_ACCENT_CLR, and a text in the accent's hue on a dark ground takes ACCENT_TEXT_ON_DARK_BG_CLR.
+/// TEXT_ON_ACCENT_CLR, and a text in the accent's hue on a dark ground takes
+/// ACCENT_TEXT_ON_DARK_BG_CLR.
 inline const wxColour Q7_ORANGE(247, 107, 50);
 inline const wxColour TEXT_ON_ACCENT_CLR(36, 36, 36);
 inline const wxColour ACCENT_TEXT_ON_DARK_BG_CLR(250, 125, 75);

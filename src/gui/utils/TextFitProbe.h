@@ -24,8 +24,7 @@ public:
     virtual void wordBroken(wxDC& dc, const wxString& text) = 0;
     /// The drawing of one painted element begins: its room is `rect` in the logical coordinates
     /// of `dc`, `owner` names it, `enabled` tells whether the user can use it. Rooms nest.
-    virtual void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner,
-                             bool enabled) = 0;
+    virtual void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner, bool enabled) = 0;
     virtual void roomLeft() = 0;
 
     /// The installed probe, or null.

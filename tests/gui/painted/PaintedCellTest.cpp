@@ -107,7 +107,8 @@ TEST(PaintedCellTest, KindAndHoverDecideHighlightAndLabel)
             break;
         default:
             EXPECT_LT(ink, 230) << "some text";
-            EXPECT_GE(ink, TABLE_TOTALS_TEXT_CLR.Red()) << "the totals' grey, not the values' black";
+            EXPECT_GE(ink, TABLE_TOTALS_TEXT_CLR.Red())
+                << "the totals' grey, not the values' black";
             break;
         }
     }
