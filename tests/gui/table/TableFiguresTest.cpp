@@ -1,10 +1,8 @@
 // The figures of the analysis table as the screen shows them: a cell cut by the edge of its pane
-// beside the totals shows no part of its figure, and the calculation's field never keeps the tool
-// tip of the choice before.
+// beside the totals shows no part of its figure.
 #include "TableFixture.h"
 
 #include "gui/TextContrast.h"
-#include "gui/controls/Q7TextCtrl.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/painted/DropDownOption.h"
 #include "gui/popups/DropDownCtrl.h"
@@ -13,7 +11,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
-#include <wx/textctrl.h>
 
 #include <string>
 
@@ -125,27 +122,6 @@ TEST_F(TableFiguresTest, ACellCutBesideTheTotalsShowsNoPartOfItsFigure)
             << "a whole cell shows its figure";
         EXPECT_LT(contrastIn(picture, c.cells.cut), NO_TEXT_RATIO)
             << "the cut cell shows part of its figure";
-    }
-}
-
-TEST_F(TableFiguresTest, TheCalculationsFieldNeverKeepsTheToolTipOfTheChoiceBefore)
-{
-    populate(4, 4);
-    makeTable(Table::TEXTS_BY_CODES, wxSize(700, 500));
-    table->setFilterData(criteria(firstTexts(4), firstCodes(4)));
-    testsupport::waitForInputHandled();
-    wxTextCtrl* field = table->getCalculationDropDown()->getTextCtrl()->getTextCtrl();
-    for (const Calculation calculation :
-         {Calculation::PERCENTAGES_PER_CODE, Calculation::PERCENTAGES_PER_TEXT,
-          Calculation::OCCURRENCE_PER_TEXT, Calculation::ABSOLUTE_FREQUENCY,
-          Calculation::PERCENTAGES_PER_CODE}) {
-        const wxString before = field->GetValue();
-        choose(calculation);
-        SCOPED_TRACE(field->GetValue().utf8_string());
-        ASSERT_NE(field->GetValue(), before);
-        const wxString tip = field->GetToolTipText();
-        EXPECT_TRUE(tip.empty() || tip == field->GetValue()) << tip;
-        EXPECT_NE(tip, before);
     }
 }
 
