@@ -1,5 +1,6 @@
 #include "FitCheck.h"
 
+#include "gui/TextContrast.h"
 #include "gui/draw/Scrollable.h"
 #include "gui/draw/WindowCapture.h"
 #include "lang/TextTables.h"
@@ -25,6 +26,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -317,6 +319,61 @@ const wxWindow* coveringSibling(const wxWindow* window, const wxRect& text, Scre
     return nullptr;
 }
 
+/// Below this ratio a text's place shows no text at all (a drawing clipped away, a glyph of
+/// blanks): the places of the fit check's texts, not their colours, are what is then wrong.
+constexpr double NOTHING_SHOWN_RATIO = 1.1;
+/// How far (the sum of the three components) a pixel may lie from the glyphs' colour and still
+/// count as a glyph's: the inner pixels of a stroke take its colour, give or take rounding.
+constexpr int GLYPH_COLOUR_TOLERANCE = 12;
+
+/// The contrast of the text shown at `text` (screen coordinates) in `picture`, the client area
+/// of `client` as the screen shows it: the glyphs' colour against the colour that fills most of
+/// the place. Not found when the place lies outside the picture or no pixel there has the
+/// glyphs' colour (the text is not where it was drawn: another window lies over it).
+textcontrast::Measured measureShown(const wxImage& picture, const wxRect& client,
+                                    const wxRect& text, const wxColour& glyphs)
+{
+    if (!picture.IsOk() || client.IsEmpty() || !glyphs.IsOk()) {
+        return {};
+    }
+    // At a content scale above 1 the picture has more pixels than the window has points.
+    const double scale = static_cast<double>(picture.GetWidth()) / client.width;
+    const wxRect place(static_cast<int>((text.x - client.x) * scale),
+                       static_cast<int>((text.y - client.y) * scale),
+                       static_cast<int>(text.width * scale), static_cast<int>(text.height * scale));
+    const wxRect inPicture = place.Intersect(wxRect(picture.GetSize()));
+    if (inPicture.IsEmpty() || inPicture != place) {
+        return {};
+    }
+    const wxImage part = picture.GetSubImage(inPicture);
+    bool glyphShown = false;
+    for (int y = 0; y < part.GetHeight() && !glyphShown; ++y) {
+        for (int x = 0; x < part.GetWidth() && !glyphShown; ++x) {
+            glyphShown = std::abs(part.GetRed(x, y) - glyphs.Red()) +
+                             std::abs(part.GetGreen(x, y) - glyphs.Green()) +
+                             std::abs(part.GetBlue(x, y) - glyphs.Blue()) <=
+                         GLYPH_COLOUR_TOLERANCE;
+        }
+    }
+    if (!glyphShown) {
+        return {};
+    }
+    textcontrast::Measured shown = textcontrast::measure(part);
+    shown.text = glyphs;
+    shown.ratio = Contrast::ratio(glyphs, shown.background);
+    return shown;
+}
+
+/// Whether another of the shown windows lies over part of `text` (screen coordinates) of `top`:
+/// its picture then shows that window there.
+bool underAnotherWindow(const wxTopLevelWindow* top, const wxRect& text,
+                        const std::vector<wxTopLevelWindow*>& windows, ScreenPlaces& places)
+{
+    return std::any_of(windows.begin(), windows.end(), [&](const wxTopLevelWindow* other) {
+        return other != top && places.whole(other).Intersects(text);
+    });
+}
+
 /// The text a native control shows.
 wxString shownText(wxWindow* window)
 {
@@ -447,6 +504,12 @@ std::vector<std::string> FitCheck::check(const std::string& where)
                         " | \"" + utf8(text) + "\" | " + what);
     };
 
+    // The windows as the screen shows them, for the contrast of their texts and for a person.
+    std::map<const wxTopLevelWindow*, wxImage> pictures;
+    for (wxTopLevelWindow* top : windows) {
+        pictures[top] = WindowCapture::captureClientArea(top);
+    }
+
     // Per window, its texts on the screen, for the overlaps and the scrolled views.
     std::map<wxWindow*, std::vector<const DrawnText*>> byWindow;
     ScreenPlaces places;
@@ -479,14 +542,16 @@ std::vector<std::string> FitCheck::check(const std::string& where)
             }
         }
         bool seenWhole = true;
+        bool covered = false;
         // The part of the text its windows show, which no neighbour of them may cover. A view
         // that scrolls may slide its content under a bar that lies over its edge.
         wxRect visible = text;
         const bool scrolls = scrollsAtAll(window);
         for (wxWindow* around = window; around != nullptr; around = around->GetParent()) {
             visible = visible.Intersect(places.client(around));
-            if (const wxWindow* cover =
-                    scrolls ? nullptr : coveringSibling(around, visible, places)) {
+            const wxWindow* cover = coveringSibling(around, visible, places);
+            covered = covered || cover != nullptr;
+            if (!scrolls && cover != nullptr) {
                 report(top, window, drawn.owner, drawn.text,
                        "covered by " + describeControl(cover, wxString()));
             }
@@ -507,6 +572,23 @@ std::vector<std::string> FitCheck::check(const std::string& where)
         }
         if (seenWhole && !inside(places.screenOf(top), text)) {
             report(top, window, drawn.owner, drawn.text, "reaches beyond the screen");
+        }
+        // What the user can use must be readable: the text as the screen shows it, glyphs
+        // against the background they stand on, wherever its colour was chosen. Disabled
+        // controls need not be.
+        if (seenWhole && !covered && drawn.enabled && window->IsEnabled() &&
+            !underAnotherWindow(top, text, windows, places)) {
+            const textcontrast::Measured shown =
+                measureShown(pictures[top], places.client(top), text, drawn.colour);
+            const double needed =
+                drawn.large ? Contrast::MINIMUM_RATIO_LARGE_TEXT : Contrast::MINIMUM_RATIO;
+            if (shown.found && shown.ratio >= NOTHING_SHOWN_RATIO && shown.ratio < needed) {
+                char ratio[16];
+                std::snprintf(ratio, sizeof ratio, "%.2f", shown.ratio);
+                report(top, window, drawn.owner, drawn.text,
+                       "reads at " + std::string(ratio) + ":1 (" + shown.describe() + "), needs " +
+                           (drawn.large ? "3" : "4.5") + ":1");
+            }
         }
     }
 
@@ -553,12 +635,13 @@ std::vector<std::string> FitCheck::check(const std::string& where)
             }
         }
     }
-    saveScreenshots(where, windows);
+    saveScreenshots(where, windows, pictures);
     return {problems.begin(), problems.end()};
 }
 
 void FitCheck::saveScreenshots(const std::string& where,
-                               const std::vector<wxTopLevelWindow*>& windows)
+                               const std::vector<wxTopLevelWindow*>& windows,
+                               std::map<const wxTopLevelWindow*, wxImage>& pictures)
 {
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") +
@@ -569,7 +652,7 @@ void FitCheck::saveScreenshots(const std::string& where,
     }
     int index = 0;
     for (wxTopLevelWindow* top : windows) {
-        wxImage picture = WindowCapture::captureClientArea(top, m_pictureMemory);
+        wxImage& picture = pictures[top];
         if (picture.IsOk()) {
             // The pictures are for a person to look at, a hundred or more per run: the fastest
             // compression takes a fifth of the time for files a little larger. Unfiltered rows

@@ -2,6 +2,9 @@
 
 #include "FitProbe.h"
 
+#include <wx/image.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,9 @@ struct FitRun {
 
 /// Finds the texts of the shown windows that do not fit the room they are given: a text cut
 /// with an ellipsis, a text that reaches beyond its painted element, its window or a window
-/// around it, or the screen, and two texts that run into each other. Texts of a scrolled view
+/// around it, or the screen, and two texts that run into each other. It also measures every
+/// text of an enabled control on the screen's picture, glyphs against their background, and
+/// finds those below 4.5:1 (3:1 for large bold text). Texts of a scrolled view
 /// may pass its edges, but the view must show at least two lines of them (or all). Each
 /// problem names the place, the window, the control, the text and what is wrong.
 class FitCheck {
@@ -49,14 +54,12 @@ private:
     void repaint(const std::vector<wxTopLevelWindow*>& windows);
     /// Handles events until each of `windows` (the first window inside it) has painted.
     void waitUntilPainted(const std::vector<wxTopLevelWindow*>& windows);
-    void saveScreenshots(const std::string& where, const std::vector<wxTopLevelWindow*>& windows);
+    void saveScreenshots(const std::string& where, const std::vector<wxTopLevelWindow*>& windows,
+                         std::map<const wxTopLevelWindow*, wxImage>& pictures);
     bool allowed(const wxString& text) const;
 
     FitProbe m_probe;
     std::vector<std::string> m_allowedCuts;
-    /// The memory of the pictures taken, one after the other: large at content scale 2, and
-    /// taken anew for every state of every window.
-    std::vector<unsigned char> m_pictureMemory;
 };
 
 /// The shown top-level windows, the main or page frame first.

@@ -65,7 +65,12 @@ DrawnText FitProbe::note(wxDC& dc, const wxString& text) const
     if (!m_rooms.empty()) {
         drawn.room = m_rooms.back().rect;
         drawn.owner = m_rooms.back().owner;
+        drawn.enabled = m_rooms.back().enabled;
     }
+    drawn.colour = dc.GetTextForeground();
+    const wxFont font = dc.GetFont();
+    drawn.large = font.IsOk() && font.GetWeight() >= wxFONTWEIGHT_BOLD &&
+                  font.GetFractionalPointSize() >= 14.0;
     return drawn;
 }
 
@@ -87,9 +92,11 @@ void FitProbe::wordBroken(wxDC& dc, const wxString& text)
     }
 }
 
-void FitProbe::roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner)
+void FitProbe::roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner, bool enabled)
 {
-    m_rooms.push_back({toDevice(dc, rect), owner});
+    // An element inside a disabled one is disabled too.
+    const bool usable = enabled && (m_rooms.empty() || m_rooms.back().enabled);
+    m_rooms.push_back({toDevice(dc, rect), owner, usable});
 }
 
 void FitProbe::roomLeft()

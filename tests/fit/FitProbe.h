@@ -2,6 +2,7 @@
 
 #include "gui/utils/TextFitProbe.h"
 
+#include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -28,6 +29,12 @@ struct DrawnText {
     bool cut = false;
     /// The drawing broke a word of `text` between its characters.
     bool broken = false;
+    /// The painted element that drew it can be used (a window's own text: always).
+    bool enabled = true;
+    /// Bold and of 14 points or more: large text, which reads at a lower contrast.
+    bool large = false;
+    /// The colour the drawing gave its glyphs.
+    wxColour colour;
 };
 
 /// Records what the drawing code tells while it is installed. Only the last paint of each window
@@ -43,7 +50,7 @@ public:
     void textDrawn(wxDC& dc, const wxString& text, const wxRect& rect) override;
     void textCut(wxDC& dc, const wxString& shown) override;
     void wordBroken(wxDC& dc, const wxString& text) override;
-    void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner) override;
+    void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner, bool enabled) override;
     void roomLeft() override;
 
     /// Forgets what the window (and the windows inside it) drew so far.
@@ -59,6 +66,7 @@ private:
     struct Room {
         wxRect rect;
         wxString owner;
+        bool enabled;
     };
 
     int FilterEvent(wxEvent& event) override;

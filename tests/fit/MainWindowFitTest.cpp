@@ -20,6 +20,7 @@
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/frame/StatusController.h"
 #include "gui/filters/SelectiveFilter.h"
+#include "gui/managers/AIDialogManager.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
@@ -302,6 +303,32 @@ public:
         }
     }
 
+    /// Each side panel of the analysis shows at least two of its rows at the window's size, so
+    /// that a list of several items can be read without scrolling row by row.
+    void panelsShowTwoRows()
+    {
+        const std::pair<const char*, Manager*> panels[] = {
+            {"texts panel", MainFrame::getTextManager()},
+            {"AI Dialogues panel", MainFrame::getAIDialogManager()}};
+        for (const auto& [name, manager] : panels) {
+            if (manager == nullptr || !manager->getCanvas()->IsShownOnScreen()) {
+                continue;
+            }
+            int rowHeight = 0;
+            for (const PaintedSizerItem& item : manager->getRootSizer()->getSizerItems()) {
+                if (Painted* row = item.getReference().getPainted()) {
+                    rowHeight = std::max(rowHeight, managertest::rowRect(manager, row).height);
+                }
+            }
+            const int shown = manager->getCanvas()->GetClientSize().y;
+            if (rowHeight > 0 && shown < 2 * rowHeight) {
+                m_problems.push_back(std::string("analysis | ") + name + " | room for " +
+                                     std::to_string(shown) + " pixels of rows " +
+                                     std::to_string(rowHeight) + " high: less than two show");
+            }
+        }
+    }
+
     const std::vector<std::string>& problems() const { return m_problems; }
 
 private:
@@ -495,6 +522,7 @@ TEST(FitPass, MainWindow)
     waitForInputHandled();
 
     tour.views("analysis");
+    tour.panelsShowTwoRows();
     tour.tableWithEverything();
     tour.selectionWithLongNames();
     tour.noticesWithLinks();

@@ -1,8 +1,10 @@
 // The fit check finds what it is there to find: a label of the program's own, given less room
-// than its text needs, is reported with its text and the room it lacks.
+// than its text needs, is reported with its text and the room it lacks; a faint text is reported
+// with the contrast the screen shows, a disabled one is not.
 #include "FitCheck.h"
 #include "FitLanguage.h"
 
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
@@ -39,4 +41,54 @@ TEST(FitPass, ReportsALabelTooNarrowForItsText)
                                        problem.find("needs") != std::string::npos;
                             }))
         << "no problem reported for " << shown << " among " << problems.size();
+}
+
+TEST(FitPass, ReportsAFaintTextByTheContrastTheScreenShows)
+{
+    if (std::getenv(fitcheck::CHILD_VARIABLE) == nullptr) {
+        GTEST_SKIP() << "runs on the screen of FitCheck.OnAScreenOfItsOwn";
+    }
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "planted", wxDefaultPosition, wxSize(400, 200));
+    auto* panel = new wxPanel(frame);
+    panel->SetBackgroundColour(*wxWHITE);
+    struct Planted {
+        const char* text;
+        wxColour colour;
+        bool enabled;
+        bool reported;
+    };
+    const Planted planted[] = {
+        {"Faint words", wxColour(192, 192, 192), true, true},
+        {"Dark words", wxColour(36, 36, 36), true, false},
+        {"Greyed words", wxColour(192, 192, 192), false, false},
+    };
+    int y = 10;
+    for (const Planted& p : planted) {
+        auto* label = new Q7ExtendedLabel(panel, p.text);
+        label->SetBackgroundColour(*wxWHITE);
+        label->setTextColor(p.colour);
+        label->SetPosition(wxPoint(10, y));
+        label->SetSize(label->GetBestSize());
+        label->Enable(p.enabled);
+        y += 40;
+    }
+    frame->Show();
+
+    fitcheck::FitCheck check;
+    const std::vector<std::string> problems = check.check("planted-faint-text");
+    frame->Destroy();
+    wxTheApp->Yield(true);
+
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.text);
+        // A label may draw its words one by one: the first names it.
+        const std::string text = p.text;
+        const std::string shown = "\"" + text.substr(0, text.find(' '));
+        EXPECT_EQ(std::any_of(problems.begin(), problems.end(),
+                              [&shown](const std::string& problem) {
+                                  return problem.find(shown) != std::string::npos &&
+                                         problem.find("reads at") != std::string::npos;
+                              }),
+                  p.reported);
+    }
 }

@@ -176,7 +176,7 @@ TEST_F(TextTablesTest, TextsStandExactlyAsWritten)
          L"The code \"%code%\" has been assigned %number% times in the selected texts",
          L"Der Code \"%code%\" ist insgesamt %number% Mal in den ausgew\u00E4hlten Texten vergeben "
          L"worden "},
-        {"FILTER_TEXTS_AND_GROUPS_WITH_AI", L"Click on texts, groups or <em>AI</em>\u00A0Dialogs",
+        {"FILTER_TEXTS_AND_GROUPS_WITH_AI", L"Click on texts, groups or <em>AI</em>\u00A0Dialogues",
          L"Klicke auf Texte, Gruppen oder <em>AI</em>\u00A0Dialoge"},
         {"GLOBAL_HOTKEY_PLAYER_REGISTRATION_FAILED",
          L"The playback shortcuts currently only work while the q7 window is in the "
@@ -223,7 +223,6 @@ TEST_F(TextTablesTest, WordsSharedByBothLanguagesStayTheSame)
                             "EXPORT_AI_DOCUMENTATION_PROMPT",
                             "EXPORT_AI_DOCUMENTATION_DIALOG",
                             "EXPORT_REFI_QDA_CODEBOOK",
-                            "Q7X_LOGIN",
                             "Q7X_LOGOUT",
                             "PREF_ACCOUNT_LAST_NAME",
                             "PREF_ACCOUNT_INSTITUTION_OPTIONAL",

@@ -41,7 +41,6 @@ wxPanel* createPage(wxWindow* book)
     return page;
 }
 
-const wxColour SWITCH_TEXT_CLR(71, 71, 71);
 
 /// Stacks the items of a page top to bottom: the first stretches, the others keep their height.
 wxBoxSizer* stackPage(wxPanel* page, std::initializer_list<wxWindow*> items)
@@ -154,7 +153,7 @@ void MainFrame::createLeftPanel()
         splitter->addSizer(pageSizer);
         splitter->setTopSensitivity(BaseSize<int>(5));
         splitter->setBottomSensitivity(BaseSize<int>(5));
-        // A panel squeezed by a short window keeps its head and a whole row in sight.
+        // A panel squeezed by a short window keeps its head and two whole rows in sight.
         splitter->setTopMinSize(MANAGER_LEAST_HEIGHT_BASE, false);
         splitter->setBottomMinSize(MANAGER_LEAST_HEIGHT_BASE, false);
         splitter->setContainerId(LEFT_PANEL_ID);
@@ -293,12 +292,12 @@ wxPanel* MainFrame::createGlobalSwitchPanel()
         .setFont(FontName::FONT_14);
     m_modeSwitch->getLeftStyles()
         ->setBackgroundColorSelected(Q7_ORANGE)
-        .setForegroundColorSelected(*wxWHITE)
-        .setForegroundColor(SWITCH_TEXT_CLR);
+        .setForegroundColorSelected(TEXT_ON_ACCENT_CLR)
+        .setForegroundColor(SWITCH_UNCHOSEN_TEXT_CLR);
     m_modeSwitch->getRightStyles()
         ->setBackgroundColorSelected(Q7A_BG_CLR)
         .setForegroundColorSelected(*wxBLACK)
-        .setForegroundColor(SWITCH_TEXT_CLR);
+        .setForegroundColor(SWITCH_UNCHOSEN_TEXT_CLR);
     m_modeSwitch->setLeft(languageStringOrKey("TRANSCRIPTION"), wxString());
     m_modeSwitch->setRight(languageStringOrKey("ANALYSIS"), wxString());
     m_modeSwitch->Layout();

@@ -334,7 +334,7 @@ SlotResult MainFrame::onGlobalModeSwitched(GlobalSwitchActionSlotData)
     const bool analysis = mode == GlobalMode::ANALYSIS;
     if (Q7GroupedButton* tab = m_viewSelector->getTab(TextViewArea::VIEW_ID)) {
         tab->getStyles()->setBackgroundColorSelected(analysis ? Q7A_BG_CLR : Q7_ORANGE);
-        tab->getStyles()->setForegroundColorSelected(analysis ? *wxBLACK : *wxWHITE);
+        tab->getStyles()->setForegroundColorSelected(analysis ? *wxBLACK : TEXT_ON_ACCENT_CLR);
         tab->Refresh();
     }
     if (analysis) {

@@ -4,6 +4,7 @@
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
+#include "gui/styles/Contrast.h"
 #include "gui/styles/Styles.h"
 
 #include <wx/sizer.h>
@@ -57,7 +58,9 @@ Q7LabeledTextCtrl::Q7LabeledTextCtrl(wxWindow* parent, const wxString& label, La
 
     m_errorLabel = new Q7ExtendedLabel(fieldParent, wxString());
     m_errorLabel->setFont(FONT_24);
-    m_errorLabel->setTextColor(DIALOG_VALIDATION_ERROR_CLR);
+    // The light red of the dark dialogs, or the dark red of the white preference pages.
+    m_errorLabel->setTextColor(Contrast::moreReadable(
+        DIALOG_VALIDATION_ERROR_CLR, VALIDATION_ERROR_ON_LIGHT_BG_CLR, GetBackgroundColour()));
     m_errorLabel->setExpandedBySizer(true);
     m_errorLabel->setMultiline(false);
     m_errorLabel->setMaxLines(1);

@@ -516,7 +516,9 @@ void Q7TextCtrl::updateAutoToolTip()
     bool wider = false;
     wxDC* dc = getSilentDc();
     const wxFont* font = Fonts::getFont(m_font);
-    if (!isPassword() && dc != nullptr && font != nullptr && !text.empty()) {
+    // A field that wraps its words shows the whole text on its lines.
+    const bool wraps = m_textCtrl->HasFlag(wxTE_MULTILINE) && m_textCtrl->HasFlag(wxTE_WORDWRAP);
+    if (!isPassword() && !wraps && dc != nullptr && font != nullptr && !text.empty()) {
         dc->SetFont(*font);
         wider = dc->GetTextExtent(text).x > m_textCtrl->GetSize().x;
     }

@@ -37,12 +37,6 @@ constexpr int CLIP_ABOVE = 30;
 /// The toggle style ends when the caret moves this many characters away from where it started.
 constexpr int TOGGLE_STYLE_REACH = 11;
 
-const wxColour& paragraphNumberColour()
-{
-    static const wxColour colour(128, 132, 135);
-    return colour;
-}
-
 /// The rows in which `block`, painted at `position` (client coordinates), draws the lines that
 /// can reach into `area`: from the line above the one at the area's top (what a line draws below
 /// itself) to CLIP_ABOVE below the area (what a line draws above itself), within `view`. Lines
@@ -503,7 +497,7 @@ Editor::ParagraphNumber Editor::drawParagraphNumber(int number, const wxString& 
     wxRect area(position, wxSize(width, height));
     area.Inflate(*m_parNumPadding);
     if (wxDC* dc = getDc(); dc != nullptr && m_paintArea.Contains(area) != wxOutRegion) {
-        dc->SetTextForeground(area.Contains(mouse) ? EDITOR_TXT_CLR : paragraphNumberColour());
+        dc->SetTextForeground(area.Contains(mouse) ? EDITOR_TXT_CLR : PARAGRAPH_NUMBER_CLR);
         GuiUtils::drawText(*dc, text, position);
     }
     ParagraphNumber entry{block, number, area};

@@ -11,6 +11,7 @@
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/images/ImageResources.h"
 #include "gui/scaling/BaseSize.h"
+#include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
 
@@ -107,7 +108,7 @@ void fillLabelsAndChoices(wxPanel* page)
         page, "Labels mark <em>emphasised words</em> by colour only and wrap at the width "
               "their owner gives them.");
     emphasis->setMultiline(true);
-    emphasis->getEmphasisStyles()->setForegroundColor(wxColour(246, 109, 51));
+    emphasis->getEmphasisStyles()->setForegroundColor(ACCENT_TEXT_ON_LIGHT_BG_CLR);
     emphasis->defineBestSize(LABEL_WIDTH);
     column->Add(emphasis, 0, wxBOTTOM, 12);
     auto* limited = new Q7ExtendedLabel(

@@ -212,7 +212,7 @@ void paintTextLayouts(const Canvas& c)
                            layout.lineCount * layout.lineHeight + 10);
         c.drawBorder(frame, DRAW_FRAME_CLR, wxALL);
         c.drawText(dc, layout, false, frame.GetPosition() + wxPoint(5, 5), sample.alignment,
-                   Q7_ORANGE);
+                   ACCENT_TEXT_ON_LIGHT_BG_CLR);
         rowHeight = std::max(rowHeight, frame.GetBottom() - rowTop);
         if (i % 2 == 1) {
             rowTop += rowHeight + 18;

@@ -12,7 +12,8 @@
 
 namespace {
 
-const wxColour STATUS_BACKGROUND_CLR(45, 45, 45);
+// As in the main window.
+const wxColour STATUS_BACKGROUND_CLR = HEADER_BG_CLR;
 
 /// One status line per state: a plain text, a cut text, an error, a progress with a short and
 /// with a long text, and the narrow line of the extra-small element style's room.

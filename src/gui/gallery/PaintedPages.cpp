@@ -217,7 +217,7 @@ Styles* stateStyles()
         .setBackgroundColorDisabled(wxColour(246, 246, 246))
         .setBackgroundColorDragging(BG_CLR_BLUE);
     styles->setForegroundColor(LABEL_CLR)
-        .setForegroundColorSelected(*wxWHITE)
+        .setForegroundColorSelected(TEXT_ON_ACCENT_CLR)
         .setForegroundColorDisabled(DRAG_LABEL_CLR);
     styles->setBorderColor(FRAME_CLR).setBorderColorHovered(Q7_ORANGE);
     return styles;
@@ -486,7 +486,7 @@ PaintedSizer* buildElements(Q7Canvas&)
         text("Coding marks <em>interview passages</em> line by line, and <em>painted rows</em> "
              "wrap their text.",
              SAMPLE_FONT, LABEL_CLR);
-    emphasis->getEmphasisStyles()->setForegroundColor(Q7_ORANGE);
+    emphasis->getEmphasisStyles()->setForegroundColor(ACCENT_TEXT_ON_LIGHT_BG_CLR);
     emphasis->getStyles()->setScaledWidth(260);
     labels->addSizer(withNote(emphasis, "wrapped at 260, with emphasis"));
     PaintedLabel* cut = text("A label cut at one line ends in an ellipsis when it is too long",
@@ -586,7 +586,8 @@ PaintedSizer* buildToolBar(Q7Canvas& canvas)
     cellStyles->setBackgroundColor(PAGE_CLR).setBorderColor(FRAME_CLR);
     Styles* headerStyles = shared(canvas, new Styles());
     headerStyles->setScaledWidth(96).setScaledHeight(28);
-    headerStyles->setBackgroundColor(DARK_CLR).setBorderColor(FRAME_CLR);
+    // The totals stand on white, as in the table.
+    headerStyles->setBackgroundColor(PAGE_CLR).setBorderColor(FRAME_CLR);
     PaintedBoxSizer* grid = box(wxVERTICAL, 0);
     for (int row = -1; row < 3; ++row) {
         PaintedBoxSizer* line = box(wxHORIZONTAL, 0);

@@ -101,7 +101,10 @@ void fillOptionPanel(wxPanel* page)
         if (option == options[0]) {
             row->setImage(ImageResources::ARROW_RIGHT_GREY, BaseSize<wxSize>(wxSize(16, 16)));
         }
-        row->getEmphasisStyles()->setForegroundColor(EMPHASIS_CLR);
+        // On the chosen row's orange the emphasis takes the row's own dark text.
+        row->getEmphasisStyles()
+            ->setForegroundColor(EMPHASIS_CLR)
+            .setForegroundColorSelected(TEXT_ON_ACCENT_CLR);
         if (option->getTitle().empty()) {
             row->setInteractive(false);
         }

@@ -126,9 +126,9 @@ void AutomaticFunctionsManager::defineStyles()
     side.setBackgroundColorSelected(Q7_ORANGE);
     side.setBackgroundColorDisabled(disabled);
     side.setBackgroundColorDisabledAndSelected(wxColour(71, 71, 71));
-    side.setForegroundColor(wxColour(61, 61, 62));
+    side.setForegroundColor(SWITCH_UNCHOSEN_TEXT_CLR);
     side.setForegroundColorDisabled(wxColour(65, 65, 65));
-    side.setForegroundColorSelected(*wxWHITE);
+    side.setForegroundColorSelected(TEXT_ON_ACCENT_CLR);
     m_switchLeftStyles = addStyles(side.clone());
     m_switchRightStyles = addStyles(side.clone());
 }

@@ -4,11 +4,15 @@
 #include "gui/painted/TableCellToolTipProvider.h"
 #include "gui/styles/Colours.h"
 
+#include <wx/affinematrix2d.h>
+#include <wx/dc.h>
+#include <wx/window.h>
+
+#include <cmath>
+
 namespace {
 
 constexpr int PGF_BIT_CELL = 6;
-const wxColour HOVER_FILL(248, 220, 160);
-const wxColour HEADER_TEXT(192, 192, 192);
 
 }  // namespace
 
@@ -37,6 +41,24 @@ std::optional<wxString> PaintedCell::useProvideToolTip(ScopeId)
     return (*m_toolTipProvider)->getToolTip(m_column, m_row);
 }
 
+bool PaintedCell::wholeInView(const wxRect& rect) const
+{
+    const wxWindow* window = getDc() != nullptr ? getDc()->GetWindow() : nullptr;
+    if (window == nullptr) {
+        return true;
+    }
+    // The paint translates to the cell's place in the window's client area.
+    const wxAffineMatrix2D place = getTransformMatrix();
+    const wxPoint2DDouble origin = place.TransformPoint(wxPoint2DDouble(rect.x, rect.y));
+    const wxPoint2DDouble end =
+        place.TransformPoint(wxPoint2DDouble(rect.GetRight(), rect.GetBottom()));
+    const wxRect client(window->GetClientSize());
+    return client.Contains(wxPoint(static_cast<int>(std::lround(origin.m_x)),
+                                   static_cast<int>(std::lround(origin.m_y)))) &&
+           client.Contains(wxPoint(static_cast<int>(std::lround(end.m_x)),
+                                   static_cast<int>(std::lround(end.m_y))));
+}
+
 void PaintedCell::useDraw(const InnerScope& scope)
 {
     Painted::useDraw(scope);
@@ -48,19 +70,23 @@ void PaintedCell::useDraw(const InnerScope& scope)
     switch (m_type) {
     case VALUE:
         if (hovered) {
-            drawRectangle(rect, HOVER_FILL, Q7_ORANGE);
+            drawRectangle(rect, TABLE_CELL_HOVER_BG_CLR, Q7_ORANGE);
         }
-        drawText(getLabel(), FONT_28, *wxBLACK, rect.GetSize());
+        if (wholeInView(rect)) {
+            drawText(getLabel(), FONT_28, TABLE_VALUE_TEXT_CLR, rect.GetSize());
+        }
         break;
     case COLUMN:
     case ROW:
     case CORNER:
         if (hovered) {
-            drawRectangle(rect, HOVER_FILL);
+            drawRectangle(rect, TABLE_CELL_HOVER_BG_CLR);
         }
         break;
     case HEADER:
-        drawText(getLabel(), FONT_28, HEADER_TEXT, rect.GetSize());
+        if (wholeInView(rect)) {
+            drawText(getLabel(), FONT_28, TABLE_TOTALS_TEXT_CLR, rect.GetSize());
+        }
         break;
     }
 }

@@ -14,12 +14,15 @@ public:
     /// What a cell draws over its background.
     enum Type : int {
         /// A value cell: hovered, a light orange fill with an orange outline; the label in black.
+        /// Its label shows only while the whole cell lies in its window: a figure cut at the
+        /// edge of its pane would read as another one beside the totals ("1" of "10%").
         VALUE = 0,
         /// The cell of a column: hovered, a light orange fill.
         COLUMN = 1,
         /// The cell of a row: as a column cell.
         ROW = 2,
-        /// The label in light grey, never a hover highlight.
+        /// A total: the label in the totals' grey, never a hover highlight; shown whole or not
+        /// at all, as a value cell's.
         HEADER = 3,
         /// The corner cell: as a column cell.
         CORNER = 4,
@@ -48,6 +51,10 @@ protected:
     std::optional<wxString> useProvideToolTip(ScopeId id) override;
 
 private:
+    /// Whether `rect` (the cell as drawn) lies wholly in the client area of the window painted
+    /// on; true when the drawing goes to no window (a picture in memory).
+    bool wholeInView(const wxRect& rect) const;
+
     Type m_type;
     int m_row;
     int m_column;

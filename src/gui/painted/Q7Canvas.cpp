@@ -415,7 +415,8 @@ void Q7Canvas::drawScope(const PaintedScope& scope)
     const TextFitProbe::Room room(
         getDc(), wxRect(position, scope.getRect().GetSize()),
         wxString::FromUTF8(boost::core::demangle(typeid(*painted).name())) +
-            wxString::Format(" %d", painted->getBusinessId()));
+            wxString::Format(" %d", painted->getBusinessId()),
+        scope.isEnabled());
     painted->draw(this, position, scope.getId());
 }
 

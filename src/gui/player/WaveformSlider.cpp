@@ -168,7 +168,7 @@ void WaveformSlider::draw()
         m_marker = -1;
     }
     if (m_waveform.empty()) {
-        drawText(getPlaceholderText(), FONT_33, WAVEFORM_FG, band);
+        drawText(getPlaceholderText(), FONT_33, WAVEFORM_PLACEHOLDER_CLR, band);
         return;
     }
     const int midY = band.y + band.height / 2;

@@ -146,7 +146,9 @@ void DropDownCtrl::clear()
 void DropDownCtrl::showTitle(DropDownOption* option, bool caretAtEnd)
 {
     wxTextCtrl* field = m_textCtrl->getTextCtrl();
-    Q7TextCtrl::changeFieldText(field, option != nullptr ? option->getTitle() : wxString());
+    // Through the control, so that its tool tip follows the title: a tip left with the title
+    // before would name the previous choice.
+    m_textCtrl->changeValue(option != nullptr ? option->getTitle() : wxString());
     if (caretAtEnd) {
         field->SetInsertionPointEnd();
     } else {

@@ -132,7 +132,7 @@ void TranscriptionPreferencePanel::addTimestampFormatInput()
     }
 
     m_timestampFormatPreviewLabel = addInfo(wxID_ANY, "TIMESTAMP_FORMAT_PREVIEW", wxString());
-    m_timestampFormatPreviewLabel->setTextColor(*wxWHITE);
+    m_timestampFormatPreviewLabel->setTextColor(TEXT_ON_ACCENT_CLR);
     m_timestampFormatPreviewLabel->SetBackgroundColour(Q7_ORANGE);
     m_timestampFormatPreviewLabel->getStyles()->setBackgroundColor(Q7_ORANGE);
     m_timestampFormatPreviewLabel->getStyles()->setScaledPaddingLeftRight(PREVIEW_PADDING_BASE);

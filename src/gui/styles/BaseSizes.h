@@ -123,10 +123,11 @@ inline const BaseSize<int> COMMENT_AREA_DEFAULT_HEIGHTBASE =
 /// The room the status line needs for its messages beside the mode switch; with less it takes a
 /// row of its own.
 inline const BaseSize<int> STATUS_LINE_LEAST_WIDTH_BASE(160);
-/// The least height of a side panel in a column of several: its head and one whole row.
+/// The least height of a side panel in a column of several: its head and two whole rows, so that
+/// a list of several items still reads as one.
 inline const BaseSize<int> MANAGER_LEAST_HEIGHT_BASE =
-    2 * MANAGER_PADDING_TOP_BOTTOM_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE + 2 * ITEM_HEIGHT_BASE +
-    2 * ENTITY_LABEL_MARGIN;
+    2 * MANAGER_PADDING_TOP_BOTTOM_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE + 3 * ITEM_HEIGHT_BASE +
+    3 * ENTITY_LABEL_MARGIN;
 inline const BaseSize<int> PROMPT_AREA_DEFAULT_HEIGHTBASE =
     2 * MANAGER_PADDING_TOP_BOTTOM_BASE + MANAGER_HEAD_MARGIN_BOTTOM_BASE + 3 * ITEM_HEIGHT_BASE +
     4 * ENTITY_LABEL_MARGIN;

@@ -58,9 +58,17 @@ inline const wxColour Q7X_BG_HOVER_CLR(236, 0, 61);
 inline const wxColour Q7X_LINK_ON_DARK_BG_CLR(255, 201, 215);
 inline const wxColour Q7X_LINK_HOVER_ON_DARK_BG_CLR(255, 222, 230);
 inline const wxColour BG_CLR_BLUE(204, 213, 224);
+/// The accent colour. White text does not read on it: a text on the accent takes
+/// TEXT_ON_ACCENT_CLR, and a text in the accent's hue on a dark ground takes
+/// ACCENT_TEXT_ON_DARK_BG_CLR.
 inline const wxColour Q7_ORANGE(247, 107, 50);
+inline const wxColour TEXT_ON_ACCENT_CLR(36, 36, 36);
+inline const wxColour ACCENT_TEXT_ON_DARK_BG_CLR(250, 125, 75);
+inline const wxColour ACCENT_TEXT_ON_LIGHT_BG_CLR(196, 72, 20);
 inline const wxColour HEADER_BG_CLR(24, 24, 24);
 inline const wxColour GLOBAL_SWITCH_BG(36, 36, 36);
+/// The side of a switch that is not chosen, on GLOBAL_SWITCH_BG: a choice the user can click.
+inline const wxColour SWITCH_UNCHOSEN_TEXT_CLR(150, 150, 150);
 inline const wxColour WINDOW_BG_CLR(71, 71, 71);
 inline const wxColour MANAGER_HEADLINE_TEXT_CLR(182, 181, 181);
 inline const wxColour MANAGER_BG_CLR = WINDOW_BG_CLR;
@@ -126,6 +134,8 @@ inline const wxColour DIALOG_BG_CLR(94, 94, 94);
 inline const wxColour DIALOG_TEXT_CLR = TEXT_CLR_ON_DARK_BG;
 inline const wxColour DIALOG_BORDER_CLR(207, 205, 210);
 inline const wxColour DIALOG_VALIDATION_ERROR_CLR(242, 207, 207);
+/// A validation error on the white preference pages.
+inline const wxColour VALIDATION_ERROR_ON_LIGHT_BG_CLR(180, 0, 0);
 /// Secondary texts and links of the dialogs.
 inline const wxColour DIALOG_SECONDARY_TEXT_CLR(215, 215, 215);
 /// Web links in the message dialogs.
@@ -168,6 +178,8 @@ inline const wxColour EDITOR_AIMEMO_COMMENT_UNDERLINE_CLR = AI_COMMENT_BG_CLR;
 inline const wxColour EDITOR_BG_CLR(255, 255, 255);
 inline const wxColour EDITOR_FILTER_BG(236, 236, 236);
 inline const wxColour EDITOR_PLACEHOLDER_CLR(116, 116, 116);
+/// The paragraph numbers beside the editor's text, while the pointer is not on them.
+inline const wxColour PARAGRAPH_NUMBER_CLR(110, 114, 117);
 inline const wxColour NULL_CODE_CLR(190, 190, 190);
 inline const wxColour QUOTE_SRC_CLR(93, 97, 100);
 /// The counts of entity rows on the dark backgrounds.
@@ -200,6 +212,8 @@ inline const wxColour PREF_SLIDER_FG_CLR(59, 61, 62);
 inline const wxColour PREF_SLIDER_BG_CLR(64, 64, 64);
 inline const wxColour WAVEFORM_BG(232, 232, 232);
 inline const wxColour WAVEFORM_FG = Q7_ORANGE;
+/// "no waveform loaded" on the media bar.
+inline const wxColour WAVEFORM_PLACEHOLDER_CLR = ACCENT_TEXT_ON_DARK_BG_CLR;
 inline const wxColour WAVEFORM_TIME_BG(239, 8, 8);
 inline const wxColour WAVEFORM_TICK_CLR(98, 97, 97);
 inline const wxColour TAG_TEXT_CLR(132, 132, 132);
@@ -224,6 +238,11 @@ inline const wxColour PAINTED_ENTITY_DARK_BG_CLR = WINDOW_BG_CLR;
 inline const wxColour PAINTED_ENTITY_DARK_FG_CLR(255, 255, 255);
 inline const wxColour PAINTED_ENTITY_LIGHT_BG_CLR(255, 255, 255);
 inline const wxColour PAINTED_ENTITY_LIGHT_FG_CLR = LABEL_CLR;
+/// The analysis table on white: its values in black, on TABLE_CELL_HOVER_BG_CLR under the
+/// pointer, and its totals column and row in a grey that sets them apart and still reads.
+inline const wxColour TABLE_VALUE_TEXT_CLR(0, 0, 0);
+inline const wxColour TABLE_CELL_HOVER_BG_CLR(248, 220, 160);
+inline const wxColour TABLE_TOTALS_TEXT_CLR(105, 105, 105);
 inline const wxColour MNEMONICCTRL_WHITE(217, 217, 217);
 inline const wxColour MNEMONICCTRL_GRAY(166, 166, 166);
 /// A hotkey field under the pointer.

@@ -5,6 +5,7 @@
 
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/draw/ScrollBarsShown.h"
 #include "gui/draw/WrapSizer.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
@@ -56,12 +57,14 @@ wxTopLevelWindow* mainWindow()
 void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
 {
     const bool transcription = page == getPage(TextViewAreaPages::TRANSCRIPTION_INFO);
-    // A page too short for its texts and cards scrolls: nothing of them is ever cut.
+    // A page too short for its texts and cards scrolls: nothing of them is ever cut, and its
+    // bar shows that a card lies below the page's foot.
     auto* content = new wxScrolled<wxPanel>(page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                             wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE);
     content->SetBackgroundColour(page->GetBackgroundColour());
     content->SetScrollRate(0, *addScalableSize(BaseSize<int>(10)));
-    content->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    content->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+    ScrollBarsShown::keepBesideContent(content);
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
     pageSizer->Add(content, 1, wxEXPAND);
     page->SetSizer(pageSizer);

@@ -23,8 +23,8 @@ public:
     /// A drawing broke a word of `text` between its characters: the word is wider than a line.
     virtual void wordBroken(wxDC& dc, const wxString& text) = 0;
     /// The drawing of one painted element begins: its room is `rect` in the logical coordinates
-    /// of `dc`, `owner` names it. Rooms nest.
-    virtual void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner) = 0;
+    /// of `dc`, `owner` names it, `enabled` tells whether the user can use it. Rooms nest.
+    virtual void roomEntered(wxDC& dc, const wxRect& rect, const wxString& owner, bool enabled) = 0;
     virtual void roomLeft() = 0;
 
     /// The installed probe, or null.
@@ -55,10 +55,11 @@ public:
     /// The room of a painted element for as long as the object lives.
     class Room {
     public:
-        Room(wxDC* dc, const wxRect& rect, const wxString& owner) : m_entered(false)
+        Room(wxDC* dc, const wxRect& rect, const wxString& owner, bool enabled = true)
+            : m_entered(false)
         {
             if (s_probe != nullptr && dc != nullptr) {
-                s_probe->roomEntered(*dc, rect, owner);
+                s_probe->roomEntered(*dc, rect, owner, enabled);
                 m_entered = true;
             }
         }

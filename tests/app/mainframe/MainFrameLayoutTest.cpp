@@ -121,7 +121,7 @@ TEST_F(MainFrameLayoutTest, GlobalModeReshapesTheWindowAndMovesTheSameTextsPanel
     EXPECT_TRUE(main->getMnemonicsSplitter()->isEnabled());
     EXPECT_EQ(std::vector<int>{371}, main->getViewSelector()->getEnabledViews());
     EXPECT_EQ(Q7_ORANGE, tab->getStyles()->getBackgroundColorSelected());
-    EXPECT_EQ(*wxWHITE, tab->getStyles()->getForegroundColorSelected());
+    EXPECT_EQ(TEXT_ON_ACCENT_CLR, tab->getStyles()->getForegroundColorSelected());
 
     useMode(GlobalMode::ANALYSIS);
     EXPECT_EQ(LeftManagerPages::ANALYSIS_WITHOUT_AI, book->getCurrentPage());

@@ -71,7 +71,7 @@ TEST(PaintedCellTest, KindAndHoverDecideHighlightAndLabel)
         bool hovered;
         bool fill;
         bool orangeOutline;
-        /// 0 no label, 1 black, 2 grey.
+        /// 0 no label, 1 black, 2 the totals' grey.
         int label;
     };
     const Case cases[] = {
@@ -107,7 +107,8 @@ TEST(PaintedCellTest, KindAndHoverDecideHighlightAndLabel)
             break;
         default:
             EXPECT_LT(ink, 230) << "some text";
-            EXPECT_GE(ink, 180) << "light grey text";
+            EXPECT_GE(ink, TABLE_TOTALS_TEXT_CLR.Red())
+                << "the totals' grey, not the values' black";
             break;
         }
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <functional>
 #include <memory>
@@ -206,6 +207,40 @@ TEST(DropDownTitleLines, AWrappingTitleTakesTheLinesItsWidthNeedsAndNoEmptyOne)
         SCOPED_TRACE(c.name);
         control->fitTitleToWidth(c.width);
         EXPECT_EQ(control->getTextCtrl()->getLineCount(), c.lines);
+    }
+    frame->Destroy();
+}
+
+// The field shows a title cut to its width with the whole title as its tool tip, and a choice
+// made after it replaces the tip at once, so no tip names the choice before; a field that wraps
+// its title shows it whole and needs none.
+TEST(DropDownTitleToolTip, FollowsTheChosenTitle)
+{
+    auto* frame =
+        new wxFrame(nullptr, wxID_ANY, "title tool tip", wxDefaultPosition, wxSize(400, 200));
+    std::vector<std::unique_ptr<DropDownOption>> options;
+    options.push_back(std::make_unique<DropDownOption>("Short"));
+    options.push_back(std::make_unique<DropDownOption>("A title much longer than its field"));
+    const DropDownOption* shortTitle = options[0].get();
+    for (const bool wraps : {false, true}) {
+        SCOPED_TRACE(wraps ? "wrapping" : "one line");
+        auto* control = new DropDownCtrl(frame, wxID_ANY, {options[0].get(), options[1].get()},
+                                         options[0].get(), BaseSize<int>(30));
+        control->setWrapsTitle(wraps);
+        control->createComponents();
+        control->connectComponents();
+        control->initComponents();
+        control->SetSize(wxSize(120, 60));
+        control->Layout();
+        wxTextCtrl* field = control->getTextCtrl()->getTextCtrl();
+        for (const auto& option : options) {
+            SCOPED_TRACE(option->getTitle().utf8_string());
+            control->commitSelection(option.get());
+            const bool cut = !wraps && option.get() != shortTitle;
+            EXPECT_EQ(field->GetToolTipText(), cut ? option->getTitle() : wxString());
+        }
+        control->clear();
+        control->Destroy();
     }
     frame->Destroy();
 }

@@ -261,8 +261,9 @@ TEST_F(TextViewTest, CardsWrapIntoCentredRowsInANarrowView)
     saveScreenshot(view, "text-view-analysis-info");
 
     useMode(GlobalMode::TRANSCRIPTION);
-    frame->SetSize(wxSize(520, 800));
-    waitFor([&] { return frame->GetSize().x == 520; }, 2000);
+    // Room for two cards beside the page's bar, which shows while the third row lies below.
+    frame->SetSize(wxSize(560, 800));
+    waitFor([&] { return frame->GetSize().x == 560; }, 2000);
     testsupport::waitForInputHandled();
     EXPECT_EQ(cards[1]->GetPosition().y, cards[0]->GetPosition().y);
     EXPECT_GT(cards[2]->GetPosition().y, cards[0]->GetPosition().y) << "wrapped";
@@ -286,6 +287,9 @@ TEST_F(TextViewTest, AStartPageTooShortForItsCardsScrollsInsteadOfCuttingThem)
     const int bottom = cards[2]->GetRect().GetBottom() + content->GetViewStart().y;
     EXPECT_GT(bottom, content->GetClientSize().y) << "the content is taller than the page";
     EXPECT_GE(content->GetVirtualSize().y, bottom) << "and can be scrolled to its last card";
+    // A bar laid over the cards would show only under a moving pointer.
+    EXPECT_TRUE(content->IsScrollbarShown(wxVERTICAL)) << "and shows that it scrolls";
+    EXPECT_LT(content->GetClientSize().x, content->GetSize().x) << "with a bar beside the cards";
     // The intro keeps every line it needs at its width.
     for (wxWindow* child : content->GetChildren()) {
         if (auto* label = dynamic_cast<Q7ExtendedLabel*>(child)) {

@@ -242,6 +242,8 @@ TEST(ContrastTest, EveryTextColourOfTheWindowsReadsOnItsBackground)
         {"web link of the message dialogs, hovered", TEXT_CLR_ON_DARK_BG, DIALOG_BG_CLR},
         {"dialog texts", DIALOG_TEXT_CLR, DIALOG_BG_CLR},
         {"validation errors", DIALOG_VALIDATION_ERROR_CLR, DIALOG_BG_CLR},
+        {"validation errors of the preference pages", VALIDATION_ERROR_ON_LIGHT_BG_CLR, MENU_BG_CLR},
+        {"emphasis in the accent's hue", ACCENT_TEXT_ON_LIGHT_BG_CLR, PURE_WHITE},
         {"password rules met", PASSWORD_POLICY_MATCHED_CLR, DIALOG_BG_CLR},
         {"password rules open", PASSWORD_POLICY_NEUTRAL_CLR, DIALOG_BG_CLR},
         {"hotkey field", LABEL_CLR, PURE_WHITE},
@@ -270,6 +272,14 @@ TEST(ContrastTest, EveryTextColourOfTheWindowsReadsOnItsBackground)
         {"status line", STATUS_NORMAL_CLR, HEADER_BG_CLR},
         {"status line alert", STATUS_ALERT_CLR, HEADER_BG_CLR},
         {"account e-mail", QUOTA_LABEL_CLR, MANAGER_BG_CLR},
+        {"table values", TABLE_VALUE_TEXT_CLR, PURE_WHITE},
+        {"table value under the pointer", TABLE_VALUE_TEXT_CLR, TABLE_CELL_HOVER_BG_CLR},
+        {"table totals column and row", TABLE_TOTALS_TEXT_CLR, PURE_WHITE},
+        {"editor paragraph numbers", PARAGRAPH_NUMBER_CLR, EDITOR_BG_CLR},
+        {"switch side not chosen", SWITCH_UNCHOSEN_TEXT_CLR, GLOBAL_SWITCH_BG},
+        {"chosen switch side, chosen tab and preview on the accent", TEXT_ON_ACCENT_CLR, Q7_ORANGE},
+        {"chosen analysis side", PURE_BLACK, Q7A_BG_CLR},
+        {"no waveform loaded on the media bar", WAVEFORM_PLACEHOLDER_CLR, MEDIABAR_BG_CLR},
     };
     // clang-format on
     for (const Case& c : cases) {
