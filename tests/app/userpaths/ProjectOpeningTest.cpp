@@ -12,6 +12,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/textview/TextViewInfoPanel.h"
+#include "gui/utils/QueuedInput.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/XmlLoader.h"
@@ -350,6 +351,11 @@ TEST_F(ProjectOpeningPathTest, AQuestionTakesNoKeyPressedBeforeItWasShown)
                         dialog->close(wxID_NO);
                     }
                 } else {
+                    // The display's clock moves past the millisecond of the showing first: a
+                    // key of that very millisecond counts as pressed before.
+                    const std::uint32_t shown = QueuedInput::displayTimeNow(dialog);
+                    while (QueuedInput::displayTimeNow(dialog) == shown) {
+                    }
                     simulator.Char(' ');
                 }
                 return;
