@@ -517,8 +517,6 @@ public:
     /// the quit key and a close request of the window end the load and then the program.
     /// Returns whether the user asked to quit; false when no project opens.
     bool takeInputWhileOpening();
-    /// Whether a project is opening now.
-    bool isOpeningProject() const { return m_opening.active; }
     /// Writes the window size and maximised state into the preferences.
     void persistWindowSize();
     /// One undo or redo step of the active project, when there is one.
