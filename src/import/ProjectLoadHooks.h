@@ -27,6 +27,10 @@ public:
     virtual void showProgress(const wxString& text, int percent);
     /// The progress message ended: the status line shows the text at 100 percent for a moment.
     virtual void endProgress(const wxString& text);
+    /// Lets the window paint once (nothing else), between two steps of main-thread work that
+    /// follows a load, so that no step keeps the window from answering for longer than it
+    /// takes itself. The default does nothing.
+    virtual void letWindowPaint() {}
     /// Runs `work` and returns when it has ended, passing on what it threw. `work` touches no
     /// registry and no window (parsing a file into a tree of its own), so an implementation may
     /// run it on a worker while the window keeps painting; the default runs it here. May throw

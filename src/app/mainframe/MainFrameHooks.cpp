@@ -91,6 +91,12 @@ public:
         StatusController::getInstance()->setStatusText(text, 500, 100, wxNullColour);
         paintNow();
     }
+    void letWindowPaint() override
+    {
+        // A quit asked for now is kept for the end of the load, which closes the window.
+        paintPendingWindows();
+        m_lastPaint = std::chrono::steady_clock::now();
+    }
     void runAside(const std::function<void()>& work) override
     {
         std::mutex mutex;

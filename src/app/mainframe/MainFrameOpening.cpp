@@ -367,14 +367,20 @@ void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)
 
 void MainFrame::refreshAfterLoad()
 {
+    // Each step of a large project takes its own share of a second: the window paints between
+    // them.
+    ProjectLoadHooks& hooks = ProjectLoadHooks::get();
     try {
         updateAIReadFeatureConditions();
         getCodeManager()->initManager();
+        hooks.letWindowPaint();
         getTextManager()->initManager();
         getGroupManager()->initManager();
         getAIDialogManager()->initManager();
         updateLeftManagerBook();
+        hooks.letWindowPaint();
         ProjectRegistry::afterInitNotification(Project::getActiveProject());
+        hooks.letWindowPaint();
         getTextManager()->selectFirst();
     } catch (const std::exception& e) {
         wxLogError("Refreshing the window after a load failed: %s", e.what());

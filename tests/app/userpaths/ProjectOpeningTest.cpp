@@ -139,6 +139,8 @@ public:
 
     bool ran = false;
     bool interrupted = false;
+    /// The paints between the steps that follow the load.
+    int paintsBetweenSteps = 0;
 
 private:
     class Forwarder : public ProjectLoadHooks {
@@ -151,6 +153,11 @@ private:
             m_owner.m_real->showProgress(text, percent);
         }
         void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
+        void letWindowPaint() override
+        {
+            ++m_owner.paintsBetweenSteps;
+            m_owner.m_real->letWindowPaint();
+        }
         void runAside(const std::function<void()>& work) override
         {
             if (!m_owner.ran) {
@@ -318,6 +325,20 @@ TEST_F(ProjectOpeningPathTest, KeysAndClicksWhileAProjectOpensLandNowhere)
     for (TextViewInfoPanel* each : area->getInfoCards(TextViewAreaPages::TRANSCRIPTION_INFO)) {
         EXPECT_TRUE(each->IsEnabled()) << "the cards take clicks again";
     }
+}
+
+TEST_F(ProjectOpeningPathTest, TheWindowPaintsBetweenTheStepsThatFollowALoad)
+{
+    InputDuringLoad hooks([] {});
+    hooks.install();
+    MessageAnswers answers;
+    FileAnswers files(v3Project("full.q7project"));
+    press('O', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return !main->getOpToken().isBusy(); }, 20000));
+    testsupport::waitForInputHandled();
+    ASSERT_FALSE(DocumentRegistry::getAllTexts(Project::getActiveProject()).empty());
+    // The code system, the side panels, the views and the first text each come after a paint.
+    EXPECT_GE(hooks.paintsBetweenSteps, 3);
 }
 
 TEST_F(ProjectOpeningPathTest, AQuestionTakesNoKeyPressedBeforeItWasShown)
