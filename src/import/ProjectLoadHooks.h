@@ -9,6 +9,11 @@
 /// a project, the progress line of the status bar, and a window that keeps painting while a
 /// large file is read. The main window registers its implementation at start-up; until then
 /// nothing is locked or shown and everything runs on the calling thread. Main thread only.
+/// Thrown by `ProjectLoadHooks::showProgress` and `runAside` when the user ended the load (by
+/// quitting the program while it ran): the reader stops where it is, and its caller drops what
+/// was read. No `std::exception`, so that no reader takes it for a fault of the file.
+struct LoadInterrupted {};
+
 class ProjectLoadHooks {
 public:
     virtual ~ProjectLoadHooks();
@@ -17,13 +22,19 @@ public:
     virtual void addLock() {}
     /// Takes the record of `addLock` off the list again.
     virtual void removeLock() {}
-    /// Shows the progress text with the percentage (0 to 100) in the status line.
+    /// Shows the progress text with the percentage (0 to 100) in the status line; may throw
+    /// `LoadInterrupted`.
     virtual void showProgress(const wxString& text, int percent);
     /// The progress message ended: the status line shows the text at 100 percent for a moment.
     virtual void endProgress(const wxString& text);
+    /// Lets the window paint once (nothing else), between two steps of main-thread work that
+    /// follows a load, so that no step keeps the window from answering for longer than it
+    /// takes itself. The default does nothing.
+    virtual void letWindowPaint() {}
     /// Runs `work` and returns when it has ended, passing on what it threw. `work` touches no
     /// registry and no window (parsing a file into a tree of its own), so an implementation may
-    /// run it on a worker while the window keeps painting; the default runs it here.
+    /// run it on a worker while the window keeps painting; the default runs it here. May throw
+    /// `LoadInterrupted` once `work` has ended.
     virtual void runAside(const std::function<void()>& work);
 
     /// The registered implementation, or the defaults.

@@ -1,6 +1,7 @@
 #include "import/XmlLoader.h"
 
 #include "files/FileUtils.h"
+#include "import/ProjectLoadHooks.h"
 #include "utils/Converter.h"
 #include "utils/FreedMemory.h"
 #include "utils/SafeThread.h"
@@ -416,6 +417,12 @@ bool XmlLoader::awaitCheck()
         return true;
     }
     const std::unique_ptr<AsideCheck> check = std::move(m_check);
+    if (check->thread.joinable()) {
+        // The checks of a large file outlast the filling by up to a second: the window paints
+        // while they end (a load that the user ends meanwhile leaves here once they have).
+        std::thread& thread = check->thread;
+        ProjectLoadHooks::get().runAside([&thread] { thread.join(); });
+    }
     try {
         finishCheck(*check);
         return true;

@@ -18,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
@@ -514,6 +515,13 @@ public:
     /// are open, or after the close went through, is refused: the first one decides.
     void onQuit(wxCloseEvent& event);
     bool isClosing() const override { return m_closing != Closing::NO; }
+    /// While a project opens (from the read of its file until its text is on screen), called at
+    /// each paint of the load: takes the user's keys, clicks and wheel turns out of the display's
+    /// queue, so that none lands on the start page or waits for a window or question that the
+    /// load shows later. Keys are refused (the status line says so once the project is open);
+    /// the quit key and a close request of the window end the load and then the program.
+    /// Returns whether the user asked to quit; false when no project opens.
+    bool takeInputWhileOpening();
     /// Writes the window size and maximised state into the preferences.
     void persistWindowSize();
     /// One undo or redo step of the active project, when there is one.
@@ -566,6 +574,30 @@ private:
     /// The focused native text field, or null.
     static wxTextCtrl* focusedTextCtrl();
     void showCopyHint();
+
+    /// A project opens for the lifetime of the object: the start page says so and takes no
+    /// clicks, and the user's input goes to `takeInputWhileOpening`.
+    class OpeningScope {
+    public:
+        explicit OpeningScope(MainFrame& frame);
+        ~OpeningScope();
+        OpeningScope(const OpeningScope&) = delete;
+        OpeningScope& operator=(const OpeningScope&) = delete;
+
+    private:
+        MainFrame& m_frame;
+    };
+    /// Whether the key pressed is the quit command's key of the menu bar.
+    bool isQuitKey(std::uint32_t character, int modifiers) const;
+    /// After the load: the window closes when the user asked to quit while it ran.
+    void endOpening();
+
+    struct Opening {
+        bool active = false;
+        bool quit = false;
+        bool keysRefused = false;
+    };
+    Opening m_opening;
 
     /// Where the window's close stands: none, asking its questions, or gone through.
     enum class Closing { NO, ASKING, DONE };

@@ -1,5 +1,7 @@
 #include "app/mainframe/MainFrameHooks.h"
 
+#include "app/mainframe/MainFrame.h"
+
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
 #include "data/Passage.h"
@@ -10,6 +12,7 @@
 #include "gui/ppi/PPISupport.h"
 #include "import/ProjectLoadHooks.h"
 #include "utils/MainThread.h"
+#include "utils/MainWindowId.h"
 #include "utils/SafeThread.h"
 
 #include <wx/evtloop.h>
@@ -33,18 +36,23 @@ constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{100};
 /// Lets the window paint, lay out and answer the window manager, without user input, timers or
 /// the work queued for the main thread: those wait until the read has ended, so that nothing
 /// sees the project half read. Also before the main loop runs (a project named at start-up).
-void paintPendingWindows()
+/// While a project opens, the main window first takes the user's keys and clicks out of the
+/// queue (`MainFrame::takeInputWhileOpening`). True when the user asked to quit meanwhile.
+bool paintPendingWindows()
 {
     if (!MainThread::isCurrent()) {
-        return;
+        return false;
     }
+    auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
+    const bool quit = main != nullptr && main->takeInputWhileOpening();
     if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
         active->YieldFor(wxEVT_CATEGORY_UI);
-        return;
+        return quit;
     }
     wxGUIEventLoop startup;
     const wxEventLoopActivator activate(&startup);
     startup.YieldFor(wxEVT_CATEGORY_UI);
+    return quit;
 }
 
 class MainFrameProjectLoadHooks : public ProjectLoadHooks {
@@ -72,13 +80,22 @@ public:
     {
         StatusController::getInstance()->setStatusText(text, -1, percent, wxNullColour);
         // The read goes on between two percentages: the window shows each step meanwhile.
-        paintNow();
+        if (paintNow()) {
+            throw LoadInterrupted();
+        }
     }
     void endProgress(const wxString& text) override
     {
-        // As a progress message ends: full bar, gone after half a second.
+        // As a progress message ends: full bar, gone after half a second. Called as the
+        // progress goes, so a quit asked for now is seen at the next step.
         StatusController::getInstance()->setStatusText(text, 500, 100, wxNullColour);
         paintNow();
+    }
+    void letWindowPaint() override
+    {
+        // A quit asked for now is kept for the end of the load, which closes the window.
+        paintPendingWindows();
+        m_lastPaint = std::chrono::steady_clock::now();
     }
     void runAside(const std::function<void()>& work) override
     {
@@ -105,30 +122,36 @@ public:
         }
         // A window shown just before (the start with a project) gets its first paint now
         // rather than after the first period.
-        paintPendingWindows();
+        bool quit = paintPendingWindows();
         std::unique_lock<std::mutex> lock(mutex);
         while (!ended.wait_for(lock, PAINT_PERIOD_ASIDE, [&done] { return done; })) {
             lock.unlock();
-            paintPendingWindows();
+            quit = paintPendingWindows() || quit;
             lock.lock();
         }
         lock.unlock();
+        // The worker reads what this frame holds: a quit waits for it.
         worker.join();
+        if (quit) {
+            throw LoadInterrupted();
+        }
         if (failure) {
             std::rethrow_exception(failure);
         }
     }
 
 private:
-    /// Lets the window paint the progress, at most once per period.
-    void paintNow()
+    /// Lets the window paint the progress, at most once per period; true when the user asked
+    /// to quit.
+    bool paintNow()
     {
         const auto now = std::chrono::steady_clock::now();
         if (now - m_lastPaint < PAINT_PERIOD_FILLING) {
-            return;
+            return false;
         }
-        paintPendingWindows();
+        const bool quit = paintPendingWindows();
         m_lastPaint = std::chrono::steady_clock::now();
+        return quit;
     }
 
     std::vector<std::unique_ptr<MainLockStack::MainLocker>> m_lockers;

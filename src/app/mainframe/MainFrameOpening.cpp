@@ -19,8 +19,10 @@
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/utils/QueuedInput.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/TextImporter.h"
 #include "settings/PreferenceManager.h"
@@ -31,10 +33,12 @@
 #include <boost/filesystem/path.hpp>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 #include <exception>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -80,6 +84,8 @@ bool readsAsProject(Q7ProjectLoader& loader, const boost::filesystem::path& path
 {
     try {
         return loader.readFile(path);
+    } catch (const LoadInterrupted&) {
+        // The user ended the read.
     } catch (const std::exception& e) {
         wxLogError("Reading %s failed: %s", wxString(path.wstring()), e.what());
     } catch (...) {
@@ -159,6 +165,73 @@ void MainFrame::showImportWithWarningsDlg(const std::list<std::string>& warnings
                        wxString());
 }
 
+MainFrame::OpeningScope::OpeningScope(MainFrame& frame) : m_frame(frame)
+{
+    m_frame.m_opening = Opening{true, false, false};
+    if (TextViewArea* area = m_frame.getTextViewArea()) {
+        area->showOpeningProject(true);
+    }
+}
+
+MainFrame::OpeningScope::~OpeningScope()
+{
+    // What was pressed until the text is on screen was aimed at the start page.
+    m_frame.takeInputWhileOpening();
+    m_frame.m_opening.active = false;
+    if (TextViewArea* area = m_frame.getTextViewArea()) {
+        area->showOpeningProject(false);
+    }
+    if (m_frame.m_opening.quit) {
+        // The quit key's usual way, once the load job has left the queue.
+        m_frame.CallAfter([frame = &m_frame] { frame->Close(false); });
+    } else if (m_frame.m_opening.keysRefused) {
+        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_KEYS_NOT_TAKEN"));
+    }
+}
+
+bool MainFrame::isQuitKey(std::uint32_t character, int modifiers) const
+{
+    wxMenuBar* bar = GetMenuBar();
+    wxMenuItem* item = bar != nullptr ? bar->FindItem(MainCommandId::EXIT) : nullptr;
+    const std::unique_ptr<wxAcceleratorEntry> accelerator(item != nullptr ? item->GetAccel()
+                                                                          : nullptr);
+    if (!accelerator || character == 0) {
+        return false;
+    }
+    int flags = wxACCEL_NORMAL;
+    if ((modifiers & wxMOD_CONTROL) != 0) {
+        flags |= wxACCEL_CTRL;
+    }
+    if ((modifiers & wxMOD_SHIFT) != 0) {
+        flags |= wxACCEL_SHIFT;
+    }
+    if ((modifiers & wxMOD_ALT) != 0) {
+        flags |= wxACCEL_ALT;
+    }
+    return accelerator->GetFlags() == flags &&
+           accelerator->GetKeyCode() == static_cast<int>(character);
+}
+
+bool MainFrame::takeInputWhileOpening()
+{
+    if (!m_opening.active) {
+        return false;
+    }
+    QueuedInput::takeInput(this, [this](const QueuedInput::Event& input) {
+        using Kind = QueuedInput::Event::Kind;
+        if (input.kind == Kind::CLOSE_REQUEST && input.inWindow) {
+            m_opening.quit = true;
+        } else if (input.kind == Kind::KEY_PRESS) {
+            if (isQuitKey(input.character, input.modifiers)) {
+                m_opening.quit = true;
+            } else if (!input.modifierKey) {
+                m_opening.keysRefused = true;
+            }
+        }
+    });
+    return m_opening.quit;
+}
+
 void MainFrame::loadProject(const boost::filesystem::path& path)
 {
     startOperation("PROJECT_LOAD_FAILED", [this, path](OpToken::Lease) {
@@ -176,6 +249,7 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         return;
     }
     BusyCursor cursor(this);
+    const OpeningScope opening(*this);
     // The file is read before the open project is closed: one that cannot become a project
     // leaves the window as it was.
     const std::shared_ptr<Project> active = Project::getActiveProject();
@@ -184,9 +258,13 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     // replaces it: those checks may then run while the project fills.
     loader.setChecksWhileFilling(active && active->isEmpty() && !active->isDirty());
     if (!readsAsProject(loader, path)) {
-        const LoadResult refusal = loader.getResult();
-        showLoadFailureDlg(wxString(path.filename().wstring()), &refusal);
-        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+        // A quit while the file was read leaves the open project as it was, to the close's
+        // questions.
+        if (!m_opening.quit) {
+            const LoadResult refusal = loader.getResult();
+            showLoadFailureDlg(wxString(path.filename().wstring()), &refusal);
+            StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+        }
         endLoadingState();
         return;
     }
@@ -201,6 +279,8 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         if (loaded) {
             afterSuccessfulRead(path);
         }
+    } catch (const LoadInterrupted&) {
+        loaded = false;
     } catch (const std::exception& e) {
         wxLogError("Loading %s failed: %s", wxString(path.wstring()), e.what());
         loaded = false;
@@ -212,6 +292,11 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         // The reader emptied what it had filled, but the fill had changed the project: the
         // window holds a new empty one, which nobody is asked to save.
         discardFailedLoad();
+        if (m_opening.quit) {
+            // The user ended the load: no question or notice keeps the program from ending.
+            endLoadingState();
+            return;
+        }
         // A step that threw leaves no reason of the reader: the file error says enough.
         showLoadFailureDlg(wxString(path.filename().wstring()), result ? &*result : nullptr);
         StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
@@ -283,14 +368,20 @@ void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)
 
 void MainFrame::refreshAfterLoad()
 {
+    // Each step of a large project takes its own share of a second: the window paints between
+    // them.
+    ProjectLoadHooks& hooks = ProjectLoadHooks::get();
     try {
         updateAIReadFeatureConditions();
         getCodeManager()->initManager();
+        hooks.letWindowPaint();
         getTextManager()->initManager();
         getGroupManager()->initManager();
         getAIDialogManager()->initManager();
         updateLeftManagerBook();
+        hooks.letWindowPaint();
         ProjectRegistry::afterInitNotification(Project::getActiveProject());
+        hooks.letWindowPaint();
         getTextManager()->selectFirst();
     } catch (const std::exception& e) {
         wxLogError("Refreshing the window after a load failed: %s", e.what());

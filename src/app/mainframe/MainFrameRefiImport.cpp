@@ -15,6 +15,7 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/RefiProjectLoader.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -59,55 +60,73 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
     }
     MessageDlg::notifyWithLink(this, mainText("REFI_IMPORT_HINT"), REFI_INFO_LINK,
                                PREFID_HIDE_REFI_IMPORT_HINT);
-    if (extension == ".qdc" || extension == ".qdpx") {
-        CursorManager::getInstance()->busy(this, nullptr);
-        std::shared_ptr<Project> loaded;
-        std::list<std::string> warnings;
-        wxString refusal;
-        try {
-            newProject();
-            StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
-            getViewPanelArea()->reset();
-            RefiProjectLoader loader;
-            const bool ok = loader.loadProject(path);
-            warnings.assign(loader.getWarnings().begin(), loader.getWarnings().end());
-            if (ok) {
-                loaded = loader.getProject();
-            } else {
-                // The reader's reason, in the user's language, names the file.
-                refusal = loader.getResult().message();
-                ProjectRegistry::remove(loader.getProject());
-            }
-        } catch (const std::exception& e) {
-            wxLogError("Importing %s failed: %s", wxString(path.wstring()), e.what());
-            loaded.reset();
-        }
-        if (loaded) {
-            StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD_SUCCESS"));
-            const wxString proposal = proposeImportSavePath(wxString(path.wstring()));
-            setProposedSavePath(proposal);
-            // The save dialog opens in the imported file's folder, where the proposal lies.
-            const wxString folder = wxFileName(proposal).GetPath();
-            if (mainPrefs != nullptr && !folder.empty() && wxFileName::DirExists(folder)) {
-                mainPrefs->ChangePref(PREFID_LAST_PATH, folder);
-            }
-            Project::setActiveProject(loaded);
-            CommandRegistry::cleanUp(loaded);
-            ProjectMutator::getInstance().setEmpty(loaded, true);
-            // A cancelled or failed save leaves the imported project open and dirty.
-            CommandRegistry::setDirty(loaded, !saveProject(true));
-            if (!warnings.empty()) {
-                showImportWithWarningsDlg(warnings);
-            }
-        } else {
-            if (refusal.empty()) {
-                showFileErrorDlg(wxString(path.filename().wstring()));
-            } else {
-                MessageDlg::notify(this, refusal, wxString());
-            }
-            StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
-        }
-        CursorManager::getInstance()->reset(nullptr);
+    if (extension != ".qdc" && extension != ".qdpx") {
+        return;
     }
+    CursorManager::getInstance()->busy(this, nullptr);
+    const OpeningScope opening(*this);
+    // The file is read into a project of its own before the open project is closed: one that
+    // cannot be read leaves the window, its project and that project's changes as they were.
+    StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
+    std::shared_ptr<Project> aside;
+    std::shared_ptr<Project> loaded;
+    std::list<std::string> warnings;
+    wxString refusal;
+    try {
+        RefiProjectLoader loader;
+        aside = loader.getProject();
+        if (loader.loadProject(path)) {
+            loaded = aside;
+        } else {
+            // The reader's reason, in the user's language, names the file.
+            refusal = loader.getResult().message();
+        }
+        warnings.assign(loader.getWarnings().begin(), loader.getWarnings().end());
+    } catch (const LoadInterrupted&) {
+        loaded.reset();
+    } catch (const std::exception& e) {
+        wxLogError("Importing %s failed: %s", wxString(path.wstring()), e.what());
+        loaded.reset();
+    }
+    if (!loaded && aside) {
+        ProjectRegistry::remove(aside);
+    }
+    if (!loaded) {
+        CursorManager::getInstance()->reset(nullptr);
+        if (m_opening.quit) {
+            return;
+        }
+        if (refusal.empty()) {
+            showFileErrorDlg(wxString(path.filename().wstring()));
+        } else {
+            MessageDlg::notify(this, refusal, wxString());
+        }
+        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+        return;
+    }
+    try {
+        newProject();
+        getViewPanelArea()->reset();
+        StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD_SUCCESS"));
+        const wxString proposal = proposeImportSavePath(wxString(path.wstring()));
+        setProposedSavePath(proposal);
+        // The save dialog opens in the imported file's folder, where the proposal lies.
+        const wxString folder = wxFileName(proposal).GetPath();
+        if (mainPrefs != nullptr && !folder.empty() && wxFileName::DirExists(folder)) {
+            mainPrefs->ChangePref(PREFID_LAST_PATH, folder);
+        }
+        Project::setActiveProject(loaded);
+        CommandRegistry::cleanUp(loaded);
+        ProjectMutator::getInstance().setEmpty(loaded, true);
+        // A cancelled or failed save leaves the imported project open and dirty.
+        CommandRegistry::setDirty(loaded, !saveProject(true));
+        if (!warnings.empty()) {
+            showImportWithWarningsDlg(warnings);
+        }
+    } catch (const std::exception& e) {
+        wxLogError("Opening the import of %s failed: %s", wxString(path.wstring()), e.what());
+        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+    }
+    CursorManager::getInstance()->reset(nullptr);
     refreshAfterLoad();
 }

@@ -10,6 +10,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/QueuedInput.h"
 #include "utils/GlobalEventManager.h"
 
 #include <wx/app.h>
@@ -27,6 +28,17 @@
 namespace {
 
 constexpr int PANEL_STYLE = wxTAB_TRAVERSAL | wxBORDER_NONE;
+
+/// The keys and pointer buttons that a waiting dialog takes only when pressed after it showed.
+const std::vector<wxEventType>& guardedDialogInput()
+{
+    static const std::vector<wxEventType> types = {
+        wxEVT_KEY_DOWN,     wxEVT_KEY_UP,       wxEVT_CHAR,        wxEVT_CHAR_HOOK,
+        wxEVT_LEFT_DOWN,    wxEVT_LEFT_UP,      wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+        wxEVT_RIGHT_UP,     wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+        wxEVT_MIDDLE_DCLICK};
+    return types;
+}
 
 }  // namespace
 
@@ -415,6 +427,12 @@ void Q7DialogBase::updateConnections(bool connect)
     }
     GlobalEventManager::registerCatcher(this, wxEVT_CLOSE_WINDOW, false);
     GlobalEventManager::registerCatcher(this, wxEVT_KEY_DOWN, true);
+    if (m_modal || m_pseudoModal) {
+        // The keys and buttons pressed before the dialog was shown are kept from it.
+        for (const wxEventType type : guardedDialogInput()) {
+            GlobalEventManager::registerCatcher(this, type, true);
+        }
+    }
     if (m_autoCloseOnClick) {
         // The idle check polls the button and misses a click quicker than the time between
         // two idle moments; the press event on one of this program's windows is never missed.
@@ -470,6 +488,9 @@ void Q7DialogBase::onShow(wxShowEvent& event)
     // A press noted while the dialog was last shown (the one on its trigger that closed it)
     // must not close it again at its next opening.
     m_pressStartedOutside = false;
+    if (event.IsShown()) {
+        m_shownAt = QueuedInput::displayTimeNow(m_window);
+    }
     updateConnections(event.IsShown());
     if (event.IsShown() && m_focusWindowAfterShow != nullptr) {
         m_focusWindowAfterShow->SetFocus();
@@ -496,10 +517,33 @@ bool Q7DialogBase::isOwnKey(const wxEvent& event) const
                                  GuiUtils::isChildOf(m_window, object));
 }
 
+bool Q7DialogBase::isInputFromBeforeShown(const wxEvent& event) const
+{
+    if ((!m_modal && !m_pseudoModal) || m_shownAt == 0 || event.GetTimestamp() == 0) {
+        return false;
+    }
+    const wxEventType type = event.GetEventType();
+    const std::vector<wxEventType>& guarded = guardedDialogInput();
+    if (std::find(guarded.begin(), guarded.end(), type) == guarded.end()) {
+        return false;
+    }
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (object == nullptr || !GuiUtils::isChildOf(m_window, object)) {
+        return false;
+    }
+    // The clock wraps after 49 days: the difference tells which came first. An input stamped
+    // in the very millisecond of the showing was pressed before it.
+    const auto pressed = static_cast<std::uint32_t>(event.GetTimestamp());
+    return static_cast<std::int32_t>(m_shownAt - pressed) >= 0;
+}
+
 bool Q7DialogBase::handleEvent(wxEvent& event)
 {
     if (!m_window->IsShown()) {
         return true;
+    }
+    if (isInputFromBeforeShown(event)) {
+        return false;
     }
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_CLOSE_WINDOW && isParentDialogEventProviderEvent(event)) {

@@ -16,6 +16,8 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <cstdint>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -243,6 +245,9 @@ private:
     void endDrag();
     bool isParentDialogEventProviderEvent(const wxEvent& event) const;
     bool isOwnKey(const wxEvent& event) const;
+    /// A key or pointer button of this waiting dialog that the user pressed before it was
+    /// shown: it was aimed at what was on the screen then, never at the dialog's question.
+    bool isInputFromBeforeShown(const wxEvent& event) const;
     /// A press on a window of this program outside the dialog starts an outside click; true
     /// when that click is to close the dialog (the press is on no ignored window).
     bool notePressOutside(const wxEvent& event);
@@ -309,6 +314,8 @@ private:
     bool m_loopExitPending = false;
     bool m_modal = false;
     bool m_pseudoModal = false;
+    /// The display's time when the dialog was last shown (0: unknown).
+    std::uint32_t m_shownAt = 0;
     int m_openResult = -1;
     bool m_showWithoutActivating = false;
     int m_autoCloseAction = 5101;

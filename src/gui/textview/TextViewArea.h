@@ -11,6 +11,7 @@
 #include "utils/EnumNames.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AutoPlayPauseController;
@@ -24,6 +25,7 @@ class MediaBarSingleFilterController;
 class MediaPlayer;
 class PGFEditorPreviewPanel;
 class PlaybackEditorController;
+class Q7ExtendedLabel;
 class Q7InvisibleSplitter;
 class SearchBar;
 class SearchBarEditorController;
@@ -86,6 +88,10 @@ public:
     /// The cards of an info page, in their order.
     const std::vector<TextViewInfoPanel*>& getInfoCards(TextViewAreaPages page) const;
     bool isAutoTranscriptionPending() const { return m_pendingAutoTranscription; }
+    /// While a project opens, the info pages say so in place of their intro and their cards
+    /// take no clicks; afterwards they offer the ways to start again.
+    void showOpeningProject(bool opening);
+    bool isShowingOpeningProject() const { return m_openingProject; }
 
     /// Chooses the page for the filter, the preview switch and the global mode.
     void updateBookPage();
@@ -112,8 +118,8 @@ private:
     void initComponents();
 
     void createInfoPage(wxPanel* page, const wxString& introKey);
-    wxBoxSizer* addInfoLabel(wxWindow* parent, wxBoxSizer* sizer, const wxString& key,
-                             FontName font);
+    Q7ExtendedLabel* addInfoLabel(wxWindow* parent, wxBoxSizer* sizer, const wxString& key,
+                                  FontName font);
     TextViewInfoPanel* createInfoPanel(wxWindow* parent, int commandId, const wxString& titleKey,
                                        const wxString& bodyKey, const wxString& hintKey,
                                        const wxColour& colour);
@@ -137,6 +143,9 @@ private:
     bool m_pendingAutoTranscription = false;
     std::vector<TextViewInfoPanel*> m_transcriptionCards;
     std::vector<TextViewInfoPanel*> m_analysisCards;
+    /// The intro label of each info page with its key.
+    std::vector<std::pair<Q7ExtendedLabel*, wxString>> m_infoIntros;
+    bool m_openingProject = false;
 
     std::unique_ptr<MediaBarPlayerController> m_mediaBarPlayer;
     std::unique_ptr<SearchBarEditorController> m_searchBarEditor;

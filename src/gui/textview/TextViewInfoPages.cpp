@@ -90,7 +90,7 @@ void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
     });
     addInfoLabel(content, sizer, "TEXT_VIEW_INFO_TITLE", FONT_2);
     addScalableSpacer(sizer, BaseSize<int>(14).xsmall(10));
-    addInfoLabel(content, sizer, introKey, FONT_30);
+    m_infoIntros.emplace_back(addInfoLabel(content, sizer, introKey, FONT_30), introKey);
     addScalableSpacer(sizer, BaseSize<int>(36).xsmall(24));
     const wxColour colour =
         transcription ? TEXT_VIEW_TRANSCRIPTION_INFO_PANEL_BG : TEXT_VIEW_ANALYSIS_INFO_PANEL_BG;
@@ -113,8 +113,8 @@ void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
     content->SetSizer(sizer);
 }
 
-wxBoxSizer* TextViewArea::addInfoLabel(wxWindow* parent, wxBoxSizer* sizer, const wxString& key,
-                                       FontName font)
+Q7ExtendedLabel* TextViewArea::addInfoLabel(wxWindow* parent, wxBoxSizer* sizer,
+                                            const wxString& key, FontName font)
 {
     auto* label = new Q7ExtendedLabel(parent, languageStringOrKey(key));
     label->setMultiline(true);
@@ -128,7 +128,27 @@ wxBoxSizer* TextViewArea::addInfoLabel(wxWindow* parent, wxBoxSizer* sizer, cons
     row->Add(label, 1);
     addScalableSpacer(row, VIEW_AREA_PADDING_RIGHT_BASE);
     sizer->Add(row, 0, wxEXPAND);
-    return row;
+    return label;
+}
+
+void TextViewArea::showOpeningProject(bool opening)
+{
+    if (m_openingProject == opening) {
+        return;
+    }
+    m_openingProject = opening;
+    for (const auto& [label, key] : m_infoIntros) {
+        label->setLabel(languageStringOrKey(opening ? wxString("PROJECT_LOAD") : key));
+    }
+    for (auto* cards : {&m_transcriptionCards, &m_analysisCards}) {
+        for (TextViewInfoPanel* card : *cards) {
+            card->Enable(!opening);
+        }
+    }
+    for (const TextViewAreaPages page :
+         {TextViewAreaPages::ANALYSIS_INFO, TextViewAreaPages::TRANSCRIPTION_INFO}) {
+        relayoutInfoPage(getPage(page));
+    }
 }
 
 TextViewInfoPanel* TextViewArea::createInfoPanel(wxWindow* parent, int commandId,
@@ -162,6 +182,10 @@ wxBoxSizer* TextViewArea::createInfoPanelRow(const std::vector<TextViewInfoPanel
 
 void TextViewArea::onInfoPanelClicked(wxCommandEvent& event)
 {
+    // A click queued before the project began to open is no way to start that project.
+    if (m_openingProject) {
+        return;
+    }
     switch (event.GetId()) {
     case IMPORT_TEXTS_ID:
     case NEW_MEDIA_TEXT_ID:

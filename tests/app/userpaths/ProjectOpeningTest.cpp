@@ -1,0 +1,468 @@
+// Opening a project through the main window as start-up builds it: a file that cannot be read
+// leaves the open project as it was, what the user presses while a project opens lands nowhere
+// they did not aim, the quit key and the window's close end the load, and a question takes no
+// key pressed before it was shown.
+#include "app/userpaths/UserPathsTestSupport.h"
+
+#include "data/ProjectRegistry.h"
+#include "export/RefiExport.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusCtrl.h"
+#include "gui/textview/TextViewArea.h"
+#include "gui/textview/TextViewInfoPanel.h"
+#include "gui/utils/QueuedInput.h"
+#include "import/ProjectLoadHooks.h"
+#include "import/Q7ProjectLoader.h"
+#include "import/XmlLoader.h"
+#include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <X11/Xlib.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace userpaths;
+
+namespace {
+
+wxString uiText(const char* key)
+{
+    return languagePrefs->GetPref(key);
+}
+
+boost::filesystem::path v3Project(const char* name)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    return boost::filesystem::path(root != nullptr ? root : ".") / "tests" / "import" / "data" /
+           "v3" / name;
+}
+
+std::string fileBytes(const boost::filesystem::path& path)
+{
+    std::ifstream in(path.string(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Answers every shown message dialog and keeps its texts (labels joined by "|"): the save
+/// question with "Don't save", a yes-or-no question with no, every other one with OK.
+class MessageAnswers {
+public:
+    MessageAnswers()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
+        m_timer.Start(40);
+    }
+    MessageAnswers(const MessageAnswers&) = delete;
+    MessageAnswers& operator=(const MessageAnswers&) = delete;
+
+    std::vector<wxString> messages;
+
+private:
+    void poll()
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<MessageDlg*>(window);
+            if (dialog == nullptr || !dialog->IsShown() || !dialog->isOpen()) {
+                continue;
+            }
+            wxString text;
+            for (Q7ExtendedLabel* label : dialog->getLabels()) {
+                text += (text.empty() ? "" : "|") + label->getLabelText();
+            }
+            messages.push_back(text);
+            constexpr int discard = 5104;
+            if (text.Contains(uiText("SAVE_DIRTY_PROJECT"))) {
+                dialog->close(discard);
+            } else {
+                dialog->close(dialog->getType() == MessageDlg::YES_NO ? wxID_NO : 5100);
+            }
+            return;
+        }
+    }
+
+    wxTimer m_timer;
+};
+
+/// Answers the file dialogs: the first with `file`, every later one cancelled; counts them.
+class FileAnswers {
+public:
+    explicit FileAnswers(const boost::filesystem::path& file)
+    {
+        m_previous = Files::setDialogRunner([this, file](wxFileDialog&) {
+            if (++asked > 1) {
+                return Files::DialogOutcome{wxID_CANCEL, {}, {}, 0};
+            }
+            return Files::DialogOutcome{wxID_OK, wxArrayString(1, wxString(file.wstring())),
+                                        wxString(file.parent_path().wstring()), 0};
+        });
+    }
+    ~FileAnswers() { Files::setDialogRunner(m_previous); }
+    FileAnswers(const FileAnswers&) = delete;
+    FileAnswers& operator=(const FileAnswers&) = delete;
+
+    int asked = 0;
+
+private:
+    Files::DialogRunner m_previous;
+};
+
+/// The program's load hooks with the user's input of `during` put in front of the load's first
+/// read aside, while the start page waits for the project: the input reaches the display before
+/// the window paints the load for the first time, whatever the speed of the machine.
+class InputDuringLoad : public ProjectLoadHooks {
+public:
+    InputDuringLoad(std::function<void()> during) : m_during(std::move(during))
+    {
+        m_real = ProjectLoadHooks::set(nullptr);
+    }
+    ~InputDuringLoad() override
+    {
+        // The program's hooks go back in; this object stays owned by the caller.
+        ProjectLoadHooks::set(std::move(m_real));
+    }
+    InputDuringLoad(const InputDuringLoad&) = delete;
+    InputDuringLoad& operator=(const InputDuringLoad&) = delete;
+
+    /// Puts a forwarder to this object in as the hooks.
+    void install() { ProjectLoadHooks::set(std::make_unique<Forwarder>(*this)); }
+
+    bool ran = false;
+    bool interrupted = false;
+    /// The paints between the steps that follow the load.
+    int paintsBetweenSteps = 0;
+
+private:
+    class Forwarder : public ProjectLoadHooks {
+    public:
+        explicit Forwarder(InputDuringLoad& owner) : m_owner(owner) {}
+        void addLock() override { m_owner.m_real->addLock(); }
+        void removeLock() override { m_owner.m_real->removeLock(); }
+        void showProgress(const wxString& text, int percent) override
+        {
+            m_owner.m_real->showProgress(text, percent);
+        }
+        void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
+        void letWindowPaint() override
+        {
+            ++m_owner.paintsBetweenSteps;
+            m_owner.m_real->letWindowPaint();
+        }
+        void runAside(const std::function<void()>& work) override
+        {
+            if (!m_owner.ran) {
+                m_owner.ran = true;
+                m_owner.m_during();
+            }
+            try {
+                m_owner.m_real->runAside(work);
+            } catch (const LoadInterrupted&) {
+                m_owner.interrupted = true;
+                throw;
+            }
+        }
+
+    private:
+        InputDuringLoad& m_owner;
+    };
+
+    std::function<void()> m_during;
+    std::unique_ptr<ProjectLoadHooks> m_real;
+};
+
+class ProjectOpeningPathTest : public UserPathTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        xercesc::XMLPlatformUtils::Initialize();
+        UserPathTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        UserPathTest::TearDownTestSuite();
+        XmlLoader::waitForReleasedTrees();
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+
+    /// The top-level windows shown besides the main window.
+    size_t otherShownWindows() const
+    {
+        size_t shown = 0;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window != main && window->IsShown()) {
+                ++shown;
+            }
+        }
+        return shown;
+    }
+
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(ProjectOpeningPathTest, ADamagedRefiFileLeavesTheOpenProjectWithItsUnsavedChange)
+{
+    // A real archive, exported from a project of this program.
+    Q7ProjectLoader reader;
+    ASSERT_TRUE(reader.loadProject(v3Project("full.q7project")));
+    const auto whole = dir.path() / "study.qdpx";
+    ASSERT_TRUE(RefiExport::writeProjectArchive(reader.getProject(), whole));
+    ProjectRegistry::remove(reader.getProject());
+    const std::string bytes = fileBytes(whole);
+    ASSERT_GT(bytes.size(), 1000u);
+    const auto cut =
+        dir.writeFile("cut.qdpx", bytes.substr(0, std::min<size_t>(90000, bytes.size() / 2)));
+    // Every entry whole, but the project document cut in half.
+    const auto halved = dir.path() / "halved.qdpx";
+    const std::string script = "import sys, zipfile\n"
+                               "src = zipfile.ZipFile(sys.argv[1])\n"
+                               "out = zipfile.ZipFile(sys.argv[2], \"w\", zipfile.ZIP_DEFLATED)\n"
+                               "for item in src.infolist():\n"
+                               "    data = src.read(item.filename)\n"
+                               "    if item.filename == \"project.qde\":\n"
+                               "        data = data[:len(data) // 2]\n"
+                               "    out.writestr(item, data)\n"
+                               "out.close()\n";
+    const std::string command =
+        "python3 -c '" + script + "' '" + whole.string() + "' '" + halved.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    struct Case {
+        boost::filesystem::path file;
+        wxString reason;
+    };
+    const Case cases[] = {
+        {cut, wxString::Format(uiText("LOAD_ERROR_REFI_ARCHIVE_DAMAGED"), "cut.qdpx")},
+        {halved, "halved.qdpx"},
+    };
+    const auto text = addText(L"Interview", L"What the interview said.");
+    const wxString title = main->GetTitle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        const auto code = addCode(L"Change before opening");
+        ASSERT_TRUE(project->isDirty());
+        const size_t codeCount = project->getRootCode()->getChildren().size();
+        MessageAnswers answers;
+        FileAnswers files(c.file);
+        press('O', wxMOD_CONTROL);
+        ASSERT_TRUE(waitFor([&] { return answers.messages.size() >= 3; }, 20000))
+            << answers.messages.size();
+        testsupport::waitForInputHandled();
+        EXPECT_EQ(files.asked, 1);
+        ASSERT_EQ(answers.messages.size(), 3u) << "the save question, the notice, the error";
+        EXPECT_TRUE(answers.messages[0].Contains(uiText("SAVE_DIRTY_PROJECT")));
+        EXPECT_TRUE(answers.messages[2].Contains(c.reason)) << answers.messages[2];
+        EXPECT_EQ(Project::getActiveProject(), project) << "the open project stays open";
+        EXPECT_EQ(DocumentRegistry::getAllTexts(project).size(), 1u);
+        EXPECT_EQ(project->getRootCode()->getChildren().size(), codeCount);
+        EXPECT_TRUE(project->isDirty()) << "its change is still there";
+        EXPECT_EQ(main->GetTitle(), title);
+        EXPECT_EQ(main->getStatusCtrl()->getText(), uiText("PROJECT_LOAD_FAILED"));
+        EXPECT_EQ(otherShownWindows(), 0u) << "no pin board or other window comes up";
+    }
+}
+
+TEST_F(ProjectOpeningPathTest, KeysAndClicksWhileAProjectOpensLandNowhere)
+{
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    testsupport::waitForInputHandled();
+    TextViewArea* area = main->getTextViewArea();
+    ASSERT_EQ(area->getCurrentPage(), TextViewAreaPages::TRANSCRIPTION_INFO);
+    TextViewInfoPanel* typeManually = nullptr;
+    for (TextViewInfoPanel* card : area->getInfoCards(TextViewAreaPages::TRANSCRIPTION_INFO)) {
+        if (card->getCommandId() == TextViewArea::NEW_MEDIA_TEXT_ID) {
+            typeManually = card;
+        }
+    }
+    ASSERT_NE(typeManually, nullptr);
+    const wxRect card = typeManually->GetScreenRect();
+
+    bool saidSo = false;
+    bool cardsTookClicks = true;
+    InputDuringLoad hooks([&] {
+        saidSo = area->isShowingOpeningProject() &&
+                 area->getCurrentPage() == TextViewAreaPages::TRANSCRIPTION_INFO;
+        cardsTookClicks = typeManually->IsEnabled();
+        // The user clicks "Type manually" and types on.
+        simulator.MouseMove(card.GetPosition() + card.GetSize() / 2);
+        simulator.MouseClick();
+        simulator.Text("hello there");
+    });
+    hooks.install();
+    MessageAnswers answers;
+    FileAnswers files(v3Project("full.q7project"));
+    press('O', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return !main->getOpToken().isBusy(); }, 20000));
+    testsupport::waitForInputHandled();
+
+    ASSERT_TRUE(hooks.ran);
+    EXPECT_TRUE(saidSo) << "the start page says that the project opens";
+    EXPECT_FALSE(cardsTookClicks);
+    EXPECT_EQ(files.asked, 1) << "no media dialog came up";
+    // The question at the end of the load waited for its answer: no typed key gave it.
+    for (const wxString& message : answers.messages) {
+        EXPECT_EQ(message, uiText("CORRECTION_MODE_ENABLE_QUESTION"));
+    }
+    const auto active = Project::getActiveProject();
+    ASSERT_FALSE(DocumentRegistry::getAllTexts(active).empty());
+    const auto shown = area->getShownText();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getContent().find(L"hello"), std::wstring::npos);
+    EXPECT_FALSE(active->isDirty());
+    EXPECT_EQ(main->getStatusCtrl()->getText(), uiText("PROJECT_LOAD_KEYS_NOT_TAKEN"));
+    EXPECT_FALSE(area->isShowingOpeningProject());
+    for (TextViewInfoPanel* each : area->getInfoCards(TextViewAreaPages::TRANSCRIPTION_INFO)) {
+        EXPECT_TRUE(each->IsEnabled()) << "the cards take clicks again";
+    }
+}
+
+TEST_F(ProjectOpeningPathTest, TheWindowPaintsBetweenTheStepsThatFollowALoad)
+{
+    InputDuringLoad hooks([] {});
+    hooks.install();
+    MessageAnswers answers;
+    FileAnswers files(v3Project("full.q7project"));
+    press('O', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return !main->getOpToken().isBusy(); }, 20000));
+    testsupport::waitForInputHandled();
+    ASSERT_FALSE(DocumentRegistry::getAllTexts(Project::getActiveProject()).empty());
+    // The code system, the side panels, the views and the first text each come after a paint.
+    EXPECT_GE(hooks.paintsBetweenSteps, 3);
+}
+
+TEST_F(ProjectOpeningPathTest, AQuestionTakesNoKeyPressedBeforeItWasShown)
+{
+    struct Case {
+        const char* name;
+        bool pressedBefore;
+        bool answeredYes;
+    };
+    const Case cases[] = {
+        {"space pressed before the question showed", true, false},
+        {"space pressed once it showed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        bool openAfterEarlyKey = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<MessageDlg*>(window);
+                if (seen || dialog == nullptr || !dialog->IsShown() || !dialog->isOpen()) {
+                    continue;
+                }
+                seen = true;
+                if (c.pressedBefore) {
+                    // The key that waited in the queue reaches the question now.
+                    testsupport::waitForInputHandled();
+                    openAfterEarlyKey = dialog->isOpen();
+                    if (dialog->isOpen()) {
+                        dialog->close(wxID_NO);
+                    }
+                } else {
+                    // The display's clock moves past the millisecond of the showing first: a
+                    // key of that very millisecond counts as pressed before.
+                    const std::uint32_t shown = QueuedInput::displayTimeNow(dialog);
+                    while (QueuedInput::displayTimeNow(dialog) == shown) {
+                    }
+                    simulator.Char(' ');
+                }
+                return;
+            }
+        });
+        timer.Start(40);
+        if (c.pressedBefore) {
+            // Pressed on the main window; the question comes before the key is handled.
+            simulator.Char(' ');
+        }
+        const bool yes = MessageDlg::askIfYes(main, uiText("CORRECTION_MODE_ENABLE_QUESTION"));
+        timer.Stop();
+        testsupport::waitForInputHandled();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(yes, c.answeredYes);
+        if (c.pressedBefore) {
+            EXPECT_TRUE(openAfterEarlyKey);
+        }
+    }
+}
+
+namespace {
+
+/// A main window of its own, which the test ends.
+class ProjectOpeningQuitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
+    static void TearDownTestSuite()
+    {
+        XmlLoader::waitForReleasedTrees();
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+};
+
+/// The close request of the window manager: the window's close button.
+void requestClose(wxWindow* window)
+{
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(gdkWindow));
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gdk_x11_window_get_xid(gdkWindow);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+}  // namespace
+
+TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheLoadAndTheWindow)
+{
+    struct Case {
+        const char* name;
+        bool quitKey;
+    };
+    const Case cases[] = {{"Ctrl+Q", true}, {"the window's close button", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainFrame* window = UserPathTest::openMainWindow();
+        ASSERT_NE(window, nullptr);
+        // Nothing to save: the close asks no question.
+        window->newProject();
+        const wxWeakRef<wxWindow> alive(window);
+        {
+            ApplicationFilter filter(window);
+            wxUIActionSimulator simulator;
+            InputDuringLoad hooks([&] {
+                if (c.quitKey) {
+                    simulator.Char('Q', wxMOD_CONTROL);
+                } else {
+                    requestClose(window);
+                }
+            });
+            hooks.install();
+            MessageAnswers answers;
+            FileAnswers files(v3Project("full.q7project"));
+            simulator.Char('O', wxMOD_CONTROL);
+            ASSERT_TRUE(waitFor([&] { return !alive; }, 20000)) << "the window closes";
+            testsupport::waitForInputHandled();
+            EXPECT_TRUE(hooks.ran);
+            EXPECT_TRUE(hooks.interrupted) << "the load ended where it was";
+            EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+        }
+    }
+}
