@@ -22,7 +22,7 @@ namespace {
 // too deep, holds positions beyond its text or breaks an archive limit is refused or fitted (9);
 // an archive that is not read, and a job result with nothing to import (3), for the two warnings
 // that repeated a refusal (-2).
-constexpr std::size_t kKeyCount = 1060;
+constexpr std::size_t kKeyCount = 1061;
 
 class TextTablesTest : public ::testing::Test {
 protected:

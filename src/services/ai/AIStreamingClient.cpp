@@ -441,10 +441,13 @@ SlotResult AIStreamingClient::onWSReceive(Q7WSEventData data)
         wxLogError("Received message from unknown WSClient!");
         return SlotResult::NEXT_SLOT;
     }
-    for (const std::string& message : found->second.client->getReceivedMsgs()) {
-        AIStreamingClientEventData event;
-        event.document = found->first;
-        event.rawMessage = message;
+    // The run goes on as one event: a long burst must not fill the queue with one per frame.
+    AIStreamingClientEventData event;
+    event.document = found->first;
+    for (std::string& message : found->second.client->getReceivedMsgs()) {
+        event.rawMessages.push_back(std::move(message));
+    }
+    if (!event.rawMessages.empty()) {
         notify(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, event);
     }
     return SlotResult::NEXT_SLOT;
@@ -505,5 +508,15 @@ void AIStreamingClient::notify(AIStreamingClientEvent event, const AIStreamingCl
 void AIStreamingClient::onEvent(wxThreadEvent& event)
 {
     AIStreamingClientEventData data = event.GetPayload<AIStreamingClientEventData>();
-    m_observeable.notify(static_cast<AIStreamingClientEvent>(event.GetInt()), data);
+    const auto action = static_cast<AIStreamingClientEvent>(event.GetInt());
+    if (action != AIStreamingClientEvent::RAW_MESSAGE_RECEIVED || data.rawMessages.empty()) {
+        m_observeable.notify(action, data);
+        return;
+    }
+    std::vector<std::string> messages = std::move(data.rawMessages);
+    data.rawMessages.clear();
+    for (std::string& message : messages) {
+        data.rawMessage = std::move(message);
+        m_observeable.notify(action, data);
+    }
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CredentialsProvider;
 class Document;
@@ -25,6 +26,9 @@ struct Q7WSEventData;
 /// RAW_MESSAGE_RECEIVED one received message as received (UTF-8).
 struct AIStreamingClientEventData : AIEventData {
     std::string rawMessage;
+    /// The run of messages that one posted RAW_MESSAGE_RECEIVED carries; the observers hear
+    /// them one by one in `rawMessage`, within one delivery.
+    std::vector<std::string> rawMessages;
 };
 
 /// One WebSocket connection to the AI service per document that receives an answer. Connections

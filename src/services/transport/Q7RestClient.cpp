@@ -1028,6 +1028,24 @@ bool Q7RestClient::isUnreadableAnswer(const Poco::Exception& exception)
     return !m_transferExpired;
 }
 
+bool Q7RestClient::readCappedBody(std::istream& in, std::string& body) const
+{
+    std::array<char, BODY_CHUNK> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        body.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (body.size() > m_maxResponseBytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Q7RestClient::transferExpired()
+{
+    const std::lock_guard lock(m_abortMutex);
+    return m_transferExpired;
+}
+
 void Q7RestClient::refuseAnswer(const Poco::Exception& exception, const std::string& url)
 {
     disarmTransferDeadline();
@@ -1140,13 +1158,9 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
         }
     }
     std::string received;
-    std::array<char, BODY_CHUNK> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        received.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (received.size() > m_maxResponseBytes) {
-            throw ResponseTooLargeException("an answer longer than " +
-                                            std::to_string(m_maxResponseBytes) + " bytes");
-        }
+    if (!readCappedBody(in, received)) {
+        throw ResponseTooLargeException("an answer longer than " +
+                                        std::to_string(m_maxResponseBytes) + " bytes");
     }
     // A socket cut by the deadline or a stop reads as the end of the answer.
     bool expired = false;
