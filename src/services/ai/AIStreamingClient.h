@@ -121,6 +121,13 @@ private:
     void releaseClosedConnections();
     /// The network part of a connection: any thread.
     ConnectAttempt attemptConnection(const ConnectFunction& connect);
+    /// Whether a failure of the model list's load is the unreachable-server answer.
+    static bool isLostConnection(const std::exception_ptr& failure);
+    /// For a model list that went unanswered: the no-answer-in-time error when the service
+    /// answers a fresh connection (the attempt's, or a probe made here), else `failure`. Any
+    /// thread.
+    std::exception_ptr checkedModelFailure(std::exception_ptr failure,
+                                           const std::optional<ConnectAttempt>& attempt);
     /// The attempt's client made the document's connection, or its failure reported.
     DocumentWebSocketInfo& adoptConnection(const std::shared_ptr<Document>& document,
                                            ConnectAttempt attempt);
