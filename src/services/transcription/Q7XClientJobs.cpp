@@ -297,7 +297,10 @@ void Q7XClient::deleteJobFile(const std::shared_ptr<Q7XJob>& job)
         m_jobFileDigests.erase(path);
     }
     std::error_code error;
-    fs::remove(path, error);
+    const bool removed = fs::remove(path, error);
+    if (removed) {
+        wxLogMessage("Job file removed: %s", wxString::FromUTF8(path));
+    }
     if (error) {
         const wxString message =
             wxString::Format("Cant remove jobFile: %ls", wxString::FromUTF8(path).wc_str());
