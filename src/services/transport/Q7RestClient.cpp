@@ -320,6 +320,8 @@ Q7RestClient::~Q7RestClient()
     --liveQ7RestClientInstances;
     releaseAbortableSocket();
     m_session.reset();
+    // The session's streams gave their buffers back to the pool with what they carried.
+    AuthorizedRequest::wipeFreeStreamBuffers();
     wipeCredentials();
     m_linkCache.reset();
 }
@@ -1139,6 +1141,9 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     std::ostream& out = m_session->sendRequest(request);
     registerAbortableSocket(m_session->socket().impl()->sockfd());
     out << body;
+    // The header lines go out through the same buffer as the body: once sent, it is wiped.
+    out.flush();
+    AuthorizedRequest::wipeStreamBuffer(out);
     if (m_printRequest) {
         dumpRequest(request, body);
     }
@@ -1157,6 +1162,16 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
                 std::chrono::milliseconds(declared / (MIN_TRANSFER_BYTES_PER_SECOND / 1000)));
         }
     }
+    // The header lines' buffer may have gone on to the answer's streams; the session keeps the
+    // answer's stream until its next request, and the free buffers stay as they are.
+    struct WipeBuffers {
+        std::istream& in;
+        ~WipeBuffers()
+        {
+            AuthorizedRequest::wipeStreamBuffer(in);
+            AuthorizedRequest::wipeFreeStreamBuffers();
+        }
+    } wipeBuffers{in};
     std::string received;
     if (!readCappedBody(in, received)) {
         throw ResponseTooLargeException("an answer longer than " +

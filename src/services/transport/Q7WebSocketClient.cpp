@@ -230,11 +230,22 @@ void Q7WebSocketClient::open()
     httpSession.setKeepAlive(true);
     Poco::Net::HTTPResponse response;
     try {
-        httpSession.sendRequest(request);
+        // The header lines go out through the request's stream buffer: once sent, it is wiped.
+        std::ostream& out = httpSession.sendRequest(request);
+        out.flush();
+        AuthorizedRequest::wipeStreamBuffer(out);
         if (printsRequests()) {
             dumpRequest(request, "");
         }
         std::istream& in = httpSession.receiveResponse(response);
+        struct WipeBuffers {
+            std::istream& in;
+            ~WipeBuffers()
+            {
+                AuthorizedRequest::wipeStreamBuffer(in);
+                AuthorizedRequest::wipeFreeStreamBuffers();
+            }
+        } wipeBuffers{in};
         if (response.getStatus() != Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS) {
             const bool declaredTooLong =
                 response.hasContentLength() &&
