@@ -339,11 +339,14 @@ void DefaultStreamMessageHandler::writeText(const std::shared_ptr<Document>& doc
     std::wstring converted = state->cut ? std::wstring() : Converter::str2wstrReplacing(text);
     std::vector<int> paragraphStarts = handleNewlineConversion(document, converted);
     const int written = state->contentStart >= 0 ? position - state->contentStart : 0;
+    // The service's styles cover its own text, not the note.
+    std::size_t styled = converted.size();
     if (!state->cut && written + static_cast<long long>(converted.size()) > MAX_ANSWER_CHARACTERS) {
         // The rest of a runaway answer would only grow the document and the editor's work on it.
         const std::size_t kept =
             static_cast<std::size_t>(std::max(0, MAX_ANSWER_CHARACTERS - written));
         converted.resize(kept);
+        styled = kept;
         std::erase_if(paragraphStarts, [kept](int start) {
             return start < 0 || static_cast<std::size_t>(start) > kept;
         });
@@ -361,8 +364,8 @@ void DefaultStreamMessageHandler::writeText(const std::shared_ptr<Document>& doc
         DocumentCommand::createInsertPlainTextCommand(document, position, converted,
                                                       paragraphStarts)
             ->fireAndForget();
-        if (styles != nullptr) {
-            const Range range(position, static_cast<int>(converted.size()));
+        if (styles != nullptr && styled > 0) {
+            const Range range(position, static_cast<int>(styled));
             for (const std::string& name : *styles) {
                 applyServerStyle(document, range, name);
             }
