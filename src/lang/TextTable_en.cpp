@@ -71,6 +71,7 @@ const TextEntry kEnglishEntries[] = {
     {"AI_IMPULS_MEMO_LINK", "Write memo"},
     {"AI_SYSTEM_PROMPT", "System prompt"},
     {"AI_TEMP_PROCESSING_RESPONSE", "[Processing response...]"},
+    {"AI_ANSWER_CUT", "[The answer was cut here: it is longer than %d characters.]"},
     {"AI_TEMP_THINKING", "[Thinking...]"},
     {"AI_TEMP_WAITING_FOR_RESPONSE", "[Waiting for response...]"},
     {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION", "q7 is still waiting for <em>AI</em> responses. If you close now, they will be lost.\nClose anyway?"},

@@ -24,8 +24,9 @@ namespace {
 // that repeated a refusal (-2); a code tree nested too deep (1), the characters of a job
 // result that were replaced (2), the shortened REFI selections, the contradicting encoding, the
 // coding of an undefined code and the replaced parent of a code (4); the singular warnings of
-// one range left out, one shortened and one timestamp left out (3).
-constexpr std::size_t kKeyCount = 1070;
+// one range left out, one shortened and one timestamp left out (3); the note of an AI answer cut
+// at its length and the keys refused while a project opens (2).
+constexpr std::size_t kKeyCount = 1072;
 
 class TextTablesTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "services/transport/BackgroundFetch.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
+#include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/Q7WebSocketClient.h"
 #include "services/transport/TranscriptionSession.h"
 #include "settings/PreferenceManager.h"
@@ -25,6 +26,9 @@
 wxDEFINE_EVENT(AI_STREAM_CLIENT_EVENT, wxThreadEvent);
 
 namespace {
+
+/// The status of the stand-in answer for a request that got no answer in time.
+constexpr int NO_ANSWER_IN_TIME_STATUS = 504;
 
 WebSocketError networkError(Q7ErrorReason reason, const Poco::Exception& exception)
 {
@@ -247,6 +251,9 @@ void AIStreamingClient::prepareOnWorker(const std::shared_ptr<Document>& documen
             if (needsConnection) {
                 attempt = attemptConnection(connect);
             }
+            if (modelFailure && isLostConnection(modelFailure)) {
+                modelFailure = checkedModelFailure(std::move(modelFailure), attempt);
+            }
             return [this, prep, llms = std::move(llms), modelFailure,
                     attempt = std::move(attempt)]() mutable {
                 prep->done = true;
@@ -276,6 +283,43 @@ void AIStreamingClient::prepareOnWorker(const std::shared_ptr<Document>& documen
                 }
             };
         });
+}
+
+bool AIStreamingClient::isLostConnection(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Poco::Net::HTTPException& exception) {
+        const Q7RestError error(exception.code(), exception.message());
+        return error.hasReason(Q7ErrorReason::Q7CE01) && !Q7ErrorUtil::isCertificateRefusal(error);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::exception_ptr
+AIStreamingClient::checkedModelFailure(std::exception_ptr failure,
+                                       const std::optional<ConnectAttempt>& attempt)
+{
+    // The model list alone went unanswered: the session ends only when a fresh connection to
+    // the service fails too; otherwise the user is told, stays signed in and can try again.
+    bool answers = attempt && attempt->client && attempt->client->isServiceAvailable();
+    if (!answers && !attempt) {
+        try {
+            const std::shared_ptr<Q7WebSocketClient> probe = createClient();
+            answers = probe && probe->isServiceAvailable();
+        } catch (const std::exception&) {
+            answers = false;
+        }
+    }
+    if (!answers) {
+        return failure;
+    }
+    wxLogWarning("The model list got no answer in time, but the service answers: the session "
+                 "stays");
+    const Q7RestError late = Q7ErrorUtil::createNoAnswerInTimeError();
+    return std::make_exception_ptr(
+        Poco::Net::HTTPException(late.getResponseBody(), NO_ANSWER_IN_TIME_STATUS));
 }
 
 bool AIStreamingClient::isReadyToSend(const std::shared_ptr<Document>& document) const
@@ -441,10 +485,13 @@ SlotResult AIStreamingClient::onWSReceive(Q7WSEventData data)
         wxLogError("Received message from unknown WSClient!");
         return SlotResult::NEXT_SLOT;
     }
-    for (const std::string& message : found->second.client->getReceivedMsgs()) {
-        AIStreamingClientEventData event;
-        event.document = found->first;
-        event.rawMessage = message;
+    // The run goes on as one event: a long burst must not fill the queue with one per frame.
+    AIStreamingClientEventData event;
+    event.document = found->first;
+    for (std::string& message : found->second.client->getReceivedMsgs()) {
+        event.rawMessages.push_back(std::move(message));
+    }
+    if (!event.rawMessages.empty()) {
         notify(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, event);
     }
     return SlotResult::NEXT_SLOT;
@@ -505,5 +552,15 @@ void AIStreamingClient::notify(AIStreamingClientEvent event, const AIStreamingCl
 void AIStreamingClient::onEvent(wxThreadEvent& event)
 {
     AIStreamingClientEventData data = event.GetPayload<AIStreamingClientEventData>();
-    m_observeable.notify(static_cast<AIStreamingClientEvent>(event.GetInt()), data);
+    const auto action = static_cast<AIStreamingClientEvent>(event.GetInt());
+    if (action != AIStreamingClientEvent::RAW_MESSAGE_RECEIVED || data.rawMessages.empty()) {
+        m_observeable.notify(action, data);
+        return;
+    }
+    std::vector<std::string> messages = std::move(data.rawMessages);
+    data.rawMessages.clear();
+    for (std::string& message : messages) {
+        data.rawMessage = std::move(message);
+        m_observeable.notify(action, data);
+    }
 }

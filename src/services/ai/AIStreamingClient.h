@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CredentialsProvider;
 class Document;
@@ -25,6 +26,9 @@ struct Q7WSEventData;
 /// RAW_MESSAGE_RECEIVED one received message as received (UTF-8).
 struct AIStreamingClientEventData : AIEventData {
     std::string rawMessage;
+    /// The run of messages that one posted RAW_MESSAGE_RECEIVED carries; the observers hear
+    /// them one by one in `rawMessage`, within one delivery.
+    std::vector<std::string> rawMessages;
 };
 
 /// One WebSocket connection to the AI service per document that receives an answer. Connections
@@ -117,6 +121,13 @@ private:
     void releaseClosedConnections();
     /// The network part of a connection: any thread.
     ConnectAttempt attemptConnection(const ConnectFunction& connect);
+    /// Whether a failure of the model list's load is the unreachable-server answer.
+    static bool isLostConnection(const std::exception_ptr& failure);
+    /// For a model list that went unanswered: the no-answer-in-time error when the service
+    /// answers a fresh connection (the attempt's, or a probe made here), else `failure`. Any
+    /// thread.
+    std::exception_ptr checkedModelFailure(std::exception_ptr failure,
+                                           const std::optional<ConnectAttempt>& attempt);
     /// The attempt's client made the document's connection, or its failure reported.
     DocumentWebSocketInfo& adoptConnection(const std::shared_ptr<Document>& document,
                                            ConnectAttempt attempt);

@@ -12,7 +12,9 @@
 
 #include <wx/event.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -102,6 +104,8 @@ void AIStreamingSupport::disconnectComponents()
     const std::lock_guard lock(m_handlerMutex);
     discardPendingEvents(*m_eventHandler);
     m_eventHandler.reset();
+    m_receivedFrames.clear();
+    m_handOverQueued = false;
 }
 
 void AIStreamingSupport::startTimeoutThread()
@@ -237,10 +241,49 @@ SlotResult AIStreamingSupport::onMessageSent(AIStreamingClientEventData data)
 
 SlotResult AIStreamingSupport::onRawMessageReceived(AIStreamingClientEventData data)
 {
-    if (data.document && !data.rawMessage.empty()) {
-        m_messageHandler->handleRawMessage(data.document, data.rawMessage);
+    if (!data.document || data.rawMessage.empty()) {
+        return SlotResult::NEXT_SLOT;
+    }
+    if (m_receivedFrames.empty() || m_receivedFrames.back().document != data.document) {
+        m_receivedFrames.push_back({data.document, {}});
+    }
+    m_receivedFrames.back().frames.push_back(std::move(data.rawMessage));
+    if (!m_handOverQueued && m_eventHandler) {
+        m_handOverQueued = true;
+        m_eventHandler->CallAfter([this] { flushReceivedFrames(); });
     }
     return SlotResult::NEXT_SLOT;
+}
+
+void AIStreamingSupport::flushReceivedFrames()
+{
+    m_handOverQueued = false;
+    std::vector<ReceivedFrames> runs = std::exchange(m_receivedFrames, {});
+    for (ReceivedFrames& run : runs) {
+        m_messageHandler->handleRawMessages(run.document, run.frames);
+    }
+}
+
+void AIStreamingSupport::flushReceivedFramesOf(const std::shared_ptr<Document>& document)
+{
+    std::vector<std::string> frames;
+    std::erase_if(m_receivedFrames, [&](ReceivedFrames& run) {
+        if (run.document != document) {
+            return false;
+        }
+        frames.insert(frames.end(), std::make_move_iterator(run.frames.begin()),
+                      std::make_move_iterator(run.frames.end()));
+        return true;
+    });
+    if (!frames.empty()) {
+        m_messageHandler->handleRawMessages(document, frames);
+    }
+}
+
+void AIStreamingSupport::dropReceivedFramesOf(const std::shared_ptr<Document>& document)
+{
+    std::erase_if(m_receivedFrames,
+                  [&](const ReceivedFrames& run) { return run.document == document; });
 }
 
 SlotResult AIStreamingSupport::onBeginResponse(AIEventData data)
@@ -291,6 +334,8 @@ SlotResult AIStreamingSupport::onClientError(AIStreamingClientEventData data)
 {
     TimeoutPhase phase = TimeoutPhase::IDLE;
     if (data.document) {
+        // What arrived before the failure is written first, as it came.
+        flushReceivedFramesOf(data.document);
         const std::lock_guard lock(m_timeoutMutex);
         const auto found = m_timeoutStates.find(data.document);
         if (found != m_timeoutStates.end()) {
@@ -380,6 +425,7 @@ void AIStreamingSupport::handleTimeout(const std::shared_ptr<Document>& document
         phase = found->second.phase;
         m_timeoutStates.erase(found);
     }
+    dropReceivedFramesOf(document);
     DocMessageUtil::getInstance()->removeTemporaryMessage(document);
     m_streamingClient->invalidateWebSocketClient(document);
     m_messageHandler->forceCleanup(document);
@@ -392,6 +438,7 @@ void AIStreamingSupport::handleTimeout(const std::shared_ptr<Document>& document
 
 void AIStreamingSupport::cancelRequest(const std::shared_ptr<Document>& document)
 {
+    dropReceivedFramesOf(document);
     m_streamingClient->invalidateWebSocketClient(document);
     DocMessageUtil::getInstance()->removeTemporaryMessage(document);
     {

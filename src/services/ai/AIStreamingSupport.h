@@ -14,7 +14,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 class AIStreamingClient;
 class Document;
@@ -29,6 +31,11 @@ struct AIStreamingClientEventData;
 /// handler, follows each document's request through its phases, ends a phase that lasts longer
 /// than its time-out in the service's AI settings (one checker thread per client), cancels
 /// requests, and hands begin, end and failures of answers to the derived client's hooks.
+///
+/// Received frames are handed to the handler together: those that came in one delivery, and
+/// those that arrived before the handler's turn came, go to `handleRawMessages` in one call per
+/// document, so that a fast stream is written in a few inserts and never keeps the main loop
+/// from its input, paint and quit.
 ///
 /// Everything but the checker and the preparations runs on the main thread. A request that would
 /// wait for the network first (the model list, the document's connection) has these made on a
@@ -90,6 +97,8 @@ public:
 
     AIStreamingClient* getStreamingClient() const { return m_streamingClient; }
     StreamMessageHandler* getMessageHandler() const { return m_messageHandler; }
+    /// Hands the frames received so far to the handler now (normally the next turn does).
+    void flushReceivedFrames();
 
 protected:
     virtual void doRequestCancelled(const std::shared_ptr<Document>& document) = 0;
@@ -125,6 +134,9 @@ private:
     SlotResult onEndResponse(AIEventData data);
     SlotResult onHandlerError(AIEventData data);
     void onEvent(wxThreadEvent& event);
+    /// The document's frames not handled yet: handed to the handler, or dropped.
+    void flushReceivedFramesOf(const std::shared_ptr<Document>& document);
+    void dropReceivedFramesOf(const std::shared_ptr<Document>& document);
     void timeoutCheckLoop();
     /// Clears the running flag and wakes the checker from its pause between checks.
     void tellTimeoutThreadToStop();
@@ -147,4 +159,12 @@ private:
     std::unique_ptr<wxEvtHandler> m_eventHandler;
     /// What the load of the model list threw on the worker, for the request resumed after it.
     std::exception_ptr m_preparedModelFailure;
+    /// The frames received and not handed to the handler yet, in arrival order (one entry per
+    /// run of one document); a hand-over is queued while there are any.
+    struct ReceivedFrames {
+        std::shared_ptr<Document> document;
+        std::vector<std::string> frames;
+    };
+    std::vector<ReceivedFrames> m_receivedFrames;
+    bool m_handOverQueued = false;
 };

@@ -12,11 +12,14 @@
 #include "services/ai/LLMManager.h"
 #include "services/ai/MarkdownStyleProcessor.h"
 #include "services/transport/Q7Error.h"
+#include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
+#include "utils/Definitions.h"
 
 #include <Poco/Net/NetException.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -187,11 +190,84 @@ void DefaultStreamMessageHandler::releaseHeldFrames(const std::shared_ptr<Docume
     }
 }
 
+void DefaultStreamMessageHandler::handleRawMessages(const std::shared_ptr<Document>& document,
+                                                    const std::vector<std::string>& frames)
+{
+    if (!document) {
+        return;
+    }
+    // The run of mergeable frames not written yet: plain tokens, or chunks of one style list.
+    std::string run;
+    std::optional<std::vector<std::string>> runStyles;
+    bool haveRun = false;
+    const auto writeRun = [&] {
+        if (!haveRun) {
+            return;
+        }
+        haveRun = false;
+        AIMessageParser::ParseResult merged;
+        if (runStyles) {
+            merged.kind = AIMessageParser::MessageKind::STYLED_CHUNK;
+            merged.styledChunk = AIMessageParser::StyledTextChunk{std::move(run), *runStyles};
+        } else {
+            merged.kind = AIMessageParser::MessageKind::TEXT;
+            merged.text = std::move(run);
+        }
+        run.clear();
+        runStyles.reset();
+        handleParsed(document, [&merged] { return merged; });
+    };
+    for (const std::string& frame : frames) {
+        if (m_held.count(document) != 0) {
+            writeRun();
+            handleRawMessage(document, frame);
+            continue;
+        }
+        AIMessageParser::ParseResult result;
+        bool parsed = true;
+        try {
+            result = m_parser.parse(frame);
+        } catch (const std::exception&) {
+            parsed = false;  // refused when it is handled
+        }
+        if (parsed && result.kind == AIMessageParser::MessageKind::TEXT && result.text) {
+            if (haveRun && runStyles) {
+                writeRun();
+            }
+            run += *result.text;
+            haveRun = true;
+            continue;
+        }
+        if (parsed && result.kind == AIMessageParser::MessageKind::STYLED_CHUNK &&
+            result.styledChunk) {
+            if (haveRun && (!runStyles || *runStyles != result.styledChunk->styles)) {
+                writeRun();
+            }
+            if (!haveRun) {
+                runStyles = result.styledChunk->styles;
+            }
+            run += result.styledChunk->text;
+            haveRun = true;
+            continue;
+        }
+        writeRun();
+        handleRawMessage(document, frame);
+    }
+    writeRun();
+}
+
 void DefaultStreamMessageHandler::handleFrame(const std::shared_ptr<Document>& document,
                                               const std::string& frame)
 {
+    handleParsed(document, [this, &frame] { return m_parser.parse(frame); });
+}
+
+void DefaultStreamMessageHandler::handleParsed(
+    const std::shared_ptr<Document>& document,
+    const std::function<AIMessageParser::ParseResult()>& parse)
+{
     try {
-        const AIMessageParser::ParseResult result = m_parser.parse(frame);
+        const AIMessageParser::ParseResult result = parse();
         switch (result.kind) {
         case AIMessageParser::MessageKind::STYLED_CHUNK:
             handleStyledTextChunk(document, *result.styledChunk);
@@ -260,14 +336,36 @@ void DefaultStreamMessageHandler::writeText(const std::shared_ptr<Document>& doc
     }
     const int position = document->getContentLength();
     const bool first = position == state->contentStart;
-    std::wstring converted = Converter::str2wstrReplacing(text);
-    const std::vector<int> paragraphStarts = handleNewlineConversion(document, converted);
+    std::wstring converted = state->cut ? std::wstring() : Converter::str2wstrReplacing(text);
+    std::vector<int> paragraphStarts = handleNewlineConversion(document, converted);
+    const int written = state->contentStart >= 0 ? position - state->contentStart : 0;
+    // The service's styles cover its own text, not the note.
+    std::size_t styled = converted.size();
+    if (!state->cut && written + static_cast<long long>(converted.size()) > MAX_ANSWER_CHARACTERS) {
+        // The rest of a runaway answer would only grow the document and the editor's work on it.
+        const std::size_t kept =
+            static_cast<std::size_t>(std::max(0, MAX_ANSWER_CHARACTERS - written));
+        converted.resize(kept);
+        styled = kept;
+        std::erase_if(paragraphStarts, [kept](int start) {
+            return start < 0 || static_cast<std::size_t>(start) > kept;
+        });
+        // The note is a paragraph of its own.
+        if (converted.empty() || converted.back() != PAR_CHAR) {
+            converted += PAR_CHAR;
+            paragraphStarts.push_back(static_cast<int>(converted.size()));
+        }
+        converted += cutNote();
+        state->cut = true;
+        state->newlinePending = false;
+        wxLogWarning("An AI answer was cut at %d characters", MAX_ANSWER_CHARACTERS);
+    }
     if (!converted.empty()) {
         DocumentCommand::createInsertPlainTextCommand(document, position, converted,
                                                       paragraphStarts)
             ->fireAndForget();
-        if (styles != nullptr) {
-            const Range range(position, static_cast<int>(converted.size()));
+        if (styles != nullptr && styled > 0) {
+            const Range range(position, static_cast<int>(styled));
             for (const std::string& name : *styles) {
                 applyServerStyle(document, range, name);
             }
@@ -281,6 +379,15 @@ void DefaultStreamMessageHandler::writeText(const std::shared_ptr<Document>& doc
     if (findState(document) != nullptr) {
         lock(document, responseStart);
     }
+}
+
+std::wstring DefaultStreamMessageHandler::cutNote()
+{
+    wxString note = languageString("AI_ANSWER_CUT");
+    if (note.IsEmpty()) {
+        note = "[The answer was cut here: it is longer than %d characters.]";
+    }
+    return wxString::Format(note, MAX_ANSWER_CHARACTERS).ToStdWstring();
 }
 
 std::vector<int>

@@ -3,6 +3,7 @@
 #include "services/ai/StreamMessageHandler.h"
 #include "utils/Range.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,12 @@ class Q7Error;
 /// an exception while a frame is written) releases the locks and drops the state. Every change
 /// is a command in fire mode: an answer is no undo step.
 ///
+/// Frames that arrive together (`handleRawMessages`) are written as one: a run of text tokens,
+/// or of styled chunks with the same styles, is one insert, so that a fast answer costs one
+/// insert per turn of the main loop rather than one per frame. An answer longer than
+/// `MAX_ANSWER_CHARACTERS` is cut there with a note that says so; the rest of its stream is
+/// read and dropped.
+///
 /// The first control frame of an answer not prepared with its model, naming a model missing from
 /// the model list, is held with every later frame of its document while the list is refreshed on a
 /// worker; they are handled in their order once the refresh answered, so the window never waits for
@@ -33,8 +40,13 @@ public:
         bool styledChunkReceived = false;
         bool newlinePending = false;
         bool beginReceived = false;
+        /// The answer reached its length cap: its note is written, later text is dropped.
+        bool cut = false;
         std::shared_ptr<LLM> llm;
     };
+
+    /// The longest answer written, in characters of the answer's own text.
+    static constexpr int MAX_ANSWER_CHARACTERS = 100000;
 
     DefaultStreamMessageHandler() = default;
     ~DefaultStreamMessageHandler() override;
@@ -43,6 +55,10 @@ public:
                          const std::shared_ptr<LLM>& llm) override;
     void handleRawMessage(const std::shared_ptr<Document>& document,
                           const std::string& frame) override;
+    void handleRawMessages(const std::shared_ptr<Document>& document,
+                           const std::vector<std::string>& frames) override;
+    /// The note written where an answer was cut (its own paragraph).
+    static std::wstring cutNote();
     void forceCleanup(const std::shared_ptr<Document>& document) override;
     void handleBeginOfStream(const std::shared_ptr<Document>& document,
                              const AIMessageParser::StreamControlMessage& message) override;
@@ -98,6 +114,10 @@ private:
     };
 
     void handleFrame(const std::shared_ptr<Document>& document, const std::string& frame);
+    /// Handles a parsed frame; a refused frame or a failure ends the answer as `handleFrame`
+    /// says.
+    void handleParsed(const std::shared_ptr<Document>& document,
+                      const std::function<AIMessageParser::ParseResult()>& parse);
     /// The unknown model id that handling the frame would look up now; empty for none.
     std::optional<int> unknownModelOf(const std::shared_ptr<Document>& document,
                                       const std::string& frame) const;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Document;
 struct LLM;
@@ -29,6 +30,15 @@ public:
     /// Called for every received frame, in arrival order.
     virtual void handleRawMessage(const std::shared_ptr<Document>& document,
                                   const std::string& frame) = 0;
+    /// The frames of the document that arrived together, in arrival order; by default each
+    /// one as `handleRawMessage`.
+    virtual void handleRawMessages(const std::shared_ptr<Document>& document,
+                                   const std::vector<std::string>& frames)
+    {
+        for (const std::string& frame : frames) {
+            handleRawMessage(document, frame);
+        }
+    }
     /// Drops the answer's state and releases its locks, without any event (cancel, time-out).
     virtual void forceCleanup(const std::shared_ptr<Document>& document) = 0;
     virtual void handleBeginOfStream(const std::shared_ptr<Document>& document,

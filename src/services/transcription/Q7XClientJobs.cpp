@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -217,12 +218,20 @@ void Q7XClient::saveAllJobs(bool onWorker)
 
 void Q7XClient::importJobs()
 {
-    std::lock_guard lock(m_jobsMutex);
     const fs::path folder(getJobPath());
     if (folder.empty() || !fs::is_directory(folder)) {
         return;
     }
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    // The files are read and their keys derived (tens of milliseconds each) without the job
+    // list's lock, which the main thread takes to show the jobs; only the additions hold it.
+    struct Imported {
+        std::shared_ptr<Q7XJob> job;
+        fs::path file;
+        std::string digest;
+    };
+    std::vector<Imported> imported;
+    std::error_code listing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, listing)) {
         if (entry.path().extension() != jobFileExtension) {
             continue;
         }
@@ -243,14 +252,18 @@ void Q7XClient::importJobs()
         }
         std::shared_ptr<Q7XJob> job = plain.empty() ? nullptr : Q7XJob::createFromJson(plain);
         // A file of the earlier form is written anew with the next save.
-        const std::string digest = job && CryptUtils::isOfCurrentForm(*content)
-                                       ? jobDigest(job->asJson(), *password)
-                                       : std::string();
+        std::string digest = job && CryptUtils::isOfCurrentForm(*content)
+                                 ? jobDigest(job->asJson(), *password)
+                                 : std::string();
         StringUtils::wipe(*password);
         StringUtils::wipe(plain);
-        if (!job) {
-            continue;
+        if (job) {
+            imported.push_back({std::move(job), entry.path(), std::move(digest)});
         }
+    }
+    std::lock_guard lock(m_jobsMutex);
+    for (Imported& found : imported) {
+        const std::shared_ptr<Q7XJob>& job = found.job;
         const bool known = std::any_of(m_jobs.begin(), m_jobs.end(), [&job](const auto& other) {
             return other->getTechnicalId() == job->getTechnicalId() &&
                    other->getFilePath() == job->getFilePath();
@@ -262,9 +275,9 @@ void Q7XClient::importJobs()
         m_jobs.push_back(job);
         // The file the job's own name points at holds it as read: it need not be written.
         const std::string path = getJobFilePath(job);
-        if (!digest.empty() && fs::path(path).filename() == entry.path().filename()) {
+        if (!found.digest.empty() && fs::path(path).filename() == found.file.filename()) {
             const std::lock_guard digestsLock(m_jobFileDigestsMutex);
-            m_jobFileDigests[path] = digest;
+            m_jobFileDigests[path] = found.digest;
         }
     }
 }
@@ -284,7 +297,10 @@ void Q7XClient::deleteJobFile(const std::shared_ptr<Q7XJob>& job)
         m_jobFileDigests.erase(path);
     }
     std::error_code error;
-    fs::remove(path, error);
+    const bool removed = fs::remove(path, error);
+    if (removed) {
+        wxLogMessage("Job file removed: %s", wxString::FromUTF8(path));
+    }
     if (error) {
         const wxString message =
             wxString::Format("Cant remove jobFile: %ls", wxString::FromUTF8(path).wc_str());

@@ -8,12 +8,28 @@
 #include "utils/SafeThread.h"
 
 #include <Poco/Net/NetException.h>
+#include <jansson.h>
 #include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
+
+namespace {
+
+/// Whether `body` is an error body of the service itself: a JSON object with a text "reason".
+bool isServiceErrorBody(const std::string& body)
+{
+    json_error_t error;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &error);
+    const json_t* reason = json_is_object(json) ? json_object_get(json, "reason") : nullptr;
+    const bool own = json_is_string(reason) && json_string_length(reason) > 0;
+    json_decref(json);
+    return own;
+}
+
+}  // namespace
 
 std::list<std::shared_ptr<Q7XJob>> Q7XClient::getJobs()
 {
@@ -108,15 +124,20 @@ bool Q7XClient::isGoneAtService(Q7XJob& job, Q7RestClient& client) const
         client.openUrl("GET", std::string(), uri, "application/json", "application/json");
     } catch (const Poco::Net::HTTPException&) {
         const int status = client.getResponseStatusCode();
-        // A "404 - Not Found" page comes from a server in front of the service, not from it.
-        const bool gone = status == 410 ||
-                          (status == 404 &&
-                           client.getResponseString().find("404 - Not Found") == std::string::npos);
+        // A 404 in any other form (a page of nginx, Apache or a proxy in front of the service)
+        // says nothing about the job: only the service's own error body does.
+        const bool gone =
+            status == 410 || (status == 404 && isServiceErrorBody(client.getResponseString()));
         if (!gone) {
             wxLogMessage("Job poll: job %s is not listed, its address answered %d; it is kept",
                          wxString::FromUTF8(job.getTechnicalId()), status);
+            return false;
         }
-        return gone;
+        wxLogWarning("Job poll: job %s is not listed and its address answered %d (%s): the job "
+                     "and its job file are removed",
+                     wxString::FromUTF8(job.getTechnicalId()), status,
+                     status == 410 ? "gone" : "not found at the service");
+        return true;
     }
     wxLogMessage("Job poll: job %s is not listed but its address still answers; it is kept",
                  wxString::FromUTF8(job.getTechnicalId()));
@@ -189,6 +210,9 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
             if (client) {
                 try {
                     deleteJobFromQ7Rec(job, client);
+                    wxLogMessage("Job %s was deleted at the service on the user's request: its "
+                                 "job file is removed",
+                                 wxString::FromUTF8(job->getTechnicalId()));
                     deleteJobFile(job);
                     remove = true;
                 } catch (const Poco::Net::HTTPException&) {
@@ -290,6 +314,9 @@ void Q7XClient::resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client
                         RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
             return;
         }
+        wxLogMessage("Job %s: its media file can no longer be read for the upload, and the job "
+                     "was deleted at the service: its job file is removed",
+                     wxString::FromUTF8(job->getTechnicalId()));
         deleteJobFile(job);
         job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
         std::erase(m_jobs, job);

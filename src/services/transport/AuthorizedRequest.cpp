@@ -2,8 +2,12 @@
 
 #include "utils/StringUtils.h"
 
+#include <Poco/Net/HTTPBufferAllocator.h>
+
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <streambuf>
 
 namespace {
 
@@ -13,6 +17,15 @@ constexpr std::array<char, 64> BASE64_DIGITS = {
     'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v',
     'w', 'x', 'y', 'z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '/'};
 constexpr char BASIC_PREFIX[] = "Basic ";
+
+/// The whole buffer of a buffered stream: its put area spans the buffer from its start.
+struct StreamBufferArea : std::streambuf {
+    static char* begin(std::streambuf& buffer) { return (buffer.*&StreamBufferArea::pbase)(); }
+    static char* end(std::streambuf& buffer) { return (buffer.*&StreamBufferArea::epptr)(); }
+};
+
+/// More than the pool keeps free in use: every free buffer is among those taken.
+constexpr std::size_t WIPED_BUFFERS = 32;
 
 /// The stored header value, which the request owns and which is not shared.
 std::string& storedAuthorization(Poco::Net::HTTPRequest& request)
@@ -74,4 +87,31 @@ void AuthorizedRequest::wipeAuthorization()
     }
     StringUtils::wipe(storedAuthorization(*this));
     erase(AUTHORIZATION);
+}
+
+void AuthorizedRequest::wipeStreamBuffer(std::ios& stream)
+{
+    std::streambuf* buffer = stream.rdbuf();
+    if (buffer == nullptr) {
+        return;
+    }
+    char* const begin = StreamBufferArea::begin(*buffer);
+    char* const end = StreamBufferArea::end(*buffer);
+    // Only a whole buffer of the pool: a stream of another kind is left alone.
+    if (begin != nullptr && end - begin == Poco::Net::HTTPBufferAllocator::BUFFER_SIZE) {
+        explicit_bzero(begin, static_cast<std::size_t>(end - begin));
+    }
+}
+
+void AuthorizedRequest::wipeFreeStreamBuffers()
+{
+    using Pool = Poco::Net::HTTPBufferAllocator;
+    std::array<char*, WIPED_BUFFERS> taken{};
+    for (char*& buffer : taken) {
+        buffer = Pool::allocate(Pool::BUFFER_SIZE);
+        explicit_bzero(buffer, Pool::BUFFER_SIZE);
+    }
+    for (char* buffer : taken) {
+        Pool::deallocate(buffer, Pool::BUFFER_SIZE);
+    }
 }

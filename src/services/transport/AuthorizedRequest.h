@@ -2,6 +2,7 @@
 
 #include <Poco/Net/HTTPRequest.h>
 
+#include <ios>
 #include <string>
 
 /// A request that carries the user's Basic authorization. The header is written straight into
@@ -18,4 +19,12 @@ public:
     void authorize(const std::string& user, const std::string& password);
     /// Overwrites the header's value with zeros and removes it.
     void wipeAuthorization();
+
+    /// The HTTP library writes the header lines through buffers of a process-wide pool and
+    /// gives them back as they are, so a header survives in a free buffer or in the next stream
+    /// that takes it. `wipeStreamBuffer` zeroes the buffer of one of its request or answer
+    /// streams (a request stream once flushed, an answer stream once read); `wipeFreeStreamBuffers`
+    /// zeroes the free buffers of the pool.
+    static void wipeStreamBuffer(std::ios& stream);
+    static void wipeFreeStreamBuffers();
 };

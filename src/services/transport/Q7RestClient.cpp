@@ -320,6 +320,8 @@ Q7RestClient::~Q7RestClient()
     --liveQ7RestClientInstances;
     releaseAbortableSocket();
     m_session.reset();
+    // The session's streams gave their buffers back to the pool with what they carried.
+    AuthorizedRequest::wipeFreeStreamBuffers();
     wipeCredentials();
     m_linkCache.reset();
 }
@@ -1028,6 +1030,24 @@ bool Q7RestClient::isUnreadableAnswer(const Poco::Exception& exception)
     return !m_transferExpired;
 }
 
+bool Q7RestClient::readCappedBody(std::istream& in, std::string& body) const
+{
+    std::array<char, BODY_CHUNK> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        body.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (body.size() > m_maxResponseBytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Q7RestClient::transferExpired()
+{
+    const std::lock_guard lock(m_abortMutex);
+    return m_transferExpired;
+}
+
 void Q7RestClient::refuseAnswer(const Poco::Exception& exception, const std::string& url)
 {
     disarmTransferDeadline();
@@ -1121,6 +1141,9 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     std::ostream& out = m_session->sendRequest(request);
     registerAbortableSocket(m_session->socket().impl()->sockfd());
     out << body;
+    // The header lines go out through the same buffer as the body: once sent, it is wiped.
+    out.flush();
+    AuthorizedRequest::wipeStreamBuffer(out);
     if (m_printRequest) {
         dumpRequest(request, body);
     }
@@ -1139,14 +1162,20 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
                 std::chrono::milliseconds(declared / (MIN_TRANSFER_BYTES_PER_SECOND / 1000)));
         }
     }
-    std::string received;
-    std::array<char, BODY_CHUNK> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        received.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (received.size() > m_maxResponseBytes) {
-            throw ResponseTooLargeException("an answer longer than " +
-                                            std::to_string(m_maxResponseBytes) + " bytes");
+    // The header lines' buffer may have gone on to the answer's streams; the session keeps the
+    // answer's stream until its next request, and the free buffers stay as they are.
+    struct WipeBuffers {
+        std::istream& in;
+        ~WipeBuffers()
+        {
+            AuthorizedRequest::wipeStreamBuffer(in);
+            AuthorizedRequest::wipeFreeStreamBuffers();
         }
+    } wipeBuffers{in};
+    std::string received;
+    if (!readCappedBody(in, received)) {
+        throw ResponseTooLargeException("an answer longer than " +
+                                        std::to_string(m_maxResponseBytes) + " bytes");
     }
     // A socket cut by the deadline or a stop reads as the end of the answer.
     bool expired = false;

@@ -232,17 +232,23 @@ protected:
     void resolveSessionAddress(std::chrono::steady_clock::time_point deadline);
     void dumpRequest(const Poco::Net::HTTPRequest& request, const std::string& body) const;
     bool printsRequests() const { return m_printRequest; }
+    /// The deadline of a transfer this client makes itself (a handshake): the watchdog cuts
+    /// it when the deadline passes; `transferExpired` tells afterwards whether it did.
+    void armTransferDeadline(std::chrono::steady_clock::time_point deadline);
+    void disarmTransferDeadline();
+    bool transferExpired();
+    /// Whether `exception` of a transfer means an answer that is not HTTP.
+    bool isUnreadableAnswer(const Poco::Exception& exception);
+    /// Reads the body of an answer from `in` into `body`; false, with the reading stopped, as
+    /// soon as it is longer than `getMaxResponseBytes()`.
+    bool readCappedBody(std::istream& in, std::string& body) const;
 
 private:
     /// Cuts the transfer in progress (the watchdog, at the deadline).
     void expireTransfer();
-    void armTransferDeadline(std::chrono::steady_clock::time_point deadline);
     /// Ends a request whose answer cannot be read (not HTTP, or longer than the limit): the
     /// unreadable-answer response, logged with the reason.
     void refuseAnswer(const Poco::Exception& exception, const std::string& url);
-    /// Whether `exception` of a request means an answer that is not HTTP.
-    bool isUnreadableAnswer(const Poco::Exception& exception);
-    void disarmTransferDeadline();
     /// The session's connection, send and receive time-outs.
     void applySessionTimeout(std::chrono::milliseconds timeout);
     bool writeResource(const HalRel& relation, const std::string& method, const std::string& body,

@@ -1,6 +1,7 @@
 #include "services/transport/Q7WebSocketClient.h"
 
 #include "services/transport/AuthorizedRequest.h"
+#include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/TransportFaultInjector.h"
 #include "utils/Converter.h"
@@ -31,7 +32,8 @@ wxDEFINE_EVENT(Q7_WS_EVENT, wxThreadEvent);
 constexpr int CLOSE_NORMAL = 1000;
 constexpr int CLOSE_NO_STATUS = 1005;
 constexpr int PAYLOAD_TOO_BIG = 10;
-constexpr int ACCEPT_ERROR = 5;
+/// The status of the stand-in answer for a handshake that got no answer in time.
+constexpr int NO_ANSWER_IN_TIME_STATUS = 504;
 constexpr std::size_t HANDSHAKE_BODY_CHUNK = 8192;
 
 const std::map<int, const char*>& closeNames()
@@ -204,7 +206,15 @@ void Q7WebSocketClient::open()
                               Poco::Net::HTTPMessage::HTTP_1_1);
     const std::string key = createKey();
     initSession(m_wsUrl);
-    resolveSessionAddress(std::chrono::steady_clock::now() + getTimeout());
+    // The handshake has the deadline of a REST request: a server that trickles its answer or
+    // never ends its refusal is cut when it passes.
+    const auto deadline = std::chrono::steady_clock::now() + getTimeout();
+    armTransferDeadline(deadline);
+    struct Disarm {
+        Q7WebSocketClient& client;
+        ~Disarm() { client.disarmTransferDeadline(); }
+    } disarm{*this};
+    resolveSessionAddress(deadline);
     prepareRequest(request, "application/json");
     request.set("Sec-WebSocket-Version", "13");
     request.set("Sec-WebSocket-Key", key);
@@ -218,28 +228,61 @@ void Q7WebSocketClient::open()
         ~ReleaseAbortSocket() { client.releaseAbortableSocket(); }
     } release{*this};
     httpSession.setKeepAlive(true);
-    httpSession.sendRequest(request);
-    if (printsRequests()) {
-        dumpRequest(request, "");
-    }
     Poco::Net::HTTPResponse response;
-    std::istream& in = httpSession.receiveResponse(response);
-    if (response.getStatus() != Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS) {
-        std::string body;
-        std::array<char, HANDSHAKE_BODY_CHUNK> chunk{};
-        while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-            body.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    try {
+        // The header lines go out through the request's stream buffer: once sent, it is wiped.
+        std::ostream& out = httpSession.sendRequest(request);
+        out.flush();
+        AuthorizedRequest::wipeStreamBuffer(out);
+        if (printsRequests()) {
+            dumpRequest(request, "");
         }
-        RestResponse::HeaderMap headers;
-        for (const auto& [name, value] : response) {
-            headers[name] = value;
+        std::istream& in = httpSession.receiveResponse(response);
+        struct WipeBuffers {
+            std::istream& in;
+            ~WipeBuffers()
+            {
+                AuthorizedRequest::wipeStreamBuffer(in);
+                AuthorizedRequest::wipeFreeStreamBuffers();
+            }
+        } wipeBuffers{in};
+        if (response.getStatus() != Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS) {
+            const bool declaredTooLong =
+                response.hasContentLength() &&
+                static_cast<std::uint64_t>(response.getContentLength64()) > getMaxResponseBytes();
+            std::string body;
+            if (declaredTooLong || !readCappedBody(in, body)) {
+                refuseHandshake("a refusal longer than " + std::to_string(getMaxResponseBytes()) +
+                                " bytes");
+            }
+            if (transferExpired()) {
+                throw Poco::TimeoutException("The handshake's deadline passed");
+            }
+            RestResponse::HeaderMap headers;
+            for (const auto& [name, value] : response) {
+                headers[name] = value;
+            }
+            const int status = static_cast<int>(response.getStatus());
+            setLastResponse(RestResponse(status, body, headers));
+            throw Poco::Net::HTTPException(body, status);
         }
-        const int status = static_cast<int>(response.getStatus());
-        setLastResponse(RestResponse(status, body, headers));
-        throw Poco::Net::HTTPException(body, status);
+    } catch (const Poco::Net::HTTPException&) {
+        throw;
+    } catch (const Poco::Exception& exception) {
+        if (transferExpired()) {
+            wxLogWarning("The WebSocket handshake with %s got no answer in time",
+                         wxString::FromUTF8(sessionHost()));
+            const Q7RestError late = Q7ErrorUtil::createNoAnswerInTimeError();
+            setLastResponse(RestResponse(NO_ANSWER_IN_TIME_STATUS, late.getResponseBody()));
+            throw Poco::Net::HTTPException(late.getResponseBody(), NO_ANSWER_IN_TIME_STATUS);
+        }
+        if (isUnreadableAnswer(exception)) {
+            refuseHandshake(exception.displayText());
+        }
+        throw;
     }
     if (response.get("Sec-WebSocket-Accept", "") != computeAccept(key)) {
-        throw Poco::Net::WebSocketException("Invalid Sec-WebSocket-Accept header", ACCEPT_ERROR);
+        refuseHandshake("the answer's Sec-WebSocket-Accept does not fit the key");
     }
     auto* impl = new Poco::Net::WebSocketImpl(
         static_cast<Poco::Net::StreamSocketImpl*>(httpSession.detachSocket().impl()), httpSession,
@@ -249,6 +292,15 @@ void Q7WebSocketClient::open()
         Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(m_receiveTimeout.count()) * 1000));
     m_webSocket = std::make_unique<PocoWebSocketAdapter>(socket);
     afterConnection();
+}
+
+void Q7WebSocketClient::refuseHandshake(const std::string& reason)
+{
+    wxLogWarning("The WebSocket handshake answer of %s was refused: %s",
+                 wxString::FromUTF8(sessionHost()), wxString::FromUTF8(reason));
+    const RestResponse unreadable = Q7ErrorUtil::createUnreadableAnswerResponse();
+    setLastResponse(unreadable);
+    throw Poco::Net::HTTPException(unreadable.getBody(), unreadable.getStatusCode());
 }
 
 void Q7WebSocketClient::afterConnection()
@@ -378,11 +430,17 @@ void Q7WebSocketClient::rcvLoop()
             return;
         }
         if (length > 0) {
+            // One delivery takes every message that came before it: a burst of frames queues
+            // one event, not one per frame, so the main thread's input and quit get their turn.
+            bool first = false;
             {
                 const std::lock_guard lock(m_msgMutex);
+                first = m_incomingMsgs.empty();
                 m_incomingMsgs.emplace_back(buffer.data(), static_cast<std::size_t>(length));
             }
-            post(Q7WSEvent::MSG_RECEIVED, std::nullopt);
+            if (first) {
+                post(Q7WSEvent::MSG_RECEIVED, std::nullopt);
+            }
         }
     }
 }

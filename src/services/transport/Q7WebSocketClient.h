@@ -44,7 +44,8 @@ struct Q7WSEventData {
 /// navigates the service's resources and takes the WebSocket URL from a HAL link), then one
 /// receive thread and one send thread per open connection. Events reach observers on the main
 /// thread, in posting order, through the toolkit's event queue; received messages are read with
-/// `getReceivedMsgs` during the delivery of MSG_RECEIVED.
+/// `getReceivedMsgs` during the delivery of MSG_RECEIVED, which is posted once for every run of
+/// messages that arrives before the main thread takes them.
 ///
 /// The upgrade goes only to the host of the REST session, with at least its security (wss for
 /// https): an href naming another host is refused before any connection, so the user's
@@ -69,9 +70,12 @@ public:
 
     /// Opens the WebSocket of a HAL link of the last answer; nothing when there is none.
     void open(const std::string& relation);
-    /// The upgrade handshake to the URL found before; throws `Poco::Net::HTTPException` for an
-    /// answer other than 101 (the answer becomes the last answer) and
-    /// `Poco::Net::WebSocketException` for a wrong accept value or a foreign host.
+    /// The upgrade handshake to the URL found before, with the deadline and the answer cap of a
+    /// REST request. Throws `Poco::Net::HTTPException` for an answer other than 101 (the answer
+    /// becomes the last answer); for an answer that is not HTTP, a refusal longer than the cap
+    /// or a wrong accept value with the unreadable answer (`Q7ErrorUtil`), and for a handshake
+    /// still unanswered at the deadline with the no-answer-in-time error, each logged;
+    /// `Poco::Net::WebSocketException` for a foreign host.
     virtual void open();
     virtual void afterConnection();
     /// Reconnects first when the connection has ended, then queues the message.
@@ -101,6 +105,8 @@ private:
     void post(Q7WSEvent event, std::optional<Q7Error> error);
     void onEvent(wxThreadEvent& event);
     void checkTarget(const std::string& url) const;
+    /// Logs why the handshake's answer is refused and throws the unreadable answer.
+    [[noreturn]] void refuseHandshake(const std::string& reason);
 
     Observeable m_observeable{3};
     std::string m_wsUrl;

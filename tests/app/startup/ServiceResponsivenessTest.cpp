@@ -408,7 +408,7 @@ void writeJobFiles(const std::filesystem::path& folder, int count, const std::st
 }
 
 TEST_F(ServiceResponsivenessTest,
-       TheMainLoopRunsOnWhileAnUnknownModelIsLookedUpAndAtALogoutOrCloseWithAHundredJobs)
+       TheMainLoopRunsOnWhileAnUnknownModelIsLookedUpAndAtALoginLogoutOrCloseWithAHundredJobs)
 {
     // The service answers its root and never the model list.
     TestService::Options plain;
@@ -481,9 +481,57 @@ TEST_F(ServiceResponsivenessTest,
     EXPECT_LT(logout, RESPONSIVE);
     EXPECT_LT(menuAfterLogout, RESPONSIVE);
 
+    // A login with the hundred job files: the job panel hears of it at once and asks for the
+    // job list while the login's worker reads the files and derives their keys. (A service of
+    // its own: the stalled model lists hold the first one's threads.)
+    TestService answering(plain);
+    const LlmsResource answeringLlms(answering);
+    const std::string user = std::string(TestService::ROOT) + "/myuser";
+    answering.setResource(user, TestService::halBody({{"self", user}},
+                                                     R"("firstName": "Ada", "lastName": "Byron", )"
+                                                     R"("locale": "en", "agbStatus": "valid")"));
+    writeJobFiles(folder, 100, answering.password());
+    useService(answering);
+    Clock::duration login{0};
+    // The fake service lacks resources a login reads afterwards: the notices of their errors
+    // are closed as they come, and named in the figures.
+    std::vector<std::string> notices;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        MessageDlg* message = dialogtest::findShown<MessageDlg>();
+        if (message == nullptr || !message->IsShownOnScreen()) {
+            return;
+        }
+        if (!message->getLabels().empty()) {
+            notices.push_back(message->getLabels().front()->getLabelText().utf8_string());
+        }
+        message->close(wxID_OK);
+    });
+    closer.Start(30);
+    {
+        const LoopWatch loop;
+        client->loginAsync(
+            Credentials(answering.user(), SecretValue::fromUtf8(answering.password())));
+        ASSERT_TRUE(waitFor([&] { return client->getJobs().size() == 100U; }, 120000));
+        // The loop is watched a while longer, for work that blocks it after the import.
+        settle(300);
+        login = loop.longest();
+    }
+    EXPECT_TRUE(client->isLoggedIn());
+    EXPECT_LT(login, RESPONSIVE);
+    for (const std::string& text : notices) {
+        std::fprintf(stderr, "[ notice   ] after the login: %s\n", text.c_str());
+    }
+    client->logout();
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    testsupport::waitForInputHandled();
+    closer.Stop();
+    EXPECT_TRUE(client->getJobs().empty());
+
     // Signed in again with the jobs, and the window closed as its close button does.
     AppCredentialsProvider::getInstance()->setUserCredentials(
-        Credentials(service.user(), SecretValue::fromUtf8(service.password())));
+        Credentials(answering.user(), SecretValue::fromUtf8(answering.password())));
     client->importJobs();
     ASSERT_EQ(client->getJobs().size(), 100U);
     Clock::duration closing{0};
@@ -508,9 +556,10 @@ TEST_F(ServiceResponsivenessTest,
     std::fprintf(stderr,
                  "[ figures  ] longest main-loop gap while an unknown model is looked up against "
                  "a stalling service %lld ms (the menu %lld ms); at a logout with 100 jobs %lld "
-                 "ms (the menu %lld ms); closing the window with 100 jobs %lld ms\n",
+                 "ms (the menu %lld ms); at a login with 100 job files %lld ms; closing the "
+                 "window with 100 jobs %lld ms\n",
                  millisecondsOf(lookup), millisecondsOf(menuDuringLookup), millisecondsOf(logout),
-                 millisecondsOf(menuAfterLogout), millisecondsOf(closing));
+                 millisecondsOf(menuAfterLogout), millisecondsOf(login), millisecondsOf(closing));
 }
 
 }  // namespace responsivenesstest

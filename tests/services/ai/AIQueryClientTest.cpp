@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <boost/signals2/trackable.hpp>
 
 namespace {
@@ -347,6 +349,60 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
     EXPECT_EQ(terms->asked, 1);
     EXPECT_EQ(events.events().back(), E::REQUEST_FINISHED);
     EXPECT_EQ(onWorkers.requestsOnTheMainThread(), std::vector<std::string>{});
+}
+
+/// Counts the logouts for a lost connection.
+struct LogoutCountingSession : TranscriptionSession {
+    void handleConnectivityLost() override { ++lost; }
+    std::atomic<int> lost{0};
+};
+
+/// The fixture's tuning with deadlines of under a second.
+void shortDeadlines(Q7RestClient& client)
+{
+    AIServiceFixture::tuning(client);
+    client.setTimeout(700ms);
+    client.setProbeTimeout(700ms);
+}
+
+TEST_F(AIQueryClientTest, AStalledModelListEndsTheSessionOnlyWhenTheServiceNoLongerAnswers)
+{
+    const auto session = std::make_shared<LogoutCountingSession>();
+    TranscriptionSession::install(session);
+    ClientFactory::setClientTuning(&shortDeadlines);
+    struct Restore {
+        ~Restore()
+        {
+            ClientFactory::setClientTuning(&AIServiceFixture::tuning);
+            TranscriptionSession::install(nullptr);
+        }
+    } restore;
+    struct Case {
+        const char* name;
+        std::vector<std::string> stalled;
+        const char* reason;
+        bool endsSession;
+    };
+    const std::vector<Case> cases{
+        {"only the model list stalls", {LlmsResource::path()}, "Q7CE05", false},
+        {"the whole service stalls", {LlmsResource::path(), TestService::ROOT}, "Q7CE01", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearFaults();
+        session->lost = 0;
+        client.getStreamingClient()->removeDocument(document);
+        for (const std::string& path : c.stalled) {
+            service.addFault("GET", path, ScriptedFault::stall());
+        }
+        events.seen.clear();
+        client.sendQuery(document, L"Q", false);
+        ASSERT_TRUE(lastIs(E::ERROR_RESPONSE, 20s));
+        const auto* error = dynamic_cast<const Q7RestError*>(last().error.get());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->getReasonStr(), c.reason);
+        EXPECT_EQ(session->lost.load() > 0, c.endsSession);
+    }
 }
 
 TEST_F(AIQueryClientTest, PreparedOnAWorkerAStalledServiceNeitherHoldsTheCallerNorTheShutDown)

@@ -41,18 +41,22 @@ public:
     static constexpr const char* QUERY_WS = "/q7recognition/ws/aiquery";
     static constexpr const char* DIALOG_WS = "/q7recognition/ws/aidialog";
 
+    /// The tuning of every client the tests make: one attempt, short pauses.
+    static void tuning(Q7RestClient& client)
+    {
+        client.setRetryPause(std::chrono::milliseconds(1));
+        client.setMaxRetries(1);
+        // Closing joins the receive thread, which waits up to its time-out.
+        if (auto* webSocket = dynamic_cast<Q7WebSocketClient*>(&client)) {
+            webSocket->setReceiveTimeout(std::chrono::milliseconds(50));
+        }
+    }
+
 protected:
     static void SetUpTestSuite()
     {
         Q7RestClient::setExtraCaFile(TestCertificates::get().caFile);
-        ClientFactory::setClientTuning([](Q7RestClient& client) {
-            client.setRetryPause(std::chrono::milliseconds(1));
-            client.setMaxRetries(1);
-            // Closing joins the receive thread, which waits up to its time-out.
-            if (auto* webSocket = dynamic_cast<Q7WebSocketClient*>(&client)) {
-                webSocket->setReceiveTimeout(std::chrono::milliseconds(50));
-            }
-        });
+        ClientFactory::setClientTuning(&tuning);
     }
     static void TearDownTestSuite() { ClientFactory::setClientTuning(nullptr); }
 

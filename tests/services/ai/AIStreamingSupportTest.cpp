@@ -1,6 +1,9 @@
 #include "services/ai/AIStreamingSupport.h"
 
+#include "data/DocumentRegistry.h"
+#include "data/DocumentRegistryObserver.h"
 #include "services/ai/AIStreamingClient.h"
+#include "services/ai/DefaultStreamMessageHandler.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -188,6 +192,124 @@ TEST_F(AIStreamingSupportTest, ShutdownStopsTheCheckersAndClosesTheConnections)
     EXPECT_FALSE(connected()) << "the connection's threads are joined";
     wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(support.errors.empty()) << "the cut-off answer is not reported";
+}
+
+/// Counts the insertions into one document's content.
+class InsertCounter : public DocumentRegistryObserver {
+public:
+    explicit InsertCounter(std::shared_ptr<Document> document) : m_document(std::move(document))
+    {
+        DocumentRegistry::enregisterObserver(*this, false);
+    }
+    ~InsertCounter() override { DocumentRegistry::deregisterObserver(*this); }
+    InsertCounter(const InsertCounter&) = delete;
+    InsertCounter& operator=(const InsertCounter&) = delete;
+
+    void afterUpdateDocument(DocumentChangeEvent event) override
+    {
+        const bool insert =
+            event.getMode() == EditMode::INSERT || event.getMode() == EditMode::INSERT_UNSTYLED;
+        if (event.getDocument() == m_document.get() && insert &&
+            event.getProperty() == DocumentProperty::CONTENT) {
+            ++inserts;
+        }
+    }
+
+    int inserts = 0;
+
+private:
+    std::shared_ptr<Document> m_document;
+};
+
+class AIStreamingBurstTest : public AIStreamingSupportTest {
+protected:
+    /// Sends the request and waits, without handing the main thread a turn, until `frames`
+    /// frames have reached the connection: the burst of a fast model.
+    void requestAndAwaitBurst(std::size_t frames)
+    {
+        timeouts(60000, 60000, 60000, 300000);
+        request();
+        const auto* info = support.getStreamingClient()->findInfo(document);
+        ASSERT_TRUE(info != nullptr && info->client);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (info->client->getIncomingCountForTests() < frames &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_EQ(info->client->getIncomingCountForTests(), frames);
+    }
+    /// The inserts into the document that an answer of `frames` costs, each frame handed over
+    /// in a turn of its own.
+    int insertsOfAnAnswer(std::vector<WebSocketFrame> frames)
+    {
+        answers.set(1, std::move(frames));
+        const InsertCounter counter(document);
+        const std::size_t before = support.calls.size();
+        request();
+        EXPECT_TRUE(pumpUntil([&] { return support.calls.size() == before + 2; }));
+        return counter.inserts;
+    }
+};
+
+TEST_F(AIStreamingBurstTest, ABurstOfTenThousandFramesIsOneInsertAndArrivesWhole)
+{
+    constexpr int TOKENS = 10000;
+    std::vector<std::string> tokens;
+    std::wstring whole;
+    for (int i = 0; i < TOKENS; ++i) {
+        tokens.push_back("w" + std::to_string(i) + " ");
+        whole += L"w" + std::to_wstring(i) + L" ";
+    }
+    whole.pop_back();  // the space before the end of the answer
+    const int oneToken =
+        insertsOfAnAnswer({ai_stream::begin(), ai_stream::token("w"), ai_stream::end()});
+    answers.set(1, ai_stream::answer(tokens));
+    InsertCounter counter(document);
+    requestAndAwaitBurst(TOKENS + 2);
+    ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 4; }));
+    EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end", "begin", "end"}));
+    EXPECT_EQ(counter.inserts, oneToken) << "the frames that came together are one insert";
+    EXPECT_NE(document->getContent().find(whole), std::wstring::npos);
+}
+
+TEST_F(AIStreamingBurstTest, RunsOfTokensAndStylesStayInOrderAroundControlFrames)
+{
+    const int oneToken =
+        insertsOfAnAnswer({ai_stream::begin(), ai_stream::token("w"), ai_stream::end()});
+    answers.set(1,
+                {ai_stream::begin(), ai_stream::token("Plain "), ai_stream::token("text "),
+                 ai_stream::styled("bold ", "BOLD"), ai_stream::styled("more", "BOLD"),
+                 ai_stream::styled(" it", "ITALIC"), ai_stream::token(" end."), ai_stream::end()});
+    InsertCounter counter(document);
+    requestAndAwaitBurst(8);
+    ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 4; }));
+    EXPECT_EQ(counter.inserts, oneToken + 3) << "plain, bold, italic, plain";
+    EXPECT_NE(document->getContent().find(L"Plain text bold more it end."), std::wstring::npos);
+}
+
+TEST_F(AIStreamingBurstTest, ARunawayAnswerIsCutWithANoteAndTheStreamEndsNormally)
+{
+    constexpr int MAX = DefaultStreamMessageHandler::MAX_ANSWER_CHARACTERS;
+    // Frames of 1000 characters (within the receive buffer), well past the cap.
+    const std::string chunk(1000, 'x');
+    std::vector<std::string> tokens(static_cast<std::size_t>(MAX / 1000 + 20), chunk);
+    answers.set(1, ai_stream::answer(tokens));
+    const std::size_t before = document->getContent().size();
+    requestAndAwaitBurst(tokens.size() + 2);
+    ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 2; }));
+    EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end"}));
+    const std::wstring content = document->getContent();
+    const std::wstring note = DefaultStreamMessageHandler::cutNote();
+    ASSERT_NE(content.find(note), std::wstring::npos);
+    EXPECT_NE(note.find(std::to_wstring(MAX)), std::wstring::npos);
+    const std::wstring answer = content.substr(before);
+    // The cap counts from the answer's start, which may open with a paragraph break.
+    const auto kept = std::count(answer.begin(), answer.end(), L'x');
+    EXPECT_LE(kept, MAX);
+    EXPECT_GE(kept, MAX - 2);
+    // The note is a paragraph of its own at the end of the answer.
+    EXPECT_EQ(content.substr(content.size() - note.size() - 1), std::wstring(1, PAR_CHAR) + note);
+    EXPECT_LT(answer.size(), MAX + note.size() + 8);
 }
 
 TEST(AIStreamingSupportSuspension, OnlyApiErrorsOfTheFourReasons)

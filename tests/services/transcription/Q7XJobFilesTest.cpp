@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <list>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -264,6 +268,61 @@ TEST_F(Q7XJobFilesTest, SavingAllWritesOnlyTheJobsThatChangedOrLostTheirFile)
         SCOPED_TRACE(id);
         EXPECT_NO_THROW(CryptUtils::decryptSymmetric(bytesOf(id), "changed"));
     }
+}
+
+/// Credentials whose lookup, from the second on, asks another thread for the client's job list
+/// and waits for its answer: the lookups come between the files of an import, where a lock held
+/// across the key derivations would keep the list from everyone else.
+class ListProbingProvider : public TestCredentialsProvider {
+public:
+    std::optional<Credentials> getUserCredentials() const override
+    {
+        if (client != nullptr && ++m_lookups == 2) {
+            m_listed = std::async(std::launch::async, [this] { return client->getJobs(); });
+            // Not waited for to the end: a list that waits for the import would wait for this.
+            listedDuringImport =
+                m_listed.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        }
+        return TestCredentialsProvider::getUserCredentials();
+    }
+
+    /// Waits for the list asked for during the import.
+    void awaitList() const
+    {
+        if (m_listed.valid()) {
+            m_listed.wait();
+        }
+    }
+
+    Q7XClient* client = nullptr;
+    mutable bool listedDuringImport = false;
+
+private:
+    mutable int m_lookups = 0;
+    mutable std::future<std::list<std::shared_ptr<Q7XJob>>> m_listed;
+};
+
+TEST(Q7XJobImport, TheJobListAnswersWhileTheFilesAreReadAndTheirKeysDerived)
+{
+    TempDir scratch;
+    ListProbingProvider provider;
+    provider.setUserCredentials(Credentials("ada@example.org", SecretValue("secret")));
+    Q7XClient client{&provider};
+    client.setJobPath(scratch.path().string());
+    for (const char* id : {"first", "second", "third"}) {
+        auto job = Q7XJob::create();
+        job->setTechnicalId(id);
+        job->setFilePath(L"/media/a.wav");
+        job->setKeys({"PUBLIC\n", "PRIVATE\n"});
+        client.saveJob(job);
+    }
+    provider.client = &client;
+    client.importJobs();
+    provider.awaitList();
+    EXPECT_TRUE(provider.listedDuringImport)
+        << "the job list waited for the import's key derivations";
+    EXPECT_EQ(client.getJobs().size(), 3U);
+    provider.client = nullptr;
 }
 
 }  // namespace

@@ -409,6 +409,20 @@ TEST_F(Q7XJobsTest, AJobFileGoesOnlyWhenACompleteListLeavesTheJobOutAndItsAddres
         {"empty list, address still answers", R"({"_embedded": {"jobs": []}})", 0, "", false},
         {"empty list, address fails", R"({"_embedded": {"jobs": []}})", 500, serviceError, false},
         {"empty list, 404 page of a proxy", R"({"_embedded": {"jobs": []}})", 404, html404, false},
+        {"empty list, 404 page of nginx", R"({"_embedded": {"jobs": []}})", 404,
+         "<html><head><title>404 Not Found</title></head><body><center><h1>404 Not "
+         "Found</h1></center><hr><center>nginx</center></body></html>",
+         false},
+        {"empty list, 404 page of Apache", R"({"_embedded": {"jobs": []}})", 404,
+         "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\"><html><head><title>404 Not "
+         "Found</title></head><body><h1>Not Found</h1><p>The requested URL was not found on "
+         "this server.</p></body></html>",
+         false},
+        {"empty list, 404 without a body", R"({"_embedded": {"jobs": []}})", 404, "", false},
+        {"empty list, 404 with other JSON", R"({"_embedded": {"jobs": []}})", 404,
+         R"({"error": "not found"})", false},
+        {"empty list, 404 with a reason that is no text", R"({"_embedded": {"jobs": []}})", 404,
+         R"({"reason": 404})", false},
         {"listed", R"({"_embedded": {"jobs": [{"technicalId": "%ID%"}]}})", 404, serviceError,
          false},
         {"embedded object without jobs", R"({"_embedded": {}})", 404, serviceError, false},
@@ -448,15 +462,26 @@ TEST_F(Q7XJobsTest, AJobFileGoesOnlyWhenACompleteListLeavesTheJobOutAndItsAddres
         service.addFault("GET", Q7XService::path("myuser/jobs"),
                          ScriptedFault::answer(200, answer));
         if (c.addressStatus != 0) {
+            const bool page = c.addressBody.rfind('<', 0) == 0;
             service.addFault("GET", job->getUri(),
-                             c.addressBody == html404
-                                 ? ScriptedFault::html(c.addressStatus, c.addressBody)
-                                 : ScriptedFault::answer(c.addressStatus, c.addressBody));
+                             page ? ScriptedFault::html(c.addressStatus, c.addressBody)
+                                  : ScriptedFault::answer(c.addressStatus, c.addressBody));
         }
         events->events.clear();
+        const transporttest::LogCapture log;
         client->updateJobs({job});
         wxAppConsole::GetInstance()->ProcessPendingEvents();
         EXPECT_EQ(fs::exists(file), !c.deleted);
+        // Every job file removed is logged, with the answer that counted it gone.
+        EXPECT_EQ(log.text().find("Job file removed: " + file.string()) != std::string::npos,
+                  c.deleted)
+            << log.text();
+        if (c.deleted) {
+            EXPECT_NE(log.text().find(id + " is not listed and its address answered " +
+                                      std::to_string(c.addressStatus)),
+                      std::string::npos)
+                << log.text();
+        }
         const auto jobs = client->getJobs();
         EXPECT_EQ(std::find(jobs.begin(), jobs.end(), job) != jobs.end(), !c.deleted);
         EXPECT_EQ(events->count(Q7XEvent::JOB_VANISHED), c.deleted ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "services/transport/Q7WebSocketClient.h"
 #include "services/transport/TransportFaultInjector.h"
 
+#include "services/transport/TransportTestSupport.h"
 #include "support/service/TestService.h"
 
 #include <Poco/Net/NetException.h>
@@ -12,7 +13,9 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,8 @@ template <class Action> int thrownCode(Action action)
 }
 
 const std::string WS_PATH = "/q7recognition/ws/aiquery";
+/// A path without a WebSocket behind it: its answers are ordinary ones.
+const std::string SLOW_PATH = "/q7recognition/ws/slow";
 
 class Q7WebSocketClientTest : public testing::Test {
 protected:
@@ -91,6 +96,7 @@ protected:
                                                   {"aiQueryWebSocket", wss + WS_PATH},
                                                   {"aiDialogWebSocket", WS_PATH},
                                                   {"elsewhere", "wss://other.example:443/ws"},
+                                                  {"slow", SLOW_PATH},
                                                   {"plain", "ws://127.0.0.1:1" + WS_PATH}}));
         client = Q7WebSocketClient::create(service.baseUrl(), service.user(), service.password(),
                                            "2026.2.0");
@@ -154,10 +160,6 @@ TEST_F(Q7WebSocketClientTest, RelativeHrefStaysOnTheSessionHost)
 
 TEST_F(Q7WebSocketClientTest, HandshakeFailures)
 {
-    service.setWebSocket(WS_PATH, WebSocketScript{{}, true, true, {}});
-    EXPECT_EQ(thrownCode([&] { client->open("aiQueryWebSocket"); }), 5);
-    EXPECT_FALSE(client->isConnected());
-
     auto refused = Q7WebSocketClient::create(service.baseUrl(), service.user(), service.password(),
                                              "2026.2.0");
     ASSERT_TRUE(refused->resourceGet("/"));
@@ -167,6 +169,56 @@ TEST_F(Q7WebSocketClientTest, HandshakeFailures)
     EXPECT_EQ(refused->getResponseStatusCode(), 403);
     EXPECT_EQ(refused->getResponseString(), body);
     EXPECT_FALSE(refused->isConnected());
+}
+
+TEST_F(Q7WebSocketClientTest, HandshakeAnswersThatCannotBeReadEndAsTheRestClientsDo)
+{
+    constexpr std::size_t CAP = 64 * 1024;
+    struct Case {
+        const char* name;
+        const char* relation;
+        std::string path;
+        std::optional<ScriptedFault> fault;
+        bool wrongAccept;
+        int status;
+        const char* reason;
+        const char* logged;
+    };
+    service.setResource(SLOW_PATH, "{}");
+    const std::vector<Case> cases{
+        {"a refusal with a body beyond the cap", "aiQueryWebSocket", WS_PATH,
+         ScriptedFault::answer(400, std::string(16 * CAP, '[')), false, 502, "RESPONSE_MALFORMED",
+         "longer than 65536 bytes"},
+        {"random bytes", "aiQueryWebSocket", WS_PATH,
+         ScriptedFault::garbage(std::string("\x16\x03\x01\0\xff\x9c zq\r\n\r\n", 13)), false, 502,
+         "RESPONSE_MALFORMED", "was refused"},
+        {"101 with a wrong accept value", "aiQueryWebSocket", WS_PATH, std::nullopt, true, 502,
+         "RESPONSE_MALFORMED", "Sec-WebSocket-Accept"},
+        {"an answer trickled past the deadline", "slow", SLOW_PATH, ScriptedFault::trickle(150ms),
+         false, 504, "Q7CE05", "no answer in time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearFaults();
+        auto opened = Q7WebSocketClient::create(service.baseUrl(), service.user(),
+                                                service.password(), "2026.2.0");
+        opened->setMaxResponseBytes(CAP);
+        opened->setTimeout(1s);
+        ASSERT_TRUE(opened->resourceGet("/"));
+        service.setWebSocket(WS_PATH, WebSocketScript{{}, c.wrongAccept, true, {}});
+        if (c.fault) {
+            service.addFault("GET", c.path, *c.fault);
+        }
+        const transporttest::LogCapture log;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(thrownCode([&] { opened->open(c.relation); }), c.status);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 15s) << "the deadline holds";
+        EXPECT_FALSE(opened->isConnected());
+        const Q7RestError error(opened->getResponseStatusCode(), opened->getResponseString());
+        EXPECT_EQ(error.getReasonStr(), c.reason);
+        EXPECT_LT(opened->getResponseString().size(), 4096U) << "no refusal body is kept";
+        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+    }
 }
 
 TEST_F(Q7WebSocketClientTest, OtherHostsAndWeakerSchemesAreRefusedBeforeConnecting)
@@ -189,15 +241,15 @@ TEST_F(Q7WebSocketClientTest, FrameSizesKindsAndBatches)
                      {0x89, ""},             // empty ping
                      WebSocketFrame::text("last")};
     openWith(script);
+    std::list<std::string> all;
     ASSERT_TRUE(pumpUntil([&] {
-        return client->getIncomingCountForTests() == 0 &&
-               recorder.count(Q7WSEvent::MSG_RECEIVED) == 5;
+        all.clear();
+        for (const Delivery& delivery : recorder.deliveries) {
+            all.insert(all.end(), delivery.messages.begin(), delivery.messages.end());
+        }
+        return all.size() == 5;
     }));
     // All five arrived before the first delivery or in turns; together they are in order.
-    std::list<std::string> all;
-    for (const Delivery& delivery : recorder.deliveries) {
-        all.insert(all.end(), delivery.messages.begin(), delivery.messages.end());
-    }
     EXPECT_EQ(all, (std::list<std::string>{std::string(1024, 'a'), "first half", "second half", "x",
                                            "last"}));
 
@@ -223,10 +275,11 @@ TEST_F(Q7WebSocketClientTest, MessagesBeforeTheMainThreadRunsComeInOneBatch)
     while (client->getIncomingCountForTests() < 3 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(2ms);
     }
-    ASSERT_TRUE(pumpUntil([&] { return recorder.count(Q7WSEvent::MSG_RECEIVED) == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.count(Q7WSEvent::MSG_RECEIVED) >= 1; }));
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    // One event for the run, not one per frame.
+    ASSERT_EQ(recorder.count(Q7WSEvent::MSG_RECEIVED), 1U);
     EXPECT_EQ(recorder.deliveries[0].messages, (std::list<std::string>{"1", "2", "3"}));
-    EXPECT_TRUE(recorder.deliveries[1].messages.empty());
-    EXPECT_TRUE(recorder.deliveries[2].messages.empty());
 }
 
 TEST_F(Q7WebSocketClientTest, CloseCodes)
