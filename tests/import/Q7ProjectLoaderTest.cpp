@@ -448,8 +448,9 @@ TEST_F(Q7ProjectLoaderTest, SpeakerLabelsOfEarlierWritersBecomeSpeakerMarks)
 TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
 {
     // "M" stands for a speaker mark. A mark that lies strictly inside the range of a speaker
-    // whose range starts at a mark is dropped; marks at the start of their ranges, marks
-    // without range and ranges that do not start at a mark are kept.
+    // whose range starts at a mark is dropped; marks at the start of their ranges stay, and so
+    // do the marks of a range that does not start at a mark. A mark that no range gives a
+    // speaker is dropped as well: it would show as a bare glyph.
     struct Case {
         const char* name;
         std::wstring content;
@@ -458,15 +459,15 @@ TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
     };
     const Case cases[] = {
         {"a range per mark", L"MaaMbbMcc", {{0, 3}, {3, 3}, {6, 3}}, L"MaaMbbMcc"},
-        {"no ranges", L"MaaMbbMcc", {}, L"MaaMbbMcc"},
+        {"no ranges", L"MaaMbbMcc", {}, L"aabbcc"},
         {"one range over all", L"MaaMbbMcc", {{0, 9}}, L"Maabbcc"},
-        {"one range from the second mark", L"MaaMbbMcc", {{3, 6}}, L"MaaMbbcc"},
+        {"one range from the second mark", L"MaaMbbMcc", {{3, 6}}, L"aaMbbcc"},
         {"adjacent ranges, the second over two marks", L"MaaMbbMcc", {{0, 3}, {3, 6}}, L"MaaMbbcc"},
         {"a range reaching one past a mark", L"MaaMbbMcc", {{0, 4}, {6, 3}}, L"MaabbMcc"},
         {"later range listed first", L"MaaMbbMcc", {{3, 6}, {0, 2}}, L"MaaMbbcc"},
-        {"a range that starts at no mark", L"MaaMbbMcc", {{1, 8}}, L"MaaMbbMcc"},
+        {"a range that starts at no mark", L"MaaMbbMcc", {{1, 8}}, L"aaMbbMcc"},
         {"a mark at the end inside", L"MaaM", {{0, 4}}, L"Maa"},
-        {"a mark at the end outside", L"MaaM", {{0, 3}}, L"MaaM"},
+        {"a mark at the end outside", L"MaaM", {{0, 3}}, L"Maa"},
         {"marks side by side", L"MMMa", {{0, 4}}, L"Ma"},
     };
     for (const Case& c : cases) {
