@@ -33,6 +33,9 @@
 #include "utils/ThreadName.h"
 #include "utils/xml/XmlUtils.h"
 
+// The generic message dialog's header needs the base class of message dialogs before it.
+#include <wx/msgdlg.h>
+
 #include <boost/filesystem/path.hpp>
 #include <wx/cmdline.h>
 #include <wx/dialog.h>

@@ -41,18 +41,52 @@ public:
     XercesScope& operator=(const XercesScope&) = delete;
 };
 
-/// An element or attribute name in the parser's character type, released with the object.
+const char16_t WORDPROCESSINGML[] = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+/// The name of an element as the parser reports it with namespaces on: its namespace URI and
+/// its local name. The prefix a file binds the namespace to (or none, as the default namespace)
+/// is the writing tool's choice and says nothing.
+struct QName {
+    const XMLCh* uri;
+    const XMLCh* localName;
+};
+
+/// An element or attribute name of WordprocessingML, written with the usual prefix ("w:p"),
+/// compared by namespace and local name.
 class XmlName {
 public:
-    explicit XmlName(const char* name) : m_name(XMLString::transcode(name)) {}
-    ~XmlName() { XMLString::release(&m_name); }
+    explicit XmlName(const char* name) : m_localName(XMLString::transcode(localPart(name))) {}
+    ~XmlName() { XMLString::release(&m_localName); }
     XmlName(const XmlName&) = delete;
     XmlName& operator=(const XmlName&) = delete;
-    bool operator==(const XMLCh* other) const { return XMLString::equals(m_name, other); }
-    const XMLCh* get() const { return m_name; }
+    bool operator==(const QName& other) const
+    {
+        return XMLString::equals(m_localName, other.localName) &&
+               XMLString::equals(WORDPROCESSINGML, other.uri);
+    }
+
+    /// The value of this attribute of an element, null when it has none. An attribute without
+    /// a prefix counts too: the attributes of WordprocessingML have no meaning outside its
+    /// namespace, and a tool that writes the namespace as the default one may leave them
+    /// unqualified.
+    const XMLCh* valueIn(const Attributes& attributes) const
+    {
+        const XMLCh* value = attributes.getValue(WORDPROCESSINGML, m_localName);
+        return value != nullptr ? value : attributes.getValue(u"", m_localName);
+    }
 
 private:
-    XMLCh* m_name;
+    /// The local part of a name with the prefix "w:", the only one the reader's names use.
+    static const char* localPart(const char* name)
+    {
+        const std::string_view prefix = "w:";
+        if (std::string_view(name).substr(0, prefix.size()) != prefix) {
+            throw std::logic_error(std::string("Not a WordprocessingML name: ") + name);
+        }
+        return name + prefix.size();
+    }
+
+    XMLCh* m_localName;
 };
 
 std::string toUtf8(const XMLCh* text)
@@ -78,9 +112,10 @@ private:
 
 class DocxStylesHandler : public DocxPartHandler {
 public:
-    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+    void startElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const,
                       const Attributes& attributes) override
     {
+        const QName qname{uri, localName};
         enter();
         if (m_style == qname) {
             newStyle(attributes);
@@ -112,7 +147,7 @@ public:
 private:
     void newStyle(const Attributes& attributes)
     {
-        const XMLCh* id = attributes.getValue(m_styleId.get());
+        const XMLCh* id = m_styleId.valueIn(attributes);
         if (id == nullptr) {
             return;
         }
@@ -137,9 +172,10 @@ public:
         }
     }
 
-    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+    void startElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const,
                       const Attributes& attributes) override
     {
+        const QName qname{uri, localName};
         enter();
         if (m_moveFrom == qname) {
             ++m_movedAway;
@@ -154,7 +190,7 @@ public:
         }
         std::string value;
         bool hasValue = false;
-        if (const XMLCh* val = attributes.getValue(m_val.get())) {
+        if (const XMLCh* val = m_val.valueIn(attributes)) {
             value = toUtf8(val);
             hasValue = true;
         }
@@ -203,8 +239,10 @@ public:
         }
     }
 
-    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override
+    void endElement(const XMLCh* const uri, const XMLCh* const localName,
+                    const XMLCh* const) override
     {
+        const QName qname{uri, localName};
         leave();
         m_inText = false;
         if (m_moveFrom == qname && m_movedAway > 0) {

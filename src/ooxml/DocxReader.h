@@ -80,6 +80,9 @@ private:
 /// compound file (what Word writes for a document with a password, and for its older binary
 /// format) is recognised by its signature and refused as what it is.
 ///
+/// Elements and attributes are known by their namespace and local name, whatever prefix a part
+/// binds WordprocessingML to or whether it writes it as the default namespace.
+///
 /// Style references are looked up by id in an index: the first style of an id counts.
 ///
 /// Every failure throws `DocxReadError` (a `std::runtime_error`) naming its reason. Main

@@ -8,6 +8,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -78,12 +79,66 @@ TEST(DocxReaderTest, RunsStylesAndBreaks)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readBody(c.body, boldPara), c.expected);
     }
-    DocxReader reader;
-    EXPECT_EQ(
-        convert(reader.parseDocumentXml(
-            R"(<x:document xmlns:x="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><x:body><x:p><x:r><x:t>a</x:t></x:r></x:p></x:body></x:document>)",
-            {})),
-        L"");
+}
+
+TEST(DocxReaderTest, EveryPrefixOfTheNamespaceReadsTheSame)
+{
+    const std::string styles =
+        R"(<w:styles )" + W +
+        R"(><w:style w:type="paragraph" w:styleId="Strong"><w:rPr><w:b/></w:rPr></w:style>)"
+        R"(<w:style w:type="character" w:styleId="Emph"><w:rPr><w:i/></w:rPr></w:style></w:styles>)";
+    const std::string document =
+        R"(<?xml version="1.0" encoding="UTF-8"?><w:document )" + W +
+        R"(><w:body><w:p><w:pPr><w:pStyle w:val="Strong"/></w:pPr><w:r><w:t>bold</w:t></w:r>)"
+        R"(<w:r><w:rPr><w:b w:val="0"/></w:rPr><w:t xml:space="preserve"> plain </w:t></w:r>)"
+        R"(<w:r><w:instrText>PAGE</w:instrText></w:r>)"
+        R"(<w:r><w:rPr><w:rStyle w:val="Emph"/><w:u w:val="single"/></w:rPr><w:t>emph</w:t>)"
+        R"(<w:br/><w:tab/><w:t>next</w:t></w:r></w:p>)"
+        R"(<w:p><w:r><w:rPr><w:strike/></w:rPr><w:t>gone</w:t></w:r></w:p></w:body></w:document>)";
+    // Each binding as some tool writes it: the usual prefix, a generated one (as Python's
+    // ElementTree writes), the default namespace with unqualified attributes (the same library
+    // told to use it), and the default namespace for elements beside the prefix for attributes.
+    const std::string uri = "\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> rebind;
+    };
+    const Case cases[] = {
+        {"usual prefix", [](const std::string& xml) { return xml; }},
+        {"ns0",
+         [&](const std::string& xml) {
+             return replaceAll(replaceAll(xml, "w:", "ns0:"), "xmlns:w=", "xmlns:ns0=");
+         }},
+        {"default namespace",
+         [&](const std::string& xml) {
+             std::string result = replaceAll(replaceAll(xml, "<w:", "<"), "</w:", "</");
+             return replaceAll(replaceAll(result, " w:", " "), "xmlns:w=", "xmlns=");
+         }},
+        {"default namespace, prefixed attributes",
+         [&](const std::string& xml) {
+             const std::string result = replaceAll(replaceAll(xml, "<w:", "<"), "</w:", "</");
+             return replaceAll(result, "xmlns:w=", "xmlns=" + uri + " xmlns:w=");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string package = zipPackage(
+            {{"word/document.xml", c.rebind(document)}, {"word/styles.xml", c.rebind(styles)}});
+        EXPECT_EQ(convert(DocxReader().parseDocxContent(package)),
+                  L"bold plain emph|\tnext|gone {b:0+4} {i:11+10} {u:11+10} {s:22+4}");
+    }
+    // The usual prefix bound to another namespace names no element of a word-processing
+    // document.
+    const std::string foreign =
+        replaceAll(document, "schemas.openxmlformats.org/wordprocessingml", "example.org/other");
+    EXPECT_EQ(convert(DocxReader().parseDocumentXml(foreign, {})), L"");
 }
 
 TEST(DocxReaderTest, TrackedChangesGiveTheTextAsItWouldBeAccepted)

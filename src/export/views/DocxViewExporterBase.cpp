@@ -4,6 +4,7 @@
 #include "data/DocRange.h"
 #include "data/Document.h"
 #include "data/Memo.h"
+#include "data/Memoable.h"
 #include "gui/editor/Block.h"
 #include "gui/editor/BlockUtils.h"
 

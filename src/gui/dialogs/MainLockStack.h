@@ -1,5 +1,8 @@
 #pragma once
 
+// The toolkit's weak reference uses the standard type traits without including them.
+#include <type_traits>
+
 #include <wx/weakref.h>
 #include <wx/window.h>
 

@@ -2,8 +2,10 @@
 
 #if defined(__WXGTK__)
 
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <utility>
 

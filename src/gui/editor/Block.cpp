@@ -1054,9 +1054,10 @@ public:
             // on either side of it.
             const auto [left, right] = separatorBounds(block);
             from = std::partition_point(
-                from, to, [left](const auto& it) { return it->second.getEnd() < left; });
-            to = std::partition_point(
-                from, to, [right](const auto& it) { return it->second.getStart() <= right; });
+                from, to, [left = left](const auto& it) { return it->second.getEnd() < left; });
+            to = std::partition_point(from, to, [right = right](const auto& it) {
+                return it->second.getStart() <= right;
+            });
         }
         bool widened = false;
         for (auto it = from; it != to; ++it) {

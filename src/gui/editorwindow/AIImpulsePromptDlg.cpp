@@ -19,6 +19,7 @@
 #include "services/transport/Q7ServerConfigurationManager.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 

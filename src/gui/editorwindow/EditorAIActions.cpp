@@ -22,6 +22,7 @@
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/editorwindow/VisibleComments.h"
+#include "gui/styles/BaseSizes.h"
 #include "services/ai/AIQueryClient.h"
 #include "utils/Definitions.h"
 

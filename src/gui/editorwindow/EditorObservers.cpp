@@ -22,6 +22,7 @@
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 #include "gui/editorwindow/TextEditFollowing.h"
+#include "gui/styles/BaseSizes.h"
 #include "utils/TextReplacementMap.h"
 
 #include <wx/wupdlock.h>

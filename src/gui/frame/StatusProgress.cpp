@@ -3,6 +3,7 @@
 #include "gui/frame/StatusController.h"
 
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 
 #include <cmath>
 

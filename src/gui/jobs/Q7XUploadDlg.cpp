@@ -32,6 +32,7 @@
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 // The AI dialogs panel: creating dialogs, the row commands, the tool bar, the popup menu and
 // reordering by drag and drop.
+#include "gui/controls/Q7Button.h"
 #include "gui/managers/AIDialogManager.h"
 
 #include "commands/AIDialogCommand.h"

@@ -35,6 +35,7 @@
 #include "utils/Definitions.h"
 
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <unordered_set>

@@ -3,6 +3,7 @@
 #include "commands/Command.h"
 #include "commands/MnemonicCommand.h"
 #include "data/Mnemonics.h"
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/styles/BaseSizes.h"
 #include "settings/PreferenceManager.h"

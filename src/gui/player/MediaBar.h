@@ -16,6 +16,7 @@ class Q7Button;
 class Q7ExtendedLabel;
 class Q7Slider;
 class WaveformSlider;
+struct Q7ButtonActionSlotData;
 struct Q7SliderActionSlotData;
 class wxCommandEvent;
 class wxShowEvent;

@@ -19,6 +19,7 @@
 #include "settings/PreferenceManager.h"
 
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/wupdlock.h>

@@ -1,6 +1,7 @@
 #include "gui/preferences/ProgramPreferencePanels.h"
 
 #include "app/Mail.h"
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7Slider.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"

@@ -24,6 +24,7 @@
 
 #include <Poco/Net/NetException.h>
 #include <jansson.h>
+#include <wx/event.h>
 #include <wx/log.h>
 
 #include <algorithm>

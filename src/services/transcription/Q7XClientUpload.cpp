@@ -8,6 +8,7 @@
 #include <Poco/Exception.h>
 #include <Poco/Net/NetException.h>
 #include <jansson.h>
+#include <wx/event.h>
 #include <wx/log.h>
 #include <zlib.h>
 
