@@ -3,6 +3,7 @@
 #include <Poco/Net/HTTPRequest.h>
 
 #include <ios>
+#include <istream>
 #include <string>
 
 /// A request that carries the user's Basic authorization. The header is written straight into
@@ -27,4 +28,21 @@ public:
     /// zeroes the free buffers of the pool.
     static void wipeStreamBuffer(std::ios& stream);
     static void wipeFreeStreamBuffers();
+
+    /// Wipes an answer stream's buffer and the pool's free buffers when it goes, however the
+    /// reading of the answer ended.
+    class AnswerWipe {
+    public:
+        explicit AnswerWipe(std::istream& in) : m_in(in) {}
+        ~AnswerWipe()
+        {
+            wipeStreamBuffer(m_in);
+            wipeFreeStreamBuffers();
+        }
+        AnswerWipe(const AnswerWipe&) = delete;
+        AnswerWipe& operator=(const AnswerWipe&) = delete;
+
+    private:
+        std::istream& m_in;
+    };
 };

@@ -1164,14 +1164,7 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     }
     // The header lines' buffer may have gone on to the answer's streams; the session keeps the
     // answer's stream until its next request, and the free buffers stay as they are.
-    struct WipeBuffers {
-        std::istream& in;
-        ~WipeBuffers()
-        {
-            AuthorizedRequest::wipeStreamBuffer(in);
-            AuthorizedRequest::wipeFreeStreamBuffers();
-        }
-    } wipeBuffers{in};
+    const AuthorizedRequest::AnswerWipe wipeBuffers(in);
     std::string received;
     if (!readCappedBody(in, received)) {
         throw ResponseTooLargeException("an answer longer than " +

@@ -238,14 +238,7 @@ void Q7WebSocketClient::open()
             dumpRequest(request, "");
         }
         std::istream& in = httpSession.receiveResponse(response);
-        struct WipeBuffers {
-            std::istream& in;
-            ~WipeBuffers()
-            {
-                AuthorizedRequest::wipeStreamBuffer(in);
-                AuthorizedRequest::wipeFreeStreamBuffers();
-            }
-        } wipeBuffers{in};
+        const AuthorizedRequest::AnswerWipe wipeBuffers(in);
         if (response.getStatus() != Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS) {
             const bool declaredTooLong =
                 response.hasContentLength() &&
