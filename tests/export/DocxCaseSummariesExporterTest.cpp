@@ -85,7 +85,7 @@ TEST_F(DocxCaseSummariesExporterTest, GroupsWithSeparatedMemosAndTheirMembers)
         got,
         (Lines{"q7berschrift1|Group comments", "q7berschrift2|Group A", "q7Kommentar|one",
                "q7Standard|" + rule, "q7Kommentar|two", "q7Standard|" + rule, "q7Kommentar|three",
-               "q7berschrift3|Associated texts and AI dialogues", "q7berschrift3|Interview",
+               "q7berschrift3|Associated texts and AI Dialogues", "q7berschrift3|Interview",
                "q7Kommentar|", "q7berschrift3|Dialogue", "q7Kommentar|dialogue memo"}));
     const auto members = std::next(m_paragraphs.begin(), 7);
     EXPECT_NE(members->toString().find("q7AIWordChar"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(DocxCaseSummariesExporterTest, GroupWithoutMemosShowsOneEmptyCommentParag
 {
     GroupRegistry::create(std::wstring(L"Empty"), project, -1, false);
     EXPECT_EQ(groups(), (Lines{"q7berschrift1|Group comments", "q7berschrift2|Empty",
-                               "q7Kommentar|", "q7berschrift3|Associated texts and AI dialogues"}));
+                               "q7Kommentar|", "q7berschrift3|Associated texts and AI Dialogues"}));
 }
 
 }  // namespace
