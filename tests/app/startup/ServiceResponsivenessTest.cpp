@@ -410,6 +410,23 @@ void writeJobFiles(const std::filesystem::path& folder, int count, const std::st
 TEST_F(ServiceResponsivenessTest,
        TheMainLoopRunsOnWhileAnUnknownModelIsLookedUpAndAtALoginLogoutOrCloseWithAHundredJobs)
 {
+    // The fake services lack resources the window reads on its own (the model list stalls, a
+    // login reads more than they hold): the notices of their errors are closed as they come,
+    // whenever they come, and named in the figures.
+    std::vector<std::string> notices;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        MessageDlg* message = dialogtest::findShown<MessageDlg>();
+        if (message == nullptr || !message->IsShownOnScreen()) {
+            return;
+        }
+        if (!message->getLabels().empty()) {
+            notices.push_back(message->getLabels().front()->getLabelText().utf8_string());
+        }
+        message->close(wxID_OK);
+    });
+    closer.Start(30);
+
     // The service answers its root and never the model list.
     TestService::Options plain;
     plain.tls = false;
@@ -493,21 +510,6 @@ TEST_F(ServiceResponsivenessTest,
     writeJobFiles(folder, 100, answering.password());
     useService(answering);
     Clock::duration login{0};
-    // The fake service lacks resources a login reads afterwards: the notices of their errors
-    // are closed as they come, and named in the figures.
-    std::vector<std::string> notices;
-    wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        MessageDlg* message = dialogtest::findShown<MessageDlg>();
-        if (message == nullptr || !message->IsShownOnScreen()) {
-            return;
-        }
-        if (!message->getLabels().empty()) {
-            notices.push_back(message->getLabels().front()->getLabelText().utf8_string());
-        }
-        message->close(wxID_OK);
-    });
-    closer.Start(30);
     {
         const LoopWatch loop;
         client->loginAsync(
@@ -520,13 +522,12 @@ TEST_F(ServiceResponsivenessTest,
     EXPECT_TRUE(client->isLoggedIn());
     EXPECT_LT(login, RESPONSIVE);
     for (const std::string& text : notices) {
-        std::fprintf(stderr, "[ notice   ] after the login: %s\n", text.c_str());
+        std::fprintf(stderr, "[ notice   ] %s\n", text.c_str());
     }
     client->logout();
     client->joinWorkerThreads();
     client->reopenWorkerThreads();
     testsupport::waitForInputHandled();
-    closer.Stop();
     EXPECT_TRUE(client->getJobs().empty());
 
     // Signed in again with the jobs, and the window closed as its close button does.
