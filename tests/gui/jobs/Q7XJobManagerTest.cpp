@@ -25,6 +25,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include "DoubleClickTime.h"
 #include "JobsTestSupport.h"
 #include "gui/managers/ManagerScreenshots.h"
 #include "support/EventWaits.h"
@@ -402,6 +403,82 @@ TEST_F(Q7XJobManagerTest, ADoubleClickOnAddAllTakesEachJobOverOnce)
     EXPECT_EQ(results.downloads("job2"), 1);
     EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
     EXPECT_EQ(job(1)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+}
+
+// The take-over of a double click's first press may end before its second press comes: the
+// button then under the pointer ("Take over again", a row moved into the place of the
+// take-over-all button) was not what the user pressed, and takes nothing over.
+TEST_F(Q7XJobManagerTest, ASecondPressAfterTheTakeOverEndedTakesNothingOver)
+{
+    const jobstest::LongDoubleClickTime longDoubleClicks;
+    login();
+    enum class First { ROW_BUTTON, TAKE_OVER_ALL };
+    const struct {
+        const char* name;
+        First first;
+    } cases[] = {{"on a row's Take over", First::ROW_BUTTON},
+                 {"on Add all, the second press on a row", First::TAKE_OVER_ALL}};
+    int round = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::size_t textsBefore = textCount();
+        const std::string a = "job" + std::to_string(2 * round + 1);
+        const std::string b = "job" + std::to_string(2 * round + 2);
+        createJobs(
+            {"long" + std::to_string(round) + ".wav", "short" + std::to_string(round) + ".wav"});
+        makeReady({a, b});
+        const int first = 2 * round;
+        ASSERT_TRUE(row(first)->getTakeOverButton()->isDisplayed());
+        wxRect pressed;
+        if (entry.first == First::ROW_BUTTON) {
+            pressed = jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                             row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        } else {
+            ASSERT_TRUE(manager->getTakeOverAllButton()->IsShown());
+            pressed = manager->getTakeOverAllButton()->GetScreenRect();
+        }
+        const wxPoint point = pressed.GetPosition() + pressed.GetSize() / 2;
+        const std::size_t taken =
+            entry.first == First::ROW_BUTTON
+                ? 1U
+                : static_cast<std::size_t>(manager->countReadyForDownloadJobs());
+        ASSERT_TRUE(scrolltest::movePointer(simulator, point));
+        testsupport::waitForInputHandled();
+        simulator.MouseClick();
+        testsupport::waitForInputHandled();
+        ASSERT_TRUE(controlstest::waitFor([&] {
+            settleJobs();
+            return textCount() - textsBefore == taken;
+        }));
+        settleJobs();
+        if (entry.first == First::TAKE_OVER_ALL) {
+            // The button has gone: a row's "Take over again" is put where it was, as a panel
+            // whose rows grew would.
+            ASSERT_FALSE(manager->getTakeOverAllButton()->IsShown());
+            const wxRect again =
+                jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                       row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+            ASSERT_FALSE(again.IsEmpty());
+            // Within the toolkit's double-click distance of the first press.
+            const wxPoint target = again.GetPosition() + again.GetSize() / 2;
+            const wxPoint shift = point - target;
+            frame->Move(frame->GetPosition() + shift);
+            testsupport::waitForInputHandled();
+        }
+        // The second press of the double click, on the button that came under the pointer.
+        const wxRect now =
+            jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                   row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        ASSERT_TRUE(now.Contains(point)) << "the second press lands on Take over again";
+        EXPECT_EQ(row(first)->getTakeOverButton()->getLabel(), "Take over again");
+        simulator.MouseClick();
+        testsupport::waitForInputHandled();
+        settleJobs();
+        settleJobs();
+        EXPECT_EQ(textCount() - textsBefore, taken) << "one text per job taken over";
+        EXPECT_EQ(results.downloads(a), 1);
+        ++round;
+    }
 }
 
 TEST_F(Q7XJobManagerTest, TakeOverAllStopsAtTheFirstFailingTransfer)
