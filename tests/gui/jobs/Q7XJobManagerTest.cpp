@@ -31,6 +31,7 @@
 #include "support/EventWaits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -256,6 +257,57 @@ TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
     managerscreens::saveManagerScreenshot(frame, "job-panel-states");
 }
 
+// The left column of the main window as it opens on a 1600 × 1000 screen: its smallest
+// breakpoint's ratio base of 1280 makes it 1280 × 444 / 1999 pixels wide. Every row shows its
+// job's name whole (jobs are told apart by it) and its state whole, under the name where the
+// line is too short for both.
+TEST_F(Q7XJobManagerTest, AtTheMainWindowsOpeningWidthEveryRowShowsItsNameAndStateWhole)
+{
+    frame->SetClientSize(wxSize(static_cast<int>(std::lround(1280 * 444.0 / 1999.0)), 520));
+    frame->Layout();
+    testsupport::waitForInputHandled();
+    login();
+    createJobs({"long_tmp_1.wav", "long_tmp_2.wav", "long_tmp_3.wav", "long_tmp_4.wav",
+                "long_tmp_5.wav", "long_tmp_6.wav"});
+    ASSERT_EQ(manager->getJobRows().size(), 6U);
+    jobService.setStates("job2", {"JOB_QUEUED"});
+    jobService.setStates("job3", {"JOB_IN_PROGRESS"});
+    jobService.setStates("job4", {"JOB_ERROR"});
+    makeReady({"job5", "job6"});
+    {
+        const RequestThreadCheck::Allowance direct;
+        ASSERT_TRUE(client->transferJobToDocumentRegistry(job(5)));
+    }
+    jobService.setStates("job6", {"TRANSCRIPT_DELIVERED"});
+    poll();
+    // The service's texts of the states.
+    const wchar_t* const states[] = {L"In upload", L"Queued", L"In progress", L"Error"};
+    for (int index = 0; index < 4; ++index) {
+        job(index)->setStateText(states[index]);
+    }
+    // The first job resumes its upload, as after a restart; the panel lists the jobs anew.
+    job(0)->setState(Q7XJob::IN_UPLOAD);
+    job(0)->setStateText(states[0]);
+    job(0)->setProgressPercent(100);
+    manager->layoutCanvas();
+    testsupport::waitForInputHandled();
+    ASSERT_EQ(row(0)->getJobEntity()->getTag(), "In upload (100%)");
+    managerscreens::saveManagerScreenshot(frame, "job-panel-opening-width");
+    bool anyBelow = false;
+    for (const auto& [index, painted] : manager->getJobRows()) {
+        const PaintedQ7XFile* file = painted->getJobEntity();
+        SCOPED_TRACE(file->getLabel() + " " + file->getTag());
+        EXPECT_EQ(file->getLabel(), wxString::Format("long_tmp_%d.wav", index + 1));
+        EXPECT_TRUE(file->isNameWhole());
+        EXPECT_TRUE(file->isTagWhole());
+        EXPECT_EQ(file->getTag().empty(), index >= 4);
+        anyBelow = anyBelow || file->isTagBelow();
+    }
+    EXPECT_TRUE(row(4)->getTakeOverButton()->isDisplayed());
+    EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed());
+    EXPECT_TRUE(anyBelow) << "a long state stands under its name";
+}
+
 TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
 {
     login();
@@ -452,19 +504,16 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheTakeOverEndedTakesNothingOver)
         }));
         settleJobs();
         if (entry.first == First::TAKE_OVER_ALL) {
-            // The button has gone: a row's "Take over again" is put where it was, as a panel
-            // whose rows grew would.
             ASSERT_FALSE(manager->getTakeOverAllButton()->IsShown());
-            const wxRect again =
-                jobstest::screenRectOf(manager->getCanvas(), *row(first),
-                                       row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
-            ASSERT_FALSE(again.IsEmpty());
-            // Within the toolkit's double-click distance of the first press.
-            const wxPoint target = again.GetPosition() + again.GetSize() / 2;
-            const wxPoint shift = point - target;
-            frame->Move(frame->GetPosition() + shift);
-            testsupport::waitForInputHandled();
         }
+        // The row's "Take over again" is put where the first press was, as in a panel whose
+        // rows moved under the resting pointer (here the window moves).
+        const wxRect again =
+            jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                   row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        ASSERT_FALSE(again.IsEmpty());
+        frame->Move(frame->GetPosition() + (point - (again.GetPosition() + again.GetSize() / 2)));
+        testsupport::waitForInputHandled();
         // The second press of the double click, on the button that came under the pointer.
         const wxRect now =
             jobstest::screenRectOf(manager->getCanvas(), *row(first),
