@@ -35,6 +35,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -338,7 +339,10 @@ void Q7XJobManager::onCommandEvent(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case TAKE_OVER_ALL_ID:
-        transferReadyForDownloadJobs();
+        // The button that came under a double click's second press (see `notePress`).
+        if (!std::exchange(m_ignoreClick, false)) {
+            transferReadyForDownloadJobs();
+        }
         break;
     case UPLOAD_ID:
         Q7DialogBase::cancelAllDialogs();
@@ -488,7 +492,6 @@ void Q7XJobManager::onCanvasPress(wxMouseEvent& event)
 void Q7XJobManager::onTakeOverAllPress(wxMouseEvent& event)
 {
     notePress(event, "all");
-    m_ignoreClick = false;
     event.Skip();
 }
 
@@ -497,7 +500,7 @@ SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
     if (data.source != static_cast<Q7CanvasActionObserveable*>(m_canvas)) {
         return SlotResult::NEXT_SLOT;
     }
-    if (m_ignoreClick) {
+    if (std::exchange(m_ignoreClick, false)) {
         return SlotResult::NEXT_SLOT;
     }
     const PaintedScope& scope = m_canvas->getLeftClickScope();

@@ -90,7 +90,8 @@ private:
     SlotResult onJobStateChanged(Q7XEventSlotData data);
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
     /// Presses on the rows and on the take-over-all button: a press that continues a double
-    /// click begun on another target makes no click (see `notePress`).
+    /// click begun on another target (a button that came under the resting pointer since the
+    /// first press) makes no click.
     void onCanvasPress(wxMouseEvent& event);
     void onTakeOverAllPress(wxMouseEvent& event);
     void notePress(wxMouseEvent& event, const wxString& target);
@@ -123,7 +124,7 @@ private:
         wxString target;
     };
     std::optional<Press> m_lastPress;
-    /// The canvas's last press continued a gesture begun on another target: no click.
+    /// The last press continued a gesture begun on another target: its click does nothing.
     bool m_ignoreClick = false;
     int m_serviceWaits = 0;
     /// The jobs of the running take-over turns.
