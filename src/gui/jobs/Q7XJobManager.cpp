@@ -10,6 +10,7 @@
 #include "gui/images/ImageResources.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7CanvasPanel.h"
@@ -23,6 +24,7 @@
 #include "gui/theming/Theme.h"
 #include "services/transcription/Q7XClient.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -33,6 +35,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,6 +142,10 @@ void Q7XJobManager::connectComponents()
     client->connectQ7XEvent(Q7XEvent::JOB_STATE_CHANGED, &Q7XJobManager::onJobStateChanged, this);
     m_canvasConnection = m_canvas->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK,
                                                          &Q7XJobManager::onClickOnEntity, this);
+    m_canvas->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
+    m_canvas->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
+    m_takeOverAllButton->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
+    m_takeOverAllButton->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
     m_connected = true;
 }
 
@@ -162,6 +169,10 @@ void Q7XJobManager::disconnectComponents()
     client->disconnectQ7XEvent(Q7XEvent::JOB_STATE_CHANGED, &Q7XJobManager::onJobStateChanged,
                                this);
     m_canvasConnection.disconnect();
+    m_canvas->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
+    m_canvas->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
+    m_takeOverAllButton->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
+    m_takeOverAllButton->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
 }
 
 void Q7XJobManager::defineStyles()
@@ -328,7 +339,10 @@ void Q7XJobManager::onCommandEvent(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case TAKE_OVER_ALL_ID:
-        transferReadyForDownloadJobs();
+        // The button that came under a double click's second press (see `notePress`).
+        if (!std::exchange(m_ignoreClick, false)) {
+            transferReadyForDownloadJobs();
+        }
         break;
     case UPLOAD_ID:
         Q7DialogBase::cancelAllDialogs();
@@ -426,9 +440,67 @@ void Q7XJobManager::setWaitingForService(bool waiting)
     }
 }
 
+wxString Q7XJobManager::pressTarget(const wxPoint& clientPos)
+{
+    std::vector<PaintedScope> found;
+    m_canvas->findScopesByClickOrder(m_canvas->clientToVirtualPos(clientPos), found);
+    if (found.empty() || !found.front().hasPainted()) {
+        return wxString();
+    }
+    const PaintedScope& scope = found.front();
+    const auto* button = dynamic_cast<const PaintedButton*>(scope.getPainted());
+    // A button names its action: "Take over" and "Take over again" are not the same target.
+    return wxString::Format("%d/%d/", scope.getPainted()->getBusinessId(),
+                            static_cast<int>(scope.getId())) +
+           (button != nullptr ? button->getLabel() : wxString());
+}
+
+void Q7XJobManager::notePress(wxMouseEvent& event, const wxString& target)
+{
+    const wxPoint screen =
+        static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition());
+    bool sameGesture = event.GetEventType() == wxEVT_LEFT_DCLICK;
+    if (!sameGesture && m_lastPress.has_value()) {
+        // The toolkit makes a double click only of two presses on one window; the panel's
+        // windows change under a resting pointer, so the panel counts its presses itself with
+        // the toolkit's own interval and distance.
+        const long interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        const int distanceX = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 1);
+        const int distanceY = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_Y), 1);
+        const long elapsed = event.GetTimestamp() - m_lastPress->time;
+        sameGesture = elapsed >= 0 && elapsed <= (interval > 0 ? interval : 400) &&
+                      std::abs(screen.x - m_lastPress->screen.x) <= distanceX &&
+                      std::abs(screen.y - m_lastPress->screen.y) <= distanceY;
+    }
+    // A second press on what the first press found is the user's; on something that came
+    // under the pointer since (the row that moved into the take-over-all button's place, the
+    // "Take over again" that replaced "Take over") it is the rest of a gesture begun before.
+    const bool foreign = sameGesture && m_lastPress.has_value() && m_lastPress->target != target;
+    m_ignoreClick = foreign;
+    if (!foreign) {
+        m_lastPress = Press{event.GetTimestamp(), screen, target};
+    }
+}
+
+void Q7XJobManager::onCanvasPress(wxMouseEvent& event)
+{
+    notePress(event, pressTarget(event.GetPosition()));
+    // The canvas finds the pressed element itself.
+    event.Skip();
+}
+
+void Q7XJobManager::onTakeOverAllPress(wxMouseEvent& event)
+{
+    notePress(event, "all");
+    event.Skip();
+}
+
 SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
 {
     if (data.source != static_cast<Q7CanvasActionObserveable*>(m_canvas)) {
+        return SlotResult::NEXT_SLOT;
+    }
+    if (std::exchange(m_ignoreClick, false)) {
         return SlotResult::NEXT_SLOT;
     }
     const PaintedScope& scope = m_canvas->getLeftClickScope();

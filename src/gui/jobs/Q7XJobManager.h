@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -15,6 +16,7 @@ class PaintedQ7XJob;
 class Q7XJob;
 class Q7XUploadDlg;
 class wxCommandEvent;
+class wxMouseEvent;
 struct Q7XEventSlotData;
 
 /// The data and state records of the job panel (nothing the panel uses).
@@ -87,6 +89,14 @@ private:
     SlotResult onJobListUpdate(Q7XEventSlotData data);
     SlotResult onJobStateChanged(Q7XEventSlotData data);
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
+    /// Presses on the rows and on the take-over-all button: a press that continues a double
+    /// click begun on another target (a button that came under the resting pointer since the
+    /// first press) makes no click.
+    void onCanvasPress(wxMouseEvent& event);
+    void onTakeOverAllPress(wxMouseEvent& event);
+    void notePress(wxMouseEvent& event, const wxString& target);
+    /// Row, scope and button label under the canvas point; empty over no element.
+    wxString pressTarget(const wxPoint& clientPos);
     /// Takes the jobs over one after the other, from the back, each downloaded on a worker. A
     /// job that belongs to a running turn is left out: a second click (a double click, or a
     /// button that moved under the pointer) never makes a second text.
@@ -107,6 +117,15 @@ private:
     Styles* m_jobButtonStyles = nullptr;
     bool m_connected = false;
     bool m_showingError = false;
+    /// The last press that began a gesture: its X time, screen point and target.
+    struct Press {
+        long time = 0;
+        wxPoint screen;
+        wxString target;
+    };
+    std::optional<Press> m_lastPress;
+    /// The last press continued a gesture begun on another target: its click does nothing.
+    bool m_ignoreClick = false;
     int m_serviceWaits = 0;
     /// The jobs of the running take-over turns.
     std::set<std::shared_ptr<Q7XJob>> m_takingOver;

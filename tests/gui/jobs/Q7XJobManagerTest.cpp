@@ -25,11 +25,13 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include "DoubleClickTime.h"
 #include "JobsTestSupport.h"
 #include "gui/managers/ManagerScreenshots.h"
 #include "support/EventWaits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -255,6 +257,57 @@ TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
     managerscreens::saveManagerScreenshot(frame, "job-panel-states");
 }
 
+// The left column of the main window as it opens on a 1600 × 1000 screen: its smallest
+// breakpoint's ratio base of 1280 makes it 1280 × 444 / 1999 pixels wide. Every row shows its
+// job's name whole (jobs are told apart by it) and its state whole, under the name where the
+// line is too short for both.
+TEST_F(Q7XJobManagerTest, AtTheMainWindowsOpeningWidthEveryRowShowsItsNameAndStateWhole)
+{
+    frame->SetClientSize(wxSize(static_cast<int>(std::lround(1280 * 444.0 / 1999.0)), 520));
+    frame->Layout();
+    testsupport::waitForInputHandled();
+    login();
+    createJobs({"long_tmp_1.wav", "long_tmp_2.wav", "long_tmp_3.wav", "long_tmp_4.wav",
+                "long_tmp_5.wav", "long_tmp_6.wav"});
+    ASSERT_EQ(manager->getJobRows().size(), 6U);
+    jobService.setStates("job2", {"JOB_QUEUED"});
+    jobService.setStates("job3", {"JOB_IN_PROGRESS"});
+    jobService.setStates("job4", {"JOB_ERROR"});
+    makeReady({"job5", "job6"});
+    {
+        const RequestThreadCheck::Allowance direct;
+        ASSERT_TRUE(client->transferJobToDocumentRegistry(job(5)));
+    }
+    jobService.setStates("job6", {"TRANSCRIPT_DELIVERED"});
+    poll();
+    // The service's texts of the states.
+    const wchar_t* const states[] = {L"In upload", L"Queued", L"In progress", L"Error"};
+    for (int index = 0; index < 4; ++index) {
+        job(index)->setStateText(states[index]);
+    }
+    // The first job resumes its upload, as after a restart; the panel lists the jobs anew.
+    job(0)->setState(Q7XJob::IN_UPLOAD);
+    job(0)->setStateText(states[0]);
+    job(0)->setProgressPercent(100);
+    manager->layoutCanvas();
+    testsupport::waitForInputHandled();
+    ASSERT_EQ(row(0)->getJobEntity()->getTag(), "In upload (100%)");
+    managerscreens::saveManagerScreenshot(frame, "job-panel-opening-width");
+    bool anyBelow = false;
+    for (const auto& [index, painted] : manager->getJobRows()) {
+        const PaintedQ7XFile* file = painted->getJobEntity();
+        SCOPED_TRACE(file->getLabel() + " " + file->getTag());
+        EXPECT_EQ(file->getLabel(), wxString::Format("long_tmp_%d.wav", index + 1));
+        EXPECT_TRUE(file->isNameWhole());
+        EXPECT_TRUE(file->isTagWhole());
+        EXPECT_EQ(file->getTag().empty(), index >= 4);
+        anyBelow = anyBelow || file->isTagBelow();
+    }
+    EXPECT_TRUE(row(4)->getTakeOverButton()->isDisplayed());
+    EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed());
+    EXPECT_TRUE(anyBelow) << "a long state stands under its name";
+}
+
 TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
 {
     login();
@@ -402,6 +455,79 @@ TEST_F(Q7XJobManagerTest, ADoubleClickOnAddAllTakesEachJobOverOnce)
     EXPECT_EQ(results.downloads("job2"), 1);
     EXPECT_EQ(job(0)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
     EXPECT_EQ(job(1)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+}
+
+// The take-over of a double click's first press may end before its second press comes: the
+// button then under the pointer ("Take over again", a row moved into the place of the
+// take-over-all button) was not what the user pressed, and takes nothing over.
+TEST_F(Q7XJobManagerTest, ASecondPressAfterTheTakeOverEndedTakesNothingOver)
+{
+    const jobstest::LongDoubleClickTime longDoubleClicks;
+    login();
+    enum class First { ROW_BUTTON, TAKE_OVER_ALL };
+    const struct {
+        const char* name;
+        First first;
+    } cases[] = {{"on a row's Take over", First::ROW_BUTTON},
+                 {"on Add all, the second press on a row", First::TAKE_OVER_ALL}};
+    int round = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::size_t textsBefore = textCount();
+        const std::string a = "job" + std::to_string(2 * round + 1);
+        const std::string b = "job" + std::to_string(2 * round + 2);
+        createJobs(
+            {"long" + std::to_string(round) + ".wav", "short" + std::to_string(round) + ".wav"});
+        makeReady({a, b});
+        const int first = 2 * round;
+        ASSERT_TRUE(row(first)->getTakeOverButton()->isDisplayed());
+        wxRect pressed;
+        if (entry.first == First::ROW_BUTTON) {
+            pressed = jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                             row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        } else {
+            ASSERT_TRUE(manager->getTakeOverAllButton()->IsShown());
+            pressed = manager->getTakeOverAllButton()->GetScreenRect();
+        }
+        const wxPoint point = pressed.GetPosition() + pressed.GetSize() / 2;
+        const std::size_t taken =
+            entry.first == First::ROW_BUTTON
+                ? 1U
+                : static_cast<std::size_t>(manager->countReadyForDownloadJobs());
+        ASSERT_TRUE(scrolltest::movePointer(simulator, point));
+        testsupport::waitForInputHandled();
+        simulator.MouseClick();
+        testsupport::waitForInputHandled();
+        ASSERT_TRUE(controlstest::waitFor([&] {
+            settleJobs();
+            return textCount() - textsBefore == taken;
+        }));
+        settleJobs();
+        if (entry.first == First::TAKE_OVER_ALL) {
+            ASSERT_FALSE(manager->getTakeOverAllButton()->IsShown());
+        }
+        // The row's "Take over again" is put where the first press was, as in a panel whose
+        // rows moved under the resting pointer (here the window moves).
+        const wxRect again =
+            jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                   row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        ASSERT_FALSE(again.IsEmpty());
+        frame->Move(frame->GetPosition() + (point - (again.GetPosition() + again.GetSize() / 2)));
+        testsupport::waitForInputHandled();
+        // The second press of the double click, on the button that came under the pointer.
+        const wxRect now =
+            jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                   row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        ASSERT_TRUE(now.Contains(point)) << "the second press lands on Take over again";
+        EXPECT_EQ(row(first)->getTakeOverButton()->getLabel(), "Take over again");
+        simulator.MouseClick();
+        testsupport::waitForInputHandled();
+        settleJobs();
+        settleJobs();
+        EXPECT_EQ(textCount() - textsBefore, taken) << "one text per job taken over";
+        EXPECT_EQ(results.downloads(a), 1);
+        ++round;
+    }
 }
 
 TEST_F(Q7XJobManagerTest, TakeOverAllStopsAtTheFirstFailingTransfer)

@@ -147,6 +147,8 @@ protected:
     const wxFont& labelFont() const;
     /// The label rectangle of the last layout.
     InnerScope* getLabelScope() const { return m_labelScope; }
+    /// The row's main rectangle of the last layout (label, icons and padding).
+    InnerScope* getMainScope() const { return m_mainScope; }
 
 private:
     void init(bool withClose);

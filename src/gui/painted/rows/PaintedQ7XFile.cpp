@@ -1,6 +1,23 @@
 #include "gui/painted/rows/PaintedQ7XFile.h"
 
+#include "gui/draw/DrawingSupport.h"
+#include "gui/fonts/Fonts.h"
+#include "gui/styles/Styles.h"
+#include "gui/utils/TextSizeCache.h"
+
+#include <wx/dc.h>
 #include <wx/filename.h>
+
+namespace {
+
+/// The font of an entity's tag.
+const wxFont& q7xTagFont(const wxFont& fallback)
+{
+    const wxFont* font = Fonts::getFont(FONT_29);
+    return font != nullptr ? *font : fallback;
+}
+
+}  // namespace
 
 PaintedQ7XFile::PaintedQ7XFile(Styles* styles, bool withClose, const wxString& file)
     : PaintedEntity(styles, withClose), m_file(file)
@@ -27,4 +44,62 @@ std::optional<wxString> PaintedQ7XFile::useProvideToolTip(ScopeId id)
         return m_fileToolTip;
     }
     return PaintedEntity::useProvideToolTip(id);
+}
+
+LayoutResult PaintedQ7XFile::useLayout(double scale, ElementStyle style, wxDC* dc,
+                                       Boundaries& outer, Boundaries& inner, LayoutMode mode)
+{
+    m_tagBelow = false;
+    m_nameWhole = true;
+    m_tagWhole = true;
+    LayoutResult result = PaintedEntity::useLayout(scale, style, dc, outer, inner, mode);
+    InnerScope* label = getLabelScope();
+    InnerScope* main = getMainScope();
+    if (dc == nullptr || label == nullptr || main == nullptr) {
+        return result;
+    }
+    // The measures of the tag's drawing beside the name (`PaintedEntity::drawLabel`).
+    TextSizeCache* sizes = TextSizeCache::getInstance();
+    const double resolution = resolutionScaleOf(*dc);
+    const double contentScale = dc->GetContentScaleFactor();
+    const wxFont& font = labelFont();
+    const wxSize name = sizes->getTextExtent(*dc, font, resolution, contentScale,
+                                             DrawingSupport::parseEmphasis(getLabel()).text);
+    const wxRect labelRect = label->getRect();
+    // A name of more lines than one wraps, as in the other panels.
+    m_nameWhole = name.x <= labelRect.width * static_cast<int>(getEffectiveLines());
+    if (getTag().empty()) {
+        return result;
+    }
+    const wxSize tag =
+        sizes->getTextExtent(*dc, q7xTagFont(font), resolution, contentScale, getTag());
+    const int half = getStyles()->getScaledPaddingLeft() / 2;
+    if (name.x + half + tag.x <= labelRect.width) {
+        return result;
+    }
+    m_tagWhole = tag.x <= labelRect.width;
+    m_tagBelow = true;
+    m_nameHeight = labelRect.height;
+    const int extra = tag.y;
+    label->setRect(wxRect(labelRect.x, labelRect.y, labelRect.width, labelRect.height + extra));
+    wxRect mainRect = main->getRect();
+    mainRect.height += extra;
+    main->setRect(mainRect);
+    Boundaries& box = result.getInnerBoundaries();
+    box.height += extra;
+    return result;
+}
+
+void PaintedQ7XFile::drawLabel(const InnerScope& labelScope)
+{
+    PaintedEntity::drawLabel(labelScope);
+    wxDC* dc = getDc();
+    if (!m_tagBelow || dc == nullptr || getTag().empty()) {
+        return;
+    }
+    const wxRect& rect = labelScope.getRect();
+    const wxColour& disabled = getStyles()->getForegroundColorDisabled();
+    dc->SetFont(q7xTagFont(labelFont()));
+    dc->SetTextForeground(disabled.IsOk() ? disabled : determineForegroundColor(SCOPE_FULL));
+    drawText(dc, false, getTag(), wxPoint(rect.x, rect.y + m_nameHeight), -1, -1);
 }

@@ -3,7 +3,9 @@
 #include "gui/painted/rows/PaintedEntity.h"
 
 /// The row of one media file of the online transcription service: its file name. The upload
-/// dialog lists chosen files with it; the job row shows its job's file with it.
+/// dialog lists chosen files with it; the job row shows its job's file with it, and its state as
+/// the tag: beside the name where both fit on the line, else on a line of its own under the
+/// name, so that neither is cut (jobs are told apart by their names alone).
 class PaintedQ7XFile : public PaintedEntity {
 public:
     PaintedQ7XFile(Styles* styles, bool withClose, const wxString& file);
@@ -19,10 +21,25 @@ public:
     void setToolTip(const wxString& toolTip) { m_fileToolTip = toolTip; }
     const wxString& getFileToolTip() const { return m_fileToolTip; }
 
+    /// The tag stands under the name in the last layout.
+    bool isTagBelow() const { return m_tagBelow; }
+    /// The last layout gave the name and the tag the room of their whole texts.
+    bool isNameWhole() const { return m_nameWhole; }
+    bool isTagWhole() const { return m_tagWhole; }
+
 protected:
     std::optional<wxString> useProvideToolTip(ScopeId id) override;
+    LayoutResult useLayout(double scale, ElementStyle style, wxDC* dc, Boundaries& outer,
+                           Boundaries& inner, LayoutMode mode) override;
+    void drawLabel(const InnerScope& labelScope) override;
+    bool shouldDrawTag() const override { return !m_tagBelow; }
 
 private:
     wxString m_file;
     wxString m_fileToolTip;
+    bool m_tagBelow = false;
+    bool m_nameWhole = true;
+    bool m_tagWhole = true;
+    /// The name's height in the label rectangle when the tag stands under it.
+    int m_nameHeight = 0;
 };

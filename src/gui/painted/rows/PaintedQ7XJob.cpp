@@ -57,14 +57,19 @@ PaintedQ7XJob::PaintedQ7XJob(PaintedPanel* parent, Styles* areaStyles, Styles* r
     m_area = new PaintedArea(areaStyles);
     m_outerSizer->add(m_area);
 
+    m_lineSizer = PaintedBoxSizer::create(2, wxVERTICAL);
+    m_lineSizer->getStyles()->setExpand(true);
+    m_outerSizer->add(m_lineSizer);
     m_rowSizer = new PaintedBoxSizer(rowStyles, 2, wxHORIZONTAL);
-    m_outerSizer->add(m_rowSizer);
+    m_lineSizer->add(m_rowSizer);
     m_fileRow =
         new PaintedQ7XFile(fileStyles, false, job ? wxString(job->getFilePath()) : wxString());
     m_fileRow->setTagAlignment(wxALIGN_RIGHT);
     m_rowSizer->add(m_fileRow);
 
     m_buttonSizer = PaintedBoxSizer::create(2, wxHORIZONTAL);
+    // Under the name the buttons keep to the row's right edge, as beside it.
+    m_buttonSizer->getStyles()->setLayoutAlignment(wxALIGN_RIGHT);
     m_rowSizer->add(m_buttonSizer);
     m_takeOverButton = new PaintedButton(buttonStyles, JOB_SCOPE_TAKE_OVER, text("Q7X_TAKE_OVER"),
                                          text("Q7X_TAKE_OVER_LONG"));
@@ -87,6 +92,7 @@ bool PaintedQ7XJob::updateState()
 
 bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
 {
+    const wxString previousTag = m_fileRow->getTag();
     m_fileRow->setTag(wxString());
     m_fileRow->setToolTip(wxString());
     if (!job) {
@@ -130,7 +136,49 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
     }
     m_deleteButton->setDisplay(state == Q7XJob::TRANSCRIPT_DELIVERED);
     m_buttonSizer->setDisplay(buttons);
-    return buttons;
+    // Whether the state stands beside the name or under it depends on the state's length.
+    const bool tagChanged = m_fileRow->getTag() != previousTag;
+    if (tagChanged) {
+        m_fileRow->markDirty();
+    }
+    return buttons || tagChanged;
+}
+
+void PaintedQ7XJob::placeButtons(bool below)
+{
+    if (below == m_buttonsBelow) {
+        return;
+    }
+    m_buttonsBelow = below;
+    // The sizers forget their items without disposing them: the same elements are placed anew.
+    m_rowSizer->clear();
+    m_lineSizer->clear();
+    m_rowSizer->add(m_fileRow);
+    if (!below) {
+        m_rowSizer->add(m_buttonSizer);
+    }
+    m_lineSizer->add(m_rowSizer);
+    if (below) {
+        m_lineSizer->add(m_buttonSizer);
+    }
+}
+
+LayoutResult PaintedQ7XJob::useLayout(double scale, ElementStyle elementStyle, wxDC* dc,
+                                      Boundaries& outer, Boundaries& inner, LayoutMode mode)
+{
+    // The buttons stand beside the name where the name stays whole, else on a line under it:
+    // jobs are told apart by their names alone.
+    const Boundaries givenOuter = outer;
+    const Boundaries givenInner = inner;
+    placeButtons(false);
+    LayoutResult result = PaintedPanel::useLayout(scale, elementStyle, dc, outer, inner, mode);
+    if (!m_buttonSizer->isDisplayed() || m_fileRow->isNameWhole() || dc == nullptr) {
+        return result;
+    }
+    placeButtons(true);
+    outer = givenOuter;
+    inner = givenInner;
+    return PaintedPanel::useLayout(scale, elementStyle, dc, outer, inner, LayoutMode::Force);
 }
 
 void PaintedQ7XJob::useSetBusinessId(int id)

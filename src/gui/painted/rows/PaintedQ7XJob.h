@@ -21,8 +21,8 @@ public:
                   Styles* buttonStyles, const std::shared_ptr<Q7XJob>& job);
     ~PaintedQ7XJob() override;
 
-    /// Brings texts and visibility in line with the job's state; whether the buttons are
-    /// displayed.
+    /// Brings texts and visibility in line with the job's state; whether the row must be laid
+    /// out again (its buttons are displayed, or its state text changed).
     bool updateState(const std::shared_ptr<Q7XJob>& job);
     /// The stored job's state; false and no change when the job is gone.
     bool updateState();
@@ -36,14 +36,21 @@ public:
 protected:
     /// Passes the id on to the area, the file row and the buttons.
     void useSetBusinessId(int id) override;
+    LayoutResult useLayout(double scale, ElementStyle elementStyle, wxDC* dc, Boundaries& outer,
+                           Boundaries& inner, LayoutMode mode) override;
 
 private:
+    /// The buttons beside the name or on the line under it.
+    void placeButtons(bool below);
+
     std::weak_ptr<Q7XJob> m_job;
     PaintedArea* m_area = nullptr;
     PaintedQ7XFile* m_fileRow = nullptr;
     PaintedButton* m_takeOverButton = nullptr;
     PaintedButton* m_deleteButton = nullptr;
     PaintedExpandableSizer* m_outerSizer = nullptr;
+    PaintedBoxSizer* m_lineSizer = nullptr;
     PaintedBoxSizer* m_rowSizer = nullptr;
     PaintedBoxSizer* m_buttonSizer = nullptr;
+    bool m_buttonsBelow = false;
 };

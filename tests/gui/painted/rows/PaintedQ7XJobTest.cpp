@@ -63,7 +63,7 @@ TEST_F(PaintedQ7XJobTest, UploadShowsStateAndProgress)
     EXPECT_EQ(row->getDeleteButton()->getStraightSides(), 16);
     EXPECT_EQ(row->getTagSet(), (std::uint64_t{1} << 29) | (std::uint64_t{1} << 26) | 0x3);
     m_job->setProgressPercent(42);
-    EXPECT_FALSE(row->updateState());
+    EXPECT_TRUE(row->updateState()) << "a changed state text may need the line under the name";
     EXPECT_EQ(row->getJobEntity()->getTag(), "Uploading (42%)");
 }
 
@@ -109,7 +109,7 @@ TEST_F(PaintedQ7XJobTest, FinishedJobsShowTheirButtons)
 
     m_job->setState(Q7XJob::ERROR);
     m_job->setStateText(L"Error");
-    EXPECT_FALSE(row->updateState());
+    EXPECT_TRUE(row->updateState()) << "the buttons go, the state text comes";
     EXPECT_FALSE(row->getButtonSizer()->isDisplayed());
     EXPECT_FALSE(row->getDeleteButton()->isDisplayed());
     EXPECT_EQ(row->getJobEntity()->getTag(), "Error");

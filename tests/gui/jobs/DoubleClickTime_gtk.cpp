@@ -1,0 +1,19 @@
+#include "DoubleClickTime.h"
+
+#include <gtk/gtk.h>
+
+namespace jobstest {
+
+LongDoubleClickTime::LongDoubleClickTime()
+{
+    GtkSettings* settings = gtk_settings_get_default();
+    g_object_get(settings, "gtk-double-click-time", &m_previous, nullptr);
+    g_object_set(settings, "gtk-double-click-time", 60000, nullptr);
+}
+
+LongDoubleClickTime::~LongDoubleClickTime()
+{
+    g_object_set(gtk_settings_get_default(), "gtk-double-click-time", m_previous, nullptr);
+}
+
+}  // namespace jobstest
