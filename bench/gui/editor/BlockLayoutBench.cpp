@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -128,6 +129,39 @@ void BM_LayOutParagraphAfterTyping(benchmark::State& state)
     Block::deleteAllBlock(head);
 }
 BENCHMARK(BM_LayOutParagraphAfterTyping)->Unit(benchmark::kMicrosecond);
+
+/// An AI answer streamed into one paragraph without line breaks: after `state.range(0)` tokens
+/// ("w123 ") one more token is appended at its end and the paragraph laid out again, as the
+/// editor does for each insert of a running answer. The time per insert shows how the layout
+/// work grows with the answer.
+void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
+{
+    const auto& fixture = LongTranscriptFixture::get();
+    std::wstring content;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        content += L"w" + std::to_wstring(i) + L" ";
+    }
+    auto text = std::make_shared<Text>(L"Answer", content, std::vector<int>{0}, fixture.project);
+    Canvas& c = canvas();
+    auto block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
+                                         &c.font, false, 0, 2, 4, 6);
+    block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+    const std::wstring token = L"w0 ";
+    const int length = static_cast<int>(token.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        text->appendText(token);
+        block->append(length);
+        state.ResumeTiming();
+        block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+    }
+    state.counters["characters"] = static_cast<double>(text->getContentLength());
+}
+BENCHMARK(BM_LayOutAnswerParagraphAfterAppend)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 /// A laid-out paragraph of 2,000 characters of the transcript's words.
 struct LongParagraph {

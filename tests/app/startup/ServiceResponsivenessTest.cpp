@@ -7,8 +7,10 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "commands/CommandRegistry.h"
+#include "controllers/wiring/AIRequestControllers.h"
 #include "data/DataLockRegistry.h"
 #include "data/DocumentRegistry.h"
+#include "data/DocumentRegistryObserver.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Q7XJob.h"
@@ -25,15 +27,19 @@
 #include "gui/frame/GlobalSwitch.h"
 #include "security/SecretStore.h"
 #include "services/ai/AIDialogClient.h"
+#include "services/ai/AIQueryClient.h"
+#include "services/ai/AIStreamingClient.h"
 #include "services/ai/DefaultStreamMessageHandler.h"
 #include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/Q7ServerConfigurationManager.h"
+#include "services/transport/Q7WebSocketClient.h"
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
 #include "support/TempDir.h"
+#include "support/service/AIStreamScripts.h"
 #include "support/service/LlmsResource.h"
 #include "support/service/TestService.h"
 #include "utils/Definitions.h"
@@ -46,12 +52,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -561,6 +571,211 @@ TEST_F(ServiceResponsivenessTest,
                  "window with 100 jobs %lld ms\n",
                  millisecondsOf(lookup), millisecondsOf(menuDuringLookup), millisecondsOf(logout),
                  millisecondsOf(menuAfterLogout), millisecondsOf(login), millisecondsOf(closing));
+}
+
+/// Counts the content inserts into one document.
+class ContentInserts : public DocumentRegistryObserver {
+public:
+    explicit ContentInserts(const Document* document) : m_document(document)
+    {
+        DocumentRegistry::enregisterObserver(*this, false);
+    }
+    ~ContentInserts() override { DocumentRegistry::deregisterObserver(*this); }
+    ContentInserts(const ContentInserts&) = delete;
+    ContentInserts& operator=(const ContentInserts&) = delete;
+
+    void afterUpdateDocument(DocumentChangeEvent event) override
+    {
+        const bool insert =
+            event.getMode() == EditMode::INSERT || event.getMode() == EditMode::INSERT_UNSTYLED;
+        if (event.getDocument() == m_document && insert &&
+            event.getProperty() == DocumentProperty::CONTENT) {
+            ++count;
+        }
+    }
+
+    int count = 0;
+
+private:
+    const Document* m_document;
+};
+
+/// Holds an answer back on the service's thread after each of some frame counts until the test
+/// releases that count (or a minute passed, so that a failing test cannot stop the service for
+/// ever).
+class FrameGate {
+public:
+    explicit FrameGate(std::set<std::size_t> at) : m_at(std::move(at)) {}
+    ~FrameGate() { releaseAll(); }
+    FrameGate(const FrameGate&) = delete;
+    FrameGate& operator=(const FrameGate&) = delete;
+
+    void afterFrame(std::size_t sent)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_at.count(sent) == 0 || m_all) {
+            return;
+        }
+        m_holding.insert(sent);
+        m_changed.wait_for(lock, std::chrono::minutes(1),
+                           [&] { return m_all || m_released.count(sent) > 0; });
+    }
+    bool holding(std::size_t at)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_holding.count(at) > 0;
+    }
+    void release(std::size_t at)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released.insert(at);
+        m_changed.notify_all();
+    }
+    void releaseAll()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_all = true;
+        m_changed.notify_all();
+    }
+
+private:
+    const std::set<std::size_t> m_at;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<std::size_t> m_holding;
+    std::set<std::size_t> m_released;
+    bool m_all = false;
+};
+
+TEST_F(ServiceResponsivenessTest, TheQuitKeyInTheMiddleOfALongAnswerAsksAtOnceAndTheWindowCloses)
+{
+    // A fast model's answer of 10,000 tokens in one paragraph. The service sends the first half
+    // in one burst and holds the rest until the window asked its close question.
+    constexpr std::size_t TOKENS = 10000;
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < TOKENS; ++i) {
+        tokens.push_back("w" + std::to_string(i) + " ");
+    }
+    const std::vector<WebSocketFrame> frames = ai_stream::answer(tokens, 1);
+    // The service holds the answer before its first frame until the test waits without giving
+    // the main thread a turn, and after half of it until the close question is open. (Both
+    // outlive the service, whose threads use them.)
+    constexpr std::size_t HALF = TOKENS / 2;
+    FrameGate gate({0, HALF});
+    TestService::Options plain;
+    plain.tls = false;
+    TestService service(plain);
+    LlmsResource llms(service);
+    llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT")});
+    const std::string root = TestService::ROOT;
+    const std::string queryPath = "/q7recognition/ws/aiquery";
+    service.setResource(root, TestService::halBody({{"self", root},
+                                                    {"config", root + "/config"},
+                                                    {"aiqueryStatus", root + "/status/aiquery"},
+                                                    {"aidialogStatus", root + "/status/aidialog"},
+                                                    {"myuser", root + "/myuser"},
+                                                    {"llms", LlmsResource::path()},
+                                                    {"aiQueryWebSocket", queryPath}}));
+    // A failing test ends with the service's threads still held.
+    struct Releaser {
+        FrameGate& gate;
+        ~Releaser() { gate.releaseAll(); }
+    } releaser{gate};
+    WebSocketScript script;
+    script.respond = [&frames](const std::string&) { return frames; };
+    script.afterFrame = [&gate](std::size_t sent) { gate.afterFrame(sent); };
+    service.setWebSocket(queryPath, script);
+    useService(service);
+    Q7XClient::getInstance()->setLoggedIn(true);
+    LLMManager* models = LLMManager::getInstance();
+    ASSERT_TRUE(waitFor([&] {
+        return !models->getLLMs(LLMType::IMPULSE_SHORT, std::nullopt).empty();
+    })) << "the model list is read";
+
+    // The answer goes into a text of the window's project.
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    ASSERT_NE(project, nullptr);
+    const auto text = DocumentRegistry::createText(L"Interview", L"", {0}, project);
+    DocumentRegistry::insert(text, -1, project, false);
+    ContentInserts inserts(text.get());
+    AIQueryClient* queries = AIQueryClient::getInstance();
+    queries->sendQuery(text, L"Sum it up.", true);
+    ASSERT_TRUE(waitFor([&] { return gate.holding(0); }, 30000)) << "the request went out";
+    const auto* info = queries->getStreamingClient()->findInfo(text);
+    ASSERT_TRUE(info != nullptr && info->client);
+    // The burst reaches the connection while the main thread has no turn, as from a fast model;
+    // the quit key is pressed at once.
+    gate.release(0);
+    const auto deadline = Clock::now() + 60s;
+    while (info->client->getIncomingCountForTests() < HALF && Clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(info->client->getIncomingCountForTests(), HALF);
+    ASSERT_TRUE(gate.holding(HALF));
+    const int insertsBeforeTheBurst = inserts.count;
+
+    bool destroyed = false;
+    main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed = destroyed || event.GetWindow() == main;
+        event.Skip();
+    });
+    std::vector<std::string> questions;
+    int insertsBeforeTheQuestion = -1;
+    std::size_t lengthAtTheQuestion = 0;
+    std::size_t lengthWhenAnswered = 0;
+    // Each question is answered once, told apart by its buttons (the two dialogs may share an
+    // address).
+    wxTimer answering;
+    answering.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        MessageDlg* dialog = dialogtest::findShown<MessageDlg>();
+        if (dialog == nullptr || !dialog->IsShownOnScreen()) {
+            return;
+        }
+        // The save question offers Discard; the question about the running answers asks Yes/No.
+        const bool save = dialog->findButton(5104) != nullptr;
+        const bool runningAnswers = !save && dialog->getType() == MessageDlg::QUESTION;
+        const std::string kind = save ? "save" : runningAnswers ? "running answers" : "other";
+        if (!questions.empty() && questions.back() == kind) {
+            return;  // still closing
+        }
+        questions.push_back(kind);
+        if (runningAnswers) {
+            insertsBeforeTheQuestion = inserts.count - insertsBeforeTheBurst;
+            lengthAtTheQuestion = text->getContent().size();
+            // The rest of the answer arrives while the question is open; it goes in too.
+            gate.release(HALF);
+            waitFor([&] { return text->getContent().size() > lengthAtTheQuestion; }, 30000);
+            lengthWhenAnswered = text->getContent().size();
+            dialog->close(wxID_OK);
+        } else if (save) {
+            dialog->close(5104);  // Discard
+        } else {
+            dialog->close();
+        }
+    });
+    answering.Start(30);
+    wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+    const bool closed = waitFor([&] { return destroyed; }, 60000);
+    answering.Stop();
+    if (closed) {
+        main = nullptr;
+    }
+    gate.releaseAll();
+    ASSERT_TRUE(closed) << "the window closed after " << questions.size() << " questions";
+
+    EXPECT_EQ(questions, (std::vector<std::string>{"running answers", "save"}))
+        << "the running answer's question, then the save question";
+    // Every frame of the burst had reached the program before the key: the begin of the answer
+    // and the tokens that came together went in at once and the key was handled in the next
+    // turn, not after thousands of inserts.
+    EXPECT_GE(insertsBeforeTheQuestion, 1);
+    EXPECT_LE(insertsBeforeTheQuestion, 2);
+    EXPECT_GT(lengthAtTheQuestion, 0U);
+    EXPECT_GT(lengthWhenAnswered, lengthAtTheQuestion)
+        << "frames still arrived and went in while the close question was open";
+    EXPECT_FALSE(AIRequestController::getInstance()->hasActiveRequests())
+        << "the close ended the running answer";
+    testsupport::waitForInputHandled();
 }
 
 }  // namespace responsivenesstest

@@ -515,9 +515,20 @@ void TestService::serveWebSocket(Poco::Net::HTTPServerRequest& request,
             m_webSocketMessages.push_back(message);
         }
         if (script.respond) {
+            std::size_t sent = 0;
+            if (script.afterFrame) {
+                script.afterFrame(sent);
+            }
             for (const WebSocketFrame& frame : script.respond(message)) {
-                socket.sendFrame(frame.payload.data(), static_cast<int>(frame.payload.size()),
-                                 frame.flags);
+                try {
+                    socket.sendFrame(frame.payload.data(), static_cast<int>(frame.payload.size()),
+                                     frame.flags);
+                } catch (const Poco::Exception&) {
+                    return;  // the client closed the connection in the middle of the answer
+                }
+                if (script.afterFrame) {
+                    script.afterFrame(++sent);
+                }
             }
         } else if (script.echo) {
             const std::string answer = "echo:" + message;

@@ -100,6 +100,10 @@ struct WebSocketScript {
     /// When set, answers every text message with these frames instead (runs on the server's
     /// threads).
     std::function<std::vector<WebSocketFrame>(const std::string& message)> respond;
+    /// When set, called on the server's thread before an answer of `respond` with 0 and after
+    /// each of its frames with the count sent so far: a test holds the rest of an answer back
+    /// by blocking in it.
+    std::function<void(std::size_t sent)> afterFrame;
 };
 
 /// The local stand-in of the online service for tests: an HTTP server (TLS by default) on
