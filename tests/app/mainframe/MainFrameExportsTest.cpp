@@ -182,7 +182,7 @@ protected:
     bool answer = true;
     boost::filesystem::path target;
     std::shared_ptr<Text> interview;
-    MessageRecorder messages;
+    MessageAnswers messages;
 
 private:
     std::unique_ptr<Exporters> m_previous;

@@ -77,7 +77,7 @@ protected:
     boost::filesystem::path autosaveDir() const { return dir.path() / "autosave"; }
 
     /// Answers every message (a format hint of the load, the file error).
-    MessageRecorder messages;
+    MessageAnswers messages;
 
     boost::filesystem::path writeProject(const std::string& name,
                                          const std::shared_ptr<Project>& source)

@@ -121,7 +121,7 @@ TEST_F(MainFrameOpenCheckTest, AFileThatIsNoProjectLeavesTheOpenProjectOpen)
         const auto file = dir.writeFile(c.name, c.content);
         DialogAnswers answers;
         answers.choose({file});
-        MessageRecorder messages;
+        MessageAnswers messages;
         keys.Char('O', wxMOD_CONTROL);
         ASSERT_TRUE(waitFor([&] { return messages.messages.size() == 2; }, 10000))
             << messages.messages.size();

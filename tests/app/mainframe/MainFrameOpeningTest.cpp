@@ -68,7 +68,7 @@ public:
 TEST_F(MainFrameOpeningTest, AProjectOpensAlikeFromEveryOrigin)
 {
     const boost::filesystem::path file = v3File("full.q7project");
-    MessageRecorder messages;
+    MessageAnswers messages;
     DialogAnswers answers;
     answers.choose({file});
     const auto fromCommandLine = [&] { main->open(wxArrayString(1, asString(file))); };
@@ -132,7 +132,7 @@ TEST_F(MainFrameOpeningTest, InvalidSelectionsAreRefusedWithTheThreeChoices)
         {"a.mp3", "b.docx"},
         {},
     };
-    MessageRecorder messages;
+    MessageAnswers messages;
     for (const auto& names : selections) {
         wxArrayString paths;
         for (const char* name : names) {
@@ -159,7 +159,7 @@ TEST_F(MainFrameOpeningTest, ImportedDocumentsBecomeTexts)
     wxArrayString paths;
     paths.Add(asString(docx));
     paths.Add(asString(txt));
-    MessageRecorder messages;
+    MessageAnswers messages;
     main->open(paths);
     waitIdle();
     std::vector<std::wstring> titles;
@@ -174,7 +174,7 @@ TEST_F(MainFrameOpeningTest, NewerFormatWarnsAndStaysLoaded)
 {
     const auto file = editedCopy(v3File("full.q7project"), "newer.q7project",
                                  "<q7:projectVersion>3<", "<q7:projectVersion>4<");
-    MessageRecorder messages;
+    MessageAnswers messages;
     main->open(wxArrayString(1, asString(file)));
     waitIdle();
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(MainFrameOpeningTest, NewerFormatWarnsAndStaysLoaded)
 
 TEST_F(MainFrameOpeningTest, EarlierFormatForcesSaveAsAndCancellingLeavesAnEmptyProject)
 {
-    MessageRecorder messages;
+    MessageAnswers messages;
     DialogAnswers answers;  // the save-as question is cancelled
     main->open(wxArrayString(1, asString(fixture("v2.q7project"))));
     waitIdle();
@@ -240,7 +240,7 @@ TEST_F(MainFrameOpeningTest, AFailedLoadShowsItsReasonAndLeavesAnEmptyReadyProje
         if (c.throwing) {
             previous = ProjectLoadHooks::set(std::make_unique<ThrowingLoadHooks>());
         }
-        MessageRecorder messages;
+        MessageAnswers messages;
         main->open(wxArrayString(1, asString(c.file)));
         waitIdle();
         if (c.throwing) {
@@ -265,7 +265,7 @@ TEST_F(MainFrameOpeningTest, AProjectWhoseRangesWereFittedOpensAndListsWhatWasFi
     // characters.
     const auto file =
         dir.writeFile("huge.q7project", HostileReaderInputs::projectWithHugeRanges(20));
-    MessageRecorder messages;
+    MessageAnswers messages;
     main->open(wxArrayString(1, asString(file)));
     waitIdle();
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -302,7 +302,7 @@ TEST_F(MainFrameOpeningTest, OfTwoLoadsQueuedBehindARunningJobTheFirstDropsTheSe
 
 TEST_F(MainFrameOpeningTest, DroppedProjectWithATextIsRefused)
 {
-    MessageRecorder messages;
+    MessageAnswers messages;
     wxArrayString names;
     names.Add(asString(v3File("full.q7project")));
     names.Add(asString(dir / "notes.txt"));
@@ -336,7 +336,7 @@ TEST_F(MainFrameOpeningTest, ImportWarningsAreReadAsUtf8WhateverTheLocale)
 {
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "C");
-    MessageRecorder messages;
+    MessageAnswers messages;
     main->showImportWithWarningsDlg({"Kodierung \xc3\xbc"
                                      "berpr\xc3\xbc"
                                      "ft",
@@ -361,7 +361,7 @@ TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
     wxArrayString paths;
     paths.Add(asString(dir.writeFile("windows.txt", utf16)));
     paths.Add(asString(dir.writeFile("mixed.txt", std::string("caf\xC3\xA9 \x96 a\0b", 11))));
-    MessageRecorder dialogs;
+    MessageAnswers dialogs;
     auto recording = std::make_unique<RecordedImportChanges>();
     const std::shared_ptr<std::vector<wxString>> messages = recording->messages;
     const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,

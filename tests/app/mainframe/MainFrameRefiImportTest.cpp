@@ -115,7 +115,7 @@ TEST_F(MainFrameRefiImportTest, ArchivesAndCodeBooksOpenAsANewProjectThatIsSaved
         SCOPED_TRACE(c.file);
         const auto file = c.archive ? archive(c.file) : codebook(c.file);
         const auto saved = dir.path() / c.proposal;
-        MessageRecorder messages;
+        MessageAnswers messages;
         SaveAnswers answers;
         answers.answer = wxString(saved.wstring());
         import(file);
@@ -143,7 +143,7 @@ TEST_F(MainFrameRefiImportTest, ArchivesAndCodeBooksOpenAsANewProjectThatIsSaved
 TEST_F(MainFrameRefiImportTest, ACancelledSaveKeepsTheImportOpenAndDirtyWithTheProposalForLater)
 {
     const auto file = archive("study.qdpx");
-    MessageRecorder messages;
+    MessageAnswers messages;
     SaveAnswers answers;  // cancels
     import(file);
     const std::shared_ptr<Project> active = Project::getActiveProject();
@@ -170,7 +170,7 @@ TEST_F(MainFrameRefiImportTest, TheReadersWarningsAreListedAfterTheSave)
                                 ".read(\"project.qde\"))' '" +
                                 full.string() + "' '" + bare.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    MessageRecorder messages;
+    MessageAnswers messages;
     SaveAnswers answers;
     answers.answer = wxString((dir.path() / "bare_qdpx.q7project").wstring());
     import(bare);
@@ -218,7 +218,7 @@ TEST_F(MainFrameRefiImportTest, SourcesAtAbsolutePathsAreReadOnlyWithTheUsersCon
         SCOPED_TRACE(allow ? "allowed" : "declined");
         std::vector<std::wstring> asked;
         auto previous = RefiImportHooks::set(std::make_unique<Consent>(allow, asked));
-        MessageRecorder messages;
+        MessageAnswers messages;
         SaveAnswers answers;
         import(document);
         RefiImportHooks::set(std::move(previous));
@@ -239,7 +239,7 @@ TEST_F(MainFrameRefiImportTest, SourcesAtAbsolutePathsAreReadOnlyWithTheUsersCon
 TEST_F(MainFrameRefiImportTest, AFileThatCannotBeReadShowsTheErrorAndLeavesNoProjectBehind)
 {
     const auto broken = dir.writeFile("broken.qdpx", "PK this is no archive");
-    MessageRecorder messages;
+    MessageAnswers messages;
     SaveAnswers answers;
     const size_t projects = defaultProjects();
     import(broken);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A shown main window with fresh preferences, the English texts, the default hotkeys, a crash
-// guard in a temporary folder, an active empty project and a recorder that answers every
+// guard in a temporary folder, an active empty project and answers that close every
 // message dialog with OK.
 #include "app/AppEventFilter.h"
 #include "app/mainframe/MainFrame.h"
@@ -12,7 +12,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "gui/controls/ControlsTestSupport.h"
-#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageAnswers.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/filedialogs/FileHistory.h"
 #include "gui/filedialogs/Files.h"
@@ -28,7 +28,6 @@
 #include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/timer.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstdlib>
@@ -75,44 +74,7 @@ private:
     MainWindowLink* m_main;
 };
 
-/// Answers every shown message dialog with OK and keeps its texts, one string per dialog with
-/// its labels joined by "|".
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
-        m_timer.Start(40);
-    }
-    ~MessageRecorder() { m_timer.Stop(); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    std::vector<wxString> messages;
-    /// The number of list items (bullet labels) of each dialog.
-    std::vector<int> listItems;
-
-private:
-    void poll()
-    {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<MessageDlg*>(window);
-            if (dialog == nullptr || !dialog->IsShown() || !dialog->isOpen()) {
-                continue;
-            }
-            wxString text;
-            for (Q7ExtendedLabel* label : dialog->getLabels()) {
-                text += (text.empty() ? "" : "|") + label->getLabelText();
-            }
-            messages.push_back(text);
-            listItems.push_back(static_cast<int>(dialog->getLabels().size()) - 1);
-            dialog->close(5100);
-            return;
-        }
-    }
-
-    wxTimer m_timer;
-};
+using dialogtest::MessageAnswers;
 
 /// Answers the file dialogs from a list of outcomes (cancelled once the list is used up).
 class DialogAnswers {

@@ -6,7 +6,7 @@
 
 #include "data/ProjectRegistry.h"
 #include "export/RefiExport.h"
-#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageAnswers.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusCtrl.h"
@@ -33,6 +33,7 @@
 #include <iterator>
 
 using namespace userpaths;
+using dialogtest::MessageAnswers;
 
 namespace {
 
@@ -54,45 +55,16 @@ std::string fileBytes(const boost::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// Answers every shown message dialog and keeps its texts (labels joined by "|"): the save
-/// question with "Don't save", a yes-or-no question with no, every other one with OK.
-class MessageAnswers {
-public:
-    MessageAnswers()
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
-        m_timer.Start(40);
+/// The answers of a user who keeps nothing: "Don't save" to the save question, no to a
+/// yes-or-no question, OK to every other message.
+int declineEverything(const MessageDlg& dialog, const wxString& text)
+{
+    constexpr int discard = 5104;
+    if (text.Contains(uiText("SAVE_DIRTY_PROJECT"))) {
+        return discard;
     }
-    MessageAnswers(const MessageAnswers&) = delete;
-    MessageAnswers& operator=(const MessageAnswers&) = delete;
-
-    std::vector<wxString> messages;
-
-private:
-    void poll()
-    {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<MessageDlg*>(window);
-            if (dialog == nullptr || !dialog->IsShown() || !dialog->isOpen()) {
-                continue;
-            }
-            wxString text;
-            for (Q7ExtendedLabel* label : dialog->getLabels()) {
-                text += (text.empty() ? "" : "|") + label->getLabelText();
-            }
-            messages.push_back(text);
-            constexpr int discard = 5104;
-            if (text.Contains(uiText("SAVE_DIRTY_PROJECT"))) {
-                dialog->close(discard);
-            } else {
-                dialog->close(dialog->getType() == MessageDlg::YES_NO ? wxID_NO : 5100);
-            }
-            return;
-        }
-    }
-
-    wxTimer m_timer;
-};
+    return dialog.getType() == MessageDlg::YES_NO ? wxID_NO : MessageAnswers::OK;
+}
 
 /// Answers the file dialogs: the first with `file`, every later one cancelled; counts them.
 class FileAnswers {
@@ -253,7 +225,7 @@ TEST_F(ProjectOpeningPathTest, ADamagedRefiFileLeavesTheOpenProjectWithItsUnsave
         const auto code = addCode(L"Change before opening");
         ASSERT_TRUE(project->isDirty());
         const size_t codeCount = project->getRootCode()->getChildren().size();
-        MessageAnswers answers;
+        MessageAnswers answers(declineEverything);
         FileAnswers files(c.file);
         press('O', wxMOD_CONTROL);
         ASSERT_TRUE(waitFor([&] { return answers.messages.size() >= 3; }, 20000))
@@ -300,7 +272,7 @@ TEST_F(ProjectOpeningPathTest, KeysAndClicksWhileAProjectOpensLandNowhere)
         simulator.Text("hello there");
     });
     hooks.install();
-    MessageAnswers answers;
+    MessageAnswers answers(declineEverything);
     FileAnswers files(v3Project("full.q7project"));
     press('O', wxMOD_CONTROL);
     ASSERT_TRUE(waitFor([&] { return !main->getOpToken().isBusy(); }, 20000));
@@ -331,7 +303,7 @@ TEST_F(ProjectOpeningPathTest, TheWindowPaintsBetweenTheStepsThatFollowALoad)
 {
     InputDuringLoad hooks([] {});
     hooks.install();
-    MessageAnswers answers;
+    MessageAnswers answers(declineEverything);
     FileAnswers files(v3Project("full.q7project"));
     press('O', wxMOD_CONTROL);
     ASSERT_TRUE(waitFor([&] { return !main->getOpToken().isBusy(); }, 20000));
@@ -455,7 +427,7 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheLoadAndTheWindo
                 }
             });
             hooks.install();
-            MessageAnswers answers;
+            MessageAnswers answers(declineEverything);
             FileAnswers files(v3Project("full.q7project"));
             simulator.Char('O', wxMOD_CONTROL);
             ASSERT_TRUE(waitFor([&] { return !alive; }, 20000)) << "the window closes";
