@@ -20,6 +20,7 @@
 #include "utils/GlobalEventManager.h"
 
 #include <wx/event.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -60,9 +61,14 @@ void Editor::onDragBegin(wxMouseEvent& event)
     }
 }
 
-void Editor::onDrag(wxMouseEvent& event)
+void Editor::onDrag(wxMouseEvent& /*event*/)
 {
-    onDragging(event.GetPosition());
+    // The toolkit reports a motion as a hint and drops the motions that follow until that one is
+    // handled. A hint handled late (a busy machine, a quick hand) then tells an earlier place than
+    // the pointer's, and with the pointer resting no motion comes to correct it: the selection
+    // would stop short of the pointer and end there at the release. The pointer itself says where
+    // the drag is.
+    onDragging(ScreenToClient(wxGetMousePosition()));
 }
 
 void Editor::onDragging(wxPoint point)

@@ -17,6 +17,7 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
+#include "support/PointerMoves.h"
 #include "utils/GlobalEventManager.h"
 #include "utils/timestamp/Timestamp.h"
 
@@ -344,6 +345,27 @@ TEST_F(EditorMouseTest, ADragSelectsAndFollowsTheScrollingView)
     testsupport::waitForInputHandled();
     EXPECT_FALSE(editor->isDragging());
     EXPECT_EQ(editor->getSelections().size(), 1u);
+}
+
+TEST_F(EditorMouseTest, ADragReachesThePointerWhenItsLastMovesComeTogether)
+{
+    auto doc = textOf(L"alpha beta gamma delta");
+    Editor* editor = showDoc(doc);
+    click(editor, pointAt(editor, 0));
+    drag(editor, pointAt(editor, 0), pointAt(editor, 6), false);
+    ASSERT_EQ(selectedRanges(editor), std::vector<Range>{Range(0, 6)});
+
+    // Two moves that reach the program together: the toolkit reports the first one as a hint and
+    // drops the second, whose place the editor then learns from the pointer itself.
+    ASSERT_TRUE(testsupport::movePointerInOneGo({editor->ClientToScreen(pointAt(editor, 11)),
+                                                 editor->ClientToScreen(pointAt(editor, 16))}));
+    const std::vector<Range> reached{Range(0, 16)};
+    EXPECT_TRUE(controlstest::waitFor([&] { return selectedRanges(editor) == reached; }, 2000))
+        << "the selection ends at "
+        << (editor->hasSelections() ? selectedRanges(editor).back().getEnd() : -1);
+    m_sim.MouseUp();
+    testsupport::waitForInputHandled();
+    EXPECT_EQ(selectedRanges(editor), reached);
 }
 
 TEST_F(EditorMouseTest, TheCaretStandsAtTheEndASelectionGrewTowards)
