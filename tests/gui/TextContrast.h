@@ -5,10 +5,13 @@
 #include <wx/colour.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace textcontrast {
 
@@ -38,21 +41,36 @@ inline Measured measure(const wxImage& picture, const PixelFilter& isText = {})
     if (!picture.IsOk()) {
         return result;
     }
-    std::map<std::tuple<int, int, int>, int> counts;
-    for (int y = 0; y < picture.GetHeight(); ++y) {
-        for (int x = 0; x < picture.GetWidth(); ++x) {
-            ++counts[{picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)}];
-        }
+    // Each pixel packed as 0xRRGGBB and sorted: runs of one value are its count, in the order of
+    // (red, green, blue), so ties go to the lower colour. A map per pixel made the fit check's
+    // screenshots cost seconds each in the sanitized build.
+    const unsigned char* data = picture.GetData();
+    const std::size_t pixels = static_cast<std::size_t>(picture.GetWidth()) * picture.GetHeight();
+    std::vector<std::uint32_t> packed(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const unsigned char* rgb = data + 3 * i;
+        packed[i] = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
     }
-    int most = 0;
-    for (const auto& [rgb, count] : counts) {
+    std::sort(packed.begin(), packed.end());
+    std::vector<std::pair<std::uint32_t, std::size_t>> counts;
+    for (const std::uint32_t value : packed) {
+        if (counts.empty() || counts.back().first != value) {
+            counts.emplace_back(value, 0);
+        }
+        ++counts.back().second;
+    }
+    const auto colourOf = [](std::uint32_t value) {
+        return wxColour((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    };
+    std::size_t most = 0;
+    for (const auto& [value, count] : counts) {
         if (count > most) {
             most = count;
-            result.background = wxColour(std::get<0>(rgb), std::get<1>(rgb), std::get<2>(rgb));
+            result.background = colourOf(value);
         }
     }
-    for (const auto& [rgb, count] : counts) {
-        const wxColour colour(std::get<0>(rgb), std::get<1>(rgb), std::get<2>(rgb));
+    for (const auto& [value, count] : counts) {
+        const wxColour colour = colourOf(value);
         if (isText && !isText(colour)) {
             continue;
         }
