@@ -487,6 +487,18 @@ bool FitCheck::allowed(const wxString& text) const
         [&text](const std::string& part) { return text.Contains(wxString::FromUTF8(part)); });
 }
 
+void FitCheck::requireWhole(const std::vector<wxWindow*>& windows)
+{
+    m_wholeWindows.assign(windows.begin(), windows.end());
+}
+
+bool FitCheck::mustBeWhole(const wxWindow* window) const
+{
+    return std::any_of(
+        m_wholeWindows.begin(), m_wholeWindows.end(),
+        [window](const wxWeakRef<wxWindow>& whole) { return whole.get() == window; });
+}
+
 std::vector<std::string> FitCheck::check(const std::string& where)
 {
     WindowCapture::movePointerAway();
@@ -523,7 +535,7 @@ std::vector<std::string> FitCheck::check(const std::string& where)
             continue;
         }
         if (drawn.cut || drawn.broken) {
-            if (isProgramText(drawn.text)) {
+            if (isProgramText(drawn.text) || mustBeWhole(window)) {
                 report(top, window, drawn.owner, drawn.text,
                        drawn.cut ? "cut for lack of room" : "a word broken for lack of room");
             }

@@ -3,13 +3,14 @@
 #include "FitProbe.h"
 
 #include <wx/image.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 class wxTopLevelWindow;
-class wxWindow;
 
 namespace fitcheck {
 
@@ -50,6 +51,11 @@ public:
     /// texts containing one of them are left out.
     void allowCut(const std::vector<std::string>& texts) { m_allowedCuts = texts; }
 
+    /// Windows whose texts must show whole whatever they say: a name the program gave itself
+    /// (the memo rows' names), cut to a letter or two, would otherwise pass for a user's name
+    /// cut to its room.
+    void requireWhole(const std::vector<wxWindow*>& windows);
+
 private:
     void repaint(const std::vector<wxTopLevelWindow*>& windows);
     /// Handles events until each of `windows` (the first window inside it) has painted.
@@ -57,9 +63,11 @@ private:
     void saveScreenshots(const std::string& where, const std::vector<wxTopLevelWindow*>& windows,
                          std::map<const wxTopLevelWindow*, wxImage>& pictures);
     bool allowed(const wxString& text) const;
+    bool mustBeWhole(const wxWindow* window) const;
 
     FitProbe m_probe;
     std::vector<std::string> m_allowedCuts;
+    std::vector<wxWeakRef<wxWindow>> m_wholeWindows;
 };
 
 /// The shown top-level windows, the main or page frame first.

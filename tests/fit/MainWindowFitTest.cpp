@@ -18,15 +18,17 @@
 #include "gui/controls/Q7GroupedButton.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
-#include "gui/frame/StatusController.h"
 #include "gui/filters/SelectiveFilter.h"
+#include "gui/frame/StatusController.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
 #include "gui/managers/TextManager.h"
 #include "gui/painted/DropDownOption.h"
+#include "gui/painted/Q7Canvas.h"
 #include "gui/painted/rows/PaintedCode.h"
 #include "gui/painted/rows/PaintedText.h"
+#include "gui/painted/wxPGFComponent.h"
 #include "gui/popups/DropDownCtrl.h"
 #include "gui/popups/DropDownPopup.h"
 #include "gui/popups/Q7LastFilesMenuPopup.h"
@@ -329,6 +331,54 @@ public:
         }
     }
 
+    /// The code panel's foot rows (the AI impulses and the memos) name what they count, and
+    /// once the panel lists codes they are as wide as its rows: a foot row cut to a letter while
+    /// the code rows above it show their names whole is what a user reads as a fault.
+    void codeFootRows(const std::string& where)
+    {
+        CodeManager* codes = MainFrame::getCodeManager();
+        if (codes == nullptr || !codes->IsShownOnScreen()) {
+            return;
+        }
+        int left = 0;
+        int right = 0;
+        bool listed = false;
+        for (const PaintedSizerItem& item : codes->getRootSizer()->getSizerItems()) {
+            Painted* row = item.getReference().getPainted();
+            const wxRect rect = dynamic_cast<PaintedCode*>(row) != nullptr
+                                    ? onScreen(codes->getCanvas(), row)
+                                    : wxRect();
+            if (!rect.IsEmpty()) {
+                left = listed ? std::min(left, rect.x) : rect.x;
+                right = listed ? std::max(right, rect.GetRight()) : rect.GetRight();
+                listed = true;
+            }
+        }
+        const std::pair<PaintedCode*, wxPGFComponent*> feet[] = {
+            {codes->getAIMemoRow(), codes->getAIMemoCanvas()},
+            {codes->getMemoRow(), codes->getMemoCanvas()}};
+        for (const auto& [row, canvas] : feet) {
+            if (!canvas->IsShownOnScreen()) {
+                continue;
+            }
+            const std::string label = row->getLabel().utf8_string();
+            if (label.empty()) {
+                m_problems.push_back(where + " | code panel | a foot row shows no name");
+                continue;
+            }
+            const wxRect foot = onScreen(canvas, row);
+            if (listed && (std::abs(foot.x - left) > 1 || std::abs(foot.GetRight() - right) > 1)) {
+                m_problems.push_back(where + " | code panel | foot row \"" + label + "\" | from " +
+                                     std::to_string(foot.x) + " to " +
+                                     std::to_string(foot.GetRight()) + ", the code rows from " +
+                                     std::to_string(left) + " to " + std::to_string(right));
+            }
+        }
+    }
+
+    /// Texts of these windows count when cut, whatever they say.
+    void requireWhole(const std::vector<wxWindow*>& windows) { m_check.requireWhole(windows); }
+
     const std::vector<std::string>& problems() const { return m_problems; }
 
 private:
@@ -350,6 +400,16 @@ private:
             }
         }
         return nullptr;
+    }
+
+    /// The screen rectangle of a row drawn by `canvas`; empty when it is not laid out.
+    static wxRect onScreen(Q7Canvas* canvas, Painted* row)
+    {
+        const auto scope =
+            canvas->getPaintedPanel().findScope(PaintedScope(row, wxRect(), SCOPE_FULL));
+        return scope ? wxRect(canvas->virtualToScreenPos(scope->getRect().GetPosition()),
+                              scope->getRect().GetSize())
+                     : wxRect();
     }
 
     static void collect(wxWindow* window, std::vector<wxWindow*>& out)
@@ -511,7 +571,11 @@ TEST(FitPass, MainWindow)
     waitForInputHandled();
 
     Tour tour(main);
+    // The foot rows' names are the program's own, however short they are cut.
+    CodeManager* codes = MainFrame::getCodeManager();
+    tour.requireWhole({codes->getAIMemoCanvas(), codes->getMemoCanvas()});
     tour.startPages();
+    tour.codeFootRows("start");
     tour.menu("main", main->getToolBar()->getMainMenu());
     tour.menu("load", main->getToolBar()->getLoadMenu());
 
@@ -523,6 +587,7 @@ TEST(FitPass, MainWindow)
 
     tour.views("analysis");
     tour.panelsShowTwoRows();
+    tour.codeFootRows("analysis");
     tour.tableWithEverything();
     tour.selectionWithLongNames();
     tour.noticesWithLinks();

@@ -1,15 +1,18 @@
 // The fit check finds what it is there to find: a label of the program's own, given less room
 // than its text needs, is reported with its text and the room it lacks; a faint text is reported
-// with the contrast the screen shows, a disabled one is not.
+// with the contrast the screen shows, a disabled one is not; a short name cut counts where the
+// texts must show whole.
 #include "FitCheck.h"
 #include "FitLanguage.h"
 
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/draw/DrawingSupport.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -91,4 +94,40 @@ TEST(FitPass, ReportsAFaintTextByTheContrastTheScreenShows)
                               }),
                   p.reported);
     }
+}
+
+TEST(FitPass, ReportsAShortNameCutInAWindowWhoseTextsMustShowWhole)
+{
+    if (std::getenv(fitcheck::CHILD_VARIABLE) == nullptr) {
+        GTEST_SKIP() << "runs on the screen of FitCheck.OnAScreenOfItsOwn";
+    }
+    // A name cut to a letter or two: too short to be told from a user's name cut to its
+    // room, so it counts only where the window's texts must show whole.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "planted", wxDefaultPosition, wxSize(400, 200));
+    auto* panel = new wxPanel(frame);
+    panel->Bind(wxEVT_PAINT, [panel](wxPaintEvent&) {
+        wxPaintDC dc(panel);
+        dc.SetFont(panel->GetFont());
+        const int room = dc.GetTextExtent("Log").x;
+        DrawingSupport().drawText(&dc, false, "Logbook", wxPoint(10, 10), room, 1);
+    });
+    frame->Show();
+
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "must show whole" : "may be cut");
+        fitcheck::FitCheck check;
+        if (whole) {
+            check.requireWhole({panel});
+        }
+        const std::vector<std::string> problems = check.check("planted-short-name");
+        EXPECT_EQ(std::any_of(problems.begin(), problems.end(),
+                              [](const std::string& problem) {
+                                  return problem.find("\"L") != std::string::npos &&
+                                         problem.find("cut for lack of room") != std::string::npos;
+                              }),
+                  whole)
+            << ::testing::PrintToString(problems);
+    }
+    frame->Destroy();
+    wxTheApp->Yield(true);
 }

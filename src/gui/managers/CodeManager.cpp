@@ -316,6 +316,9 @@ void CodeManager::initComponents()
 {
     setHeadHotkey(KEYID_NEW_CODE);
     setHeadHotkeyToolTip(languageStringOrKey("NEW_CODE"));
+    // The window starts with a project of its own, which no load announces: without this the
+    // foot rows would stand unnamed and uncounted until another project opens.
+    refreshMemoRows();
     updateAIMemoCanvasShown();
 }
 
