@@ -8,6 +8,8 @@
 #include "Mail.h"
 #include "MainWindowLink.h"
 #include "ParseUtils.h"
+#include "QuitRequest.h"
+#include "QuitSignalWatch.h"
 #include "ServiceSettings.h"
 #include "ShutdownSequence.h"
 #include "StartupUtils.h"
@@ -48,11 +50,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
-#include <glib-unix.h>
-#include <glib.h>
-
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -63,17 +61,6 @@ namespace {
 /// The build number logged at start-up.
 constexpr int BUILD_NUMBER = 48;
 
-/// A quit signal, dispatched by the main loop on the main thread (the signal handler itself only
-/// wakes the loop).
-gboolean onQuitSignal(gpointer)
-{
-    if (Q7App* app = Q7App::get()) {
-        wxLogMessage("Termination requested");
-        app->requestQuit();
-    }
-    return G_SOURCE_CONTINUE;
-}
-
 wxDisplay displayUnderPointer()
 {
     const int index = wxDisplay::GetFromPoint(wxGetMousePosition());
@@ -81,6 +68,12 @@ wxDisplay displayUnderPointer()
 }
 
 }  // namespace
+
+Q7App::Q7App() : m_quit(std::make_unique<QuitRequest>([this] { return getMainWindow(); }))
+{
+}
+
+Q7App::~Q7App() = default;
 
 Q7App* Q7App::get()
 {
@@ -129,27 +122,15 @@ int Q7App::OnExit()
 
 void Q7App::watchQuitSignals()
 {
-    const int signals[] = {SIGTERM, SIGINT};
-    for (std::size_t i = 0; i < std::size(signals); ++i) {
-        GSource* source = g_unix_signal_source_new(signals[i]);
-        g_source_set_callback(source, &onQuitSignal, nullptr, nullptr);
-        // The first request's questions run inside its dispatch. A second signal must reach
-        // `requestQuit` while they are open, to be ignored there, rather than wait for them and
-        // then act on a window that is already going.
-        g_source_set_can_recurse(source, TRUE);
-        m_signalSources[i] = g_source_attach(source, nullptr);
-        g_source_unref(source);
-    }
+    m_quitSignals = std::make_unique<QuitSignalWatch>([this] {
+        wxLogMessage("Termination requested");
+        requestQuit();
+    });
 }
 
 void Q7App::unwatchQuitSignals()
 {
-    for (unsigned& source : m_signalSources) {
-        if (source != 0) {
-            g_source_remove(source);
-            source = 0;
-        }
-    }
+    m_quitSignals.reset();
 }
 
 void Q7App::OnFatalException()
@@ -545,76 +526,19 @@ void Q7App::tearDown()
 
 void Q7App::requestQuit()
 {
-    if (m_quitInProgress) {
+    if (m_quit->inProgress()) {
         wxLogMessage("A quit is under way already; the request changes nothing");
         return;
     }
     if (m_state != 2) {
-        cancelModalDialogs();
+        QuitRequest::cancelModalDialogs();
         m_quitRequested = true;
         return;
     }
-    MainWindowLink* mainWindow = getMainWindow();
-    if (mainWindow == nullptr) {
-        cancelModalDialogs();
+    if (getMainWindow() == nullptr) {
+        QuitRequest::cancelModalDialogs();
         ExitMainLoop();
         return;
     }
-    // A request from outside (the session ending) may be followed by a kill while the user
-    // has not answered yet: the changes are safe before anything is asked. The AI answers
-    // still streaming are cancelled first, so that the copy holds no cut contribution.
-    mainWindow->cancelAIRequests();
-    mainWindow->writeRecoveryCopy();
-    if (mainWindow->isClosing()) {
-        wxLogMessage("The main window is closing already; the request changes nothing");
-        return;
-    }
-    m_quitInProgress = true;
-    struct QuitEnd {
-        bool& inProgress;
-        ~QuitEnd() { inProgress = false; }
-    } end{m_quitInProgress};
-    cancelModalDialogs();
-    closeMainWindowFromMainLoop();
-}
-
-void Q7App::closeMainWindowFromMainLoop()
-{
-    if (wxEventLoopBase::GetActive() != GetMainLoop()) {
-        if (!m_closeWhenIdle) {
-            m_closeWhenIdle = true;
-            Bind(wxEVT_IDLE, &Q7App::onIdleClose, this);
-        }
-        wxWakeUpIdle();
-        return;
-    }
-    MainWindowLink* mainWindow = getMainWindow();
-    if (mainWindow == nullptr || mainWindow->isClosing()) {
-        return;
-    }
-    mainWindow->getWindow()->Close(true);
-    // The closed window is destroyed, and the loop ended, at the next idle time, which a
-    // program waiting for input would not reach by itself.
-    wxWakeUpIdle();
-}
-
-void Q7App::onIdleClose(wxIdleEvent& event)
-{
-    event.Skip();
-    if (wxEventLoopBase::GetActive() != GetMainLoop()) {
-        return;
-    }
-    m_closeWhenIdle = false;
-    Unbind(wxEVT_IDLE, &Q7App::onIdleClose, this);
-    closeMainWindowFromMainLoop();
-}
-
-void Q7App::cancelModalDialogs()
-{
-    for (wxWindow* window : wxTopLevelWindows) {
-        wxDialog* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog != nullptr && dialog->IsModal()) {
-            dialog->EndModal(wxID_CANCEL);
-        }
-    }
+    m_quit->request();
 }

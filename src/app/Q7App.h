@@ -8,8 +8,11 @@
 #include <wx/weakref.h>
 
 #include <locale>
+#include <memory>
 
 class MainWindowLink;
+class QuitRequest;
+class QuitSignalWatch;
 
 /// The application object: starts the program in one fixed order (thread name, locales,
 /// settings directory, log file, preferences, crash logger and guard, XML parser, command line,
@@ -32,6 +35,11 @@ class MainWindowLink;
 /// further request changes nothing. Main thread only.
 class Q7App : public wxApp {
 public:
+    Q7App();
+    ~Q7App() override;
+    Q7App(const Q7App&) = delete;
+    Q7App& operator=(const Q7App&) = delete;
+
     /// The application object, or null when the running application is another one (tests).
     static Q7App* get();
 
@@ -89,21 +97,15 @@ private:
     void watchQuitSignals();
     void unwatchQuitSignals();
     void placeMainWindow(const wxSize& size, bool computed);
-    /// Ends every open modal dialog as cancelled.
-    static void cancelModalDialogs();
-    /// Closes the main window for good once the main loop runs again: a dialog's own loop
-    /// that is still unwinding would destroy the window, and the dialog with it, at its next
-    /// idle time.
-    void closeMainWindowFromMainLoop();
-    void onIdleClose(wxIdleEvent& event);
 
     MainWindowLink* m_mainFrame = nullptr;
     CommandLineOptions m_options;
     /// Set when the command line ended the program before start-up.
     bool m_endedByCommandLine = false;
     int m_commandLineExitCode = 0;
-    /// The main-loop sources of the quit signals (0: none).
-    unsigned m_signalSources[2] = {0, 0};
+    std::unique_ptr<QuitSignalWatch> m_quitSignals;
+    /// The quit of the running program (the main window's part of `requestQuit`).
+    std::unique_ptr<QuitRequest> m_quit;
     wxArrayString m_filesToOpen;
     int m_state = 0;
     bool m_prefsLoaded = false;
@@ -113,8 +115,4 @@ private:
     bool m_crashGuardInitialised = false;
     bool m_crashHandlerSetUp = false;
     bool m_quitRequested = false;
-    /// Set while `requestQuit` closes the main window (its questions may be open).
-    bool m_quitInProgress = false;
-    /// The main window is to close at the next idle time of the main loop.
-    bool m_closeWhenIdle = false;
 };

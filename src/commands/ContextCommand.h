@@ -7,6 +7,10 @@
 /// the same context and vice versa, so undoing a chain puts the context in force again while its
 /// steps are taken back. Contexts do not nest: a start replaces the current context, an end
 /// sets none (-1).
+/// The context of a replacement throughout a range (the search bar's replace-all, the Markdown
+/// markers of an AI answer): views lay out once at its end and leave the caret to the caller.
+inline constexpr int REPLACE_ALL_CONTEXT = 24;
+
 class ContextCommand : public Command {
 public:
     enum class Action : int { START = 0, END = 1 };

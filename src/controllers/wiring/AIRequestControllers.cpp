@@ -102,6 +102,12 @@ void AIRequestController::cancelActiveRequests()
     if (AIQueryClient* queries = AIQueryClient::getInstanceIfCreated()) {
         queries->cancelAllQueries();
     }
+    // The clients report the cancellations through the main loop's queue: the close that
+    // follows at once must not find them running still.
+    AIRequestController* controller = getInstance();
+    const std::lock_guard lock(controller->m_requestMutex);
+    controller->m_activeQueries.clear();
+    controller->m_activeDialogs.clear();
 }
 
 void AIRequestController::beforeDeleteDocument(Document* document)

@@ -1,5 +1,6 @@
 #include "commands/CommandEvent.h"
 #include "commands/CommandRegistry.h"
+#include "commands/ContextCommand.h"
 #include "data/Code.h"
 #include "data/Comment.h"
 #include "data/Document.h"
@@ -38,7 +39,6 @@ constexpr int CONTEXT_HANDLE_DRAG = 6;
 constexpr int CONTEXT_PROJECT_MERGE = 13;
 constexpr int CONTEXT_SPEAKER_ASSIGNMENT = 16;
 constexpr int CONTEXT_RENAME = 22;
-constexpr int CONTEXT_REPLACE_ALL = 24;
 constexpr int SCROLL_IF_HIDDEN = 9;
 constexpr int SCROLL_CENTRED_IF_HIDDEN = 10;
 
@@ -199,7 +199,7 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     const std::shared_ptr<Project> project = getUsedProject();
     const int context = project ? CommandRegistry::getContext(project) : -1;
     const bool callerPlacesCaret =
-        context == CONTEXT_SPEAKER_ASSIGNMENT || context == CONTEXT_REPLACE_ALL;
+        context == CONTEXT_SPEAKER_ASSIGNMENT || context == REPLACE_ALL_CONTEXT;
     bool changed = false;
     // Whether the chain kept its blocks and their order: then the index still holds but for the
     // heights of the blocks the edit marks for layout, which the render corrects (and the

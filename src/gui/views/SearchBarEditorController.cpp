@@ -14,7 +14,6 @@
 namespace {
 
 /// The undo context of a replace-all over the editors of a view.
-constexpr int REPLACE_ALL_CONTEXT = 24;
 
 constexpr EditorAction JOINED_EDITOR_ACTIONS[] = {
     EditorAction::ACTIVE, EditorAction::SELECTIONS_CREATED, EditorAction::SELECTIONS_CLEARED,

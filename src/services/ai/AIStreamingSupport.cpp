@@ -11,6 +11,7 @@
 #include "utils/PendingEvents.h"
 
 #include <wx/event.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,53 @@
 
 wxDEFINE_EVENT(Q7AI_STREAMING_SUPPORT_EVENT, wxThreadEvent);
 
+namespace {
+
+/// The toolkit's one-shot timer, made at its first start: its event comes in a turn of the main
+/// loop of its own.
+class ToolkitHandOverTimer : public AIStreamingSupport::HandOverTimer {
+public:
+    ToolkitHandOverTimer() = default;
+    ~ToolkitHandOverTimer() override { stop(); }
+    ToolkitHandOverTimer(const ToolkitHandOverTimer&) = delete;
+    ToolkitHandOverTimer& operator=(const ToolkitHandOverTimer&) = delete;
+
+    void start(std::chrono::milliseconds delay, std::function<void()> call) override
+    {
+        if (!m_timer) {
+            m_timer = std::make_unique<wxTimer>();
+            m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                if (const std::function<void()> pending = std::exchange(m_call, nullptr)) {
+                    pending();
+                }
+            });
+        }
+        m_call = std::move(call);
+        m_timer->StartOnce(std::max(1, static_cast<int>(delay.count())));
+    }
+    void stop() override
+    {
+        if (m_timer) {
+            m_timer->Stop();
+        }
+        m_call = nullptr;
+    }
+    bool isRunning() const override { return m_timer && m_timer->IsRunning(); }
+
+private:
+    std::unique_ptr<wxTimer> m_timer;
+    std::function<void()> m_call;
+};
+
+/// Frames naming a response code may be control frames: they are handed over at once. (A text
+/// token that merely contains the name only goes a little early.)
+bool mayBeControlFrame(const std::string& frame)
+{
+    return frame.find("\"responseCode\"") != std::string::npos;
+}
+
+}  // namespace
+
 AIStreamingSupport::AIStreamingSupport() : AIStreamingSupport(new DefaultStreamMessageHandler)
 {
 }
@@ -28,6 +76,8 @@ AIStreamingSupport::AIStreamingSupport(StreamMessageHandler* handler)
     : m_messageHandler(handler), m_streamingClient(new AIStreamingClient(nullptr)),
       m_ownsStreamingClient(true)
 {
+    setHandOverPacing([] { return std::chrono::steady_clock::now(); },
+                      std::make_unique<ToolkitHandOverTimer>());
     connectComponents();
     startTimeoutThread();
 }
@@ -35,6 +85,8 @@ AIStreamingSupport::AIStreamingSupport(StreamMessageHandler* handler)
 AIStreamingSupport::AIStreamingSupport(AIStreamingClient* client, StreamMessageHandler* handler)
     : m_messageHandler(handler), m_streamingClient(client)
 {
+    setHandOverPacing([] { return std::chrono::steady_clock::now(); },
+                      std::make_unique<ToolkitHandOverTimer>());
     connectComponents();
     startTimeoutThread();
 }
@@ -46,6 +98,7 @@ AIStreamingSupport::AIStreamingSupport(AIStreamingClient* client)
 
 AIStreamingSupport::~AIStreamingSupport()
 {
+    m_handOverTimer->stop();
     stopTimeoutThread();
     disconnectComponents();
     delete m_messageHandler;
@@ -106,6 +159,26 @@ void AIStreamingSupport::disconnectComponents()
     m_eventHandler.reset();
     m_receivedFrames.clear();
     m_handOverQueued = false;
+    if (m_handOverTimer) {
+        m_handOverTimer->stop();
+    }
+}
+
+void AIStreamingSupport::setHandOverPacing(Clock clock, std::unique_ptr<HandOverTimer> timer)
+{
+    if (clock) {
+        m_clock = std::move(clock);
+    }
+    if (timer) {
+        const bool waiting = m_handOverTimer && m_handOverTimer->isRunning();
+        if (m_handOverTimer) {
+            m_handOverTimer->stop();
+        }
+        m_handOverTimer = std::move(timer);
+        if (waiting) {
+            queueHandOver();
+        }
+    }
 }
 
 void AIStreamingSupport::startTimeoutThread()
@@ -244,21 +317,42 @@ SlotResult AIStreamingSupport::onRawMessageReceived(AIStreamingClientEventData d
     if (!data.document || data.rawMessage.empty()) {
         return SlotResult::NEXT_SLOT;
     }
+    const bool atOnce = mayBeControlFrame(data.rawMessage);
     if (m_receivedFrames.empty() || m_receivedFrames.back().document != data.document) {
         m_receivedFrames.push_back({data.document, {}});
     }
     m_receivedFrames.back().frames.push_back(std::move(data.rawMessage));
+    if (m_handOverQueued || !m_eventHandler) {
+        return SlotResult::NEXT_SLOT;
+    }
+    const auto now = m_clock();
+    const auto due = m_lastHandOver ? *m_lastHandOver + HAND_OVER_INTERVAL : now;
+    if (atOnce || due <= now) {
+        queueHandOver();
+    } else if (!m_handOverTimer->isRunning()) {
+        m_handOverTimer->start(std::chrono::ceil<std::chrono::milliseconds>(due - now),
+                               [this] { flushReceivedFrames(); });
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+void AIStreamingSupport::queueHandOver()
+{
+    m_handOverTimer->stop();
     if (!m_handOverQueued && m_eventHandler) {
         m_handOverQueued = true;
         m_eventHandler->CallAfter([this] { flushReceivedFrames(); });
     }
-    return SlotResult::NEXT_SLOT;
 }
 
 void AIStreamingSupport::flushReceivedFrames()
 {
     m_handOverQueued = false;
+    m_handOverTimer->stop();
     std::vector<ReceivedFrames> runs = std::exchange(m_receivedFrames, {});
+    if (!runs.empty()) {
+        m_lastHandOver = m_clock();
+    }
     for (ReceivedFrames& run : runs) {
         m_messageHandler->handleRawMessages(run.document, run.frames);
     }

@@ -35,7 +35,11 @@ struct AIStreamingClientEventData;
 /// Received frames are handed to the handler together: those that came in one delivery, and
 /// those that arrived before the handler's turn came, go to `handleRawMessages` in one call per
 /// document, so that a fast stream is written in a few inserts and never keeps the main loop
-/// from its input, paint and quit.
+/// from its input, paint and quit. Text that trickles in is handed over at most once every
+/// `HAND_OVER_INTERVAL`: a later hand-over waits for the hand-over timer, which fires in a turn
+/// of the main loop of its own, so that a stream whose frames keep coming never holds the loop
+/// in one long run of inserts. A control frame (the begin, thinking, the end, an error) is
+/// handed over at once with everything before it: the last text of an answer is never held back.
 ///
 /// Everything but the checker and the preparations runs on the main thread. A request that would
 /// wait for the network first (the model list, the document's connection) has these made on a
@@ -44,6 +48,21 @@ struct AIStreamingClientEventData;
 /// `m_timeoutMutex` and posts AI_TIMEOUT, which the main thread handles after checking again.
 class AIStreamingSupport {
 public:
+    /// The shortest time between two hand-overs of text that trickles in.
+    static constexpr std::chrono::milliseconds HAND_OVER_INTERVAL{50};
+
+    /// The timer of a later hand-over: at most one call waits at a time. Main thread.
+    class HandOverTimer {
+    public:
+        virtual ~HandOverTimer() = default;
+        /// Runs `call` once after `delay` from the main loop, unless stopped first; replaces a
+        /// call that waits.
+        virtual void start(std::chrono::milliseconds delay, std::function<void()> call) = 0;
+        virtual void stop() = 0;
+        virtual bool isRunning() const = 0;
+    };
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     enum class TimeoutPhase : int { IDLE = 0, WAITING_FOR_BEGIN = 1, THINKING = 2, STREAMING = 3 };
 
     struct TimeoutState {
@@ -99,6 +118,9 @@ public:
     StreamMessageHandler* getMessageHandler() const { return m_messageHandler; }
     /// Hands the frames received so far to the handler now (normally the next turn does).
     void flushReceivedFrames();
+    /// Replaces the clock and the timer that pace the hand-overs (by default the steady clock
+    /// and a toolkit timer); null keeps the one in use.
+    void setHandOverPacing(Clock clock, std::unique_ptr<HandOverTimer> timer);
 
 protected:
     virtual void doRequestCancelled(const std::shared_ptr<Document>& document) = 0;
@@ -167,4 +189,10 @@ private:
     };
     std::vector<ReceivedFrames> m_receivedFrames;
     bool m_handOverQueued = false;
+    /// Queues the hand-over for the next turn unless one is queued (the timer's call is dropped).
+    void queueHandOver();
+    Clock m_clock;
+    std::unique_ptr<HandOverTimer> m_handOverTimer;
+    /// When frames were last handed over; empty before the first time.
+    std::optional<std::chrono::steady_clock::time_point> m_lastHandOver;
 };

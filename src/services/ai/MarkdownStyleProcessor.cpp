@@ -1,5 +1,7 @@
 #include "services/ai/MarkdownStyleProcessor.h"
 
+#include "commands/CommandRegistry.h"
+#include "commands/ContextCommand.h"
 #include "commands/DocumentCommand.h"
 #include "commands/StylingCommand.h"
 #include "data/Document.h"
@@ -20,9 +22,28 @@ bool isLineBreak(wchar_t c)
 bool MarkdownStyleProcessor::process(const std::shared_ptr<Document>& document, int start)
 {
     m_delimiters.clear();
-    processEmphasis(document, start);
-    processHeadings(document, start);
-    processEscapes(document, start);
+    // A long answer has thousands of markers, each a command of its own: inside one context the
+    // views follow them as one batch, laid out once at its end, and the caret stays where the
+    // user left it. (Inside a context already running the views batch as it says.)
+    const std::shared_ptr<Project> project = document->getProject();
+    const bool ownContext = project && CommandRegistry::getContext(project) == -1;
+    if (ownContext) {
+        ContextCommand::createStartCommand(REPLACE_ALL_CONTEXT, project)->fireAndForget();
+    }
+    const auto endContext = [&] {
+        if (ownContext) {
+            ContextCommand::createEndCommand(REPLACE_ALL_CONTEXT, project)->fireAndForget();
+        }
+    };
+    try {
+        processEmphasis(document, start);
+        processHeadings(document, start);
+        processEscapes(document, start);
+    } catch (...) {
+        endContext();
+        throw;
+    }
+    endContext();
     return true;
 }
 

@@ -29,7 +29,9 @@ public:
         int length = 0;
     };
 
-    /// Emphasis, then headings, then escapes; always true.
+    /// Emphasis, then headings, then escapes, as one batch for the views: inside one
+    /// `REPLACE_ALL_CONTEXT` of the document's project, or inside the context already running;
+    /// always true.
     bool process(const std::shared_ptr<Document>& document, int start);
 
     void processEmphasis(const std::shared_ptr<Document>& document, int start);

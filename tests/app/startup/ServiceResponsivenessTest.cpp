@@ -4,6 +4,8 @@
 // server ends with the connection message by the probe's deadline.
 #include "app/AppHooks.h"
 #include "app/MainWindowLink.h"
+#include "app/QuitRequest.h"
+#include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "commands/CommandRegistry.h"
@@ -24,7 +26,9 @@
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/textview/TextViewArea.h"
 #include "security/SecretStore.h"
 #include "services/ai/AIDialogClient.h"
 #include "services/ai/AIQueryClient.h"
@@ -38,6 +42,7 @@
 #include "services/transport/Q7WebSocketClient.h"
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
+#include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "support/service/AIStreamScripts.h"
 #include "support/service/LlmsResource.h"
@@ -53,6 +58,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -573,10 +579,12 @@ TEST_F(ServiceResponsivenessTest,
                  millisecondsOf(menuAfterLogout), millisecondsOf(login), millisecondsOf(closing));
 }
 
-/// Counts the content inserts into one document.
+/// Counts the content inserts into one document, and the layouts an editor had made by the
+/// last of them.
 class ContentInserts : public DocumentRegistryObserver {
 public:
-    explicit ContentInserts(const Document* document) : m_document(document)
+    explicit ContentInserts(const Document* document, const Editor* editor = nullptr)
+        : m_document(document), m_editor(editor)
     {
         DocumentRegistry::enregisterObserver(*this, false);
     }
@@ -591,13 +599,18 @@ public:
         if (event.getDocument() == m_document && insert &&
             event.getProperty() == DocumentProperty::CONTENT) {
             ++count;
+            if (m_editor != nullptr) {
+                layoutsAtTheLastInsert = m_editor->getRenderCount();
+            }
         }
     }
 
     int count = 0;
+    int layoutsAtTheLastInsert = 0;
 
 private:
     const Document* m_document;
+    const Editor* m_editor;
 };
 
 /// Holds an answer back on the service's thread after each of some frame counts until the test
@@ -647,71 +660,210 @@ private:
     bool m_all = false;
 };
 
-TEST_F(ServiceResponsivenessTest, TheQuitKeyInTheMiddleOfALongAnswerAsksAtOnceAndTheWindowCloses)
-{
-    // A fast model's answer of 10,000 tokens in one paragraph. The service sends the first half
-    // in one burst and holds the rest until the window asked its close question.
-    constexpr std::size_t TOKENS = 10000;
-    std::vector<std::string> tokens;
-    for (std::size_t i = 0; i < TOKENS; ++i) {
-        tokens.push_back("w" + std::to_string(i) + " ");
-    }
-    const std::vector<WebSocketFrame> frames = ai_stream::answer(tokens, 1);
-    // The service holds the answer before its first frame until the test waits without giving
-    // the main thread a turn, and after half of it until the close question is open. (Both
-    // outlive the service, whose threads use them.)
-    constexpr std::size_t HALF = TOKENS / 2;
-    FrameGate gate({0, HALF});
-    TestService::Options plain;
-    plain.tls = false;
-    TestService service(plain);
-    LlmsResource llms(service);
-    llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT")});
-    const std::string root = TestService::ROOT;
-    const std::string queryPath = "/q7recognition/ws/aiquery";
-    service.setResource(root, TestService::halBody({{"self", root},
+/// A service whose AI query endpoint answers every request with `frames` from the model "Fast"
+/// (id 1), signed in and with its model list read; `afterFrame` runs on the service's thread
+/// after each frame sent (0 before the first).
+class AnsweringService {
+public:
+    AnsweringService(std::vector<WebSocketFrame> frames,
+                     std::function<void(std::size_t)> afterFrame)
+        : m_frames(std::move(frames)), m_service(plain()), m_llms(m_service)
+    {
+        m_llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT")});
+        const std::string root = TestService::ROOT;
+        const std::string queryPath = "/q7recognition/ws/aiquery";
+        m_service.setResource(root,
+                              TestService::halBody({{"self", root},
                                                     {"config", root + "/config"},
                                                     {"aiqueryStatus", root + "/status/aiquery"},
                                                     {"aidialogStatus", root + "/status/aidialog"},
                                                     {"myuser", root + "/myuser"},
                                                     {"llms", LlmsResource::path()},
                                                     {"aiQueryWebSocket", queryPath}}));
+        WebSocketScript script;
+        script.respond = [this](const std::string&) { return m_frames; };
+        script.afterFrame = std::move(afterFrame);
+        m_service.setWebSocket(queryPath, script);
+    }
+    const TestService& service() const { return m_service; }
+    /// Whether the model list has been read.
+    static bool modelsRead()
+    {
+        LLMManager* models = LLMManager::getInstance();
+        return waitFor(
+            [&] { return !models->getLLMs(LLMType::IMPULSE_SHORT, std::nullopt).empty(); });
+    }
+
+private:
+    static TestService::Options plain()
+    {
+        TestService::Options options;
+        options.tls = false;
+        return options;
+    }
+
+    const std::vector<WebSocketFrame> m_frames;
+    TestService m_service;
+    LlmsResource m_llms;
+};
+
+/// A text of the window's project, named "Interview".
+std::shared_ptr<Text> interviewText()
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    if (project == nullptr) {
+        return nullptr;
+    }
+    auto text = DocumentRegistry::createText(L"Interview", L"", {0}, project);
+    DocumentRegistry::insert(text, -1, project, false);
+    return text;
+}
+
+/// The tokens "w0 " to "w<count-1> " of a long answer in one paragraph, and the text they give.
+std::vector<std::string> wordTokens(std::size_t count, std::wstring* whole = nullptr)
+{
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < count; ++i) {
+        tokens.push_back("w" + std::to_string(i) + " ");
+        if (whole != nullptr) {
+            *whole += L"w" + std::to_wstring(i) + L" ";
+        }
+    }
+    if (whole != nullptr && !whole->empty()) {
+        whole->pop_back();  // the space before the end of the answer
+    }
+    return tokens;
+}
+
+TEST_F(ServiceResponsivenessTest, ATrickledAnswerOfTenThousandFramesInOneParagraphArrivesWhole)
+{
+    // A model writes 10,000 tokens into one paragraph of the text the editor shows, over about
+    // a second: text goes in a few times per tenth of a second, and the Markdown of the end
+    // (here a hundred bold words) is laid out once, not after each of its three hundred steps.
+    struct Case {
+        const char* name;
+        std::size_t boldEvery;
+    };
+    const Case cases[] = {{"plain words", 0}, {"every hundredth word bold", 100}};
+    constexpr std::size_t TOKENS = 10000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring whole;
+        std::vector<std::string> tokens = wordTokens(TOKENS, &whole);
+        for (std::size_t i = 0; c.boldEvery > 0 && i < TOKENS; i += c.boldEvery) {
+            tokens[i] = "**w" + std::to_string(i) + "** ";
+        }
+        const AnsweringService answers(ai_stream::answer(tokens, 1), [](std::size_t sent) {
+            if (sent % 20 == 0) {
+                std::this_thread::sleep_for(2ms);
+            }
+        });
+        useService(answers.service());
+        Q7XClient::getInstance()->setLoggedIn(true);
+        ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
+        const std::shared_ptr<Text> text = interviewText();
+        ASSERT_NE(text, nullptr);
+        main->getTextViewArea()->showText(text);
+        testsupport::waitForInputHandled();
+        const Editor* editor = main->getTextViewArea()->getEditor();
+        ASSERT_NE(editor, nullptr);
+
+        ContentInserts inserts(text.get(), editor);
+        auto* handler = dynamic_cast<DefaultStreamMessageHandler*>(
+            AIQueryClient::getInstance()->getMessageHandler());
+        ASSERT_NE(handler, nullptr);
+        const std::wstring last = L"w" + std::to_wstring(TOKENS - 1);
+        const LoopWatch loop;
+        const Clock::time_point sent = Clock::now();
+        AIQueryClient::getInstance()->sendQuery(text, L"Sum it up.", true);
+        const bool ended = waitFor(
+            [&] {
+                return text->getContent().find(last) != std::wstring::npos &&
+                       !handler->hasState(text);
+            },
+            60000);
+        const Clock::duration took = Clock::now() - sent;
+        const int layoutsAtTheEnd = editor->getRenderCount() - inserts.layoutsAtTheLastInsert;
+        // The loop is watched a while longer, for work that blocks it after the end.
+        settle(300);
+        const Clock::duration longest = loop.longest();
+        ASSERT_TRUE(ended) << "the answer ended";
+        EXPECT_NE(text->getContent().find(whole), std::wstring::npos) << "the answer arrived whole";
+        if (c.boldEvery > 0) {
+            const std::size_t hundredth = text->getContent().find(L" w100 ");
+            ASSERT_NE(hundredth, std::wstring::npos);
+            EXPECT_TRUE(text->hasStyleInEntireRange(Range(static_cast<int>(hundredth) + 1, 4),
+                                                    Style::BOLD));
+            EXPECT_FALSE(text->hasStyle(Range(static_cast<int>(hundredth) + 6, 4), Style::BOLD));
+        }
+        // After the last text: the Markdown's steps laid out together, and the answer's
+        // marking as the model's.
+        EXPECT_LE(layoutsAtTheEnd, 2) << "the editor's layouts after the last insert";
+        std::fprintf(stderr,
+                     "[ figures  ] 10,000 frames (%s) trickled into one paragraph of the shown "
+                     "text in %lld ms: %d inserts, %d editor layouts after the last, longest "
+                     "main-loop gap %lld ms\n",
+                     c.name, millisecondsOf(took), inserts.count, layoutsAtTheEnd,
+                     millisecondsOf(longest));
+        main->getTextViewArea()->showText(nullptr);
+        DocumentRegistry::remove(text);
+        testsupport::waitForInputHandled();
+    }
+}
+
+/// Sends a query about `text` to the service of `gate` and lets the first `half` frames of the
+/// answer reach the connection while the main thread has no turn, as from a fast model; false
+/// (with the failure) when the request or the frames did not come.
+bool sendAndAwaitTheBurst(FrameGate& gate, const std::shared_ptr<Text>& text, std::size_t half)
+{
+    AIQueryClient* queries = AIQueryClient::getInstance();
+    queries->sendQuery(text, L"Sum it up.", true);
+    if (!waitFor([&] { return gate.holding(0); }, 30000)) {
+        ADD_FAILURE() << "the request did not go out";
+        return false;
+    }
+    const auto* info = queries->getStreamingClient()->findInfo(text);
+    if (info == nullptr || !info->client) {
+        ADD_FAILURE() << "the text has no connection";
+        return false;
+    }
+    gate.release(0);
+    const auto deadline = Clock::now() + 60s;
+    while (info->client->getIncomingCountForTests() < half && Clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(info->client->getIncomingCountForTests(), half);
+    EXPECT_TRUE(gate.holding(half));
+    return info->client->getIncomingCountForTests() == half && gate.holding(half);
+}
+
+TEST_F(ServiceResponsivenessTest, TheQuitKeyInTheMiddleOfALongAnswerAsksAtOnceAndTheWindowCloses)
+{
+    // A fast model's answer of 10,000 tokens in one paragraph. The service sends the first half
+    // in one burst and holds the rest until the window asked its close question.
+    constexpr std::size_t TOKENS = 10000;
+    // The service holds the answer before its first frame until the test waits without giving
+    // the main thread a turn, and after half of it until the close question is open. (Both
+    // outlive the service, whose threads use them.)
+    constexpr std::size_t HALF = TOKENS / 2;
+    FrameGate gate({0, HALF});
     // A failing test ends with the service's threads still held.
     struct Releaser {
         FrameGate& gate;
         ~Releaser() { gate.releaseAll(); }
     } releaser{gate};
-    WebSocketScript script;
-    script.respond = [&frames](const std::string&) { return frames; };
-    script.afterFrame = [&gate](std::size_t sent) { gate.afterFrame(sent); };
-    service.setWebSocket(queryPath, script);
-    useService(service);
+    const AnsweringService answers(ai_stream::answer(wordTokens(TOKENS), 1),
+                                   [&gate](std::size_t sent) { gate.afterFrame(sent); });
+    useService(answers.service());
     Q7XClient::getInstance()->setLoggedIn(true);
-    LLMManager* models = LLMManager::getInstance();
-    ASSERT_TRUE(waitFor([&] {
-        return !models->getLLMs(LLMType::IMPULSE_SHORT, std::nullopt).empty();
-    })) << "the model list is read";
+    ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
 
     // The answer goes into a text of the window's project.
-    const std::shared_ptr<Project> project = Project::getActiveProject();
-    ASSERT_NE(project, nullptr);
-    const auto text = DocumentRegistry::createText(L"Interview", L"", {0}, project);
-    DocumentRegistry::insert(text, -1, project, false);
+    const std::shared_ptr<Text> text = interviewText();
+    ASSERT_NE(text, nullptr);
     ContentInserts inserts(text.get());
-    AIQueryClient* queries = AIQueryClient::getInstance();
-    queries->sendQuery(text, L"Sum it up.", true);
-    ASSERT_TRUE(waitFor([&] { return gate.holding(0); }, 30000)) << "the request went out";
-    const auto* info = queries->getStreamingClient()->findInfo(text);
-    ASSERT_TRUE(info != nullptr && info->client);
-    // The burst reaches the connection while the main thread has no turn, as from a fast model;
-    // the quit key is pressed at once.
-    gate.release(0);
-    const auto deadline = Clock::now() + 60s;
-    while (info->client->getIncomingCountForTests() < HALF && Clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-    }
-    ASSERT_EQ(info->client->getIncomingCountForTests(), HALF);
-    ASSERT_TRUE(gate.holding(HALF));
+    // The quit key is pressed at once.
+    ASSERT_TRUE(sendAndAwaitTheBurst(gate, text, HALF));
     const int insertsBeforeTheBurst = inserts.count;
 
     bool destroyed = false;
@@ -775,6 +927,93 @@ TEST_F(ServiceResponsivenessTest, TheQuitKeyInTheMiddleOfALongAnswerAsksAtOnceAn
         << "frames still arrived and went in while the close question was open";
     EXPECT_FALSE(AIRequestController::getInstance()->hasActiveRequests())
         << "the close ended the running answer";
+    testsupport::waitForInputHandled();
+}
+
+TEST_F(ServiceResponsivenessTest, SigtermInTheMiddleOfALongAnswerAsksAtOnceAndTheWindowCloses)
+{
+    // The signals reach the window's quit as the application routes them; its recovery copy
+    // goes where the application's start-up made the folder.
+    std::filesystem::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    QuitRequest quit([this] { return main != nullptr ? m_link : nullptr; });
+    const QuitSignalWatch signals([&quit] { quit.request(); });
+    // The answer of the quit key's test: half of it in one burst, the rest held until the
+    // window has closed.
+    constexpr std::size_t TOKENS = 10000;
+    constexpr std::size_t HALF = TOKENS / 2;
+    FrameGate gate({0, HALF});
+    struct Releaser {
+        FrameGate& gate;
+        ~Releaser() { gate.releaseAll(); }
+    } releaser{gate};
+    const AnsweringService answers(ai_stream::answer(wordTokens(TOKENS), 1),
+                                   [&gate](std::size_t sent) { gate.afterFrame(sent); });
+    useService(answers.service());
+    Q7XClient::getInstance()->setLoggedIn(true);
+    ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
+    const std::shared_ptr<Text> text = interviewText();
+    ASSERT_NE(text, nullptr);
+    ContentInserts inserts(text.get());
+    // The signal comes at once.
+    ASSERT_TRUE(sendAndAwaitTheBurst(gate, text, HALF));
+    const int insertsBeforeTheBurst = inserts.count;
+
+    bool destroyed = false;
+    main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed = destroyed || event.GetWindow() == main;
+        event.Skip();
+    });
+    std::vector<std::string> questions;
+    int insertsBeforeTheQuestion = -1;
+    bool answerRunningAtTheQuestion = true;
+    Clock::time_point signalled;
+    Clock::duration asked{0};
+    wxTimer answerer;
+    answerer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        MessageDlg* dialog = dialogtest::findShown<MessageDlg>();
+        if (dialog == nullptr || !dialog->IsShownOnScreen()) {
+            return;
+        }
+        const bool save = dialog->findButton(5104) != nullptr;
+        const std::string kind = save ? "save" : "other";
+        if (!questions.empty() && questions.back() == kind) {
+            return;  // still closing
+        }
+        questions.push_back(kind);
+        if (save) {
+            asked = Clock::now() - signalled;
+            insertsBeforeTheQuestion = inserts.count - insertsBeforeTheBurst;
+            answerRunningAtTheQuestion = AIRequestController::getInstance()->hasActiveRequests();
+            dialog->close(5104);  // Discard
+        } else {
+            dialog->close();
+        }
+    });
+    answerer.Start(30);
+    signalled = Clock::now();
+    std::raise(SIGTERM);
+    const bool closed = waitFor([&] { return destroyed; }, 60000);
+    const Clock::duration took = Clock::now() - signalled;
+    answerer.Stop();
+    if (closed) {
+        main = nullptr;
+    }
+    gate.releaseAll();
+    ASSERT_TRUE(closed) << "the window closed after " << questions.size() << " questions, the "
+                        << (questions.empty() ? std::string("none") : questions.back())
+                        << " question last";
+
+    // The request cancelled the running answer before the close, which then asked only
+    // whether to save; the burst that had come went in at most in the turn before.
+    EXPECT_EQ(questions, (std::vector<std::string>{"save"}));
+    EXPECT_FALSE(answerRunningAtTheQuestion) << "the answer was cancelled before the question";
+    EXPECT_GE(insertsBeforeTheQuestion, 0);
+    EXPECT_LE(insertsBeforeTheQuestion, 2);
+    EXPECT_FALSE(AIRequestController::getInstance()->hasActiveRequests());
+    std::fprintf(stderr,
+                 "[ figures  ] SIGTERM in the middle of a long answer: the save question after "
+                 "%lld ms, the window closed after %lld ms\n",
+                 millisecondsOf(asked), millisecondsOf(took));
     testsupport::waitForInputHandled();
 }
 

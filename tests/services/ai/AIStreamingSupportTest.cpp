@@ -312,6 +312,143 @@ TEST_F(AIStreamingBurstTest, ARunawayAnswerIsCutWithANoteAndTheStreamEndsNormall
     EXPECT_LT(answer.size(), MAX + note.size() + 8);
 }
 
+/// Records the frames of each hand-over.
+class HandOverRecorder : public StreamMessageHandler {
+public:
+    void prepareResponse(const std::shared_ptr<Document>&, const std::shared_ptr<LLM>&) override {}
+    void handleRawMessage(const std::shared_ptr<Document>&, const std::string& frame) override
+    {
+        handOvers.push_back({frame});
+    }
+    void handleRawMessages(const std::shared_ptr<Document>&,
+                           const std::vector<std::string>& frames) override
+    {
+        handOvers.push_back(frames);
+    }
+    void forceCleanup(const std::shared_ptr<Document>&) override {}
+    void handleBeginOfStream(const std::shared_ptr<Document>&,
+                             const AIMessageParser::StreamControlMessage&) override
+    {
+    }
+    void handleEndOfStream(const std::shared_ptr<Document>&) override {}
+    void processMarkdown(const std::shared_ptr<Document>&) override {}
+
+    std::vector<std::vector<std::string>> handOvers;
+};
+
+/// A hand-over timer that fires when the test says so, and the delays it was started with.
+class ManualHandOverTimer : public AIStreamingSupport::HandOverTimer {
+public:
+    void start(std::chrono::milliseconds delay, std::function<void()> call) override
+    {
+        delays.push_back(delay);
+        m_call = std::move(call);
+    }
+    void stop() override { m_call = nullptr; }
+    bool isRunning() const override { return static_cast<bool>(m_call); }
+    void fire()
+    {
+        if (const std::function<void()> call = std::exchange(m_call, nullptr)) {
+            call();
+        }
+    }
+
+    std::vector<std::chrono::milliseconds> delays;
+
+private:
+    std::function<void()> m_call;
+};
+
+class PacedSupport : public AIStreamingSupport {
+public:
+    explicit PacedSupport(HandOverRecorder* recorder) : AIStreamingSupport(recorder) {}
+
+protected:
+    void doRequestCancelled(const std::shared_ptr<Document>&) override {}
+    void onStreamingError(const AIEventData&) override {}
+};
+
+class AIStreamingPacingTest : public AIDocumentFixture {
+protected:
+    AIStreamingPacingTest()
+    {
+        auto owned = std::make_unique<ManualHandOverTimer>();
+        timer = owned.get();
+        support.setHandOverPacing([this] { return now; }, std::move(owned));
+    }
+
+    /// A delivery of the connection at `at` ms, then a turn of the main loop.
+    void receive(int at, const std::string& frame)
+    {
+        now = std::chrono::steady_clock::time_point(std::chrono::milliseconds(at));
+        AIStreamingClientEventData data;
+        data.document = document;
+        data.rawMessage = frame;
+        support.getStreamingClient()->observeable().notify(
+            AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, data);
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
+    }
+
+    HandOverRecorder* recorder = new HandOverRecorder;  // owned by the support
+    PacedSupport support{recorder};
+    ManualHandOverTimer* timer = nullptr;
+    std::chrono::steady_clock::time_point now;
+    std::shared_ptr<Document> document = textOf(L"Text");
+};
+
+// Text that trickles in goes to the handler at most once per interval, through the timer; a
+// control frame goes at once with all before it, so the end of an answer is never held back.
+TEST_F(AIStreamingPacingTest, TricklingTextIsHandedOverOncePerIntervalAndTheEndAtOnce)
+{
+    using Frames = std::vector<std::string>;
+    const std::string begin = ai_stream::begin().payload;
+    const std::string end = ai_stream::end().payload;
+    struct Step {
+        const char* what;
+        int at;
+        /// The frame received; empty: the timer fires.
+        std::string frame;
+        std::vector<Frames> handOvers;
+        bool timerWaits;
+    };
+    const Step steps[] = {
+        {"the begin goes at once", 0, begin, {{begin}}, false},
+        {"a token soon after waits", 10, "a ", {{begin}}, true},
+        {"and the next one with it", 30, "b ", {{begin}}, true},
+        {"the timer hands both over", 50, "", {{begin}, {"a ", "b "}}, false},
+        {"a token after the interval goes at once",
+         120,
+         "c ",
+         {{begin}, {"a ", "b "}, {"c "}},
+         false},
+        {"a token soon after waits again", 130, "d ", {{begin}, {"a ", "b "}, {"c "}}, true},
+        {"the end goes at once with it",
+         140,
+         end,
+         {{begin}, {"a ", "b "}, {"c "}, {"d ", end}},
+         false},
+        {"nothing is left for the timer",
+         200,
+         "",
+         {{begin}, {"a ", "b "}, {"c "}, {"d ", end}},
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.frame.empty()) {
+            now = std::chrono::steady_clock::time_point(std::chrono::milliseconds(step.at));
+            timer->fire();
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
+        } else {
+            receive(step.at, step.frame);
+        }
+        EXPECT_EQ(recorder->handOvers, step.handOvers);
+        EXPECT_EQ(timer->isRunning(), step.timerWaits);
+    }
+    // Each wait lasts until the interval since the last hand-over is over.
+    EXPECT_EQ(timer->delays, (std::vector<std::chrono::milliseconds>{40ms, 40ms}));
+}
+
 TEST(AIStreamingSupportSuspension, OnlyApiErrorsOfTheFourReasons)
 {
     struct Case {

@@ -2,9 +2,53 @@
 
 #include "AIDocumentFixture.h"
 
+#include "commands/CommandEvent.h"
+#include "commands/ContextCommand.h"
+#include "data/DocumentRegistryObserver.h"
+
+#include <vector>
+
 namespace {
 
 class MarkdownStyleProcessorTest : public AIDocumentFixture {};
+
+/// The context starts and ends of the commands and the changes of documents, in their order:
+/// "start 24", "end 24", "change".
+class PassRecorder : public CommandObserver, public DocumentRegistryObserver {
+public:
+    PassRecorder()
+    {
+        CommandRegistry::enregisterObserver(static_cast<CommandObserver&>(*this), false);
+        DocumentRegistry::enregisterObserver(static_cast<DocumentRegistryObserver&>(*this), false);
+    }
+    ~PassRecorder() override
+    {
+        CommandRegistry::deregisterObserver(static_cast<CommandObserver&>(*this));
+        DocumentRegistry::deregisterObserver(static_cast<DocumentRegistryObserver&>(*this));
+    }
+    PassRecorder(const PassRecorder&) = delete;
+    PassRecorder& operator=(const PassRecorder&) = delete;
+
+    void onCommandEvent(CommandEvent* event) override
+    {
+        if (event == nullptr) {
+            return;
+        }
+        if (event->getEventType() == CommandEventType::CONTEXT_START) {
+            events.push_back("start " + std::to_string(event->getContext()));
+        } else if (event->getEventType() == CommandEventType::CONTEXT_END) {
+            events.push_back("end " + std::to_string(event->getContext()));
+        }
+    }
+    void afterUpdateDocument(DocumentChangeEvent /*event*/) override
+    {
+        if (events.empty() || events.back() != "change") {
+            events.emplace_back("change");
+        }
+    }
+
+    std::vector<std::string> events;
+};
 
 }  // namespace
 
@@ -49,6 +93,33 @@ TEST_F(MarkdownStyleProcessorTest, EmphasisHeadingsAndEscapes)
         EXPECT_TRUE(MarkdownStyleProcessor().process(text, c.start));
         EXPECT_EQ(text->getContent(), c.out);
         EXPECT_EQ(stylesOf(text), c.styles);
+    }
+    EXPECT_FALSE(canUndo());
+}
+
+// The views follow the pass's many steps as one batch: its changes lie inside one replacement
+// context, or inside the one already running.
+TEST_F(MarkdownStyleProcessorTest, ThePassIsOneReplacementContext)
+{
+    const std::string start = "start " + std::to_string(REPLACE_ALL_CONTEXT);
+    const std::string end = "end " + std::to_string(REPLACE_ALL_CONTEXT);
+    {
+        const auto text = textOf(L"## Head\u2029a **b** *c* \\* d");
+        const PassRecorder recorder;
+        MarkdownStyleProcessor().process(text, 0);
+        EXPECT_EQ(text->getContent(), L"Head\u2029a b c * d");
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{start, "change", end}));
+        EXPECT_EQ(CommandRegistry::getContext(project), -1);
+    }
+    {
+        constexpr int RUNNING = 9;
+        const auto text = textOf(L"**b**");
+        ContextCommand::createStartCommand(RUNNING, project)->fireAndForget();
+        const PassRecorder recorder;
+        MarkdownStyleProcessor().process(text, 0);
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"change"}));
+        EXPECT_EQ(CommandRegistry::getContext(project), RUNNING);
+        ContextCommand::createEndCommand(RUNNING, project)->fireAndForget();
     }
     EXPECT_FALSE(canUndo());
 }

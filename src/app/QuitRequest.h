@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+class MainWindowLink;
+class wxIdleEvent;
+
+/// A request from outside to end the program (a quit signal) for a running main window: the AI
+/// answers still streaming are cancelled, the recovery copy of a changed project is written
+/// (a kill may follow before the user has answered anything), open modal dialogs are cancelled
+/// and the main window is closed as by the quit command, with its questions, from the main loop
+/// (a dialog's own loop that is still unwinding would destroy the window, and the dialog with
+/// it, at its next idle time). While one request is handled (its questions open) or the window
+/// is closing, a further one changes nothing. Main thread only.
+class QuitRequest {
+public:
+    /// `mainWindow` tells the window in force when a request comes (null: none).
+    explicit QuitRequest(std::function<MainWindowLink*()> mainWindow);
+    ~QuitRequest();
+    QuitRequest(const QuitRequest&) = delete;
+    QuitRequest& operator=(const QuitRequest&) = delete;
+
+    /// Handles a request for the main window; nothing without one.
+    void request();
+    /// Whether a request is being handled (its questions may be open).
+    bool inProgress() const { return m_inProgress; }
+
+    /// Ends every open modal dialog as cancelled.
+    static void cancelModalDialogs();
+
+private:
+    void closeMainWindowFromMainLoop();
+    void onIdleClose(wxIdleEvent& event);
+
+    std::function<MainWindowLink*()> m_mainWindow;
+    bool m_inProgress = false;
+    /// The main window is to close at the next idle time of the main loop.
+    bool m_closeWhenIdle = false;
+};
