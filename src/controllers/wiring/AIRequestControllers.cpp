@@ -102,6 +102,12 @@ void AIRequestController::cancelActiveRequests()
     if (AIQueryClient* queries = AIQueryClient::getInstanceIfCreated()) {
         queries->cancelAllQueries();
     }
+    // The cancellations' notices come through the main loop, which the close that asked for
+    // this does not wait for: it drops the queued events. Nothing runs any more from here on.
+    AIRequestController* controller = getInstance();
+    const std::lock_guard lock(controller->m_requestMutex);
+    controller->m_activeQueries.clear();
+    controller->m_activeDialogs.clear();
 }
 
 void AIRequestController::beforeDeleteDocument(Document* document)
