@@ -102,8 +102,8 @@ void AIRequestController::cancelActiveRequests()
     if (AIQueryClient* queries = AIQueryClient::getInstanceIfCreated()) {
         queries->cancelAllQueries();
     }
-    // The clients report the cancellations through the main loop's queue: the close that
-    // follows at once must not find them running still.
+    // The cancellations' notices come through the main loop, which the close that asked for
+    // this does not wait for: it drops the queued events. Nothing runs any more from here on.
     AIRequestController* controller = getInstance();
     const std::lock_guard lock(controller->m_requestMutex);
     controller->m_activeQueries.clear();

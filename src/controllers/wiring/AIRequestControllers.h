@@ -23,7 +23,8 @@ public:
     void markDialogInactive(const AIEventData& data);
     bool hasActiveRequests() const;
     /// Cancels every running AI query and dialog sequence as their Cancel buttons do; the
-    /// program ends. None counts as active afterwards, before the clients' reports arrive.
+    /// program ends. None counts as active afterwards, also when the cancellations' queued
+    /// notices are dropped.
     static void cancelActiveRequests();
 
     void beforeDeleteDocument(Document* document) override;

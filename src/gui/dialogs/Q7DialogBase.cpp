@@ -52,6 +52,12 @@ std::map<int, Q7DialogBase*>& Q7DialogBase::dialogs()
     return all;
 }
 
+std::vector<Q7DialogBase*>& Q7DialogBase::waitingDialogs()
+{
+    static std::vector<Q7DialogBase*> waiting;
+    return waiting;
+}
+
 Q7DialogBase::Q7DialogBase(wxWindow* window)
     : PPISupport(wxWeakRef<wxWindow>(window), new Styles()), m_borderColour(DIALOG_BORDER_CLR),
       m_window(window)
@@ -90,6 +96,8 @@ Q7DialogBase::~Q7DialogBase()
     dialogs().erase(m_dialogId);
     s_openDialogs.erase(this);
     s_ignoreForCancelAll.erase(this);
+    std::vector<Q7DialogBase*>& waiting = waitingDialogs();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
 }
 
 // Opening and closing.
@@ -146,11 +154,19 @@ int Q7DialogBase::open(const wxPoint& pos)
         s_openDialogs.insert(this);
         notifyQ7DialogAction(Q7DialogAction::OPEN);
         if (isOpen()) {
+            struct WaitEnd {
+                Q7DialogBase* dialog;
+                ~WaitEnd()
+                {
+                    dialog->m_modalLoopRunning = false;
+                    dialog->endWaiting();
+                }
+            } waitEnd{this};
+            beginWaiting();
             m_modalLoopRunning = true;
             dialog->ShowModal();
-            m_modalLoopRunning = false;
-            exitPendingLoops();
         }
+        exitPendingLoops();
         return m_openResult;
     }
     s_openDialogs.insert(this);
@@ -182,11 +198,11 @@ int Q7DialogBase::openPseudoModal()
             ~LoopReset()
             {
                 dialog->m_nestedLoop = nullptr;
-                dialog->m_loopExitPending = false;
+                dialog->endWaiting();
             }
         } reset{this};
+        beginWaiting();
         m_nestedLoop = loop.get();
-        m_loopExitPending = false;
         loop->Run();
     }
     const int result = m_openResult;
@@ -204,13 +220,66 @@ void Q7DialogBase::endNestedLoop()
     if (wxEventLoopBase::GetActive() == m_nestedLoop) {
         m_nestedLoop->Exit(0);
     } else {
-        m_loopExitPending = true;
-        // A newer loop that is no pseudo-modal dialog's (a native modal dialog, a menu) does
-        // not call `exitPendingLoops` when it returns; the next idle time does.
-        if (wxTheApp != nullptr) {
-            wxTheApp->Bind(wxEVT_IDLE, &Q7DialogBase::onAppIdle);
+        exitLoopLater();
+    }
+}
+
+void Q7DialogBase::endModalLoop(wxDialog* dialog, int action)
+{
+    // The toolkit's `EndModal` hides the dialog but ends its loop only while that loop is the
+    // innermost one: under a newer loop (another waiting dialog, a notice that came meanwhile)
+    // the hidden dialog's `open` would never return.
+    const std::vector<Q7DialogBase*>& waiting = waitingDialogs();
+    const bool innermost = m_modalWaitLoop != nullptr
+                               ? wxEventLoopBase::GetActive() == m_modalWaitLoop
+                               : waiting.empty() || waiting.back() == this;
+    dialog->EndModal(action);
+    m_modalLoopRunning = false;
+    if (!innermost) {
+        exitLoopLater();
+    }
+}
+
+wxEventLoopBase* Q7DialogBase::waitingLoop() const
+{
+    return m_nestedLoop != nullptr ? m_nestedLoop : m_modalWaitLoop;
+}
+
+void Q7DialogBase::exitLoopLater()
+{
+    m_loopExitPending = true;
+    // A newer loop that is no waiting dialog's (a native modal dialog, a menu) does not call
+    // `exitPendingLoops` when it returns; the next idle time does.
+    if (wxTheApp != nullptr) {
+        wxTheApp->Bind(wxEVT_IDLE, &Q7DialogBase::onAppIdle);
+    }
+}
+
+void Q7DialogBase::beginWaiting()
+{
+    wxEventLoopBase* const active = wxEventLoopBase::GetActive();
+    std::vector<Q7DialogBase*>& waiting = waitingDialogs();
+    if (!waiting.empty()) {
+        // A loop entered since the dialog below began its wait runs inside that wait: for a
+        // `wxDialog`, whose toolkit loop is not reachable, it is that loop.
+        Q7DialogBase* below = waiting.back();
+        if (below->waitingLoop() == nullptr && active != below->m_outerLoop) {
+            below->m_modalWaitLoop = active;
         }
     }
+    m_outerLoop = active;
+    m_modalWaitLoop = nullptr;
+    m_loopExitPending = false;
+    waiting.push_back(this);
+}
+
+void Q7DialogBase::endWaiting()
+{
+    std::vector<Q7DialogBase*>& waiting = waitingDialogs();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
+    m_outerLoop = nullptr;
+    m_modalWaitLoop = nullptr;
+    m_loopExitPending = false;
 }
 
 void Q7DialogBase::onAppIdle(wxIdleEvent& event)
@@ -232,7 +301,7 @@ void Q7DialogBase::exitPendingLoops()
         return;
     }
     for (const auto& [id, dialog] : dialogs()) {
-        if (dialog->m_nestedLoop == active && dialog->m_loopExitPending) {
+        if (dialog->waitingLoop() == active && dialog->m_loopExitPending) {
             dialog->m_loopExitPending = false;
             active->Exit(0);
             return;
@@ -261,8 +330,7 @@ void Q7DialogBase::close(int action)
         m_window->Show(false);
     } else if (m_modal) {
         if (dialog != nullptr && m_modalLoopRunning) {
-            dialog->EndModal(action);
-            m_modalLoopRunning = false;
+            endModalLoop(dialog, action);
         }
     } else {
         m_window->Show(false);

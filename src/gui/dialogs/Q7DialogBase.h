@@ -35,6 +35,7 @@ class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxPanel;
 class wxCommandEvent;
+class wxDialog;
 class wxShowEvent;
 class wxSizeEvent;
 class wxSizerItem;
@@ -56,10 +57,11 @@ struct Q7ButtonActionSlotData;
 ///   moving, resizing or being minimised, scrolling, a click outside, the pointer leaving, a
 ///   hidden hierarchy, a splitter drag) close it with their configured actions.
 ///
-/// Pseudo-modal dialogs nest. A pseudo-modal dialog closed while a newer nested loop runs ends
-/// its `open` as soon as the newer loops have returned; its busy lock is released when its
-/// `open` returns, also when an exception leaves the loop. Destroying a dialog whose `open` is
-/// still waiting is not supported. Everything runs on the main thread.
+/// Waiting dialogs nest. A modal or pseudo-modal dialog closed while a newer nested loop runs
+/// hides at once and ends its `open` as soon as the newer loops have returned; a pseudo-modal
+/// dialog's busy lock is released when its `open` returns, also when an exception leaves the
+/// loop. Destroying a dialog whose `open` is still waiting is not supported. Everything runs on
+/// the main thread.
 class Q7DialogBase : public Q7DialogEventProvider,
                      public GlobalEventCatcher,
                      public PPISupport,
@@ -233,7 +235,21 @@ private:
 
     int openPseudoModal();
     void endNestedLoop();
+    /// Ends the toolkit's modal loop of a shown modal `wxDialog` with `action`; while a newer
+    /// loop runs inside it, the dialog hides at once and its loop ends once the newer loops
+    /// have returned.
+    void endModalLoop(wxDialog* dialog, int action);
+    /// The loop this dialog's waiting `open` runs, or null while it is not known.
+    wxEventLoopBase* waitingLoop() const;
+    /// Marks the dialog's waiting loop to end once the newer loops have returned.
+    void exitLoopLater();
     static void exitPendingLoops();
+    /// The dialogs whose waiting `open` runs, the innermost last.
+    static std::vector<Q7DialogBase*>& waitingDialogs();
+    /// Notes the start of this dialog's waiting `open` in the running loop; a `wxDialog` below
+    /// it learns from that which loop its modal wait runs.
+    void beginWaiting();
+    void endWaiting();
     static void onAppIdle(wxIdleEvent& event);
     SlotResult onTrigger(Q7ButtonActionSlotData data);
     void disconnectTrigger();
@@ -310,6 +326,10 @@ private:
     std::set<wxWindow*> m_dragAreas;
     std::vector<wxWindow*> m_boundDragAreas;
     wxEventLoopBase* m_nestedLoop = nullptr;
+    /// The loop that ran when this dialog's waiting `open` began.
+    wxEventLoopBase* m_outerLoop = nullptr;
+    /// The toolkit's loop of a modal `wxDialog`'s wait, once a newer waiting dialog opened in it.
+    wxEventLoopBase* m_modalWaitLoop = nullptr;
     /// A close asked the nested loop to end while a newer loop ran; it ends once that returned.
     bool m_loopExitPending = false;
     bool m_modal = false;

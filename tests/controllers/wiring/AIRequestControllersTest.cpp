@@ -121,6 +121,18 @@ TEST_F(AIRequestControllersTest, ActiveRequestsFollowTheirDocuments)
     EXPECT_FALSE(requests->hasActiveRequests());
 }
 
+TEST_F(AIRequestControllersTest, CancellingEveryRequestEndsThemAtOnce)
+{
+    // The window's close cancels the running answers and then drops the queued events, the
+    // cancellations' notices among them: nothing counts as running afterwards.
+    query(Q7AIQueryClientEvent::REQUEST_STARTED, m_first);
+    dialog(Q7AIDlgClientEvent::SEQUENCE_STARTED, m_second);
+    ASSERT_TRUE(requests->hasActiveRequests());
+    AIRequestController::cancelActiveRequests();
+    wxAppConsole::GetInstance()->DeletePendingEvents();
+    EXPECT_FALSE(requests->hasActiveRequests());
+}
+
 TEST_F(AIRequestControllersTest, DeletingADialogEndsItsSequenceInTheActiveProjectOnly)
 {
     auto active = AIDialogRegistry::create(L"d", m_project, -1, false);

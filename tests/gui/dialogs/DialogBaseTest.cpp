@@ -262,6 +262,76 @@ TEST_F(PseudoModalTest, OuterDialogClosedFirstEndsOnlyAfterTheInnerReturned)
     EXPECT_FALSE(main->isLocked());
 }
 
+// A waiting dialog closed while a newer one waits inside its loop: hidden at once, its open
+// returns its action once the newer one has returned, whatever kind either is.
+TEST_F(PseudoModalTest, AWaitingDialogClosedBeforeTheNewerOneEndsWhenThatOneReturned)
+{
+    struct Case {
+        const char* name;
+        bool outerPseudoModal;
+        bool innerPseudoModal;
+        bool cancelAll;  // else the outer first, the inner a little later
+    };
+    const Case cases[] = {
+        {"modal in modal, outer first", false, false, false},
+        {"modal in modal, all cancelled", false, false, true},
+        {"pseudo-modal in modal, outer first", false, true, false},
+        {"modal in pseudo-modal, outer first", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [this](bool pseudoModal, const wxPoint& position) -> WindowPtr<wxWindow> {
+            if (pseudoModal) {
+                return WindowPtr<wxWindow>(new RecordingFrame(main, position));
+            }
+            return WindowPtr<wxWindow>(new RecordingDialog(nullptr, position));
+        };
+        const WindowPtr<wxWindow> outerWindow = make(c.outerPseudoModal, wxPoint(100, 100));
+        const WindowPtr<wxWindow> innerWindow = make(c.innerPseudoModal, wxPoint(200, 200));
+        Q7DialogBase* outer = Q7DialogBase::fromWindow(outerWindow.get());
+        Q7DialogBase* inner = Q7DialogBase::fromWindow(innerWindow.get());
+        outer->setModal(true);
+        inner->setModal(true);
+        const int outerAction = c.cancelAll ? wxID_CANCEL : wxID_YES;
+        const int innerAction = c.cancelAll ? wxID_CANCEL : wxID_NO;
+        int innerResult = 0;
+        bool innerReturned = false;
+        bool outerHiddenAtOnce = false;
+        std::unique_ptr<Later> closeOuter;
+        std::unique_ptr<Later> closeInner;
+        Later openInner(30, [&] {
+            closeOuter = std::make_unique<Later>(30, [&] {
+                if (c.cancelAll) {
+                    Q7DialogBase::cancelAllDialogs();
+                } else {
+                    outer->close(outerAction);
+                }
+                outerHiddenAtOnce = !outerWindow->IsShown();
+            });
+            if (!c.cancelAll) {
+                closeInner = std::make_unique<Later>(120, [&] { inner->close(innerAction); });
+            }
+            innerResult = inner->open();
+            innerReturned = true;
+        });
+        // Should the outer loop not end, the test fails instead of waiting for ever.
+        bool forced = false;
+        Later safety(5000, [&] {
+            forced = true;
+            wxEventLoopBase::GetActive()->Exit();
+        });
+        const int outerResult = outer->open();
+        EXPECT_FALSE(forced) << "the outer dialog's open did not return";
+        EXPECT_TRUE(innerReturned);
+        EXPECT_EQ(outerAction, outerResult);
+        EXPECT_EQ(innerAction, innerResult);
+        EXPECT_TRUE(outerHiddenAtOnce);
+        EXPECT_FALSE(outerWindow->IsShown());
+        EXPECT_FALSE(innerWindow->IsShown());
+        EXPECT_FALSE(main->isLocked());
+    }
+}
+
 TEST_F(PseudoModalTest, AnExceptionLeavingTheLoopReleasesTheLock)
 {
     WindowPtr<RecordingFrame> dialog(new RecordingFrame(main));
