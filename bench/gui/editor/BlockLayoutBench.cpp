@@ -145,7 +145,7 @@ void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
     Canvas& c = canvas();
     auto block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
                                          &c.font, false, 0, 2, 4, 6);
-    block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+    block->layOut(ZOOM, WIDTH);
     const std::wstring token = L"w0 ";
     const int length = static_cast<int>(token.size());
     for (auto _ : state) {
@@ -153,7 +153,7 @@ void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
         text->appendText(token);
         block->append(length);
         state.ResumeTiming();
-        block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+        block->layOut(ZOOM, WIDTH);
     }
     state.counters["characters"] = static_cast<double>(text->getContentLength());
 }

@@ -29,8 +29,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -157,15 +159,28 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                   const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
                   Timestamp* timestampOut)
 {
+    return walk(text, width, dc, measureOnly, origin, mouse, clip, caretRect, pos, timestampOut,
+                nullptr);
+}
+
+int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
+                const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
+                Timestamp* timestampOut, const ResumePoint* resume)
+{
     const bool hasClip = clip != NULL_RECT;
     const bool fullPass = caretRect == nullptr && pos == nullptr && !hasClip;
+    const bool keeping = fullPass && m_keepingLines;
     if (fullPass) {
         m_quoteRect = NULL_RECT;
         m_playButtonRect = NULL_RECT;
         m_followUpRect = NULL_RECT;
         setDirty(false);
+        if (!keeping) {
+            m_kept.valid = false;
+        }
     }
     if (width <= 0 || dc == nullptr || m_font == nullptr) {
+        m_kept.valid = false;
         return 0;
     }
     const bool ownMeasured = &text == &m_styledText && m_measured && !m_styledText.empty();
@@ -175,6 +190,11 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     } else {
         m_styledText.setContent(dc, text, false);
         ++m_textGeneration;
+        // A paint hands over a text of its own; equal to the kept one, the lines still hold.
+        if (m_kept.valid && m_kept.textGeneration + 1 == m_textGeneration &&
+            m_styledText.tookEqualTokens()) {
+            m_kept.textGeneration = m_textGeneration;
+        }
     }
     m_measured = m_styledText.getFont() != nullptr;
     const double zoom = m_styledText.getZoom();
@@ -202,10 +222,37 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     const int indent = m_indentChars > 0 ? m_indentChars * cw : 0;
     int penX = indent;
     int penY = 0;
-    if (fullPass) {
+    int counter = 0;
+    int tokenOrdinal = 0;
+    Style appliedStyle = static_cast<Style>(0);
+    if (keeping) {
+        m_kept.firstSpecial = INT_MAX;
+    }
+    if (resume != nullptr) {
+        // The lines before the resumed one stay as they are, with their entries.
+        m_lineStarts.erase(m_lineStarts.lower_bound(resume->offset), m_lineStarts.end());
+        m_lineEnds.erase(m_lineEnds.lower_bound(resume->offset), m_lineEnds.end());
+        m_kept.lines.resize(resume->line);
+        m_styledText.seek(resume->token);
+        counter = resume->offset;
+        tokenOrdinal = resume->ordinal;
+        height = resume->top;
+        penY = resume->top;
+        if (resume->token != m_styledText.getTokens().begin()) {
+            // The walk's font as the token before left it.
+            appliedStyle = (*std::prev(resume->token))->getStyle();
+            if (appliedStyle != static_cast<Style>(0)) {
+                StyledToken::setStyleToFont(&font, appliedStyle);
+                ch = charMetrics(dc, font).height;
+            }
+        }
+    } else if (fullPass) {
         m_lineStarts.clear();
         m_lineEnds.clear();
         m_lineStarts.emplace(0, wxRect(penX, 0, 0, ch));
+        if (keeping) {
+            m_kept.lines.clear();
+        }
     }
     const bool positionQuery = pos != nullptr && *pos >= 0;
     const bool pointQuery = caretRect != nullptr && caretRect->x >= 0 && caretRect->y >= 0 &&
@@ -217,15 +264,20 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     const bool highlightMode = GlobalModeHolder::get() == GlobalMode::TRANSCRIPTION &&
                                getDocument() && getDocument()->allowsUserTextEditing();
 
-    int counter = 0;
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
-    Style appliedStyle = static_cast<Style>(0);
     while (m_styledText.hasMoreTokens() && !stopped) {
         const int y = height;
         const int x0 = (height == 0 && m_indentChars > 0) ? indent : 0;
         int x = x0;
         wxSize lineSize(0, 0);
         auto [first, last] = m_styledText.getLineAsIteratorPair(available - x0, lineSize);
+        if (fullPass) {
+            ++m_lastLayoutWork.linesWrapped;
+        }
+        if (keeping) {
+            m_kept.lines.push_back({counter, tokenOrdinal, y});
+            tokenOrdinal += static_cast<int>(std::distance(first, last));
+        }
         const bool lastLine = !m_styledText.hasMoreTokens();
         const int lineHeight = lineSize.GetHeight();
         const int fullLineHeight = lineHeight + lineSpace;
@@ -247,6 +299,10 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
             StyledToken& token = **it;
             const int length = token.getRealCharCount();
             const bool isTab = token.isTab();
+            if (keeping && m_kept.firstSpecial == INT_MAX &&
+                (token.hasTimeStamp() || token.hasPerson())) {
+                m_kept.firstSpecial = counter;
+            }
             int w = isTab ? tabWidthAt(x) : token.getWidth() - token.getKerning();
             const wxRect tokenRect(origin.x + x, origin.y + y, w, token.getHeight());
             if (token.getStyle() != appliedStyle || it == first) {
@@ -868,18 +924,208 @@ StyledText Block::createStyledText(double zoom, int width)
         zoom = getZoomForWidth(width < 0 ? m_size.GetWidth() : width, m_zoomRestWidth);
     }
     StyledText text(document.get(), getRange(), m_font, m_mono, zoom);
+    for (const ShownStyle& shown : shownStyles()) {
+        text.addStyle(shown.from, shown.to - shown.from, shown.style, coloursOfStyle(shown.style));
+    }
+    return text;
+}
+
+std::vector<Block::ShownStyle> Block::shownStyles() const
+{
+    std::vector<ShownStyle> shown;
+    const auto& document = getDocument();
+    if (!document) {
+        return shown;
+    }
     const StyleList styles = document->getStylingsInRange(getRange());
     for (Style style : SHOWN_STYLES) {
-        const clrStyle colours = coloursOfStyle(style);
         for (const Range& range : styles.getStyleRanges(style)) {
             const int from = std::max(range.getStart(), getStart());
             const int to = std::min(range.getEnd(), getEnd());
             if (to > from) {
-                text.addStyle(from - getStart(), to - from, style, colours);
+                shown.push_back({style, from - getStart(), to - getStart()});
             }
         }
     }
-    return text;
+    return shown;
+}
+
+int Block::firstStyleDifference(const std::vector<ShownStyle>& a, const std::vector<ShownStyle>& b)
+{
+    const auto ordered = [](const std::vector<ShownStyle>& all, Style style) {
+        std::vector<std::pair<int, int>> ranges;
+        for (const ShownStyle& shown : all) {
+            if (shown.style == style) {
+                ranges.emplace_back(shown.from, shown.to);
+            }
+        }
+        std::sort(ranges.begin(), ranges.end());
+        return ranges;
+    };
+    int first = INT_MAX;
+    for (Style style : SHOWN_STYLES) {
+        const std::vector<std::pair<int, int>> x = ordered(a, style);
+        const std::vector<std::pair<int, int>> y = ordered(b, style);
+        for (std::size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
+            if (k >= x.size() || k >= y.size()) {
+                first = std::min(first, k < x.size() ? x[k].first : y[k].first);
+                break;
+            }
+            if (x[k] == y[k]) {
+                continue;
+            }
+            if (x[k].first != y[k].first) {
+                first = std::min({first, x[k].first, y[k].first});
+                break;
+            }
+            // The same start, different ends: alike up to the nearer end or the next start.
+            int alike = std::min(x[k].second, y[k].second);
+            if (k + 1 < x.size()) {
+                alike = std::min(alike, x[k + 1].first);
+            }
+            if (k + 1 < y.size()) {
+                alike = std::min(alike, y[k + 1].first);
+            }
+            first = std::min(first, alike);
+            break;
+        }
+    }
+    return first;
+}
+
+std::uint64_t Block::fontKey() const
+{
+    if (m_font == nullptr) {
+        return 0;
+    }
+    std::uint64_t hash =
+        mixFingerprint(std::hash<std::wstring>{}(m_font->GetFaceName().ToStdWstring()),
+                       static_cast<std::uint64_t>(m_font->GetPointSize()));
+    hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetNumericWeight()));
+    hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetStyle()));
+    hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetFamily()));
+    hash = mixFingerprint(hash, (m_font->GetUnderlined() ? 1U : 0U) |
+                                    (m_font->GetStrikethrough() ? 2U : 0U));
+    return hash;
+}
+
+bool Block::findResumePoint(double zoom, int width, const std::vector<ShownStyle>& styles,
+                            std::size_t& line) const
+{
+    const auto& document = getDocument();
+    const StyledText& current = m_styledText;
+    if (!m_kept.valid || m_kept.textGeneration != m_textGeneration || !m_measured ||
+        current.empty() || !document || document.get() != m_kept.document ||
+        m_maxCharsPerLine > 0 || width <= 0 || width != m_kept.width || zoom != m_kept.zoom ||
+        m_silentDc == nullptr || m_silentDc != m_kept.dc || m_font == nullptr ||
+        m_font != m_kept.font || fontKey() != m_kept.fontKey ||
+        m_indentChars != m_kept.indentChars || getStart() != m_kept.start ||
+        current.getTokens().size() != m_kept.tokenCount || current.getZoom() != zoom ||
+        current.getFont() != m_font || current.isMonospace() != m_mono ||
+        getEnd() > document->getContentLength()) {
+        return false;
+    }
+    const int changed = document->getFirstChangeSince(m_kept.revision);
+    if (changed < getStart()) {
+        return false;
+    }
+    const int first = std::min({changed == INT_MAX ? INT_MAX : changed - getStart(), m_kept.length,
+                                getLength(), firstStyleDifference(m_kept.styles, styles)});
+    const std::vector<KeptLine>& lines = m_kept.lines;
+    const auto after =
+        std::upper_bound(lines.begin(), lines.end(), first,
+                         [](int offset, const KeptLine& kept) { return offset < kept.offset; });
+    if (after == lines.begin()) {
+        return false;
+    }
+    // The line holding the first change. The token ending the line before may grow into it,
+    // and the line before that counts the height of the first word it refused.
+    const auto changedLine = static_cast<std::size_t>(after - lines.begin()) - 1;
+    if (changedLine < 3) {
+        return false;
+    }
+    line = changedLine - 2;
+    const KeptLine& kept = lines[line];
+    return kept.top > 0 && kept.offset > 0 && kept.offset < getLength() &&
+           m_kept.firstSpecial >= kept.offset;
+}
+
+void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
+{
+    const auto& document = getDocument();
+    if (!document || width <= 0 || m_silentDc == nullptr || m_font == nullptr || !m_measured ||
+        m_kept.lines.empty()) {
+        m_kept.valid = false;
+        return;
+    }
+    m_kept.valid = true;
+    m_kept.textGeneration = m_textGeneration;
+    m_kept.document = document.get();
+    m_kept.revision = document->getContentRevision();
+    m_kept.start = getStart();
+    m_kept.length = getLength();
+    m_kept.zoom = zoom;
+    m_kept.width = width;
+    m_kept.dc = m_silentDc;
+    m_kept.font = m_font;
+    m_kept.fontKey = fontKey();
+    m_kept.indentChars = m_indentChars;
+    m_kept.tokenCount = m_styledText.getTokens().size();
+    m_kept.styles = std::move(styles);
+}
+
+int Block::layOut(double zoom, int width)
+{
+    m_lastLayoutWork = LayoutWork{};
+    std::vector<ShownStyle> styles = shownStyles();
+    std::size_t line = 0;
+    int result = 0;
+    m_keepingLines = true;
+    try {
+        bool resumed = false;
+        if (findResumePoint(zoom, width, styles, line)) {
+            const KeptLine kept = m_kept.lines[line];
+            StyledText::TokenList& tokens = m_styledText.getTokens();
+            auto token = tokens.end();
+            for (std::size_t k = m_kept.tokenCount - static_cast<std::size_t>(kept.ordinal); k > 0;
+                 --k) {
+                --token;
+            }
+            const int tailLength = getLength() - kept.offset;
+            StyledText tail(getDocument().get(), Range(getStart() + kept.offset, tailLength),
+                            m_font, m_mono, zoom);
+            for (const ShownStyle& shown : styles) {
+                const int from = std::max(shown.from, kept.offset);
+                if (shown.to > from) {
+                    tail.addStyle(from - kept.offset, shown.to - from, shown.style,
+                                  coloursOfStyle(shown.style));
+                }
+            }
+            const auto firstNew =
+                m_styledText.replaceTokensFrom(token, m_silentDc, std::move(tail));
+            ++m_textGeneration;
+            m_measured = true;
+            if (firstNew != m_styledText.getTokens().end()) {
+                m_lastLayoutWork.resumed = true;
+                m_lastLayoutWork.charactersBuilt = tailLength;
+                const ResumePoint resume{firstNew, line, kept.offset, kept.ordinal, kept.top};
+                result = walk(m_styledText, width, m_silentDc, true, wxPoint(-1, -1),
+                              wxPoint(-1, -1), NULL_RECT, nullptr, nullptr, nullptr, &resume);
+                resumed = true;
+            }
+        }
+        if (!resumed) {
+            m_lastLayoutWork.charactersBuilt = getLength();
+            result = render(createStyledText(zoom, width), width);
+        }
+    } catch (...) {
+        m_keepingLines = false;
+        m_kept.valid = false;
+        throw;
+    }
+    m_keepingLines = false;
+    keepLayout(zoom, width, std::move(styles));
+    return result;
 }
 
 std::uint64_t Block::getSourceFingerprint(double zoom, int width) const
