@@ -132,9 +132,10 @@ BENCHMARK(BM_LayOutParagraphAfterTyping)->Unit(benchmark::kMicrosecond);
 
 /// An AI answer streamed into one paragraph without line breaks: after `state.range(0)` tokens
 /// ("w123 ") one more token is appended at its end and the paragraph laid out again, as the
-/// editor does for each insert of a running answer. The time per insert shows how the layout
-/// work grows with the answer.
-void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
+/// editor does for each insert of a running answer (`Block::layOut`), or in full when `inFull`
+/// (`render` of a fresh styled text, as every insert was laid out before). The time per insert
+/// shows how the layout work grows with the answer.
+void layOutAnswerAfterAppend(benchmark::State& state, bool inFull)
 {
     const auto& fixture = LongTranscriptFixture::get();
     std::wstring content;
@@ -153,11 +154,33 @@ void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
         text->appendText(token);
         block->append(length);
         state.ResumeTiming();
-        block->layOut(ZOOM, WIDTH);
+        if (inFull) {
+            block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+        } else {
+            block->layOut(ZOOM, WIDTH);
+        }
     }
     state.counters["characters"] = static_cast<double>(text->getContentLength());
+    if (!inFull) {
+        state.counters["lines_wrapped"] = block->getLastLayoutWork().linesWrapped;
+    }
+}
+
+void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
+{
+    layOutAnswerAfterAppend(state, false);
 }
 BENCHMARK(BM_LayOutAnswerParagraphAfterAppend)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LayOutAnswerParagraphInFullAfterAppend(benchmark::State& state)
+{
+    layOutAnswerAfterAppend(state, true);
+}
+BENCHMARK(BM_LayOutAnswerParagraphInFullAfterAppend)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)
