@@ -186,6 +186,54 @@ BENCHMARK(BM_LayOutAnswerParagraphInFullAfterAppend)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
 
+/// The paint that follows each insert of `BM_LayOutAnswerParagraphAfterAppend`: the last 700
+/// pixels of the paragraph, with the laid-out text as the editor paints it while nothing but
+/// the document styles the paragraph.
+void BM_PaintAnswerParagraphAfterAppend(benchmark::State& state)
+{
+    const auto& fixture = LongTranscriptFixture::get();
+    std::wstring content;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        content += L"w" + std::to_wstring(i) + L" ";
+    }
+    auto text = std::make_shared<Text>(L"Answer", content, std::vector<int>{0}, fixture.project);
+    Canvas& c = canvas();
+    auto block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
+                                         &c.font, false, 0, 2, 4, 6);
+    block->layOut(ZOOM, WIDTH);
+    wxBitmap picture(WIDTH, 700);
+    wxMemoryDC paint(picture);
+    const std::wstring token = L"w0 ";
+    const int length = static_cast<int>(token.size());
+    int laidOutText = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        text->appendText(token);
+        block->append(length);
+        block->layOut(ZOOM, WIDTH);
+        state.ResumeTiming();
+        const bool laidOut = block->showsLaidOutText(ZOOM, WIDTH);
+        laidOutText += laidOut ? 1 : 0;
+        const int top = block->getSize().GetHeight() - 700;
+        if (laidOut) {
+            block->render(const_cast<StyledText&>(block->getCurrentStyledText()), WIDTH, &paint,
+                          false, wxPoint(0, -top), wxPoint(-1, -1), wxRect(0, 0, WIDTH, 700),
+                          nullptr, nullptr, nullptr);
+        } else {
+            StyledText shown = block->createStyledText(ZOOM, WIDTH);
+            block->render(shown, WIDTH, &paint, false, wxPoint(0, -top), wxPoint(-1, -1),
+                          wxRect(0, 0, WIDTH, 700), nullptr, nullptr, nullptr);
+        }
+    }
+    state.counters["laid_out_text"] =
+        benchmark::Counter(laidOutText, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaintAnswerParagraphAfterAppend)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
 /// A laid-out paragraph of 2,000 characters of the transcript's words.
 struct LongParagraph {
     std::shared_ptr<Text> text;

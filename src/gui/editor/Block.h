@@ -266,9 +266,17 @@ public:
         int charactersBuilt = 0;
     };
     const LayoutWork& getLastLayoutWork() const { return m_lastLayoutWork; }
+    /// Whether the current styled text is the one the last `layOut(zoom, width)` made (or one
+    /// equal to it) and nothing it is built from changed since, so that it equals what
+    /// `createStyledText(zoom, width)` would build now; found without building it. False for a
+    /// text with timestamps or speakers, which may show other values than their characters.
+    bool showsLaidOutText(double zoom, int width) const;
     /// Paints through the drawing support's DC; a null clip makes it a full layout pass too.
     int draw(StyledText text, int width, DrawingSupport* drawing, const wxPoint& origin,
              const wxPoint& mouse, const wxRect& clip);
+    /// `draw` of the current styled text, without a copy of its token list.
+    int drawOwnText(int width, DrawingSupport* drawing, const wxPoint& origin, const wxPoint& mouse,
+                    const wxRect& clip);
     int renderForPosition(wxRect* caretRect, int* pos);
     int renderForTimestamp(const wxPoint& mouse, Timestamp* out);
     Timestamp getTimestampOn(const wxPoint& point);
@@ -416,6 +424,7 @@ private:
         wxFont* font = nullptr;
         std::uint64_t fontKey = 0;
         int indentChars = 0;
+        int lineSpace = 0;
         std::size_t tokenCount = 0;
         /// The offset of the first timestamp or speaker token, which show more than their
         /// characters: INT_MAX for none.
@@ -441,6 +450,10 @@ private:
     static int firstStyleDifference(const std::vector<ShownStyle>& a,
                                     const std::vector<ShownStyle>& b);
     std::uint64_t fontKey() const;
+    /// Whether the kept lines are those a walk of the current styled text at `width` makes.
+    bool keptLinesHold(int width) const;
+    /// The current styled text's token numbered `ordinal`, reached from the nearer end.
+    StyledText::Iterator tokenAt(std::size_t ordinal);
     /// The line from which `layOut` may lay out again, or false for a full pass.
     bool findResumePoint(double zoom, int width, const std::vector<ShownStyle>& styles,
                          std::size_t& line) const;

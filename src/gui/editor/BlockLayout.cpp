@@ -264,6 +264,23 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
     const bool highlightMode = GlobalModeHolder::get() == GlobalMode::TRANSCRIPTION &&
                                getDocument() && getDocument()->allowsUserTextEditing();
 
+    if (hasClip && caretRect == nullptr && pos == nullptr && resume == nullptr &&
+        keptLinesHold(width)) {
+        // A paint passes over the lines whose top lies above the clip; the kept lines say where
+        // the first one it paints begins, as the walk over the others would have found it.
+        const std::vector<KeptLine>& lines = m_kept.lines;
+        const auto painted =
+            std::lower_bound(lines.begin(), lines.end(), clip.y - origin.y,
+                             [](const KeptLine& kept, int top) { return kept.top < top; });
+        if (painted != lines.begin() && painted != lines.end()) {
+            const KeptLine& before = *std::prev(painted);
+            penY = before.top;
+            penX = (before.top == 0 && m_indentChars > 0) ? indent : 0;
+            height = painted->top;
+            counter = painted->offset;
+            m_styledText.seek(tokenAt(static_cast<std::size_t>(painted->ordinal)));
+        }
+    }
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
     while (m_styledText.hasMoreTokens() && !stopped) {
         const int y = height;
@@ -686,6 +703,16 @@ int Block::draw(StyledText text, int width, DrawingSupport* drawing, const wxPoi
     return result;
 }
 
+int Block::drawOwnText(int width, DrawingSupport* drawing, const wxPoint& origin,
+                       const wxPoint& mouse, const wxRect& clip)
+{
+    setDrawingSupport(drawing);
+    const int result =
+        render(m_styledText, width, getDc(), false, origin, mouse, clip, nullptr, nullptr, nullptr);
+    setDrawingSupport(nullptr);
+    return result;
+}
+
 int Block::renderForPosition(wxRect* caretRect, int* pos)
 {
     return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1),
@@ -1013,16 +1040,8 @@ bool Block::findResumePoint(double zoom, int width, const std::vector<ShownStyle
                             std::size_t& line) const
 {
     const auto& document = getDocument();
-    const StyledText& current = m_styledText;
-    if (!m_kept.valid || m_kept.textGeneration != m_textGeneration || !m_measured ||
-        current.empty() || !document || document.get() != m_kept.document ||
-        m_maxCharsPerLine > 0 || width <= 0 || width != m_kept.width || zoom != m_kept.zoom ||
-        m_silentDc == nullptr || m_silentDc != m_kept.dc || m_font == nullptr ||
-        m_font != m_kept.font || fontKey() != m_kept.fontKey ||
-        m_indentChars != m_kept.indentChars || getStart() != m_kept.start ||
-        current.getTokens().size() != m_kept.tokenCount || current.getZoom() != zoom ||
-        current.getFont() != m_font || current.isMonospace() != m_mono ||
-        getEnd() > document->getContentLength()) {
+    if (!keptLinesHold(width) || zoom != m_kept.zoom || m_silentDc != m_kept.dc ||
+        getStart() != m_kept.start || getEnd() > document->getContentLength()) {
         return false;
     }
     const int changed = document->getFirstChangeSince(m_kept.revision);
@@ -1050,6 +1069,38 @@ bool Block::findResumePoint(double zoom, int width, const std::vector<ShownStyle
            m_kept.firstSpecial >= kept.offset;
 }
 
+bool Block::keptLinesHold(int width) const
+{
+    const auto& document = getDocument();
+    const StyledText& current = m_styledText;
+    return m_kept.valid && m_kept.textGeneration == m_textGeneration && m_measured &&
+           !current.empty() && document && document.get() == m_kept.document &&
+           m_maxCharsPerLine <= 0 && width > 0 && width == m_kept.width && m_silentDc != nullptr &&
+           m_font != nullptr && m_font == m_kept.font && fontKey() == m_kept.fontKey &&
+           m_indentChars == m_kept.indentChars && getLineSpace() == m_kept.lineSpace &&
+           current.getTokens().size() == m_kept.tokenCount && current.getZoom() == m_kept.zoom &&
+           current.getFont() == m_font && current.isMonospace() == m_mono;
+}
+
+bool Block::showsLaidOutText(double zoom, int width) const
+{
+    const auto& document = getDocument();
+    return keptLinesHold(width) && zoom == m_kept.zoom && m_kept.firstSpecial == INT_MAX &&
+           getStart() == m_kept.start && getLength() == m_kept.length &&
+           document->getFirstChangeSince(m_kept.revision) == INT_MAX &&
+           shownStyles() == m_kept.styles;
+}
+
+StyledText::Iterator Block::tokenAt(std::size_t ordinal)
+{
+    StyledText::TokenList& tokens = m_styledText.getTokens();
+    const std::size_t size = tokens.size();
+    if (ordinal <= size / 2) {
+        return std::next(tokens.begin(), static_cast<long>(ordinal));
+    }
+    return std::prev(tokens.end(), static_cast<long>(size - std::min(ordinal, size)));
+}
+
 void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
 {
     const auto& document = getDocument();
@@ -1070,6 +1121,7 @@ void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
     m_kept.font = m_font;
     m_kept.fontKey = fontKey();
     m_kept.indentChars = m_indentChars;
+    m_kept.lineSpace = getLineSpace();
     m_kept.tokenCount = m_styledText.getTokens().size();
     m_kept.styles = std::move(styles);
 }
@@ -1085,12 +1137,7 @@ int Block::layOut(double zoom, int width)
         bool resumed = false;
         if (findResumePoint(zoom, width, styles, line)) {
             const KeptLine kept = m_kept.lines[line];
-            StyledText::TokenList& tokens = m_styledText.getTokens();
-            auto token = tokens.end();
-            for (std::size_t k = m_kept.tokenCount - static_cast<std::size_t>(kept.ordinal); k > 0;
-                 --k) {
-                --token;
-            }
+            const auto token = tokenAt(static_cast<std::size_t>(kept.ordinal));
             const int tailLength = getLength() - kept.offset;
             StyledText tail(getDocument().get(), Range(getStart() + kept.offset, tailLength),
                             m_font, m_mono, zoom);
@@ -1246,4 +1293,8 @@ void Block::refreshTimestamp()
 {
     auto* text = dynamic_cast<Text*>(getDocument().get());
     m_styledText.refreshTimestamps(m_silentDc, text, getStart());
+    if (m_kept.firstSpecial != INT_MAX) {
+        // A timestamp measured anew may have moved the lines after it.
+        m_kept.valid = false;
+    }
 }

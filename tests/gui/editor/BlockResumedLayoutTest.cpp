@@ -16,7 +16,9 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/image.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -266,6 +268,62 @@ TEST_F(BlockResumedLayoutTest, APaintWithAnEqualTextKeepsTheLines)
         EXPECT_EQ(laid->getLastLayoutWork().resumed, c.resumed);
         expectSameAsFullLayout(*laid, LAYOUT_WIDTH);
     }
+}
+
+TEST_F(BlockResumedLayoutTest, APaintFromTheKeptLinesDrawsAsAWalkFromTheStart)
+{
+    auto document = text(manyWords(120));
+    document->addStyling(Range(30, 200), Style::BOLD);
+    auto laid = block(document);
+    layOut(*laid, LAYOUT_WIDTH);
+    document->appendText(L"and the answer goes on");
+    laid->setLength(document->getContentLength());
+    layOut(*laid, LAYOUT_WIDTH);
+    ASSERT_TRUE(laid->getLastLayoutWork().resumed);
+    EXPECT_TRUE(laid->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH));
+    EXPECT_FALSE(laid->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH + 1));
+    // Laid out by `render`, a block keeps no lines and walks every paint from its start.
+    auto walked = block(document);
+    walked->render(walked->createStyledText(LAYOUT_ZOOM, LAYOUT_WIDTH), LAYOUT_WIDTH);
+    EXPECT_FALSE(walked->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH));
+
+    const int height = laid->getSize().GetHeight();
+    ASSERT_EQ(height, walked->getSize().GetHeight());
+    const auto paint = [&](Block& b, const wxRect& clip, int& walkedChars) {
+        wxBitmap picture(LAYOUT_WIDTH, height);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            StyledText shown(b.getCurrentStyledText());
+            walkedChars = b.render(shown, LAYOUT_WIDTH, &dc, false, wxPoint(0, 0), wxPoint(-1, -1),
+                                   clip, nullptr, nullptr, nullptr);
+        }
+        return picture.ConvertToImage();
+    };
+    const int line = laid->getLineHeightOn(0);
+    const wxRect clips[] = {
+        {0, 0, LAYOUT_WIDTH, 2 * line},
+        {0, line / 2, LAYOUT_WIDTH, 3 * line},
+        {0, height / 2 + 3, LAYOUT_WIDTH, 4 * line},
+        {0, height - 2 * line, LAYOUT_WIDTH, 2 * line},
+        {0, height - 1, LAYOUT_WIDTH, 1},
+        {0, -3 * line, LAYOUT_WIDTH, 4 * line},
+    };
+    for (const wxRect& clip : clips) {
+        SCOPED_TRACE(testing::Message() << "clip from " << clip.y << " down " << clip.height);
+        int ours = 0;
+        int theirs = 0;
+        const wxImage ourPicture = paint(*laid, clip, ours);
+        const wxImage theirPicture = paint(*walked, clip, theirs);
+        EXPECT_EQ(ours, theirs);
+        ASSERT_TRUE(ourPicture.IsOk() && theirPicture.IsOk());
+        EXPECT_EQ(std::memcmp(ourPicture.GetData(), theirPicture.GetData(),
+                              static_cast<size_t>(LAYOUT_WIDTH) * height * 3),
+                  0);
+    }
+    // Painting takes the laid-out text as it is: the lines stay kept.
+    EXPECT_TRUE(laid->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH));
 }
 
 TEST_F(BlockResumedLayoutTest, TheWorkOfAnAppendDoesNotGrowWithTheParagraph)

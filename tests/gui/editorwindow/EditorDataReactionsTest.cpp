@@ -137,6 +137,7 @@ TEST_F(EditorDataReactionsTest, TextStreamedIntoAParagraphIsLaidOutFromItsLastLi
     Block* block = editor->getFirstBlock()->getNextBlock();
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->getEnd(), doc->getContentLength());
+    const StyledToken* firstToken = nullptr;
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(testing::Message() << "insert " << k);
         DocumentCommand::createInsertPlainTextCommand(doc, doc->getContentLength(),
@@ -147,6 +148,12 @@ TEST_F(EditorDataReactionsTest, TextStreamedIntoAParagraphIsLaidOutFromItsLastLi
         ASSERT_EQ(block->getEnd(), doc->getContentLength());
         EXPECT_TRUE(block->getLastLayoutWork().resumed);
         EXPECT_LE(block->getLastLayoutWork().linesWrapped, 4);
+        // Neither the layout nor the paint built the paragraph's first tokens anew.
+        const StyledToken* first = block->getCurrentStyledText().getTokens().front().get();
+        if (k > 0) {
+            EXPECT_EQ(first, firstToken);
+        }
+        firstToken = first;
 
         std::unique_ptr<Block> full(block->clone());
         const int width = block->getSize().GetWidth();
