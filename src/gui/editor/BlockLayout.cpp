@@ -281,6 +281,34 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             m_styledText.seek(tokenAt(static_cast<std::size_t>(painted->ordinal)));
         }
     }
+    if (!hasClip && (positionQuery || pointQuery) && resume == nullptr && keptLinesHold(width)) {
+        // A query walks the lines before the one it stops in to the end without stopping; the
+        // kept lines say where that one begins. The token that stops a position query is the
+        // first ending at or after the position; a point query stops in the line of the point.
+        const std::vector<KeptLine>& lines = m_kept.lines;
+        auto stop = lines.begin();
+        if (positionQuery) {
+            const auto after = std::upper_bound(
+                lines.begin(), lines.end(), *pos - 1,
+                [](int offset, const KeptLine& kept) { return offset < kept.offset; });
+            stop = after != lines.begin() ? std::prev(after) : after;
+        } else {
+            const auto after =
+                std::upper_bound(lines.begin(), lines.end(), point.y,
+                                 [](int y, const KeptLine& kept) { return y < kept.top; });
+            // No line before it may be taken for the last one, which catches points below it.
+            if (after != lines.begin() && m_lastLineTop >= std::prev(after)->top) {
+                stop = std::prev(after);
+            }
+        }
+        if (stop != lines.begin()) {
+            height = stop->top;
+            counter = stop->offset;
+            // The font need not be the one the lines before left: the walk sets each token's
+            // style where it differs from the last one set, and a style sets every bit.
+            m_styledText.seek(tokenAt(static_cast<std::size_t>(stop->ordinal)));
+        }
+    }
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
     while (m_styledText.hasMoreTokens() && !stopped) {
         const int y = height;
