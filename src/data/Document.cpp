@@ -8,6 +8,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 #include <stdexcept>
 
@@ -153,7 +154,7 @@ void Document::insertText(int pos, const std::wstring& text)
         }
         m_personMarks.insert(at, inserted.begin(), inserted.end());
     }
-    onContentChanged();
+    noteContentChange(pos);
 }
 
 void Document::insertTextWithParStarts(int pos, const std::wstring& text,
@@ -201,19 +202,44 @@ const std::vector<int>& Document::getPersonMarkPositions() const
     return m_personMarks;
 }
 
+void Document::noteContentChange(int position)
+{
+    ++m_contentRevision;
+    m_recentChanges[m_contentRevision % RECENT_CHANGES] = position;
+    onContentChanged();
+}
+
+int Document::getFirstChangeSince(std::uint64_t revision) const
+{
+    if (revision >= m_contentRevision) {
+        return revision == m_contentRevision ? INT_MAX : 0;
+    }
+    if (m_contentRevision - revision > RECENT_CHANGES) {
+        return 0;
+    }
+    int first = INT_MAX;
+    for (std::uint64_t r = revision + 1; r <= m_contentRevision; ++r) {
+        first = std::min(first, m_recentChanges[r % RECENT_CHANGES]);
+    }
+    return first;
+}
+
 void Document::appendText(const std::wstring& text)
 {
     const int oldLength = getContentLength();
     m_content.edit(text.size()) += text;
     m_personMarksKnown = false;
-    onContentChanged();
+    noteContentChange(oldLength);
     notifyChange(Range(oldLength, static_cast<int>(text.size())), EditMode::APPEND,
                  DocumentProperty::CONTENT);
 }
 
 void Document::appendParagraph(const std::wstring& text)
 {
+    // The separator is a change of its own, before the one of the appended text.
+    const int oldLength = getContentLength();
     m_content.edit() += PAR_CHAR;
+    noteContentChange(oldLength);
     m_paraStarts.push_back(getContentLength());
     appendText(text);
 }
@@ -245,7 +271,7 @@ void Document::removeContent(const Range& range)
             *it -= range.getLength();
         }
     }
-    onContentChanged();
+    noteContentChange(s);
     notifyChange(Range(s, range.getLength()), EditMode::DELETE, DocumentProperty::CONTENT);
 }
 
@@ -275,7 +301,7 @@ void Document::setContent(const std::vector<std::wstring>& paragraphs)
     }
     m_content.assign(std::move(content));
     m_personMarksKnown = false;
-    onContentChanged();
+    noteContentChange(0);
 }
 
 void Document::setContent(const std::wstring& content, std::vector<int> paraStarts)
@@ -288,7 +314,7 @@ void Document::setContent(const std::wstring& content, std::vector<int> paraStar
         deriveParaStarts();
     }
     m_personMarksKnown = false;
-    onContentChanged();
+    noteContentChange(0);
 }
 
 void Document::shareContentOf(const Document& source)
@@ -299,7 +325,7 @@ void Document::shareContentOf(const Document& source)
     m_content = source.m_content;
     m_paraStarts = source.m_paraStarts;
     m_personMarksKnown = false;
-    onContentChanged();
+    noteContentChange(0);
     notifyChange(Range(0, getContentLength()), EditMode::INSERT, DocumentProperty::CONTENT);
 }
 
@@ -380,6 +406,7 @@ void Document::appendDocument(const std::shared_ptr<Document>& other)
         return;
     }
     std::shared_ptr<Document> self = shared_from_this();
+    const int oldLength = getContentLength();
     if (m_paraStarts.back() == getContentLength()) {
         if (m_paraStarts.size() > 1) {
             m_paraStarts.pop_back();
@@ -399,7 +426,7 @@ void Document::appendDocument(const std::shared_ptr<Document>& other)
     appended.shiftAll(offset);
     m_styles = m_styles | appended;
     m_personMarksKnown = false;
-    onContentChanged();
+    noteContentChange(oldLength);
 }
 
 void Document::copyPassages(const std::shared_ptr<Document>& target, int offset) const

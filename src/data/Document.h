@@ -7,6 +7,8 @@
 #include "data/StyleList.h"
 #include "utils/Range.h"
 
+#include <array>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -95,6 +97,14 @@ public:
     /// characters from `start` (a negative length: up to the end).
     std::wstring getSubcontent(int start, int length) const;
     std::wstring getSubcontent(const Range& range) const;
+    /// Counts the changes of the content, notified or not; a reader that noted it learns
+    /// through `getFirstChangeSince` which characters stayed as they were.
+    std::uint64_t getContentRevision() const { return m_contentRevision; }
+    /// The lowest position at which a change of the content since `revision` began: every
+    /// character before it is the same and at the same position as then. INT_MAX when nothing
+    /// changed since; 0 when that revision lies too far back to tell (or is not one of this
+    /// document).
+    int getFirstChangeSince(std::uint64_t revision) const;
 
     // Content changes.
     /// Inserts `text` at `pos`; the starts after the paragraph of `pos` move. Notifies nothing.
@@ -256,8 +266,17 @@ protected:
 
 private:
     void deriveParaStarts();
+    /// Every change of the content ends here: it counts the revision, keeps where the change
+    /// began, then calls `onContentChanged`.
+    void noteContentChange(int position);
+
+    /// How many changes `getFirstChangeSince` looks back over.
+    static constexpr std::size_t RECENT_CHANGES = 16;
 
     SharedCharacters m_content;
+    std::uint64_t m_contentRevision = 0;
+    /// Where the change that made revision r began, at r modulo `RECENT_CHANGES`.
+    std::array<int, RECENT_CHANGES> m_recentChanges{};
     /// The speaker marks' positions once asked for; inserts and removals keep them in step,
     /// every other change of the content forgets them.
     mutable std::vector<int> m_personMarks;

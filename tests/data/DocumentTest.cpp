@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -245,4 +247,45 @@ TEST_F(DocumentTest, SpeakerMarkPositionsFollowEveryChangeOfTheContent)
         edit.apply();
         EXPECT_EQ(doc->getPersonMarkPositions(), scanned()) << edit.name;
     }
+}
+
+TEST_F(DocumentTest, TheFirstChangeSinceARevisionIsKnownForEveryChangeOfTheContent)
+{
+    auto doc = make(L"0123456789");
+    auto other = make(L"abc");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int first;
+    };
+    const Case cases[] = {
+        {"an insert", [&] { doc->insertText(4, L"xy"); }, 4},
+        {"an append", [&] { doc->appendText(L"xy"); }, 10},
+        {"a paragraph appended", [&] { doc->appendParagraph(L"xy"); }, 10},
+        {"a removal", [&] { doc->removeContent(Range(7, 2)); }, 7},
+        {"an insert with starts", [&] { doc->insertTextWithParStarts(3, L"ab", {1}); }, 3},
+        {"a document appended", [&] { doc->appendDocument(other); }, 10},
+        {"new content", [&] { doc->setContent(L"9876543210", {0}); }, 0},
+        {"a styling", [&] { doc->addStyling(Range(1, 2), Style::BOLD); }, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->setContent(L"0123456789", {0});
+        const std::uint64_t revision = doc->getContentRevision();
+        EXPECT_EQ(doc->getFirstChangeSince(revision), INT_MAX);
+        c.change();
+        EXPECT_EQ(doc->getFirstChangeSince(revision), c.first);
+    }
+
+    doc->setContent(L"0123456789", {0});
+    const std::uint64_t revision = doc->getContentRevision();
+    doc->appendText(L"a");
+    doc->insertText(2, L"b");
+    doc->appendText(L"c");
+    EXPECT_EQ(doc->getFirstChangeSince(revision), 2) << "the lowest of several";
+    for (int k = 0; k < 20; ++k) {
+        doc->appendText(L"d");
+    }
+    EXPECT_EQ(doc->getFirstChangeSince(revision), 0) << "too far back to tell";
+    EXPECT_EQ(doc->getFirstChangeSince(doc->getContentRevision() - 1), doc->getContentLength() - 1);
 }

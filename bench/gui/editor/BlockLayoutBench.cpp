@@ -132,9 +132,10 @@ BENCHMARK(BM_LayOutParagraphAfterTyping)->Unit(benchmark::kMicrosecond);
 
 /// An AI answer streamed into one paragraph without line breaks: after `state.range(0)` tokens
 /// ("w123 ") one more token is appended at its end and the paragraph laid out again, as the
-/// editor does for each insert of a running answer. The time per insert shows how the layout
-/// work grows with the answer.
-void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
+/// editor does for each insert of a running answer (`Block::layOut`), or in full when `inFull`
+/// (`render` of a fresh styled text, as every insert was laid out before). The time per insert
+/// shows how the layout work grows with the answer.
+void layOutAnswerAfterAppend(benchmark::State& state, bool inFull)
 {
     const auto& fixture = LongTranscriptFixture::get();
     std::wstring content;
@@ -145,7 +146,7 @@ void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
     Canvas& c = canvas();
     auto block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
                                          &c.font, false, 0, 2, 4, 6);
-    block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+    block->layOut(ZOOM, WIDTH);
     const std::wstring token = L"w0 ";
     const int length = static_cast<int>(token.size());
     for (auto _ : state) {
@@ -153,11 +154,81 @@ void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
         text->appendText(token);
         block->append(length);
         state.ResumeTiming();
-        block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+        if (inFull) {
+            block->render(block->createStyledText(ZOOM, WIDTH), WIDTH);
+        } else {
+            block->layOut(ZOOM, WIDTH);
+        }
     }
     state.counters["characters"] = static_cast<double>(text->getContentLength());
+    if (!inFull) {
+        state.counters["lines_wrapped"] = block->getLastLayoutWork().linesWrapped;
+    }
+}
+
+void BM_LayOutAnswerParagraphAfterAppend(benchmark::State& state)
+{
+    layOutAnswerAfterAppend(state, false);
 }
 BENCHMARK(BM_LayOutAnswerParagraphAfterAppend)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LayOutAnswerParagraphInFullAfterAppend(benchmark::State& state)
+{
+    layOutAnswerAfterAppend(state, true);
+}
+BENCHMARK(BM_LayOutAnswerParagraphInFullAfterAppend)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+/// The paint that follows each insert of `BM_LayOutAnswerParagraphAfterAppend`: the last 700
+/// pixels of the paragraph, with the laid-out text as the editor paints it while nothing but
+/// the document styles the paragraph.
+void BM_PaintAnswerParagraphAfterAppend(benchmark::State& state)
+{
+    const auto& fixture = LongTranscriptFixture::get();
+    std::wstring content;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        content += L"w" + std::to_wstring(i) + L" ";
+    }
+    auto text = std::make_shared<Text>(L"Answer", content, std::vector<int>{0}, fixture.project);
+    Canvas& c = canvas();
+    auto block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
+                                         &c.font, false, 0, 2, 4, 6);
+    block->layOut(ZOOM, WIDTH);
+    wxBitmap picture(WIDTH, 700);
+    wxMemoryDC paint(picture);
+    const std::wstring token = L"w0 ";
+    const int length = static_cast<int>(token.size());
+    int laidOutText = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        text->appendText(token);
+        block->append(length);
+        block->layOut(ZOOM, WIDTH);
+        state.ResumeTiming();
+        const bool laidOut = block->showsLaidOutText(ZOOM, WIDTH);
+        laidOutText += laidOut ? 1 : 0;
+        const int top = block->getSize().GetHeight() - 700;
+        if (laidOut) {
+            block->render(const_cast<StyledText&>(block->getCurrentStyledText()), WIDTH, &paint,
+                          false, wxPoint(0, -top), wxPoint(-1, -1), wxRect(0, 0, WIDTH, 700),
+                          nullptr, nullptr, nullptr);
+        } else {
+            StyledText shown = block->createStyledText(ZOOM, WIDTH);
+            block->render(shown, WIDTH, &paint, false, wxPoint(0, -top), wxPoint(-1, -1),
+                          wxRect(0, 0, WIDTH, 700), nullptr, nullptr, nullptr);
+        }
+    }
+    state.counters["laid_out_text"] =
+        benchmark::Counter(laidOutText, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaintAnswerParagraphAfterAppend)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)

@@ -250,9 +250,33 @@ public:
                Timestamp* timestampOut);
     /// A full layout pass with the measuring DC.
     int render(StyledText text, int width);
+    /// The editor's layout of the block: `render(createStyledText(zoom, width), width)` in its
+    /// result, but after a change near the end of the text (an answer streamed in, typing at
+    /// the end) only the tail from two lines before the line of the change is built, measured
+    /// and wrapped again. With greedy wrapping the lines before it cannot change as long as
+    /// the characters and styles before the change, the width, the zoom and the font are the
+    /// same; anything else, or a layout that was not this one's, takes the full pass.
+    int layOut(double zoom, int width);
+    /// What the last `layOut` did, to check that its work follows the change, not the text.
+    struct LayoutWork {
+        bool resumed = false;
+        /// Lines wrapped by the walk.
+        int linesWrapped = 0;
+        /// Characters made into tokens.
+        int charactersBuilt = 0;
+    };
+    const LayoutWork& getLastLayoutWork() const { return m_lastLayoutWork; }
+    /// Whether the current styled text is the one the last `layOut(zoom, width)` made (or one
+    /// equal to it) and nothing it is built from changed since, so that it equals what
+    /// `createStyledText(zoom, width)` would build now; found without building it. False for a
+    /// text with timestamps or speakers, which may show other values than their characters.
+    bool showsLaidOutText(double zoom, int width) const;
     /// Paints through the drawing support's DC; a null clip makes it a full layout pass too.
     int draw(StyledText text, int width, DrawingSupport* drawing, const wxPoint& origin,
              const wxPoint& mouse, const wxRect& clip);
+    /// `draw` of the current styled text, without a copy of its token list.
+    int drawOwnText(int width, DrawingSupport* drawing, const wxPoint& origin, const wxPoint& mouse,
+                    const wxRect& clip);
     int renderForPosition(wxRect* caretRect, int* pos);
     int renderForTimestamp(const wxPoint& mouse, Timestamp* out);
     Timestamp getTimestampOn(const wxPoint& point);
@@ -372,6 +396,69 @@ private:
         bool fullPass;
         bool painting;
     };
+    /// A laid-out line as `layOut` keeps it: its first character and token and its top.
+    struct KeptLine {
+        int offset;
+        int ordinal;
+        int top;
+    };
+    /// A document style over the block, relative to its start, as `createStyledText` puts it on.
+    struct ShownStyle {
+        Style style;
+        int from;
+        int to;
+        bool operator==(const ShownStyle& other) const = default;
+    };
+    /// What the lines of the last `layOut` were made from and where they began. They hold while
+    /// the styled text is the one they were made with (`textGeneration`) or one equal to it.
+    struct KeptLayout {
+        bool valid = false;
+        std::uint64_t textGeneration = 0;
+        const Document* document = nullptr;
+        std::uint64_t revision = 0;
+        int start = 0;
+        int length = 0;
+        double zoom = 0;
+        int width = 0;
+        wxDC* dc = nullptr;
+        wxFont* font = nullptr;
+        std::uint64_t fontKey = 0;
+        int indentChars = 0;
+        int lineSpace = 0;
+        std::size_t tokenCount = 0;
+        /// The offset of the first timestamp or speaker token, which show more than their
+        /// characters: INT_MAX for none.
+        int firstSpecial = 0;
+        std::vector<ShownStyle> styles;
+        std::vector<KeptLine> lines;
+    };
+    /// Where a walk takes up the lines of a kept layout: the first line laid out again.
+    struct ResumePoint {
+        StyledText::Iterator token;
+        std::size_t line;
+        int offset;
+        int ordinal;
+        int top;
+    };
+    /// The walk of `render` from the start, or for a full pass from `resume` on.
+    int walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
+             const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
+             Timestamp* timestampOut, const ResumePoint* resume);
+    std::vector<ShownStyle> shownStyles() const;
+    /// The first inner position before which `a` and `b` style the characters alike and cut
+    /// them at the same places (INT_MAX when they are equal).
+    static int firstStyleDifference(const std::vector<ShownStyle>& a,
+                                    const std::vector<ShownStyle>& b);
+    std::uint64_t fontKey() const;
+    /// Whether the kept lines are those a walk of the current styled text at `width` makes.
+    bool keptLinesHold(int width) const;
+    /// The current styled text's token numbered `ordinal`, reached from the nearer end.
+    StyledText::Iterator tokenAt(std::size_t ordinal);
+    /// The line from which `layOut` may lay out again, or false for a full pass.
+    bool findResumePoint(double zoom, int width, const std::vector<ShownStyle>& styles,
+                         std::size_t& line) const;
+    void keepLayout(double zoom, int width, std::vector<ShownStyle> styles);
+
     /// Adds what follows the text: spacing, quote label, follow-up link, memo space.
     void layoutEnd(EndContext& c, int& height, int& penY);
     void layoutQuote(EndContext& c, int& height, int& penY, bool placementOne);
@@ -439,6 +526,10 @@ private:
     inline static std::size_t s_caretHolders = 0;
     std::map<int, wxRect> m_lineEnds;
     std::map<int, wxRect> m_lineStarts;
+    KeptLayout m_kept;
+    /// Set while `layOut` makes a full pass, whose lines it keeps.
+    bool m_keepingLines = false;
+    LayoutWork m_lastLayoutWork;
 };
 
 /// A border of a block or of a passage, when passages are assigned to blocks.

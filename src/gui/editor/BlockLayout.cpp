@@ -29,8 +29,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -157,15 +159,28 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
                   const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
                   Timestamp* timestampOut)
 {
+    return walk(text, width, dc, measureOnly, origin, mouse, clip, caretRect, pos, timestampOut,
+                nullptr);
+}
+
+int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
+                const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
+                Timestamp* timestampOut, const ResumePoint* resume)
+{
     const bool hasClip = clip != NULL_RECT;
     const bool fullPass = caretRect == nullptr && pos == nullptr && !hasClip;
+    const bool keeping = fullPass && m_keepingLines;
     if (fullPass) {
         m_quoteRect = NULL_RECT;
         m_playButtonRect = NULL_RECT;
         m_followUpRect = NULL_RECT;
         setDirty(false);
+        if (!keeping) {
+            m_kept.valid = false;
+        }
     }
     if (width <= 0 || dc == nullptr || m_font == nullptr) {
+        m_kept.valid = false;
         return 0;
     }
     const bool ownMeasured = &text == &m_styledText && m_measured && !m_styledText.empty();
@@ -175,6 +190,11 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     } else {
         m_styledText.setContent(dc, text, false);
         ++m_textGeneration;
+        // A paint hands over a text of its own; equal to the kept one, the lines still hold.
+        if (m_kept.valid && m_kept.textGeneration + 1 == m_textGeneration &&
+            m_styledText.tookEqualTokens()) {
+            m_kept.textGeneration = m_textGeneration;
+        }
     }
     m_measured = m_styledText.getFont() != nullptr;
     const double zoom = m_styledText.getZoom();
@@ -202,10 +222,37 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     const int indent = m_indentChars > 0 ? m_indentChars * cw : 0;
     int penX = indent;
     int penY = 0;
-    if (fullPass) {
+    int counter = 0;
+    int tokenOrdinal = 0;
+    Style appliedStyle = static_cast<Style>(0);
+    if (keeping) {
+        m_kept.firstSpecial = INT_MAX;
+    }
+    if (resume != nullptr) {
+        // The lines before the resumed one stay as they are, with their entries.
+        m_lineStarts.erase(m_lineStarts.lower_bound(resume->offset), m_lineStarts.end());
+        m_lineEnds.erase(m_lineEnds.lower_bound(resume->offset), m_lineEnds.end());
+        m_kept.lines.resize(resume->line);
+        m_styledText.seek(resume->token);
+        counter = resume->offset;
+        tokenOrdinal = resume->ordinal;
+        height = resume->top;
+        penY = resume->top;
+        if (resume->token != m_styledText.getTokens().begin()) {
+            // The walk's font as the token before left it.
+            appliedStyle = (*std::prev(resume->token))->getStyle();
+            if (appliedStyle != static_cast<Style>(0)) {
+                StyledToken::setStyleToFont(&font, appliedStyle);
+                ch = charMetrics(dc, font).height;
+            }
+        }
+    } else if (fullPass) {
         m_lineStarts.clear();
         m_lineEnds.clear();
         m_lineStarts.emplace(0, wxRect(penX, 0, 0, ch));
+        if (keeping) {
+            m_kept.lines.clear();
+        }
     }
     const bool positionQuery = pos != nullptr && *pos >= 0;
     const bool pointQuery = caretRect != nullptr && caretRect->x >= 0 && caretRect->y >= 0 &&
@@ -217,15 +264,65 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
     const bool highlightMode = GlobalModeHolder::get() == GlobalMode::TRANSCRIPTION &&
                                getDocument() && getDocument()->allowsUserTextEditing();
 
-    int counter = 0;
+    if (hasClip && caretRect == nullptr && pos == nullptr && resume == nullptr &&
+        keptLinesHold(width)) {
+        // A paint passes over the lines whose top lies above the clip; the kept lines say where
+        // the first one it paints begins, as the walk over the others would have found it.
+        const std::vector<KeptLine>& lines = m_kept.lines;
+        const auto painted =
+            std::lower_bound(lines.begin(), lines.end(), clip.y - origin.y,
+                             [](const KeptLine& kept, int top) { return kept.top < top; });
+        if (painted != lines.begin() && painted != lines.end()) {
+            const KeptLine& before = *std::prev(painted);
+            penY = before.top;
+            penX = (before.top == 0 && m_indentChars > 0) ? indent : 0;
+            height = painted->top;
+            counter = painted->offset;
+            m_styledText.seek(tokenAt(static_cast<std::size_t>(painted->ordinal)));
+        }
+    }
+    if (!hasClip && (positionQuery || pointQuery) && resume == nullptr && keptLinesHold(width)) {
+        // A query walks the lines before the one it stops in to the end without stopping; the
+        // kept lines say where that one begins. The token that stops a position query is the
+        // first ending at or after the position; a point query stops in the line of the point.
+        const std::vector<KeptLine>& lines = m_kept.lines;
+        auto stop = lines.begin();
+        if (positionQuery) {
+            const auto after = std::upper_bound(
+                lines.begin(), lines.end(), *pos - 1,
+                [](int offset, const KeptLine& kept) { return offset < kept.offset; });
+            stop = after != lines.begin() ? std::prev(after) : after;
+        } else {
+            const auto after =
+                std::upper_bound(lines.begin(), lines.end(), point.y,
+                                 [](int y, const KeptLine& kept) { return y < kept.top; });
+            // No line before it may be taken for the last one, which catches points below it.
+            if (after != lines.begin() && m_lastLineTop >= std::prev(after)->top) {
+                stop = std::prev(after);
+            }
+        }
+        if (stop != lines.begin()) {
+            height = stop->top;
+            counter = stop->offset;
+            // The font need not be the one the lines before left: the walk sets each token's
+            // style where it differs from the last one set, and a style sets every bit.
+            m_styledText.seek(tokenAt(static_cast<std::size_t>(stop->ordinal)));
+        }
+    }
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
-    Style appliedStyle = static_cast<Style>(0);
     while (m_styledText.hasMoreTokens() && !stopped) {
         const int y = height;
         const int x0 = (height == 0 && m_indentChars > 0) ? indent : 0;
         int x = x0;
         wxSize lineSize(0, 0);
         auto [first, last] = m_styledText.getLineAsIteratorPair(available - x0, lineSize);
+        if (fullPass) {
+            ++m_lastLayoutWork.linesWrapped;
+        }
+        if (keeping) {
+            m_kept.lines.push_back({counter, tokenOrdinal, y});
+            tokenOrdinal += static_cast<int>(std::distance(first, last));
+        }
         const bool lastLine = !m_styledText.hasMoreTokens();
         const int lineHeight = lineSize.GetHeight();
         const int fullLineHeight = lineHeight + lineSpace;
@@ -247,6 +344,10 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
             StyledToken& token = **it;
             const int length = token.getRealCharCount();
             const bool isTab = token.isTab();
+            if (keeping && m_kept.firstSpecial == INT_MAX &&
+                (token.hasTimeStamp() || token.hasPerson())) {
+                m_kept.firstSpecial = counter;
+            }
             int w = isTab ? tabWidthAt(x) : token.getWidth() - token.getKerning();
             const wxRect tokenRect(origin.x + x, origin.y + y, w, token.getHeight());
             if (token.getStyle() != appliedStyle || it == first) {
@@ -630,6 +731,16 @@ int Block::draw(StyledText text, int width, DrawingSupport* drawing, const wxPoi
     return result;
 }
 
+int Block::drawOwnText(int width, DrawingSupport* drawing, const wxPoint& origin,
+                       const wxPoint& mouse, const wxRect& clip)
+{
+    setDrawingSupport(drawing);
+    const int result =
+        render(m_styledText, width, getDc(), false, origin, mouse, clip, nullptr, nullptr, nullptr);
+    setDrawingSupport(nullptr);
+    return result;
+}
+
 int Block::renderForPosition(wxRect* caretRect, int* pos)
 {
     return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1),
@@ -868,18 +979,228 @@ StyledText Block::createStyledText(double zoom, int width)
         zoom = getZoomForWidth(width < 0 ? m_size.GetWidth() : width, m_zoomRestWidth);
     }
     StyledText text(document.get(), getRange(), m_font, m_mono, zoom);
+    for (const ShownStyle& shown : shownStyles()) {
+        text.addStyle(shown.from, shown.to - shown.from, shown.style, coloursOfStyle(shown.style));
+    }
+    return text;
+}
+
+std::vector<Block::ShownStyle> Block::shownStyles() const
+{
+    std::vector<ShownStyle> shown;
+    const auto& document = getDocument();
+    if (!document) {
+        return shown;
+    }
     const StyleList styles = document->getStylingsInRange(getRange());
     for (Style style : SHOWN_STYLES) {
-        const clrStyle colours = coloursOfStyle(style);
         for (const Range& range : styles.getStyleRanges(style)) {
             const int from = std::max(range.getStart(), getStart());
             const int to = std::min(range.getEnd(), getEnd());
             if (to > from) {
-                text.addStyle(from - getStart(), to - from, style, colours);
+                shown.push_back({style, from - getStart(), to - getStart()});
             }
         }
     }
-    return text;
+    return shown;
+}
+
+int Block::firstStyleDifference(const std::vector<ShownStyle>& a, const std::vector<ShownStyle>& b)
+{
+    const auto ordered = [](const std::vector<ShownStyle>& all, Style style) {
+        std::vector<std::pair<int, int>> ranges;
+        for (const ShownStyle& shown : all) {
+            if (shown.style == style) {
+                ranges.emplace_back(shown.from, shown.to);
+            }
+        }
+        std::sort(ranges.begin(), ranges.end());
+        return ranges;
+    };
+    int first = INT_MAX;
+    for (Style style : SHOWN_STYLES) {
+        const std::vector<std::pair<int, int>> x = ordered(a, style);
+        const std::vector<std::pair<int, int>> y = ordered(b, style);
+        for (std::size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
+            if (k >= x.size() || k >= y.size()) {
+                first = std::min(first, k < x.size() ? x[k].first : y[k].first);
+                break;
+            }
+            if (x[k] == y[k]) {
+                continue;
+            }
+            if (x[k].first != y[k].first) {
+                first = std::min({first, x[k].first, y[k].first});
+                break;
+            }
+            // The same start, different ends: alike up to the nearer end or the next start.
+            int alike = std::min(x[k].second, y[k].second);
+            if (k + 1 < x.size()) {
+                alike = std::min(alike, x[k + 1].first);
+            }
+            if (k + 1 < y.size()) {
+                alike = std::min(alike, y[k + 1].first);
+            }
+            first = std::min(first, alike);
+            break;
+        }
+    }
+    return first;
+}
+
+std::uint64_t Block::fontKey() const
+{
+    if (m_font == nullptr) {
+        return 0;
+    }
+    std::uint64_t hash =
+        mixFingerprint(std::hash<std::wstring>{}(m_font->GetFaceName().ToStdWstring()),
+                       static_cast<std::uint64_t>(m_font->GetPointSize()));
+    hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetNumericWeight()));
+    hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetStyle()));
+    hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetFamily()));
+    hash = mixFingerprint(hash, (m_font->GetUnderlined() ? 1U : 0U) |
+                                    (m_font->GetStrikethrough() ? 2U : 0U));
+    return hash;
+}
+
+bool Block::findResumePoint(double zoom, int width, const std::vector<ShownStyle>& styles,
+                            std::size_t& line) const
+{
+    const auto& document = getDocument();
+    if (!keptLinesHold(width) || zoom != m_kept.zoom || m_silentDc != m_kept.dc ||
+        getStart() != m_kept.start || getEnd() > document->getContentLength()) {
+        return false;
+    }
+    const int changed = document->getFirstChangeSince(m_kept.revision);
+    if (changed < getStart()) {
+        return false;
+    }
+    const int first = std::min({changed == INT_MAX ? INT_MAX : changed - getStart(), m_kept.length,
+                                getLength(), firstStyleDifference(m_kept.styles, styles)});
+    const std::vector<KeptLine>& lines = m_kept.lines;
+    const auto after =
+        std::upper_bound(lines.begin(), lines.end(), first,
+                         [](int offset, const KeptLine& kept) { return offset < kept.offset; });
+    if (after == lines.begin()) {
+        return false;
+    }
+    // The line holding the first change. The token ending the line before may grow into it,
+    // and the line before that counts the height of the first word it refused.
+    const auto changedLine = static_cast<std::size_t>(after - lines.begin()) - 1;
+    if (changedLine < 3) {
+        return false;
+    }
+    line = changedLine - 2;
+    const KeptLine& kept = lines[line];
+    return kept.top > 0 && kept.offset > 0 && kept.offset < getLength() &&
+           m_kept.firstSpecial >= kept.offset;
+}
+
+bool Block::keptLinesHold(int width) const
+{
+    const auto& document = getDocument();
+    const StyledText& current = m_styledText;
+    return m_kept.valid && m_kept.textGeneration == m_textGeneration && m_measured &&
+           !current.empty() && document && document.get() == m_kept.document &&
+           m_maxCharsPerLine <= 0 && width > 0 && width == m_kept.width && m_silentDc != nullptr &&
+           m_font != nullptr && m_font == m_kept.font && fontKey() == m_kept.fontKey &&
+           m_indentChars == m_kept.indentChars && getLineSpace() == m_kept.lineSpace &&
+           current.getTokens().size() == m_kept.tokenCount && current.getZoom() == m_kept.zoom &&
+           current.getFont() == m_font && current.isMonospace() == m_mono;
+}
+
+bool Block::showsLaidOutText(double zoom, int width) const
+{
+    const auto& document = getDocument();
+    return keptLinesHold(width) && zoom == m_kept.zoom && m_kept.firstSpecial == INT_MAX &&
+           getStart() == m_kept.start && getLength() == m_kept.length &&
+           document->getFirstChangeSince(m_kept.revision) == INT_MAX &&
+           shownStyles() == m_kept.styles;
+}
+
+StyledText::Iterator Block::tokenAt(std::size_t ordinal)
+{
+    StyledText::TokenList& tokens = m_styledText.getTokens();
+    const std::size_t size = tokens.size();
+    if (ordinal <= size / 2) {
+        return std::next(tokens.begin(), static_cast<long>(ordinal));
+    }
+    return std::prev(tokens.end(), static_cast<long>(size - std::min(ordinal, size)));
+}
+
+void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
+{
+    const auto& document = getDocument();
+    if (!document || width <= 0 || m_silentDc == nullptr || m_font == nullptr || !m_measured ||
+        m_kept.lines.empty()) {
+        m_kept.valid = false;
+        return;
+    }
+    m_kept.valid = true;
+    m_kept.textGeneration = m_textGeneration;
+    m_kept.document = document.get();
+    m_kept.revision = document->getContentRevision();
+    m_kept.start = getStart();
+    m_kept.length = getLength();
+    m_kept.zoom = zoom;
+    m_kept.width = width;
+    m_kept.dc = m_silentDc;
+    m_kept.font = m_font;
+    m_kept.fontKey = fontKey();
+    m_kept.indentChars = m_indentChars;
+    m_kept.lineSpace = getLineSpace();
+    m_kept.tokenCount = m_styledText.getTokens().size();
+    m_kept.styles = std::move(styles);
+}
+
+int Block::layOut(double zoom, int width)
+{
+    m_lastLayoutWork = LayoutWork{};
+    std::vector<ShownStyle> styles = shownStyles();
+    std::size_t line = 0;
+    int result = 0;
+    m_keepingLines = true;
+    try {
+        bool resumed = false;
+        if (findResumePoint(zoom, width, styles, line)) {
+            const KeptLine kept = m_kept.lines[line];
+            const auto token = tokenAt(static_cast<std::size_t>(kept.ordinal));
+            const int tailLength = getLength() - kept.offset;
+            StyledText tail(getDocument().get(), Range(getStart() + kept.offset, tailLength),
+                            m_font, m_mono, zoom);
+            for (const ShownStyle& shown : styles) {
+                const int from = std::max(shown.from, kept.offset);
+                if (shown.to > from) {
+                    tail.addStyle(from - kept.offset, shown.to - from, shown.style,
+                                  coloursOfStyle(shown.style));
+                }
+            }
+            const auto firstNew =
+                m_styledText.replaceTokensFrom(token, m_silentDc, std::move(tail));
+            ++m_textGeneration;
+            m_measured = true;
+            if (firstNew != m_styledText.getTokens().end()) {
+                m_lastLayoutWork.resumed = true;
+                m_lastLayoutWork.charactersBuilt = tailLength;
+                const ResumePoint resume{firstNew, line, kept.offset, kept.ordinal, kept.top};
+                result = walk(m_styledText, width, m_silentDc, true, wxPoint(-1, -1),
+                              wxPoint(-1, -1), NULL_RECT, nullptr, nullptr, nullptr, &resume);
+                resumed = true;
+            }
+        }
+        if (!resumed) {
+            m_lastLayoutWork.charactersBuilt = getLength();
+            result = render(createStyledText(zoom, width), width);
+        }
+    } catch (...) {
+        m_keepingLines = false;
+        m_kept.valid = false;
+        throw;
+    }
+    m_keepingLines = false;
+    keepLayout(zoom, width, std::move(styles));
+    return result;
 }
 
 std::uint64_t Block::getSourceFingerprint(double zoom, int width) const
@@ -1000,4 +1321,8 @@ void Block::refreshTimestamp()
 {
     auto* text = dynamic_cast<Text*>(getDocument().get());
     m_styledText.refreshTimestamps(m_silentDc, text, getStart());
+    if (m_kept.firstSpecial != INT_MAX) {
+        // A timestamp measured anew may have moved the lines after it.
+        m_kept.valid = false;
+    }
 }

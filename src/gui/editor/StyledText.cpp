@@ -469,11 +469,30 @@ void StyledText::setContent(wxDC* dc, StyledText&& fresh, bool withCache)
     }
 }
 
+StyledText::Iterator StyledText::replaceTokensFrom(Iterator first, wxDC* dc, StyledText&& fresh)
+{
+    forgetStylingPlace();
+    // The replaced tokens are the measurements the new ones look up, as in `setContent`.
+    StyledText replaced;
+    replaced.m_font = m_font;
+    replaced.m_zoom = m_zoom;
+    replaced.m_monospace = m_monospace;
+    replaced.m_tokens.splice(replaced.m_tokens.end(), m_tokens, first, m_tokens.end());
+    replaced.m_cursor = replaced.m_tokens.begin();
+    replaced.setContent(dc, std::move(fresh), false);
+    const Iterator at = replaced.m_tokens.empty() ? m_tokens.end() : replaced.m_tokens.begin();
+    m_tokens.splice(m_tokens.end(), replaced.m_tokens);
+    m_cursor = m_tokens.begin();
+    m_tookEqualTokens = false;
+    return at;
+}
+
 bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
 {
     // The tokens are replaced, and `fresh` gives its own up.
     forgetStylingPlace();
     fresh.forgetStylingPlace();
+    m_tookEqualTokens = false;
     if (m_zoom != fresh.m_zoom) {
         m_tokens.clear();
         m_zoom = fresh.m_zoom;
@@ -494,9 +513,13 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
     auto search = m_tokens.begin();
     int searchOrdinal = 0;
     MeasuredTokenIndex measured(m_tokens);
+    // Every fresh token so far is equal to the old one at its place and took its measurements.
+    bool equal = &fresh != this && fresh.m_tokens.size() == m_tokens.size();
+    int freshOrdinal = 0;
     const auto freshEnd = fresh.m_tokens.end();
-    for (auto q = fresh.m_tokens.begin(); q != freshEnd; ++q) {
+    for (auto q = fresh.m_tokens.begin(); q != freshEnd; ++q, ++freshOrdinal) {
         StyledToken& token = **q;
+        bool tookOld = false;
         const auto freshNext = std::next(q);
         const StyledToken* next = freshNext == freshEnd ? nullptr : freshNext->get();
         const int style = static_cast<int>(token.getStyle());
@@ -518,6 +541,7 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
             }
             if (token.hasSameRenderAttr(**search)) {
                 const StyledToken& old = **search;
+                tookOld = searchOrdinal == freshOrdinal && old.getWidth() != 0 && token == old;
                 token.setSize(old.getWidth(), old.getHeight());
                 if (withCache) {
                     if (old.hasSameColourAttr(token) && old.getCache() && old.getCache()->IsOk()) {
@@ -528,10 +552,12 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
                 }
                 const auto oldNext = std::next(search);
                 if (next == nullptr) {
+                    tookOld = tookOld && old.getKerning() == 0;
                     token.setKerning(0);
                 } else if (oldNext != m_tokens.end() && next->getText() == (*oldNext)->getText()) {
                     token.setKerning(old.getKerning());
                 } else {
+                    tookOld = false;
                     token.calcAndSetKerning(dc, *next, &working, m_monospace);
                 }
                 search = oldNext == m_tokens.end() ? m_tokens.begin() : oldNext;
@@ -541,7 +567,9 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
         if (token.getWidth() == 0) {
             measureFresh(dc, working, token, next, withCache);
         }
+        equal = equal && tookOld;
     }
+    m_tookEqualTokens = equal;
     return true;
 }
 

@@ -94,6 +94,15 @@ public:
     void setContent(wxDC* dc, StyledText& fresh, bool withCache);
     /// `setContent` of a text no longer needed: its token list is taken over, not copied.
     void setContent(wxDC* dc, StyledText&& fresh, bool withCache);
+    /// Whether the last `setContent` took tokens equal to those it replaced (text, style and
+    /// colours), one for one and in order, each with the measurements of the one it replaced.
+    bool tookEqualTokens() const { return m_tookEqualTokens; }
+    /// Replaces the tokens from `first` (one of this text's) to the end with those of `fresh`
+    /// (same zoom, font and mode), measured with `dc` reusing the sizes of the replaced tokens;
+    /// the tokens before `first` keep their measurements, kerning included, so `first` must
+    /// follow a word end. Answers the first of the new tokens (the end when there are none);
+    /// the cursor is at the first token.
+    Iterator replaceTokensFrom(Iterator first, wxDC* dc, StyledText&& fresh);
     /// Copies sizes and bitmaps from the first matching token of `other` (same zoom and font).
     void reuseContentFrom(const StyledText& other);
     /// Re-reads every timestamp token from `transcript` (`position`: the document position of
@@ -148,6 +157,8 @@ public:
     void seekTo(int n);
     /// Puts the cursor at the first token.
     void rewind() { m_cursor = m_tokens.begin(); }
+    /// Puts the cursor at `token`, one of this text's.
+    void seek(Iterator token) { m_cursor = token; }
 
 private:
     /// The token holding `position` or an earlier one, and its inner start in `tokenStart`:
@@ -175,4 +186,5 @@ private:
     int m_stylingPlaceStart = -1;
     double m_zoom = 1.0;
     bool m_monospace = false;
+    bool m_tookEqualTokens = false;
 };

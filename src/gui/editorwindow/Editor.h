@@ -354,6 +354,8 @@ public:
     struct PaintedText {
         StyledText text;
         std::uint64_t fingerprint;
+        /// The block paints the text it holds (`text` stays empty).
+        bool own = false;
     };
     PaintedText getPaintedTextForBlock(Block* block, int width,
                                        const std::shared_ptr<DataItem>* item);

@@ -568,7 +568,7 @@ int Editor::computeMemoIndent(int width) const
 void Editor::layoutBlock(Block* block, int width)
 {
     try {
-        block->render(block->createStyledText(m_zoom, width), width);
+        block->layOut(m_zoom, width);
     } catch (...) {
         // A half laid-out block must not be painted.
         block->setDirty(true);

@@ -365,8 +365,12 @@ void Editor::drawUnguarded()
         const StyledText& styled = painted.text;
         const wxRect view(each.position.x, -CLIP_ABOVE, m_viewRect.width,
                           m_viewRect.height + CLIP_ABOVE);
-        b->draw(styled, each.width, this, each.position, mouse - each.position,
-                linesReaching(*b, each.position, paintBox, view));
+        const wxRect clip = linesReaching(*b, each.position, paintBox, view);
+        if (painted.own) {
+            b->drawOwnText(each.width, this, each.position, mouse - each.position, clip);
+        } else {
+            b->draw(styled, each.width, this, each.position, mouse - each.position, clip);
+        }
         if (painted.fingerprint != 0) {
             b->notePaintedWith(painted.fingerprint);
         }

@@ -112,6 +112,11 @@ Editor::PaintedText Editor::getPaintedTextForBlock(Block* block, int width,
         return {getStyledTextForBlock(block, width, item), 0};
     }
     const StyleSteps steps = getStylingSteps(block, passagesOverlapping(block), item);
+    if (steps.empty() && block->showsLaidOutText(m_zoom, width)) {
+        // Nothing styles the block beyond the document: the laid-out text is the one to paint,
+        // found without reading its characters, as it grows while an answer streams in.
+        return {StyledText(), 0, true};
+    }
     const std::uint64_t fingerprint = steps.fingerprint(block->getSourceFingerprint(m_zoom, width));
     if (block->paintsWith(fingerprint)) {
         return {block->getCurrentStyledText(), fingerprint};

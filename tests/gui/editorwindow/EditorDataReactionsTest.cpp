@@ -1,11 +1,12 @@
-// How the editor follows persons, handle drags, project merges and renames, and where a dragged
-// selection end may go.
+// How the editor follows persons, handle drags, project merges and renames, text streamed into a
+// paragraph, and where a dragged selection end may go.
 #include "gui/editorwindow/Editor.h"
 #include "utils/Definitions.h"
 
 #include "EditorWindowTestSupport.h"
 #include "commands/Command.h"
 #include "commands/ContextCommand.h"
+#include "commands/DocumentCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
@@ -122,6 +123,46 @@ TEST_F(EditorDataReactionsTest, APersonChangeLaysOutTheFirstBlockOfEachOfItsTurn
     editor->Destroy();
     testsupport::waitForInputHandled();
     EXPECT_EQ(PersonNotifier::doNotifyOnModify(anna, doc), SlotResult::NEXT_SLOT);
+}
+
+TEST_F(EditorDataReactionsTest, TextStreamedIntoAParagraphIsLaidOutFromItsLastLines)
+{
+    std::wstring answer;
+    for (int k = 0; k < 300; ++k) {
+        answer += L"word" + std::to_wstring(k) + (k % 9 == 4 ? L", " : L" ");
+    }
+    auto doc = paragraphs({L"A question?", answer});
+    Editor* editor = show(doc);
+    ASSERT_TRUE(editorwintest::repaintAndWait(editor));
+    Block* block = editor->getFirstBlock()->getNextBlock();
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->getEnd(), doc->getContentLength());
+    const StyledToken* firstToken = nullptr;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(testing::Message() << "insert " << k);
+        DocumentCommand::createInsertPlainTextCommand(doc, doc->getContentLength(),
+                                                      L"and the answer goes on ", {})
+            ->fireAndForget();
+        // Each insert is painted before the next one, as while an answer streams in.
+        ASSERT_TRUE(editorwintest::repaintAndWait(editor));
+        ASSERT_EQ(block->getEnd(), doc->getContentLength());
+        EXPECT_TRUE(block->getLastLayoutWork().resumed);
+        EXPECT_LE(block->getLastLayoutWork().linesWrapped, 4);
+        // Neither the layout nor the paint built the paragraph's first tokens anew.
+        const StyledToken* first = block->getCurrentStyledText().getTokens().front().get();
+        if (k > 0) {
+            EXPECT_EQ(first, firstToken);
+        }
+        firstToken = first;
+
+        std::unique_ptr<Block> full(block->clone());
+        const int width = block->getSize().GetWidth();
+        full->render(full->createStyledText(block->getCurrentStyledText().getZoom(), width), width);
+        EXPECT_EQ(block->getLineStarts(), full->getLineStarts());
+        EXPECT_EQ(block->getLineEnds(), full->getLineEnds());
+        EXPECT_EQ(block->getSize(), full->getSize());
+        EXPECT_EQ(block->getLastRenderPos(), full->getLastRenderPos());
+    }
 }
 
 TEST_F(EditorDataReactionsTest, ARenameOfASpeakerKeepsTheCaretAtItsCharacter)
