@@ -25,6 +25,7 @@
 #include "gui/managers/TextManager.h"
 #include "gui/managers/TextManagerMode.h"
 #include "gui/painted/Q7Canvas.h"
+#include "gui/table/Table.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/VerticalToolBar.h"
