@@ -811,6 +811,23 @@ TEST_F(ServiceResponsivenessTest, ATrickledAnswerOfTenThousandFramesInOneParagra
     }
 }
 
+/// A fast model's answer of 10,000 tokens in one paragraph, from a service of its own. The
+/// service holds the answer before its first frame until the test waits without giving the main
+/// thread a turn, and after half of it until the test releases the rest. Members end in reverse:
+/// the gate opens before the service stops, so that a failing test cannot leave its threads held.
+struct HeldLongAnswer {
+    static constexpr std::size_t TOKENS = 10000;
+    static constexpr std::size_t HALF = TOKENS / 2;
+
+    FrameGate gate{{0, HALF}};
+    AnsweringService answers{ai_stream::answer(wordTokens(TOKENS), 1),
+                             [this](std::size_t sent) { gate.afterFrame(sent); }};
+    struct Releaser {
+        FrameGate& gate;
+        ~Releaser() { gate.releaseAll(); }
+    } releaser{gate};
+};
+
 /// Sends a query about `text` to the service of `gate` and lets the first `half` frames of the
 /// answer reach the connection while the main thread has no turn, as from a fast model; false
 /// (with the failure) when the request or the frames did not come.
@@ -839,22 +856,12 @@ bool sendAndAwaitTheBurst(FrameGate& gate, const std::shared_ptr<Text>& text, st
 
 TEST_F(ServiceResponsivenessTest, TheQuitKeyInTheMiddleOfALongAnswerAsksAtOnceAndTheWindowCloses)
 {
-    // A fast model's answer of 10,000 tokens in one paragraph. The service sends the first half
-    // in one burst and holds the rest until the window asked its close question.
-    constexpr std::size_t TOKENS = 10000;
-    // The service holds the answer before its first frame until the test waits without giving
-    // the main thread a turn, and after half of it until the close question is open. (Both
-    // outlive the service, whose threads use them.)
-    constexpr std::size_t HALF = TOKENS / 2;
-    FrameGate gate({0, HALF});
-    // A failing test ends with the service's threads still held.
-    struct Releaser {
-        FrameGate& gate;
-        ~Releaser() { gate.releaseAll(); }
-    } releaser{gate};
-    const AnsweringService answers(ai_stream::answer(wordTokens(TOKENS), 1),
-                                   [&gate](std::size_t sent) { gate.afterFrame(sent); });
-    useService(answers.service());
+    // The first half of the answer comes in one burst, the rest once the window asked its close
+    // question.
+    HeldLongAnswer held;
+    FrameGate& gate = held.gate;
+    constexpr std::size_t HALF = HeldLongAnswer::HALF;
+    useService(held.answers.service());
     Q7XClient::getInstance()->setLoggedIn(true);
     ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
 
@@ -939,16 +946,10 @@ TEST_F(ServiceResponsivenessTest, SigtermInTheMiddleOfALongAnswerAsksAtOnceAndTh
     const QuitSignalWatch signals([&quit] { quit.request(); });
     // The answer of the quit key's test: half of it in one burst, the rest held until the
     // window has closed.
-    constexpr std::size_t TOKENS = 10000;
-    constexpr std::size_t HALF = TOKENS / 2;
-    FrameGate gate({0, HALF});
-    struct Releaser {
-        FrameGate& gate;
-        ~Releaser() { gate.releaseAll(); }
-    } releaser{gate};
-    const AnsweringService answers(ai_stream::answer(wordTokens(TOKENS), 1),
-                                   [&gate](std::size_t sent) { gate.afterFrame(sent); });
-    useService(answers.service());
+    HeldLongAnswer held;
+    FrameGate& gate = held.gate;
+    constexpr std::size_t HALF = HeldLongAnswer::HALF;
+    useService(held.answers.service());
     Q7XClient::getInstance()->setLoggedIn(true);
     ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
     const std::shared_ptr<Text> text = interviewText();
