@@ -130,6 +130,26 @@ void BM_LayOutParagraphAfterTyping(benchmark::State& state)
 }
 BENCHMARK(BM_LayOutParagraphAfterTyping)->Unit(benchmark::kMicrosecond);
 
+/// An AI answer of `words` short words in one paragraph, its block laid out once.
+struct AnswerParagraph {
+    std::shared_ptr<Text> text;
+    std::unique_ptr<Block> block;
+
+    explicit AnswerParagraph(int64_t words)
+    {
+        std::wstring content;
+        for (int64_t i = 0; i < words; ++i) {
+            content += L"w" + std::to_wstring(i) + L" ";
+        }
+        text = std::make_shared<Text>(L"Answer", content, std::vector<int>{0},
+                                      LongTranscriptFixture::get().project);
+        Canvas& c = canvas();
+        block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
+                                        &c.font, false, 0, 2, 4, 6);
+        block->layOut(ZOOM, WIDTH);
+    }
+};
+
 /// An AI answer streamed into one paragraph without line breaks: after `state.range(0)` tokens
 /// ("w123 ") one more token is appended at its end and the paragraph laid out again, as the
 /// editor does for each insert of a running answer (`Block::layOut`), or in full when `inFull`
@@ -137,16 +157,9 @@ BENCHMARK(BM_LayOutParagraphAfterTyping)->Unit(benchmark::kMicrosecond);
 /// shows how the layout work grows with the answer.
 void layOutAnswerAfterAppend(benchmark::State& state, bool inFull)
 {
-    const auto& fixture = LongTranscriptFixture::get();
-    std::wstring content;
-    for (int64_t i = 0; i < state.range(0); ++i) {
-        content += L"w" + std::to_wstring(i) + L" ";
-    }
-    auto text = std::make_shared<Text>(L"Answer", content, std::vector<int>{0}, fixture.project);
-    Canvas& c = canvas();
-    auto block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
-                                         &c.font, false, 0, 2, 4, 6);
-    block->layOut(ZOOM, WIDTH);
+    AnswerParagraph answer(state.range(0));
+    const std::shared_ptr<Text>& text = answer.text;
+    const std::unique_ptr<Block>& block = answer.block;
     const std::wstring token = L"w0 ";
     const int length = static_cast<int>(token.size());
     for (auto _ : state) {
@@ -191,16 +204,9 @@ BENCHMARK(BM_LayOutAnswerParagraphInFullAfterAppend)
 /// the document styles the paragraph.
 void BM_PaintAnswerParagraphAfterAppend(benchmark::State& state)
 {
-    const auto& fixture = LongTranscriptFixture::get();
-    std::wstring content;
-    for (int64_t i = 0; i < state.range(0); ++i) {
-        content += L"w" + std::to_wstring(i) + L" ";
-    }
-    auto text = std::make_shared<Text>(L"Answer", content, std::vector<int>{0}, fixture.project);
-    Canvas& c = canvas();
-    auto block = std::make_unique<Block>(text, 0, static_cast<int>(content.size()), 3, &c.dc,
-                                         &c.font, false, 0, 2, 4, 6);
-    block->layOut(ZOOM, WIDTH);
+    AnswerParagraph answer(state.range(0));
+    const std::shared_ptr<Text>& text = answer.text;
+    const std::unique_ptr<Block>& block = answer.block;
     wxBitmap picture(WIDTH, 700);
     wxMemoryDC paint(picture);
     const std::wstring token = L"w0 ";
