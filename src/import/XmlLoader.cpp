@@ -214,7 +214,8 @@ struct XmlLoader::AsideCheck {
 XmlLoader::XmlLoader(xercesc::XMLEntityResolver& resolver, const char* externalSchemaLocation)
     : m_externalSchemaLocation(externalSchemaLocation),
       m_errorHandler(std::make_unique<XmlErrorRecorder>()),
-      m_parser(std::make_unique<HardenedDOMParser>()), m_entityResolver(resolver)
+      m_parser(std::make_unique<HardenedDOMParser>()), m_entityResolver(resolver),
+      m_maxElementDepth(XmlSecurity::MAX_ELEMENT_DEPTH)
 {
 }
 
@@ -323,6 +324,7 @@ void XmlLoader::initParser()
     m_parser->setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
+    m_parser->setMaxElementDepth(m_maxElementDepth);
     XmlSecurity::harden(*m_parser);
 }
 
@@ -335,6 +337,7 @@ void XmlLoader::initWeakParser()
     m_parser->setIncludeIgnorableWhitespace(true);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
+    m_parser->setMaxElementDepth(m_maxElementDepth);
     XmlSecurity::harden(*m_parser);
 }
 
@@ -384,6 +387,7 @@ void XmlLoader::recordFileFailure(const boost::filesystem::path& path)
     } catch (const XmlDepthError& e) {
         m_failure.kind = XmlImportFailure::Kind::TOO_DEEP;
         m_failure.message = e.what();
+        m_failure.maxDepth = m_maxElementDepth;
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
     } catch (const XmlEncodingConflict& e) {
         m_failure.kind = XmlImportFailure::Kind::ENCODING_CONFLICT;
@@ -569,8 +573,9 @@ void XmlLoader::parseFileContent(const std::string& content, bool validate)
 }
 
 void XmlLoader::setUpValidatingScan(HardenedSAXParser& parser, const char* externalSchemaLocation,
-                                    xercesc::XMLEntityResolver& resolver)
+                                    xercesc::XMLEntityResolver& resolver, int maxElementDepth)
 {
+    parser.setMaxElementDepth(maxElementDepth);
     parser.setValidationScheme(xercesc::SAXParser::Val_Always);
     if (externalSchemaLocation != nullptr) {
         parser.setExternalSchemaLocation(externalSchemaLocation);
@@ -587,9 +592,11 @@ void XmlLoader::parseCompactTree(const std::string& content, bool validate, bool
 {
     XmlTreeParser parser;
     if (validate) {
-        setUpValidatingScan(parser, m_externalSchemaLocation, m_entityResolver);
+        setUpValidatingScan(parser, m_externalSchemaLocation, m_entityResolver,
+                            m_maxElementDepth);
         parser.setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
     } else {
+        parser.setMaxElementDepth(m_maxElementDepth);
         parser.setValidationScheme(xercesc::SAXParser::Val_Never);
         parser.setDoNamespaces(false);
         parser.setDoSchema(false);
@@ -632,10 +639,11 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
     try {
         check->thread = SafeThread::create("XmlLoader::check", [check = check.get(),
                                                                 location = m_externalSchemaLocation,
-                                                                resolver = &m_entityResolver] {
+                                                                resolver = &m_entityResolver,
+                                                                depth = m_maxElementDepth] {
             try {
                 HardenedSAXParser checker;
-                setUpValidatingScan(checker, location, *resolver);
+                setUpValidatingScan(checker, location, *resolver, depth);
                 checker.setErrorHandler(&check->errors);
                 xercesc::MemBufInputSource own(
                     reinterpret_cast<const XMLByte*>(check->bytes->data()), check->bytes->size(),

@@ -54,6 +54,8 @@ struct XmlImportFailure {
     int column = 0;
     /// The parser's or the system's message (UTF-8, English).
     std::string message;
+    /// For `TOO_DEEP`: the depth that was passed.
+    int maxDepth = 0;
 };
 
 /// A file could not be read (`XmlLoader::loadFileContent`); the kind says why.
@@ -203,6 +205,11 @@ public:
     /// file could not be read or its bytes name no root.
     const std::optional<XmlRootName>& getSniffedRoot() const { return m_sniffedRoot; }
 
+    /// The depth of nested elements from which later imports stop (`TOO_DEEP`);
+    /// `XmlSecurity::MAX_ELEMENT_DEPTH` unless set otherwise.
+    int getMaxElementDepth() const { return m_maxElementDepth; }
+    void setMaxElementDepth(int depth) { m_maxElementDepth = depth; }
+
     std::uintmax_t getMaxInputBytes() const { return m_maxInputBytes; }
     /// Changes the input size limit of later imports.
     void setMaxInputBytes(std::uintmax_t bytes) { m_maxInputBytes = bytes; }
@@ -217,7 +224,7 @@ private:
     void parseCompactTree(const std::string& content, bool validate, bool keysAside);
     /// The settings of a validating parse (`initParser`) on a SAX parser.
     static void setUpValidatingScan(HardenedSAXParser& parser, const char* externalSchemaLocation,
-                                    xercesc::XMLEntityResolver& resolver);
+                                    xercesc::XMLEntityResolver& resolver, int maxElementDepth);
     struct AsideCheck;
     /// Waits for the scan and throws as a failed parse would when it found an error.
     void finishCheck(AsideCheck& check);
@@ -236,6 +243,7 @@ private:
     xercesc::DOMElement* m_rootElement = nullptr;
     xercesc::DOMXPathNSResolver* m_rootNSResolver = nullptr;
     std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
+    int m_maxElementDepth;
     std::size_t m_keyCheckAsideFrom = SIZE_MAX;
     bool m_keepIgnorableWhitespace = true;
     xercesc::XMLEntityResolver* m_treeResolver = nullptr;
