@@ -322,6 +322,24 @@ int RefiProjectLoader::PositionMap::align(int position) const
     return alignment[static_cast<std::size_t>(std::clamp(position, 0, last))];
 }
 
+const Range* RefiProjectLoader::PositionMap::labelAround(int start, int end) const
+{
+    if (start >= end) {
+        return nullptr;
+    }
+    // The labels lie one after the other: only the last one that starts at or before `start`
+    // can hold the selection.
+    const auto after =
+        std::upper_bound(labels.begin(), labels.end(), start, [](int position, const Range& label) {
+            return position < label.getStart();
+        });
+    if (after == labels.begin()) {
+        return nullptr;
+    }
+    const Range& label = *std::prev(after);
+    return end <= label.getEnd() ? &label : nullptr;
+}
+
 int RefiProjectLoader::PositionMap::lengthOfSource(int fallback) const
 {
     if (!alignment.empty()) {
@@ -868,6 +886,8 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
         for (const auto& designator : designators) {
             positions.labels.push_back(designator.range);
         }
+        std::sort(positions.labels.begin(), positions.labels.end(),
+                  [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
         if (!designators.empty()) {
             ContentEditRecorder recorder(text);
             const bool info = text->getInfoOnUpdate();
@@ -931,13 +951,11 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
         dropSelection();
         return std::nullopt;
     }
-    // Positions count in the source as the file holds it. A selection that lies outside it, or
-    // ends before it starts, selects nothing the file can mean; one that reaches past an end of
-    // the source keeps what lies inside.
+    // Positions count in the source as the file holds it. A selection that lies outside it, is
+    // empty or ends before it starts selects nothing the file can mean; one that reaches past
+    // an end of the source keeps what lies inside.
     const int sourceLength = positions.lengthOfSource(document.getContentLength());
-    const bool outside = start < end ? end <= 0 || start >= sourceLength
-                                     : start > end || start < 0 || start > sourceLength;
-    if (outside) {
+    if (start >= end || end <= 0 || start >= sourceLength) {
         wxLogWarning("A selection from %d to %d in a source of %d characters was skipped", start,
                      end, sourceLength);
         dropSelection();
@@ -955,18 +973,16 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
     end = positions.align(end);
     // A selection of (part of) a speaker label alone selects its speaker mark: the label's
     // characters are gone, and the text after the mark was not selected.
-    for (const Range& label : positions.labels) {
-        if (start < end && label.getStart() <= start && end <= label.getEnd()) {
-            const int mark = positions.follow(label.getEnd(), length, false) - 1;
-            if (document.isPersonCharAt(mark)) {
-                return Range(mark, 1);
-            }
-            addWarningOnce("REFI_SELECTION_IN_LABEL_SKIPPED",
-                           "Selections of speaker names alone were not imported (no speaker mark "
-                           "took their place).",
-                           "");
-            return std::nullopt;
+    if (const Range* label = positions.labelAround(start, end)) {
+        const int mark = positions.follow(label->getEnd(), length, false) - 1;
+        if (document.isPersonCharAt(mark)) {
+            return Range(mark, 1);
         }
+        addWarningOnce("REFI_SELECTION_IN_LABEL_SKIPPED",
+                       "Selections of speaker names alone were not imported (no speaker mark "
+                       "took their place).",
+                       "");
+        return std::nullopt;
     }
     const int mappedStart = positions.follow(start, length, true);
     const int mappedEnd = positions.follow(end, length, false);
@@ -976,19 +992,21 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
 void RefiProjectLoader::dropSelection()
 {
     ++m_droppedSelections;
-    addWarningOnce("REFI_SELECTION_SKIPPED",
-                   "Selections with positions out of range were not imported.", "");
 }
 
 void RefiProjectLoader::reportSelectionFixes()
 {
+    const auto report = [this](int count, const char* one, const char* several) {
+        if (count > 0) {
+            m_warnings.push_back(LoadResult::formatUtf8(count == 1 ? one : several,
+                                                        {wxString::Format("%d", count)}));
+        }
+    };
     if (m_droppedSelections > 0) {
         wxLogWarning("%d selections outside their sources were left out", m_droppedSelections);
     }
-    if (m_shortenedSelections > 0) {
-        m_warnings.push_back(LoadResult::formatUtf8(
-            "REFI_SELECTIONS_SHORTENED", {wxString::Format("%d", m_shortenedSelections)}));
-    }
+    report(m_droppedSelections, "REFI_SELECTION_SKIPPED", "REFI_SELECTIONS_SKIPPED");
+    report(m_shortenedSelections, "REFI_SELECTION_SHORTENED", "REFI_SELECTIONS_SHORTENED");
 }
 
 void RefiProjectLoader::importCoding(const DOMElement* coding, const Range& range,

@@ -585,34 +585,48 @@ TEST_F(RefiProjectLoaderTest, SelectionsOutsideTheirSourceAreLeftOutAndOnesPastA
         {"after the end", 50, 60, std::nullopt},
         {"before the start", -9, -2, std::nullopt},
         {"ending before it starts", 20, 12, std::nullopt},
+        {"empty", 12, 12, std::nullopt},
         {"over the start", -5, 9, L"The quick"},
         {"over the end", 35, 100000, L"lazy dog."},
         {"inside", 4, 9, L"quick"},
     };
+    // A code per case, so that no two codings merge when all are read at once.
+    std::string codes;
+    for (std::size_t i = 1; i <= std::size(cases); ++i) {
+        codes += "<Code guid=\"" + refiGuid(static_cast<int>(i)) + "\" name=\"C" +
+                 std::to_string(i) + "\" isCodable=\"true\"/>";
+    }
+    std::string all;
+    int dropped = 0;
+    int shortened = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string codes =
-            "<Code guid=\"" + refiGuid(1) + "\" name=\"C\" isCodable=\"true\"/>";
+        const int n = static_cast<int>(&c - cases);
+        all += coding(100 + 2 * n, 1 + n, c.start, c.end);
+        dropped += c.coded ? 0 : 1;
+        shortened += c.coded && (c.start < 0 || c.end > 44) ? 1 : 0;
         RefiProjectLoader loader;
         ASSERT_TRUE(loader.loadProject(
             interviewArchive("range.qdpx", codes, coding(100, 1, c.start, c.end), plain)));
         const auto text = texts(loader.getProject()).front();
         ASSERT_EQ(text->getContent(), Converter::str2wstr(plain));
         const auto codings = PassageRegistry::getCodings(text);
-        const bool dropped = !c.coded.has_value();
-        const bool shortened = c.coded && (c.start < 0 || c.end > 44);
-        if (dropped) {
+        if (!c.coded) {
             EXPECT_TRUE(codings.empty()) << text->getSubcontent(codings.front()->getRange());
+            EXPECT_EQ(warningsOf(loader), "REFI_SELECTION_SKIPPED \"1\"\n");
         } else {
             ASSERT_EQ(codings.size(), 1u);
             EXPECT_EQ(text->getSubcontent(codings.front()->getRange()), *c.coded);
+            const bool fitted = c.start < 0 || c.end > 44;
+            EXPECT_EQ(warningsOf(loader), fitted ? "REFI_SELECTION_SHORTENED \"1\"\n" : "");
         }
-        EXPECT_EQ(hasWarning(loader, "Selections with positions out of range were not imported"),
-                  dropped)
-            << warningsOf(loader);
-        EXPECT_EQ(hasWarning(loader, "REFI_SELECTIONS_SHORTENED \"1\""), shortened)
-            << warningsOf(loader);
-        EXPECT_EQ(loader.getWarnings().size(), dropped || shortened ? 1u : 0u)
-            << warningsOf(loader);
     }
+    // All of them at once: each kind counted, in the plural.
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(interviewArchive("all.qdpx", codes, all, plain)));
+    EXPECT_EQ(PassageRegistry::getCodings(texts(loader.getProject()).front()).size(),
+              std::size(cases) - static_cast<std::size_t>(dropped));
+    EXPECT_EQ(warningsOf(loader), "REFI_SELECTIONS_SKIPPED \"" + std::to_string(dropped) +
+                                      "\"\nREFI_SELECTIONS_SHORTENED \"" +
+                                      std::to_string(shortened) + "\"\n");
 }
