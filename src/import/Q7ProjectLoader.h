@@ -87,7 +87,7 @@ struct Utf16KeyHash {
 /// "LOAD_ERROR_NOT_READABLE", "LOAD_ERROR_TOO_LARGE", "LOAD_ERROR_REFUSED" (a document type
 /// declaration), "LOAD_ERROR_NOT_PROJECT" (no XML, or the root is in no native namespace),
 /// "LOAD_ERROR_NEWER_VERSION" (a native namespace of a generation this reader does not know),
-/// "LOAD_ERROR_ENCODING_CONFLICT" (a UTF-8 byte-order mark before another declared encoding),
+/// "LOAD_ERROR_ENCODING_CONFLICT" (a byte-order mark before a declared encoding of another kind),
 /// "LOAD_ERROR_UNKNOWN_CODE" (a coding of a code the file does not define: its place, document
 /// and the id), "LOAD_ERROR_DAMAGED" (line, column and the parser's message),
 /// "LOAD_ERROR_CODES_TOO_DEEP" (codes nested deeper than `MAX_CODE_DEPTH` through their parents)

@@ -43,8 +43,8 @@ struct XmlImportFailure {
         TOO_LARGE,     ///< above `XmlLoader::getMaxInputBytes()`
         REFUSED,       ///< a document type declaration (`XmlSecurity`)
         TOO_DEEP,      ///< elements nested deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`
-        /// a file that begins with the byte-order mark of UTF-8 and declares another encoding,
-        /// which `message` names
+        /// a file that begins with a byte-order mark (of UTF-8 or UTF-16, `encodingMark`) and
+        /// declares an encoding of another kind, which `message` names
         ENCODING_CONFLICT,
         MALFORMED  ///< not well-formed or not valid: `line`, `column`, `message`
     };
@@ -56,6 +56,8 @@ struct XmlImportFailure {
     std::string message;
     /// For `TOO_DEEP`: the depth that was passed.
     int maxDepth = 0;
+    /// For `ENCODING_CONFLICT`: the encoding of the byte-order mark ("UTF-8", "UTF-16LE", ...).
+    std::string encodingMark;
 };
 
 /// A file could not be read (`XmlLoader::loadFileContent`); the kind says why.
@@ -81,8 +83,9 @@ private:
 /// read, and the parse stops at the first element nested deeper than
 /// `XmlSecurity::MAX_ELEMENT_DEPTH`, before the library's cost per element, which grows with the
 /// depth, adds up. Files are cleaned before parsing (`XmlUtils::cleanXmlBytes`); strings are not.
-/// A file that begins with the byte-order mark of UTF-8 and declares another encoding is refused
-/// (`XmlImportFailure::Kind::ENCODING_CONFLICT`): the parser would follow the declaration.
+/// A file that begins with a byte-order mark (UTF-8, UTF-16) and declares an encoding of another
+/// kind is refused (`XmlImportFailure::Kind::ENCODING_CONFLICT`): the parser would follow one
+/// of the two, or take the file for no XML at all.
 ///
 /// Failures of an import are logged as warnings and give false; no exception leaves
 /// `importFile` or `importString`. The document, and every element and string handed out, live

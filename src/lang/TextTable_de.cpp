@@ -767,7 +767,7 @@ const TextEntry kGermanEntries[] = {
     {"LOAD_ERROR_CODES_TOO_DEEP", "Die Datei \"%s\" wurde nicht gelesen: Ihre Codes sind mehr als %s Ebenen tief verschachtelt, weit tiefer als in jedem Codesystem."},
     {"LOAD_ERROR_CONTENT", "Die Projektdatei \"%s\" enthält einen Wert, der nicht übernommen werden kann: %s"},
     {"LOAD_ERROR_DAMAGED", "Die Datei \"%s\" ist in Zeile %s, Spalte %s beschädigt: %s"},
-    {"LOAD_ERROR_ENCODING_CONFLICT", "Die Datei \"%s\" wurde nicht gelesen: Sie beginnt mit der Markierung der Kodierung UTF-8, gibt aber die Kodierung %s an, daher ist unklar, wie ihre Buchstaben zu lesen sind. Speichere sie erneut in einer einzigen Kodierung."},
+    {"LOAD_ERROR_ENCODING_CONFLICT", "Die Datei \"%s\" wurde nicht gelesen: Sie beginnt mit der Markierung der Kodierung %s, gibt aber die Kodierung %s an, daher ist unklar, wie ihre Buchstaben zu lesen sind. Speichere sie erneut in einer einzigen Kodierung."},
     {"LOAD_ERROR_NEWER_VERSION", "Das Projekt \"%s\" wurde mit einer neueren Version von q7 gespeichert. Bitte aktualisiere q7, um es zu öffnen."},
     {"LOAD_ERROR_NOT_FOUND", "Die Datei \"%s\" existiert nicht."},
     {"LOAD_ERROR_NOT_PROJECT", "Die Datei \"%s\" ist kein q7-Projekt."},

@@ -767,7 +767,7 @@ const TextEntry kEnglishEntries[] = {
     {"LOAD_ERROR_CODES_TOO_DEEP", "The file \"%s\" was not read: its codes are nested more than %s levels deep, far deeper than in any code system."},
     {"LOAD_ERROR_CONTENT", "The project file \"%s\" holds a value that cannot be taken over: %s"},
     {"LOAD_ERROR_DAMAGED", "The file \"%s\" is damaged at line %s, column %s: %s"},
-    {"LOAD_ERROR_ENCODING_CONFLICT", "The file \"%s\" was not read: it begins with the mark of the encoding UTF-8 but declares the encoding %s, so it is unclear how its letters are to be read. Save it again in one encoding."},
+    {"LOAD_ERROR_ENCODING_CONFLICT", "The file \"%s\" was not read: it begins with the mark of the encoding %s but declares the encoding %s, so it is unclear how its letters are to be read. Save it again in one encoding."},
     {"LOAD_ERROR_NEWER_VERSION", "The project \"%s\" was saved by a newer version of q7. Please update q7 to open it."},
     {"LOAD_ERROR_NOT_FOUND", "The file \"%s\" does not exist."},
     {"LOAD_ERROR_NOT_PROJECT", "The file \"%s\" is not a q7 project."},

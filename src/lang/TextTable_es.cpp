@@ -707,7 +707,7 @@ const TextEntry kSpanishEntries[] = {
     {"LOAD_ERROR_CODES_TOO_DEEP", "El archivo \"%s\" no se leyó: sus códigos están anidados en más de %s niveles, mucho más que en cualquier sistema de códigos."},
     {"LOAD_ERROR_CONTENT", "El archivo de proyecto \"%s\" contiene un valor que no se puede adoptar: %s"},
     {"LOAD_ERROR_DAMAGED", "El archivo \"%s\" está dañado en la línea %s, columna %s: %s"},
-    {"LOAD_ERROR_ENCODING_CONFLICT", "El archivo \"%s\" no se leyó: empieza con la marca de la codificación UTF-8 pero declara la codificación %s, por lo que no está claro cómo leer sus letras. Guárdelo de nuevo en una sola codificación."},
+    {"LOAD_ERROR_ENCODING_CONFLICT", "El archivo \"%s\" no se leyó: empieza con la marca de la codificación %s pero declara la codificación %s, por lo que no está claro cómo leer sus letras. Guárdelo de nuevo en una sola codificación."},
     {"LOAD_ERROR_NEWER_VERSION", "El proyecto \"%s\" se guardó con una versión más reciente de q7. Actualiza q7 para abrirlo."},
     {"LOAD_ERROR_NOT_FOUND", "El archivo \"%s\" no existe."},
     {"LOAD_ERROR_NOT_PROJECT", "El archivo \"%s\" no es un proyecto de q7."},

@@ -764,7 +764,7 @@ const TextEntry kFrenchEntries[] = {
     {"LOAD_ERROR_CODES_TOO_DEEP", "Le fichier «\u00A0%s\u00A0» n'a pas été lu\u00A0: ses codes sont imbriqués sur plus de %s niveaux, bien plus profondément que dans tout système de codes."},
     {"LOAD_ERROR_CONTENT", "Le fichier de projet «\u00A0%s\u00A0» contient une valeur qui ne peut pas être reprise\u00A0: %s"},
     {"LOAD_ERROR_DAMAGED", "Le fichier «\u00A0%s\u00A0» est endommagé à la ligne %s, colonne %s\u00A0: %s"},
-    {"LOAD_ERROR_ENCODING_CONFLICT", "Le fichier \"%s\" n'a pas été lu : il commence par la marque de l'encodage UTF-8 mais déclare l'encodage %s, si bien qu'on ne sait pas comment lire ses lettres. Enregistrez-le à nouveau dans un seul encodage."},
+    {"LOAD_ERROR_ENCODING_CONFLICT", "Le fichier \"%s\" n'a pas été lu : il commence par la marque de l'encodage %s mais déclare l'encodage %s, si bien qu'on ne sait pas comment lire ses lettres. Enregistrez-le à nouveau dans un seul encodage."},
     {"LOAD_ERROR_NEWER_VERSION", "Le projet «\u00A0%s\u00A0» a été enregistré avec une version plus récente de q7. Veuillez mettre q7 à jour pour l'ouvrir."},
     {"LOAD_ERROR_NOT_FOUND", "Le fichier «\u00A0%s\u00A0» n'existe pas."},
     {"LOAD_ERROR_NOT_PROJECT", "Le fichier «\u00A0%s\u00A0» n'est pas un projet q7."},

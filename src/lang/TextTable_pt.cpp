@@ -707,7 +707,7 @@ const TextEntry kPortugueseEntries[] = {
     {"LOAD_ERROR_CODES_TOO_DEEP", "O arquivo \"%s\" não foi lido: seus códigos estão aninhados em mais de %s níveis, muito mais do que em qualquer sistema de códigos."},
     {"LOAD_ERROR_CONTENT", "O arquivo de projeto \"%s\" contém um valor que não pode ser aceito: %s"},
     {"LOAD_ERROR_DAMAGED", "O arquivo \"%s\" está danificado na linha %s, coluna %s: %s"},
-    {"LOAD_ERROR_ENCODING_CONFLICT", "O arquivo \"%s\" não foi lido: ele começa com a marca da codificação UTF-8, mas declara a codificação %s, por isso não está claro como ler suas letras. Salve-o novamente em uma única codificação."},
+    {"LOAD_ERROR_ENCODING_CONFLICT", "O arquivo \"%s\" não foi lido: ele começa com a marca da codificação %s, mas declara a codificação %s, por isso não está claro como ler suas letras. Salve-o novamente em uma única codificação."},
     {"LOAD_ERROR_NEWER_VERSION", "O projeto \"%s\" foi salvo com uma versão mais recente do q7. Atualize o q7 para abri-lo."},
     {"LOAD_ERROR_NOT_FOUND", "O arquivo \"%s\" não existe."},
     {"LOAD_ERROR_NOT_PROJECT", "O arquivo \"%s\" não é um projeto do q7."},

@@ -707,7 +707,7 @@ const TextEntry kTurkishEntries[] = {
     {"LOAD_ERROR_CODES_TOO_DEEP", "\"%s\" dosyası okunmadı: kodları %s düzeyden daha derin iç içe geçmiş; bu, herhangi bir kod sistemindekinden çok daha derin."},
     {"LOAD_ERROR_CONTENT", "\"%s\" proje dosyası alınamayan bir değer içeriyor: %s"},
     {"LOAD_ERROR_DAMAGED", "\"%s\" dosyası %s. satır, %s. sütunda bozuk: %s"},
-    {"LOAD_ERROR_ENCODING_CONFLICT", "\"%s\" dosyası okunmadı: UTF-8 kodlamasının işaretiyle başlıyor ancak %s kodlamasını bildiriyor, bu yüzden harflerinin nasıl okunacağı belirsiz. Dosyayı tek bir kodlamayla yeniden kaydet."},
+    {"LOAD_ERROR_ENCODING_CONFLICT", "\"%s\" dosyası okunmadı: %s kodlamasının işaretiyle başlıyor ancak %s kodlamasını bildiriyor, bu yüzden harflerinin nasıl okunacağı belirsiz. Dosyayı tek bir kodlamayla yeniden kaydet."},
     {"LOAD_ERROR_NEWER_VERSION", "\"%s\" projesi q7'nin daha yeni bir sürümüyle kaydedilmiş. Açmak için lütfen q7'yi güncelleyin."},
     {"LOAD_ERROR_NOT_FOUND", "\"%s\" dosyası mevcut değil."},
     {"LOAD_ERROR_NOT_PROJECT", "\"%s\" dosyası bir q7 projesi değil."},
