@@ -297,6 +297,21 @@ TEST_F(RefiProjectLoaderTest, ArchiveNamesAreMatchedWithoutRegardToCase)
     EXPECT_EQ(texts(loader.getProject()).front()->getContent(), L"some text");
 }
 
+TEST_F(RefiProjectLoaderTest, ASourceNamedInCodePage437ByAnOlderZipToolIsFound)
+{
+    const std::string qde =
+        refiProject("<Sources><TextSource guid=\"" + refiGuid(10) +
+                    "\" name=\"M\xC3\xBCller\" plainTextPath=\"internal://Interview "
+                    "M\xC3\xBCller 1.txt\"/></Sources>\n");
+    writeStoredZip(m_dir / "older.zip",
+                   {{"project.qde", qde}, {"sources/Interview M\x81ller 1.txt", "Guten Tag"}});
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir / "older.zip")) << loader.getResult().message();
+    EXPECT_TRUE(loader.getWarnings().empty()) << warningsOf(loader);
+    ASSERT_EQ(texts(loader.getProject()).size(), 1u);
+    EXPECT_EQ(texts(loader.getProject()).front()->getContent(), L"Guten Tag");
+}
+
 TEST_F(RefiProjectLoaderTest, HostileArchiveEntriesAreNotWrittenOutside)
 {
     const std::string evil = "q7-refi-evil-" + fs::unique_path().string() + ".txt";
