@@ -833,11 +833,16 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
     std::optional<std::wstring> reference;
     bool imported = false;
-    for (const auto& file : {rich, plain}) {
-        if (file && importer.import(*file)) {
-            imported = true;
-            break;
-        }
+    // A rich text that gives no text (a form its reader does not know, or a file left empty)
+    // gives way to the plain text, which is then what the other program holds.
+    bool richGaveNoText = false;
+    if (rich) {
+        importer.setEmptyRichText(TextImporter::EmptyRichText::REFUSE_QUIETLY);
+        imported = importer.import(*rich);
+        richGaveNoText = !imported && importer.lastGaveNoText();
+    }
+    if (!imported && plain) {
+        imported = importer.import(*plain);
     }
     if (imported && plain) {
         reference = readPlainFile(*plain);
@@ -859,6 +864,21 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
                 reference = std::move(content);
             }
         });
+    }
+    if (richGaveNoText) {
+        if (imported) {
+            addWarning("REFI_RICH_TEXT_EMPTY",
+                       "Imported from the plain text, since the rich text gave no text: ",
+                       Converter::wstr2str(name));
+        } else {
+            importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
+            imported = importer.import(*rich);
+            if (imported) {
+                addWarning("REFI_SOURCE_WITHOUT_TEXT",
+                           "Imported as an empty text, since none of its files gave text: ",
+                           Converter::wstr2str(name));
+            }
+        }
     }
     const std::shared_ptr<Text> text = DocumentRegistry::getRecentText(m_project);
     if (!imported || !text || text == before) {

@@ -14,6 +14,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "data/TypeFilter.h"
+#include "import/ImportTestSupport.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiImportHooks.h"
 #include "import/RefiTestSupport.h"
@@ -295,6 +296,69 @@ TEST_F(RefiProjectLoaderTest, ArchiveNamesAreMatchedWithoutRegardToCase)
     ASSERT_TRUE(loader.loadProject(m_dir / "CASE.QDPX")) << "the extension is also read so";
     ASSERT_EQ(texts(loader.getProject()).size(), 1u);
     EXPECT_EQ(texts(loader.getProject()).front()->getContent(), L"some text");
+}
+
+TEST_F(RefiProjectLoaderTest, ARichTextThatGivesNoTextGivesWayToThePlainText)
+{
+    const std::string plain = "Anna: one two\nBob: three four";
+    const auto wordDocument = [](const std::string& namespaceUri, const std::string& body) {
+        return zipPackage(
+            {{"word/document.xml", "<w:document xmlns:w=\"" + namespaceUri + "\"><w:body>" + body +
+                                       "</w:body></w:document>"}});
+    };
+    const std::string paragraphs = "<w:p><w:r><w:t>Anna: one two</w:t></w:r></w:p>"
+                                   "<w:p><w:r><w:t>Bob: three four</w:t></w:r></w:p>";
+    const std::string strict =
+        wordDocument("http://purl.oclc.org/ooxml/wordprocessingml/main", paragraphs);
+    const std::string blank =
+        wordDocument("http://schemas.openxmlformats.org/wordprocessingml/2006/main", "<w:p/>");
+    struct Case {
+        const char* name;
+        std::string docx;
+        bool withPlain;
+        /// The warning, none for an empty text.
+        const char* warning;
+        std::wstring content;
+        std::size_t codings;
+    };
+    const std::wstring mark(1, PERSON_MARK);
+    const Case cases[] = {
+        {"a Strict Word document", strict, true, "", mark + L"one two\u2029" + mark + L"three four",
+         4},
+        {"an empty Word document beside a plain text", blank, true,
+         "Imported from the plain text, since the rich text gave no text: Interview",
+         mark + L"one two\u2029" + mark + L"three four", 4},
+        {"an empty Word document alone", blank, false,
+         "Imported as an empty text, since none of its files gave text: Interview", L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string codes;
+        const std::string selections = codePerPart(plain, {"one", "two", "three", "four"}, codes);
+        const std::string plainPath =
+            c.withPlain ? " plainTextPath=\"internal://" + refiGuid(10) + ".txt\"" : "";
+        const std::string qde =
+            refiProject(codebook(codes) + "<Sources><TextSource guid=\"" + refiGuid(10) +
+                        "\" name=\"Interview\" richTextPath=\"internal://" + refiGuid(10) +
+                        ".docx\"" + plainPath + ">" + selections + "</TextSource></Sources>\n");
+        std::vector<ZipEntry> entries = {
+            {"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".docx", c.docx}};
+        if (c.withPlain) {
+            entries.emplace_back("sources/" + refiGuid(10) + ".txt", plain);
+        }
+        writeZip(m_dir / "rich.qdpx", entries);
+        RefiProjectLoader loader;
+        ASSERT_TRUE(loader.loadProject(m_dir / "rich.qdpx")) << loader.getResult().message();
+        const std::string expected =
+            std::string(c.warning).empty() ? "" : c.warning + std::string("\n");
+        EXPECT_EQ(warningsOf(loader), c.codings > 0 || expected.empty()
+                                          ? expected
+                                          : expected + "REFI_SELECTIONS_SKIPPED \"4\"\n");
+        ASSERT_EQ(texts(loader.getProject()).size(), 1u);
+        const auto text = texts(loader.getProject()).front();
+        EXPECT_EQ(text->getContent(), c.content);
+        EXPECT_EQ(PassageRegistry::getCodings(text).size(), c.codings);
+    }
 }
 
 TEST_F(RefiProjectLoaderTest, ASourceNamedInCodePage437ByAnOlderZipToolIsFound)

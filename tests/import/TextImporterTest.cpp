@@ -400,7 +400,7 @@ TEST_F(TextImporterTest, RtfFixturesWrittenByOtherPrograms)
     EXPECT_TRUE(m_messages->empty());
 }
 
-TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
+TEST_F(TextImporterTest, EveryRefusalOfARichDocumentSaysWhy)
 {
     const EnglishTexts english;
     const std::string body = "<w:document "
@@ -443,6 +443,19 @@ TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
         {"old.docx", HostileReaderInputs::compoundFile(false),
          "'old.docx' was not imported: it is no .docx document but an older Word 97-2003 (.doc) "
          "or other Office file. Save it as .docx in Word and import it again."},
+        // Nothing read is never a text: the document holds none, or none that q7 reads.
+        {"blank.docx",
+         HostileReaderInputs::docx("<w:p/><w:p><w:r><w:t> </w:t><w:tab/></w:r></w:p>"),
+         "'blank.docx' was not imported: no text could be read from it (it holds none, or none "
+         "in a form that q7 reads)."},
+        {"other.docx",
+         package("<d:document xmlns:d=\"http://example.org/d\"><d:body><d:p><d:r>"
+                 "<d:t>x</d:t></d:r></d:p></d:body></d:document>"),
+         "'other.docx' was not imported: no text could be read from it (it holds none, or none "
+         "in a form that q7 reads)."},
+        {"blank.rtf", "{\\rtf1\\ansi {\\fonttbl\\f0 Arial;}\\par \\tab\\par }",
+         "'blank.rtf' was not imported: no text could be read from it (it holds none, or none "
+         "in a form that q7 reads)."},
     };
     TextImporter importer(m_project, nullptr);
     for (const Case& c : cases) {
