@@ -285,6 +285,23 @@ TEST_F(TextImporterTest, SpeakersAndTimestampsComeFromTheImportItselfNotFromTheQ
     EXPECT_TRUE(m_messages->empty());
 }
 
+TEST_F(TextImporterTest, TheSpeakerAfterARtfTableIsFound)
+{
+    TextImporter importer(m_project, nullptr);
+    ASSERT_TRUE(importer.import(m_dir.writeFile(
+        "table.rtf", "{\\rtf1\\ansi Anna: vorher\\par\\trowd\\cellx1\\cellx2\\pard\\intbl Zelle A1"
+                     "\\cell Zelle B1 {\\deleted weg}\\cell\\row\\pard Ben: danach\\par}")));
+    const auto text = texts().front();
+    std::vector<std::wstring> names;
+    for (const auto& person : PersonRegistry::getPersons(text)) {
+        names.push_back(person->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Anna", L"Ben"}));
+    EXPECT_EQ(describeContent(*text).find(L"weg"), std::wstring::npos);
+    EXPECT_NE(describeContent(*text).find(L"Zelle A1|Zelle B1 |"), std::wstring::npos)
+        << describeContent(*text);
+}
+
 TEST_F(TextImporterTest, UndoTakesBackTheWholeImport)
 {
     TextImporter importer(m_project, nullptr);
