@@ -118,11 +118,6 @@ public:
     /// before it empties the project that is to receive it.
     bool readFile(const boost::filesystem::path& path);
 
-    /// The deepest code tree a file may hold: a code at a greater depth (1 for a top-level
-    /// code) makes the file refused as "LOAD_ERROR_CODES_TOO_DEEP". The program itself nests
-    /// codes a few levels deep and a REFI code book at most as deep as its XML; every walk over
-    /// the tree stays within this depth.
-    static constexpr int MAX_CODE_DEPTH = 1000;
     /// From this size on, the file's grammar keys are checked beside the parse
     /// (`XmlLoader::setKeyCheckAsideFrom`); below it the second scan would save less than its
     /// thread and grammar cost.

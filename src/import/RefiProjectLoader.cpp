@@ -118,6 +118,28 @@ const DOMElement* partOf(const DOMElement* parent, const char* name)
     return nullptr;
 }
 
+/// The depth of the deepest "Code" below the code list (1 for a top-level code); without
+/// recursion, since the file decides the depth.
+int codeTreeDepth(const DOMElement* codes)
+{
+    int deepest = 0;
+    std::vector<std::pair<const DOMElement*, int>> pending;
+    if (codes != nullptr) {
+        pending.emplace_back(codes, 0);
+    }
+    while (!pending.empty()) {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        forEachChild(element, [&pending, depth = depth](const DOMElement* child) {
+            if (isNamed(child, "Code")) {
+                pending.emplace_back(child, depth + 1);
+            }
+        });
+    }
+    return deepest;
+}
+
 bool isLineEnd(wchar_t c)
 {
     return c == L'\r' || c == L'\n' || c == PAR;
@@ -456,6 +478,7 @@ RefiProjectLoader::RefiProjectLoader()
         std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_04_NAMESPACE) + " " +
         std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA_URL);
     m_xml = std::make_unique<XmlLoader>(*m_resolver, schemaLocations.c_str());
+    m_xml->setMaxElementDepth(MAX_ELEMENT_DEPTH);
     const RefiArchive::Limits limits;
     m_maxEntryBytes = limits.maxEntryBytes;
     m_maxTotalBytes = limits.maxTotalBytes;
@@ -623,6 +646,11 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
     const bool isProject = kind == RefiKind::PROJECT;
     m_root = root;
     m_codeBook = isProject ? partOf(root, "CodeBook") : root;
+    if (codeTreeDepth(partOf(m_codeBook, "Codes")) > MAX_CODE_DEPTH) {
+        m_result = LoadResult::createError("LOAD_ERROR_CODES_TOO_DEEP",
+                                           {documentName, wxString::Format("%d", MAX_CODE_DEPTH)});
+        return false;
+    }
     loadCodes();
     if (isProject) {
         loadTexts();

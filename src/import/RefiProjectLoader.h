@@ -76,6 +76,12 @@ class XmlLoader;
 /// The project stays in `LOADING`; the caller activates it.
 class RefiProjectLoader : public ProjectLoader {
 public:
+    /// The depth of nested elements this reader takes: a code tree of `MAX_CODE_DEPTH` levels,
+    /// written as nested elements as the format has it, with the project, its code book and
+    /// its codes around it and a code's description inside; for the rest of a file it is far
+    /// more than enough.
+    static constexpr int MAX_ELEMENT_DEPTH = MAX_CODE_DEPTH + 4;
+
     /// Creates the project (`ProjectRegistry::create`), with a command stack when it has none.
     RefiProjectLoader();
     ~RefiProjectLoader() override;
@@ -89,8 +95,10 @@ public:
     /// ("LOAD_ERROR_REFI_ARCHIVE_TOO_MANY_ENTRIES", "…_ENTRY_TOO_LARGE", "…_TOO_LARGE",
     /// "…_ENTRY_SIZE" for an entry that unpacks to more than it declares),
     /// "LOAD_ERROR_REFI_NO_PROJECT_FILE", "LOAD_ERROR_REFI_UNSUPPORTED_VERSION" (a QDA-XML
-    /// namespace without a built-in grammar), "LOAD_ERROR_REFI_NOT_REFI", "LOAD_ERROR_DAMAGED"
-    /// and the other failures of `xmlFailureResult`; its warnings are `getWarnings()`.
+    /// namespace without a built-in grammar), "LOAD_ERROR_REFI_NOT_REFI",
+    /// "LOAD_ERROR_CODES_TOO_DEEP" (codes nested deeper than `MAX_CODE_DEPTH`),
+    /// "LOAD_ERROR_DAMAGED" and the other failures of `xmlFailureResult`; its warnings are
+    /// `getWarnings()`.
     bool loadProject(const boost::filesystem::path& path) override;
 
     void loadCodes() override;
