@@ -628,6 +628,7 @@ const TextEntry kGermanEntries[] = {
     {"FUSION_PROJECT_DIFFERENCE_HEADLINE", "Unterschiedliche Inhalte"},
     {"FUSION_PROJECT_DIFFERENCE_PARA", "Ab Absatz %d"},
     {"FUSION_PROJECT_FAILED", "Die Projekte konnten nicht fusioniert werden. Das geöffnete Projekt ist unverändert."},
+    {"FUSION_READ_WITH_WARNINGS", "Die Datei zum Fusionieren wurde gelesen. Teile davon konnten nicht so übernommen werden, wie sie waren:\n"},
     {"FUSION_PROJECT_IDENTIFICATOR_HEADLINE", "Fusion - Kennzeichner"},
     {"FUSION_PROJECT_IDENTIFICATOR_MESSAGE", "q7 kennzeichnet hinzugefügte Kommentare und Memos mit dem Dateinamen. Hier kannst du eine andere Bezeichnung eintragen."},
     {"FUSION_PROJECT_INFO_1", "Du kannst das aktuelle Projekt mit einem anderen fusionieren."},

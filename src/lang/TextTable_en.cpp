@@ -628,6 +628,7 @@ const TextEntry kEnglishEntries[] = {
     {"FUSION_PROJECT_DIFFERENCE_HEADLINE", "Different contents"},
     {"FUSION_PROJECT_DIFFERENCE_PARA", "From paragraph %d"},
     {"FUSION_PROJECT_FAILED", "The projects could not be merged. The open project is unchanged."},
+    {"FUSION_READ_WITH_WARNINGS", "The file to merge was read. Parts of it could not be taken over as they stood:\n"},
     {"FUSION_PROJECT_IDENTIFICATOR_HEADLINE", "Fusion identifier"},
     {"FUSION_PROJECT_IDENTIFICATOR_MESSAGE", "q7 labels added comments and memos with the file name. You can enter a different label here."},
     {"FUSION_PROJECT_INFO_1", "You can merge the current project with another one. Note:"},

@@ -584,6 +584,7 @@ const TextEntry kSpanishEntries[] = {
     {"FUSION_PROJECT_DIFFERENCE_HEADLINE", "Contenidos diferentes"},
     {"FUSION_PROJECT_DIFFERENCE_PARA", "Desde el párrafo %d"},
     {"FUSION_PROJECT_FAILED", "No se pudieron fusionar los proyectos. El proyecto abierto no ha cambiado."},
+    {"FUSION_READ_WITH_WARNINGS", "Se leyó el archivo que se va a fusionar. Algunas partes no se pudieron adoptar tal como estaban:\n"},
     {"FUSION_PROJECT_IDENTIFICATOR_HEADLINE", "Identificador de fusión"},
     {"FUSION_PROJECT_IDENTIFICATOR_MESSAGE", "q7 identifica los comentarios y memos añadidos con el nombre del archivo. Puedes ingresar un nombre alternativo aquí."},
     {"FUSION_PROJECT_INFO_1", "Puedes fusionar el proyecto actual con otro. Ten en cuenta:"},

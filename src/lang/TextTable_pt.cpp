@@ -584,6 +584,7 @@ const TextEntry kPortugueseEntries[] = {
     {"FUSION_PROJECT_DIFFERENCE_HEADLINE", "Conteúdos diferentes"},
     {"FUSION_PROJECT_DIFFERENCE_PARA", "A partir do parágrafo %d"},
     {"FUSION_PROJECT_FAILED", "Não foi possível mesclar os projetos. O projeto aberto não foi alterado."},
+    {"FUSION_READ_WITH_WARNINGS", "O arquivo a ser mesclado foi lido. Algumas partes não puderam ser adotadas como estavam:\n"},
     {"FUSION_PROJECT_IDENTIFICATOR_HEADLINE", "Identificador da fusão"},
     {"FUSION_PROJECT_IDENTIFICATOR_MESSAGE", "O q7 identifica comentários e anotações adicionados com o nome do arquivo. Você pode inserir um nome alternativo aqui."},
     {"FUSION_PROJECT_INFO_1", "Você pode mesclar o projeto atual com outro. Observe:"},

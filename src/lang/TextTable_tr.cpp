@@ -584,6 +584,7 @@ const TextEntry kTurkishEntries[] = {
     {"FUSION_PROJECT_DIFFERENCE_HEADLINE", "Farklı içerikler"},
     {"FUSION_PROJECT_DIFFERENCE_PARA", "%d. paragraftan itibaren"},
     {"FUSION_PROJECT_FAILED", "Projeler birleştirilemedi. Açık proje değişmedi."},
+    {"FUSION_READ_WITH_WARNINGS", "Birleştirilecek dosya okundu. Bazı bölümleri olduğu gibi alınamadı:\n"},
     {"FUSION_PROJECT_IDENTIFICATOR_HEADLINE", "Birleştirme tanımlayıcısı"},
     {"FUSION_PROJECT_IDENTIFICATOR_MESSAGE", "q7 eklenen yorumları ve notları dosya adıyla tanımlar. Burada alternatif bir isim girebilirsiniz."},
     {"FUSION_PROJECT_INFO_1", "Mevcut projeyi başka bir projeyle birleştirebilirsiniz. Dikkat:"},
