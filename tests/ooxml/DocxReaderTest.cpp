@@ -281,6 +281,12 @@ TEST(DocxReaderTest, PathologicalPackagesAreRefusedWithTheirReasonOrReadWhole)
         {"part larger than it declares", lying, Reason::DAMAGED, L""},
         {"sizes after the data", zipPackage({{"word/document.xml", plain}}, false), std::nullopt,
          L"ok"},
+        // Empty elements give their level back.
+        {"thousands of empty elements, then the limit",
+         In::docx(In::repeated("<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr></w:p>", 3000) + "<w:p>" +
+                  In::repeated("<w:r>", 252) + "<w:t>deep</w:t>" + In::repeated("</w:r>", 252) +
+                  "</w:p>"),
+         std::nullopt, L"|deep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
