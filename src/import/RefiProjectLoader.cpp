@@ -869,6 +869,8 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
         imported = importer.import(*rich);
         richGaveNoText = !imported && importer.lastGaveNoText();
     }
+    // The plain text is the source as the other program holds it, empty or not.
+    importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
     if (!imported && plain) {
         imported = importer.import(*plain);
     }
@@ -899,7 +901,6 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
                        "Imported from the plain text, since the rich text gave no text: ",
                        Converter::wstr2str(name));
         } else {
-            importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
             imported = importer.import(*rich);
             if (imported) {
                 addWarning("REFI_SOURCE_WITHOUT_TEXT",
