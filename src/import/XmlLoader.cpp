@@ -649,8 +649,7 @@ void XmlLoader::parseCompactTree(const std::string& content, bool validate, bool
 {
     XmlTreeParser parser;
     if (validate) {
-        setUpValidatingScan(parser, m_externalSchemaLocation, m_entityResolver,
-                            m_maxElementDepth);
+        setUpValidatingScan(parser, m_externalSchemaLocation, m_entityResolver, m_maxElementDepth);
         parser.setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
     } else {
         parser.setMaxElementDepth(m_maxElementDepth);

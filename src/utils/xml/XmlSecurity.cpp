@@ -121,8 +121,7 @@ void XmlSecurity::rejectDoctype()
 
 void XmlSecurity::rejectDepth(int limit)
 {
-    throw XmlDepthError("Elements are nested more than " + std::to_string(limit) +
-                        " levels deep");
+    throw XmlDepthError("Elements are nested more than " + std::to_string(limit) + " levels deep");
 }
 
 void HardenedSaxHandler::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)
