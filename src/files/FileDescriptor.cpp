@@ -53,6 +53,8 @@ std::map<DescriptorEnum, FileDescriptor> buildTable()
         {WEBM, "WebM", false, ".webm"},
         {WMA, "Windows Media Audio", false, ".wma"},
         {WMV, "Windows Media Video", false, ".wmv"},
+        {REFI_QDE, "REFI-QDA Project", false, ".qde"},
+        {REFI_ZIP, "REFI-QDA Project", false, ".zip"},
     };
     std::map<DescriptorEnum, FileDescriptor> table;
     for (const Row& row : rows) {

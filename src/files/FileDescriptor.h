@@ -43,6 +43,10 @@ enum DescriptorEnum : int {
     WEBM = 33,
     WMA = 34,
     WMV = 35,
+    /// A REFI-QDA project document on its own ("project.qde" beside its sources).
+    REFI_QDE = 36,
+    /// A REFI-QDA project archive under the name other programs give it.
+    REFI_ZIP = 37,
 };
 
 /// One file kind: its display description (already in the user-interface language), its
@@ -62,7 +66,7 @@ public:
     FileDescriptor() = default;
     FileDescriptor(const wxString& description, const wxString& extension, DescriptorEnum kind);
 
-    /// The table of all 36 kinds, built on the first call.
+    /// The table of all 38 kinds, built on the first call.
     static const std::map<DescriptorEnum, FileDescriptor>& getDescriptorMap();
     /// The kind's row, valid until the program ends; an empty descriptor for a number outside
     /// the table.

@@ -44,7 +44,8 @@ const std::vector<FileDescriptor>& FileKinds::getProjectFileDescriptors()
 
 const std::vector<FileDescriptor>& FileKinds::getRefiFileDescriptors()
 {
-    static const std::vector<FileDescriptor> supportedFormats = rowsOf({REFI_QDC, REFI_QDPX});
+    static const std::vector<FileDescriptor> supportedFormats =
+        rowsOf({REFI_QDC, REFI_QDPX, REFI_QDE, REFI_ZIP});
     return supportedFormats;
 }
 

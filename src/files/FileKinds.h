@@ -23,7 +23,9 @@ public:
 
     /// ".q7project", ".q7", ".q7a3".
     static const std::vector<FileDescriptor>& getProjectFileDescriptors();
-    /// ".qdc", ".qdpx".
+    /// ".qdc", ".qdpx", and as other programs give REFI-QDA projects: ".qde" (the project
+    /// document beside its sources) and ".zip" (the archive). The reader tells the kind from
+    /// the content.
     static const std::vector<FileDescriptor>& getRefiFileDescriptors();
     /// ".docx", ".rtf", ".txt".
     static const std::vector<FileDescriptor>& getImportDocumentFileDescriptors();

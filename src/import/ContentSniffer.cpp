@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -48,6 +49,27 @@ bool skipPast(std::string_view bytes, std::size_t& pos, std::string_view end)
     return true;
 }
 
+/// How much of a text in UTF-16 the root is looked for in.
+constexpr std::size_t UTF16_SNIFF_UNITS = 1 << 16;
+
+/// One code unit of UTF-16 as UTF-8; a surrogate, which names no character alone, as U+FFFD.
+void appendUtf8(std::string& out, char32_t unit)
+{
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+        unit = 0xFFFD;
+    }
+    if (unit < 0x80) {
+        out.push_back(static_cast<char>(unit));
+    } else if (unit < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+        out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    }
+}
+
 }  // namespace
 
 bool hasZipSignature(std::string_view head)
@@ -68,6 +90,19 @@ bool hasZipSignature(std::string_view head)
 
 std::optional<XmlRootName> sniffXmlRoot(std::string_view bytes)
 {
+    const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
+    if (littleEndian || bytes.substr(0, 2) == "\xFE\xFF") {
+        // The text marked as UTF-16, from its start up to where the root's start tag must end in
+        // any file written by a program, in UTF-8.
+        std::string utf8;
+        const std::size_t end = std::min<std::size_t>(bytes.size(), 2 + 2 * UTF16_SNIFF_UNITS);
+        for (std::size_t at = 2; at + 1 < end; at += 2) {
+            const auto low = static_cast<unsigned char>(bytes[littleEndian ? at : at + 1]);
+            const auto high = static_cast<unsigned char>(bytes[littleEndian ? at + 1 : at]);
+            appendUtf8(utf8, static_cast<char32_t>(high << 8 | low));
+        }
+        return sniffXmlRoot(utf8);
+    }
     std::size_t pos = 0;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         pos = 3;

@@ -23,9 +23,10 @@ namespace ContentSniffer {
 /// end of an empty archive, or any other record that a damaged archive may begin with.
 bool hasZipSignature(std::string_view head);
 
-/// The root element of the UTF-8 (or ASCII) XML text: the declaration, processing
-/// instructions, comments, a document type declaration and white space before it are passed
-/// over. None when the bytes do not reach a complete, well-formed root start tag.
+/// The root element of the UTF-8 (or ASCII) XML text, or of a text in UTF-16 that begins with
+/// its byte-order mark: the declaration, processing instructions, comments, a document type
+/// declaration and white space before it are passed over. None when the bytes do not reach a
+/// complete, well-formed root start tag.
 std::optional<XmlRootName> sniffXmlRoot(std::string_view bytes);
 
 /// The outcome of opening a file for reading and taking its first bytes.

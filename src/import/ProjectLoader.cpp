@@ -54,10 +54,13 @@ LoadResult ProjectLoader::xmlFailureResult(const XmlImportFailure& failure, cons
         return LoadResult::createError("LOAD_ERROR_REFUSED", {name});
     case Kind::TOO_DEEP:
         return LoadResult::createError(
-            "LOAD_ERROR_TOO_DEEP", {name, wxString::Format("%d", XmlSecurity::MAX_ELEMENT_DEPTH)});
+            "LOAD_ERROR_TOO_DEEP",
+            {name, wxString::Format("%d", failure.maxDepth > 0 ? failure.maxDepth
+                                                               : XmlSecurity::MAX_ELEMENT_DEPTH)});
     case Kind::ENCODING_CONFLICT:
-        return LoadResult::createError("LOAD_ERROR_ENCODING_CONFLICT",
-                                       {name, wxString::FromUTF8(failure.message)});
+        return LoadResult::createError(
+            "LOAD_ERROR_ENCODING_CONFLICT",
+            {name, wxString::FromUTF8(failure.encodingMark), wxString::FromUTF8(failure.message)});
     case Kind::MALFORMED:
         return LoadResult::createError("LOAD_ERROR_DAMAGED",
                                        {name, wxString::Format("%d", failure.line),

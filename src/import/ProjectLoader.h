@@ -26,6 +26,13 @@ struct XmlImportFailure;
 /// Main thread, like the project it fills.
 class ProjectLoader {
 public:
+    /// The deepest code tree a file may hold, in every format the program reads: a code at a
+    /// greater depth (1 for a top-level code) makes the file refused as
+    /// "LOAD_ERROR_CODES_TOO_DEEP". The program itself nests codes a few levels deep; every walk
+    /// over the tree stays within this depth, and whatever tree a project holds makes its round
+    /// trip through a REFI-QDA file.
+    static constexpr int MAX_CODE_DEPTH = 1000;
+
     /// Takes over the project (may be null: then nothing is announced).
     explicit ProjectLoader(std::shared_ptr<Project> project);
     ProjectLoader(const ProjectLoader&) = delete;

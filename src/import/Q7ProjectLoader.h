@@ -87,7 +87,7 @@ struct Utf16KeyHash {
 /// "LOAD_ERROR_NOT_READABLE", "LOAD_ERROR_TOO_LARGE", "LOAD_ERROR_REFUSED" (a document type
 /// declaration), "LOAD_ERROR_NOT_PROJECT" (no XML, or the root is in no native namespace),
 /// "LOAD_ERROR_NEWER_VERSION" (a native namespace of a generation this reader does not know),
-/// "LOAD_ERROR_ENCODING_CONFLICT" (a UTF-8 byte-order mark before another declared encoding),
+/// "LOAD_ERROR_ENCODING_CONFLICT" (a byte-order mark before a declared encoding of another kind),
 /// "LOAD_ERROR_UNKNOWN_CODE" (a coding of a code the file does not define: its place, document
 /// and the id), "LOAD_ERROR_DAMAGED" (line, column and the parser's message),
 /// "LOAD_ERROR_CODES_TOO_DEEP" (codes nested deeper than `MAX_CODE_DEPTH` through their parents)
@@ -118,11 +118,6 @@ public:
     /// before it empties the project that is to receive it.
     bool readFile(const boost::filesystem::path& path);
 
-    /// The deepest code tree a file may hold: a code at a greater depth (1 for a top-level
-    /// code) makes the file refused as "LOAD_ERROR_CODES_TOO_DEEP". The program itself nests
-    /// codes a few levels deep and a REFI code book at most as deep as its XML; every walk over
-    /// the tree stays within this depth.
-    static constexpr int MAX_CODE_DEPTH = 1000;
     /// From this size on, the file's grammar keys are checked beside the parse
     /// (`XmlLoader::setKeyCheckAsideFrom`); below it the second scan would save less than its
     /// thread and grammar cost.

@@ -14,7 +14,9 @@
 ///
 /// The grammars come from a table of (namespace, grammar file) pairs over the grammar files
 /// compiled into the program (`BuiltinGrammars.h`); a generation of the format slots in with one
-/// file and one table row.
+/// file and one table row. They are served with a place on every element for the attributes of
+/// the XML namespace (xml:lang, xml:space, ...), which belong to every XML document and which
+/// the readers pass over: a file that a tool gave them is read as without them.
 ///
 /// A resolver for a parse that builds a tree while a scan beside it checks the whole grammar
 /// (`XmlLoader::setTreeResolver`) may serve the grammars without the checks that leave the tree
@@ -93,8 +95,8 @@ public:
     /// The table of namespaces with a built-in grammar.
     static std::span<const GrammarEntry> grammarTable();
 
-    /// The text of the built-in grammar of that namespace (exact comparison); empty when there
-    /// is none.
+    /// The text of the built-in grammar file of that namespace (exact comparison); empty when
+    /// there is none.
     static std::string_view findGrammar(std::string_view namespaceUri);
 
     /// For a request of a schema grammar whose namespace has a built-in grammar: a new input

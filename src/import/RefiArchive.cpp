@@ -2,15 +2,19 @@
 
 #include "import/ZipArchiveCheck.h"
 
+#include <Poco/Checksum.h>
 #include <Poco/Exception.h>
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>
 #include <Poco/Zip/ZipStream.h>
 #include <boost/filesystem/operations.hpp>
+#include <utf8.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <istream>
 
 namespace fs = boost::filesystem;
 
@@ -36,6 +40,114 @@ std::string joinSteps(const std::vector<std::string>& steps)
         joined += step;
     }
     return joined;
+}
+
+/// The characters of the bytes 0x80 to 0xFF in code page 437, the encoding of a zip entry's
+/// name without the flag for UTF-8.
+constexpr char16_t CP437_UPPER_HALF[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+std::string cp437ToUtf8(const std::string& name)
+{
+    std::string utf8;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8.push_back(c);
+            continue;
+        }
+        const char16_t unit = CP437_UPPER_HALF[byte - 0x80];
+        if (unit < 0x800) {
+            utf8.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+        } else {
+            utf8.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+        }
+        utf8.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    }
+    return utf8;
+}
+
+std::uint16_t littleEndian16(const std::string& bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+/// The name that the entry's "Info-ZIP Unicode Path" extra field gives in UTF-8, when the field
+/// belongs to the name as stored (its checksum matches).
+std::optional<std::string> unicodePathOf(const std::string& extra, const std::string& stored)
+{
+    constexpr std::uint16_t UNICODE_PATH = 0x7075;
+    for (std::size_t at = 0; at + 4 <= extra.size();) {
+        const std::uint16_t id = littleEndian16(extra, at);
+        const std::size_t size = littleEndian16(extra, at + 2);
+        if (at + 4 + size > extra.size()) {
+            break;
+        }
+        if (id == UNICODE_PATH && size > 5 && extra[at + 4] == 1) {
+            std::uint32_t crc = 0;
+            for (int i = 0; i < 4; ++i) {
+                crc |= static_cast<std::uint32_t>(static_cast<unsigned char>(extra[at + 5 + i]))
+                       << (8 * i);
+            }
+            Poco::Checksum checksum(Poco::Checksum::TYPE_CRC32);
+            checksum.update(stored);
+            std::string name = extra.substr(at + 9, size - 5);
+            if (checksum.checksum() == crc && utf8::is_valid(name.begin(), name.end())) {
+                return name;
+            }
+        }
+        at += 4 + size;
+    }
+    return std::nullopt;
+}
+
+/// The entry's name in UTF-8. The zip format writes names in UTF-8 when the entry's flag says
+/// so, else in code page 437, as older zip tools (and Windows' own) write "Interview Müller.txt";
+/// an "Info-ZIP Unicode Path" field beside a name of code page 437 gives it in UTF-8. A name
+/// without the flag that is valid UTF-8 is taken as such: some tools write UTF-8 without
+/// saying so, while a name of code page 437 beyond ASCII is almost never valid UTF-8.
+std::string entryNameOf(std::istream& in, const Poco::Zip::ZipLocalFileHeader& header)
+{
+    const std::string& stored = header.getFileName();
+    const auto isAscii = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (isAscii(stored)) {
+        return stored;
+    }
+    // The general purpose flags follow the signature and the version in the local header.
+    constexpr std::uint16_t UTF8_NAME = 1u << 11;
+    std::string flags(2, '\0');
+    in.clear();
+    in.seekg(header.getStartPos() + 6);
+    const bool flagged = in.read(flags.data(), 2) && (littleEndian16(flags, 0) & UTF8_NAME) != 0;
+    in.clear();
+    if (flagged) {
+        return stored;
+    }
+    if (header.hasExtraField()) {
+        if (std::optional<std::string> unicode = unicodePathOf(header.getExtraField(), stored)) {
+            return *unicode;
+        }
+    }
+    if (utf8::is_valid(stored.begin(), stored.end())) {
+        return stored;
+    }
+    return cp437ToUtf8(stored);
 }
 
 /// An entry that fails to unpack on its own; the rest of the archive goes on.
@@ -156,7 +268,7 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
         if (++entries > limits.maxEntries) {
             throw tooManyEntries(limits);
         }
-        const std::string& name = header.getFileName();
+        const std::string name = entryNameOf(in, header);
         const auto steps = safeSteps(name);
         if (!steps) {
             wxLogWarning("Archive entry \"%s\" not unpacked: unsafe name", name);

@@ -68,7 +68,9 @@ private:
 /// - so does an entry that unpacks to more than the size its header declares: the unpacking
 ///   stops there, so a lying entry costs no more than an honest one.
 ///
-/// Entries are found by name without regard to case (`find`). One thread.
+/// Entry names are read in UTF-8 when the entry says so and in code page 437 otherwise, as the
+/// zip format has it (see `RefiArchive.cpp` for the details). Entries are found by name without
+/// regard to case (`find`). One thread.
 class RefiArchive {
 public:
     struct Limits {

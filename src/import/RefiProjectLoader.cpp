@@ -118,6 +118,28 @@ const DOMElement* partOf(const DOMElement* parent, const char* name)
     return nullptr;
 }
 
+/// The depth of the deepest "Code" below the code list (1 for a top-level code); without
+/// recursion, since the file decides the depth.
+int codeTreeDepth(const DOMElement* codes)
+{
+    int deepest = 0;
+    std::vector<std::pair<const DOMElement*, int>> pending;
+    if (codes != nullptr) {
+        pending.emplace_back(codes, 0);
+    }
+    while (!pending.empty()) {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        forEachChild(element, [&pending, depth = depth](const DOMElement* child) {
+            if (isNamed(child, "Code")) {
+                pending.emplace_back(child, depth + 1);
+            }
+        });
+    }
+    return deepest;
+}
+
 bool isLineEnd(wchar_t c)
 {
     return c == L'\r' || c == L'\n' || c == PAR;
@@ -322,6 +344,24 @@ int RefiProjectLoader::PositionMap::align(int position) const
     return alignment[static_cast<std::size_t>(std::clamp(position, 0, last))];
 }
 
+const Range* RefiProjectLoader::PositionMap::labelAround(int start, int end) const
+{
+    if (start >= end) {
+        return nullptr;
+    }
+    // The labels lie one after the other: only the last one that starts at or before `start`
+    // can hold the selection.
+    const auto after =
+        std::upper_bound(labels.begin(), labels.end(), start, [](int position, const Range& label) {
+            return position < label.getStart();
+        });
+    if (after == labels.begin()) {
+        return nullptr;
+    }
+    const Range& label = *std::prev(after);
+    return end <= label.getEnd() ? &label : nullptr;
+}
+
 int RefiProjectLoader::PositionMap::lengthOfSource(int fallback) const
 {
     if (!alignment.empty()) {
@@ -438,6 +478,7 @@ RefiProjectLoader::RefiProjectLoader()
         std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_04_NAMESPACE) + " " +
         std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA_URL);
     m_xml = std::make_unique<XmlLoader>(*m_resolver, schemaLocations.c_str());
+    m_xml->setMaxElementDepth(MAX_ELEMENT_DEPTH);
     const RefiArchive::Limits limits;
     m_maxEntryBytes = limits.maxEntryBytes;
     m_maxTotalBytes = limits.maxTotalBytes;
@@ -605,6 +646,11 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
     const bool isProject = kind == RefiKind::PROJECT;
     m_root = root;
     m_codeBook = isProject ? partOf(root, "CodeBook") : root;
+    if (codeTreeDepth(partOf(m_codeBook, "Codes")) > MAX_CODE_DEPTH) {
+        m_result = LoadResult::createError("LOAD_ERROR_CODES_TOO_DEEP",
+                                           {documentName, wxString::Format("%d", MAX_CODE_DEPTH)});
+        return false;
+    }
     loadCodes();
     if (isProject) {
         loadTexts();
@@ -815,11 +861,18 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
     std::optional<std::wstring> reference;
     bool imported = false;
-    for (const auto& file : {rich, plain}) {
-        if (file && importer.import(*file)) {
-            imported = true;
-            break;
-        }
+    // A rich text that gives no text (a form its reader does not know, or a file left empty)
+    // gives way to the plain text, which is then what the other program holds.
+    bool richGaveNoText = false;
+    if (rich) {
+        importer.setEmptyRichText(TextImporter::EmptyRichText::REFUSE_QUIETLY);
+        imported = importer.import(*rich);
+        richGaveNoText = !imported && importer.lastGaveNoText();
+    }
+    // The plain text is the source as the other program holds it, empty or not.
+    importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
+    if (!imported && plain) {
+        imported = importer.import(*plain);
     }
     if (imported && plain) {
         reference = readPlainFile(*plain);
@@ -841,6 +894,20 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
                 reference = std::move(content);
             }
         });
+    }
+    if (richGaveNoText) {
+        if (imported) {
+            addWarning("REFI_RICH_TEXT_EMPTY",
+                       "Imported from the plain text, since the rich text gave no text: ",
+                       Converter::wstr2str(name));
+        } else {
+            imported = importer.import(*rich);
+            if (imported) {
+                addWarning("REFI_SOURCE_WITHOUT_TEXT",
+                           "Imported as an empty text, since none of its files gave text: ",
+                           Converter::wstr2str(name));
+            }
+        }
     }
     const std::shared_ptr<Text> text = DocumentRegistry::getRecentText(m_project);
     if (!imported || !text || text == before) {
@@ -868,6 +935,8 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
         for (const auto& designator : designators) {
             positions.labels.push_back(designator.range);
         }
+        std::sort(positions.labels.begin(), positions.labels.end(),
+                  [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
         if (!designators.empty()) {
             ContentEditRecorder recorder(text);
             const bool info = text->getInfoOnUpdate();
@@ -931,13 +1000,11 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
         dropSelection();
         return std::nullopt;
     }
-    // Positions count in the source as the file holds it. A selection that lies outside it, or
-    // ends before it starts, selects nothing the file can mean; one that reaches past an end of
-    // the source keeps what lies inside.
+    // Positions count in the source as the file holds it. A selection that lies outside it, is
+    // empty or ends before it starts selects nothing the file can mean; one that reaches past
+    // an end of the source keeps what lies inside.
     const int sourceLength = positions.lengthOfSource(document.getContentLength());
-    const bool outside = start < end ? end <= 0 || start >= sourceLength
-                                     : start > end || start < 0 || start > sourceLength;
-    if (outside) {
+    if (start >= end || end <= 0 || start >= sourceLength) {
         wxLogWarning("A selection from %d to %d in a source of %d characters was skipped", start,
                      end, sourceLength);
         dropSelection();
@@ -955,18 +1022,16 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
     end = positions.align(end);
     // A selection of (part of) a speaker label alone selects its speaker mark: the label's
     // characters are gone, and the text after the mark was not selected.
-    for (const Range& label : positions.labels) {
-        if (start < end && label.getStart() <= start && end <= label.getEnd()) {
-            const int mark = positions.follow(label.getEnd(), length, false) - 1;
-            if (document.isPersonCharAt(mark)) {
-                return Range(mark, 1);
-            }
-            addWarningOnce("REFI_SELECTION_IN_LABEL_SKIPPED",
-                           "Selections of speaker names alone were not imported (no speaker mark "
-                           "took their place).",
-                           "");
-            return std::nullopt;
+    if (const Range* label = positions.labelAround(start, end)) {
+        const int mark = positions.follow(label->getEnd(), length, false) - 1;
+        if (document.isPersonCharAt(mark)) {
+            return Range(mark, 1);
         }
+        addWarningOnce("REFI_SELECTION_IN_LABEL_SKIPPED",
+                       "Selections of speaker names alone were not imported (no speaker mark "
+                       "took their place).",
+                       "");
+        return std::nullopt;
     }
     const int mappedStart = positions.follow(start, length, true);
     const int mappedEnd = positions.follow(end, length, false);
@@ -976,19 +1041,21 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
 void RefiProjectLoader::dropSelection()
 {
     ++m_droppedSelections;
-    addWarningOnce("REFI_SELECTION_SKIPPED",
-                   "Selections with positions out of range were not imported.", "");
 }
 
 void RefiProjectLoader::reportSelectionFixes()
 {
+    const auto report = [this](int count, const char* one, const char* several) {
+        if (count > 0) {
+            m_warnings.push_back(LoadResult::formatUtf8(count == 1 ? one : several,
+                                                        {wxString::Format("%d", count)}));
+        }
+    };
     if (m_droppedSelections > 0) {
         wxLogWarning("%d selections outside their sources were left out", m_droppedSelections);
     }
-    if (m_shortenedSelections > 0) {
-        m_warnings.push_back(LoadResult::formatUtf8(
-            "REFI_SELECTIONS_SHORTENED", {wxString::Format("%d", m_shortenedSelections)}));
-    }
+    report(m_droppedSelections, "REFI_SELECTION_SKIPPED", "REFI_SELECTIONS_SKIPPED");
+    report(m_shortenedSelections, "REFI_SELECTION_SHORTENED", "REFI_SELECTIONS_SHORTENED");
 }
 
 void RefiProjectLoader::importCoding(const DOMElement* coding, const Range& range,

@@ -53,8 +53,8 @@ class XmlLoader;
 /// at hand (the plain file or the embedded text), it is matched against the imported text, so
 /// that a selection lands on the same characters whatever the text importer changed (line ends
 /// such as CR LF, blank lines, a dropped last line end, paragraph numbers). A selection that
-/// lies wholly outside its source or ends before it starts is left out; one that reaches past
-/// either end keeps what lies inside, and the warnings count them.
+/// lies wholly outside its source, is empty or ends before it starts is left out; one that
+/// reaches past either end keeps what lies inside, and the warnings count both kinds.
 ///
 /// Elements are known by namespace and local name: the file may bind the namespace to any
 /// prefix or declare it as the default namespace.
@@ -76,6 +76,12 @@ class XmlLoader;
 /// The project stays in `LOADING`; the caller activates it.
 class RefiProjectLoader : public ProjectLoader {
 public:
+    /// The depth of nested elements this reader takes: a code tree of `MAX_CODE_DEPTH` levels,
+    /// written as nested elements as the format has it, with the project, its code book and
+    /// its codes around it and a code's description inside; for the rest of a file it is far
+    /// more than enough.
+    static constexpr int MAX_ELEMENT_DEPTH = MAX_CODE_DEPTH + 4;
+
     /// Creates the project (`ProjectRegistry::create`), with a command stack when it has none.
     RefiProjectLoader();
     ~RefiProjectLoader() override;
@@ -89,8 +95,10 @@ public:
     /// ("LOAD_ERROR_REFI_ARCHIVE_TOO_MANY_ENTRIES", "…_ENTRY_TOO_LARGE", "…_TOO_LARGE",
     /// "…_ENTRY_SIZE" for an entry that unpacks to more than it declares),
     /// "LOAD_ERROR_REFI_NO_PROJECT_FILE", "LOAD_ERROR_REFI_UNSUPPORTED_VERSION" (a QDA-XML
-    /// namespace without a built-in grammar), "LOAD_ERROR_REFI_NOT_REFI", "LOAD_ERROR_DAMAGED"
-    /// and the other failures of `xmlFailureResult`; its warnings are `getWarnings()`.
+    /// namespace without a built-in grammar), "LOAD_ERROR_REFI_NOT_REFI",
+    /// "LOAD_ERROR_CODES_TOO_DEEP" (codes nested deeper than `MAX_CODE_DEPTH`),
+    /// "LOAD_ERROR_DAMAGED" and the other failures of `xmlFailureResult`; its warnings are
+    /// `getWarnings()`.
     bool loadProject(const boost::filesystem::path& path) override;
 
     void loadCodes() override;
@@ -122,12 +130,15 @@ private:
         /// The content changes of the import (speaker labels replaced by marks), in order.
         std::vector<std::shared_ptr<const TextReplacementMap>> edits;
         /// The speaker labels that became speaker marks, in positions after the alignment and
-        /// before the edits.
+        /// before the edits; in order, none overlapping another.
         std::vector<Range> labels;
         /// The length of the source that the file's positions count in, where no alignment
         /// gives it (-1: the document's length).
         int sourceLength = -1;
         int align(int position) const;
+        /// The label that holds the non-empty selection from `start` to `end` wholly; null when
+        /// none does.
+        const Range* labelAround(int start, int end) const;
         /// The length of the source: the alignment's, else `sourceLength`, else `fallback`.
         int lengthOfSource(int fallback) const;
         /// The position after the edits, as the start (`isStart`) or the end of a selection.
@@ -175,7 +186,8 @@ private:
     std::wstring getUtfContent(const xercesc::DOMElement* element) const;
     std::optional<Range> readSelection(const xercesc::DOMElement* selection,
                                        const PositionMap& positions, const Document& document);
-    /// Counts a selection left out for its positions (`REFI_SELECTION_SKIPPED`).
+    /// Counts a selection left out for its positions (`REFI_SELECTION_SKIPPED`, reported with
+    /// the others at the end).
     void dropSelection();
     /// The warnings that count the selections left out or shortened for their positions.
     void reportSelectionFixes();

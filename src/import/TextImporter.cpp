@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cwctype>
 #include <exception>
 
 namespace {
@@ -54,6 +55,19 @@ bool isDecodable(const Q7Document& document)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+/// Whether the document holds anything but white space, tabs, line and paragraph ends.
+bool holdsText(const Q7Document& document)
+{
+    for (auto it = document.getElementsBegin(); it != document.getElementsEnd(); ++it) {
+        for (const wchar_t c : Converter::str2wstr((*it)->getTextRef())) {
+            if (!std::iswspace(static_cast<wint_t>(c)) && c != PARAGRAPH_SIGN && c != 0x2028) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 constexpr wchar_t NEXT_LINE = 0x85;
@@ -132,6 +146,7 @@ bool TextImporter::import(const boost::filesystem::path& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     bool imported = false;
+    m_lastGaveNoText = false;
     if (extension == ".rtf") {
         imported = importRtf(path);
     } else if (extension == ".docx") {
@@ -192,12 +207,33 @@ bool TextImporter::importRtf(const boost::filesystem::path& path)
     } catch (const std::exception& e) {
         wxLogWarning("RTF file \"%s\" could not be read: %s", path.string(), e.what());
     }
+    if (parsed && isDecodable(document) && !takesRichDocument(path, document)) {
+        return false;
+    }
     if (!parsed ||
         !finishTextImport(Converter::boostPath2q7str(path.stem()), document, L"", L"", {})) {
         showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
         return false;
     }
     return true;
+}
+
+bool TextImporter::takesRichDocument(const boost::filesystem::path& path,
+                                     const Q7Document& document)
+{
+    if (m_emptyRichText == EmptyRichText::ACCEPT || holdsText(document)) {
+        return true;
+    }
+    wxLogWarning("No text could be read from \"%s\"", path.string());
+    m_lastGaveNoText = true;
+    if (m_emptyRichText == EmptyRichText::REFUSE) {
+        const wxString text = languagePrefs ? languagePrefs->GetPref("IMPORT_NO_TEXT") : wxString();
+        const wxString fileName = Converter::boostPath2wxstr(path.filename());
+        TextImportQuestions::get().notifyFileError(
+            text.empty() ? "'" + fileName + "': no text could be read from it"
+                         : wxString::Format(text, fileName));
+    }
+    return false;
 }
 
 bool TextImporter::importDocx(const boost::filesystem::path& path)
@@ -212,6 +248,9 @@ bool TextImporter::importDocx(const boost::filesystem::path& path)
     } catch (const std::exception& e) {
         wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
         showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+        return false;
+    }
+    if (isDecodable(document) && !takesRichDocument(path, document)) {
         return false;
     }
     if (!finishTextImport(Converter::boostPath2q7str(path.stem()), document, L"", L"", {})) {

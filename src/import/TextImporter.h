@@ -28,10 +28,20 @@ class Text;
 /// `FileUtils::decodeText` and always imported whole; what its reading had to leave out or
 /// replace (NUL characters, bytes that are not UTF-8, code units that are no character) is told
 /// through `TextImportQuestions::notifyImportChanges`, in one message for a list of paths (a
-/// paragraph per change and file) and after each file imported on its own. One importer serves
+/// paragraph per change and file) and after each file imported on its own. A Word document or
+/// an RTF file from which no text can be read (nothing but white space and line ends) makes no
+/// text and is told (`IMPORT_NO_TEXT`, see `setEmptyRichText`): its reader has most likely met a
+/// form it does not know, and an empty text would pass for the document. One importer serves
 /// one batch; main thread only.
 class TextImporter {
 public:
+    /// What `import` does with a Word document or an RTF file that gives no text.
+    enum class EmptyRichText {
+        REFUSE,          ///< makes no text and tells why (the default)
+        REFUSE_QUIETLY,  ///< makes no text; `lastGaveNoText` tells the caller, who says it
+        ACCEPT,          ///< makes the empty text
+    };
+
     /// `timestampFormats` holds the answers to the timestamp-format question; a new map is made
     /// when it is null. It is filled by every timestamp replacement of this importer.
     TextImporter(std::shared_ptr<Project> project,
@@ -57,6 +67,10 @@ public:
     /// The first text this importer made from a file; null when none.
     std::shared_ptr<Text> getTextToAutoLoad() const { return m_textToAutoLoad; }
 
+    void setEmptyRichText(EmptyRichText policy) { m_emptyRichText = policy; }
+    /// Whether the last `import(path)` made no text because its document gave none.
+    bool lastGaveNoText() const { return m_lastGaveNoText; }
+
     void doSkipTsReplacement() { m_skipTsReplacement = true; }
     void doSkipPersonDetection() { m_skipPersonDetection = true; }
     void doSkipEmptyMemoCreation() { m_skipEmptyMemoCreation = true; }
@@ -65,6 +79,9 @@ private:
     bool importRtf(const boost::filesystem::path& path);
     bool importDocx(const boost::filesystem::path& path);
     bool importTxt(const boost::filesystem::path& path);
+    /// True when the rich document gives text or empty ones are accepted; otherwise notes the
+    /// refusal and, unless quiet, tells it.
+    bool takesRichDocument(const boost::filesystem::path& path, const Q7Document& document);
     /// Makes the text in one undo step; false (nothing made) when the document's text cannot
     /// be decoded.
     bool finishTextImport(const std::wstring& title, const Q7Document& document,
@@ -87,6 +104,8 @@ private:
     bool m_skipTsReplacement = false;
     bool m_skipPersonDetection = false;
     bool m_skipEmptyMemoCreation = false;
+    EmptyRichText m_emptyRichText = EmptyRichText::REFUSE;
+    bool m_lastGaveNoText = false;
     /// While a list of paths is imported: its changes are told once, after the last file.
     bool m_inBatch = false;
     std::vector<wxString> m_textChanges;

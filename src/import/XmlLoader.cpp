@@ -32,6 +32,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,37 +54,93 @@ std::u16string attributeName(const char* name)
 
 const XMLCh kEmpty[] = {0};
 
-/// Bytes that begin with the byte-order mark of UTF-8 and declare another encoding.
+/// Bytes that begin with a byte-order mark and declare an encoding of another kind.
 class XmlEncodingConflict : public std::runtime_error {
 public:
-    explicit XmlEncodingConflict(std::string declared)
-        : std::runtime_error("the byte-order mark of UTF-8 contradicts the declared encoding '" +
-                             declared + "'"),
-          m_declared(std::move(declared))
+    XmlEncodingConflict(std::string mark, std::string declared)
+        : std::runtime_error("the byte-order mark of " + mark +
+                             " contradicts the declared encoding '" + declared + "'"),
+          m_mark(std::move(mark)), m_declared(std::move(declared))
     {
     }
+    const std::string& getMark() const { return m_mark; }
     const std::string& getDeclared() const { return m_declared; }
 
 private:
+    std::string m_mark;
     std::string m_declared;
 };
 
-/// The encoding that the XML declaration after a UTF-8 byte-order mark names when it is not
-/// UTF-8; nothing without the mark, the declaration or its encoding. XML calls the two an error;
-/// the parser would follow the declaration and read every character beyond ASCII wrongly.
-std::optional<std::string> encodingAgainstUtf8Mark(const std::string& bytes)
+/// The byte-order mark the bytes begin with, the encodings a declaration may name beside it and
+/// the text of the declaration in ASCII: what a mark says comes first, whatever is declared.
+struct MarkedEncoding {
+    std::string mark;
+    std::vector<std::string> agreeing;
+    std::string declaration;
+};
+
+std::string lowerAscii(std::string_view text)
 {
-    constexpr std::string_view MARK = "\xEF\xBB\xBF";
-    constexpr std::string_view OPEN = "<?xml";
-    if (bytes.compare(0, MARK.size(), MARK) != 0 ||
-        bytes.compare(MARK.size(), OPEN.size(), OPEN) != 0) {
+    std::string lower;
+    for (const char c : text) {
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return lower;
+}
+
+/// The mark of UTF-8 or UTF-16 (either byte order) and the XML declaration after it, read up to
+/// its "?>"; none without a mark or a declaration. A code unit of UTF-16 outside ASCII ends the
+/// declaration, which is ASCII by the grammar of XML.
+std::optional<MarkedEncoding> markedEncoding(const std::string& bytes)
+{
+    constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+    MarkedEncoding marked;
+    if (bytes.compare(0, UTF8_MARK.size(), UTF8_MARK) == 0) {
+        marked.mark = "UTF-8";
+        marked.agreeing = {"utf-8", "utf8"};
+        const std::size_t close = bytes.find("?>", UTF8_MARK.size());
+        if (close == std::string::npos) {
+            return std::nullopt;
+        }
+        marked.declaration = bytes.substr(UTF8_MARK.size(), close - UTF8_MARK.size());
+    } else if (bytes.size() >= 2 &&
+               (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
+        const bool little = bytes[0] == '\xFF';
+        marked.mark = little ? "UTF-16LE" : "UTF-16BE";
+        marked.agreeing = {"utf-16", "utf16", little ? "utf-16le" : "utf-16be",
+                           "ucs-2",  "ucs2",  "iso-10646-ucs-2"};
+        for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+            const auto low = static_cast<unsigned char>(bytes[little ? at : at + 1]);
+            const auto high = static_cast<unsigned char>(bytes[little ? at + 1 : at]);
+            if (high != 0 || low >= 0x80) {
+                break;
+            }
+            marked.declaration.push_back(static_cast<char>(low));
+            if (marked.declaration.size() >= 2 &&
+                marked.declaration.compare(marked.declaration.size() - 2, 2, "?>") == 0) {
+                break;
+            }
+        }
+    } else {
         return std::nullopt;
     }
-    const std::size_t close = bytes.find("?>", MARK.size());
-    if (close == std::string::npos) {
+    if (marked.declaration.rfind("<?xml", 0) != 0) {
         return std::nullopt;
     }
-    const std::string_view declaration(bytes.data() + MARK.size(), close - MARK.size());
+    return marked;
+}
+
+/// The mark and the encoding that the XML declaration after a byte-order mark names when the
+/// two contradict each other; nothing without the mark, the declaration or its encoding. XML
+/// calls that an error; the parser would follow one of them and read every character beyond
+/// ASCII wrongly, or refuse the file as no XML at all.
+std::optional<std::pair<std::string, std::string>> encodingAgainstMark(const std::string& bytes)
+{
+    const std::optional<MarkedEncoding> marked = markedEncoding(bytes);
+    if (!marked) {
+        return std::nullopt;
+    }
+    const std::string_view declaration = marked->declaration;
     std::size_t at = declaration.find("encoding");
     if (at == std::string_view::npos) {
         return std::nullopt;
@@ -96,15 +153,14 @@ std::optional<std::string> encodingAgainstUtf8Mark(const std::string& bytes)
     if (end == std::string_view::npos) {
         return std::nullopt;
     }
-    std::string name(declaration.substr(at + 1, end - at - 1));
-    std::string lower;
-    for (const char c : name) {
-        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const std::string name(declaration.substr(at + 1, end - at - 1));
+    const std::string lower = lowerAscii(name);
+    for (const std::string& agreeing : marked->agreeing) {
+        if (lower == agreeing) {
+            return std::nullopt;
+        }
     }
-    if (lower == "utf-8" || lower == "utf8") {
-        return std::nullopt;
-    }
-    return name;
+    return std::make_pair(marked->mark, name);
 }
 
 /// The workers that free the trees handed aside, and the holds on the XML library taken for
@@ -214,7 +270,8 @@ struct XmlLoader::AsideCheck {
 XmlLoader::XmlLoader(xercesc::XMLEntityResolver& resolver, const char* externalSchemaLocation)
     : m_externalSchemaLocation(externalSchemaLocation),
       m_errorHandler(std::make_unique<XmlErrorRecorder>()),
-      m_parser(std::make_unique<HardenedDOMParser>()), m_entityResolver(resolver)
+      m_parser(std::make_unique<HardenedDOMParser>()), m_entityResolver(resolver),
+      m_maxElementDepth(XmlSecurity::MAX_ELEMENT_DEPTH)
 {
 }
 
@@ -323,6 +380,7 @@ void XmlLoader::initParser()
     m_parser->setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
+    m_parser->setMaxElementDepth(m_maxElementDepth);
     XmlSecurity::harden(*m_parser);
 }
 
@@ -335,6 +393,7 @@ void XmlLoader::initWeakParser()
     m_parser->setIncludeIgnorableWhitespace(true);
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
+    m_parser->setMaxElementDepth(m_maxElementDepth);
     XmlSecurity::harden(*m_parser);
 }
 
@@ -352,8 +411,8 @@ bool XmlLoader::importFile(const boost::filesystem::path& path, bool validate)
         }
         auto content = std::make_shared<const std::string>(loadFileContent(path));
         m_sniffedRoot = ContentSniffer::sniffXmlRoot(*content);
-        if (std::optional<std::string> declared = encodingAgainstUtf8Mark(*content)) {
-            throw XmlEncodingConflict(std::move(*declared));
+        if (auto conflict = encodingAgainstMark(*content)) {
+            throw XmlEncodingConflict(std::move(conflict->first), std::move(conflict->second));
         }
         m_importBytes = content;
         m_importPath = path;
@@ -384,10 +443,12 @@ void XmlLoader::recordFileFailure(const boost::filesystem::path& path)
     } catch (const XmlDepthError& e) {
         m_failure.kind = XmlImportFailure::Kind::TOO_DEEP;
         m_failure.message = e.what();
+        m_failure.maxDepth = m_maxElementDepth;
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
     } catch (const XmlEncodingConflict& e) {
         m_failure.kind = XmlImportFailure::Kind::ENCODING_CONFLICT;
         m_failure.message = e.getDeclared();
+        m_failure.encodingMark = e.getMark();
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
     } catch (const std::logic_error& e) {
         recordMalformed(e.what());
@@ -569,8 +630,9 @@ void XmlLoader::parseFileContent(const std::string& content, bool validate)
 }
 
 void XmlLoader::setUpValidatingScan(HardenedSAXParser& parser, const char* externalSchemaLocation,
-                                    xercesc::XMLEntityResolver& resolver)
+                                    xercesc::XMLEntityResolver& resolver, int maxElementDepth)
 {
+    parser.setMaxElementDepth(maxElementDepth);
     parser.setValidationScheme(xercesc::SAXParser::Val_Always);
     if (externalSchemaLocation != nullptr) {
         parser.setExternalSchemaLocation(externalSchemaLocation);
@@ -587,9 +649,10 @@ void XmlLoader::parseCompactTree(const std::string& content, bool validate, bool
 {
     XmlTreeParser parser;
     if (validate) {
-        setUpValidatingScan(parser, m_externalSchemaLocation, m_entityResolver);
+        setUpValidatingScan(parser, m_externalSchemaLocation, m_entityResolver, m_maxElementDepth);
         parser.setIncludeIgnorableWhitespace(m_keepIgnorableWhitespace);
     } else {
+        parser.setMaxElementDepth(m_maxElementDepth);
         parser.setValidationScheme(xercesc::SAXParser::Val_Never);
         parser.setDoNamespaces(false);
         parser.setDoSchema(false);
@@ -632,10 +695,11 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
     try {
         check->thread = SafeThread::create("XmlLoader::check", [check = check.get(),
                                                                 location = m_externalSchemaLocation,
-                                                                resolver = &m_entityResolver] {
+                                                                resolver = &m_entityResolver,
+                                                                depth = m_maxElementDepth] {
             try {
                 HardenedSAXParser checker;
-                setUpValidatingScan(checker, location, *resolver);
+                setUpValidatingScan(checker, location, *resolver, depth);
                 checker.setErrorHandler(&check->errors);
                 xercesc::MemBufInputSource own(
                     reinterpret_cast<const XMLByte*>(check->bytes->data()), check->bytes->size(),

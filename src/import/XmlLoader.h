@@ -43,8 +43,8 @@ struct XmlImportFailure {
         TOO_LARGE,     ///< above `XmlLoader::getMaxInputBytes()`
         REFUSED,       ///< a document type declaration (`XmlSecurity`)
         TOO_DEEP,      ///< elements nested deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`
-        /// a file that begins with the byte-order mark of UTF-8 and declares another encoding,
-        /// which `message` names
+        /// a file that begins with a byte-order mark (of UTF-8 or UTF-16, `encodingMark`) and
+        /// declares an encoding of another kind, which `message` names
         ENCODING_CONFLICT,
         MALFORMED  ///< not well-formed or not valid: `line`, `column`, `message`
     };
@@ -54,6 +54,10 @@ struct XmlImportFailure {
     int column = 0;
     /// The parser's or the system's message (UTF-8, English).
     std::string message;
+    /// For `TOO_DEEP`: the depth that was passed.
+    int maxDepth = 0;
+    /// For `ENCODING_CONFLICT`: the encoding of the byte-order mark ("UTF-8", "UTF-16LE", ...).
+    std::string encodingMark;
 };
 
 /// A file could not be read (`XmlLoader::loadFileContent`); the kind says why.
@@ -79,8 +83,9 @@ private:
 /// read, and the parse stops at the first element nested deeper than
 /// `XmlSecurity::MAX_ELEMENT_DEPTH`, before the library's cost per element, which grows with the
 /// depth, adds up. Files are cleaned before parsing (`XmlUtils::cleanXmlBytes`); strings are not.
-/// A file that begins with the byte-order mark of UTF-8 and declares another encoding is refused
-/// (`XmlImportFailure::Kind::ENCODING_CONFLICT`): the parser would follow the declaration.
+/// A file that begins with a byte-order mark (UTF-8, UTF-16) and declares an encoding of another
+/// kind is refused (`XmlImportFailure::Kind::ENCODING_CONFLICT`): the parser would follow one
+/// of the two, or take the file for no XML at all.
 ///
 /// Failures of an import are logged as warnings and give false; no exception leaves
 /// `importFile` or `importString`. The document, and every element and string handed out, live
@@ -203,6 +208,11 @@ public:
     /// file could not be read or its bytes name no root.
     const std::optional<XmlRootName>& getSniffedRoot() const { return m_sniffedRoot; }
 
+    /// The depth of nested elements from which later imports stop (`TOO_DEEP`);
+    /// `XmlSecurity::MAX_ELEMENT_DEPTH` unless set otherwise.
+    int getMaxElementDepth() const { return m_maxElementDepth; }
+    void setMaxElementDepth(int depth) { m_maxElementDepth = depth; }
+
     std::uintmax_t getMaxInputBytes() const { return m_maxInputBytes; }
     /// Changes the input size limit of later imports.
     void setMaxInputBytes(std::uintmax_t bytes) { m_maxInputBytes = bytes; }
@@ -217,7 +227,7 @@ private:
     void parseCompactTree(const std::string& content, bool validate, bool keysAside);
     /// The settings of a validating parse (`initParser`) on a SAX parser.
     static void setUpValidatingScan(HardenedSAXParser& parser, const char* externalSchemaLocation,
-                                    xercesc::XMLEntityResolver& resolver);
+                                    xercesc::XMLEntityResolver& resolver, int maxElementDepth);
     struct AsideCheck;
     /// Waits for the scan and throws as a failed parse would when it found an error.
     void finishCheck(AsideCheck& check);
@@ -236,6 +246,7 @@ private:
     xercesc::DOMElement* m_rootElement = nullptr;
     xercesc::DOMXPathNSResolver* m_rootNSResolver = nullptr;
     std::uintmax_t m_maxInputBytes = DEFAULT_MAX_INPUT_BYTES;
+    int m_maxElementDepth;
     std::size_t m_keyCheckAsideFrom = SIZE_MAX;
     bool m_keepIgnorableWhitespace = true;
     xercesc::XMLEntityResolver* m_treeResolver = nullptr;

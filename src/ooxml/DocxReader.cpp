@@ -42,6 +42,14 @@ public:
 };
 
 const char16_t WORDPROCESSINGML[] = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+/// The same vocabulary in the Strict form of the standard ("Strict Open XML Document").
+const char16_t WORDPROCESSINGML_STRICT[] = u"http://purl.oclc.org/ooxml/wordprocessingml/main";
+
+bool isWordprocessingMl(const XMLCh* uri)
+{
+    return XMLString::equals(WORDPROCESSINGML, uri) ||
+           XMLString::equals(WORDPROCESSINGML_STRICT, uri);
+}
 
 /// The name of an element as the parser reports it with namespaces on: its namespace URI and
 /// its local name. The prefix a file binds the namespace to (or none, as the default namespace)
@@ -52,7 +60,7 @@ struct QName {
 };
 
 /// An element or attribute name of WordprocessingML, written with the usual prefix ("w:p"),
-/// compared by namespace and local name.
+/// compared by namespace (of the transitional or the strict form) and local name.
 class XmlName {
 public:
     explicit XmlName(const char* name) : m_localName(XMLString::transcode(localPart(name))) {}
@@ -61,8 +69,7 @@ public:
     XmlName& operator=(const XmlName&) = delete;
     bool operator==(const QName& other) const
     {
-        return XMLString::equals(m_localName, other.localName) &&
-               XMLString::equals(WORDPROCESSINGML, other.uri);
+        return XMLString::equals(m_localName, other.localName) && isWordprocessingMl(other.uri);
     }
 
     /// The value of this attribute of an element, null when it has none. An attribute without
@@ -71,8 +78,12 @@ public:
     /// unqualified.
     const XMLCh* valueIn(const Attributes& attributes) const
     {
-        const XMLCh* value = attributes.getValue(WORDPROCESSINGML, m_localName);
-        return value != nullptr ? value : attributes.getValue(u"", m_localName);
+        for (const XMLCh* uri : {WORDPROCESSINGML, WORDPROCESSINGML_STRICT, u""}) {
+            if (const XMLCh* value = attributes.getValue(uri, m_localName)) {
+                return value;
+            }
+        }
+        return nullptr;
     }
 
 private:
@@ -177,7 +188,9 @@ public:
     {
         const QName qname{uri, localName};
         enter();
-        if (m_moveFrom == qname) {
+        if (m_del == qname) {
+            ++m_deleted;
+        } else if (m_moveFrom == qname) {
             ++m_movedAway;
             // In the paragraph's properties it marks the paragraph's own end as moved away.
             m_paragraphEndMovedAway =
@@ -194,7 +207,8 @@ public:
             value = toUtf8(val);
             hasValue = true;
         }
-        const bool off = hasValue && (value == "0" || value == "false" || value == "none");
+        const bool off =
+            hasValue && (value == "0" || value == "false" || value == "off" || value == "none");
         if (!(m_t == qname)) {
             m_inText = false;
         }
@@ -226,8 +240,8 @@ public:
             for (const auto& command : m_runStyle.getStyleCommands()) {
                 m_document.startCommand(command->getCommandEnum());
             }
-        } else if (m_movedAway > 0) {
-            // The breaks and tabs of moved-away text go with it.
+        } else if (m_movedAway > 0 || m_deleted > 0) {
+            // The breaks and tabs of moved-away or deleted text go with it.
         } else if (m_br == qname) {
             if (attributes.getLength() == 0) {
                 m_document.addText("\n");
@@ -245,7 +259,9 @@ public:
         const QName qname{uri, localName};
         leave();
         m_inText = false;
-        if (m_moveFrom == qname && m_movedAway > 0) {
+        if (m_del == qname && m_deleted > 0) {
+            --m_deleted;
+        } else if (m_moveFrom == qname && m_movedAway > 0) {
             --m_movedAway;
         } else if (m_pPr == qname) {
             m_inParagraphProperties = false;
@@ -297,13 +313,17 @@ private:
     bool m_inText = false;
     /// The open "w:moveFrom" elements around the current one.
     int m_movedAway = 0;
+    /// The open "w:del" elements around the current one (a tracked deletion, whose text is
+    /// apart in "w:delText" already).
+    int m_deleted = 0;
     bool m_inParagraphProperties = false;
     /// Whether the current paragraph's end was moved away with the paragraph's text.
     bool m_paragraphEndMovedAway = false;
     XmlName m_drawing{"w:drawing"}, m_instrText{"w:instrText"}, m_object{"w:object"},
         m_tabs{"w:tabs"}, m_p{"w:p"}, m_pStyle{"w:pStyle"}, m_r{"w:r"}, m_rStyle{"w:rStyle"},
         m_t{"w:t"}, m_tab{"w:tab"}, m_br{"w:br"}, m_cr{"w:cr"}, m_val{"w:val"}, m_b{"w:b"},
-        m_i{"w:i"}, m_u{"w:u"}, m_strike{"w:strike"}, m_moveFrom{"w:moveFrom"}, m_pPr{"w:pPr"};
+        m_i{"w:i"}, m_u{"w:u"}, m_strike{"w:strike"}, m_moveFrom{"w:moveFrom"}, m_pPr{"w:pPr"},
+        m_del{"w:del"};
 };
 
 void initSaxReader(SAX2XMLReader* reader, SecurityManager* security)

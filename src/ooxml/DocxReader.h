@@ -81,7 +81,10 @@ private:
 /// format) is recognised by its signature and refused as what it is.
 ///
 /// Elements and attributes are known by their namespace and local name, whatever prefix a part
-/// binds WordprocessingML to or whether it writes it as the default namespace.
+/// binds WordprocessingML to or whether it writes it as the default namespace; the namespace of
+/// the Strict form of the standard ("Strict Open XML Document") names the same vocabulary.
+/// Tracked changes read as accepted: deleted text, with its tabs and breaks, is left out, and
+/// moved text is taken at its new place.
 ///
 /// Style references are looked up by id in an index: the first style of an id counts.
 ///

@@ -46,7 +46,9 @@ struct specChars_ : qi::symbols<char, std::string> {
         add("emdash", "\xE2\x80\x94")("emspace", "\xE2\x80\x83")("endash", "\xE2\x80\x93");
         add("enspace", "\xE2\x80\x82")("qmspace", "\xE2\x80\x85")("lquote", "\xE2\x80\x98");
         add("rquote", "\xE2\x80\x99")("ldblquote", "\xE2\x80\x9C")("rdblquote", "\xE2\x80\x9D");
-        add("trowd", "\n");
+        // A table cell ends as a paragraph does (the last paragraph of a cell has no "\par");
+        // a row ends with its last cell.
+        add("cell", PAR)("nestcell", PAR);
     }
 } const specChars;
 
@@ -200,14 +202,13 @@ public:
         m_groupFail = eps[phx::bind(&RtfGrammarImpl::abandon, this)] >> !eps;
 
         m_document = m_breaks >> lit('{') >>
-                     +(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >> lit('}') >>
+                     +(m_item[phx::bind(&RtfGrammarImpl::addText, this, _1)]) >> lit('}') >>
                      omit[*byte_];
 
         m_item = m_textItem[_val = _1] | m_control | m_ignoredGroup | m_group;
 
-        m_group =
-            m_open >>
-            ((*(m_item[phx::bind(&Q7Document::addText, ref(m_doc), _1)]) >> m_close) | m_groupFail);
+        m_group = m_open >> ((*(m_item[phx::bind(&RtfGrammarImpl::addText, this, _1)]) >> m_close) |
+                             m_groupFail);
 
         m_textGroup = m_open >> ((*(m_item[_val += _1]) >> m_close) | m_groupFail);
 
@@ -314,6 +315,15 @@ private:
     }
 
     void abandon() { m_failed = true; }
+
+    /// The text of a tracked deletion is left out, but for its paragraph ends: a paragraph
+    /// whose text was deleted stays as one, as the Word reader keeps it.
+    void addText(const std::string& text)
+    {
+        if (!m_state.isDeleted() || text == PAR) {
+            m_doc.addText(text);
+        }
+    }
 
     std::size_t skipCount() const
     {

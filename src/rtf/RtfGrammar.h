@@ -8,6 +8,8 @@
 /// a `Q7Document` (body text with tabs, special characters, control symbols, hex and Unicode
 /// escapes; the formatting words bold, italic, underline, strike-through and plain; the font
 /// table for the code pages; the timestamp format and speaker list of the document comment).
+/// As the Word reader does, it ends every table cell as a paragraph ("\cell", "\nestcell") and
+/// leaves out the text of tracked deletions ("\deleted"), keeping their paragraph ends.
 /// Other destinations, control words and everything after the outermost group are dropped.
 /// A control word's parameter that does not fit an int is clamped to its range.
 ///

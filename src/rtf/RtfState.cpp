@@ -50,6 +50,10 @@ void RtfState::evalControl(const std::string& word, int param)
         m_current.unicodeCount = param;
     } else if (word == "f") {
         activateFont(param);
+    } else if (word == "deleted") {
+        m_current.deleted = param != 0;
+    } else if (word == "plain") {
+        m_current.deleted = false;
     }
 }
 

@@ -17,17 +17,23 @@ struct RtfStateData {
     int unicodeCount = 1;
     int codePage = 1252;
     int highSurrogate = -1;
+    /// Inside a tracked deletion ("\deleted"), whose text is not the document's.
+    bool deleted = false;
 };
 
 /// The character-decoding state of one RTF parse: the font table with each font's code page,
 /// the current code page, the Unicode fallback count, a pending lead byte of a double-byte
-/// character and a pending high surrogate. Escapes and bytes above 0x7F are decoded through ICU
-/// converters named "windows-<code page>"; every result is valid UTF-8 (bytes a code page does
-/// not map, or bytes of a code page without converter, become U+FFFD). One parse, one thread.
+/// character, a pending high surrogate, and whether the text is a tracked deletion. Escapes and
+/// bytes above 0x7F are decoded through ICU converters named "windows-<code page>"; every result is
+/// valid UTF-8 (bytes a code page does not map, or bytes of a code page without converter, become
+/// U+FFFD). One parse, one thread.
 class RtfState {
 public:
-    /// Acts on "uc" (fallback count) and "f" (font switch); ignores every other word.
+    /// Acts on "uc" (fallback count), "f" (font switch), "deleted" (a tracked deletion, ended
+    /// by "deleted0" or "plain"); ignores every other word.
     void evalControl(const std::string& word, int param);
+    /// Whether the text at this place was deleted by a tracked change.
+    bool isDeleted() const { return m_current.deleted; }
     /// Makes the font's code page current; an undefined font is entered with code page 0.
     void activateFont(int number);
     /// Registers the fonts of one table; the first definition of a number wins. An entry

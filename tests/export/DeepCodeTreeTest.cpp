@@ -1,17 +1,21 @@
 // A code tree nested through the codes' parent references is as deep as the file makes it,
 // whatever the nesting of its XML: the reader opens it up to its limit, saves and reopens it,
-// and refuses a deeper one with the reason, in time and memory proportional to the file.
+// and refuses a deeper one with the reason, in time and memory proportional to the file. A
+// REFI-QDA file nests the same tree as elements: it makes the round trip up to the same limit.
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "export/Q7ProjectXmlBuilder.h"
+#include "export/RefiExport.h"
 #include "import/Q7ProjectLoader.h"
+#include "import/RefiProjectLoader.h"
 #include "import/XmlTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -96,5 +100,64 @@ TEST_F(DeepCodeTreeTest, ADeeperTreeIsRefusedWithTheReason)
                   std::to_string(Q7ProjectLoader::MAX_CODE_DEPTH));
         EXPECT_TRUE(CodeRegistry::getAllCodes(project).empty());
         ProjectRegistry::remove(project);
+    }
+}
+
+TEST_F(DeepCodeTreeTest, ATreeAsDeepAsTheLimitMakesTheRoundTripThroughREFIQDA)
+{
+    m_dir.writeFile("deep.q7project", projectWithCodeChain(Q7ProjectLoader::MAX_CODE_DEPTH));
+    const auto project = ProjectRegistry::create();
+    {
+        Q7ProjectLoader loader(project);
+        ASSERT_TRUE(loader.loadProject(m_dir.path() / "deep.q7project"))
+            << loader.getResult().message();
+    }
+    ASSERT_TRUE(RefiExport::writeProjectArchive(project, m_dir.path() / "deep.qdpx"));
+    ASSERT_TRUE(RefiExport::writeCodebook(project, m_dir.path() / "deep.qdc"));
+    ProjectRegistry::remove(project);
+    for (const char* file : {"deep.qdpx", "deep.qdc"}) {
+        SCOPED_TRACE(file);
+        RefiProjectLoader loader;
+        ASSERT_TRUE(loader.loadProject(m_dir.path() / file)) << loader.getResult().message();
+        EXPECT_EQ(chainDepth(loader.getProject()), Q7ProjectLoader::MAX_CODE_DEPTH);
+        ProjectRegistry::remove(loader.getProject());
+    }
+}
+
+TEST_F(DeepCodeTreeTest, AREFIQDACodeTreeDeeperThanTheLimitIsRefusedWithTheReason)
+{
+    // Each level a code, with a description at the bottom: as deep as a code book nests.
+    for (const int levels : {Q7ProjectLoader::MAX_CODE_DEPTH + 1, 100000}) {
+        SCOPED_TRACE(levels);
+        std::string codes;
+        for (int i = 0; i < levels; ++i) {
+            char guid[40];
+            std::snprintf(guid, sizeof guid, "00000000-0000-4000-8000-%012d", i);
+            codes += std::string("<Code guid=\"") + guid + "\" name=\"L\" isCodable=\"true\">";
+        }
+        codes += "<Description>bottom</Description>";
+        for (int i = 0; i < levels; ++i) {
+            codes += "</Code>";
+        }
+        m_dir.writeFile("deeper.qdc", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CodeBook "
+                                      "xmlns=\"urn:QDA-XML:codebook:1.0\" origin=\"x\"><Codes>" +
+                                          codes + "</Codes></CodeBook>\n");
+        RefiProjectLoader loader;
+        EXPECT_FALSE(loader.loadProject(m_dir.path() / "deeper.qdc"));
+        const LoadResult& result = loader.getResult();
+        ASSERT_EQ(result.getArguments().size(), 2u) << result.message();
+        EXPECT_EQ(result.getArguments()[0].utf8_string(), "deeper.qdc");
+        if (levels == Q7ProjectLoader::MAX_CODE_DEPTH + 1) {
+            EXPECT_EQ(result.getKey(), "LOAD_ERROR_CODES_TOO_DEEP");
+            EXPECT_EQ(result.getArguments()[1].utf8_string(),
+                      std::to_string(Q7ProjectLoader::MAX_CODE_DEPTH));
+        } else {
+            // Far deeper: the parse stops at the reader's depth.
+            EXPECT_EQ(result.getKey(), "LOAD_ERROR_TOO_DEEP");
+            EXPECT_EQ(result.getArguments()[1].utf8_string(),
+                      std::to_string(RefiProjectLoader::MAX_ELEMENT_DEPTH));
+        }
+        EXPECT_TRUE(CodeRegistry::getAllCodes(loader.getProject()).empty());
+        ProjectRegistry::remove(loader.getProject());
     }
 }

@@ -10,7 +10,7 @@
 TEST(FileDescriptorTest, TableHoldsEveryKindUnderItsNumber)
 {
     const auto& table = FileDescriptor::getDescriptorMap();
-    ASSERT_EQ(table.size(), 36u);
+    ASSERT_EQ(table.size(), 38u);
     int expected = 0;
     for (const auto& [kind, descriptor] : table) {
         EXPECT_EQ(kind, expected);
@@ -35,7 +35,7 @@ TEST(FileDescriptorTest, KeyedDescriptionsComeFromTheLanguageTableOthersAreFixed
 
 TEST(FileDescriptorTest, OutOfTableNumberGivesEmptyDescriptor)
 {
-    const FileDescriptor& none = FileDescriptor::getDescriptor(static_cast<DescriptorEnum>(36));
+    const FileDescriptor& none = FileDescriptor::getDescriptor(static_cast<DescriptorEnum>(38));
     EXPECT_TRUE(none.getDescription().empty());
     EXPECT_TRUE(none.getExtension().empty());
     EXPECT_EQ(none.getEnum(), UNKNOWN);

@@ -41,7 +41,10 @@ TEST(FileKindsTest, ValidOpenSelection)
         {{"/d/a.qdc", "/d/b.qdpx"}, false},
         {{"/d/a.q7project", "/d/b.mp3"}, false},
         {{"/d/a.srt"}, false},
-        {{"/d/a.zip"}, false},
+        // Other programs name REFI-QDA archives ".zip" and give the project document alone.
+        {{"/d/a.zip"}, true},
+        {{"/d/study/project.qde"}, true},
+        {{"/d/a.zip", "/d/b.zip"}, false},
         {{"/d/noextension"}, false},
         {{"/d/a.q7a3"}, true},
         {{}, false},
@@ -74,7 +77,7 @@ TEST(FileKindsTest, GroupTests)
 TEST(FileKindsTest, KindListsInDialogOrder)
 {
     EXPECT_EQ(FileKinds::getProjectFileDescriptors().size(), 3u);
-    EXPECT_EQ(FileKinds::getRefiFileDescriptors().size(), 2u);
+    EXPECT_EQ(FileKinds::getRefiFileDescriptors().size(), 4u);
     EXPECT_EQ(FileKinds::getImportDocumentFileDescriptors().size(), 3u);
     const auto& media = FileKinds::getMediaFileDescriptors();
     ASSERT_EQ(media.size(), 22u);
@@ -88,31 +91,34 @@ TEST(FileKindsTest, KindListsInDialogOrder)
     EXPECT_EQ(&FileKinds::getMediaFileDescriptors(), &media);
 }
 
-TEST(FileKindsTest, OpenFilterHasEightEntriesAndThirtyPatternsFirst)
+TEST(FileKindsTest, OpenFilterHasTenEntriesAndThirtyTwoPatternsFirst)
 {
     const wxString filter = FileKinds::buildOpenFilter();
     wxArrayString parts = wxSplit(filter, '|', 0);
-    ASSERT_EQ(parts.size(), 16u);
+    ASSERT_EQ(parts.size(), 20u);
     EXPECT_EQ(parts[0], "Projects, text files, media files");
-    EXPECT_TRUE(
-        parts[1].StartsWith("*.q7project;*.q7;*.q7a3;*.docx;*.rtf;*.txt;*.qdc;*.qdpx;*.aac"))
+    EXPECT_TRUE(parts[1].StartsWith(
+        "*.q7project;*.q7;*.q7a3;*.docx;*.rtf;*.txt;*.qdc;*.qdpx;*.qde;*.zip;*.aac"))
         << parts[1];
-    EXPECT_EQ(wxSplit(parts[1], ';', 0).size(), 30u);
+    EXPECT_EQ(wxSplit(parts[1], ';', 0).size(), 32u);
     EXPECT_EQ(parts[2], "q7 project (*.q7project)");
     EXPECT_EQ(parts[8], "Text documents");
     EXPECT_EQ(parts[9], "*.docx;*.rtf;*.txt");
     EXPECT_EQ(parts[10], "Media files");
     EXPECT_EQ(parts[12], "REFI-QDA Codebook (*.qdc)");
     EXPECT_EQ(parts[14], "REFI-QDA Project (*.qdpx)");
+    EXPECT_EQ(parts[16], "REFI-QDA Project (*.qde)");
+    EXPECT_EQ(parts[18], "REFI-QDA Project (*.zip)");
     EXPECT_EQ(FileKinds::buildOpenFilter(), filter);
 }
 
 TEST(FileKindsTest, OtherFilters)
 {
     EXPECT_EQ(FileKinds::buildFusionFilter(),
-              "Projects|*.q7project;*.q7;*.q7a3;*.qdc;*.qdpx|q7 project (*.q7project)|*.q7project|"
-              "tarvik 2 project (*.q7)|*.q7|tarvik 3 project (*.q7a3)|*.q7a3|"
-              "REFI-QDA Codebook (*.qdc)|*.qdc|REFI-QDA Project (*.qdpx)|*.qdpx");
+              "Projects|*.q7project;*.q7;*.q7a3;*.qdc;*.qdpx;*.qde;*.zip|q7 project (*.q7project)|"
+              "*.q7project|tarvik 2 project (*.q7)|*.q7|tarvik 3 project (*.q7a3)|*.q7a3|"
+              "REFI-QDA Codebook (*.qdc)|*.qdc|REFI-QDA Project (*.qdpx)|*.qdpx|"
+              "REFI-QDA Project (*.qde)|*.qde|REFI-QDA Project (*.zip)|*.zip");
     EXPECT_EQ(FileKinds::buildDocumentImportFilter(),
               "Text documents|*.docx;*.rtf;*.txt|Word document (*.docx)|*.docx|"
               "Rich Text Format (*.rtf)|*.rtf|Plain text (*.txt)|*.txt");

@@ -48,6 +48,13 @@ std::string rebind(const std::string& xml, const std::string& from, const std::s
     return out.replace(at, declaration.size(), to.empty() ? "xmlns=" : "xmlns:" + to + "=");
 }
 
+/// The document with the attributes of the XML namespace that tools add on every element.
+std::string withXmlAttributes(const std::string& xml)
+{
+    const std::regex startTag("<([A-Za-z_][-.:\\w]*)(?=[\\s/>])");
+    return std::regex_replace(xml, startTag, "<$1 xml:lang=\"de\" xml:space=\"preserve\"");
+}
+
 std::string describeRange(const Passage& passage)
 {
     return std::to_string(passage.getStart()) + "+" + std::to_string(passage.getLength());
@@ -186,7 +193,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NamespacePrefixTest, EveryPrefixAndTheDefaultNamespaceReadTheWholeFile)
+TEST_F(NamespacePrefixTest, EveryPrefixTheDefaultNamespaceAndXmlAttributesReadTheWholeFile)
 {
     boost::filesystem::create_directories(m_dir / "media");
     m_dir.writeFile("media/interview.mp3", "");
@@ -265,5 +272,27 @@ TEST_F(NamespacePrefixTest, EveryPrefixAndTheDefaultNamespaceReadTheWholeFile)
                 EXPECT_EQ(load(std::string("aside-") + prefix, xml, true), usual);
             }
         }
+        // "xml:lang" and "xml:space" on every element, where the grammar names no attribute
+        // of the kind, change nothing.
+        const std::string marked = withXmlAttributes(format.usual);
+        ASSERT_TRUE(std::regex_search(marked, std::regex("[Cc]ode xml:lang=\"de\"")));
+        EXPECT_EQ(load("xml-attributes", marked), usual);
+        if (std::string(format.extension) == ".q7project") {
+            EXPECT_EQ(load("xml-attributes-aside", marked, true), usual);
+        }
     }
+}
+
+TEST_F(NamespacePrefixTest, AttributesOfOtherNamespacesAreStillRefused)
+{
+    const std::string usual = readBytes(v3DataDir() / "full.q7project");
+    const std::size_t text = usual.find("<q7:text ");
+    ASSERT_NE(text, std::string::npos);
+    std::string foreign = usual;
+    foreign.insert(text + 9, "o:lang=\"de\" xmlns:o=\"urn:other\" ");
+    Q7ProjectLoader loader(ProjectRegistry::create());
+    const auto path = m_dir.writeFile("foreign.q7project", foreign);
+    EXPECT_FALSE(loader.readFile(path) && loader.loadProject(path));
+    EXPECT_EQ(loader.getResult().getKey(), "LOAD_ERROR_DAMAGED");
+    ProjectRegistry::remove(loader.getProject());
 }

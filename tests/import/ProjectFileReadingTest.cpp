@@ -273,7 +273,7 @@ TEST_F(ProjectFileReadingTest, EveryFailedRefiImportNamesItsReason)
         {"deep.qdc",
          HostileReaderInputs::codeBookNestedDeep(10000),
          "LOAD_ERROR_TOO_DEEP",
-         {"deep.qdc", "256"}},
+         {"deep.qdc", std::to_string(RefiProjectLoader::MAX_ELEMENT_DEPTH)}},
         // A Zip64 end record that declares 4 GB, alone and after a valid entry: refused before
         // the zip reader would allocate it.
         {"zip64.qdpx", zip64, "LOAD_ERROR_REFI_ARCHIVE_DAMAGED", {"zip64.qdpx"}},

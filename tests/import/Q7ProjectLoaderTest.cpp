@@ -834,6 +834,12 @@ TEST_F(Q7ProjectLoaderTest, ACodingOfACodeTheFileDoesNotDefineIsNamedWithItsPlac
                     "<q7:coding start=\"4\" length=\"3\" code=\"" +
                         codeId + "\"/></q7:codings>");
     };
+    // A real project holds thousands of empty elements (its codings among them) before the one
+    // that names no code; the second reading must reach it.
+    std::string manyCodings;
+    for (int i = 0; i < 3000; ++i) {
+        manyCodings += "<q7:coding start=\"0\" length=\"1\" code=\"c_0\"/>";
+    }
     struct Case {
         const char* name;
         Parts parts;
@@ -841,6 +847,12 @@ TEST_F(Q7ProjectLoaderTest, ACodingOfACodeTheFileDoesNotDefineIsNamedWithItsPlac
         std::string message;
     };
     const Case cases[] = {
+        {"after thousands of codings",
+         {.texts = text("t_0", "<q7:p>abc def</q7:p>",
+                        "<q7:codings>" + manyCodings +
+                            "<q7:coding start=\"4\" length=\"2\" code=\"c_7\"/></q7:codings>"),
+          .codes = code},
+         "LOAD_ERROR_UNKNOWN_CODE \"p.q7project\" \"4\" \"2\" \"t_0\" \"c_7\""},
         {"in the second text",
          {.texts = coded("t_0", "c_0") + coded("t_1", "c_9"), .codes = code},
          "LOAD_ERROR_UNKNOWN_CODE \"p.q7project\" \"4\" \"3\" \"t_1\" \"c_9\""},

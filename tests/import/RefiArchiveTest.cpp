@@ -5,6 +5,7 @@
 #include "support/HostileReaderInputs.h"
 #include "support/TempDir.h"
 
+#include <Poco/Checksum.h>
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,48 @@ TEST(RefiArchiveTest, UnpacksIntoAPrivateFolderThatGoesWithTheObject)
     EXPECT_FALSE(boost::filesystem::exists(folder));
     RefiArchive second(dir / "a.qdpx");
     EXPECT_NE(second.getFolder(), folder) << "every archive gets a fresh folder";
+}
+
+TEST(RefiArchiveTest, NamesAreReadInUtf8WhenFlaggedAndInCodePage437Otherwise)
+{
+    const std::string utf8 = "sources/Interview M\xC3\xBCller 1.txt";
+    const std::string cp437 = "sources/Interview M\x81ller 1.txt";
+    // The "Info-ZIP Unicode Path" field: version 1, the checksum of the stored name, the name.
+    const auto unicodePath = [&utf8](const std::string& stored) {
+        Poco::Checksum crc(Poco::Checksum::TYPE_CRC32);
+        crc.update(stored);
+        std::string field = "\x75\x70";
+        const auto size = static_cast<char>(5 + utf8.size());
+        field += std::string{size, '\0', '\x01'};
+        for (int i = 0; i < 4; ++i) {
+            field.push_back(static_cast<char>((crc.checksum() >> (8 * i)) & 0xFF));
+        }
+        return field + utf8;
+    };
+    struct Case {
+        const char* name;
+        StoredZipEntry entry;
+    };
+    const Case cases[] = {
+        {"flagged UTF-8", {utf8, "text", 1u << 11}},
+        {"code page 437 without the flag", {cp437, "text"}},
+        {"a Unicode path beside the name",
+         {"sources/Interview M\x9Aller 1.txt", "text", 0,
+          unicodePath("sources/Interview M\x9Aller 1.txt")}},
+        {"UTF-8 without the flag", {utf8, "text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeStoredZip(dir / "names.zip", {{"project.qde", "<x/>"}, c.entry});
+        RefiArchive archive(dir / "names.zip");
+        EXPECT_TRUE(archive.getSkippedEntries().empty());
+        const auto found = archive.find(utf8);
+        ASSERT_TRUE(found);
+        std::ifstream in(found->string());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text");
+        EXPECT_TRUE(archive.find("project.qde"));
+    }
 }
 
 TEST(RefiArchiveTest, EachBrokenLimitIsNamedAndALyingEntryStopsAtItsDeclaredSize)

@@ -14,6 +14,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "data/TypeFilter.h"
+#include "import/ImportTestSupport.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiImportHooks.h"
 #include "import/RefiTestSupport.h"
@@ -295,6 +296,84 @@ TEST_F(RefiProjectLoaderTest, ArchiveNamesAreMatchedWithoutRegardToCase)
     ASSERT_TRUE(loader.loadProject(m_dir / "CASE.QDPX")) << "the extension is also read so";
     ASSERT_EQ(texts(loader.getProject()).size(), 1u);
     EXPECT_EQ(texts(loader.getProject()).front()->getContent(), L"some text");
+}
+
+TEST_F(RefiProjectLoaderTest, ARichTextThatGivesNoTextGivesWayToThePlainText)
+{
+    const std::string plain = "Anna: one two\nBob: three four";
+    const auto wordDocument = [](const std::string& namespaceUri, const std::string& body) {
+        return zipPackage(
+            {{"word/document.xml", "<w:document xmlns:w=\"" + namespaceUri + "\"><w:body>" + body +
+                                       "</w:body></w:document>"}});
+    };
+    const std::string paragraphs = "<w:p><w:r><w:t>Anna: one two</w:t></w:r></w:p>"
+                                   "<w:p><w:r><w:t>Bob: three four</w:t></w:r></w:p>";
+    const std::string strict =
+        wordDocument("http://purl.oclc.org/ooxml/wordprocessingml/main", paragraphs);
+    const std::string blank =
+        wordDocument("http://schemas.openxmlformats.org/wordprocessingml/2006/main", "<w:p/>");
+    struct Case {
+        const char* name;
+        std::string docx;
+        bool withPlain;
+        /// The warning, none for an empty text.
+        const char* warning;
+        std::wstring content;
+        std::size_t codings;
+    };
+    const std::wstring mark(1, PERSON_MARK);
+    const Case cases[] = {
+        {"a Strict Word document", strict, true, "", mark + L"one two\u2029" + mark + L"three four",
+         4},
+        {"an empty Word document beside a plain text", blank, true,
+         "Imported from the plain text, since the rich text gave no text: Interview",
+         mark + L"one two\u2029" + mark + L"three four", 4},
+        {"an empty Word document alone", blank, false,
+         "Imported as an empty text, since none of its files gave text: Interview", L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string codes;
+        const std::string selections = codePerPart(plain, {"one", "two", "three", "four"}, codes);
+        const std::string plainPath =
+            c.withPlain ? " plainTextPath=\"internal://" + refiGuid(10) + ".txt\"" : "";
+        const std::string qde =
+            refiProject(codebook(codes) + "<Sources><TextSource guid=\"" + refiGuid(10) +
+                        "\" name=\"Interview\" richTextPath=\"internal://" + refiGuid(10) +
+                        ".docx\"" + plainPath + ">" + selections + "</TextSource></Sources>\n");
+        std::vector<ZipEntry> entries = {
+            {"project.qde", qde}, {"sources/", ""}, {"sources/" + refiGuid(10) + ".docx", c.docx}};
+        if (c.withPlain) {
+            entries.emplace_back("sources/" + refiGuid(10) + ".txt", plain);
+        }
+        writeZip(m_dir / "rich.qdpx", entries);
+        RefiProjectLoader loader;
+        ASSERT_TRUE(loader.loadProject(m_dir / "rich.qdpx")) << loader.getResult().message();
+        const std::string expected =
+            std::string(c.warning).empty() ? "" : c.warning + std::string("\n");
+        EXPECT_EQ(warningsOf(loader), c.codings > 0 || expected.empty()
+                                          ? expected
+                                          : expected + "REFI_SELECTIONS_SKIPPED \"4\"\n");
+        ASSERT_EQ(texts(loader.getProject()).size(), 1u);
+        const auto text = texts(loader.getProject()).front();
+        EXPECT_EQ(text->getContent(), c.content);
+        EXPECT_EQ(PassageRegistry::getCodings(text).size(), c.codings);
+    }
+}
+
+TEST_F(RefiProjectLoaderTest, ASourceNamedInCodePage437ByAnOlderZipToolIsFound)
+{
+    const std::string qde =
+        refiProject("<Sources><TextSource guid=\"" + refiGuid(10) +
+                    "\" name=\"M\xC3\xBCller\" plainTextPath=\"internal://Interview "
+                    "M\xC3\xBCller 1.txt\"/></Sources>\n");
+    writeStoredZip(m_dir / "older.zip",
+                   {{"project.qde", qde}, {"sources/Interview M\x81ller 1.txt", "Guten Tag"}});
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(m_dir / "older.zip")) << loader.getResult().message();
+    EXPECT_TRUE(loader.getWarnings().empty()) << warningsOf(loader);
+    ASSERT_EQ(texts(loader.getProject()).size(), 1u);
+    EXPECT_EQ(texts(loader.getProject()).front()->getContent(), L"Guten Tag");
 }
 
 TEST_F(RefiProjectLoaderTest, HostileArchiveEntriesAreNotWrittenOutside)
@@ -585,34 +664,48 @@ TEST_F(RefiProjectLoaderTest, SelectionsOutsideTheirSourceAreLeftOutAndOnesPastA
         {"after the end", 50, 60, std::nullopt},
         {"before the start", -9, -2, std::nullopt},
         {"ending before it starts", 20, 12, std::nullopt},
+        {"empty", 12, 12, std::nullopt},
         {"over the start", -5, 9, L"The quick"},
         {"over the end", 35, 100000, L"lazy dog."},
         {"inside", 4, 9, L"quick"},
     };
+    // A code per case, so that no two codings merge when all are read at once.
+    std::string codes;
+    for (std::size_t i = 1; i <= std::size(cases); ++i) {
+        codes += "<Code guid=\"" + refiGuid(static_cast<int>(i)) + "\" name=\"C" +
+                 std::to_string(i) + "\" isCodable=\"true\"/>";
+    }
+    std::string all;
+    int dropped = 0;
+    int shortened = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string codes =
-            "<Code guid=\"" + refiGuid(1) + "\" name=\"C\" isCodable=\"true\"/>";
+        const int n = static_cast<int>(&c - cases);
+        all += coding(100 + 2 * n, 1 + n, c.start, c.end);
+        dropped += c.coded ? 0 : 1;
+        shortened += c.coded && (c.start < 0 || c.end > 44) ? 1 : 0;
         RefiProjectLoader loader;
         ASSERT_TRUE(loader.loadProject(
             interviewArchive("range.qdpx", codes, coding(100, 1, c.start, c.end), plain)));
         const auto text = texts(loader.getProject()).front();
         ASSERT_EQ(text->getContent(), Converter::str2wstr(plain));
         const auto codings = PassageRegistry::getCodings(text);
-        const bool dropped = !c.coded.has_value();
-        const bool shortened = c.coded && (c.start < 0 || c.end > 44);
-        if (dropped) {
+        if (!c.coded) {
             EXPECT_TRUE(codings.empty()) << text->getSubcontent(codings.front()->getRange());
+            EXPECT_EQ(warningsOf(loader), "REFI_SELECTION_SKIPPED \"1\"\n");
         } else {
             ASSERT_EQ(codings.size(), 1u);
             EXPECT_EQ(text->getSubcontent(codings.front()->getRange()), *c.coded);
+            const bool fitted = c.start < 0 || c.end > 44;
+            EXPECT_EQ(warningsOf(loader), fitted ? "REFI_SELECTION_SHORTENED \"1\"\n" : "");
         }
-        EXPECT_EQ(hasWarning(loader, "Selections with positions out of range were not imported"),
-                  dropped)
-            << warningsOf(loader);
-        EXPECT_EQ(hasWarning(loader, "REFI_SELECTIONS_SHORTENED \"1\""), shortened)
-            << warningsOf(loader);
-        EXPECT_EQ(loader.getWarnings().size(), dropped || shortened ? 1u : 0u)
-            << warningsOf(loader);
     }
+    // All of them at once: each kind counted, in the plural.
+    RefiProjectLoader loader;
+    ASSERT_TRUE(loader.loadProject(interviewArchive("all.qdpx", codes, all, plain)));
+    EXPECT_EQ(PassageRegistry::getCodings(texts(loader.getProject()).front()).size(),
+              std::size(cases) - static_cast<std::size_t>(dropped));
+    EXPECT_EQ(warningsOf(loader), "REFI_SELECTIONS_SKIPPED \"" + std::to_string(dropped) +
+                                      "\"\nREFI_SELECTIONS_SHORTENED \"" +
+                                      std::to_string(shortened) + "\"\n");
 }

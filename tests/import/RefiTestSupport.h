@@ -1,10 +1,12 @@
 #pragma once
 
+#include <Poco/Checksum.h>
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
 #include <boost/filesystem/path.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -71,6 +73,72 @@ inline void writeZip(const boost::filesystem::path& target, const std::vector<Zi
         std::ofstream out(target.string(), std::ios::binary | std::ios::trunc);
         out << bytes;
     }
+}
+
+/// One entry of an archive written byte for byte (`writeStoredZip`): its name as stored, the
+/// general purpose flags (bit 11: the name is UTF-8) and the extra field.
+struct StoredZipEntry {
+    std::string name;
+    std::string content;
+    std::uint16_t flags = 0;
+    std::string extra = {};
+};
+
+/// An archive of uncompressed entries, each record as given: for names in another encoding than
+/// UTF-8, which the zip library always writes.
+inline void writeStoredZip(const boost::filesystem::path& target,
+                           const std::vector<StoredZipEntry>& entries)
+{
+    const auto put16 = [](std::string& out, std::uint32_t value) {
+        out.push_back(static_cast<char>(value & 0xFF));
+        out.push_back(static_cast<char>((value >> 8) & 0xFF));
+    };
+    const auto put32 = [&put16](std::string& out, std::uint32_t value) {
+        put16(out, value & 0xFFFF);
+        put16(out, value >> 16);
+    };
+    std::string archive;
+    std::string directory;
+    for (const StoredZipEntry& entry : entries) {
+        Poco::Checksum crc(Poco::Checksum::TYPE_CRC32);
+        crc.update(entry.content);
+        const auto offset = static_cast<std::uint32_t>(archive.size());
+        const auto size = static_cast<std::uint32_t>(entry.content.size());
+        // The fields from the version needed up to the lengths of name and extra field.
+        std::string common;
+        put16(common, 20);
+        put16(common, entry.flags);
+        put16(common, 0);     // stored
+        put16(common, 0);     // time
+        put16(common, 0x21);  // 1980-01-01
+        put32(common, crc.checksum());
+        put32(common, size);
+        put32(common, size);
+        put16(common, static_cast<std::uint32_t>(entry.name.size()));
+        put16(common, static_cast<std::uint32_t>(entry.extra.size()));
+        put32(archive, 0x04034b50);
+        archive += common + entry.name + entry.extra + entry.content;
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        directory += common;
+        put16(directory, 0);  // comment
+        put16(directory, 0);  // disk
+        put16(directory, 0);  // internal attributes
+        put32(directory, 0);  // external attributes
+        put32(directory, offset);
+        directory += entry.name + entry.extra;
+    }
+    const auto directoryOffset = static_cast<std::uint32_t>(archive.size());
+    archive += directory;
+    put32(archive, 0x06054b50);
+    put16(archive, 0);
+    put16(archive, 0);
+    put16(archive, static_cast<std::uint32_t>(entries.size()));
+    put16(archive, static_cast<std::uint32_t>(entries.size()));
+    put32(archive, static_cast<std::uint32_t>(directory.size()));
+    put32(archive, directoryOffset);
+    put16(archive, 0);
+    std::ofstream(target.string(), std::ios::binary | std::ios::trunc) << archive;
 }
 
 /// A REFI-QDA project document around `body`.

@@ -285,6 +285,23 @@ TEST_F(TextImporterTest, SpeakersAndTimestampsComeFromTheImportItselfNotFromTheQ
     EXPECT_TRUE(m_messages->empty());
 }
 
+TEST_F(TextImporterTest, TheSpeakerAfterARtfTableIsFound)
+{
+    TextImporter importer(m_project, nullptr);
+    ASSERT_TRUE(importer.import(m_dir.writeFile(
+        "table.rtf", "{\\rtf1\\ansi Anna: vorher\\par\\trowd\\cellx1\\cellx2\\pard\\intbl Zelle A1"
+                     "\\cell Zelle B1 {\\deleted weg}\\cell\\row\\pard Ben: danach\\par}")));
+    const auto text = texts().front();
+    std::vector<std::wstring> names;
+    for (const auto& person : PersonRegistry::getPersons(text)) {
+        names.push_back(person->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Anna", L"Ben"}));
+    EXPECT_EQ(describeContent(*text).find(L"weg"), std::wstring::npos);
+    EXPECT_NE(describeContent(*text).find(L"Zelle A1|Zelle B1 |"), std::wstring::npos)
+        << describeContent(*text);
+}
+
 TEST_F(TextImporterTest, UndoTakesBackTheWholeImport)
 {
     TextImporter importer(m_project, nullptr);
@@ -400,7 +417,7 @@ TEST_F(TextImporterTest, RtfFixturesWrittenByOtherPrograms)
     EXPECT_TRUE(m_messages->empty());
 }
 
-TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
+TEST_F(TextImporterTest, EveryRefusalOfARichDocumentSaysWhy)
 {
     const EnglishTexts english;
     const std::string body = "<w:document "
@@ -443,6 +460,19 @@ TEST_F(TextImporterTest, EveryRefusalOfAWordDocumentSaysWhy)
         {"old.docx", HostileReaderInputs::compoundFile(false),
          "'old.docx' was not imported: it is no .docx document but an older Word 97-2003 (.doc) "
          "or other Office file. Save it as .docx in Word and import it again."},
+        // Nothing read is never a text: the document holds none, or none that q7 reads.
+        {"blank.docx",
+         HostileReaderInputs::docx("<w:p/><w:p><w:r><w:t> </w:t><w:tab/></w:r></w:p>"),
+         "'blank.docx' was not imported: no text could be read from it (it holds none, or none "
+         "in a form that q7 reads)."},
+        {"other.docx",
+         package("<d:document xmlns:d=\"http://example.org/d\"><d:body><d:p><d:r>"
+                 "<d:t>x</d:t></d:r></d:p></d:body></d:document>"),
+         "'other.docx' was not imported: no text could be read from it (it holds none, or none "
+         "in a form that q7 reads)."},
+        {"blank.rtf", "{\\rtf1\\ansi {\\fonttbl\\f0 Arial;}\\par \\tab\\par }",
+         "'blank.rtf' was not imported: no text could be read from it (it holds none, or none "
+         "in a form that q7 reads)."},
     };
     TextImporter importer(m_project, nullptr);
     for (const Case& c : cases) {

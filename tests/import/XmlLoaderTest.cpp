@@ -365,24 +365,37 @@ TEST_F(XmlLoaderTest, AFailedImportSaysWhyAndWhere)
     }
 }
 
-TEST_F(XmlLoaderTest, AByteOrderMarkOfUtf8AgainstTheDeclaredEncodingIsRefused)
+TEST_F(XmlLoaderTest, AByteOrderMarkAgainstTheDeclaredEncodingIsRefused)
 {
     using Kind = XmlImportFailure::Kind;
     const std::string mark = "\xEF\xBB\xBF";
     const std::string body = projectWith("caf\xC3\xA9").substr(std::string(kHead).find("?>") + 2);
+    const auto utf16 = [&body](const std::string& declaration, bool littleEndian) {
+        return markedUtf16(declaration + body, littleEndian);
+    };
     struct Case {
         const char* name;
         std::string bytes;
         Kind kind;
+        /// The mark and the declared encoding the message names.
+        const char* mark = "";
+        const char* declared = "";
     };
     const Case cases[] = {
-        {"mark and ISO-8859-1", mark + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body,
-         Kind::ENCODING_CONFLICT},
-        {"mark and windows-1252", mark + "<?xml version='1.0' encoding='windows-1252'?>" + body,
-         Kind::ENCODING_CONFLICT},
-        {"mark and utf-8", mark + "<?xml version='1.0' encoding='utf-8'?>" + body, Kind::NONE},
-        {"mark without an encoding", mark + "<?xml version=\"1.0\"?>" + body, Kind::NONE},
+        {"UTF-8 and ISO-8859-1", mark + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body,
+         Kind::ENCODING_CONFLICT, "UTF-8", "ISO-8859-1"},
+        {"UTF-8 and windows-1252", mark + "<?xml version='1.0' encoding='windows-1252'?>" + body,
+         Kind::ENCODING_CONFLICT, "UTF-8", "windows-1252"},
+        {"UTF-8 and utf-8", mark + "<?xml version='1.0' encoding='utf-8'?>" + body, Kind::NONE},
+        {"UTF-8 without an encoding", mark + "<?xml version=\"1.0\"?>" + body, Kind::NONE},
         {"no mark", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, Kind::NONE},
+        {"UTF-16LE and UTF-8", utf16("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", true),
+         Kind::ENCODING_CONFLICT, "UTF-16LE", "UTF-8"},
+        {"UTF-16BE and ISO-8859-1", utf16("<?xml version='1.0' encoding='ISO-8859-1'?>", false),
+         Kind::ENCODING_CONFLICT, "UTF-16BE", "ISO-8859-1"},
+        {"UTF-16LE and utf-16", utf16("<?xml version=\"1.0\" encoding=\"utf-16\"?>", true),
+         Kind::NONE},
+        {"UTF-16BE without an encoding", utf16("<?xml version=\"1.0\"?>", false), Kind::NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,19 +411,24 @@ TEST_F(XmlLoaderTest, AByteOrderMarkOfUtf8AgainstTheDeclaredEncodingIsRefused)
             const wxString message =
                 ProjectLoader::xmlFailureResult(loader.getFailure(), "marked.q7project", 0)
                     .message();
-            EXPECT_TRUE(message.StartsWith("LOAD_ERROR_ENCODING_CONFLICT \"marked.q7project\""))
-                << message;
-            EXPECT_TRUE(message.Contains(std::string(c.name).substr(9))) << message;
+            EXPECT_EQ(message, "LOAD_ERROR_ENCODING_CONFLICT \"marked.q7project\" \"" +
+                                   std::string(c.mark) + "\" \"" + c.declared + "\"");
         }
+        // The file is a project: a reading that fails for another reason says so too.
+        const std::optional<XmlRootName>& root = loader.getSniffedRoot();
+        ASSERT_TRUE(root.has_value());
+        EXPECT_EQ(root->localName, "project");
     }
     // A REFI-QDA project document is read the same way.
     const std::string qde = refiProject("");
-    const auto path =
-        m_dir.writeFile("project.qde", mark + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
-                                           qde.substr(qde.find("?>") + 2));
-    RefiProjectLoader refi;
-    EXPECT_FALSE(refi.loadProject(path));
-    EXPECT_EQ(refi.getResult().getKey(), "LOAD_ERROR_ENCODING_CONFLICT");
+    const std::string qdeBody = qde.substr(qde.find("?>") + 2);
+    for (const std::string& bytes :
+         {mark + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + qdeBody,
+          markedUtf16("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + qdeBody, true)}) {
+        RefiProjectLoader refi;
+        EXPECT_FALSE(refi.loadProject(m_dir.writeFile("project.qde", bytes)));
+        EXPECT_EQ(refi.getResult().getKey(), "LOAD_ERROR_ENCODING_CONFLICT");
+    }
 }
 
 namespace {

@@ -43,6 +43,20 @@ private:
     wxLog* m_previous;
 };
 
+/// The UTF-8 text (characters of the basic plane) in UTF-16 of either byte order, after its
+/// byte-order mark.
+inline std::string markedUtf16(const std::string& utf8, bool littleEndian)
+{
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    const std::wstring text = wxString::FromUTF8(utf8.data(), utf8.size()).ToStdWstring();
+    for (const wchar_t c : text) {
+        const char high = static_cast<char>(c >> 8);
+        const char low = static_cast<char>(c & 0xFF);
+        out += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return out;
+}
+
 /// Base of the suites that parse: the XML library is initialised around each suite.
 class XmlTest : public testing::Test {
 protected:

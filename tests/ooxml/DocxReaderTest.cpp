@@ -53,6 +53,9 @@ TEST(DocxReaderTest, RunsStylesAndBreaks)
         {"style bold with value 0 counts",
          R"(<w:p><w:pPr><w:pStyle w:val="Strong"/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>)",
          L"x {b:0+1}"},
+        {"direct off ends bold",
+         R"(<w:p><w:pPr><w:pStyle w:val="Strong"/></w:pPr><w:r><w:rPr><w:b w:val="off"/></w:rPr><w:t>x</w:t></w:r></w:p>)",
+         L"x"},
         {"direct false ends bold",
          R"(<w:p><w:pPr><w:pStyle w:val="Strong"/></w:pPr><w:r><w:rPr><w:b w:val="false"/></w:rPr><w:t>x</w:t></w:r></w:p>)",
          L"x"},
@@ -126,6 +129,12 @@ TEST(DocxReaderTest, EveryPrefixOfTheNamespaceReadsTheSame)
              const std::string result = replaceAll(replaceAll(xml, "<w:", "<"), "</w:", "</");
              return replaceAll(result, "xmlns:w=", "xmlns=" + uri + " xmlns:w=");
          }},
+        // Saved as "Strict Open XML Document".
+        {"strict namespace",
+         [&](const std::string& xml) {
+             return replaceAll(xml, "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+                               "http://purl.oclc.org/ooxml/wordprocessingml/main");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +188,11 @@ TEST(DocxReaderTest, TrackedChangesGiveTheTextAsItWouldBeAccepted)
          R"(<w:p><w:moveFrom w:id="2" w:author="A"><w:r><w:tab/><w:t>x</w:t><w:br/></w:r>)"
          R"(</w:moveFrom><w:r><w:t>y</w:t></w:r></w:p>)",
          L"y"},
+        {"a tab and a break deleted with their text",
+         R"(<w:p><w:del w:id="2" w:author="A"><w:r><w:tab/><w:delText>x</w:delText><w:br/>)"
+         R"(</w:r></w:del><w:r><w:rPr><w:del w:id="3" w:author="A"/></w:rPr><w:tab/>)"
+         R"(<w:t>y</w:t></w:r></w:p>)",
+         L"\ty"},
     };
     DocxReader reader;
     for (const Case& c : cases) {
@@ -267,6 +281,12 @@ TEST(DocxReaderTest, PathologicalPackagesAreRefusedWithTheirReasonOrReadWhole)
         {"part larger than it declares", lying, Reason::DAMAGED, L""},
         {"sizes after the data", zipPackage({{"word/document.xml", plain}}, false), std::nullopt,
          L"ok"},
+        // Empty elements give their level back.
+        {"thousands of empty elements, then the limit",
+         In::docx(In::repeated("<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr></w:p>", 3000) + "<w:p>" +
+                  In::repeated("<w:r>", 252) + "<w:t>deep</w:t>" + In::repeated("</w:r>", 252) +
+                  "</w:p>"),
+         std::nullopt, L"|deep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,6 +48,33 @@ TEST(RtfGrammarTest, TextBreaksAndSpecialCharacters)
     });
 }
 
+TEST(RtfGrammarTest, TablesAndTrackedChangesReadAsTheWordReaderReadsThem)
+{
+    runCases({
+        {"cells end as paragraphs",
+         "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl A1\\cell B1\\cell\\row\\pard B: "
+         "after}",
+         true, "A1" + PAR + "B1" + PAR + "B: after"},
+        {"the row's properties written again after its cells",
+         "{\\rtf1 \\trowd\\irow0\\cellx1\\pard\\intbl "
+         "a\\cell\\pard\\intbl{\\trowd\\irow0\\cellx1\\row}"
+         "\\pard b}",
+         true, "a" + PAR + "b"},
+        {"a cell of two paragraphs", "{\\rtf1 \\intbl a\\par b\\cell\\row c}", true,
+         "a" + PAR + "b" + PAR + "c"},
+        {"a nested table", "{\\rtf1 \\intbl x\\nestcell{\\*\\nesttableprops\\nestrow}y\\cell}",
+         true, "x" + PAR + "y" + PAR},
+        {"a deleted word", "{\\rtf1 und {\\deleted\\revauthdel1 GEL\\'d6SCHT1 }bleibt.}", true,
+         "und bleibt."},
+        {"a deletion ended by its word", "{\\rtf1 a\\deleted b\\tab\\line c\\deleted0 d}", true,
+         "ad"},
+        {"a deletion ended by plain", "{\\rtf1 a\\deleted\\b b\\plain c}", true, "a[reset:c]"},
+        {"a deleted paragraph keeps its end", "{\\rtf1 a\\par{\\deleted gone\\par}b}", true,
+         "a" + PAR + PAR + "b"},
+        {"an insertion stays", "{\\rtf1 a{\\revised\\revauth1  new}}", true, "a new"},
+    });
+}
+
 TEST(RtfGrammarTest, Formatting)
 {
     runCases({

@@ -642,20 +642,22 @@ public:
                               const boost::filesystem::path& path);
 
     /// Queues the import of a REFI-QDA file on the operation queue (after the waiting jobs):
-    /// asks to save a dirty project, shows the import hint, and for `extension` ".qdpx" or
-    /// ".qdc" (lower case, with its dot) reads the file into a new project that becomes the
+    /// asks to save a dirty project, shows the import hint, and for `extension` ".qdpx", ".qdc",
+    /// ".qde" or ".zip" (lower case, with its dot; the reader tells the kind from the content)
+    /// reads the file into a new project that becomes the
     /// active one, proposes `proposeImportSavePath` and forces a save as, then lists the
     /// reader's warnings. A file that cannot be read shows the file error and
     /// "PROJECT_LOAD_FAILED" and leaves the emptied project active. The side panels follow in
     /// every case.
     void loadRefiFile(const std::string& extension, const boost::filesystem::path& path);
     /// The save path proposed for an imported REFI-QDA file: in its file name only (letter case
-    /// ignored) every ".qdc" becomes "_qdc" and every ".qdpx" "_qdpx", and ".q7project" is
-    /// appended; the folder stays as it is.
+    /// ignored) every ".qdc", ".qdpx", ".qde" and ".zip" becomes "_qdc", "_qdpx", ... and
+    /// ".q7project" is appended; the folder stays as it is.
     static wxString proposeImportSavePath(const wxString& path);
 
-    /// Merges another project (command 213): explanation, one project or REFI-QDA file, the
-    /// identifier, the differences when texts or AI dialogs differ, an autosave copy and the
+    /// Merges another project (command 213): explanation, one project or REFI-QDA file, what its
+    /// reader left out or changed (as opening the file lists it), the identifier, the
+    /// differences when texts or AI dialogs differ, an autosave copy and the
     /// merge as one undo step. Cancelling anywhere, or a file that cannot be read, leaves the
     /// open project and the project registry as they were.
     void fusionProject();

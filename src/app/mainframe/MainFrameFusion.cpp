@@ -10,6 +10,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "gui/dialogs/FusionDialogs.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
@@ -21,6 +22,8 @@
 #include <wx/log.h>
 
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,16 @@ public:
 private:
     std::shared_ptr<Project> m_project;
 };
+
+/// What the reader of the file to merge left out or changed, as opening the file tells it.
+void showReadWarnings(wxTopLevelWindow* parent, const std::vector<std::string>& warnings)
+{
+    wxString message = mainText("FUSION_READ_WITH_WARNINGS");
+    for (const std::string& warning : warnings) {
+        message += wxString::FromUTF8(warning) + "\n";
+    }
+    MessageDlg::notify(parent, message, wxString());
+}
 
 }  // namespace
 
@@ -82,6 +95,10 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
         return;
     }
     StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD_SUCCESS"));
+    if (const std::vector<std::string>& warnings = loader->getResult().getWarnings();
+        !warnings.empty()) {
+        showReadWarnings(this, warnings);
+    }
     source.get()->setProjectType(ProjectType::FUSION_SOURCE);
     std::wstring identifier = loader->getProjectName();
     loader.reset();

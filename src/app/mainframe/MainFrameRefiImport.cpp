@@ -33,7 +33,7 @@ wxString MainFrame::proposeImportSavePath(const wxString& path)
     // folder that exists.
     const wxFileName file(path);
     wxString name = file.GetFullName();
-    for (const char* extension : {".qdc", ".qdpx"}) {
+    for (const char* extension : {".qdc", ".qdpx", ".qde", ".zip"}) {
         wxString lower = name.Lower();
         for (size_t at = lower.find(extension); at != wxString::npos;
              at = lower.find(extension, at + 1)) {
@@ -60,7 +60,8 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
     }
     MessageDlg::notifyWithLink(this, mainText("REFI_IMPORT_HINT"), REFI_INFO_LINK,
                                PREFID_HIDE_REFI_IMPORT_HINT);
-    if (extension != ".qdc" && extension != ".qdpx") {
+    // Other programs name their archives ".zip", and a project document may come on its own.
+    if (extension != ".qdc" && extension != ".qdpx" && extension != ".qde" && extension != ".zip") {
         return;
     }
     CursorManager::getInstance()->busy(this, nullptr);

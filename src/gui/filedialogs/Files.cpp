@@ -109,8 +109,14 @@ FileDialogResult Files::choseFilesForProjectFusion(wxWindow* parent)
     storeLastPath(outcome.directory);
     if (outcome.paths.size() == 1) {
         const wxString& path = outcome.paths[0];
-        if (isProjectFile(path) || isRefiFile(path)) {
-            return FileDialogResult::createOk(path);
+        // The kind among those merged: ".zip" names a REFI-QDA archive here.
+        const wxString extension = "." + wxFileName(path).GetExt().Lower();
+        for (const auto* kinds : {&getProjectFileDescriptors(), &getRefiFileDescriptors()}) {
+            for (const FileDescriptor& kind : *kinds) {
+                if (kind.getExtension().Lower() == extension) {
+                    return FileDialogResult::createOk(path, kind);
+                }
+            }
         }
         return FileDialogResult::createOk(path, FileDescriptor::getDescriptor(UNKNOWN));
     }

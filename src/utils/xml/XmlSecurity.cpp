@@ -1,5 +1,6 @@
 #include "utils/xml/XmlSecurity.h"
 
+#include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/SecurityManager.hpp>
@@ -25,6 +26,42 @@ xercesc::SecurityManager& securityManager()
 xercesc::HandlerBase& silentDtdHandler()
 {
     static xercesc::HandlerBase handler;
+    return handler;
+}
+
+/// Takes every document event and does nothing with it. The SAX parser passes the events of the
+/// document's scan through its own handler methods only while it has a handler to pass them to;
+/// this one keeps them coming, so that the depth guard sees every element of a parser that was
+/// given no handler (a checking scan).
+class SilentDocumentHandler : public xercesc::XMLDocumentHandler {
+public:
+    void docCharacters(const XMLCh* const, const XMLSize_t, const bool) override {}
+    void docComment(const XMLCh* const) override {}
+    void docPI(const XMLCh* const, const XMLCh* const) override {}
+    void endDocument() override {}
+    void endElement(const xercesc::XMLElementDecl&, const unsigned int, const bool,
+                    const XMLCh* const) override
+    {
+    }
+    void endEntityReference(const xercesc::XMLEntityDecl&) override {}
+    void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
+    void resetDocument() override {}
+    void startDocument() override {}
+    void startElement(const xercesc::XMLElementDecl&, const unsigned int, const XMLCh* const,
+                      const xercesc::RefVectorOf<xercesc::XMLAttr>&, const XMLSize_t, const bool,
+                      const bool) override
+    {
+    }
+    void startEntityReference(const xercesc::XMLEntityDecl&) override {}
+    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                 const XMLCh* const) override
+    {
+    }
+};
+
+SilentDocumentHandler& silentDocumentHandler()
+{
+    static SilentDocumentHandler handler;
     return handler;
 }
 
@@ -69,6 +106,12 @@ void XmlSecurity::harden(xercesc::SAX2XMLReader& reader)
 HardenedSAXParser::HardenedSAXParser()
 {
     setDTDHandler(&silentDtdHandler());
+    installAdvDocHandler(&silentDocumentHandler());
+}
+
+HardenedSAXParser::~HardenedSAXParser()
+{
+    removeAdvDocHandler(&silentDocumentHandler());
 }
 
 void XmlSecurity::rejectDoctype()
@@ -76,10 +119,9 @@ void XmlSecurity::rejectDoctype()
     throw XmlSecurityError("Document type declarations are not allowed");
 }
 
-void XmlSecurity::rejectDepth()
+void XmlSecurity::rejectDepth(int limit)
 {
-    throw XmlDepthError("Elements are nested more than " + std::to_string(MAX_ELEMENT_DEPTH) +
-                        " levels deep");
+    throw XmlDepthError("Elements are nested more than " + std::to_string(limit) + " levels deep");
 }
 
 void HardenedSaxHandler::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)

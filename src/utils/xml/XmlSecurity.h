@@ -67,18 +67,19 @@ public:
 
     /// Throws `XmlSecurityError` for a document type declaration.
     [[noreturn]] static void rejectDoctype();
-    /// Throws `XmlDepthError` for elements nested deeper than `MAX_ELEMENT_DEPTH`.
-    [[noreturn]] static void rejectDepth();
+    /// Throws `XmlDepthError` for elements nested deeper than `limit`.
+    [[noreturn]] static void rejectDepth(int limit = MAX_ELEMENT_DEPTH);
 };
 
 /// The depth of the open elements of one parse, for the handlers that see every element start
-/// and end: `enter` at a start throws `XmlDepthError` past `XmlSecurity::MAX_ELEMENT_DEPTH`.
+/// and end: `enter` at a start throws `XmlDepthError` past the limit
+/// (`XmlSecurity::MAX_ELEMENT_DEPTH` unless set otherwise).
 class XmlDepthGuard {
 public:
     void enter()
     {
-        if (++m_depth > XmlSecurity::MAX_ELEMENT_DEPTH) {
-            XmlSecurity::rejectDepth();
+        if (++m_depth > m_limit) {
+            XmlSecurity::rejectDepth(m_limit);
         }
     }
     void leave()
@@ -89,9 +90,16 @@ public:
     }
     /// At the start of a parse: a parse that was stopped leaves its depth behind.
     void reset() { m_depth = 0; }
+    int depth() const { return m_depth; }
+
+    int getLimit() const { return m_limit; }
+    /// For a reader whose documents nest deeper by their nature (a code tree written as nested
+    /// elements); the library's cost per element grows with the depth, so keep it near need.
+    void setLimit(int limit) { m_limit = limit; }
 
 private:
     int m_depth = 0;
+    int m_limit = XmlSecurity::MAX_ELEMENT_DEPTH;
 };
 
 /// A parser of the library (`XercesDOMParser` or `SAXParser`) hardened at construction
@@ -112,8 +120,14 @@ public:
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                       const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override
     {
+        const int outside = m_depth.depth();
         m_depth.enter();
         Parser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+        // An empty element ("<p/>") has no end of its own: the DOM parser ends it from inside
+        // its start (through `endElement` below), the SAX parser reports no end at all.
+        if (isEmpty && m_depth.depth() > outside) {
+            m_depth.leave();
+        }
     }
     void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
                     const bool isRoot, const XMLCh* const elemPrefix) override
@@ -128,6 +142,10 @@ public:
         XmlSecurity::rejectDoctype();
     }
 
+    /// The depth from which a parse stops (`XmlSecurity::MAX_ELEMENT_DEPTH` by default).
+    int getMaxElementDepth() const { return m_depth.getLimit(); }
+    void setMaxElementDepth(int depth) { m_depth.setLimit(depth); }
+
 private:
     XmlDepthGuard m_depth;
 };
@@ -140,9 +158,13 @@ class HardenedDOMParser : public HardenedParser<xercesc::XercesDOMParser> {};
 class HardenedSAXParser : public HardenedParser<xercesc::SAXParser> {
 public:
     /// The library reports a document type declaration only to a SAX parser with a DTD
-    /// handler: one that does nothing is installed, so that the declaration reaches the
-    /// rejection. A caller's own DTD handler takes its place.
+    /// handler, and the elements only to one with a document handler: handlers that do nothing
+    /// are installed, so that both reach their guards whatever handlers the caller sets. A
+    /// caller's own DTD handler takes the place of the silent one.
     HardenedSAXParser();
+    ~HardenedSAXParser() override;
+    HardenedSAXParser(const HardenedSAXParser&) = delete;
+    HardenedSAXParser& operator=(const HardenedSAXParser&) = delete;
 };
 
 /// Base for SAX2 handlers that also serve as the lexical handler: rejects a document type

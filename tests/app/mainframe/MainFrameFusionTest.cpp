@@ -4,6 +4,7 @@
 
 #include "commands/Fusion/FusionTestData.h"
 #include "gui/dialogs/FusionDialogs.h"
+#include "support/HostileReaderInputs.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -274,6 +275,60 @@ TEST_F(MainFrameFusionTest, AREFIArchiveMergesWhateverItsNameAndAnyOtherFileSays
             ASSERT_EQ(messages.messages.size(), 1u) << "never silently nothing";
             EXPECT_TRUE(messages.messages.front().Contains(c.name)) << messages.messages.front();
             EXPECT_EQ(status->getText(), text("PROJECT_LOAD_FAILED"));
+        }
+        EXPECT_EQ(projectsOfType(ProjectType::FUSION_SOURCE), 0u);
+    }
+}
+
+TEST_F(MainFrameFusionTest, TheReadersWarningsAreShownBeforeTheMergeAsOpeningShowsThem)
+{
+    // A REFI-QDA project document whose text holds one selection that reaches past its end and
+    // one beyond it; a project file whose ranges lie outside and reach past their text.
+    const std::string guid = "00000000-0000-4000-8000-0000000000";
+    const auto selection = [&guid](int n, int start, int end) {
+        return "<PlainTextSelection guid=\"" + guid + std::to_string(10 + n) +
+               "\" startPosition=\"" + std::to_string(start) + "\" endPosition=\"" +
+               std::to_string(end) + "\"><Coding guid=\"" + guid + std::to_string(20 + n) +
+               "\"><CodeRef targetGUID=\"" + guid + "01\"/></Coding></PlainTextSelection>";
+    };
+    const auto refi = dir.writeFile(
+        "other.qde",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project xmlns=\"urn:QDA-XML:project:1.0\" "
+        "name=\"other\"><CodeBook><Codes><Code guid=\"" +
+            guid +
+            "01\" name=\"Topic\" isCodable=\"true\"/></Codes></CodeBook><Sources>"
+            "<TextSource guid=\"" +
+            guid + "02\" name=\"Interview 9\"><PlainTextContent>a new text</PlainTextContent>" +
+            selection(0, 6, 40) + selection(1, 50, 60) + "</TextSource></Sources></Project>\n");
+    const auto huge =
+        dir.writeFile("huge.q7project", HostileReaderInputs::projectWithHugeRanges(20));
+    struct Case {
+        const char* name;
+        boost::filesystem::path file;
+        std::vector<wxString> warnings;
+    };
+    const Case cases[] = {
+        {"REFI-QDA",
+         refi,
+         {wxString::Format(text("REFI_SELECTION_SKIPPED"), "1"),
+          wxString::Format(text("REFI_SELECTION_SHORTENED"), "1")}},
+        {"project file",
+         huge,
+         {wxString::Format(text("LOAD_WARNING_RANGES_DROPPED"), "2"),
+          wxString::Format(text("LOAD_WARNING_RANGES_TRIMMED"), "21")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        const auto record = merge(c.file, OK, CANCEL);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(record.identifiers, 1) << "the warnings come first, then the merge goes on";
+        const wxString& shown = messages.messages.front();
+        // The dialog's lines are joined by "|".
+        EXPECT_EQ(shown.BeforeFirst('|'), text("FUSION_READ_WITH_WARNINGS").BeforeFirst('\n'));
+        for (const wxString& warning : c.warnings) {
+            EXPECT_NE(shown.Find(warning), wxNOT_FOUND)
+                << warning.utf8_string() << " in " << shown.utf8_string();
         }
         EXPECT_EQ(projectsOfType(ProjectType::FUSION_SOURCE), 0u);
     }

@@ -3,12 +3,15 @@
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "data/DocumentRegistry.h"
+#include "data/PassageRegistry.h"
 #include "data/Text.h"
 #include "export/RefiExport.h"
 #include "import/Q7ProjectLoader.h"
+#include "import/RefiArchive.h"
 #include "import/RefiImportHooks.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <array>
@@ -140,6 +143,79 @@ TEST_F(MainFrameRefiImportTest, ArchivesAndCodeBooksOpenAsANewProjectThatIsSaved
     }
 }
 
+TEST_F(MainFrameRefiImportTest, TheOpenKeyTakesAnArchiveNamedZipAndAProjectDocumentBesideItsSources)
+{
+    // Other programs name the archive ".zip"; unpacked, its project document lies beside the
+    // folder "sources".
+    const auto exported = archive("export.qdpx");
+    boost::filesystem::copy_file(exported, dir.path() / "export.zip");
+    const auto study = dir.path() / "study";
+    {
+        RefiArchive unpacked(exported);
+        for (boost::filesystem::recursive_directory_iterator it(unpacked.getFolder()), end;
+             it != end; ++it) {
+            const auto target = study / it->path().lexically_relative(unpacked.getFolder());
+            if (boost::filesystem::is_directory(it->path())) {
+                boost::filesystem::create_directories(target);
+            } else {
+                boost::filesystem::create_directories(target.parent_path());
+                boost::filesystem::copy_file(it->path(), target);
+            }
+        }
+    }
+    const auto sourceCodings = [this] {
+        std::size_t codings = 0;
+        for (const auto& text : DocumentRegistry::getAllTexts(m_source)) {
+            codings += PassageRegistry::getCodings(text).size();
+        }
+        return codings;
+    }();
+    wxUIActionSimulator keys;
+    const wxRect area = main->GetScreenRect();
+    keys.MouseMove(area.GetPosition() + area.GetSize() / 2);
+    main->SetFocus();
+    ASSERT_TRUE(waitFor([this] { return main->IsActive(); }, 2000));
+    testsupport::waitForInputHandled();
+    struct Case {
+        const char* name;
+        boost::filesystem::path file;
+        const char* proposal;
+    };
+    const Case cases[] = {
+        {"an archive named .zip", dir.path() / "export.zip", "export_zip.q7project"},
+        {"a bare project document", study / "project.qde", "project_qde.q7project"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto saved = c.file.parent_path() / c.proposal;
+        MessageAnswers messages;
+        DialogAnswers answers;
+        answers.choose({c.file});
+        answers.choose({saved});
+        keys.Char('O', wxMOD_CONTROL);
+        ASSERT_TRUE(
+            waitFor([&] { return main->getCurProjectFile() == wxString(saved.wstring()); }, 20000))
+            << messages.messages.size();
+        waitIdle();
+        EXPECT_EQ(answers.asked, 2) << "the file to open, then the forced save";
+        // The hint and nothing else: every source was found.
+        ASSERT_EQ(messages.messages.size(), 1u) << messages.messages.back();
+        EXPECT_TRUE(
+            text("REFI_IMPORT_HINT").StartsWith(messages.messages.front().BeforeFirst('|')));
+        const std::shared_ptr<Project> active = Project::getActiveProject();
+        EXPECT_NE(active, project);
+        EXPECT_EQ(textCount(), m_sourceTexts);
+        std::size_t codings = 0;
+        for (const auto& text : DocumentRegistry::getAllTexts(active)) {
+            EXPECT_GT(text->getContentLength(), 0);
+            codings += PassageRegistry::getCodings(text).size();
+        }
+        EXPECT_EQ(codings, sourceCodings);
+        EXPECT_TRUE(boost::filesystem::exists(saved));
+        project = active;
+    }
+}
+
 TEST_F(MainFrameRefiImportTest, ACancelledSaveKeepsTheImportOpenAndDirtyWithTheProposalForLater)
 {
     const auto file = archive("study.qdpx");
@@ -267,6 +343,8 @@ TEST(MainFrameImportSavePath, OnlyTheFileNameChanges)
         {"study.qdpx", "study_qdpx.q7project"},
         {"/data/STUDY.QdPx", "/data/STUDY_QdPx.q7project"},
         {"/data/b.qdc.qdpx", "/data/b_qdc_qdpx.q7project"},
+        {"/data/export.ZIP", "/data/export_ZIP.q7project"},
+        {"/data/study/project.qde", "/data/study/project_qde.q7project"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

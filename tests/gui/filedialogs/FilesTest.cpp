@@ -119,9 +119,10 @@ TEST_F(FilesTest, MergeChooserTakesAnyOneFileAndNamesTheKindsItMerges)
         {"/p/a.qdc", FileDialogResult::OK, REFI_QDC},
         {"/p/a.qdpx", FileDialogResult::OK, REFI_QDPX},
         {"/p/a.q7a3", FileDialogResult::OK, Q7A3_PROJECT},
-        // A REFI-QDA archive named as other programs name archives; what a file holds is the
-        // merge's to find out.
-        {"/p/export.zip", FileDialogResult::OK, UNKNOWN},
+        // A REFI-QDA archive named as other programs name archives, and a project document on
+        // its own; what a file holds is the merge's to find out.
+        {"/p/export.zip", FileDialogResult::OK, REFI_ZIP},
+        {"/p/study/project.qde", FileDialogResult::OK, REFI_QDE},
         {"/p/a.docx", FileDialogResult::OK, UNKNOWN},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 namespace {
 
 class XmlSecurityTest : public testing::Test {
-protected:
+public:
     static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
     static void TearDownTestSuite() { xercesc::XMLPlatformUtils::Terminate(); }
 
@@ -89,7 +89,11 @@ TEST_F(XmlSecurityTest, SaxHandlerThatIsItsOwnLexicalHandlerRejectsTheDocumentTy
     EXPECT_THROW(reader->parse(hostile), XmlSecurityError);
 }
 
-TEST_F(XmlSecurityTest, DomParserRefusesElementsNestedBeyondTheLimitAndStaysUsable)
+namespace {
+
+/// Parses every case with the parser and checks the refusals; a parse stopped by the limit
+/// leaves no depth behind for the next one.
+template <class Parser> void checkDepthLimit(Parser& parser)
 {
     const auto nested = [](int depth, const std::string& inner = "") {
         std::string xml;
@@ -103,8 +107,8 @@ TEST_F(XmlSecurityTest, DomParserRefusesElementsNestedBeyondTheLimitAndStaysUsab
         return xml;
     };
     std::string siblings;
-    for (int i = 0; i < 2 * XmlSecurity::MAX_ELEMENT_DEPTH; ++i) {
-        siblings += "<e/><f></f>";
+    for (int i = 0; i < 20 * XmlSecurity::MAX_ELEMENT_DEPTH; ++i) {
+        siblings += "<e/><f></f><g a=\"1\"/>";
     }
     struct Case {
         const char* name;
@@ -116,24 +120,61 @@ TEST_F(XmlSecurityTest, DomParserRefusesElementsNestedBeyondTheLimitAndStaysUsab
         {"one level more", nested(XmlSecurity::MAX_ELEMENT_DEPTH + 1), true},
         {"a hundred thousand levels", nested(100000), true},
         // Closed elements, empty ones too, give their level back.
-        {"many siblings one below the limit", nested(XmlSecurity::MAX_ELEMENT_DEPTH - 1, siblings),
-         false},
+        {"thousands of siblings one below the limit",
+         nested(XmlSecurity::MAX_ELEMENT_DEPTH - 1, siblings), false},
+        {"thousands of empty elements, then the limit",
+         "<r>" + siblings + nested(XmlSecurity::MAX_ELEMENT_DEPTH - 1) + "</r>", false},
+        {"thousands of empty elements, then one level more",
+         "<r>" + siblings + nested(XmlSecurity::MAX_ELEMENT_DEPTH) + "</r>", true},
     };
-    HardenedDOMParser parser;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto input = source(c.xml);
+        auto input = XmlSecurityTest::source(c.xml);
         if (c.refused) {
             EXPECT_THROW(parser.parse(input), XmlDepthError);
         } else {
-            parser.parse(input);
+            EXPECT_NO_THROW(parser.parse(input));
             EXPECT_EQ(parser.getErrorCount(), 0u);
-            ASSERT_NE(parser.getDocument(), nullptr);
         }
-        // A stopped parse leaves no depth behind for the next one.
-        auto plain = source(kPlain);
-        parser.parse(plain);
+        auto plain = XmlSecurityTest::source(kPlain);
+        EXPECT_NO_THROW(parser.parse(plain));
+        EXPECT_EQ(parser.getErrorCount(), 0u);
+    }
+}
+
+}  // namespace
+
+TEST_F(XmlSecurityTest, BothParsersRefuseElementsNestedBeyondTheLimitAndStayUsable)
+{
+    {
+        SCOPED_TRACE("DOM");
+        HardenedDOMParser parser;
+        checkDepthLimit(parser);
         ASSERT_NE(parser.getDocument(), nullptr);
         EXPECT_NE(parser.getDocument()->getDocumentElement(), nullptr);
     }
+    {
+        // The SAX parser reports no end for an empty element.
+        SCOPED_TRACE("SAX");
+        HardenedSAXParser parser;
+        checkDepthLimit(parser);
+    }
+}
+
+TEST_F(XmlSecurityTest, AParserTakesTheDepthItIsGiven)
+{
+    std::string deep;
+    for (int i = 0; i < 1000; ++i) {
+        deep += "<a>";
+    }
+    for (int i = 0; i < 1000; ++i) {
+        deep += "</a>";
+    }
+    HardenedSAXParser parser;
+    auto refused = source(deep);
+    EXPECT_THROW(parser.parse(refused), XmlDepthError);
+    parser.setMaxElementDepth(1000);
+    auto taken = source(deep);
+    EXPECT_NO_THROW(parser.parse(taken));
+    EXPECT_EQ(parser.getErrorCount(), 0u);
 }
