@@ -329,25 +329,21 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
               lockFile(killed));
 
     // The next start finds the orphan, offers the crash report and removes the orphan. Ctrl+C
-    // closes the crash dialog and then quits like SIGTERM.
+    // answers the crash notice with what changes nothing, no mail, and then quits like SIGTERM.
     const pid_t next = start();
     ASSERT_TRUE(waitForLog(next, "Project recovery will be tried")) << logOf(next);
     ::kill(next, SIGINT);
     EXPECT_EQ(waitForExit(next), 0) << logOf(next);
     const std::string nextLog = logOf(next);
     EXPECT_NE(nextLog.find("Orphaned lock file found"), std::string::npos);
-    EXPECT_TRUE(nextLog.find("Crash report mail opened") != std::string::npos ||
-                nextLog.find("Failed to open crash report mail") != std::string::npos)
-        << nextLog;
+    EXPECT_EQ(nextLog.find("Crash report mail opened"), std::string::npos) << nextLog;
+    EXPECT_EQ(nextLog.find("Failed to open crash report mail"), std::string::npos) << nextLog;
+    EXPECT_FALSE(fs::exists(m_dir / "mail.txt")) << "the mail program was started";
     EXPECT_FALSE(fs::exists(lockFile(killed)));
     EXPECT_FALSE(fs::exists(lockFile(next)));
-    const std::string mail = readAll(m_dir / "mail.txt");
-    if (!mail.empty()) {
-        EXPECT_EQ(mail.rfind("mailto:", 0), 0u) << mail;
-    }
 
-    // Without any program to take the crash-report mail, the failure is logged without the
-    // link, which carries the previous log.
+    // Without any program to take the crash-report mail, the notice answered with OK logs the
+    // failure without the link, which carries the previous log.
     const pid_t killedAgain = start();
     ASSERT_TRUE(waitForLog(killedAgain, "q7 start finished"));
     ::kill(killedAgain, SIGKILL);
@@ -355,6 +351,12 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
     m_path = (m_dir / "home").string();
     const pid_t withoutMail = start();
     ASSERT_TRUE(waitForLog(withoutMail, "Project recovery will be tried")) << logOf(withoutMail);
+    const unsigned long notice = waitForQuestion(withoutMail);
+    ASSERT_NE(notice, 0u) << logOf(withoutMail);
+    const std::string answer =
+        "xdotool windowfocus --sync " + std::to_string(notice) + " key Return";
+    EXPECT_EQ(std::system(answer.c_str()), 0) << answer;
+    ASSERT_TRUE(waitForLog(withoutMail, "q7 start finished")) << logOf(withoutMail);
     ::kill(withoutMail, SIGTERM);
     EXPECT_EQ(waitForExit(withoutMail), 0) << logOf(withoutMail);
     const std::string withoutMailLog = logOf(withoutMail);

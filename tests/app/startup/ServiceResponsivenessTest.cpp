@@ -31,9 +31,13 @@
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/dialogs/WaitingDialogs.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/jobs/Q7XJobManager.h"
+#include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/styles/Colours.h"
 #include "gui/textview/TextViewArea.h"
@@ -62,6 +66,7 @@
 #include "utils/crypt/CryptUtils.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -154,20 +159,7 @@ protected:
             features->setFeatureCondition(id, FeatureCondition::RELEASED, true);
             features->setFeatureCondition(id, FeatureCondition::COMMAND_LINE, true);
         }
-        m_link = AppHooks::get().createMainWindow(wxPoint(0, 0), wxSize(1200, 800));
-        main = dynamic_cast<MainFrame*>(m_link);
-        main->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-            m_menuOpened = Clock::now();
-            event.Skip();
-        });
-        controlstest::showAndActivate(main);
-        main->finishStartup();
-        features->finishStartup();
-        // Transcription, whose side panel holds the account strip with the online service.
-        // (A window of an earlier test may have left the mode there: the switch announces it.)
-        AppHooks::get().enableModes(true);
-        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::ANALYSIS));
-        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::TRANSCRIPTION));
+        openMainWindow();
         Q7XAccountCoordinator::getInstance()->setSecretStore(&m_keyring);
         testsupport::waitForInputHandled();
     }
@@ -195,6 +187,26 @@ protected:
         AppCredentialsProvider::getInstance()->clearUserCredentials();
         AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
         AppHooks::set(m_hooks);
+    }
+
+    /// A main window as start-up shows it, in transcription, whose side panel holds the
+    /// account strip with the online service. (A window of an earlier test may have left the
+    /// mode there: the switch announces it.)
+    void openMainWindow()
+    {
+        m_link = AppHooks::get().createMainWindow(wxPoint(0, 0), wxSize(1200, 800));
+        main = dynamic_cast<MainFrame*>(m_link);
+        main->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+            m_menuOpened = Clock::now();
+            event.Skip();
+        });
+        controlstest::showAndActivate(main);
+        main->finishStartup();
+        FeatureController::getInstance()->finishStartup();
+        AppHooks::get().enableModes(true);
+        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::ANALYSIS));
+        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::TRANSCRIPTION));
+        testsupport::waitForInputHandled();
     }
 
     /// Points every service at `service`, as start-up does with the settings.
@@ -1246,6 +1258,120 @@ TEST_F(ServiceResponsivenessTest, SigtermInADialoguesSecondAnswerAsksInFrontAndS
                  "[ figures  ] SIGTERM in a dialogue's second answer: the save question in front "
                  "with the keys after %lld ms, the window closed %lld ms after the click on Save\n",
                  millisecondsOf(asked), millisecondsOf(Clock::now() - clickedAt));
+}
+
+/// The shown top-level windows of type `D`.
+template <typename D> std::size_t shownCount()
+{
+    return static_cast<std::size_t>(
+        std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
+            return dynamic_cast<D*>(window) != nullptr && window->IsShownOnScreen();
+        }));
+}
+
+TEST_F(ServiceResponsivenessTest, SigtermFromInsideEveryKindOfDialogEndsTheWindow)
+{
+    // The session ends while the user is inside a dialog: the signal closes every dialog, the
+    // newest first, and then the window, which has nothing to save.
+    std::filesystem::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    QuitRequest quit([this] { return main != nullptr ? m_link : nullptr; });
+    const QuitSignalWatch signals([&quit] { quit.request(); });
+    const TempDir media;
+    const std::string recording = (media.path() / "interview.wav").string();
+    std::ofstream(recording) << "RIFF";
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> waiting;
+    };
+    const Case cases[] = {
+        {"a notice over a notice",
+         [&] {
+             wxTimer second;
+             second.Bind(wxEVT_TIMER,
+                         [&](wxTimerEvent&) { MessageDlg::notify(main, "Second.", wxString()); });
+             second.StartOnce(50);
+             MessageDlg::notify(main, "First.", wxString());
+         },
+         [] { return shownCount<MessageDlg>() == 2; }},
+        {"the upload dialog",
+         [&] {
+             // The file chooser before the dialog answers with a recording.
+             const Files::DialogRunner previous = Files::setDialogRunner([&](wxFileDialog&) {
+                 return Files::DialogOutcome{wxID_OK,
+                                             wxArrayString(1, wxString::FromUTF8(recording)),
+                                             wxString::FromUTF8(media.path().string()), 0};
+             });
+             Q7XClient::getInstance()->setLoggedIn(true);
+             dialogtest::click(MainFrame::getJobManager()->getHeadButton());
+             Files::setDialogRunner(previous);
+         },
+         [] { return shownCount<Q7XUploadDlg>() == 1; }},
+        {"the login dialog",
+         [&] {
+             Q7XClient::getInstance()->setLoggedIn(false);
+             dialogtest::click(MainFrame::getAccountManager()->getLoginButton());
+         },
+         [] { return shownCount<Q7XLoginDlg>() == 1; }},
+        {"a file chooser",
+         [&] {
+             wxUIActionSimulator().Char('o', wxMOD_CONTROL);
+             testsupport::waitForInputHandled();
+         },
+         [] {
+             // The toolkit's file chooser is no top-level window of its list.
+             const auto& waits = WaitingDialogs::all();
+             return std::any_of(waits.begin(), waits.end(), [](const WaitingDialogs::Wait& wait) {
+                 return dynamic_cast<wxFileDialog*>(wait.window) != nullptr &&
+                        wait.window->IsShown();
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (main == nullptr) {
+            openMainWindow();
+        }
+        bool destroyed = false;
+        main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+            destroyed = destroyed || event.GetWindow() == main;
+            event.Skip();
+        });
+        // The signal comes from inside the dialogs' loops, once the dialogs are on the screen.
+        bool raised = false;
+        bool forced = false;
+        Clock::time_point signalled;
+        wxTimer driver;
+        driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!raised && c.waiting()) {
+                raised = true;
+                signalled = Clock::now();
+                std::raise(SIGTERM);
+            } else if (raised && Clock::now() - signalled > 20s &&
+                       wxEventLoopBase::GetActive() != nullptr) {
+                // A loop that did not end: the test fails instead of waiting for ever.
+                forced = true;
+                wxEventLoopBase::GetActive()->Exit();
+            }
+        });
+        driver.Start(30);
+        c.open();
+        const bool closed = waitFor([&] { return destroyed; }, 20000);
+        driver.Stop();
+        const Clock::duration took = Clock::now() - signalled;
+        if (closed) {
+            main = nullptr;
+        }
+        ASSERT_TRUE(raised) << "the dialog was never shown";
+        EXPECT_FALSE(forced) << "a dialog's loop did not end";
+        ASSERT_TRUE(closed) << "the window did not close";
+        // A quit that waits for a dialog waits for ever; a busy machine takes some seconds.
+        EXPECT_LT(took, 10s);
+        EXPECT_EQ(shownCount<wxDialog>(), 0U) << "a dialog stayed on the screen";
+        EXPECT_TRUE(WaitingDialogs::all().empty()) << "a dialog still waits";
+        std::fprintf(stderr, "[ figures  ] SIGTERM in %s: the window closed after %lld ms\n",
+                     c.name, millisecondsOf(took));
+    }
 }
 
 }  // namespace responsivenesstest
