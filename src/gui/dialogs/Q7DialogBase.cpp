@@ -501,6 +501,10 @@ void Q7DialogBase::onShow(wxShowEvent& event)
     m_pressStartedOutside = false;
     if (event.IsShown()) {
         m_shownAt = QueuedInput::displayTimeNow(m_window);
+        m_keysHeldAtShow.clear();
+        if (m_modal || m_pseudoModal) {
+            m_keysHeldAtShow = QueuedInput::keysDownNow(m_window);
+        }
     }
     updateConnections(event.IsShown());
     if (event.IsShown() && m_focusWindowAfterShow != nullptr) {
@@ -530,7 +534,7 @@ bool Q7DialogBase::isOwnKey(const wxEvent& event) const
 
 bool Q7DialogBase::isInputFromBeforeShown(const wxEvent& event) const
 {
-    if ((!m_modal && !m_pseudoModal) || m_shownAt == 0 || event.GetTimestamp() == 0) {
+    if ((!m_modal && !m_pseudoModal) || m_shownAt == 0) {
         return false;
     }
     const wxEventType type = event.GetEventType();
@@ -542,10 +546,25 @@ bool Q7DialogBase::isInputFromBeforeShown(const wxEvent& event) const
     if (object == nullptr || !GuiUtils::isChildOf(m_window, object)) {
         return false;
     }
+    // The repeats of a key held since before the showing come with later times, until the
+    // key is let go.
+    if (isKeyHeldSinceShown(event)) {
+        return true;
+    }
+    if (event.GetTimestamp() == 0) {
+        return false;
+    }
     // The clock wraps after 49 days: the difference tells which came first. An input stamped
     // in the very millisecond of the showing was pressed before it.
     const auto pressed = static_cast<std::uint32_t>(event.GetTimestamp());
     return static_cast<std::int32_t>(m_shownAt - pressed) >= 0;
+}
+
+bool Q7DialogBase::isKeyHeldSinceShown(const wxEvent& event) const
+{
+    const auto* key = dynamic_cast<const wxKeyEvent*>(&event);
+    return key != nullptr && std::find(m_keysHeldAtShow.begin(), m_keysHeldAtShow.end(),
+                                       key->GetRawKeyFlags()) != m_keysHeldAtShow.end();
 }
 
 bool Q7DialogBase::handleEvent(wxEvent& event)
@@ -554,6 +573,13 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
         return true;
     }
     if (isInputFromBeforeShown(event)) {
+        if (event.GetEventType() == wxEVT_KEY_UP && isKeyHeldSinceShown(event)) {
+            // The key held since before the showing is up: its next press is the user's answer.
+            const std::uint32_t code = static_cast<const wxKeyEvent&>(event).GetRawKeyFlags();
+            m_keysHeldAtShow.erase(
+                std::remove(m_keysHeldAtShow.begin(), m_keysHeldAtShow.end(), code),
+                m_keysHeldAtShow.end());
+        }
         return false;
     }
     const wxEventType type = event.GetEventType();

@@ -255,8 +255,12 @@ private:
     bool isParentDialogEventProviderEvent(const wxEvent& event) const;
     bool isOwnKey(const wxEvent& event) const;
     /// A key or pointer button of this waiting dialog that the user pressed before it was
-    /// shown: it was aimed at what was on the screen then, never at the dialog's question.
+    /// shown, with the repeats and the release of a key held down since then: it was aimed at
+    /// what was on the screen then, never at the dialog's question.
     bool isInputFromBeforeShown(const wxEvent& event) const;
+    /// Whether `event` is a key event of a key that was down when the dialog showed and has
+    /// not come up since.
+    bool isKeyHeldSinceShown(const wxEvent& event) const;
     /// A press on a window of this program outside the dialog starts an outside click; true
     /// when that click is to close the dialog (the press is on no ignored window).
     bool notePressOutside(const wxEvent& event);
@@ -323,6 +327,9 @@ private:
     bool m_pseudoModal = false;
     /// The display's time when the dialog was last shown (0: unknown).
     std::uint32_t m_shownAt = 0;
+    /// The keys (hardware codes) held down when the waiting dialog was last shown and not let
+    /// go since.
+    std::vector<std::uint32_t> m_keysHeldAtShow;
     int m_openResult = -1;
     bool m_showWithoutActivating = false;
     int m_autoCloseAction = 5101;
