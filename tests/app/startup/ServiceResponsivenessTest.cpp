@@ -684,6 +684,19 @@ private:
     bool m_all = false;
 };
 
+/// The root of the AI service: its configuration, status, user and model list, and `more`.
+std::string aiServiceRoot(std::map<std::string, std::string> more)
+{
+    const std::string root = TestService::ROOT;
+    more.insert({{"self", root},
+                 {"config", root + "/config"},
+                 {"aiqueryStatus", root + "/status/aiquery"},
+                 {"aidialogStatus", root + "/status/aidialog"},
+                 {"myuser", root + "/myuser"},
+                 {"llms", LlmsResource::path()}});
+    return TestService::halBody(more);
+}
+
 /// A service whose AI query endpoint answers every request with `frames` from the model "Fast"
 /// (id 1), signed in and with its model list read; `afterFrame` runs on the service's thread
 /// after each frame sent (0 before the first).
@@ -694,16 +707,8 @@ public:
         : m_frames(std::move(frames)), m_service(plain()), m_llms(m_service)
     {
         m_llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT")});
-        const std::string root = TestService::ROOT;
         const std::string queryPath = "/q7recognition/ws/aiquery";
-        m_service.setResource(root,
-                              TestService::halBody({{"self", root},
-                                                    {"config", root + "/config"},
-                                                    {"aiqueryStatus", root + "/status/aiquery"},
-                                                    {"aidialogStatus", root + "/status/aidialog"},
-                                                    {"myuser", root + "/myuser"},
-                                                    {"llms", LlmsResource::path()},
-                                                    {"aiQueryWebSocket", queryPath}}));
+        m_service.setResource(TestService::ROOT, aiServiceRoot({{"aiQueryWebSocket", queryPath}}));
         WebSocketScript script;
         script.respond = [this](const std::string&) { return m_frames; };
         script.afterFrame = std::move(afterFrame);
@@ -1054,15 +1059,8 @@ public:
                           LlmsResource::model(2, "Bea", "DIALOG", 2)});
         const std::string root = TestService::ROOT;
         const std::string dialogPath = "/q7recognition/ws/aidialog";
-        m_service.setResource(root,
-                              TestService::halBody({{"self", root},
-                                                    {"config", root + "/config"},
-                                                    {"aiqueryStatus", root + "/status/aiquery"},
-                                                    {"aidialogStatus", root + "/status/aidialog"},
-                                                    {"myuser", root + "/myuser"},
-                                                    {"llms", LlmsResource::path()},
-                                                    {"dialogs", root + "/dialogs"},
-                                                    {"aiDialogWebSocket", dialogPath}}));
+        m_service.setResource(root, aiServiceRoot({{"dialogs", root + "/dialogs"},
+                                                   {"aiDialogWebSocket", dialogPath}}));
         m_service.setRoute("POST", root + "/dialogs", [](const LoggedRequest&) {
             return ScriptedFault::answer(201, R"({"id": "dlg-1"})");
         });
