@@ -504,6 +504,45 @@ TEST_F(ProgramTest, ASecondQuitRequestWhileTheSaveQuestionIsOpenChangesNothing)
     }
 }
 
+/// The shown windows of `pid`.
+std::vector<unsigned long> shownWindows(pid_t pid)
+{
+    std::istringstream ids(
+        outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    std::vector<unsigned long> windows;
+    for (unsigned long id = 0; ids >> id;) {
+        windows.push_back(id);
+    }
+    return windows;
+}
+
+TEST_F(ProgramTest, TheSessionsEndWhileAFileChooserIsOpenEndsTheProgram)
+{
+    const pid_t pid = start();
+    ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    ASSERT_TRUE(waitUntilIdle(pid));
+    const std::vector<unsigned long> before = shownWindows(pid);
+    ASSERT_FALSE(before.empty());
+    // The open command's file chooser, a dialog of the toolkit, over the main window.
+    const std::string open =
+        "xdotool windowfocus --sync " + std::to_string(before.front()) + " key ctrl+o";
+    ASSERT_EQ(std::system(open.c_str()), 0) << open;
+    ASSERT_TRUE(
+        waitFor([&] { return shownWindows(pid).size() > before.size(); }, std::chrono::seconds(60)))
+        << "no file chooser";
+    ASSERT_TRUE(waitUntilIdle(pid));
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    std::printf("[ figures  ] SIGTERM with a file chooser open: the program ended after %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    // A quit that waits for the chooser never ends; a busy machine takes some seconds.
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";
+}
+
 TEST_F(ProgramTest, AKillWhileTheQuitQuestionIsOpenLosesNoChange)
 {
     const std::string content = "Hello interview text";
