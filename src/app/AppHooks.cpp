@@ -62,6 +62,7 @@ AppHooks::AppHooks()
         return std::make_unique<DefaultCrashRecoveryUi>(mainWindow);
     };
     notifyHint = &DefaultAppUi::notifyHint;
+    cancelWaitingDialogs = &DefaultAppUi::cancelModalDialogs;
     endDragOnLeftDown = nothing;
     stopDragOnLeftUp = nothing;
     stopStatusChecks = nothing;

@@ -88,6 +88,11 @@ struct AppHooks {
     /// again" check box that sets it. Default: a message dialog with that check box.
     std::function<void(wxWindow* parent, const wxString& text, const wxString& hintKey)> notifyHint;
 
+    // A quit request.
+    /// Ends every dialog that waits for an answer, the newest first, each with the answer that
+    /// changes nothing (Cancel). Default: the toolkit's modal dialogs end as cancelled.
+    std::function<void()> cancelWaitingDialogs;
+
     // The event filter.
     /// A left button went down: ends an internal drag. Default: nothing.
     std::function<void()> endDragOnLeftDown;

@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
+#include <vector>
+
 wxString DefaultAppUi::chooseLanguage()
 {
     const wxString ids[] = {LANGID_DE, LANGID_EN, LANGID_ES, LANGID_FR, LANGID_PT, LANGID_TR};
@@ -43,6 +45,20 @@ void DefaultAppUi::notifyHint(wxWindow* parent, const wxString& message, const w
     }
 }
 
+void DefaultAppUi::cancelModalDialogs()
+{
+    std::vector<wxDialog*> modal;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* dialog = dynamic_cast<wxDialog*>(window);
+            dialog != nullptr && dialog->IsModal()) {
+            modal.push_back(dialog);
+        }
+    }
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it) {
+        (*it)->EndModal(wxID_CANCEL);
+    }
+}
+
 bool DefaultCrashRecoveryUi::showCrashDialog(bool projectWillOpen)
 {
     wxWindow* parent = m_mainWindow == nullptr ? nullptr : m_mainWindow->getWindow();
@@ -61,8 +77,9 @@ bool DefaultCrashRecoveryUi::showCrashDialog(bool projectWillOpen)
     sizer->Add(new wxButton(&dialog, wxID_OK), 0, wxALIGN_RIGHT | wxALL, 12);
     dialog.SetSizerAndFit(sizer);
     dialog.CentreOnScreen();
-    dialog.ShowModal();
-    return declineMail->IsChecked();
+    // Only a quit ends it as cancelled: it answers as declining, which changes nothing.
+    const bool quit = dialog.ShowModal() == wxID_CANCEL;
+    return quit || declineMail->IsChecked();
 }
 
 bool DefaultCrashRecoveryUi::openCrashReportMail(const std::string& logFilePath)

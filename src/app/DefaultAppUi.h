@@ -17,6 +17,8 @@ public:
     /// A message dialog with a "never show again" check box, skipped while the boolean main
     /// preference `hintKey` is set; ticking the box sets it.
     static void notifyHint(wxWindow* parent, const wxString& text, const wxString& hintKey);
+    /// Ends the toolkit's modal dialogs as cancelled, the newest made first.
+    static void cancelModalDialogs();
 };
 
 /// The crash recovery's dialog, mail and project reopening: a modal dialog with the crash

@@ -1,9 +1,9 @@
 #include "QuitRequest.h"
 
+#include "AppHooks.h"
 #include "MainWindowLink.h"
 
 #include <wx/app.h>
-#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
@@ -85,10 +85,7 @@ void QuitRequest::onIdleClose(wxIdleEvent& event)
 
 void QuitRequest::cancelModalDialogs()
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        wxDialog* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog != nullptr && dialog->IsModal()) {
-            dialog->EndModal(wxID_CANCEL);
-        }
+    if (const auto& cancel = AppHooks::get().cancelWaitingDialogs) {
+        cancel();
     }
 }

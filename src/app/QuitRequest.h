@@ -25,7 +25,8 @@ public:
     /// Whether a request is being handled (its questions may be open).
     bool inProgress() const { return m_inProgress; }
 
-    /// Ends every open modal dialog as cancelled.
+    /// Ends every dialog that waits for an answer, the newest first, with the answer that
+    /// changes nothing (`AppHooks::cancelWaitingDialogs`).
     static void cancelModalDialogs();
 
 private:

@@ -12,8 +12,9 @@ class CrashRecoveryUi {
 public:
     virtual ~CrashRecoveryUi() = default;
     /// Tells the user that the program crashed last time and, when `projectWillOpen`, that the
-    /// last backup of the project will open; waits until the dialog is closed (how does not
-    /// matter). Returns whether the user ticked "don't send a crash report".
+    /// last backup of the project will open; waits until the dialog is closed. Returns whether
+    /// the crash report is declined: the user ticked "don't send a crash report", or a quit
+    /// request ended the dialog (a quit answers with what changes nothing).
     virtual bool showCrashDialog(bool projectWillOpen) = 0;
     /// Opens the prepared crash-report mail with the crashed instance's log file (UTF-8 path);
     /// whether the system accepted it.

@@ -329,25 +329,21 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
               lockFile(killed));
 
     // The next start finds the orphan, offers the crash report and removes the orphan. Ctrl+C
-    // closes the crash dialog and then quits like SIGTERM.
+    // answers the crash notice with what changes nothing, no mail, and then quits like SIGTERM.
     const pid_t next = start();
     ASSERT_TRUE(waitForLog(next, "Project recovery will be tried")) << logOf(next);
     ::kill(next, SIGINT);
     EXPECT_EQ(waitForExit(next), 0) << logOf(next);
     const std::string nextLog = logOf(next);
     EXPECT_NE(nextLog.find("Orphaned lock file found"), std::string::npos);
-    EXPECT_TRUE(nextLog.find("Crash report mail opened") != std::string::npos ||
-                nextLog.find("Failed to open crash report mail") != std::string::npos)
-        << nextLog;
+    EXPECT_EQ(nextLog.find("Crash report mail opened"), std::string::npos) << nextLog;
+    EXPECT_EQ(nextLog.find("Failed to open crash report mail"), std::string::npos) << nextLog;
+    EXPECT_FALSE(fs::exists(m_dir / "mail.txt")) << "the mail program was started";
     EXPECT_FALSE(fs::exists(lockFile(killed)));
     EXPECT_FALSE(fs::exists(lockFile(next)));
-    const std::string mail = readAll(m_dir / "mail.txt");
-    if (!mail.empty()) {
-        EXPECT_EQ(mail.rfind("mailto:", 0), 0u) << mail;
-    }
 
-    // Without any program to take the crash-report mail, the failure is logged without the
-    // link, which carries the previous log.
+    // Without any program to take the crash-report mail, the notice answered with OK logs the
+    // failure without the link, which carries the previous log.
     const pid_t killedAgain = start();
     ASSERT_TRUE(waitForLog(killedAgain, "q7 start finished"));
     ::kill(killedAgain, SIGKILL);
@@ -355,6 +351,12 @@ TEST_F(ProgramTest, NormalQuitRemovesTheLockFileAKilledInstanceLeavesItForTheNex
     m_path = (m_dir / "home").string();
     const pid_t withoutMail = start();
     ASSERT_TRUE(waitForLog(withoutMail, "Project recovery will be tried")) << logOf(withoutMail);
+    const unsigned long notice = waitForQuestion(withoutMail);
+    ASSERT_NE(notice, 0u) << logOf(withoutMail);
+    const std::string answer =
+        "xdotool windowfocus --sync " + std::to_string(notice) + " key Return";
+    EXPECT_EQ(std::system(answer.c_str()), 0) << answer;
+    ASSERT_TRUE(waitForLog(withoutMail, "q7 start finished")) << logOf(withoutMail);
     ::kill(withoutMail, SIGTERM);
     EXPECT_EQ(waitForExit(withoutMail), 0) << logOf(withoutMail);
     const std::string withoutMailLog = logOf(withoutMail);
@@ -500,6 +502,45 @@ TEST_F(ProgramTest, ASecondQuitRequestWhileTheSaveQuestionIsOpenChangesNothing)
         EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";
         EXPECT_EQ(logOf(pid).find("Cleanup "), std::string::npos) << logOf(pid);
     }
+}
+
+/// The shown windows of `pid`.
+std::vector<unsigned long> shownWindows(pid_t pid)
+{
+    std::istringstream ids(
+        outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    std::vector<unsigned long> windows;
+    for (unsigned long id = 0; ids >> id;) {
+        windows.push_back(id);
+    }
+    return windows;
+}
+
+TEST_F(ProgramTest, TheSessionsEndWhileAFileChooserIsOpenEndsTheProgram)
+{
+    const pid_t pid = start();
+    ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+    ASSERT_TRUE(waitUntilIdle(pid));
+    const std::vector<unsigned long> before = shownWindows(pid);
+    ASSERT_FALSE(before.empty());
+    // The open command's file chooser, a dialog of the toolkit, over the main window.
+    const std::string open =
+        "xdotool windowfocus --sync " + std::to_string(before.front()) + " key ctrl+o";
+    ASSERT_EQ(std::system(open.c_str()), 0) << open;
+    ASSERT_TRUE(
+        waitFor([&] { return shownWindows(pid).size() > before.size(); }, std::chrono::seconds(60)))
+        << "no file chooser";
+    ASSERT_TRUE(waitUntilIdle(pid));
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    std::printf("[ figures  ] SIGTERM with a file chooser open: the program ended after %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    // A quit that waits for the chooser never ends; a busy machine takes some seconds.
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";
 }
 
 TEST_F(ProgramTest, AKillWhileTheQuitQuestionIsOpenLosesNoChange)

@@ -9,6 +9,7 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/dialogs/Q7DialogBase.h"
 #include "gui/frame/StatusController.h"
 #include "gui/popups/FusionProjectDialogs.h"
 #include "gui/styles/BaseSizes.h"
@@ -138,8 +139,10 @@ bool MessageCrashRecoveryUi::showCrashDialog(bool projectWillOpen)
     declineMail->adaptToDarkBackground();
     declineMail->setFont(FONT_33);
     dialog.addControl(declineMail, MESSAGE_DIALOG_CONTROL_MARGIN_TOP, wxSizerFlags(0).Expand());
-    dialog.open(wxString());
-    return declineMail->isChecked();
+    // The notice's own ways to close answer OK; only a quit cancels it, and a quit changes
+    // nothing: no mail is opened.
+    const bool quit = dialog.open(wxString()) == wxID_CANCEL;
+    return quit || declineMail->isChecked();
 }
 
 void registerMessageDialogs()
@@ -166,5 +169,6 @@ void registerMessageDialogs()
     hooks.crashRecoveryUi = [](MainWindowLink* mainWindow) -> std::unique_ptr<CrashRecoveryUi> {
         return std::make_unique<MessageCrashRecoveryUi>(mainWindow);
     };
+    hooks.cancelWaitingDialogs = [] { Q7DialogBase::closeWaitingDialogs(wxID_CANCEL); };
     AppHooks::set(std::move(hooks));
 }

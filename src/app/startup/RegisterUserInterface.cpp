@@ -11,6 +11,7 @@
 #include "files/FileKinds.h"
 #include "gui/account/InstallAccount.h"
 #include "gui/accountprefs/InstallAccountPreferences.h"
+#include "gui/dialogs/InstallDialogs.h"
 #include "gui/editor/InstallEditor.h"
 #include "gui/editorwindow/InstallEditorWindow.h"
 #include "gui/player/InstallPlayer.h"
@@ -27,6 +28,7 @@ void registerUserInterface()
 {
     // Each part of the user interface adds its registration here, lowest library first.
     installMedia();
+    installDialogs();
     registerWiring();
     installEditor();
     installEditorWindow();

@@ -27,6 +27,7 @@
 #include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/QuietFocus.h"
 #include "gui/views/CommentArea.h"
 #include "gui/views/CommentSelector.h"
 #include "gui/views/CommentSelectorControllers.h"
@@ -561,9 +562,9 @@ void AIDialogViewArea::restoreFocusAfterDialogPageChange()
         return;
     }
     if (isPromptFocusAllowed()) {
-        m_promptEditor->SetFocus();
+        QuietFocus::focus(m_promptEditor);
     } else if (wxWindow* fallback = getFallbackFocusTarget()) {
-        fallback->SetFocus();
+        QuietFocus::focus(fallback);
     }
 }
 
@@ -628,7 +629,7 @@ void AIDialogViewArea::updateFocusTargets()
     setFirstToFocus(fallback);
     setForcedFocus(nullptr);
     if (isActive() && m_promptEditor != nullptr && wxWindow::FindFocus() == m_promptEditor) {
-        fallback->SetFocus();
+        QuietFocus::focus(fallback);
     }
 }
 
@@ -840,8 +841,10 @@ void AIDialogViewArea::sendPrompt()
 
 void AIDialogViewArea::focusPromptIfAllowed()
 {
+    // The end of an answer or of its sequence comes from the service: a question open over
+    // the main window keeps the screen and the keys.
     if (isShownView() && isPromptFocusAllowed()) {
-        m_promptEditor->SetFocus();
+        QuietFocus::focus(m_promptEditor);
     }
 }
 
@@ -856,7 +859,7 @@ SlotResult AIDialogViewArea::onRequestSent(AIEventData)
 {
     updateButtons();
     if (m_cancelButton->IsShown()) {
-        m_cancelButton->SetFocus();
+        QuietFocus::focus(m_cancelButton);
     }
     return SlotResult::NEXT_SLOT;
 }

@@ -4,6 +4,7 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MainLockStack.h"
+#include "gui/dialogs/WaitingDialogs.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/images/Q7IconBundle.h"
 #include "gui/styles/BaseSizes.h"
@@ -52,12 +53,6 @@ std::map<int, Q7DialogBase*>& Q7DialogBase::dialogs()
     return all;
 }
 
-std::vector<Q7DialogBase*>& Q7DialogBase::waitingDialogs()
-{
-    static std::vector<Q7DialogBase*> waiting;
-    return waiting;
-}
-
 Q7DialogBase::Q7DialogBase(wxWindow* window)
     : PPISupport(wxWeakRef<wxWindow>(window), new Styles()), m_borderColour(DIALOG_BORDER_CLR),
       m_window(window)
@@ -96,8 +91,7 @@ Q7DialogBase::~Q7DialogBase()
     dialogs().erase(m_dialogId);
     s_openDialogs.erase(this);
     s_ignoreForCancelAll.erase(this);
-    std::vector<Q7DialogBase*>& waiting = waitingDialogs();
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
+    WaitingDialogs::end(m_window);
 }
 
 // Opening and closing.
@@ -159,14 +153,13 @@ int Q7DialogBase::open(const wxPoint& pos)
                 ~WaitEnd()
                 {
                     dialog->m_modalLoopRunning = false;
-                    dialog->endWaiting();
+                    WaitingDialogs::end(dialog->m_window);
                 }
             } waitEnd{this};
-            beginWaiting();
+            WaitingDialogs::begin(m_window, this);
             m_modalLoopRunning = true;
             dialog->ShowModal();
         }
-        exitPendingLoops();
         return m_openResult;
     }
     s_openDialogs.insert(this);
@@ -198,29 +191,20 @@ int Q7DialogBase::openPseudoModal()
             ~LoopReset()
             {
                 dialog->m_nestedLoop = nullptr;
-                dialog->endWaiting();
+                WaitingDialogs::end(dialog->m_window);
             }
         } reset{this};
-        beginWaiting();
+        WaitingDialogs::begin(m_window, this, loop.get());
         m_nestedLoop = loop.get();
         loop->Run();
     }
-    const int result = m_openResult;
-    exitPendingLoops();
-    return result;
+    return m_openResult;
 }
 
 void Q7DialogBase::endNestedLoop()
 {
-    if (m_nestedLoop == nullptr) {
-        return;
-    }
-    // The toolkit can only end the innermost loop; an outer one ends when the newer loops have
-    // returned (`exitPendingLoops`).
-    if (wxEventLoopBase::GetActive() == m_nestedLoop) {
-        m_nestedLoop->Exit(0);
-    } else {
-        exitLoopLater();
+    if (m_nestedLoop != nullptr) {
+        WaitingDialogs::exitLoop(m_window);
     }
 }
 
@@ -229,82 +213,41 @@ void Q7DialogBase::endModalLoop(wxDialog* dialog, int action)
     // The toolkit's `EndModal` hides the dialog but ends its loop only while that loop is the
     // innermost one: under a newer loop (another waiting dialog, a notice that came meanwhile)
     // the hidden dialog's `open` would never return.
-    const std::vector<Q7DialogBase*>& waiting = waitingDialogs();
-    const bool innermost = m_modalWaitLoop != nullptr
-                               ? wxEventLoopBase::GetActive() == m_modalWaitLoop
-                               : waiting.empty() || waiting.back() == this;
+    const bool innermost =
+        WaitingDialogs::find(m_window) == nullptr || WaitingDialogs::isInnermost(m_window);
     dialog->EndModal(action);
     m_modalLoopRunning = false;
     if (!innermost) {
-        exitLoopLater();
+        WaitingDialogs::exitLoop(m_window);
     }
 }
 
-wxEventLoopBase* Q7DialogBase::waitingLoop() const
+void Q7DialogBase::closeWaitingDialogs(int action)
 {
-    return m_nestedLoop != nullptr ? m_nestedLoop : m_modalWaitLoop;
-}
-
-void Q7DialogBase::exitLoopLater()
-{
-    m_loopExitPending = true;
-    // A newer loop that is no waiting dialog's (a native modal dialog, a menu) does not call
-    // `exitPendingLoops` when it returns; the next idle time does.
-    if (wxTheApp != nullptr) {
-        wxTheApp->Bind(wxEVT_IDLE, &Q7DialogBase::onAppIdle);
+    std::vector<wxWeakRef<wxWindow>> windows;
+    for (const WaitingDialogs::Wait& wait : WaitingDialogs::all()) {
+        windows.emplace_back(wait.window);
     }
-}
-
-void Q7DialogBase::beginWaiting()
-{
-    wxEventLoopBase* const active = wxEventLoopBase::GetActive();
-    std::vector<Q7DialogBase*>& waiting = waitingDialogs();
-    if (!waiting.empty()) {
-        // A loop entered since the dialog below began its wait runs inside that wait: for a
-        // `wxDialog`, whose toolkit loop is not reachable, it is that loop.
-        Q7DialogBase* below = waiting.back();
-        if (below->waitingLoop() == nullptr && active != below->m_outerLoop) {
-            below->m_modalWaitLoop = active;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        // A close may open, close or destroy other dialogs: only those still waiting are closed.
+        wxWindow* window = it->get();
+        const WaitingDialogs::Wait* wait =
+            window != nullptr ? WaitingDialogs::find(window) : nullptr;
+        if (wait == nullptr) {
+            continue;
         }
-    }
-    m_outerLoop = active;
-    m_modalWaitLoop = nullptr;
-    m_loopExitPending = false;
-    waiting.push_back(this);
-}
-
-void Q7DialogBase::endWaiting()
-{
-    std::vector<Q7DialogBase*>& waiting = waitingDialogs();
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
-    m_outerLoop = nullptr;
-    m_modalWaitLoop = nullptr;
-    m_loopExitPending = false;
-}
-
-void Q7DialogBase::onAppIdle(wxIdleEvent& event)
-{
-    event.Skip();
-    exitPendingLoops();
-    const bool pending = std::any_of(dialogs().begin(), dialogs().end(), [](const auto& entry) {
-        return entry.second->m_loopExitPending;
-    });
-    if (!pending) {
-        wxTheApp->Unbind(wxEVT_IDLE, &Q7DialogBase::onAppIdle);
-    }
-}
-
-void Q7DialogBase::exitPendingLoops()
-{
-    wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    if (active == nullptr) {
-        return;
-    }
-    for (const auto& [id, dialog] : dialogs()) {
-        if (dialog->waitingLoop() == active && dialog->m_loopExitPending) {
-            dialog->m_loopExitPending = false;
-            active->Exit(0);
-            return;
+        if (wait->dialog != nullptr) {
+            wait->dialog->close(action);
+            continue;
+        }
+        // A dialog of the toolkit (a file chooser) is cancelled as its own Cancel button does.
+        const bool innermost = WaitingDialogs::isInnermost(window);
+        if (auto* toolkitDialog = dynamic_cast<wxDialog*>(window);
+            toolkitDialog != nullptr && toolkitDialog->IsModal()) {
+            toolkitDialog->EndModal(wxID_CANCEL);
+        }
+        if (!innermost) {
+            WaitingDialogs::exitLoop(window);
         }
     }
 }
@@ -558,6 +501,10 @@ void Q7DialogBase::onShow(wxShowEvent& event)
     m_pressStartedOutside = false;
     if (event.IsShown()) {
         m_shownAt = QueuedInput::displayTimeNow(m_window);
+        m_keysHeldAtShow.clear();
+        if (m_modal || m_pseudoModal) {
+            m_keysHeldAtShow = QueuedInput::keysDownNow(m_window);
+        }
     }
     updateConnections(event.IsShown());
     if (event.IsShown() && m_focusWindowAfterShow != nullptr) {
@@ -587,7 +534,7 @@ bool Q7DialogBase::isOwnKey(const wxEvent& event) const
 
 bool Q7DialogBase::isInputFromBeforeShown(const wxEvent& event) const
 {
-    if ((!m_modal && !m_pseudoModal) || m_shownAt == 0 || event.GetTimestamp() == 0) {
+    if ((!m_modal && !m_pseudoModal) || m_shownAt == 0) {
         return false;
     }
     const wxEventType type = event.GetEventType();
@@ -599,10 +546,25 @@ bool Q7DialogBase::isInputFromBeforeShown(const wxEvent& event) const
     if (object == nullptr || !GuiUtils::isChildOf(m_window, object)) {
         return false;
     }
+    // The repeats of a key held since before the showing come with later times, until the
+    // key is let go.
+    if (isKeyHeldSinceShown(event)) {
+        return true;
+    }
+    if (event.GetTimestamp() == 0) {
+        return false;
+    }
     // The clock wraps after 49 days: the difference tells which came first. An input stamped
     // in the very millisecond of the showing was pressed before it.
     const auto pressed = static_cast<std::uint32_t>(event.GetTimestamp());
     return static_cast<std::int32_t>(m_shownAt - pressed) >= 0;
+}
+
+bool Q7DialogBase::isKeyHeldSinceShown(const wxEvent& event) const
+{
+    const auto* key = dynamic_cast<const wxKeyEvent*>(&event);
+    return key != nullptr && std::find(m_keysHeldAtShow.begin(), m_keysHeldAtShow.end(),
+                                       key->GetRawKeyFlags()) != m_keysHeldAtShow.end();
 }
 
 bool Q7DialogBase::handleEvent(wxEvent& event)
@@ -611,6 +573,13 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
         return true;
     }
     if (isInputFromBeforeShown(event)) {
+        if (event.GetEventType() == wxEVT_KEY_UP && isKeyHeldSinceShown(event)) {
+            // The key held since before the showing is up: its next press is the user's answer.
+            const std::uint32_t code = static_cast<const wxKeyEvent&>(event).GetRawKeyFlags();
+            m_keysHeldAtShow.erase(
+                std::remove(m_keysHeldAtShow.begin(), m_keysHeldAtShow.end(), code),
+                m_keysHeldAtShow.end());
+        }
         return false;
     }
     const wxEventType type = event.GetEventType();

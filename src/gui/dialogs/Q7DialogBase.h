@@ -57,11 +57,11 @@ struct Q7ButtonActionSlotData;
 ///   moving, resizing or being minimised, scrolling, a click outside, the pointer leaving, a
 ///   hidden hierarchy, a splitter drag) close it with their configured actions.
 ///
-/// Waiting dialogs nest. A modal or pseudo-modal dialog closed while a newer nested loop runs
-/// hides at once and ends its `open` as soon as the newer loops have returned; a pseudo-modal
-/// dialog's busy lock is released when its `open` returns, also when an exception leaves the
-/// loop. Destroying a dialog whose `open` is still waiting is not supported. Everything runs on
-/// the main thread.
+/// Waiting dialogs nest (`WaitingDialogs` keeps them in order, with their own loops). A modal
+/// or pseudo-modal dialog closed while a newer nested loop runs hides at once and ends its
+/// `open` as soon as the newer loops have returned; a pseudo-modal dialog's busy lock is
+/// released when its `open` returns, also when an exception leaves the loop. Destroying a
+/// dialog whose `open` is still waiting is not supported. Everything runs on the main thread.
 class Q7DialogBase : public Q7DialogEventProvider,
                      public GlobalEventCatcher,
                      public PPISupport,
@@ -115,6 +115,11 @@ public:
 
     /// Closes every open dialog not on the ignore list with 5101.
     static void cancelAllDialogs();
+    /// Closes every dialog whose `open` waits with `action`, the newest first, pseudo-modal
+    /// ones included, and cancels the toolkit's modal dialogs among them (a file chooser) as
+    /// their Cancel button does; each `open` returns once the loops opened after it have
+    /// returned. What the quit of the program does with the questions it finds open.
+    static void closeWaitingDialogs(int action);
     static void addToIgnoreListForCancelAll(Q7DialogBase* dialog);
     /// Whether a shown dialog's window rectangle contains the screen point.
     static bool isDialogOpen(const wxPoint& screenPoint);
@@ -239,18 +244,6 @@ private:
     /// loop runs inside it, the dialog hides at once and its loop ends once the newer loops
     /// have returned.
     void endModalLoop(wxDialog* dialog, int action);
-    /// The loop this dialog's waiting `open` runs, or null while it is not known.
-    wxEventLoopBase* waitingLoop() const;
-    /// Marks the dialog's waiting loop to end once the newer loops have returned.
-    void exitLoopLater();
-    static void exitPendingLoops();
-    /// The dialogs whose waiting `open` runs, the innermost last.
-    static std::vector<Q7DialogBase*>& waitingDialogs();
-    /// Notes the start of this dialog's waiting `open` in the running loop; a `wxDialog` below
-    /// it learns from that which loop its modal wait runs.
-    void beginWaiting();
-    void endWaiting();
-    static void onAppIdle(wxIdleEvent& event);
     SlotResult onTrigger(Q7ButtonActionSlotData data);
     void disconnectTrigger();
     void onIdle(wxIdleEvent& event);
@@ -262,8 +255,12 @@ private:
     bool isParentDialogEventProviderEvent(const wxEvent& event) const;
     bool isOwnKey(const wxEvent& event) const;
     /// A key or pointer button of this waiting dialog that the user pressed before it was
-    /// shown: it was aimed at what was on the screen then, never at the dialog's question.
+    /// shown, with the repeats and the release of a key held down since then: it was aimed at
+    /// what was on the screen then, never at the dialog's question.
     bool isInputFromBeforeShown(const wxEvent& event) const;
+    /// Whether `event` is a key event of a key that was down when the dialog showed and has
+    /// not come up since.
+    bool isKeyHeldSinceShown(const wxEvent& event) const;
     /// A press on a window of this program outside the dialog starts an outside click; true
     /// when that click is to close the dialog (the press is on no ignored window).
     bool notePressOutside(const wxEvent& event);
@@ -326,16 +323,13 @@ private:
     std::set<wxWindow*> m_dragAreas;
     std::vector<wxWindow*> m_boundDragAreas;
     wxEventLoopBase* m_nestedLoop = nullptr;
-    /// The loop that ran when this dialog's waiting `open` began.
-    wxEventLoopBase* m_outerLoop = nullptr;
-    /// The toolkit's loop of a modal `wxDialog`'s wait, once a newer waiting dialog opened in it.
-    wxEventLoopBase* m_modalWaitLoop = nullptr;
-    /// A close asked the nested loop to end while a newer loop ran; it ends once that returned.
-    bool m_loopExitPending = false;
     bool m_modal = false;
     bool m_pseudoModal = false;
     /// The display's time when the dialog was last shown (0: unknown).
     std::uint32_t m_shownAt = 0;
+    /// The keys (hardware codes) held down when the waiting dialog was last shown and not let
+    /// go since.
+    std::vector<std::uint32_t> m_keysHeldAtShow;
     int m_openResult = -1;
     bool m_showWithoutActivating = false;
     int m_autoCloseAction = 5101;

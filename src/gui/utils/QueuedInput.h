@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class wxTopLevelWindow;
 class wxWindow;
@@ -30,6 +31,11 @@ struct Event {
 /// the server generated before this call has a time of at most the one returned. 0 when it
 /// cannot be told (no display, a window not yet realised).
 std::uint32_t displayTimeNow(wxWindow* window);
+
+/// The keys held down on the display's keyboard now, as the hardware key codes that the
+/// toolkit's key events carry (`wxKeyEvent::GetRawKeyFlags`), read through `window`'s display.
+/// Empty when it cannot be told (no display, a window not yet realised).
+std::vector<std::uint32_t> keysDownNow(wxWindow* window);
 
 /// Takes every key, pointer button, wheel and touch event and every close request of a
 /// top-level window out of the display's queue, in their order, and hands each to `take`; the

@@ -112,6 +112,28 @@ std::uint32_t QueuedInput::displayTimeNow(wxWindow* window)
     return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000);
 }
 
+std::vector<std::uint32_t> QueuedInput::keysDownNow(wxWindow* window)
+{
+    std::vector<std::uint32_t> keys;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* gdkWindow = toplevelGdkWindow(window);
+    if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) {
+        return keys;
+    }
+    // One bit per key code, eight to a byte.
+    char held[32] = {};
+    XQueryKeymap(gdk_x11_display_get_xdisplay(gdk_window_get_display(gdkWindow)), held);
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        if ((static_cast<unsigned char>(held[code / 8]) & (1U << (code % 8))) != 0) {
+            keys.push_back(code);
+        }
+    }
+#else
+    (void)window;
+#endif
+    return keys;
+}
+
 void QueuedInput::takeInput(wxTopLevelWindow* window, const std::function<void(const Event&)>& take)
 {
     GdkDisplay* display = gdk_display_get_default();
@@ -141,6 +163,11 @@ void QueuedInput::takeInput(wxTopLevelWindow* window, const std::function<void(c
 std::uint32_t QueuedInput::displayTimeNow(wxWindow*)
 {
     return 0;
+}
+
+std::vector<std::uint32_t> QueuedInput::keysDownNow(wxWindow*)
+{
+    return {};
 }
 
 void QueuedInput::takeInput(wxTopLevelWindow*, const std::function<void(const Event&)>&)

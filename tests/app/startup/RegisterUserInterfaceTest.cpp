@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/MainWindowLink.h"
+#include "app/QuitRequest.h"
 #include "app/mainframe/MainFrame.h"
 #include "commands/CommandRegistry.h"
 #include "commands/TimestampReplaceQuestion.h"
@@ -203,13 +204,22 @@ TEST_F(RegisterUserInterfaceTest, CrashDialogReportsTheDeclinedMail)
     struct Case {
         const char* name;
         bool tick;
+        bool quit;
+        bool declined;
     };
-    for (const Case& c : {Case{"mail wanted", false}, Case{"mail declined", true}}) {
+    // A quit request answers with what changes nothing: no mail.
+    for (const Case& c :
+         {Case{"mail wanted", false, false, false}, Case{"mail declined", true, false, true},
+          Case{"a quit request ends it", false, true, true}}) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CrashRecoveryUi> ui = AppHooks::get().crashRecoveryUi(nullptr);
         WhenShown<MessageDlg> answer([&](MessageDlg* dialog) {
             EXPECT_EQ(dialog->getLabels().front()->getLabelText(),
                       languagePrefs->GetPref("CRASH_INTRO"));
+            if (c.quit) {
+                QuitRequest::cancelModalDialogs();
+                return;
+            }
             if (c.tick) {
                 Q7CheckBox* box = nullptr;
                 for (wxWindow* child : dialog->getControlPanel()->GetChildren()) {
@@ -220,7 +230,7 @@ TEST_F(RegisterUserInterfaceTest, CrashDialogReportsTheDeclinedMail)
             }
             click(dialog->findButton(wxID_OK));
         });
-        EXPECT_EQ(ui->showCrashDialog(true), c.tick);
+        EXPECT_EQ(ui->showCrashDialog(true), c.declined);
         EXPECT_TRUE(answer.sawDialog());
     }
 }

@@ -7,9 +7,11 @@
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameClicks.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "commands/CommandRegistry.h"
 #include "controllers/wiring/AIRequestControllers.h"
+#include "data/AIDialog.h"
 #include "data/DataLockRegistry.h"
 #include "data/DocumentRegistry.h"
 #include "data/DocumentRegistryObserver.h"
@@ -18,17 +20,29 @@
 #include "data/Q7XJob.h"
 #include "data/Text.h"
 #include "features/FeatureController.h"
+#include "features/FeatureSwitch.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/account/Q7XAccountManager.h"
 #include "gui/account/Q7XLoginDlg.h"
+#include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7GroupedButton.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/dialogs/WaitingDialogs.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/frame/GlobalSwitch.h"
+#include "gui/jobs/Q7XJobManager.h"
+#include "gui/jobs/Q7XUploadDlg.h"
+#include "gui/managers/AIDialogManager.h"
+#include "gui/styles/Colours.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "security/SecretStore.h"
 #include "services/ai/AIDialogClient.h"
 #include "services/ai/AIQueryClient.h"
@@ -44,6 +58,7 @@
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
+#include "support/WindowStacking.h"
 #include "support/service/AIStreamScripts.h"
 #include "support/service/LlmsResource.h"
 #include "support/service/TestService.h"
@@ -51,6 +66,7 @@
 #include "utils/crypt/CryptUtils.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -63,6 +79,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -142,20 +159,7 @@ protected:
             features->setFeatureCondition(id, FeatureCondition::RELEASED, true);
             features->setFeatureCondition(id, FeatureCondition::COMMAND_LINE, true);
         }
-        m_link = AppHooks::get().createMainWindow(wxPoint(0, 0), wxSize(1200, 800));
-        main = dynamic_cast<MainFrame*>(m_link);
-        main->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-            m_menuOpened = Clock::now();
-            event.Skip();
-        });
-        controlstest::showAndActivate(main);
-        main->finishStartup();
-        features->finishStartup();
-        // Transcription, whose side panel holds the account strip with the online service.
-        // (A window of an earlier test may have left the mode there: the switch announces it.)
-        AppHooks::get().enableModes(true);
-        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::ANALYSIS));
-        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::TRANSCRIPTION));
+        openMainWindow();
         Q7XAccountCoordinator::getInstance()->setSecretStore(&m_keyring);
         testsupport::waitForInputHandled();
     }
@@ -183,6 +187,26 @@ protected:
         AppCredentialsProvider::getInstance()->clearUserCredentials();
         AppCredentialsProvider::getInstance()->setClientCredentials(Credentials());
         AppHooks::set(m_hooks);
+    }
+
+    /// A main window as start-up shows it, in transcription, whose side panel holds the
+    /// account strip with the online service. (A window of an earlier test may have left the
+    /// mode there: the switch announces it.)
+    void openMainWindow()
+    {
+        m_link = AppHooks::get().createMainWindow(wxPoint(0, 0), wxSize(1200, 800));
+        main = dynamic_cast<MainFrame*>(m_link);
+        main->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+            m_menuOpened = Clock::now();
+            event.Skip();
+        });
+        controlstest::showAndActivate(main);
+        main->finishStartup();
+        FeatureController::getInstance()->finishStartup();
+        AppHooks::get().enableModes(true);
+        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::ANALYSIS));
+        AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::TRANSCRIPTION));
+        testsupport::waitForInputHandled();
     }
 
     /// Points every service at `service`, as start-up does with the settings.
@@ -660,6 +684,19 @@ private:
     bool m_all = false;
 };
 
+/// The root of the AI service: its configuration, status, user and model list, and `more`.
+std::string aiServiceRoot(std::map<std::string, std::string> more)
+{
+    const std::string root = TestService::ROOT;
+    more.insert({{"self", root},
+                 {"config", root + "/config"},
+                 {"aiqueryStatus", root + "/status/aiquery"},
+                 {"aidialogStatus", root + "/status/aidialog"},
+                 {"myuser", root + "/myuser"},
+                 {"llms", LlmsResource::path()}});
+    return TestService::halBody(more);
+}
+
 /// A service whose AI query endpoint answers every request with `frames` from the model "Fast"
 /// (id 1), signed in and with its model list read; `afterFrame` runs on the service's thread
 /// after each frame sent (0 before the first).
@@ -670,16 +707,8 @@ public:
         : m_frames(std::move(frames)), m_service(plain()), m_llms(m_service)
     {
         m_llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT")});
-        const std::string root = TestService::ROOT;
         const std::string queryPath = "/q7recognition/ws/aiquery";
-        m_service.setResource(root,
-                              TestService::halBody({{"self", root},
-                                                    {"config", root + "/config"},
-                                                    {"aiqueryStatus", root + "/status/aiquery"},
-                                                    {"aidialogStatus", root + "/status/aidialog"},
-                                                    {"myuser", root + "/myuser"},
-                                                    {"llms", LlmsResource::path()},
-                                                    {"aiQueryWebSocket", queryPath}}));
+        m_service.setResource(TestService::ROOT, aiServiceRoot({{"aiQueryWebSocket", queryPath}}));
         WebSocketScript script;
         script.respond = [this](const std::string&) { return m_frames; };
         script.afterFrame = std::move(afterFrame);
@@ -1016,6 +1045,331 @@ TEST_F(ServiceResponsivenessTest, SigtermInTheMiddleOfALongAnswerAsksAtOnceAndTh
                  "%lld ms, the window closed after %lld ms\n",
                  millisecondsOf(asked), millisecondsOf(took));
     testsupport::waitForInputHandled();
+}
+
+/// A service whose AI dialog endpoint lets two dialog models ("Ava" 1, "Bea" 2) answer a prompt
+/// in turn with `words` words each, "a0 a1 ..." and "b0 b1 ...", one frame per word;
+/// `afterFrame` runs on the service's thread after each frame sent (0 before the first).
+class DialogueService {
+public:
+    DialogueService(std::size_t words, std::function<void(std::size_t)> afterFrame)
+        : m_service(plain()), m_llms(m_service)
+    {
+        m_llms.setModels({LlmsResource::model(1, "Ava", "DIALOG", 1),
+                          LlmsResource::model(2, "Bea", "DIALOG", 2)});
+        const std::string root = TestService::ROOT;
+        const std::string dialogPath = "/q7recognition/ws/aidialog";
+        m_service.setResource(root, aiServiceRoot({{"dialogs", root + "/dialogs"},
+                                                   {"aiDialogWebSocket", dialogPath}}));
+        m_service.setRoute("POST", root + "/dialogs", [](const LoggedRequest&) {
+            return ScriptedFault::answer(201, R"({"id": "dlg-1"})");
+        });
+        for (const auto& [id, letter] : {std::pair{1, "a"}, std::pair{2, "b"}}) {
+            std::vector<std::string> tokens;
+            for (std::size_t i = 0; i < words; ++i) {
+                tokens.push_back(letter + std::to_string(i) + " ");
+            }
+            m_answers.set(id, ai_stream::answer(tokens, id));
+        }
+        WebSocketScript script;
+        script.respond = [this](const std::string& message) { return m_answers.respond(message); };
+        script.afterFrame = std::move(afterFrame);
+        m_service.setWebSocket(dialogPath, script);
+    }
+    const TestService& service() const { return m_service; }
+    static bool modelsRead()
+    {
+        LLMManager* models = LLMManager::getInstance();
+        return waitFor([&] { return models->getLLMs(LLMType::DIALOG, std::nullopt).size() == 2; });
+    }
+
+private:
+    static TestService::Options plain()
+    {
+        TestService::Options options;
+        options.tls = false;
+        return options;
+    }
+
+    ai_stream::ModelAnswers m_answers;
+    TestService m_service;
+    LlmsResource m_llms;
+};
+
+/// `picture` as build/screenshots/<name>.png, for a look at it.
+void saveScreenshot(const wxImage& picture, const char* name)
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(root != nullptr ? root : ".") / "build" / "screenshots";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    wxInitAllImageHandlers();
+    EXPECT_TRUE(
+        picture.IsOk() &&
+        picture.SaveFile(wxString::FromUTF8((folder / name).string() + ".png"), wxBITMAP_TYPE_PNG))
+        << name;
+}
+
+/// The share of the pixels of `picture` in `colour`; 0 for an invalid picture.
+double shareOfColour(const wxImage& picture, const wxColour& colour)
+{
+    if (!picture.IsOk()) {
+        return 0;
+    }
+    const long pixels = static_cast<long>(picture.GetWidth()) * picture.GetHeight();
+    const unsigned char* data = picture.GetData();
+    long matching = 0;
+    for (long i = 0; i < pixels; ++i) {
+        matching += data[3 * i] == colour.Red() && data[3 * i + 1] == colour.Green() &&
+                            data[3 * i + 2] == colour.Blue()
+                        ? 1
+                        : 0;
+    }
+    return pixels > 0 ? static_cast<double>(matching) / static_cast<double>(pixels) : 0;
+}
+
+TEST_F(ServiceResponsivenessTest, SigtermInADialoguesSecondAnswerAsksInFrontAndSaveEndsTheProgram)
+{
+    // A dialogue whose second model is answering when the session ends. The stream's end moves
+    // the dialog view's focus; on a display without a window manager (as here, unless one runs)
+    // nothing but the program decides which window is in front and has the keys.
+    std::filesystem::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    QuitRequest quit([this] { return main != nullptr ? m_link : nullptr; });
+    const QuitSignalWatch signals([&quit] { quit.request(); });
+    constexpr std::size_t WORDS = 600;
+    const DialogueService dialogue(WORDS, [](std::size_t) { std::this_thread::sleep_for(2ms); });
+    useService(dialogue.service());
+    Q7XClient::getInstance()->setLoggedIn(true);
+    ASSERT_TRUE(DialogueService::modelsRead()) << "the dialog models are read";
+    // A project with a file: Save writes it without asking for a name.
+    const TempDir folder;
+    const std::string file = (folder.path() / "dialogue.q7project").string();
+    main->setCurProjectFile(wxString::FromUTF8(file));
+
+    // The dialog in its view, the prompt typed and sent as a user does.
+    const featurestest::FeatureSwitch read(FeatureId::AI_DIALOG_READ, true);
+    AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::ANALYSIS));
+    main->SetSize(wxSize(1400, 900));
+    waitFor([this] { return main->GetSize().x == 1400; });
+    testsupport::waitForInputHandled();
+    auto dialog = AIDialogRegistry::create(L"Why the city?", Project::getActiveProject(), -1, true);
+    dialog->getOriginal()->insertText(0, L"I moved to the city for my studies.");
+    testsupport::waitForInputHandled();
+    wxUIActionSimulator simulator;
+    auto* view =
+        dynamic_cast<AIDialogViewArea*>(main->getViewPanelArea()->getView(VIEW_ID_AI_DIALOG));
+    ASSERT_NE(view, nullptr);
+    mainframetest::clickCentre(simulator, main->getViewSelector()->getTab(VIEW_ID_AI_DIALOG));
+    mainframetest::clickManagerRow(simulator, MainFrame::getAIDialogManager(), dialog->getId());
+    ASSERT_TRUE(waitFor([&] { return view->getCurrentPage() == AIDialogViewAreaPages::DIALOG; }));
+    mainframetest::clickCentre(simulator, view->getPromptEditor());
+    simulator.Text("Why did she stay?");
+    testsupport::waitForInputHandled();
+    ASSERT_TRUE(waitFor([&] { return view->getSendButton()->IsEnabled(); }));
+    mainframetest::clickCentre(simulator, view->getSendButton());
+    const std::shared_ptr<Document> text = dialog->getDialogText();
+    const std::wstring middleOfTheSecond = L"b" + std::to_wstring(WORDS / 2) + L" ";
+    ASSERT_TRUE(waitFor(
+        [&] { return text->getContent().find(middleOfTheSecond) != std::wstring::npos; }, 30000))
+        << "the second model answers";
+
+    bool destroyed = false;
+    main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed = destroyed || event.GetWindow() == main;
+        event.Skip();
+    });
+    // The question waits in its own loop inside the signal's handling: a timer watches it from
+    // the moment it is in front with the keys for half a second (the stream's cancel comes in
+    // that time) and then clicks Save with the pointer.
+    constexpr std::size_t LOOKS = 10;
+    struct Look {
+        bool inFront;
+        bool focused;
+    };
+    std::vector<Look> looks;
+    double questionPixels = 0;
+    bool clicked = false;
+    bool forced = false;
+    Clock::time_point clickedAt;
+    Clock::duration asked{0};
+    const Clock::time_point signalled = Clock::now();
+    wxTimer watcher;
+    watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        MessageDlg* question = dialogtest::findShown<MessageDlg>();
+        if (question != nullptr && Clock::now() - signalled > 20s) {
+            forced = true;  // no click reached it: the test fails instead of waiting for ever
+            question->close(5104);
+            return;
+        }
+        if (question == nullptr || !question->IsShownOnScreen() || clicked) {
+            return;
+        }
+        const Look look{testsupport::isInFrontOf(question, main),
+                        testsupport::hasInputFocus(question)};
+        // The looks start once the question has come to the front with the keys: the window
+        // server takes a moment for each.
+        if (looks.empty() && !(look.inFront && look.focused) && Clock::now() - signalled < 5s) {
+            return;
+        }
+        if (looks.empty()) {
+            asked = Clock::now() - signalled;
+        }
+        looks.push_back(look);
+        Q7Button* save = question->findButton(wxID_SAVE);
+        if (looks.size() < LOOKS || save == nullptr) {
+            return;
+        }
+        // What the screen shows where the question is: the question's own grey.
+        const wxImage picture = WindowCapture::captureClientArea(question);
+        questionPixels = shareOfColour(picture, DIALOG_BG_CLR);
+        saveScreenshot(picture, "sigterm-dialogue-save-question");
+        clicked = true;
+        clickedAt = Clock::now();
+        const wxRect button = save->GetScreenRect();
+        simulator.MouseMove(button.GetLeft() + button.GetWidth() / 2,
+                            button.GetTop() + button.GetHeight() / 2);
+        simulator.MouseClick();
+    });
+    watcher.Start(50);
+    std::raise(SIGTERM);
+    const bool closed = waitFor([&] { return destroyed; }, 60000);
+    watcher.Stop();
+    if (closed) {
+        main = nullptr;
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(forced) << "the click on Save did not reach the question";
+    ASSERT_EQ(looks.size(), LOOKS);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        EXPECT_TRUE(looks[i].inFront) << "look " << i << ": the question is under the main window";
+        EXPECT_TRUE(looks[i].focused) << "look " << i << ": the keys go elsewhere";
+    }
+    EXPECT_GT(questionPixels, 0.5) << "the screen shows the question";
+    // The saved dialogue ends with its last whole answer.
+    std::ifstream saved(file, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(saved)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("a" + std::to_string(WORDS - 1)), std::string::npos);
+    EXPECT_EQ(content.find("b" + std::to_string(WORDS / 2)), std::string::npos);
+    std::fprintf(stderr,
+                 "[ figures  ] SIGTERM in a dialogue's second answer: the save question in front "
+                 "with the keys after %lld ms, the window closed %lld ms after the click on Save\n",
+                 millisecondsOf(asked), millisecondsOf(Clock::now() - clickedAt));
+}
+
+/// The shown top-level windows of type `D`.
+template <typename D> std::size_t shownCount()
+{
+    return static_cast<std::size_t>(
+        std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
+            return dynamic_cast<D*>(window) != nullptr && window->IsShownOnScreen();
+        }));
+}
+
+TEST_F(ServiceResponsivenessTest, SigtermFromInsideEveryKindOfDialogEndsTheWindow)
+{
+    // The session ends while the user is inside a dialog: the signal closes every dialog, the
+    // newest first, and then the window, which has nothing to save.
+    std::filesystem::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    QuitRequest quit([this] { return main != nullptr ? m_link : nullptr; });
+    const QuitSignalWatch signals([&quit] { quit.request(); });
+    const TempDir media;
+    const std::string recording = (media.path() / "interview.wav").string();
+    std::ofstream(recording) << "RIFF";
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> waiting;
+    };
+    const Case cases[] = {
+        {"a notice over a notice",
+         [&] {
+             wxTimer second;
+             second.Bind(wxEVT_TIMER,
+                         [&](wxTimerEvent&) { MessageDlg::notify(main, "Second.", wxString()); });
+             second.StartOnce(50);
+             MessageDlg::notify(main, "First.", wxString());
+         },
+         [] { return shownCount<MessageDlg>() == 2; }},
+        {"the upload dialog",
+         [&] {
+             // The file chooser before the dialog answers with a recording.
+             const Files::DialogRunner previous = Files::setDialogRunner([&](wxFileDialog&) {
+                 return Files::DialogOutcome{wxID_OK,
+                                             wxArrayString(1, wxString::FromUTF8(recording)),
+                                             wxString::FromUTF8(media.path().string()), 0};
+             });
+             Q7XClient::getInstance()->setLoggedIn(true);
+             dialogtest::click(MainFrame::getJobManager()->getHeadButton());
+             Files::setDialogRunner(previous);
+         },
+         [] { return shownCount<Q7XUploadDlg>() == 1; }},
+        {"the login dialog",
+         [&] {
+             Q7XClient::getInstance()->setLoggedIn(false);
+             dialogtest::click(MainFrame::getAccountManager()->getLoginButton());
+         },
+         [] { return shownCount<Q7XLoginDlg>() == 1; }},
+        {"a file chooser",
+         [&] {
+             wxUIActionSimulator().Char('o', wxMOD_CONTROL);
+             testsupport::waitForInputHandled();
+         },
+         [] {
+             // The toolkit's file chooser is no top-level window of its list.
+             const auto& waits = WaitingDialogs::all();
+             return std::any_of(waits.begin(), waits.end(), [](const WaitingDialogs::Wait& wait) {
+                 return dynamic_cast<wxFileDialog*>(wait.window) != nullptr &&
+                        wait.window->IsShown();
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (main == nullptr) {
+            openMainWindow();
+        }
+        bool destroyed = false;
+        main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+            destroyed = destroyed || event.GetWindow() == main;
+            event.Skip();
+        });
+        // The signal comes from inside the dialogs' loops, once the dialogs are on the screen.
+        bool raised = false;
+        bool forced = false;
+        Clock::time_point signalled;
+        wxTimer driver;
+        driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!raised && c.waiting()) {
+                raised = true;
+                signalled = Clock::now();
+                std::raise(SIGTERM);
+            } else if (raised && Clock::now() - signalled > 20s &&
+                       wxEventLoopBase::GetActive() != nullptr) {
+                // A loop that did not end: the test fails instead of waiting for ever.
+                forced = true;
+                wxEventLoopBase::GetActive()->Exit();
+            }
+        });
+        driver.Start(30);
+        c.open();
+        const bool closed = waitFor([&] { return destroyed; }, 20000);
+        driver.Stop();
+        const Clock::duration took = Clock::now() - signalled;
+        if (closed) {
+            main = nullptr;
+        }
+        ASSERT_TRUE(raised) << "the dialog was never shown";
+        EXPECT_FALSE(forced) << "a dialog's loop did not end";
+        ASSERT_TRUE(closed) << "the window did not close";
+        // A quit that waits for a dialog waits for ever; a busy machine takes some seconds.
+        EXPECT_LT(took, 10s);
+        EXPECT_EQ(shownCount<wxDialog>(), 0U) << "a dialog stayed on the screen";
+        EXPECT_TRUE(WaitingDialogs::all().empty()) << "a dialog still waits";
+        std::fprintf(stderr, "[ figures  ] SIGTERM in %s: the window closed after %lld ms\n",
+                     c.name, millisecondsOf(took));
+    }
 }
 
 }  // namespace responsivenesstest

@@ -559,4 +559,109 @@ TEST_F(PseudoModalTest, ClosedDuringAForeignModalLoopEndsWhenThatLoopReturned)
     EXPECT_FALSE(main->isLocked());
 }
 
+// A loop between two waiting dialogs that is no dialog's own (a wait for the network, a dialog
+// of the toolkit) belongs to neither: a close of the older dialog under the newer one ends
+// the older one's own loop once the loops inside it have returned, never the one between.
+TEST_F(PseudoModalTest, AWaitBetweenTwoDialogsIsNeitherDialogsLoop)
+{
+    struct Case {
+        const char* name;
+        bool toolkitDialog;  // else a loop of its own, as the wait for the service's terms
+    };
+    const Case cases[] = {{"a wait of its own", false}, {"a dialog of the toolkit", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowPtr<RecordingDialog> outer(new RecordingDialog(nullptr, wxPoint(100, 100)));
+        WindowPtr<RecordingDialog> inner(new RecordingDialog(nullptr, wxPoint(200, 200)));
+        WindowPtr<wxDialog> native(new wxDialog(main, wxID_ANY, "native"));
+        outer->setModal(true);
+        inner->setModal(true);
+        wxGUIEventLoop wait;
+        std::vector<std::string> order;
+        bool waitRanOnAfterTheInner = false;
+        std::unique_ptr<Later> openInner;
+        std::unique_ptr<Later> closeOuter;
+        std::unique_ptr<Later> closeInner;
+        std::unique_ptr<Later> endWait;
+        Later startWait(30, [&] {
+            openInner = std::make_unique<Later>(30, [&] {
+                closeOuter = std::make_unique<Later>(30, [&] { outer->close(wxID_YES); });
+                closeInner = std::make_unique<Later>(60, [&] { inner->close(wxID_NO); });
+                EXPECT_EQ(wxID_NO, inner->open());
+                order.emplace_back("inner");
+                // The wait goes on until its own end comes.
+                endWait = std::make_unique<Later>(60, [&] {
+                    waitRanOnAfterTheInner = true;
+                    if (c.toolkitDialog) {
+                        native->EndModal(wxID_OK);
+                    } else {
+                        wait.Exit(0);
+                    }
+                });
+            });
+            if (c.toolkitDialog) {
+                native->ShowModal();
+            } else {
+                wait.Run();
+            }
+            order.emplace_back("wait");
+        });
+        // Should a loop not end, the test fails instead of waiting for ever.
+        bool forced = false;
+        Later safety(5000, [&] {
+            forced = true;
+            wxEventLoopBase::GetActive()->Exit();
+        });
+        EXPECT_EQ(wxID_YES, outer->open());
+        order.emplace_back("outer");
+        EXPECT_FALSE(forced);
+        EXPECT_TRUE(waitRanOnAfterTheInner) << "the close of the outer dialog ended the wait";
+        EXPECT_EQ(order, (std::vector<std::string>{"inner", "wait", "outer"}));
+        EXPECT_FALSE(outer->IsShown());
+    }
+}
+
+// What a quit does with the dialogs it finds: every waiting one closes, the newest first,
+// whatever its kind, and every open returns.
+TEST_F(PseudoModalTest, ClosingTheWaitingDialogsEndsEveryKindNestedInEachOther)
+{
+    WindowPtr<RecordingDialog> modal(new RecordingDialog(nullptr, wxPoint(100, 100)));
+    WindowPtr<RecordingFrame> pseudoModal(new RecordingFrame(main, wxPoint(150, 150)));
+    WindowPtr<wxDialog> native(new wxDialog(main, wxID_ANY, "native"));
+    WindowPtr<RecordingDialog> notice(new RecordingDialog(nullptr, wxPoint(200, 200)));
+    modal->setModal(true);
+    pseudoModal->setModal(true);
+    notice->setModal(true);
+    std::vector<std::pair<std::string, int>> returned;
+    std::unique_ptr<Later> next[3];
+    Later openPseudoModal(30, [&] {
+        next[0] = std::make_unique<Later>(30, [&] {
+            next[1] = std::make_unique<Later>(30, [&] {
+                next[2] = std::make_unique<Later>(
+                    30, [&] { Q7DialogBase::closeWaitingDialogs(wxID_CANCEL); });
+                returned.emplace_back("notice", notice->open());
+            });
+            returned.emplace_back("native", native->ShowModal());
+        });
+        returned.emplace_back("pseudo-modal", pseudoModal->open());
+    });
+    bool forced = false;
+    Later safety(5000, [&] {
+        forced = true;
+        wxEventLoopBase::GetActive()->Exit();
+    });
+    returned.emplace_back("modal", modal->open());
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(returned, (std::vector<std::pair<std::string, int>>{{"notice", wxID_CANCEL},
+                                                                  {"native", wxID_CANCEL},
+                                                                  {"pseudo-modal", wxID_CANCEL},
+                                                                  {"modal", wxID_CANCEL}}));
+    for (wxWindow* window :
+         {static_cast<wxWindow*>(modal.get()), static_cast<wxWindow*>(pseudoModal.get()),
+          static_cast<wxWindow*>(native.get()), static_cast<wxWindow*>(notice.get())}) {
+        EXPECT_FALSE(window->IsShown()) << window->GetLabel();
+    }
+    EXPECT_FALSE(main->isLocked());
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // Dialogs driven by the real pointer and keyboard of the virtual display.
+#include "DialogTestSupport.h"
 #include "DialogsTestSupport.h"
 
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7Frame.h"
 #include "gui/dialogs/Q7PopupWindow.h"
 #include "gui/theming/Theme.h"
@@ -310,6 +312,65 @@ TEST_F(DialogInputTest, PointerLeavingOrAHiddenParentClosesTheDialog)
         popup->Destroy();
         parent->Show();
         testsupport::waitForInputHandled();
+    }
+}
+
+/// Counts the presses of one key that reach the program, repeats included: the toolkit hands
+/// each first to the top-level window as a char hook event.
+class KeyPresses : public wxEventFilter {
+public:
+    explicit KeyPresses(int keyCode) : m_keyCode(keyCode) { wxEvtHandler::AddFilter(this); }
+    ~KeyPresses() override { wxEvtHandler::RemoveFilter(this); }
+    KeyPresses(const KeyPresses&) = delete;
+    KeyPresses& operator=(const KeyPresses&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_CHAR_HOOK &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == m_keyCode) {
+            ++count;
+        }
+        return Event_Skip;
+    }
+
+    int count = 0;
+
+private:
+    int m_keyCode;
+};
+
+// A key held down since before a question showed is aimed at what was there: its repeats,
+// which the display sends while the question is open, answer nothing, and neither does its
+// release; the next press of it does.
+TEST_F(DialogInputTest, TheRepeatsOfAKeyHeldSinceBeforeAQuestionAnswerNothing)
+{
+    for (const int key : {int(WXK_RETURN), int(WXK_SPACE)}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(controlstest::focusAndWait(trigger));
+        simulator.KeyDown(key);
+        testsupport::waitForInputHandled();
+        KeyPresses presses(key);
+        bool openAfterTheRepeats = false;
+        bool openAfterTheRelease = false;
+        int repeats = 0;
+        dialogtest::WhenShown<MessageDlg> hold([&](MessageDlg* dialog) {
+            // The display repeats a held key after its delay; time itself is the condition.
+            settle(1200);
+            repeats = presses.count;
+            openAfterTheRepeats = dialog->isOpen();
+            simulator.KeyUp(key);
+            testsupport::waitForInputHandled();
+            openAfterTheRelease = dialog->isOpen();
+            // A new press answers: the focus is on Yes.
+            simulator.Char(key);
+            testsupport::waitForInputHandled();
+        });
+        const bool yes = MessageDlg::askIfYes(parent, "Go on?");
+        EXPECT_TRUE(hold.sawDialog());
+        EXPECT_GT(repeats, 2) << "the display repeated the held key";
+        EXPECT_TRUE(openAfterTheRepeats) << "a repeat answered the question";
+        EXPECT_TRUE(openAfterTheRelease) << "the release answered the question";
+        EXPECT_TRUE(yes) << "the new press answered";
     }
 }
 

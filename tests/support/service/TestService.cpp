@@ -2,6 +2,7 @@
 
 #include <Poco/Base64Decoder.h>
 #include <Poco/Base64Encoder.h>
+#include <Poco/Buffer.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
@@ -482,7 +483,6 @@ void TestService::serveWebSocket(Poco::Net::HTTPServerRequest& request,
             return;
         }
     }
-    std::array<char, 4096> buffer{};
     while (true) {
         {
             const std::lock_guard lock(m_mutex);
@@ -492,8 +492,10 @@ void TestService::serveWebSocket(Poco::Net::HTTPServerRequest& request,
         }
         int flags = 0;
         int length = 0;
+        // A request of the AI dialog carries the dialog so far: the buffer grows to the frame.
+        Poco::Buffer<char> buffer(0);
         try {
-            length = socket.receiveFrame(buffer.data(), static_cast<int>(buffer.size()), flags);
+            length = socket.receiveFrame(buffer, flags);
         } catch (const Poco::TimeoutException&) {
             continue;
         } catch (const Poco::Exception&) {
@@ -509,7 +511,7 @@ void TestService::serveWebSocket(Poco::Net::HTTPServerRequest& request,
             }
             return;
         }
-        const std::string message(buffer.data(), static_cast<std::size_t>(length));
+        const std::string message(buffer.begin(), static_cast<std::size_t>(length));
         {
             const std::lock_guard lock(m_mutex);
             m_webSocketMessages.push_back(message);

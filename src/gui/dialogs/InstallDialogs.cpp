@@ -1,0 +1,8 @@
+#include "gui/dialogs/InstallDialogs.h"
+
+#include "gui/dialogs/WaitingDialogs.h"
+
+void installDialogs()
+{
+    WaitingDialogs::recordToolkitDialogs();
+}
