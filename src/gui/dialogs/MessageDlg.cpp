@@ -279,6 +279,56 @@ void MessageDlg::notify(const wxString& text, const wxString& hintKey)
     notify(nullptr, text, hintKey);
 }
 
+MessageDlg* MessageDlg::notifyAside(wxTopLevelWindow* parent, const wxString& text,
+                                    const wxString& hintKey)
+{
+    if (hasToAbort(hintKey)) {
+        return nullptr;
+    }
+    // A key pressed again while its hint shows brings no second one.
+    static std::vector<wxWeakRef<MessageDlg>> shown;
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [](const wxWeakRef<MessageDlg>& dialog) { return !dialog; }),
+                shown.end());
+    for (const wxWeakRef<MessageDlg>& dialog : shown) {
+        if (dialog->m_asideHintKey == hintKey && dialog->m_asideText == text &&
+            dialog->IsShown()) {
+            return nullptr;
+        }
+    }
+    auto* dialog = new MessageDlg(parent, text, INFO);
+    dialog->m_asideHintKey = hintKey;
+    dialog->m_asideText = text;
+    dialog->setModal(false);
+    dialog->setShowWithoutActivating(true);
+    dialog->setFocusWindowAfterShow(nullptr);
+    dialog->setAutoCloseOnClick(true, false);
+    if (!hintKey.empty()) {
+        dialog->m_neverShowAgain = new Q7CheckBox(dialog->getControlPanel(), wxID_ANY,
+                                                  languageString("NEVER_SHOW_AGAIN"));
+        dialog->m_neverShowAgain->SetBackgroundColour(dialog->GetBackgroundColour());
+        dialog->m_neverShowAgain->adaptToDarkBackground();
+        dialog->m_neverShowAgain->setFont(FONT_33);
+        dialog->addControl(dialog->m_neverShowAgain, MESSAGE_DIALOG_CONTROL_MARGIN_TOP,
+                           wxSizerFlags(0).Expand());
+    }
+    shown.emplace_back(dialog);
+    dialog->Q7DialogBase::open();
+    return dialog;
+}
+
+void MessageDlg::beforeClose()
+{
+    if (!m_asideHintKey) {
+        return;
+    }
+    if (m_neverShowAgain != nullptr && m_neverShowAgain->isChecked()) {
+        HintKeys::remember(mainPrefs, *m_asideHintKey, wxID_OK);
+    }
+    // The toolkit deletes the window once the events of this close are handled.
+    Destroy();
+}
+
 void MessageDlg::notifyWithLink(wxTopLevelWindow* parent, const wxString& text,
                                 const wxString& link, const wxString& hintKey)
 {

@@ -81,6 +81,13 @@ public:
     /// Unless the hint key is set: an INFO dialog with the text.
     static void notify(wxTopLevelWindow* parent, const wxString& text, const wxString& hintKey);
     static void notify(const wxString& text, const wxString& hintKey);
+    /// Unless the hint key is set or the same hint shows already: an INFO dialog with the text
+    /// beside the work, shown without the focus and without waiting, so that the keys typed next
+    /// reach the window they were typed in. A click outside or its button closes it; its
+    /// "NEVER_SHOW_AGAIN" box (with a hint key) is read then, and the dialog destroys itself.
+    /// Returns the dialog, null when nothing is shown.
+    static MessageDlg* notifyAside(wxTopLevelWindow* parent, const wxString& text,
+                                   const wxString& hintKey);
     static void notifyWithLink(wxTopLevelWindow* parent, const wxString& text, const wxString& link,
                                const wxString& hintKey);
     /// The error's title (font 6) and message; always shown.
@@ -107,6 +114,7 @@ public:
 
 protected:
     void beforeOpen() override;
+    void beforeClose() override;
     void onShow(wxShowEvent& event) override;
 
 private:
@@ -122,4 +130,7 @@ private:
     std::vector<Q7Button*> m_buttons;
     Q7CheckBox* m_neverShowAgain = nullptr;
     wxWindow* m_hyperlink = nullptr;
+    /// Set for a dialog of `notifyAside`: the hint key its check box stores at the close.
+    std::optional<wxString> m_asideHintKey;
+    wxString m_asideText;
 };
