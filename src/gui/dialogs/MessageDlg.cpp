@@ -14,6 +14,7 @@
 #include "settings/HintKeys.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/display.h>
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/toplevel.h>
@@ -91,6 +92,7 @@ MessageDlg::MessageDlg(wxTopLevelWindow* parent, const wxString& text, Type type
 
 MessageDlg::~MessageDlg()
 {
+    followParent(false);
     ScrollBar::removeIgnorable(this);
 }
 
@@ -291,8 +293,7 @@ MessageDlg* MessageDlg::notifyAside(wxTopLevelWindow* parent, const wxString& te
                                [](const wxWeakRef<MessageDlg>& dialog) { return !dialog; }),
                 shown.end());
     for (const wxWeakRef<MessageDlg>& dialog : shown) {
-        if (dialog->m_asideHintKey == hintKey && dialog->m_asideText == text &&
-            dialog->IsShown()) {
+        if (dialog->m_asideHintKey == hintKey && dialog->m_asideText == text && dialog->IsShown()) {
             return nullptr;
         }
     }
@@ -304,8 +305,8 @@ MessageDlg* MessageDlg::notifyAside(wxTopLevelWindow* parent, const wxString& te
     dialog->setFocusWindowAfterShow(nullptr);
     dialog->setAutoCloseOnClick(true, false);
     if (!hintKey.empty()) {
-        dialog->m_neverShowAgain = new Q7CheckBox(dialog->getControlPanel(), wxID_ANY,
-                                                  languageString("NEVER_SHOW_AGAIN"));
+        dialog->m_neverShowAgain =
+            new Q7CheckBox(dialog->getControlPanel(), wxID_ANY, languageString("NEVER_SHOW_AGAIN"));
         dialog->m_neverShowAgain->SetBackgroundColour(dialog->GetBackgroundColour());
         dialog->m_neverShowAgain->adaptToDarkBackground();
         dialog->m_neverShowAgain->setFont(FONT_33);
@@ -439,11 +440,64 @@ void MessageDlg::relayout()
         label->defineBestSize(textWidth);
     }
     Fit();
+    const int room = roomWidth();
+    if (room > 0 && GetSize().x > room) {
+        textWidth = std::max(buttons.x, textWidth - (GetSize().x - room));
+        for (Q7ExtendedLabel* label : m_labels) {
+            label->defineBestSize(textWidth);
+        }
+        Fit();
+    }
+}
+
+int MessageDlg::roomWidth() const
+{
+    const int margin = 2 * FromDIP(20);
+    const int display = wxDisplay(this).GetClientArea().GetWidth();
+    const wxWindow* parent = GetParent();
+    if (parent != nullptr && parent->IsShown() && !HasFlag(wxDIALOG_NO_PARENT)) {
+        return std::min(parent->GetSize().x, display) - margin;
+    }
+    return display - margin;
+}
+
+void MessageDlg::fitToParent()
+{
+    if (!IsShown()) {
+        return;
+    }
+    relayout();
+    Centre(wxBOTH);
+    move(GetPosition(), true);
+    Refresh();
+}
+
+void MessageDlg::followParent(bool follow)
+{
+    if (m_followedParent) {
+        m_followedParent->Unbind(wxEVT_SIZE, &MessageDlg::onParentSize, this);
+        m_followedParent = nullptr;
+    }
+    if (follow && GetParent() != nullptr && !HasFlag(wxDIALOG_NO_PARENT)) {
+        m_followedParent = GetParent();
+        m_followedParent->Bind(wxEVT_SIZE, &MessageDlg::onParentSize, this);
+    }
+}
+
+void MessageDlg::onParentSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { fitToParent(); });
 }
 
 void MessageDlg::onShow(wxShowEvent& event)
 {
     Q7DialogBase::onShow(event);
+    followParent(event.IsShown());
+    if (event.IsShown()) {
+        // Centred over a parent lower than itself, the dialog keeps to the screen.
+        move(GetPosition(), true);
+    }
     if (!event.IsShown() || m_hyperlink == nullptr) {
         return;
     }

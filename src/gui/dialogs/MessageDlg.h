@@ -15,6 +15,7 @@ class Q7CheckBox;
 class Q7Error;
 class Q7ExtendedLabel;
 class wxCommandEvent;
+class wxSizeEvent;
 class wxPanel;
 class wxTopLevelWindow;
 
@@ -109,7 +110,8 @@ public:
     static int defaultCloseAction(Type type);
 
     /// Sizes the text block about 2.5 times as wide as high, never narrower than the button row
-    /// or the minimum width, then fits the dialog.
+    /// or the minimum width, then fits the dialog; a dialog wider than the window it shows over
+    /// (or the screen) wraps its text narrower to fit it.
     void relayout() override;
 
 protected:
@@ -119,6 +121,12 @@ protected:
 
 private:
     void onButton(wxCommandEvent& event);
+    /// The widest the dialog may be: its parent's width, else the screen's, with a margin.
+    int roomWidth() const;
+    /// Lays the dialog out again for the parent's new size, centred over it, on the screen.
+    void fitToParent();
+    void followParent(bool follow);
+    void onParentSize(wxSizeEvent& event);
 
     Type m_dialogType;
     wxPanel* m_buttonPanel = nullptr;
@@ -131,6 +139,8 @@ private:
     Q7CheckBox* m_neverShowAgain = nullptr;
     wxWindow* m_hyperlink = nullptr;
     /// Set for a dialog of `notifyAside`: the hint key its check box stores at the close.
+    /// The window whose size the shown dialog follows.
+    wxWeakRef<wxWindow> m_followedParent;
     std::optional<wxString> m_asideHintKey;
     wxString m_asideText;
 };
