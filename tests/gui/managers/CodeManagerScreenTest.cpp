@@ -1,6 +1,6 @@
 // The code system panel on the display, driven by the real pointer: the hover tool bar, the AI
-// memo row following the AI features, and pictures of the panel for a person to look at
-// (build/screenshots/codes-*.png).
+// memo row following the AI features, the names of codes nested deep, and pictures of the panel
+// for a person to look at (build/screenshots/codes-*.png).
 #include "CodeManagerTestSupport.h"
 
 #include "ManagerScreenshots.h"
