@@ -123,7 +123,8 @@ TEST_F(MainFrameSizingTest, TheStartPagesHintsNameAClosedColumnAndTheKeyThatOpen
     };
     EXPECT_EQ(hint(0), "top of the left column (Ctrl+,)");
     EXPECT_EQ(hint(1), "top right") << "the mode switch is in sight";
-    EXPECT_TRUE(fitsItsCard(0));
+    // The card fits itself to a new hint once the page was laid out again.
+    EXPECT_TRUE(waitFor([&] { return fitsItsCard(0); }, 2000));
     mainframetest::saveScreenshot(main, "start_page_left_column_closed");
 
     // Opening the left column in a narrow window closes the right one.
