@@ -75,8 +75,27 @@ KeyPress keyPressOf(const wxKeyEvent& event)
     key.rawControl = event.RawControlDown();
     key.shift = event.ShiftDown();
     key.alt = event.AltDown();
-    addLayoutCharacters(event, key);
-    return key;
+    // One key press is asked about many hotkeys by the windows it passes: its layout is read
+    // once. Main thread only, as every key event.
+    struct Remembered {
+        long timestamp = -1;
+        int keyCode = 0;
+        wxUint32 keyval = 0;
+        wxUint32 hardwareKey = 0;
+        int modifiers = 0;
+        KeyPress key;
+    };
+    static Remembered last;
+    const bool same = last.timestamp == event.GetTimestamp() && last.keyCode == key.keyCode &&
+                      last.keyval == event.GetRawKeyCode() &&
+                      last.hardwareKey == event.GetRawKeyFlags() &&
+                      last.modifiers == event.GetModifiers();
+    if (!same) {
+        addLayoutCharacters(event, key);
+        last = {event.GetTimestamp(),   key.keyCode,          event.GetRawKeyCode(),
+                event.GetRawKeyFlags(), event.GetModifiers(), key};
+    }
+    return last.key;
 }
 
 }  // namespace
