@@ -2,6 +2,7 @@
 
 #include "AppHooks.h"
 
+#include "crash/CrashReportResolver.h"
 #include "files/FileUtils.h"
 #include "lang/TextAddresses.h"
 #include "settings/PreferenceManager.h"
@@ -203,6 +204,17 @@ bool Mail::createCrashReportMail(const wxString& logFile)
     mail.addLine(languageString("CRASH_MAIL_SIGNATURE"));
     std::vector<wxString> lines;
     if (readLog(logFile, lines, "Log file of crash available", "Log file of crash not available")) {
+        // The crashed process wrote offsets only: their functions and lines are read here, from
+        // this program, when it is the build that crashed.
+        std::vector<std::string> raw;
+        raw.reserve(lines.size());
+        for (const wxString& line : lines) {
+            raw.push_back(line.utf8_string());
+        }
+        lines.clear();
+        for (const std::string& line : CrashReportResolver().resolve(raw)) {
+            lines.push_back(wxString::FromUTF8(line));
+        }
         mail.addLogSection("AUTOMATISCH GENERIERTES FEHLERPROTOKOLL:", lines);
     }
     return mail.launchMailClient();

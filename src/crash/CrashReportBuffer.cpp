@@ -110,7 +110,8 @@ void appendFrame(const CrashFrame& frame, CrashReportBuffer& out)
         out.append(frame.module);
         if (frame.address != 0) {
             out.append("+0x");
-            out.appendHex(frame.address);
+            const bool inModule = frame.moduleBase != 0 && frame.address >= frame.moduleBase;
+            out.appendHex(inModule ? frame.address - frame.moduleBase : frame.address);
         }
         out.append(')');
     } else if (frame.address != 0) {
@@ -154,7 +155,13 @@ void renderCrashEntry(const CrashEntry& entry, CrashReportBuffer& out)
     }
     out.append("Thread: ");
     out.append(entry.threadName);
-    out.append("\n\n");
+    out.append('\n');
+    if (entry.program != nullptr && entry.program[0] != '\0') {
+        out.append("Program: ");
+        out.append(entry.program);
+        out.append('\n');
+    }
+    out.append('\n');
 
     if (entry.frameCount == 0) {
         out.append("no frame\n\n");

@@ -35,6 +35,8 @@ struct CrashFrame {
     const char* function = nullptr;
     const char* module = nullptr;
     std::uint64_t address = 0;
+    /// The load address of the module (`dli_fbase`); 0 when unknown.
+    std::uint64_t moduleBase = 0;
 };
 
 /// The local time of a crash entry, broken down without the C library's time-zone functions.
@@ -58,6 +60,9 @@ struct CrashEntry {
     unsigned codeCount = 0;
     std::uint64_t codes[2] = {0, 0};
     const char* threadName = "";
+    /// The program's file name and build ID as the line "Program: " names them; empty leaves
+    /// the line out.
+    const char* program = "";
     const CrashFrame* frames = nullptr;
     std::size_t frameCount = 0;
     /// The register line after the frames; empty when the registers are unknown.
@@ -65,7 +70,9 @@ struct CrashEntry {
 };
 
 /// Renders `entry` as one raw log line: a line feed, "%Y-%m-%d %H:%M:%S", ": ", then the stack
-/// trace text (reason "Fatal Exception: <name>", an empty line, the code lines and the thread
-/// line; the frames; the details), then a line feed. The stack trace text is exactly what
-/// `StackTrace::toString` gives for the same reason, frames and details.
+/// trace text (reason "Fatal Exception: <name>", an empty line, the code lines, the thread line
+/// and the program line; the frames; the details), then a line feed. The text has the form of
+/// `StackTrace::toString`, except that a frame of a known module gives the offset from the
+/// module's load address ("(q7+0x1a2b)"), which stays the same in every run of the build, while
+/// the line "Addresses:" keeps the absolute addresses.
 void renderCrashEntry(const CrashEntry& entry, CrashReportBuffer& out);

@@ -14,6 +14,11 @@
 /// lock of the program: the entry is composed in a static buffer and written with write(2) to a
 /// descriptor opened at `initialize`.
 ///
+/// Each frame is named by its image and the offset from that image's load address, and the
+/// entry names the program's build ID, so that a later run of the same build can name the
+/// functions and lines (`CrashReportResolver`); resolving them here, in the dying process, could
+/// allocate and take locks.
+///
 /// Every operation is static. `initialize` and `cleanup` belong to the main thread.
 class SignalExceptionHandler {
 public:
@@ -48,13 +53,26 @@ public:
 
     /// Reads 8 bytes at `address`; false when the memory cannot be read.
     using MemoryReader = bool (*)(std::uint64_t address, std::uint64_t& value, void* context);
+    /// Whether an address lies in the code of a loaded image.
+    using CodeTest = bool (*)(std::uint64_t address);
+    /// Where a walk may go: frame records lie on the stack, from the stack pointer of the
+    /// faulting instruction up to the stack's end, and return into code.
+    struct FrameWalk {
+        MemoryReader read = nullptr;
+        void* context = nullptr;
+        std::uint64_t stackLow = 0;
+        /// One past the stack's highest address.
+        std::uint64_t stackHigh = UINT64_MAX;
+        /// Null takes every return address but 0.
+        CodeTest isCode = nullptr;
+    };
     /// Follows a frame-pointer chain from `framePointer` (each frame record holds the caller's
     /// frame pointer and, 8 bytes above, the return address) and stores up to `maxAddresses`
-    /// return addresses. Stops at the first unreadable record, a caller frame pointer that is not
-    /// above the current one, or a return address of 0. Returns how many were stored.
-    static std::size_t walkFramePointers(std::uint64_t framePointer, MemoryReader read,
-                                         void* context, std::uint64_t* addresses,
-                                         std::size_t maxAddresses);
+    /// return addresses. Stops, without storing its return address, at the first record that is
+    /// not 8-byte aligned, lies outside the stack or cannot be read, whose caller frame pointer
+    /// is not above it, or whose return address is 0 or no code. Returns how many were stored.
+    static std::size_t walkFramePointers(std::uint64_t framePointer, const FrameWalk& walk,
+                                         std::uint64_t* addresses, std::size_t maxAddresses);
     /// Reads the calling process's own memory without faulting (process_vm_readv).
     static bool readOwnMemory(std::uint64_t address, std::uint64_t& value, void* context);
 };

@@ -1,6 +1,7 @@
 #include "SignalExceptionHandler.h"
 
 #include "CrashReportBuffer.h"
+#include "ProgramImage.h"
 
 #include "utils/LogManager.h"
 #include "utils/ThreadName.h"
@@ -13,8 +14,10 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <ucontext.h>
@@ -41,6 +44,13 @@ std::atomic<bool> gEntryWritten{false};
 
 char gEntry[ENTRY_SIZE];
 char gDetails[256];
+/// The program line of the entry, composed at `initialize`.
+char gProgram[256];
+/// The main thread's stack, read at `initialize`; other threads' stacks are taken to reach at
+/// most `gThreadStackLimit` bytes above their stack pointer.
+std::uint64_t gMainStackLow = 0;
+std::uint64_t gMainStackHigh = 0;
+std::uint64_t gThreadStackLimit = 8 * 1024 * 1024;
 char gThreadLabel[64];
 char gOsThreadName[17];
 CrashFrame gFrames[SignalExceptionHandler::MAX_RETURN_ADDRESSES + 1];
@@ -82,8 +92,53 @@ void symbolizeFrame(CrashFrame& frame, std::uint64_t address)
         return;
     }
     frame.function = info.dli_sname;
+    frame.moduleBase = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
     if (info.dli_fname != nullptr) {
         frame.module = baseName(info.dli_fname);
+    }
+}
+
+bool isInLoadedImage(std::uint64_t address)
+{
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(address), &info) != 0 && info.dli_fname != nullptr;
+}
+
+/// Where the faulting thread's frame records may lie: above its stack pointer, within its stack.
+void stackBoundsOf(std::uint64_t sp, std::uint64_t& low, std::uint64_t& high)
+{
+    low = sp;
+    if (sp >= gMainStackLow && sp < gMainStackHigh) {
+        high = gMainStackHigh;
+    } else {
+        high = sp > UINT64_MAX - gThreadStackLimit ? UINT64_MAX : sp + gThreadStackLimit;
+    }
+}
+
+/// The program line and the main thread's stack, read while nothing has gone wrong yet.
+void readProgramAndStack()
+{
+    const ProgramImage image = ProgramImage::ofThisProcess();
+    CrashReportBuffer program(gProgram, sizeof gProgram);
+    program.append(image.name.empty() ? "unknown" : image.name.c_str());
+    program.append(" (build ID ");
+    program.append(image.buildId.empty() ? "none" : image.buildId.c_str());
+    program.append(')');
+
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* address = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attributes, &address, &size) == 0) {
+            gMainStackLow = reinterpret_cast<std::uintptr_t>(address);
+            gMainStackHigh = gMainStackLow + size;
+        }
+        pthread_attr_destroy(&attributes);
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur >= 1024 * 1024) {
+        gThreadStackLimit = limit.rlim_cur;
     }
 }
 
@@ -120,6 +175,7 @@ void writeEntry(int signal, const siginfo_t* info, const void* context)
         entry.codes[1] = reinterpret_cast<std::uintptr_t>(info->si_addr);
     }
     entry.threadName = threadLabel();
+    entry.program = gProgram;
 
     std::uint64_t pc = 0;
     std::uint64_t fp = 0;
@@ -149,9 +205,12 @@ void writeEntry(int signal, const siginfo_t* info, const void* context)
         gFrames[0] = CrashFrame();
         symbolizeFrame(gFrames[0], pc);
         frameCount = 1;
+        SignalExceptionHandler::FrameWalk walk;
+        walk.read = &SignalExceptionHandler::readOwnMemory;
+        walk.isCode = &isInLoadedImage;
+        stackBoundsOf(sp, walk.stackLow, walk.stackHigh);
         const std::size_t returns = SignalExceptionHandler::walkFramePointers(
-            fp, &SignalExceptionHandler::readOwnMemory, nullptr, gReturnAddresses,
-            SignalExceptionHandler::MAX_RETURN_ADDRESSES);
+            fp, walk, gReturnAddresses, SignalExceptionHandler::MAX_RETURN_ADDRESSES);
         for (std::size_t i = 0; i < returns; ++i) {
             gFrames[frameCount] = CrashFrame();
             symbolizeFrame(gFrames[frameCount], gReturnAddresses[i]);
@@ -250,6 +309,7 @@ bool SignalExceptionHandler::initialize()
         gLogFd = STDERR_FILENO;
     }
     gUtcOffset = localUtcOffset();
+    readProgramAndStack();
     // Resolve the loader's lazy symbols now rather than inside a handler.
     Dl_info warmUp{};
     dladdr(reinterpret_cast<void*>(&initialize), &warmUp);
@@ -276,8 +336,7 @@ bool SignalExceptionHandler::initialize()
             for (std::size_t j = 0; j < i; ++j) {
                 sigaction(FATAL_SIGNALS[j], &gPreviousActions[j], nullptr);
             }
-            log->log(std::string("Could not install the signal handlers: ") +
-                     std::strerror(error));
+            log->log(std::string("Could not install the signal handlers: ") + std::strerror(error));
             releaseResources();
             return false;
         }
@@ -354,19 +413,27 @@ const char* SignalExceptionHandler::exceptionName(int type)
     }
 }
 
-std::size_t SignalExceptionHandler::walkFramePointers(std::uint64_t framePointer, MemoryReader read,
-                                                      void* context, std::uint64_t* addresses,
+std::size_t SignalExceptionHandler::walkFramePointers(std::uint64_t framePointer,
+                                                      const FrameWalk& walk,
+                                                      std::uint64_t* addresses,
                                                       std::size_t maxAddresses)
 {
     std::size_t count = 0;
     std::uint64_t current = framePointer;
     while (current != 0 && count < maxAddresses) {
-        std::uint64_t callerFrame = 0;
-        std::uint64_t returnAddress = 0;
-        if (!read(current, callerFrame, context) || !read(current + 8, returnAddress, context)) {
+        // A record off the stack is no frame: a register that held other data, or text.
+        if (current % 8 != 0 || current < walk.stackLow || current >= walk.stackHigh ||
+            walk.stackHigh - current < 16) {
             break;
         }
-        if (callerFrame <= current || returnAddress == 0) {
+        std::uint64_t callerFrame = 0;
+        std::uint64_t returnAddress = 0;
+        if (!walk.read(current, callerFrame, walk.context) ||
+            !walk.read(current + 8, returnAddress, walk.context)) {
+            break;
+        }
+        if (callerFrame <= current || returnAddress == 0 ||
+            (walk.isCode != nullptr && !walk.isCode(returnAddress))) {
             break;
         }
         addresses[count++] = returnAddress;

@@ -21,6 +21,54 @@ int keyCodeOf(const wxString& keyString)
     return PreferenceManager::toInt(keyString.AfterLast('+'));
 }
 
+/// A character as a key string names it: a printable one, letters A to Z in upper case; 0 for
+/// none, so that control characters, Space and Delete never stand for another key.
+int keyCodeOfCharacter(char32_t character)
+{
+    if (character <= 32 || character == 127 || character > 0x10FFFF) {
+        return 0;
+    }
+    if (character >= 'a' && character <= 'z') {
+        return static_cast<int>(character - 'a' + 'A');
+    }
+    return static_cast<int>(character);
+}
+
+/// A reading of a key press: a key code and whether Shift counts as held.
+struct KeyReading {
+    int code;
+    bool shift;
+};
+
+/// The readings of a key press in the order they are tried (see `isHotkeyEvent`).
+std::vector<KeyReading> readingsOf(const KeyPress& key)
+{
+    std::vector<KeyReading> readings{{key.keyCode, key.shift}};
+    const auto add = [&readings](int code, bool shift) {
+        if (code == 0) {
+            return;
+        }
+        for (const KeyReading& reading : readings) {
+            if (reading.code == code && reading.shift == shift) {
+                return;
+            }
+        }
+        readings.push_back({code, shift});
+    };
+    const int typed = keyCodeOfCharacter(key.typed);
+    const int unshifted = keyCodeOfCharacter(key.unshifted);
+    const int shifted = keyCodeOfCharacter(key.shifted);
+    add(typed, key.shift);
+    if (key.shift && typed != 0 && typed == shifted && shifted != unshifted) {
+        add(typed, false);
+    }
+    if (!key.shift && shifted != unshifted) {
+        add(shifted, false);
+    }
+    add(keyCodeOfCharacter(key.latinLetter), key.shift);
+    return readings;
+}
+
 }  // namespace
 
 HotkeyManager* HotkeyManager::getInstance()
@@ -153,6 +201,7 @@ void HotkeyManager::addStaticHotkey(const wxString& id, const wxString& labelKey
 
 void HotkeyManager::load()
 {
+    m_parsedKeys.clear();
     PreferenceManager stored(m_currentKeys->GetFile());
     if (!stored.Load()) {
         // Keep the unread file: the defaults serve this session without replacing it.
@@ -197,6 +246,7 @@ void HotkeyManager::load()
         }
         m_currentKeys->Add(id, held ? wxString() : defaultKey, false);
     }
+    m_parsedKeys.clear();
 }
 
 bool HotkeyManager::save()
@@ -206,11 +256,14 @@ bool HotkeyManager::save()
 
 void HotkeyManager::resetToDefaultKeys()
 {
+    m_parsedKeys.clear();
     if (!m_currentKeys) {
         return;
     }
     for (const wxString& id : m_hotkeyIds) {
         m_currentKeys->ChangePref(id, m_defaultKeys->GetPref(id));
+        // An observer told of the change may have read the keys before the next one changes.
+        m_parsedKeys.clear();
     }
 }
 
@@ -247,8 +300,10 @@ wxString HotkeyManager::getHotkey(const wxString& id) const
 
 void HotkeyManager::setHotkey(const wxString& id, const wxString& keyString)
 {
+    m_parsedKeys.clear();
     if (m_currentKeys) {
         m_currentKeys->ChangePref(id, keyString);
+        m_parsedKeys.clear();
     }
     if (m_globalHotkeysSuspended) {
         return;
@@ -269,23 +324,42 @@ void HotkeyManager::setHotkey(const wxString& id, const wxString& keyString)
     }
 }
 
+const std::vector<HotkeyManager::ParsedKey>& HotkeyManager::parsedKeys() const
+{
+    if (m_parsedKeys.empty() && m_currentKeys) {
+        m_parsedKeys.reserve(m_hotkeyIds.size());
+        for (const wxString& id : m_hotkeyIds) {
+            const wxString keyString = m_currentKeys->GetPref(id);
+            ParsedKey parsed;
+            if (!keyString.empty()) {
+                parsed.ctrl = keyString.Contains("CTRL");
+                parsed.shift = keyString.Contains("SHIFT");
+                parsed.alt = keyString.Contains("ALT");
+                parsed.code = keyCodeOf(keyString);
+            }
+            m_parsedKeys.push_back(parsed);
+        }
+    }
+    return m_parsedKeys;
+}
+
+bool HotkeyManager::matches(const ParsedKey& parsed, const KeyPress& key, int code, bool shift)
+{
+    if (parsed.code == 0 || parsed.code != code) {
+        return false;
+    }
+    if (parsed.ctrl ? !(key.control || key.rawControl) : key.control) {
+        return false;
+    }
+    return parsed.alt == key.alt && parsed.shift == shift;
+}
+
 bool HotkeyManager::isHotkeyEvent(const KeyPress& key, const wxString& id) const
 {
-    if (key.keyCode == 0) {
+    if (key.keyCode == 0 || getHotkey(id).empty()) {
         return false;
     }
-    const wxString keyString = getHotkey(id);
-    if (keyString.empty()) {
-        return false;
-    }
-    const bool ctrl = keyString.Contains("CTRL");
-    if (ctrl ? !(key.control || key.rawControl) : key.control) {
-        return false;
-    }
-    if (keyString.Contains("ALT") != key.alt || keyString.Contains("SHIFT") != key.shift) {
-        return false;
-    }
-    return keyCodeOf(keyString) == key.keyCode;
+    return getKeyId(key) == id;
 }
 
 wxString HotkeyManager::keyStringOf(const KeyPress& key)
@@ -298,10 +372,18 @@ wxString HotkeyManager::keyStringOf(const KeyPress& key)
 
 wxString HotkeyManager::getKeyId(const KeyPress& key) const
 {
-    if (key.keyCode == 0) {
+    if (key.keyCode == 0 || !m_currentKeys) {
         return {};
     }
-    return getKeyId(keyStringOf(key));
+    const std::vector<ParsedKey>& keys = parsedKeys();
+    for (const KeyReading& reading : readingsOf(key)) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (matches(keys[i], key, reading.code, reading.shift)) {
+                return m_hotkeyIds[i];
+            }
+        }
+    }
+    return {};
 }
 
 wxString HotkeyManager::getKeyId(const wxString& keyString) const

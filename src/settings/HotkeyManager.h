@@ -17,12 +17,26 @@ class wxWindow;
 /// One key press as the hotkey table sees it: the GUI library's key code of the key-down event
 /// and the modifiers. `control` is the library's control state and `rawControl` the physical
 /// Control key (the same key on Linux).
+///
+/// The library's key code names a key by its character on the first level of the first
+/// layout, whatever Shift or the layout give: on a US keyboard "+" is the key code of "=" with
+/// Shift. The characters the layout puts on the key let a hotkey be matched by the character
+/// its key string names (see `isHotkeyEvent`); each is 0 when unknown or not printable.
 struct KeyPress {
     int keyCode = 0;
     bool control = false;
     bool rawControl = false;
     bool shift = false;
     bool alt = false;
+    /// The character the press types on the user's layout, Shift applied; the keypad's
+    /// character for a keypad key ("+" for its plus key).
+    char32_t typed = 0;
+    /// The key's characters without and with Shift in the layout group that was used.
+    char32_t unshifted = 0;
+    char32_t shifted = 0;
+    /// The key's letter in another group of the layout, for a key that types none of the
+    /// letters A to Z in the group used (Control+C on a Cyrillic layout copies).
+    char32_t latinLetter = 0;
 };
 
 /// The table of the program's hotkeys: per hotkey id a label text key, a default key string and
@@ -85,15 +99,24 @@ public:
     /// fails the user is told ("GLOBAL_HOTKEY_REGISTER_FAILED").
     void setHotkey(const wxString& id, const wxString& keyString);
 
-    /// Whether the key press is the hotkey of `id`: its modifiers match the key string's words
-    /// (CTRL accepts either control state; the meta state is ignored) and its key code the
-    /// number after the last "+". False for key code 0, an empty key string and an unknown id.
+    /// Whether the key press is the hotkey of `id`, which is the one `getKeyId` finds for it.
+    /// A key string matches a press when its modifier words match the modifiers (CTRL accepts
+    /// either control state; the meta state is ignored) and its number one of the press's
+    /// readings, tried in this order, each against the whole table before the next:
+    ///  1. the key code with the modifiers as pressed;
+    ///  2. the typed character, Shift as pressed, then without Shift when Shift made it
+    ///     (Control+Shift+= types "+" on a US layout: Control+Shift++, else Control++);
+    ///  3. without Shift, the key's shifted character (Control+= is Control++ on a US layout,
+    ///     Control+1 on a French one, whose digits need Shift);
+    ///  4. the key's letter in another layout group.
+    /// Characters below 33 and Delete never count, so Enter, Tab and Space stay their keys.
+    /// False for key code 0, an empty key string and an unknown id.
     bool isHotkeyEvent(const KeyPress& key, const wxString& id) const;
-    /// The key-event forms are defined by the GUI kit (gui/hotkeys/HotkeyKeyEvent.cpp): a key
+    /// The key-event forms are defined by the GUI kit (gui/hotkeys/HotkeyKeyEvent_gtk.cpp): a key
     /// event is a window-library type, which this library does not link.
     bool isHotkeyEvent(const wxKeyEvent& event, const wxString& id) const;
-    /// The id whose current key string is the key string of the key press; empty when none or
-    /// for key code 0.
+    /// The hotkey of the key press by the readings of `isHotkeyEvent`; empty when none or for
+    /// key code 0. Of two hotkeys for one reading the earlier in table order wins.
     wxString getKeyId(const KeyPress& key) const;
     wxString getKeyId(const wxKeyEvent& event) const;
     /// The id whose current key string equals `keyString`; empty when none or when `keyString`
@@ -169,6 +192,17 @@ private:
     bool unregisterGlobalHotkey(GlobalHotkeyTarget& target, int hotkeyNumber);
 
     bool inTable(const wxString& id) const;
+    /// A current key string taken apart; `code` 0 without a key.
+    struct ParsedKey {
+        bool ctrl = false;
+        bool shift = false;
+        bool alt = false;
+        int code = 0;
+    };
+    /// The current keys in table order, parsed again after every change of a key.
+    const std::vector<ParsedKey>& parsedKeys() const;
+    /// Whether `parsed` names `code` with the modifiers of `key`, Shift as `shift` says.
+    static bool matches(const ParsedKey& parsed, const KeyPress& key, int code, bool shift);
     void notifySuspension(bool suspended);
 
     std::vector<wxString> m_hotkeyIds;
@@ -177,6 +211,8 @@ private:
     std::unique_ptr<PreferenceManager> m_defaultKeys;
     std::unique_ptr<PreferenceManager> m_labelKeys;
     wxString m_settingsDir;
+    /// Filled by `parsedKeys`, emptied by every change of a current key.
+    mutable std::vector<ParsedKey> m_parsedKeys;
 
     /// Defined system-wide hotkeys by id (registered or not).
     std::map<wxString, GlobalHotkey> m_globalHotkeys;

@@ -25,8 +25,10 @@ namespace {
 // result that were replaced (2), the shortened REFI selections, the contradicting encoding, the
 // coding of an undefined code and the replaced parent of a code (4); the singular warnings of
 // one range left out, one shortened and one timestamp left out (3); the note of an AI answer cut
-// at its length and the keys refused while a project opens (2).
-constexpr std::size_t kKeyCount = 1078;
+// at its length and the keys refused while a project opens (2); the counted and the singular
+// left-out selections, a rich text or source that gave no text and the reader's warnings before
+// a merge (6); the hints of the start page's cards while a side column is closed (3).
+constexpr std::size_t kKeyCount = 1081;
 
 class TextTablesTest : public ::testing::Test {
 protected:

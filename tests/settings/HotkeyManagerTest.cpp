@@ -186,6 +186,81 @@ TEST_F(HotkeyManagerTest, KeyPressesMatchTheirHotkey)
     EXPECT_EQ(hotkeys->getKeyId(wxString()), "");
 }
 
+/// A press as the window library and the layout report it: key code, modifiers and the
+/// characters the layout puts on the key (see `KeyPress`).
+KeyPress onLayout(int code, bool shift, char32_t typed, char32_t unshifted, char32_t shifted,
+                  char32_t latin = 0)
+{
+    KeyPress key = press(code, true, shift);
+    key.typed = typed;
+    key.unshifted = unshifted;
+    key.shifted = shifted;
+    key.latinLetter = latin;
+    return key;
+}
+
+TEST_F(HotkeyManagerTest, KeysAreMatchedByTheCharactersOfTheUsersLayout)
+{
+    auto hotkeys = start();
+    struct Case {
+        const char* name;
+        KeyPress key;
+        wxString id;
+    };
+    const Case cases[] = {
+        // US: "+" is Shift and "=", which the library reports as 61 with Shift.
+        {"US Ctrl+Shift+= types +", onLayout('=', true, '+', '=', '+'), KEYID_ZOOM_IN},
+        {"US Ctrl+= is the key of +", onLayout('=', false, '=', '=', '+'), KEYID_GLOBAL_ZOOM_IN},
+        {"US Ctrl+KP_Add", onLayout(WXK_NUMPAD_ADD, false, '+', '+', '+'), KEYID_GLOBAL_ZOOM_IN},
+        {"US Ctrl+Shift+KP_Add", onLayout(WXK_NUMPAD_ADD, true, '+', '+', '+'), KEYID_ZOOM_IN},
+        {"US Ctrl+-", onLayout('-', false, '-', '-', '_'), KEYID_GLOBAL_ZOOM_OUT},
+        {"US Ctrl+Shift+-", onLayout('-', true, '_', '-', '_'), KEYID_ZOOM_OUT},
+        {"US Ctrl+KP_Subtract", onLayout(WXK_NUMPAD_SUBTRACT, false, '-', '-', '-'),
+         KEYID_GLOBAL_ZOOM_OUT},
+        {"US Ctrl+. is no hotkey", onLayout('.', false, '.', '.', '>'), ""},
+        {"US Ctrl+1 keeps its key code's hotkey", onLayout('1', false, '1', '1', '!'),
+         KEYID_PLAY_STATIC},
+        // German: "+" has a key of its own, "*" above it, "=" is Shift and 0.
+        {"DE Ctrl++", onLayout('+', false, '+', '+', '*'), KEYID_GLOBAL_ZOOM_IN},
+        {"DE Ctrl+Shift++", onLayout('+', true, '*', '+', '*'), KEYID_ZOOM_IN},
+        {"DE Ctrl+KP_Add", onLayout(WXK_NUMPAD_ADD, false, '+', '+', '+'), KEYID_GLOBAL_ZOOM_IN},
+        {"DE Ctrl+-", onLayout('-', false, '-', '-', '_'), KEYID_GLOBAL_ZOOM_OUT},
+        {"DE Ctrl+Shift+-", onLayout('-', true, '_', '-', '_'), KEYID_ZOOM_OUT},
+        {"DE Ctrl+Shift+0 types = and is no hotkey", onLayout('0', true, '=', '0', '='), ""},
+        // French: the digits lie on the shifted level.
+        {"FR Ctrl+& is Ctrl+1", onLayout('&', false, '&', '&', '1'), KEYID_PLAY_STATIC},
+        {"FR Ctrl+Shift+& types 1", onLayout('&', true, '1', '&', '1'), KEYID_PLAY_STATIC},
+        // Russian beside a Latin group: the letter of the key's other group.
+        {"RU Ctrl+C", onLayout(0x441, false, 0x441, 0x441, 0x421, 'c'),
+         KEYID_COPY_WITH_REFERENCE},
+        {"RU Ctrl+Shift+C", onLayout(0x441, true, 0x421, 0x441, 0x421, 'c'), KEYID_COPY},
+        // Control characters and the keypad's Enter stand for no other key.
+        {"keypad Enter is not Enter", onLayout(WXK_NUMPAD_ENTER, false, '\r', '\r', '\r'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hotkeys->getKeyId(c.key), c.id);
+        if (!c.id.empty()) {
+            EXPECT_TRUE(hotkeys->isHotkeyEvent(c.key, c.id));
+        }
+        // No press is the hotkey of two ids.
+        for (const wxString& other : {KEYID_ZOOM_IN, KEYID_GLOBAL_ZOOM_IN, KEYID_PLAY_STATIC}) {
+            if (other != c.id) {
+                EXPECT_FALSE(hotkeys->isHotkeyEvent(c.key, other)) << other;
+            }
+        }
+    }
+
+    // A reading comes after every hotkey of the readings before it: the key code's hotkey wins
+    // over the typed character's, and Shift that made the character counts last.
+    hotkeys->setHotkey(KEYID_NO_STYLE, "CTRL+33");
+    EXPECT_EQ(hotkeys->getKeyId(onLayout('1', false, '1', '1', '!')), KEYID_PLAY_STATIC);
+    EXPECT_EQ(hotkeys->getKeyId(onLayout('1', true, '!', '1', '!')), KEYID_NO_STYLE);
+    hotkeys->setHotkey(KEYID_ZOOM_IN, "");
+    EXPECT_EQ(hotkeys->getKeyId(onLayout('=', true, '+', '=', '+')), KEYID_GLOBAL_ZOOM_IN)
+        << "Shift that made the + counts once Control+Shift++ has no hotkey";
+}
+
 TEST_F(HotkeyManagerTest, LabelsAndTooltips)
 {
     auto hotkeys = start();

@@ -571,10 +571,12 @@ void measureOther(const Options& options, const OtherEditor& editor, const std::
     ScreenProbe probe;
     Program program(editor.command, editor.env, shots + "/" + name + ".log");
     unsigned long window = 0;
-    // A first start sets up its profile: a few minutes on a busy machine.
-    const ScreenRect frame = findWindow(probe.display(), 0, editor.title, 300000, &window);
+    // A first start sets up its profile: a few minutes on a busy machine; a program that ends
+    // meanwhile shows none.
+    const ScreenRect frame = findWindowOf(program, probe.display(), editor.title, 300000, &window);
     if (frame.width == 0) {
-        column.set("error", "no window");
+        column.set("error", program.running() ? "no window within 5 minutes"
+                                              : "no window: the program ended without one");
         return;
     }
     // Most of the window, its bars left out.
@@ -822,17 +824,23 @@ int main(int argc, char** argv)
         }
         if (others && onPath("soffice")) {
             Column writer{"LibreOffice Writer", {}};
-            measureOther(options,
-                         {"writer",
-                          {"soffice", "--writer", "--norestore", "--nologo", "--nodefault",
-                           "-env:UserInstallation=file://" + (folder / "lo-profile").string(),
-                           files.plainText.string()},
-                          "long-transcript",
-                          {{"HOME", files.home.string()}},
-                          130,
-                          40},
-                         folder.string(), writer);
-            columns.push_back(writer);
+            if (const std::string why = whyLibreOfficeShowsNoWindow(); !why.empty()) {
+                std::fprintf(stderr, "LibreOffice Writer not measured: %s\n", why.c_str());
+                writer.set("error", why);
+                columns.push_back(writer);
+            } else {
+                measureOther(options,
+                             {"writer",
+                              {"soffice", "--writer", "--norestore", "--nologo", "--nodefault",
+                               "-env:UserInstallation=file://" + (folder / "lo-profile").string(),
+                               files.plainText.string()},
+                              "long-transcript",
+                              {{"HOME", files.home.string()}},
+                              130,
+                              40},
+                             folder.string(), writer);
+                columns.push_back(writer);
+            }
         }
     }
     report(columns, options.samples, options.savingScales);

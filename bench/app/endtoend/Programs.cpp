@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -221,6 +224,49 @@ void focusWindow(Display* display, unsigned long window)
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
+}
+
+namespace fs = boost::filesystem;
+
+ScreenRect findWindowOf(const Program& program, Display* display, const std::string& title,
+                        int timeoutMs, unsigned long* window)
+{
+    constexpr int STEP_MS = 1000;
+    for (int waited = 0; waited < timeoutMs && program.running(); waited += STEP_MS) {
+        const ScreenRect frame =
+            findWindow(display, 0, title, std::min(STEP_MS, timeoutMs - waited), window);
+        if (frame.width > 0) {
+            return frame;
+        }
+    }
+    return {};
+}
+
+std::string whyLibreOfficeShowsNoWindow()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    boost::system::error_code error;
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const fs::path candidate = fs::path(folders.substr(start, end - start)) / "soffice";
+        start = end + 1;
+        if (!fs::exists(candidate, error)) {
+            continue;
+        }
+        const fs::path program = fs::canonical(candidate, error);
+        if (error) {
+            return "its program " + candidate.string() + " cannot be followed";
+        }
+        for (const auto& entry : fs::directory_iterator(program.parent_path(), error)) {
+            if (entry.path().filename().string().rfind("libvclplug_", 0) == 0) {
+                return {};
+            }
+        }
+        return "this LibreOffice has no user interface (a build without one, as "
+               "libreoffice-writer-nogui), so it shows no window";
+    }
+    return "no soffice on the PATH";
 }
 
 bool onPath(const std::string& program)

@@ -46,8 +46,15 @@ private:
 /// when none showed.
 ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int timeoutMs,
                       unsigned long* window = nullptr, int pollMs = 200);
+/// As above, and ends the wait at once when `program` ends first.
+ScreenRect findWindowOf(const Program& program, Display* display, const std::string& title,
+                        int timeoutMs, unsigned long* window = nullptr);
 /// Gives the window the keyboard focus.
 void focusWindow(Display* display, unsigned long window);
 
 /// Whether a program is on the PATH.
 bool onPath(const std::string& program);
+/// Why the LibreOffice on the PATH cannot show a window; empty when it can. A build without a
+/// user interface (Debian's libreoffice-*-nogui packages) has none of the window system's
+/// plug-ins beside its program, and runs without a window until it is ended.
+std::string whyLibreOfficeShowsNoWindow();

@@ -1,6 +1,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/Q7ButtonVisibilityController.h"
+#include "app/mainframe/SidePanelColumnFit.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "data/CodeRegistry.h"
 #include "data/GroupRegistryUpdater.h"

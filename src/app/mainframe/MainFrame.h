@@ -45,6 +45,7 @@ class Q7Button;
 class Q7ButtonVisibilityController;
 class Q7InvisibleSplitter;
 class Q7XAccountManager;
+class SidePanelColumnFit;
 class Q7XJobManager;
 class StatusCtrl;
 class Switch;
@@ -308,6 +309,11 @@ private:
     PreferenceDlg* m_preferenceDlg = nullptr;
     /// The splitters of the side columns; they are no child windows, so the window owns them.
     std::vector<std::unique_ptr<Q7InvisibleSplitter>> m_splitters;
+    /// The sharing of the left column's pages among their panels in a short window, and the
+    /// scaled heights of a panel's head with two rows and of its head alone.
+    std::vector<std::unique_ptr<SidePanelColumnFit>> m_columnFits;
+    const int* m_scaledManagerLeastHeight = nullptr;
+    const int* m_scaledManagerHeadHeight = nullptr;
     std::unique_ptr<ViewSelectorViewAreaController> m_viewSelectorViewAreaController;
     std::unique_ptr<ViewSelectorSearchFilterStatusCtrlController>
         m_viewSelectorSearchFilterStatusCtrlController;

@@ -2,6 +2,7 @@
 // windows and splitters, the separator lines, and the mode-switch panel with the status line.
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/SidePanelColumnFit.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "gui/contentviews/AIDialogViewArea.h"
 #include "gui/contentviews/SummaryViewArea.h"
@@ -164,6 +165,15 @@ void MainFrame::createLeftPanel()
         m_leftManagerBook->registerPageAware(
             page, splitter, [splitter](bool current) { splitter->setEnabled(current); });
     };
+    m_scaledManagerLeastHeight = addScalableSize(MANAGER_LEAST_HEIGHT_BASE);
+    m_scaledManagerHeadHeight = addScalableSize(MANAGER_HEAD_HEIGHT_BASE);
+    // A short window shares each page: the texts keep their head and two rows first.
+    const auto fitColumn = [this](wxPanel* page, wxWindow* texts,
+                                  std::vector<wxWindow*> panels) {
+        m_columnFits.push_back(std::make_unique<SidePanelColumnFit>(
+            page, texts, std::move(panels), m_scaledManagerLeastHeight,
+            m_scaledManagerHeadHeight));
+    };
 
     {
         wxPanel* page = createPage(m_leftManagerBook);
@@ -181,6 +191,7 @@ void MainFrame::createLeftPanel()
         wxPanel* jobs = m_leftManagerBook->requestSlot(key, s_q7xJobManager);
         wxPanel* account = m_leftManagerBook->requestSlot(key, s_q7AccountManager);
         wxBoxSizer* sizer = stackPage(page, {texts, separator, jobs, account});
+        fitColumn(page, texts, {jobs});
         registerSplitter(
             key, makeSplitter(texts, jobs, sizer,
                               COMMENT_AREA_DEFAULT_HEIGHTBASE + MEDIA_BAR_HEIGHT -
@@ -201,6 +212,7 @@ void MainFrame::createLeftPanel()
         wxPanel* account = m_leftManagerBook->requestSlot(key, s_q7AccountManager);
         wxBoxSizer* sizer =
             stackPage(page, {texts, separator, groups, m_aiDialogSeparator, dialogs, account});
+        fitColumn(page, texts, {groups, dialogs});
         updateFeatureDependentManagerSlots();
         registerSplitter(key, makeSplitter(texts, groups, sizer, COMMENT_AREA_DEFAULT_HEIGHTBASE));
         m_aiDialogSplitter =
@@ -218,6 +230,7 @@ void MainFrame::createLeftPanel()
         wxPanel* separator = createSplitterRepresentation(page, 0);
         wxPanel* groups = m_leftManagerBook->requestSlot(key, s_groupManager);
         wxBoxSizer* sizer = stackPage(page, {texts, separator, groups});
+        fitColumn(page, texts, {groups});
         registerSplitter(key, makeSplitter(texts, groups, sizer, COMMENT_AREA_DEFAULT_HEIGHTBASE));
     }
 

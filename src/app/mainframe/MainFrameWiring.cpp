@@ -166,6 +166,15 @@ void MainFrame::connectComponents()
          m_rightCollapsedStrip, true);
     swap(m_showRightController, m_showRightButton, m_rightCollapsedStrip, m_hideRightButton,
          m_rightPanel, true);
+    // The start page's hints point into the side columns, and name the way back to a closed one.
+    for (wxWindow* column : {m_leftPanel, m_rightPanel}) {
+        column->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+            event.Skip();
+            if (TextViewArea* view = getTextViewArea()) {
+                view->showSideColumns(m_leftPanel->IsShown(), m_rightPanel->IsShown());
+            }
+        });
+    }
 
     CodeFilterManagerController::getInstance()->setCodeManager(s_codeManager);
     TextFilterManagerController::getInstance()->setTextManager(s_textManager);

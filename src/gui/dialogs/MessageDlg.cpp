@@ -14,6 +14,7 @@
 #include "settings/HintKeys.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/display.h>
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/toplevel.h>
@@ -91,6 +92,7 @@ MessageDlg::MessageDlg(wxTopLevelWindow* parent, const wxString& text, Type type
 
 MessageDlg::~MessageDlg()
 {
+    followParent(false);
     ScrollBar::removeIgnorable(this);
 }
 
@@ -279,6 +281,55 @@ void MessageDlg::notify(const wxString& text, const wxString& hintKey)
     notify(nullptr, text, hintKey);
 }
 
+MessageDlg* MessageDlg::notifyAside(wxTopLevelWindow* parent, const wxString& text,
+                                    const wxString& hintKey)
+{
+    if (hasToAbort(hintKey)) {
+        return nullptr;
+    }
+    // A key pressed again while its hint shows brings no second one.
+    static std::vector<wxWeakRef<MessageDlg>> shown;
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [](const wxWeakRef<MessageDlg>& dialog) { return !dialog; }),
+                shown.end());
+    for (const wxWeakRef<MessageDlg>& dialog : shown) {
+        if (dialog->m_asideHintKey == hintKey && dialog->m_asideText == text && dialog->IsShown()) {
+            return nullptr;
+        }
+    }
+    auto* dialog = new MessageDlg(parent, text, INFO);
+    dialog->m_asideHintKey = hintKey;
+    dialog->m_asideText = text;
+    dialog->setModal(false);
+    dialog->setShowWithoutActivating(true);
+    dialog->setFocusWindowAfterShow(nullptr);
+    dialog->setAutoCloseOnClick(true, false);
+    if (!hintKey.empty()) {
+        dialog->m_neverShowAgain =
+            new Q7CheckBox(dialog->getControlPanel(), wxID_ANY, languageString("NEVER_SHOW_AGAIN"));
+        dialog->m_neverShowAgain->SetBackgroundColour(dialog->GetBackgroundColour());
+        dialog->m_neverShowAgain->adaptToDarkBackground();
+        dialog->m_neverShowAgain->setFont(FONT_33);
+        dialog->addControl(dialog->m_neverShowAgain, MESSAGE_DIALOG_CONTROL_MARGIN_TOP,
+                           wxSizerFlags(0).Expand());
+    }
+    shown.emplace_back(dialog);
+    dialog->Q7DialogBase::open();
+    return dialog;
+}
+
+void MessageDlg::beforeClose()
+{
+    if (!m_asideHintKey) {
+        return;
+    }
+    if (m_neverShowAgain != nullptr && m_neverShowAgain->isChecked()) {
+        HintKeys::remember(mainPrefs, *m_asideHintKey, wxID_OK);
+    }
+    // The toolkit deletes the window once the events of this close are handled.
+    Destroy();
+}
+
 void MessageDlg::notifyWithLink(wxTopLevelWindow* parent, const wxString& text,
                                 const wxString& link, const wxString& hintKey)
 {
@@ -389,11 +440,64 @@ void MessageDlg::relayout()
         label->defineBestSize(textWidth);
     }
     Fit();
+    const int room = roomWidth();
+    if (room > 0 && GetSize().x > room) {
+        textWidth = std::max(buttons.x, textWidth - (GetSize().x - room));
+        for (Q7ExtendedLabel* label : m_labels) {
+            label->defineBestSize(textWidth);
+        }
+        Fit();
+    }
+}
+
+int MessageDlg::roomWidth() const
+{
+    const int margin = 2 * FromDIP(20);
+    const int display = wxDisplay(this).GetClientArea().GetWidth();
+    const wxWindow* parent = GetParent();
+    if (parent != nullptr && parent->IsShown() && !HasFlag(wxDIALOG_NO_PARENT)) {
+        return std::min(parent->GetSize().x, display) - margin;
+    }
+    return display - margin;
+}
+
+void MessageDlg::fitToParent()
+{
+    if (!IsShown()) {
+        return;
+    }
+    relayout();
+    Centre(wxBOTH);
+    move(GetPosition(), true);
+    Refresh();
+}
+
+void MessageDlg::followParent(bool follow)
+{
+    if (m_followedParent) {
+        m_followedParent->Unbind(wxEVT_SIZE, &MessageDlg::onParentSize, this);
+        m_followedParent = nullptr;
+    }
+    if (follow && GetParent() != nullptr && !HasFlag(wxDIALOG_NO_PARENT)) {
+        m_followedParent = GetParent();
+        m_followedParent->Bind(wxEVT_SIZE, &MessageDlg::onParentSize, this);
+    }
+}
+
+void MessageDlg::onParentSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { fitToParent(); });
 }
 
 void MessageDlg::onShow(wxShowEvent& event)
 {
     Q7DialogBase::onShow(event);
+    followParent(event.IsShown());
+    if (event.IsShown()) {
+        // Centred over a parent lower than itself, the dialog keeps to the screen.
+        move(GetPosition(), true);
+    }
     if (!event.IsShown() || m_hyperlink == nullptr) {
         return;
     }

@@ -15,6 +15,7 @@ class Q7CheckBox;
 class Q7Error;
 class Q7ExtendedLabel;
 class wxCommandEvent;
+class wxSizeEvent;
 class wxPanel;
 class wxTopLevelWindow;
 
@@ -81,6 +82,13 @@ public:
     /// Unless the hint key is set: an INFO dialog with the text.
     static void notify(wxTopLevelWindow* parent, const wxString& text, const wxString& hintKey);
     static void notify(const wxString& text, const wxString& hintKey);
+    /// Unless the hint key is set or the same hint shows already: an INFO dialog with the text
+    /// beside the work, shown without the focus and without waiting, so that the keys typed next
+    /// reach the window they were typed in. A click outside or its button closes it; its
+    /// "NEVER_SHOW_AGAIN" box (with a hint key) is read then, and the dialog destroys itself.
+    /// Returns the dialog, null when nothing is shown.
+    static MessageDlg* notifyAside(wxTopLevelWindow* parent, const wxString& text,
+                                   const wxString& hintKey);
     static void notifyWithLink(wxTopLevelWindow* parent, const wxString& text, const wxString& link,
                                const wxString& hintKey);
     /// The error's title (font 6) and message; always shown.
@@ -102,15 +110,23 @@ public:
     static int defaultCloseAction(Type type);
 
     /// Sizes the text block about 2.5 times as wide as high, never narrower than the button row
-    /// or the minimum width, then fits the dialog.
+    /// or the minimum width, then fits the dialog; a dialog wider than the window it shows over
+    /// (or the screen) wraps its text narrower to fit it.
     void relayout() override;
 
 protected:
     void beforeOpen() override;
+    void beforeClose() override;
     void onShow(wxShowEvent& event) override;
 
 private:
     void onButton(wxCommandEvent& event);
+    /// The widest the dialog may be: its parent's width, else the screen's, with a margin.
+    int roomWidth() const;
+    /// Lays the dialog out again for the parent's new size, centred over it, on the screen.
+    void fitToParent();
+    void followParent(bool follow);
+    void onParentSize(wxSizeEvent& event);
 
     Type m_dialogType;
     wxPanel* m_buttonPanel = nullptr;
@@ -122,4 +138,9 @@ private:
     std::vector<Q7Button*> m_buttons;
     Q7CheckBox* m_neverShowAgain = nullptr;
     wxWindow* m_hyperlink = nullptr;
+    /// Set for a dialog of `notifyAside`: the hint key its check box stores at the close.
+    /// The window whose size the shown dialog follows.
+    wxWeakRef<wxWindow> m_followedParent;
+    std::optional<wxString> m_asideHintKey;
+    wxString m_asideText;
 };

@@ -73,6 +73,17 @@ bool isUntypedControlCharacter(const wxKeyEvent& event)
     return character > 0 && character < 32 && !isTab(event.GetKeyCode());
 }
 
+/// A character other than a control character that comes with Control held (Tab included).
+/// Control with Alt is AltGr where the system reports it so: its characters are typed.
+bool isPrintableWithControl(const wxKeyEvent& event)
+{
+    if ((!event.ControlDown() && !event.RawControlDown()) || event.AltDown()) {
+        return false;
+    }
+    const long character = static_cast<long>(event.GetUnicodeKey());
+    return character > 31 || isTab(event.GetKeyCode());
+}
+
 bool isKeypadDigit(int code)
 {
     return code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9;
@@ -94,13 +105,14 @@ bool isTypableCodePoint(int value)
 }
 
 /// A hint of a hotkey: the text under `textKey` with "%hotkey%" replaced by the hotkey's label,
-/// unless the user asked not to see it again.
+/// unless the user asked not to see it again. It shows beside the editor and leaves it the
+/// focus: the keys typed after the hotkey are meant for the text.
 void showKeyHint(wxWindow* window, const wxString& textKey, const wxString& hotkey,
                  const wxString& prefKey)
 {
     wxString text = languagePrefs != nullptr ? languagePrefs->GetPref(textKey) : textKey;
     text.Replace("%hotkey%", HotkeyManager::getInstance()->getLabel(hotkey));
-    MessageDlg::notify(Q7DialogBase::resolveDialogParent(window), text, prefKey);
+    MessageDlg::notifyAside(Q7DialogBase::resolveDialogParent(window), text, prefKey);
 }
 
 /// Whether the blocks from `first` on show more than one document: only then is there a single
@@ -266,8 +278,7 @@ bool Editor::runHotkeys(wxKeyEvent& event)
         return true;
     }
     if (isHotkey(event, KEYID_SELECT_ALL)) {
-        // In an editor of one document (a prompt field) the hint has nothing to point to, and
-        // its window would take the words typed next over the selection.
+        // In an editor of one document (a prompt field) the hint has nothing to point to.
         if (showsSeveralDocuments(m_firstBlock)) {
             hint("SELECT_MEMO_HINT", KEYID_SELECT_MEMO_OR_QUOTE, PREFID_SELECT_MEMO_HINT);
         }
@@ -495,6 +506,12 @@ void Editor::onChar(wxKeyEvent& event)
     // a control character, which types nothing, goes on after its announcement below.
     if (isUntypedControlCharacter(event)) {
         event.Skip();
+    }
+    // A printable key pressed with Control is a command or nothing, never text: Control+= that
+    // no hotkey takes must not type "=".
+    if (isPrintableWithControl(event)) {
+        event.Skip();
+        return;
     }
     editorGuard("character", [&] {
         if (runTabPrelude(event)) {

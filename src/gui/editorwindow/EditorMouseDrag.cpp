@@ -59,6 +59,11 @@ void Editor::onDragBegin(wxMouseEvent& event)
     if (isDragging() && !HasCapture()) {
         CaptureMouse();
     }
+    // The motion that began the drag lies past the press already; with no motion after it (a
+    // quick flick, or the toolkit holding back the next motions) the selection must reach it.
+    if (isDragging()) {
+        onDragging(ScreenToClient(wxGetMousePosition()));
+    }
 }
 
 void Editor::onDrag(wxMouseEvent& /*event*/)
@@ -141,6 +146,8 @@ void Editor::onDragging(wxPoint point)
 
 void Editor::onDragEnd(wxMouseEvent& /*event*/)
 {
+    // The release ends the drag where the button went up, also when no motion told that place.
+    onDragging(ScreenToClient(wxGetMousePosition()));
     m_lastDragCaretOffset = -1;
     m_lastDragBlock = nullptr;
     m_passageHandler->selectNone();

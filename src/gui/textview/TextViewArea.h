@@ -92,6 +92,9 @@ public:
     /// take no clicks; afterwards they offer the ways to start again.
     void showOpeningProject(bool opening);
     bool isShowingOpeningProject() const { return m_openingProject; }
+    /// The cards' hints point at the "+" buttons of the side columns: while a column is closed
+    /// they name the column and the hotkey that opens it instead of a corner of the window.
+    void showSideColumns(bool left, bool right);
 
     /// Chooses the page for the filter, the preview switch and the global mode.
     void updateBookPage();
@@ -145,6 +148,15 @@ private:
     std::vector<TextViewInfoPanel*> m_analysisCards;
     /// The intro label of each info page with its key.
     std::vector<std::pair<Q7ExtendedLabel*, wxString>> m_infoIntros;
+    /// Each card with the hint keys for its column open and closed, and whether that column is
+    /// the right one.
+    struct CardHint {
+        TextViewInfoPanel* card;
+        const char* openKey;
+        const char* closedKey;
+        bool rightColumn;
+    };
+    std::vector<CardHint> m_cardHints;
     bool m_openingProject = false;
 
     std::unique_ptr<MediaBarPlayerController> m_mediaBarPlayer;

@@ -11,7 +11,9 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "services/transcription/Q7XClient.h"
+#include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -23,27 +25,36 @@ namespace {
 
 constexpr int MAIN_WINDOW_ID = 100;
 
+/// A card of an info page; its hint names where its button sits, in a corner of the window while
+/// that button's column is open (`hintKey`), in the closed column otherwise (`closedHintKey`).
 struct Card {
     int commandId;
     const char* titleKey;
     const char* bodyKey;
     const char* hintKey;
+    const char* closedHintKey;
+    bool rightColumn;
 };
 
 const Card TRANSCRIPTION_CARDS[] = {
     {TextViewArea::IMPORT_TEXTS_ID, "TEXT_VIEW_INFO_OPEN_TEXT_TITLE",
-     "TEXT_VIEW_INFO_OPEN_TEXT_BODY", "TEXT_VIEW_INFO_OPEN_TEXT_HINT"},
+     "TEXT_VIEW_INFO_OPEN_TEXT_BODY", "TEXT_VIEW_INFO_OPEN_TEXT_HINT",
+     "TEXT_VIEW_INFO_LEFT_COLUMN_TOP_HINT", false},
     {TextViewArea::NEW_MEDIA_TEXT_ID, "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_TITLE",
-     "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_HINT"},
+     "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_MANUAL_TRANSCRIPTION_HINT",
+     "TEXT_VIEW_INFO_LEFT_COLUMN_TOP_HINT", false},
     {TextViewArea::AUTO_TRANSCRIPTION_ID, "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_TITLE",
-     "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_HINT"},
+     "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_AUTO_TRANSCRIPTION_HINT",
+     "TEXT_VIEW_INFO_LEFT_COLUMN_FOOT_HINT", false},
 };
 
 const Card ANALYSIS_CARDS[] = {
     {TextViewArea::IMPORT_TEXTS_ID, "TEXT_VIEW_INFO_OPEN_TEXT_TITLE",
-     "TEXT_VIEW_INFO_OPEN_TEXT_BODY", "TEXT_VIEW_INFO_OPEN_TEXT_HINT"},
+     "TEXT_VIEW_INFO_OPEN_TEXT_BODY", "TEXT_VIEW_INFO_OPEN_TEXT_HINT",
+     "TEXT_VIEW_INFO_LEFT_COLUMN_TOP_HINT", false},
     {TextViewArea::SWITCH_TRANSCRIPTION_ID, "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_TITLE",
-     "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_HINT"},
+     "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_BODY", "TEXT_VIEW_INFO_SWITCH_TRANSCRIPTION_HINT",
+     "TEXT_VIEW_INFO_RIGHT_COLUMN_TOP_HINT", true},
 };
 
 /// The main window, when the window with its id is one.
@@ -95,15 +106,18 @@ void TextViewArea::createInfoPage(wxPanel* page, const wxString& introKey)
     const wxColour colour =
         transcription ? TEXT_VIEW_TRANSCRIPTION_INFO_PANEL_BG : TEXT_VIEW_ANALYSIS_INFO_PANEL_BG;
     std::vector<TextViewInfoPanel*>& cards = transcription ? m_transcriptionCards : m_analysisCards;
+    const auto addCard = [&](const Card& card) {
+        cards.push_back(createInfoPanel(content, card.commandId, card.titleKey, card.bodyKey,
+                                        card.hintKey, colour));
+        m_cardHints.push_back({cards.back(), card.hintKey, card.closedHintKey, card.rightColumn});
+    };
     if (transcription) {
         for (const Card& card : TRANSCRIPTION_CARDS) {
-            cards.push_back(createInfoPanel(content, card.commandId, card.titleKey, card.bodyKey,
-                                            card.hintKey, colour));
+            addCard(card);
         }
     } else {
         for (const Card& card : ANALYSIS_CARDS) {
-            cards.push_back(createInfoPanel(content, card.commandId, card.titleKey, card.bodyKey,
-                                            card.hintKey, colour));
+            addCard(card);
         }
     }
     for (TextViewInfoPanel* card : cards) {
@@ -144,6 +158,22 @@ void TextViewArea::showOpeningProject(bool opening)
         for (TextViewInfoPanel* card : *cards) {
             card->Enable(!opening);
         }
+    }
+    for (const TextViewAreaPages page :
+         {TextViewAreaPages::ANALYSIS_INFO, TextViewAreaPages::TRANSCRIPTION_INFO}) {
+        relayoutInfoPage(getPage(page));
+    }
+}
+
+void TextViewArea::showSideColumns(bool left, bool right)
+{
+    HotkeyManager* hotkeys = HotkeyManager::getInstance();
+    for (const CardHint& hint : m_cardHints) {
+        const bool open = hint.rightColumn ? right : left;
+        wxString text = languageStringOrKey(open ? hint.openKey : hint.closedKey);
+        text.Replace("%hotkey%", hotkeys->getLabel(hint.rightColumn ? KEYID_SHOW_HIDE_CODEMANAGER
+                                                                    : KEYID_SHOW_HIDE_TEXTMANAGER));
+        hint.card->setHint(text);
     }
     for (const TextViewAreaPages page :
          {TextViewAreaPages::ANALYSIS_INFO, TextViewAreaPages::TRANSCRIPTION_INFO}) {

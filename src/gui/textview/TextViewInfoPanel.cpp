@@ -112,12 +112,25 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
             }
         }
     };
+    m_fitHint = fit;
     slot->Bind(wxEVT_SIZE, [this, fit](wxSizeEvent& event) {
         event.Skip();
         CallAfter(fit);
     });
     slot->SetMinSize(wxSize(-1, std::max(*least, m_hintLabel->GetBestSize().y)));
     return slot;
+}
+
+void TextViewInfoPanel::setHint(const wxString& hint)
+{
+    if (m_hintLabel->getLabelText() == hint) {
+        return;
+    }
+    m_hintLabel->setLabel(hint);
+    InvalidateBestSize();
+    if (m_fitHint) {
+        m_fitHint();
+    }
 }
 
 int TextViewInfoPanel::getWordWidth() const

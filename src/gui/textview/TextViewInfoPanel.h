@@ -5,6 +5,7 @@
 
 #include <wx/panel.h>
 
+#include <functional>
 #include <vector>
 
 class Q7ExtendedLabel;
@@ -40,6 +41,8 @@ public:
     Q7ExtendedLabel* getHintLabel() const { return m_hintLabel; }
     /// The "+" icon of the hint; null on the card that switches the mode.
     wxWindow* getPlusButton() const { return m_plusButton; }
+    /// Replaces the hint's text (already looked up) and fits the card to it.
+    void setHint(const wxString& hint);
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -58,6 +61,8 @@ private:
     Q7ExtendedLabel* m_bodyLabel = nullptr;
     Q7ExtendedLabel* m_hintLabel = nullptr;
     wxWindow* m_plusButton = nullptr;
+    /// Gives the hint's slot the height of the hint's lines at its width.
+    std::function<void()> m_fitHint;
     const int* m_leastWidth = nullptr;
     const int* m_leastHeight = nullptr;
     const int* m_margin = nullptr;

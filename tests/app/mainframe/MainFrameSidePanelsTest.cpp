@@ -1,7 +1,7 @@
 // The groups and AI dialogs panels in the main window: the new-group hotkey and menu entry, the
 // AI dialog export from a row's menu, a text dragged from the text list onto a group's row, new
-// rows scrolled into sight in every panel, and pictures of both panels over a project with
-// groups and dialogs, with the borders above them dragged up.
+// rows scrolled into sight in every panel, the left column shared in a short window, and pictures
+// of both panels over a project with groups and dialogs, with the borders above them dragged up.
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "app/mainframe/SidePanelManagers.h"
@@ -300,6 +300,62 @@ TEST_F(MainFrameSidePanelsTest, PicturesOfTheGroupAndAIDialogPanels)
     ASSERT_TRUE(scrolltest::pumpUntil([&] { return panel->getToolBar()->isEnabled(); }));
     testsupport::waitForInputHandled();
     mainframetest::saveScreenshot(main, "main_window_ai_dialog_panel", false);
+}
+
+TEST_F(MainFrameSidePanelsTest, AShortWindowKeepsEachPanelsHeadAndTwoRowsTheTextsFirst)
+{
+    FeatureSwitch read(FeatureId::AI_DIALOG_READ, true);
+    FeatureSwitch create(FeatureId::AI_DIALOG_CREATE, true);
+    mainframetest::useMode(GlobalMode::ANALYSIS);
+    main->SetSize(wxSize(1300, 800));
+    controlstest::showAndActivate(main);
+    main->finishStartup();
+    // A screen lower than the window's least height makes the window manager give it less.
+    main->SetMinSize(wxSize(main->GetMinSize().x, 300));
+    for (const wchar_t* title : {L"First", L"Second", L"Third", L"Fourth", L"Fifth"}) {
+        addText(title);
+    }
+    for (const wchar_t* name : {L"Night", L"Day", L"Weekend"}) {
+        addGroup(name, {});
+        AIDialogRegistry::create(name, project, -1, true);
+    }
+    TextManager* texts = MainFrame::getTextManager();
+    GroupManager* groups = MainFrame::getGroupManager();
+    AIDialogManager* dialogs = MainFrame::getAIDialogManager();
+    texts->initManager();
+    groups->initManager();
+    dialogs->initManager();
+    testsupport::waitForInputHandled();
+
+    // A panel short of its head and two rows shows its head alone or nothing: none of its rows,
+    // and no room for one.
+    const auto readable = [](Manager* manager) {
+        const int rows = rowsInSight(manager);
+        Painted* first =
+            manager->getRootSizer()->getSizerItems().front().getReference().getPainted();
+        const int rowHeight = managertest::rowRect(manager, first).height;
+        return rows >= 2 || (rows == 0 && manager->getCanvas()->GetClientSize().y < rowHeight);
+    };
+    for (int height : {800, 650, 580, 560, 540, 520, 500, 470, 430}) {
+        SCOPED_TRACE(height);
+        main->SetSize(wxSize(1300, height));
+        ASSERT_TRUE(waitFor([&] { return main->GetSize().y == height; }, 2000));
+        testsupport::waitForInputHandled();
+        const int textRows = rowsInSight(texts);
+        const int groupRows = rowsInSight(groups);
+        const int dialogRows = rowsInSight(dialogs);
+        EXPECT_GE(textRows, 2) << "the texts first";
+        EXPECT_TRUE(readable(groups)) << groupRows << " group rows";
+        EXPECT_TRUE(readable(dialogs)) << dialogRows << " dialog rows";
+        EXPECT_TRUE(dialogRows < 2 || groupRows >= 2) << "the groups before the dialogs";
+        if (height >= 650) {
+            EXPECT_GE(groupRows, 2);
+            EXPECT_GE(dialogRows, 2);
+        }
+        if (height == 470) {
+            mainframetest::saveScreenshot(main, "main_window_short_470");
+        }
+    }
 }
 
 // The whole row of a group takes a text dragged from the text list, not only the add button at

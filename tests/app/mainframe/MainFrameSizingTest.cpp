@@ -1,10 +1,12 @@
-// The main window's minimum size, the collapsing of a side column in a narrow window and the
-// side columns' minimum width per layout breakpoint.
+// The main window's minimum size, the collapsing of a side column in a narrow window, the start
+// page's hints about a closed column and the side columns' minimum width per layout breakpoint.
 #include "MainFrameTestSupport.h"
 
 #include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/scaling/BreakpointAwareness.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/textview/TextViewInfoPanel.h"
 #include "gui/toolbar/VerticalToolBar.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
@@ -16,6 +18,7 @@
 #include <vector>
 
 using controlstest::settle;
+using controlstest::waitFor;
 using mainframetest::MainFrameTest;
 
 namespace {
@@ -98,6 +101,46 @@ TEST_F(MainFrameSizingTest, OpeningOneColumnInANarrowWindowClosesTheOther)
     testsupport::waitForInputHandled();
     EXPECT_TRUE(leftShown());
     EXPECT_TRUE(rightShown());
+}
+
+TEST_F(MainFrameSizingTest, TheStartPagesHintsNameAClosedColumnAndTheKeyThatOpensIt)
+{
+    mainframetest::useMode(GlobalMode::ANALYSIS);
+    showAt(1024, 700);
+    ASSERT_FALSE(leftShown());
+    const auto& cards = main->getTextViewArea()->getInfoCards(TextViewAreaPages::ANALYSIS_INFO);
+    ASSERT_EQ(cards.size(), 2u);
+    const auto hint = [&cards](std::size_t card) {
+        return cards[card]->getHintLabel()->getLabelText();
+    };
+    // Each hint fits its card in the lines the card gives it.
+    const auto fitsItsCard = [&cards](std::size_t card) {
+        const wxRect inner(wxPoint(0, 0), cards[card]->GetClientSize());
+        Q7ExtendedLabel* label = cards[card]->getHintLabel();
+        const wxRect shown(cards[card]->ScreenToClient(label->GetScreenPosition()),
+                           label->GetSize());
+        return inner.Contains(shown) && label->GetSize().y >= label->GetBestSize().y;
+    };
+    EXPECT_EQ(hint(0), "top of the left column (Ctrl+,)");
+    EXPECT_EQ(hint(1), "top right") << "the mode switch is in sight";
+    // The card fits itself to a new hint once the page was laid out again.
+    EXPECT_TRUE(waitFor([&] { return fitsItsCard(0); }, 2000));
+    mainframetest::saveScreenshot(main, "start_page_left_column_closed");
+
+    // Opening the left column in a narrow window closes the right one.
+    press(main->getShowLeftButton());
+    testsupport::waitForInputHandled();
+    ASSERT_TRUE(leftShown());
+    ASSERT_FALSE(rightShown());
+    EXPECT_EQ(hint(0), "top left");
+    EXPECT_EQ(hint(1), "top of the right column (Ctrl+Shift+,)");
+    EXPECT_TRUE(waitFor([&] { return fitsItsCard(1); }, 2000));
+
+    settleSize(1400);
+    press(main->getShowRightButton());
+    testsupport::waitForInputHandled();
+    EXPECT_EQ(hint(0), "top left");
+    EXPECT_EQ(hint(1), "top right");
 }
 
 TEST_F(MainFrameSizingTest, HotkeysToggleTheirColumnOnceEach)

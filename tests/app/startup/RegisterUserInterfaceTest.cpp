@@ -235,6 +235,62 @@ TEST_F(RegisterUserInterfaceTest, CrashDialogReportsTheDeclinedMail)
     }
 }
 
+TEST_F(RegisterUserInterfaceTest, TheCrashNoticeFitsAnyMainWindowAlsoAfterAResize)
+{
+    MainWindowLink* link = AppHooks::get().createMainWindow(wxPoint(0, 0), wxSize(1200, 800));
+    auto* frame = dynamic_cast<MainFrame*>(link);
+    ASSERT_NE(frame, nullptr);
+    // A screen lower or narrower than the window's least size makes it smaller still.
+    frame->SetMinSize(wxSize(300, 300));
+    controlstest::showAndActivate(frame);
+    const auto resize = [frame](const wxSize& size) {
+        frame->SetSize(size);
+        controlstest::waitFor([&] { return frame->GetSize() == size; }, 2000);
+        testsupport::waitForInputHandled();
+    };
+    // The notice lies inside the window, and every line of its texts shows.
+    const auto fits = [frame](MessageDlg* dialog) {
+        if (!frame->GetScreenRect().Contains(dialog->GetScreenRect())) {
+            return false;
+        }
+        const wxRect inner = dialog->GetScreenRect();
+        for (Q7ExtendedLabel* label : dialog->getLabels()) {
+            if (!inner.Contains(label->GetScreenRect()) ||
+                label->GetSize().y < label->GetBestSize().y) {
+                return false;
+            }
+        }
+        return inner.Contains(dialog->findButton(wxID_OK)->GetScreenRect());
+    };
+    struct Case {
+        const char* name;
+        wxSize before;
+        wxSize after;
+    };
+    const Case cases[] = {
+        {"a narrow window made wide", wxSize(560, 600), wxSize(1200, 800)},
+        {"a wide window made narrow", wxSize(1200, 800), wxSize(520, 560)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resize(c.before);
+        const std::unique_ptr<CrashRecoveryUi> ui = AppHooks::get().crashRecoveryUi(link);
+        WhenShown<MessageDlg> answer([&](MessageDlg* dialog) {
+            EXPECT_TRUE(controlstest::waitFor([&] { return fits(dialog); }, 2000))
+                << "over a window of " << c.before.x << "x" << c.before.y;
+            resize(c.after);
+            EXPECT_TRUE(controlstest::waitFor([&] { return fits(dialog); }, 2000))
+                << "once the window is " << c.after.x << "x" << c.after.y;
+            saveScreenshot(frame, "crash-notice-after-resize");
+            click(dialog->findButton(wxID_OK));
+        });
+        ui->showCrashDialog(true);
+        EXPECT_TRUE(answer.sawDialog());
+    }
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
 TEST_F(RegisterUserInterfaceTest, MainWindowIsTheMainFrameWithTheLockStack)
 {
     MainWindowLink* link = AppHooks::get().createMainWindow(wxPoint(10, 10), wxSize(400, 300));

@@ -368,6 +368,44 @@ TEST_F(EditorMouseTest, ADragReachesThePointerWhenItsLastMovesComeTogether)
     EXPECT_EQ(selectedRanges(editor), reached);
 }
 
+TEST_F(EditorMouseTest, AQuickDragSelectsFromThePressToTheRelease)
+{
+    std::wstring content;
+    for (int i = 0; i < 12; ++i) {
+        content += L"line number " + std::to_wstring(i) + kMousePS;
+    }
+    auto doc = textOf(content);
+    Editor* editor = showDoc(doc);
+    const int from = 2;
+    const int to = static_cast<int>(content.find(L"number 8")) + 3;
+    struct Case {
+        const char* name;
+        std::vector<int> via;
+    };
+    // The first motion past the drag distance begins the drag; with no motion after it, the
+    // beginning and the release must read the pointer's place.
+    const Case cases[] = {{"one move to the end", {}}, {"a short move, then the jump", {from + 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(editor, pointAt(editor, 0));
+        moveTo(editor, pointAt(editor, from, 0, 0));
+        m_sim.MouseDown();
+        testsupport::waitForInputHandled();
+        std::vector<wxPoint> moves;
+        for (int position : c.via) {
+            moves.push_back(editor->ClientToScreen(pointAt(editor, position, 0, 0)));
+        }
+        moves.push_back(editor->ClientToScreen(pointAt(editor, to, 0, 0)));
+        ASSERT_TRUE(testsupport::movePointerInOneGo(moves));
+        // The pointer rests at the end until every event is handled, then the button goes up.
+        testsupport::waitForInputHandled();
+        m_sim.MouseUp();
+        testsupport::waitForInputHandled();
+        EXPECT_EQ(selectedRanges(editor), std::vector<Range>{Range(from, to - from)});
+        EXPECT_EQ(caretOf(editor), to);
+    }
+}
+
 TEST_F(EditorMouseTest, TheCaretStandsAtTheEndASelectionGrewTowards)
 {
     auto doc = textOf(std::wstring(L"alpha beta gamma delta") + kMousePS + L"second line");

@@ -1,6 +1,6 @@
 // The code system panel on the display, driven by the real pointer: the hover tool bar, the AI
-// memo row following the AI features, and pictures of the panel for a person to look at
-// (build/screenshots/codes-*.png).
+// memo row following the AI features, the names of codes nested deep, and pictures of the panel
+// for a person to look at (build/screenshots/codes-*.png).
 #include "CodeManagerTestSupport.h"
 
 #include "ManagerScreenshots.h"
@@ -14,6 +14,7 @@
 
 #include "gui/TextContrast.h"
 #include "gui/draw/ScrollTestSupport.h"
+#include "gui/managers/ManagerRowsOnScreen.h"
 
 #include <wx/filename.h>
 #include <wx/uiaction.h>
@@ -146,4 +147,39 @@ TEST_F(CodeManagerScreenTest, ADraggedCodeOverAnotherRowShowsTheFusionButton)
     EXPECT_FALSE(manager->getToolBar()->isEnabled()) << "the fusion button replaces the tool bar";
     saveScreenshot("fusion", false);
     EXPECT_TRUE(manager->getFusionToolBar()->isEnabled());
+}
+
+TEST_F(CodeManagerScreenTest, ACodeNestedDeepKeepsItsNameInView)
+{
+    // A code system read from a file may nest far deeper than new subcodes may go.
+    std::shared_ptr<Code> parent = work;
+    std::vector<std::shared_ptr<Code>> chain;
+    for (int level = 2; level <= 40; ++level) {
+        chain.push_back(parent = code(L"Level " + std::to_wstring(level), parent));
+    }
+    manager->initManager();
+    testsupport::waitForInputHandled();
+    Q7Canvas* canvas = manager->getCanvas();
+    const int width = canvas->GetClientSize().x;
+    int previousIndent = -1;
+    for (const std::shared_ptr<Code>& deep : chain) {
+        SCOPED_TRACE(deep->getName());
+        PaintedCode* shown = row(deep);
+        ASSERT_NE(shown, nullptr);
+        const auto label = shown->findScope(ENTITY_SCOPE_LABEL);
+        ASSERT_NE(label, nullptr);
+        const wxRect rowRect = managertest::rowRect(manager, shown);
+        const int left = rowRect.x + label->getRect().x;
+        EXPECT_LE(left + label->getRect().width, width) << "the name ends inside the panel";
+        EXPECT_GE(label->getRect().width, width / 3) << "the name has room";
+        EXPECT_GE(shown->getIndent(), previousIndent) << "deeper rows are not less indented";
+        previousIndent = shown->getIndent();
+    }
+    const int firstLevels = row(chain[4])->getIndent() - row(chain[3])->getIndent();
+    EXPECT_GT(firstLevels, 0) << "the first levels step as they always did";
+
+    // Scrolled to the deepest rows, the panel shows their names.
+    canvas->scroll(canvas->getScrollSize().y - canvas->getScrollViewSize().y);
+    testsupport::waitForInputHandled();
+    saveScreenshot("deep");
 }

@@ -351,6 +351,22 @@ void PaintedEntity::useApplyTheme(Theme theme)
     }
 }
 
+int PaintedEntity::levelIndent(unsigned level, int step, int room)
+{
+    // Six whole steps show the first levels apart as they always were; deeper levels still
+    // step, by a third, and at most two fifths of the row go to the indent: the rest is the
+    // name's.
+    constexpr unsigned WHOLE_STEPS = 6;
+    const long whole = static_cast<long>(std::min(level, WHOLE_STEPS)) * step;
+    const long deeper =
+        level > WHOLE_STEPS ? static_cast<long>(level - WHOLE_STEPS) * step / 3 : 0;
+    long indent = whole + deeper;
+    if (room >= 0) {
+        indent = std::min<long>(indent, static_cast<long>(room) * 2 / 5);
+    }
+    return static_cast<int>(std::max<long>(indent, 0));
+}
+
 LayoutResult PaintedEntity::useLayout(double, ElementStyle, wxDC* dc, Boundaries& outer,
                                       Boundaries& inner, LayoutMode)
 {
@@ -371,7 +387,7 @@ LayoutResult PaintedEntity::useLayout(double, ElementStyle, wxDC* dc, Boundaries
 
     int indentWidth = 0;
     if (m_withLevelIndent && styles->getScaledIndent() > 0 && m_level != 0) {
-        m_indent = static_cast<int>(m_level) * styles->getScaledIndent();
+        m_indent = levelIndent(m_level, styles->getScaledIndent(), room);
         indentWidth = m_indent;
         take(indentWidth);
     }

@@ -93,6 +93,11 @@ public:
     void setWithLevelIndent(bool on) { m_withLevelIndent = on; }
     bool isWithLevelIndent() const { return m_withLevelIndent; }
     int getIndent() const { return m_indent; }
+    /// The indent of a row at `level` with indent steps of `step` in a row `room` wide (-1:
+    /// unknown): a whole step for each of the first levels, a third of one for each deeper
+    /// level, and never more than two fifths of the room, so that a row nested deep keeps its
+    /// name in view.
+    static int levelIndent(unsigned level, int step, int room);
 
     // Collapse.
     void setWithCollapsible(bool on) { m_withCollapsible = on; }
