@@ -51,6 +51,7 @@ const TextEntry kGermanEntries[] = {
     {"AI_ERROR_CHECK_INTERNET_CONNECTION", "[Gerade keine Verbindung zu unserem Service. Bitte prüfe deine Internetverbindung oder versuche es in ein paar Minuten noch einmal.]"},
     {"AI_ERROR_NO_MATCHING_LLM", "[Keine passende LLM gefunden. Bitte probiere es später noch einmal.]"},
     {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[Bitte akzeptiere den aktuellen Hauptvertrag, um die AI-Funktionen zu nutzen.]"},
+    {"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Unser Service hat die Antwort mit einem Fehler beendet. Bitte probiere es später noch einmal.]"},
     {"AI_IMPULS", "AI Impuls"},
     {"AI_IMPULSES", "AI Impulse"},
     {"AI_IMPULSES_EMPHASIZED", "<em>AI</em> Impulse"},

@@ -51,6 +51,7 @@ const TextEntry kEnglishEntries[] = {
     {"AI_ERROR_CHECK_INTERNET_CONNECTION", "[No connection to our service at the moment. Please check your internet connection or try again in a few minutes.]"},
     {"AI_ERROR_NO_MATCHING_LLM", "[No suitable LLM found. Please try again later.]"},
     {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[Please accept the current contract to use the AI features.]"},
+    {"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Our service ended the answer with an error. Please try again later.]"},
     {"AI_IMPULS", "AI Impulse"},
     {"AI_IMPULSES", "AI Impulses"},
     {"AI_IMPULSES_EMPHASIZED", "<em>AI</em> Impulses"},

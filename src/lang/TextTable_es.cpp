@@ -40,6 +40,7 @@ const TextEntry kSpanishEntries[] = {
     {"AI_ERROR_CHECK_INTERNET_CONNECTION", "[No se puede conectar a nuestro servicio. Por favor, comprueba tu conexión a internet o inténtalo de nuevo en unos minutos.]"},
     {"AI_ERROR_NO_MATCHING_LLM", "[No se encontró un LLM adecuado. Por favor, inténtalo de nuevo más tarde.]"},
     {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[Acepta el contrato actual para usar las funciones de AI.]"},
+    {"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Nuestro servicio terminó la respuesta con un error. Por favor, inténtelo de nuevo más tarde.]"},
     {"AI_IMPULS", "AI Impulso"},
     {"AI_IMPULSES", "AI Impulsos"},
     {"AI_IMPULSES_EMPHASIZED", "<em>AI</em> Impulsos"},

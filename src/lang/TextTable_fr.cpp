@@ -51,6 +51,7 @@ const TextEntry kFrenchEntries[] = {
     {"AI_ERROR_CHECK_INTERNET_CONNECTION", "[Pas de connexion à notre service pour le moment. Veuillez vérifier votre connexion Internet ou réessayer dans quelques minutes.]"},
     {"AI_ERROR_NO_MATCHING_LLM", "[Aucun LLM approprié trouvé. Veuillez réessayer plus tard.]"},
     {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[Veuillez accepter le contrat actuel pour utiliser les fonctions AI.]"},
+    {"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Notre service a mis fin à la réponse par une erreur. Veuillez réessayer plus tard.]"},
     {"AI_IMPULS", "AI Impulsion"},
     {"AI_IMPULSES", "AI Impulsions"},
     {"AI_IMPULSES_EMPHASIZED", "<em>AI</em> Impulsions"},

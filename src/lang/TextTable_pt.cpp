@@ -40,6 +40,7 @@ const TextEntry kPortugueseEntries[] = {
     {"AI_ERROR_CHECK_INTERNET_CONNECTION", "[Não é possível conectar ao nosso serviço. Por favor, verifique sua conexão com a internet ou tente novamente em alguns minutos.]"},
     {"AI_ERROR_NO_MATCHING_LLM", "[Nenhum LLM adequado foi encontrado. Por favor, tente novamente mais tarde.]"},
     {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[Aceite o contrato atual para usar as funções de AI.]"},
+    {"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Nosso serviço encerrou a resposta com um erro. Por favor, tente novamente mais tarde.]"},
     {"AI_IMPULS", "AI Impulso"},
     {"AI_IMPULSES", "AI Impulsos"},
     {"AI_IMPULSES_EMPHASIZED", "<em>AI</em> Impulsos"},

@@ -40,6 +40,7 @@ const TextEntry kTurkishEntries[] = {
     {"AI_ERROR_CHECK_INTERNET_CONNECTION", "[Hizmetimize bağlanılamıyor. Lütfen internet bağlantınızı kontrol edin veya birkaç dakika sonra tekrar deneyin.]"},
     {"AI_ERROR_NO_MATCHING_LLM", "[Uygun bir LLM bulunamadı. Lütfen daha sonra tekrar deneyin.]"},
     {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[AI işlevlerini kullanmak için lütfen güncel sözleşmeyi kabul edin.]"},
+    {"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Hizmetimiz yanıtı bir hatayla sonlandırdı. Lütfen daha sonra tekrar deneyin.]"},
     {"AI_IMPULS", "AI Dürtüsü"},
     {"AI_IMPULSES", "AI Dürtüleri"},
     {"AI_IMPULSES_EMPHASIZED", "<em>AI</em> Dürtüleri"},

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lang/TextTables.h"
+#include "settings/PreferenceManager.h"
+
 #include <Poco/Net/NetException.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -9,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace transporttest {
@@ -23,6 +27,23 @@ template <class Request> int thrownStatus(Request request)
     }
     return 0;
 }
+
+/// The English texts for the time it lives.
+class EnglishTexts {
+public:
+    EnglishTexts() : m_previous(std::exchange(languagePrefs, &m_texts))
+    {
+        m_texts.SetPreferences(buildTextTable("en"));
+    }
+    ~EnglishTexts() { languagePrefs = m_previous; }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+    wxString text(const char* key) const { return m_texts.GetPref(key); }
+
+private:
+    PreferenceManager m_texts{"lang"};
+    PreferenceManager* m_previous;
+};
 
 /// The messages logged while it lives.
 class LogCapture : public wxLog {
