@@ -123,6 +123,16 @@ bool isServiceErrorBody(const std::string& body)
     return named;
 }
 
+bool isErrorOfTheService(const std::string& body)
+{
+    json_error_t parseError;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &parseError);
+    const json_t* reason = json_is_object(json) ? json_object_get(json, "reason") : nullptr;
+    const std::string text = json_is_string(reason) ? json_string_value(reason) : "";
+    json_decref(json);
+    return !text.empty() && text != "RESPONSE_MALFORMED" && text.rfind("Q7CE", 0) != 0;
+}
+
 RestResponse createRefusalWithoutErrorBody(int status, const RestResponse::HeaderMap& headers)
 {
     return RestResponse(status, errorBody("RESPONSE_MALFORMED", "Q7X_RESPONSE_MALFORMED", nullptr),

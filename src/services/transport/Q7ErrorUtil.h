@@ -37,6 +37,10 @@ RestResponse createUnreadableAnswerResponse();
 /// Whether `body` is the service's error body: a JSON object that names a "reason", a "title"
 /// or a "detail" as text.
 bool isServiceErrorBody(const std::string& body);
+/// Whether `body` is an error that the service itself sent: its error body with a reason of
+/// its own, not one of the client's stand-ins (an answer that could not be read, a server that
+/// could not be reached, a stopped request: RESPONSE_MALFORMED and the codes Q7CE..).
+bool isErrorOfTheService(const std::string& body);
 /// The answer kept for an error answer without the service's error body (a front server's page,
 /// plain text, nothing at all): its status and headers with the body of an unreadable answer, so
 /// that the user reads that sentence; the body that came is not kept.
