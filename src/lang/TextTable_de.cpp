@@ -73,6 +73,7 @@ const TextEntry kGermanEntries[] = {
     {"AI_SYSTEM_PROMPT", "Systemprompt"},
     {"AI_TEMP_PROCESSING_RESPONSE", "[Verarbeite Antwort...]"},
     {"AI_ANSWER_CUT", "[Die Antwort wurde hier gekürzt: Sie ist länger als %d Zeichen.]"},
+    {"AI_ANSWER_INTERRUPTED", "[Die Antwort wurde unterbrochen, als q7 geschlossen wurde.]"},
     {"AI_TEMP_THINKING", "[Denkt nach...]"},
     {"AI_TEMP_WAITING_FOR_RESPONSE", "[Warte auf Antwort...]"},
     {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION", "q7 wartet noch auf <em>AI</em>-Antworten. Wenn du jetzt schließt, gehen sie verloren.\nTrotzdem schließen?"},

@@ -73,6 +73,7 @@ const TextEntry kEnglishEntries[] = {
     {"AI_SYSTEM_PROMPT", "System prompt"},
     {"AI_TEMP_PROCESSING_RESPONSE", "[Processing response...]"},
     {"AI_ANSWER_CUT", "[The answer was cut here: it is longer than %d characters.]"},
+    {"AI_ANSWER_INTERRUPTED", "[The answer was interrupted when q7 closed.]"},
     {"AI_TEMP_THINKING", "[Thinking...]"},
     {"AI_TEMP_WAITING_FOR_RESPONSE", "[Waiting for response...]"},
     {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION", "q7 is still waiting for <em>AI</em> responses. If you close now, they will be lost.\nClose anyway?"},

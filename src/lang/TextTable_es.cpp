@@ -61,6 +61,7 @@ const TextEntry kSpanishEntries[] = {
     {"AI_SYSTEM_PROMPT", "Prompt del sistema"},
     {"AI_TEMP_PROCESSING_RESPONSE", "[Procesando respuesta...]"},
     {"AI_ANSWER_CUT", "[La respuesta se cortó aquí: tiene más de %d caracteres.]"},
+    {"AI_ANSWER_INTERRUPTED", "[La respuesta se interrumpió al cerrarse q7.]"},
     {"AI_TEMP_THINKING", "[Pensando...]"},
     {"AI_TEMP_WAITING_FOR_RESPONSE", "[Esperando respuesta...]"},
     {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION", "Todavía hay solicitudes de <em>AI</em> activas. Si sales ahora, se perderán las respuestas.\n¿Cerrar de todos modos?"},

@@ -73,6 +73,7 @@ const TextEntry kFrenchEntries[] = {
     {"AI_SYSTEM_PROMPT", "Prompt système"},
     {"AI_TEMP_PROCESSING_RESPONSE", "[Traitement de la réponse...]"},
     {"AI_ANSWER_CUT", "[La réponse a été coupée ici : elle dépasse %d caractères.]"},
+    {"AI_ANSWER_INTERRUPTED", "[La réponse a été interrompue à la fermeture de q7.]"},
     {"AI_TEMP_THINKING", "[Réflexion...]"},
     {"AI_TEMP_WAITING_FOR_RESPONSE", "[En attente de la réponse...]"},
     {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION", "Des requêtes <em>AI</em> sont encore actives. Si vous quittez maintenant, les réponses seront perdues.\nFermer quand même\u00A0?"},

@@ -61,6 +61,7 @@ const TextEntry kPortugueseEntries[] = {
     {"AI_SYSTEM_PROMPT", "Prompt do sistema"},
     {"AI_TEMP_PROCESSING_RESPONSE", "[Processando resposta...]"},
     {"AI_ANSWER_CUT", "[A resposta foi cortada aqui: tem mais de %d caracteres.]"},
+    {"AI_ANSWER_INTERRUPTED", "[A resposta foi interrompida quando o q7 foi fechado.]"},
     {"AI_TEMP_THINKING", "[Pensando...]"},
     {"AI_TEMP_WAITING_FOR_RESPONSE", "[Aguardando resposta...]"},
     {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION", "Ainda há solicitações de <em>AI</em> ativas. Se você sair agora, as respostas serão perdidas.\nFechar mesmo assim?"},

@@ -61,6 +61,7 @@ const TextEntry kTurkishEntries[] = {
     {"AI_SYSTEM_PROMPT", "Sistem istemi"},
     {"AI_TEMP_PROCESSING_RESPONSE", "[Yanıt işleniyor...]"},
     {"AI_ANSWER_CUT", "[Yanıt burada kesildi: %d karakterden uzun.]"},
+    {"AI_ANSWER_INTERRUPTED", "[Yanıt, q7 kapandığında yarıda kesildi.]"},
     {"AI_TEMP_THINKING", "[Düşünüyor...]"},
     {"AI_TEMP_WAITING_FOR_RESPONSE", "[Yanıt bekleniyor...]"},
     {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION", "<em>AI</em> istekleri hâlâ etkin. Şimdi çıkarsanız yanıtlar kaybolacak.\nYine de kapatılsın mı?"},

@@ -8,6 +8,7 @@
 #include "data/PersonRegistry.h"
 #include "services/ai/AIStreamingClient.h"
 #include "services/ai/AnswerStreamHandlers.h"
+#include "services/ai/DefaultStreamMessageHandler.h"
 #include "services/ai/DocMessageUtil.h"
 #include "services/ai/LLMManager.h"
 #include "services/ai/TermsConfirmation.h"
@@ -257,6 +258,50 @@ TEST_F(AIQueryClientTest, CancellingARunningQueryReportsItsModel)
               (std::vector<E>{E::REQUEST_STARTED, E::BEGIN_RESPONSE, E::REQUEST_CANCELLED}));
     EXPECT_EQ(last().llm, model(7));
     EXPECT_FALSE(client.getStreamingClient()->findInfo(document)->client);
+}
+
+TEST_F(AIQueryClientTest, TheProgramsEndLeavesARunningAnswerWithItsNoteAndItsModel)
+{
+    // What came of an answer stays as the model's, ended by a note that it was interrupted:
+    // nothing is kept as if it were whole.
+    const std::wstring note = DefaultStreamMessageHandler::interruptionNote();
+    struct Case {
+        const char* name;
+        std::vector<WebSocketFrame> frames;
+        E before;
+        std::wstring content;
+    };
+    const Case cases[] = {
+        {"in the middle of the answer",
+         {ai_stream::begin(7), ai_stream::token("Half of"), ai_stream::token(" it")},
+         E::BEGIN_RESPONSE,
+         L"Ava: Half of it\u2029" + note},
+        {"before the answer began", {}, E::REQUEST_STARTED, L"Ava: " + note},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document = textOf(L"");
+        events.seen.clear();
+        answers.set(7, c.frames);
+        client.sendQuery(document, L"Q", false);
+        ASSERT_TRUE(lastIs(c.before));
+        if (c.before == E::BEGIN_RESPONSE) {
+            ASSERT_TRUE(pumpUntil(
+                [&] { return document->getContent().find(L" it") != std::wstring::npos; }));
+        }
+        client.cancelAllQueries();
+        EXPECT_EQ(document->getContent(), c.content);
+        EXPECT_FALSE(client.hasQuery(document));
+        ASSERT_TRUE(lastIs(E::REQUEST_CANCELLED));
+        const auto ranges = PassageRegistry::getMetaInfoRanges(document);
+        ASSERT_EQ(ranges.size(), 1U);
+        EXPECT_EQ(ranges.front()->getRange(), Range(5, static_cast<int>(c.content.size()) - 5));
+        const auto meta = std::dynamic_pointer_cast<AIMetaInfo>(ranges.front()->getMetaInfo());
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(meta->getModelId(), 7);
+        EXPECT_FALSE(client.getStreamingClient()->findInfo(document)->client);
+        client.getStreamingClient()->removeDocument(document);
+    }
 }
 
 TEST_F(AIQueryClientTest, ALikelyRemoteSuspensionQueuesOneModelListRefresh)

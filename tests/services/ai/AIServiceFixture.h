@@ -11,25 +11,39 @@
 #include "support/service/TestService.h"
 
 #include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-/// Delivers the queued events on this (the main) thread until `condition` holds or `limit`
-/// passed; whether it held.
+/// Delivers the queued events and the due timers on this (the main) thread, as the program's
+/// main loop does, until `condition` holds or `limit` passed; whether it held.
 inline bool pumpUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
+    // The console program has no loop of its own: one is made active while the pump runs, so
+    // that timers fire.
+    std::unique_ptr<wxEventLoopBase> ownLoop;
+    std::optional<wxEventLoopActivator> activation;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop == nullptr) {
+        ownLoop.reset(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
+        loop = ownLoop.get();
+        activation.emplace(loop);
+    }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        loop->DispatchTimeout(2);
     }
     return true;
 }
