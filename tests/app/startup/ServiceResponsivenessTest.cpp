@@ -191,6 +191,10 @@ protected:
         AppHooks::set(m_hooks);
     }
 
+    /// Signs in at `service`, which answers AI queries, and shows a new text "Interview" in the
+    /// text view; the text, or null (with the failure) when the model list was not read.
+    std::shared_ptr<Text> showNewTextAnsweredBy(const TestService& service);
+
     /// Points every service at `service`, as start-up does with the settings.
     void useService(const TestService& service)
     {
@@ -725,6 +729,22 @@ std::shared_ptr<Text> interviewText()
     return text;
 }
 
+std::shared_ptr<Text> ServiceResponsivenessTest::showNewTextAnsweredBy(const TestService& service)
+{
+    useService(service);
+    Q7XClient::getInstance()->setLoggedIn(true);
+    if (!AnsweringService::modelsRead()) {
+        ADD_FAILURE() << "the model list is not read";
+        return nullptr;
+    }
+    std::shared_ptr<Text> text = interviewText();
+    if (text != nullptr) {
+        main->getTextViewArea()->showText(text);
+        testsupport::waitForInputHandled();
+    }
+    return text;
+}
+
 /// The tokens "w0 " to "w<count-1> " of a long answer in one paragraph, and the text they give.
 std::vector<std::string> wordTokens(std::size_t count, std::wstring* whole = nullptr)
 {
@@ -764,13 +784,8 @@ TEST_F(ServiceResponsivenessTest, ATrickledAnswerOfTenThousandFramesInOneParagra
                 std::this_thread::sleep_for(2ms);
             }
         });
-        useService(answers.service());
-        Q7XClient::getInstance()->setLoggedIn(true);
-        ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
-        const std::shared_ptr<Text> text = interviewText();
+        const std::shared_ptr<Text> text = showNewTextAnsweredBy(answers.service());
         ASSERT_NE(text, nullptr);
-        main->getTextViewArea()->showText(text);
-        testsupport::waitForInputHandled();
         const Editor* editor = main->getTextViewArea()->getEditor();
         ASSERT_NE(editor, nullptr);
 
@@ -815,6 +830,51 @@ TEST_F(ServiceResponsivenessTest, ATrickledAnswerOfTenThousandFramesInOneParagra
         DocumentRegistry::remove(text);
         testsupport::waitForInputHandled();
     }
+}
+
+TEST_F(ServiceResponsivenessTest, ABurstOfTenThousandLinesArrivesWholeInSlices)
+{
+    // A model in a repetition loop writes 10,000 short lines, all there before the window's
+    // first turn: they go into the shown text in slices, the end after the last, and the
+    // answer arrives whole.
+    constexpr std::size_t LINES = 10000;
+    const AnsweringService answers(
+        ai_stream::answer(std::vector<std::string>(LINES, "- item\n"), 1), [](std::size_t) {});
+    const std::shared_ptr<Text> text = showNewTextAnsweredBy(answers.service());
+    ASSERT_NE(text, nullptr);
+    const Editor* editor = main->getTextViewArea()->getEditor();
+    ASSERT_NE(editor, nullptr);
+    ContentInserts inserts(text.get(), editor);
+    auto* handler = dynamic_cast<DefaultStreamMessageHandler*>(
+        AIQueryClient::getInstance()->getMessageHandler());
+    ASSERT_NE(handler, nullptr);
+    const LoopWatch loop;
+    const Clock::time_point sent = Clock::now();
+    AIQueryClient::getInstance()->sendQuery(text, L"List them.", true);
+    const std::wstring lastLines = L"- item\n- item";
+    const bool ended = waitFor(
+        [&] {
+            return !handler->hasState(text) &&
+                   text->getContent().find(L"- item") != std::wstring::npos;
+        },
+        60000);
+    const Clock::duration took = Clock::now() - sent;
+    settle(300);  // the loop is watched a while longer, for work that blocks it after the end
+    const Clock::duration longest = loop.longest();
+    ASSERT_TRUE(ended) << "the answer ended";
+    const std::wstring& content = text->getContent();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(content.begin(), content.end(), L'\n')),
+              LINES - 1)
+        << "the answer arrived whole (its last line feed is held back at its end)";
+    EXPECT_EQ(content.substr(content.size() - lastLines.size()), lastLines);
+    EXPECT_GT(inserts.count, 2) << "the burst went in slices";
+    std::fprintf(stderr,
+                 "[ figures  ] 10,000 lines in one burst into the shown text in %lld ms: %d "
+                 "inserts, longest main-loop gap %lld ms\n",
+                 millisecondsOf(took), inserts.count, millisecondsOf(longest));
+    main->getTextViewArea()->showText(nullptr);
+    DocumentRegistry::remove(text);
+    testsupport::waitForInputHandled();
 }
 
 /// A fast model's answer of 10,000 tokens in one paragraph, from a service of its own. The
