@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,13 +27,14 @@ inline bool pumpUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
     // The console program has no loop of its own: one is made active while the pump runs, so
-    // that timers fire.
-    std::unique_ptr<wxEventLoopBase> ownLoop;
+    // that timers fire. It lives as long as the program: a worker that queues an event wakes
+    // the active loop and must never meet one deleted meanwhile.
+    static wxEventLoopBase* const programLoop =
+        wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop();
     std::optional<wxEventLoopActivator> activation;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (loop == nullptr) {
-        ownLoop.reset(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
-        loop = ownLoop.get();
+        loop = programLoop;
         activation.emplace(loop);
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;

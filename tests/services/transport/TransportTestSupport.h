@@ -80,9 +80,11 @@ private:
 template <typename Done>
 bool runEventLoopUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
-    const std::unique_ptr<wxEventLoopBase> loop(
-        wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
-    wxEventLoopActivator activate(loop.get());
+    // One loop for the program: a worker that queues an event wakes the active loop and must
+    // never meet one deleted meanwhile.
+    static wxEventLoopBase* const loop =
+        wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop();
+    wxEventLoopActivator activate(loop);
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < until) {
         loop->DispatchTimeout(20);
