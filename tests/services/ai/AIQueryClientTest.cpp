@@ -364,11 +364,18 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
          ScriptedFault::answer(500, R"({"reason": "Q7E99"})"), "Q7E99"},
         {"handshake refused", QUERY_WS, ScriptedFault::answer(500, R"({"reason": "Q7E98"})"),
          "Q7E98"},
+        // A front server's page instead of the service's error: the sentence of an answer that
+        // could not be read, never an empty message.
+        {"models refused by a front server", LlmsResource::path(),
+         ScriptedFault::html(502, "<html><h1>502 Bad Gateway</h1></html>"), "RESPONSE_MALFORMED"},
+        {"handshake refused by a front server", QUERY_WS,
+         ScriptedFault::html(502, "<html><h1>502 Bad Gateway</h1></html>"), "RESPONSE_MALFORMED"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         service.clearFaults();
         client.getStreamingClient()->removeDocument(document);
+        LLMManager::getInstance()->setLLMs({});  // every query loads the model list first
         service.addFault("GET", row.path, row.fault);
         events.seen.clear();
         client.sendQuery(document, L"Q", false);
@@ -376,6 +383,7 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
         const auto* error = dynamic_cast<const Q7RestError*>(last().error.get());
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->getReasonStr(), row.reason);
+        EXPECT_EQ(error->getStatusCode(), row.fault.status);
         EXPECT_EQ(events.seen.size(), 1U);
     }
 

@@ -15,6 +15,7 @@
 #include <wx/evtloop.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,7 +86,12 @@ protected:
     }
     ~AIServiceFixture() override
     {
-        testing::internal::GetCapturedStdout();
+        // The clients' diagnostics are kept out of the output unless the test failed: its
+        // failure messages went there too.
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) {
+            std::fputs(output.c_str(), stdout);
+        }
         wxAppConsole::GetInstance()->ProcessPendingEvents();
         Q7ServerConfigurationManager::getInstance()->reset();
         AI::getInstance()->getServerConfig().clearServers();
